@@ -1,0 +1,44 @@
+# Thin wrapper over the CMake presets; see README.md.
+.PHONY: all deps run test bench fuzz asan tsan format clean
+
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+
+all: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+deps:
+	@tools/ensure_packages.sh
+
+run: all
+	./build/default/app/wayfarer $(ARGS)
+
+test: all
+	ctest --preset default
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@for b in build/bench/bench/wf_bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tools/run_fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
+
+format:
+	find app src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

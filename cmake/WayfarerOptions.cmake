@@ -1,0 +1,26 @@
+# Compiler settings shared by every target of the project.
+
+add_library(wf_options INTERFACE)
+target_compile_options(wf_options INTERFACE -Wall -Wextra)
+if(WF_WARNINGS_AS_ERRORS)
+    target_compile_options(wf_options INTERFACE -Werror)
+endif()
+
+if(WF_SANITIZERS)
+    # Applied globally so that third-party code built here (GoogleTest) is instrumented too.
+    add_compile_options(-fsanitize=${WF_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${WF_SANITIZERS})
+endif()
+
+if(WF_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang (use the 'fuzz' preset)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(WF_CCACHE ccache)
+if(WF_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${WF_CCACHE}")
+endif()

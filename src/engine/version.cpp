@@ -1,0 +1,7 @@
+#include "engine/version.h"
+
+namespace wf {
+
+const char* GetVersionText() { return WF_VERSION_TEXT; }
+
+}  // namespace wf
