@@ -1,0 +1,457 @@
+#include "platform/settings_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace wf::platform {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What one line of the file is.
+struct LineMeaning {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string_view name;     // the section or key name, trimmed
+    std::size_t valueStart{};  // for a key line: where the value starts (after '=' and blanks)
+};
+
+LineMeaning Classify(std::string_view text) {
+    LineMeaning meaning;
+    const std::string_view content = Trim(text);
+    if (content.empty() || content.front() == ';' || content.front() == '#') {
+        return meaning;
+    }
+    if (content.front() == '[') {
+        const std::size_t close = content.find(']');
+        if (close != std::string_view::npos) {
+            meaning.kind = LineMeaning::Section;
+            meaning.name = Trim(content.substr(1, close - 1));
+        }
+        return meaning;
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return meaning;
+    }
+    meaning.name = Trim(text.substr(0, equals));
+    if (meaning.name.empty()) {
+        return meaning;
+    }
+    meaning.kind = LineMeaning::Key;
+    meaning.valueStart = equals + 1;
+    while (meaning.valueStart < text.size() && IsBlank(text[meaning.valueStart])) {
+        ++meaning.valueStart;
+    }
+    return meaning;
+}
+
+std::string_view Unquote(std::string_view value) {
+    value = Trim(value);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Optional blanks, an optional sign, then decimal digits up to the first other
+// character; no digits give 0.
+std::int32_t ParseLeadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulated as a magnitude that stops growing just past the 32-bit range.
+    constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = std::min(magnitude * 10 + (text[i] - '0'), Limit);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos;
+}
+
+// Why a section, key or value cannot be written as one line that reads back
+// the same; empty when it can.
+std::string_view WriteRefusal(std::string_view section, std::string_view key, std::string_view value) {
+    if (HasLineBreakOrNul(section) || section.find(']') != section.npos) {
+        return "the section name holds a line break, NUL or ']'";
+    }
+    if (key.empty() || HasLineBreakOrNul(key) || key.find('=') != key.npos || key.front() == '[' ||
+        key.front() == ';' || key.front() == '#') {
+        return "the key name is empty, holds a line break, NUL or '=', or starts with '[', ';' or '#'";
+    }
+    if (HasLineBreakOrNul(value)) {
+        return "the value holds a line break or NUL";
+    }
+    return {};
+}
+
+std::string ErrorText(std::string_view what, const std::filesystem::path& path, int error) {
+    std::string text(what);
+    text += ' ';
+    text += path.string();
+    text += ": ";
+    text += std::strerror(error);
+    return text;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {
+    LoadFromFile();
+}
+
+void SettingsFile::LoadFromFile() {
+    const int descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        if (errno != ENOENT) {
+            writable_ = false;
+            lastError_ = ErrorText("cannot open settings file", path_, errno);
+        }
+        return;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        writable_ = false;
+        lastError_ = "not a regular file: " + path_.string();
+        close(descriptor);
+        return;
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            writable_ = false;
+            lastError_ = ErrorText("cannot read settings file", path_, errno);
+            close(descriptor);
+            return;
+        }
+        if (count == 0) {
+            break;
+        }
+        // The size is checked as the bytes come, since the file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(count) > MaxFileBytes) {
+            writable_ = false;
+            lastError_ =
+                "settings file larger than " + std::to_string(MaxFileBytes) + " bytes: " + path_.string();
+            close(descriptor);
+            return;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(descriptor);
+    Parse(bytes);
+}
+
+bool SettingsFile::LoadFromText(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+    style_ = LineEnd::LF;
+    lastError_.clear();
+    if (text.size() > MaxFileBytes) {
+        writable_ = false;
+        lastError_ = "settings text larger than " + std::to_string(MaxFileBytes) + " bytes";
+        return false;
+    }
+    writable_ = true;
+    Parse(text);
+    return true;
+}
+
+void SettingsFile::Parse(std::string_view text) {
+    bool styleFound = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        LineEnd end;
+        std::size_t next = i + 1;
+        if (text[i] == '\n') {
+            end = LineEnd::LF;
+        } else if (text[i] == '\r') {
+            end = LineEnd::CR;
+            if (next < text.size() && text[next] == '\n') {
+                end = LineEnd::CRLF;
+                ++next;
+            }
+        } else {
+            continue;
+        }
+        lines_.push_back({std::string(text.substr(start, i - start)), end});
+        if (!styleFound) {
+            style_ = end;
+            styleFound = true;
+        }
+        start = next;
+        i = next - 1;
+    }
+    if (start < text.size()) {
+        lines_.push_back({std::string(text.substr(start)), LineEnd::None});
+    }
+}
+
+std::size_t SettingsFile::FindKey(const std::vector<Line>& lines, std::string_view section,
+                                  std::string_view key) {
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineMeaning meaning = Classify(lines[i].text);
+        if (meaning.kind == LineMeaning::Section) {
+            inSection = EqualIgnoringCase(meaning.name, section);
+        } else if (inSection && meaning.kind == LineMeaning::Key && EqualIgnoringCase(meaning.name, key)) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+void SettingsFile::SetValue(std::vector<Line>& lines, LineEnd style, std::string_view section,
+                            std::string_view key, std::string_view value) {
+    const std::size_t found = FindKey(lines, section, key);
+    if (found < lines.size()) {
+        std::string& text = lines[found].text;
+        text.resize(Classify(text).valueStart);
+        text += value;
+        return;
+    }
+    // A new line goes after `after`, which passes its line end on when it had
+    // none (the file's last line), so a file without a final line break keeps
+    // having none.
+    const auto insertAfter = [&](std::size_t after, std::string text) {
+        LineEnd end = style;
+        if (after < lines.size() && lines[after].end == LineEnd::None) {
+            lines[after].end = style;
+            end = LineEnd::None;
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), Line{std::move(text), end});
+    };
+    std::string keyLine = std::string(key) + "=" + std::string(value);
+    // The end of the first section of that name: after its last key line, or
+    // after its header when it has no key.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineMeaning header = Classify(lines[i].text);
+        if (header.kind != LineMeaning::Section || !EqualIgnoringCase(header.name, section)) {
+            continue;
+        }
+        std::size_t after = i;
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const LineMeaning meaning = Classify(lines[j].text);
+            if (meaning.kind == LineMeaning::Section) {
+                break;
+            }
+            if (meaning.kind == LineMeaning::Key) {
+                after = j;
+            }
+        }
+        insertAfter(after, std::move(keyLine));
+        return;
+    }
+    if (lines.empty()) {
+        lines.push_back({"[" + std::string(section) + "]", style});
+        lines.push_back({std::move(keyLine), style});
+        return;
+    }
+    insertAfter(lines.size() - 1, "[" + std::string(section) + "]");
+    insertAfter(lines.size() - 1, std::move(keyLine));
+}
+
+std::string SettingsFile::Render(const std::vector<Line>& lines) {
+    std::string text;
+    for (const Line& line : lines) {
+        text += line.text;
+        switch (line.end) {
+            case LineEnd::None:
+                break;
+            case LineEnd::LF:
+                text += '\n';
+                break;
+            case LineEnd::CRLF:
+                text += "\r\n";
+                break;
+            case LineEnd::CR:
+                text += '\r';
+                break;
+        }
+    }
+    return text;
+}
+
+std::string SettingsFile::ToText() const {
+    std::lock_guard lock(mutex_);
+    return Render(lines_);
+}
+
+std::int32_t SettingsFile::ReadInt(std::string_view section, std::string_view key,
+                                   std::int32_t defaultValue) const {
+    std::lock_guard lock(mutex_);
+    const std::size_t found = FindKey(lines_, Trim(section), Trim(key));
+    if (found == lines_.size()) {
+        return defaultValue;
+    }
+    const std::string_view text = lines_[found].text;
+    const std::string_view value = Unquote(text.substr(Classify(text).valueStart));
+    // An empty value counts as not set, as with the classic profile call.
+    return value.empty() ? defaultValue : ParseLeadingInteger(value);
+}
+
+std::string SettingsFile::ReadText(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    const std::size_t found = FindKey(lines_, Trim(section), Trim(key));
+    if (found == lines_.size()) {
+        return std::string(defaultValue);
+    }
+    const std::string_view text = lines_[found].text;
+    return std::string(Unquote(text.substr(Classify(text).valueStart)));
+}
+
+bool SettingsFile::WriteInt(std::string_view section, std::string_view key, std::int32_t value) {
+    return WriteText(section, key, std::to_string(value));
+}
+
+bool SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    std::lock_guard lock(mutex_);
+    if (const std::string_view refusal = WriteRefusal(section, key, value); !refusal.empty()) {
+        lastError_ = refusal;
+        return false;
+    }
+    if (!writable_) {
+        lastError_ = "the settings file could not be read, so it is not overwritten: " + path_.string();
+        return false;
+    }
+    // Changed on a copy and kept only once saved, so that reads keep matching the file.
+    std::vector<Line> changed = lines_;
+    SetValue(changed, style_, section, key, value);
+    const std::string text = Render(changed);
+    if (text.size() > MaxFileBytes) {
+        lastError_ = "the settings file would grow past " + std::to_string(MaxFileBytes) + " bytes";
+        return false;
+    }
+    if (!path_.empty() && !Save(text)) {
+        return false;
+    }
+    lines_ = std::move(changed);
+    lastError_.clear();
+    return true;
+}
+
+bool SettingsFile::Save(const std::string& text) {
+    std::filesystem::path folder = path_.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        lastError_ = "cannot create folder " + folder.string() + ": " + error.message();
+        return false;
+    }
+    // The temporary file sits in the same folder so that the rename stays on
+    // one file system and replaces the original in one step.
+    std::string temporary = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
+    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        lastError_ = ErrorText("cannot create a temporary file in", folder, errno);
+        return false;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat original {};
+    const mode_t mode = stat(path_.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
+    int failure = 0;
+    if (!WriteAll(descriptor, text) || fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) {
+        failure = errno;
+    }
+    if (close(descriptor) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure == 0 && rename(temporary.c_str(), path_.c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        lastError_ = ErrorText("cannot save settings file", path_, failure);
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Makes the rename itself durable; a failure here loses nothing.
+    const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        fsync(folderDescriptor);
+        close(folderDescriptor);
+    }
+    return true;
+}
+
+std::string SettingsFile::LastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+}  // namespace wf::platform

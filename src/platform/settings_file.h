@@ -1,0 +1,99 @@
+#pragma once
+
+// The settings file: an INI-style text of "[section]" headers and "key=value"
+// lines. Section and key names are compared without regard to letter case.
+// Reads follow the classic profile calls: a missing key gives the caller's
+// default. A write changes one line (or adds one, or a section) and keeps
+// every other line, comment and blank line exactly as it was; it is saved at
+// once by writing a temporary file beside the original and renaming it over
+// the original, so a failed write never loses the file.
+//
+// Lines that are neither a header nor a key line (comments starting with ';'
+// or '#', "[" without "]", "=" without a key, anything else) are kept and
+// otherwise ignored, as are key lines before the first header. LF, CRLF and CR
+// line ends are read; a written line takes the file's own line end (that of
+// its first line; LF for a new file).
+//
+// A file that exists but cannot be read (not a regular file, unreadable, or
+// larger than MaxFileBytes) reads as all defaults and is never overwritten;
+// LastError says why. One object may be used from several threads.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf::platform {
+
+class SettingsFile {
+public:
+    // A settings file is a few KiB; anything beyond this is not one.
+    static constexpr std::size_t MaxFileBytes = 4 * 1024 * 1024;
+
+    // A settings text held in memory only: writes change it, nothing is saved.
+    SettingsFile() = default;
+    // The file at path, read now. A missing file reads as empty; the first
+    // write creates it (and its folder).
+    explicit SettingsFile(std::filesystem::path path);
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    // Replaces the content with text (as if the file held it); a text over
+    // MaxFileBytes is refused and leaves the content empty and unwritable.
+    bool LoadFromText(std::string_view text);
+    // The content as it would be saved.
+    std::string ToText() const;
+
+    // The key's value read as an integer: optional blanks, an optional sign and
+    // the decimal digits up to the first other character ("-7x" is -7; no
+    // digits give 0), clamped to the 32-bit range. A missing key or an empty
+    // value gives defaultValue.
+    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+    // The key's value without surrounding blanks and without a pair of double
+    // quotes around it; a missing key gives defaultValue.
+    std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+    // Sets the key (its first occurrence, else a new line at the end of the
+    // section, else a new section at the end) and saves. Answers false, with
+    // nothing changed, when the names or value cannot be written as one line
+    // (a line break or NUL; a ']' in a section; an empty key, '=' in a key or
+    // a key starting like a header or comment) or the file cannot be saved.
+    // Blanks around section and key names are ignored, as on reading.
+    bool WriteText(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
+
+    // The last problem met reading or writing; empty when there was none
+    // (cleared by a successful write).
+    std::string LastError() const;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    enum class LineEnd : std::uint8_t { None, LF, CRLF, CR };
+    struct Line {
+        std::string text;
+        LineEnd end;
+    };
+
+    void LoadFromFile();
+    void Parse(std::string_view text);
+    // Index of the key's line, or lines.size() when it is not there.
+    static std::size_t FindKey(const std::vector<Line>& lines, std::string_view section,
+                               std::string_view key);
+    static void SetValue(std::vector<Line>& lines, LineEnd style, std::string_view section,
+                         std::string_view key, std::string_view value);
+    static std::string Render(const std::vector<Line>& lines);
+    bool Save(const std::string& text);
+
+    mutable std::mutex mutex_;
+    std::filesystem::path path_;
+    std::vector<Line> lines_;
+    LineEnd style_ = LineEnd::LF;
+    // False when an existing file could not be read: saving would lose it.
+    bool writable_ = true;
+    std::string lastError_;
+};
+
+}  // namespace wf::platform

@@ -1,0 +1,81 @@
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/user_folders.h"
+
+namespace wf::platform {
+namespace {
+
+// Leaves room for ".lock" within the usual 255-byte file name limit.
+constexpr std::size_t MaxLockNameLength = 200;
+
+bool IsPlainLockName(std::string_view name) {
+    if (name.empty() || name.size() > MaxLockNameLength || name == "." || name == "..") {
+        return false;
+    }
+    for (const char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '-' || c == '_' || c == '.';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SingleInstanceLock::~SingleInstanceLock() {
+    if (descriptor_ >= 0) {
+        // Closing the only descriptor of the open file drops its lock. The
+        // file stays: removing it could let two instances lock different files.
+        close(descriptor_);
+    }
+}
+
+bool SingleInstanceLock::TryAcquire(std::string_view name) {
+    if (descriptor_ >= 0) {
+        lastError_ = "this object already holds a lock";
+        return false;
+    }
+    if (!IsPlainLockName(name)) {
+        lastError_ = "not a plain lock name: " + std::string(name);
+        return false;
+    }
+    if (!EnsureUserFolder(UserFolder::Runtime)) {
+        lastError_ = "cannot create the runtime folder " + GetUserFolder(UserFolder::Runtime).string();
+        return false;
+    }
+    const auto path = GetUserFolder(UserFolder::Runtime) / (std::string(name) + ".lock");
+    // Not inherited by programs we start (they would keep the lock), and never
+    // through a symbolic link planted in a shared folder.
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        lastError_ = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // flock locks belong to the open file, so a second open in this same
+    // process conflicts too, as a second instance would.
+    int result;
+    do {
+        result = flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        lastError_ = errno == EWOULDBLOCK ? "another instance holds " + path.string()
+                                          : "cannot lock " + path.string() + ": " + std::strerror(errno);
+        close(descriptor);
+        return false;
+    }
+    descriptor_ = descriptor;
+    lastError_.clear();
+    return true;
+}
+
+}  // namespace wf::platform
