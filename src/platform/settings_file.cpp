@@ -404,7 +404,17 @@ bool SettingsFile::WriteText(std::string_view section, std::string_view key, std
 }
 
 bool SettingsFile::Save(const std::string& text) {
-    std::filesystem::path folder = path_.parent_path();
+    // A settings file reached through a symbolic link is replaced where the
+    // link points, so the link survives the rename.
+    std::filesystem::path target = path_;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path_, linkError)) {
+        std::filesystem::path resolved = std::filesystem::canonical(path_, linkError);
+        if (!linkError) {
+            target = resolved;
+        }
+    }
+    std::filesystem::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
@@ -416,7 +426,7 @@ bool SettingsFile::Save(const std::string& text) {
     }
     // The temporary file sits in the same folder so that the rename stays on
     // one file system and replaces the original in one step.
-    std::string temporary = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         lastError_ = ErrorText("cannot create a temporary file in", folder, errno);
@@ -424,7 +434,7 @@ bool SettingsFile::Save(const std::string& text) {
     }
     // The new file keeps the permissions of the one it replaces.
     struct stat original {};
-    const mode_t mode = stat(path_.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
+    const mode_t mode = stat(target.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
     int failure = 0;
     if (!WriteAll(descriptor, text) || fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) {
         failure = errno;
@@ -432,11 +442,11 @@ bool SettingsFile::Save(const std::string& text) {
     if (close(descriptor) != 0 && failure == 0) {
         failure = errno;
     }
-    if (failure == 0 && rename(temporary.c_str(), path_.c_str()) != 0) {
+    if (failure == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
         failure = errno;
     }
     if (failure != 0) {
-        lastError_ = ErrorText("cannot save settings file", path_, failure);
+        lastError_ = ErrorText("cannot save settings file", target, failure);
         unlink(temporary.c_str());
         return false;
     }

@@ -1,8 +1,11 @@
 #include "platform/user_folders.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 namespace wf::platform {
@@ -48,10 +51,13 @@ std::filesystem::path DefaultBase(UserFolder kind) {
         case UserFolder::Runtime: {
             auto base = FromEnvironment("XDG_RUNTIME_DIR");
             if (base.empty()) {
+                // The temporary folder is shared by every user: a folder of
+                // one user's own keeps another from blocking our lock files.
                 std::error_code ignored;
-                base = std::filesystem::temp_directory_path(ignored);
+                return std::filesystem::temp_directory_path(ignored) /
+                       (std::string(ProgramFolderName) + "-" + std::to_string(getuid()));
             }
-            return base;
+            return base / ProgramFolderName;
         }
     }
     return {};
@@ -67,7 +73,7 @@ std::filesystem::path GetUserFolder(UserFolder kind) {
             return overridden;
         }
     }
-    return DefaultBase(kind) / ProgramFolderName;
+    return kind == UserFolder::Runtime ? DefaultBase(kind) : DefaultBase(kind) / ProgramFolderName;
 }
 
 void SetUserFolderOverride(UserFolder kind, const std::filesystem::path& folder) {

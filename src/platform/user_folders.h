@@ -3,7 +3,9 @@
 // The user's folders, after the XDG base-directory conventions: settings in
 // the configuration folder, saved games and characters in the data folder,
 // the debug log in the state folder, lock files in the runtime folder. Each
-// is "<base>/wayfarer"; the command line may replace any of them.
+// is "<base>/wayfarer" (the runtime folder without $XDG_RUNTIME_DIR is
+// "wayfarer-<uid>" in the temporary folder); the command line may replace any
+// of them.
 
 #include <filesystem>
 

@@ -360,3 +360,19 @@ TEST(SettingsFileTest, HostileContentNeverBreaksReading) {
 
 }  // namespace
 }  // namespace wf::platform
+
+namespace wf::platform {
+namespace {
+
+TEST(SettingsFileTest, WriteThroughASymbolicLinkKeepsTheLink) {
+    test::TempFolder folder;
+    ASSERT_TRUE(test::WriteFile(folder / "real.ini", "[A]\nx=1\n"));
+    std::filesystem::create_symlink(folder / "real.ini", folder / "link.ini");
+    SettingsFile settings(folder / "link.ini");
+    ASSERT_TRUE(settings.WriteInt("A", "x", 2));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+    EXPECT_EQ(test::ReadFile(folder / "real.ini"), "[A]\nx=2\n");
+}
+
+}  // namespace
+}  // namespace wf::platform

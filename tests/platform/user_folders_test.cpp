@@ -1,6 +1,7 @@
 #include "platform/user_folders.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -15,7 +16,8 @@ namespace {
 class UserFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -51,6 +53,20 @@ TEST_F(UserFoldersTest, OverrideWinsAndEnsureCreatesTheFolder) {
     EXPECT_EQ(GetUserFolder(UserFolder::Data), temp / "saves");
     EXPECT_TRUE(EnsureUserFolder(UserFolder::Data));
     EXPECT_TRUE(std::filesystem::is_directory(temp / "saves"));
+}
+
+}  // namespace
+}  // namespace wf::platform
+
+namespace wf::platform {
+namespace {
+
+TEST_F(UserFoldersTest, RuntimeFolderWithoutXdgIsPerUser) {
+    unsetenv("XDG_RUNTIME_DIR");
+    const auto folder = GetUserFolder(UserFolder::Runtime).filename().string();
+    EXPECT_EQ(folder, "wayfarer-" + std::to_string(getuid()));
+    setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
+    EXPECT_EQ(GetUserFolder(UserFolder::Runtime), "/run/user/1000/wayfarer");
 }
 
 }  // namespace
