@@ -1,12 +1,12 @@
 #include "engine/user_text_store.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
+#include "platform/atomic_file.h"
 
 namespace wf {
 namespace {
@@ -19,34 +19,6 @@ bool CheckFileName(const std::filesystem::path& folder, std::string_view fileNam
     if (folder.empty() || !IsSafeFileName(fileName)) {
         WriteDebugLogLine("user texts: refused the file name \"%.*s\"",
                           static_cast<int>(std::min<std::size_t>(fileName.size(), 200)), fileName.data());
-        return false;
-    }
-    return true;
-}
-
-// Writes `bytes` to `path` through a temporary file in the same folder, so
-// that the file is either the old one or the new one, never a part.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         return false;
     }
     return true;
@@ -168,7 +140,7 @@ bool UserTextStore::WriteFile() {
         ReportWarning(__LINE__, __FILE__, "image.size() <= MaxFileSize", "user texts too large to write");
         return false;
     }
-    if (!WriteFileAtomically(path, image)) {
+    if (!platform::WriteFileAtomically(path, image)) {
         WriteDebugLogLine("user texts: writing %s failed; the file is left as it was", path.c_str());
         return false;
     }

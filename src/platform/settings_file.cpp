@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/atomic_file.h"
+
 namespace wf::platform {
 namespace {
 
@@ -140,24 +142,6 @@ std::string ErrorText(std::string_view what, const std::filesystem::path& path, 
     text += ": ";
     text += std::strerror(error);
     return text;
-}
-
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace
@@ -404,57 +388,10 @@ bool SettingsFile::WriteText(std::string_view section, std::string_view key, std
 }
 
 bool SettingsFile::Save(const std::string& text) {
-    // A settings file reached through a symbolic link is replaced where the
-    // link points, so the link survives the rename.
-    std::filesystem::path target = path_;
-    std::error_code linkError;
-    if (std::filesystem::is_symlink(path_, linkError)) {
-        std::filesystem::path resolved = std::filesystem::canonical(path_, linkError);
-        if (!linkError) {
-            target = resolved;
-        }
-    }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        lastError_ = "cannot create folder " + folder.string() + ": " + error.message();
+    std::string error;
+    if (!WriteFileAtomically(path_, text, &error)) {
+        lastError_ = "cannot save settings file: " + error;
         return false;
-    }
-    // The temporary file sits in the same folder so that the rename stays on
-    // one file system and replaces the original in one step.
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        lastError_ = ErrorText("cannot create a temporary file in", folder, errno);
-        return false;
-    }
-    // The new file keeps the permissions of the one it replaces.
-    struct stat original {};
-    const mode_t mode = stat(target.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
-    int failure = 0;
-    if (!WriteAll(descriptor, text) || fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) {
-        failure = errno;
-    }
-    if (close(descriptor) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        lastError_ = ErrorText("cannot save settings file", target, failure);
-        unlink(temporary.c_str());
-        return false;
-    }
-    // Makes the rename itself durable; a failure here loses nothing.
-    const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        fsync(folderDescriptor);
-        close(folderDescriptor);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/diagnostics.h"
+#include "support/disk_full.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 
@@ -128,13 +129,13 @@ TEST_F(UserTextStoreTest, FailedWriteKeepsTheOldFileAndTheTexts) {
     const std::string before = test::ReadFile(FilePath());
 
     store.Store(2, "typed after the save");
-    // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(FilePath().string() + ".tmp");
-    EXPECT_FALSE(store.WriteFile());
+    {
+        test::DiskFull diskFull;
+        EXPECT_FALSE(store.WriteFile());
+    }
     EXPECT_EQ(test::ReadFile(FilePath()), before);
     EXPECT_EQ(TextOf(store, 2), "typed after the save");
 
-    std::filesystem::remove(FilePath().string() + ".tmp");
     EXPECT_TRUE(store.WriteFile());
     UserTextStore loaded;
     ASSERT_TRUE(loaded.Open(folder_.Path(), FileName));
@@ -178,8 +179,10 @@ TEST_F(UserTextStoreTest, TextsTypedAfterAFailedWriteSurviveReleaseAndReopen) {
     UserTextStore store;
     ASSERT_TRUE(store.Open(folder_.Path(), FileName));
     store.Store(1, "not yet on disk");
-    std::filesystem::create_directory(FilePath().string() + ".tmp");
-    EXPECT_FALSE(store.WriteFile());
+    {
+        test::DiskFull diskFull;
+        EXPECT_FALSE(store.WriteFile());
+    }
     store.Release();
     ASSERT_TRUE(store.Reopen(folder_.Path(), FileName));
     EXPECT_EQ(TextOf(store, 1), "not yet on disk");

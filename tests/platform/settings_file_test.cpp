@@ -1,8 +1,6 @@
 #include "platform/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/disk_full.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 
@@ -286,17 +285,12 @@ TEST(SettingsFileTest, FailedSaveLeavesTheOldFileAndTheReadValues) {
     ASSERT_TRUE(WriteFile(path, before));
     SettingsFile settings(path);
 
-    // A file size limit makes writing the temporary file fail part-way, even
-    // for a privileged user, as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = settings.WriteText("S", "k", std::string(200, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        // Writing the temporary file fails part-way.
+        test::DiskFull diskFull(64);
+        written = settings.WriteText("S", "k", std::string(200, 'x'));
+    }
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(settings.LastError().empty());

@@ -1,0 +1,103 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace wf::platform {
+namespace {
+
+std::string ErrorText(std::string_view what, const std::filesystem::path& path, int error) {
+    std::string text(what);
+    text += ' ';
+    text += path.string();
+    text += ": ";
+    text += std::strerror(error);
+    return text;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool Fail(std::string* error, std::string text) {
+    if (error) {
+        *error = std::move(text);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    // A file reached through a symbolic link is replaced where the link
+    // points, so the link survives the rename.
+    std::filesystem::path target = path;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path, linkError)) {
+        std::filesystem::path resolved = std::filesystem::canonical(path, linkError);
+        if (!linkError) {
+            target = resolved;
+        }
+    }
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code folderError;
+    std::filesystem::create_directories(folder, folderError);
+    if (folderError) {
+        return Fail(error, "cannot create folder " + folder.string() + ": " + folderError.message());
+    }
+    // The temporary file sits in the same folder so that the rename stays on
+    // one file system and replaces the original in one step.
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return Fail(error, ErrorText("cannot create a temporary file in", folder, errno));
+    }
+    struct stat original {};
+    const mode_t mode = stat(target.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
+    int failure = 0;
+    if (!WriteAll(descriptor, bytes) || fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) {
+        failure = errno;
+    }
+    if (close(descriptor) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        unlink(temporary.c_str());
+        return Fail(error, ErrorText("cannot write", target, failure));
+    }
+    // Makes the rename itself durable; a failure here loses nothing.
+    const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        fsync(folderDescriptor);
+        close(folderDescriptor);
+    }
+    return true;
+}
+
+}  // namespace wf::platform
