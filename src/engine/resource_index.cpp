@@ -1,0 +1,175 @@
+#include "engine/resource_index.h"
+
+#include <system_error>
+
+#include "engine/diagnostics.h"
+#include "engine/log_text.h"
+#include "engine/name_check.h"
+#include "engine/resource_types.h"
+#include "platform/file_system.h"
+
+namespace wf {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FileStillThere(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && !error;
+}
+
+}  // namespace
+
+fs::path ResourceIndex::NormalFolder(const fs::path& folder) {
+    fs::path normal = folder.lexically_normal();
+    // "a/b/" and "a/b" are one folder.
+    if (!normal.has_filename() && normal.has_relative_path()) {
+        normal = normal.parent_path();
+    }
+    return normal;
+}
+
+std::string ResourceIndex::FileNameOf(const ResourceName& name, std::uint16_t type) {
+    return name.ToUpper().ToString() + "." + std::string(GetExtension(type));
+}
+
+bool ResourceIndex::ListFolder(const fs::path& folder, Listing& files) {
+    files.clear();
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        return false;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error) {
+            break;
+        }
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || kindError) {
+            continue;
+        }
+        const fs::path& real = it->path();
+        std::string realName = real.filename().string();
+        const auto [slot, inserted] = files.try_emplace(platform::ToUpperAscii(realName), real);
+        // Two files whose names differ only in letter case: the one whose
+        // real name sorts first wins, whatever order the folder lists them in.
+        if (!inserted && realName < slot->second.filename().string()) {
+            slot->second = real;
+        }
+    }
+    return true;
+}
+
+bool ResourceIndex::AddFolder(const fs::path& folder) {
+    const fs::path normal = NormalFolder(folder);
+    Listing files;
+    const bool listed = ListFolder(normal, files);
+    std::lock_guard lock(mutex_);
+    std::erase_if(folders_, [&](const Folder& f) { return f.path == normal; });
+    folders_.push_back({normal, std::move(files)});
+    ++generation_;
+    return listed;
+}
+
+bool ResourceIndex::RemoveFolder(const fs::path& folder) {
+    const fs::path normal = NormalFolder(folder);
+    std::lock_guard lock(mutex_);
+    const std::size_t removed = std::erase_if(folders_, [&](const Folder& f) { return f.path == normal; });
+    if (removed != 0) {
+        ++generation_;
+    }
+    return removed != 0;
+}
+
+bool ResourceIndex::HasFolder(const fs::path& folder) const {
+    const fs::path normal = NormalFolder(folder);
+    std::lock_guard lock(mutex_);
+    for (const Folder& f : folders_) {
+        if (f.path == normal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<fs::path> ResourceIndex::GetFolders() const {
+    std::lock_guard lock(mutex_);
+    std::vector<fs::path> folders;
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+        folders.push_back(it->path);
+    }
+    return folders;
+}
+
+void ResourceIndex::Refresh() {
+    // The folders are listed without the lock, so that lookups go on meanwhile.
+    std::vector<fs::path> paths;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Folder& f : folders_) {
+            paths.push_back(f.path);
+        }
+    }
+    std::vector<Listing> listings(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ListFolder(paths[i], listings[i]);
+    }
+    std::lock_guard lock(mutex_);
+    for (Folder& f : folders_) {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i] == f.path) {
+                f.files = std::move(listings[i]);
+                break;
+            }
+        }
+    }
+    ++generation_;
+}
+
+std::optional<fs::path> ResourceIndex::Find(const ResourceName& name, std::uint16_t type) {
+    if (name.IsEmpty() || GetExtension(type).empty()) {
+        return std::nullopt;
+    }
+    const std::string key = platform::ToUpperAscii(FileNameOf(name, type));
+    std::lock_guard lock(mutex_);
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+        const auto it = folder->files.find(key);
+        if (it == folder->files.end()) {
+            continue;
+        }
+        if (FileStillThere(it->second)) {
+            return it->second;
+        }
+        // Vanished since the listing: forget it and look further.
+        folder->files.erase(it);
+    }
+    return std::nullopt;
+}
+
+void ResourceIndex::NoteFile(const fs::path& folder, const fs::path& realPath) {
+    const fs::path normal = NormalFolder(folder);
+    std::lock_guard lock(mutex_);
+    for (Folder& f : folders_) {
+        if (f.path == normal) {
+            f.files[platform::ToUpperAscii(realPath.filename().string())] = realPath;
+            return;
+        }
+    }
+}
+
+std::uint64_t ResourceIndex::GetGeneration() const {
+    return generation_.load();
+}
+
+int ResourceIndex::Exists(const ResourceName& name, std::uint16_t type, int /*flag*/) {
+    if (name.IsEmpty()) {
+        return 0;
+    }
+    if (!IsSafeResourceName(name.View())) {
+        WriteDebugLogLine("resource index: refused the name \"%s\"", EscapeForLog(name.View()).c_str());
+        return 0;
+    }
+    return Find(name, type) ? 1 : 0;
+}
+
+}  // namespace wf

@@ -1,0 +1,127 @@
+#pragma once
+
+// The resource manager: resource objects by name and type, the folders their
+// files come from, and the cache of loaded bytes.
+//
+// A resource is the file NAME.ext in one of the resource folders, the
+// extension given by the type table (resource_types.h) and both matched
+// without regard to letter case. Folders are searched in the reverse order
+// of adding, so a folder added later (the user's, a save's working folder)
+// overrides the program's data.
+//
+// Get finds or builds the one object of a name and type (names compared
+// without regard to case) and counts a reference; Return gives it back, and
+// the object is deleted when its references reach 0 and no demand is
+// outstanding (an object returned while still demanded is deleted by a later
+// Get or Return once its last demand is released). Use an object only
+// between its Get and its Return.
+//
+// Outside names are checked (IsSafeResourceName) before they reach the file
+// system: a refused name answers null with one debug-log line and changes
+// nothing. Files larger than MaxFileSize are refused with a warning.
+//
+// Thread-safe: one lock guards the objects, their demand state and the
+// cache. Lock order: this manager's lock, then the index's lock (the index
+// calls nothing that locks); files are read and written with no lock held.
+// The factory and the objects' demand hooks run under the lock and must not
+// call the manager.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/resource_cache.h"
+#include "engine/resource_file.h"
+#include "engine/resource_index.h"
+#include "engine/resource_name.h"
+
+namespace wf {
+
+class ResourceManager {
+public:
+    using Factory =
+        std::function<std::unique_ptr<ResourceFile>(const ResourceName& name, std::uint16_t type)>;
+
+    static constexpr std::size_t DefaultCacheLimit = 64u << 20;
+    static constexpr std::uint64_t MaxFileSize = 256u << 20;
+
+    ResourceManager();
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // The builder of resource objects by type code; an empty function
+    // restores the default (CreateDefaultResource).
+    void SetFactory(Factory factory);
+    // A TextResource for the text types, a plain ResourceFile for every other.
+    static std::unique_ptr<ResourceFile> CreateDefaultResource(const ResourceName& name, std::uint16_t type);
+
+    // The object of that name and type, with one reference counted; null when
+    // the name is refused, the type code is unknown, no folder holds the file
+    // or the factory builds nothing. The flag selects nothing (callers pass 0
+    // or 1 alike). The text form refuses a text that is no valid resource
+    // name (also one longer than 8 characters) instead of cutting it.
+    ResourceFile* Get(const ResourceName& name, std::uint16_t type, int flag);
+    ResourceFile* Get(std::string_view name, std::uint16_t type, int flag);
+    // Gives back one reference of an object answered by Get; null is ignored.
+    void Return(ResourceFile* object);
+
+    // Makes a folder a source of resource files, searched before every folder
+    // added earlier; a folder already added moves to the front. The flag
+    // selects nothing. Nonzero when the folder could be listed (a folder that
+    // cannot be is still searched after a later Refresh).
+    int AddFolder(const std::filesystem::path& folder, int flag);
+    // Stops using a folder; with flag 1 also deletes the files in it (not its
+    // subfolders). Only a folder that was added is touched; 0 for any other.
+    int RemoveFolder(const std::filesystem::path& folder, int flag);
+
+    ResourceIndex& GetIndex() { return index_; }
+
+    // The cache of loaded bytes: bounded by total bytes, least recently used
+    // first, never evicting bytes that are demanded.
+    void SetCacheLimit(std::size_t bytes);
+    std::size_t GetCacheLimit() const;
+    // Bytes of every image the manager holds, demanded or cached.
+    std::size_t GetCacheBytes() const;
+    // Resource objects alive (handed out or kept while demanded).
+    std::size_t GetObjectCount() const;
+
+private:
+    friend class ResourceFile;
+
+    // The operations of ResourceFile on a managed object.
+    const std::uint8_t* DemandFile(ResourceFile& file);
+    std::int32_t ReleaseFile(ResourceFile& file);
+    void SetHeld(ResourceFile& file, bool held);
+    void NoteFileWritten(const ResourceFile& file, const std::filesystem::path& folder,
+                         const std::filesystem::path& realPath);
+
+    static ResourceKey KeyOf(const ResourceFile& file);
+    // Called with the lock held: true when the cache holds bytes of the key
+    // read under the index's current listing.
+    bool IsCurrentLocked(const ResourceKey& key);
+    // Called with the lock held: links a pinned entry's bytes to the file.
+    void LinkLocked(ResourceFile& file, ResourceCacheEntry& entry);
+    // Called with the lock held: takes out the objects returned while
+    // demanded whose demands are all released; the caller deletes them after
+    // unlocking.
+    void CollectOrphansLocked(std::vector<std::unique_ptr<ResourceFile>>& doomed);
+
+    mutable std::mutex mutex_;
+    std::condition_variable loadDone_;
+    Factory factory_;
+    std::unordered_map<ResourceKey, std::unique_ptr<ResourceFile>, ResourceKeyHash> objects_;
+    std::vector<ResourceKey> orphans_;  // returned to 0 references while demanded
+    ResourceCache cache_;
+    std::size_t cacheLimit_ = DefaultCacheLimit;
+    ResourceIndex index_;
+};
+
+}  // namespace wf

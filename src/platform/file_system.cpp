@@ -1,0 +1,260 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace wf::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+char FoldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// Calls `visit(entry)` for each entry of `folder`; false when the folder
+// cannot be opened. A failure in the middle of the listing ends it early.
+template <typename Visit>
+bool ForEachEntry(const fs::path& folder, Visit visit) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        return false;
+    }
+    const fs::directory_iterator end;
+    while (it != end) {
+        visit(*it);
+        it.increment(error);
+        if (error) {
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        c = FoldAscii(c);
+    }
+    return upper;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    // Greedy matching with one backtracking point: the last `*` seen.
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t starPattern = std::string_view::npos;
+    std::size_t starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starPattern = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starPattern != std::string_view::npos) {
+            p = starPattern + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string_view name) {
+    if (!IsPlainName(name)) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::path exact = folder / fs::path(std::string(name));
+    if (fs::exists(fs::symlink_status(exact, error))) {
+        return exact;
+    }
+    std::optional<std::string> best;
+    ForEachEntry(folder, [&](const fs::directory_entry& entry) {
+        std::string real = entry.path().filename().string();
+        if (EqualIgnoringCase(real, name) && (!best || real < *best)) {
+            best = std::move(real);
+        }
+    });
+    if (!best) {
+        return std::nullopt;
+    }
+    return folder / *best;
+}
+
+std::optional<std::vector<DirectoryEntry>> FindEntries(const fs::path& folder, std::string_view pattern) {
+    std::vector<DirectoryEntry> entries;
+    const bool opened = ForEachEntry(folder, [&](const fs::directory_entry& entry) {
+        std::string name = entry.path().filename().string();
+        if (!MatchesPattern(name, pattern)) {
+            return;
+        }
+        std::error_code error;
+        const bool isFolder = entry.is_directory(error);
+        entries.push_back({std::move(name), isFolder && !error});
+    });
+    if (!opened) {
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+int DeleteFiles(const fs::path& folder, std::string_view pattern) {
+    std::vector<fs::path> doomed;
+    ForEachEntry(folder, [&](const fs::directory_entry& entry) {
+        std::error_code error;
+        // symlink_status: a link to a folder is a file here and is removed itself.
+        const fs::file_status status = entry.symlink_status(error);
+        if (error || fs::is_directory(status)) {
+            return;
+        }
+        if (MatchesPattern(entry.path().filename().string(), pattern)) {
+            doomed.push_back(entry.path());
+        }
+    });
+    int deleted = 0;
+    for (const fs::path& path : doomed) {
+        std::error_code error;
+        if (fs::remove(path, error) && !error) {
+            ++deleted;
+        }
+    }
+    return deleted;
+}
+
+bool RemoveFolderWithContents(const fs::path& folder) {
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (error) {
+        return false;
+    }
+    return !fs::exists(fs::symlink_status(folder, error));
+}
+
+FileAttributes GetFileAttributes(const fs::path& path) {
+    FileAttributes attributes;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) {
+        return attributes;
+    }
+    attributes.exists = true;
+    attributes.isFolder = fs::is_directory(status);
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    attributes.readOnly = (status.permissions() & anyWrite) == fs::perms::none;
+    if (fs::is_regular_file(status)) {
+        const std::uintmax_t size = fs::file_size(path, error);
+        attributes.size = error ? 0 : static_cast<std::uint64_t>(size);
+    }
+    return attributes;
+}
+
+std::optional<std::uint64_t> GetFreeSpace(const fs::path& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::path probe = fs::absolute(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    while (true) {
+        const fs::space_info info = fs::space(probe, error);
+        if (!error) {
+            return static_cast<std::uint64_t>(info.available);
+        }
+        if (!probe.has_relative_path()) {
+            return std::nullopt;
+        }
+        probe = probe.parent_path();
+    }
+}
+
+ReadFileResult ReadFileBytes(const fs::path& path, std::uint64_t maxSize, std::vector<std::uint8_t>& out) {
+    out.clear();
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) {
+        return ReadFileResult::Missing;
+    }
+    if (!fs::is_regular_file(status)) {
+        return ReadFileResult::Failed;
+    }
+    const std::uintmax_t expected = fs::file_size(path, error);
+    if (error) {
+        return ReadFileResult::Failed;
+    }
+    if (expected > maxSize) {
+        return ReadFileResult::TooLarge;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Failed;
+    }
+    // The file may change between the size query and the read: read until the
+    // end, but never more than the cap allows.
+    out.resize(static_cast<std::size_t>(expected));
+    std::size_t total = std::fread(out.data(), 1, out.size(), file);
+    ReadFileResult result = ReadFileResult::Ok;
+    if (total == out.size()) {
+        std::uint8_t chunk[4096];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            if (total + got > maxSize) {
+                result = ReadFileResult::TooLarge;
+                break;
+            }
+            out.insert(out.end(), chunk, chunk + got);
+            total += got;
+        }
+    }
+    if (std::ferror(file)) {
+        result = ReadFileResult::Failed;
+    }
+    std::fclose(file);
+    if (result != ReadFileResult::Ok) {
+        out.clear();
+        return result;
+    }
+    out.resize(total);
+    return ReadFileResult::Ok;
+}
+
+}  // namespace wf::platform

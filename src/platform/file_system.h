@@ -1,0 +1,84 @@
+#pragma once
+
+// Files and folders as the game sees them: names looked up without regard to
+// letter case (resource and save folders were written on a system that
+// ignores it), directory search and deletion by a pattern of `*` and `?`,
+// folder removal, file attributes, free disk space, whole-file reads with a
+// size cap and atomic writes.
+//
+// Nothing here throws: every call uses the error_code forms of
+// std::filesystem and answers a neutral value (false, 0, an empty optional)
+// when the operating system refuses. Letter case is folded for ASCII only;
+// other bytes must match exactly.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf::platform {
+
+// True when `name` matches `pattern`: `*` stands for any run of characters
+// (also none), `?` for exactly one; everything else matches itself with
+// ASCII letter case ignored. "*" matches every name, also one that begins
+// with a dot; "*.*" matches only names that hold a dot.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// The entry `name` of `folder` (a file or a folder): the exact name when it
+// exists, else the first entry, in byte order of the real names, whose name
+// equals `name` with ASCII case ignored. Empty when there is none, when the
+// folder cannot be read, or when `name` is empty, ".", ".." or holds a '/'.
+std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
+                                                          std::string_view name);
+
+struct DirectoryEntry {
+    std::string name;  // the real name, without the folder
+    bool isFolder = false;
+};
+
+// The entries of `folder` whose names match `pattern`, sorted by name ("."
+// and ".." are never listed). Empty optional when the folder cannot be read;
+// an empty list when nothing matches.
+std::optional<std::vector<DirectoryEntry>> FindEntries(const std::filesystem::path& folder,
+                                                       std::string_view pattern);
+
+// Deletes the files of `folder` (not its folders, and nothing inside them)
+// whose names match `pattern`; a symbolic link is removed itself, never what
+// it points to. Answers the number of files deleted.
+int DeleteFiles(const std::filesystem::path& folder, std::string_view pattern);
+
+// Removes `folder` with everything in it (symbolic links are removed, not
+// followed). True when nothing of it is left, also when it did not exist.
+bool RemoveFolderWithContents(const std::filesystem::path& folder);
+
+struct FileAttributes {
+    bool exists = false;
+    bool isFolder = false;
+    bool readOnly = false;   // no write permission bit is set
+    std::uint64_t size = 0;  // of a file; 0 for a folder
+};
+
+// The attributes of `path`, following symbolic links; all false and 0 when it
+// does not exist or cannot be examined.
+FileAttributes GetFileAttributes(const std::filesystem::path& path);
+
+// The bytes free to this user on the disk that holds `path`; for a path that
+// does not exist yet, the disk of its nearest existing parent. Empty when it
+// cannot be found out.
+std::optional<std::uint64_t> GetFreeSpace(const std::filesystem::path& path);
+
+enum class ReadFileResult { Ok, Missing, TooLarge, Failed };
+
+// Reads the whole regular file at `path` into `out` (replacing its content).
+// A file of more than `maxSize` bytes is refused (TooLarge) without reading
+// it; `out` is empty whenever the answer is not Ok.
+ReadFileResult ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxSize,
+                             std::vector<std::uint8_t>& out);
+
+// ASCII upper-casing of a name; other bytes are kept.
+std::string ToUpperAscii(std::string_view text);
+
+}  // namespace wf::platform
