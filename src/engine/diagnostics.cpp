@@ -1,11 +1,15 @@
 #include "engine/diagnostics.h"
 
+#include "platform/user_folders.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace wf {
 namespace {
+
+constexpr const char* DefaultLogFileName = "debug.log";
 
 struct DiagnosticsState {
     std::mutex mutex;
@@ -27,7 +31,10 @@ std::atomic<int> warningCount{0};
 
 // Called with the state's mutex held.
 void WriteLogLocked(DiagnosticsState& state, const char* text) {
-    if (!state.logFile && !state.logOpenFailed && !state.logPath.empty()) {
+    if (state.logPath.empty()) {
+        state.logPath = platform::GetUserFolder(platform::UserFolder::State) / DefaultLogFileName;
+    }
+    if (!state.logFile && !state.logOpenFailed) {
         std::error_code ignored;
         std::filesystem::create_directories(state.logPath.parent_path(), ignored);
         state.logFile = std::fopen(state.logPath.c_str(), "a");
@@ -113,7 +120,8 @@ void SetDebugLogPath(const std::filesystem::path& path) {
 std::filesystem::path GetDebugLogPath() {
     DiagnosticsState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.logPath;
+    return state.logPath.empty() ? platform::GetUserFolder(platform::UserFolder::State) / DefaultLogFileName
+                                 : state.logPath;
 }
 
 void WriteDebugLogLineV(const char* format, std::va_list arguments) {

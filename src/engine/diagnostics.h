@@ -42,7 +42,9 @@ ReportHook SetReportHook(ReportHook hook);
 void SetReportsToStandardError(bool enabled);
 
 // The debug log: lines are formatted and written only while the debug flag is
-// set. The log file is opened on the first line written after a path is set.
+// set, appended to the file "debug.log" in the user's state folder unless
+// another path is set. The file is opened on the first line written; an empty
+// path restores the default.
 void SetDebugFlag(bool enabled);
 bool IsDebugFlagSet();
 void SetDebugLogPath(const std::filesystem::path& path);

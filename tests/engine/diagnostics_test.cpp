@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/user_folders.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 
@@ -79,6 +80,26 @@ TEST_F(DiagnosticsTest, UnwritableLogPathIsSurvived) {
     WriteDebugLogLine("goes nowhere");
     FlushDebugLog();
     SUCCEED();
+}
+
+}  // namespace
+}  // namespace wf
+
+namespace wf {
+namespace {
+
+TEST(DiagnosticsDefaults, LogGoesToTheStateFolderUnlessSet) {
+    test::TempFolder folder;
+    platform::SetUserFolderOverride(platform::UserFolder::State, folder / "state");
+    SetDebugLogPath({});
+    EXPECT_EQ(GetDebugLogPath(), folder / "state" / "debug.log");
+    SetDebugFlag(true);
+    WriteDebugLogLine("to the default place");
+    FlushDebugLog();
+    SetDebugFlag(false);
+    CloseDebugLog();
+    EXPECT_EQ(test::ReadFile(folder / "state" / "debug.log"), "to the default place\n");
+    platform::SetUserFolderOverride(platform::UserFolder::State, {});
 }
 
 }  // namespace
