@@ -1,4 +1,4 @@
-// Parses arbitrary bytes as a string table, asks for a few texts with tokens
+// Parses arbitrary bytes as a string table, asks for its texts with tokens
 // set, and checks that any text written by the user text store reads back as
 // the same bytes.
 
@@ -22,10 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wf::StringTable table;
     table.GetTokens().ValueAt("NAME") = "Aster";
     table.GetTokens().ValueAt("LOOP") = "<LOOP><NAME>";
-    table.OpenFromMemory({data, size}, "fuzz", 0, 0, true);
+    const bool opened = table.OpenFromMemory({data, size}, "fuzz", 0, 0, true);
     wf::StringTableEntry entry;
     for (const wf::StringId id : {0, 1, 2, 7, 100, 101, 65535, wf::NoStringId, wf::MaxStringId}) {
         table.GetText(id, entry);
+    }
+    // Every text that the file holds (not only those of the ids above) goes
+    // through the lookup and the token filler, and each must be found.
+    wf::StringTableFile file;
+    if (file.Parse({data, size}, "fuzz") != opened) {
+        __builtin_trap();
+    }
+    for (std::size_t i = 0; i < file.GetEntryCount() && i < 256; ++i) {
+        if (!table.GetText(file.GetIdAt(i), entry)) {
+            __builtin_trap();
+        }
     }
 
     // The writer must escape whatever a player types.

@@ -11,12 +11,15 @@
 // "<two words>", an unterminated "<") is plain text. Keys are compared
 // exactly, letter case included. Filling is a single pass: a value that
 // itself holds a token is copied as it is and never expanded again, so values
-// cannot recurse; and once the values added to one text reach
-// MaxAddedBytesPerText, later tokens of that text are kept as written.
+// cannot recurse; and a token whose value would take the values added to one
+// text above MaxAddedBytesPerText is kept as written (later tokens are still
+// filled while their values fit).
 //
-// Only ASCII bytes take part in a token, and `<` and `>` are never the second
-// byte of a double-byte character, so texts in a double-byte code page are
-// filled correctly without decoding them.
+// Only ASCII bytes take part in a token, and `<` (0x3C) and `>` (0x3E) are
+// never the second byte of a double-byte character (in the code pages 932,
+// 936, 949 and 950 second bytes start at 0x40), so texts in a double-byte
+// code page are filled correctly without decoding them. A lead byte ends a
+// key, so a double-byte character between the brackets is not a token.
 //
 // Thread safety: the drawing thread fills texts while the game thread sets
 // tokens, so every operation takes the map's lock. ValueAt answers a

@@ -23,10 +23,8 @@ bool StringTable::OpenFile(const std::filesystem::path& path, int tableSet, std:
     std::vector<std::uint8_t> bytes;
     const FileReadResult read = StringTableFile::ReadFileBytes(path, bytes);
     if (read != FileReadResult::Ok) {
-        const char* why = read == FileReadResult::Missing    ? "missing"
-                          : read == FileReadResult::TooLarge ? "too large"
-                                                             : "unreadable";
-        WriteDebugLogLine("string table %u: cannot open %s (%s)", tableNumber, path.c_str(), why);
+        WriteDebugLogLine("string table %u: cannot open %s (%s)", tableNumber, path.c_str(),
+                          DescribeFileReadResult(read));
         ReportWarning(__LINE__, __FILE__, "read == FileReadResult::Ok", "string table file not opened");
         return false;
     }

@@ -23,15 +23,20 @@
 // The answer is true when the file was read; a missing, unreadable, too
 // large or malformed file answers false (with a report) and changes nothing.
 //
-// GetText (id, out entry) answers true when the id has a text. An unknown id,
-// the id -1 and any negative id answer false with an empty text and no
-// sound; so does every id while the selected table is not open.
+// GetText (id, out entry) answers true when the id has a text: a text of the
+// user text store, else one of the selected table. An unknown id, the id -1
+// and any negative id answer false with an empty text and no sound; so does
+// every id that the user text store does not hold while the selected table
+// is not open.
 //
 // Thread safety: the drawing thread and the game thread both ask for texts;
 // the tables and the selector are guarded by the string table's lock, the
 // tokens and the user texts by their own (see StringMap, UserTextStore).
-// GetText takes them one after the other, never two at once, so no order of
-// locks can deadlock.
+// GetText takes them one after the other, never two at once. The one order in
+// which two are held: a thread that holds a token's StringMap::ValueRef (the
+// token map's lock) may call GetText, which then takes the user texts' lock
+// and the table lock. Nothing takes the token map's lock while holding one
+// of the others, so this order cannot deadlock.
 
 #include <cstdint>
 #include <filesystem>

@@ -101,6 +101,20 @@ bool DecodeText(std::string_view text, std::string& out, const char*& reason) {
 
 }  // namespace
 
+const char* DescribeFileReadResult(FileReadResult result) {
+    switch (result) {
+        case FileReadResult::Ok:
+            return "read";
+        case FileReadResult::Missing:
+            return "missing";
+        case FileReadResult::TooLarge:
+            return "too large";
+        case FileReadResult::Unreadable:
+            break;
+    }
+    return "unreadable";
+}
+
 void StringTableFile::Clear() {
     entries_.clear();
     texts_.clear();

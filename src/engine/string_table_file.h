@@ -41,6 +41,9 @@ struct StringTableParseStats {
 
 enum class FileReadResult { Ok, Missing, TooLarge, Unreadable };
 
+// A few words for reports: "read", "missing", "too large" or "unreadable".
+const char* DescribeFileReadResult(FileReadResult result);
+
 class StringTableFile {
 public:
     // The first line of every file; the number is the format version.

@@ -103,8 +103,7 @@ bool UserTextStore::Open(const std::filesystem::path& folder, std::string_view f
     if (read == FileReadResult::Ok) {
         ok = file.Parse(bytes, path.string());
     } else if (read != FileReadResult::Missing) {
-        WriteDebugLogLine("user texts: cannot read %s (%s)", path.c_str(),
-                          read == FileReadResult::TooLarge ? "too large" : "unreadable");
+        WriteDebugLogLine("user texts: cannot read %s (%s)", path.c_str(), DescribeFileReadResult(read));
         ReportWarning(__LINE__, __FILE__, "read == FileReadResult::Ok",
                       "user text file unreadable; store empty");
         ok = false;

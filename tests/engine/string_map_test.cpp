@@ -48,6 +48,13 @@ TEST_F(StringMapTest, FillsKnownTokensAndKeepsEverythingElse) {
         {"\x82\xa0<DAY>\x82\xa0",
          "\x82\xa0"
          "3\x82\xa0"},
+        // Double-byte characters whose second byte is a letter: a lead byte
+        // ends a key, so they never form or join a token.
+        {"<\x83\x41>", "<\x83\x41>"},
+        {"<DA\x82\x59>", "<DA\x82\x59>"},
+        {"\x82\x60<DAY>\x83\x5c",
+         "\x82\x60"
+         "3\x83\x5c"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tokens_.Fill(c.text), c.filled) << c.text;

@@ -99,6 +99,11 @@ TEST_F(StringTableFileTest, EscapesAreDecoded) {
         {"not a break: \\\\n", "not a break: \\n"},
         {"raw\ttab kept", "raw\ttab kept"},
         {"\\n", "\n"},
+        // The byte 0x5C is an escape also as the second byte of a double-byte
+        // character (Shift-JIS 0x95 0x5C): written doubled, it reads back.
+        {"\x95\\\\", "\x95\\"},
+        {"\x95\\\\\x83\\\\n", "\x95\\\x83\\n"},
+        {"\x95\\n", "\x95\n"},
     };
     for (const Case& c : cases) {
         StringTableFile file;
@@ -121,6 +126,8 @@ TEST_F(StringTableFileTest, MalformedLinesAreSkippedAndTheRestIsKept) {
         " 5 a blank before the id",
         "5 unknown escape \\q",
         "5 backslash at the end \\",
+        "5 raw double-byte 0x5C before a blank \x95\\ x",
+        "5 raw double-byte 0x5C at the end \x95\\",
     };
     for (const char* line : bad) {
         StringTableFile file;

@@ -81,10 +81,23 @@ TEST_F(StringTableTest, UnknownAndNegativeIdsAnswerAnEmptyText) {
     }
 }
 
-TEST_F(StringTableTest, NothingOpenAnswersEmptyTexts) {
+TEST_F(StringTableTest, NothingOpenAnswersEmptyTextsButUserTextsStillAnswer) {
     StringTableEntry entry;
     EXPECT_FALSE(table_.GetText(1, entry));
     EXPECT_EQ(entry.text, "");
+
+    table_.GetUserTexts().Store(62016, "typed by <CHARNAME>");
+    EXPECT_TRUE(table_.GetText(62016, entry));
+    EXPECT_EQ(entry.text, "typed by Aster");
+}
+
+TEST_F(StringTableTest, HolderOfATokenMayLookTextsUp) {
+    ASSERT_TRUE(table_.OpenFile(Write("main.txt", {Signature, "1 <CHARNAME>"}), 0, MainTable, true));
+    table_.GetUserTexts().Store(2, "<CHARNAME> typed this");
+    auto name = table_.GetTokens().ValueAt("CHARNAME");
+    name = "Brin";
+    EXPECT_EQ(Text(1), "Brin");
+    EXPECT_EQ(Text(2), "Brin typed this");
 }
 
 TEST_F(StringTableTest, SelectorChoosesTheTableThatLookupsRead) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/diagnostics.h"
 #include "support/disk_full.h"
@@ -31,6 +33,15 @@ protected:
         return store.Lookup(id, text);
     }
     std::filesystem::path FilePath() const { return folder_ / FileName; }
+    // The names in the folder, so that a temporary file left behind shows.
+    std::vector<std::string> FolderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     test::TempFolder folder_;
 };
@@ -94,7 +105,7 @@ TEST_F(UserTextStoreTest, RoundTripThroughTheFile) {
     const std::string written = test::ReadFile(FilePath());
     EXPECT_EQ(written, store.Marshal());
     EXPECT_EQ(written.rfind(Signature + "\n", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(FilePath().string() + ".tmp"));
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{FileName});
 
     UserTextStore loaded;
     ASSERT_TRUE(loaded.Open(folder_.Path(), FileName));
@@ -134,6 +145,7 @@ TEST_F(UserTextStoreTest, FailedWriteKeepsTheOldFileAndTheTexts) {
         EXPECT_FALSE(store.WriteFile());
     }
     EXPECT_EQ(test::ReadFile(FilePath()), before);
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{FileName});
     EXPECT_EQ(TextOf(store, 2), "typed after the save");
 
     EXPECT_TRUE(store.WriteFile());
