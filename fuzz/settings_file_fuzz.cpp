@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the settings reader as a file's contents, reads a
-// few keys, writes one and checks that the written text reads back the same.
+// few keys, writes one and checks that the written text reads back the same
+// and takes a second write the same way.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reparsed.LoadFromText(settings.ToText()) || reparsed.ToText() != settings.ToText() ||
         reparsed.ReadInt("game", "speed", 0) != -12345 ||
         reparsed.ReadText("Program Options", "Display Driver", "none") != before) {
+        std::abort();
+    }
+    // The object's lines are the lines of its text: a further write lands
+    // alike on both.
+    if (settings.WriteInt("Game", "Level", 3) != reparsed.WriteInt("Game", "Level", 3) ||
+        settings.ToText() != reparsed.ToText()) {
         std::abort();
     }
     return 0;

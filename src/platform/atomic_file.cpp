@@ -6,20 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
+
+#include "platform/system_error_text.h"
 
 namespace wf::platform {
 namespace {
-
-std::string ErrorText(std::string_view what, const std::filesystem::path& path, int error) {
-    std::string text(what);
-    text += ' ';
-    text += path.string();
-    text += ": ";
-    text += std::strerror(error);
-    return text;
-}
 
 bool WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -73,7 +65,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        return Fail(error, ErrorText("cannot create a temporary file in", folder, errno));
+        return Fail(error, SystemErrorText("cannot create a temporary file in", folder, errno));
     }
     struct stat original {};
     const mode_t mode = stat(target.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
@@ -89,7 +81,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     if (failure != 0) {
         unlink(temporary.c_str());
-        return Fail(error, ErrorText("cannot write", target, failure));
+        return Fail(error, SystemErrorText("cannot write", target, failure));
     }
     // Makes the rename itself durable; a failure here loses nothing.
     const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

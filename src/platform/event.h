@@ -2,9 +2,16 @@
 
 // An event a thread waits on until another sets it. A manual-reset event stays
 // set, releasing every waiter, until it is reset; an auto-reset event releases
-// exactly one waiter (or the next wait) and resets itself in doing so.
+// one waiter and resets itself in doing so.
+//
+// A Set hands the event to the threads already waiting at that moment, so
+// what it releases does not depend on when they get to run: a Reset right
+// after a Set still lets them through, each Set of an auto-reset event
+// releases one more waiting thread (the longest-waiting one), and a wait that
+// starts after the Set cannot take the event from them. An auto-reset event
+// set with nobody waiting stays set for the next wait only.
 
-#include <condition_variable>
+#include <deque>
 #include <mutex>
 
 namespace wf::platform {
@@ -24,9 +31,13 @@ public:
     bool Wait(int timeoutMs);
 
 private:
+    struct Waiter;
+
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // The threads blocked in Wait, oldest first; a Set takes them off.
+    std::deque<Waiter*> waiters_;
     const bool manualReset_;
+    // Never true while a thread waits: a Set with waiters releases them instead.
     bool set_;
 };
 

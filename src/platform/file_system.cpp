@@ -10,26 +10,12 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/ascii_case.h"
+
 namespace wf::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -61,12 +47,14 @@ bool ForEachEntry(const fs::path& folder, Visit visit) {
 std::string ToUpperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
-        c = FoldAscii(c);
+        c = ToUpperAsciiChar(c);
     }
     return upper;
 }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
+namespace {
+
+bool MatchesWildcards(std::string_view name, std::string_view pattern) {
     // Greedy matching with one backtracking point: the last `*` seen.
     std::size_t n = 0;
     std::size_t p = 0;
@@ -76,7 +64,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starPattern = p++;
             starName = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || ToUpperAsciiChar(pattern[p]) == ToUpperAsciiChar(name[n]))) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {
@@ -92,6 +81,17 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    constexpr std::string_view AnyExtension = ".*";
+    if (pattern.ends_with(AnyExtension) &&
+        MatchesWildcards(name, pattern.substr(0, pattern.size() - AnyExtension.size()))) {
+        return true;
+    }
+    return MatchesWildcards(name, pattern);
+}
+
 std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string_view name) {
     if (!IsPlainName(name)) {
         return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string
     std::optional<std::string> best;
     ForEachEntry(folder, [&](const fs::directory_entry& entry) {
         std::string real = entry.path().filename().string();
-        if (EqualIgnoringCase(real, name) && (!best || real < *best)) {
+        if (EqualIgnoringAsciiCase(real, name) && (!best || real < *best)) {
             best = std::move(real);
         }
     });

@@ -23,8 +23,10 @@ namespace wf::platform {
 
 // True when `name` matches `pattern`: `*` stands for any run of characters
 // (also none), `?` for exactly one; everything else matches itself with
-// ASCII letter case ignored. "*" matches every name, also one that begins
-// with a dot; "*.*" matches only names that hold a dot.
+// ASCII letter case ignored. As in the Windows directory search, a final
+// ".*" also matches a name without an extension: "*" and "*.*" both match
+// every name (also one that begins with a dot), "save.*" matches "save" and
+// "save.gam".
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // The entry `name` of `folder` (a file or a folder): the exact name when it

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
+#include "platform/system_error_text.h"
 
 namespace wf::platform {
 namespace {
@@ -29,22 +30,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // What one line of the file is.
@@ -86,7 +71,8 @@ LineMeaning Classify(std::string_view text) {
 
 std::string_view Unquote(std::string_view value) {
     value = Trim(value);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     return value;
@@ -135,15 +121,6 @@ std::string_view WriteRefusal(std::string_view section, std::string_view key, st
     return {};
 }
 
-std::string ErrorText(std::string_view what, const std::filesystem::path& path, int error) {
-    std::string text(what);
-    text += ' ';
-    text += path.string();
-    text += ": ";
-    text += std::strerror(error);
-    return text;
-}
-
 }  // namespace
 
 SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {
@@ -155,7 +132,7 @@ void SettingsFile::LoadFromFile() {
     if (descriptor < 0) {
         if (errno != ENOENT) {
             writable_ = false;
-            lastError_ = ErrorText("cannot open settings file", path_, errno);
+            lastError_ = SystemErrorText("cannot open settings file", path_, errno);
         }
         return;
     }
@@ -175,7 +152,7 @@ void SettingsFile::LoadFromFile() {
         }
         if (count < 0) {
             writable_ = false;
-            lastError_ = ErrorText("cannot read settings file", path_, errno);
+            lastError_ = SystemErrorText("cannot read settings file", path_, errno);
             close(descriptor);
             return;
         }
@@ -247,8 +224,9 @@ std::size_t SettingsFile::FindKey(const std::vector<Line>& lines, std::string_vi
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineMeaning meaning = Classify(lines[i].text);
         if (meaning.kind == LineMeaning::Section) {
-            inSection = EqualIgnoringCase(meaning.name, section);
-        } else if (inSection && meaning.kind == LineMeaning::Key && EqualIgnoringCase(meaning.name, key)) {
+            inSection = EqualIgnoringAsciiCase(meaning.name, section);
+        } else if (inSection && meaning.kind == LineMeaning::Key &&
+                   EqualIgnoringAsciiCase(meaning.name, key)) {
             return i;
         }
     }
@@ -273,6 +251,13 @@ void SettingsFile::SetValue(std::vector<Line>& lines, LineEnd style, std::string
             lines[after].end = style;
             end = LineEnd::None;
         }
+        // A CR right before an empty LF line would read back as one CRLF end,
+        // and the empty line would be gone.
+        const std::size_t next = after + 1;
+        if (end == LineEnd::CR && next < lines.size() && lines[next].text.empty() &&
+            lines[next].end == LineEnd::LF) {
+            end = LineEnd::CRLF;
+        }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), Line{std::move(text), end});
     };
     std::string keyLine = std::string(key) + "=" + std::string(value);
@@ -280,7 +265,7 @@ void SettingsFile::SetValue(std::vector<Line>& lines, LineEnd style, std::string
     // after its header when it has no key.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineMeaning header = Classify(lines[i].text);
-        if (header.kind != LineMeaning::Section || !EqualIgnoringCase(header.name, section)) {
+        if (header.kind != LineMeaning::Section || !EqualIgnoringAsciiCase(header.name, section)) {
             continue;
         }
         std::size_t after = i;

@@ -12,7 +12,8 @@
 // or '#', "[" without "]", "=" without a key, anything else) are kept and
 // otherwise ignored, as are key lines before the first header. LF, CRLF and CR
 // line ends are read; a written line takes the file's own line end (that of
-// its first line; LF for a new file).
+// its first line; LF for a new file), except that a CR end before an empty LF
+// line is written as CRLF, so that the two never read back as one line end.
 //
 // A file that exists but cannot be read (not a regular file, unreadable, or
 // larger than MaxFileBytes) reads as all defaults and is never overwritten;
@@ -52,8 +53,8 @@ public:
     // digits give 0), clamped to the 32-bit range. A missing key or an empty
     // value gives defaultValue.
     std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
-    // The key's value without surrounding blanks and without a pair of double
-    // quotes around it; a missing key gives defaultValue.
+    // The key's value without surrounding blanks and without a pair of
+    // quotes (double or single) around it; a missing key gives defaultValue.
     std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
     // Sets the key (its first occurrence, else a new line at the end of the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(AtomicFile, ReplacesTheFileAndLeavesNoTemporaryFile) {
     test::TempFolder folder;
     ASSERT_TRUE(test::WriteFile(folder / "game.dat", "old contents"));
@@ -32,7 +22,8 @@ TEST(AtomicFile, ReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(test::ReadFile(folder / "game.dat"), "new");
     EXPECT_TRUE(WriteFileAtomically(folder / "empty.dat", ""));
     EXPECT_TRUE(WriteFileAtomically(folder / "sub" / "made.dat", "x")) << "a missing folder is created";
-    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"empty.dat", "game.dat", "sub"}));
+    EXPECT_EQ(test::FolderEntryNames(folder.Path()),
+              (std::vector<std::string>{"empty.dat", "game.dat", "sub"}));
 }
 
 TEST(AtomicFile, FailsWithoutHarmWhereItCannotWrite) {
@@ -49,7 +40,8 @@ TEST(AtomicFile, FailsWithoutHarmWhereItCannotWrite) {
         EXPECT_FALSE(WriteFileAtomically(folder / "kept.dat", "new contents"));
     }
     EXPECT_EQ(test::ReadFile(folder / "kept.dat"), "kept");
-    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"kept.dat", "plain-file", "target"}));
+    EXPECT_EQ(test::FolderEntryNames(folder.Path()),
+              (std::vector<std::string>{"kept.dat", "plain-file", "target"}));
 }
 
 TEST(AtomicFile, KeepsPermissionsAndFollowsSymbolicLinks) {

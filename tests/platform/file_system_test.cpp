@@ -38,8 +38,16 @@ TEST(FileSystemPattern, MatchesLikeWindowsIgnoringCase) {
         {"AR0100.AREA", "ar*.area", true},
         {"ar0100.area", "AR????.AREA", true},
         {"ar010.area", "AR????.AREA", false},
-        {"noext", "*.*", false},
+        {"noext", "*.*", true},  // "*.*" is every name, as on Windows
         {"x.y", "*.*", true},
+        {".hidden", "*.*", true},
+        {"save", "SAVE.*", true},  // a final ".*" may match nothing at all
+        {"save.gam", "save.*", true},
+        {"save.", "save.*", true},
+        {"saves", "save.*", false},
+        {"000001-Quick Save", "*-*.*", true},
+        {"noext", "*.sav", false},
+        {"a.b.sav", "*.sav", true},
         {"abcabcx", "*abcx", true},
         {"abcabd", "*abcx", false},
         {"mississippi", "m*ss*pi", true},
@@ -95,6 +103,12 @@ TEST(FileSystemEntries, ListsMatchesSortedAndTellsFolders) {
     EXPECT_EQ(Names(*entries), (std::vector<std::string>{"A.SAV", "b.sav", "d.sav"}));
     EXPECT_FALSE((*entries)[0].isFolder);
     EXPECT_TRUE((*entries)[2].isFolder);
+
+    // "*.*" lists everything, also a save folder without a dot in its name.
+    fs::create_directory(folder / "Quick");
+    const auto all = FindEntries(folder.Path(), "*.*");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(Names(*all), (std::vector<std::string>{"A.SAV", "Quick", "b.sav", "c.txt", "d.sav"}));
 
     const auto none = FindEntries(folder.Path(), "*.none");
     ASSERT_TRUE(none);

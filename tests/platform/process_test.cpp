@@ -15,14 +15,6 @@
 namespace wf::platform {
 namespace {
 
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
 TEST(ProcessTest, RunProgramAndWaitAnswersTheExitStatus) {
     EXPECT_EQ(RunProgramAndWait({"true"}), 0);
     EXPECT_EQ(RunProgramAndWait({"false"}), 1);
@@ -44,7 +36,7 @@ TEST(ProcessTest, ArgumentsReachTheProgramExactlyWithoutAShell) {
     // Were a shell to see this, it would run a second command and expand $(...).
     const std::string name = "a; touch injected $(echo x) 'q' \"d\" *";
     ASSERT_EQ(RunProgramAndWait({"touch", (temp / name).string()}), 0);
-    EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{name});
+    EXPECT_EQ(test::FolderEntryNames(temp.Path()), std::vector<std::string>{name});
 }
 
 TEST(ProcessTest, StartProgramRunsOnByItself) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 namespace wf::platform {
 
@@ -79,14 +80,26 @@ TEST(RectTest, OffsetAndInflateWrapAroundInsteadOfOverflowing) {
     EXPECT_EQ(rect, (Rect{Max, Max - 1, Min + 2, Min + 1}));
 }
 
+// One case of a two-rectangle operation, which must answer alike for both
+// orders of its inputs.
+struct PairCase {
+    Rect a;
+    Rect b;
+    bool answer;
+    Rect expected;
+};
+
+template <typename Operation>
+void ExpectBothOrders(Operation operation, const PairCase& c) {
+    for (const auto& [first, second] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+        Rect result{99, 99, 99, 99};
+        EXPECT_EQ(operation(first, second, result), c.answer) << first << " " << second;
+        EXPECT_EQ(result, c.expected) << first << " " << second;
+    }
+}
+
 TEST(RectTest, IntersectGivesTheCommonPartOrAnEmptyRectangle) {
-    struct Case {
-        Rect a;
-        Rect b;
-        bool overlap;
-        Rect expected;
-    };
-    const Case cases[] = {
+    const PairCase cases[] = {
         {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}},
         {{0, 0, 10, 10}, {2, 3, 4, 5}, true, {2, 3, 4, 5}},      // one inside the other
         {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 0, 0}},  // touching edges share no pixel
@@ -96,22 +109,12 @@ TEST(RectTest, IntersectGivesTheCommonPartOrAnEmptyRectangle) {
         {{-10, -10, -1, -1}, {-5, -20, 5, -4}, true, {-5, -10, -1, -4}},
     };
     for (const auto& c : cases) {
-        Rect result{99, 99, 99, 99};
-        EXPECT_EQ(Intersect(c.a, c.b, result), c.overlap) << c.a << " " << c.b;
-        EXPECT_EQ(result, c.expected) << c.a << " " << c.b;
-        EXPECT_EQ(Intersect(c.b, c.a, result), c.overlap) << c.b << " " << c.a;
-        EXPECT_EQ(result, c.expected) << c.b << " " << c.a;
+        ExpectBothOrders(Intersect, c);
     }
 }
 
 TEST(RectTest, UnionBoundsBothAndLeavesOutEmptyOnes) {
-    struct Case {
-        Rect a;
-        Rect b;
-        bool nonEmpty;
-        Rect expected;
-    };
-    const Case cases[] = {
+    const PairCase cases[] = {
         {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {0, 0, 15, 15}},
         {{0, 0, 10, 10}, {20, -5, 30, 2}, true, {0, -5, 30, 10}},
         {{0, 0, 10, 10}, {-50, -50, -50, 100}, true, {0, 0, 10, 10}},  // an empty one adds nothing
@@ -119,11 +122,7 @@ TEST(RectTest, UnionBoundsBothAndLeavesOutEmptyOnes) {
         {{5, 5, 4, 4}, {7, 7, 7, 9}, false, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        Rect result{99, 99, 99, 99};
-        EXPECT_EQ(Union(c.a, c.b, result), c.nonEmpty) << c.a << " " << c.b;
-        EXPECT_EQ(result, c.expected) << c.a << " " << c.b;
-        EXPECT_EQ(Union(c.b, c.a, result), c.nonEmpty) << c.b << " " << c.a;
-        EXPECT_EQ(result, c.expected) << c.b << " " << c.a;
+        ExpectBothOrders(Union, c);
     }
 }
 

@@ -17,19 +17,12 @@ namespace wf::platform {
 namespace {
 
 using test::AllLineEnds;
+using test::FolderEntryNames;
 using test::JoinLines;
 using test::LineEnd;
 using test::LineEndName;
 using test::ReadFile;
 using test::WriteFile;
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
 
 TEST(SettingsFileTest, RoundTripKeepsEveryOtherLineAndTheLineEndStyle) {
     const std::vector<std::string> original = {
@@ -73,7 +66,7 @@ TEST(SettingsFileTest, RoundTripKeepsEveryOtherLineAndTheLineEndStyle) {
             expected.push_back("[Third]");
             expected.push_back("k=v");
             EXPECT_EQ(ReadFile(path), JoinLines(expected, lineEnd, finalBreak));
-            EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"settings.ini"});
+            EXPECT_EQ(FolderEntryNames(temp.Path()), std::vector<std::string>{"settings.ini"});
 
             SettingsFile reread(path);
             EXPECT_EQ(reread.ReadInt("game", "speed", 0), 7);
@@ -106,6 +99,34 @@ TEST(SettingsFileTest, MixedLineEndsAreKeptAndNewLinesTakeTheFirstOne) {
     EXPECT_EQ(settings.ReadInt("A", "y", 0), 2);
     EXPECT_TRUE(settings.WriteInt("A", "z", 3));
     EXPECT_EQ(settings.ToText(), "[A]\r\nx=1\ny=2\rz=3\r\n[B]\n");
+}
+
+TEST(SettingsFileTest, NewCrLineBeforeAnEmptyLfLineDoesNotSwallowIt) {
+    struct Case {
+        const char* before;
+        const char* after;  // with new=v added to [A]
+    };
+    const Case cases[] = {
+        // after the section's last key
+        {"[A]\rk=1\n\n[B]\rx=2", "[A]\rk=1\nnew=v\r\n\n[B]\rx=2"},
+        // right after the header of a section without keys
+        {"; c\r[A]\n\n[B]\r", "; c\r[A]\nnew=v\r\n\n[B]\r"},
+        // no empty LF line after it: the file's CR
+        {"[A]\rk=1\n[B]\r", "[A]\rk=1\nnew=v\r[B]\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SettingsFile settings;
+        ASSERT_TRUE(settings.LoadFromText(c.before));
+        ASSERT_TRUE(settings.WriteText("A", "new", "v"));
+        EXPECT_EQ(settings.ToText(), c.after);
+        // The empty line is still a line of its own, for this object and for a re-read.
+        SettingsFile reread;
+        ASSERT_TRUE(reread.LoadFromText(settings.ToText()));
+        ASSERT_TRUE(settings.WriteText("A", "more", "w"));
+        ASSERT_TRUE(reread.WriteText("A", "more", "w"));
+        EXPECT_EQ(settings.ToText(), reread.ToText());
+    }
 }
 
 TEST(SettingsFileTest, EmptyTextReadsDefaultsAndGetsLfLines) {
@@ -148,6 +169,7 @@ TEST(SettingsFileTest, IntegersReadLikeTheClassicProfileCall) {
         {"0x10", 0},
         {"\t-8", -8},
         {"\"15\"", 15},
+        {"'16'", 16},
         {"", 42},  // an empty value counts as not set
         {"   ", 42},
         {"\"\"", 42},
@@ -174,7 +196,10 @@ TEST(SettingsFileTest, TextsAreTrimmedAndLoseOnePairOfQuotes) {
         {"k=\"unpaired", "\"unpaired"},
         {"k=\"\"", ""},
         {"k=\"a\"b\"", "a\"b"},
-        {"k='single'", "'single'"},
+        {"k='single'", "single"},
+        {"k=''", ""},
+        {"k='", "'"},
+        {"k='mixed\"", "'mixed\""},
         {"k=", ""},
         {"k = a = b", "a = b"},
         {"  k  =x", "x"},
@@ -296,7 +321,7 @@ TEST(SettingsFileTest, FailedSaveLeavesTheOldFileAndTheReadValues) {
     EXPECT_FALSE(settings.LastError().empty());
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(settings.ReadText("S", "k", ""), "old");
-    EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"settings.ini"});  // no temporary left
+    EXPECT_EQ(FolderEntryNames(temp.Path()), std::vector<std::string>{"settings.ini"});  // no temporary left
     EXPECT_TRUE(settings.WriteText("S", "k", "new"));
     EXPECT_EQ(ReadFile(path), "; keep me\n[S]\nk=new\n");
 }

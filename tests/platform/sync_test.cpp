@@ -246,6 +246,96 @@ TEST(EventTest, SetFromAnotherThreadEndsATimedWait) {
     setter.join();
 }
 
+// Threads blocked in Wait(WaitForever) on one event, counting how many of
+// them the event let through.
+class BlockedWaiters {
+public:
+    BlockedWaiters(Event& event, int count) {
+        for (int i = 0; i < count; ++i) {
+            threads_.emplace_back([this, &event] {
+                ++started_;
+                if (event.Wait(WaitForever)) {
+                    ++released_;
+                }
+            });
+        }
+        // Once each thread is on its way into Wait, a short pause lets it block.
+        Eventually([&] { return started_ == count; });
+        std::this_thread::sleep_for(milliseconds(ShortTimeoutMs));
+    }
+    // Lets any thread still blocked go (counting it too) and joins them all.
+    void Finish(Event& event) {
+        while (released_ < static_cast<int>(threads_.size())) {
+            event.Set();
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        for (auto& thread : threads_) {
+            thread.join();
+        }
+        threads_.clear();
+    }
+    int Released() const { return released_; }
+
+private:
+    std::atomic<int> started_{0};
+    std::atomic<int> released_{0};
+    std::vector<std::thread> threads_;
+};
+
+TEST(EventTest, SetReleasesTheWaitersOfThatMomentEvenWhenResetAtOnce) {
+    struct Case {
+        EventReset reset;
+        int waiters;
+        int released;
+    };
+    const Case cases[] = {{EventReset::Manual, 3, 3}, {EventReset::Automatic, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reset == EventReset::Manual ? "manual" : "automatic");
+        Event event(c.reset, false);
+        BlockedWaiters waiters(event, c.waiters);
+        event.Set();
+        event.Reset();
+        EXPECT_TRUE(Eventually([&] { return waiters.Released() == c.released; }));
+        std::this_thread::sleep_for(milliseconds(ShortTimeoutMs));
+        EXPECT_EQ(waiters.Released(), c.released);
+        EXPECT_FALSE(event.Wait(0));
+        waiters.Finish(event);
+    }
+}
+
+TEST(EventTest, EachSetOfAnAutoResetEventReleasesOneMoreWaiter) {
+    Event event(EventReset::Automatic, false);
+    BlockedWaiters waiters(event, 3);
+    event.Set();
+    event.Set();    // a waiter is still there, so this set is not lost
+    event.Reset();  // and neither set is taken back
+    EXPECT_TRUE(Eventually([&] { return waiters.Released() == 2; }));
+    std::this_thread::sleep_for(milliseconds(ShortTimeoutMs));
+    EXPECT_EQ(waiters.Released(), 2);
+    EXPECT_FALSE(event.Wait(0));
+    waiters.Finish(event);
+    EXPECT_EQ(waiters.Released(), 3);
+}
+
+TEST(EventTest, AutoResetSetGoesToTheWaiterNotToALaterWait) {
+    Event event(EventReset::Automatic, false);
+    BlockedWaiters waiters(event, 1);
+    event.Set();
+    EXPECT_FALSE(event.Wait(0));
+    EXPECT_FALSE(event.Wait(1));
+    EXPECT_TRUE(Eventually([&] { return waiters.Released() == 1; }));
+    waiters.Finish(event);
+    EXPECT_FALSE(event.Wait(0));
+}
+
+TEST(EventTest, TimedOutWaiterIsNotReleasedLater) {
+    // A waiter that gave up must not use up a later Set meant for the next wait.
+    Event event(EventReset::Automatic, false);
+    EXPECT_FALSE(event.Wait(ShortTimeoutMs));
+    event.Set();
+    EXPECT_TRUE(event.Wait(0));
+}
+
 TEST(SemaphoreTest, CountsUnitsAndRefusesToPassTheMaximum) {
     Semaphore semaphore(1, 3);
     EXPECT_TRUE(semaphore.Wait(0));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf::test {
 
@@ -20,5 +22,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of the entries of `folder`, sorted; empty when it cannot be read.
+std::vector<std::string> FolderEntryNames(const std::filesystem::path& folder);
 
 }  // namespace wf::test
