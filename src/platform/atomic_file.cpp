@@ -40,12 +40,11 @@ bool Fail(std::string* error, std::string text) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    // A file reached through a symbolic link is replaced where the link
-    // points, so the link survives the rename.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                         SymbolicLinks links) {
     std::filesystem::path target = path;
     std::error_code linkError;
-    if (std::filesystem::is_symlink(path, linkError)) {
+    if (links == SymbolicLinks::Follow && std::filesystem::is_symlink(path, linkError)) {
         std::filesystem::path resolved = std::filesystem::canonical(path, linkError);
         if (!linkError) {
             target = resolved;

@@ -11,11 +11,20 @@
 
 namespace wf::platform {
 
-// Writes `bytes` as the file at `path`, creating its folder when missing. A
-// path that is a symbolic link is replaced where the link points. The new
-// file keeps the permissions of the one it replaces (0644 for a new one).
+// What a write does where the path is a symbolic link.
+enum class SymbolicLinks {
+    // The link itself is replaced by the new file: a link planted in a folder
+    // of game data (a copied save) cannot send a write elsewhere.
+    Replace,
+    // The file the link points to is replaced and the link kept: for files the
+    // user links on purpose, such as the settings file.
+    Follow,
+};
+
+// Writes `bytes` as the file at `path`, creating its folder when missing. The
+// new file keeps the permissions of the one it replaces (0644 for a new one).
 // Answers false on failure and, when `error` is given, says why there.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, SymbolicLinks links = SymbolicLinks::Replace);
 
 }  // namespace wf::platform

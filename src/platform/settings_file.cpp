@@ -374,7 +374,8 @@ bool SettingsFile::WriteText(std::string_view section, std::string_view key, std
 
 bool SettingsFile::Save(const std::string& text) {
     std::string error;
-    if (!WriteFileAtomically(path_, text, &error)) {
+    // The user may keep the settings file elsewhere and link it here.
+    if (!WriteFileAtomically(path_, text, &error, SymbolicLinks::Follow)) {
         lastError_ = "cannot save settings file: " + error;
         return false;
     }

@@ -49,11 +49,22 @@ TEST(AtomicFile, KeepsPermissionsAndFollowsSymbolicLinks) {
     ASSERT_TRUE(test::WriteFile(folder / "real.ini", "a"));
     fs::permissions(folder / "real.ini", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(folder / "real.ini", folder / "link.ini");
-    EXPECT_TRUE(WriteFileAtomically(folder / "link.ini", "b"));
+    EXPECT_TRUE(WriteFileAtomically(folder / "link.ini", "b", nullptr, SymbolicLinks::Follow));
     EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
     EXPECT_EQ(test::ReadFile(folder / "real.ini"), "b");
     EXPECT_EQ(fs::status(folder / "real.ini").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(AtomicFile, ReplacesALinkItselfUnlessToldToFollowIt) {
+    test::TempFolder folder;
+    ASSERT_TRUE(test::WriteFile(folder / "outside.dat", "outside"));
+    fs::create_directory(folder / "save");
+    fs::create_symlink(folder / "outside.dat", folder / "save" / "game.dat");
+    EXPECT_TRUE(WriteFileAtomically(folder / "save" / "game.dat", "saved"));
+    EXPECT_FALSE(fs::is_symlink(folder / "save" / "game.dat"));
+    EXPECT_EQ(test::ReadFile(folder / "save" / "game.dat"), "saved");
+    EXPECT_EQ(test::ReadFile(folder / "outside.dat"), "outside");
 }
 
 }  // namespace
