@@ -15,22 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char FoldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
@@ -61,7 +45,7 @@ bool ForEachEntry(const fs::path& folder, Visit visit) {
 std::string ToUpperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
-        c = FoldAscii(c);
+        c = ToUpperAscii(c);
     }
     return upper;
 }
@@ -76,7 +60,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starPattern = p++;
             starName = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || ToUpperAscii(pattern[p]) == ToUpperAscii(name[n]))) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {
@@ -112,6 +97,25 @@ std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string
         return std::nullopt;
     }
     return folder / *best;
+}
+
+std::optional<FilesByUpperName> ListFilesIgnoringCase(const fs::path& folder) {
+    FilesByUpperName files;
+    const bool opened = ForEachEntry(folder, [&](const fs::directory_entry& entry) {
+        std::error_code error;
+        if (!entry.is_regular_file(error) || error) {
+            return;
+        }
+        const fs::path& real = entry.path();
+        const auto [slot, inserted] = files.try_emplace(ToUpperAscii(real.filename().string()), real);
+        if (!inserted && real.filename().string() < slot->second.filename().string()) {
+            slot->second = real;
+        }
+    });
+    if (!opened) {
+        return std::nullopt;
+    }
+    return files;
 }
 
 std::optional<std::vector<DirectoryEntry>> FindEntries(const fs::path& folder, std::string_view pattern) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wf::platform {
@@ -33,6 +34,14 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // folder cannot be read, or when `name` is empty, ".", ".." or holds a '/'.
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
                                                           std::string_view name);
+
+// The regular files of `folder` (symbolic links followed) by their names
+// with ASCII letters upper-cased. Of names that differ only in letter case,
+// the first in byte order stands for them all, whatever order the folder
+// lists them in: every lookup of such a name, and every write that replaces
+// it, must agree on one file. Empty optional when the folder cannot be read.
+using FilesByUpperName = std::unordered_map<std::string, std::filesystem::path>;
+std::optional<FilesByUpperName> ListFilesIgnoringCase(const std::filesystem::path& folder);
 
 struct DirectoryEntry {
     std::string name;  // the real name, without the folder
@@ -80,5 +89,20 @@ ReadFileResult ReadFileBytes(const std::filesystem::path& path, std::uint64_t ma
 
 // ASCII upper-casing of a name; other bytes are kept.
 std::string ToUpperAscii(std::string_view text);
+constexpr char ToUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// True when the two names are equal with ASCII letter case ignored.
+constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace wf::platform
