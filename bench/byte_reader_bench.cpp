@@ -18,7 +18,9 @@ struct Record {
     std::uint16_t c;
 };
 
-std::vector<std::uint8_t> MakeImage() { return std::vector<std::uint8_t>(RecordCount * sizeof(Record), 0x5A); }
+std::vector<std::uint8_t> MakeImage() {
+    return std::vector<std::uint8_t>(RecordCount * sizeof(Record), 0x5A);
+}
 
 void BM_ReferenceMemcpy(benchmark::State& state) {
     const auto image = MakeImage();

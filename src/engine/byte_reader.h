@@ -142,7 +142,9 @@ public:
 
     // Overwrites bytes already written (offsets recorded earlier and patched later).
     bool PatchBytes(std::size_t offset, const void* data, std::size_t count);
-    bool PatchU32(std::size_t offset, std::uint32_t value) { return PatchBytes(offset, &value, sizeof value); }
+    bool PatchU32(std::size_t offset, std::uint32_t value) {
+        return PatchBytes(offset, &value, sizeof value);
+    }
 
 private:
     template <typename Value>

@@ -1,10 +1,10 @@
 #include "engine/diagnostics.h"
 
-#include "platform/user_folders.h"
-
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/user_folders.h"
 
 namespace wf {
 namespace {
@@ -87,8 +87,12 @@ void ReportWarning(int line, const char* file, const char* expression, const cha
     Emit(ReportKind::Warning, line, file, expression, message);
 }
 
-int GetAssertionCount() { return assertionCount.load(); }
-int GetWarningCount() { return warningCount.load(); }
+int GetAssertionCount() {
+    return assertionCount.load();
+}
+int GetWarningCount() {
+    return warningCount.load();
+}
 
 ReportHook SetReportHook(ReportHook hook) {
     DiagnosticsState& state = State();
@@ -103,8 +107,12 @@ void SetReportsToStandardError(bool enabled) {
     state.toStandardError = enabled;
 }
 
-void SetDebugFlag(bool enabled) { debugFlag.store(enabled); }
-bool IsDebugFlagSet() { return debugFlag.load(); }
+void SetDebugFlag(bool enabled) {
+    debugFlag.store(enabled);
+}
+bool IsDebugFlagSet() {
+    return debugFlag.load();
+}
 
 void SetDebugLogPath(const std::filesystem::path& path) {
     DiagnosticsState& state = State();

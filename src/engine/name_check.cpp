@@ -25,6 +25,8 @@ bool IsSafeFileName(std::string_view name, std::size_t maxLength) {
     return HasOnlySafeCharacters(name);
 }
 
-bool IsSafeResourceName(std::string_view name) { return IsSafeFileName(name, MaxResourceNameLength); }
+bool IsSafeResourceName(std::string_view name) {
+    return IsSafeFileName(name, MaxResourceNameLength);
+}
 
 }  // namespace wf

@@ -7,6 +7,7 @@
 #include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
@@ -82,21 +83,20 @@ std::int32_t ResourceFile::ReleaseBase() {
 }
 
 void ResourceFile::Hold() {
-    if (manager_) {
-        manager_->SetHeld(*this, true);
-        return;
-    }
-    std::lock_guard lock(StateMutex());
-    held_ = true;
+    SetHeld(true);
 }
 
 void ResourceFile::Unhold() {
+    SetHeld(false);
+}
+
+void ResourceFile::SetHeld(bool held) {
     if (manager_) {
-        manager_->SetHeld(*this, false);
+        manager_->SetHeld(*this, held);
         return;
     }
     std::lock_guard lock(StateMutex());
-    held_ = false;
+    held_ = held;
 }
 
 bool ResourceFile::IsHeld() const {
@@ -117,11 +117,14 @@ bool ResourceFile::WriteToFolder(const std::filesystem::path& folder, const void
     if (!std::filesystem::is_directory(folder, error) || error) {
         return false;
     }
-    // A file of this name in another letter case is replaced, never doubled.
+    // A file of this name in another letter case is replaced, never doubled;
+    // of several, the one that the folder's listing finds for the name.
     const std::string fileName = ResourceIndex::FileNameOf(name_, type_);
     std::filesystem::path target = folder / fileName;
-    if (const auto existing = platform::FindFileIgnoringCase(folder, fileName)) {
-        target = *existing;
+    if (const auto files = platform::ListFilesIgnoringCase(folder)) {
+        if (const auto it = files->find(platform::ToUpperAscii(fileName)); it != files->end()) {
+            target = it->second;
+        }
     }
     if (!platform::WriteFileAtomically(target,
                                        std::string_view(static_cast<const char*>(data), data ? size : 0))) {

@@ -5,7 +5,8 @@
 // A resource object stands for one resource file (an 8-character name and a
 // type code) and is owned by the resource manager, which builds it through
 // its factory, hands it out with ResourceManager::Get and deletes it through
-// the virtual destructor once it is returned and no demand is outstanding.
+// the virtual destructor once it is returned and no demand is outstanding
+// (one returned while demanded is kept until the manager goes).
 //
 // The bytes are had by demand: DemandBase makes the whole file image
 // available and counts one demand; ReleaseBase drops one. While at least one
@@ -68,8 +69,9 @@ public:
     bool IsHeld() const;
 
     // Writes `size` bytes as this resource's file NAME.ext into `folder`,
-    // replacing atomically a file of that name in any letter case. When the
-    // folder is one the manager searches, the new file is found from then on.
+    // replacing atomically a file of that name in any letter case (of case
+    // twins, the one that the resource index finds). When the folder is one
+    // the manager searches, the new file is found from then on.
     // False when the resource has no valid name or type, the folder does not
     // exist, or the write fails.
     bool WriteToFolder(const std::filesystem::path& folder, const void* data, std::size_t size);
@@ -93,6 +95,7 @@ private:
 
     std::mutex& StateMutex() const;
     static const std::uint8_t* EmptyImage();
+    void SetHeld(bool held);
 
     // Set by the manager before the object is handed out, then constant.
     ResourceManager* manager_ = nullptr;
@@ -103,7 +106,9 @@ private:
     std::int32_t demandCount_ = 0;
     std::int32_t references_ = 0;  // Gets not yet Returned
     bool held_ = false;
-    bool loading_ = false;  // a thread reads the file for this object
+    bool loading_ = false;           // a thread reads the file for this object
+    bool keptUntilTheEnd_ = false;   // returned while demanded: lives as long as its manager
+    std::uint32_t writesNoted_ = 0;  // WriteToFolder calls finished so far
     const std::uint8_t* image_ = nullptr;
     std::size_t imageSize_ = 0;
     ResourceCacheEntry* cacheEntry_ = nullptr;  // pinned while demanded

@@ -6,6 +6,7 @@
 #include "engine/log_text.h"
 #include "engine/name_check.h"
 #include "engine/resource_types.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace wf {
@@ -34,40 +35,54 @@ std::string ResourceIndex::FileNameOf(const ResourceName& name, std::uint16_t ty
 }
 
 bool ResourceIndex::ListFolder(const fs::path& folder, Listing& files) {
-    files.clear();
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) {
+    std::optional<platform::FilesByUpperName> listed = platform::ListFilesIgnoringCase(folder);
+    if (!listed) {
+        files.clear();
         return false;
     }
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        if (error) {
-            break;
-        }
-        std::error_code kindError;
-        if (!it->is_regular_file(kindError) || kindError) {
-            continue;
-        }
-        const fs::path& real = it->path();
-        std::string realName = real.filename().string();
-        const auto [slot, inserted] = files.try_emplace(platform::ToUpperAscii(realName), real);
-        // Two files whose names differ only in letter case: the one whose
-        // real name sorts first wins, whatever order the folder lists them in.
-        if (!inserted && realName < slot->second.filename().string()) {
-            slot->second = real;
+    files = std::move(*listed);
+    return true;
+}
+
+std::size_t ResourceIndex::BeginListingLocked() {
+    ++listings_;
+    return notes_.size();
+}
+
+void ResourceIndex::EndListingLocked(std::size_t firstNote) {
+    // A file written while the folders were listed may be missing from the
+    // new listing; its note is applied again on top of it.
+    for (std::size_t i = firstNote; i < notes_.size(); ++i) {
+        ApplyNoteLocked(notes_[i].folder, notes_[i].realPath);
+    }
+    if (--listings_ == 0) {
+        notes_.clear();
+    }
+    ++generation_;
+}
+
+void ResourceIndex::ApplyNoteLocked(const fs::path& normalFolder, const fs::path& realPath) {
+    for (Folder& f : folders_) {
+        if (f.path == normalFolder) {
+            f.files[platform::ToUpperAscii(realPath.filename().string())] = realPath;
+            return;
         }
     }
-    return true;
 }
 
 bool ResourceIndex::AddFolder(const fs::path& folder) {
     const fs::path normal = NormalFolder(folder);
+    std::size_t firstNote = 0;
+    {
+        std::lock_guard lock(mutex_);
+        firstNote = BeginListingLocked();
+    }
     Listing files;
     const bool listed = ListFolder(normal, files);
     std::lock_guard lock(mutex_);
     std::erase_if(folders_, [&](const Folder& f) { return f.path == normal; });
     folders_.push_back({normal, std::move(files)});
-    ++generation_;
+    EndListingLocked(firstNote);
     return listed;
 }
 
@@ -104,11 +119,13 @@ std::vector<fs::path> ResourceIndex::GetFolders() const {
 void ResourceIndex::Refresh() {
     // The folders are listed without the lock, so that lookups go on meanwhile.
     std::vector<fs::path> paths;
+    std::size_t firstNote = 0;
     {
         std::lock_guard lock(mutex_);
         for (const Folder& f : folders_) {
             paths.push_back(f.path);
         }
+        firstNote = BeginListingLocked();
     }
     std::vector<Listing> listings(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -123,7 +140,7 @@ void ResourceIndex::Refresh() {
             }
         }
     }
-    ++generation_;
+    EndListingLocked(firstNote);
 }
 
 std::optional<fs::path> ResourceIndex::Find(const ResourceName& name, std::uint16_t type) {
@@ -149,11 +166,9 @@ std::optional<fs::path> ResourceIndex::Find(const ResourceName& name, std::uint1
 void ResourceIndex::NoteFile(const fs::path& folder, const fs::path& realPath) {
     const fs::path normal = NormalFolder(folder);
     std::lock_guard lock(mutex_);
-    for (Folder& f : folders_) {
-        if (f.path == normal) {
-            f.files[platform::ToUpperAscii(realPath.filename().string())] = realPath;
-            return;
-        }
+    ApplyNoteLocked(normal, realPath);
+    if (listings_ > 0) {
+        notes_.push_back({normal, realPath});
     }
 }
 

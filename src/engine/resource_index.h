@@ -79,10 +79,23 @@ private:
         std::filesystem::path path;
         Listing files;  // upper-cased file name -> real path
     };
+    struct Note {
+        std::filesystem::path folder;  // normal
+        std::filesystem::path realPath;
+    };
     static bool ListFolder(const std::filesystem::path& folder, Listing& files);
+
+    // Folders are listed without the lock. A listing begins and ends under
+    // it: the notes made in between are applied again to what the listing
+    // installs, which may be older than them.
+    std::size_t BeginListingLocked();
+    void EndListingLocked(std::size_t firstNote);
+    void ApplyNoteLocked(const std::filesystem::path& normalFolder, const std::filesystem::path& realPath);
 
     mutable std::mutex mutex_;
     std::vector<Folder> folders_;               // in order of adding; searched from the back
+    int listings_ = 0;                          // listings in progress
+    std::vector<Note> notes_;                   // made while a listing was in progress
     std::atomic<std::uint64_t> generation_{0};  // changed under mutex_, read without it
 };
 

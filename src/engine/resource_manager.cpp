@@ -17,7 +17,6 @@ ResourceManager::~ResourceManager() {
     // Objects go before the cache whose bytes they may still point at.
     std::lock_guard lock(mutex_);
     objects_.clear();
-    orphans_.clear();
 }
 
 void ResourceManager::SetFactory(Factory factory) {
@@ -55,12 +54,10 @@ ResourceFile* ResourceManager::Get(const ResourceName& name, std::uint16_t type,
                           EscapeForLog(name.View()).c_str());
         return nullptr;
     }
-    std::vector<std::unique_ptr<ResourceFile>> doomed;  // deleted after the lock is released
     const char* failure = nullptr;
     ResourceFile* answer = nullptr;
     {
         std::lock_guard lock(mutex_);
-        CollectOrphansLocked(doomed);
         const ResourceKey key{name.GetLookupKey(), type};
         if (const auto it = objects_.find(key); it != objects_.end()) {
             answer = it->second.get();
@@ -93,7 +90,7 @@ void ResourceManager::Return(ResourceFile* object) {
     if (!object) {
         return;
     }
-    std::vector<std::unique_ptr<ResourceFile>> doomed;
+    std::unique_ptr<ResourceFile> doomed;  // deleted after the lock is released
     const char* fault = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -103,36 +100,30 @@ void ResourceManager::Return(ResourceFile* object) {
             fault = "an object the manager did not hand out was returned";
         } else if (object->references_ <= 0) {
             fault = "an object was returned more often than it was got";
-        } else if (--object->references_ == 0) {
-            if (object->demandCount_ == 0) {
-                cache_.SetHeld(key, false);
-                doomed.push_back(std::move(it->second));
-                objects_.erase(it);
-            } else {
-                orphans_.push_back(key);
+        } else {
+            if (object->demandCount_ > 0) {
+                // The caller may own one of those demands and release it later;
+                // its class's Release goes on after ReleaseBase, when no
+                // reference of its own keeps the object. Nothing tells when that
+                // is over, so from now on the object is never deleted early.
+                object->keptUntilTheEnd_ = true;
+            }
+            if (--object->references_ == 0) {
+                // No one holds an object that no one has got.
+                object->held_ = false;
+                if (!object->cacheEntry_) {
+                    cache_.SetHeld(key, false);
+                }
+                if (!object->keptUntilTheEnd_) {
+                    doomed = std::move(it->second);
+                    objects_.erase(it);
+                }
             }
         }
-        CollectOrphansLocked(doomed);
     }
     if (fault) {
         ReportAssertion(__LINE__, __FILE__, "ResourceManager::Return", fault);
     }
-}
-
-void ResourceManager::CollectOrphansLocked(std::vector<std::unique_ptr<ResourceFile>>& doomed) {
-    std::erase_if(orphans_, [&](const ResourceKey& key) {
-        const auto it = objects_.find(key);
-        if (it == objects_.end() || it->second->references_ > 0) {
-            return true;  // gone, or got again
-        }
-        if (it->second->demandCount_ > 0) {
-            return false;
-        }
-        cache_.SetHeld(key, false);
-        doomed.push_back(std::move(it->second));
-        objects_.erase(it);
-        return true;
-    });
 }
 
 bool ResourceManager::IsCurrentLocked(const ResourceKey& key) {
@@ -172,6 +163,7 @@ const std::uint8_t* ResourceManager::DemandFile(ResourceFile& file) {
         // longer wins.
         cache_.Invalidate(key);
         const std::uint64_t generation = index_.GetGeneration();
+        const std::uint32_t writesNoted = file.writesNoted_;
         const std::optional<std::filesystem::path> path = index_.Find(file.name_, file.type_);
         if (!path) {
             lock.unlock();
@@ -208,6 +200,11 @@ const std::uint8_t* ResourceManager::DemandFile(ResourceFile& file) {
         if (!entry) {
             return nullptr;
         }
+        if (file.writesNoted_ != writesNoted) {
+            // The resource was written while these bytes were read: they may
+            // be the old file's, so they serve this run of demands only.
+            entry->stale = true;
+        }
         LinkLocked(file, *entry);
         cache_.Trim(cacheLimit_);
     }
@@ -243,9 +240,10 @@ void ResourceManager::SetHeld(ResourceFile& file, bool held) {
     }
 }
 
-void ResourceManager::NoteFileWritten(const ResourceFile& file, const std::filesystem::path& folder,
+void ResourceManager::NoteFileWritten(ResourceFile& file, const std::filesystem::path& folder,
                                       const std::filesystem::path& realPath) {
     std::lock_guard lock(mutex_);
+    ++file.writesNoted_;
     cache_.Invalidate(KeyOf(file));
     index_.NoteFile(folder, realPath);
 }

@@ -12,9 +12,13 @@
 // Get finds or builds the one object of a name and type (names compared
 // without regard to case) and counts a reference; Return gives it back, and
 // the object is deleted when its references reach 0 and no demand is
-// outstanding (an object returned while still demanded is deleted by a later
-// Get or Return once its last demand is released). Use an object only
-// between its Get and its Return.
+// outstanding. Use an object only between its Get and its Return, with one
+// exception: a user that returns an object while it still has demands of it
+// outstanding may go on reading the bytes and release those demands later.
+// Nothing tells the manager when such a release is over (a resource class's
+// Release goes on after ReleaseBase), so an object returned while demanded
+// (by anyone) is never deleted before the manager itself; a later Get of its
+// name answers it again, so there is at most one per resource.
 //
 // Outside names are checked (IsSafeResourceName) before they reach the file
 // system: a refused name answers null with one debug-log line and changes
@@ -90,7 +94,7 @@ public:
     std::size_t GetCacheLimit() const;
     // Bytes of every image the manager holds, demanded or cached.
     std::size_t GetCacheBytes() const;
-    // Resource objects alive (handed out or kept while demanded).
+    // Resource objects alive (handed out, or kept after a Return made while demanded).
     std::size_t GetObjectCount() const;
 
 private:
@@ -100,7 +104,7 @@ private:
     const std::uint8_t* DemandFile(ResourceFile& file);
     std::int32_t ReleaseFile(ResourceFile& file);
     void SetHeld(ResourceFile& file, bool held);
-    void NoteFileWritten(const ResourceFile& file, const std::filesystem::path& folder,
+    void NoteFileWritten(ResourceFile& file, const std::filesystem::path& folder,
                          const std::filesystem::path& realPath);
 
     static ResourceKey KeyOf(const ResourceFile& file);
@@ -109,16 +113,11 @@ private:
     bool IsCurrentLocked(const ResourceKey& key);
     // Called with the lock held: links a pinned entry's bytes to the file.
     void LinkLocked(ResourceFile& file, ResourceCacheEntry& entry);
-    // Called with the lock held: takes out the objects returned while
-    // demanded whose demands are all released; the caller deletes them after
-    // unlocking.
-    void CollectOrphansLocked(std::vector<std::unique_ptr<ResourceFile>>& doomed);
 
     mutable std::mutex mutex_;
     std::condition_variable loadDone_;
     Factory factory_;
     std::unordered_map<ResourceKey, std::unique_ptr<ResourceFile>, ResourceKeyHash> objects_;
-    std::vector<ResourceKey> orphans_;  // returned to 0 references while demanded
     ResourceCache cache_;
     std::size_t cacheLimit_ = DefaultCacheLimit;
     ResourceIndex index_;

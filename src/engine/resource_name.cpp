@@ -2,14 +2,9 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
+
 namespace wf {
-namespace {
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 ResourceName::ResourceName(const char* text) {
     if (text) {
@@ -51,7 +46,7 @@ std::string ResourceName::ToString() const {
 ResourceName ResourceName::ToUpper() const {
     ResourceName upper = *this;
     for (char& c : upper.bytes_) {
-        c = UpperAscii(c);
+        c = platform::ToUpperAscii(c);
     }
     return upper;
 }
@@ -63,7 +58,7 @@ std::uint64_t ResourceName::GetLookupKey() const {
     char upper[Length] = {};
     const std::string_view view = View();
     for (std::size_t i = 0; i < view.size(); ++i) {
-        upper[i] = UpperAscii(view[i]);
+        upper[i] = platform::ToUpperAscii(view[i]);
     }
     std::uint64_t key;
     std::memcpy(&key, upper, sizeof key);

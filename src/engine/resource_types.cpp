@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii_case.h"
+
 namespace wf {
 namespace {
 
@@ -34,29 +36,13 @@ constexpr std::array<ResourceTypeInfo, 26> TypeTable{{
     {ResourceType::ImageSetCompanion, "spx"},
 }};
 
-constexpr char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-constexpr bool SameExtension(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 constexpr bool TableIsSound() {
     for (std::size_t i = 0; i < TypeTable.size(); ++i) {
         if (i > 0 && TypeTable[i - 1].code >= TypeTable[i].code) {
             return false;
         }
         for (std::size_t j = i + 1; j < TypeTable.size(); ++j) {
-            if (SameExtension(TypeTable[i].extension, TypeTable[j].extension)) {
+            if (platform::EqualIgnoringCase(TypeTable[i].extension, TypeTable[j].extension)) {
                 return false;
             }
         }
@@ -92,7 +78,7 @@ std::string_view GetExtension(std::uint16_t type) {
 
 std::uint16_t GetTypeCode(std::string_view extension) {
     for (const ResourceTypeInfo& info : TypeTable) {
-        if (SameExtension(info.extension, extension)) {
+        if (platform::EqualIgnoringCase(info.extension, extension)) {
             return info.code;
         }
     }

@@ -2,6 +2,8 @@
 
 namespace wf {
 
-const char* GetVersionText() { return WF_VERSION_TEXT; }
+const char* GetVersionText() {
+    return WF_VERSION_TEXT;
+}
 
 }  // namespace wf

@@ -44,14 +44,6 @@ bool ForEachEntry(const fs::path& folder, Visit visit) {
 
 }  // namespace
 
-std::string ToUpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = ToUpperAsciiChar(c);
-    }
-    return upper;
-}
-
 namespace {
 
 bool MatchesWildcards(std::string_view name, std::string_view pattern) {
@@ -65,7 +57,7 @@ bool MatchesWildcards(std::string_view name, std::string_view pattern) {
             starPattern = p++;
             starName = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || ToUpperAsciiChar(pattern[p]) == ToUpperAsciiChar(name[n]))) {
+                   (pattern[p] == '?' || ToUpperAscii(pattern[p]) == ToUpperAscii(name[n]))) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {
@@ -104,7 +96,7 @@ std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string
     std::optional<std::string> best;
     ForEachEntry(folder, [&](const fs::directory_entry& entry) {
         std::string real = entry.path().filename().string();
-        if (EqualIgnoringAsciiCase(real, name) && (!best || real < *best)) {
+        if (EqualIgnoringCase(real, name) && (!best || real < *best)) {
             best = std::move(real);
         }
     });
@@ -112,6 +104,25 @@ std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string
         return std::nullopt;
     }
     return folder / *best;
+}
+
+std::optional<FilesByUpperName> ListFilesIgnoringCase(const fs::path& folder) {
+    FilesByUpperName files;
+    const bool opened = ForEachEntry(folder, [&](const fs::directory_entry& entry) {
+        std::error_code error;
+        if (!entry.is_regular_file(error) || error) {
+            return;
+        }
+        const fs::path& real = entry.path();
+        const auto [slot, inserted] = files.try_emplace(ToUpperAscii(real.filename().string()), real);
+        if (!inserted && real.filename().string() < slot->second.filename().string()) {
+            slot->second = real;
+        }
+    });
+    if (!opened) {
+        return std::nullopt;
+    }
+    return files;
 }
 
 std::optional<std::vector<DirectoryEntry>> FindEntries(const fs::path& folder, std::string_view pattern) {

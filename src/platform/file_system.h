@@ -17,7 +17,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/ascii_case.h"
 
 namespace wf::platform {
 
@@ -35,6 +38,14 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // folder cannot be read, or when `name` is empty, ".", ".." or holds a '/'.
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
                                                           std::string_view name);
+
+// The regular files of `folder` (symbolic links followed) by their names
+// with ASCII letters upper-cased. Of names that differ only in letter case,
+// the first in byte order stands for them all, whatever order the folder
+// lists them in: every lookup of such a name, and every write that replaces
+// it, must agree on one file. Empty optional when the folder cannot be read.
+using FilesByUpperName = std::unordered_map<std::string, std::filesystem::path>;
+std::optional<FilesByUpperName> ListFilesIgnoringCase(const std::filesystem::path& folder);
 
 struct DirectoryEntry {
     std::string name;  // the real name, without the folder
@@ -79,8 +90,5 @@ enum class ReadFileResult { Ok, Missing, TooLarge, Failed };
 // it; `out` is empty whenever the answer is not Ok.
 ReadFileResult ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxSize,
                              std::vector<std::uint8_t>& out);
-
-// ASCII upper-casing of a name; other bytes are kept.
-std::string ToUpperAscii(std::string_view text);
 
 }  // namespace wf::platform

@@ -224,9 +224,8 @@ std::size_t SettingsFile::FindKey(const std::vector<Line>& lines, std::string_vi
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineMeaning meaning = Classify(lines[i].text);
         if (meaning.kind == LineMeaning::Section) {
-            inSection = EqualIgnoringAsciiCase(meaning.name, section);
-        } else if (inSection && meaning.kind == LineMeaning::Key &&
-                   EqualIgnoringAsciiCase(meaning.name, key)) {
+            inSection = EqualIgnoringCase(meaning.name, section);
+        } else if (inSection && meaning.kind == LineMeaning::Key && EqualIgnoringCase(meaning.name, key)) {
             return i;
         }
     }
@@ -265,7 +264,7 @@ void SettingsFile::SetValue(std::vector<Line>& lines, LineEnd style, std::string
     // after its header when it has no key.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineMeaning header = Classify(lines[i].text);
-        if (header.kind != LineMeaning::Section || !EqualIgnoringAsciiCase(header.name, section)) {
+        if (header.kind != LineMeaning::Section || !EqualIgnoringCase(header.name, section)) {
             continue;
         }
         std::size_t after = i;

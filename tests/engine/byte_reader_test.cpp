@@ -8,7 +8,8 @@ namespace wf {
 namespace {
 
 TEST(ByteReader, ReadsLittleEndianValuesInOrder) {
-    const auto image = test::ByteImageBuilder().U8(0x12).U16(0x3456).U32(0x789ABCDE).S32(-2).Text("AB", 4).Image();
+    const auto image =
+        test::ByteImageBuilder().U8(0x12).U16(0x3456).U32(0x789ABCDE).S32(-2).Text("AB", 4).Image();
     ByteReader reader(image.data(), image.size());
     std::uint8_t u8 = 0;
     std::uint16_t u16 = 0;
@@ -46,8 +47,8 @@ TEST(ByteReader, SeekSkipAndSliceAreBounded) {
         std::size_t count;
         bool fits;
     } cases[] = {
-        {"whole image", 0, 16, true},      {"empty tail", 16, 0, true},
-        {"one past the end", 16, 1, false}, {"offset past the end", 17, 0, false},
+        {"whole image", 0, 16, true},        {"empty tail", 16, 0, true},
+        {"one past the end", 16, 1, false},  {"offset past the end", 17, 0, false},
         {"count wraps", 8, SIZE_MAX, false},
     };
     for (const auto& c : cases) {

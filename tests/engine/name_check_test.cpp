@@ -12,10 +12,10 @@ TEST(NameCheck, ResourceNames) {
         std::string name;
         bool safe;
     } cases[] = {
-        {"AR0100", true},       {"12345678", true},   {"a.b", true},       {"", false},
-        {"123456789", false},   {"..", false},        {"a/b", false},      {"a\\b", false},
-        {"c:", false},          {".", false},         {"x..y", false},     {std::string("a\0b", 3), false},
-        {"tab\t", false},       {"\x7f", false},      {"\xE4\xB8\x80", true},
+        {"AR0100", true},     {"12345678", true}, {"a.b", true},          {"", false},
+        {"123456789", false}, {"..", false},      {"a/b", false},         {"a\\b", false},
+        {"c:", false},        {".", false},       {"x..y", false},        {std::string("a\0b", 3), false},
+        {"tab\t", false},     {"\x7f", false},    {"\xE4\xB8\x80", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSafeResourceName(c.name), c.safe) << "'" << c.name << "'";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "resource_test_fixture.h"
 #include "support/resource_folder_builder.h"
 #include "support/text_files.h"
+#include "tagged_resource_double.h"
 
 namespace wf {
 namespace {
@@ -46,10 +49,11 @@ std::vector<std::string> FileNames(const fs::path& folder) {
 class ResourceManagerTest : public test::ReportCatchingTest {
 protected:
     // Gets, reads and returns a resource.
-    std::string Read(std::string_view name, std::uint16_t type) {
-        ResourceFile* file = manager_.Get(name, type, 1);
+    std::string Read(std::string_view name, std::uint16_t type) { return Read(name, type, manager_); }
+    static std::string Read(std::string_view name, std::uint16_t type, ResourceManager& manager) {
+        ResourceFile* file = manager.Get(name, type, 1);
         std::string text = Contents(file);
-        manager_.Return(file);
+        manager.Return(file);
         return text;
     }
 
@@ -428,6 +432,47 @@ TEST_F(ResourceManagerTest, WriteToFolderReplacesAFileInAnyLetterCase) {
     manager_.Return(map);
 }
 
+TEST_F(ResourceManagerTest, WriteToFolderReplacesTheCaseTwinThatLookupsFind) {
+    // Files whose names differ only in letter case: the write must land in
+    // the one that the listing answers, also after the folder is listed again.
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> folders;
+        std::string written;  // the file that must receive the bytes
+    } cases[] = {
+        {{"STORE1.SHP", "STORE1.shp"}, {}, "STORE1.SHP"},  // the write's own spelling is not first
+        {{"store1.shp", "Store1.Shp"}, {}, "Store1.Shp"},
+        {{"store1.shp"}, {"STORE1.SHP"}, "store1.shp"},  // a folder is no twin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        test::TempFolder folder;
+        std::vector<std::string> expectedNames;
+        for (const std::string& name : c.files) {
+            ASSERT_TRUE(test::WriteFile(folder / name, "old " + name));
+            expectedNames.push_back(name);
+        }
+        for (const std::string& name : c.folders) {
+            fs::create_directory(folder / name);
+            expectedNames.push_back(name);
+        }
+        std::sort(expectedNames.begin(), expectedNames.end());
+
+        ResourceManager manager;
+        manager.AddFolder(folder.Path(), 0);
+        ResourceFile* store = manager.Get("STORE1", ResourceType::Stor, 1);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(Contents(store), "old " + c.written);
+        ASSERT_TRUE(store->WriteToFolder(folder.Path(), "new", 3));
+        EXPECT_EQ(test::ReadFile(folder / c.written), "new");
+        EXPECT_EQ(FileNames(folder.Path()), expectedNames);  // no file added
+        EXPECT_EQ(Contents(store), "new");
+        manager.GetIndex().Refresh();
+        EXPECT_EQ(Contents(store), "new");
+        manager.Return(store);
+    }
+}
+
 TEST_F(ResourceManagerTest, WriteToFolderFailsWhereItCannotWrite) {
     data_.Write("AREA1", ResourceType::Area, "a");
     ASSERT_TRUE(test::WriteFile(user_.Path() / "not-a-folder", "x"));
@@ -512,31 +557,78 @@ TEST_F(ResourceManagerTest, TheFactoryBuildsObjectsByType) {
     manager_.Return(script);
 }
 
-TEST_F(ResourceManagerTest, AnObjectReturnedWhileDemandedLivesUntilItsLastRelease) {
+TEST_F(ResourceManagerTest, AnObjectReturnedWhileDemandedOutlivesItsWholeRelease) {
+    data_.Write("EFF1", ResourceType::Eff, "effect");
+    data_.Write("EFF2", ResourceType::Eff, "other");
+    // A user returns EFF1 while it demands it, then releases. Between the
+    // ReleaseBase and the rest of the class's Release, other threads get and
+    // return resources, and the last other user of EFF1 returns it too.
+    for (const bool anotherUser : {false, true}) {
+        SCOPED_TRACE(anotherUser ? "another user returns it meanwhile" : "no other user");
+        std::atomic<int> destroyed{0};  // of EFF1's object
+        {
+            ResourceManager manager;
+            manager.AddFolder(data_.Path(), 0);
+            manager.SetFactory([&](const ResourceName& name, std::uint16_t) -> std::unique_ptr<ResourceFile> {
+                return std::make_unique<test::TaggedResourceDouble>(name.EqualsText("EFF1") ? &destroyed
+                                                                                            : nullptr);
+            });
+            auto* file = static_cast<test::TaggedResourceDouble*>(manager.Get("EFF1", ResourceType::Eff, 1));
+            ASSERT_NE(file, nullptr);
+            ResourceFile* other = anotherUser ? manager.Get("EFF1", ResourceType::Eff, 1) : nullptr;
+            const std::uint8_t* image = file->Demand();
+            ASSERT_NE(image, nullptr);
+            manager.Return(file);
+            EXPECT_EQ(manager.GetObjectCount(), 1u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(image), file->GetImageSize()), "effect");
+
+            int destroyedMeanwhile = -1;
+            EXPECT_EQ(file->Release([&] {
+                manager.Return(other);
+                EXPECT_EQ(Read("EFF2", ResourceType::Eff, manager), "other");
+                destroyedMeanwhile = destroyed.load();
+            }),
+                      0);
+            ASSERT_EQ(destroyedMeanwhile, 0);
+            EXPECT_EQ(file->valid.load(), 0u);
+            EXPECT_EQ(file->header.load(), nullptr);
+
+            // It is the object of its name from then on, also once got and
+            // returned again in the ordinary order.
+            ResourceFile* again = manager.Get("EFF1", ResourceType::Eff, 1);
+            EXPECT_EQ(again, file);
+            EXPECT_EQ(Contents(again), "effect");
+            manager.Return(again);
+            EXPECT_EQ(manager.GetObjectCount(), 1u);
+            EXPECT_EQ(destroyed.load(), 0);
+            EXPECT_TRUE(reports_.empty());
+        }
+        EXPECT_EQ(destroyed.load(), 1);  // nothing leaks
+    }
+}
+
+TEST_F(ResourceManagerTest, AnObjectGotAgainWhileDemandedIsTheSameObject) {
     data_.Write("EFF1", ResourceType::Eff, "effect");
     data_.Write("EFF2", ResourceType::Eff, "other");
     manager_.AddFolder(data_.Path(), 0);
     ResourceFile* file = manager_.Get("EFF1", ResourceType::Eff, 1);
     ASSERT_NE(file, nullptr);
-    const std::uint8_t* image = file->DemandBase();
-    ASSERT_NE(image, nullptr);
+    ASSERT_NE(file->DemandBase(), nullptr);
+    ResourceFile* second = manager_.Get("EFF1", ResourceType::Eff, 1);
+    EXPECT_EQ(second, file);
+    // Returned while demanded, even by a user with no demand of its own: the
+    // manager cannot tell whose demand is outstanding, so the object stays.
+    manager_.Return(second);
+    EXPECT_EQ(file->ReleaseBase(), 0);
     manager_.Return(file);
     EXPECT_EQ(manager_.GetObjectCount(), 1u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image), file->GetImageSize()), "effect");
-    EXPECT_EQ(file->ReleaseBase(), 0);
-    // Deleted at the next call of the manager.
-    EXPECT_EQ(Read("EFF2", ResourceType::Eff), "other");
-    EXPECT_EQ(manager_.GetObjectCount(), 0u);
-
-    // Got again while still demanded: the same object lives on.
-    file = manager_.Get("EFF1", ResourceType::Eff, 1);
-    ASSERT_NE(file->DemandBase(), nullptr);
-    manager_.Return(file);
-    ResourceFile* again = manager_.Get("EFF1", ResourceType::Eff, 1);
-    EXPECT_EQ(again, file);
-    again->ReleaseBase();
-    manager_.Return(again);
-    EXPECT_EQ(manager_.GetObjectCount(), 0u);
+    // Returned with no demand outstanding: deleted at once.
+    ResourceFile* plain = manager_.Get("EFF2", ResourceType::Eff, 1);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->DemandBase(), nullptr);
+    plain->ReleaseBase();
+    manager_.Return(plain);
+    EXPECT_EQ(manager_.GetObjectCount(), 1u);
     EXPECT_TRUE(reports_.empty());
 }
 

@@ -91,6 +91,39 @@ TEST(FileSystemFind, FindsFoldersAndRefusesNamesThatAreNotOneComponent) {
     EXPECT_FALSE(FindFileIgnoringCase(folder / "no-such-folder", "x"));
 }
 
+TEST(FileSystemFind, ListsRegularFilesByUpperNameAndOneOfEachSetOfCaseTwins) {
+    TempFolder folder;
+    // Written in an order unlike byte order, so that the folder's own order
+    // cannot decide.
+    for (const char* name : {"store1.shp", "Store1.Shp", "STORE1.shp", "STORE1.SHP", "x.itm", "only.LOWER"}) {
+        ASSERT_TRUE(WriteFile(folder / name, name));
+    }
+    fs::create_directory(folder / "AA.ITM");
+    fs::create_directory(folder / "Sub");
+    ASSERT_TRUE(WriteFile(folder / "aa.itm", "file beside a folder of that name"));
+    fs::create_symlink(folder / "x.itm", folder / "LINK.ITM");
+
+    const auto files = ListFilesIgnoringCase(folder.Path());
+    ASSERT_TRUE(files);
+    const FilesByUpperName expected{
+        {"STORE1.SHP", folder / "STORE1.SHP"}, {"X.ITM", folder / "x.itm"},
+        {"ONLY.LOWER", folder / "only.LOWER"}, {"AA.ITM", folder / "aa.itm"},
+        {"LINK.ITM", folder / "LINK.ITM"},
+    };
+    EXPECT_EQ(*files, expected);
+    EXPECT_FALSE(ListFilesIgnoringCase(folder / "no-such-folder"));
+    EXPECT_FALSE(ListFilesIgnoringCase(folder / "x.itm"));
+}
+
+TEST(FileSystemText, ComparesAndUpperCasesAsciiOnly) {
+    static_assert(EqualIgnoringCase("Ar01.Map", "AR01.map"));
+    EXPECT_FALSE(EqualIgnoringCase("ar01", "ar011"));
+    EXPECT_FALSE(EqualIgnoringCase("\xE4", "\xC4"));  // no folding beyond ASCII
+    EXPECT_FALSE(EqualIgnoringCase("[", "{"));
+    EXPECT_EQ(ToUpperAscii('z'), 'Z');
+    EXPECT_EQ(ToUpperAscii('{'), '{');
+}
+
 TEST(FileSystemEntries, ListsMatchesSortedAndTellsFolders) {
     TempFolder folder;
     ASSERT_TRUE(WriteFile(folder / "b.sav", "1"));
@@ -195,6 +228,20 @@ TEST(FileSystemRead, ReadsWholeFilesAndRefusesOversizedOnes) {
 
     ASSERT_TRUE(WriteFile(folder / "empty.bin", ""));
     EXPECT_EQ(ReadFileBytes(folder / "empty.bin", 100, bytes), ReadFileResult::Ok);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(FileSystemRead, ReadsToTheRealEndWhenTheSizeSaidOtherwiseAndKeepsTheCap) {
+    // A file of the process table tells a size of 0 and holds more: the
+    // read goes on to its end, as for a file that grew after the size query.
+    const fs::path status = "/proc/self/status";
+    if (GetFileAttributes(status).size != 0) {
+        GTEST_SKIP() << "no process table here";
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(ReadFileBytes(status, 1 << 20, bytes), ReadFileResult::Ok);
+    EXPECT_GT(bytes.size(), 10u);
+    EXPECT_EQ(ReadFileBytes(status, 10, bytes), ReadFileResult::TooLarge);
     EXPECT_TRUE(bytes.empty());
 }
 

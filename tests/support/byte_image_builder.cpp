@@ -17,7 +17,9 @@ ByteImageBuilder& ByteImageBuilder::Bytes(const void* data, std::size_t count) {
     return *this;
 }
 
-ByteImageBuilder& ByteImageBuilder::Zeros(std::size_t count) { return Fill(count, 0); }
+ByteImageBuilder& ByteImageBuilder::Zeros(std::size_t count) {
+    return Fill(count, 0);
+}
 
 ByteImageBuilder& ByteImageBuilder::Fill(std::size_t count, std::uint8_t value) {
     bytes_.insert(bytes_.end(), count, value);

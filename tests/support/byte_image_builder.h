@@ -43,7 +43,9 @@ public:
     void PatchU32(std::size_t offset, std::uint32_t value);
     void PatchU16(std::size_t offset, std::uint16_t value);
     // Patches the reserved field with the current size (the offset of what comes next).
-    void PatchOffsetHere(std::size_t reservedOffset) { PatchU32(reservedOffset, static_cast<std::uint32_t>(Size())); }
+    void PatchOffsetHere(std::size_t reservedOffset) {
+        PatchU32(reservedOffset, static_cast<std::uint32_t>(Size()));
+    }
 
     std::size_t Size() const { return bytes_.size(); }
     const std::vector<std::uint8_t>& Image() const { return bytes_; }
