@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
+#include "platform/file_system.h"
 
 namespace wf {
 namespace {
@@ -305,34 +305,17 @@ void StringTableFile::AppendEntry(std::string& out, StringId id, std::string_vie
 
 FileReadResult StringTableFile::ReadFileBytes(const std::filesystem::path& path,
                                               std::vector<std::uint8_t>& out) {
-    out.clear();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return FileReadResult::Missing;
+    switch (platform::ReadFileBytes(path, MaxFileSize, out)) {
+        case platform::ReadFileResult::Ok:
+            return FileReadResult::Ok;
+        case platform::ReadFileResult::Missing:
+            return FileReadResult::Missing;
+        case platform::ReadFileResult::TooLarge:
+            return FileReadResult::TooLarge;
+        case platform::ReadFileResult::Failed:
+            break;
     }
-    if (error || !std::filesystem::is_regular_file(status)) {
-        return FileReadResult::Unreadable;
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return FileReadResult::Unreadable;
-    }
-    if (size > MaxFileSize) {
-        return FileReadResult::TooLarge;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return FileReadResult::Unreadable;
-    }
-    out.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    // A file that changed size while it was read is not taken half-way.
-    if (static_cast<std::uint64_t>(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof()) {
-        out.clear();
-        return FileReadResult::Unreadable;
-    }
-    return FileReadResult::Ok;
+    return FileReadResult::Unreadable;
 }
 
 }  // namespace wf

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/system_error_text.h"
 #include "platform/user_folders.h"
 
 namespace wf::platform {
@@ -58,7 +58,7 @@ bool SingleInstanceLock::TryAcquire(std::string_view name) {
     // through a symbolic link planted in a shared folder.
     const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
-        lastError_ = "cannot open " + path.string() + ": " + std::strerror(errno);
+        lastError_ = SystemErrorText("cannot open", path, errno);
         return false;
     }
     // flock locks belong to the open file, so a second open in this same
@@ -69,7 +69,7 @@ bool SingleInstanceLock::TryAcquire(std::string_view name) {
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         lastError_ = errno == EWOULDBLOCK ? "another instance holds " + path.string()
-                                          : "cannot lock " + path.string() + ": " + std::strerror(errno);
+                                          : SystemErrorText("cannot lock", path, errno);
         close(descriptor);
         return false;
     }
