@@ -1,5 +1,6 @@
 #include "engine/resource_manager.h"
 
+#include <atomic>
 #include <optional>
 
 #include "engine/diagnostics.h"
@@ -286,6 +287,18 @@ std::size_t ResourceManager::GetCacheBytes() const {
 std::size_t ResourceManager::GetObjectCount() const {
     std::lock_guard lock(mutex_);
     return objects_.size();
+}
+
+namespace {
+std::atomic<ResourceManager*> activeResourceManager{nullptr};
+}
+
+ResourceManager* GetActiveResourceManager() {
+    return activeResourceManager.load(std::memory_order_acquire);
+}
+
+void SetActiveResourceManager(ResourceManager* manager) {
+    activeResourceManager.store(manager, std::memory_order_release);
 }
 
 }  // namespace wf

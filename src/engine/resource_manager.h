@@ -123,4 +123,10 @@ private:
     ResourceIndex index_;
 };
 
+// The application's resource manager, through which every resource holder
+// binds by name. The application base sets it for its lifetime; tests set
+// their own. Null while none is set: holders then bind nothing.
+ResourceManager* GetActiveResourceManager();
+void SetActiveResourceManager(ResourceManager* manager);
+
 }  // namespace wf

@@ -1,0 +1,73 @@
+#pragma once
+// The base of everything that stands in an area and is registered in the
+// world's object table.
+//
+// PROVISIONAL: only the fields and the virtual operations that the object
+// table, the variable tables and the remote references use. The remaining
+// operations (update, drawing, hit tests, saving) and the area lists come
+// with the area objects subsystem.
+#include <cstdint>
+#include <memory>
+
+#include "platform/rect.h"
+#include "scripts/object_specifier.h"
+
+namespace wf {
+
+class Area;
+class Effect;
+
+// The type codes of the kinds of area objects. Bit 0 marks a scriptable object.
+namespace ObjectTypeCode {
+inline constexpr std::uint8_t Base = 0x00;
+inline constexpr std::uint8_t Scriptable = 0x01;
+inline constexpr std::uint8_t SoundEmitter = 0x10;
+inline constexpr std::uint8_t Container = 0x11;
+inline constexpr std::uint8_t CreatureSpawner = 0x20;
+inline constexpr std::uint8_t Door = 0x21;
+inline constexpr std::uint8_t AreaAnimation = 0x30;
+inline constexpr std::uint8_t Creature = 0x31;
+inline constexpr std::uint8_t PolygonRegion = 0x41;
+inline constexpr std::uint8_t AreaProjectile = 0x50;
+}  // namespace ObjectTypeCode
+
+// The area's three object lists.
+inline constexpr std::uint8_t VisualListKind = 0;
+inline constexpr std::uint8_t ObjectListKind = 1;
+inline constexpr std::uint8_t TextListKind = 2;
+
+inline constexpr std::int32_t NoneObjectId = -1;
+
+class AreaObject {
+public:
+    AreaObject() = default;
+    virtual ~AreaObject();
+    AreaObject(const AreaObject&) = delete;
+    AreaObject& operator=(const AreaObject&) = delete;
+
+    virtual std::uint8_t GetObjectType() { return typeCode; }
+    // PROVISIONAL: records the area, position, height and list kind; the
+    // area's object lists come with the area.
+    virtual void AddToArea(Area* area, const platform::Point* position, std::int32_t height,
+                           std::uint8_t listKind);
+    virtual ObjectSpecifier* GetIdentity() { return &identity; }
+    virtual std::uint8_t GetListKind() { return listKind; }
+    // The object takes the identity, and with it its object id.
+    virtual void SetIdentity(const ObjectSpecifier& newIdentity, std::int32_t flag);
+    // The object takes the effect over. PROVISIONAL: without the effect
+    // processing the effect is reported and dropped.
+    virtual void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
+                           std::int32_t arg4);
+
+    std::uint8_t typeCode = ObjectTypeCode::Base;
+    platform::Point position{-1, -1};
+    std::int32_t height = 0;
+    Area* area = nullptr;
+    std::uint8_t listKind = VisualListKind;
+    ObjectSpecifier identity;
+    std::int32_t id = NoneObjectId;
+    std::int32_t ownerPeerId = 0;
+    std::int32_t ownerObjectId = NoneObjectId;
+};
+
+}  // namespace wf
