@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build ccache g++ make
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libsdl2-dev
 )
 
 missing=()
