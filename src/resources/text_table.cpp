@@ -87,6 +87,8 @@ void TextTable::Clear() {
     columnNames.clear();
     rowNames.clear();
     cells.clear();
+    columnIndex.Clear();
+    rowIndex.Clear();
     columnCount = 0;
     rowCount = 0;
 }
@@ -178,21 +180,21 @@ void TextTable::ParseText(std::string text, bool wholeFirstColumn) {
             }
         }
     }
+    columnIndex.Build(columnNames);
+    rowIndex.Build(rowNames);
 }
 
 const std::string& TextTable::Get(std::string_view columnName, std::string_view rowName) const {
-    for (std::size_t i = 0; i < columnNames.size(); ++i) {
-        if (!EqualsUpperCased(columnNames[i], columnName)) {
-            continue;
-        }
-        for (std::size_t j = 0; j < rowNames.size(); ++j) {
-            if (EqualsUpperCased(rowNames[j], rowName)) {
-                return cells[i + j * columnNames.size()];
-            }
-        }
+    // The first column of the name, then the first row of the name in it.
+    const std::int32_t column = columnIndex.Find(columnNames, columnName);
+    if (column < 0) {
         return defaultValue;
     }
-    return defaultValue;
+    const std::int32_t row = rowIndex.Find(rowNames, rowName);
+    if (row < 0) {
+        return defaultValue;
+    }
+    return cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * columnNames.size()];
 }
 
 const std::string& TextTable::GetCell(platform::Point position) const {

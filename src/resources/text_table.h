@@ -30,6 +30,7 @@
 #include "engine/resource_name.h"
 #include "engine/text_resource.h"
 #include "platform/rect.h"
+#include "resources/name_index.h"
 #include "resources/resource_holder.h"
 
 namespace wf {
@@ -108,6 +109,8 @@ private:
     std::vector<std::string> columnNames;
     std::vector<std::string> rowNames;
     std::vector<std::string> cells;  // column c, row r at c + r * columnCount
+    NameIndex columnIndex;           // over columnNames, for Get
+    NameIndex rowIndex;              // over rowNames, for Get
     std::string defaultValue;
     std::int16_t columnCount = 0;
     std::int16_t rowCount = 0;

@@ -207,6 +207,41 @@ TEST_F(TextTableLookupTest, OnlyTheFirstColumnOfANameIsSearched) {
     EXPECT_EQ(table.GetCell({2, 2}), "");
 }
 
+TEST_F(TextTableTest, GetFindsEveryNameOfALargeTable) {
+    // Names that differ in one character and every third one twice: the
+    // first of a name answers.
+    const int size = 300;
+    std::string text = "sig\nnone\n";
+    for (int i = 0; i < size; ++i) {
+        text += "c" + std::to_string(i % 3 == 2 ? i - 1 : i) + " ";
+    }
+    text += "\n";
+    for (int j = 0; j < size; ++j) {
+        text += "r" + std::to_string(j % 3 == 2 ? j - 1 : j);
+        for (int i = 0; i < size; ++i) {
+            text += " " + std::to_string(i) + "." + std::to_string(j);
+        }
+        text += "\n";
+    }
+    WriteTable("LARGE", text);
+    TextTable table;
+    table.Load(ResourceName("LARGE"));
+    ASSERT_EQ(table.GetColumnCount(), size);
+    ASSERT_EQ(table.GetRowCount(), size);
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            const int column = i % 3 == 2 ? i - 1 : i;
+            const int row = j % 3 == 2 ? j - 1 : j;
+            ASSERT_EQ(table.Get("C" + std::to_string(column), "r" + std::to_string(row)),
+                      std::to_string(column) + "." + std::to_string(row))
+                << i << ", " << j;
+        }
+    }
+    EXPECT_EQ(table.Get("C300", "R0"), "none");
+    EXPECT_EQ(table.Get("C0", "R300"), "none");
+    EXPECT_EQ(table.Get("C", "R"), "none");
+}
+
 TEST_F(TextTableLookupTest, GetCellAndGetIntOutsideTheGridAnswerTheDefault) {
     EXPECT_EQ(table_.GetCell({0, 0}), "18");
     EXPECT_EQ(table_.GetCell({2, 0}), "16");

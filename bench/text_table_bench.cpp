@@ -1,0 +1,183 @@
+// Text table lookups by names and by indices on a 50 x 50 table, against a
+// hash map keyed by upper-cased copies of the names (the simple reference);
+// and the parse throughput of loading a text table and an identifier list.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text_resource.h"
+#include "platform/ascii_case.h"
+#include "resources/identifier_list.h"
+#include "resources/text_table.h"
+
+namespace wf {
+
+struct TextTableParseAccess {
+    static void Parse(TextTable& table, TextResource& resource) { table.ParseFrom(resource, false); }
+};
+
+struct IdentifierListParseAccess {
+    static void Parse(IdentifierList& list, TextResource& resource, std::int32_t buildIndex) {
+        list.ParseFrom(resource, buildIndex);
+    }
+};
+
+}  // namespace wf
+
+namespace {
+
+constexpr int Size = 50;
+
+std::string ColumnName(int i) {
+    std::string name = "Column";
+    name += std::to_string(i);
+    return name;
+}
+std::string RowName(int j) {
+    std::string name = "row_";
+    name += std::to_string(j);
+    return name;
+}
+
+// A table of `columns` x `rows` cells, each a number, as a resource text.
+std::string TableText(int columns, int rows) {
+    std::string text = "2DA V1.0\n*\n";
+    for (int i = 0; i < columns; ++i) {
+        text += ColumnName(i) + "\t";
+    }
+    text += "\r\n";
+    for (int j = 0; j < rows; ++j) {
+        text += RowName(j);
+        for (int i = 0; i < columns; ++i) {
+            text += "  ";
+            text += std::to_string(i * 1000 + j);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+wf::TextResource MakeResource(const std::string& text) {
+    return wf::TextResource(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+wf::TextTable& BenchTable() {
+    static wf::TextTable table;
+    static const bool loaded = [] {
+        wf::TextResource resource = MakeResource(TableText(Size, Size));
+        wf::TextTableParseAccess::Parse(table, resource);
+        return true;
+    }();
+    (void)loaded;
+    return table;
+}
+
+// Keys in lower case, so that every lookup folds letter case; the lookups
+// walk all names in a fixed pseudo-random order.
+struct Keys {
+    std::vector<std::string> columns;
+    std::vector<std::string> rows;
+    Keys() {
+        for (int k = 0; k < Size; ++k) {
+            columns.push_back(ColumnName((k * 17) % Size));
+            rows.push_back(RowName((k * 31) % Size));
+            for (char& c : columns.back()) {
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            }
+        }
+    }
+};
+
+void BM_GetByNames(benchmark::State& state) {
+    const wf::TextTable& table = BenchTable();
+    const Keys keys;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::string& cell = table.Get(keys.columns[k % Size], keys.rows[(k / Size) % Size]);
+        benchmark::DoNotOptimize(cell.data());
+        ++k;
+    }
+}
+BENCHMARK(BM_GetByNames);
+
+void BM_ReferenceMapByNames(benchmark::State& state) {
+    std::unordered_map<std::string, std::string> map;
+    for (int i = 0; i < Size; ++i) {
+        for (int j = 0; j < Size; ++j) {
+            map.emplace(
+                wf::platform::ToUpperAscii(ColumnName(i)) + '\0' + wf::platform::ToUpperAscii(RowName(j)),
+                std::to_string(i * 1000 + j));
+        }
+    }
+    const Keys keys;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::string key = wf::platform::ToUpperAscii(keys.columns[k % Size]) + '\0' +
+                                wf::platform::ToUpperAscii(keys.rows[(k / Size) % Size]);
+        const auto it = map.find(key);
+        benchmark::DoNotOptimize(it);
+        ++k;
+    }
+}
+BENCHMARK(BM_ReferenceMapByNames);
+
+void BM_GetCell(benchmark::State& state) {
+    const wf::TextTable& table = BenchTable();
+    std::int32_t k = 0;
+    for (auto _ : state) {
+        const std::string& cell = table.GetCell({(k * 17) % Size, (k * 31) % Size});
+        benchmark::DoNotOptimize(cell.data());
+        ++k;
+    }
+}
+BENCHMARK(BM_GetCell);
+
+void BM_GetInt(benchmark::State& state) {
+    const wf::TextTable& table = BenchTable();
+    std::int32_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.GetInt({(k * 17) % Size, (k * 31) % Size}));
+        ++k;
+    }
+}
+BENCHMARK(BM_GetInt);
+
+void BM_ParseTextTable(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const std::string text = TableText(size, size);
+    wf::TextResource resource = MakeResource(text);
+    for (auto _ : state) {
+        wf::TextTable table;
+        wf::TextTableParseAccess::Parse(table, resource);
+        benchmark::DoNotOptimize(table.GetRowCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTextTable)->Arg(Size)->Arg(400);
+
+void BM_ParseIdentifierList(benchmark::State& state) {
+    std::string text = "IDS V1.0\r\n";
+    for (int i = 0; i < state.range(0); ++i) {
+        text += "0x";
+        text += std::to_string(1000 + i);
+        text += " Identifier_";
+        text += std::to_string(i);
+        text += "(O:Object*)\r\n";
+    }
+    wf::TextResource resource = MakeResource(text);
+    for (auto _ : state) {
+        wf::IdentifierList list;
+        wf::IdentifierListParseAccess::Parse(list, resource, 1);
+        benchmark::DoNotOptimize(list.GetEntryCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseIdentifierList)->Arg(2000);
+
+}  // namespace
