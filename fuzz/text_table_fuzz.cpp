@@ -1,0 +1,126 @@
+// Parses arbitrary text as a text table (the first byte chooses the load
+// kind and whether double-byte text is on), then looks every name and cell
+// up again and checks that the answers agree with the grid.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/diagnostics.h"
+#include "engine/double_byte_text.h"
+#include "engine/text_resource.h"
+#include "platform/code_page.h"
+#include "resources/text_fields.h"
+#include "resources/text_table.h"
+
+namespace wf {
+
+struct TextTableParseAccess {
+    static void Parse(TextTable& table, TextResource& resource, bool wholeFirstColumn) {
+        table.ParseFrom(resource, wholeFirstColumn);
+    }
+};
+
+}  // namespace wf
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+// The first index whose name equals the key upper-cased, or -1.
+std::int32_t FirstOf(const wf::TextTable& table, bool columns, const std::string& key) {
+    const std::int32_t count = columns ? table.GetColumnCount() : table.GetRowCount();
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::string& name = columns ? table.GetColumnName(k) : table.GetRowName(k);
+        if (wf::EqualsUpperCased(name, key)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        wf::SetReportsToStandardError(false);
+        return true;
+    }();
+    (void)quiet;
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t options = data[0];
+    const bool wholeFirstColumn = (options & 1) != 0;
+    const bool doubleByte = (options & 2) != 0;
+    wf::platform::SetCurrentCodePage(doubleByte ? 932 : wf::platform::WesternCodePage);
+    wf::SetDoubleByteText(doubleByte);
+
+    wf::TextResource resource(std::vector<std::uint8_t>(data + 1, data + size));
+    wf::TextTable table;
+    wf::TextTableParseAccess::Parse(table, resource, wholeFirstColumn);
+    Check(resource.GetDemandCount() == 0);
+
+    const std::int32_t columns = table.GetColumnCount();
+    const std::int32_t rows = table.GetRowCount();
+    Check(columns >= 0 && columns <= wf::TextTable::MaxDimension);
+    Check(rows >= 0 && rows <= wf::TextTable::MaxDimension);
+    Check(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) <= wf::TextTable::MaxCellCount);
+    std::string defaultValue;
+    table.GetDefault(defaultValue);
+
+    // Outside the grid: the default.
+    for (const wf::platform::Point outside :
+         {wf::platform::Point{-1, 0}, wf::platform::Point{0, -1}, wf::platform::Point{columns, 0},
+          wf::platform::Point{0, rows}}) {
+        Check(table.GetCell(outside) == defaultValue);
+    }
+
+    const std::int32_t columnLimit = columns < 48 ? columns : 48;
+    const std::int32_t rowLimit = rows < 48 ? rows : 48;
+    for (std::int32_t i = 0; i < columnLimit; ++i) {
+        const std::string& columnName = table.GetColumnName(i);
+        const std::int32_t column = FirstOf(table, true, columnName);
+        Check(column >= 0 && column <= i);
+        for (std::int32_t j = 0; j < rowLimit; ++j) {
+            const std::string& rowName = table.GetRowName(j);
+            const std::int32_t row = FirstOf(table, false, rowName);
+            Check(row >= 0 && row <= j);
+            // By names: the cell of the first column and row of those names.
+            Check(&table.Get(columnName, rowName) == &table.GetCell({column, row}));
+            table.GetInt({i, j});
+
+            // A found text stands where the search says.
+            const std::string& cell = table.GetCell({i, j});
+            wf::platform::Point position{-2, -2};
+            const bool findsItself = wf::EqualsUpperCased(cell, cell);
+            if (table.FindIndices(cell, position, 0) != 0) {
+                Check(position.x >= 0 && position.x < columns && position.y >= 0 && position.y < rows);
+                Check(wf::EqualsUpperCased(table.GetCell(position), cell));
+                // Column by column: nothing after the cell itself.
+                Check(!findsItself || position.x < i || (position.x == i && position.y <= j));
+            } else {
+                Check(!findsItself);
+                Check(position.x == -2 && position.y == -2);
+            }
+            std::string foundColumn;
+            std::string foundRow;
+            if (table.FindNames(cell, foundColumn, foundRow, 1) != 0) {
+                Check(table.FindIndices(cell, position, 1) != 0);
+                Check(position.x < 0 ? foundColumn == wf::TextTable::RowFoundText
+                                     : foundColumn == table.GetColumnName(position.x));
+                Check(position.y < 0 ? foundRow == wf::TextTable::ColumnFoundText
+                                     : foundRow == table.GetRowName(position.y));
+            }
+        }
+    }
+    // Keys that are no name answer the default.
+    Check(FirstOf(table, true, std::string(1, '\n')) < 0);
+    Check(table.Get("\n", "\n") == defaultValue);
+    return 0;
+}
