@@ -10,6 +10,22 @@
 // is built only when asked for, no value is negative and the largest value is
 // below MaxIndexedValue (else lookups by value search the list).
 //
+// The text, line by line (lines end with LF, CR LF or CR alike): a signature
+// line that is not read, then one entry per line, a line without text too.
+// Each entry line is scanned as: white space, a value, white space, the
+// name. The value is a signed decimal number within the 32-bit range or a
+// hexadecimal number "0x" followed by up to eight significant hex digits
+// (its bits taken as a signed 32-bit value), each with an optional sign; no
+// octal. The name is the rest of the line, at most MaxNameLength bytes (the
+// remainder is dropped), then trimmed. A line whose scan reads no value reads
+// no name either: it takes the value and the name of the line before it (0
+// and the empty name when there is none); a line with a value and nothing
+// after it takes the name of the line before it.
+//
+// A list of more than MaxEntryCount entry lines is refused as a whole: it
+// loads empty and one debug-log line says why. Loading a list again replaces
+// its entries and its index.
+//
 // Not thread-safe; after loading, concurrent readers are fine.
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +35,7 @@
 #include <vector>
 
 #include "engine/resource_name.h"
+#include "engine/text_resource.h"
 #include "resources/resource_holder.h"
 
 namespace wf {
@@ -32,6 +49,10 @@ struct IdentifierEntry {
 class IdentifierList {
 public:
     static constexpr std::int32_t MaxIndexedValue = 65536;
+    // The longest name the scan reads from a line, in bytes.
+    static constexpr std::size_t MaxNameLength = 255;
+    // The most entries a list holds.
+    static constexpr std::size_t MaxEntryCount = 65536;
 
     IdentifierList();
     // Builds the list from the resource of that name, without an index.
@@ -64,7 +85,16 @@ public:
     const ResourceName& GetName() const { return holder.GetName(); }
 
 private:
+    // Fuzz targets and benchmarks reach ParseFrom without a resource manager
+    // through this struct, which they define themselves.
+    friend struct IdentifierListParseAccess;
+
     void Parse(const ResourceName& name, std::int32_t buildIndex);
+    // Demands the resource, copies its text, releases it and parses the copy.
+    // False (and nothing parsed) when its bytes cannot be had.
+    bool ParseFrom(TextResource& resource, std::int32_t buildIndex);
+    void ParseText(std::string text, std::int32_t buildIndex);
+    void Clear();
 
     ResourceHolder holder;
     std::vector<std::unique_ptr<IdentifierEntry>> entries;

@@ -4,10 +4,14 @@
 // binding, over the active resource manager.
 //
 // Binding to a new name gets the object of that name and type, keeps it and
-// holds it; the object bound before is only unheld, and an object is given
-// back to the manager only when the holder unbinds. Binding to the empty
-// name, or to a name that names nothing, leaves the holder unbound with the
-// empty name.
+// holds it; the object bound before is unheld and given back to the manager
+// it came from, so a holder owns exactly one reference at any time and
+// rebinding leaks none. Binding to the empty name, or to a name that names
+// nothing, leaves the holder unbound with the empty name.
+//
+// A holder gives its object back to the manager that the object came from,
+// so that manager must outlive the binding (unbind or destroy the holder
+// first).
 #include <cstdint>
 
 #include "engine/resource_file.h"
@@ -24,11 +28,14 @@ public:
     ResourceHolder(const ResourceHolder&) = delete;
     ResourceHolder& operator=(const ResourceHolder&) = delete;
 
-    // Binds to the resource of that name and type; a name equal (byte for
-    // byte) to the bound one keeps the binding. Whenever a resource is bound
-    // afterwards it is held again, ready to be demanded and read.
+    // Binds to the resource of that name and type through the active
+    // resource manager; a name equal (byte for byte) to the bound one, with
+    // the same type and a resource still bound, keeps the binding without
+    // asking the manager. Whenever a resource is bound afterwards it is held
+    // again, ready to be demanded and read.
     void Bind(const ResourceName& name, std::uint16_t type);
-    // Gives the bound resource back to the manager; the name stays.
+    // Gives the bound resource back to the manager; the name stays (a later
+    // Bind of the same name asks the manager again).
     void Unbind();
 
     ResourceFile* GetResource() const { return resource; }
@@ -40,6 +47,7 @@ private:
     std::uint32_t kept = 0;
     ResourceFile* resource = nullptr;
     ResourceName name;
+    std::uint16_t type = 0;  // the type code of the binding
 };
 
 }  // namespace wf

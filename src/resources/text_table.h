@@ -9,17 +9,26 @@
 //   3      the column names, separated by blanks
 //   4...   one row each: the row name, then the cells in column order
 // Tabs separate like blanks. Column and row names are upper-cased when read
-// and looked up without regard to case; cell texts keep their case.
+// and looked up without regard to case; cell texts keep their case. Lines may
+// end with LF, CR LF or CR alike. A text of one or two lines gives a table
+// without columns and rows (the second line still sets the default value).
+//
+// A table of more than MaxDimension columns or rows, or of more than
+// MaxCellCount cells, is refused as a whole: it loads as a table without
+// columns and rows and with the empty default value, and one debug-log line
+// says why.
 //
 // The table binds its resource through the active resource manager, copies
 // and parses the text once per load, and keeps no pointer into the resource.
 // Not thread-safe; after loading, concurrent readers are fine.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/resource_name.h"
+#include "engine/text_resource.h"
 #include "platform/rect.h"
 #include "resources/resource_holder.h"
 
@@ -29,6 +38,8 @@ class TextTable {
 public:
     // The most columns and the most rows a table holds.
     static constexpr std::int32_t MaxDimension = 32767;
+    // The most cells (columns times rows) a table holds.
+    static constexpr std::size_t MaxCellCount = std::size_t{1} << 20;
 
     TextTable();
     ~TextTable();
@@ -48,8 +59,9 @@ public:
     const std::string& Get(std::string_view columnName, std::string_view rowName) const;
     // The cell at (x = column, y = row), or the default value outside the grid.
     const std::string& GetCell(platform::Point position) const;
-    // GetCell read as a decimal integer (leading blanks, a sign, digits; 0
-    // when there are none).
+    // GetCell read as a decimal integer (leading white space, a sign, digits
+    // up to the first other character; 0 when there are none; a number
+    // beyond the 32-bit range answers the nearest 32-bit value).
     std::int32_t GetInt(platform::Point position) const;
     std::string& GetDefault(std::string& out) const;
 
@@ -81,7 +93,16 @@ public:
     static constexpr std::string_view RowFoundText = "ROW";
 
 private:
+    // Fuzz targets and benchmarks reach ParseFrom without a resource manager
+    // through this struct, which they define themselves.
+    friend struct TextTableParseAccess;
+
     void LoadText(const ResourceName& name, bool wholeFirstColumn);
+    // Demands the resource, copies its text, releases it and parses the copy.
+    // False (and nothing parsed) when its bytes cannot be had.
+    bool ParseFrom(TextResource& resource, bool wholeFirstColumn);
+    void ParseText(std::string text, bool wholeFirstColumn);
+    void Clear();
 
     ResourceHolder holder;
     std::vector<std::string> columnNames;

@@ -551,7 +551,7 @@ void ExpectEmpty(const RulesTables& rules, const MemberCase& member) {
     } else {
         const IdentifierList& list = rules.*member.list;
         EXPECT_EQ(list.GetEntryCount(), 0u);
-        EXPECT_FALSE(list.IsIndexBuilt());
+        EXPECT_EQ(list.FindByValue(0), nullptr);
         EXPECT_EQ(list.FindByValue(1), nullptr);
     }
 }
@@ -594,6 +594,9 @@ TEST_F(RulesTablesTest, MissingOrUnreadableTablesStayEmptyWhileTheOthersLoad) {
     for (const MemberCase& member : Members) {
         if (missing.count(member.member)) {
             ExpectEmpty(*rules, member);
+            if (member.list) {
+                EXPECT_FALSE((rules.get()->*member.list).IsIndexBuilt()) << member.member;
+            }
             EXPECT_TRUE((member.table ? (rules.get()->*member.table).GetName()
                                       : (rules.get()->*member.list).GetName())
                             .IsEmpty())
@@ -655,11 +658,16 @@ std::vector<KitTableCase> KitTableCases() {
         {"no final line break",
          KitTableWithRows("none", {"FIRST KEY 1 2 3 KITA", "SECOND KEY 1 2 3 KITB"}, LineEnd::LF, false),
          {"KITA", "KITB"}},
-        // A row that stops before column 4 names the table by the default value.
-        {"row without column 4",
-         KitTableWithRows("KITDEF", {"SHORT KEY 1 2 3", "FULL KEY 1 2 3 KITA"}),
-         {"KITDEF", "KITA"}},
-        {"row without column 4, empty default", KitTableWithRows("", {"SHORT KEY 1 2"}), {""}},
+        // A KitTable narrower than five columns names every kit table by its
+        // default value; a short row of a wider one has an empty column 4.
+        {"no column 4",
+         JoinLines({"KITS", "KITDEF", "KEY TEXT1 TEXT2 NAMETEXT", "0 NOKIT 0 0 0", "1 SHORT 1 2 3 KITA"},
+                   LineEnd::LF),
+         {"KITDEF"}},
+        {"no column 4, empty default",
+         JoinLines({"KITS", "", "KEY TEXT1 TEXT2 NAMETEXT", "0 NOKIT 0 0 0", "1 SHORT 1 2 3"}, LineEnd::CRLF),
+         {""}},
+        {"a short row", KitTableWithRows("KITDEF", {"SHORT KEY 1 2", "FULL KEY 1 2 3 KITA"}), {"", "KITA"}},
         {"two rows naming one table",
          KitTableWithRows("none", {"FIRST KEY 1 2 3 KITA", "AGAIN KEY 1 2 3 kita"}),
          {"KITA", "KITA"}},
@@ -668,8 +676,7 @@ std::vector<KitTableCase> KitTableCases() {
          KitTableWithRows("none", {"BAD KEY 1 2 3 ../KITA", "GOOD KEY 1 2 3 KITB"}),
          {"", "KITB"}},
         {"name of no resource", KitTableWithRows("none", {"GONE KEY 1 2 3 NOSUCH"}), {""}},
-        // Lines end only at line feeds: a file of bare carriage returns is one line.
-        {"CR line ends", KitTableWithRows("none", {"FIRST KEY 1 2 3 KITA"}, LineEnd::CR), {}},
+        {"CR line ends", KitTableWithRows("none", {"FIRST KEY 1 2 3 KITA"}, LineEnd::CR), {"KITA"}},
     };
 }
 
