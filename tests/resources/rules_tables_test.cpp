@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
