@@ -1,0 +1,57 @@
+#include "effects/effect_list.h"
+
+#include <vector>
+
+#include "engine/diagnostics.h"
+
+namespace wf {
+
+namespace {
+
+constexpr std::uint16_t EffectFileOpcode = 177;
+
+bool MatchesFilters(const Effect& effect, std::uint16_t opcode, std::int32_t param2Filter,
+                    const ResourceName& nameFilter) {
+    const EffectBody& body = effect.body;
+    return body.Read<std::uint32_t>(EffectBodyField::Opcode) == opcode &&
+           (param2Filter == -1 || body.Read<std::int32_t>(EffectBodyField::Param2) == param2Filter) &&
+           (nameFilter.IsEmpty() || body.ReadName(EffectBodyField::Resource) == nameFilter);
+}
+
+}  // namespace
+
+EffectList::~EffectList() = default;
+
+void EffectList::AddTail(std::unique_ptr<Effect> effect) {
+    if (effect != nullptr) {
+        effects_.push_back(std::move(effect));
+    }
+}
+
+void EffectList::RemoveByOpcode(Creature& target, std::uint16_t opcode, Node cursorNode,
+                                std::int32_t param2Filter, ResourceName nameFilter) {
+    // Every match leaves the list before any removal hook runs, so a hook that
+    // changes this list cannot invalidate the walk.
+    std::vector<std::unique_ptr<Effect>> removed;
+    for (auto it = effects_.begin(); it != effects_.end();) {
+        const Effect* effect = it->get();
+        if (effect == cursorNode) {
+            ++it;
+            continue;
+        }
+        if (MatchesFilters(*effect, opcode, param2Filter, nameFilter)) {
+            removed.push_back(std::move(*it));
+            it = effects_.erase(it);
+            continue;
+        }
+        WF_WARN_UNLESS(effect->body.Read<std::uint32_t>(EffectBodyField::Opcode) != EffectFileOpcode,
+                       "the effect of an effect file is not compared yet: the effect stays");
+        ++it;
+    }
+    for (std::unique_ptr<Effect>& effect : removed) {
+        effect->OnRemove(target);
+        effect.reset();
+    }
+}
+
+}  // namespace wf

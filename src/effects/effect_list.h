@@ -1,0 +1,62 @@
+#pragma once
+// A creature's list of effects (one for the effects of its equipped items,
+// one for its timed effects). The list owns its effects.
+//
+// PROVISIONAL: only appending, the removal by opcode and the walking cursor.
+// The timing pass, the other removals, dispelling, saving and loading come
+// with the effect engine; until a pass exists no walk runs, so the cursor is
+// always null.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "effects/effect.h"
+#include "engine/resource_name.h"
+
+namespace wf {
+
+class Creature;
+
+// The list selectors that hand an effect to a creature's effect processing
+// (`AreaObject::AddEffect`): timed effects, and the effects of equipped items.
+inline constexpr std::uint8_t TimedEffectListSelector = 1;
+inline constexpr std::uint8_t EquippedEffectListSelector = 2;
+
+class EffectList {
+public:
+    // A position in the list: the effect it holds (null for none).
+    // PROVISIONAL: the nodes of the effect engine's list take its place.
+    using Node = const Effect*;
+
+    EffectList() = default;
+    // Deletes the effects without their removal hook.
+    ~EffectList();
+    EffectList(const EffectList&) = delete;
+    EffectList& operator=(const EffectList&) = delete;
+
+    // Appends an effect; the list takes it over. A null effect is ignored.
+    void AddTail(std::unique_ptr<Effect> effect);
+    std::size_t GetCount() const { return effects_.size(); }
+    const std::list<std::unique_ptr<Effect>>& GetEffects() const { return effects_; }
+
+    // Removes and deletes every effect of the opcode whose param2 equals the
+    // filter (-1: any) and whose resource name equals the name filter (empty:
+    // any), calling each one's OnRemove(target) after it has left the list.
+    // The effect at cursorNode stays whatever it is.
+    // PROVISIONAL: an effect that holds an effect file (opcode 177) is
+    // removed only when it matches itself; the file's own effect is not
+    // looked at (reported), since effect files cannot be read yet.
+    void RemoveByOpcode(Creature& target, std::uint16_t opcode, Node cursorNode, std::int32_t param2Filter,
+                        ResourceName nameFilter);
+
+    // The node of the effect being visited by the walk in progress; null
+    // outside walks.
+    Node GetCursor() const { return currentCursor_; }
+
+private:
+    std::list<std::unique_ptr<Effect>> effects_;
+    Node currentCursor_ = nullptr;
+};
+
+}  // namespace wf
