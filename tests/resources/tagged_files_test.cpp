@@ -1,0 +1,253 @@
+// The demand protocol that every resource class shares: the header test on
+// the first demand, no second test while a demand that passed is
+// outstanding, a new test after the last release, and the answers of a file
+// that fails.
+
+#include "resources/tagged_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "managed_resource_test.h"
+#include "resources/chui_file.h"
+#include "resources/item_spell_files.h"
+#include "resources/plain_resource_file.h"
+#include "resources/wed_file.h"
+#include "support/tagged_image_builder.h"
+
+namespace wf {
+namespace {
+
+using test::BuildTaggedHeader;
+
+struct Kind {
+    const char* label;
+    std::uint16_t type;
+    std::type_index expected;
+    std::vector<std::uint8_t> image;  // a valid file of the kind
+};
+
+std::vector<Kind> TaggedKinds() {
+    test::WedImageSpec wed;
+    wed.overlays.push_back({1, 1, "TILES", {test::MakeTileCell(7)}, {0}});
+    test::ChuiImageSpec chui;
+    chui.panels.push_back({1, 0, {test::MakeControlRecord(5, 0, 0, 10, 10, 0)}});
+    test::ItemSpellImageSpec itemSpell;
+    itemSpell.abilities.push_back({1, {test::MakeEffectRecord(3)}});
+    return {
+        {"WED", ResourceType::Wed, typeid(WedFile), test::BuildWedImage(wed)},
+        {"CHUI", ResourceType::Chui, typeid(ChuiFile), test::BuildChuiImage(chui)},
+        {"ITM", ResourceType::Itm, typeid(ItmFile), test::BuildItemImage(itemSpell)},
+        {"SPL", ResourceType::Spl, typeid(SplFile), test::BuildSpellImage(itemSpell)},
+        {"CRE", ResourceType::Cre, typeid(CreFile), BuildTaggedHeader("CRE ", "V1.0", 16)},
+        {"AREA", ResourceType::Area, typeid(AreaFile), BuildTaggedHeader("AREA", "V1.0", 16)},
+        {"DLG", ResourceType::Dlg, typeid(DlgFile), BuildTaggedHeader("DLG ", "V1.0", 16)},
+        {"GAME", ResourceType::Game, typeid(GameFile), BuildTaggedHeader("GAME", "V2.0", 16)},
+        {"STOR", ResourceType::Stor, typeid(StorFile), BuildTaggedHeader("STOR", "V1.0", 16)},
+        {"WMAP", ResourceType::Wmap, typeid(WmapFile), BuildTaggedHeader("WMAP", "V1.0", 16)},
+        {"EFF", ResourceType::Eff, typeid(EffFile), BuildTaggedHeader("EFF ", "V2.0", 16)},
+        {"CHR", ResourceType::Chr, typeid(ChrFile), BuildTaggedHeader("CHR ", "V1.0", 16)},
+    };
+}
+
+class TaggedFilesTest : public test::ManagedResourceTest {};
+
+TEST_F(TaggedFilesTest, EveryTaggedKindIsBuiltByItsTypeCodeDemandedTestedReadAndReleased) {
+    for (const Kind& kind : TaggedKinds()) {
+        SCOPED_TRACE(kind.label);
+        auto* file = Put<TaggedResourceFile>(kind.label, kind.type, kind.image);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*file)), kind.expected);
+        EXPECT_EQ(file->valid, 0u);
+
+        const std::uint8_t* image = file->Demand();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(file->valid, 1u);
+        ASSERT_EQ(file->GetImageSize(), kind.image.size());
+        EXPECT_EQ(std::memcmp(image, kind.image.data(), kind.image.size()), 0);
+
+        EXPECT_EQ(file->Release(), 0);
+        EXPECT_EQ(file->valid, 0u);
+        EXPECT_EQ(file->GetDemandCount(), 0);
+    }
+}
+
+struct HeaderCase {
+    const char* label;
+    std::uint16_t type;
+    std::vector<std::uint8_t> image;
+    bool accepted;
+};
+
+std::vector<HeaderCase> HeaderCases() {
+    std::vector<HeaderCase> cases{
+        {"STOO is a store", ResourceType::Stor, BuildTaggedHeader("STOO", "V1.0"), true},
+        {"STOR without anything after the header", ResourceType::Stor, BuildTaggedHeader("STOR", "V1.0"),
+         true},
+        {"STOP is no store", ResourceType::Stor, BuildTaggedHeader("STOP", "V1.0"), false},
+        {"a store of version V2.0", ResourceType::Stor, BuildTaggedHeader("STOO", "V2.0"), false},
+        {"character V1.0", ResourceType::Chr, BuildTaggedHeader("CHR ", "V1.0"), true},
+        {"character V2.0", ResourceType::Chr, BuildTaggedHeader("CHR ", "V2.0"), true},
+        {"character V2.1", ResourceType::Chr, BuildTaggedHeader("CHR ", "V2.1"), false},
+        {"game V1.0", ResourceType::Game, BuildTaggedHeader("GAME", "V1.0"), false},
+        {"effect V1.0", ResourceType::Eff, BuildTaggedHeader("EFF ", "V1.0"), false},
+        {"creature V2.0", ResourceType::Cre, BuildTaggedHeader("CRE ", "V2.0"), false},
+        {"the tag in lower case", ResourceType::Area, BuildTaggedHeader("area", "V1.0"), false},
+        {"another kind's tag", ResourceType::Dlg, BuildTaggedHeader("CRE ", "V1.0"), false},
+        {"a world map with the version cut short",
+         ResourceType::Wmap,
+         {'W', 'M', 'A', 'P', 'V', '1', '.'},
+         false},
+        {"an empty creature file", ResourceType::Cre, {}, false},
+        {"a WED header of another version", ResourceType::Wed, BuildTaggedHeader("WED ", "V1.0", 64), false},
+        {"an item file tagged as a spell", ResourceType::Itm, BuildTaggedHeader("SPL ", "V1  ", 0x80), false},
+        {"a CHUI of version V1.0", ResourceType::Chui, BuildTaggedHeader("CHUI", "V1.0", 64), false},
+    };
+    return cases;
+}
+
+TEST_F(TaggedFilesTest, TagAndVersionTestAcceptsTheListedAlternativesAndNothingElse) {
+    int row = 0;
+    for (const HeaderCase& c : HeaderCases()) {
+        SCOPED_TRACE(c.label);
+        auto* file = Put<TaggedResourceFile>("CASE" + std::to_string(row++), c.type, c.image);
+        ASSERT_NE(file, nullptr);
+        // Two demands at once: a file that failed is tested again, and fails again.
+        const std::uint8_t* first = file->Demand();
+        const std::uint8_t* second = file->Demand();
+        EXPECT_EQ(first != nullptr, c.accepted);
+        EXPECT_EQ(second != nullptr, c.accepted);
+        EXPECT_EQ(file->valid, c.accepted ? 1u : 0u);
+        EXPECT_EQ(file->GetDemandCount(), 2);
+        EXPECT_EQ(file->Release(), 1);
+        EXPECT_EQ(file->Release(), 0);
+        EXPECT_EQ(file->valid, 0u);
+    }
+}
+
+// A creature file that counts its header tests.
+class CountingCreFile : public CreFile {
+public:
+    using CreFile::CreFile;
+    int parses = 0;
+
+protected:
+    bool ParseImage(const std::uint8_t* image, std::size_t size) override {
+        ++parses;
+        return CreFile::ParseImage(image, size);
+    }
+};
+
+TEST(TaggedFileDemands, ASecondDemandDoesNotTestAgainAndTheFirstAfterTheLastReleaseDoes) {
+    CountingCreFile file(BuildTaggedHeader("CRE ", "V1.0", 4));
+    const std::uint8_t* first = file.Demand();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(file.parses, 1);
+    EXPECT_EQ(file.Demand(), first);
+    EXPECT_EQ(file.parses, 1);
+    EXPECT_EQ(file.Release(), 1);
+    EXPECT_EQ(file.valid, 1u);  // a demand is still outstanding
+    EXPECT_EQ(file.Release(), 0);
+    EXPECT_EQ(file.valid, 0u);
+
+    EXPECT_NE(file.Demand(), nullptr);
+    EXPECT_EQ(file.parses, 2);
+    file.Release();
+}
+
+TEST(TaggedFileDemands, AFileThatFailedIsTestedOnEveryDemand) {
+    CountingCreFile file(BuildTaggedHeader("CRE ", "V9.9"));
+    EXPECT_EQ(file.Demand(), nullptr);
+    EXPECT_EQ(file.Demand(), nullptr);
+    EXPECT_EQ(file.parses, 2);
+    file.Release();
+    file.Release();
+    EXPECT_EQ(file.Demand(), nullptr);
+    EXPECT_EQ(file.parses, 3);
+    EXPECT_EQ(file.Release(), 0);
+}
+
+TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingLeavesValidAndThePointersAlone) {
+    test::ChuiImageSpec spec;
+    spec.panels.push_back({1, 0, {test::MakeControlRecord(5, 0, 0, 10, 10, 0)}});
+    ChuiFile file(test::BuildChuiImage(spec));
+    const std::uint8_t* image = file.Demand();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(file.Demand(), image);
+    const ChuiPanel* panels = file.panels;
+    const ChuiControlTableEntry* controls = file.controlTable;
+
+    EXPECT_EQ(file.Release(), 1);
+    EXPECT_EQ(file.valid, 1u);
+    EXPECT_EQ(file.header, image);
+    EXPECT_EQ(file.panels, panels);
+    EXPECT_EQ(file.controlTable, controls);
+    EXPECT_NE(file.GetControl(0, 0), nullptr);
+
+    EXPECT_EQ(file.Release(), 0);
+    EXPECT_EQ(file.valid, 0u);
+    EXPECT_EQ(file.header, nullptr);
+    EXPECT_EQ(file.panels, nullptr);
+    EXPECT_EQ(file.controlTable, nullptr);
+}
+
+TEST(TaggedFileDemands, BytesThatCannotBeHadAnswerNullAndTheDemandIsStillCounted) {
+    // Built outside a manager and without an image: there are no bytes.
+    CreFile creature;
+    EXPECT_EQ(creature.Demand(), nullptr);
+    EXPECT_EQ(creature.valid, 0u);
+    EXPECT_EQ(creature.GetDemandCount(), 1);
+    EXPECT_EQ(creature.Release(), 0);
+
+    WedFile wed;
+    wed.overlays = reinterpret_cast<WedOverlay*>(&wed);  // a stale value the test must clear
+    EXPECT_EQ(wed.Demand(), nullptr);
+    EXPECT_EQ(wed.overlays, nullptr);
+    EXPECT_EQ(wed.header, nullptr);
+    wed.Release();
+}
+
+TEST_F(TaggedFilesTest, AFileThatIsGoneWhenDemandedAnswersNull) {
+    auto* creature = Put<CreFile>("GONE", ResourceType::Cre, BuildTaggedHeader("CRE ", "V1.0"));
+    ASSERT_NE(creature, nullptr);
+    std::filesystem::remove(data_.Path() / test::ResourceFolderBuilder::FileName("GONE", ResourceType::Cre));
+    manager_.GetIndex().Refresh();
+    EXPECT_EQ(creature->Demand(), nullptr);
+    EXPECT_EQ(creature->valid, 0u);
+    EXPECT_EQ(creature->Release(), 0);
+}
+
+TEST_F(TaggedFilesTest, PlainDataAcceptsAnyImageThatCanBeHad) {
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> images{
+        {"EMPTY", {}},
+        {"ONEBYTE", {0x00}},
+        {"WEDLIKE", BuildTaggedHeader("WED ", "V1.3")},
+        {"BADWED", BuildTaggedHeader("WED ", "V0.0", 3)},
+        {"TEXT", {'h', 'e', 'l', 'l', 'o', '\r', '\n'}},
+    };
+    for (const auto& [name, bytes] : images) {
+        SCOPED_TRACE(name);
+        auto* file = Put<PlainResourceFile>(name, ResourceType::PlainData, bytes);
+        ASSERT_NE(file, nullptr);
+        const std::uint8_t* image = file->Demand();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(file->valid, 1u);
+        ASSERT_EQ(file->GetImageSize(), bytes.size());
+        EXPECT_TRUE(bytes.empty() || std::memcmp(image, bytes.data(), bytes.size()) == 0);
+        EXPECT_EQ(file->Release(), 0);
+        EXPECT_EQ(file->valid, 0u);
+    }
+    PlainResourceFile unbound;
+    EXPECT_EQ(unbound.Demand(), nullptr);
+    EXPECT_EQ(unbound.valid, 0u);
+    unbound.Release();
+}
+
+}  // namespace
+}  // namespace wf
