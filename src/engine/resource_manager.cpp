@@ -3,11 +3,15 @@
 #include <atomic>
 #include <optional>
 
+#include "engine/bitmap_resource.h"
 #include "engine/diagnostics.h"
+#include "engine/image_set_resource.h"
 #include "engine/log_text.h"
 #include "engine/name_check.h"
+#include "engine/picture.h"
 #include "engine/resource_types.h"
 #include "engine/text_resource.h"
+#include "engine/tile_set_resource.h"
 #include "platform/file_system.h"
 
 namespace wf {
@@ -30,7 +34,19 @@ std::unique_ptr<ResourceFile> ResourceManager::CreateDefaultResource(const Resou
     if (IsTextType(type)) {
         return std::make_unique<TextResource>();
     }
-    return std::make_unique<ResourceFile>();
+    switch (type) {
+        case ResourceType::SearchMap:
+            return std::make_unique<BitmapResource>();
+        case ResourceType::Picture:
+            return std::make_unique<PictureResource>();
+        case ResourceType::ImageSet:
+        case ResourceType::ImageSetCompanion:
+            return std::make_unique<ImageSetResource>();
+        case ResourceType::TileSet:
+            return std::make_unique<TileSetResource>();
+        default:
+            return std::make_unique<ResourceFile>();
+    }
 }
 
 ResourceKey ResourceManager::KeyOf(const ResourceFile& file) {

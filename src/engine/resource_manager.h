@@ -64,7 +64,9 @@ public:
     // The builder of resource objects by type code; an empty function
     // restores the default (CreateDefaultResource).
     void SetFactory(Factory factory);
-    // A TextResource for the text types, a plain ResourceFile for every other.
+    // A TextResource for the text types; for the image types a
+    // BitmapResource (1), PictureResource (1004), ImageSetResource (1000,
+    // 1100) or TileSetResource (1003); a plain ResourceFile for every other.
     static std::unique_ptr<ResourceFile> CreateDefaultResource(const ResourceName& name, std::uint16_t type);
 
     // The object of that name and type, with one reference counted; null when

@@ -1,0 +1,53 @@
+#pragma once
+
+// Colour ranges: seven runs of palette entries that a recoloured sprite
+// draws with colours of the game's gradient table instead of its own (the
+// clothes, hair or glow of an animation in a colour chosen at run time).
+//
+// Range r covers the `rangeSize` palette entries from FirstIndex + r x
+// rangeSize on (entries past 255 are left out). SetRange fills a range from
+// one row of the gradient table, a bitmap with one gradient per row: entry k
+// of the range takes the colour of the row's pixel at x = k x width /
+// rangeSize, so a row of any width spreads over the range. A range that was
+// never set leaves the sprite's own colours.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/indexed_image.h"
+
+namespace wf {
+
+class Bitmap;
+
+class ColourRangeSet {
+public:
+    static constexpr std::int32_t RangeCount = 7;
+    // The first palette entry of range 0 (entries below it are the
+    // transparent index and fixed colours no range takes).
+    static constexpr std::int32_t FirstIndex = 4;
+    // The range size the engine's own recoloured sprites use.
+    static constexpr std::uint16_t DefaultRangeSize = 12;
+
+    explicit ColourRangeSet(std::uint16_t rangeSize = DefaultRangeSize);
+
+    // Fills range `range` (0 to 6) from row `gradient` of the table, which it
+    // demands for the read. A range outside 0 to 6 is reported as an
+    // impossible argument; a table without a picture or a gradient number
+    // outside its rows leaves the range as it was (one debug-log line). True
+    // when the range was set.
+    bool SetRange(std::int32_t range, std::int32_t gradient, Bitmap& gradientTable);
+
+    // Replaces the entries of every range that was set.
+    void ApplyTo(Palette& palette) const;
+
+    std::uint16_t GetRangeSize() const { return rangeSize_; }
+    bool IsRangeSet(std::int32_t range) const;
+
+private:
+    std::uint16_t rangeSize_;
+    std::array<std::vector<Colour>, RangeCount> ranges_;  // empty: not set
+};
+
+}  // namespace wf

@@ -1,0 +1,121 @@
+#include "engine/tile_set_resource.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+
+namespace wf {
+
+TileSetResource::TileSetResource() = default;
+
+TileSetResource::TileSetResource(std::vector<std::uint8_t> image) : ResourceFile(std::move(image)) {}
+
+TileSetResource::~TileSetResource() = default;
+
+bool TileSetResource::Demand() {
+    const std::uint8_t* image = DemandBase();
+    if (image == nullptr) {
+        return false;
+    }
+    // Read before our lock: the manager's lock comes first in lock order.
+    const std::size_t size = GetImageSize();
+    std::lock_guard lock(mutex_);
+    if (!parsedThisRun_) {
+        parsedThisRun_ = true;
+        image_ = image;
+        std::string error;
+        readThisRun_ = ParseTileSet({image, size}, info_, error);
+        if (!readThisRun_) {
+            WriteDebugLogLine("tile set %s: not read: %s", GetName().ToString().c_str(), error.c_str());
+        }
+        lastCount_ = info_.tileCount;
+        palettes_.clear();
+        palettes_.resize(static_cast<std::size_t>(info_.tileCount));
+    }
+    return readThisRun_;
+}
+
+std::int32_t TileSetResource::Release() {
+    return ReleaseBase();
+}
+
+std::int32_t TileSetResource::GetTileCount() const {
+    std::lock_guard lock(mutex_);
+    return lastCount_;
+}
+
+bool TileSetResource::GetTile(std::int32_t index, TileView& out) {
+    out = TileView{};
+    std::lock_guard lock(mutex_);
+    if (!readThisRun_ || index < 0 || index >= info_.tileCount) {
+        return false;
+    }
+    const std::size_t at = static_cast<std::size_t>(index);
+    const std::uint8_t* record = image_ + info_.tilesOffset + at * TileSetLayout::TileRecordSize;
+    if (!palettes_[at]) {
+        auto palette = std::make_unique<Palette>();
+        const std::uint8_t* entry = record;
+        for (Colour& colour : palette->entries) {
+            colour = MakeColour(entry[0], entry[1], entry[2]);
+            entry += TileSetLayout::PaletteEntrySize;
+        }
+        palettes_[at] = std::move(palette);
+    }
+    out.image = {record + TileSetLayout::PaletteBytes, TileSetLayout::TileSize, TileSetLayout::TileSize,
+                 TileSetLayout::TileSize};
+    out.palette = palettes_[at].get();
+    return true;
+}
+
+void TileSetResource::AddTileHold() {
+    std::lock_guard lock(holdMutex_);
+    if (holds_++ == 0) {
+        Hold();
+    }
+}
+
+void TileSetResource::RemoveTileHold() {
+    std::lock_guard lock(holdMutex_);
+    if (holds_ > 0 && --holds_ == 0) {
+        Unhold();
+    }
+}
+
+void TileSetResource::OnLastRelease() {
+    std::lock_guard lock(mutex_);
+    parsedThisRun_ = false;
+    readThisRun_ = false;
+    image_ = nullptr;
+    info_ = TileSetInfo{};
+    palettes_.clear();
+}
+
+std::int32_t FindTileSetIndex(const ResourceName& name) {
+    ResourceManager* manager = GetActiveResourceManager();
+    if (manager == nullptr || name.IsEmpty()) {
+        return -1;
+    }
+    return manager->GetIndex().Exists(name, ResourceType::TileSet, 1) != 0 ? 0 : -1;
+}
+
+std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name) {
+    ResourceManager* manager = GetActiveResourceManager();
+    if (manager == nullptr || name.IsEmpty() || index < 0) {
+        return 0;
+    }
+    ResourceFile* file = manager->Get(name, ResourceType::TileSet, 1);
+    std::int32_t count = 0;
+    if (auto* set = dynamic_cast<TileSetResource*>(file)) {
+        if (set->Demand()) {
+            count = set->GetTileCount();
+        }
+        set->Release();
+    }
+    manager->Return(file);
+    return count > index ? count - index : 0;
+}
+
+}  // namespace wf

@@ -1,0 +1,86 @@
+#pragma once
+
+// The resource class of tile sets (type 1003, tile_set_format.h), and the
+// look-ups by which an area's tile layers find a set and count its tiles.
+//
+// Demand counts one demand and, on the first demand of a run, checks the
+// file; the tiles are then views of the file's bytes (each tile's palette
+// converted on its first use) until the last release. A file that is no tile
+// set we read has no tiles and gives one debug-log line per run of demands.
+//
+// The tiles of a set are numbered 0 to count - 1 within the set. The
+// resource is held while at least one of its tiles (TileResource) holds it.
+//
+// Thread-safe. Lock order: the resource manager's lock, then this resource's
+// lock; the hold lock comes before the manager's lock; this resource's lock
+// is never held while the manager is called.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/indexed_image.h"
+#include "engine/resource_file.h"
+#include "engine/resource_name.h"
+#include "engine/tile_set_format.h"
+
+namespace wf {
+
+// One tile as the drawing code takes it.
+struct TileView {
+    IndexedImageView image;  // 64 x 64
+    const Palette* palette = nullptr;
+
+    bool IsEmpty() const { return image.IsEmpty() || palette == nullptr; }
+};
+
+class TileSetResource : public ResourceFile {
+public:
+    TileSetResource();
+    // A tile set over bytes held in memory (see ResourceFile).
+    explicit TileSetResource(std::vector<std::uint8_t> image);
+    ~TileSetResource() override;
+
+    // Counts one demand; true when the set was read. Each Demand, also one
+    // that answered false, is paired with one Release.
+    bool Demand();
+    std::int32_t Release();
+
+    // The tiles of the set: while demanded, and after a release the count of
+    // the last run (-1 before the first demand).
+    std::int32_t GetTileCount() const;
+    // The tile `index`, while demanded; false and an empty view for an index
+    // outside the set or while not demanded. Valid until the last release.
+    bool GetTile(std::int32_t index, TileView& out);
+
+    // Counted holds of the tiles: the resource is held from the first to the last.
+    void AddTileHold();
+    void RemoveTileHold();
+
+protected:
+    void OnLastRelease() override;
+
+private:
+    mutable std::mutex mutex_;
+    // Guarded by mutex_.
+    bool parsedThisRun_ = false;
+    bool readThisRun_ = false;
+    const std::uint8_t* image_ = nullptr;
+    TileSetInfo info_;
+    std::int32_t lastCount_ = -1;
+    std::vector<std::unique_ptr<Palette>> palettes_;
+
+    std::mutex holdMutex_;
+    std::int32_t holds_ = 0;  // guarded by holdMutex_
+};
+
+// The index of the first tile of the set of that name (type 1003) among the
+// active resource manager's tile-set entries: tiles are numbered within
+// their set, so 0 when the set exists and -1 when it does not.
+std::int32_t FindTileSetIndex(const ResourceName& name);
+// The tiles of the set of that name from `index` on; 0 when the set does not
+// exist or cannot be read, or when index lies outside it.
+std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name);
+
+}  // namespace wf
