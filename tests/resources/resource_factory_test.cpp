@@ -12,9 +12,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/bitmap_resource.h"
+#include "engine/image_set_resource.h"
+#include "engine/picture.h"
 #include "engine/record_resource.h"
 #include "engine/resource_types.h"
 #include "engine/text_resource.h"
+#include "engine/tile_set_resource.h"
 #include "managed_resource_test.h"
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
@@ -60,12 +64,12 @@ TEST(ResourceFactory, BuildsTheClassOfEveryTypeCode) {
         {1021, typeid(RecordResource)},
         {1022, typeid(PlainResourceFile)},
         // Not game types: the engine's own objects.
-        {1003, typeid(ResourceFile)},
-        {1004, typeid(ResourceFile)},
+        {1003, typeid(TileSetResource)},
+        {1004, typeid(PictureResource)},
         {4, typeid(ResourceFile)},
-        {1, typeid(ResourceFile)},
-        {1000, typeid(ResourceFile)},
-        {1100, typeid(ResourceFile)},
+        {1, typeid(BitmapResource)},
+        {1000, typeid(ImageSetResource)},
+        {1100, typeid(ImageSetResource)},
     };
     for (const auto& [type, expected] : cases) {
         const std::unique_ptr<ResourceFile> object = ResourceFactory::CreateResource(type);
