@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/diagnostics.h"
+#include "engine/double_byte_text.h"
 #include "engine/resource_file.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -113,8 +114,14 @@ std::int32_t Font::GetTextWidth(std::string_view text, int /*flag*/) const {
         return 0;
     }
     std::int32_t width = 0;
+    if (!IsDoubleByteText()) {
+        for (const char byte : text) {
+            width += face_->AdvanceOf(static_cast<std::uint8_t>(byte));
+        }
+        return width;
+    }
     for (std::size_t position = 0; position < text.size();) {
-        const TextCharacter character = ReadCharacterAt(text, position);
+        const TextCharacter character = ReadCharacterAt(text, position, true);
         width += face_->AdvanceOf(character.code);
         position += character.length;
     }
@@ -166,10 +173,11 @@ std::int32_t Font::LayoutText(std::string_view text, std::int32_t x, std::int32_
     if (!face_) {
         return 0;
     }
+    const bool doubleByte = IsDoubleByteText();
     const std::int32_t lineTop = baselineY - face_->GetBaseline();
     std::int32_t pen = x;
     for (std::size_t position = 0; position < text.size();) {
-        const TextCharacter character = ReadCharacterAt(text, position);
+        const TextCharacter character = ReadCharacterAt(text, position, doubleByte);
         position += character.length;
         const FontGlyph* glyph = face_->GlyphFor(character.code);
         if (glyph == nullptr) {

@@ -47,7 +47,6 @@ struct SoundSystem::Voice {
     std::uint32_t fadeStart = 0;
     std::uint32_t fadeLength = 0;
     std::uint64_t cursor = 0;  // frames in 32.32 fixed point
-    std::uint64_t step = 0;    // source frames per output frame, 32.32
     bool exhausted = false;    // the samples have been mixed to their end
 };
 
@@ -209,8 +208,6 @@ SoundVoiceId SoundSystem::Start(const SoundPlayRequest& request) {
     voice.range = std::max(request.range, 0);
     voice.startTime = now;
     voice.length = request.pcm->GetLengthMilliseconds();
-    voice.step = (static_cast<std::uint64_t>(request.pcm->sampleRate) << 32) /
-                 static_cast<std::uint64_t>(std::max(GetMixRate(), 1));
     voices_.push_back(std::move(voice));
     return voices_.back().id;
 }
@@ -352,6 +349,9 @@ void SoundSystem::MixVoiceLocked(Voice& voice, std::uint32_t now, std::int32_t* 
     const double right = gain * std::min(1.0, 1.0 + pan);
 
     const PcmSound& pcm = *voice.pcm;
+    // Source frames per output frame, 32.32 fixed point.
+    const std::uint64_t step = (static_cast<std::uint64_t>(pcm.sampleRate) << 32) /
+                               static_cast<std::uint64_t>(std::max(GetMixRate(), 1));
     const std::uint64_t frameCount = pcm.GetFrameCount();
     const std::uint64_t end = frameCount << 32;
     const bool stereo = pcm.channels == 2;
@@ -377,7 +377,7 @@ void SoundSystem::MixVoiceLocked(Voice& voice, std::uint32_t now, std::int32_t* 
                 sample(frame, side) + (sample(following, side) - sample(frame, side)) * fraction;
             accumulator[i * 2 + side] += static_cast<std::int32_t>(value * (side == 0 ? left : right));
         }
-        voice.cursor += voice.step;
+        voice.cursor += step;
     }
 }
 

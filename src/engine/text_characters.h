@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace wf {
 
 struct TextCharacter {
@@ -14,8 +16,22 @@ struct TextCharacter {
     std::uint8_t length = 0;  // 1 or 2; 0 at or past the end of the text
 };
 
-// The character that starts at `position`. The caller steps by its length
-// and never starts inside a two-byte character.
+// The character that starts at `position`, with the double-byte flag as the
+// caller read it (IsDoubleByteText) once for a whole text. The caller steps
+// by its length and never starts inside a two-byte character.
+inline TextCharacter ReadCharacterAt(std::string_view text, std::size_t position, bool doubleByte) {
+    if (position >= text.size()) {
+        return {};
+    }
+    const auto first = static_cast<std::uint8_t>(text[position]);
+    if (doubleByte && position + 1 < text.size() && platform::IsLeadByte(first)) {
+        const auto second = static_cast<std::uint8_t>(text[position + 1]);
+        return {static_cast<std::uint16_t>((first << 8) | second), 2};
+    }
+    return {first, 1};
+}
+
+// The same with the flag as it is now.
 TextCharacter ReadCharacterAt(std::string_view text, std::size_t position);
 
 }  // namespace wf

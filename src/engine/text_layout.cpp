@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/double_byte_text.h"
 #include "engine/font.h"
 #include "engine/text_characters.h"
 
@@ -26,7 +27,8 @@ public:
           width_(width),
           wordWrap_(wordWrap),
           hardBreaks_(hardBreaks),
-          target_(target) {}
+          target_(target),
+          doubleByte_(IsDoubleByteText()) {}
 
     // The line that starts at `start` (start < text size).
     LineEnd Next(std::size_t start) const {
@@ -37,7 +39,7 @@ public:
         bool afterDoubleByte = false;
 
         for (std::size_t i = start; i < text_.size();) {
-            const TextCharacter character = ReadCharacterAt(text_, i);
+            const TextCharacter character = ReadCharacterAt(text_, i, doubleByte_);
             if (character.code == LineFeed && hardBreaks_) {
                 return {wordWrap_ ? contentEnd : i, i + 1};
             }
@@ -119,7 +121,7 @@ private:
         std::size_t next = candidate.next;
         if (candidate.skipBlanks) {
             while (next < text_.size()) {
-                const TextCharacter character = ReadCharacterAt(text_, next);
+                const TextCharacter character = ReadCharacterAt(text_, next, doubleByte_);
                 if (!IsBlank(character.code) || (character.code == LineFeed && hardBreaks_)) {
                     break;
                 }
@@ -135,14 +137,16 @@ private:
     bool wordWrap_;
     bool hardBreaks_;
     std::int32_t target_;
+    bool doubleByte_;
 };
 
 // The characters of a text in order, as (position, length) pairs.
 std::vector<TextCharacter> SplitCharacters(std::string_view text, std::vector<std::size_t>& positions) {
+    const bool doubleByte = IsDoubleByteText();
     std::vector<TextCharacter> characters;
     positions.clear();
     for (std::size_t position = 0; position < text.size();) {
-        const TextCharacter character = ReadCharacterAt(text, position);
+        const TextCharacter character = ReadCharacterAt(text, position, doubleByte);
         characters.push_back(character);
         positions.push_back(position);
         position += character.length;
@@ -180,10 +184,11 @@ int WrapText(const Font& font, std::string_view text, std::int32_t width, std::i
 }
 
 void PrepareDisplayText(std::string& text) {
+    const bool doubleByte = IsDoubleByteText();
     std::string out;
     out.reserve(text.size());
     for (std::size_t position = 0; position < text.size();) {
-        const TextCharacter character = ReadCharacterAt(text, position);
+        const TextCharacter character = ReadCharacterAt(text, position, doubleByte);
         if (character.length == 2) {
             out.append(text, position, 2);
         } else if (character.code == '\r') {
@@ -202,11 +207,12 @@ void PrepareDisplayText(std::string& text) {
 }
 
 void CleanDisplayText(std::string& text) {
+    const bool doubleByte = IsDoubleByteText();
     std::string out;
     out.reserve(text.size());
     std::size_t keep = 0;  // the length up to the last character that is neither blank nor line feed
     for (std::size_t position = 0; position < text.size();) {
-        const TextCharacter character = ReadCharacterAt(text, position);
+        const TextCharacter character = ReadCharacterAt(text, position, doubleByte);
         position += character.length;
         if (character.length == 1 && character.code < 32 && character.code != LineFeed) {
             continue;
@@ -221,9 +227,10 @@ void CleanDisplayText(std::string& text) {
 }
 
 std::int32_t FindFirstOfChars(std::string_view text, std::string_view characters, std::int32_t start) {
+    const bool doubleByte = IsDoubleByteText();
     const std::size_t from = start > 0 ? static_cast<std::size_t>(start) : 0;
     for (std::size_t position = 0; position < text.size();) {
-        const TextCharacter character = ReadCharacterAt(text, position);
+        const TextCharacter character = ReadCharacterAt(text, position, doubleByte);
         if (position >= from && character.length == 1 &&
             characters.find(static_cast<char>(character.code)) != std::string_view::npos) {
             return static_cast<std::int32_t>(position);

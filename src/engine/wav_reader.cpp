@@ -120,7 +120,7 @@ std::unique_ptr<PcmSound> ReadWav(std::span<const std::uint8_t> bytes, WavReadRe
                 for (std::size_t i = 0; i < sound->samples.size(); ++i) {
                     sound->samples[i] = static_cast<std::int16_t>((data[i] - 128) * 256);
                 }
-            } else {
+            } else if (!sound->samples.empty()) {
                 std::memcpy(sound->samples.data(), data, sound->samples.size() * sizeof(std::int16_t));
             }
             if (result) {
