@@ -7,7 +7,7 @@
 namespace wf {
 namespace {
 
-constexpr std::array<ResourceTypeInfo, 26> TypeTable{{
+constexpr std::array<ResourceTypeInfo, 27> TypeTable{{
     {ResourceType::SearchMap, "bmp"},
     {ResourceType::Sound, "wav"},
     {ResourceType::ImageSet, "spr"},
@@ -33,6 +33,7 @@ constexpr std::array<ResourceTypeInfo, 26> TypeTable{{
     {ResourceType::CompoundEffect, "vfs"},
     {ResourceType::Projectile, "prj"},
     {ResourceType::PlainData, "dat"},
+    {ResourceType::Font, "fnt"},
     {ResourceType::ImageSetCompanion, "spx"},
 }};
 

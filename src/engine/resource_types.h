@@ -37,6 +37,7 @@ inline constexpr std::uint16_t VisualEffect = 1019;    // one animation effect
 inline constexpr std::uint16_t CompoundEffect = 1020;  // a visual effect made of several
 inline constexpr std::uint16_t Projectile = 1021;
 inline constexpr std::uint16_t PlainData = 1022;          // untagged data
+inline constexpr std::uint16_t Font = 1030;               // a bitmap font of ours (docs/formats.md)
 inline constexpr std::uint16_t ImageSetCompanion = 1100;  // the second image set of a sprite
 }  // namespace ResourceType
 

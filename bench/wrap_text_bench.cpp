@@ -1,0 +1,119 @@
+// WrapText on a text of 2,000 characters, against one measuring pass over
+// the same text (GetTextWidth) as the reference: wrapping should cost a
+// small multiple of measuring. Also the text area's way of laying out an
+// entry (the first line and the rest, again and again) and a two-byte text.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/double_byte_text.h"
+#include "engine/font.h"
+#include "engine/font_face.h"
+#include "engine/text_layout.h"
+#include "platform/code_page.h"
+#include "support/font_builder.h"
+
+namespace {
+
+constexpr std::size_t TextLength = 2000;
+
+std::string MakeText() {
+    static const char* const words[] = {"the",  "wayfarer", "walks", "a",     "long", "road", "under",
+                                        "grey", "skies,",   "and",   "sings", "of",   "old",  "kingdoms."};
+    std::string text;
+    for (std::size_t i = 0; text.size() < TextLength; ++i) {
+        text += words[(i * 7 + 3) % std::size(words)];
+        text += (i % 23 == 22) ? '\n' : ' ';
+    }
+    text.resize(TextLength);
+    return text;
+}
+
+std::string MakeDoubleByteText() {
+    std::string text;
+    while (text.size() < TextLength) {
+        text += (text.size() % 10 == 8) ? "ab" : "\x82\xA0";
+    }
+    text.resize(TextLength);
+    return text;
+}
+
+wf::Font& TestFont() {
+    static wf::Font font;
+    static const bool ready = [] {
+        font.SetFace(wf::FontFace::Read(wf::test::BuildTestFont(), false));
+        return font.HasFace();
+    }();
+    (void)ready;
+    return font;
+}
+
+void BM_ReferenceMeasureWholeText(benchmark::State& state) {
+    const std::string text = MakeText();
+    const wf::Font& font = TestFont();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(font.GetTextWidth(text, 1));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReferenceMeasureWholeText);
+
+void BM_WrapText(benchmark::State& state) {
+    const std::string text = MakeText();
+    const wf::Font& font = TestFont();
+    std::vector<std::string> lines(128);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, 128, lines, 0, 1, 1, wf::NoTargetWidth));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WrapText);
+
+void BM_WrapTextWithTarget(benchmark::State& state) {
+    const std::string text = MakeText();
+    const wf::Font& font = TestFont();
+    std::vector<std::string> lines(128);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, 128, lines, 0, 1, 1, 200));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WrapTextWithTarget);
+
+// One line and the rest, until nothing is left (a text area entry).
+void BM_WrapTextLineByLine(benchmark::State& state) {
+    const std::string original = MakeText();
+    const wf::Font& font = TestFont();
+    std::vector<std::string> out(2);
+    for (auto _ : state) {
+        std::string text = original;
+        int lines = 0;
+        while (!text.empty() && wf::WrapText(font, text, 300, 2, out, 0, 1, 1, wf::NoTargetWidth) > 0) {
+            text.swap(out[1]);
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * original.size()));
+}
+BENCHMARK(BM_WrapTextLineByLine);
+
+void BM_WrapDoubleByteText(benchmark::State& state) {
+    wf::platform::SetCurrentCodePage(932);
+    wf::SetDoubleByteText(true);
+    const std::string text = MakeDoubleByteText();
+    const wf::Font& font = TestFont();
+    std::vector<std::string> lines(256);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, 256, lines, 0, 1, 1, wf::NoTargetWidth));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    wf::SetDoubleByteText(false);
+    wf::platform::SetCurrentCodePage(wf::platform::WesternCodePage);
+}
+BENCHMARK(BM_WrapDoubleByteText);
+
+}  // namespace

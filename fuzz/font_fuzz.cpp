@@ -1,0 +1,101 @@
+// Reads arbitrary bytes as a font file in both sizes; a face that is read
+// must answer glyph images inside its own pixels, and laying out and
+// wrapping a text with it (the input itself, as bytes of a single- and of a
+// double-byte code page) must keep the layout's invariants.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/diagnostics.h"
+#include "engine/double_byte_text.h"
+#include "engine/font.h"
+#include "engine/font_face.h"
+#include "engine/text_layout.h"
+#include "platform/code_page.h"
+
+namespace {
+
+void CheckFace(const wf::FontFace& face) {
+    std::uint32_t sum = 0;
+    for (std::uint32_t code = 0; code < 0x10000; code += (code < 512 ? 1 : 97)) {
+        const wf::FontGlyph* glyph = face.GlyphFor(static_cast<std::uint16_t>(code));
+        if (glyph == nullptr || glyph->image.IsEmpty()) {
+            continue;
+        }
+        for (std::int32_t y = 0; y < glyph->image.height; ++y) {
+            for (std::int32_t x = 0; x < glyph->image.width; ++x) {
+                const std::uint8_t index = glyph->image.At(x, y);
+                if (index >= face.GetPaletteCount()) {
+                    __builtin_trap();
+                }
+                sum += index;
+            }
+        }
+    }
+    volatile std::uint32_t sink = sum;
+    (void)sink;
+}
+
+void CheckLayout(const wf::Font& font, std::string_view text) {
+    std::vector<wf::GlyphPlacement> placements;
+    if (font.LayoutText(text, 3, 20, placements) != font.GetTextWidth(text, 1)) {
+        __builtin_trap();
+    }
+    std::vector<std::string> lines(4);
+    const int count = wf::WrapText(font, text, 40, 4, lines, 0, 1, 1, wf::NoTargetWidth);
+    if (count < 0 || count > 4 || (count == 0 && !text.empty())) {
+        __builtin_trap();
+    }
+    const int even = wf::WrapText(font, text, 40, 4, lines, 0, 1, 1, 25);
+    const int characters = wf::WrapText(font, text, 7, 4, lines, 0, 0, 0, wf::NoTargetWidth);
+    if (even < 0 || even > 4 || characters < 0 || characters > 4) {
+        __builtin_trap();
+    }
+    std::string prepared(text);
+    wf::PrepareDisplayText(prepared);
+    wf::CleanDisplayText(prepared);
+    wf::ReverseText(prepared);
+    wf::FindFirstOfChars(text, " \n", 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        wf::SetReportsToStandardError(false);
+        return true;
+    }();
+    (void)quiet;
+
+    const std::span<const std::uint8_t> bytes(data, size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size < 512 ? size : 512);
+    for (const bool doubleSize : {false, true}) {
+        wf::FontReadResult result = wf::FontReadResult::Ok;
+        std::shared_ptr<const wf::FontFace> face = wf::FontFace::Read(bytes, doubleSize, &result);
+        if ((face != nullptr) != (result == wf::FontReadResult::Ok)) {
+            __builtin_trap();
+        }
+        if (!face) {
+            continue;
+        }
+        CheckFace(*face);
+        wf::Font font;
+        font.SetFace(face);
+        font.SetColors(0xFFFFFF, 0x202020, 0);
+        font.GetPalette();
+        wf::platform::SetCurrentCodePage(wf::platform::WesternCodePage);
+        wf::SetDoubleByteText(false);
+        CheckLayout(font, text);
+        wf::platform::SetCurrentCodePage(932);
+        wf::SetDoubleByteText(true);
+        CheckLayout(font, text);
+    }
+    wf::SetDoubleByteText(false);
+    wf::platform::SetCurrentCodePage(wf::platform::WesternCodePage);
+    return 0;
+}
