@@ -6,7 +6,7 @@
 //
 // The table calls these while it holds its own lock, always on the game
 // thread: an implementation answers from its own state and takes no lock that
-// is ever held while the object table's lock is taken.
+// a thread may hold while it waits for the object table's lock.
 #include <cstdint>
 
 namespace wf {

@@ -361,6 +361,11 @@ ObjectTableResult ObjectTable::Add(std::int32_t* id, AreaObject* object, int tim
         if (!hold.IsLocked()) {
             return ObjectTableResult::LockTimeout;
         }
+        if (deletingAll_) {
+            ReportImpossible(__LINE__, "!deletingAll_",
+                             "Add: an object is registered while the table deletes every object");
+            return ObjectTableResult::Full;
+        }
         if (nextSerial_ >= SerialLimit) {
             return ObjectTableResult::Full;
         }
@@ -486,13 +491,20 @@ ObjectTableResult ObjectTable::Replace(std::int32_t id, ThreadClass threadClass,
         GiveIdentity(newObject, id);
     }
     // Deleted once no longer reachable through the table, outside its lock:
-    // the destructor may do anything an object does.
+    // the destructor may do anything an object does. It first loses the id,
+    // which names the new object now: an object that removes itself (or
+    // anything else by its id) when it is deleted must not take the new one
+    // out of the table, drop its remote references or announce its removal.
+    GiveIdentity(oldObject, NoObjectId);
     delete oldObject;
     SendQueuedNotifications();
     return ObjectTableResult::Ok;
 }
 
 void ObjectTable::DeleteAllObjects() {
+    // Add refuses while this runs: an object registered by a destructor would
+    // land above the walk or in a slot it has cleared, and be lost with it.
+    deletingAll_ = true;
     for (std::int32_t index = highestUsedSlot_; index >= 0; --index) {
         // The object's destructor may remove itself (or a lower slot's object)
         // first; the slot is cleared after it.
@@ -508,6 +520,7 @@ void ObjectTable::DeleteAllObjects() {
             slot.writeCounts[threadClass].store(0, std::memory_order_relaxed);
         }
     }
+    deletingAll_ = false;
 }
 
 void ObjectTable::RemoveAll() {

@@ -139,11 +139,13 @@ public:
     // *object when given), who deletes it.
     ObjectTableResult Remove(std::int32_t id, ThreadClass threadClass, AreaObject** object, int timeoutMs);
     // Deletes the object of the id and puts the new one under the same id. The
-    // remote references and the new object's owner are left to the caller.
+    // old object loses the id before it is deleted. The remote references and
+    // the new object's owner are left to the caller.
     ObjectTableResult Replace(std::int32_t id, ThreadClass threadClass, AreaObject* newObject, int timeoutMs);
     // Deletes every registered object, empties the remote references and
     // starts the serials again at 0; capacity is kept. Waits until no other
-    // thread class reads an object.
+    // thread class reads an object. An Add from a destructor meanwhile is
+    // refused (reported, Full), as it is during the table's destruction.
     void RemoveAll();
     // The id of the registered object with the serial, or NoObjectId.
     std::int32_t FindIdBySerial(std::int16_t serial);
@@ -222,6 +224,7 @@ private:
     // Announcements waiting for the lock to be released; game class only.
     std::deque<Notification> queuedNotifications_;
     bool sendingNotifications_ = false;
+    bool deletingAll_ = false;  // RemoveAll's or the destructor's deletion walk runs
 };
 
 }  // namespace wf

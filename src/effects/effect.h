@@ -10,6 +10,7 @@
 // timing machine, admission, saving throws, cloning, comparison and the
 // conversion back to a record come with the effect engine.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,6 +72,8 @@ private:
         return fits;
     }
 };
+
+static_assert(std::endian::native == std::endian::little, "effect records are read and written in place");
 
 // The compact record stored in item, spell and effect files.
 struct EffectRecord : EffectBytes<48> {};

@@ -8,6 +8,7 @@
 // A table probes linearly from the hash slot of a name and doubles its
 // capacity when every slot is taken; it never shrinks. It has no lock.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -63,6 +64,8 @@ static_assert(offsetof(VariableEntry, text) == 52);
 static_assert(alignof(VariableEntry) == 4);
 static_assert(std::is_trivially_copyable_v<VariableEntry>);
 static_assert(std::numeric_limits<double>::is_iec559, "realValue is an IEEE double");
+static_assert(std::endian::native == std::endian::little,
+              "variable entries are stored as they lie in memory");
 
 // The capacity with which the world and the areas build their tables.
 inline constexpr std::int32_t StandardVariableTableCapacity = 512;

@@ -165,6 +165,22 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
     EXPECT_EQ(assertions_, 0);
 }
 
+TEST_F(ObjectRegistrationTest, ReplacingAnObjectThatRemovesItselfAnnouncesNothingAndKeepsThePairs) {
+    ObjectTableResult removeResult = R::Ok;
+    std::int32_t id = NoObjectId;
+    ASSERT_EQ(table_.Add(&id, new SelfRemovingObject(table_, &removeResult), -1), R::Ok);
+    references_.Register(3, 0x00050001, id);
+    sender_.sent.clear();
+
+    auto* replacement = new CountedObject(&deletions_);
+    ASSERT_EQ(table_.Replace(id, ThreadClass::Game, replacement, -1), R::Ok);
+    EXPECT_TRUE(sender_.sent.empty());
+    EXPECT_TRUE(IsMapped(7, id, id));
+    EXPECT_TRUE(IsMapped(3, 0x00050001, id));
+    EXPECT_EQ(Object(id), replacement);
+    EXPECT_EQ(assertions_, 0);
+}
+
 TEST_F(ObjectRegistrationTest, RemoveAllEmptiesTheRemoteReferences) {
     const std::int32_t id = AddCounted(table_);
     references_.Register(3, 0x00020004, id);

@@ -664,6 +664,34 @@ TEST_F(ObjectTableTest, ObjectsThatRemoveThemselvesWhenDeletedAreClearedCleanly)
     EXPECT_EQ(assertions_, 0);
 }
 
+TEST_F(ObjectTableTest, AnObjectRegisteredByADestructorWhileTheTableDeletesEverythingIsRefused) {
+    // Registered during the deletion walk, it would land in a slot the walk
+    // has passed or in a cleared free slot, and be lost with the clear.
+    ObjectTableResult spawnResult = R::Ok;
+    {
+        ObjectTable table(10, 10);
+        AddCounted(table);
+        std::int32_t id = NoObjectId;
+        ASSERT_EQ(table.Add(&id, new SpawningObject(table, &deletions_, &spawnResult), -1), R::Ok);
+        AddCounted(table);
+        table.RemoveAll();
+        EXPECT_EQ(spawnResult, R::Full);
+        EXPECT_EQ(assertions_, 1);
+        EXPECT_EQ(deletions_.load(), 3);  // two counted objects and the refused one
+        EXPECT_EQ(table.GetHighestUsedSlot(), -1);
+        EXPECT_EQ(table.GetNextSerial(), 0);
+
+        // After the clear, registration works again; the destructor's walk
+        // refuses the same way.
+        EXPECT_EQ(SlotOf(AddCounted(table)), 0);
+        spawnResult = R::Ok;
+        ASSERT_EQ(table.Add(&id, new SpawningObject(table, &deletions_, &spawnResult), -1), R::Ok);
+    }
+    EXPECT_EQ(spawnResult, R::Full);
+    EXPECT_EQ(assertions_, 2);
+    EXPECT_EQ(deletions_.load(), 5);
+}
+
 // ---------------------------------------------------------------- look-up and replacement
 
 TEST_F(ObjectTableTest, FindIdBySerialAnswersTheIdOfARegisteredSerialOnly) {
@@ -706,6 +734,26 @@ TEST_F(ObjectTableTest, ReplacePutsTheNewObjectUnderTheSameId) {
     EXPECT_EQ(table.ReleaseRead(id, ThreadClass::Draw, -1), R::Ok);
     EXPECT_EQ(table.GetNextSerial(), 2);
     EXPECT_EQ(table.FindIdBySerial(1), id);
+}
+
+TEST_F(ObjectTableTest, AReplacedObjectThatRemovesItselfWhenDeletedLeavesTheNewOneInItsPlace) {
+    ObjectTable table(10, 10);
+    AddCounted(table);
+    ObjectTableResult removeResult = R::Ok;
+    std::int32_t id = NoObjectId;
+    ASSERT_EQ(table.Add(&id, new SelfRemovingObject(table, &removeResult), -1), R::Ok);
+
+    auto* replacement = new CountedObject(&deletions_);
+    ASSERT_EQ(table.Replace(id, ThreadClass::Game, replacement, -1), R::Ok);
+    // The old object no longer had the id when it was deleted.
+    EXPECT_EQ(removeResult, R::BadId);
+    AreaObject* object = nullptr;
+    ASSERT_EQ(table.GetForRead(id, ThreadClass::Game, &object, -1), R::Ok);
+    EXPECT_EQ(object, replacement);
+    EXPECT_EQ(table.FindIdBySerial(SerialOf(id)), id);
+    EXPECT_EQ(SlotOf(AddCounted(table)), 2);  // the slot was not freed
+    EXPECT_EQ(deletions_.load(), 0);
+    EXPECT_EQ(assertions_, 0);
 }
 
 }  // namespace

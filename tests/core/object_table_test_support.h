@@ -91,6 +91,27 @@ private:
     ObjectTableResult* removeResult_;
 };
 
+// Registers a new counted object when it is deleted, as an object that
+// leaves something behind would; a refused one it deletes itself.
+class SpawningObject : public AreaObject {
+public:
+    SpawningObject(ObjectTable& table, std::atomic<int>* deletions, ObjectTableResult* addResult)
+        : table_(table), deletions_(deletions), addResult_(addResult) {}
+    ~SpawningObject() override {
+        auto spawned = std::make_unique<CountedObject>(deletions_);
+        std::int32_t id = NoObjectId;
+        *addResult_ = table_.Add(&id, spawned.get(), -1);
+        if (*addResult_ == ObjectTableResult::Ok) {
+            spawned.release();  // the table owns it now
+        }
+    }
+
+private:
+    ObjectTable& table_;
+    std::atomic<int>* deletions_;
+    ObjectTableResult* addResult_;
+};
+
 struct SentNotification {
     bool added;
     std::int32_t id;

@@ -92,10 +92,18 @@ TEST_F(ObjectTableThreadsTest, AFiniteTimeoutIsHonouredAndTheNoneIdNeedsNoLock) 
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(55));
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(table.ReleaseRead(existing, ThreadClass::Draw, 0), R::LockTimeout);
-    // The none id is answered before any lock is taken.
+    // The none id is answered before any lock is taken, by every operation
+    // that takes an id (the game-class ones are asked from this thread only
+    // because they must not touch the table with it).
+    CountedObject spare(nullptr);
     const auto noneStart = Clock::now();
     EXPECT_EQ(table.GetForRead(NoObjectId, ThreadClass::Draw, &object, 60), R::BadId);
     EXPECT_EQ(table.ReleaseRead(NoObjectId, ThreadClass::PathSearch, 60), R::BadId);
+    EXPECT_EQ(table.GetForWrite(NoObjectId, ThreadClass::Game, &object, 60), R::BadId);
+    EXPECT_EQ(table.ReleaseWrite(NoObjectId, ThreadClass::Game, 60), R::BadId);
+    EXPECT_EQ(table.Remove(NoObjectId, ThreadClass::Game, &object, 60), R::BadId);
+    EXPECT_EQ(table.Replace(NoObjectId, ThreadClass::Game, &spare, 60), R::BadId);
+    EXPECT_EQ(table.FindIdBySerial(-1), NoObjectId);
     EXPECT_LT(Clock::now() - noneStart, std::chrono::milliseconds(50));
 
     resume.Open();
@@ -206,8 +214,13 @@ TEST_F(ObjectTableThreadsTest, AWriterRetriesUntilTheReaderReleases) {
 
 TEST_F(ObjectTableThreadsTest, ThreeThreadClassesAtOnceLeaveEveryCountBalanced) {
     constexpr int Places = 48;
+    // The game goes on past its steps, yielding, until each reader class has
+    // read this often while it ran, so that a busy machine cannot leave the
+    // readers without a turn.
     constexpr int GameSteps = 2000;
-    ObjectTable table(8, 4);  // small, so that it grows while the readers run
+    constexpr int ReadsWhileTheGameRuns = 100;
+    constexpr int StepLimit = 20000;  // serials to spare for the adds
+    ObjectTable table(8, 4);          // small, so that it grows while the readers run
     std::array<std::atomic<std::int32_t>, Places> published;
     for (auto& id : published) {
         id = NoObjectId;
@@ -217,7 +230,7 @@ TEST_F(ObjectTableThreadsTest, ThreeThreadClassesAtOnceLeaveEveryCountBalanced) 
     std::atomic<int> tornReads{0};
     std::atomic<int> wrongObjects{0};
     std::atomic<int> badAnswers{0};
-    std::atomic<int> goodReads{0};
+    std::array<std::atomic<int>, 3> goodReads{};
 
     auto reader = [&](ThreadClass threadClass, unsigned seed) {
         std::minstd_rand random(seed);
@@ -242,7 +255,7 @@ TEST_F(ObjectTableThreadsTest, ThreeThreadClassesAtOnceLeaveEveryCountBalanced) 
                 if (table.ReleaseRead(id, threadClass, -1) != R::Ok) {
                     badAnswers.fetch_add(1);
                 }
-                goodReads.fetch_add(1);
+                goodReads[static_cast<int>(threadClass)].fetch_add(1);
             } else if (result != R::StaleId) {
                 badAnswers.fetch_add(1);  // ids are published only once handed out
             }
@@ -253,7 +266,13 @@ TEST_F(ObjectTableThreadsTest, ThreeThreadClassesAtOnceLeaveEveryCountBalanced) 
 
     std::thread game([&] {
         std::minstd_rand random(3);
-        for (int step = 0; step < GameSteps; ++step) {
+        const auto readersLag = [&] {
+            return goodReads[1].load() < ReadsWhileTheGameRuns || goodReads[2].load() < ReadsWhileTheGameRuns;
+        };
+        for (int step = 0; step < StepLimit && (step < GameSteps || readersLag()); ++step) {
+            if (step >= GameSteps) {
+                std::this_thread::yield();
+            }
             auto& place = published[random() % Places];
             const std::int32_t id = place.load();
             AreaObject* object = nullptr;
@@ -301,6 +320,8 @@ TEST_F(ObjectTableThreadsTest, ThreeThreadClassesAtOnceLeaveEveryCountBalanced) 
         }
     });
     game.join();
+    const int drawReadsWhileTheGameRan = goodReads[1].load();
+    const int pathSearchReadsWhileTheGameRan = goodReads[2].load();
     stop = true;
     drawing.join();
     pathSearch.join();
@@ -308,7 +329,8 @@ TEST_F(ObjectTableThreadsTest, ThreeThreadClassesAtOnceLeaveEveryCountBalanced) 
     EXPECT_EQ(tornReads.load(), 0);
     EXPECT_EQ(wrongObjects.load(), 0);
     EXPECT_EQ(badAnswers.load(), 0);
-    EXPECT_GT(goodReads.load(), 0);
+    EXPECT_GE(drawReadsWhileTheGameRan, ReadsWhileTheGameRuns);
+    EXPECT_GE(pathSearchReadsWhileTheGameRan, ReadsWhileTheGameRuns);
     EXPECT_GT(table.GetCapacity(), 8);
     for (std::int16_t slot = 0; slot <= table.GetHighestUsedSlot(); ++slot) {
         ObjectSlotCounts counts;

@@ -319,6 +319,39 @@ TEST(VariableTable, HashWidensEachByteWithItsSign) {
     EXPECT_NE(table.Find("CAF\xE9"), nullptr);
 }
 
+// The hash as defined, with a remainder by division at every step and the
+// sign extension spelled out, to hold the table's own form against.
+std::int32_t ReferenceHash(const std::string& name, std::uint32_t capacity) {
+    std::uint32_t sum = 0;
+    std::uint32_t product = 1;
+    for (std::size_t i = 0; i < name.size() && i < 32; ++i) {
+        const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(name[i]));
+        const std::uint32_t c = byte >= 0x80 ? byte | 0xFFFFFF00u : byte;
+        const std::uint32_t term = (c % 47u) * VariableHashWeights[i];
+        sum += term;
+        product *= term % capacity;
+    }
+    return static_cast<std::int32_t>((sum + product) % capacity);
+}
+
+TEST(VariableTable, HashFollowsItsDefinitionAtEveryCapacity) {
+    std::vector<std::string> names = {
+        "", "A", "\xE9", "\x80\xFF\x7F", std::string(32, 'Z'), std::string(40, 'q')};
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "VAR_" + std::to_string(i * 7919);
+        name.push_back(static_cast<char>(0x80 + i % 128));
+        names.push_back(name);
+        names.push_back("QUEST" + std::to_string(i));
+    }
+    for (const std::int32_t capacity : {1, 2, 3, 7, 100, 384, 512, 1000, 1024, 3 << 10, 1 << 16}) {
+        SCOPED_TRACE(capacity);
+        const VariableTable table(capacity);
+        for (const std::string& name : names) {
+            ASSERT_EQ(table.Hash(name), ReferenceHash(name, static_cast<std::uint32_t>(capacity))) << name;
+        }
+    }
+}
+
 TEST(VariableTable, ProbingWrapsFromTheLastSlotToSlotZero) {
     VariableTable table(StandardVariableTableCapacity);
     const auto names = NamesHashingTo(table, 511, 3);
