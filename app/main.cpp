@@ -1,6 +1,7 @@
 // Until the application exists, the program proves that the layers link: it
 // prints its version and the folders it would use, and lists the resource
-// folder through the resource manager.
+// folder through the resource manager, which builds the game's resource
+// classes.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "engine/resource_manager.h"
 #include "engine/version.h"
 #include "platform/user_folders.h"
+#include "resources/resource_factory.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
 
     std::printf("Wayfarer %s\n", wf::GetVersionText());
     wf::ResourceManager resources;
+    wf::ResourceFactory::Install(resources);
     const bool listed = resources.AddFolder(dataFolder, 0) != 0;
     std::printf("resource folder: %s%s\n", dataFolder.c_str(), listed ? "" : " (not there yet)");
     std::printf("settings folder: %s\n", wf::platform::GetUserFolder(UserFolder::Config).c_str());

@@ -23,7 +23,7 @@ bool ChuiFile::ParseImage(const std::uint8_t* image, std::size_t size) {
     if (size < ChuiLayout::HeaderSize) {
         return false;
     }
-    header = image;
+    SetBeforeTest(header, image);
     if (!HasAcceptedHeader(image, size, Tags, Versions)) {
         return false;
     }

@@ -28,7 +28,7 @@ bool ItemSpellFile<Ability>::ParseImage(const std::uint8_t* image, std::size_t s
     if (size < ItemSpellLayout::HeaderSize) {
         return false;
     }
-    header = image;
+    SetBeforeTest(header, image);
     const std::array<std::uint32_t, 1> tags{tag_};
     if (!HasAcceptedHeader(image, size, tags, Versions)) {
         return false;

@@ -21,13 +21,12 @@ const std::uint8_t* TaggedResourceFile::Demand() {
 }
 
 std::int32_t TaggedResourceFile::Release() {
-    std::lock_guard lock(demandMutex_);
-    const std::int32_t answer = ReleaseBase();
-    if (GetDemandCount() <= 0) {
-        valid = 0;
-        ClearSections();
-    }
-    return answer;
+    return ReleaseBase();
+}
+
+void TaggedResourceFile::OnLastRelease() {
+    valid = 0;
+    ClearSections();
 }
 
 std::uint32_t TaggedResourceFile::ParseHeader(const std::uint8_t* image) {

@@ -9,8 +9,14 @@
 //          answered null (the base counted it). A demand made while others
 //          are outstanding and the header already passed does not test again;
 //          a file that failed is tested again on every demand.
-// Release: ReleaseBase; when no demand is left, `valid` and every section
-//          pointer (and `header`) are cleared. Answers ReleaseBase's value.
+// Release: ReleaseBase; answers its value. When no demand is left, `valid`
+//          and every section pointer (and `header`) are cleared.
+//
+// The sections belong to the bytes, and the bytes to the base's demand
+// count, which counts demands made through DemandBase as well (the engine
+// may keep a resource's bytes that way). So the clearing is done by the
+// base's last-release hook, in the same step that gives the bytes back,
+// whichever release was the last; the next demand then tests the file again.
 //
 // The header test checks more than the tag and version: the fixed header
 // and every section whose size the header gives (offset + count x record
@@ -18,13 +24,14 @@
 // valid. Accessors check the indices and offsets that records hold before
 // they hand out a pointer. So no answer of a valid file points outside it.
 //
-// Thread-safe Demand and Release: each object serialises its own Demand and
-// Release bodies with a small lock of its own, because the base cannot close
-// the window between ReleaseBase reaching 0 and the clearing of the pointers
-// (another thread's Demand could parse in between and then find them
-// cleared). Lock order: this object's demand lock, then the resource
-// manager's lock. The accessors take no lock: they are read by holders of an
-// outstanding demand, while nothing changes the state.
+// Thread-safe Demand and Release: each object serialises its Demands with a
+// small lock of its own, so that two first demands do not both test the
+// header and set the pointers. Release needs no lock of its own: the
+// clearing runs under the base's lock and only once no demand is left, so
+// it never meets a Demand's test (which holds a demand). Lock order: this
+// object's demand lock, then the resource manager's lock; the manager never
+// takes an object's lock. The accessors take no lock: they are read by
+// holders of an outstanding demand, while nothing changes the state.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -90,10 +97,23 @@ protected:
     // True when everything passed.
     virtual bool ParseImage(const std::uint8_t* image, std::size_t size) = 0;
     // Clears `header` and every section pointer (the last demand is gone).
+    // Runs under the base's lock: it must not call the manager or any
+    // operation of a resource object.
     virtual void ClearSections() {}
     // What Demand answers for a valid file: the image, or a copy of it that
     // the class owns.
     virtual const std::uint8_t* DemandedImage(const std::uint8_t* image) { return image; }
+
+    // Sets a pointer that is set before the tag and version test (`header`,
+    // the cleared `overlays`). A file that failed is tested again on every
+    // demand while holders of the earlier demands may read through it; the
+    // same bytes give the same value, which is then left unwritten.
+    template <typename T>
+    static void SetBeforeTest(T*& member, T* value) {
+        if (member != value) {
+            member = value;
+        }
+    }
 
     // True when the image holds a tag and a version, the tag is one of `tags`
     // and the version one of `versions`.
@@ -106,6 +126,8 @@ protected:
     static bool ReadU16At(const ByteReader& bytes, std::size_t offset, std::uint16_t& out);
 
 private:
+    void OnLastRelease() final;
+
     std::mutex demandMutex_;
 };
 

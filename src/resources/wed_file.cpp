@@ -36,7 +36,7 @@ std::uint8_t* WedFile::Demand() {
 }
 
 void WedFile::BeginParse() {
-    overlays = nullptr;
+    SetBeforeTest(overlays, static_cast<WedOverlay*>(nullptr));
 }
 
 bool WedFile::ParseImage(const std::uint8_t* image, std::size_t size) {
@@ -49,13 +49,13 @@ bool WedFile::ParseImage(const std::uint8_t* image, std::size_t size) {
         copy_.reset(new (std::nothrow) std::uint8_t[size]);
         copySize_ = copy_ ? size : 0;
         if (!copy_) {
-            header = nullptr;
+            SetBeforeTest(header, static_cast<std::uint8_t*>(nullptr));
             ReportWarning(__LINE__, __FILE__, "copy_", "no memory for the copy of a WED image");
             return false;
         }
         std::memcpy(copy_.get(), image, size);
     }
-    header = copy_.get();
+    SetBeforeTest(header, copy_.get());
     if (!HasAcceptedHeader(header, size, Tags, Versions)) {
         return false;
     }

@@ -223,6 +223,55 @@ TEST_F(TaggedFilesTest, AFileThatIsGoneWhenDemandedAnswersNull) {
     EXPECT_EQ(creature->Release(), 0);
 }
 
+// The engine may keep a resource's bytes demanded through the base alone
+// (ResourceFile::DemandBase), around or across the class's own demands. The
+// sections belong to the bytes: they go when the last demand of either kind
+// goes, and the next demand tests the file again and starts from its bytes.
+TEST_F(TaggedFilesTest, TheSectionsGoWithTheLastDemandAlsoWhenItWasMadeThroughTheBase) {
+    manager_.SetCacheLimit(0);  // released bytes are freed at once
+    const std::vector<Kind> kinds = TaggedKinds();
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.label);
+        auto* file = Put<TaggedResourceFile>(kind.label, kind.type, kind.image);
+        ASSERT_NE(file, nullptr);
+        ASSERT_NE(file->DemandBase(), nullptr);
+        ASSERT_NE(file->Demand(), nullptr);
+        EXPECT_EQ(file->Release(), 1);
+        EXPECT_EQ(file->valid, 1u);  // the bytes are still demanded
+        EXPECT_EQ(file->ReleaseBase(), 0);
+        EXPECT_EQ(file->valid, 0u);
+        if (auto* chui = dynamic_cast<ChuiFile*>(file)) {
+            EXPECT_EQ(chui->header, nullptr);
+            EXPECT_EQ(chui->GetPanelCount(), 0u);
+            EXPECT_EQ(chui->GetPanel(0), nullptr);
+        } else if (auto* item = dynamic_cast<ItmFile*>(file)) {
+            EXPECT_EQ(item->header, nullptr);
+            EXPECT_EQ(item->GetEquipEffectCount(), -1);
+            EXPECT_EQ(item->GetAbility(0), nullptr);
+        } else if (auto* wed = dynamic_cast<WedFile*>(file)) {
+            EXPECT_EQ(wed->header, nullptr);
+            EXPECT_EQ(wed->GetOverlay(0), nullptr);
+        }
+    }
+}
+
+TEST_F(TaggedFilesTest, AWedWrittenToStartsAgainFromTheFileAfterADemandThroughTheBaseWasTheLast) {
+    test::WedImageSpec spec;
+    spec.overlays.push_back({1, 1, "TILES", {test::MakeTileCell(7)}, {0}});
+    auto* wed = Put<WedFile>("AR0100", ResourceType::Wed, test::BuildWedImage(spec));
+    ASSERT_NE(wed, nullptr);
+    ASSERT_NE(wed->Demand(), nullptr);
+    wed->GetTileCell(0, 0, 0)->stateBits = 0x0042;  // a door tile's write
+    ASSERT_NE(wed->DemandBase(), nullptr);
+    EXPECT_EQ(wed->Release(), 1);
+    EXPECT_EQ(wed->ReleaseBase(), 0);
+
+    ASSERT_NE(wed->Demand(), nullptr);
+    ASSERT_NE(wed->GetTileCell(0, 0, 0), nullptr);
+    EXPECT_EQ(wed->GetTileCell(0, 0, 0)->stateBits, 0);
+    EXPECT_EQ(wed->Release(), 0);
+}
+
 TEST_F(TaggedFilesTest, PlainDataAcceptsAnyImageThatCanBeHad) {
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> images{
         {"EMPTY", {}},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -119,6 +120,39 @@ TEST(TaggedResourceThreads, FilesOverMemoryImagesDemandedOnTwoThreadsAlwaysAnswe
               0);
 
     EXPECT_EQ(wed.GetDemandCount() + chui.GetDemandCount() + item.GetDemandCount(), 0);
+    EXPECT_EQ(GetAssertionCount(), assertionsBefore);
+}
+
+std::uint32_t FlagsOf(const std::uint8_t* header) {
+    std::uint32_t flags = 0;
+    std::memcpy(&flags, header + 0x18, sizeof flags);
+    return flags;
+}
+
+// A file that fails its test is tested again on every demand, while other
+// holders of a demand read single header fields through `header` (as the
+// spell holder does for a failed file): the test again must not write what
+// they read.
+TEST(TaggedResourceThreads, HeaderFieldsOfAFailedFileAreReadOnTwoThreadsWhileItIsTestedAgain) {
+    const int assertionsBefore = GetAssertionCount();
+    test::ItemSpellImageSpec spec;
+    spec.version = "V2  ";
+    std::vector<std::uint8_t> image = test::BuildSpellImage(spec);
+    test::PatchU32(image, 0x18, 0x0800);
+    SplFile spell(image);
+    test::WedImageSpec wedSpec;
+    wedSpec.version = "V1.4";
+    WedFile wed(test::BuildWedImage(wedSpec));
+    EXPECT_EQ(RunOnTwoThreads([&] {
+                  const bool failed = spell.Demand() == nullptr && wed.Demand() == nullptr;
+                  const bool read = spell.header && FlagsOf(spell.header) == 0x0800 && wed.header &&
+                                    wed.header[0] == 'W' && wed.overlays == nullptr;
+                  spell.Release();
+                  wed.Release();
+                  return failed && read;
+              }),
+              0);
+    EXPECT_EQ(spell.GetDemandCount() + wed.GetDemandCount(), 0);
     EXPECT_EQ(GetAssertionCount(), assertionsBefore);
 }
 
