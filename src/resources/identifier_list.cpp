@@ -1,6 +1,5 @@
 #include "resources/identifier_list.h"
 
-#include <limits>
 #include <utility>
 
 #include "engine/diagnostics.h"
