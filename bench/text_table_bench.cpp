@@ -1,6 +1,8 @@
 // Text table lookups by names and by indices on a 50 x 50 table, against a
 // hash map keyed by upper-cased copies of the names (the simple reference);
-// and the parse throughput of loading a text table and an identifier list.
+// the parse throughput of loading a text table and an identifier list; and
+// the parse of a table whose row names all fall into one bucket of the name
+// index, against one of as many ordinary names.
 
 #include <benchmark/benchmark.h>
 
@@ -179,5 +181,57 @@ void BM_ParseIdentifierList(benchmark::State& state) {
                             static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseIdentifierList)->Arg(2000);
+
+// Row names "R<n>" for n = 0, 1, 2, ...: all of them, or only those whose
+// FNV-1a hash (the name index's) has the same low bits as the first one's, so
+// that every name lands in one bucket of an index of `count` names.
+std::vector<std::string> RowNames(std::size_t count, bool colliding) {
+    std::size_t buckets = 2;
+    while (buckets < count * 2) {
+        buckets *= 2;
+    }
+    std::vector<std::string> names;
+    std::uint32_t wanted = 0;
+    for (std::uint64_t n = 0; names.size() < count; ++n) {
+        std::string name = "R";
+        name += std::to_string(n);
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        }
+        hash &= static_cast<std::uint32_t>(buckets - 1);
+        if (names.empty()) {
+            wanted = hash;
+        }
+        if (!colliding || hash == wanted) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
+void ParseRowNames(benchmark::State& state, bool colliding) {
+    const std::vector<std::string> names = RowNames(static_cast<std::size_t>(state.range(0)), colliding);
+    std::string text = "2DA V1.0\n*\nVALUE\n";
+    for (const std::string& name : names) {
+        text += name + " 1\n";
+    }
+    wf::TextResource resource = MakeResource(text);
+    for (auto _ : state) {
+        wf::TextTable table;
+        wf::TextTableParseAccess::Parse(table, resource);
+        benchmark::DoNotOptimize(table.GetRowCount());
+    }
+}
+
+void BM_ParseOrdinaryRowNames(benchmark::State& state) {
+    ParseRowNames(state, false);
+}
+BENCHMARK(BM_ParseOrdinaryRowNames)->Arg(4096);
+
+void BM_ParseCollidingRowNames(benchmark::State& state) {
+    ParseRowNames(state, true);
+}
+BENCHMARK(BM_ParseCollidingRowNames)->Arg(4096);
 
 }  // namespace

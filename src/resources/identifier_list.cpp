@@ -1,6 +1,5 @@
 #include "resources/identifier_list.h"
 
-#include <limits>
 #include <utility>
 
 #include "engine/diagnostics.h"
@@ -89,15 +88,6 @@ bool ScanName(std::string_view text, std::string& name) {
     return true;
 }
 
-std::size_t CountLines(std::string_view text, std::size_t limit) {
-    std::size_t count = 0;
-    while (!text.empty() && count <= limit) {
-        ++count;
-        text = TextAfterChar(text, '\n');
-    }
-    return count;
-}
-
 }  // namespace
 
 IdentifierList::IdentifierList() = default;
@@ -121,30 +111,14 @@ void IdentifierList::Clear() {
 
 void IdentifierList::Parse(const ResourceName& name, std::int32_t buildIndex) {
     Clear();
-    holder.Bind(name, ResourceType::IdentifierList);
-    ResourceFile* bound = holder.GetResource();
-    if (bound == nullptr) {
-        return;
-    }
-    auto* text = dynamic_cast<TextResource*>(bound);
-    if (text == nullptr) {
-        WriteDebugLogLine("identifier list %s: the resource is not a text resource",
-                          EscapeForLog(name.View()).c_str());
-        return;
-    }
-    if (!ParseFrom(*text, buildIndex)) {
-        WriteDebugLogLine("identifier list %s: the text cannot be read", EscapeForLog(name.View()).c_str());
+    if (TextResource* text = holder.BindText(name, ResourceType::IdentifierList)) {
+        ParseFrom(*text, buildIndex);
     }
 }
 
 bool IdentifierList::ParseFrom(TextResource& resource, std::int32_t buildIndex) {
     std::string text;
-    const bool demanded = resource.Demand() != nullptr;
-    if (demanded) {
-        resource.GetText(text);
-    }
-    resource.Release();
-    if (!demanded) {
+    if (!CopyWholeText(resource, text)) {
         Clear();
         return false;
     }
@@ -156,7 +130,7 @@ void IdentifierList::ParseText(std::string text, std::int32_t buildIndex) {
     Clear();
     NormaliseTextLines(text, false);
     const std::string_view lines = TextAfterChar(text, '\n');
-    if (CountLines(lines, MaxEntryCount) > MaxEntryCount) {
+    if (CountTextLines(lines, MaxEntryCount) > MaxEntryCount) {
         WriteDebugLogLine("identifier list %s: refused, more lines than a list holds",
                           EscapeForLog(GetName().View()).c_str());
         return;
@@ -234,21 +208,11 @@ void IdentifierList::Release() {
 }
 
 std::int32_t IdentifierList::DemandResource() {
-    auto* text = dynamic_cast<TextResource*>(holder.GetResource());
-    if (text == nullptr || holder.GetName().IsEmpty()) {
-        return 0;
-    }
-    text->Demand();
-    return 1;
+    return holder.DemandText();
 }
 
 std::int32_t IdentifierList::ReleaseResource() {
-    auto* text = dynamic_cast<TextResource*>(holder.GetResource());
-    if (text == nullptr) {
-        return 0;
-    }
-    text->Release();
-    return 1;
+    return holder.ReleaseText();
 }
 
 }  // namespace wf

@@ -75,6 +75,8 @@ public:
 
     // Gives the resource back; the entries stay.
     void Release();
+    // Demand and release of the bound resource's bytes: 1 when done, 0 when
+    // there is nothing bound.
     std::int32_t DemandResource();
     std::int32_t ReleaseResource();
 

@@ -1,8 +1,6 @@
 #include "resources/name_index.h"
 
 #include "engine/double_byte_text.h"
-#include "platform/ascii_case.h"
-#include "platform/code_page.h"
 #include "resources/text_fields.h"
 
 namespace wf {
@@ -22,23 +20,9 @@ std::uint32_t HashBytes(std::string_view text) {
 // The hash of the key as UpperCaseText would give it.
 std::uint32_t HashUpperCased(std::string_view key) {
     std::uint32_t hash = HashBasis;
-    if (!IsDoubleByteText()) {
-        for (const char c : key) {
-            hash = (hash ^ static_cast<std::uint8_t>(platform::ToUpperAscii(c))) * HashPrime;
-        }
-        return hash;
-    }
-    bool secondByte = false;
+    UpperCaseCursor cursor(IsDoubleByteText());
     for (const char c : key) {
-        char folded = c;
-        if (secondByte) {
-            secondByte = false;
-        } else if (platform::IsLeadByte(static_cast<std::uint8_t>(c))) {
-            secondByte = true;
-        } else {
-            folded = platform::ToUpperAscii(c);
-        }
-        hash = (hash ^ static_cast<std::uint8_t>(folded)) * HashPrime;
+        hash = (hash ^ static_cast<std::uint8_t>(cursor.Next(c))) * HashPrime;
     }
     return hash;
 }
@@ -46,50 +30,47 @@ std::uint32_t HashUpperCased(std::string_view key) {
 }  // namespace
 
 void NameIndex::Clear() {
-    slots_.clear();
+    heads_.clear();
+    hashes_.clear();
+    next_.clear();
 }
 
 void NameIndex::Build(const std::vector<std::string>& names) {
-    slots_.clear();
+    Clear();
     if (names.empty()) {
         return;
     }
-    std::size_t capacity = 2;
-    while (capacity < names.size() * 2) {
-        capacity *= 2;
+    std::size_t buckets = 2;
+    while (buckets < names.size() * 2) {
+        buckets *= 2;
     }
-    slots_.assign(capacity, Slot{});
-    const std::size_t mask = capacity - 1;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    heads_.assign(buckets, 0);
+    hashes_.resize(names.size());
+    next_.resize(names.size());
+    const std::size_t mask = buckets - 1;
+    // From the last name to the first, each put at the head of its chain: the
+    // chains end up in list order, so the first match of a walk is the first
+    // name of the list.
+    for (std::size_t i = names.size(); i-- > 0;) {
         const std::uint32_t hash = HashBytes(names[i]);
-        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-            Slot& slot = slots_[s];
-            if (slot.position == 0) {
-                slot = {hash, static_cast<std::uint32_t>(i + 1)};
-                break;
-            }
-            if (slot.hash == hash && names[slot.position - 1] == names[i]) {
-                break;  // a later twin: the first one answers
-            }
-        }
+        std::uint32_t& head = heads_[hash & mask];
+        hashes_[i] = hash;
+        next_[i] = head;
+        head = static_cast<std::uint32_t>(i + 1);
     }
 }
 
 std::int32_t NameIndex::Find(const std::vector<std::string>& names, std::string_view key) const {
-    if (slots_.empty()) {
+    if (heads_.empty()) {
         return -1;
     }
     const std::uint32_t hash = HashUpperCased(key);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-        const Slot& slot = slots_[s];
-        if (slot.position == 0) {
-            return -1;
-        }
-        if (slot.hash == hash && EqualsUpperCased(names[slot.position - 1], key)) {
-            return static_cast<std::int32_t>(slot.position - 1);
+    for (std::uint32_t p = heads_[hash & (heads_.size() - 1)]; p != 0; p = next_[p - 1]) {
+        if (hashes_[p - 1] == hash && EqualsUpperCased(names[p - 1], key)) {
+            return static_cast<std::int32_t>(p - 1);
         }
     }
+    return -1;
 }
 
 }  // namespace wf

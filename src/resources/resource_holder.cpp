@@ -1,5 +1,8 @@
 #include "resources/resource_holder.h"
 
+#include "engine/diagnostics.h"
+#include "engine/log_text.h"
+
 namespace wf {
 
 ResourceHolder::~ResourceHolder() {
@@ -56,6 +59,52 @@ void ResourceHolder::Unbind() {
     }
     resource = nullptr;
     manager = nullptr;
+}
+
+TextResource* ResourceHolder::BindText(const ResourceName& newName, std::uint16_t newType) {
+    Bind(newName, newType);
+    if (resource == nullptr) {
+        return nullptr;
+    }
+    auto* text = dynamic_cast<TextResource*>(resource);
+    if (text == nullptr) {
+        WriteDebugLogLine("resources: %s of type %u is not a text resource",
+                          EscapeForLog(name.View()).c_str(), static_cast<unsigned>(type));
+    }
+    return text;
+}
+
+std::int32_t ResourceHolder::DemandText() {
+    auto* text = dynamic_cast<TextResource*>(resource);
+    if (text == nullptr || name.IsEmpty()) {
+        return 0;
+    }
+    text->Demand();
+    return 1;
+}
+
+std::int32_t ResourceHolder::ReleaseText() {
+    auto* text = dynamic_cast<TextResource*>(resource);
+    if (text == nullptr) {
+        return 0;
+    }
+    text->Release();
+    return 1;
+}
+
+bool CopyWholeText(TextResource& resource, std::string& out) {
+    out.clear();
+    const bool demanded = resource.Demand() != nullptr;
+    if (demanded) {
+        resource.GetText(out);
+    }
+    resource.Release();
+    if (!demanded) {
+        WriteDebugLogLine("resources: the text of %s of type %u cannot be read",
+                          EscapeForLog(resource.GetName().View()).c_str(),
+                          static_cast<unsigned>(resource.GetType()));
+    }
+    return demanded;
 }
 
 }  // namespace wf

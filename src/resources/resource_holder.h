@@ -12,11 +12,16 @@
 // A holder gives its object back to the manager that the object came from,
 // so that manager must outlive the binding (unbind or destroy the holder
 // first).
+//
+// The readers of text resources (text tables, identifier lists) bind with
+// BindText and take the whole text once with CopyWholeText.
 #include <cstdint>
+#include <string>
 
 #include "engine/resource_file.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_name.h"
+#include "engine/text_resource.h"
 
 namespace wf {
 
@@ -38,6 +43,15 @@ public:
     // Bind of the same name asks the manager again).
     void Unbind();
 
+    // Bind, then the bound resource as a text resource: null when nothing is
+    // bound, or (with a debug-log line) when the bound resource is not one.
+    TextResource* BindText(const ResourceName& name, std::uint16_t type);
+    // Demand and release of the bound text resource's bytes: 1 when done, 0
+    // when no text resource is bound (a demand also wants a name that is not
+    // the empty name).
+    std::int32_t DemandText();
+    std::int32_t ReleaseText();
+
     ResourceFile* GetResource() const { return resource; }
     const ResourceName& GetName() const { return name; }
     bool IsKept() const { return kept != 0; }
@@ -49,5 +63,10 @@ private:
     ResourceName name;
     std::uint16_t type = 0;  // the type code of the binding
 };
+
+// Demands the resource, copies its whole text into `out` and releases it
+// again. False, with `out` empty and a debug-log line, when its bytes cannot
+// be had.
+bool CopyWholeText(TextResource& resource, std::string& out);
 
 }  // namespace wf

@@ -374,7 +374,8 @@ public:
     TextTable RulesTable156;
     // 157: not read by the rules yet
     TextTable RulesTable157;
-    // 158: the master table: one row per kit (row 0 is no kit); see below
+    // 158: the master table: one row per kit (row 0 is no kit); column 4
+    // (KitTableNameColumn) names the kit's own table
     TextTable KitTable;
     // Entry i: the table named by KitTable row i + 1 (column 4); only the
     // entries below GetKitTableCount() are ever set.

@@ -6,35 +6,21 @@
 #include "engine/double_byte_text.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page.h"
+#include "scripts/script_text.h"
 
 namespace wf {
-namespace {
 
-// Walks a text character by character and answers each byte as upper-casing
-// leaves it: a lead byte and the byte after it unchanged while double-byte
-// text is on, every other byte folded.
-class UpperCaseCursor {
-public:
-    explicit UpperCaseCursor(bool doubleByte) : doubleByte_(doubleByte) {}
-
-    char Next(char byte) {
-        if (secondByte_) {
-            secondByte_ = false;
-            return byte;
-        }
-        if (doubleByte_ && platform::IsLeadByte(static_cast<std::uint8_t>(byte))) {
-            secondByte_ = true;
-            return byte;
-        }
-        return platform::ToUpperAscii(byte);
+char UpperCaseCursor::Next(char byte) {
+    if (secondByte_) {
+        secondByte_ = false;
+        return byte;
     }
-
-private:
-    bool doubleByte_;
-    bool secondByte_ = false;
-};
-
-}  // namespace
+    if (doubleByte_ && platform::IsLeadByte(static_cast<std::uint8_t>(byte))) {
+        secondByte_ = true;
+        return byte;
+    }
+    return platform::ToUpperAscii(byte);
+}
 
 void NormaliseTextLines(std::string& text, bool tabsToBlanks) {
     std::size_t out = 0;
@@ -100,6 +86,15 @@ bool EqualUpperCased(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+std::size_t CountTextLines(std::string_view text, std::size_t limit) {
+    std::size_t count = 0;
+    while (!text.empty() && count <= limit) {
+        ++count;
+        text = TextAfterChar(text, '\n');
+    }
+    return count;
 }
 
 }  // namespace wf

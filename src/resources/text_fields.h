@@ -6,10 +6,24 @@
 // flag is set, the second byte of a two-byte character is never folded (in
 // some code pages it may have the value of a lower-case letter), so a name in
 // a double-byte code page keeps its characters when it is upper-cased.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace wf {
+
+// Walks a text byte by byte and answers each byte as upper-casing leaves it:
+// a lead byte and the byte after it unchanged while double-byte text is on
+// (pass IsDoubleByteText()), every other byte folded.
+class UpperCaseCursor {
+public:
+    explicit UpperCaseCursor(bool doubleByte) : doubleByte_(doubleByte) {}
+    char Next(char byte);
+
+private:
+    bool doubleByte_;
+    bool secondByte_ = false;
+};
 
 // Every line end of the text (CR LF, a lone CR, LF) becomes one LF, so that
 // files written with any of the three read alike. Tabs become blanks when
@@ -34,5 +48,11 @@ bool EqualsUpperCased(std::string_view upper, std::string_view key);
 
 // True when the two texts are equal once both are upper-cased.
 bool EqualUpperCased(std::string_view a, std::string_view b);
+
+// The lines of a text that has been through NormaliseTextLines: one for each
+// LF and one for a last line without it (a text that ends with LF has no
+// empty line after it). Stops counting past `limit`, so the answer is at most
+// limit + 1 whatever the length of the text.
+std::size_t CountTextLines(std::string_view text, std::size_t limit);
 
 }  // namespace wf

@@ -32,15 +32,6 @@ std::size_t CountTexts(std::string_view list, std::size_t limit) {
     return count;
 }
 
-std::size_t CountLines(std::string_view text, std::size_t limit) {
-    std::size_t count = 0;
-    while (!text.empty() && count <= limit) {
-        ++count;
-        text = TextAfterChar(text, '\n');
-    }
-    return count;
-}
-
 // The standard text-to-integer rule, kept within 32 bits.
 std::int32_t ReadDecimal(std::string_view text) {
     std::size_t i = 0;
@@ -95,30 +86,14 @@ void TextTable::Clear() {
 
 void TextTable::LoadText(const ResourceName& name, bool wholeFirstColumn) {
     Clear();
-    holder.Bind(name, ResourceType::TextTable);
-    ResourceFile* bound = holder.GetResource();
-    if (bound == nullptr) {
-        return;
-    }
-    auto* text = dynamic_cast<TextResource*>(bound);
-    if (text == nullptr) {
-        WriteDebugLogLine("text table %s: the resource is not a text resource",
-                          EscapeForLog(name.View()).c_str());
-        return;
-    }
-    if (!ParseFrom(*text, wholeFirstColumn)) {
-        WriteDebugLogLine("text table %s: the text cannot be read", EscapeForLog(name.View()).c_str());
+    if (TextResource* text = holder.BindText(name, ResourceType::TextTable)) {
+        ParseFrom(*text, wholeFirstColumn);
     }
 }
 
 bool TextTable::ParseFrom(TextResource& resource, bool wholeFirstColumn) {
     std::string text;
-    const bool demanded = resource.Demand() != nullptr;
-    if (demanded) {
-        resource.GetText(text);
-    }
-    resource.Release();
-    if (!demanded) {
+    if (!CopyWholeText(resource, text)) {
         Clear();
         return false;
     }
@@ -138,7 +113,7 @@ void TextTable::ParseText(std::string text, bool wholeFirstColumn) {
 
     const auto maxDimension = static_cast<std::size_t>(MaxDimension);
     const std::size_t columns = CountTexts(header, maxDimension);
-    const std::size_t rows = CountLines(rest, maxDimension);
+    const std::size_t rows = CountTextLines(rest, maxDimension);
     const char* refusal = nullptr;
     if (columns > maxDimension) {
         refusal = "more columns";
@@ -284,21 +259,11 @@ void TextTable::Release() {
 }
 
 std::int32_t TextTable::DemandResource() {
-    auto* text = dynamic_cast<TextResource*>(holder.GetResource());
-    if (text == nullptr || holder.GetName().IsEmpty()) {
-        return 0;
-    }
-    text->Demand();
-    return 1;
+    return holder.DemandText();
 }
 
 std::int32_t TextTable::ReleaseResource() {
-    auto* text = dynamic_cast<TextResource*>(holder.GetResource());
-    if (text == nullptr) {
-        return 0;
-    }
-    text->Release();
-    return 1;
+    return holder.ReleaseText();
 }
 
 const std::string& TextTable::GetColumnName(std::int32_t column) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/resource_types.h"
+#include "support/code_page_scope.h"
 #include "support/text_files.h"
 #include "text_resource_fixture.h"
 
@@ -110,6 +111,25 @@ TEST_F(IdentifierListTest, ParsesEveryLineEndAlike) {
         }
     }
     EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(IdentifierListTest, ANameIsCutBeforeATwoByteCharacterThatWouldBeSplit) {
+    // 0x82 is a lead byte of code page 932: "\x82" "A" is one character,
+    // standing at bytes 254 and 255 of the name, across the 255-byte cut.
+    const std::string head(254, 'N');
+    WriteList("CUT", "IDS\n1 " + head +
+                         "\x82"
+                         "A tail\n");
+    {
+        test::CodePageScope scope(932, true);
+        IdentifierList list(ResourceName("CUT"));
+        ASSERT_EQ(list.GetEntryCount(), 1u);
+        EXPECT_EQ(list.GetEntry(0).name, head);
+    }
+    test::CodePageScope scope(932, false);
+    IdentifierList list(ResourceName("CUT"));
+    ASSERT_EQ(list.GetEntryCount(), 1u);
+    EXPECT_EQ(list.GetEntry(0).name, head + "\x82");
 }
 
 TEST_F(IdentifierListTest, EmptyAndShortTexts) {

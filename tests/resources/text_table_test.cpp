@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/double_byte_text.h"
 #include "engine/resource_types.h"
-#include "platform/code_page.h"
+#include "support/code_page_scope.h"
 #include "support/text_files.h"
 #include "text_resource_fixture.h"
 
@@ -506,26 +505,6 @@ TEST_F(TextTableTest, RefusesATableBeyondItsBounds) {
     EXPECT_TRUE(reports_.empty());
 }
 
-// The code page and the double-byte flag of a test, restored at its end.
-class DoubleByteScope {
-public:
-    explicit DoubleByteScope(unsigned codePage)
-        : page_(platform::GetCurrentCodePage()), flag_(IsDoubleByteText()) {
-        platform::SetCurrentCodePage(codePage);
-        SetDoubleByteText(true);
-    }
-    ~DoubleByteScope() {
-        platform::SetCurrentCodePage(page_);
-        SetDoubleByteText(flag_);
-    }
-    DoubleByteScope(const DoubleByteScope&) = delete;
-    DoubleByteScope& operator=(const DoubleByteScope&) = delete;
-
-private:
-    unsigned page_;
-    bool flag_;
-};
-
 TEST_F(TextTableTest, DoubleByteTextIsNeitherSplitNorFoldedInsideACharacter) {
     // 0x82 is a lead byte of code page 932: "\x82 " and "\x82" "a" are single
     // characters, so neither the blank nor the letter counts on its own.
@@ -533,7 +512,7 @@ TEST_F(TextTableTest, DoubleByteTextIsNeitherSplitNorFoldedInsideACharacter) {
                "sig\nd\nA\x82 B C\n\x82"
                "a 1 2\n");
     {
-        DoubleByteScope scope(932);
+        test::CodePageScope scope(932, true);
         TextTable table;
         table.Load(ResourceName("DBCS"));
         EXPECT_EQ(ShapeOf(table), (TableShape{"d",

@@ -7,30 +7,12 @@
 #include <string>
 
 #include "engine/double_byte_text.h"
-#include "platform/code_page.h"
+#include "support/code_page_scope.h"
 
 namespace wf {
 namespace {
 
-// The code page and the double-byte flag of a test, restored at its end.
-class CodePageScope {
-public:
-    CodePageScope(unsigned codePage, bool doubleByte)
-        : page_(platform::GetCurrentCodePage()), flag_(IsDoubleByteText()) {
-        platform::SetCurrentCodePage(codePage);
-        SetDoubleByteText(doubleByte);
-    }
-    ~CodePageScope() {
-        platform::SetCurrentCodePage(page_);
-        SetDoubleByteText(flag_);
-    }
-    CodePageScope(const CodePageScope&) = delete;
-    CodePageScope& operator=(const CodePageScope&) = delete;
-
-private:
-    unsigned page_;
-    bool flag_;
-};
+using test::CodePageScope;
 
 struct SplitCase {
     const char* text;
