@@ -159,9 +159,11 @@ struct Crossing {
     std::int32_t direction;
 };
 
+// The rows of an image never overlap the canvas; saying so lets the compiler
+// keep the source bytes in registers across the stores.
 template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
-void DrawImageRow(Pixel* out, const std::uint8_t* source, std::int64_t count, const Lookup& lookup,
-                  std::uint8_t level) {
+void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, std::int64_t count,
+                  const Lookup& lookup, std::uint8_t level) {
     for (std::int64_t i = 0; i < count; ++i) {
         const std::uint8_t index = Mirror ? source[-i] : source[i];
         if (ColourKey && index == TransparentIndex) {

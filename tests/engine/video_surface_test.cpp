@@ -228,6 +228,48 @@ TEST(VideoSurface, LinesAreCutByTheClipAndByTheSurface) {
                              }));
 }
 
+TEST(VideoSurface, NoDrawingCallWritesOutsideTheLockedRectangle) {
+    const std::int32_t values[] = {INT_MIN, INT_MIN + 1, -70000, -1, 0, 2, 5, 70000, INT_MAX - 1, INT_MAX};
+    const IndexedImage image = test::ImageFromArt({"1234", "5.67", "1111"});
+    const Palette palette = test::TestPalette();
+    auto surface = BlankSurface(8, 6, 'B');
+    const Rect lock{2, 1, 6, 5};
+    ASSERT_EQ(surface->Lock(&lock), 1);
+    for (const std::int32_t a : values) {
+        for (const std::int32_t b : values) {
+            const Rect rect{a, b, b, a};
+            const Rect ordered{std::min(a, b), std::min(a, b), std::max(a, b), std::max(a, b)};
+            const Point points[5] = {{a, b}, {b, a}, {a, a}, {b, b}, {a, 0}};
+            surface->Fill(&ordered, test::Red);
+            surface->FillRect(&ordered, test::Green, 100);
+            surface->DrawRectangle(rect, 0, &ordered, test::White);
+            surface->DrawRectangle(ordered, 0, nullptr, test::White);
+            surface->DrawLine(a, b, b, a, nullptr, test::Yellow);
+            surface->DrawLine(a, b, b, a, &ordered, test::Yellow);
+            if (b >= 0) {
+                surface->DrawEllipse({a, a}, {b, b}, nullptr, test::Red);
+                surface->DrawEllipse({a, b}, {b, 1}, &ordered, test::Red);
+            }
+            for (const std::int32_t mode : {PolygonFillOpaque, PolygonFillHalf, PolygonFillStipple}) {
+                surface->FillPolygon(points, 5, nullptr, test::Green, mode);
+                surface->FillPolygon(points, 4, &ordered, test::Green, mode);
+            }
+            surface->DrawPolygonOutline(points, 5, nullptr, test::White);
+            surface->DrawImage(image.View(), palette, a, b, nullptr, ImageDraw{DrawFlagMirrorX});
+            surface->DrawImage(image.View(), palette, b, a, &ordered, ImageDraw{DrawFlagHalfTransparent});
+        }
+    }
+    surface->Unlock();
+    const std::vector<std::string> art = Art(*surface);
+    for (std::int32_t y = 0; y < 6; ++y) {
+        for (std::int32_t x = 0; x < 8; ++x) {
+            if (x < lock.left || x >= lock.right || y < lock.top || y >= lock.bottom) {
+                EXPECT_EQ(art[y][x], 'B') << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(VideoSurface, BeginFrameClearsTheWholeSurface) {
     auto surface = BlankSurface(3, 2, 'W');
     const Rect lock{1, 0, 2, 1};
