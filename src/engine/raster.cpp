@@ -1,7 +1,9 @@
 #include "engine/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -164,6 +166,23 @@ struct Crossing {
 template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
 void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, std::int64_t count,
                   const Lookup& lookup, std::uint8_t level) {
+    if constexpr (!ColourKey && Blend == 0 && !Mirror) {
+        // The opaque path of tiles and pictures: eight indices per load,
+        // the first in the lowest byte.
+        static_assert(std::endian::native == std::endian::little);
+        std::int64_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, source + i, sizeof eight);
+            for (int k = 0; k < 8; ++k) {
+                out[i + k] = lookup(static_cast<std::uint8_t>(eight >> (8 * k)));
+            }
+        }
+        for (; i < count; ++i) {
+            out[i] = lookup(source[i]);
+        }
+        return;
+    }
     for (std::int64_t i = 0; i < count; ++i) {
         const std::uint8_t index = Mirror ? source[-i] : source[i];
         if (ColourKey && index == TransparentIndex) {

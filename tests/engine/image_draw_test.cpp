@@ -61,15 +61,16 @@ TEST(ImageDraw, RefusesAnEmptyOrMalformedView) {
 // The oracle for clipping: every image pixel written one by one where it
 // lies inside the surface and the clip.
 std::vector<std::string> ReferenceDraw(const IndexedImage& image, std::int32_t x, std::int32_t y,
-                                       const Rect* clip, std::int32_t width, std::int32_t height) {
-    auto surface = BlankSurface(width, height);
+                                       const Rect* clip, std::int32_t width, std::int32_t height,
+                                       bool colourKey = true) {
+    auto surface = BlankSurface(width, height, 'g');
     const Palette palette = test::TestPalette();
     for (std::int32_t j = 0; j < image.height; ++j) {
         for (std::int32_t i = 0; i < image.width; ++i) {
             const std::int64_t px = static_cast<std::int64_t>(x) + i;
             const std::int64_t py = static_cast<std::int64_t>(y) + j;
             const std::uint8_t index = image.pixels[j * image.pitch + i];
-            if (index == 0 || px < 0 || py < 0 || px >= width || py >= height) {
+            if ((colourKey && index == 0) || px < 0 || py < 0 || px >= width || py >= height) {
                 continue;
             }
             if (clip != nullptr &&
@@ -83,18 +84,21 @@ std::vector<std::string> ReferenceDraw(const IndexedImage& image, std::int32_t x
 }
 
 TEST(ImageDraw, ClipsAtEveryEdgeOfTheSurfaceAndTheClipRectangle) {
-    const auto image = ImageFromArt({"1234", "5612", "3.45"});
+    // Eleven columns: the opaque path copies eight at a time and then the rest.
+    const auto image = ImageFromArt({"12345612345", "5612.412..3", "3.45.6.4123"});
     const Palette palette = test::TestPalette();
-    const Rect clips[] = {{0, 0, 6, 5}, {1, 1, 5, 4}, {2, 0, 3, 5}, {-10, -10, 100, 100}, {4, 4, 2, 2}};
-    for (const Rect& clip : clips) {
-        for (std::int32_t y = -4; y <= 6; ++y) {
-            for (std::int32_t x = -5; x <= 7; ++x) {
-                auto surface = BlankSurface(6, 5);
-                EXPECT_EQ(
-                    surface->DrawImage(image.View(), palette, x, y, &clip, ImageDraw{DrawFlagColourKey}), 1);
-                EXPECT_EQ(Art(*surface), ReferenceDraw(image, x, y, &clip, 6, 5))
-                    << "at " << x << "," << y << " clip " << clip.left << "," << clip.top << "," << clip.right
-                    << "," << clip.bottom;
+    const Rect clips[] = {{0, 0, 14, 5}, {1, 1, 12, 4}, {2, 0, 3, 5}, {-10, -10, 100, 100}, {4, 4, 2, 2}};
+    for (const bool colourKey : {true, false}) {
+        const ImageDraw how{colourKey ? DrawFlagColourKey : 0u};
+        for (const Rect& clip : clips) {
+            for (std::int32_t y = -4; y <= 6; ++y) {
+                for (std::int32_t x = -12; x <= 15; ++x) {
+                    auto surface = BlankSurface(14, 5, 'g');
+                    EXPECT_EQ(surface->DrawImage(image.View(), palette, x, y, &clip, how), 1);
+                    ASSERT_EQ(Art(*surface), ReferenceDraw(image, x, y, &clip, 14, 5, colourKey))
+                        << "at " << x << "," << y << " clip " << clip.left << "," << clip.top << ","
+                        << clip.right << "," << clip.bottom << " colour key " << colourKey;
+                }
             }
         }
     }
@@ -107,7 +111,7 @@ TEST(ImageDraw, HostileCoordinatesDrawNothingOutsideTheSurface) {
     const Rect hostileClip{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     for (const std::int32_t y : values) {
         for (const std::int32_t x : values) {
-            auto surface = BlankSurface(6, 5);
+            auto surface = BlankSurface(6, 5, 'g');
             EXPECT_EQ(
                 surface->DrawImage(image.View(), palette, x, y, &hostileClip, ImageDraw{DrawFlagColourKey}),
                 1);
