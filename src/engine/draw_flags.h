@@ -30,6 +30,7 @@ struct ImageDraw {
     std::uint32_t flags = DrawFlagColourKey;
     Colour tint = 0xFFFFFF;  // with DrawFlagTint
     std::uint8_t level = 0;  // with DrawFlagBlend: 0 the image only, 255 what is under it only
+    std::int32_t scale = 1;  // each image pixel drawn as scale x scale pixels (below 1 counts as 1)
 };
 
 // Surface-to-surface copies (`DisplayDevice::Blit`, `DisplayDevice::BlitScaled`).

@@ -1,8 +1,8 @@
 #pragma once
-// Palette-indexed images as the drawing code receives them: a view of the
+// Images as the drawing code receives them: a view of the palette-indexed
 // pixels of one sprite frame, tile, picture or glyph, and the palette that
-// turns its indices into colours. The images own their bytes; a view is valid
-// while its owner holds them (between the owner's demand and release).
+// turns its indices into colours; or a view of full-colour pixels. The images own their bytes; a view is
+// valid while its owner holds them (between the owner's demand and release).
 #include <array>
 #include <cstdint>
 
@@ -40,6 +40,18 @@ struct IndexedImageView {
 
     bool IsEmpty() const { return pixels == nullptr || width <= 0 || height <= 0; }
     std::uint8_t At(std::int32_t x, std::int32_t y) const { return pixels[y * pitch + x]; }
+};
+
+// A view of the pixels of a picture in full colour (a 24-bit bitmap): one
+// Colour (0x00BBGGRR) per pixel.
+struct ColourImageView {
+    const Colour* pixels = nullptr;  // row by row, top row first
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0;  // pixels (not bytes) from one row to the next, at least width
+
+    bool IsEmpty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+    Colour At(std::int32_t x, std::int32_t y) const { return pixels[y * pitch + x]; }
 };
 
 }  // namespace wf

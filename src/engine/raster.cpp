@@ -257,6 +257,87 @@ void DrawImageRowsWith(const ImageRows& r, bool colourKey, int blend, const Look
     }
 }
 
+// Where an image of width x height drawn at a point with a scale lands on the
+// canvas, and the part of it that shows.
+struct ImagePlacement {
+    std::int64_t left = 0;  // canvas position of the drawn image's top-left corner
+    std::int64_t top = 0;
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the visible canvas rectangle
+    std::int64_t width = 0;                       // the image's own size
+    std::int64_t height = 0;
+    std::int64_t scale = 1;
+    bool mirrorX = false;
+    bool mirrorY = false;
+
+    bool IsVisible() const { return x0 < x1 && y0 < y1; }
+    std::int64_t Column(std::int64_t cx) const {
+        const std::int64_t column = (cx - left) / scale;
+        return mirrorX ? width - 1 - column : column;
+    }
+    std::int64_t Row(std::int64_t cy) const {
+        const std::int64_t row = (cy - top) / scale;
+        return mirrorY ? height - 1 - row : row;
+    }
+};
+
+ImagePlacement PlaceImage(const DrawFrame& frame, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height, const ImageDraw& how) {
+    ImagePlacement place;
+    place.scale = std::max<std::int64_t>(how.scale, 1);
+    place.width = width;
+    place.height = height;
+    place.left = x + frame.offsetX;
+    place.top = y + frame.offsetY;
+    place.x0 = std::max<std::int64_t>(place.left, frame.clip.left);
+    place.x1 = std::min<std::int64_t>(place.left + width * place.scale, frame.clip.right);
+    place.y0 = std::max<std::int64_t>(place.top, frame.clip.top);
+    place.y1 = std::min<std::int64_t>(place.top + height * place.scale, frame.clip.bottom);
+    place.mirrorX = (how.flags & DrawFlagMirrorX) != 0;
+    place.mirrorY = (how.flags & DrawFlagMirrorY) != 0;
+    return place;
+}
+
+int BlendOf(const ImageDraw& how) {
+    return (how.flags & DrawFlagHalfTransparent) != 0 ? 1 : ((how.flags & DrawFlagBlend) != 0 ? 2 : 0);
+}
+
+// Each visible canvas pixel takes the image pixel under it; `fetch` (row,
+// column, out pixel) answers false for a transparent one.
+template <int Blend, typename Fetch>
+void DrawPlacedPixels(const DrawFrame& frame, const ImagePlacement& place, std::uint8_t level,
+                      const Fetch& fetch) {
+    for (std::int64_t cy = place.y0; cy < place.y1; ++cy) {
+        const std::int64_t row = place.Row(cy);
+        Pixel* out = frame.canvas.Row(static_cast<std::int32_t>(cy));
+        for (std::int64_t cx = place.x0; cx < place.x1; ++cx) {
+            Pixel pixel = 0;
+            if (!fetch(row, place.Column(cx), pixel)) {
+                continue;
+            }
+            if constexpr (Blend == 1) {
+                out[cx] = HalfBlend(pixel, out[cx]);
+            } else if constexpr (Blend == 2) {
+                out[cx] = LevelBlend(pixel, out[cx], level);
+            } else {
+                out[cx] = pixel;
+            }
+        }
+    }
+}
+
+template <typename Fetch>
+void DrawPlacedPixelsWith(const DrawFrame& frame, const ImagePlacement& place, const ImageDraw& how,
+                          const Fetch& fetch) {
+    switch (BlendOf(how)) {
+        case 1:
+            return DrawPlacedPixels<1>(frame, place, how.level, fetch);
+        case 2:
+            return DrawPlacedPixels<2>(frame, place, how.level, fetch);
+        default:
+            return DrawPlacedPixels<0>(frame, place, how.level, fetch);
+    }
+}
+
 }  // namespace
 
 DrawFrame MakeDrawFrame(const PixelCanvas& canvas, std::int64_t offsetX, std::int64_t offsetY,
@@ -498,39 +579,63 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     if (image.IsEmpty() || image.pitch < image.width) {
         return false;
     }
-    const std::int64_t left = x + frame.offsetX;
-    const std::int64_t top = y + frame.offsetY;
-    const ImageRows rows{frame,
-                         image,
-                         left,
-                         top,
-                         std::max<std::int64_t>(left, frame.clip.left),
-                         std::min<std::int64_t>(left + image.width, frame.clip.right),
-                         std::max<std::int64_t>(top, frame.clip.top),
-                         std::min<std::int64_t>(top + image.height, frame.clip.bottom),
-                         (how.flags & DrawFlagMirrorX) != 0,
-                         (how.flags & DrawFlagMirrorY) != 0,
-                         how.level};
-    if (rows.x0 >= rows.x1 || rows.y0 >= rows.y1) {
+    const ImagePlacement place = PlaceImage(frame, x, y, image.width, image.height, how);
+    if (!place.IsVisible()) {
         return true;
     }
     const bool colourKey = (how.flags & DrawFlagColourKey) != 0;
-    const int blend =
-        (how.flags & DrawFlagHalfTransparent) != 0 ? 1 : ((how.flags & DrawFlagBlend) != 0 ? 2 : 0);
+    const bool plain = (how.flags & (DrawFlagGrey | DrawFlagWarm | DrawFlagTint)) == 0;
     // A table of the 256 shaded colours pays for itself on all but the
     // smallest images (glyphs); both ways give the same pixels.
     constexpr std::int64_t TableThreshold = 256;
-    if ((rows.x1 - rows.x0) * (rows.y1 - rows.y0) >= TableThreshold) {
-        Pixel table[256];
-        const bool plain = (how.flags & (DrawFlagGrey | DrawFlagWarm | DrawFlagTint)) == 0;
-        for (int i = 0; i < 256; ++i) {
+    Pixel table[256];
+    const bool useTable = (place.x1 - place.x0) * (place.y1 - place.y0) >= TableThreshold;
+    if (useTable) {
+        for (std::size_t i = 0; i < 256; ++i) {
             table[i] = plain ? ToPixel(palette.entries[i]) : ShadeColour(palette.entries[i], how);
         }
-        DrawImageRowsWith(rows, colourKey, blend, [&table](std::uint8_t index) { return table[index]; });
-    } else {
-        DrawImageRowsWith(rows, colourKey, blend,
-                          [&](std::uint8_t index) { return ShadeColour(palette.entries[index], how); });
     }
+    const auto shade = [&](std::uint8_t index) {
+        return useTable ? table[index] : ShadeColour(palette.entries[index], how);
+    };
+    if (place.scale == 1) {
+        const ImageRows rows{frame,    image,    place.left,    place.top,     place.x0, place.x1,
+                             place.y0, place.y1, place.mirrorX, place.mirrorY, how.level};
+        if (useTable) {
+            DrawImageRowsWith(rows, colourKey, BlendOf(how),
+                              [&table](std::uint8_t index) { return table[index]; });
+        } else {
+            DrawImageRowsWith(rows, colourKey, BlendOf(how),
+                              [&](std::uint8_t index) { return ShadeColour(palette.entries[index], how); });
+        }
+        return true;
+    }
+    DrawPlacedPixelsWith(frame, place, how, [&](std::int64_t row, std::int64_t column, Pixel& out) {
+        const std::uint8_t index = image.pixels[row * image.pitch + column];
+        if (colourKey && index == TransparentIndex) {
+            return false;
+        }
+        out = shade(index);
+        return true;
+    });
+    return true;
+}
+
+bool DrawColourImage(const DrawFrame& frame, const ColourImageView& image, std::int32_t x, std::int32_t y,
+                     const ImageDraw& how) {
+    if (image.IsEmpty() || image.pitch < image.width) {
+        return false;
+    }
+    const ImagePlacement place = PlaceImage(frame, x, y, image.width, image.height, how);
+    if (!place.IsVisible()) {
+        return true;
+    }
+    const bool plain = (how.flags & (DrawFlagGrey | DrawFlagWarm | DrawFlagTint)) == 0;
+    DrawPlacedPixelsWith(frame, place, how, [&](std::int64_t row, std::int64_t column, Pixel& out) {
+        const Colour colour = image.pixels[row * image.pitch + column];
+        out = plain ? ToPixel(colour) : ShadeColour(colour, how);
+        return true;
+    });
     return true;
 }
 

@@ -89,11 +89,15 @@ bool IsOnePassPolygon(const platform::Point* points, std::int32_t count);
 // tint applied; the blend is not).
 Pixel ShadeColour(Colour colour, const ImageDraw& how);
 
-// Draws the image with its top-left corner at (x, y). Answers false for an
-// empty or malformed view; a view wholly outside the clip draws nothing and
-// answers true.
+// Draws the image with its top-left corner at (x, y), each pixel as
+// scale x scale pixels. Answers false for an empty or malformed view; a view
+// wholly outside the clip draws nothing and answers true.
 bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, const Palette& palette,
                       std::int32_t x, std::int32_t y, const ImageDraw& how);
+// The same for a full-colour image, which has no transparent pixels (the
+// colour-key flag changes nothing).
+bool DrawColourImage(const DrawFrame& frame, const ColourImageView& image, std::int32_t x, std::int32_t y,
+                     const ImageDraw& how);
 
 // One octant of the raster ellipse of radii a (along the first coordinate)
 // and b: from (0, b) the first coordinate steps by one each step, and the

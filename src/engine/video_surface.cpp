@@ -227,6 +227,14 @@ int VideoSurface::DrawImage(const IndexedImageView& image, const Palette& palett
     return DrawIndexedImage(Frame(clip), image, palette, x, y, how) ? 1 : 0;
 }
 
+int VideoSurface::DrawColourImage(const ColourImageView& image, std::int32_t x, std::int32_t y,
+                                  const platform::Rect* clip, const ImageDraw& how) {
+    if (lost_) {
+        return 0;
+    }
+    return ::wf::DrawColourImage(Frame(clip), image, x, y, how) ? 1 : 0;
+}
+
 int VideoSurface::DrawParticleOnSurface(const Particle& particle, const platform::Rect& area,
                                         std::uint16_t style, std::int32_t size) {
     if (lost_) {

@@ -127,6 +127,10 @@ public:
     // A palette-indexed image with its top-left corner at (x, y).
     int DrawImage(const IndexedImageView& image, const Palette& palette, std::int32_t x, std::int32_t y,
                   const platform::Rect* clip, const ImageDraw& how);
+    // A full-colour image (a 24-bit picture) the same way; it has no
+    // transparent pixels.
+    int DrawColourImage(const ColourImageView& image, std::int32_t x, std::int32_t y,
+                        const platform::Rect* clip, const ImageDraw& how);
     // A particle whose position is in area pixels; `area` (area pixels) is
     // the part of the area whose top-left corner is at the frame's top-left
     // (the surface is normally locked over the view), and drawing stays

@@ -224,3 +224,126 @@ TEST(ImageDraw, SmallAndLargeImagesShadeTheirColoursAlike) {
 
 }  // namespace
 }  // namespace wf
+
+namespace wf {
+namespace {
+
+// The oracle of scaled and mirrored draws: image pixel (i, j) covers the
+// scale x scale square of its place in the drawn (mirrored) picture.
+std::vector<std::string> ReferenceScaledDraw(const IndexedImage& image, std::int32_t x, std::int32_t y,
+                                             std::int32_t scale, bool mirrorX, bool mirrorY,
+                                             std::int32_t width, std::int32_t height) {
+    auto surface = BlankSurface(width, height, 'g');
+    const Palette palette = test::TestPalette();
+    for (std::int32_t j = 0; j < image.height; ++j) {
+        for (std::int32_t i = 0; i < image.width; ++i) {
+            const std::uint8_t index = image.pixels[j * image.pitch + i];
+            if (index == 0) {
+                continue;
+            }
+            const std::int64_t column = mirrorX ? image.width - 1 - i : i;
+            const std::int64_t row = mirrorY ? image.height - 1 - j : j;
+            for (std::int32_t dy = 0; dy < scale; ++dy) {
+                for (std::int32_t dx = 0; dx < scale; ++dx) {
+                    const std::int64_t px = x + column * scale + dx;
+                    const std::int64_t py = y + row * scale + dy;
+                    if (px >= 0 && py >= 0 && px < width && py < height) {
+                        surface->GetPixels()[py * width + px] = ToPixel(palette.entries[index]);
+                    }
+                }
+            }
+        }
+    }
+    return Art(*surface);
+}
+
+TEST(ImageDraw, DoubleSizeDrawsEveryPixelAsASquare) {
+    const auto image = ImageFromArt({"12", "3."});
+    auto surface = BlankSurface(5, 4);
+    ImageDraw how{DrawFlagColourKey};
+    how.scale = 2;
+    surface->DrawImage(image.View(), test::TestPalette(), 1, 0, nullptr, how);
+    EXPECT_EQ(Art(*surface), (std::vector<std::string>{".RRGG", ".RRGG", ".BB..", ".BB.."}));
+    how.scale = 0;
+    auto unscaled = BlankSurface(2, 2);
+    unscaled->DrawImage(image.View(), test::TestPalette(), 0, 0, nullptr, how);
+    EXPECT_EQ(Art(*unscaled), (std::vector<std::string>{"RG", "B."})) << "a scale below 1 counts as 1";
+}
+
+TEST(ImageDraw, ScaledImagesAreMirroredAndClippedWhole) {
+    const auto image = ImageFromArt({"123", "4.5"});
+    for (const std::int32_t scale : {2, 3}) {
+        for (const std::uint32_t mirror :
+             {0u, DrawFlagMirrorX, DrawFlagMirrorY, DrawFlagMirrorX | DrawFlagMirrorY}) {
+            for (std::int32_t y = -7; y <= 6; y += 1) {
+                for (std::int32_t x = -10; x <= 8; x += 1) {
+                    auto surface = BlankSurface(8, 6, 'g');
+                    ImageDraw how{DrawFlagColourKey | mirror};
+                    how.scale = scale;
+                    ASSERT_EQ(surface->DrawImage(image.View(), test::TestPalette(), x, y, nullptr, how), 1);
+                    ASSERT_EQ(Art(*surface),
+                              ReferenceScaledDraw(image, x, y, scale, (mirror & DrawFlagMirrorX) != 0,
+                                                  (mirror & DrawFlagMirrorY) != 0, 8, 6))
+                        << "scale " << scale << " mirror " << mirror << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    auto surface = BlankSurface(4, 4);
+    ImageDraw huge{DrawFlagColourKey};
+    huge.scale = INT_MAX;
+    EXPECT_EQ(surface->DrawImage(image.View(), test::TestPalette(), INT_MIN, INT_MAX, nullptr, huge), 1);
+    EXPECT_EQ(surface->DrawImage(image.View(), test::TestPalette(), INT_MIN, INT_MIN, nullptr, huge), 1);
+    EXPECT_EQ(Art(*surface), test::BlankArt(4, 4)) << "index 0 of the second row covers it";
+    EXPECT_EQ(surface->DrawImage(image.View(), test::TestPalette(), 0, 0, nullptr, huge), 1);
+    EXPECT_EQ(Art(*surface), test::BlankArt(4, 4, 'R')) << "the first pixel covers everything";
+}
+
+TEST(ImageDraw, FullColourImagesDrawLikeTheirPaletteColours) {
+    // A colour view holding each index's palette colour draws exactly as
+    // the opaque indexed image does, whatever the options.
+    const auto image = ImageFromArt({"1234", "5670", "7531"});
+    const Palette palette = test::TestPalette();
+    std::vector<Colour> colours;
+    for (const std::uint8_t index : image.pixels) {
+        colours.push_back(palette.entries[index]);
+    }
+    const ColourImageView colourView{colours.data(), image.width, image.height, image.pitch};
+    const std::uint32_t flagSets[] = {0,
+                                      DrawFlagTint,
+                                      DrawFlagGrey,
+                                      DrawFlagWarm,
+                                      DrawFlagWarm | DrawFlagTint,
+                                      DrawFlagHalfTransparent | DrawFlagMirrorX,
+                                      DrawFlagBlend | DrawFlagMirrorY};
+    const Rect clip{1, 0, 6, 4};
+    for (const std::uint32_t flags : flagSets) {
+        for (const std::int32_t scale : {1, 2}) {
+            ImageDraw how{flags, 0x3060C0, 100};
+            how.scale = scale;
+            auto indexed = BlankSurface(7, 5, 'W');
+            auto full = BlankSurface(7, 5, 'W');
+            indexed->DrawImage(image.View(), palette, 0, -1, &clip, how);
+            EXPECT_EQ(full->DrawColourImage(
+                          colourView, 0, -1, &clip,
+                          ImageDraw{how.flags | DrawFlagColourKey, how.tint, how.level, how.scale}),
+                      1);
+            for (std::int32_t y = 0; y < 5; ++y) {
+                for (std::int32_t x = 0; x < 7; ++x) {
+                    ASSERT_EQ(full->GetPixel(x, y), indexed->GetPixel(x, y))
+                        << "flags " << flags << " scale " << scale << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    auto surface = BlankSurface(2, 2);
+    EXPECT_EQ(surface->DrawColourImage(ColourImageView{}, 0, 0, nullptr, ImageDraw{}), 0);
+    EXPECT_EQ(surface->DrawColourImage(ColourImageView{colours.data(), 4, 3, 2}, 0, 0, nullptr, ImageDraw{}),
+              0)
+        << "a pitch shorter than a row";
+    surface->SimulateLost();
+    EXPECT_EQ(surface->DrawColourImage(colourView, 0, 0, nullptr, ImageDraw{}), 0);
+}
+
+}  // namespace
+}  // namespace wf
