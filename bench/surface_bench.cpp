@@ -1,0 +1,204 @@
+// Drawing a screen of opaque 64 x 64 tiles (the per-frame copy of cached tile
+// surfaces, and the rendering of palette-indexed tiles), each measured
+// beside memcpy of the same bytes; and 500 clipped palette-indexed sprites
+// per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/display_device.h"
+#include "engine/draw_flags.h"
+#include "engine/video_surface.h"
+
+namespace {
+
+using wf::Pixel;
+using wf::platform::Rect;
+
+constexpr std::int32_t Tile = 64;
+
+struct Screen {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// memcpy of exactly the rows a tile screen copies: each visible tile row
+// from a tile's memory into the frame's.
+double MemcpyTileRows(const Screen& screen, std::vector<Pixel>& frame, const std::vector<Pixel>& tile,
+                      std::int64_t iterations) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int64_t n = 0; n < iterations; ++n) {
+        for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+            for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                const std::int32_t w = std::min(Tile, screen.width - tx);
+                const std::int32_t h = std::min(Tile, screen.height - ty);
+                for (std::int32_t y = 0; y < h; ++y) {
+                    std::memcpy(frame.data() + static_cast<std::size_t>(ty + y) * screen.width + tx,
+                                tile.data() + static_cast<std::size_t>(y) * Tile,
+                                static_cast<std::size_t>(w) * 4);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cached-tile path: every tile of the screen is a copy of a 64 x 64
+// tile surface (DisplayDevice::Blit, opaque), cut at the screen's edges.
+void BM_TileSurfacesToScreen(benchmark::State& state) {
+    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+    wf::DisplayDevice device;
+    auto frame = device.CreateSurface(screen.width, screen.height);
+    std::vector<std::unique_ptr<wf::VideoSurface>> tiles;
+    for (int i = 0; i < 16; ++i) {
+        tiles.push_back(device.CreateSurface(Tile, Tile));
+        std::fill(tiles.back()->GetPixels(), tiles.back()->GetPixels() + Tile * Tile, 0x010203u * (i + 1));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        int next = 0;
+        for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+            for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                const Rect whole{0, 0, Tile, Tile};
+                device.Blit(frame.get(), tx, ty, tiles[next++ & 15].get(), &whole, wf::BlitWait);
+            }
+        }
+        benchmark::DoNotOptimize(frame->GetPixels());
+        benchmark::ClobberMemory();
+    }
+    const double blitSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<Pixel> reference(static_cast<std::size_t>(screen.width) * screen.height);
+    std::vector<Pixel> tileBytes(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
+    const double memcpySeconds = MemcpyTileRows(screen, reference, tileBytes, state.iterations());
+    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
+    state.counters["memcpy_ms"] = memcpySeconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["x_memcpy"] = blitSeconds / memcpySeconds;
+}
+BENCHMARK(BM_TileSurfacesToScreen)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The same bytes with memcpy alone, for the side-by-side report.
+void BM_TileRowsMemcpy(benchmark::State& state) {
+    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+    std::vector<Pixel> frame(static_cast<std::size_t>(screen.width) * screen.height);
+    std::vector<Pixel> tile(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
+    for (auto _ : state) {
+        MemcpyTileRows(screen, frame, tile, 1);
+    }
+    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
+}
+BENCHMARK(BM_TileRowsMemcpy)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// Rendering palette-indexed tiles straight onto the screen (what a tile
+// costs when it has no cache slot), beside memcpy of the frame's bytes.
+void BM_IndexedTilesToScreen(benchmark::State& state) {
+    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+    auto frame = wf::VideoSurface::Create(screen.width, screen.height);
+    std::vector<std::uint8_t> tilePixels(static_cast<std::size_t>(Tile) * Tile);
+    for (std::size_t i = 0; i < tilePixels.size(); ++i) {
+        tilePixels[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    wf::Palette palette;
+    for (int i = 0; i < 256; ++i) {
+        palette.entries[i] = static_cast<wf::Colour>(i * 0x010101);
+    }
+    const wf::IndexedImageView view{tilePixels.data(), Tile, Tile, Tile};
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+            for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                frame->DrawImage(view, palette, tx, ty, nullptr, wf::ImageDraw{0});
+            }
+        }
+        benchmark::DoNotOptimize(frame->GetPixels());
+        benchmark::ClobberMemory();
+    }
+    const double drawSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<Pixel> reference(static_cast<std::size_t>(screen.width) * screen.height);
+    std::vector<Pixel> tileBytes(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
+    const double memcpySeconds = MemcpyTileRows(screen, reference, tileBytes, state.iterations());
+    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
+    state.counters["x_memcpy"] = drawSeconds / memcpySeconds;
+}
+BENCHMARK(BM_IndexedTilesToScreen)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// 500 colour-keyed sprites of 48 x 64 per 640 x 480 frame, scattered so
+// that some are cut at every edge and some lie wholly outside.
+void BM_FiveHundredSprites(benchmark::State& state) {
+    auto frame = wf::VideoSurface::Create(640, 480);
+    constexpr std::int32_t W = 48;
+    constexpr std::int32_t H = 64;
+    std::vector<std::uint8_t> spritePixels(static_cast<std::size_t>(W) * H);
+    std::mt19937 random(7);
+    for (std::int32_t y = 0; y < H; ++y) {
+        for (std::int32_t x = 0; x < W; ++x) {
+            // An oval figure: index 0 (transparent) around it.
+            const std::int32_t dx = x - W / 2;
+            const std::int32_t dy = y - H / 2;
+            const bool inside = dx * dx * H * H + dy * dy * W * W < (W * H / 2) * (W * H / 2);
+            spritePixels[static_cast<std::size_t>(y * W + x)] =
+                inside ? static_cast<std::uint8_t>(1 + random() % 255) : 0;
+        }
+    }
+    wf::Palette palette;
+    for (int i = 0; i < 256; ++i) {
+        palette.entries[i] = static_cast<wf::Colour>(random() & 0xFFFFFF);
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> places;
+    std::uniform_int_distribution<std::int32_t> px(-80, 680);
+    std::uniform_int_distribution<std::int32_t> py(-80, 520);
+    for (int i = 0; i < 500; ++i) {
+        places.emplace_back(px(random), py(random));
+    }
+    const wf::IndexedImageView view{spritePixels.data(), W, H, W};
+    const Rect viewport{0, 0, 640, 400};
+    const wf::ImageDraw how{wf::DrawFlagColourKey};
+    for (auto _ : state) {
+        for (const auto& [x, y] : places) {
+            frame->DrawImage(view, palette, x, y, &viewport, how);
+        }
+        benchmark::DoNotOptimize(frame->GetPixels());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_FiveHundredSprites)->Unit(benchmark::kMicrosecond);
+
+// The same with a tint (the lit sprites of an area).
+void BM_FiveHundredTintedSprites(benchmark::State& state) {
+    auto frame = wf::VideoSurface::Create(640, 480);
+    constexpr std::int32_t W = 48;
+    constexpr std::int32_t H = 64;
+    std::vector<std::uint8_t> spritePixels(static_cast<std::size_t>(W) * H, 3);
+    wf::Palette palette;
+    for (int i = 0; i < 256; ++i) {
+        palette.entries[i] = static_cast<wf::Colour>(i * 0x010203);
+    }
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::int32_t> px(-80, 680);
+    std::uniform_int_distribution<std::int32_t> py(-80, 520);
+    std::vector<std::pair<std::int32_t, std::int32_t>> places;
+    for (int i = 0; i < 500; ++i) {
+        places.emplace_back(px(random), py(random));
+    }
+    const wf::IndexedImageView view{spritePixels.data(), W, H, W};
+    const wf::ImageDraw how{wf::DrawFlagColourKey | wf::DrawFlagTint, 0xC0A080};
+    for (auto _ : state) {
+        for (const auto& [x, y] : places) {
+            frame->DrawImage(view, palette, x, y, nullptr, how);
+        }
+        benchmark::DoNotOptimize(frame->GetPixels());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_FiveHundredTintedSprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "engine/display_device.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wf {
+namespace {
+
+using Wide = __int128;
+
+platform::Rect WholeOf(const VideoSurface& surface) {
+    return platform::Rect{0, 0, surface.GetWidth(), surface.GetHeight()};
+}
+
+Pixel* RowOf(VideoSurface& surface, std::int64_t y) {
+    return surface.GetPixels() + y * surface.GetPitch();
+}
+
+// The pixels a copy reads: the source itself, or a snapshot of it when the
+// copy writes into the same surface.
+class Snapshot {
+public:
+    Snapshot(VideoSurface& source, bool needed) : source_(source) {
+        if (needed) {
+            const std::size_t size =
+                static_cast<std::size_t>(source.GetPitch()) * static_cast<std::size_t>(source.GetHeight());
+            copy_.assign(source.GetPixels(), source.GetPixels() + size);
+        }
+    }
+    const Pixel* Row(std::int64_t y) const {
+        return copy_.empty() ? RowOf(source_, y) : copy_.data() + y * source_.GetPitch();
+    }
+
+private:
+    VideoSurface& source_;
+    std::vector<Pixel> copy_;
+};
+
+}  // namespace
+
+DisplayDevice::~DisplayDevice() {
+    for (VideoSurface* surface : surfaces_) {
+        surface->device_ = nullptr;
+    }
+}
+
+std::unique_ptr<VideoSurface> DisplayDevice::CreateSurface(std::int32_t width, std::int32_t height) {
+    std::unique_ptr<VideoSurface> surface = VideoSurface::Create(width, height);
+    if (surface != nullptr) {
+        surface->device_ = this;
+        surfaces_.push_back(surface.get());
+    }
+    return surface;
+}
+
+void DisplayDevice::Forget(VideoSurface* surface) {
+    surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+}
+
+DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source) {
+    if (target == nullptr || source == nullptr) {
+        return DrawInvalidParams;
+    }
+    DrawResult result = target->BeginOperation();
+    if (result == DrawOk && source != target) {
+        result = source->BeginOperation();
+    }
+    return result;
+}
+
+DrawResult DisplayDevice::Blit(VideoSurface* target, std::int32_t x, std::int32_t y, VideoSurface* source,
+                               const platform::Rect* sourceRect, std::uint32_t flags) {
+    DrawResult result = BeginBlit(target, source);
+    if (result != DrawOk) {
+        return result;
+    }
+    Pixel key = 0;
+    const bool keyed = (flags & BlitSourceColourKey) != 0;
+    if (keyed && !source->GetColourKey(key)) {
+        return DrawInvalidParams;
+    }
+    const platform::Rect from = sourceRect != nullptr ? *sourceRect : WholeOf(*source);
+    const std::int64_t width = static_cast<std::int64_t>(from.right) - from.left;
+    const std::int64_t height = static_cast<std::int64_t>(from.bottom) - from.top;
+    if (width <= 0 || height <= 0) {
+        return DrawOk;
+    }
+    const bool mirrorX = (flags & BlitMirrorLeftRight) != 0;
+    const bool mirrorY = (flags & BlitMirrorTopBottom) != 0;
+    // Copy i of a row goes to target x + i and comes from source column
+    // from.left + i (mirrored: from.left + width - 1 - i); i is limited so
+    // that both lie on their surfaces.
+    auto columnOf = [&](std::int64_t i) { return from.left + (mirrorX ? width - 1 - i : i); };
+    std::int64_t first = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+    std::int64_t last =
+        std::min<std::int64_t>(width, static_cast<std::int64_t>(target->GetWidth()) - x);  // exclusive
+    if (mirrorX) {
+        first = std::max<std::int64_t>(first, from.left + width - source->GetWidth());
+        last = std::min<std::int64_t>(last, from.left + width);
+    } else {
+        first = std::max<std::int64_t>(first, -static_cast<std::int64_t>(from.left));
+        last = std::min<std::int64_t>(last, static_cast<std::int64_t>(source->GetWidth()) - from.left);
+    }
+    if (first >= last) {
+        return DrawOk;
+    }
+    const std::int64_t count = last - first;
+    const Snapshot read(*source, source == target);
+    for (std::int64_t j = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y)); j < height; ++j) {
+        const std::int64_t targetRow = y + j;
+        if (targetRow >= target->GetHeight()) {
+            break;
+        }
+        const std::int64_t sourceRow = from.top + (mirrorY ? height - 1 - j : j);
+        if (sourceRow < 0 || sourceRow >= source->GetHeight()) {
+            continue;
+        }
+        const std::int64_t firstColumn = std::min(columnOf(first), columnOf(last - 1));
+        const Pixel* sourcePixels = read.Row(sourceRow) + firstColumn;
+        Pixel* out = RowOf(*target, targetRow) + x + first;
+        if (!mirrorX && !keyed) {
+            std::memcpy(out, sourcePixels, static_cast<std::size_t>(count) * sizeof(Pixel));
+            continue;
+        }
+        for (std::int64_t i = 0; i < count; ++i) {
+            const Pixel pixel = mirrorX ? sourcePixels[count - 1 - i] : sourcePixels[i];
+            if (!keyed || pixel != key) {
+                out[i] = pixel;
+            }
+        }
+    }
+    return DrawOk;
+}
+
+DrawResult DisplayDevice::BlitScaled(VideoSurface* target, const platform::Rect* targetRect,
+                                     VideoSurface* source, const platform::Rect* sourceRect,
+                                     std::uint32_t flags) {
+    DrawResult result = BeginBlit(target, source);
+    if (result != DrawOk) {
+        return result;
+    }
+    Pixel key = 0;
+    const bool keyed = (flags & BlitSourceColourKey) != 0;
+    if (keyed && !source->GetColourKey(key)) {
+        return DrawInvalidParams;
+    }
+    const platform::Rect to = targetRect != nullptr ? *targetRect : WholeOf(*target);
+    const platform::Rect from = sourceRect != nullptr ? *sourceRect : WholeOf(*source);
+    const std::int64_t toWidth = static_cast<std::int64_t>(to.right) - to.left;
+    const std::int64_t toHeight = static_cast<std::int64_t>(to.bottom) - to.top;
+    const std::int64_t fromWidth = static_cast<std::int64_t>(from.right) - from.left;
+    const std::int64_t fromHeight = static_cast<std::int64_t>(from.bottom) - from.top;
+    if (toWidth <= 0 || toHeight <= 0 || fromWidth <= 0 || fromHeight <= 0) {
+        return DrawOk;
+    }
+    const bool mirrorX = (flags & BlitMirrorLeftRight) != 0;
+    const bool mirrorY = (flags & BlitMirrorTopBottom) != 0;
+    // Target pixel i of the rectangle takes source pixel
+    // floor((2i + 1) x fromSize / (2 x toSize)), mirrored from the far end.
+    auto sourceIndex = [](std::int64_t i, std::int64_t toSize, std::int64_t fromSize, bool mirror) {
+        const auto index = static_cast<std::int64_t>((static_cast<Wide>(2 * i + 1) * fromSize) /
+                                                     (2 * static_cast<Wide>(toSize)));
+        return mirror ? fromSize - 1 - index : index;
+    };
+    const std::int64_t x0 = std::max<std::int64_t>(to.left, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(to.right, target->GetWidth());
+    const std::int64_t y0 = std::max<std::int64_t>(to.top, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(to.bottom, target->GetHeight());
+    if (x0 >= x1 || y0 >= y1) {
+        return DrawOk;
+    }
+    std::vector<std::int64_t> sourceColumns(static_cast<std::size_t>(x1 - x0));
+    for (std::int64_t tx = x0; tx < x1; ++tx) {
+        sourceColumns[static_cast<std::size_t>(tx - x0)] =
+            from.left + sourceIndex(tx - to.left, toWidth, fromWidth, mirrorX);
+    }
+    const Snapshot read(*source, source == target);
+    for (std::int64_t ty = y0; ty < y1; ++ty) {
+        const std::int64_t sy = from.top + sourceIndex(ty - to.top, toHeight, fromHeight, mirrorY);
+        if (sy < 0 || sy >= source->GetHeight()) {
+            continue;
+        }
+        const Pixel* sourceRow = read.Row(sy);
+        Pixel* out = RowOf(*target, ty) + x0;
+        for (std::size_t i = 0; i < sourceColumns.size(); ++i) {
+            const std::int64_t sx = sourceColumns[i];
+            if (sx < 0 || sx >= source->GetWidth()) {
+                continue;
+            }
+            const Pixel pixel = sourceRow[sx];
+            if (!keyed || pixel != key) {
+                out[i] = pixel;
+            }
+        }
+    }
+    return DrawOk;
+}
+
+DrawResult DisplayDevice::ColourFill(VideoSurface* target, const platform::Rect* rect, Pixel value,
+                                     std::uint32_t /*flags*/) {
+    if (target == nullptr) {
+        return DrawInvalidParams;
+    }
+    const DrawResult result = target->BeginOperation();
+    if (result != DrawOk) {
+        return result;
+    }
+    platform::Rect area;
+    if (!platform::Intersect(rect != nullptr ? *rect : WholeOf(*target), WholeOf(*target), area)) {
+        return DrawOk;
+    }
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        Pixel* row = RowOf(*target, y);
+        std::fill(row + area.left, row + area.right, value);
+    }
+    return DrawOk;
+}
+
+bool DisplayDevice::CheckResult(DrawResult result) {
+    if (result == DrawSurfaceLost) {
+        return RestoreAllSurfaces();
+    }
+    return result == DrawStillDrawing;
+}
+
+bool DisplayDevice::RestoreAllSurfaces() {
+    bool allRestored = true;
+    for (VideoSurface* surface : surfaces_) {
+        if (surface->IsLost() && surface->Restore() != DrawOk) {
+            allRestored = false;
+        }
+    }
+    return allRestored;
+}
+
+}  // namespace wf

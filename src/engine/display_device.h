@@ -1,0 +1,95 @@
+#pragma once
+// The display device: it makes the surfaces that it can restore, copies and
+// fills between them, and tells the callers of those operations whether to
+// try again (`CheckResult`, after restoring lost surfaces). It also holds the
+// display's option bytes and its fade.
+//
+// Threads: the drawing code (main thread) makes, uses and destroys surfaces;
+// the device takes no lock.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/draw_flags.h"
+#include "engine/draw_result.h"
+#include "engine/pixel.h"
+#include "engine/video_surface.h"
+#include "platform/rect.h"
+
+namespace wf {
+
+class DisplayDevice {
+public:
+    // A caller's retry loop gives up after this many tries, so that a
+    // surface that stays busy cannot hang the drawing.
+    static constexpr std::int32_t MaxTries = 1000;
+
+    DisplayDevice() = default;
+    // Surfaces that outlive the device stay usable and are no longer
+    // restored by it.
+    ~DisplayDevice();
+    DisplayDevice(const DisplayDevice&) = delete;
+    DisplayDevice& operator=(const DisplayDevice&) = delete;
+
+    // A surface that RestoreAllSurfaces reaches; null for a bad size.
+    std::unique_ptr<VideoSurface> CreateSurface(std::int32_t width, std::int32_t height);
+
+    // Copies the source rectangle (null: the whole source) of `source` to
+    // (x, y) of `target`, both in surface positions (locks do not move
+    // them). Flags: BlitSourceColourKey skips the source pixels equal to the
+    // source's colour key, BlitMirrorLeftRight and BlitMirrorTopBottom mirror
+    // the copy within its rectangle, BlitWait is accepted. Parts outside
+    // either surface are left out. Answers DrawOk, DrawSurfaceLost or
+    // DrawStillDrawing (either surface), or DrawInvalidParams for a null
+    // surface or a colour-keyed copy from a surface without a key.
+    DrawResult Blit(VideoSurface* target, std::int32_t x, std::int32_t y, VideoSurface* source,
+                    const platform::Rect* sourceRect, std::uint32_t flags);
+    // Scales the source rectangle onto the target rectangle (nulls: whole
+    // surfaces), each target pixel taking the source pixel under its centre;
+    // the same flags and answers as Blit.
+    DrawResult BlitScaled(VideoSurface* target, const platform::Rect* targetRect, VideoSurface* source,
+                          const platform::Rect* sourceRect, std::uint32_t flags);
+    // A colour-fill blit: the rectangle (null: the whole surface) takes the
+    // pixel value (see ToPixel).
+    DrawResult ColourFill(VideoSurface* target, const platform::Rect* rect, Pixel value, std::uint32_t flags);
+
+    // After an operation answered `result`: restores the lost surfaces when
+    // it is DrawSurfaceLost, and answers whether to try the operation again
+    // (surface lost and now restored, or still drawing).
+    bool CheckResult(DrawResult result);
+    // Restores every lost surface of the device; false when one stays lost.
+    bool RestoreAllSurfaces();
+
+    // Runs `operation` (answering a DrawResult) until it succeeds, fails
+    // otherwise, CheckResult says to stop, or MaxTries tries were made.
+    template <typename Operation>
+    DrawResult RepeatWhileBusy(Operation&& operation) {
+        DrawResult result = operation();
+        for (std::int32_t tries = 1; result != DrawOk && tries < MaxTries && CheckResult(result); ++tries) {
+            result = operation();
+        }
+        return result;
+    }
+
+    // The five display option bytes of the settings and the byte that says
+    // one was changed.
+    std::array<std::uint8_t, 5> options{};
+    std::uint8_t optionChanged = 0;
+
+    // The display fade: on or off, its level (at 0 the area draws no
+    // sprites) and the fade length that every fade shares.
+    std::uint8_t fadeOn = 0;
+    std::uint8_t fadeLevel = 0;
+    std::uint8_t fadeLength = 0;
+
+private:
+    friend class VideoSurface;
+    void Forget(VideoSurface* surface);
+    DrawResult BeginBlit(VideoSurface* target, VideoSurface* source);
+
+    std::vector<VideoSurface*> surfaces_;
+};
+
+}  // namespace wf

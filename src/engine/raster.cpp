@@ -1,0 +1,671 @@
+#include "engine/raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace wf {
+namespace {
+
+using Wide = __int128;
+using UWide = unsigned __int128;
+
+constexpr std::int64_t Int64Limit = std::int64_t{1} << 62;
+
+std::int64_t ClampToInt64(Wide value) {
+    if (value > Int64Limit) {
+        return Int64Limit;
+    }
+    if (value < -Int64Limit) {
+        return -Int64Limit;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// Rounded towards minus infinity; divisor > 0.
+Wide FloorDiv(Wide numerator, Wide divisor) {
+    Wide quotient = numerator / divisor;
+    if (numerator % divisor != 0 && numerator < 0) {
+        --quotient;
+    }
+    return quotient;
+}
+
+Wide CeilDiv(Wide numerator, Wide divisor) {
+    return -FloorDiv(-numerator, divisor);
+}
+
+std::uint64_t SquareRootFloor(UWide value) {
+    if (value == 0) {
+        return 0;
+    }
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(value)));
+    while (static_cast<UWide>(root) * root > value) {
+        --root;
+    }
+    while (static_cast<UWide>(root + 1) * (root + 1) <= value) {
+        ++root;
+    }
+    return root;
+}
+
+bool RowInClip(const DrawFrame& frame, std::int64_t y) {
+    return y >= frame.clip.top && y < frame.clip.bottom;
+}
+
+Pixel Mix(Pixel under, const Pen& pen) {
+    switch (pen.mode) {
+        case PenMode::Half:
+            return HalfBlend(pen.pixel, under);
+        case PenMode::Level:
+            return LevelBlend(pen.pixel, under, pen.level);
+        case PenMode::Opaque:
+        case PenMode::Stipple:
+            break;
+    }
+    return pen.pixel;
+}
+
+// Canvas coordinates; x1 exclusive.
+void WriteSpan(const DrawFrame& frame, std::int64_t y, std::int64_t x0, std::int64_t x1, const Pen& pen) {
+    if (!RowInClip(frame, y)) {
+        return;
+    }
+    x0 = std::max<std::int64_t>(x0, frame.clip.left);
+    x1 = std::min<std::int64_t>(x1, frame.clip.right);
+    if (x0 >= x1) {
+        return;
+    }
+    Pixel* row = frame.canvas.Row(static_cast<std::int32_t>(y));
+    switch (pen.mode) {
+        case PenMode::Opaque:
+            std::fill(row + x0, row + x1, pen.pixel);
+            break;
+        case PenMode::Stipple:
+            for (std::int64_t x = x0 + ((x0 + y) & 1); x < x1; x += 2) {
+                row[x] = pen.pixel;
+            }
+            break;
+        case PenMode::Half:
+        case PenMode::Level:
+            for (std::int64_t x = x0; x < x1; ++x) {
+                row[x] = Mix(row[x], pen);
+            }
+            break;
+    }
+}
+
+void Plot(const DrawFrame& frame, std::int64_t x, std::int64_t y, const Pen& pen) {
+    WriteSpan(frame, y, x, x + 1, pen);
+}
+
+// The half-width w(t) of an ellipse's row t rows from its centre: the
+// largest x >= 0 inside it, -1 beyond the last row.
+class EllipseRows {
+public:
+    EllipseRows(std::int64_t rx, std::int64_t ry) : rx_(rx), ry_(ry) {
+        constexpr std::int64_t ExactLimit = std::int64_t{1} << 24;
+        exact_ = rx <= ExactLimit && ry <= ExactLimit;
+        a_ = 2 * rx + 1;
+        b_ = 2 * ry + 1;
+    }
+    std::int64_t HalfWidth(std::int64_t t) const {
+        if (t > ry_) {
+            return -1;
+        }
+        if (exact_) {
+            const UWide n =
+                static_cast<UWide>(a_) * static_cast<UWide>(a_) * static_cast<UWide>(b_ * b_ - 4 * t * t);
+            return static_cast<std::int64_t>(SquareRootFloor(n) / static_cast<std::uint64_t>(2 * b_));
+        }
+        const double ratio = static_cast<double>(t) / (static_cast<double>(ry_) + 0.5);
+        const double width = (static_cast<double>(rx_) + 0.5) * std::sqrt(std::max(0.0, 1.0 - ratio * ratio));
+        return std::min<std::int64_t>(rx_, static_cast<std::int64_t>(std::floor(width)));
+    }
+
+private:
+    std::int64_t rx_;
+    std::int64_t ry_;
+    std::int64_t a_ = 0;
+    std::int64_t b_ = 0;
+    bool exact_ = true;
+};
+
+template <typename RowFunction>
+void ForEachEllipseRow(const DrawFrame& frame, std::int32_t cx, std::int32_t cy, std::int32_t rx,
+                       std::int32_t ry, RowFunction&& row) {
+    if (rx < 0 || ry < 0 || frame.clip.IsEmpty()) {
+        return;
+    }
+    const std::int64_t centreX = cx + frame.offsetX;
+    const std::int64_t centreY = cy + frame.offsetY;
+    const std::int64_t first = std::max<std::int64_t>(centreY - ry, frame.clip.top);
+    const std::int64_t last = std::min<std::int64_t>(centreY + ry, frame.clip.bottom - 1);
+    const EllipseRows rows(rx, ry);
+    for (std::int64_t y = first; y <= last; ++y) {
+        const std::int64_t t = y >= centreY ? y - centreY : centreY - y;
+        row(y, centreX, t, rows);
+    }
+}
+
+struct Crossing {
+    std::int64_t x;  // the first pixel whose centre is right of the crossing
+    std::int32_t direction;
+};
+
+// The rows of an image never overlap the canvas; saying so lets the compiler
+// keep the source bytes in registers across the stores.
+template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
+void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, std::int64_t count,
+                  const Lookup& lookup, std::uint8_t level) {
+    if constexpr (!ColourKey && Blend == 0 && !Mirror) {
+        // The opaque path of tiles and pictures: eight indices per load,
+        // the first in the lowest byte.
+        static_assert(std::endian::native == std::endian::little);
+        std::int64_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, source + i, sizeof eight);
+            for (int k = 0; k < 8; ++k) {
+                out[i + k] = lookup(static_cast<std::uint8_t>(eight >> (8 * k)));
+            }
+        }
+        for (; i < count; ++i) {
+            out[i] = lookup(source[i]);
+        }
+        return;
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint8_t index = Mirror ? source[-i] : source[i];
+        if (ColourKey && index == TransparentIndex) {
+            continue;
+        }
+        const Pixel pixel = lookup(index);
+        if constexpr (Blend == 1) {
+            out[i] = HalfBlend(pixel, out[i]);
+        } else if constexpr (Blend == 2) {
+            out[i] = LevelBlend(pixel, out[i], level);
+        } else {
+            out[i] = pixel;
+        }
+    }
+}
+
+struct ImageRows {
+    const DrawFrame& frame;
+    const IndexedImageView& image;
+    std::int64_t left;  // canvas position of the image's column 0
+    std::int64_t top;
+    std::int64_t x0, x1, y0, y1;  // the visible canvas rectangle
+    bool mirrorX;
+    bool mirrorY;
+    std::uint8_t level;
+};
+
+template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
+void DrawImageRows(const ImageRows& r, const Lookup& lookup) {
+    const std::int64_t count = r.x1 - r.x0;
+    const std::int64_t firstColumn = r.x0 - r.left;
+    for (std::int64_t y = r.y0; y < r.y1; ++y) {
+        std::int64_t imageRow = y - r.top;
+        if (r.mirrorY) {
+            imageRow = r.image.height - 1 - imageRow;
+        }
+        const std::uint8_t* source = r.image.pixels + imageRow * r.image.pitch;
+        source += Mirror ? r.image.width - 1 - firstColumn : firstColumn;
+        DrawImageRow<ColourKey, Blend, Mirror>(r.frame.canvas.Row(static_cast<std::int32_t>(y)) + r.x0,
+                                               source, count, lookup, r.level);
+    }
+}
+
+template <bool ColourKey, int Blend, typename Lookup>
+void DrawImageRowsMirrored(const ImageRows& r, const Lookup& lookup) {
+    if (r.mirrorX) {
+        DrawImageRows<ColourKey, Blend, true>(r, lookup);
+    } else {
+        DrawImageRows<ColourKey, Blend, false>(r, lookup);
+    }
+}
+
+template <typename Lookup>
+void DrawImageRowsWith(const ImageRows& r, bool colourKey, int blend, const Lookup& lookup) {
+    if (colourKey) {
+        switch (blend) {
+            case 1:
+                return DrawImageRowsMirrored<true, 1>(r, lookup);
+            case 2:
+                return DrawImageRowsMirrored<true, 2>(r, lookup);
+            default:
+                return DrawImageRowsMirrored<true, 0>(r, lookup);
+        }
+    }
+    switch (blend) {
+        case 1:
+            return DrawImageRowsMirrored<false, 1>(r, lookup);
+        case 2:
+            return DrawImageRowsMirrored<false, 2>(r, lookup);
+        default:
+            return DrawImageRowsMirrored<false, 0>(r, lookup);
+    }
+}
+
+// Where an image of width x height drawn at a point with a scale lands on the
+// canvas, and the part of it that shows.
+struct ImagePlacement {
+    std::int64_t left = 0;  // canvas position of the drawn image's top-left corner
+    std::int64_t top = 0;
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the visible canvas rectangle
+    std::int64_t width = 0;                       // the image's own size
+    std::int64_t height = 0;
+    std::int64_t scale = 1;
+    bool mirrorX = false;
+    bool mirrorY = false;
+
+    bool IsVisible() const { return x0 < x1 && y0 < y1; }
+    std::int64_t Column(std::int64_t cx) const {
+        const std::int64_t column = (cx - left) / scale;
+        return mirrorX ? width - 1 - column : column;
+    }
+    std::int64_t Row(std::int64_t cy) const {
+        const std::int64_t row = (cy - top) / scale;
+        return mirrorY ? height - 1 - row : row;
+    }
+};
+
+ImagePlacement PlaceImage(const DrawFrame& frame, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height, const ImageDraw& how) {
+    ImagePlacement place;
+    place.scale = std::max<std::int64_t>(how.scale, 1);
+    place.width = width;
+    place.height = height;
+    place.left = x + frame.offsetX;
+    place.top = y + frame.offsetY;
+    place.x0 = std::max<std::int64_t>(place.left, frame.clip.left);
+    place.x1 = std::min<std::int64_t>(place.left + width * place.scale, frame.clip.right);
+    place.y0 = std::max<std::int64_t>(place.top, frame.clip.top);
+    place.y1 = std::min<std::int64_t>(place.top + height * place.scale, frame.clip.bottom);
+    place.mirrorX = (how.flags & DrawFlagMirrorX) != 0;
+    place.mirrorY = (how.flags & DrawFlagMirrorY) != 0;
+    return place;
+}
+
+int BlendOf(const ImageDraw& how) {
+    return (how.flags & DrawFlagHalfTransparent) != 0 ? 1 : ((how.flags & DrawFlagBlend) != 0 ? 2 : 0);
+}
+
+// Each visible canvas pixel takes the image pixel under it; `fetch` (row,
+// column, out pixel) answers false for a transparent one.
+template <int Blend, typename Fetch>
+void DrawPlacedPixels(const DrawFrame& frame, const ImagePlacement& place, std::uint8_t level,
+                      const Fetch& fetch) {
+    for (std::int64_t cy = place.y0; cy < place.y1; ++cy) {
+        const std::int64_t row = place.Row(cy);
+        Pixel* out = frame.canvas.Row(static_cast<std::int32_t>(cy));
+        for (std::int64_t cx = place.x0; cx < place.x1; ++cx) {
+            Pixel pixel = 0;
+            if (!fetch(row, place.Column(cx), pixel)) {
+                continue;
+            }
+            if constexpr (Blend == 1) {
+                out[cx] = HalfBlend(pixel, out[cx]);
+            } else if constexpr (Blend == 2) {
+                out[cx] = LevelBlend(pixel, out[cx], level);
+            } else {
+                out[cx] = pixel;
+            }
+        }
+    }
+}
+
+template <typename Fetch>
+void DrawPlacedPixelsWith(const DrawFrame& frame, const ImagePlacement& place, const ImageDraw& how,
+                          const Fetch& fetch) {
+    switch (BlendOf(how)) {
+        case 1:
+            return DrawPlacedPixels<1>(frame, place, how.level, fetch);
+        case 2:
+            return DrawPlacedPixels<2>(frame, place, how.level, fetch);
+        default:
+            return DrawPlacedPixels<0>(frame, place, how.level, fetch);
+    }
+}
+
+}  // namespace
+
+DrawFrame MakeDrawFrame(const PixelCanvas& canvas, std::int64_t offsetX, std::int64_t offsetY,
+                        const platform::Rect& limit, const platform::Rect* callerClip) {
+    DrawFrame frame{canvas, offsetX, offsetY, {}};
+    if (canvas.IsEmpty() || canvas.stride < canvas.width) {
+        return frame;
+    }
+    platform::Rect clip;
+    if (!platform::Intersect(limit, platform::Rect{0, 0, canvas.width, canvas.height}, clip)) {
+        return frame;
+    }
+    if (callerClip != nullptr) {
+        const platform::Rect caller{
+            ClampToInt32(callerClip->left + offsetX), ClampToInt32(callerClip->top + offsetY),
+            ClampToInt32(callerClip->right + offsetX), ClampToInt32(callerClip->bottom + offsetY)};
+        if (!platform::Intersect(clip, caller, clip)) {
+            return frame;
+        }
+    }
+    frame.clip = clip;
+    return frame;
+}
+
+void FillRectangle(const DrawFrame& frame, std::int64_t left, std::int64_t top, std::int64_t right,
+                   std::int64_t bottom, const Pen& pen) {
+    const std::int64_t y0 = std::max<std::int64_t>(top + frame.offsetY, frame.clip.top);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom + frame.offsetY, frame.clip.bottom);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        WriteSpan(frame, y, left + frame.offsetX, right + frame.offsetX, pen);
+    }
+}
+
+void DrawLine(const DrawFrame& frame, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              const Pen& pen, bool includeEnd) {
+    if (frame.clip.IsEmpty()) {
+        return;
+    }
+    std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
+    const std::int64_t dx = bx - ax;
+    const std::int64_t dy = by - ay;
+    if (dx == 0 && dy == 0) {
+        if (includeEnd) {
+            Plot(frame, ax + frame.offsetX, ay + frame.offsetY, pen);
+        }
+        return;
+    }
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    // The pixels follow the major axis from its smaller end, so that the
+    // same line comes out whichever way it is given.
+    bool endIsB = true;
+    const bool swap = xMajor ? ax > bx : ay > by;
+    if (swap) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        endIsB = false;
+    }
+    const std::int64_t excluded = includeEnd ? std::numeric_limits<std::int64_t>::min()
+                                             : (xMajor ? (endIsB ? bx : ax) : (endIsB ? by : ay));
+    const std::int64_t majorStart = xMajor ? ax : ay;
+    const std::int64_t majorEnd = xMajor ? bx : by;
+    const std::int64_t minorStart = xMajor ? ay : ax;
+    const std::int64_t majorSpan = majorEnd - majorStart;  // > 0
+    const std::int64_t minorSpan = xMajor ? by - ay : bx - ax;
+    const std::int64_t majorOffset = xMajor ? frame.offsetX : frame.offsetY;
+    const std::int64_t minorOffset = xMajor ? frame.offsetY : frame.offsetX;
+    const std::int64_t clipLow = xMajor ? frame.clip.left : frame.clip.top;
+    const std::int64_t clipHigh = xMajor ? frame.clip.right : frame.clip.bottom;
+    const std::int64_t first = std::max(majorStart, clipLow - majorOffset);
+    const std::int64_t last = std::min(majorEnd, clipHigh - 1 - majorOffset);
+    for (std::int64_t major = first; major <= last; ++major) {
+        if (major == excluded) {
+            continue;
+        }
+        const Wide step = static_cast<Wide>(major - majorStart) * minorSpan;
+        const std::int64_t minor =
+            minorStart + ClampToInt64(FloorDiv(2 * step + majorSpan, 2 * static_cast<Wide>(majorSpan)));
+        if (xMajor) {
+            Plot(frame, major + majorOffset, minor + minorOffset, pen);
+        } else {
+            Plot(frame, minor + minorOffset, major + majorOffset, pen);
+        }
+    }
+}
+
+void DrawEllipseOutline(const DrawFrame& frame, std::int32_t cx, std::int32_t cy, std::int32_t rx,
+                        std::int32_t ry, const Pen& pen) {
+    ForEachEllipseRow(frame, cx, cy, rx, ry,
+                      [&](std::int64_t y, std::int64_t centreX, std::int64_t t, const EllipseRows& rows) {
+                          const std::int64_t outer = rows.HalfWidth(t);
+                          const std::int64_t inner = std::min(rows.HalfWidth(t + 1) + 1, outer);
+                          if (inner == 0) {
+                              WriteSpan(frame, y, centreX - outer, centreX + outer + 1, pen);
+                          } else {
+                              WriteSpan(frame, y, centreX - outer, centreX - inner + 1, pen);
+                              WriteSpan(frame, y, centreX + inner, centreX + outer + 1, pen);
+                          }
+                      });
+}
+
+void FillEllipse(const DrawFrame& frame, std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,
+                 const Pen& pen) {
+    ForEachEllipseRow(frame, cx, cy, rx, ry,
+                      [&](std::int64_t y, std::int64_t centreX, std::int64_t t, const EllipseRows& rows) {
+                          const std::int64_t half = rows.HalfWidth(t);
+                          WriteSpan(frame, y, centreX - half, centreX + half + 1, pen);
+                      });
+}
+
+void FillPolygon(const DrawFrame& frame, const platform::Point* points, std::int32_t count, FillRule rule,
+                 const Pen& pen) {
+    if (points == nullptr || count < 3 || frame.clip.IsEmpty()) {
+        return;
+    }
+    std::int64_t minY = points[0].y;
+    std::int64_t maxY = points[0].y;
+    for (std::int32_t i = 1; i < count; ++i) {
+        minY = std::min<std::int64_t>(minY, points[i].y);
+        maxY = std::max<std::int64_t>(maxY, points[i].y);
+    }
+    // Rows whose pixel centres y + 0.5 lie strictly between minY and maxY.
+    const std::int64_t firstRow = std::max<std::int64_t>(minY + frame.offsetY, frame.clip.top);
+    const std::int64_t endRow = std::min<std::int64_t>(maxY + frame.offsetY, frame.clip.bottom);
+    std::vector<Crossing> crossings;
+    crossings.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        const std::int64_t y = row - frame.offsetY;
+        crossings.clear();
+        for (std::int32_t i = 0; i < count; ++i) {
+            const platform::Point& a = points[i];
+            const platform::Point& b = points[i + 1 < count ? i + 1 : 0];
+            if (a.y == b.y) {
+                continue;
+            }
+            const bool down = a.y < b.y;
+            const platform::Point& low = down ? a : b;
+            const platform::Point& high = down ? b : a;
+            if (y < low.y || y >= high.y) {
+                continue;
+            }
+            // The crossing at y + 0.5 is num / den; the first pixel whose
+            // centre lies at or right of it is ceil(num / den - 0.5).
+            const Wide height = static_cast<Wide>(high.y) - low.y;
+            const Wide num = 2 * static_cast<Wide>(low.x) * height +
+                             (2 * static_cast<Wide>(y) + 1 - 2 * static_cast<Wide>(low.y)) *
+                                 (static_cast<Wide>(high.x) - low.x);
+            const Wide den = 2 * height;
+            crossings.push_back({ClampToInt64(CeilDiv(2 * num - den, 2 * den)), down ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        if (rule == FillRule::EvenOdd) {
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                WriteSpan(frame, row, crossings[k].x + frame.offsetX, crossings[k + 1].x + frame.offsetX,
+                          pen);
+            }
+        } else {
+            std::int32_t winding = 0;
+            std::int64_t start = 0;
+            for (const Crossing& crossing : crossings) {
+                const std::int32_t before = winding;
+                winding += crossing.direction;
+                if (before == 0 && winding != 0) {
+                    start = crossing.x;
+                } else if (before != 0 && winding == 0) {
+                    WriteSpan(frame, row, start + frame.offsetX, crossing.x + frame.offsetX, pen);
+                }
+            }
+        }
+    }
+}
+
+void DrawPolygonOutline(const DrawFrame& frame, const platform::Point* points, std::int32_t count,
+                        const Pen& pen) {
+    if (points == nullptr || count < 2) {
+        return;
+    }
+    if (count == 2) {
+        DrawLine(frame, points[0].x, points[0].y, points[1].x, points[1].y, pen);
+        return;
+    }
+    // Each edge leaves out its end point, which the next edge draws, so that
+    // no pixel is blended twice.
+    for (std::int32_t i = 0; i < count; ++i) {
+        const platform::Point& a = points[i];
+        const platform::Point& b = points[i + 1 < count ? i + 1 : 0];
+        DrawLine(frame, a.x, a.y, b.x, b.y, pen, false);
+    }
+}
+
+bool IsOnePassPolygon(const platform::Point* points, std::int32_t count) {
+    if (points == nullptr || count < 3) {
+        return false;
+    }
+    int previous = 0;
+    int first = 0;
+    int changes = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int64_t dy = static_cast<std::int64_t>(points[i + 1 < count ? i + 1 : 0].y) - points[i].y;
+        const int direction = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+        if (direction == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = direction;
+        } else if (direction != previous) {
+            ++changes;
+        }
+        previous = direction;
+    }
+    if (first == 0) {
+        return false;  // no height at all
+    }
+    if (previous != first) {
+        ++changes;  // the turn between the last edge and the first
+    }
+    return changes <= 2;
+}
+
+Pixel ShadeColour(Colour colour, const ImageDraw& how) {
+    std::uint32_t red = RedOf(colour);
+    std::uint32_t green = GreenOf(colour);
+    std::uint32_t blue = BlueOf(colour);
+    if ((how.flags & (DrawFlagGrey | DrawFlagWarm)) != 0) {
+        const std::uint32_t grey = (red + green + blue) / 3;
+        red = green = blue = grey;
+        if ((how.flags & DrawFlagWarm) != 0 && (how.flags & DrawFlagGrey) == 0 &&
+            (how.flags & DrawFlagTint) == 0) {
+            red = std::min<std::uint32_t>(grey + 21, 255);
+            blue = grey >= 32 ? grey - 32 : 0;
+        }
+    }
+    const Pixel pixel = (red << 16) | (green << 8) | blue;
+    return (how.flags & DrawFlagTint) != 0 ? TintPixel(pixel, ToPixel(how.tint)) : pixel;
+}
+
+bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, const Palette& palette,
+                      std::int32_t x, std::int32_t y, const ImageDraw& how) {
+    if (image.IsEmpty() || image.pitch < image.width) {
+        return false;
+    }
+    const ImagePlacement place = PlaceImage(frame, x, y, image.width, image.height, how);
+    if (!place.IsVisible()) {
+        return true;
+    }
+    const bool colourKey = (how.flags & DrawFlagColourKey) != 0;
+    const bool plain = (how.flags & (DrawFlagGrey | DrawFlagWarm | DrawFlagTint)) == 0;
+    // A table of the 256 shaded colours pays for itself on all but the
+    // smallest images (glyphs); both ways give the same pixels.
+    constexpr std::int64_t TableThreshold = 256;
+    Pixel table[256];
+    const bool useTable = (place.x1 - place.x0) * (place.y1 - place.y0) >= TableThreshold;
+    if (useTable) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            table[i] = plain ? ToPixel(palette.entries[i]) : ShadeColour(palette.entries[i], how);
+        }
+    }
+    const auto shade = [&](std::uint8_t index) {
+        return useTable ? table[index] : ShadeColour(palette.entries[index], how);
+    };
+    if (place.scale == 1) {
+        const ImageRows rows{frame,    image,    place.left,    place.top,     place.x0, place.x1,
+                             place.y0, place.y1, place.mirrorX, place.mirrorY, how.level};
+        if (useTable) {
+            DrawImageRowsWith(rows, colourKey, BlendOf(how),
+                              [&table](std::uint8_t index) { return table[index]; });
+        } else {
+            DrawImageRowsWith(rows, colourKey, BlendOf(how),
+                              [&](std::uint8_t index) { return ShadeColour(palette.entries[index], how); });
+        }
+        return true;
+    }
+    DrawPlacedPixelsWith(frame, place, how, [&](std::int64_t row, std::int64_t column, Pixel& out) {
+        const std::uint8_t index = image.pixels[row * image.pitch + column];
+        if (colourKey && index == TransparentIndex) {
+            return false;
+        }
+        out = shade(index);
+        return true;
+    });
+    return true;
+}
+
+bool DrawColourImage(const DrawFrame& frame, const ColourImageView& image, std::int32_t x, std::int32_t y,
+                     const ImageDraw& how) {
+    if (image.IsEmpty() || image.pitch < image.width) {
+        return false;
+    }
+    const ImagePlacement place = PlaceImage(frame, x, y, image.width, image.height, how);
+    if (!place.IsVisible()) {
+        return true;
+    }
+    const bool plain = (how.flags & (DrawFlagGrey | DrawFlagWarm | DrawFlagTint)) == 0;
+    DrawPlacedPixelsWith(frame, place, how, [&](std::int64_t row, std::int64_t column, Pixel& out) {
+        const Colour colour = image.pixels[row * image.pitch + column];
+        out = plain ? ToPixel(colour) : ShadeColour(colour, how);
+        return true;
+    });
+    return true;
+}
+
+std::int32_t TraceArcSteps(std::int32_t a, std::int32_t b, std::uint8_t* out, std::size_t capacity) {
+    if (out == nullptr || a <= 0 || b <= 0) {
+        return 0;
+    }
+    // The first region of the midpoint ellipse algorithm (the slope below
+    // one), its decision value scaled by 4 to stay in integers.
+    const Wide a2 = static_cast<Wide>(a) * a;
+    const Wide b2 = static_cast<Wide>(b) * b;
+    Wide y = b;
+    Wide dx = 0;
+    Wide dy = 2 * a2 * y;
+    Wide decision = 4 * b2 - 4 * a2 * b + a2;
+    std::size_t written = 0;
+    while (dx < dy && written < capacity &&
+           written < static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        dx += 2 * b2;
+        if (decision < 0) {
+            decision += 4 * (dx + b2);
+            out[written++] = 0;
+        } else {
+            --y;
+            dy -= 2 * a2;
+            decision += 4 * (dx - dy + b2);
+            out[written++] = 1;
+        }
+    }
+    return static_cast<std::int32_t>(written);
+}
+
+}  // namespace wf

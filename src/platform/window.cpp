@@ -1,0 +1,213 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+namespace wf::platform {
+namespace {
+
+std::mutex errorLock;
+std::string lastError;
+
+void SetLastError(const std::string& text) {
+    const std::lock_guard<std::mutex> hold(errorLock);
+    lastError = text;
+}
+
+// The video subsystem is counted by SDL; each user holds one count.
+bool StartVideo(bool headless) {
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SetLastError(std::string("the video system did not start: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void StopVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::int32_t textureWidth = 0;
+    std::int32_t textureHeight = 0;
+    bool presented = false;
+
+    ~Impl() {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        StopVideo();
+    }
+
+    bool Draw() {
+        if (SDL_RenderClear(renderer) != 0 || SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
+            SetLastError(std::string("the frame could not be drawn: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+};
+
+bool GetDesktopMode(DesktopMode& mode, bool headless) {
+    if (!StartVideo(headless)) {
+        return false;
+    }
+    SDL_DisplayMode display{};
+    const bool found = SDL_GetDesktopDisplayMode(0, &display) == 0;
+    if (found) {
+        mode.width = display.w;
+        mode.height = display.h;
+        mode.bitsPerPixel = static_cast<std::int32_t>(SDL_BITSPERPIXEL(display.format));
+    } else {
+        SetLastError(std::string("no desktop display mode: ") + SDL_GetError());
+    }
+    StopVideo();
+    return found;
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, std::int32_t width, std::int32_t height,
+                                     const WindowOptions& options) {
+    if (width <= 0 || height <= 0) {
+        SetLastError("a window needs a positive size");
+        return nullptr;
+    }
+    if (!StartVideo(options.headless)) {
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = 0;
+    if (options.hidden) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    if (options.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    impl->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (impl->window == nullptr) {
+        SetLastError(std::string("the window could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    if (impl->renderer == nullptr) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (impl->renderer == nullptr) {
+        SetLastError(std::string("no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+bool Window::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                     std::int32_t pitchBytes) {
+    if (pixels == nullptr || width <= 0 || height <= 0 || pitchBytes / 4 < width) {
+        SetLastError("a frame needs pixels, a positive size and a pitch of at least its width");
+        return false;
+    }
+    Impl& impl = *impl_;
+    if (impl.texture == nullptr || impl.textureWidth != width || impl.textureHeight != height) {
+        if (impl.texture != nullptr) {
+            SDL_DestroyTexture(impl.texture);
+        }
+        impl.texture = SDL_CreateTexture(impl.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         width, height);
+        if (impl.texture == nullptr) {
+            impl.textureWidth = impl.textureHeight = 0;
+            impl.presented = false;
+            SetLastError(std::string("no texture for the frame: ") + SDL_GetError());
+            return false;
+        }
+        impl.textureWidth = width;
+        impl.textureHeight = height;
+        SDL_RenderSetLogicalSize(impl.renderer, width, height);
+    }
+    if (SDL_UpdateTexture(impl.texture, nullptr, pixels, pitchBytes) != 0) {
+        SetLastError(std::string("the frame could not be copied: ") + SDL_GetError());
+        return false;
+    }
+    if (!impl.Draw()) {
+        return false;
+    }
+    SDL_RenderPresent(impl.renderer);
+    impl.presented = true;
+    return true;
+}
+
+bool Window::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {
+    Impl& impl = *impl_;
+    if (!impl.presented) {
+        return false;
+    }
+    // Drawn again and read before any present: what a present leaves in the
+    // renderer's buffer is not defined.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(impl.renderer, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
+        outputHeight <= 0 || !impl.Draw()) {
+        return false;
+    }
+    std::vector<std::uint32_t> read(static_cast<std::size_t>(outputWidth) *
+                                    static_cast<std::size_t>(outputHeight));
+    SDL_Rect whole{0, 0, outputWidth, outputHeight};
+    // The logical size scales drawing, not reading: read the whole output.
+    SDL_RenderSetLogicalSize(impl.renderer, 0, 0);
+    const int failed =
+        SDL_RenderReadPixels(impl.renderer, &whole, SDL_PIXELFORMAT_XRGB8888, read.data(), outputWidth * 4);
+    SDL_RenderSetLogicalSize(impl.renderer, impl.textureWidth, impl.textureHeight);
+    if (failed != 0) {
+        SetLastError(std::string("the frame could not be read back: ") + SDL_GetError());
+        return false;
+    }
+    for (std::uint32_t& pixel : read) {
+        pixel &= 0x00FFFFFFu;
+    }
+    pixels = std::move(read);
+    width = outputWidth;
+    height = outputHeight;
+    return true;
+}
+
+void Window::GetOutputSize(std::int32_t& width, std::int32_t& height) const {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0) {
+        w = h = 0;
+    }
+    width = w;
+    height = h;
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+std::string GetLastWindowError() {
+    const std::lock_guard<std::mutex> hold(errorLock);
+    return lastError;
+}
+
+}  // namespace wf::platform

@@ -1,0 +1,258 @@
+// Ellipses, polygons (fill rules, fill modes, concave and degenerate
+// outlines), the one-pass test and the arc steps.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/polygon.h"
+#include "engine/raster.h"
+#include "engine/video_surface.h"
+#include "pixel_art.h"
+
+namespace wf {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using test::Art;
+using test::BlankArt;
+using test::BlankSurface;
+
+std::vector<std::string> EllipseArt(std::int32_t width, std::int32_t height, Point centre, Point radii) {
+    auto surface = BlankSurface(width, height);
+    EXPECT_EQ(surface->DrawEllipse(centre, radii, nullptr, test::Red), 1);
+    return Art(*surface);
+}
+
+TEST(Ellipse, CirclesAndEllipsesAreRoundAndClosed) {
+    EXPECT_EQ(EllipseArt(7, 7, {3, 3}, {3, 3}), (std::vector<std::string>{
+                                                    "..RRR..",
+                                                    ".R...R.",
+                                                    "R.....R",
+                                                    "R.....R",
+                                                    "R.....R",
+                                                    ".R...R.",
+                                                    "..RRR..",
+                                                }));
+    EXPECT_EQ(EllipseArt(9, 5, {4, 2}, {4, 2}), (std::vector<std::string>{
+                                                    "..RRRRR..",
+                                                    "RR.....RR",
+                                                    "R.......R",
+                                                    "RR.....RR",
+                                                    "..RRRRR..",
+                                                }));
+    EXPECT_EQ(EllipseArt(3, 3, {1, 1}, {1, 1}), (std::vector<std::string>{"RRR", "R.R", "RRR"}));
+}
+
+TEST(Ellipse, ZeroRadiiGiveLinesAndAPointNegativeOnesNothing) {
+    EXPECT_EQ(EllipseArt(5, 3, {2, 1}, {2, 0}), (std::vector<std::string>{".....", "RRRRR", "....."}));
+    EXPECT_EQ(EllipseArt(3, 5, {1, 2}, {0, 2}),
+              (std::vector<std::string>{".R.", ".R.", ".R.", ".R.", ".R."}));
+    EXPECT_EQ(EllipseArt(3, 3, {1, 1}, {0, 0}), (std::vector<std::string>{"...", ".R.", "..."}));
+    auto surface = BlankSurface(3, 3);
+    EXPECT_EQ(surface->DrawEllipse({1, 1}, {-1, 1}, nullptr, test::Red), 0);
+    EXPECT_EQ(Art(*surface), BlankArt(3, 3));
+}
+
+TEST(Ellipse, IsClippedAndSurvivesHostileCentresAndRadii) {
+    const Rect clip{0, 0, 4, 7};
+    auto clipped = BlankSurface(7, 7);
+    clipped->DrawEllipse({3, 3}, {3, 3}, &clip, test::Red);
+    EXPECT_EQ(Art(*clipped), (std::vector<std::string>{
+                                 "..RR...",
+                                 ".R.....",
+                                 "R......",
+                                 "R......",
+                                 "R......",
+                                 ".R.....",
+                                 "..RR...",
+                             }));
+    const std::int32_t values[] = {INT_MIN, -100000, 0, 3, 100000, INT_MAX};
+    for (const std::int32_t c : values) {
+        for (const std::int32_t r : values) {
+            if (r < 0) {
+                continue;
+            }
+            auto surface = BlankSurface(8, 6);
+            EXPECT_EQ(surface->DrawEllipse({c, c}, {r, r}, nullptr, test::Red), 1);
+            EXPECT_EQ(surface->DrawEllipse({3, 2}, {r, 1}, nullptr, test::Red), 1);
+        }
+    }
+    // A huge circle about a far centre shows only its arc through the surface.
+    auto arc = BlankSurface(4, 4);
+    arc->DrawEllipse({-1000000, 1}, {1000002, 1000002}, nullptr, test::Red);
+    EXPECT_EQ(Art(*arc), (std::vector<std::string>{"..R.", "..R.", "..R.", "..R."}));
+}
+
+std::vector<std::string> FillArt(std::int32_t width, std::int32_t height, const std::vector<Point>& points,
+                                 std::int32_t mode = PolygonFillOpaque, char background = '.') {
+    auto surface = BlankSurface(width, height, background);
+    EXPECT_EQ(surface->FillPolygon(points.data(), static_cast<std::int32_t>(points.size()), nullptr,
+                                   test::Red, mode),
+              1);
+    return Art(*surface);
+}
+
+TEST(PolygonFill, FillsThePixelsWhoseCentresAreInside) {
+    EXPECT_EQ(FillArt(6, 4, {{1, 1}, {4, 1}, {4, 3}, {1, 3}}), (std::vector<std::string>{
+                                                                   "......",
+                                                                   ".RRR..",
+                                                                   ".RRR..",
+                                                                   "......",
+                                                               }));
+    EXPECT_EQ(FillArt(6, 6, {{0, 0}, {6, 0}, {0, 6}}), (std::vector<std::string>{
+                                                           "RRRRR.",
+                                                           "RRRR..",
+                                                           "RRR...",
+                                                           "RR....",
+                                                           "R.....",
+                                                           "......",
+                                                       }));
+    // Neighbours sharing an edge never share a pixel: the two halves of a
+    // square fill it exactly once.
+    auto surface = BlankSurface(4, 4, 'B');
+    const Point first[3] = {{0, 0}, {4, 0}, {0, 4}};
+    const Point second[3] = {{4, 0}, {4, 4}, {0, 4}};
+    surface->FillPolygon(first, 3, nullptr, test::Red, PolygonFillHalf);
+    surface->FillPolygon(second, 3, nullptr, test::Red, PolygonFillHalf);
+    for (std::int32_t y = 0; y < 4; ++y) {
+        for (std::int32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(surface->GetPixel(x, y), 0x7F007Fu) << x << "," << y;
+        }
+    }
+}
+
+TEST(PolygonFill, FillsConcaveOutlines) {
+    const std::vector<Point> cup = {{0, 0}, {2, 0}, {2, 3}, {4, 3}, {4, 0}, {6, 0}, {6, 5}, {0, 5}};
+    EXPECT_EQ(FillArt(6, 5, cup), (std::vector<std::string>{
+                                      "RR..RR",
+                                      "RR..RR",
+                                      "RR..RR",
+                                      "RRRRRR",
+                                      "RRRRRR",
+                                  }));
+}
+
+TEST(PolygonFill, DegenerateOutlinesFillNothing) {
+    const std::vector<std::vector<Point>> outlines = {
+        {},
+        {{1, 1}},
+        {{0, 0}, {5, 3}},
+        {{0, 0}, {2, 2}, {4, 4}},                  // collinear
+        {{1, 1}, {1, 1}, {1, 1}, {1, 1}},          // one point
+        {{0, 2}, {5, 2}, {3, 2}},                  // flat
+        {{0, 0}, {4, 0}, {4, 4}, {4, 0}, {0, 0}},  // there and back
+    };
+    for (const auto& outline : outlines) {
+        auto surface = BlankSurface(6, 5);
+        surface->FillPolygon(outline.data(), static_cast<std::int32_t>(outline.size()), nullptr, test::Red,
+                             PolygonFillOpaque);
+        EXPECT_EQ(Art(*surface), BlankArt(6, 5)) << outline.size() << " points";
+    }
+    auto surface = BlankSurface(2, 2);
+    EXPECT_EQ(surface->FillPolygon(nullptr, 3, nullptr, test::Red, 0), 0);
+}
+
+TEST(PolygonFill, ModesCoverMixOrStipple) {
+    const std::vector<Point> square = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+    EXPECT_EQ(FillArt(4, 2, square, PolygonFillStipple, 'B'), (std::vector<std::string>{"RBRB", "BRBR"}));
+    EXPECT_EQ(FillArt(4, 2, square, 1, 'B'), (std::vector<std::string>{"RRRR", "RRRR"}));
+    auto surface = BlankSurface(4, 2, 'B');
+    // The disabled-panel shade: black with a high byte, half-transparent.
+    surface->FillPolygon(square.data(), 4, nullptr, 0xFF000000, PolygonFillHalf);
+    EXPECT_EQ(surface->GetPixel(0, 0), 0x00007Fu);
+}
+
+TEST(PolygonFill, HostileVerticesStayOnTheSurface) {
+    const std::vector<Point> everything = {
+        {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    EXPECT_EQ(FillArt(5, 4, everything), BlankArt(5, 4, 'R'));
+    const std::vector<Point> half = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    EXPECT_EQ(FillArt(5, 5, half), (std::vector<std::string>{
+                                       ".....",
+                                       "R....",
+                                       "RR...",
+                                       "RRR..",
+                                       "RRRR.",
+                                   }));
+    const std::vector<Point> far = {{INT_MAX - 2, INT_MAX - 2}, {INT_MAX, INT_MAX - 2}, {INT_MAX, INT_MAX}};
+    EXPECT_EQ(FillArt(5, 4, far), BlankArt(5, 4));
+}
+
+TEST(PolygonOutline, DrawsTheClosedOutline) {
+    auto surface = BlankSurface(6, 5);
+    const Point triangle[3] = {{0, 0}, {5, 0}, {0, 4}};
+    EXPECT_EQ(surface->DrawPolygonOutline(triangle, 3, nullptr, test::Red), 1);
+    EXPECT_EQ(Art(*surface), (std::vector<std::string>{
+                                 "RRRRRR",
+                                 "R...R.",
+                                 "R.RR..",
+                                 "RR....",
+                                 "R.....",
+                             }));
+    auto line = BlankSurface(4, 1);
+    const Point two[2] = {{0, 0}, {3, 0}};
+    EXPECT_EQ(line->DrawPolygonOutline(two, 2, nullptr, test::Red), 1);
+    EXPECT_EQ(Art(*line), (std::vector<std::string>{"RRRR"}));
+    EXPECT_EQ(line->DrawPolygonOutline(two, 1, nullptr, test::Blue), 0) << "one point is no outline";
+}
+
+TEST(Polygon, OnePassPolygonsRiseOnceAndFallOnce) {
+    struct Case {
+        const char* what;
+        std::vector<Point> points;
+        bool onePass;
+    } cases[] = {
+        {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true},
+        {"triangle", {{0, 0}, {6, 0}, {0, 6}}, true},
+        {"convex with flat edges", {{1, 0}, {3, 0}, {4, 2}, {4, 3}, {3, 5}, {1, 5}, {0, 3}}, true},
+        {"cup", {{0, 0}, {2, 0}, {2, 3}, {4, 3}, {4, 0}, {6, 0}, {6, 5}, {0, 5}}, false},
+        {"concave but monotone in y", {{0, 0}, {4, 0}, {2, 2}, {4, 4}, {0, 4}}, true},
+        {"zigzag", {{0, 0}, {1, 4}, {2, 0}, {3, 4}, {4, 0}, {4, 6}, {0, 6}}, false},
+        {"two points", {{0, 0}, {3, 3}}, false},
+        {"flat", {{0, 1}, {3, 1}, {5, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AnalysePolygon(c.points.data(), static_cast<std::int32_t>(c.points.size())), c.onePass)
+            << c.what;
+    }
+    EXPECT_FALSE(AnalysePolygon(nullptr, 4));
+}
+
+std::vector<int> Steps(std::int32_t a, std::int32_t b, std::size_t capacity = 64) {
+    std::vector<std::uint8_t> out(capacity, 7);
+    const std::int32_t count = VideoSurface::TraceArcSteps(a, b, out.data(), capacity);
+    EXPECT_LE(static_cast<std::size_t>(count), capacity);
+    for (std::size_t i = static_cast<std::size_t>(count); i < capacity; ++i) {
+        EXPECT_EQ(out[i], 7) << "written beyond the answered count";
+    }
+    return std::vector<int>(out.begin(), out.begin() + count);
+}
+
+TEST(ArcSteps, TraceOneOctantOfARasterCircle) {
+    EXPECT_EQ(Steps(1, 1), (std::vector<int>{1}));
+    EXPECT_EQ(Steps(2, 2), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Steps(5, 5), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(Steps(10, 10), (std::vector<int>{0, 0, 0, 1, 0, 1, 1}));
+    // An ellipse wider than high steps its second coordinate less often.
+    const std::vector<int> wide = Steps(8, 2);
+    EXPECT_FALSE(wide.empty());
+    int seconds = 0;
+    for (int step : wide) {
+        seconds += step;
+    }
+    EXPECT_LE(seconds, 2);
+    EXPECT_LE(wide.size(), 8u);
+}
+
+TEST(ArcSteps, WriteNoMoreThanTheCapacityAndNothingForBadInput) {
+    EXPECT_EQ(Steps(10, 10, 3), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Steps(INT_MAX, INT_MAX, 16).size(), 16u);
+    EXPECT_TRUE(Steps(0, 5).empty());
+    EXPECT_TRUE(Steps(-3, -3).empty());
+    EXPECT_EQ(VideoSurface::TraceArcSteps(4, 4, nullptr, 10), 0);
+}
+
+}  // namespace
+}  // namespace wf

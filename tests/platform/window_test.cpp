@@ -1,0 +1,102 @@
+// The window and the presentation of frames, with the dummy video driver.
+
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace wf::platform {
+namespace {
+
+WindowOptions Headless() {
+    WindowOptions options;
+    options.headless = true;
+    options.hidden = true;
+    return options;
+}
+
+std::vector<std::uint32_t> Frame(std::int32_t width, std::int32_t height, std::int32_t pitch) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height),
+                                      0xDEADBEEF);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y * pitch + x)] = (static_cast<std::uint32_t>(x * 30) << 16) |
+                                                              (static_cast<std::uint32_t>(y * 40) << 8) |
+                                                              0x21u;
+        }
+    }
+    return pixels;
+}
+
+TEST(Window, PresentsAFrameAsItsPixels) {
+    auto window = Window::Open("test", 8, 6, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    window->GetOutputSize(width, height);
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 6);
+    std::vector<std::uint32_t> read;
+    EXPECT_FALSE(window->ReadBack(read, width, height)) << "nothing presented yet";
+
+    // Rows four pixels longer than the frame: the pitch is honoured.
+    const auto frame = Frame(8, 6, 12);
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 12 * 4)) << GetLastWindowError();
+    ASSERT_TRUE(window->ReadBack(read, width, height)) << GetLastWindowError();
+    ASSERT_EQ(width, 8);
+    ASSERT_EQ(height, 6);
+    for (std::int32_t y = 0; y < 6; ++y) {
+        for (std::int32_t x = 0; x < 8; ++x) {
+            EXPECT_EQ(read[static_cast<std::size_t>(y * 8 + x)], frame[static_cast<std::size_t>(y * 12 + x)])
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(Window, ScalesASmallerFrameToTheWindowAndFollowsSizeChanges) {
+    auto window = Window::Open("test", 8, 6, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    const auto small = Frame(4, 3, 4);
+    ASSERT_TRUE(window->Present(small.data(), 4, 3, 16)) << GetLastWindowError();
+    std::vector<std::uint32_t> read;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    ASSERT_TRUE(window->ReadBack(read, width, height));
+    ASSERT_EQ(width, 8);
+    for (std::int32_t y = 0; y < 6; ++y) {
+        for (std::int32_t x = 0; x < 8; ++x) {
+            EXPECT_EQ(read[static_cast<std::size_t>(y * 8 + x)],
+                      small[static_cast<std::size_t>((y / 2) * 4 + x / 2)])
+                << x << "," << y;
+        }
+    }
+    const auto full = Frame(8, 6, 8);
+    ASSERT_TRUE(window->Present(full.data(), 8, 6, 32));
+    ASSERT_TRUE(window->ReadBack(read, width, height));
+    EXPECT_EQ(read, full);
+}
+
+TEST(Window, RefusesBadFramesAndSizes) {
+    EXPECT_EQ(Window::Open("test", 0, 6, Headless()), nullptr);
+    EXPECT_FALSE(GetLastWindowError().empty());
+    auto window = Window::Open("test", 4, 4, Headless());
+    ASSERT_NE(window, nullptr);
+    const auto frame = Frame(4, 4, 4);
+    EXPECT_FALSE(window->Present(nullptr, 4, 4, 16));
+    EXPECT_FALSE(window->Present(frame.data(), 0, 4, 16));
+    EXPECT_FALSE(window->Present(frame.data(), 4, -1, 16));
+    EXPECT_FALSE(window->Present(frame.data(), 4, 4, 12)) << "a pitch shorter than a row";
+    window->SetTitle("renamed");
+}
+
+TEST(Window, ReportsTheDesktopMode) {
+    DesktopMode mode;
+    ASSERT_TRUE(GetDesktopMode(mode, true)) << GetLastWindowError();
+    EXPECT_GT(mode.width, 0);
+    EXPECT_GT(mode.height, 0);
+    EXPECT_GT(mode.bitsPerPixel, 0);
+}
+
+}  // namespace
+}  // namespace wf::platform
