@@ -14,8 +14,8 @@
 // first).
 #include <cstdint>
 
+#include "engine/resource_binding.h"
 #include "engine/resource_file.h"
-#include "engine/resource_manager.h"
 #include "engine/resource_name.h"
 
 namespace wf {
@@ -38,14 +38,13 @@ public:
     // Bind of the same name asks the manager again).
     void Unbind();
 
-    ResourceFile* GetResource() const { return resource; }
+    ResourceFile* GetResource() const { return binding.Get(); }
     const ResourceName& GetName() const { return name; }
     bool IsKept() const { return kept != 0; }
 
 private:
-    ResourceManager* manager = nullptr;  // the one the bound object came from
     std::uint32_t kept = 0;
-    ResourceFile* resource = nullptr;
+    ResourceBinding binding;  // the bound object and the manager it came from
     ResourceName name;
     std::uint16_t type = 0;  // the type code of the binding
 };
