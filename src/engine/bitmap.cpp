@@ -6,27 +6,20 @@
 namespace wf {
 
 BitmapRef::~BitmapRef() {
-    LetGo();
+    DropKeep();
 }
 
 void BitmapRef::Clear() {
-    LetGo();
+    DropKeep();
+    binding_.Reset();
     name_ = ResourceName();
 }
 
-void BitmapRef::LetGo() {
-    if (resource_ == nullptr) {
-        return;
+void BitmapRef::DropKeep() {
+    if (BitmapResource* resource = GetResource(); resource != nullptr && kept_ != 0) {
+        resource->Release();
+        resource->Unhold();
     }
-    if (kept_ != 0) {
-        resource_->Release();
-        resource_->Unhold();
-    }
-    if (manager_) {
-        manager_->Return(resource_);
-    }
-    resource_ = nullptr;
-    manager_ = nullptr;
     kept_ = 0;
 }
 
@@ -34,30 +27,20 @@ void BitmapRef::SetResource(const ResourceName& name, std::uint32_t keep, std::i
     if (name == name_) {
         return;
     }
-    LetGo();
+    // The old demand goes before the old object is given back: an object
+    // given back while demanded would be kept until the manager's end.
+    DropKeep();
     name_ = ResourceName();
-    if (name.IsEmpty()) {
-        return;
-    }
-    ResourceManager* manager = GetActiveResourceManager();
-    ResourceFile* found = manager ? manager->Get(name, ResourceType::SearchMap, lookupFlag) : nullptr;
-    if (found == nullptr) {
-        return;
-    }
-    auto* bitmap = dynamic_cast<BitmapResource*>(found);
+    auto* bitmap = static_cast<BitmapResource*>(
+        binding_.Rebind(name, ResourceType::SearchMap, lookupFlag, &IsOfResourceClass<BitmapResource>));
     if (bitmap == nullptr) {
-        WriteDebugLogLine("bitmaps: %s is not an object of the bitmap class; not bound",
-                          name.ToString().c_str());
-        manager->Return(found);
         return;
     }
-    resource_ = bitmap;
-    manager_ = manager;
     name_ = name;
     if (keep != 0) {
         kept_ = 1;
-        resource_->Hold();
-        resource_->Demand();
+        bitmap->Hold();
+        bitmap->Demand();
     }
 }
 

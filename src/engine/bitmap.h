@@ -26,7 +26,7 @@
 
 #include "engine/bitmap_resource.h"
 #include "engine/indexed_image.h"
-#include "engine/resource_manager.h"
+#include "engine/resource_binding.h"
 #include "engine/resource_name.h"
 
 namespace wf {
@@ -42,18 +42,18 @@ public:
     // Gives the bound resource back; the holder is empty afterwards.
     void Clear();
 
-    BitmapResource* GetResource() const { return resource_; }
+    BitmapResource* GetResource() const { return static_cast<BitmapResource*>(binding_.Get()); }
     const ResourceName& GetName() const { return name_; }
     // Nonzero while the binding is kept (held and demanded).
     std::uint32_t GetKeptFlag() const { return kept_; }
 
 private:
-    void LetGo();
+    // Releases and unholds a kept binding.
+    void DropKeep();
 
     std::uint32_t kept_ = 0;
-    BitmapResource* resource_ = nullptr;
+    ResourceBinding binding_;  // only objects of BitmapResource are bound
     ResourceName name_;
-    ResourceManager* manager_ = nullptr;
 };
 
 class Bitmap {

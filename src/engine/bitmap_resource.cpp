@@ -63,7 +63,7 @@ BitmapView BitmapResource::GetView() const {
 
 std::int32_t BitmapResource::GetPaletteEntry(std::uint16_t index) const {
     const DecodedBitmap* bitmap = GetBitmap();
-    return (bitmap && bitmap->HasPalette() && index == 0) ? 0 : -1;
+    return (bitmap && bitmap->HasPalette() && index == SharedPaletteIndex) ? 0 : -1;
 }
 
 const Palette* BitmapResource::GetPalette(std::int32_t entry) const {

@@ -56,9 +56,14 @@ public:
     const DecodedBitmap* GetBitmap() const { return published_.load(std::memory_order_acquire); }
     BitmapView GetView() const;
 
+    // The palette index under which a 4- or 8-bit bitmap answers its colour
+    // table: the shared index through which a palette bitmap recolours a
+    // sprite must be this one.
+    static constexpr std::uint16_t SharedPaletteIndex = 0;
+
     // The palettes of the bitmap by entry. A 4- or 8-bit bitmap has one, its
-    // colour table, at palette index 0; GetPaletteEntry answers the entry of
-    // a palette index, -1 for an index the bitmap has no palette of, and
+    // colour table, at SharedPaletteIndex; GetPaletteEntry answers the entry
+    // of a palette index, -1 for an index the bitmap has no palette of, and
     // GetPalette the palette of an entry, null for -1 (and while not demanded).
     std::int32_t GetPaletteEntry(std::uint16_t index) const;
     const Palette* GetPalette(std::int32_t entry) const;

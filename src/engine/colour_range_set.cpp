@@ -9,7 +9,7 @@ namespace wf {
 
 ColourRangeSet::ColourRangeSet(std::uint16_t rangeSize) : rangeSize_(rangeSize) {}
 
-bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, Bitmap& gradientTable) {
+bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, const Bitmap& gradientTable) {
     if (range < 0 || range >= RangeCount) {
         ReportAssertion(__LINE__, __FILE__, "range >= 0 && range < RangeCount", "no such colour range");
         return false;
@@ -17,7 +17,13 @@ bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, Bitmap&
     if (rangeSize_ == 0) {
         return false;
     }
-    gradientTable.Demand();
+    // The table is shared by every recoloured sprite, which may be built on
+    // several threads: the read demands the resource (thread-safe) rather
+    // than counting a demand in the table's member.
+    BitmapResource* resource = gradientTable.GetResource();
+    if (resource != nullptr) {
+        resource->Demand();
+    }
     std::int32_t width = 0;
     std::int32_t height = 0;
     gradientTable.GetSize(width, height);
@@ -35,7 +41,9 @@ bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, Bitmap&
         ranges_[static_cast<std::size_t>(range)] = std::move(colours);
         set = true;
     }
-    gradientTable.Release();
+    if (resource != nullptr) {
+        resource->Release();
+    }
     return set;
 }
 

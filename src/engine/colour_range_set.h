@@ -32,12 +32,13 @@ public:
 
     explicit ColourRangeSet(std::uint16_t rangeSize = DefaultRangeSize);
 
-    // Fills range `range` (0 to 6) from row `gradient` of the table, which it
-    // demands for the read. A range outside 0 to 6 is reported as an
-    // impossible argument; a table without a picture or a gradient number
-    // outside its rows leaves the range as it was (one debug-log line). True
-    // when the range was set.
-    bool SetRange(std::int32_t range, std::int32_t gradient, Bitmap& gradientTable);
+    // Fills range `range` (0 to 6) from row `gradient` of the table, whose
+    // resource it demands for the read; one table may serve calls from
+    // several threads while its binding stays. A range outside 0 to 6 is
+    // reported as an impossible argument; a table without a picture or a
+    // gradient number outside its rows leaves the range as it was (one
+    // debug-log line). True when the range was set.
+    bool SetRange(std::int32_t range, std::int32_t gradient, const Bitmap& gradientTable);
 
     // Replaces the entries of every range that was set.
     void ApplyTo(Palette& palette) const;

@@ -10,7 +10,8 @@
 // 1. A name equal to the held one byte for byte (letter case counts) changes
 //    nothing, whatever keep says; so does the empty name on an empty holder.
 // 2. A bound resource is let go: unheld when the kept flag is set (the flag
-//    itself is never cleared) and given back to the manager.
+//    itself is never cleared) and given back to the manager (after the
+//    lookup below, resource_binding.h).
 // 3. The empty name leaves the holder empty.
 // 4. Otherwise the manager is asked for (name, type, lookup flag). Nothing
 //    found (or an object of another class) leaves the holder empty with the
@@ -25,8 +26,8 @@
 
 #include <cstdint>
 
+#include "engine/resource_binding.h"
 #include "engine/resource_file.h"
-#include "engine/resource_manager.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
 
@@ -38,7 +39,7 @@ class PictureResource;
 // The untyped part of the holders: the algorithm above over one type code.
 class ResourceRefCore {
 public:
-    using Accept = bool (*)(ResourceFile*);
+    using Accept = ResourceBinding::Accept;
 
     ResourceRefCore(std::uint16_t type, Accept accept) : type_(type), accept_(accept) {}
     ~ResourceRefCore();
@@ -47,7 +48,7 @@ public:
 
     void SetResource(const ResourceName& name, std::uint32_t keep, std::int32_t lookupFlag);
 
-    ResourceFile* GetResource() const { return resource_; }
+    ResourceFile* GetResource() const { return binding_.Get(); }
     const ResourceName& GetName() const { return name_; }
     std::uint32_t GetKeptFlag() const { return kept_; }
     // Grows by one whenever the bound resource changes, so that a member can
@@ -55,14 +56,13 @@ public:
     std::uint32_t GetBindSerial() const { return bindSerial_; }
 
 private:
-    void LetGo();
+    void UnholdBound();
 
     std::uint16_t type_;
     Accept accept_;
     std::uint32_t kept_ = 0;
-    ResourceFile* resource_ = nullptr;
+    ResourceBinding binding_;  // the resource
     ResourceName name_;
-    ResourceManager* manager_ = nullptr;  // the one resource_ came from
     std::uint32_t bindSerial_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // Images as the drawing code receives them: a view of the palette-indexed
 // pixels of one sprite frame, tile, picture or glyph, and the palette that
-// turns its indices into colours; or a view of full-colour pixels. The images own their bytes; a view is
-// valid while its owner holds them (between the owner's demand and release).
+// turns its indices into colours; or a view of full-colour pixels. The
+// images own their bytes; a view is valid while its owner holds them
+// (between the owner's demand and release).
 #include <array>
 #include <cstdint>
 

@@ -115,7 +115,6 @@ std::int32_t Sprite::StepFrame(std::int32_t wrap) {
     }
     const std::int32_t current = ClampedFrame(*index);
     if (current + 1 < frames) {
-        frame_ = current + 1;
         return 0;
     }
     frame_ = wrap != 0 ? 0 : current;

@@ -103,9 +103,11 @@ public:
     // Selects a sequence; the frame number stays.
     virtual void SetSequence(std::int32_t sequence);
     virtual void SetFrame(std::int32_t frame);
-    // One step: to the next frame, answering 0; on the last frame (or with no
-    // frames) it answers 1 and, with `wrap` nonzero, goes back to frame 0
-    // (the sequence wrapped), otherwise stays (the sequence ended).
+    // The end test of one step, which the caller then takes itself: 0 while
+    // the frame shown has a next one in the sequence (the caller moves on
+    // with Advance; the frame does not move here); 1 on the last frame or
+    // with no frames, and then, with `wrap` nonzero, the frame goes back to
+    // 0 (the sequence wrapped), otherwise it stays (the sequence ended).
     virtual std::int32_t StepFrame(std::int32_t wrap);
 
     std::int32_t GetSequence() const { return sequence_; }

@@ -9,21 +9,19 @@ TileResource::~TileResource() {
     Discard();
 }
 
-void TileResource::Discard() {
-    WF_ASSERT_MSG(demands_ == 0, "a tile was discarded while its demands were outstanding");
+void TileResource::LetGoOfSet() {
+    WF_ASSERT_MSG(demands_ == 0, "a tile was discarded or rebound while its demands were outstanding");
     while (demands_ > 0) {
         Release();
     }
-    if (set_ != nullptr) {
-        if (held_) {
-            set_->RemoveTileHold();
-        }
-        if (manager_) {
-            manager_->Return(set_);
-        }
+    if (TileSetResource* set = GetSet(); set != nullptr && held_) {
+        set->RemoveTileHold();
     }
-    set_ = nullptr;
-    manager_ = nullptr;
+}
+
+void TileResource::Discard() {
+    LetGoOfSet();
+    binding_.Reset();
     name_ = ResourceName();
 }
 
@@ -31,40 +29,29 @@ void TileResource::SetName(const ResourceName& setName, std::int32_t lookupFlag)
     if (setName == name_) {
         return;
     }
-    Discard();
-    if (setName.IsEmpty()) {
-        return;
-    }
-    ResourceManager* manager = GetActiveResourceManager();
-    ResourceFile* found = manager ? manager->Get(setName, ResourceType::TileSet, lookupFlag) : nullptr;
-    if (found == nullptr) {
-        return;
-    }
-    auto* set = dynamic_cast<TileSetResource*>(found);
+    LetGoOfSet();
+    name_ = ResourceName();
+    auto* set = static_cast<TileSetResource*>(
+        binding_.Rebind(setName, ResourceType::TileSet, lookupFlag, &IsOfResourceClass<TileSetResource>));
     if (set == nullptr) {
-        WriteDebugLogLine("tiles: %s is not an object of the tile-set class; not bound",
-                          setName.ToString().c_str());
-        manager->Return(found);
         return;
     }
-    set_ = set;
-    manager_ = manager;
     name_ = setName;
     if (held_) {
-        set_->AddTileHold();
+        set->AddTileHold();
     }
 }
 
 void TileResource::Hold() {
-    if (!held_ && set_ != nullptr) {
-        set_->AddTileHold();
+    if (TileSetResource* set = GetSet(); !held_ && set != nullptr) {
+        set->AddTileHold();
     }
     held_ = true;
 }
 
 void TileResource::Unhold() {
-    if (held_ && set_ != nullptr) {
-        set_->RemoveTileHold();
+    if (TileSetResource* set = GetSet(); held_ && set != nullptr) {
+        set->RemoveTileHold();
     }
     held_ = false;
 }
@@ -78,25 +65,33 @@ bool TileResource::Preload() {
     return true;
 }
 
+std::int32_t TileResource::NumberInSet() const {
+    return index_ < FirstTileIndex ? -1 : index_ - FirstTileIndex;
+}
+
 bool TileResource::Demand() {
-    if (set_ == nullptr) {
+    TileSetResource* set = GetSet();
+    if (set == nullptr) {
         return false;
     }
     ++demands_;
-    return set_->Demand() && index_ >= 0 && index_ < set_->GetTileCount();
+    const std::int32_t number = NumberInSet();
+    return set->Demand() && number >= 0 && number < set->GetTileCount();
 }
 
 void TileResource::Release() {
-    if (demands_ <= 0 || set_ == nullptr) {
+    TileSetResource* set = GetSet();
+    if (demands_ <= 0 || set == nullptr) {
         return;
     }
     --demands_;
-    set_->Release();
+    set->Release();
 }
 
 bool TileResource::GetTileView(TileView& out) const {
     out = TileView{};
-    return set_ != nullptr && set_->GetTile(index_, out);
+    TileSetResource* set = GetSet();
+    return set != nullptr && set->GetTile(NumberInSet(), out);
 }
 
 }  // namespace wf

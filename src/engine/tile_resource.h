@@ -1,7 +1,8 @@
 #pragma once
 
 // One 64 x 64 tile of a tile set (type 1003): the engine side of an area
-// tile. It is bound by the set's name and the tile's index within the set;
+// tile. It is bound by the set's name and its set index: FirstTileIndex
+// (tile_set_resource.h) plus the tile's number within the set;
 // the set is a resource got from the active resource manager and given back
 // when the tile is discarded, rebound or destroyed. An area's tile layer
 // derives its tiles from this class.
@@ -16,7 +17,7 @@
 
 #include <cstdint>
 
-#include "engine/resource_manager.h"
+#include "engine/resource_binding.h"
 #include "engine/resource_name.h"
 #include "engine/tile_set_resource.h"
 
@@ -34,10 +35,11 @@ public:
     // or one that names no tile set, leaves the tile without a set. A hold
     // of the tile moves to the new set.
     void SetName(const ResourceName& setName, std::int32_t lookupFlag = 1);
+    // The set index: FirstTileIndex for the set's first tile, one more for each next.
     void SetIndex(std::int32_t index) { index_ = index; }
     const ResourceName& GetName() const { return name_; }
     std::int32_t GetIndex() const { return index_; }
-    TileSetResource* GetSet() const { return set_; }
+    TileSetResource* GetSet() const { return static_cast<TileSetResource*>(binding_.Get()); }
     // Gives the set back; the tile has no set and the empty name afterwards.
     void Discard();
 
@@ -49,7 +51,7 @@ public:
 
     // Whether the tile has a set whose bytes can be loaded ahead of use; and
     // loading them (true when the tile then exists in its set).
-    bool CanPreload() const { return set_ != nullptr; }
+    bool CanPreload() const { return GetSet() != nullptr; }
     bool Preload();
 
     // Demands the set; true when the tile exists in it. Each Demand is paired
@@ -64,10 +66,14 @@ public:
     void SetFlags(std::uint32_t flags) { flags_ = flags; }
 
 private:
+    // The tile's number within its set (-1 or beyond the set for an index that names none).
+    std::int32_t NumberInSet() const;
+    // Releases the outstanding demands and the hold of the bound set.
+    void LetGoOfSet();
+
     ResourceName name_;
     std::int32_t index_ = 0;
-    TileSetResource* set_ = nullptr;
-    ResourceManager* manager_ = nullptr;  // the one set_ came from
+    ResourceBinding binding_;  // the set; only objects of TileSetResource are bound
     std::int32_t holdMode_ = 0;
     bool held_ = false;
     std::int32_t demands_ = 0;

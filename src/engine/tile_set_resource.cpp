@@ -98,12 +98,12 @@ std::int32_t FindTileSetIndex(const ResourceName& name) {
     if (manager == nullptr || name.IsEmpty()) {
         return -1;
     }
-    return manager->GetIndex().Exists(name, ResourceType::TileSet, 1) != 0 ? 0 : -1;
+    return manager->GetIndex().Exists(name, ResourceType::TileSet, 1) != 0 ? FirstTileIndex : -1;
 }
 
 std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name) {
     ResourceManager* manager = GetActiveResourceManager();
-    if (manager == nullptr || name.IsEmpty() || index < 0) {
+    if (manager == nullptr || name.IsEmpty() || index < FirstTileIndex) {
         return 0;
     }
     ResourceFile* file = manager->Get(name, ResourceType::TileSet, 1);
@@ -115,7 +115,8 @@ std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name) {
         set->Release();
     }
     manager->Return(file);
-    return count > index ? count - index : 0;
+    const std::int32_t first = index - FirstTileIndex;  // the number of the first tile counted
+    return count > first ? count - first : 0;
 }
 
 }  // namespace wf

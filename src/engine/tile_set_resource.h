@@ -8,7 +8,8 @@
 // converted on its first use) until the last release. A file that is no tile
 // set we read has no tiles and gives one debug-log line per run of demands.
 //
-// The tiles of a set are numbered 0 to count - 1 within the set. The
+// The tiles of a set are numbered 0 to count - 1 within the set (the set
+// indices by which the tiles are bound start at FirstTileIndex, below). The
 // resource is held while at least one of its tiles (TileResource) holds it.
 //
 // Thread-safe. Lock order: the resource manager's lock, then this resource's
@@ -75,12 +76,18 @@ private:
     std::int32_t holds_ = 0;  // guarded by holdMutex_
 };
 
-// The index of the first tile of the set of that name (type 1003) among the
-// active resource manager's tile-set entries: tiles are numbered within
-// their set, so 0 when the set exists and -1 when it does not.
+// The set index of a tile set's first tile. A tile is addressed by its
+// set's name and this index plus its number within the set (TileResource::
+// SetIndex). It is the same for every set, and it is not 0: the tile layers
+// take a second set index of 0 to mean that a layer has no second set.
+inline constexpr std::int32_t FirstTileIndex = 1;
+
+// The set index of the first tile of the set of that name (type 1003) among
+// the active resource manager's tile-set entries: FirstTileIndex when the
+// set exists, -1 when it does not.
 std::int32_t FindTileSetIndex(const ResourceName& name);
-// The tiles of the set of that name from `index` on; 0 when the set does not
-// exist or cannot be read, or when index lies outside it.
+// The tiles of the set of that name from set index `index` on; 0 when the
+// set does not exist or cannot be read, or when index lies outside it.
 std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name);
 
 }  // namespace wf

@@ -10,59 +10,41 @@ ResourceHolder::~ResourceHolder() {
 }
 
 void ResourceHolder::Bind(const ResourceName& newName, std::uint16_t newType) {
-    if (resource != nullptr && newName == name && newType == type) {
-        resource->Hold();
+    ResourceFile* previous = binding.Get();
+    if (previous != nullptr && newName == name && newType == type) {
+        previous->Hold();
         return;
     }
-
-    ResourceFile* previous = resource;
-    ResourceManager* previousManager = manager;
     if (previous != nullptr && kept != 0) {
         previous->Unhold();
     }
-    resource = nullptr;
-    manager = nullptr;
     kept = 0;
     name = ResourceName();
     type = newType;
-
-    if (!newName.IsEmpty()) {
-        if (ResourceManager* active = GetActiveResourceManager()) {
-            if (ResourceFile* found = active->Get(newName, newType, 1)) {
-                resource = found;
-                manager = active;
-                kept = 1;
-                name = newName;
-            }
-        }
-    }
-    // Given back only after the new Get, so that a name that differs only in
-    // letter case (the same object) is not dropped and read again.
-    if (previous != nullptr && previousManager != nullptr) {
-        previousManager->Return(previous);
-    }
-    if (resource != nullptr) {
-        resource->Hold();
+    // The binding gives the previous object back after the new Get, so a
+    // name that differs only in letter case keeps the same object.
+    if (ResourceFile* found = binding.Rebind(newName, newType, 1)) {
+        kept = 1;
+        name = newName;
+        found->Hold();
     }
 }
 
 void ResourceHolder::Unbind() {
-    if (resource == nullptr) {
+    ResourceFile* bound = binding.Get();
+    if (bound == nullptr) {
         return;
     }
     if (kept != 0) {
-        resource->Unhold();
+        bound->Unhold();
         kept = 0;
     }
-    if (manager != nullptr) {
-        manager->Return(resource);
-    }
-    resource = nullptr;
-    manager = nullptr;
+    binding.Reset();
 }
 
 TextResource* ResourceHolder::BindText(const ResourceName& newName, std::uint16_t newType) {
     Bind(newName, newType);
+    ResourceFile* resource = binding.Get();
     if (resource == nullptr) {
         return nullptr;
     }
@@ -75,7 +57,7 @@ TextResource* ResourceHolder::BindText(const ResourceName& newName, std::uint16_
 }
 
 std::int32_t ResourceHolder::DemandText() {
-    auto* text = dynamic_cast<TextResource*>(resource);
+    auto* text = dynamic_cast<TextResource*>(binding.Get());
     if (text == nullptr || name.IsEmpty()) {
         return 0;
     }
@@ -84,7 +66,7 @@ std::int32_t ResourceHolder::DemandText() {
 }
 
 std::int32_t ResourceHolder::ReleaseText() {
-    auto* text = dynamic_cast<TextResource*>(resource);
+    auto* text = dynamic_cast<TextResource*>(binding.Get());
     if (text == nullptr) {
         return 0;
     }

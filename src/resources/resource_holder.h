@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/resource_binding.h"
 #include "engine/resource_file.h"
-#include "engine/resource_manager.h"
 #include "engine/resource_name.h"
 #include "engine/text_resource.h"
 
@@ -52,14 +52,13 @@ public:
     std::int32_t DemandText();
     std::int32_t ReleaseText();
 
-    ResourceFile* GetResource() const { return resource; }
+    ResourceFile* GetResource() const { return binding.Get(); }
     const ResourceName& GetName() const { return name; }
     bool IsKept() const { return kept != 0; }
 
 private:
-    ResourceManager* manager = nullptr;  // the one the bound object came from
     std::uint32_t kept = 0;
-    ResourceFile* resource = nullptr;
+    ResourceBinding binding;  // the bound object and the manager it came from
     ResourceName name;
     std::uint16_t type = 0;  // the type code of the binding
 };

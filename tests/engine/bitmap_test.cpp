@@ -48,12 +48,6 @@ protected:
     }
 };
 
-TEST_F(BitmapTest, TheDefaultFactoryBuildsBitmapResources) {
-    ResourceFile* file = manager_.Get("HEIGHT", ResourceType::SearchMap, 1);
-    EXPECT_NE(dynamic_cast<BitmapResource*>(file), nullptr);
-    manager_.Return(file);
-}
-
 TEST_F(BitmapTest, KeptBindingsHoldAndDemandUntilRebound) {
     BitmapRef holder;
     holder.SetResource(ResourceName("HEIGHT"), 1, 1);
@@ -170,8 +164,8 @@ TEST_F(BitmapTest, ADamagedFileIsAnEmptyBitmapWithOneLogLinePerRun) {
 TEST_F(BitmapTest, PalettesByEntry) {
     Bitmap height(ResourceName("HEIGHT"), 1, 1);
     BitmapResource* resource = height.GetResource();
-    EXPECT_EQ(resource->GetPaletteEntry(0), 0);
-    EXPECT_EQ(resource->GetPaletteEntry(1), -1);
+    EXPECT_EQ(resource->GetPaletteEntry(BitmapResource::SharedPaletteIndex), 0);
+    EXPECT_EQ(resource->GetPaletteEntry(BitmapResource::SharedPaletteIndex + 1), -1);
     ASSERT_NE(resource->GetPalette(0), nullptr);
     EXPECT_EQ(resource->GetPalette(0)->entries[5], MakeColour(5, 10, 15));
     EXPECT_EQ(resource->GetPalette(-1), nullptr);

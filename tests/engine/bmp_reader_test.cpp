@@ -150,6 +150,12 @@ struct BadCase {
 
 TEST(BmpReaderTest, RefusesTruncatedAndHostileFiles) {
     const std::vector<std::uint8_t> valid = Valid8Bit();
+    BmpSpec fourBits;
+    fourBits.width = 3;
+    fourBits.height = 2;
+    fourBits.bitsPerPixel = 4;
+    fourBits.palette = Ramp(16);
+    const std::vector<std::uint8_t> valid4 = WriteBmp(fourBits);
     BmpSpec big;
     big.width = 8193;
     big.height = 1;
@@ -177,6 +183,8 @@ TEST(BmpReaderTest, RefusesTruncatedAndHostileFiles) {
         {"huge height", Patched(valid, WF_BMP_INFO_FIELD(height), std::int32_t{9000})},
         {"over 8192 wide", WriteBmp(big)},
         {"more colours than 8 bits have", Patched(valid, WF_BMP_INFO_FIELD(coloursUsed), std::uint32_t{257})},
+        {"more colours than 4 bits have", Patched(valid4, WF_BMP_INFO_FIELD(coloursUsed), std::uint32_t{17})},
+        {"4-bit rows cut by a byte", std::vector<std::uint8_t>(valid4.begin(), valid4.end() - 1)},
         {"colour table past the end", Patched(valid, WF_BMP_INFO_FIELD(coloursUsed), std::uint32_t{200})},
         {"pixels past the end", Patched(valid, WF_BMP_FILE_FIELD(pixelOffset), std::uint32_t{0xFFFFFFF0})},
         {"pixels start too late",

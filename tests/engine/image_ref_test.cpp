@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bitmap_resource.h"
 #include "engine/image_set_resource.h"
 #include "engine/picture.h"
 #include "engine/resource_types.h"
+#include "engine/tile_set_resource.h"
 #include "media_test_fixture.h"
 #include "support/image_set_writer.h"
 
@@ -109,6 +111,32 @@ TEST_F(ImageRefTest, EachHolderAsksForItsOwnType) {
     PictureRef picture;
     picture.SetResource(ResourceName("ARROW"), 0, 1);
     EXPECT_EQ(picture.GetResource(), nullptr);
+}
+
+// The holders bind only their own classes, so the default factory must
+// build them for the image types.
+TEST_F(ImageRefTest, TheDefaultFactoryBuildsTheImageClasses) {
+    struct Case {
+        std::uint16_t type;
+        bool (*isRightClass)(ResourceFile*);
+    };
+    const Case cases[] = {
+        {ResourceType::SearchMap, &IsOfResourceClass<BitmapResource>},
+        {ResourceType::Picture, &IsOfResourceClass<PictureResource>},
+        {ResourceType::ImageSet, &IsOfResourceClass<ImageSetResource>},
+        {ResourceType::ImageSetCompanion, &IsOfResourceClass<ImageSetResource>},
+        {ResourceType::TileSet, &IsOfResourceClass<TileSetResource>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Write("ANY", c.type, std::vector<std::uint8_t>{});
+        ResourceFile* file = manager_.Get("ANY", c.type, 1);
+        EXPECT_TRUE(c.isRightClass(file));
+        manager_.Return(file);
+    }
+    // A bitmap is not taken for a picture by the picture holder.
+    std::unique_ptr<ResourceFile> bitmap = ResourceManager::CreateDefaultResource(ResourceName("ANY"), 1);
+    EXPECT_FALSE(IsPictureResource(bitmap.get()));
 }
 
 TEST_F(ImageRefTest, AnObjectOfAnotherClassIsNotBound) {

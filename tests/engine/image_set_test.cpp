@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -237,6 +238,60 @@ TEST_F(ImageSetResourceTest, ADamagedRunLengthFrameGivesNoPixelsAndOneLine) {
     EXPECT_FALSE(set.GetFrameImage(*index, 1, view));
     EXPECT_FALSE(set.GetFrameImage(*index, 1, view));
     EXPECT_EQ(LogLineCount(), before + 1);
+    set.Release();
+}
+
+TEST_F(ImageSetResourceTest, DecodedFramesOfOneRunAreCapped) {
+    // Five frames of the largest size that share one block of run-length
+    // data (transparent runs, 128 KiB) that decodes to 16 MiB: the fifth
+    // frame is over the cap.
+    ImageSetSpec spec;
+    spec.encoding = ImageSetLayout::EncodingRunLength;
+    spec.frames.assign(5, MakeFrame(1, 1, 0, 0, 1));
+    spec.sequences = {{0, 1, 2, 3, 4}};
+    std::vector<std::uint8_t> file = WriteImageSet(spec);
+    const std::int32_t side = ImageSetLayout::MaxFrameDimension;
+    static_assert(4 * ImageSetLayout::MaxFrameDimension * ImageSetLayout::MaxFrameDimension ==
+                  ImageSetResource::MaxDecodedBytes);
+    const std::size_t pixels = static_cast<std::size_t>(side) * side;
+    const std::size_t shared = file.size();
+    for (std::size_t left = pixels; left > 0;) {
+        const std::size_t run = std::min<std::size_t>(left, ImageSetLayout::MaxRunLength);
+        file.push_back(ImageSetLayout::RunMarker);
+        file.push_back(static_cast<std::uint8_t>(run));
+        left -= run;
+    }
+    for (std::size_t frame = 0; frame < 5; ++frame) {
+        const std::size_t record = sizeof(ImageSetHeader) + 1024 + frame * sizeof(ImageSetFrameRecord);
+        file = Patched(file, record + offsetof(ImageSetFrameRecord, width), static_cast<std::uint16_t>(side));
+        file =
+            Patched(file, record + offsetof(ImageSetFrameRecord, height), static_cast<std::uint16_t>(side));
+        file = Patched(file, record + offsetof(ImageSetFrameRecord, dataOffset),
+                       static_cast<std::uint32_t>(shared));
+        file = Patched(file, record + offsetof(ImageSetFrameRecord, dataSize),
+                       static_cast<std::uint32_t>(file.size() - shared));
+    }
+    ImageSetResource set(file, ResourceType::ImageSetCompanion);
+
+    ASSERT_TRUE(set.Demand());
+    auto index = set.GetDemandedIndex();
+    IndexedImageView view;
+    for (std::int32_t frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(set.GetFrameImage(*index, frame, view)) << frame;
+    }
+    const int before = LogLineCount();
+    EXPECT_FALSE(set.GetFrameImage(*index, 4, view));
+    EXPECT_TRUE(view.IsEmpty());
+    EXPECT_EQ(LogLineCount(), before + 1);
+    // Frames decoded already are still answered.
+    EXPECT_TRUE(set.GetFrameImage(*index, 0, view));
+    set.Release();
+
+    // The cap counts one run of demands.
+    ASSERT_TRUE(set.Demand());
+    index = set.GetDemandedIndex();
+    EXPECT_TRUE(set.GetFrameImage(*index, 4, view));
+    EXPECT_EQ(view.At(side - 1, side - 1), TransparentIndex);
     set.Release();
 }
 

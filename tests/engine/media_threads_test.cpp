@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/bitmap.h"
 #include "engine/bitmap_resource.h"
+#include "engine/colour_range_set.h"
 #include "engine/image_set_resource.h"
 #include "engine/resource_types.h"
 #include "engine/tile_set_resource.h"
@@ -96,6 +98,51 @@ TEST_F(MediaThreadsTest, ImageSetsBitmapsAndTileSetsShareTheirDecodedData) {
     manager_.Return(set);
     manager_.Return(bitmap);
     manager_.Return(tiles);
+    EXPECT_TRUE(reports_.empty());
+}
+
+// The game's gradient table is one bitmap member that every recoloured
+// sprite reads its colour ranges from, wherever the sprite is built.
+TEST_F(MediaThreadsTest, OneGradientTableServesColourRangesOnSeveralThreads) {
+    test::BmpSpec table;
+    table.width = 4;
+    table.height = 8;
+    table.bitsPerPixel = 24;
+    for (int row = 0; row < 8; ++row) {
+        for (int x = 0; x < 4; ++x) {
+            table.colours.push_back(
+                MakeColour(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x), 0));
+        }
+    }
+    Write("GRADS", ResourceType::SearchMap, test::WriteBmp(table));
+    Bitmap gradients(ResourceName("GRADS"), 0, 1);
+    ASSERT_NE(gradients.GetResource(), nullptr);
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < Rounds; ++round) {
+                ColourRangeSet ranges(4);
+                const int row = (round + t) % 8;
+                if (!ranges.SetRange(0, row, gradients)) {
+                    ++wrong;
+                    continue;
+                }
+                Palette palette;
+                ranges.ApplyTo(palette);
+                if (palette.entries[ColourRangeSet::FirstIndex + 3] !=
+                    MakeColour(static_cast<std::uint8_t>(row), 3, 0)) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(gradients.GetResource()->GetDemandCount(), 0);
     EXPECT_TRUE(reports_.empty());
 }
 

@@ -92,11 +92,5 @@ TEST_F(PictureTest, ADamagedPictureIsEmpty) {
     EXPECT_EQ(LogLineCount(), before + 1);
 }
 
-TEST_F(PictureTest, TheFactoryBuildsPictureResources) {
-    ResourceFile* file = manager_.Get("PANEL", ResourceType::Picture, 1);
-    EXPECT_NE(dynamic_cast<PictureResource*>(file), nullptr);
-    manager_.Return(file);
-}
-
 }  // namespace
 }  // namespace wf

@@ -61,23 +61,65 @@ protected:
     ImageSetSpec altOnly_;
 };
 
-TEST_F(SpriteTest, StepFrameEndsOrWrapsOnTheLastFrame) {
+TEST_F(SpriteTest, StepFrameTestsTheEndAndLeavesTheStepToTheCaller) {
     Sprite sprite;
     sprite.BindToName(ResourceName("WALKER"), 1, 0);
     EXPECT_EQ(sprite.StepFrame(0), 0);
-    EXPECT_EQ(sprite.GetFrame(), 1);
-    EXPECT_EQ(sprite.StepFrame(0), 0);
-    EXPECT_EQ(sprite.GetFrame(), 2);
+    EXPECT_EQ(sprite.GetFrame(), 0);  // a next frame exists: nothing moves
+    sprite.SetFrame(2);
     EXPECT_EQ(sprite.StepFrame(0), 1);  // ended: the last frame stays
     EXPECT_EQ(sprite.GetFrame(), 2);
-    EXPECT_EQ(sprite.StepFrame(0), 1);
     EXPECT_EQ(sprite.StepFrame(1), 1);  // wrapped
     EXPECT_EQ(sprite.GetFrame(), 0);
 
     // A one-frame sequence ends or wraps at every step.
     sprite.SetSequence(1);
+    EXPECT_EQ(sprite.StepFrame(0), 1);
     EXPECT_EQ(sprite.StepFrame(1), 1);
     EXPECT_EQ(sprite.GetFrame(), 0);
+}
+
+// The two ways the interface plays a sprite: an animation control asks
+// StepFrame (0) and, while the sequence goes on, takes the step itself with
+// Advance; at the end it starts again at frame 0 when looping and stops on
+// the last frame otherwise. The loading spinner asks StepFrame (1) and sets
+// frame 0 when it answers nonzero, else advances.
+TEST_F(SpriteTest, TheInterfacesPlayLoopsShowEveryFrameOnce) {
+    enum class Player { Animation, LoopingAnimation, Spinner };
+    struct Case {
+        const char* label;
+        Player player;
+        std::vector<std::int32_t> shown;  // the frame after each call, -1 once stopped
+    };
+    const std::vector<Case> cases = {
+        {"animation", Player::Animation, {1, 2, -1, -1, -1, -1, -1}},
+        {"looping animation", Player::LoopingAnimation, {1, 2, 0, 1, 2, 0, 1}},
+        {"spinner", Player::Spinner, {1, 2, 0, 1, 2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sprite sprite;
+        sprite.BindToName(ResourceName("WALKER"), 1, 0);
+        bool playing = true;
+        std::vector<std::int32_t> shown;
+        for (std::size_t call = 0; call < c.shown.size(); ++call) {
+            if (playing) {
+                const std::int32_t ended = sprite.StepFrame(c.player == Player::Spinner ? 1 : 0);
+                if (ended == 0) {
+                    sprite.Advance();
+                } else if (c.player == Player::Animation) {
+                    playing = false;
+                } else {
+                    sprite.SetFrame(0);
+                }
+            }
+            shown.push_back(playing ? sprite.GetFrame() : -1);
+        }
+        EXPECT_EQ(shown, c.shown);
+        if (!playing) {
+            EXPECT_EQ(sprite.GetFrame(), 2);  // the last frame stays on screen
+        }
+    }
 }
 
 TEST_F(SpriteTest, AdvanceWrapsAndTheLastFrameTestDoesNotMove) {
@@ -109,6 +151,7 @@ TEST_F(SpriteTest, FramesOutsideTheSequenceShowItsEnds) {
     sprite.SetFrame(-3);
     EXPECT_EQ(sprite.GetFrame(), 0);
     EXPECT_EQ(sprite.StepFrame(0), 0);
+    sprite.Advance();
     EXPECT_EQ(sprite.GetFrame(), 1);
 
     // The frame number stays across sequences and is read within each.

@@ -74,7 +74,7 @@ protected:
 TEST_F(TileTest, TilesByIndexWithTheirPalettes) {
     TileResource tile;
     tile.SetName(ResourceName("BASE"));
-    tile.SetIndex(1);
+    tile.SetIndex(FirstTileIndex + 1);
     ASSERT_NE(tile.GetSet(), nullptr);
     TileView view;
     EXPECT_FALSE(tile.GetTileView(view));  // not demanded
@@ -92,28 +92,66 @@ TEST_F(TileTest, TilesByIndexWithTheirPalettes) {
     EXPECT_EQ(tile.GetSet()->GetDemandCount(), 0);
     EXPECT_EQ(tile.GetSet()->GetTileCount(), 3);  // remembered after the release
 
-    // An index the set does not have.
-    tile.SetIndex(3);
-    EXPECT_FALSE(tile.Demand());
-    EXPECT_FALSE(tile.GetTileView(view));
-    tile.Release();
-    tile.SetIndex(-1);
-    EXPECT_FALSE(tile.Demand());
-    tile.Release();
+    // Set indices that name no tile of the set.
+    for (const std::int32_t index : {FirstTileIndex + 3, FirstTileIndex - 1, -1}) {
+        SCOPED_TRACE(index);
+        tile.SetIndex(index);
+        EXPECT_FALSE(tile.Demand());
+        EXPECT_FALSE(tile.GetTileView(view));
+        tile.Release();
+    }
     EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(TileTest, FindingAndCountingSets) {
-    EXPECT_EQ(FindTileSetIndex(ResourceName("BASE")), 0);
+    EXPECT_EQ(FindTileSetIndex(ResourceName("BASE")), FirstTileIndex);
     EXPECT_EQ(FindTileSetIndex(ResourceName("ABSENT")), -1);
     EXPECT_EQ(FindTileSetIndex(ResourceName()), -1);
-    EXPECT_EQ(CountTileSetEntries(0, ResourceName("BASE")), 3);
-    EXPECT_EQ(CountTileSetEntries(2, ResourceName("BASE")), 1);
-    EXPECT_EQ(CountTileSetEntries(3, ResourceName("BASE")), 0);
+    EXPECT_EQ(CountTileSetEntries(FirstTileIndex, ResourceName("BASE")), 3);
+    EXPECT_EQ(CountTileSetEntries(FirstTileIndex + 2, ResourceName("BASE")), 1);
+    EXPECT_EQ(CountTileSetEntries(FirstTileIndex + 3, ResourceName("BASE")), 0);
+    EXPECT_EQ(CountTileSetEntries(FirstTileIndex - 1, ResourceName("BASE")), 0);
     EXPECT_EQ(CountTileSetEntries(-1, ResourceName("BASE")), 0);
-    EXPECT_EQ(CountTileSetEntries(0, ResourceName("ABSENT")), 0);
-    EXPECT_EQ(CountTileSetEntries(0, ResourceName("BROKEN")), 0);
+    EXPECT_EQ(CountTileSetEntries(FirstTileIndex, ResourceName("ABSENT")), 0);
+    EXPECT_EQ(CountTileSetEntries(FirstTileIndex, ResourceName("BROKEN")), 0);
     EXPECT_EQ(manager_.GetObjectCount(), 0u);
+}
+
+// How an area's tile layer builds its tiles: it finds each set's index,
+// takes a second index of 0 to mean that there is no second set, counts the
+// tiles (of the second set when there is one) and binds tile i to the set
+// index index + i of each set.
+TEST_F(TileTest, ALayerOfTwoSetsBindsEveryTileOfBoth) {
+    const std::int32_t index = FindTileSetIndex(ResourceName("BASE"));
+    const std::int32_t index2 = FindTileSetIndex(ResourceName("NIGHT"));
+    ASSERT_NE(index, -1);
+    ASSERT_NE(index2, -1);
+    ASSERT_NE(index2, 0) << "a found second set would be taken for none";
+    const std::int32_t count = CountTileSetEntries(index2, ResourceName("NIGHT"));
+    ASSERT_EQ(count, 1);
+    for (std::int32_t i = 0; i < count; ++i) {
+        TileResource own;
+        TileResource second;
+        own.SetName(ResourceName("BASE"));
+        own.SetIndex(index + i);
+        second.SetName(ResourceName("NIGHT"));
+        second.SetIndex(index2 + i);
+        ASSERT_TRUE(own.Demand());
+        ASSERT_TRUE(second.Demand());
+        TileView view;
+        ASSERT_TRUE(own.GetTileView(view));
+        EXPECT_EQ(view.image.At(0, 0), 0);  // BASE's first tile
+        ASSERT_TRUE(second.GetTileView(view));
+        EXPECT_EQ(view.image.At(0, 0), 7);  // NIGHT's first tile
+        own.Release();
+        second.Release();
+    }
+    // The tiles of one set from each of its indices on.
+    std::vector<std::int32_t> counts;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        counts.push_back(CountTileSetEntries(index + i, ResourceName("BASE")));
+    }
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{3, 2, 1, 0}));
 }
 
 TEST_F(TileTest, TheSetIsHeldWhileAnyOfItsTilesHoldsIt) {
@@ -159,13 +197,14 @@ TEST_F(TileTest, PreloadingAndMissingSets) {
     EXPECT_TRUE(tile.GetName().IsEmpty());
 
     tile.SetName(ResourceName("NIGHT"));
+    tile.SetIndex(FirstTileIndex);
     tile.SetFlags(1);
     EXPECT_EQ(tile.GetFlags(), 1u);
     ASSERT_TRUE(tile.CanPreload());
     EXPECT_TRUE(tile.Preload());
     EXPECT_EQ(tile.GetSet()->GetDemandCount(), 0);
     EXPECT_GT(manager_.GetCacheBytes(), 0u);  // the bytes wait in the cache
-    tile.SetIndex(1);
+    tile.SetIndex(FirstTileIndex + 1);
     EXPECT_FALSE(tile.Preload());
 }
 
