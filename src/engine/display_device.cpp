@@ -218,15 +218,28 @@ DrawResult DisplayDevice::ColourFill(VideoSurface* target, const platform::Rect*
 
 bool DisplayDevice::CheckResult(DrawResult result) {
     if (result == DrawSurfaceLost) {
-        return RestoreAllSurfaces();
+        // A lost surface that the device does not hold cannot come back:
+        // trying again would only be lost again.
+        std::int32_t restored = 0;
+        return RestoreSurfaces(restored) && restored > 0;
     }
     return result == DrawStillDrawing;
 }
 
 bool DisplayDevice::RestoreAllSurfaces() {
+    std::int32_t restored = 0;
+    return RestoreSurfaces(restored);
+}
+
+bool DisplayDevice::RestoreSurfaces(std::int32_t& restored) {
     bool allRestored = true;
     for (VideoSurface* surface : surfaces_) {
-        if (surface->IsLost() && surface->Restore() != DrawOk) {
+        if (!surface->IsLost()) {
+            continue;
+        }
+        if (surface->Restore() == DrawOk) {
+            ++restored;
+        } else {
             allRestored = false;
         }
     }
