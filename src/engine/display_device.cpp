@@ -57,7 +57,8 @@ void DisplayDevice::Forget(VideoSurface* surface) {
     surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
 }
 
-DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source) {
+DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source, std::uint32_t flags,
+                                    Pixel& key) {
     if (target == nullptr || source == nullptr) {
         return DrawInvalidParams;
     }
@@ -65,20 +66,20 @@ DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source) 
     if (result == DrawOk && source != target) {
         result = source->BeginOperation();
     }
+    if (result == DrawOk && (flags & BlitSourceColourKey) != 0 && !source->GetColourKey(key)) {
+        return DrawInvalidParams;
+    }
     return result;
 }
 
 DrawResult DisplayDevice::Blit(VideoSurface* target, std::int32_t x, std::int32_t y, VideoSurface* source,
                                const platform::Rect* sourceRect, std::uint32_t flags) {
-    DrawResult result = BeginBlit(target, source);
+    Pixel key = 0;
+    const DrawResult result = BeginBlit(target, source, flags, key);
     if (result != DrawOk) {
         return result;
     }
-    Pixel key = 0;
     const bool keyed = (flags & BlitSourceColourKey) != 0;
-    if (keyed && !source->GetColourKey(key)) {
-        return DrawInvalidParams;
-    }
     const platform::Rect from = sourceRect != nullptr ? *sourceRect : WholeOf(*source);
     const std::int64_t width = static_cast<std::int64_t>(from.right) - from.left;
     const std::int64_t height = static_cast<std::int64_t>(from.bottom) - from.top;
@@ -135,15 +136,12 @@ DrawResult DisplayDevice::Blit(VideoSurface* target, std::int32_t x, std::int32_
 DrawResult DisplayDevice::BlitScaled(VideoSurface* target, const platform::Rect* targetRect,
                                      VideoSurface* source, const platform::Rect* sourceRect,
                                      std::uint32_t flags) {
-    DrawResult result = BeginBlit(target, source);
+    Pixel key = 0;
+    const DrawResult result = BeginBlit(target, source, flags, key);
     if (result != DrawOk) {
         return result;
     }
-    Pixel key = 0;
     const bool keyed = (flags & BlitSourceColourKey) != 0;
-    if (keyed && !source->GetColourKey(key)) {
-        return DrawInvalidParams;
-    }
     const platform::Rect to = targetRect != nullptr ? *targetRect : WholeOf(*target);
     const platform::Rect from = sourceRect != nullptr ? *sourceRect : WholeOf(*source);
     const std::int64_t toWidth = static_cast<std::int64_t>(to.right) - to.left;

@@ -89,7 +89,9 @@ public:
 private:
     friend class VideoSurface;
     void Forget(VideoSurface* surface);
-    DrawResult BeginBlit(VideoSurface* target, VideoSurface* source);
+    // The lost and busy answers of both surfaces, then the source's colour
+    // key when the flags ask for it.
+    DrawResult BeginBlit(VideoSurface* target, VideoSurface* source, std::uint32_t flags, Pixel& key);
     // RestoreAllSurfaces, counting the surfaces it brought back.
     bool RestoreSurfaces(std::int32_t& restored);
 

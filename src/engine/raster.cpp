@@ -212,36 +212,50 @@ void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, 
     }
 }
 
+// Where an image of width x height drawn at a point with a scale lands on the
+// canvas, and the part of it that shows.
+struct ImagePlacement {
+    std::int64_t left = 0;  // canvas position of the drawn image's top-left corner
+    std::int64_t top = 0;
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the visible canvas rectangle
+    std::int64_t width = 0;                       // the image's own size
+    std::int64_t height = 0;
+    std::int64_t scale = 1;
+    bool mirrorX = false;
+    bool mirrorY = false;
+
+    bool IsVisible() const { return x0 < x1 && y0 < y1; }
+    std::int64_t Column(std::int64_t cx) const {
+        const std::int64_t column = (cx - left) / scale;
+        return mirrorX ? width - 1 - column : column;
+    }
+    std::int64_t Row(std::int64_t cy) const {
+        const std::int64_t row = (cy - top) / scale;
+        return mirrorY ? height - 1 - row : row;
+    }
+};
+
 struct ImageRows {
     const DrawFrame& frame;
     const IndexedImageView& image;
-    std::int64_t left;  // canvas position of the image's column 0
-    std::int64_t top;
-    std::int64_t x0, x1, y0, y1;  // the visible canvas rectangle
-    bool mirrorX;
-    bool mirrorY;
+    const ImagePlacement& place;  // at scale 1
     std::uint8_t level;
 };
 
 template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
 void DrawImageRows(const ImageRows& r, const Lookup& lookup) {
-    const std::int64_t count = r.x1 - r.x0;
-    const std::int64_t firstColumn = r.x0 - r.left;
-    for (std::int64_t y = r.y0; y < r.y1; ++y) {
-        std::int64_t imageRow = y - r.top;
-        if (r.mirrorY) {
-            imageRow = r.image.height - 1 - imageRow;
-        }
-        const std::uint8_t* source = r.image.pixels + imageRow * r.image.pitch;
-        source += Mirror ? r.image.width - 1 - firstColumn : firstColumn;
-        DrawImageRow<ColourKey, Blend, Mirror>(r.frame.canvas.Row(static_cast<std::int32_t>(y)) + r.x0,
+    const ImagePlacement& place = r.place;
+    const std::int64_t count = place.x1 - place.x0;
+    for (std::int64_t y = place.y0; y < place.y1; ++y) {
+        const std::uint8_t* source = r.image.pixels + place.Row(y) * r.image.pitch + place.Column(place.x0);
+        DrawImageRow<ColourKey, Blend, Mirror>(r.frame.canvas.Row(static_cast<std::int32_t>(y)) + place.x0,
                                                source, count, lookup, r.level);
     }
 }
 
 template <bool ColourKey, int Blend, typename Lookup>
 void DrawImageRowsMirrored(const ImageRows& r, const Lookup& lookup) {
-    if (r.mirrorX) {
+    if (r.place.mirrorX) {
         DrawImageRows<ColourKey, Blend, true>(r, lookup);
     } else {
         DrawImageRows<ColourKey, Blend, false>(r, lookup);
@@ -269,29 +283,6 @@ void DrawImageRowsWith(const ImageRows& r, bool colourKey, int blend, const Look
             return DrawImageRowsMirrored<false, 0>(r, lookup);
     }
 }
-
-// Where an image of width x height drawn at a point with a scale lands on the
-// canvas, and the part of it that shows.
-struct ImagePlacement {
-    std::int64_t left = 0;  // canvas position of the drawn image's top-left corner
-    std::int64_t top = 0;
-    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the visible canvas rectangle
-    std::int64_t width = 0;                       // the image's own size
-    std::int64_t height = 0;
-    std::int64_t scale = 1;
-    bool mirrorX = false;
-    bool mirrorY = false;
-
-    bool IsVisible() const { return x0 < x1 && y0 < y1; }
-    std::int64_t Column(std::int64_t cx) const {
-        const std::int64_t column = (cx - left) / scale;
-        return mirrorX ? width - 1 - column : column;
-    }
-    std::int64_t Row(std::int64_t cy) const {
-        const std::int64_t row = (cy - top) / scale;
-        return mirrorY ? height - 1 - row : row;
-    }
-};
 
 ImagePlacement PlaceImage(const DrawFrame& frame, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height, const ImageDraw& how) {
@@ -623,8 +614,7 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     }
     const auto draw = [&](const auto& lookup) {
         if (place.scale == 1) {
-            const ImageRows rows{frame,    image,    place.left,    place.top,     place.x0, place.x1,
-                                 place.y0, place.y1, place.mirrorX, place.mirrorY, how.level};
+            const ImageRows rows{frame, image, place, how.level};
             DrawImageRowsWith(rows, colourKey, BlendOf(how), lookup);
             return;
         }

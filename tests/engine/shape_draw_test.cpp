@@ -86,6 +86,58 @@ TEST(Ellipse, IsClippedAndSurvivesHostileCentresAndRadii) {
     EXPECT_EQ(Art(*arc), (std::vector<std::string>{"..R.", "..R.", "..R.", "..R."}));
 }
 
+// The oracle of ellipses: the pixels with 4x²b² + 4y²a² <= a²b² about the
+// centre (a = 2rx + 1, b = 2ry + 1) fill it, and those of them with a
+// neighbour left, right, above or below outside it are its outline.
+bool InEllipse(std::int64_t x, std::int64_t y, std::int64_t rx, std::int64_t ry) {
+    const std::int64_t a = 2 * rx + 1;
+    const std::int64_t b = 2 * ry + 1;
+    return 4 * x * x * b * b + 4 * y * y * a * a <= a * a * b * b;
+}
+
+bool OnEllipseOutline(std::int64_t x, std::int64_t y, std::int64_t rx, std::int64_t ry) {
+    return InEllipse(x, y, rx, ry) && (!InEllipse(x - 1, y, rx, ry) || !InEllipse(x + 1, y, rx, ry) ||
+                                       !InEllipse(x, y - 1, rx, ry) || !InEllipse(x, y + 1, rx, ry));
+}
+
+TEST(Ellipse, FillAndOutlineMatchTheOracleAtEveryEdgeOfTheClip) {
+    constexpr std::int32_t Width = 11;
+    constexpr std::int32_t Height = 9;
+    const Rect clip{1, 2, 9, 8};
+    const Point lock{-1, 1};  // the frame's origin on the canvas
+    for (std::int32_t rx = 0; rx <= 6; ++rx) {
+        for (std::int32_t ry = 0; ry <= 5; ++ry) {
+            for (std::int32_t cy = -6; cy <= Height + 6; ++cy) {
+                for (std::int32_t cx = -7; cx <= Width + 7; ++cx) {
+                    std::vector<Pixel> filled(static_cast<std::size_t>(Width * Height), 0);
+                    std::vector<Pixel> outlined(filled.size(), 0);
+                    const Pen pen{0x80, PenMode::Half, 0};  // a pixel drawn twice would show
+                    FillEllipse(
+                        MakeDrawFrame({filled.data(), Width, Height, Width}, lock.x, lock.y, clip, nullptr),
+                        cx, cy, rx, ry, pen);
+                    DrawEllipseOutline(
+                        MakeDrawFrame({outlined.data(), Width, Height, Width}, lock.x, lock.y, clip, nullptr),
+                        cx, cy, rx, ry, pen);
+                    for (std::int32_t y = 0; y < Height; ++y) {
+                        for (std::int32_t x = 0; x < Width; ++x) {
+                            const std::int64_t dx = x - lock.x - cx;
+                            const std::int64_t dy = y - lock.y - cy;
+                            const bool shown = clip.Contains({x, y});
+                            const std::size_t at = static_cast<std::size_t>(y * Width + x);
+                            ASSERT_EQ(filled[at], shown && InEllipse(dx, dy, rx, ry) ? 0x40u : 0u)
+                                << "fill r " << rx << "," << ry << " centre " << cx << "," << cy << " at "
+                                << x << "," << y;
+                            ASSERT_EQ(outlined[at], shown && OnEllipseOutline(dx, dy, rx, ry) ? 0x40u : 0u)
+                                << "outline r " << rx << "," << ry << " centre " << cx << "," << cy << " at "
+                                << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 std::vector<std::string> FillArt(std::int32_t width, std::int32_t height, const std::vector<Point>& points,
                                  std::int32_t mode = PolygonFillOpaque, char background = '.') {
     auto surface = BlankSurface(width, height, background);
