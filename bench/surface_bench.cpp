@@ -1,17 +1,20 @@
 // Drawing a screen of opaque 64 x 64 tiles (the per-frame copy of cached tile
 // surfaces, and the rendering of palette-indexed tiles), each measured
-// beside memcpy of the same bytes; and 500 clipped palette-indexed sprites
-// per frame.
+// beside memcpy of the same bytes in the same run; 500 clipped
+// palette-indexed sprites per frame; and a polygon of many vertices.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/display_device.h"
 #include "engine/draw_flags.h"
+#include "engine/pixel.h"
 #include "engine/video_surface.h"
 
 namespace {
@@ -26,27 +29,64 @@ struct Screen {
     std::int32_t height;
 };
 
-// memcpy of exactly the rows a tile screen copies: each visible tile row
-// from a tile's memory into the frame's.
-double MemcpyTileRows(const Screen& screen, std::vector<Pixel>& frame, const std::vector<Pixel>& tile,
-                      std::int64_t iterations) {
-    const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t n = 0; n < iterations; ++n) {
-        for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
-            for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
-                const std::int32_t w = std::min(Tile, screen.width - tx);
-                const std::int32_t h = std::min(Tile, screen.height - ty);
-                for (std::int32_t y = 0; y < h; ++y) {
-                    std::memcpy(frame.data() + static_cast<std::size_t>(ty + y) * screen.width + tx,
-                                tile.data() + static_cast<std::size_t>(y) * Tile,
-                                static_cast<std::size_t>(w) * 4);
-                }
+using Clock = std::chrono::steady_clock;
+
+template <typename Work>
+double Timed(const Work& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The library's memcpy, as the blits call it: the compiler must not turn
+// the reference copy into inline code of its own (a string move, slower for
+// rows of this length).
+void* (*volatile const LibraryMemcpy)(void*, const void*, std::size_t) = std::memcpy;
+
+// memcpy of exactly the rows that a screen of tiles copies: each visible row
+// of the tile at each place, from the tile's pixels into the frame's.
+// `tileAt` (place number) gives the tile's pixels, rows of `Tile` pixels.
+template <typename TileAt>
+void MemcpyTileRows(const Screen& screen, Pixel* frame, const TileAt& tileAt) {
+    int next = 0;
+    for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+        for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+            const Pixel* tile = tileAt(next++);
+            const std::int32_t w = std::min(Tile, screen.width - tx);
+            const std::int32_t h = std::min(Tile, screen.height - ty);
+            for (std::int32_t y = 0; y < h; ++y) {
+                LibraryMemcpy(frame + static_cast<std::size_t>(ty + y) * screen.width + tx,
+                              tile + static_cast<std::size_t>(y) * Tile, static_cast<std::size_t>(w) * 4);
             }
         }
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration draws the screen and copies the same bytes with memcpy
+// into the same frame, in turn first and second, so that both meet the same
+// caches and the same load on the machine; the iteration's time is the
+// drawing's alone.
+template <typename Draw, typename Copy>
+void MeasureBesideMemcpy(benchmark::State& state, const Screen& screen, const Draw& draw, const Copy& copy) {
+    double drawSeconds = 0;
+    double memcpySeconds = 0;
+    bool copyFirst = false;
+    for (auto _ : state) {
+        if (copyFirst) {
+            memcpySeconds += Timed(copy);
+        }
+        const double drawn = Timed(draw);
+        if (!copyFirst) {
+            memcpySeconds += Timed(copy);
+        }
+        copyFirst = !copyFirst;
+        drawSeconds += drawn;
+        state.SetIterationTime(drawn);
+    }
+    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
+    state.counters["memcpy_us"] = memcpySeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["x_memcpy"] = drawSeconds / memcpySeconds;
 }
 
 // The cached-tile path: every tile of the screen is a copy of a 64 x 64
@@ -60,43 +100,31 @@ void BM_TileSurfacesToScreen(benchmark::State& state) {
         tiles.push_back(device.CreateSurface(Tile, Tile));
         std::fill(tiles.back()->GetPixels(), tiles.back()->GetPixels() + Tile * Tile, 0x010203u * (i + 1));
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        int next = 0;
-        for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
-            for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
-                const Rect whole{0, 0, Tile, Tile};
-                device.Blit(frame.get(), tx, ty, tiles[next++ & 15].get(), &whole, wf::BlitWait);
+    const auto tileAt = [&](int place) { return tiles[static_cast<std::size_t>(place & 15)].get(); };
+    MeasureBesideMemcpy(
+        state, screen,
+        [&] {
+            int next = 0;
+            const Rect whole{0, 0, Tile, Tile};
+            for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+                for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                    device.Blit(frame.get(), tx, ty, tileAt(next++), &whole, wf::BlitWait);
+                }
             }
-        }
-        benchmark::DoNotOptimize(frame->GetPixels());
-        benchmark::ClobberMemory();
-    }
-    const double blitSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<Pixel> reference(static_cast<std::size_t>(screen.width) * screen.height);
-    std::vector<Pixel> tileBytes(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
-    const double memcpySeconds = MemcpyTileRows(screen, reference, tileBytes, state.iterations());
-    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
-    state.counters["memcpy_ms"] = memcpySeconds * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["x_memcpy"] = blitSeconds / memcpySeconds;
+        },
+        [&] {
+            MemcpyTileRows(screen, frame->GetPixels(), [&](int place) { return tileAt(place)->GetPixels(); });
+        });
 }
-BENCHMARK(BM_TileSurfacesToScreen)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileSurfacesToScreen)
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-// The same bytes with memcpy alone, for the side-by-side report.
-void BM_TileRowsMemcpy(benchmark::State& state) {
-    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
-    std::vector<Pixel> frame(static_cast<std::size_t>(screen.width) * screen.height);
-    std::vector<Pixel> tile(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
-    for (auto _ : state) {
-        MemcpyTileRows(screen, frame, tile, 1);
-    }
-    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
-}
-BENCHMARK(BM_TileRowsMemcpy)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-
-// Rendering palette-indexed tiles straight onto the screen (what a tile
-// costs when it has no cache slot), beside memcpy of the frame's bytes.
+// Rendering opaque palette-indexed tiles straight onto the screen (what a
+// tile costs when it has no cache slot), beside memcpy of the same tile
+// already in pixels.
 void BM_IndexedTilesToScreen(benchmark::State& state) {
     const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
     auto frame = wf::VideoSurface::Create(screen.width, screen.height);
@@ -108,26 +136,27 @@ void BM_IndexedTilesToScreen(benchmark::State& state) {
     for (int i = 0; i < 256; ++i) {
         palette.entries[i] = static_cast<wf::Colour>(i * 0x010101);
     }
-    const wf::IndexedImageView view{tilePixels.data(), Tile, Tile, Tile};
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
-            for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
-                frame->DrawImage(view, palette, tx, ty, nullptr, wf::ImageDraw{0});
-            }
-        }
-        benchmark::DoNotOptimize(frame->GetPixels());
-        benchmark::ClobberMemory();
+    std::vector<Pixel> rendered(tilePixels.size());
+    for (std::size_t i = 0; i < tilePixels.size(); ++i) {
+        rendered[i] = wf::ToPixel(palette.entries[tilePixels[i]]);
     }
-    const double drawSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<Pixel> reference(static_cast<std::size_t>(screen.width) * screen.height);
-    std::vector<Pixel> tileBytes(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
-    const double memcpySeconds = MemcpyTileRows(screen, reference, tileBytes, state.iterations());
-    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
-    state.counters["x_memcpy"] = drawSeconds / memcpySeconds;
+    const wf::IndexedImageView view{tilePixels.data(), Tile, Tile, Tile};
+    MeasureBesideMemcpy(
+        state, screen,
+        [&] {
+            for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+                for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                    frame->DrawImage(view, palette, tx, ty, nullptr, wf::ImageDraw{0});
+                }
+            }
+        },
+        [&] { MemcpyTileRows(screen, frame->GetPixels(), [&](int) { return rendered.data(); }); });
 }
-BENCHMARK(BM_IndexedTilesToScreen)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexedTilesToScreen)
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // 500 colour-keyed sprites of 48 x 64 per 640 x 480 frame, scattered so
 // that some are cut at every edge and some lie wholly outside.
@@ -200,5 +229,25 @@ void BM_FiveHundredTintedSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_FiveHundredTintedSprites)->Unit(benchmark::kMicrosecond);
+
+// A wall outline of many vertices, a zigzag whose edges each cross a row or
+// two, filled over a 640 x 480 frame: the work follows the crossings, not
+// rows times vertices.
+void BM_FillPolygonOfManyVertices(benchmark::State& state) {
+    auto frame = wf::VideoSurface::Create(640, 480);
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    std::vector<wf::platform::Point> points(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        points[static_cast<std::size_t>(i)] = {i % 2 != 0 ? 630 : 10,
+                                               static_cast<std::int32_t>(std::int64_t{i} * 480 / count)};
+    }
+    for (auto _ : state) {
+        frame->FillPolygon(points.data(), count, nullptr, 0xFFFFFF, wf::PolygonFillOpaque);
+        benchmark::DoNotOptimize(frame->GetPixels());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FillPolygonOfManyVertices)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

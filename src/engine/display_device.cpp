@@ -57,7 +57,8 @@ void DisplayDevice::Forget(VideoSurface* surface) {
     surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
 }
 
-DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source) {
+DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source, std::uint32_t flags,
+                                    Pixel& key) {
     if (target == nullptr || source == nullptr) {
         return DrawInvalidParams;
     }
@@ -65,20 +66,20 @@ DrawResult DisplayDevice::BeginBlit(VideoSurface* target, VideoSurface* source) 
     if (result == DrawOk && source != target) {
         result = source->BeginOperation();
     }
+    if (result == DrawOk && (flags & BlitSourceColourKey) != 0 && !source->GetColourKey(key)) {
+        return DrawInvalidParams;
+    }
     return result;
 }
 
 DrawResult DisplayDevice::Blit(VideoSurface* target, std::int32_t x, std::int32_t y, VideoSurface* source,
                                const platform::Rect* sourceRect, std::uint32_t flags) {
-    DrawResult result = BeginBlit(target, source);
+    Pixel key = 0;
+    const DrawResult result = BeginBlit(target, source, flags, key);
     if (result != DrawOk) {
         return result;
     }
-    Pixel key = 0;
     const bool keyed = (flags & BlitSourceColourKey) != 0;
-    if (keyed && !source->GetColourKey(key)) {
-        return DrawInvalidParams;
-    }
     const platform::Rect from = sourceRect != nullptr ? *sourceRect : WholeOf(*source);
     const std::int64_t width = static_cast<std::int64_t>(from.right) - from.left;
     const std::int64_t height = static_cast<std::int64_t>(from.bottom) - from.top;
@@ -135,15 +136,12 @@ DrawResult DisplayDevice::Blit(VideoSurface* target, std::int32_t x, std::int32_
 DrawResult DisplayDevice::BlitScaled(VideoSurface* target, const platform::Rect* targetRect,
                                      VideoSurface* source, const platform::Rect* sourceRect,
                                      std::uint32_t flags) {
-    DrawResult result = BeginBlit(target, source);
+    Pixel key = 0;
+    const DrawResult result = BeginBlit(target, source, flags, key);
     if (result != DrawOk) {
         return result;
     }
-    Pixel key = 0;
     const bool keyed = (flags & BlitSourceColourKey) != 0;
-    if (keyed && !source->GetColourKey(key)) {
-        return DrawInvalidParams;
-    }
     const platform::Rect to = targetRect != nullptr ? *targetRect : WholeOf(*target);
     const platform::Rect from = sourceRect != nullptr ? *sourceRect : WholeOf(*source);
     const std::int64_t toWidth = static_cast<std::int64_t>(to.right) - to.left;
@@ -218,15 +216,28 @@ DrawResult DisplayDevice::ColourFill(VideoSurface* target, const platform::Rect*
 
 bool DisplayDevice::CheckResult(DrawResult result) {
     if (result == DrawSurfaceLost) {
-        return RestoreAllSurfaces();
+        // A lost surface that the device does not hold cannot come back:
+        // trying again would only be lost again.
+        std::int32_t restored = 0;
+        return RestoreSurfaces(restored) && restored > 0;
     }
     return result == DrawStillDrawing;
 }
 
 bool DisplayDevice::RestoreAllSurfaces() {
+    std::int32_t restored = 0;
+    return RestoreSurfaces(restored);
+}
+
+bool DisplayDevice::RestoreSurfaces(std::int32_t& restored) {
     bool allRestored = true;
     for (VideoSurface* surface : surfaces_) {
-        if (surface->IsLost() && surface->Restore() != DrawOk) {
+        if (!surface->IsLost()) {
+            continue;
+        }
+        if (surface->Restore() == DrawOk) {
+            ++restored;
+        } else {
             allRestored = false;
         }
     }

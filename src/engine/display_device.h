@@ -56,8 +56,10 @@ public:
     DrawResult ColourFill(VideoSurface* target, const platform::Rect* rect, Pixel value, std::uint32_t flags);
 
     // After an operation answered `result`: restores the lost surfaces when
-    // it is DrawSurfaceLost, and answers whether to try the operation again
-    // (surface lost and now restored, or still drawing).
+    // it is DrawSurfaceLost, and answers whether to try the operation again:
+    // still drawing, or lost and now restored (false when a surface stays
+    // lost, or when none of the device's surfaces was lost, as for a lost
+    // surface that the device did not make).
     bool CheckResult(DrawResult result);
     // Restores every lost surface of the device; false when one stays lost.
     bool RestoreAllSurfaces();
@@ -87,7 +89,11 @@ public:
 private:
     friend class VideoSurface;
     void Forget(VideoSurface* surface);
-    DrawResult BeginBlit(VideoSurface* target, VideoSurface* source);
+    // The lost and busy answers of both surfaces, then the source's colour
+    // key when the flags ask for it.
+    DrawResult BeginBlit(VideoSurface* target, VideoSurface* source, std::uint32_t flags, Pixel& key);
+    // RestoreAllSurfaces, counting the surfaces it brought back.
+    bool RestoreSurfaces(std::int32_t& restored);
 
     std::vector<VideoSurface*> surfaces_;
 };

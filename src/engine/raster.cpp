@@ -157,9 +157,29 @@ void ForEachEllipseRow(const DrawFrame& frame, std::int32_t cx, std::int32_t cy,
 }
 
 struct Crossing {
-    std::int64_t x;  // the first pixel whose centre is right of the crossing
+    std::int64_t x;  // the first pixel whose centre lies at or right of the crossing
     std::int32_t direction;
 };
+
+// A polygon edge that is not horizontal, from its lower-y end to its higher.
+struct PolygonEdge {
+    std::int64_t firstRow;  // the first row it crosses that is not above the clip
+    platform::Point low;
+    platform::Point high;
+    std::int32_t direction;  // 1 when the outline runs down it
+};
+
+// A drawn pixel over the one under it: plain (0), half (1) or at a level (2).
+template <int Blend>
+Pixel Combine(Pixel pixel, Pixel under, std::uint8_t level) {
+    if constexpr (Blend == 1) {
+        return HalfBlend(pixel, under);
+    } else if constexpr (Blend == 2) {
+        return LevelBlend(pixel, under, level);
+    } else {
+        return pixel;
+    }
+}
 
 // The rows of an image never overlap the canvas; saying so lets the compiler
 // keep the source bytes in registers across the stores.
@@ -188,47 +208,54 @@ void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, 
         if (ColourKey && index == TransparentIndex) {
             continue;
         }
-        const Pixel pixel = lookup(index);
-        if constexpr (Blend == 1) {
-            out[i] = HalfBlend(pixel, out[i]);
-        } else if constexpr (Blend == 2) {
-            out[i] = LevelBlend(pixel, out[i], level);
-        } else {
-            out[i] = pixel;
-        }
+        out[i] = Combine<Blend>(lookup(index), out[i], level);
     }
 }
+
+// Where an image of width x height drawn at a point with a scale lands on the
+// canvas, and the part of it that shows.
+struct ImagePlacement {
+    std::int64_t left = 0;  // canvas position of the drawn image's top-left corner
+    std::int64_t top = 0;
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the visible canvas rectangle
+    std::int64_t width = 0;                       // the image's own size
+    std::int64_t height = 0;
+    std::int64_t scale = 1;
+    bool mirrorX = false;
+    bool mirrorY = false;
+
+    bool IsVisible() const { return x0 < x1 && y0 < y1; }
+    std::int64_t Column(std::int64_t cx) const {
+        const std::int64_t column = (cx - left) / scale;
+        return mirrorX ? width - 1 - column : column;
+    }
+    std::int64_t Row(std::int64_t cy) const {
+        const std::int64_t row = (cy - top) / scale;
+        return mirrorY ? height - 1 - row : row;
+    }
+};
 
 struct ImageRows {
     const DrawFrame& frame;
     const IndexedImageView& image;
-    std::int64_t left;  // canvas position of the image's column 0
-    std::int64_t top;
-    std::int64_t x0, x1, y0, y1;  // the visible canvas rectangle
-    bool mirrorX;
-    bool mirrorY;
+    const ImagePlacement& place;  // at scale 1
     std::uint8_t level;
 };
 
 template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
 void DrawImageRows(const ImageRows& r, const Lookup& lookup) {
-    const std::int64_t count = r.x1 - r.x0;
-    const std::int64_t firstColumn = r.x0 - r.left;
-    for (std::int64_t y = r.y0; y < r.y1; ++y) {
-        std::int64_t imageRow = y - r.top;
-        if (r.mirrorY) {
-            imageRow = r.image.height - 1 - imageRow;
-        }
-        const std::uint8_t* source = r.image.pixels + imageRow * r.image.pitch;
-        source += Mirror ? r.image.width - 1 - firstColumn : firstColumn;
-        DrawImageRow<ColourKey, Blend, Mirror>(r.frame.canvas.Row(static_cast<std::int32_t>(y)) + r.x0,
+    const ImagePlacement& place = r.place;
+    const std::int64_t count = place.x1 - place.x0;
+    for (std::int64_t y = place.y0; y < place.y1; ++y) {
+        const std::uint8_t* source = r.image.pixels + place.Row(y) * r.image.pitch + place.Column(place.x0);
+        DrawImageRow<ColourKey, Blend, Mirror>(r.frame.canvas.Row(static_cast<std::int32_t>(y)) + place.x0,
                                                source, count, lookup, r.level);
     }
 }
 
 template <bool ColourKey, int Blend, typename Lookup>
 void DrawImageRowsMirrored(const ImageRows& r, const Lookup& lookup) {
-    if (r.mirrorX) {
+    if (r.place.mirrorX) {
         DrawImageRows<ColourKey, Blend, true>(r, lookup);
     } else {
         DrawImageRows<ColourKey, Blend, false>(r, lookup);
@@ -256,29 +283,6 @@ void DrawImageRowsWith(const ImageRows& r, bool colourKey, int blend, const Look
             return DrawImageRowsMirrored<false, 0>(r, lookup);
     }
 }
-
-// Where an image of width x height drawn at a point with a scale lands on the
-// canvas, and the part of it that shows.
-struct ImagePlacement {
-    std::int64_t left = 0;  // canvas position of the drawn image's top-left corner
-    std::int64_t top = 0;
-    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the visible canvas rectangle
-    std::int64_t width = 0;                       // the image's own size
-    std::int64_t height = 0;
-    std::int64_t scale = 1;
-    bool mirrorX = false;
-    bool mirrorY = false;
-
-    bool IsVisible() const { return x0 < x1 && y0 < y1; }
-    std::int64_t Column(std::int64_t cx) const {
-        const std::int64_t column = (cx - left) / scale;
-        return mirrorX ? width - 1 - column : column;
-    }
-    std::int64_t Row(std::int64_t cy) const {
-        const std::int64_t row = (cy - top) / scale;
-        return mirrorY ? height - 1 - row : row;
-    }
-};
 
 ImagePlacement PlaceImage(const DrawFrame& frame, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height, const ImageDraw& how) {
@@ -314,13 +318,7 @@ void DrawPlacedPixels(const DrawFrame& frame, const ImagePlacement& place, std::
             if (!fetch(row, place.Column(cx), pixel)) {
                 continue;
             }
-            if constexpr (Blend == 1) {
-                out[cx] = HalfBlend(pixel, out[cx]);
-            } else if constexpr (Blend == 2) {
-                out[cx] = LevelBlend(pixel, out[cx], level);
-            } else {
-                out[cx] = pixel;
-            }
+            out[cx] = Combine<Blend>(pixel, out[cx], level);
         }
     }
 }
@@ -452,32 +450,50 @@ void FillPolygon(const DrawFrame& frame, const platform::Point* points, std::int
     if (points == nullptr || count < 3 || frame.clip.IsEmpty()) {
         return;
     }
-    std::int64_t minY = points[0].y;
-    std::int64_t maxY = points[0].y;
-    for (std::int32_t i = 1; i < count; ++i) {
-        minY = std::min<std::int64_t>(minY, points[i].y);
-        maxY = std::max<std::int64_t>(maxY, points[i].y);
+    // Caller rows whose canvas rows lie in the clip. A row y is crossed by
+    // the edges with low.y <= y < high.y (at its centre y + 0.5), so shared
+    // vertices count once and horizontal edges never.
+    const std::int64_t clipTop = frame.clip.top - frame.offsetY;
+    const std::int64_t clipEnd = frame.clip.bottom - frame.offsetY;
+    std::vector<PolygonEdge> edges;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const platform::Point& a = points[i];
+        const platform::Point& b = points[i + 1 < count ? i + 1 : 0];
+        if (a.y == b.y) {
+            continue;
+        }
+        const bool down = a.y < b.y;
+        const platform::Point& low = down ? a : b;
+        const platform::Point& high = down ? b : a;
+        if (high.y <= clipTop || low.y >= clipEnd) {
+            continue;
+        }
+        edges.push_back({std::max<std::int64_t>(low.y, clipTop), low, high, down ? 1 : -1});
     }
-    // Rows whose pixel centres y + 0.5 lie strictly between minY and maxY.
-    const std::int64_t firstRow = std::max<std::int64_t>(minY + frame.offsetY, frame.clip.top);
-    const std::int64_t endRow = std::min<std::int64_t>(maxY + frame.offsetY, frame.clip.bottom);
+    // The rows are walked once, each edge active over the rows it crosses,
+    // so that the work follows the crossings that lie in the clip rather
+    // than rows times vertices.
+    std::sort(edges.begin(), edges.end(),
+              [](const PolygonEdge& l, const PolygonEdge& r) { return l.firstRow < r.firstRow; });
+    std::vector<std::size_t> active;
     std::vector<Crossing> crossings;
-    crossings.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t row = firstRow; row < endRow; ++row) {
-        const std::int64_t y = row - frame.offsetY;
+    std::size_t next = 0;
+    for (std::int64_t y = edges.empty() ? clipEnd : edges[0].firstRow; y < clipEnd; ++y) {
+        while (next < edges.size() && edges[next].firstRow <= y) {
+            active.push_back(next++);
+        }
+        std::erase_if(active, [&](std::size_t e) { return edges[e].high.y <= y; });
+        if (active.empty()) {
+            if (next == edges.size()) {
+                break;
+            }
+            y = edges[next].firstRow - 1;
+            continue;
+        }
         crossings.clear();
-        for (std::int32_t i = 0; i < count; ++i) {
-            const platform::Point& a = points[i];
-            const platform::Point& b = points[i + 1 < count ? i + 1 : 0];
-            if (a.y == b.y) {
-                continue;
-            }
-            const bool down = a.y < b.y;
-            const platform::Point& low = down ? a : b;
-            const platform::Point& high = down ? b : a;
-            if (y < low.y || y >= high.y) {
-                continue;
-            }
+        for (const std::size_t e : active) {
+            const platform::Point& low = edges[e].low;
+            const platform::Point& high = edges[e].high;
             // The crossing at y + 0.5 is num / den; the first pixel whose
             // centre lies at or right of it is ceil(num / den - 0.5).
             const Wide height = static_cast<Wide>(high.y) - low.y;
@@ -485,10 +501,11 @@ void FillPolygon(const DrawFrame& frame, const platform::Point* points, std::int
                              (2 * static_cast<Wide>(y) + 1 - 2 * static_cast<Wide>(low.y)) *
                                  (static_cast<Wide>(high.x) - low.x);
             const Wide den = 2 * height;
-            crossings.push_back({ClampToInt64(CeilDiv(2 * num - den, 2 * den)), down ? 1 : -1});
+            crossings.push_back({ClampToInt64(CeilDiv(2 * num - den, 2 * den)), edges[e].direction});
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        const std::int64_t row = y + frame.offsetY;
         if (rule == FillRule::EvenOdd) {
             for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
                 WriteSpan(frame, row, crossings[k].x + frame.offsetX, crossings[k + 1].x + frame.offsetX,
@@ -595,29 +612,26 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
             table[i] = plain ? ToPixel(palette.entries[i]) : ShadeColour(palette.entries[i], how);
         }
     }
-    const auto shade = [&](std::uint8_t index) {
-        return useTable ? table[index] : ShadeColour(palette.entries[index], how);
+    const auto draw = [&](const auto& lookup) {
+        if (place.scale == 1) {
+            const ImageRows rows{frame, image, place, how.level};
+            DrawImageRowsWith(rows, colourKey, BlendOf(how), lookup);
+            return;
+        }
+        DrawPlacedPixelsWith(frame, place, how, [&](std::int64_t row, std::int64_t column, Pixel& out) {
+            const std::uint8_t index = image.pixels[row * image.pitch + column];
+            if (colourKey && index == TransparentIndex) {
+                return false;
+            }
+            out = lookup(index);
+            return true;
+        });
     };
-    if (place.scale == 1) {
-        const ImageRows rows{frame,    image,    place.left,    place.top,     place.x0, place.x1,
-                             place.y0, place.y1, place.mirrorX, place.mirrorY, how.level};
-        if (useTable) {
-            DrawImageRowsWith(rows, colourKey, BlendOf(how),
-                              [&table](std::uint8_t index) { return table[index]; });
-        } else {
-            DrawImageRowsWith(rows, colourKey, BlendOf(how),
-                              [&](std::uint8_t index) { return ShadeColour(palette.entries[index], how); });
-        }
-        return true;
+    if (useTable) {
+        draw([&table](std::uint8_t index) { return table[index]; });
+    } else {
+        draw([&](std::uint8_t index) { return ShadeColour(palette.entries[index], how); });
     }
-    DrawPlacedPixelsWith(frame, place, how, [&](std::int64_t row, std::int64_t column, Pixel& out) {
-        const std::uint8_t index = image.pixels[row * image.pitch + column];
-        if (colourKey && index == TransparentIndex) {
-            return false;
-        }
-        out = shade(index);
-        return true;
-    });
     return true;
 }
 

@@ -33,7 +33,10 @@ int SpriteWorkBuffer::Prepare(const platform::Rect& sprite, std::uint32_t flags,
 int SpriteWorkBuffer::Lock(const platform::Rect& sprite, std::uint32_t /*flags*/) {
     locked_ = false;
     blendLevel_ = 0;
-    if (offScreen_ || !platform::Intersect(sprite, platform::Rect{0, 0, width_, height_}, sprite_)) {
+    // A refusal of Prepare holds for the one lock that follows it.
+    const bool refused = offScreen_;
+    offScreen_ = false;
+    if (refused || !platform::Intersect(sprite, platform::Rect{0, 0, width_, height_}, sprite_)) {
         sprite_.SetEmpty();
         return 0;
     }

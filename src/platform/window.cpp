@@ -15,16 +15,21 @@ void SetLastError(const std::string& text) {
     lastError = text;
 }
 
-// The video subsystem is counted by SDL; each user holds one count.
+// The video subsystem is counted by SDL; each user holds one count. The
+// headless option must win over a driver named in the environment, and must
+// not stay behind for a later start that is not headless.
 bool StartVideo(bool headless) {
     if (headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) {
         SetLastError(std::string("the video system did not start: ") + SDL_GetError());
-        return false;
     }
-    return true;
+    if (headless) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    return started;
 }
 
 void StopVideo() {

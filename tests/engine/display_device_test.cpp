@@ -230,6 +230,30 @@ TEST(DisplayDeviceRetry, GivesUpWhenASurfaceCannotBeRestoredOrStaysBusy) {
     EXPECT_EQ(tries, DisplayDevice::MaxTries);
 }
 
+TEST(DisplayDeviceRetry, ALostSurfaceTheDeviceCannotRestoreIsNotTriedAgain) {
+    DisplayDevice device;
+    auto target = device.CreateSurface(2, 2);
+    auto stranger = VideoSurface::Create(2, 2);  // not the device's
+    stranger->SimulateLost();
+    int tries = 0;
+    EXPECT_EQ(device.RepeatWhileBusy([&] {
+        ++tries;
+        return device.Blit(target.get(), 0, 0, stranger.get(), nullptr, 0);
+    }),
+              DrawSurfaceLost);
+    EXPECT_EQ(tries, 1);
+    EXPECT_FALSE(device.CheckResult(DrawSurfaceLost)) << "nothing was restored";
+
+    std::unique_ptr<VideoSurface> orphan;
+    {
+        DisplayDevice gone;
+        orphan = gone.CreateSurface(2, 2);
+    }
+    orphan->SimulateLost();
+    EXPECT_EQ(device.Blit(target.get(), 0, 0, orphan.get(), nullptr, 0), DrawSurfaceLost);
+    EXPECT_FALSE(device.CheckResult(DrawSurfaceLost)) << "its device is gone";
+}
+
 TEST(DisplayDevice, SurfacesMayOutliveTheDevice) {
     std::unique_ptr<VideoSurface> survivor;
     {
@@ -241,18 +265,6 @@ TEST(DisplayDevice, SurfacesMayOutliveTheDevice) {
     }
     EXPECT_EQ(survivor->GetDisplayDevice(), nullptr);
     EXPECT_EQ(survivor->Fill(nullptr, test::Red), 1);
-}
-
-TEST(DisplayDevice, HoldsTheOptionBytesAndTheFade) {
-    DisplayDevice device;
-    for (const std::uint8_t option : device.options) {
-        EXPECT_EQ(option, 0);
-    }
-    device.options[3] = 1;
-    device.optionChanged = 1;
-    EXPECT_EQ(device.options[3], 1);
-    EXPECT_EQ(device.fadeOn, 0);
-    EXPECT_EQ(device.fadeLevel, 0);
 }
 
 }  // namespace

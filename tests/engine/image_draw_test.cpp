@@ -182,19 +182,24 @@ TEST(ImageDraw, TintGreyAndWarmChangeEachColour) {
 TEST(ImageDraw, HalfTransparentAndBlendedImagesMixWithTheSurface) {
     const auto image = ImageFromArt({"1.1"});
     const Palette palette = test::TestPalette();
-    auto half = BlankSurface(3, 1, 'B');
-    half->DrawImage(image.View(), palette, 0, 0, nullptr,
-                    ImageDraw{DrawFlagColourKey | DrawFlagHalfTransparent});
-    EXPECT_EQ(half->GetPixel(0, 0), 0x7F007Fu);
-    EXPECT_EQ(half->GetPixel(1, 0), 0x0000FFu) << "index 0 stays transparent";
-    auto blended = BlankSurface(3, 1, 'B');
-    blended->DrawImage(image.View(), palette, 0, 0, nullptr,
-                       ImageDraw{DrawFlagColourKey | DrawFlagBlend, 0, 64});
-    EXPECT_EQ(blended->GetPixel(0, 0), 0xBF003Fu) << "level 64: a quarter of the surface";
-    auto full = BlankSurface(3, 1, 'B');
-    full->DrawImage(image.View(), palette, 0, 0, nullptr,
-                    ImageDraw{DrawFlagColourKey | DrawFlagBlend, 0, 255});
-    EXPECT_EQ(full->GetPixel(0, 0), 0x0000FFu) << "level 255 leaves the surface";
+    struct Case {
+        const char* what;
+        ImageDraw how;
+        Pixel mixed;
+    } cases[] = {
+        {"half", {DrawFlagColourKey | DrawFlagHalfTransparent}, 0x7F007Fu},
+        {"level 64: a quarter of the surface", {DrawFlagColourKey | DrawFlagBlend, 0, 64}, 0xBF003Fu},
+        {"level 255 leaves the surface", {DrawFlagColourKey | DrawFlagBlend, 0, 255}, 0x0000FFu},
+        {"half wins over a blend",
+         {DrawFlagColourKey | DrawFlagHalfTransparent | DrawFlagBlend, 0, 255},
+         0x7F007Fu},
+    };
+    for (const Case& c : cases) {
+        auto surface = BlankSurface(3, 1, 'B');
+        surface->DrawImage(image.View(), palette, 0, 0, nullptr, c.how);
+        EXPECT_EQ(surface->GetPixel(0, 0), c.mixed) << c.what;
+        EXPECT_EQ(surface->GetPixel(1, 0), 0x0000FFu) << c.what << ": index 0 stays transparent";
+    }
 }
 
 TEST(ImageDraw, SmallAndLargeImagesShadeTheirColoursAlike) {

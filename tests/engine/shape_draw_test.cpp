@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "engine/polygon.h"
 #include "engine/raster.h"
@@ -83,6 +84,58 @@ TEST(Ellipse, IsClippedAndSurvivesHostileCentresAndRadii) {
     auto arc = BlankSurface(4, 4);
     arc->DrawEllipse({-1000000, 1}, {1000002, 1000002}, nullptr, test::Red);
     EXPECT_EQ(Art(*arc), (std::vector<std::string>{"..R.", "..R.", "..R.", "..R."}));
+}
+
+// The oracle of ellipses: the pixels with 4x²b² + 4y²a² <= a²b² about the
+// centre (a = 2rx + 1, b = 2ry + 1) fill it, and those of them with a
+// neighbour left, right, above or below outside it are its outline.
+bool InEllipse(std::int64_t x, std::int64_t y, std::int64_t rx, std::int64_t ry) {
+    const std::int64_t a = 2 * rx + 1;
+    const std::int64_t b = 2 * ry + 1;
+    return 4 * x * x * b * b + 4 * y * y * a * a <= a * a * b * b;
+}
+
+bool OnEllipseOutline(std::int64_t x, std::int64_t y, std::int64_t rx, std::int64_t ry) {
+    return InEllipse(x, y, rx, ry) && (!InEllipse(x - 1, y, rx, ry) || !InEllipse(x + 1, y, rx, ry) ||
+                                       !InEllipse(x, y - 1, rx, ry) || !InEllipse(x, y + 1, rx, ry));
+}
+
+TEST(Ellipse, FillAndOutlineMatchTheOracleAtEveryEdgeOfTheClip) {
+    constexpr std::int32_t Width = 11;
+    constexpr std::int32_t Height = 9;
+    const Rect clip{1, 2, 9, 8};
+    const Point lock{-1, 1};  // the frame's origin on the canvas
+    for (std::int32_t rx = 0; rx <= 6; ++rx) {
+        for (std::int32_t ry = 0; ry <= 5; ++ry) {
+            for (std::int32_t cy = -6; cy <= Height + 6; ++cy) {
+                for (std::int32_t cx = -7; cx <= Width + 7; ++cx) {
+                    std::vector<Pixel> filled(static_cast<std::size_t>(Width * Height), 0);
+                    std::vector<Pixel> outlined(filled.size(), 0);
+                    const Pen pen{0x80, PenMode::Half, 0};  // a pixel drawn twice would show
+                    FillEllipse(
+                        MakeDrawFrame({filled.data(), Width, Height, Width}, lock.x, lock.y, clip, nullptr),
+                        cx, cy, rx, ry, pen);
+                    DrawEllipseOutline(
+                        MakeDrawFrame({outlined.data(), Width, Height, Width}, lock.x, lock.y, clip, nullptr),
+                        cx, cy, rx, ry, pen);
+                    for (std::int32_t y = 0; y < Height; ++y) {
+                        for (std::int32_t x = 0; x < Width; ++x) {
+                            const std::int64_t dx = x - lock.x - cx;
+                            const std::int64_t dy = y - lock.y - cy;
+                            const bool shown = clip.Contains({x, y});
+                            const std::size_t at = static_cast<std::size_t>(y * Width + x);
+                            ASSERT_EQ(filled[at], shown && InEllipse(dx, dy, rx, ry) ? 0x40u : 0u)
+                                << "fill r " << rx << "," << ry << " centre " << cx << "," << cy << " at "
+                                << x << "," << y;
+                            ASSERT_EQ(outlined[at], shown && OnEllipseOutline(dx, dy, rx, ry) ? 0x40u : 0u)
+                                << "outline r " << rx << "," << ry << " centre " << cx << "," << cy << " at "
+                                << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 std::vector<std::string> FillArt(std::int32_t width, std::int32_t height, const std::vector<Point>& points,
@@ -178,6 +231,75 @@ TEST(PolygonFill, HostileVerticesStayOnTheSurface) {
                                    }));
     const std::vector<Point> far = {{INT_MAX - 2, INT_MAX - 2}, {INT_MAX, INT_MAX - 2}, {INT_MAX, INT_MAX}};
     EXPECT_EQ(FillArt(5, 4, far), BlankArt(5, 4));
+}
+
+// The oracle of both fill rules: a pixel is inside when the crossings of
+// the outline at or left of its centre (x + 0.5, y + 0.5) make an odd count
+// (even-odd) or a winding other than 0 (non-zero).
+bool InsideByOracle(const std::vector<Point>& points, std::int64_t x, std::int64_t y, FillRule rule) {
+    std::int32_t crossings = 0;
+    std::int32_t winding = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % points.size()];
+        const Point& low = a.y < b.y ? a : b;
+        const Point& high = a.y < b.y ? b : a;
+        if (a.y == b.y || y < low.y || y >= high.y) {
+            continue;
+        }
+        // The crossing at y + 0.5 lies at or left of x + 0.5.
+        const __int128 height = static_cast<__int128>(high.y) - low.y;
+        const __int128 along = (2 * static_cast<__int128>(y) + 1 - 2 * static_cast<__int128>(low.y)) *
+                               (static_cast<__int128>(high.x) - low.x);
+        if (2 * static_cast<__int128>(low.x) * height + along <=
+            (2 * static_cast<__int128>(x) + 1) * height) {
+            ++crossings;
+            winding += a.y < b.y ? 1 : -1;
+        }
+    }
+    return rule == FillRule::EvenOdd ? (crossings % 2) != 0 : winding != 0;
+}
+
+TEST(PolygonFill, RandomOutlinesFillAsTheOracleSaysWithEitherRule) {
+    // Convex, concave, self-crossing, with repeated points and horizontal
+    // runs, reaching past every edge of the canvas and of the clip.
+    std::mt19937 random(2024);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    constexpr std::int32_t Width = 12;
+    constexpr std::int32_t Height = 9;
+    const Rect clip{2, 1, 10, 8};
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Point> points(static_cast<std::size_t>(pick(3, 9)));
+        for (Point& point : points) {
+            point = {pick(-4, Width + 4), pick(-4, Height + 4)};
+        }
+        if (round % 5 == 0) {
+            points[1].y = points[0].y;  // a horizontal edge
+        }
+        if (round % 7 == 0) {
+            points[2] = points[1];  // a repeated point
+        }
+        const std::int32_t offsetX = round % 3 - 1;
+        const std::int32_t offsetY = round % 4 - 2;
+        for (const FillRule rule : {FillRule::EvenOdd, FillRule::NonZero}) {
+            std::vector<Pixel> pixels(static_cast<std::size_t>(Width * Height), 0);
+            const PixelCanvas canvas{pixels.data(), Width, Height, Width};
+            const DrawFrame frame = MakeDrawFrame(canvas, offsetX, offsetY, clip, nullptr);
+            FillPolygon(frame, points.data(), static_cast<std::int32_t>(points.size()), rule,
+                        Pen{0x80, PenMode::Half, 0});  // half: a pixel filled twice would show
+            for (std::int32_t y = 0; y < Height; ++y) {
+                for (std::int32_t x = 0; x < Width; ++x) {
+                    const bool inClip = clip.Contains({x, y});
+                    const Pixel expected =
+                        inClip && InsideByOracle(points, x - offsetX, y - offsetY, rule) ? 0x40 : 0;
+                    ASSERT_EQ(pixels[static_cast<std::size_t>(y * Width + x)], expected)
+                        << "round " << round << " rule " << static_cast<int>(rule) << " at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(PolygonOutline, DrawsTheClosedOutline) {

@@ -81,6 +81,7 @@ TEST_F(SpriteBufferTest, APlacedSpriteOffTheClipIsRefusedAtItsLock) {
     const Rect sprite{0, 0, 4, 4};
     EXPECT_EQ(frame_->PrepareSprite(sprite, DrawFlagPlaced, {20, 3}, {2, 2}, clip), 0);
     EXPECT_EQ(buffer_.Lock(sprite, 0), 0);
+    EXPECT_EQ(buffer_.Lock(sprite, 0), 1) << "the refusal holds for one lock, not for every later one";
     EXPECT_EQ(frame_->PrepareSprite(sprite, DrawFlagPlaced, {11, 3}, {2, 2}, clip), 1) << "one column shows";
     EXPECT_EQ(buffer_.Lock(sprite, 0), 1);
     EXPECT_EQ(frame_->PrepareSprite(sprite, 0, {20, 3}, {2, 2}, clip), 1) << "not placed: never refused";

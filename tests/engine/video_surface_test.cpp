@@ -159,16 +159,24 @@ TEST(VideoSurface, ALostSurfaceDrawsNothingUntilRestored) {
 }
 
 TEST(VideoSurface, FillAtALevelMixesTheColourWithWhatIsUnder) {
-    auto surface = BlankSurface(3, 1, 'B');
-    const Rect first{0, 0, 1, 1};
-    const Rect second{1, 0, 2, 1};
-    const Rect third{2, 0, 3, 1};
-    EXPECT_EQ(surface->FillRect(&first, test::Red, 0), 1);
-    EXPECT_EQ(surface->FillRect(&second, test::Red, 255), 1);
-    EXPECT_EQ(surface->FillRect(&third, test::Red, 128), 1);
-    EXPECT_EQ(surface->GetPixel(0, 0), 0xFF0000u) << "level 0 covers";
-    EXPECT_EQ(surface->GetPixel(1, 0), 0x0000FFu) << "level 255 leaves the surface";
-    EXPECT_EQ(surface->GetPixel(2, 0), 0x7E0080u) << "level 128 keeps 129/256 of the surface";
+    struct Case {
+        std::uint8_t level;
+        Pixel expected;
+        const char* what;
+    } cases[] = {
+        {0, 0xFF0000u, "level 0 covers"},
+        {255, 0x0000FFu, "level 255 leaves the surface"},
+        {128, 0x7E0080u, "level 128 keeps 129/256 of the surface"},
+        {64, 0xBF003Fu, "level 64 keeps a quarter"},
+    };
+    for (const Case& c : cases) {
+        auto surface = BlankSurface(3, 2, 'B');
+        const Rect middle{1, 0, 2, 1};
+        EXPECT_EQ(surface->FillRect(&middle, test::Red, c.level), 1);
+        EXPECT_EQ(surface->GetPixel(1, 0), c.expected) << c.what;
+        EXPECT_EQ(surface->GetPixel(0, 0), 0x0000FFu) << "left of the rectangle";
+        EXPECT_EQ(surface->GetPixel(1, 1), 0x0000FFu) << "below the rectangle";
+    }
 }
 
 TEST(VideoSurface, RectangleOutlinePassesThroughBothCorners) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace wf::platform {
@@ -88,6 +90,46 @@ TEST(Window, RefusesBadFramesAndSizes) {
     EXPECT_FALSE(window->Present(frame.data(), 4, -1, 16));
     EXPECT_FALSE(window->Present(frame.data(), 4, 4, 12)) << "a pitch shorter than a row";
     window->SetTitle("renamed");
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadValue_ = old != nullptr;
+        if (hadValue_) {
+            oldValue_ = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (hadValue_) {
+            setenv(name_.c_str(), oldValue_.c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+
+private:
+    std::string name_;
+    std::string oldValue_;
+    bool hadValue_ = false;
+};
+
+TEST(Window, TheHeadlessOptionWinsOverTheDriverOfTheEnvironment) {
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", "no-such-driver");
+    auto window = Window::Open("test", 4, 4, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    const auto frame = Frame(4, 4, 4);
+    EXPECT_TRUE(window->Present(frame.data(), 4, 4, 16)) << GetLastWindowError();
+    window.reset();
+    DesktopMode mode;
+    EXPECT_TRUE(GetDesktopMode(mode, true)) << GetLastWindowError();
+
+    // Without the option the environment's driver is asked for again.
+    EXPECT_FALSE(GetDesktopMode(mode, false));
+    EXPECT_EQ(Window::Open("test", 4, 4, WindowOptions{}), nullptr);
 }
 
 TEST(Window, ReportsTheDesktopMode) {
