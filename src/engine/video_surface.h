@@ -219,9 +219,10 @@ public:
     // cursor stays as it was.
     int LoadCursorSprite(Sprite* sprite, const ResourceName& name, std::int32_t animated, std::int32_t frame);
     // Draws the cursor sprite at the pointer position (frame positions),
-    // clipped: the cursor's frame when one was given (not -1), otherwise the
-    // sprite's own; dimmed by CursorDimmedFlags. 1 when a cursor was drawn;
-    // 0 when none is shown or it could not be drawn.
+    // clipped, while cursorShown is set: the cursor's frame when one was
+    // given (not -1; it is set on the sprite), otherwise the sprite's own;
+    // dimmed by the CursorDimmedFlags of cursorFlags with the sprite's tint.
+    // 1 when a cursor was drawn; 0 when none is shown or it could not be drawn.
     int DrawCursor(std::int32_t x, std::int32_t y, const platform::Rect* clip);
 
     // Used by DisplayDevice: the lost and busy answers of one operation.

@@ -52,6 +52,9 @@ protected:
         renderer_.SetTile(&tiles_[0]);
     }
     void TearDown() override {
+        for (TileResource& tile : tiles_) {
+            tile.Discard();  // reports a demand left outstanding
+        }
         EXPECT_EQ(CountReports(ReportKind::Assertion), 0) << "every demand was released";
         MediaTest::TearDown();
     }
