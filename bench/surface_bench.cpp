@@ -1,6 +1,7 @@
 // Drawing a screen of opaque 64 x 64 tiles (the per-frame copy of cached tile
-// surfaces, and the rendering of palette-indexed tiles), each measured
-// beside memcpy of the same bytes in the same run; 500 clipped
+// surfaces, the rendering of palette-indexed tiles, and the same through the
+// tile renderer from a tile set, alone and with an overlay tile), each
+// measured beside memcpy of the same bytes in the same run; 500 clipped
 // palette-indexed sprites per frame; and a polygon of many vertices.
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,13 @@
 #include "engine/display_device.h"
 #include "engine/draw_flags.h"
 #include "engine/pixel.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "engine/tile_renderer.h"
+#include "engine/tile_resource.h"
 #include "engine/video_surface.h"
+#include "support/resource_folder_builder.h"
+#include "support/tile_set_writer.h"
 
 namespace {
 
@@ -155,6 +162,61 @@ void BM_IndexedTilesToScreen(benchmark::State& state) {
 BENCHMARK(BM_IndexedTilesToScreen)
     ->Args({640, 480})
     ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The tile renderer's path: each tile of the screen demanded from a tile set
+// and drawn opaque (argument 2 = 0), or with an overlay tile colour-keyed
+// over it (1), beside memcpy of the frame's bytes.
+void BM_TileRendererToScreen(benchmark::State& state) {
+    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+    const bool overlay = state.range(2) != 0;
+    wf::test::ResourceFolderBuilder folder;
+    wf::test::TileSpec cover = wf::test::MakeTile(9);
+    for (std::size_t i = 0; i < cover.pixels.size(); ++i) {
+        cover.pixels[i] = (i % 3) == 0 ? cover.pixels[i] : 0;  // two thirds see-through
+    }
+    folder.Write("BENCH", wf::ResourceType::TileSet,
+                 wf::test::WriteTileSet({wf::test::MakeTile(1), wf::test::MakeTile(2), cover}));
+    wf::ResourceManager manager;
+    manager.AddFolder(folder.Path(), 0);
+    wf::SetActiveResourceManager(&manager);
+    wf::TileResource tiles[3];
+    for (int i = 0; i < 3; ++i) {
+        tiles[i].SetName(wf::ResourceName("BENCH"));
+        tiles[i].SetIndex(i);
+        tiles[i].Hold();
+    }
+    auto frame = wf::VideoSurface::Create(screen.width, screen.height);
+    wf::TileRenderer renderer;
+    const std::vector<Pixel> tileBytes(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
+    MeasureBesideMemcpy(
+        state, screen,
+        [&] {
+            int next = 0;
+            for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+                for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                    renderer.SetTile(&tiles[next++ & 1]);
+                    if (overlay) {
+                        renderer.DrawTileOver(frame.get(), tx, ty, &tiles[2]);
+                    } else {
+                        renderer.DrawTile(frame.get(), tx, ty);
+                    }
+                }
+            }
+        },
+        [&] { MemcpyTileRows(screen, frame->GetPixels(), [&](int) { return tileBytes.data(); }); });
+    for (wf::TileResource& tile : tiles) {
+        tile.Unhold();
+        tile.Discard();
+    }
+    wf::SetActiveResourceManager(nullptr);
+}
+BENCHMARK(BM_TileRendererToScreen)
+    ->Args({640, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({640, 480, 1})
+    ->Args({1920, 1080, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -28,8 +28,11 @@
 #include "engine/indexed_image.h"
 #include "engine/resource_binding.h"
 #include "engine/resource_name.h"
+#include "platform/rect.h"
 
 namespace wf {
+
+class VideoSurface;
 
 class BitmapRef {
 public:
@@ -95,6 +98,13 @@ public:
     // The colour table of a 4- or 8-bit bitmap, or null.
     const Palette* GetPalette() const;
     BitmapView GetView() const;
+    // Draws the bitmap opaque with its top-left corner at (x, y) of the
+    // surface, only its part `rect` (bitmap positions; null: all of it).
+    // Demands the resource for the draw. Nonzero on success; 0, drawing
+    // nothing, without a surface or a picture, or on a lost surface
+    // (picture_draw.cpp).
+    int DrawToSurface(VideoSurface* surface, std::int32_t x, std::int32_t y,
+                      const platform::Rect* rect) const;
 
 private:
     const DecodedBitmap* Decoded() const;

@@ -81,6 +81,11 @@ public:
     Colour GetTextColor() const { return textColour_.load(std::memory_order_relaxed); }
     Colour GetSecondColor() const { return secondColour_.load(std::memory_order_relaxed); }
     bool HasColors() const { return recoloured_.load(std::memory_order_relaxed); }
+    // The tint the glyphs take when a text draw's flags ask for one
+    // (DrawFlagTint): a disabled control greys its text with it. White (no
+    // change) until set.
+    void SetTint(Colour tint) { tint_.store(tint & 0x00FFFFFFu, std::memory_order_relaxed); }
+    Colour GetTint() const { return tint_.load(std::memory_order_relaxed); }
 
     // The width of a text in pixels: the sum of its characters' advances.
     std::int32_t GetTextWidth(std::string_view text, int flag) const;
@@ -123,6 +128,7 @@ private:
     std::atomic<Colour> textColour_{0xFFFFFFu};
     std::atomic<Colour> secondColour_{0u};
     std::atomic<bool> recoloured_{false};
+    std::atomic<Colour> tint_{0xFFFFFFu};
 };
 
 }  // namespace wf

@@ -4,8 +4,8 @@
 // control pictures, screens). A picture file is a BMP like a bitmap's
 // (bmp_reader.h); PictureResource is its resource class, Picture the member
 // that binds one through a PictureRef holder (image_ref.h) and answers its
-// size and pixels. Drawing it belongs to the surfaces, which take the view
-// answered here.
+// size and pixels, and draws it (picture_draw.cpp) through the surfaces'
+// image drawing.
 //
 // A picture member has a double-size flag: with it set the picture is drawn
 // at twice its size, and GetSize answers the size as drawn.
@@ -16,8 +16,11 @@
 #include "engine/bitmap_resource.h"
 #include "engine/image_ref.h"
 #include "engine/resource_name.h"
+#include "platform/rect.h"
 
 namespace wf {
+
+class VideoSurface;
 
 class PictureResource : public BitmapResource {
 public:
@@ -59,6 +62,17 @@ public:
     // The pixels, while the picture resource is demanded (the view is valid
     // until the demand is released); an empty view otherwise.
     PictureView GetView() const;
+
+    // Draws the picture with its top-left corner at (x, y) of the surface
+    // (null: the active surface, active_video_surface.h), only where it lies
+    // inside `part` (picture positions as drawn, null: all of it) and inside
+    // `clip` (frame positions, null: the frame). The flags are the image
+    // drawing flags (0: opaque; DrawFlagColourKey leaves index 0 out of a
+    // palette picture). Demands the picture for the draw. Nonzero on success
+    // (also when nothing lies inside); 0, drawing nothing, without a picture,
+    // without a surface, or on a lost surface.
+    int Draw(VideoSurface* surface, std::int32_t x, std::int32_t y, const platform::Rect* part,
+             const platform::Rect* clip, std::uint32_t flags) const;
 
 private:
     PictureRef holder_;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/display_device.h"
@@ -21,6 +22,9 @@
 #include "platform/rect.h"
 
 namespace wf {
+
+class Font;
+class Sprite;
 
 class ScreenVideo {
 public:
@@ -103,6 +107,25 @@ public:
                           std::int32_t y, const ImageDraw& how) {
         return spriteBuffer_.DrawImage(image, palette, x, y, how);
     }
+    // A sprite's current frame drawn into the locked sprite by its hot spot
+    // (sprite_draw.h): the point (x, y) of the buffer is where the hot spot
+    // goes. The flags are the caller's with the sprite's own added;
+    // DrawFlagTint takes the sprite's tint, DrawFlagMirrorX/Y mirror it
+    // about the hot spot, DrawFlagBlend keeps `value` as the level for the
+    // copy to the frame. Nonzero on success; 0, drawing nothing, when the
+    // sprite has no frame to show or the buffer is not locked
+    // (sprite_draw.cpp).
+    int DrawSpriteImage(Sprite& sprite, std::int32_t x, std::int32_t y, std::uint32_t flags,
+                        std::uint8_t value);
+    // The same without the tint, whatever the flags ask.
+    int DrawSpriteImageUntinted(Sprite& sprite, std::int32_t x, std::int32_t y, std::uint32_t flags,
+                                std::uint8_t value);
+    // One line of text into the locked sprite, its pen starting at x and its
+    // baseline at y, clipped to `clip` (buffer positions; null: the sprite),
+    // as VideoSurface::DrawText draws it (text_draw.cpp). The last value is
+    // accepted and not needed.
+    int DrawTextInSprite(const Font& font, std::string_view text, std::int32_t x, std::int32_t y,
+                         const platform::Rect* clip, std::uint32_t flags, std::int32_t value);
     int UnlockSprite(std::uint32_t flags, const platform::Rect* fogRect, platform::Point fogPoint) {
         return spriteBuffer_.Unlock(flags, fogRect, fogPoint);
     }

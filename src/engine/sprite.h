@@ -32,6 +32,8 @@
 
 namespace wf {
 
+class VideoSurface;
+
 // A frame's record as Sprite::GetFrameInfo fills it.
 #pragma pack(push, 1)
 struct FrameInfo {
@@ -149,6 +151,16 @@ public:
     // demanded (ScopedFrameView demands it); false and an empty view when it
     // is not, when there is no frame, or when its pixels cannot be had.
     virtual bool GetFrameView(SpriteFrameView& out);
+
+    // Draws the current frame on a surface at a point (sprite_draw.h has the
+    // placement rule), clipped to `clip` (frame positions; null: the
+    // frame). The draw flags are the caller's `flags` with this sprite's own
+    // (SetDrawFlags) added; index 0 is always transparent. Demands the
+    // drawn set for the draw. Nonzero on success; 0, drawing nothing, when
+    // there is no frame to show or the surface cannot be drawn on. Sprites
+    // that compose their picture from several frames (the tooltip) override it.
+    virtual int Draw(VideoSurface& surface, std::int32_t x, std::int32_t y, const platform::Rect* clip,
+                     std::uint32_t flags);
 
 private:
     // The index the sprite answers from (refreshed when a holder was

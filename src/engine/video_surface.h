@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/draw_flags.h"
 #include "engine/draw_result.h"
@@ -35,7 +36,9 @@ class Window;
 }
 
 class DisplayDevice;
+class Font;
 class Particle;
+class ResourceName;
 class Sprite;
 class SpriteWorkBuffer;
 
@@ -183,6 +186,45 @@ public:
     std::uint32_t cursorFlags = 0;  // bits 0xA0000: a dimmed cursor
     std::uint8_t cursorShown = 0;
 
+    // Drawing the engine's media through DrawImage (sprite_draw.cpp,
+    // text_draw.cpp, cursor_draw.cpp).
+    //
+    // The sprite's current frame at (x, y) by its own drawing operation
+    // (Sprite::Draw): nonzero on success, 0 when nothing could be drawn (no
+    // frame to show, a lost surface). The last value is accepted and not needed.
+    int DrawSprite(Sprite& sprite, std::int32_t x, std::int32_t y, const platform::Rect* clip,
+                   std::uint32_t flags, std::int32_t flag);
+    // One line of text with its pen starting at x and its baseline at y, in
+    // the font's colours (Font::GetPalette), clipped. Flags: DrawFlagTint
+    // takes the font's tint (Font::SetTint), DrawFlagGrey and DrawFlagWarm
+    // shade it, the blends mix it; mirroring is ignored. Two-byte characters
+    // are laid out whole. Nonzero on success; 0, drawing nothing, for a font
+    // without a face or a lost surface. The last value is accepted and not needed.
+    int DrawText(const Font& font, std::string_view text, std::int32_t x, std::int32_t y,
+                 const platform::Rect* clip, std::uint32_t flags, std::int32_t flag);
+    // A status text in one colour, the top of its line at y, on the frame:
+    // with the given font, or with the screen font when it is null. 0 when
+    // there is no font with a face to draw with.
+    int DrawScreenText(const Font* font, std::string_view text, std::int32_t x, std::int32_t y,
+                       Colour colour);
+    // The font of DrawScreenText without a font (not owned; null: none).
+    void SetScreenFont(const Font* font) { screenFont_ = font; }
+    const Font* GetScreenFont() const { return screenFont_; }
+
+    // The cursor bits of cursorFlags that dim it: drawn grey and tinted.
+    static constexpr std::uint32_t CursorDimmedFlags = DrawFlagGrey | DrawFlagTint;
+    // Binds the sprite to the image sets of that name (kept, in the sprite's
+    // own size) and, when it has a frame to show in its sequence, makes it
+    // the cursor (SetCursorSprite) and shows it: 1. Otherwise 0 and the
+    // cursor stays as it was.
+    int LoadCursorSprite(Sprite* sprite, const ResourceName& name, std::int32_t animated, std::int32_t frame);
+    // Draws the cursor sprite at the pointer position (frame positions),
+    // clipped, while cursorShown is set: the cursor's frame when one was
+    // given (not -1; it is set on the sprite), otherwise the sprite's own;
+    // dimmed by the CursorDimmedFlags of cursorFlags with the sprite's tint.
+    // 1 when a cursor was drawn; 0 when none is shown or it could not be drawn.
+    int DrawCursor(std::int32_t x, std::int32_t y, const platform::Rect* clip);
+
     // Used by DisplayDevice: the lost and busy answers of one operation.
     DrawResult BeginOperation();
 
@@ -212,6 +254,7 @@ private:
     Sprite* cursorSprite_ = nullptr;
     std::int32_t cursorAnimated_ = 0;
     std::int32_t cursorFrame_ = -1;
+    const Font* screenFont_ = nullptr;
 };
 
 }  // namespace wf

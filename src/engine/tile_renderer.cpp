@@ -1,0 +1,127 @@
+#include "engine/tile_renderer.h"
+
+#include <algorithm>
+
+#include "engine/tile_resource.h"
+#include "engine/tile_set_resource.h"
+#include "engine/video_surface.h"
+
+namespace wf {
+namespace {
+
+// The flags a tile render takes over from its caller.
+constexpr std::uint32_t TileDrawFlags =
+    DrawFlagBlend | DrawFlagHalfTransparent | DrawFlagTint | DrawFlagGrey | DrawFlagWarm;
+
+// A tile demanded for one draw, its view cut to the source rectangle.
+class DemandedTile {
+public:
+    DemandedTile(TileResource* tile, const platform::Rect* source) : tile_(tile) {
+        if (tile_ == nullptr || !tile_->Demand() || !tile_->GetTileView(view_) || view_.IsEmpty()) {
+            view_ = TileView{};
+            return;
+        }
+        if (source == nullptr) {
+            return;
+        }
+        const std::int64_t left = std::max<std::int64_t>(source->left, 0);
+        const std::int64_t top = std::max<std::int64_t>(source->top, 0);
+        const std::int64_t right = std::min<std::int64_t>(source->right, view_.image.width);
+        const std::int64_t bottom = std::min<std::int64_t>(source->bottom, view_.image.height);
+        if (left >= right || top >= bottom) {
+            cutAway_ = true;
+            return;
+        }
+        view_.image.pixels += top * view_.image.pitch + left;
+        view_.image.width = static_cast<std::int32_t>(right - left);
+        view_.image.height = static_cast<std::int32_t>(bottom - top);
+        // A source reaching left of or above the tile moves what is left.
+        shiftX_ = static_cast<std::int32_t>(left - source->left);
+        shiftY_ = static_cast<std::int32_t>(top - source->top);
+    }
+    ~DemandedTile() {
+        if (tile_ != nullptr) {
+            tile_->Release();
+        }
+    }
+    DemandedTile(const DemandedTile&) = delete;
+    DemandedTile& operator=(const DemandedTile&) = delete;
+
+    bool IsPresent() const { return !view_.IsEmpty(); }
+    // Present, but the source rectangle leaves nothing of it.
+    bool IsCutAway() const { return cutAway_; }
+    int Draw(VideoSurface& target, std::int32_t x, std::int32_t y, const ImageDraw& how) const {
+        return target.DrawImage(view_.image, *view_.palette, x + shiftX_, y + shiftY_, nullptr, how);
+    }
+
+private:
+    TileResource* tile_;
+    TileView view_;
+    bool cutAway_ = false;
+    std::int32_t shiftX_ = 0;
+    std::int32_t shiftY_ = 0;
+};
+
+ImageDraw TileDraw(std::uint32_t flags, Colour tint) {
+    ImageDraw how;
+    how.flags = flags & TileDrawFlags;
+    how.tint = tint;
+    return how;
+}
+
+}  // namespace
+
+void TileRenderer::Reset() {
+    tile_ = nullptr;
+    renderValue_ = 0;
+}
+
+int TileRenderer::DrawTile(VideoSurface* target, std::int32_t x, std::int32_t y, const platform::Rect* source,
+                           std::uint32_t flags, Colour tint) {
+    const DemandedTile tile(tile_, source);
+    if (target == nullptr || !tile.IsPresent()) {
+        return 0;
+    }
+    if (tile.IsCutAway()) {
+        return target->IsLost() ? 0 : 1;
+    }
+    return tile.Draw(*target, x, y, TileDraw(flags, tint));
+}
+
+int TileRenderer::DrawTileOver(VideoSurface* target, std::int32_t x, std::int32_t y, TileResource* overlay,
+                               const platform::Rect* source, std::uint32_t flags, Colour tint) {
+    const DemandedTile tile(tile_, source);
+    const DemandedTile over(overlay, source);
+    if (target == nullptr || !tile.IsPresent() || !over.IsPresent()) {
+        return 0;
+    }
+    if (tile.IsCutAway()) {
+        return target->IsLost() ? 0 : 1;
+    }
+    const ImageDraw how = TileDraw(flags, tint);
+    ImageDraw keyed = how;
+    keyed.flags |= DrawFlagColourKey;
+    return tile.Draw(*target, x, y, how) != 0 && over.Draw(*target, x, y, keyed) != 0 ? 1 : 0;
+}
+
+int TileRenderer::DrawTileBlend(VideoSurface* target, std::int32_t x, std::int32_t y,
+                                const platform::Rect* source, TileResource* second, std::uint8_t level,
+                                std::uint32_t flags) {
+    const DemandedTile tile(tile_, source);
+    const DemandedTile other(second, source);
+    if (target == nullptr || !tile.IsPresent() || !other.IsPresent()) {
+        return 0;
+    }
+    if (tile.IsCutAway()) {
+        return target->IsLost() ? 0 : 1;
+    }
+    // The second tile goes down first; the tile over it at the level, which
+    // at 0 keeps the tile and at 255 what is under it.
+    const ImageDraw under = TileDraw(flags & ~(DrawFlagBlend | DrawFlagHalfTransparent), 0xFFFFFF);
+    ImageDraw over = under;
+    over.flags |= DrawFlagBlend;
+    over.level = level;
+    return other.Draw(*target, x, y, under) != 0 && tile.Draw(*target, x, y, over) != 0 ? 1 : 0;
+}
+
+}  // namespace wf

@@ -1,0 +1,166 @@
+// The tile renderer: tiles drawn opaque, overlay tiles colour-keyed over
+// them, two tiles blended, tinted when the flags ask, a source part placed
+// at the point, and nothing drawn for a tile that cannot be had.
+
+#include "engine/tile_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw_fixture.h"
+#include "engine/tile_resource.h"
+#include "support/tile_set_writer.h"
+
+namespace wf {
+namespace {
+
+using platform::Rect;
+using test::Art;
+using test::BlankSurface;
+using Rows = std::vector<std::string>;
+
+constexpr std::int32_t Size = 64;
+
+// "TILES": tile 0 red with a black first column (index 0) below its top
+// row, tile 1 an overlay with a white top row and index 0 elsewhere, tile 2
+// blue.
+test::TileSpec Tile(std::uint8_t fill, std::uint8_t firstColumn, std::uint8_t topRow) {
+    test::TileSpec tile;
+    tile.palette = test::TestColours();
+    tile.pixels.assign(Size * Size, fill);
+    for (std::int32_t y = 0; y < Size; ++y) {
+        tile.pixels[static_cast<std::size_t>(y * Size)] = firstColumn;
+    }
+    for (std::int32_t x = 0; x < Size; ++x) {
+        tile.pixels[static_cast<std::size_t>(x)] = topRow;
+    }
+    return tile;
+}
+
+class TileRendererTest : public test::MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        Write("TILES", ResourceType::TileSet,
+              test::WriteTileSet({Tile(1, 0, 1), Tile(0, 0, 4), Tile(3, 3, 3)}));
+        for (std::int32_t i = 0; i < 3; ++i) {
+            tiles_[i].SetName(ResourceName("TILES"));
+            tiles_[i].SetIndex(i);
+        }
+        renderer_.SetTile(&tiles_[0]);
+    }
+    void TearDown() override {
+        for (TileResource& tile : tiles_) {
+            tile.Discard();  // reports a demand left outstanding
+        }
+        EXPECT_EQ(CountReports(ReportKind::Assertion), 0) << "every demand was released";
+        MediaTest::TearDown();
+    }
+
+    TileResource tiles_[3];
+    TileRenderer renderer_;
+};
+
+TEST_F(TileRendererTest, ATileIsDrawnOpaqueFromItsSourcePart) {
+    auto whole = BlankSurface(Size, Size, 'Y');
+    EXPECT_NE(renderer_.DrawTile(whole.get(), 0, 0), 0);
+    EXPECT_EQ(whole->GetPixel(0, 7), 0u) << "index 0 is drawn";
+    EXPECT_EQ(whole->GetPixel(63, 63), test::CharPixel('R'));
+
+    struct Case {
+        const char* label;
+        Rect source;
+        std::int32_t x;
+        std::int32_t y;
+        Rows art;
+    };
+    const std::vector<Case> cases = {
+        {"a part at the point", {0, 0, 3, 2}, 1, 1, {"YYYYY", "YRRRY", "Y.RRY", "YYYYY"}},
+        {"a part reaching left of the tile", {-2, 0, 2, 1}, 0, 0, {"YYRRY", "YYYYY", "YYYYY", "YYYYY"}},
+        {"a part outside the tile", {64, 0, 70, 4}, 0, 0, test::BlankArt(5, 4, 'Y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto surface = BlankSurface(5, 4, 'Y');
+        EXPECT_NE(renderer_.DrawTile(surface.get(), c.x, c.y, &c.source), 0);
+        EXPECT_EQ(Art(*surface), c.art);
+    }
+}
+
+TEST_F(TileRendererTest, TheTintAppliesOnlyWithItsFlag) {
+    const Rect pixel{5, 5, 6, 6};
+    struct Case {
+        const char* label;
+        std::uint32_t flags;
+        Pixel shown;
+    };
+    const std::vector<Case> cases = {
+        {"tinted", DrawFlagTint, 0x800000},
+        {"the layer's no-tint mark", 0x10000, 0xFF0000},
+        {"grey, then tinted", DrawFlagTint | DrawFlagGrey, 0x2A2A2A},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto surface = BlankSurface(1, 1);
+        EXPECT_NE(renderer_.DrawTile(surface.get(), 0, 0, &pixel, c.flags, 0x808080), 0);
+        EXPECT_EQ(surface->GetPixel(0, 0), c.shown);
+    }
+}
+
+TEST_F(TileRendererTest, AnOverlayTileLeavesItsIndexZeroOut) {
+    auto surface = BlankSurface(4, 3, 'Y');
+    const Rect source{0, 0, 3, 2};
+    EXPECT_NE(renderer_.DrawTileOver(surface.get(), 1, 0, &tiles_[1], &source), 0);
+    EXPECT_EQ(Art(*surface), (Rows{"YWWW", "Y.RR", "YYYY"}));
+}
+
+TEST_F(TileRendererTest, TwoTilesBlendAtTheLevel) {
+    const Rect pixel{5, 5, 6, 6};
+    for (const std::uint8_t level : {std::uint8_t{0}, std::uint8_t{128}, std::uint8_t{255}}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        auto surface = BlankSurface(1, 1, 'Y');
+        EXPECT_NE(renderer_.DrawTileBlend(surface.get(), 0, 0, &pixel, &tiles_[2], level, 0), 0);
+        EXPECT_EQ(surface->GetPixel(0, 0), LevelBlend(0xFF0000, 0x0000FF, level));
+    }
+    // A first column of index 0 is black in the tile and blue in the second: both opaque.
+    auto edge = BlankSurface(1, 1, 'Y');
+    const Rect column{0, 5, 1, 6};
+    EXPECT_NE(renderer_.DrawTileBlend(edge.get(), 0, 0, &column, &tiles_[2], 0, 0), 0);
+    EXPECT_EQ(edge->GetPixel(0, 0), 0u);
+}
+
+TEST_F(TileRendererTest, ATileThatCannotBeHadDrawsNothing) {
+    TileResource outside;
+    outside.SetName(ResourceName("TILES"));
+    outside.SetIndex(3);
+    TileResource missing;
+    missing.SetName(ResourceName("NOSUCH"));
+    auto surface = BlankSurface(4, 3, 'Y');
+    const Rows before = Art(*surface);
+
+    EXPECT_EQ(renderer_.DrawTile(nullptr, 0, 0), 0);
+    EXPECT_EQ(renderer_.DrawTileOver(surface.get(), 0, 0, &outside), 0) << "all or nothing";
+    EXPECT_EQ(renderer_.DrawTileOver(surface.get(), 0, 0, nullptr), 0);
+    EXPECT_EQ(renderer_.DrawTileBlend(surface.get(), 0, 0, nullptr, &missing, 0, 0), 0);
+    for (TileResource* tile : {&outside, &missing, static_cast<TileResource*>(nullptr)}) {
+        renderer_.SetTile(tile);
+        EXPECT_EQ(renderer_.DrawTile(surface.get(), 0, 0), 0);
+        EXPECT_EQ(renderer_.DrawTileOver(surface.get(), 0, 0, &tiles_[1]), 0);
+        EXPECT_EQ(renderer_.DrawTileBlend(surface.get(), 0, 0, nullptr, &tiles_[2], 0, 0), 0);
+    }
+    EXPECT_EQ(Art(*surface), before);
+
+    renderer_.SetTile(&tiles_[0]);
+    renderer_.SetRenderValue(7);
+    EXPECT_EQ(renderer_.GetRenderValue(), 7u);
+    surface->SimulateLost();
+    EXPECT_EQ(renderer_.DrawTile(surface.get(), 0, 0), 0);
+    renderer_.Reset();
+    EXPECT_EQ(renderer_.GetTile(), nullptr);
+    EXPECT_EQ(renderer_.GetRenderValue(), 0u);
+}
+
+}  // namespace
+}  // namespace wf
