@@ -20,6 +20,7 @@
 #include "engine/resource_types.h"
 #include "engine/tile_renderer.h"
 #include "engine/tile_resource.h"
+#include "engine/tile_set_resource.h"
 #include "engine/video_surface.h"
 #include "support/resource_folder_builder.h"
 #include "support/tile_set_writer.h"
@@ -184,7 +185,7 @@ void BM_TileRendererToScreen(benchmark::State& state) {
     wf::TileResource tiles[3];
     for (int i = 0; i < 3; ++i) {
         tiles[i].SetName(wf::ResourceName("BENCH"));
-        tiles[i].SetIndex(i);
+        tiles[i].SetIndex(wf::FirstTileIndex + i);
         tiles[i].Hold();
     }
     auto frame = wf::VideoSurface::Create(screen.width, screen.height);

@@ -11,6 +11,7 @@
 
 #include "draw_fixture.h"
 #include "engine/tile_resource.h"
+#include "engine/tile_set_resource.h"
 #include "support/tile_set_writer.h"
 
 namespace wf {
@@ -47,7 +48,7 @@ protected:
               test::WriteTileSet({Tile(1, 0, 1), Tile(0, 0, 4), Tile(3, 3, 3)}));
         for (std::int32_t i = 0; i < 3; ++i) {
             tiles_[i].SetName(ResourceName("TILES"));
-            tiles_[i].SetIndex(i);
+            tiles_[i].SetIndex(FirstTileIndex + i);
         }
         renderer_.SetTile(&tiles_[0]);
     }
@@ -134,7 +135,7 @@ TEST_F(TileRendererTest, TwoTilesBlendAtTheLevel) {
 TEST_F(TileRendererTest, ATileThatCannotBeHadDrawsNothing) {
     TileResource outside;
     outside.SetName(ResourceName("TILES"));
-    outside.SetIndex(3);
+    outside.SetIndex(FirstTileIndex + 3);
     TileResource missing;
     missing.SetName(ResourceName("NOSUCH"));
     auto surface = BlankSurface(4, 3, 'Y');
