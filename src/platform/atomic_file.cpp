@@ -61,7 +61,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     // The temporary file sits in the same folder so that the rename stays on
     // one file system and replaces the original in one step.
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string leaf(1, '.');
+    leaf.append(target.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / leaf).string();
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return Fail(error, SystemErrorText("cannot create a temporary file in", folder, errno));

@@ -280,12 +280,14 @@ void SettingsFile::SetValue(std::vector<Line>& lines, LineEnd style, std::string
         insertAfter(after, std::move(keyLine));
         return;
     }
+    std::string header(1, '[');
+    header.append(section).append(1, ']');
     if (lines.empty()) {
-        lines.push_back({"[" + std::string(section) + "]", style});
+        lines.push_back({std::move(header), style});
         lines.push_back({std::move(keyLine), style});
         return;
     }
-    insertAfter(lines.size() - 1, "[" + std::string(section) + "]");
+    insertAfter(lines.size() - 1, std::move(header));
     insertAfter(lines.size() - 1, std::move(keyLine));
 }
 
