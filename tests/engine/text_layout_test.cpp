@@ -161,6 +161,13 @@ TEST_F(TextLayoutTest, TargetWidthEvensTheLines) {
         {four, 100, 60, {"aaa bbb ccc", "ddd"}},
         {six, 200, (128 + 2) / 3, {"aaa bbb", "ccc ddd", "eee fff"}},
         {four, 50, 200, {"aaa bbb", "ccc ddd"}},  // a target past the width: the width rules
+        // The end of the text and a hard break are breaks like a blank: a last
+        // word that overshoots the target further than the break before falls short
+        // goes to a line of its own.
+        {"aaa bbb ccc", 100, 50, {"aaa bbb", "ccc"}},
+        {"aaa bbb ccc\nddd", 100, 50, {"aaa bbb", "ccc", "ddd"}},
+        {"aaa bbb ccc", 100, 51, {"aaa bbb ccc"}},  // 40 and 62 are as close: the longer
+        {"aaa bbb ccc", 100, 70, {"aaa bbb ccc"}},  // the target is never reached
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Wrap(c.text, c.width, 10, 1, 1, c.target), c.expected)
