@@ -76,6 +76,8 @@ TEST(DirectionBetweenPoints, AxesEdgesAndEqualPoints) {
 }
 
 TEST(VectorInCone, AnglesEdgesAndZeroVectors) {
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     struct Case {
         Point axis;
         std::int32_t angle;
@@ -83,18 +85,30 @@ TEST(VectorInCone, AnglesEdgesAndZeroVectors) {
         int expected;
     };
     const std::vector<Case> cases{
-        {{1, 0}, 90, {1, 0}, 1},                              // along the axis
-        {{1, 0}, 90, {1, 1}, 1},                              // on the edge (45 degrees either side)
-        {{1, 0}, 90, {1, -1}, 1},  {{1, 0}, 89, {1, 1}, 0},   // just past it
-        {{1, 0}, 90, {0, 1}, 0},   {{1, 0}, 180, {0, 1}, 1},  // a half plane, edge included
-        {{1, 0}, 180, {-1, 1}, 0}, {{1, 0}, 359, {-1, 1}, 1},
-        {{1, 0}, 359, {-1, 0}, 0},                          // only straight behind is left out
-        {{1, 0}, 360, {-1, 0}, 1}, {{1, 0}, 0, {5, 0}, 1},  // no opening: only the axis's own direction
-        {{1, 0}, 0, {5, 1}, 0},    {{1, 0}, 0, {-5, 0}, 0},
-        {{1, 0}, -10, {5, 0}, 1},  {{3, 4}, 2, {300, 400}, 1},
+        {{1, 0}, 90, {1, 0}, 1},  // along the axis
+        {{1, 0}, 90, {1, 1}, 1},  // on the edge (45 degrees either side)
+        {{1, 0}, 90, {1, -1}, 1},
+        {{1, 0}, 89, {1, 1}, 0},  // just past it
+        {{1, 0}, 90, {0, 1}, 0},
+        {{1, 0}, 180, {0, 1}, 1},  // a half plane, edge included
+        {{1, 0}, 180, {-1, 1}, 0},
+        {{1, 0}, 359, {-1, 1}, 1},
+        {{1, 0}, 359, {-1, 0}, 0},  // only straight behind is left out
+        {{1, 0}, 360, {-1, 0}, 1},
+        {{1, 0}, 0, {5, 0}, 1},  // no opening: only the axis's own direction
+        {{1, 0}, 0, {5, 1}, 0},
+        {{1, 0}, 0, {-5, 0}, 0},
+        {{1, 0}, -10, {5, 0}, 1},
+        {{3, 4}, 2, {300, 400}, 1},
         {{1, 0}, 45, {0, 0}, 1},  // the apex lies in every cone
         {{0, 0}, 90, {1, 0}, 0},  // no axis, no direction
-        {{0, 0}, 360, {1, 0}, 1},  {{0, 0}, 0, {0, 0}, 1},
+        {{0, 0}, 360, {1, 0}, 1},
+        {{0, 0}, 0, {0, 0}, 1},
+        // The far ends of the coordinates: products that add up past 64 bits.
+        {{Min, Min}, 0, {Min, Min}, 1},
+        {{Min, Min}, 90, {Min, Min}, 1},
+        {{Min, Max}, 180, {Min, Min}, 1},
+        {{Min, Max}, 170, {Min, Min}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VectorInCone(c.axis, c.angle, c.vector), c.expected)
