@@ -12,10 +12,14 @@
 
 #include "engine/diagnostics.h"
 #include "engine/music_player.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "engine/sound.h"
 #include "engine/sound_system.h"
 #include "engine/wav_reader.h"
 #include "platform/audio_device.h"
 #include "platform/thread_services.h"
+#include "support/resource_folder_builder.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 #include "support/wav_builder.h"
@@ -96,6 +100,53 @@ TEST_F(DummyAudioTest, NoDriverLeavesTheSystemSilentButWorking) {
     const SoundVoiceId voice = system.Start(request);
     EXPECT_TRUE(system.IsPlaying(voice));
     system.Stop(voice);
+}
+
+TEST_F(DummyAudioTest, OneShotsOutliveTheirObjectsWhileTheDeviceMixes) {
+    // Game threads play sounds and destroy the objects at once: a one-shot
+    // goes on mixing its own samples on the device's thread, any other sound
+    // stops with its object.
+    test::ResourceFolderBuilder folder;
+    folder.Write("BEEP", ResourceType::Sound, test::BuildConstantWav(240, 8000));   // 30 ms
+    folder.Write("LONG", ResourceType::Sound, test::BuildConstantWav(8000, 8000));  // 1 s
+    ResourceManager manager;
+    manager.AddFolder(folder.Path(), 0);
+    SetActiveResourceManager(&manager);
+    SoundSystem system;
+    ASSERT_TRUE(system.OpenOutput());
+    SetActiveSoundSystem(&system);
+
+    std::atomic<int> started{0};
+    std::vector<std::thread> threads;
+    for (std::int32_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::int32_t i = 0; i < 40; ++i) {
+                Sound once(ResourceName("BEEP"));
+                once.SetMode(Sound::ModeOnce);
+                once.SetChannel(t, nullptr);
+                if (once.PlayAt(i, t, 0, 0)) {
+                    ++started;
+                }
+                Sound plain(ResourceName("LONG"));
+                plain.SetChannel(t + 4, nullptr);
+                plain.Play(0);
+                system.SetListenerPosition(i, i);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(started.load(), 4 * 40);
+    for (std::int32_t t = 0; t < 4; ++t) {
+        EXPECT_EQ(system.GetPlayingCount(t + 4), 0);
+    }
+    for (int i = 0; i < 200 && system.GetVoiceCount() != 0; ++i) {
+        platform::SleepMilliseconds(5);
+    }
+    EXPECT_EQ(system.GetVoiceCount(), 0u);
+    SetActiveSoundSystem(nullptr);
+    SetActiveResourceManager(nullptr);
 }
 
 TEST_F(DummyAudioTest, MusicPlayerDrivenFromTheGameAndTheInterfaceThreads) {
