@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/code_page.h"
+#include "engine/text_characters.h"
 
 namespace wf {
 
@@ -24,8 +24,7 @@ bool IsInsideDoubleByteChar(std::string_view text, std::size_t index) {
         return false;
     std::size_t position = 0;
     while (position < index) {
-        const bool lead = platform::IsLeadByte(static_cast<std::uint8_t>(text[position]));
-        position += lead ? 2 : 1;
+        position += ReadCharacterAt(text, position, true).length;
     }
     return position > index;
 }

@@ -46,6 +46,9 @@ public:
     // when it is given).
     static std::unique_ptr<FontFace> Read(std::span<const std::uint8_t> bytes, bool doubleSize,
                                           FontReadResult* result = nullptr);
+    // Not copied: the glyph images point into the face's own pixels.
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
 
     std::int32_t GetLineHeight() const { return lineHeight_; }
     std::int32_t GetBaseline() const { return baseline_; }

@@ -38,10 +38,9 @@ int VectorInCone(const Point& axis, std::int32_t angleDegrees, const Point& vect
     if (axis.x == 0 && axis.y == 0) {
         return 0;
     }
-    const std::int64_t dot =
-        static_cast<std::int64_t>(axis.x) * vector.x + static_cast<std::int64_t>(axis.y) * vector.y;
-    const std::int64_t cross =
-        static_cast<std::int64_t>(axis.x) * vector.y - static_cast<std::int64_t>(axis.y) * vector.x;
+    // Each product of two 32-bit values fits 64 bits, their sum or difference may not.
+    const Wide dot = static_cast<Wide>(axis.x) * vector.x + static_cast<Wide>(axis.y) * vector.y;
+    const Wide cross = static_cast<Wide>(axis.x) * vector.y - static_cast<Wide>(axis.y) * vector.x;
     if (angleDegrees <= 0) {
         return cross == 0 && dot > 0 ? 1 : 0;
     }

@@ -23,6 +23,7 @@ constexpr std::uint64_t MaxSongFileBytes = 256u << 20;
 MusicPlayer::MusicPlayer() = default;
 
 MusicPlayer::~MusicPlayer() {
+    std::lock_guard lock(mutex_);
     if (SoundSystem* system = GetActiveSoundSystem()) {
         system->Stop(voice_);
         system->Stop(fading_);
@@ -30,20 +31,43 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::SetFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(mutex_);
     folder_ = folder;
     kept_.clear();
 }
 
 void MusicPlayer::SetSongList(std::vector<std::optional<std::string>> songs) {
+    std::lock_guard lock(mutex_);
     songs_ = std::move(songs);
     kept_.clear();
 }
 
 void MusicPlayer::SetFadeMilliseconds(std::uint32_t milliseconds) {
+    std::lock_guard lock(mutex_);
     fadeMilliseconds_ = milliseconds;
 }
 
+std::int32_t MusicPlayer::GetSongCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int32_t>(songs_.size());
+}
+
+std::int32_t MusicPlayer::GetVolume() const {
+    std::lock_guard lock(mutex_);
+    return volume_;
+}
+
+std::int32_t MusicPlayer::GetCurrentSong() const {
+    std::lock_guard lock(mutex_);
+    return currentSong_;
+}
+
+bool MusicPlayer::IsHeardLocked(SoundSystem* system) const {
+    return system != nullptr && voice_ != NoVoice && system->IsPlaying(voice_);
+}
+
 void MusicPlayer::SetVolume(std::int32_t volume) {
+    std::lock_guard lock(mutex_);
     volume_ = std::clamp<std::int32_t>(volume, 0, 100);
     SoundSystem* system = GetActiveSoundSystem();
     if (system != nullptr && voice_ != NoVoice) {
@@ -52,14 +76,15 @@ void MusicPlayer::SetVolume(std::int32_t volume) {
 }
 
 void MusicPlayer::PlaySong(std::int32_t song, std::int32_t mode, std::int32_t /*flag*/) {
-    Service();
+    std::lock_guard lock(mutex_);
     SoundSystem* system = GetActiveSoundSystem();
-    const bool heard = system != nullptr && voice_ != NoVoice && system->IsPlaying(voice_);
-    if (song == currentSong_ && (song == NoSong || heard || startPending_)) {
-        return;
-    }
+    ServiceLocked(system);
+    const bool heard = IsHeardLocked(system);
     if (song < 0) {
         song = NoSong;
+    }
+    if (song == currentSong_ && (song == NoSong || heard || startPending_)) {
+        return;
     }
     currentSong_ = song;
     if (mode == MusicSwitchAtOnce) {
@@ -86,7 +111,11 @@ void MusicPlayer::PlaySong(std::int32_t song, std::int32_t mode, std::int32_t /*
 }
 
 void MusicPlayer::Service() {
-    SoundSystem* system = GetActiveSoundSystem();
+    std::lock_guard lock(mutex_);
+    ServiceLocked(GetActiveSoundSystem());
+}
+
+void MusicPlayer::ServiceLocked(SoundSystem* system) {
     if (system == nullptr) {
         return;
     }
@@ -107,17 +136,19 @@ void MusicPlayer::BeginLoading(std::int32_t flag) {
 }
 
 void MusicPlayer::OnAreaChanged() {
-    Service();
+    std::lock_guard lock(mutex_);
     SoundSystem* system = GetActiveSoundSystem();
+    ServiceLocked(system);
     if (system != nullptr && voice_ != NoVoice) {
         system->SetVoiceVolume(voice_, volume_);
     }
 }
 
 bool MusicPlayer::IsPlayingSong() {
-    Service();
+    std::lock_guard lock(mutex_);
     SoundSystem* system = GetActiveSoundSystem();
-    return system != nullptr && voice_ != NoVoice && system->IsPlaying(voice_);
+    ServiceLocked(system);
+    return IsHeardLocked(system);
 }
 
 void MusicPlayer::SetListenerPosition(std::int32_t x, std::int32_t y, std::int32_t /*flag*/) {
@@ -127,10 +158,12 @@ void MusicPlayer::SetListenerPosition(std::int32_t x, std::int32_t y, std::int32
 }
 
 void MusicPlayer::SetAreaEnvironment(const ResourceName& area, std::int32_t preset) {
+    std::lock_guard lock(mutex_);
     environments_[area.GetLookupKey()] = preset;
 }
 
 int MusicPlayer::ApplyAreaEnvironment(const ResourceName& area) {
+    std::lock_guard lock(mutex_);
     const auto found = environments_.find(area.GetLookupKey());
     if (found == environments_.end()) {
         return 0;
@@ -167,7 +200,7 @@ std::shared_ptr<const PcmSound> MusicPlayer::LoadSong(std::int32_t song) {
         return kept_.back().second;
     }
     std::shared_ptr<const PcmSound> pcm;
-    if (song >= 0 && song < GetSongCount() && songs_[song].has_value()) {
+    if (song >= 0 && static_cast<std::size_t>(song) < songs_.size() && songs_[song].has_value()) {
         pcm = ReadSong(*songs_[song]);
         if (!pcm) {
             WriteDebugLogLine("music: song %d (%s) cannot be played", song, songs_[song]->c_str());

@@ -16,12 +16,17 @@
 // player: Service, PlaySong, OnAreaChanged or IsPlayingSong). Song -1 stops
 // the music the same way. The third argument changes nothing.
 //
-// The player is used from the game and interface threads in turn, not at
-// once; it plays through the active sound system.
+// Thread-safe: the game thread (area updates, script actions) and the
+// interface thread (screens, the waits of long loads) both drive the music,
+// so one lock guards the player's state. It is taken before the sound
+// system's own lock, never after it. The player plays through the active
+// sound system.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,11 +55,11 @@ public:
     void SetFolder(const std::filesystem::path& folder);
     void SetSongList(std::vector<std::optional<std::string>> songs);
     void SetFadeMilliseconds(std::uint32_t milliseconds);
-    std::int32_t GetSongCount() const { return static_cast<std::int32_t>(songs_.size()); }
+    std::int32_t GetSongCount() const;
 
     // The music volume 0..100 (clamped); it reaches the playing song at once.
     void SetVolume(std::int32_t volume);
-    std::int32_t GetVolume() const { return volume_; }
+    std::int32_t GetVolume() const;
 
     void PlaySong(std::int32_t song, std::int32_t mode, std::int32_t flag);
     // Starts a song whose fade-in turn has come and lets go of ended voices;
@@ -68,7 +73,7 @@ public:
     void OnAreaChanged();
 
     // The song number asked for last (NoSong after a stop).
-    std::int32_t GetCurrentSong() const { return currentSong_; }
+    std::int32_t GetCurrentSong() const;
     // True while a song is heard (not one fading out).
     bool IsPlayingSong();
 
@@ -81,14 +86,17 @@ public:
     int ApplyAreaEnvironment(const ResourceName& area);
 
     // The area the music belongs to (an id the game chooses; -1 for none).
-    std::int32_t currentArea = -1;
+    std::atomic<std::int32_t> currentArea{-1};
     SoundEnvironment soundEnvironment;
 
 private:
+    void ServiceLocked(SoundSystem* system);
+    bool IsHeardLocked(SoundSystem* system) const;
     void StartSong(std::int32_t song);
     std::shared_ptr<const PcmSound> LoadSong(std::int32_t song);
     std::shared_ptr<const PcmSound> ReadSong(const std::string& name) const;
 
+    mutable std::mutex mutex_;
     std::filesystem::path folder_;
     std::vector<std::optional<std::string>> songs_;
     std::uint32_t fadeMilliseconds_ = DefaultFadeMilliseconds;

@@ -31,7 +31,4 @@ inline TextCharacter ReadCharacterAt(std::string_view text, std::size_t position
     return {first, 1};
 }
 
-// The same with the flag as it is now.
-TextCharacter ReadCharacterAt(std::string_view text, std::size_t position);
-
 }  // namespace wf

@@ -41,7 +41,7 @@ public:
         for (std::size_t i = start; i < text_.size();) {
             const TextCharacter character = ReadCharacterAt(text_, i, doubleByte_);
             if (character.code == LineFeed && hardBreaks_) {
-                return {wordWrap_ ? contentEnd : i, i + 1};
+                return End(candidate, wordWrap_ ? contentEnd : i, wordWrap_ ? contentWidth : width, i + 1);
             }
             const bool blank = IsBlank(character.code);
             const std::int32_t advance = Advance(character.code);
@@ -76,7 +76,8 @@ public:
             contentWidth = width;
             afterDoubleByte = character.length == 2;
         }
-        return {wordWrap_ ? contentEnd : text_.size(), text_.size()};
+        return End(candidate, wordWrap_ ? contentEnd : text_.size(), wordWrap_ ? contentWidth : width,
+                   text_.size());
     }
 
 private:
@@ -106,15 +107,28 @@ private:
         if (target_ > 0 && endWidth >= target_ && endWidth <= width_) {
             // The line reaches the target here: end it at whichever of this
             // break and the one before comes closer to the target.
-            const bool earlierIsCloser = candidate.valid && candidate.width < target_ &&
-                                         target_ - candidate.width < endWidth - target_;
-            if (!earlierIsCloser) {
+            if (!EarlierIsCloser(candidate, endWidth)) {
                 candidate = fresh;
             }
             return true;
         }
         candidate = fresh;
         return false;
+    }
+
+    // True when ending at the earlier break comes closer to the target than
+    // ending at a place of `endWidth`, which reaches the target.
+    bool EarlierIsCloser(const Candidate& candidate, std::int32_t endWidth) const {
+        return candidate.valid && candidate.width < target_ && target_ - candidate.width < endWidth - target_;
+    }
+
+    // The line that ends where it must (a hard break or the end of the text)
+    // at `end`: with a target it reaches, the break before may be closer.
+    LineEnd End(const Candidate& candidate, std::size_t end, std::int32_t endWidth, std::size_t next) const {
+        if (target_ > 0 && endWidth >= target_ && EarlierIsCloser(candidate, endWidth)) {
+            return Take(candidate);
+        }
+        return {end, next};
     }
 
     LineEnd Take(const Candidate& candidate) const {

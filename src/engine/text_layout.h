@@ -33,7 +33,9 @@ inline constexpr std::int32_t NoTargetWidth = 0xFFFF;
 //   below, or 0xFFFF and above) for none. With a target, a line ends as soon
 //   as it could reach the target within the width: at that break or the one
 //   before, whichever gives a width closer to the target (the longer on a
-//   tie). So the lines of a text laid out with the target
+//   tie); a hard break and the end of the text count as such breaks, so
+//   the last word does not make a line run far past the target. So the
+//   lines of a text laid out with the target
 //   (text width + n - 1) / n come out of about even length.
 // - A line always holds at least one character, however narrow the width.
 // - When the text needs more lines than allowed, the last allowed line holds

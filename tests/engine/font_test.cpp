@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/double_byte_text.h"
@@ -213,6 +214,9 @@ TEST(FontFaceRead, RefusesGlyphAreaBeyondTheLimit) {
     Patch<std::uint16_t>(bytes, offsetof(FileHeader, glyphCount), 64);
     EXPECT_NE(FontFace::Read(bytes, false, &result), nullptr);
 }
+
+// A copy would keep glyph images that point into the pixels of the original.
+static_assert(!std::is_copy_constructible_v<FontFace> && !std::is_copy_assignable_v<FontFace>);
 
 TEST(FontFaceRead, FaceWithoutGlyphsIsValid) {
     const auto face = FontFace::Read(FontBuilder().Build(), false);

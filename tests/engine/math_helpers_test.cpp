@@ -18,6 +18,7 @@ TEST(SquareRoot, OfDistancesAndOfWhatIsNone) {
     EXPECT_EQ(SquareRoot(0.0), 0.0);
     EXPECT_EQ(SquareRoot(16.0), 4.0);
     EXPECT_DOUBLE_EQ(SquareRoot(2.0), std::sqrt(2.0));
+    EXPECT_EQ(SquareRoot(4e18), 2e9);  // the square of a distance across 32-bit coordinates
     EXPECT_EQ(SquareRoot(-9.0), 0.0);
     EXPECT_EQ(SquareRoot(std::numeric_limits<double>::quiet_NaN()), 0.0);
     // The callers' integer distances: dx = 3, dy = 4 with a rounding bias.
@@ -76,6 +77,8 @@ TEST(DirectionBetweenPoints, AxesEdgesAndEqualPoints) {
 }
 
 TEST(VectorInCone, AnglesEdgesAndZeroVectors) {
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     struct Case {
         Point axis;
         std::int32_t angle;
@@ -83,18 +86,30 @@ TEST(VectorInCone, AnglesEdgesAndZeroVectors) {
         int expected;
     };
     const std::vector<Case> cases{
-        {{1, 0}, 90, {1, 0}, 1},                              // along the axis
-        {{1, 0}, 90, {1, 1}, 1},                              // on the edge (45 degrees either side)
-        {{1, 0}, 90, {1, -1}, 1},  {{1, 0}, 89, {1, 1}, 0},   // just past it
-        {{1, 0}, 90, {0, 1}, 0},   {{1, 0}, 180, {0, 1}, 1},  // a half plane, edge included
-        {{1, 0}, 180, {-1, 1}, 0}, {{1, 0}, 359, {-1, 1}, 1},
-        {{1, 0}, 359, {-1, 0}, 0},                          // only straight behind is left out
-        {{1, 0}, 360, {-1, 0}, 1}, {{1, 0}, 0, {5, 0}, 1},  // no opening: only the axis's own direction
-        {{1, 0}, 0, {5, 1}, 0},    {{1, 0}, 0, {-5, 0}, 0},
-        {{1, 0}, -10, {5, 0}, 1},  {{3, 4}, 2, {300, 400}, 1},
+        {{1, 0}, 90, {1, 0}, 1},  // along the axis
+        {{1, 0}, 90, {1, 1}, 1},  // on the edge (45 degrees either side)
+        {{1, 0}, 90, {1, -1}, 1},
+        {{1, 0}, 89, {1, 1}, 0},  // just past it
+        {{1, 0}, 90, {0, 1}, 0},
+        {{1, 0}, 180, {0, 1}, 1},  // a half plane, edge included
+        {{1, 0}, 180, {-1, 1}, 0},
+        {{1, 0}, 359, {-1, 1}, 1},
+        {{1, 0}, 359, {-1, 0}, 0},  // only straight behind is left out
+        {{1, 0}, 360, {-1, 0}, 1},
+        {{1, 0}, 0, {5, 0}, 1},  // no opening: only the axis's own direction
+        {{1, 0}, 0, {5, 1}, 0},
+        {{1, 0}, 0, {-5, 0}, 0},
+        {{1, 0}, -10, {5, 0}, 1},
+        {{3, 4}, 2, {300, 400}, 1},
         {{1, 0}, 45, {0, 0}, 1},  // the apex lies in every cone
         {{0, 0}, 90, {1, 0}, 0},  // no axis, no direction
-        {{0, 0}, 360, {1, 0}, 1},  {{0, 0}, 0, {0, 0}, 1},
+        {{0, 0}, 360, {1, 0}, 1},
+        {{0, 0}, 0, {0, 0}, 1},
+        // The far ends of the coordinates: products that add up past 64 bits.
+        {{Min, Min}, 0, {Min, Min}, 1},
+        {{Min, Min}, 90, {Min, Min}, 1},
+        {{Min, Max}, 180, {Min, Min}, 1},
+        {{Min, Max}, 170, {Min, Min}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VectorInCone(c.axis, c.angle, c.vector), c.expected)
@@ -168,6 +183,7 @@ TEST(Random, RangeAndInjectedSource) {
     SeedRandom(7);
     const std::int32_t a = Random();
     const std::int32_t b = Random();
+    const std::int32_t c = Random();
     SeedRandom(7);
     EXPECT_EQ(Random(), a);
     EXPECT_EQ(Random(), b);
@@ -181,8 +197,7 @@ TEST(Random, RangeAndInjectedSource) {
         EXPECT_EQ(fixed.GetDrawnCount(), 5u);
     }
     // The built-in source is back, where it left off.
-    SeedRandom(7);
-    EXPECT_EQ(Random(), a);
+    EXPECT_EQ(Random(), c);
 }
 
 TEST(Schedules, ConvertSchedule) {
@@ -207,11 +222,23 @@ TEST(Schedules, ConvertSchedule) {
 }
 
 TEST(Schedules, ConvertHourMask) {
-    EXPECT_EQ(ConvertHourMask(0xFFFC003F, HoursPerDay, 1), 0xFFFC003Fu);
-    EXPECT_EQ(ConvertHourMask(0xFFFC003F, HoursPerDay, 0), 0x00FC003Fu);
-    EXPECT_EQ(ConvertHourMask(0xFF, 4, 0), 0x0Fu);
-    EXPECT_EQ(ConvertHourMask(0xFFFFFFFF, 0, 0), 0xFFFFFFFFu);  // 0 counts as 32 hours
-    EXPECT_EQ(ConvertHourMask(0xFFFFFFFF, 40, 0), 0xFFFFFFFFu);
+    struct Case {
+        std::uint32_t mask;
+        std::uint8_t hoursPerDay;
+        int keepHighBits;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases{
+        {0xFFFC003F, HoursPerDay, 1, 0xFFFC003F},
+        {0xFFFC003F, HoursPerDay, 0, 0x00FC003F},
+        {0xFF, 4, 0, 0x0F},
+        {0xFFFFFFFF, 0, 0, 0xFFFFFFFF},  // 0 counts as 32 hours
+        {0xFFFFFFFF, 40, 0, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConvertHourMask(c.mask, c.hoursPerDay, c.keepHighBits), c.expected)
+            << std::hex << c.mask << " with " << std::dec << int{c.hoursPerDay} << " hours";
+    }
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ TEST_F(MusicPlayerTest, StoppingAndLoading) {
     player_.PlaySong(NoSong, 5, 0);
     EXPECT_EQ(player_.GetCurrentSong(), NoSong);
     EXPECT_FALSE(player_.IsPlayingSong());
+    // Any negative number is the stop asked for already: the fade goes on.
+    player_.PlaySong(-7, MusicSwitchAtOnce, 0);
+    EXPECT_EQ(player_.GetCurrentSong(), NoSong);
+    EXPECT_EQ(system_->GetVoiceCount(), 1u);
     Advance(200);
     EXPECT_EQ(system_->GetVoiceCount(), 0u);
 
@@ -168,7 +172,7 @@ TEST_F(MusicPlayerTest, AreaEnvironmentsAndTheListener) {
     EXPECT_EQ(system_->GetListenerPosition(), (platform::Point{320, 240}));
     player_.currentArea = 7;
     player_.OnAreaChanged();
-    EXPECT_EQ(player_.currentArea, 7);
+    EXPECT_EQ(player_.currentArea.load(), 7);
 }
 
 TEST_F(MusicPlayerTest, DestroyingThePlayerStopsTheMusic) {

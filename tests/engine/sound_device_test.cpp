@@ -5,13 +5,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/diagnostics.h"
+#include "engine/music_player.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "engine/sound.h"
 #include "engine/sound_system.h"
 #include "engine/wav_reader.h"
 #include "platform/audio_device.h"
 #include "platform/thread_services.h"
+#include "support/resource_folder_builder.h"
+#include "support/temp_folder.h"
+#include "support/text_files.h"
 #include "support/wav_builder.h"
 
 namespace wf {
@@ -90,6 +100,100 @@ TEST_F(DummyAudioTest, NoDriverLeavesTheSystemSilentButWorking) {
     const SoundVoiceId voice = system.Start(request);
     EXPECT_TRUE(system.IsPlaying(voice));
     system.Stop(voice);
+}
+
+TEST_F(DummyAudioTest, OneShotsOutliveTheirObjectsWhileTheDeviceMixes) {
+    // Game threads play sounds and destroy the objects at once: a one-shot
+    // goes on mixing its own samples on the device's thread, any other sound
+    // stops with its object.
+    test::ResourceFolderBuilder folder;
+    folder.Write("BEEP", ResourceType::Sound, test::BuildConstantWav(240, 8000));   // 30 ms
+    folder.Write("LONG", ResourceType::Sound, test::BuildConstantWav(8000, 8000));  // 1 s
+    ResourceManager manager;
+    manager.AddFolder(folder.Path(), 0);
+    SetActiveResourceManager(&manager);
+    SoundSystem system;
+    ASSERT_TRUE(system.OpenOutput());
+    SetActiveSoundSystem(&system);
+
+    std::atomic<int> started{0};
+    std::vector<std::thread> threads;
+    for (std::int32_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::int32_t i = 0; i < 40; ++i) {
+                Sound once(ResourceName("BEEP"));
+                once.SetMode(Sound::ModeOnce);
+                once.SetChannel(t, nullptr);
+                if (once.PlayAt(i, t, 0, 0)) {
+                    ++started;
+                }
+                Sound plain(ResourceName("LONG"));
+                plain.SetChannel(t + 4, nullptr);
+                plain.Play(0);
+                system.SetListenerPosition(i, i);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(started.load(), 4 * 40);
+    for (std::int32_t t = 0; t < 4; ++t) {
+        EXPECT_EQ(system.GetPlayingCount(t + 4), 0);
+    }
+    for (int i = 0; i < 200 && system.GetVoiceCount() != 0; ++i) {
+        platform::SleepMilliseconds(5);
+    }
+    EXPECT_EQ(system.GetVoiceCount(), 0u);
+    SetActiveSoundSystem(nullptr);
+    SetActiveResourceManager(nullptr);
+}
+
+TEST_F(DummyAudioTest, MusicPlayerDrivenFromTheGameAndTheInterfaceThreads) {
+    // The area update on the game thread switches songs while the screens'
+    // waits on the interface thread serve the music, and the device mixes it.
+    test::TempFolder music;
+    const std::vector<std::string> names{"SONGA", "SONGB", "SONGC"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::vector<std::uint8_t> wav =
+            test::BuildConstantWav(800, 8000, static_cast<std::int16_t>(1000 * (i + 1)));
+        test::WriteFile(music / (names[i] + ".wav"), std::string(wav.begin(), wav.end()));
+    }
+    SoundSystem system;
+    ASSERT_TRUE(system.OpenOutput());
+    SetActiveSoundSystem(&system);
+    {
+        MusicPlayer player;
+        player.SetFolder(music.Path());
+        player.SetSongList({names[0], names[1], names[2]});
+        player.SetFadeMilliseconds(2);
+        std::thread game([&] {
+            for (std::int32_t i = 0; i < 300; ++i) {
+                player.PlaySong(i % 3, i % 4 == 0 ? MusicSwitchAtOnce : 3, 0);
+                player.currentArea = i % 2 == 0 ? i : -1;
+                player.OnAreaChanged();
+            }
+        });
+        std::thread screens([&] {
+            for (std::int32_t i = 0; i < 300; ++i) {
+                player.Service();
+                player.SetVolume(i % 101);
+                if (player.IsPlayingSong() && player.GetCurrentSong() == NoSong) {
+                    ADD_FAILURE() << "a song heard after the music was stopped";
+                }
+                if (i % 60 == 0) {
+                    player.BeginLoading(1);
+                }
+            }
+        });
+        game.join();
+        screens.join();
+        player.PlaySong(1, MusicSwitchAtOnce, 0);
+        EXPECT_TRUE(player.IsPlayingSong());
+        EXPECT_EQ(player.GetCurrentSong(), 1);
+    }
+    EXPECT_EQ(system.GetVoiceCount(), 0u);
+    SetActiveSoundSystem(nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(TextLayoutTest, WrapsAtBlanksWithinTheWidth) {
         {"aaa bbb  ", 22, {"aaa", "bbb"}},               // blanks may hang past the width
         {"aaaaaaaaaa", 20, {"aaa", "aaa", "aaa", "a"}},  // a word wider than the line
         {"ab", 0, {"a", "b"}},                           // a line holds at least one character
+        {"ab cd", -5, {"a", "b", "c", "d"}},
         {"WWW", 5, {"W", "W", "W"}},
         {"aa aaaaaaaaaa", 30, {"aa", "aaaaa", "aaaaa"}},
         {"   ", 100, {""}},
@@ -77,15 +78,27 @@ TEST_F(TextLayoutTest, WrapsAtBlanksWithinTheWidth) {
 }
 
 TEST_F(TextLayoutTest, LineFeeds) {
-    EXPECT_EQ(Wrap("aaa\nbbb", 100), (Lines{"aaa", "bbb"}));
-    EXPECT_EQ(Wrap("aaa\n\nbbb", 100), (Lines{"aaa", "", "bbb"}));
-    EXPECT_EQ(Wrap("aaa\n", 100), (Lines{"aaa"}));  // a final line feed adds no line
-    EXPECT_EQ(Wrap("\naaa", 100), (Lines{"", "aaa"}));
-    EXPECT_EQ(Wrap("aaa  \nbbb", 100), (Lines{"aaa", "bbb"}));
-    EXPECT_EQ(Wrap("aaa\n  bbb", 100), (Lines{"aaa", "  bbb"}));
-    // Without hard breaks a line feed is only a place to break.
-    EXPECT_EQ(Wrap("aaa\nbbb", 100, 10, 1, 0), (Lines{"aaa\nbbb"}));
-    EXPECT_EQ(Wrap("aaa\nbbb", 20, 10, 1, 0), (Lines{"aaa", "bbb"}));
+    struct Case {
+        const char* text;
+        std::int32_t width;
+        int hardBreaks;
+        Lines expected;
+    };
+    const std::vector<Case> cases{
+        {"aaa\nbbb", 100, 1, {"aaa", "bbb"}},
+        {"aaa\n\nbbb", 100, 1, {"aaa", "", "bbb"}},
+        {"aaa\n", 100, 1, {"aaa"}},  // a final line feed adds no line
+        {"\naaa", 100, 1, {"", "aaa"}},
+        {"aaa  \nbbb", 100, 1, {"aaa", "bbb"}},
+        {"aaa\n  bbb", 100, 1, {"aaa", "  bbb"}},
+        // Without hard breaks a line feed is only a place to break.
+        {"aaa\nbbb", 100, 0, {"aaa\nbbb"}},
+        {"aaa\nbbb", 20, 0, {"aaa", "bbb"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Wrap(c.text, c.width, 10, 1, c.hardBreaks), c.expected)
+            << '"' << c.text << "\" in " << c.width << " hard breaks " << c.hardBreaks;
+    }
 }
 
 TEST_F(TextLayoutTest, MaximumLinesPutsTheRestOnTheLastLine) {
@@ -161,6 +174,13 @@ TEST_F(TextLayoutTest, TargetWidthEvensTheLines) {
         {four, 100, 60, {"aaa bbb ccc", "ddd"}},
         {six, 200, (128 + 2) / 3, {"aaa bbb", "ccc ddd", "eee fff"}},
         {four, 50, 200, {"aaa bbb", "ccc ddd"}},  // a target past the width: the width rules
+        // The end of the text and a hard break are breaks like a blank: a last
+        // word that overshoots the target further than the break before falls short
+        // goes to a line of its own.
+        {"aaa bbb ccc", 100, 50, {"aaa bbb", "ccc"}},
+        {"aaa bbb ccc\nddd", 100, 50, {"aaa bbb", "ccc", "ddd"}},
+        {"aaa bbb ccc", 100, 51, {"aaa bbb ccc"}},  // 40 and 62 are as close: the longer
+        {"aaa bbb ccc", 100, 70, {"aaa bbb ccc"}},  // the target is never reached
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Wrap(c.text, c.width, 10, 1, 1, c.target), c.expected)
