@@ -1,5 +1,6 @@
 #include "engine/random.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace wf {
@@ -33,6 +34,14 @@ RandomSource* SetRandomSource(RandomSource* source) {
 
 void SeedRandom(std::uint32_t seed) {
     builtInState.store(seed, std::memory_order_relaxed);
+}
+
+std::int32_t RollDie(std::int32_t sides, std::int32_t modifier) {
+    if (sides <= 0) {
+        return 0;
+    }
+    const std::int64_t roll = (static_cast<std::int64_t>(Random()) * sides) >> 15;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(roll + modifier, 0, sides - 1));
 }
 
 }  // namespace wf

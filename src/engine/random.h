@@ -34,4 +34,9 @@ RandomSource* SetRandomSource(RandomSource* source);
 // Restarts the built-in source from `seed`.
 void SeedRandom(std::uint32_t seed);
 
+// One roll of a die of `sides` sides: 0..sides - 1, shifted by `modifier` and
+// kept inside that range. A die of no sides (0 or fewer) rolls 0 and draws
+// nothing from the source.
+std::int32_t RollDie(std::int32_t sides, std::int32_t modifier);
+
 }  // namespace wf

@@ -200,6 +200,35 @@ TEST(Random, RangeAndInjectedSource) {
     EXPECT_EQ(Random(), c);
 }
 
+TEST(Random, RollDieStaysOnTheDie) {
+    struct Case {
+        std::uint32_t drawn;
+        std::int32_t sides;
+        std::int32_t modifier;
+        std::int32_t expected;
+    };
+    const std::vector<Case> cases{
+        {0, 6, 0, 0},
+        {32767, 6, 0, 5},
+        {16384, 6, 0, 3},  // the scaled draw
+        {0, 6, 2, 2},
+        {32767, 6, 2, 5},  // shifted up, kept below sides
+        {16384, 6, -5, 0},
+        {32767, 6, -2, 3},  // shifted down, kept at 0
+        {32767, 1, 7, 0},
+        {32767, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFE},  // no overflow
+        {32767, 6, INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        test::FixedRandom fixed({c.drawn});
+        EXPECT_EQ(RollDie(c.sides, c.modifier), c.expected) << c.sides << " " << c.modifier;
+    }
+    test::FixedRandom fixed({32767});
+    EXPECT_EQ(RollDie(0, 3), 0);
+    EXPECT_EQ(RollDie(-4, 3), 0);
+    EXPECT_EQ(fixed.GetDrawnCount(), 0u);  // a die of no sides draws nothing
+}
+
 TEST(Schedules, ConvertSchedule) {
     struct Case {
         std::uint32_t schedule;
