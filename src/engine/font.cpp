@@ -7,7 +7,6 @@
 #include "engine/diagnostics.h"
 #include "engine/double_byte_text.h"
 #include "engine/resource_file.h"
-#include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/text_characters.h"
 
@@ -30,22 +29,18 @@ Font::~Font() {
 
 void Font::SetResource(const ResourceName& name, int doubleSize, int lookupFlag) {
     const bool doubled = doubleSize != 0;
-    if (resource_ != nullptr && name == name_ && doubled == doubleSize_) {
+    if (binding_.Get() != nullptr && name == name_ && doubled == doubleSize_) {
         return;
     }
-    Unbind();
+    LetGo();
     doubleSize_ = doubled;
-    ResourceManager* manager = GetActiveResourceManager();
-    if (name.IsEmpty() || manager == nullptr) {
-        return;
-    }
-    ResourceFile* resource = manager->Get(name, ResourceType::Font, lookupFlag);
+    // The binding gives the resource bound before back after the new Get, so
+    // a name that differs only in letter case keeps the same object.
+    ResourceFile* resource = binding_.Rebind(name, ResourceType::Font, lookupFlag);
     if (resource == nullptr) {
-        return;  // the manager has logged it
+        return;  // nothing of that name; the manager has logged a refused one
     }
     resource->Hold();
-    manager_ = manager;
-    resource_ = resource;
     name_ = name;
     LoadFace();
 }
@@ -56,34 +51,35 @@ void Font::SetFace(std::shared_ptr<const FontFace> face) {
     doubleSize_ = face_ && face_->IsDoubleSize();
 }
 
-void Font::Unbind() {
-    if (resource_ != nullptr) {
-        resource_->Unhold();
-        if (manager_ != nullptr) {
-            manager_->Return(resource_);
-        }
+void Font::LetGo() {
+    if (ResourceFile* resource = binding_.Get()) {
+        resource->Unhold();
     }
-    manager_ = nullptr;
-    resource_ = nullptr;
     name_ = ResourceName();
     face_.reset();
 }
 
+void Font::Unbind() {
+    LetGo();
+    binding_.Reset();
+}
+
 void Font::LoadFace() {
     face_.reset();
-    if (resource_ == nullptr) {
+    ResourceFile* resource = binding_.Get();
+    if (resource == nullptr) {
         return;
     }
-    const std::uint8_t* image = resource_->DemandBase();
+    const std::uint8_t* image = resource->DemandBase();
     if (image == nullptr) {
         WriteDebugLogLine("font %.8s: the file cannot be read", name_.GetChars());
-        resource_->ReleaseBase();
+        resource->ReleaseBase();
         return;
     }
     FontReadResult result = FontReadResult::Ok;
     std::unique_ptr<FontFace> face =
-        FontFace::Read(std::span<const std::uint8_t>(image, resource_->GetImageSize()), doubleSize_, &result);
-    resource_->ReleaseBase();
+        FontFace::Read(std::span<const std::uint8_t>(image, resource->GetImageSize()), doubleSize_, &result);
+    resource->ReleaseBase();
     if (!face) {
         WriteDebugLogLine("font %.8s: refused, %s", name_.GetChars(), DescribeFontReadResult(result));
         return;
@@ -137,7 +133,7 @@ std::int16_t Font::GetBaseline(int /*flag*/) const {
 }
 
 bool Font::Refresh(int /*flag*/) {
-    if (resource_ != nullptr) {
+    if (binding_.Get() != nullptr) {
         LoadFace();
     }
     return face_ != nullptr;

@@ -36,12 +36,12 @@
 
 #include "engine/font_face.h"
 #include "engine/indexed_image.h"
+#include "engine/resource_binding.h"
 #include "engine/resource_name.h"
 
 namespace wf {
 
 class ResourceFile;
-class ResourceManager;
 
 // One glyph of a laid-out text: its image and the surface position of the
 // image's top-left pixel. Pixels of index 0 are transparent; the others are
@@ -112,15 +112,16 @@ public:
     const FontFace* GetFace() const { return face_.get(); }
     const ResourceName& GetName() const { return name_; }
     // The bound resource object (held), or null.
-    ResourceFile* GetResource() const { return resource_; }
+    ResourceFile* GetResource() const { return binding_.Get(); }
     bool IsDoubleSize() const { return doubleSize_; }
 
 private:
+    // Unholds the bound resource and forgets its face; the binding stays.
+    void LetGo();
     void Unbind();
     void LoadFace();
 
-    ResourceManager* manager_ = nullptr;  // the one the bound resource came from
-    ResourceFile* resource_ = nullptr;
+    ResourceBinding binding_;
     ResourceName name_;
     bool doubleSize_ = false;
     std::shared_ptr<const FontFace> face_;

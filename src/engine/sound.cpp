@@ -5,7 +5,6 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resource_file.h"
-#include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 
 namespace wf {
@@ -31,37 +30,33 @@ void Sound::ConstructNamed(const ResourceName& name, std::int32_t channel, std::
 }
 
 void Sound::Bind(const ResourceName& name) {
-    if (resource_ != nullptr && name == name_) {
+    if (binding_.Get() != nullptr && name == name_) {
         return;
     }
     LetGoOfVoice();
-    Unbind();
-    ResourceManager* manager = GetActiveResourceManager();
-    if (name.IsEmpty() || manager == nullptr) {
-        return;
-    }
-    ResourceFile* resource = manager->Get(name, ResourceType::Sound, 1);
+    LetGoOfResource();
+    // The binding gives the resource bound before back after the new Get, so
+    // a name that differs only in letter case keeps the same object.
+    ResourceFile* resource = binding_.Rebind(name, ResourceType::Sound, 1);
     if (resource == nullptr) {
         return;
     }
     resource->Hold();
-    manager_ = manager;
-    resource_ = resource;
     name_ = name;
 }
 
-void Sound::Unbind() {
-    if (resource_ != nullptr) {
-        resource_->Unhold();
-        if (manager_ != nullptr) {
-            manager_->Return(resource_);
-        }
+void Sound::LetGoOfResource() {
+    if (ResourceFile* resource = binding_.Get()) {
+        resource->Unhold();
     }
-    manager_ = nullptr;
-    resource_ = nullptr;
     name_ = ResourceName();
     pcm_.reset();
     decoded_ = false;
+}
+
+void Sound::Unbind() {
+    LetGoOfResource();
+    binding_.Reset();
 }
 
 void Sound::LetGoOfVoice() {
@@ -118,7 +113,7 @@ bool Sound::PlayAt(std::int32_t x, std::int32_t y, std::int32_t /*height*/, std:
 bool Sound::Start(bool positional) {
     LetGoOfVoice();
     SoundSystem* system = GetActiveSoundSystem();
-    if (system == nullptr || resource_ == nullptr) {
+    if (system == nullptr || binding_.Get() == nullptr) {
         return false;
     }
     const std::shared_ptr<const PcmSound>& pcm = Decode();
@@ -158,20 +153,21 @@ const std::shared_ptr<const PcmSound>& Sound::Decode() {
         return pcm_;
     }
     decoded_ = true;
-    const std::uint8_t* image = resource_->DemandBase();
+    ResourceFile* resource = binding_.Get();
+    const std::uint8_t* image = resource->DemandBase();
     if (image == nullptr) {
         WriteDebugLogLine("sound %.8s: the file cannot be read", name_.GetChars());
     } else {
         WavReadResult result = WavReadResult::Ok;
         std::unique_ptr<PcmSound> pcm =
-            ReadWav(std::span<const std::uint8_t>(image, resource_->GetImageSize()), &result);
+            ReadWav(std::span<const std::uint8_t>(image, resource->GetImageSize()), &result);
         if (pcm) {
             pcm_ = std::move(pcm);
         } else {
             WriteDebugLogLine("sound %.8s: refused, %s", name_.GetChars(), DescribeWavReadResult(result));
         }
     }
-    resource_->ReleaseBase();
+    resource->ReleaseBase();
     return pcm_;
 }
 

@@ -19,13 +19,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/resource_binding.h"
 #include "engine/resource_name.h"
 #include "engine/sound_system.h"
 
 namespace wf {
 
 class ResourceFile;
-class ResourceManager;
 
 class Sound {
 public:
@@ -49,8 +49,8 @@ public:
     void Bind(const ResourceName& name);
     void Unbind();
     const ResourceName& GetName() const { return name_; }
-    ResourceFile* GetResource() const { return resource_; }
-    bool HasResource() const { return resource_ != nullptr; }
+    ResourceFile* GetResource() const { return binding_.Get(); }
+    bool HasResource() const { return binding_.Get() != nullptr; }
 
     // Channel 0..20 (others are reported and change nothing) and the object
     // the sound belongs to (an area; null for none).
@@ -95,10 +95,11 @@ public:
 private:
     bool Start(bool positional);
     void LetGoOfVoice();
+    // Unholds the bound resource and forgets its samples; the binding stays.
+    void LetGoOfResource();
     const std::shared_ptr<const PcmSound>& Decode();
 
-    ResourceManager* manager_ = nullptr;
-    ResourceFile* resource_ = nullptr;
+    ResourceBinding binding_;
     ResourceName name_;
     std::shared_ptr<const PcmSound> pcm_;
     bool decoded_ = false;
