@@ -9,14 +9,10 @@
 
 #include "engine/bitmap_resource.h"
 #include "engine/bmp_reader.h"
-#include "engine/diagnostics.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
 
     wf::DecodedBitmap bitmap;
     std::string error;

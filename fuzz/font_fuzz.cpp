@@ -11,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/diagnostics.h"
-#include "engine/double_byte_text.h"
 #include "engine/font.h"
 #include "engine/font_face.h"
 #include "engine/text_layout.h"
-#include "platform/code_page.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -66,11 +64,7 @@ void CheckLayout(const wf::Font& font, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
 
     const std::span<const std::uint8_t> bytes(data, size);
     const std::string_view text(reinterpret_cast<const char*>(data), size < 512 ? size : 512);
@@ -88,14 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         font.SetFace(face);
         font.SetColors(0xFFFFFF, 0x202020, 0);
         font.GetPalette();
-        wf::platform::SetCurrentCodePage(wf::platform::WesternCodePage);
-        wf::SetDoubleByteText(false);
-        CheckLayout(font, text);
-        wf::platform::SetCurrentCodePage(932);
-        wf::SetDoubleByteText(true);
-        CheckLayout(font, text);
+        for (const bool doubleByte : {false, true}) {
+            wf::fuzz::UseTextMode(doubleByte, 932);
+            CheckLayout(font, text);
+        }
     }
-    wf::SetDoubleByteText(false);
-    wf::platform::SetCurrentCodePage(wf::platform::WesternCodePage);
+    wf::fuzz::UseTextMode(false, 932);
     return 0;
 }

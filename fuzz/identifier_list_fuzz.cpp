@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/diagnostics.h"
-#include "engine/double_byte_text.h"
 #include "engine/text_resource.h"
-#include "platform/code_page.h"
+#include "fuzz_support.h"
 #include "resources/identifier_list.h"
 
 namespace wf {
@@ -22,30 +20,17 @@ struct IdentifierListParseAccess {
 
 }  // namespace wf
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using wf::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
     if (size == 0) {
         return 0;
     }
     const std::uint8_t options = data[0];
     const std::int32_t buildIndex = options & 1;
     const bool doubleByte = (options & 2) != 0;
-    wf::platform::SetCurrentCodePage(doubleByte ? 936 : wf::platform::WesternCodePage);
-    wf::SetDoubleByteText(doubleByte);
+    wf::fuzz::UseTextMode(doubleByte, 936);
 
     wf::TextResource resource(std::vector<std::uint8_t>(data + 1, data + size));
     wf::IdentifierList list;

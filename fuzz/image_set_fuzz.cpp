@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/diagnostics.h"
 #include "engine/image_set_format.h"
 #include "engine/image_set_resource.h"
 #include "engine/resource_types.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
 
     std::uint32_t sum = 0;
     for (const std::uint16_t type : {wf::ResourceType::ImageSet, wf::ResourceType::ImageSetCompanion}) {

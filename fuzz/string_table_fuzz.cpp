@@ -7,17 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/diagnostics.h"
 #include "engine/string_table.h"
 #include "engine/string_table_file.h"
 #include "engine/user_text_store.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
 
     wf::StringTable table;
     table.GetTokens().ValueAt("NAME") = "Aster";

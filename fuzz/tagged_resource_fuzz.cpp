@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/diagnostics.h"
 #include "engine/resource_types.h"
+#include "fuzz_support.h"
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
 #include "resources/tagged_files.h"
@@ -199,11 +199,7 @@ void ReadAll(std::uint16_t type, TaggedResourceFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
     if (size == 0) {
         return 0;
     }

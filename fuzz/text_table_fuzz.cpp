@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/diagnostics.h"
-#include "engine/double_byte_text.h"
 #include "engine/text_resource.h"
-#include "platform/code_page.h"
+#include "fuzz_support.h"
 #include "resources/text_fields.h"
 #include "resources/text_table.h"
 
@@ -26,11 +24,7 @@ struct TextTableParseAccess {
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using wf::fuzz::Check;
 
 // The first index whose name equals the key upper-cased, or -1.
 std::int32_t FirstOf(const wf::TextTable& table, bool columns, const std::string& key) {
@@ -47,19 +41,14 @@ std::int32_t FirstOf(const wf::TextTable& table, bool columns, const std::string
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
     if (size == 0) {
         return 0;
     }
     const std::uint8_t options = data[0];
     const bool wholeFirstColumn = (options & 1) != 0;
     const bool doubleByte = (options & 2) != 0;
-    wf::platform::SetCurrentCodePage(doubleByte ? 932 : wf::platform::WesternCodePage);
-    wf::SetDoubleByteText(doubleByte);
+    wf::fuzz::UseTextMode(doubleByte, 932);
 
     wf::TextResource resource(std::vector<std::uint8_t>(data + 1, data + size));
     wf::TextTable table;

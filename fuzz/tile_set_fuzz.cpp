@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/diagnostics.h"
 #include "engine/tile_set_resource.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
 
     wf::TileSetResource set(std::vector<std::uint8_t>(data, data + size));
     const bool read = set.Demand();

@@ -8,16 +8,12 @@
 #include <span>
 #include <vector>
 
-#include "engine/diagnostics.h"
 #include "engine/sound_system.h"
 #include "engine/wav_reader.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wf::SetReportsToStandardError(false);
-        return true;
-    }();
-    (void)quiet;
+    wf::fuzz::SilenceReports();
 
     wf::WavReadResult result = wf::WavReadResult::Ok;
     std::shared_ptr<const wf::PcmSound> pcm = wf::ReadWav(std::span<const std::uint8_t>(data, size), &result);

@@ -102,6 +102,50 @@ bool ObjectTable::AnyOtherClassReads(ThreadClass threadClass) const {
     return false;
 }
 
+void ObjectTable::ClearCounts(Slot& slot) {
+    for (int threadClass = 0; threadClass < ThreadClassCount; ++threadClass) {
+        slot.readCounts[threadClass] = 0;
+        slot.writeCounts[threadClass].store(0, std::memory_order_relaxed);
+    }
+}
+
+ObjectTableResult ObjectTable::CheckLockedId(const TableLock& hold, std::int32_t id, bool acceptFreed,
+                                             std::int16_t& slotIndex) const {
+    if (!hold.IsLocked()) {
+        return ObjectTableResult::LockTimeout;
+    }
+    return CheckId(id, acceptFreed, slotIndex);
+}
+
+void ObjectTable::ReleaseAndPause(TableLock& hold) {
+    // The game class's callers try again at once: the pause lets the other
+    // classes end their accesses meanwhile.
+    hold.Release();
+    platform::SleepMilliseconds(1);
+}
+
+ObjectTableResult ObjectTable::CheckForChange(TableLock& hold, std::int32_t id, ThreadClass threadClass,
+                                              std::int16_t& slotIndex) {
+    const ObjectTableResult result = CheckLockedId(hold, id, false, slotIndex);
+    if (result != ObjectTableResult::Ok) {
+        return result;
+    }
+    if (OtherClassReads(slots_[slotIndex], threadClass)) {
+        ReleaseAndPause(hold);
+        return ObjectTableResult::ReadersBusy;
+    }
+    return ObjectTableResult::Ok;
+}
+
+ObjectTableResult ObjectTable::CheckReleasedId(std::int32_t id, const char* message,
+                                               std::int16_t& slotIndex) const {
+    const ObjectTableResult result = CheckId(id, true, slotIndex);
+    if (result == ObjectTableResult::StaleId) {
+        ReportImpossible(__LINE__, "slotSerial == serial || slotSerial == -1", message);
+    }
+    return result;
+}
+
 // The game class's reads of a real id are served inline; the rest come here.
 ObjectTableResult ObjectTable::GetForReadCounted(std::int32_t id, ThreadClass threadClass,
                                                  AreaObject** object, int timeoutMs) {
@@ -127,10 +171,7 @@ ObjectTableResult ObjectTable::GetForReadCounted(std::int32_t id, ThreadClass th
     }
 
     TableLock hold(*this, timeoutMs);
-    if (!hold.IsLocked()) {
-        return ObjectTableResult::LockTimeout;
-    }
-    const ObjectTableResult result = CheckId(id, false, slotIndex);
+    const ObjectTableResult result = CheckLockedId(hold, id, false, slotIndex);
     if (result != ObjectTableResult::Ok) {
         return result;
     }
@@ -165,20 +206,12 @@ ObjectTableResult ObjectTable::GetForWrite(std::int32_t id, ThreadClass threadCl
         return ObjectTableResult::BadId;
     }
     TableLock hold(*this, timeoutMs);
-    if (!hold.IsLocked()) {
-        return ObjectTableResult::LockTimeout;
-    }
     std::int16_t slotIndex = -1;
-    const ObjectTableResult result = CheckId(id, false, slotIndex);
+    const ObjectTableResult result = CheckForChange(hold, id, threadClass, slotIndex);
     if (result != ObjectTableResult::Ok) {
         return result;
     }
     Slot& slot = slots_[slotIndex];
-    if (OtherClassReads(slot, threadClass)) {
-        hold.Release();
-        platform::SleepMilliseconds(1);
-        return ObjectTableResult::ReadersBusy;
-    }
     std::atomic<std::uint8_t>& count = slot.writeCounts[IndexOf(threadClass)];
     if (count.load(std::memory_order_relaxed) == CountLimit) {
         ReportImpossible(__LINE__, "writeCount < 255", "GetForWrite: the write count would pass 255");
@@ -205,11 +238,8 @@ ObjectTableResult ObjectTable::ReleaseReadCounted(std::int32_t id, ThreadClass t
         return ObjectTableResult::LockTimeout;
     }
     std::int16_t slotIndex = -1;
-    const ObjectTableResult result = CheckId(id, true, slotIndex);
-    if (result == ObjectTableResult::StaleId) {
-        ReportImpossible(__LINE__, "slotSerial == serial || slotSerial == -1",
-                         "ReleaseRead: the slot holds another object");
-    }
+    const ObjectTableResult result =
+        CheckReleasedId(id, "ReleaseRead: the slot holds another object", slotIndex);
     if (result != ObjectTableResult::Ok) {
         return result;
     }
@@ -233,11 +263,8 @@ ObjectTableResult ObjectTable::ReleaseWrite(std::int32_t id, ThreadClass threadC
     // No lock: only the game class changes the slots' serials and its own
     // write count, and the count is atomic for the readers that test it.
     std::int16_t slotIndex = -1;
-    const ObjectTableResult result = CheckId(id, true, slotIndex);
-    if (result == ObjectTableResult::StaleId) {
-        ReportImpossible(__LINE__, "slotSerial == serial || slotSerial == -1",
-                         "ReleaseWrite: the slot holds another object");
-    }
+    const ObjectTableResult result =
+        CheckReleasedId(id, "ReleaseWrite: the slot holds another object", slotIndex);
     if (result != ObjectTableResult::Ok) {
         return result;
     }
@@ -383,10 +410,7 @@ ObjectTableResult ObjectTable::Add(std::int32_t* id, AreaObject* object, int tim
         // A reused slot can still carry the write count of a writer that
         // removed the object it held; that writer's release answers StaleId
         // now, so the count must not stay with the new object.
-        for (int threadClass = 0; threadClass < ThreadClassCount; ++threadClass) {
-            slot.readCounts[threadClass] = 0;
-            slot.writeCounts[threadClass].store(0, std::memory_order_relaxed);
-        }
+        ClearCounts(slot);
         *id = newId;
         GiveIdentity(object, newId);
         RegisterOwner(object, newId);
@@ -409,20 +433,12 @@ ObjectTableResult ObjectTable::Remove(std::int32_t id, ThreadClass threadClass, 
     }
     {
         TableLock hold(*this, timeoutMs);
-        if (!hold.IsLocked()) {
-            return ObjectTableResult::LockTimeout;
-        }
         std::int16_t slotIndex = -1;
-        const ObjectTableResult result = CheckId(id, false, slotIndex);
+        const ObjectTableResult result = CheckForChange(hold, id, threadClass, slotIndex);
         if (result != ObjectTableResult::Ok) {
             return result;
         }
         Slot& slot = slots_[slotIndex];
-        if (OtherClassReads(slot, threadClass)) {
-            hold.Release();
-            platform::SleepMilliseconds(1);
-            return ObjectTableResult::ReadersBusy;
-        }
         if (context_ != nullptr && context_->IsMultiplayer() && !context_->IsRemovingOnRequest()) {
             // Queued before the slot is freed, so the peers hear of the
             // removal before any announcement of an object that reuses it.
@@ -463,11 +479,8 @@ ObjectTableResult ObjectTable::Replace(std::int32_t id, ThreadClass threadClass,
     AreaObject* oldObject = nullptr;
     {
         TableLock hold(*this, timeoutMs);
-        if (!hold.IsLocked()) {
-            return ObjectTableResult::LockTimeout;
-        }
         std::int16_t slotIndex = -1;
-        const ObjectTableResult result = CheckId(id, false, slotIndex);
+        const ObjectTableResult result = CheckLockedId(hold, id, false, slotIndex);
         if (result != ObjectTableResult::Ok) {
             return result;
         }
@@ -482,8 +495,7 @@ ObjectTableResult ObjectTable::Replace(std::int32_t id, ThreadClass threadClass,
                 ReportImpossible(__LINE__, "no access of the caller's own class",
                                  "Replace: the caller holds the object it replaces");
             }
-            hold.Release();
-            platform::SleepMilliseconds(1);
+            ReleaseAndPause(hold);
             return writes ? ObjectTableResult::WriterBusy : ObjectTableResult::ReadersBusy;
         }
         oldObject = slot.object;
@@ -515,10 +527,7 @@ void ObjectTable::DeleteAllObjects() {
         slot.object = nullptr;
         slot.serial = -1;
         slot.nextFree = -1;
-        for (int threadClass = 0; threadClass < ThreadClassCount; ++threadClass) {
-            slot.readCounts[threadClass] = 0;
-            slot.writeCounts[threadClass].store(0, std::memory_order_relaxed);
-        }
+        ClearCounts(slot);
     }
     deletingAll_ = false;
 }
@@ -533,8 +542,7 @@ void ObjectTable::RemoveAll() {
         // An object another thread class reads is not deleted under it: wait,
         // as Remove's callers do, until the reads end.
         if (AnyOtherClassReads(ThreadClass::Game)) {
-            hold.Release();
-            platform::SleepMilliseconds(1);
+            ReleaseAndPause(hold);
             continue;
         }
         DeleteAllObjects();

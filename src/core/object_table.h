@@ -206,6 +206,20 @@ private:
     ObjectTableResult ReleaseReadCounted(std::int32_t id, ThreadClass threadClass, int timeoutMs);
     bool OtherClassReads(const Slot& slot, ThreadClass threadClass) const;
     bool AnyOtherClassReads(ThreadClass threadClass) const;
+    static void ClearCounts(Slot& slot);
+    // CheckId under the table's lock: LockTimeout when the lock was not taken.
+    ObjectTableResult CheckLockedId(const TableLock& hold, std::int32_t id, bool acceptFreed,
+                                    std::int16_t& slotIndex) const;
+    // Gives the lock up and waits 1 ms before a refusal the caller retries.
+    static void ReleaseAndPause(TableLock& hold);
+    // The checks before the game class changes an object or takes it for
+    // writing: the locked id check, then ReadersBusy (after ReleaseAndPause)
+    // while another class reads it.
+    ObjectTableResult CheckForChange(TableLock& hold, std::int32_t id, ThreadClass threadClass,
+                                     std::int16_t& slotIndex);
+    // CheckId for the end of an access (a freed slot passes); a StaleId is
+    // reported with the message.
+    ObjectTableResult CheckReleasedId(std::int32_t id, const char* message, std::int16_t& slotIndex) const;
     ObjectTableResult ChooseSlot(std::int16_t& slotIndex);
     void GiveIdentity(AreaObject* object, std::int32_t id);
     void RegisterOwner(AreaObject* object, std::int32_t id);
