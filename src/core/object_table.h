@@ -134,6 +134,10 @@ public:
 
     // Registers the object, gives it its id (through AreaObject::SetIdentity)
     // and, in a multiplayer session, its owner. *id is NoObjectId unless Ok.
+    // A reused slot starts with all counts 0: a writer that removed the object
+    // it held may not have released it yet, and once the slot is reused that
+    // release answers StaleId, so a count left in the slot would never come
+    // down and would refuse the new object's readers for good.
     ObjectTableResult Add(std::int32_t* id, AreaObject* object, int timeoutMs);
     // Takes the object out of the table and hands it to the caller (through
     // *object when given), who deletes it.

@@ -10,8 +10,12 @@
 //   4...   one row each: the row name, then the cells in column order
 // Tabs separate like blanks. Column and row names are upper-cased when read
 // and looked up without regard to case; cell texts keep their case. Lines may
-// end with LF, CR LF or CR alike. A text of one or two lines gives a table
-// without columns and rows (the second line still sets the default value).
+// end with LF, CR LF or CR alike, and a CR is always part of the line end:
+// so a row of only a name has no CR in its name, and a table saved with
+// CR LF line ends answers the same lookups as one saved with LF (a CR kept
+// in the name would make that row unreachable by its key). A text of one or
+// two lines gives a table without columns and rows (the second line still
+// sets the default value).
 //
 // A table of more than MaxDimension columns or rows, or of more than
 // MaxCellCount cells, is refused as a whole: it loads as a table without

@@ -87,6 +87,10 @@ TEST(ResourceFactory, TheGameTypesAreTheTwentyCodesOfTheGame) {
     EXPECT_EQ(types.size(), 20u);
     EXPECT_EQ(std::set<std::uint16_t>(types.begin(), types.end()), expected);
     EXPECT_EQ(types.front(), ResourceType::Chui);  // the first that the extension lookup tests
+    // The whole order in which the extension lookup tests them.
+    EXPECT_EQ(std::vector<std::uint16_t>(types.begin(), types.end()),
+              (std::vector<std::uint16_t>{1002, 1001, 1005, 1006, 1007, 1008, 1009, 1010, 1013, 1014,
+                                          1015, 1011, 1012, 1018, 1022, 1017, 1016, 1019, 1020, 1021}));
     for (const std::uint16_t other : {0, 1, 4, 1000, 1003, 1004, 1023, 1100}) {
         EXPECT_FALSE(ResourceFactory::IsGameType(other)) << other;
     }

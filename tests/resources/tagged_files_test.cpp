@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -195,6 +196,71 @@ TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingLeavesValidAndThePointersAl
     EXPECT_EQ(file.header, nullptr);
     EXPECT_EQ(file.panels, nullptr);
     EXPECT_EQ(file.controlTable, nullptr);
+}
+
+// The same for the kinds whose sections are more than a table or two: every
+// section pointer, and a record read through it, survives a release that
+// leaves a demand outstanding (the WED's private copy included).
+TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingKeepsEverySectionOfWedItemAndSpell) {
+    test::WedImageSpec wedSpec;
+    wedSpec.overlays.push_back({1, 1, "TILES", {test::MakeTileCell(7)}, {0}});
+    wedSpec.doors.push_back({"DOOR01", 0, 1, std::vector{test::MakeWallPolygon(0, 2, 0x01)}, std::nullopt});
+    wedSpec.doorTileIndices = {0};
+    wedSpec.screenCells = {{0, 1}};
+    wedSpec.polygonIndices = {0};
+    wedSpec.wallPolygons = {test::MakeWallPolygon(0, 2, 0x01)};
+    wedSpec.vertices = {{0, 0}, {10, 10}};
+    WedFile wed(test::BuildWedImage(wedSpec));
+    std::uint8_t* image = wed.Demand();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(wed.Demand(), image);
+    wed.GetTileCell(0, 0, 0)->stateBits = 0x0042;  // a door tile's write into the copy
+    const std::vector<const void*> wedSections{
+        wed.header,       wed.overlays, wed.secondaryHeader, wed.screenCells,
+        wed.wallPolygons, wed.vertices, wed.GetDoor(0),      wed.GetDoorTileIndices()};
+    EXPECT_EQ(wed.Release(), 1);
+    EXPECT_EQ(wed.valid, 1u);
+    EXPECT_EQ(
+        (std::vector<const void*>{wed.header, wed.overlays, wed.secondaryHeader, wed.screenCells,
+                                  wed.wallPolygons, wed.vertices, wed.GetDoor(0), wed.GetDoorTileIndices()}),
+        wedSections);
+    ASSERT_NE(wed.GetTileCell(0, 0, 0), nullptr);
+    EXPECT_EQ(wed.GetTileCell(0, 0, 0)->stateBits, 0x0042);
+    EXPECT_EQ(wed.vertices[1].x, 10);
+    EXPECT_EQ(wed.Release(), 0);
+    EXPECT_EQ(wed.valid, 0u);
+    EXPECT_EQ(wed.vertices, nullptr);
+
+    test::ItemSpellImageSpec itemSpell;
+    itemSpell.equipEffects = {test::MakeEffectRecord(1)};
+    itemSpell.abilities.push_back({1, {test::MakeEffectRecord(3)}});
+    ItmFile item(test::BuildItemImage(itemSpell));
+    SplFile spell(test::BuildSpellImage(itemSpell));
+    const auto expectKept = [](auto& file) {
+        const std::uint8_t* data = file.Demand();
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(file.Demand(), data);
+        const auto* abilities = file.abilities;
+        const auto* effects = file.effects;
+        EXPECT_EQ(file.Release(), 1);
+        EXPECT_EQ(file.valid, 1u);
+        EXPECT_EQ(file.header, data);
+        EXPECT_EQ(file.abilities, abilities);
+        EXPECT_EQ(file.effects, effects);
+        EXPECT_EQ(file.GetEquipEffectCount(), 1);
+        EXPECT_NE(file.GetAbilityEffect(0, 0), nullptr);
+        EXPECT_EQ(file.Release(), 0);
+        EXPECT_EQ(file.abilities, nullptr);
+        EXPECT_EQ(file.effects, nullptr);
+    };
+    {
+        SCOPED_TRACE("ITM");
+        expectKept(item);
+    }
+    {
+        SCOPED_TRACE("SPL");
+        expectKept(spell);
+    }
 }
 
 TEST(TaggedFileDemands, BytesThatCannotBeHadAnswerNullAndTheDemandIsStillCounted) {

@@ -331,6 +331,32 @@ TEST_F(TextTableFindTest, FindIndicesSearchesColumnByColumn) {
     }
 }
 
+TEST_F(TextTableTest, FindSearchesRowNamesOnlyAlongsideTheFirstColumn) {
+    const struct {
+        const char* text;
+        const char* key;
+        Point expected;  // (-9, -9): not found
+    } cases[] = {
+        // Row 0's cell in column 0 comes before row 1's name.
+        {"sig\nd\nA B\nR1 Z y\nZ q B\n", "z", {0, 0}},
+        // A row name comes before every cell of the later rows of column 0.
+        {"sig\nd\nA B\nR1 x y\nZ Z q\n", "z", {-1, 1}},
+        // A column name comes before that column's cells.
+        {"sig\nd\nA B\nR1 x y\nZ q B\n", "b", {1, -1}},
+        // Without columns no row name is searched either.
+        {"sig\nd\n\nR1\nR2\n", "r1", {-9, -9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.key);
+        WriteTable("ORDER", c.text);
+        TextTable table;
+        table.Load(ResourceName("ORDER"));
+        Point position{-9, -9};
+        EXPECT_EQ(table.FindIndices(c.key, position, 1), c.expected == (Point{-9, -9}) ? 0 : 1);
+        EXPECT_EQ(position, c.expected);
+    }
+}
+
 TEST_F(TextTableFindTest, FindNamesWritesTheNamesOfTheFind) {
     std::string column = "unset";
     std::string row = "unset";
@@ -393,6 +419,23 @@ TEST_F(TextTableTest, LoadingTheSameNameParsesAgainWithoutTheManager) {
     EXPECT_EQ(table.GetRowCount(), 1);
     EXPECT_EQ(factoryCalls_, 1);
     EXPECT_EQ(table.GetName(), ResourceName("SAME"));
+}
+
+TEST_F(TextTableTest, EveryLoadOfTheBoundNameParsesTheTextAgain) {
+    // Each load kind reads the same text its own way: only a new parse can
+    // turn the one into the other.
+    WriteTable("AGAIN", "sig\nd\nA B\nR x y\n");
+    TextTable table;
+    table.Load(ResourceName("AGAIN"));
+    ASSERT_EQ(table.GetCell({0, 0}), "x");
+    ActiveManagerScope scope(nullptr);
+    table.LoadWholeFirstColumn(ResourceName("AGAIN"));
+    EXPECT_EQ(table.GetCell({0, 0}), "x y");
+    EXPECT_EQ(table.GetCell({1, 0}), "y");
+    table.Load(ResourceName("AGAIN"));
+    EXPECT_EQ(table.GetCell({0, 0}), "x");
+    EXPECT_EQ(table.Get("b", "r"), "y");
+    EXPECT_EQ(factoryCalls_, 1);
 }
 
 TEST_F(TextTableTest, ALoadOfAnotherNameReplacesTheTable) {
