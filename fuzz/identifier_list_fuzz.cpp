@@ -1,14 +1,19 @@
 // Parses arbitrary text as an identifier list (the first byte chooses
 // whether an index is built and whether double-byte text is on), then finds
-// every entry again by name and by value.
+// every entry again by name (as written, padded with blanks, in either mode)
+// and by value (with the index the last entry of a value, without it the
+// first).
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/text_resource.h"
 #include "fuzz_support.h"
 #include "resources/identifier_list.h"
+#include "resources/text_fields.h"
 
 namespace wf {
 
@@ -42,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(list.GetIndexSize() >= 1 && list.GetIndexSize() <= wf::IdentifierList::MaxIndexedValue);
     }
 
+    // The first and the last entry of each value, in list order.
+    std::unordered_map<std::int32_t, const wf::IdentifierEntry*> firstOf;
+    std::unordered_map<std::int32_t, const wf::IdentifierEntry*> lastOf;
+    for (std::size_t i = 0; i < list.GetEntryCount(); ++i) {
+        const wf::IdentifierEntry& entry = list.GetEntry(i);
+        firstOf.try_emplace(entry.value, &entry);
+        lastOf[entry.value] = &entry;
+    }
+
     const std::size_t limit = list.GetEntryCount() < 256 ? list.GetEntryCount() : 256;
     for (std::size_t i = 0; i < limit; ++i) {
         const wf::IdentifierEntry& entry = list.GetEntry(i);
@@ -57,19 +71,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++first;
         }
         Check(first <= i);
+        // Blanks around the name are ignored in both modes.
+        const std::string padded = " \t" + entry.shortName + "\t ";
+        Check(list.FindByName(padded, 1) == exact);
         const wf::IdentifierEntry* folded = list.FindByName(entry.shortName, 0);
-        Check(folded != nullptr);
+        Check(folded != nullptr && wf::EqualUpperCased(folded->shortName, entry.shortName));
+        Check(list.FindByName(padded, 0) == folded);
+        for (std::size_t k = 0; &list.GetEntry(k) != folded; ++k) {
+            Check(!wf::EqualUpperCased(list.GetEntry(k).shortName, entry.shortName));
+        }
 
         // By value: an entry of that value, wherever the index covers it.
         const wf::IdentifierEntry* byValue = list.FindByValue(entry.value);
-        if (!list.IsIndexBuilt() || (entry.value > 0 && entry.value < list.GetIndexSize())) {
-            Check(byValue != nullptr && byValue->value == entry.value);
+        if (!list.IsIndexBuilt()) {
+            Check(byValue == firstOf.at(entry.value));
+        } else if (entry.value > 0 && entry.value < list.GetIndexSize()) {
+            Check(byValue == lastOf.at(entry.value));
         } else {
             Check(byValue == nullptr);
         }
     }
+    if (list.IsIndexBuilt()) {
+        Check(list.FindByValue(0) == nullptr);
+        Check(list.FindByValue(list.GetIndexSize()) == nullptr);
+    }
     list.FindByValue(-1);
     list.FindByValue(0);
     list.FindByValue(wf::IdentifierList::MaxIndexedValue);
+    list.FindByName("", 0);
+    // Nothing is bound: the resource operations have nothing to do.
+    Check(list.DemandResource() == 0 && list.ReleaseResource() == 0);
+    list.Release();
     return 0;
 }

@@ -6,7 +6,7 @@
 // names no tagged kind picks one by its value), the rest is the image. Each
 // record answered is read in full; door tiles and door polygons are written
 // to, as the door tiles do, and the file is demanded a second time while the
-// first demand is outstanding.
+// first demand is outstanding (whose release must leave it valid).
 
 #include <algorithm>
 #include <array>
@@ -137,7 +137,10 @@ void ReadWed(WedFile& wed) {
     }
     TouchRecord(wed.GetDoor(static_cast<std::uint16_t>(doors)));
     TouchRecord(wed.GetDoor(0xFFFF));
-    (void)wed.GetDoors();
+    // The door table as a whole lies within the file (the header test).
+    if (const WedDoor* table = wed.GetDoors(); table && doors > 0) {
+        Touch(table, std::size_t{std::min(doors, MaxRecords)} * sizeof(WedDoor));
+    }
     (void)wed.GetPolygonIndexTable();
 }
 
@@ -220,6 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         ReadAll(type, *file);
         file->Release();
+        // One demand is still outstanding: nothing was cleared.
+        if (file->valid != 1) {
+            __builtin_trap();
+        }
+        ReadAll(type, *file);
     }
     file->Release();
     if (file->valid != 0) {

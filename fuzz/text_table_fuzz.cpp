@@ -1,6 +1,7 @@
 // Parses arbitrary text as a text table (the first byte chooses the load
 // kind and whether double-byte text is on), then looks every name and cell
-// up again and checks that the answers agree with the grid.
+// up again and checks that the answers agree with the grid; finally parses
+// the text again the other way and checks that the grids agree.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {wf::platform::Point{-1, 0}, wf::platform::Point{0, -1}, wf::platform::Point{columns, 0},
           wf::platform::Point{0, rows}}) {
         Check(table.GetCell(outside) == defaultValue);
+        table.GetInt(outside);
+    }
+    for (const std::int32_t outside : {-1, columns}) {
+        Check(table.GetColumnName(outside).empty());
+    }
+    for (const std::int32_t outside : {-1, rows}) {
+        Check(table.GetRowName(outside).empty());
     }
 
     const std::int32_t columnLimit = columns < 48 ? columns : 48;
@@ -99,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             std::string foundColumn;
             std::string foundRow;
+            if (table.FindNames(cell, foundColumn, foundRow, 0) != 0) {
+                Check(foundColumn == table.GetColumnName(position.x) &&
+                      foundRow == table.GetRowName(position.y));
+            }
             if (table.FindNames(cell, foundColumn, foundRow, 1) != 0) {
                 Check(table.FindIndices(cell, position, 1) != 0);
                 Check(position.x < 0 ? foundColumn == wf::TextTable::RowFoundText
@@ -108,8 +120,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    // With the name search on, a column name finds a column (at most its
+    // own) or a cell or a row before it; a row name is found in column 0 at
+    // the latest when there is a column, and never when there is none.
+    for (std::int32_t i = 0; i < columnLimit; ++i) {
+        wf::platform::Point position{-2, -2};
+        Check(table.FindIndices(table.GetColumnName(i), position, 1) != 0);
+        Check(position.x <= i && position.x >= -1 && position.y >= -1 && position.y < rows);
+        Check(position.x >= 0 || position.y >= 0);
+    }
+    for (std::int32_t j = 0; j < rowLimit; ++j) {
+        wf::platform::Point position{-2, -2};
+        const bool found = table.FindIndices(table.GetRowName(j), position, 1) != 0;
+        Check(found == (columns > 0));
+        if (found) {
+            Check(position.x >= -1 && position.x < columns && position.y >= -1 && position.y < rows);
+        }
+    }
+
     // Keys that are no name answer the default.
     Check(FirstOf(table, true, std::string(1, '\n')) < 0);
     Check(table.Get("\n", "\n") == defaultValue);
+    // Nothing is bound: the resource operations have nothing to do.
+    Check(table.DemandResource() == 0 && table.ReleaseResource() == 0);
+    table.Release();
+
+    // The other load kind reads the same names and counts; every column but
+    // the first holds the same texts, and the first column's whole rest of
+    // the line begins with the first text.
+    wf::TextTable other;
+    wf::TextTableParseAccess::Parse(other, resource, !wholeFirstColumn);
+    Check(other.GetColumnCount() == columns && other.GetRowCount() == rows);
+    std::string otherDefault;
+    Check(other.GetDefault(otherDefault) == defaultValue);
+    const wf::TextTable& whole = wholeFirstColumn ? table : other;
+    const wf::TextTable& split = wholeFirstColumn ? other : table;
+    for (std::int32_t i = 0; i < columnLimit; ++i) {
+        Check(other.GetColumnName(i) == table.GetColumnName(i));
+        for (std::int32_t j = 0; j < rowLimit; ++j) {
+            if (i == 0) {
+                Check(other.GetRowName(j) == table.GetRowName(j));
+                Check(whole.GetCell({0, j}).starts_with(split.GetCell({0, j})));
+            } else {
+                Check(other.GetCell({i, j}) == table.GetCell({i, j}));
+            }
+        }
+    }
     return 0;
 }
