@@ -109,7 +109,8 @@ public:
     // Empties every slot; the capacity stays.
     void ClearEntries();
     // Replaces `entries` with copies of the stored variables in slot order and
-    // answers their count.
+    // answers their count. The count is 32-bit, since a table that grew can
+    // hold more than a 16-bit count says; writers of 16-bit counts must check.
     std::uint32_t Collect(std::vector<VariableEntry>& entries) const;
     // Replaces the creature's opcode-187 timed effects by one permanent
     // opcode-187 effect per variable, which carries the variable's fields.
