@@ -17,4 +17,9 @@ void SetActiveVideoSurface(VideoSurface* surface) {
     activeSurface.store(surface, std::memory_order_release);
 }
 
+void ForgetActiveVideoSurface(VideoSurface* surface) {
+    VideoSurface* expected = surface;
+    activeSurface.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+}
+
 }  // namespace wf

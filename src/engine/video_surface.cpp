@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/active_video_surface.h"
 #include "engine/display_device.h"
 #include "engine/particle.h"
 #include "engine/particle_draw.h"
@@ -24,6 +25,7 @@ VideoSurface::VideoSurface(std::int32_t width, std::int32_t height)
       pixels_(new Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()) {}
 
 VideoSurface::~VideoSurface() {
+    ForgetActiveVideoSurface(this);
     if (device_ != nullptr) {
         device_->Forget(this);
     }

@@ -145,6 +145,14 @@ TEST_F(PictureDrawTest, WithoutASurfaceItDrawsOnTheActiveOne) {
     SetActiveVideoSurface(surface.get());
     EXPECT_NE(picture.Draw(nullptr, 1, 0, nullptr, nullptr, 0), 0);
     EXPECT_EQ(Art(*surface), (Rows{".RW"}));
+
+    // A surface going away stops being the active one; another stays.
+    auto other = BlankSurface(3, 1);
+    other.reset();
+    EXPECT_EQ(GetActiveVideoSurface(), surface.get());
+    surface.reset();
+    EXPECT_EQ(GetActiveVideoSurface(), nullptr);
+    EXPECT_EQ(picture.Draw(nullptr, 1, 0, nullptr, nullptr, 0), 0) << "the torn-down surface is not drawn on";
 }
 
 TEST_F(PictureDrawTest, NoPictureAnswersZeroAndDrawsNothing) {
