@@ -112,22 +112,29 @@ TEST_F(SpriteDrawTest, TheTintAppliesWhenTheFlagsAskForIt) {
 TEST_F(SpriteDrawTest, MirroredFramesTurnAboutTheirHotSpot) {
     struct Case {
         const char* label;
+        std::int32_t doubleSize;
         std::uint32_t flags;
         std::vector<std::string> art;
     };
     // Unmirrored at (4, 3) the frame covers columns 3 to 5 and rows 2 to 3.
     const std::vector<Case> cases = {
         {"left to right: the left edge at x - (width - hot spot x)",
+         0,
          DrawFlagMirrorX,
          {"........", "........", "...GR...", "..WB....", "........"}},
         {"top to bottom: the top edge at y - (height - hot spot y)",
+         0,
          DrawFlagMirrorY,
          {"........", "........", "....BW..", "...RG...", "........"}},
+        {"double size: it turns about the same point, its reach doubled",
+         1,
+         DrawFlagMirrorX,
+         {"........", "..GGRR..", "..GGRR..", "WWBB....", "WWBB...."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Sprite sprite;
-        sprite.BindToName(ResourceName("ARROW"), 1, 0);
+        sprite.BindToName(ResourceName("ARROW"), 1, c.doubleSize);
         auto surface = BlankSurface(8, 5);
         EXPECT_NE(surface->DrawSprite(sprite, 4, 3, nullptr, c.flags, 0), 0);
         EXPECT_EQ(Art(*surface), c.art);
