@@ -12,6 +12,7 @@
 #include "area_objects/area_object.h"
 #include "effects/effect_list.h"
 #include "resources/variable_table.h"
+#include "scriptable/creature_derived_stats.h"
 
 namespace wf {
 
@@ -26,6 +27,17 @@ public:
     EffectList& GetEquippedEffects() { return equippedEffects_; }
     EffectList& GetTimedEffects() { return timedEffects_; }
     VariableTable& GetLocalVariables() { return localVariables_; }
+    // The derived statistics in force: the current block, or the alternative
+    // one while the creature uses it.
+    CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
+
+    // Marks the single class the creature left when it changed class: 0x8
+    // class 2, 0x10 class 1, 0x20 class 3, 0x40 class 4, 0x80 class 11,
+    // 0x100 class 12.
+    std::uint32_t classOriginFlags = 0;
+    CreatureDerivedStats currentStats;
+    CreatureDerivedStats alternativeStats;
+    bool useAlternativeStats = false;
 
 private:
     EffectList equippedEffects_;

@@ -27,6 +27,18 @@ public:
           alignment(alignment) {}
 
     std::uint8_t GetClass() const { return classCode; }
+    // The two component classes of the designated creature: (current class,
+    // earlier class) for a creature that changed class, else both the class
+    // code.
+    // PROVISIONAL: answers (classCode, classCode) until the scripts subsystem
+    // reads the creature.
+    void GetClassPair(std::uint8_t& first, std::uint8_t& second) const;
+    // Whether the designated creature counts as the single class; gameThread
+    // picks the object table's thread class for the read.
+    // PROVISIONAL: answers from the class code alone.
+    bool HasClass(std::uint8_t singleClass, bool gameThread) const;
+    // Whether the first class of the pair differs from the class code.
+    bool HasSplitClass() const;
 
     std::string name;
     std::uint8_t allegiance = 0;

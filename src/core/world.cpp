@@ -1,0 +1,20 @@
+#include "core/world.h"
+
+#include "engine/diagnostics.h"
+
+namespace wf {
+
+World::World() = default;
+World::~World() = default;
+
+int World::IsAreaIdLoaded(std::int32_t) const {
+    return 0;
+}
+
+int World::CanSave(std::int32_t& textId, int, int) {
+    textId = -1;
+    ReportWarning(__LINE__, __FILE__, "World::CanSave", "saving is not available yet");
+    return 0;
+}
+
+}  // namespace wf

@@ -1,0 +1,13 @@
+#include "messages/message_queue.h"
+
+namespace wf {
+
+// PROVISIONAL: nothing is queued yet, so there is nothing to run or clear.
+void MessageQueue::Pump() {}
+void MessageQueue::EndOfFrame() {}
+void MessageQueue::Clear() {}
+int MessageQueue::IsSpecialKind(const std::uint8_t*, std::size_t) const {
+    return 0;
+}
+
+}  // namespace wf

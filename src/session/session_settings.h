@@ -1,0 +1,26 @@
+#pragma once
+// The settings of a multiplayer session that the host shares with the peers:
+// the players, their permissions and the session phase.
+//
+// PROVISIONAL: only the player handles and the phase byte. Permissions, the
+// exclusive token's fields, the arrival point and the sharing with the peers
+// come with the session.
+#include <array>
+#include <cstdint>
+
+namespace wf {
+
+class SessionSettings {
+public:
+    // 1 when the handle is one of the session's six player handles (0 is no
+    // player).
+    int IsPlayer(std::int32_t playerHandle) const;
+    // Sets the session phase byte.
+    // PROVISIONAL: the host does not tell the peers yet.
+    void SetSessionPhase(std::uint8_t value);
+
+    std::array<std::int32_t, 6> playerHandles{};
+    std::uint8_t sessionPhase = 0;
+};
+
+}  // namespace wf
