@@ -24,6 +24,11 @@ public:
     // Tells the owner and the peers that the object was taken out of the
     // object table ("Od"); answers whether it was sent.
     virtual bool SendObjectRemoved(std::int32_t objectId);
+
+    // Requests that the application's session callbacks raise during the
+    // engine tick; the message queue's end of frame handles and clears them.
+    std::uint8_t sessionEndPending = 0;
+    std::uint8_t transportFlagPending = 0;
 };
 
 }  // namespace wf
