@@ -68,6 +68,9 @@ public:
     std::int32_t id = NoneObjectId;
     std::int32_t ownerPeerId = 0;
     std::int32_t ownerObjectId = NoneObjectId;
+    // While set, the owner's state messages of the object are not sent to the
+    // peers. PROVISIONAL: set by the area objects' code once it exists.
+    std::uint8_t noBroadcast = 0;
 };
 
 }  // namespace wf

@@ -1,12 +1,355 @@
 #include "messages/message_queue.h"
 
-namespace wf {
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
-// PROVISIONAL: nothing is queued yet, so there is nothing to run or clear.
-void MessageQueue::Pump() {}
-void MessageQueue::EndOfFrame() {}
-void MessageQueue::Clear() {}
-int MessageQueue::IsSpecialKind(const std::uint8_t*, std::size_t) const {
+#include "area_objects/area_object.h"
+#include "core/application.h"
+#include "engine/diagnostics.h"
+#include "engine/packet_header.h"
+#include "game_screens/main_menu_screen.h"
+#include "game_screens/party_arrangement_screen.h"
+#include "messages/game_object_access.h"
+#include "messages/message_catalogue.h"
+#include "messages/packet_dispatch.h"
+#include "session/host_session_service.h"
+
+namespace wf {
+namespace {
+
+void ReportProtocol(int line, const char* expression, const GameMessage& message, const char* why) {
+    const std::string text = std::string(GetMessageKindName(message.MinorType())) + ": " + why;
+    ReportWarning(line, __FILE__, expression, text.c_str());
+}
+
+bool IsMultiplayer() {
+    return theApp != nullptr && theApp->isMultiplayer == 1;
+}
+
+bool OwnsObject(const AreaObject& object) {
+    return !IsMultiplayer() || object.ownerPeerId == theApp->localPlayerId;
+}
+
+// Makes the screen current through the active screen (directly when none is).
+void MakeCurrent(ScreenBase& screen) {
+    if (theApp->activeScreen != nullptr) {
+        theApp->activeScreen->SwitchTo(screen);
+    } else {
+        theApp->activeScreen = &screen;
+    }
+}
+
+}  // namespace
+
+MessageQueue::~MessageQueue() {
+    Clear();
+}
+
+void MessageQueue::Append(std::unique_ptr<GameMessage> message) {
+    messages_.push_back(std::move(message));
+}
+
+void MessageQueue::Clear() {
+    while (!messages_.empty()) {
+        // Taken out first: a message deleted here may reach the queue.
+        std::unique_ptr<GameMessage> message = std::move(messages_.front());
+        messages_.pop_front();
+    }
+}
+
+std::int16_t MessageQueue::Send(std::unique_ptr<GameMessage> message, bool localOnly) {
+    if (message == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "message != nullptr", "Send: no message");
+        return -1;
+    }
+    switch (message->Routing()) {
+        case MessageRouting::ToOwner:
+            if (localOnly) {
+                Append(std::move(message));
+                return 1;
+            }
+            return SendToOwner(std::move(message));
+        case MessageRouting::LocalAndPeersIfOwner:
+            if (localOnly) {
+                Append(std::move(message));
+                return 1;
+            }
+            return Broadcast(std::move(message), true, false);
+        case MessageRouting::PeersIfOwner:
+            if (localOnly) {
+                return 1;
+            }
+            return Broadcast(std::move(message), false, false);
+        case MessageRouting::LocalAndPeers:
+            if (localOnly) {
+                Append(std::move(message));
+                return 1;
+            }
+            return Broadcast(std::move(message), true, true);
+        case MessageRouting::PeersOnly:
+            if (localOnly) {
+                return 1;
+            }
+            return Broadcast(std::move(message), false, true);
+        case MessageRouting::LocalOnly:
+            Append(std::move(message));
+            return 1;
+    }
+    ReportProtocol(__LINE__, "MessageQueue::Send", *message, "a routing value outside 1..6: deleted");
+    return -1;
+}
+
+std::int16_t MessageQueue::Broadcast(std::unique_ptr<GameMessage> message, bool executeHere,
+                                     bool toAllPeers) {
+    if (message == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "message != nullptr", "Broadcast: no message");
+        return 0;
+    }
+    {
+        const GameObjectRead target(message->targetId);
+        bool send = IsMultiplayer();
+        if (send && !toAllPeers) {
+            send = target.Ok() && OwnsObject(*target.Object()) && target.Object()->noBroadcast == 0;
+        }
+        if (send) {
+            const std::vector<std::uint8_t> payload = message->Marshal();
+            if (!payload.empty()) {
+                if (theApp->session == nullptr) {
+                    ReportProtocol(__LINE__, "MessageQueue::Broadcast", *message,
+                                   "no session transport: the message is not sent");
+                } else if (!theApp->session->Send("", SendFlagCommon | SendFlagToAll, message->MajorType(),
+                                                  message->MinorType(), payload)) {
+                    ReportProtocol(__LINE__, "MessageQueue::Broadcast", *message,
+                                   "the transport refused the send to all peers");
+                }
+            }
+        }
+    }
+    if (executeHere) {
+        Append(std::move(message));
+    }
+    return 0;
+}
+
+std::int16_t MessageQueue::SendToOwner(std::unique_ptr<GameMessage> message) {
+    if (message == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "message != nullptr", "SendToOwner: no message");
+        return -1;
+    }
+    if (message->targetId == NoObjectId) {
+        return -1;
+    }
+    const GameObjectRead target(message->targetId);
+    if (!target.Ok()) {
+        if (target.Result() != ObjectTableResult::StaleId) {
+            ReportProtocol(__LINE__, "MessageQueue::SendToOwner", *message,
+                           "the target cannot be read: the message is deleted");
+        }
+        return -1;
+    }
+    if (OwnsObject(*target.Object())) {
+        Append(std::move(message));
+        return 0;
+    }
+    const std::vector<std::uint8_t> payload = message->Marshal();
+    if (payload.empty()) {
+        return 0;
+    }
+    SessionTransport* session = theApp->session.get();
+    if (session == nullptr) {
+        ReportProtocol(__LINE__, "MessageQueue::SendToOwner", *message,
+                       "no session transport: the message is not sent");
+        return -1;
+    }
+    std::int32_t destination = target.Object()->ownerPeerId;
+    int slot = session->GetPlayerSlot(destination);
+    if (slot < 0) {
+        if (theApp->world != nullptr && theApp->world->IsAreaIdLoaded(destination) == 1) {
+            // The owner is an area loaded here: nobody else carries it out.
+            return -1;
+        }
+        // The owner has left the session: the host carries its objects.
+        destination = theApp->hostSlot == -1 ? 0 : session->GetPlayerHandle(theApp->hostSlot);
+        slot = session->GetPlayerSlot(destination);
+        if (slot < 0) {
+            ReportProtocol(__LINE__, "MessageQueue::SendToOwner", *message,
+                           "neither the owner nor the host is a player of the session: deleted");
+            return -1;
+        }
+    }
+    std::string peerName;
+    bool sent = false;
+    if (session->GetPlayerName(slot, peerName)) {
+        sent = session->Send(peerName, SendFlagCommon, message->MajorType(), message->MinorType(), payload);
+    }
+    if (!sent) {
+        if (destination == theApp->localPlayerId) {
+            // This peer is the host and took over the departed owner's objects.
+            ReportProtocol(__LINE__, "MessageQueue::SendToOwner", *message,
+                           "the transport refused the send to this peer as host: carried out here");
+            Append(std::move(message));
+        } else {
+            ReportProtocol(__LINE__, "MessageQueue::SendToOwner", *message,
+                           "the transport refused the send to the owner: deleted");
+        }
+    }
+    return 0;
+}
+
+void MessageQueue::Pump() {
+    // 1. The queue, including what its messages queue meanwhile.
+    while (!messages_.empty()) {
+        std::unique_ptr<GameMessage> message = std::move(messages_.front());
+        messages_.pop_front();
+        message->Execute();
+    }
+    if (theApp == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "MessageQueue::Pump", "no application: no packets are read");
+        return;
+    }
+    SessionMessageHandler& handler = theApp->sessionMessageHandler;
+
+    // 2. Every waiting packet. Messages that their executions queue wait for
+    // the next pump.
+    SessionTransport* session = theApp->session.get();
+    if (theApp->isMultiplayer == 1 && session == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "MessageQueue::Pump",
+                      "a multiplayer game without a session transport");
+    }
+    while (theApp->isMultiplayer == 1 && session != nullptr && session->HasPacket()) {
+        ReceivedPacket packet;
+        if (!session->Receive(packet)) {
+            break;
+        }
+        DispatchPacket(handler, packet.sender, packet.bytes);
+        // The dispatch may end the session.
+        session = theApp->session.get();
+    }
+
+    // 3. The host's upkeep.
+    if (session != nullptr && session->IsHost()) {
+        handler.OnPeerLeft();
+        handler.SendOwnershipChanges();
+    }
+
+    // 4. The exclusive token goes back in the sixth pump after the grant.
+    if (handler.HoldsExclusiveToken() == 1 && handler.HasExclusiveTokenReply() == 1) {
+        handler.SetExclusiveTokenCountdown(handler.GetExclusiveTokenCountdown() - 1);
+        if (handler.GetExclusiveTokenCountdown() < 0) {
+            handler.BroadcastExclusiveTokenFree();
+        }
+    }
+}
+
+void MessageQueue::HandleJoinAndPhase() {
+    World& world = *theApp->world;
+    SessionMessageHandler& handler = theApp->sessionMessageHandler;
+
+    // A join waits for a moment at which the game may be saved.
+    bool run = world.sessionSettings.sessionPhase == 1;
+    if (!run && world.playerJoinedPending == 1) {
+        std::int32_t textId = -1;
+        run = world.CanSave(textId, 0, 0) == 1;
+    }
+    if (!run) {
+        return;
+    }
+
+    PartyArrangementScreen* arrangement = theApp->GetPartyArrangementScreen();
+    if (arrangement == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "MessageQueue::EndOfFrame",
+                      "no party arrangement screen: the session does not move to it");
+    } else if (!(theApp->activeScreen == arrangement && arrangement->mode == 1)) {
+        world.StoreArrivalPoint();
+        world.cursorState = 4;
+        arrangement->SetMode(1);
+        MakeCurrent(*arrangement);
+        world.sessionSettings.SetSessionPhase(1);
+    }
+
+    if (world.playerJoinedPending == 1) {
+        handler.SendSessionSettings("");
+        handler.CollectCharacterUpdates(1, 0, 0);
+    } else if (lastSessionPhase == 0 && world.sessionSettings.sessionPhase == 1) {
+        handler.CollectCharacterUpdates(1, 0, 0);
+    }
+    world.playerJoinedPending = 0;
+}
+
+void MessageQueue::HandleSessionEnd() {
+    World* world = theApp->world.get();
+    if (world != nullptr && world->gameRunning != 0) {
+        MainMenuScreen* menu = theApp->GetMainMenuScreen();
+        if (menu == nullptr) {
+            ReportWarning(__LINE__, __FILE__, "MessageQueue::EndOfFrame", "no main menu screen to return to");
+        } else {
+            menu->menuState = 0;
+            MakeCurrent(*menu);
+            menu->Refresh();
+        }
+        if (theApp->isHost == 1 && theApp->isMultiplayer == 1) {
+            world->SaveGame(0, 0, 1);
+        }
+        world->ClearGame(1, 0);
+    }
+    if (theApp->isMultiplayer == 1) {
+        if (theApp->session != nullptr) {
+            theApp->session->SetFlag(1);
+        } else {
+            ReportWarning(__LINE__, __FILE__, "MessageQueue::EndOfFrame",
+                          "no session transport to raise the flag of");
+        }
+    }
+}
+
+void MessageQueue::EndOfFrame() {
+    if (theApp == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "MessageQueue::EndOfFrame", "no application: nothing is handled");
+        return;
+    }
+    SessionMessageHandler& handler = theApp->sessionMessageHandler;
+    World* world = theApp->world.get();
+
+    // Without a world there is no session phase and no join to handle.
+    if (world != nullptr) {
+        if (theApp->isHost == 1) {
+            HostSessionService::Update();
+            HandleJoinAndPhase();
+        }
+        lastSessionPhase = world->sessionSettings.sessionPhase;
+    }
+
+    if (handler.transportFlagPending == 1) {
+        handler.transportFlagPending = 0;
+        if (theApp->session != nullptr) {
+            theApp->session->SetFlag(1);
+        } else {
+            ReportWarning(__LINE__, __FILE__, "MessageQueue::EndOfFrame",
+                          "no session transport to raise the flag of");
+        }
+    }
+    if (handler.sessionEndPending == 1) {
+        HandleSessionEnd();
+        handler.sessionEndPending = 0;
+    }
+}
+
+int MessageQueue::IsSpecialKind(const std::uint8_t* packet, std::size_t length) const {
+    if (packet == nullptr || length < PacketHeaderLength) {
+        return 0;
+    }
+    if (packet[PacketMarkerOffset] != PacketMarker || packet[PacketMajorOffset] != GameMessageLetter) {
+        return 0;
+    }
+    static constexpr std::array<std::uint8_t, 15> SpecialKinds{0,  1,  5,  8,  12, 18, 27, 28,
+                                                               39, 40, 44, 45, 52, 57, 58};
+    for (const std::uint8_t kind : SpecialKinds) {
+        if (packet[PacketMinorOffset] == kind) {
+            return 1;
+        }
+    }
     return 0;
 }
 

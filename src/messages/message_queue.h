@@ -1,30 +1,77 @@
 #pragma once
 // The queue of game messages: every change of the world that the peers share
-// is handed to it, routed, and carried out by the pump of the world tick.
+// is handed to it as a GameMessage. Send routes a message by its kind's
+// routing value: it is queued here (and carried out by the next pump), sent
+// to the owner of its target object or to all peers, or deleted. The pump
+// runs at the start of each world tick: it executes the queued messages,
+// then dispatches every packet that the session transport holds; the end of
+// frame runs after the tick and handles what the engine reported during it.
 //
-// PROVISIONAL: the operations the application calls, doing nothing yet. The
-// messages, the routing, the pump and the end of frame come with the game
-// messages.
+// Ownership: the queue takes every message handed to it; a message leaves
+// the queue only to be executed and deleted by the pump, or deleted by Clear
+// or the destructor.
+//
+// Threads: used by the thread that runs the world tick only (no lock). Object
+// access is the game thread's, which the object table serves without locking.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "messages/game_message.h"
 
 namespace wf {
 
 class MessageQueue {
 public:
     MessageQueue() = default;
+    ~MessageQueue();
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
 
-    // Executes the queued messages and dispatches the received packets.
-    void Pump();
-    // Handles what the engine reported during the tick.
-    void EndOfFrame();
-    // Deletes every queued message.
+    // Routes one message. 1 when it was queued or deleted by the routing, the
+    // answer of SendToOwner or Broadcast when one of them took it, -1 for a
+    // routing value outside the six (reported; the message is deleted).
+    // localOnly keeps a message of routing 1, 2 or 4 on this peer, and
+    // deletes one of routing 3 or 5.
+    std::int16_t Send(std::unique_ptr<GameMessage> message, bool localOnly = false);
+    // Sends the message to all peers as the flags say (toAllPeers: whatever
+    // the target; else only when this peer owns the target and the target
+    // allows broadcasts), then queues it (executeHere) or deletes it. A
+    // refused send is reported. Answers 0.
+    std::int16_t Broadcast(std::unique_ptr<GameMessage> message, bool executeHere, bool toAllPeers);
+    // Queues the message when this peer owns its target, else sends it to the
+    // owning peer (or to the host when the owner is no player of the session).
+    // 0, or -1 when the message was not delivered.
+    std::int16_t SendToOwner(std::unique_ptr<GameMessage> message);
+    // Deletes every queued message, from the head.
     void Clear();
-    // 1 when the packet is a game message of one of the kinds the engine
-    // treats specially, else 0.
+
+    // Executes the queued messages (also those they queue meanwhile), then,
+    // in a multiplayer game, dispatches every waiting packet; then the host's
+    // upkeep of departed peers and ownership changes, and the countdown of the
+    // exclusive token.
+    void Pump();
+    // Handles what the engine reported during the tick: the host's session
+    // upkeep and a joined peer, the change of the session phase, a transport
+    // flag request and the end of the session.
+    void EndOfFrame();
+    // 1 when the packet is a game message of one of the kinds that the engine
+    // treats specially (the requests to an object's owner and the creature
+    // state), else 0.
     int IsSpecialKind(const std::uint8_t* packet, std::size_t length) const;
+
+    std::size_t GetCount() const { return messages_.size(); }
+
+    // The session phase byte as seen at the previous end of frame.
+    std::uint8_t lastSessionPhase = 0;
+
+private:
+    void Append(std::unique_ptr<GameMessage> message);
+    void HandleJoinAndPhase();
+    void HandleSessionEnd();
+
+    std::deque<std::unique_ptr<GameMessage>> messages_;
 };
 
 }  // namespace wf

@@ -1,5 +1,6 @@
 #include "session/session_message_handler.h"
 
+#include "core/application.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -15,6 +16,424 @@ bool SessionMessageHandler::SendObjectAdded(std::int32_t /*objectId*/, std::uint
 bool SessionMessageHandler::SendObjectRemoved(std::int32_t /*objectId*/) {
     ReportWarning(__LINE__, __FILE__, "SendObjectRemoved", "no session yet: the removal is not announced");
     return false;
+}
+
+namespace {
+
+void ReportIgnoredPacket(int line, const char* receiver) {
+    ReportWarning(line, __FILE__, receiver, "no session yet: the packet is ignored");
+}
+
+}  // namespace
+
+void SessionMessageHandler::OnMapNoteAdd(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAdd");
+}
+
+void SessionMessageHandler::OnMapNoteAddRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAddRequest");
+}
+
+void SessionMessageHandler::OnLoadProgress(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLoadProgress");
+}
+
+void SessionMessageHandler::OnExclusiveTokenFree(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenFree");
+}
+
+void SessionMessageHandler::OnExclusiveTokenRelease(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenRelease");
+}
+
+void SessionMessageHandler::OnExclusiveTokenRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenRequest");
+}
+
+void SessionMessageHandler::OnExclusiveTokenReply(std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenReply");
+}
+
+void SessionMessageHandler::OnInventoryMoveRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnInventoryMoveRequest");
+}
+
+void SessionMessageHandler::OnSectionChange(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSectionChange");
+}
+
+void SessionMessageHandler::OnSectionChangeRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSectionChangeRequest");
+}
+
+void SessionMessageHandler::OnSessionShutdown(std::int32_t) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionShutdown");
+}
+
+void SessionMessageHandler::OnRemovePlayerRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnRemovePlayerRequest");
+}
+
+void SessionMessageHandler::OnRemovalNotice(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnRemovalNotice");
+}
+
+void SessionMessageHandler::OnOptionLimits(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnOptionLimits");
+}
+
+void SessionMessageHandler::OnSessionOption9(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionOption9");
+}
+
+void SessionMessageHandler::OnSessionSettingsRequest(std::int32_t) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionSettingsRequest");
+}
+
+void SessionMessageHandler::OnSessionPhaseRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionPhaseRequest");
+}
+
+void SessionMessageHandler::OnSessionSettings(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionSettings");
+}
+
+void SessionMessageHandler::OnSessionOptionA(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionOptionA");
+}
+
+void SessionMessageHandler::OnPartySlotController(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartySlotController");
+}
+
+void SessionMessageHandler::OnSessionMode(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionMode");
+}
+
+void SessionMessageHandler::OnSessionOpenFlag(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionOpenFlag");
+}
+
+void SessionMessageHandler::OnSessionPhase(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionPhase");
+}
+
+void SessionMessageHandler::OnPermissionChange(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPermissionChange");
+}
+
+void SessionMessageHandler::OnPartySlotFlag(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartySlotFlag");
+}
+
+void SessionMessageHandler::OnPartySlotStateRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartySlotStateRequest");
+}
+
+void SessionMessageHandler::OnPlayerSlotChange(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPlayerSlotChange");
+}
+
+void SessionMessageHandler::OnNameAccepted(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameAccepted");
+}
+
+void SessionMessageHandler::OnNameRequestEnd(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequestEnd");
+}
+
+void SessionMessageHandler::OnNameRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequest");
+}
+
+void SessionMessageHandler::OnObjectAdded(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectAdded");
+}
+
+void SessionMessageHandler::OnOwnershipChanges(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnOwnershipChanges");
+}
+
+void SessionMessageHandler::OnObjectDeleted(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectDeleted");
+}
+
+void SessionMessageHandler::OnRemoveAllObjects(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnRemoveAllObjects");
+}
+
+void SessionMessageHandler::OnObjectOwnerChanged(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectOwnerChanged");
+}
+
+void SessionMessageHandler::OnObjectRemoved(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectRemoved");
+}
+
+void SessionMessageHandler::OnGiveObject(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnGiveObject");
+}
+
+void SessionMessageHandler::OnCharacterRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterRequest");
+}
+
+void SessionMessageHandler::OnCharacterUpdateRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdateRequest");
+}
+
+void SessionMessageHandler::OnCharacter(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacter");
+}
+
+void SessionMessageHandler::OnCharacterUpdate(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdate");
+}
+
+void SessionMessageHandler::OnPauseState(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
+}
+
+void SessionMessageHandler::OnPauseRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseRequest");
+}
+
+void SessionMessageHandler::OnResourceFromClient(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnResourceFromClient");
+}
+
+void SessionMessageHandler::ServeResourceDemand(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ServeResourceDemand");
+}
+
+void SessionMessageHandler::ReceiveResource(std::span<const std::uint8_t>, int) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ReceiveResource");
+}
+
+void SessionMessageHandler::OnLoadArea(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLoadArea");
+}
+
+void SessionMessageHandler::OnSyncSignalRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncSignalRequest");
+}
+
+void SessionMessageHandler::OnSyncSignal(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncSignal");
+}
+
+void SessionMessageHandler::OnClockAdvance(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockAdvance");
+}
+
+void SessionMessageHandler::OnClockTime(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockTime");
+}
+
+void SessionMessageHandler::OnVersionCheck(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnVersionCheck");
+}
+
+void SessionMessageHandler::OnWeatherState(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWeatherState");
+}
+
+void SessionMessageHandler::OnTravelToArea(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToArea");
+}
+
+void SessionMessageHandler::OnTravelTarget(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelTarget");
+}
+
+void SessionMessageHandler::OnTravelToAreaRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaRequest");
+}
+
+void SessionMessageHandler::OnTravelToAreaReply(std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaReply");
+}
+
+void SessionMessageHandler::OnCharacterDescription(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescription");
+}
+
+void SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescriptionFromClient");
+}
+
+void SessionMessageHandler::OnLogAdd(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAdd");
+}
+
+void SessionMessageHandler::OnLogRemove(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogRemove");
+}
+
+void SessionMessageHandler::OnLogAddRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAddRequest");
+}
+
+void SessionMessageHandler::OnLogEdit(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogEdit");
+}
+
+void SessionMessageHandler::OnLogRemoveRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogRemoveRequest");
+}
+
+void SessionMessageHandler::OnLogEditRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogEditRequest");
+}
+
+void SessionMessageHandler::OnAreaQueryResult(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryResult");
+}
+
+void SessionMessageHandler::OnAreaQueryReply(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryReply");
+}
+
+void SessionMessageHandler::OnAreaQuery(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQuery");
+}
+
+void SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapDestinationRequest");
+}
+
+void SessionMessageHandler::OnWorldMapAreaFlags(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapAreaFlags");
+}
+
+void SessionMessageHandler::OnWorldMapDestination(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapDestination");
+}
+
+void SessionMessageHandler::OnWorldMapCloseRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapCloseRequest");
+}
+
+void SessionMessageHandler::OnWorldMapRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapRequest");
+}
+
+void SessionMessageHandler::OnWorldMapScreenState(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapScreenState");
+}
+
+void SessionMessageHandler::OnPartyLineup(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineup");
+}
+
+void SessionMessageHandler::OnPartyLineupDone(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupDone");
+}
+
+void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupRequest");
+}
+
+void SessionMessageHandler::OnToggleRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleRequest");
+}
+
+void SessionMessageHandler::OnToggleState(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleState");
+}
+
+void SessionMessageHandler::OnPartyRest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRest");
+}
+
+void SessionMessageHandler::OnPartyRestRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRestRequest");
+}
+
+void SessionMessageHandler::OnSyncRoundPassed(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundPassed");
+}
+
+void SessionMessageHandler::OnSyncRoundRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundRequest");
+}
+
+void SessionMessageHandler::OnNamedScreen(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreen");
+}
+
+void SessionMessageHandler::OnNamedScreenClose(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreenClose");
+}
+
+void SessionMessageHandler::OnNamedScreenRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreenRequest");
+}
+
+void SessionMessageHandler::OnWorldMapTravel(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravel");
+}
+
+void SessionMessageHandler::OnWorldMapTravelRequest(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelRequest");
+}
+
+void SessionMessageHandler::OnWorldMapTravelReply(std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelReply");
+}
+
+// PROVISIONAL: no chat yet.
+void SessionMessageHandler::ReceiveChatLine(std::int32_t, std::span<const std::uint8_t>) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ReceiveChatLine");
+}
+
+// PROVISIONAL: departures are not recorded yet.
+int SessionMessageHandler::OnPeerLeft() {
+    return 1;
+}
+
+// PROVISIONAL: the remote references queue no changes yet.
+void SessionMessageHandler::SendOwnershipChanges() {}
+
+// PROVISIONAL: no session transport yet.
+bool SessionMessageHandler::SendSessionSettings(std::string_view) {
+    ReportWarning(__LINE__, __FILE__, "SendSessionSettings", "no session yet: the settings are not sent");
+    return false;
+}
+
+// PROVISIONAL: no session transport yet.
+bool SessionMessageHandler::CollectCharacterUpdates(int, int, int) {
+    ReportWarning(__LINE__, __FILE__, "CollectCharacterUpdates", "no session yet: no character is collected");
+    return false;
+}
+
+void SessionMessageHandler::RecordExclusiveTokenGrant(std::uint8_t answer) {
+    holdsExclusiveToken_ = 1;
+    hasExclusiveTokenReply_ = 1;
+    exclusiveTokenAnswer_ = answer;
+    exclusiveTokenCountdown_ = ExclusiveTokenGrantCountdown;
+}
+
+void SessionMessageHandler::BroadcastExclusiveTokenFree() {
+    if (theApp != nullptr && theApp->isHost == 1) {
+        if (holdsExclusiveToken_ == 1 && theApp->world != nullptr) {
+            SessionSettings& settings = theApp->world->sessionSettings;
+            settings.exclusiveTokenHolder = 0;
+            settings.exclusiveTokenValue = 0;
+            settings.exclusiveTokenTaken = 0;
+            // PROVISIONAL: the peers are not told yet.
+            ReportWarning(__LINE__, __FILE__, "BroadcastExclusiveTokenFree",
+                          "no session yet: the peers are not told that the token is free");
+        }
+    } else if (theApp != nullptr && theApp->isMultiplayer == 1) {
+        // PROVISIONAL: the host is not told yet.
+        ReportWarning(__LINE__, __FILE__, "BroadcastExclusiveTokenFree",
+                      "no session yet: the host is not told that the token is free");
+    }
+    holdsExclusiveToken_ = 0;
+    hasExclusiveTokenReply_ = 0;
+    exclusiveTokenAnswer_ = 0;
+    exclusiveTokenCountdown_ = 0;
 }
 
 }  // namespace wf

@@ -7,6 +7,8 @@
 // answer false. The flags, receivers and the other senders come with the
 // session.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace wf {
 
@@ -29,6 +31,161 @@ public:
     // engine tick; the message queue's end of frame handles and clears them.
     std::uint8_t sessionEndPending = 0;
     std::uint8_t transportFlagPending = 0;
+
+    // The receivers of the session protocol's letter pairs (the pair in the
+    // comment), called by the message pump with the whole packet; each reads
+    // its payload from PacketHeaderLength on and leaves the buffer to the
+    // caller.
+    // PROVISIONAL: until the session exists each reports a warning and
+    // ignores the packet.
+    virtual void OnMapNoteAdd(std::int32_t sender, std::span<const std::uint8_t> packet);          // "A" "a"
+    virtual void OnMapNoteAddRequest(std::int32_t sender, std::span<const std::uint8_t> packet);   // "A" "n"
+    virtual void OnLoadProgress(std::int32_t sender, std::span<const std::uint8_t> packet);        // "B" "S"
+    virtual void OnExclusiveTokenFree(std::int32_t sender, std::span<const std::uint8_t> packet);  // "D" "C"
+    virtual void OnExclusiveTokenRelease(std::int32_t sender,
+                                         std::span<const std::uint8_t> packet);  // "D" "K"
+    virtual void OnExclusiveTokenRequest(std::int32_t sender,
+                                         std::span<const std::uint8_t> packet);  // "D" "R"
+    virtual void OnExclusiveTokenReply(std::span<const std::uint8_t> packet);    // "D" "r"
+    virtual void OnInventoryMoveRequest(std::int32_t sender,
+                                        std::span<const std::uint8_t> packet);                // "I" "R"
+    virtual void OnSectionChange(std::int32_t sender, std::span<const std::uint8_t> packet);  // "J" "a"
+    virtual void OnSectionChangeRequest(std::int32_t sender,
+                                        std::span<const std::uint8_t> packet);                      // "J" "r"
+    virtual void OnSessionShutdown(std::int32_t sender);                                            // "K" "H"
+    virtual void OnRemovePlayerRequest(std::int32_t sender, std::span<const std::uint8_t> packet);  // "K" "R"
+    virtual void OnRemovalNotice(std::int32_t sender, std::span<const std::uint8_t> packet);        // "K" "S"
+    virtual void OnOptionLimits(std::int32_t sender, std::span<const std::uint8_t> packet);         // "M" "6"
+    virtual void OnSessionOption9(std::int32_t sender, std::span<const std::uint8_t> packet);       // "M" "9"
+    virtual void OnSessionSettingsRequest(std::int32_t sender);                                     // "M" "D"
+    virtual void OnSessionPhaseRequest(std::int32_t sender, std::span<const std::uint8_t> packet);  // "M" "L"
+    virtual void OnSessionSettings(std::int32_t sender, std::span<const std::uint8_t> packet);      // "M" "S"
+    virtual void OnSessionOptionA(std::int32_t sender, std::span<const std::uint8_t> packet);       // "M" "a"
+    virtual void OnPartySlotController(std::int32_t sender, std::span<const std::uint8_t> packet);  // "M" "c"
+    virtual void OnSessionMode(std::int32_t sender, std::span<const std::uint8_t> packet);          // "M" "i"
+    virtual void OnSessionOpenFlag(std::int32_t sender, std::span<const std::uint8_t> packet);      // "M" "j"
+    virtual void OnSessionPhase(std::int32_t sender, std::span<const std::uint8_t> packet);         // "M" "l"
+    virtual void OnPermissionChange(std::int32_t sender, std::span<const std::uint8_t> packet);     // "M" "p"
+    virtual void OnPartySlotFlag(std::int32_t sender, std::span<const std::uint8_t> packet);        // "M" "r"
+    virtual void OnPartySlotStateRequest(std::int32_t sender,
+                                         std::span<const std::uint8_t> packet);                    // "M" "s"
+    virtual void OnPlayerSlotChange(std::int32_t sender, std::span<const std::uint8_t> packet);    // "M" "y"
+    virtual void OnNameAccepted(std::int32_t sender, std::span<const std::uint8_t> packet);        // "N" "A"
+    virtual void OnNameRequestEnd(std::int32_t sender, std::span<const std::uint8_t> packet);      // "N" "E"
+    virtual void OnNameRequest(std::int32_t sender, std::span<const std::uint8_t> packet);         // "N" "R"
+    virtual void OnObjectAdded(std::int32_t sender, std::span<const std::uint8_t> packet);         // "O" "A"
+    virtual void OnOwnershipChanges(std::int32_t sender, std::span<const std::uint8_t> packet);    // "O" "C"
+    virtual void OnObjectDeleted(std::int32_t sender, std::span<const std::uint8_t> packet);       // "O" "D"
+    virtual void OnRemoveAllObjects(std::int32_t sender, std::span<const std::uint8_t> packet);    // "O" "P"
+    virtual void OnObjectOwnerChanged(std::int32_t sender, std::span<const std::uint8_t> packet);  // "O" "c"
+    virtual void OnObjectRemoved(std::int32_t sender, std::span<const std::uint8_t> packet);       // "O" "d"
+    virtual void OnGiveObject(std::int32_t sender, std::span<const std::uint8_t> packet);          // "O" "s"
+    virtual void OnCharacterRequest(std::int32_t sender, std::span<const std::uint8_t> packet);    // "P" "D"
+    virtual void OnCharacterUpdateRequest(std::int32_t sender,
+                                          std::span<const std::uint8_t> packet);                    // "P" "U"
+    virtual void OnCharacter(std::int32_t sender, std::span<const std::uint8_t> packet);            // "P" "d"
+    virtual void OnCharacterUpdate(std::int32_t sender, std::span<const std::uint8_t> packet);      // "P" "u"
+    virtual void OnPauseState(std::int32_t sender, std::span<const std::uint8_t> packet);           // "Q" "A"
+    virtual void OnPauseRequest(std::int32_t sender, std::span<const std::uint8_t> packet);         // "Q" "R"
+    virtual void OnResourceFromClient(std::int32_t sender, std::span<const std::uint8_t> packet);   // "R" "C"
+    virtual void ServeResourceDemand(std::int32_t sender, std::span<const std::uint8_t> packet);    // "R" "D"
+    virtual void ReceiveResource(std::span<const std::uint8_t> packet, int flag);                   // "R" "R"
+    virtual void OnLoadArea(std::int32_t sender, std::span<const std::uint8_t> packet);             // "R" "S"
+    virtual void OnSyncSignalRequest(std::int32_t sender, std::span<const std::uint8_t> packet);    // "S" "R"
+    virtual void OnSyncSignal(std::int32_t sender, std::span<const std::uint8_t> packet);           // "S" "S"
+    virtual void OnClockAdvance(std::int32_t sender, std::span<const std::uint8_t> packet);         // "T" "c"
+    virtual void OnClockTime(std::int32_t sender, std::span<const std::uint8_t> packet);            // "T" "t"
+    virtual void OnVersionCheck(std::int32_t sender, std::span<const std::uint8_t> packet);         // "V" "s"
+    virtual void OnWeatherState(std::int32_t sender, std::span<const std::uint8_t> packet);         // "W" "w"
+    virtual void OnTravelToArea(std::int32_t sender, std::span<const std::uint8_t> packet);         // "X" "A"
+    virtual void OnTravelTarget(std::int32_t sender, std::span<const std::uint8_t> packet);         // "X" "P"
+    virtual void OnTravelToAreaRequest(std::int32_t sender, std::span<const std::uint8_t> packet);  // "X" "R"
+    virtual void OnTravelToAreaReply(std::span<const std::uint8_t> packet);                         // "X" "r"
+    virtual void OnCharacterDescription(std::int32_t sender,
+                                        std::span<const std::uint8_t> packet);  // "b" "C"
+    virtual void OnCharacterDescriptionFromClient(std::int32_t sender,
+                                                  std::span<const std::uint8_t> packet);         // "b" "c"
+    virtual void OnLogAdd(std::int32_t sender, std::span<const std::uint8_t> packet);            // "j" "A"
+    virtual void OnLogRemove(std::int32_t sender, std::span<const std::uint8_t> packet);         // "j" "C"
+    virtual void OnLogAddRequest(std::int32_t sender, std::span<const std::uint8_t> packet);     // "j" "E"
+    virtual void OnLogEdit(std::int32_t sender, std::span<const std::uint8_t> packet);           // "j" "U"
+    virtual void OnLogRemoveRequest(std::int32_t sender, std::span<const std::uint8_t> packet);  // "j" "c"
+    virtual void OnLogEditRequest(std::int32_t sender, std::span<const std::uint8_t> packet);    // "j" "u"
+    virtual void OnAreaQueryResult(std::int32_t sender, std::span<const std::uint8_t> packet);   // "k" "d"
+    virtual void OnAreaQueryReply(std::int32_t sender, std::span<const std::uint8_t> packet);    // "k" "r"
+    virtual void OnAreaQuery(std::int32_t sender, std::span<const std::uint8_t> packet);         // "k" "s"
+    virtual void OnWorldMapDestinationRequest(std::int32_t sender,
+                                              std::span<const std::uint8_t> packet);                // "m" "Q"
+    virtual void OnWorldMapAreaFlags(std::int32_t sender, std::span<const std::uint8_t> packet);    // "m" "R"
+    virtual void OnWorldMapDestination(std::int32_t sender, std::span<const std::uint8_t> packet);  // "m" "a"
+    virtual void OnWorldMapCloseRequest(std::int32_t sender,
+                                        std::span<const std::uint8_t> packet);                      // "m" "c"
+    virtual void OnWorldMapRequest(std::int32_t sender, std::span<const std::uint8_t> packet);      // "m" "r"
+    virtual void OnWorldMapScreenState(std::int32_t sender, std::span<const std::uint8_t> packet);  // "m" "s"
+    virtual void OnPartyLineup(std::int32_t sender, std::span<const std::uint8_t> packet);          // "p" "A"
+    virtual void OnPartyLineupDone(std::int32_t sender, std::span<const std::uint8_t> packet);      // "p" "P"
+    virtual void OnPartyLineupRequest(std::int32_t sender, std::span<const std::uint8_t> packet);   // "p" "R"
+    virtual void OnToggleRequest(std::int32_t sender, std::span<const std::uint8_t> packet);        // "q" "r"
+    virtual void OnToggleState(std::int32_t sender, std::span<const std::uint8_t> packet);          // "q" "s"
+    virtual void OnPartyRest(std::int32_t sender, std::span<const std::uint8_t> packet);            // "r" "A"
+    virtual void OnPartyRestRequest(std::int32_t sender, std::span<const std::uint8_t> packet);     // "r" "R"
+    virtual void OnSyncRoundPassed(std::int32_t sender, std::span<const std::uint8_t> packet);      // "s" "P"
+    virtual void OnSyncRoundRequest(std::int32_t sender, std::span<const std::uint8_t> packet);     // "s" "R"
+    virtual void OnNamedScreen(std::int32_t sender, std::span<const std::uint8_t> packet);          // "t" "a"
+    virtual void OnNamedScreenClose(std::int32_t sender, std::span<const std::uint8_t> packet);     // "t" "c"
+    virtual void OnNamedScreenRequest(std::int32_t sender, std::span<const std::uint8_t> packet);   // "t" "r"
+    virtual void OnWorldMapTravel(std::int32_t sender, std::span<const std::uint8_t> packet);       // "x" "A"
+    virtual void OnWorldMapTravelRequest(std::int32_t sender,
+                                         std::span<const std::uint8_t> packet);  // "x" "R"
+    virtual void OnWorldMapTravelReply(std::span<const std::uint8_t> packet);    // "x" "r"
+
+    // A packet whose first byte is not the protocol's marker.
+    // PROVISIONAL: no chat yet; reported and ignored.
+    virtual void ReceiveChatLine(std::int32_t sender, std::span<const std::uint8_t> packet);
+
+    // Host, each pump: hands the objects of peers that left since the last
+    // call to the host and forgets them; answers 1.
+    // PROVISIONAL: no departures are recorded yet, so there is nothing to hand
+    // over.
+    virtual int OnPeerLeft();
+    // Host, each pump: sends the remote references' queued ownership changes
+    // and deletions to all peers.
+    // PROVISIONAL: the remote references queue none yet, so there is nothing
+    // to send.
+    virtual void SendOwnershipChanges();
+    // The host sends the session settings to the named peer (empty: all
+    // peers); answers whether they were sent.
+    // PROVISIONAL: no session yet: reported, false.
+    virtual bool SendSessionSettings(std::string_view peerName);
+    // For every party slot that another player controls, asks for that
+    // player's character and waits for it; answers whether all came.
+    // PROVISIONAL: no session yet: reported, false.
+    virtual bool CollectCharacterUpdates(int arg1, int arg2, int arg3);
+
+    // The exclusive token of the session: held while this peer may act alone;
+    // the grant sets both bytes and the countdown, which the pump lowers once
+    // per pump until the token is given back.
+    std::uint8_t HoldsExclusiveToken() const { return holdsExclusiveToken_; }
+    std::uint8_t HasExclusiveTokenReply() const { return hasExclusiveTokenReply_; }
+    std::uint8_t GetExclusiveTokenAnswer() const { return exclusiveTokenAnswer_; }
+    std::int32_t GetExclusiveTokenCountdown() const { return exclusiveTokenCountdown_; }
+    void SetExclusiveTokenCountdown(std::int32_t value) { exclusiveTokenCountdown_ = value; }
+    // Records the host's grant: the token is held with the answer, the
+    // countdown starts at ExclusiveTokenGrantCountdown.
+    void RecordExclusiveTokenGrant(std::uint8_t answer);
+    // Gives the token back (the host frees it when it holds it; a client tells
+    // the host) and clears both bytes, the answer and the countdown.
+    // PROVISIONAL: the host does not tell the peers and a client does not
+    // tell the host yet (reported).
+    virtual void BroadcastExclusiveTokenFree();
+
+    static constexpr std::int32_t ExclusiveTokenGrantCountdown = 5;
+
+private:
+    std::uint8_t holdsExclusiveToken_ = 0;
+    std::uint8_t hasExclusiveTokenReply_ = 0;
+    std::uint8_t exclusiveTokenAnswer_ = 0;
+    std::int32_t exclusiveTokenCountdown_ = 0;
 };
 
 }  // namespace wf

@@ -1,0 +1,46 @@
+#pragma once
+// Messages that put actions and effects on an object, clear its actions or
+// received triggers, or make it a source of vision.
+#include <cstdint>
+#include <memory>
+
+#include "effects/effect.h"
+#include "messages/kind_message.h"
+
+namespace wf {
+
+// Appends a copy of a ScriptAction to the target's action queue.
+class AddActionMessage final : public ProvisionalKindMessage<0, MessageRouting::ToOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Gives an Effect to the target.
+// The message owns its effect until Execute hands it to the target; deleting
+// the message deletes an effect it still holds.
+class AddEffectMessage final : public ProvisionalKindMessage<1, MessageRouting::ToOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::unique_ptr<Effect> effect;
+};
+
+// Clears the target's action queue.
+class ClearActionsMessage final : public ProvisionalKindMessage<5, MessageRouting::ToOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Clears the target's received triggers.
+class ClearTriggersMessage final : public ProvisionalKindMessage<8, MessageRouting::ToOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Repeats on the other peers a vision point that a creature's owner added.
+class AddViewerMessage final : public ProvisionalKindMessage<110, MessageRouting::PeersIfOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+}  // namespace wf

@@ -1,0 +1,7 @@
+#include "messages/game_message.h"
+
+namespace wf {
+
+GameMessage::~GameMessage() = default;
+
+}  // namespace wf

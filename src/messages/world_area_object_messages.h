@@ -1,0 +1,64 @@
+#pragma once
+// Messages of the world, its areas and objects.
+#include <cstdint>
+
+#include "messages/kind_message.h"
+
+namespace wf {
+
+// Sets a region's flags and values.
+class SetRegionStateMessage final : public ProvisionalKindMessage<62, MessageRouting::LocalAndPeers> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Sets an object's lock flags.
+class SetLockFlagsMessage final : public ProvisionalKindMessage<63, MessageRouting::ToOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Freezes time for every object but one.
+class FreezeTimeMessage final : public ProvisionalKindMessage<85, MessageRouting::LocalAndPeersIfOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Creates a visual effect in a named area.
+class CreateVisualEffectMessage final : public ProvisionalKindMessage<86, MessageRouting::PeersIfOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Plays a song of the third type on the other peers.
+class SongType3Message final : public ProvisionalKindMessage<97, MessageRouting::PeersOnly> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Stores a whole variable entry in a variable table.
+class SetVariableEntryMessage final : public ProvisionalKindMessage<101, MessageRouting::LocalAndPeers> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Sets the rest-encounter chance of a named area.
+class SetRestEncounterChanceMessage final
+    : public ProvisionalKindMessage<109, MessageRouting::LocalAndPeers> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Carries the party's position records to the other peers.
+class PartyPositionsMessage final : public ProvisionalKindMessage<120, MessageRouting::PeersIfOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+// Sets one of an object's scripts.
+class SetScriptMessage final : public ProvisionalKindMessage<122, MessageRouting::PeersIfOwner> {
+public:
+    using ProvisionalKindMessage::ProvisionalKindMessage;
+};
+
+}  // namespace wf
