@@ -49,8 +49,9 @@ public:
 
     // The object the message acts on; NoObjectId for kinds without one.
     std::int32_t targetId;
-    // The object on whose behalf the message was built; 0 in a message built
-    // by the pump (it never travels).
+    // The object on whose behalf the message was built; NoObjectId in a
+    // message built by the pump (it never travels). Object id 0 is a real
+    // object, so "no object" is NoObjectId throughout.
     std::int32_t sourceId;
 };
 

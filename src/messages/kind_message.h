@@ -20,8 +20,8 @@ public:
     static_assert(Kind < GameMessageKindCount);
     static constexpr std::uint8_t KindNumber = Kind;
 
-    // The pump's construction: both ids 0, the members empty.
-    KindMessage() : GameMessage(0, 0) {}
+    // The pump's construction: no source, no target, the members empty.
+    KindMessage() : GameMessage(NoObjectId, NoObjectId) {}
     KindMessage(std::int32_t sourceId, std::int32_t targetId) : GameMessage(sourceId, targetId) {}
 
     MessageRouting Routing() const override { return KindRouting; }

@@ -11,7 +11,7 @@ namespace wf {
 struct MessageKindEntry {
     std::uint8_t kind;
     const char* className;
-    // The pump's construction: both ids 0, every member empty.
+    // The pump's construction: no source, no target, every member empty.
     std::unique_ptr<GameMessage> (*create)();
 };
 

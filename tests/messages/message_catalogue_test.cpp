@@ -173,9 +173,9 @@ TEST_F(CatalogueTest, EveryKindNumberBuildsItsClassWithItsRouting) {
         EXPECT_EQ(message->MinorType(), row.kind);
         EXPECT_EQ(message->MajorType(), 'C');
         EXPECT_EQ(static_cast<std::uint16_t>(message->Routing()), row.routing);
-        // The pump's construction.
-        EXPECT_EQ(message->targetId, 0);
-        EXPECT_EQ(message->sourceId, 0);
+        // The pump's construction: no object is NoObjectId, never 0 (a real id).
+        EXPECT_EQ(message->targetId, NoObjectId);
+        EXPECT_EQ(message->sourceId, NoObjectId);
         EXPECT_STRNE(GetMessageKindName(row.kind), "unknown message kind");
     }
 }
@@ -201,7 +201,7 @@ TEST_F(CatalogueTest, PartyMoneyStaysHereWhileTheSharedOptionIsSet) {
 TEST_F(CatalogueTest, SharedOptionKeepsPartyMoneyFromThePeers) {
     JoinSession(ClientHandle);
     GetWorld().sharedGameOption = 1;
-    App().messageQueue.Send(std::make_unique<AddPartyMoneyMessage>(0, NoObjectId));
+    App().messageQueue.Send(std::make_unique<AddPartyMoneyMessage>(NoObjectId, NoObjectId));
     EXPECT_EQ(App().messageQueue.GetCount(), 1u);
     EXPECT_TRUE(Transport().sent.empty());
     EXPECT_EQ(reports_.Count(), 0);  // not even asked to marshal
@@ -219,7 +219,7 @@ TEST_F(CatalogueTest, SoundPlaysHereOnlyWhenAsked) {
     EXPECT_EQ(SoundMessage().playHere, 0);
 
     JoinSession(ClientHandle);
-    App().messageQueue.Send(std::make_unique<SoundMessage>(ResourceName("BOOM"), 0, 0, NoObjectId));
+    App().messageQueue.Send(std::make_unique<SoundMessage>(ResourceName("BOOM"), 0, NoObjectId, NoObjectId));
     EXPECT_EQ(App().messageQueue.GetCount(), 0u);
 }
 

@@ -97,7 +97,7 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
         const std::unique_ptr<GameMessage> received = CreateMessageOfKind(sent->MinorType());
         ASSERT_EQ(received->Unmarshal(MakePacket('C', sent->MinorType(), payload)), 1);
         EXPECT_EQ(received->targetId, sent->targetId);
-        EXPECT_EQ(received->sourceId, 0);  // never travels
+        EXPECT_EQ(received->sourceId, NoObjectId);  // never travels
         c.compare(*sent, *received);
         EXPECT_EQ(reports_.Count(), 0);
     }
@@ -127,7 +127,7 @@ protected:
         EXPECT_TRUE(message.storeName.IsEmpty());
         EXPECT_TRUE(message.customer.name.empty());
         EXPECT_TRUE(message.storeOwner.name.empty());
-        EXPECT_EQ(message.targetId, 0);
+        EXPECT_EQ(message.targetId, NoObjectId);
     }
 
     // Offsets in a packet of FullPacket: header 3, target 8, store name 1 + 7.
