@@ -3,7 +3,7 @@
 // packet) or one kind's unmarshal (the second byte picks the kind, the rest
 // is the packet); bit 1 whether this peer is still joining the session.
 // A message that unmarshals must marshal again into a packet that
-// unmarshals too.
+// unmarshals too, and marshal from there to the same payload.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,5 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.insert(again.end(), payload.begin(), payload.end());
     std::unique_ptr<wf::GameMessage> copy = wf::CreateMessageOfKind(kind);
     Check(copy->Unmarshal(again) == 1);
+    // What was read back marshals to the same bytes: reader and writer agree.
+    Check(copy->Marshal() == payload);
     return 0;
 }

@@ -12,6 +12,7 @@
 // and read only through PayloadWriter and PayloadReader (message_wire.h).
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/object_table.h"
@@ -54,5 +55,10 @@ public:
     // object, so "no object" is NoObjectId throughout.
     std::int32_t sourceId;
 };
+
+// Reports a protocol error of a message kind (its name first, then why); the
+// operation goes on.
+void ReportMessageProtocolError(int line, const char* file, const char* expression, std::string_view kindName,
+                                std::string_view why);
 
 }  // namespace wf

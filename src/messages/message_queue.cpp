@@ -19,9 +19,9 @@
 namespace wf {
 namespace {
 
+// A protocol error about the message, named by its kind.
 void ReportProtocol(int line, const char* expression, const GameMessage& message, const char* why) {
-    const std::string text = std::string(GetMessageKindName(message.MinorType())) + ": " + why;
-    ReportWarning(line, __FILE__, expression, text.c_str());
+    ReportMessageProtocolError(line, __FILE__, expression, GetMessageKindName(message.MinorType()), why);
 }
 
 bool IsMultiplayer() {
@@ -312,10 +312,12 @@ void MessageQueue::EndOfFrame() {
     SessionMessageHandler& handler = theApp->sessionMessageHandler;
     World* world = theApp->world.get();
 
+    if (theApp->isHost == 1) {
+        HostSessionService::Update();
+    }
     // Without a world there is no session phase and no join to handle.
     if (world != nullptr) {
         if (theApp->isHost == 1) {
-            HostSessionService::Update();
             HandleJoinAndPhase();
         }
         lastSessionPhase = world->sessionSettings.sessionPhase;

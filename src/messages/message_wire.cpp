@@ -4,20 +4,11 @@
 
 #include "area_objects/area_object.h"
 #include "core/application.h"
-#include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/packet_header.h"
 #include "messages/game_object_access.h"
 
 namespace wf {
-namespace {
-
-void ReportProtocol(int line, const char* expression, const char* kindName, const char* why) {
-    const std::string message = std::string(kindName != nullptr ? kindName : "game message") + ": " + why;
-    ReportWarning(line, __FILE__, expression, message.c_str());
-}
-
-}  // namespace
 
 bool GetObjectReference(std::int32_t objectId, ObjectReference& reference) {
     reference = ObjectReference{};
@@ -58,13 +49,15 @@ bool IsSafeWireResourceName(std::string_view name) {
 // --- PayloadWriter ---------------------------------------------------------
 
 PayloadWriter::PayloadWriter(const char* kindName, std::size_t computedLength)
-    : kindName_(kindName), computedLength_(computedLength), writer_(bytes_, computedLength) {
+    : kindName_(kindName != nullptr ? kindName : ""),
+      computedLength_(computedLength),
+      writer_(bytes_, computedLength) {
     bytes_.reserve(computedLength);
 }
 
 bool PayloadWriter::Refuse(const char* why) {
     if (!refused_) {
-        ReportProtocol(__LINE__, "PayloadWriter", kindName_, why);
+        ReportMessageProtocolError(__LINE__, __FILE__, "PayloadWriter", kindName_, why);
         refused_ = true;
     }
     return false;
@@ -118,13 +111,13 @@ std::vector<std::uint8_t> PayloadWriter::Finish() {
         return {};
     }
     if (writer_.Failed()) {
-        ReportProtocol(__LINE__, "PayloadWriter::Finish", kindName_,
-                       "the payload is longer than its computed length: nothing is sent");
+        ReportMessageProtocolError(__LINE__, __FILE__, "PayloadWriter::Finish", kindName_,
+                                   "the payload is longer than its computed length: nothing is sent");
         return {};
     }
     if (writer_.Position() != computedLength_) {
-        ReportProtocol(__LINE__, "PayloadWriter::Finish", kindName_,
-                       "the payload is shorter than its computed length: nothing is sent");
+        ReportMessageProtocolError(__LINE__, __FILE__, "PayloadWriter::Finish", kindName_,
+                                   "the payload is shorter than its computed length: nothing is sent");
         return {};
     }
     return std::move(bytes_);
@@ -133,13 +126,13 @@ std::vector<std::uint8_t> PayloadWriter::Finish() {
 // --- PayloadReader ---------------------------------------------------------
 
 PayloadReader::PayloadReader(const char* kindName, std::span<const std::uint8_t> packet)
-    : kindName_(kindName), reader_(packet) {
+    : kindName_(kindName != nullptr ? kindName : ""), reader_(packet) {
     reader_.Seek(PacketHeaderLength);
 }
 
 void PayloadReader::Refuse(const char* why) {
     if (!refused_) {
-        ReportProtocol(__LINE__, "PayloadReader", kindName_, why);
+        ReportMessageProtocolError(__LINE__, __FILE__, "PayloadReader", kindName_, why);
         refused_ = true;
     }
 }
@@ -238,13 +231,13 @@ int PayloadReader::Finish() {
         return 0;
     }
     if (reader_.Failed()) {
-        ReportProtocol(__LINE__, "PayloadReader::Finish", kindName_,
-                       "the packet is shorter than its payload: refused");
+        ReportMessageProtocolError(__LINE__, __FILE__, "PayloadReader::Finish", kindName_,
+                                   "the packet is shorter than its payload: refused");
         return 0;
     }
     if (!reader_.AtEnd()) {
-        ReportProtocol(__LINE__, "PayloadReader::Finish", kindName_,
-                       "the packet is longer than its payload: refused");
+        ReportMessageProtocolError(__LINE__, __FILE__, "PayloadReader::Finish", kindName_,
+                                   "the packet is longer than its payload: refused");
         return 0;
     }
     return 1;

@@ -7,7 +7,6 @@
 // come with the session.
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace wf {
 
@@ -22,11 +21,6 @@ public:
 
     std::array<std::int32_t, 6> playerHandles{};
     std::uint8_t sessionPhase = 0;
-    // The session's arrival point: where a joining player's character
-    // arrives (World::StoreArrivalPoint records it).
-    std::string arrivalAreaName;
-    std::int32_t arrivalX = 0;
-    std::int32_t arrivalY = 0;
     // The exclusive token as the host grants it: the holder's player handle,
     // a second value and the token-taken byte.
     std::int32_t exclusiveTokenHolder = 0;

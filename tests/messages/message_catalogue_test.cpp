@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeindex>
 
 #include "message_test_support.h"
@@ -187,40 +188,58 @@ TEST_F(CatalogueTest, NumbersOutsideTheCatalogueBuildNothing) {
     }
 }
 
-TEST_F(CatalogueTest, PartyMoneyStaysHereWhileTheSharedOptionIsSet) {
-    AddPartyMoneyMessage message;
-    GetWorld().sharedGameOption = 1;
-    EXPECT_EQ(message.Routing(), MessageRouting::LocalOnly);
-    GetWorld().sharedGameOption = 0;
-    EXPECT_EQ(message.Routing(), MessageRouting::LocalAndPeers);
-    // No world: the option cannot be set.
-    App().world.reset();
-    EXPECT_EQ(message.Routing(), MessageRouting::LocalAndPeers);
-}
-
-TEST_F(CatalogueTest, SharedOptionKeepsPartyMoneyFromThePeers) {
-    JoinSession(ClientHandle);
-    GetWorld().sharedGameOption = 1;
-    App().messageQueue.Send(std::make_unique<AddPartyMoneyMessage>(NoObjectId, NoObjectId));
-    EXPECT_EQ(App().messageQueue.GetCount(), 1u);
-    EXPECT_TRUE(Transport().sent.empty());
-    EXPECT_EQ(reports_.Count(), 0);  // not even asked to marshal
-}
-
-TEST_F(CatalogueTest, SoundPlaysHereOnlyWhenAsked) {
-    EXPECT_EQ(SoundMessage(ResourceName("BOOM"), 1, 0, NoObjectId).Routing(), MessageRouting::LocalAndPeers);
-    EXPECT_EQ(SoundMessage(ResourceName("BOOM"), 0, 0, NoObjectId).Routing(), MessageRouting::PeersOnly);
+TEST_F(CatalogueTest, SoundIsBuiltWithItsChannelAndReceivedWithoutPlayHere) {
     const SoundMessage built(ResourceName("BOOM"), 1, 5, 6);
     EXPECT_EQ(built.sourceId, 5);
     EXPECT_EQ(built.targetId, 6);
     EXPECT_EQ(built.channel, 14);
     EXPECT_EQ(built.spare, 1);
-    // A received sound holds 0 and so only plays on the receiving peer.
+    // playHere does not travel: a received sound only plays where it arrives.
     EXPECT_EQ(SoundMessage().playHere, 0);
+    EXPECT_EQ(SoundMessage().Routing(), MessageRouting::PeersOnly);
+}
 
+// The two kinds that choose their routing at run time, sent as a client
+// without a target: where they run, and whether they are marshalled for all
+// peers (the provisional marshal says so when asked).
+TEST_F(CatalogueTest, RunTimeRoutingDecidesWhereTheMessageGoes) {
+    struct Case {
+        const char* name;
+        std::int32_t sharedGameOption;
+        std::function<std::unique_ptr<GameMessage>()> build;
+        MessageRouting routing;
+        bool queuedHere;
+        bool marshalledForPeers;
+    };
+    const Case cases[] = {
+        {"party money, shared option set", 1,
+         [] { return std::make_unique<AddPartyMoneyMessage>(0, NoObjectId); }, MessageRouting::LocalOnly,
+         true, false},
+        {"party money, shared option clear", 0,
+         [] { return std::make_unique<AddPartyMoneyMessage>(0, NoObjectId); }, MessageRouting::LocalAndPeers,
+         true, true},
+        {"sound played here too", 0,
+         [] { return std::make_unique<SoundMessage>(ResourceName("BOOM"), 1, 0, NoObjectId); },
+         MessageRouting::LocalAndPeers, true, true},
+        {"sound played by its builder", 0,
+         [] { return std::make_unique<SoundMessage>(ResourceName("BOOM"), 0, 0, NoObjectId); },
+         MessageRouting::PeersOnly, false, true},
+    };
     JoinSession(ClientHandle);
-    App().messageQueue.Send(std::make_unique<SoundMessage>(ResourceName("BOOM"), 0, NoObjectId, NoObjectId));
-    EXPECT_EQ(App().messageQueue.GetCount(), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetWorld().sharedGameOption = c.sharedGameOption;
+        reports_.Clear();
+        std::unique_ptr<GameMessage> message = c.build();
+        EXPECT_EQ(message->Routing(), c.routing);
+        App().messageQueue.Send(std::move(message));
+        EXPECT_EQ(App().messageQueue.GetCount(), c.queuedHere ? 1u : 0u);
+        EXPECT_EQ(reports_.CountMentioning("::Marshal is not available"), c.marshalledForPeers ? 1 : 0);
+        App().messageQueue.Clear();
+    }
+    // Without a world the option cannot be set.
+    App().world.reset();
+    EXPECT_EQ(AddPartyMoneyMessage().Routing(), MessageRouting::LocalAndPeers);
 }
 
 class TrackedEffect : public Effect {

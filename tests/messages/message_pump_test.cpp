@@ -36,6 +36,28 @@ TEST_F(PumpTest, QueuedMessagesRunInOrderAndTheirOwnSendsInTheSamePump) {
     EXPECT_EQ(Queue().GetCount(), 0u);
 }
 
+TEST_F(PumpTest, MessagesSentWhileAPacketExecutesWaitForTheNextPump) {
+    JoinSession(ClientHandle);
+    ProbeLog log;
+    // The store kind's Execute reports that it is not available yet; the
+    // hook stands in for an Execute that sends a message of its own.
+    const ReportHook recorder = SetReportHook(nullptr);
+    SetReportHook([&](const Report& report) {
+        recorder(report);
+        if (report.message.find("OpenStoreMessage::Execute") != std::string::npos) {
+            Queue().Send(std::make_unique<ProbeMessage>(log, 7, 6, NoObjectId));
+        }
+    });
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Queue().Pump();
+    SetReportHook(recorder);
+    EXPECT_EQ(StoreExecutions(), 1);
+    EXPECT_TRUE(log.executed.empty());
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    Queue().Pump();
+    EXPECT_EQ(log.executed, (std::vector<int>{7}));
+}
+
 TEST_F(PumpTest, SeveralFramesRunEachFramesMessagesAndPackets) {
     JoinSession(ClientHandle);
     ProbeLog log;

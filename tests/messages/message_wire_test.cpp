@@ -119,10 +119,6 @@ protected:
                                  ResourceName("STORE01"), 0, NoObjectId);
         return MakePacket('C', OpenStoreMessage::KindNumber, message.Marshal());
     }
-    // Unmarshals into a fresh message; answers it when accepted.
-    int Receive(const std::vector<std::uint8_t>& packet, OpenStoreMessage& message) {
-        return message.Unmarshal(packet);
-    }
     void ExpectUntouched(const OpenStoreMessage& message) {
         EXPECT_TRUE(message.storeName.IsEmpty());
         EXPECT_TRUE(message.customer.name.empty());
@@ -143,7 +139,7 @@ TEST_F(StoreWireTest, EveryShorterPacketIsRefusedWhole) {
         OpenStoreMessage message;
         const std::vector<std::uint8_t> cut(packet.begin(),
                                             packet.begin() + static_cast<std::ptrdiff_t>(length));
-        EXPECT_EQ(Receive(cut, message), 0);
+        EXPECT_EQ(message.Unmarshal(cut), 0);
         EXPECT_GE(reports_.Count(), 1);
         ExpectUntouched(message);
     }
@@ -153,7 +149,7 @@ TEST_F(StoreWireTest, ALongerPacketIsRefused) {
     std::vector<std::uint8_t> packet = FullPacket();
     packet.push_back(0);
     OpenStoreMessage message;
-    EXPECT_EQ(Receive(packet, message), 0);
+    EXPECT_EQ(message.Unmarshal(packet), 0);
     EXPECT_EQ(reports_.CountMentioning("longer than its payload"), 1);
     ExpectUntouched(message);
 }
@@ -177,7 +173,7 @@ TEST_F(StoreWireTest, HostileCountsAreRefused) {
         std::copy(patch.bytes.begin(), patch.bytes.end(),
                   packet.begin() + static_cast<std::ptrdiff_t>(patch.offset));
         OpenStoreMessage message;
-        EXPECT_EQ(Receive(packet, message), 0);
+        EXPECT_EQ(message.Unmarshal(packet), 0);
         EXPECT_EQ(reports_.CountMentioning(patch.report), 1);
         ExpectUntouched(message);
     }
@@ -193,7 +189,6 @@ TEST_F(StoreWireTest, NamesThatCouldNotNameAResourceAreRefused) {
         std::vector<std::uint8_t> payload{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
         payload.push_back(static_cast<std::uint8_t>(name.size()));
         payload.insert(payload.end(), name.begin(), name.end());
-        const ObjectSpecifier none;
         for (int block = 0; block < 2; ++block) {
             const std::vector<std::uint8_t> empty(2 + 7, 0);
             payload.insert(payload.end(), empty.begin(), empty.end());
@@ -201,7 +196,7 @@ TEST_F(StoreWireTest, NamesThatCouldNotNameAResourceAreRefused) {
             payload.insert(payload.end(), noObject.begin(), noObject.end());
         }
         OpenStoreMessage message;
-        EXPECT_EQ(Receive(MakePacket('C', 23, payload), message), 0);
+        EXPECT_EQ(message.Unmarshal(MakePacket('C', 23, payload)), 0);
         EXPECT_EQ(reports_.CountMentioning("could not name a resource"), 1);
     }
 }
@@ -216,7 +211,7 @@ TEST_F(StoreWireTest, ObjectsAreMappedThroughTheRemoteReferences) {
     GetWorld().remoteReferences.RemoveAll();
     GetWorld().remoteReferences.Register(HostHandle, owner, 0x00070007);
     OpenStoreMessage received;
-    ASSERT_EQ(Receive(packet, received), 1);
+    ASSERT_EQ(received.Unmarshal(packet), 1);
     EXPECT_EQ(received.storeOwner.objectId, 0x00070007);
     // The target is optional: unmapped, the message has none.
     EXPECT_EQ(received.targetId, NoObjectId);
@@ -225,7 +220,7 @@ TEST_F(StoreWireTest, ObjectsAreMappedThroughTheRemoteReferences) {
     // A designated object that is not mapped refuses the message.
     GetWorld().remoteReferences.RemoveAll();
     OpenStoreMessage refused;
-    EXPECT_EQ(Receive(packet, refused), 0);
+    EXPECT_EQ(refused.Unmarshal(packet), 0);
     EXPECT_EQ(reports_.CountMentioning("does not know"), 1);
 }
 
