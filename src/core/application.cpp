@@ -220,15 +220,16 @@ bool Application::CreateOwnedObjects() {
 bool Application::Init() {
     // I1.
     const std::filesystem::path mainFolder = options_.dataFolder / app::MainResourceFolder;
-    resourceManager.AddFolder(platform::GetFileAttributes(mainFolder).isFolder ? mainFolder : options_.dataFolder,
-                              0);
+    resourceManager.AddFolder(
+        platform::GetFileAttributes(mainFolder).isFolder ? mainFolder : options_.dataFolder, 0);
     ResourceFactory::Install(resourceManager);
     BeginInit();
     SetDoubleByteText(doubleByteInput != 0);
 
     // I2: every object is needed; a missing one ends the start-up cleanly.
     if (!CreateOwnedObjects()) {
-        ReportAssertion(__LINE__, __FILE__, "CreateOwnedObjects()", "out of memory while the program started");
+        ReportAssertion(__LINE__, __FILE__, "CreateOwnedObjects()",
+                        "out of memory while the program started");
         quitRequested.store(1);
         return false;
     }

@@ -120,7 +120,8 @@ public:
     bool RunTickPass();
 
     // Tick, loading and session hooks (application_hooks.cpp).
-    void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) override;
+    void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                      std::int32_t e) override;
     void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
     void SendLoadProgress();
     void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);
@@ -178,14 +179,14 @@ public:
     // The object slots: 0 the cursor, 1 the world, 2 to 22 the screens.
     std::unique_ptr<Cursor> cursor;
     std::unique_ptr<World> world;
-    std::unique_ptr<StartupScreen> startupScreen;                     // slot 2
-    std::unique_ptr<MoviePlayer> moviePlayer;                         // slot 3
+    std::unique_ptr<StartupScreen> startupScreen;                    // slot 2
+    std::unique_ptr<MoviePlayer> moviePlayer;                        // slot 3
     std::unique_ptr<PartyArrangementScreen> partyArrangementScreen;  // slot 18
-    std::unique_ptr<MainMenuScreen> mainMenuScreen;                   // slot 4
-    std::unique_ptr<LauncherScreen> launcherScreen;                   // slot 11
-    std::unique_ptr<GameScreen> gameScreen;                           // slot 16
-    std::unique_ptr<WorldMapScreen> worldMapScreen;                   // slot 20
-    std::unique_ptr<SectionScreen> sectionScreen;                     // slot 21
+    std::unique_ptr<MainMenuScreen> mainMenuScreen;                  // slot 4
+    std::unique_ptr<LauncherScreen> launcherScreen;                  // slot 11
+    std::unique_ptr<GameScreen> gameScreen;                          // slot 16
+    std::unique_ptr<WorldMapScreen> worldMapScreen;                  // slot 20
+    std::unique_ptr<SectionScreen> sectionScreen;                    // slot 21
     // The further screens without a role of their own here, by slot.
     std::array<std::unique_ptr<FurtherScreen>, ObjectSlotCount> furtherScreens;
 

@@ -64,7 +64,7 @@ inline constexpr std::string_view ScreenWidth = "screenWidth";
 inline constexpr std::string_view WindowX = "windowX";
 inline constexpr std::string_view WindowY = "windowY";
 inline constexpr std::string_view DisplayOption[5] = {"displayOption0", "displayOption1", "displayOption2",
-                                                       "displayOption3", "displayOption4"};
+                                                      "displayOption3", "displayOption4"};
 inline constexpr std::string_view ColourDepth = "colourDepth";
 inline constexpr std::string_view DisplayLevelA = "displayLevelA";
 inline constexpr std::string_view DisplayLevelB = "displayLevelB";
@@ -79,8 +79,8 @@ inline constexpr std::string_view PathNodePoolSize = "pathNodePoolSize";
 inline constexpr std::string_view ResourceModeFlag = "resourceModeFlag";
 inline constexpr std::string_view MoviesDisabled = "moviesDisabled";
 inline constexpr std::string_view RuntimeOption[7] = {"runtimeOption1", "runtimeOption2", "runtimeOption3",
-                                                       "runtimeOption4", "runtimeOption5", "runtimeOption6",
-                                                       "runtimeOption7"};
+                                                      "runtimeOption4", "runtimeOption5", "runtimeOption6",
+                                                      "runtimeOption7"};
 inline constexpr std::string_view SettingA = "settingA";
 inline constexpr std::string_view SettingPairFlag = "settingPairFlag";
 inline constexpr std::string_view SettingPairValue = "settingPairValue";
@@ -123,7 +123,8 @@ inline constexpr std::int32_t SessionEndedTextIds[3] = {10236, 10245, 10246};
 // Texts shown when the string table has none for an id.
 inline constexpr std::string_view ExitPromptFallback = "Do you want to quit?";
 inline constexpr std::string_view LowColourDepthText =
-    "The display shows fewer than 16 bits per pixel: the program runs full screen without the alternate drawing.";
+    "The display shows fewer than 16 bits per pixel: the program runs full screen without the alternate "
+    "drawing.";
 inline constexpr std::string_view WrongDriverText =
     "The configured display driver is not the one this program draws with: the alternate drawing is off.";
 

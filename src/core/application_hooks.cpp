@@ -40,7 +40,8 @@ bool IsAcceptableSessionName(const std::string& name) {
 
 // World tick and frame ---------------------------------------------------------
 
-void Application::RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) {
+void Application::RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                               std::int32_t e) {
     if (frameHooksSuspended.load() == 0) {
         messageQueue.Pump();
     }
@@ -71,9 +72,10 @@ void Application::SendLoadProgress() {
     if (isMultiplayer == 0) {
         return;
     }
-    sessionMessageHandler.SendLoadProgress(progressTracker.done.load(), progressTracker.total.load(),
-                                           progressTracker.waiting.load(), progressTracker.waitingTextId.load(),
-                                           progressTracker.furtherByte.load(), progressTracker.firstValue.load());
+    sessionMessageHandler.SendLoadProgress(
+        progressTracker.done.load(), progressTracker.total.load(), progressTracker.waiting.load(),
+        progressTracker.waitingTextId.load(), progressTracker.furtherByte.load(),
+        progressTracker.firstValue.load());
 }
 
 void Application::DrawProgressOverlay(const std::array<std::int32_t, 7>& values) {
@@ -140,7 +142,8 @@ void Application::OnSessionEnded(std::string& text1, std::string& text2, std::st
     const platform::SettingsFile& settings = GetSettingsFile();
     const bool serviceKind =
         session != nullptr && session->GetConnectionKind() == app::SessionServiceConnectionKind;
-    if (isHost != 0 && serviceKind && settings.ReadInt(app::SessionSection, app::key::SessionEndStopsService, 0) != 0) {
+    if (isHost != 0 && serviceKind &&
+        settings.ReadInt(app::SessionSection, app::key::SessionEndStopsService, 0) != 0) {
         firstSessionService.Stop();
     }
     if (settings.ReadInt(app::SessionSection, app::key::SecondServiceEnabled, 0) == 1 && serviceKind) {
@@ -275,7 +278,8 @@ std::unique_ptr<std::vector<std::string>> Application::ListSeenMovies() {
 
 void Application::MarkMovieSeen(std::string_view movieName) {
     if (movieName.empty() || movieName.size() > ResourceName::Length) {
-        ReportWarning(__LINE__, __FILE__, "movieName is a resource name", "a movie name that is no resource name");
+        ReportWarning(__LINE__, __FILE__, "movieName is a resource name",
+                      "a movie name that is no resource name");
         return;
     }
     GetSettingsFile().WriteText(app::SeenMoviesSection, movieName, app::SeenMarkText);
@@ -313,7 +317,8 @@ void Application::LaunchExternalProgram() {
     // An absolute path inside the program's own folder, started without a
     // shell and without the search path.
     std::error_code error;
-    std::filesystem::path folder = options_.programFolder.empty() ? platform::GetProgramFolder() : options_.programFolder;
+    std::filesystem::path folder =
+        options_.programFolder.empty() ? platform::GetProgramFolder() : options_.programFolder;
     folder = std::filesystem::absolute(folder, error);
     if (error || folder.empty()) {
         ReportWarning(__LINE__, __FILE__, "program folder", "the program's folder is not known");

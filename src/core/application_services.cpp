@@ -39,8 +39,8 @@ void AppendFormattedLine(TextAreaControl* control, const char* format, ...) {
     va_start(arguments, format);
     const std::string text = FormatBounded(format, arguments);
     va_end(arguments);
-    control->AppendLine(std::string(app::FormattedLineLabel), text, control->labelColour, control->textColour, 0,
-                        0);
+    control->AppendLine(std::string(app::FormattedLineLabel), text, control->labelColour, control->textColour,
+                        0, 0);
 }
 
 void SetControlTextFormatted(UiPanel* panel, std::int32_t controlId, const char* format, ...) {

@@ -19,7 +19,8 @@ inline constexpr std::size_t FormattedTextCapacity = 4096;
 // Copies the text of a string id into out (empty when it has none) and answers out.
 std::string& GetTextById(std::string& out, std::int32_t stringId);
 // Appends one line to the text area in its own label and text colours.
-void AppendFormattedLine(TextAreaControl* control, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormattedLine(TextAreaControl* control, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 // Sets the text of a label control of the panel.
 void SetControlTextFormatted(UiPanel* panel, std::int32_t controlId, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

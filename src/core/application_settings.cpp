@@ -31,7 +31,8 @@ void Application::ShowStartupMessage(std::int32_t messageId) {
     if (headless) {
         platform::SetMessageBoxesToLog(true);
     }
-    platform::ShowMessageBox(std::string(app::Title), std::string(text), platform::MessageBoxButtons::Ok, false);
+    platform::ShowMessageBox(std::string(app::Title), std::string(text), platform::MessageBoxButtons::Ok,
+                             false);
 }
 
 void Application::ReadStartupSettings(const DisplayFacts& display) {
@@ -119,7 +120,8 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
     optionC = settings.ReadInt(ProgramSection, key::OptionC, 1);
     debugConsoleEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugConsoleEnabled, 0) != 0 ? 1 : 0);
     debugLogEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugLogEnabled, 0) != 0 ? 1 : 0);
-    debugLogOption.store(static_cast<std::uint8_t>(settings.ReadInt(DiagnosticsSection, key::DebugLogOption, 0)));
+    debugLogOption.store(
+        static_cast<std::uint8_t>(settings.ReadInt(DiagnosticsSection, key::DebugLogOption, 0)));
     SetDebugFlag(debugLogEnabled.load() != 0);
     // The tick rate, kept within the range the tick thread supports.
     tickRate.store(ClampTickRate(static_cast<std::uint32_t>(
@@ -138,8 +140,8 @@ void Application::ReadRuntimeSettings() {
     World::Options fallback;
     World::Options& options = world != nullptr ? world->options : fallback;
     const std::int32_t tooltip = settings.ReadInt(GameSection, key::TooltipDelay, 60);
-    options.tooltipDelay = tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu
-                                                 : static_cast<std::uint32_t>(ClampUnsigned(tooltip, 99, 60));
+    options.tooltipDelay =
+        tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<std::uint32_t>(ClampUnsigned(tooltip, 99, 60));
     options.optionD = settings.ReadInt(GameSection, key::OptionD, 1);
     const std::int32_t levelA = settings.ReadInt(DisplaySection, key::DisplayLevelA, 0);
     displayLevelA = static_cast<std::uint8_t>(levelA >= 0 && levelA <= 5 ? levelA : 0);
@@ -151,7 +153,8 @@ void Application::ReadRuntimeSettings() {
     std::int32_t* volumes[5] = {&options.volume1, &options.musicVolume, &options.volume3, &options.volume4,
                                 &options.volume5};
     for (std::size_t i = 0; i < 5; ++i) {
-        *volumes[i] = ClampUnsigned(settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 100, 100);
+        *volumes[i] =
+            ClampUnsigned(settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 100, 100);
     }
     if (world != nullptr) {
         world->ApplySoundVolumes();
@@ -185,7 +188,8 @@ void Application::WriteSettings() {
     settings.WriteText(DisplaySection, key::AlternateFullScreen, Flag(alternateFullScreen));
     settings.WriteInt(ProgramSection, key::BoundedValue, static_cast<std::int32_t>(boundedValue));
     settings.WriteInt(DisplaySection, key::ScreenWidth, ScreenWidth);
-    settings.WriteInt(ProgramSection, key::TickRate, static_cast<std::int32_t>(ClampTickRate(tickRate.load())));
+    settings.WriteInt(ProgramSection, key::TickRate,
+                      static_cast<std::int32_t>(ClampTickRate(tickRate.load())));
     settings.WriteInt(ProgramSection, key::PathNodePoolSize, pathNodePoolSize);
     World::Options fallback;
     const World::Options& options = world != nullptr ? world->options : fallback;

@@ -51,7 +51,8 @@ bool Application::RunTickPass() {
         tickWakeEvent.Wait(100);
         // c.
         std::int32_t sleepMs = 0;
-        extraSleep.store(AdaptExtraSleep(extraSleep.load(), throttleRateA.load(), throttleRateB.load(), sleepMs));
+        extraSleep.store(
+            AdaptExtraSleep(extraSleep.load(), throttleRateA.load(), throttleRateB.load(), sleepMs));
         if (sleepMs > 0) {
             platform::SleepMilliseconds(sleepMs);
         }

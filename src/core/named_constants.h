@@ -17,10 +17,12 @@ inline constexpr const char* PartyPictureName = "PARTYPIC";
 // The keys of the text tokens that describe a creature, and the target of
 // the action that sets them.
 inline constexpr std::array<const char*, 11> CreatureTokenKeys = {
-    "NAME", "RACE", "GENDER", "SIRMAAM", "HESHE", "HISHER", "HIMHER", "MANWOMAN", "PRO_RACE", "PRO_CLASS", "LEVEL"};
+    "NAME",   "RACE",     "GENDER",   "SIRMAAM",   "HESHE", "HISHER",
+    "HIMHER", "MANWOMAN", "PRO_RACE", "PRO_CLASS", "LEVEL"};
 inline constexpr std::array<const char*, 11> TargetTokenKeys = {
-    "TARGET_NAME",     "TARGET_RACE",     "TARGET_GENDER",   "TARGET_SIRMAAM",    "TARGET_HESHE",    "TARGET_HISHER",
-    "TARGET_HIMHER",   "TARGET_MANWOMAN", "TARGET_PRO_RACE", "TARGET_PRO_CLASS", "TARGET_LEVEL"};
+    "TARGET_NAME",     "TARGET_RACE",      "TARGET_GENDER", "TARGET_SIRMAAM",
+    "TARGET_HESHE",    "TARGET_HISHER",    "TARGET_HIMHER", "TARGET_MANWOMAN",
+    "TARGET_PRO_RACE", "TARGET_PRO_CLASS", "TARGET_LEVEL"};
 // The number of loading-screen variations the area travel stores.
 inline constexpr std::uint8_t VariationCount = LoadingProgressScreen::VariationCount;
 

@@ -27,7 +27,8 @@ public:
     static constexpr std::int32_t ScreenBarSessionControl = 8;
     // OpenScreenByIndex: the index of each target and its object slot.
     static constexpr std::int32_t OpenableScreenCount = 9;
-    static constexpr std::int32_t OpenableScreenSlots[OpenableScreenCount] = {16, 10, 8, 7, 5, 15, 12, 11, 18};
+    static constexpr std::int32_t OpenableScreenSlots[OpenableScreenCount] = {16, 10, 8,  7, 5,
+                                                                              15, 12, 11, 18};
 
     explicit Screen(ApplicationBase* application = nullptr);
     ~Screen() override;

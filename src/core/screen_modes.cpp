@@ -40,8 +40,8 @@ constexpr ModeRow Modes[] = {
     {1600, 1200, 800, 600, true, "160", {"BORD16L", "BORD16R", "BORD16T", "BORD16B"}},
     {2048, 1536, 1024, 768, true, "204", {"BORD20L", "BORD20R", "BORD20T", "BORD20B"}},
 };
-constexpr ModeRow BaseMode{BaseWidth, BaseHeight, BaseWidth, BaseHeight, false, "640",
-                           {"BORD06L", "BORD06R", "BORD06T", "BORD06B"}};
+constexpr ModeRow BaseMode{
+    BaseWidth, BaseHeight, BaseWidth, BaseHeight, false, "640", {"BORD06L", "BORD06R", "BORD06T", "BORD06B"}};
 
 // The bottoms of the six viewports in the base mode.
 constexpr std::int32_t ViewportBottoms[6] = {390, 198, 326, 341, 370, 234};
@@ -65,7 +65,8 @@ ScreenMode ComputeScreenMode(std::int32_t widthSetting) {
     const std::int32_t wl = row->logicalWidth;
     const std::int32_t hl = row->logicalHeight;
     for (std::size_t k = 0; k < mode.viewports.size(); ++k) {
-        mode.viewports[k] = platform::Rect{64 * scale, 0, (wl - 64) * scale, (ViewportBottoms[k] + hl - 480) * scale};
+        mode.viewports[k] =
+            platform::Rect{64 * scale, 0, (wl - 64) * scale, (ViewportBottoms[k] + hl - 480) * scale};
     }
     const std::int32_t dx = (row->width - BaseWidth) / 2;
     const std::int32_t dy = (row->height - BaseHeight) / 2;

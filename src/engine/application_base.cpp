@@ -129,6 +129,11 @@ std::uint16_t ApplicationBase::GetTypeCode(std::string_view extension) {
 }
 
 bool ApplicationBase::ConfirmExit() {
+    // Nobody can answer a prompt in a headless run: the request (a signal
+    // of the operator's) is the answer.
+    if (headless) {
+        return true;
+    }
     const std::uint32_t style = GetExitPromptStyle();
     const bool yesNo = (style & 0xF) == ExitPromptYesNo;
     if (!yesNo) {
@@ -154,7 +159,8 @@ bool ApplicationBase::WaitForCleared(std::atomic<std::int32_t>& request, int tim
         if (quitRequested.load() != 0) {
             return false;
         }
-        if (timeoutMs >= 0 && platform::GetTickMilliseconds() - start >= static_cast<std::uint32_t>(timeoutMs)) {
+        if (timeoutMs >= 0 &&
+            platform::GetTickMilliseconds() - start >= static_cast<std::uint32_t>(timeoutMs)) {
             return false;
         }
         platform::SleepMilliseconds(1);
@@ -256,8 +262,9 @@ void ApplicationBase::HandleEvents() {
                 lastMouseX.store(event.x);
                 lastMouseY.store(event.y);
                 if (screen != nullptr) {
-                    screen->OnMouseButton(event.button, event.kind == platform::WindowEventKind::MouseButtonDown,
-                                          event.x, event.y, event.clicks);
+                    screen->OnMouseButton(event.button,
+                                          event.kind == platform::WindowEventKind::MouseButtonDown, event.x,
+                                          event.y, event.clicks);
                 }
                 break;
             case platform::WindowEventKind::KeyDown:

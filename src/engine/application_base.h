@@ -108,8 +108,7 @@ public:
     virtual void NetworkThreadMain();
     virtual void ResourceThreadMain();
     // One world tick with five values passed through [counts the tick].
-    virtual void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                              std::int32_t e);
+    virtual void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e);
     // The resource types [the engine's own].
     virtual std::unique_ptr<ResourceFile> CreateResource(std::uint16_t type);
     virtual std::string& GetExtension(std::uint16_t type, std::string& out);

@@ -17,15 +17,15 @@ public:
     // Back to nothing done, nothing expected, not waiting.
     void Reset();
 
-    std::atomic<std::uint32_t> done{0};            // units done
-    std::atomic<std::uint32_t> total{0};           // units expected
-    std::atomic<std::uint8_t> waiting{0};          // 1 while the operation waits for something
-    std::atomic<std::int32_t> waitingTextId{-1};   // the text shown while waiting (-1: none)
-    std::atomic<std::uint8_t> refresh{0};          // 1 asks for the display to be drawn again
-    std::atomic<std::uint8_t> furtherByte{0};      // the last flag byte the peers are told
-    std::atomic<std::int32_t> firstValue{0};       // the current count the peers are told
-    std::atomic<std::uint8_t> active{0};           // 1 while the loading screen shows
-    std::atomic<std::uint8_t> displayFlag{0};      // the loading screen's display choice
+    std::atomic<std::uint32_t> done{0};           // units done
+    std::atomic<std::uint32_t> total{0};          // units expected
+    std::atomic<std::uint8_t> waiting{0};         // 1 while the operation waits for something
+    std::atomic<std::int32_t> waitingTextId{-1};  // the text shown while waiting (-1: none)
+    std::atomic<std::uint8_t> refresh{0};         // 1 asks for the display to be drawn again
+    std::atomic<std::uint8_t> furtherByte{0};     // the last flag byte the peers are told
+    std::atomic<std::int32_t> firstValue{0};      // the current count the peers are told
+    std::atomic<std::uint8_t> active{0};          // 1 while the loading screen shows
+    std::atomic<std::uint8_t> displayFlag{0};     // the loading screen's display choice
 };
 
 }  // namespace wf

@@ -13,7 +13,8 @@ class MainMenuScreen : public FurtherScreen {
 public:
     static constexpr std::int32_t ObjectSlot = 4;
 
-    explicit MainMenuScreen(ApplicationBase* application = nullptr) : FurtherScreen(application, ObjectSlot) {}
+    explicit MainMenuScreen(ApplicationBase* application = nullptr)
+        : FurtherScreen(application, ObjectSlot) {}
 
     // Rebuilds the menu from the application's state.
     virtual void Refresh() {}

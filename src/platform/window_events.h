@@ -27,7 +27,7 @@ enum class WindowEventKind : std::uint8_t {
 
 struct WindowEvent {
     WindowEventKind kind = WindowEventKind::None;
-    std::int32_t x = 0;       // mouse events: the pointer
+    std::int32_t x = 0;  // mouse events: the pointer
     std::int32_t y = 0;
     std::int32_t button = 0;  // 1 left, 2 middle, 3 right
     std::int32_t clicks = 0;  // 2 for a double click
