@@ -122,7 +122,10 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
     debugLogEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugLogEnabled, 0) != 0 ? 1 : 0);
     debugLogOption.store(
         static_cast<std::uint8_t>(settings.ReadInt(DiagnosticsSection, key::DebugLogOption, 0)));
-    SetDebugFlag(debugLogEnabled.load() != 0);
+    // The flag starts off; a setting can only switch it on.
+    if (debugLogEnabled.load() != 0) {
+        SetDebugFlag(true);
+    }
     // The tick rate, kept within the range the tick thread supports.
     tickRate.store(ClampTickRate(static_cast<std::uint32_t>(
         settings.ReadInt(ProgramSection, key::TickRate, static_cast<std::int32_t>(DefaultTickRate)))));
