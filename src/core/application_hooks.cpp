@@ -7,6 +7,7 @@
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
 #include "engine/screen_video.h"
@@ -266,7 +267,7 @@ std::unique_ptr<std::vector<std::string>> Application::ListSeenMovies() {
     }
     const platform::SettingsFile& settings = GetSettingsFile();
     for (const std::string& key : settings.ReadKeys(app::SeenMoviesSection)) {
-        if (settings.ReadInt(app::SeenMoviesSection, key, 0) <= 0 || key.size() > ResourceName::Length) {
+        if (!IsSafeResourceName(key) || settings.ReadInt(app::SeenMoviesSection, key, 0) <= 0) {
             continue;
         }
         if (GetResourceIndex().Exists(ResourceName(key), ResourceType::Movie, 1) != 0) {
@@ -277,7 +278,8 @@ std::unique_ptr<std::vector<std::string>> Application::ListSeenMovies() {
 }
 
 void Application::MarkMovieSeen(std::string_view movieName) {
-    if (movieName.empty() || movieName.size() > ResourceName::Length) {
+    // The name becomes a key of the settings file and later a resource name.
+    if (!IsSafeResourceName(movieName)) {
         ReportWarning(__LINE__, __FILE__, "movieName is a resource name",
                       "a movie name that is no resource name");
         return;

@@ -10,6 +10,12 @@
 #include "platform/thread_services.h"
 
 namespace wf {
+namespace {
+
+// The network thread's idle wait, and the longest pause between two polls.
+constexpr std::int32_t NetworkIdleStepMs = 1000;
+
+}  // namespace
 
 std::atomic<std::uint32_t> tickRate{app::DefaultTickRate};
 std::atomic<std::uint32_t> lastTickTime{0};
@@ -100,21 +106,26 @@ void Application::NetworkThreadMain() {
     while (networkThreadStop.load() == 0) {
         // a. Idle while no session is usable; the stop wakes the wait.
         while (networkThreadStop.load() == 0 && !IsSessionUsable()) {
-            networkWakeEvent.Wait(1000);
+            networkWakeEvent.Wait(NetworkIdleStepMs);
             networkWakeEvent.Reset();
         }
-        // b. Poll until the transport wants no more.
+        // b. Poll until the transport wants no more. The pause it asks for
+        // is cut to the idle step and ends early on a stop or a session
+        // change, so a transport cannot keep the thread from ending.
+        // A wake-up from before the session opened is spent.
+        networkWakeEvent.Reset();
         std::int32_t wait = 0;
         while (networkThreadStop.load() == 0 && wait >= 0) {
             wait = PollSession();
             if (wait > 0) {
-                platform::SleepMilliseconds(wait);
+                networkWakeEvent.Wait(std::min(wait, NetworkIdleStepMs));
+                networkWakeEvent.Reset();
             }
         }
         // After a negative answer, wait for the session to end without
         // keeping the processor busy.
         while (networkThreadStop.load() == 0 && IsSessionUsable()) {
-            networkWakeEvent.Wait(1000);
+            networkWakeEvent.Wait(NetworkIdleStepMs);
             networkWakeEvent.Reset();
         }
     }

@@ -154,13 +154,16 @@ bool ApplicationBase::WaitForCleared(std::atomic<std::int32_t>& request, int tim
     if (!drawing_.load() || drawingThread_.load() == std::this_thread::get_id()) {
         return false;
     }
+    // A wait for ever (negative) or longer than the cap would hang a caller
+    // whose frame never comes (a window that stopped drawing).
+    const auto limit =
+        static_cast<std::uint32_t>(timeoutMs < 0 || timeoutMs > MaxDrawWaitMs ? MaxDrawWaitMs : timeoutMs);
     const std::uint32_t start = platform::GetTickMilliseconds();
     while (request.load() != 0) {
         if (quitRequested.load() != 0) {
             return false;
         }
-        if (timeoutMs >= 0 &&
-            platform::GetTickMilliseconds() - start >= static_cast<std::uint32_t>(timeoutMs)) {
+        if (platform::GetTickMilliseconds() - start >= limit) {
             return false;
         }
         platform::SleepMilliseconds(1);

@@ -88,9 +88,11 @@ public:
     bool IsSessionUsable();
 
     // Asks the drawing side for a frame and waits until it has drawn one,
-    // at most timeoutMs; ends early once quitRequested is set. On the
+    // at most timeoutMs (a negative or longer timeout waits MaxDrawWaitMs);
+    // ends early once quitRequested is set. On the
     // drawing thread itself, or while no run loop draws, it answers false
     // at once. The overlay form waits for the overlay's frame.
+    static constexpr int MaxDrawWaitMs = 10000;
     bool WaitForFrameDrawn(int timeoutMs);
     bool WaitForOverlayDrawn(int timeoutMs);
 

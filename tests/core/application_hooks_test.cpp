@@ -23,9 +23,14 @@ using test::HeadlessOptions;
 TEST(ApplicationHooks, WorldTickCountsAndRespectsTheSuspendFlag) {
     Application app(HeadlessOptions());
     app.RunWorldTick(0, 0, 0, 0, 0);
+    EXPECT_EQ(app.messageQueue.pumpCount.load(), 1u);
+    EXPECT_EQ(app.messageQueue.endOfFrameCount.load(), 1u);
+    // Suspended: only the base tick, no pump and no end of frame.
     app.frameHooksSuspended.store(1);
     app.RunWorldTick(0, 0, 0, 0, 0);
     EXPECT_EQ(app.tickCounter.load(), 2u);
+    EXPECT_EQ(app.messageQueue.pumpCount.load(), 1u);
+    EXPECT_EQ(app.messageQueue.endOfFrameCount.load(), 1u);
 }
 
 TEST(ApplicationHooks, TypeCodesAndExtensionsRoundTrip) {
@@ -212,7 +217,11 @@ TEST(ApplicationHooks, SeenMovies) {
 
     app.MarkMovieSeen("ENDING");
     app.MarkMovieSeen("NOT/AMOVIE/NAME");
+    // Short but no resource name: never a key, so never looked up as a file.
+    app.MarkMovieSeen("../x");
+    app.MarkMovieSeen("");
     EXPECT_EQ(app.GetSettingsFile().ReadInt("Seen Movies", "ENDING", 0), 1);
+    EXPECT_EQ(app.GetSettingsFile().ReadInt("Seen Movies", "../x", 0), 0);
     seen = app.ListSeenMovies();
     EXPECT_EQ(*seen, (std::vector<std::string>{"INTRO", "ENDING"}));
 }

@@ -5,6 +5,7 @@
 #include "application_test_support.h"
 #include "core/application.h"
 #include "engine/resource_manager.h"
+#include "engine/string_table_file.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/main_menu_screen.h"
 #include "game_screens/party_arrangement_screen.h"
@@ -76,6 +77,44 @@ TEST(ApplicationLifecycle, AMainTextFileThatDoesNotOpenIsReported) {
     const int assertions = GetAssertionCount();
     ASSERT_TRUE(app.Init());
     EXPECT_EQ(GetAssertionCount(), assertions + 1);
+}
+
+TEST(ApplicationLifecycle, TheAlternateTextFileOnlyCountsWhenItOpens) {
+    const std::string signature(StringTableFile::Signature);
+    const struct {
+        const char* name;
+        const char* alternate;  // null: no file
+        bool alternateUsed;
+    } cases[] = {
+        {"no alternate file", nullptr, false},
+        {"an alternate file that opens", "200 Alternate", true},
+        {"an alternate file that does not open", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder data;
+        ASSERT_TRUE(test::WriteFile(data / "texts" / "main.str",
+                                    test::JoinLines({signature, "100 Main"}, test::LineEnd::CRLF, false)));
+        if (c.alternate != nullptr) {
+            const std::string text = *c.alternate != '\0'
+                                         ? test::JoinLines({signature, c.alternate}, test::LineEnd::CR, false)
+                                         : std::string("not a string table");
+            ASSERT_TRUE(test::WriteFile(data / "texts" / "alternate.str", text));
+        }
+        ApplicationOptions options = test::HeadlessOptions();
+        options.dataFolder = data.Path();
+        test::QuietReports quiet;
+        Application app(options);
+        const int assertions = GetAssertionCount();
+        ASSERT_TRUE(app.Init());
+        EXPECT_EQ(GetAssertionCount(), assertions);
+        EXPECT_EQ(app.GetText(100), "Main");
+        if (c.alternateUsed) {
+            EXPECT_NE(altTextTableId, mainTextTableId);
+        } else {
+            EXPECT_EQ(altTextTableId, mainTextTableId);
+        }
+    }
 }
 
 TEST(ApplicationLifecycle, TestApplicationsLeaveTheUsersSettingsAlone) {

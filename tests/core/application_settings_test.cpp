@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/application_threads.h"
+#include "platform/settings_file.h"
+#include "platform/user_folders.h"
 #include "support/text_files.h"
 
 namespace wf {
@@ -227,6 +230,80 @@ TEST(ApplicationSettings, EmptyAndLineEndsOfTheFile) {
     Application empty(HeadlessOptions(""));
     EXPECT_EQ(ScreenWidth, 640);
     EXPECT_EQ(empty.displayDriver, app::DefaultDisplayDriver);
+}
+
+}  // namespace
+}  // namespace wf
+
+namespace wf {
+namespace {
+
+// The settings file in the user's configuration folder (a temporary one in
+// the tests): whatever it holds, the application starts with sound values
+// and writes its last settings back on the way out.
+TEST(ApplicationSettings, UsersSettingsFile) {
+    struct Case {
+        const char* name;
+        bool present;
+        std::string contents;
+        std::uint16_t screenWidth;
+        std::uint32_t tickRate;
+        std::uint8_t fullScreen;
+    };
+    static const char RawBytes[] = "\xFF\xFE\0[Display\n=\r\nscreenWidth\0=800\n\x01\x02";
+    const std::string hostileBytes(RawBytes, sizeof RawBytes - 1);
+    const Case cases[] = {
+        {"missing", false, "", 640, 15, 1},
+        {"empty", true, "", 640, 15, 1},
+        {"LF", true,
+         test::JoinLines({"[Display]", "screenWidth=800", "fullScreen=0", "[Program]", "tickRate=30"},
+                         test::LineEnd::LF, false),
+         800, 30, 0},
+        {"CRLF", true,
+         test::JoinLines({"[display]", "SCREENWIDTH = 1024", "fullScreen=0", "[program]", "tickRate=30"},
+                         test::LineEnd::CRLF, true),
+         1024, 30, 0},
+        {"CR", true,
+         test::JoinLines({"[Display]", "screenWidth=800", "[Program]", "tickRate=0"}, test::LineEnd::CR,
+                         false),
+         800, 1, 1},
+        {"hostile bytes", true, hostileBytes, 640, 15, 1},
+        {"hostile values", true,
+         test::JoinLines({"[Display]", "screenWidth=99999999999999999999", "fullScreen=yes please",
+                          "displayDriver=" + std::string(100000, 'x'), "[Program]", "tickRate=-5", "[Program",
+                          "tickRate=0"},
+                         test::LineEnd::LF, false),
+         640, 100, 1},
+    };
+    const std::filesystem::path file =
+        platform::GetUserFolder(platform::UserFolder::Config) / std::string(app::SettingsFileName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.present) {
+            ASSERT_TRUE(test::WriteFile(file, c.contents));
+        }
+        {
+            test::QuietReports quiet;
+            ApplicationOptions options = HeadlessOptions();
+            options.userSettings = true;
+            Application app(options);
+            EXPECT_EQ(ScreenWidth, c.screenWidth);
+            EXPECT_EQ(tickRate.load(), c.tickRate);
+            EXPECT_EQ(app.fullScreen, c.fullScreen);
+            EXPECT_LE(app.displayDriver.size(), 128u);
+        }
+        // The last settings are written back, beside everything the file held.
+        platform::SettingsFile written(file);
+        if (c.contents.find('\0') == std::string::npos) {
+            EXPECT_EQ(written.ReadInt(app::DiagnosticsSection, app::key::DebugConsoleEnabled, -1), 0);
+            EXPECT_EQ(written.ReadText(app::ProgramSection, app::LastExitKey, ""), app::LastExitText);
+        }
+        if (c.screenWidth != 640) {
+            EXPECT_EQ(written.ReadInt(app::DisplaySection, app::key::ScreenWidth, 0), c.screenWidth);
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
