@@ -1,21 +1,268 @@
 #include "core/application.h"
 
+#include <new>
+
+#include "actions/debug_console.h"
+#include "core/application_constants.h"
+#include "core/application_threads.h"
+#include "engine/diagnostics.h"
+#include "engine/double_byte_text.h"
+#include "game_screens/further_screen.h"
+#include "game_screens/game_screen.h"
+#include "game_screens/launcher_screen.h"
 #include "game_screens/main_menu_screen.h"
 #include "game_screens/party_arrangement_screen.h"
+#include "game_screens/section_screen.h"
+#include "game_screens/world_map_screen.h"
+#include "platform/file_system.h"
+#include "platform/user_folders.h"
+#include "platform/window.h"
+#include "resources/resource_factory.h"
+#include "screens/movie_player.h"
+#include "ui/cursor.h"
+#include "ui/startup_screen.h"
 
 namespace wf {
 
 Application* theApp = nullptr;
 
-Application::Application() {
+std::uint32_t boundedValue = app::BoundedValueDefault;
+std::atomic<std::uint8_t> debugLogEnabled{0};
+std::atomic<std::uint8_t> debugLogOption{0};
+std::int32_t resourceModeFlag = 0;
+std::uint8_t mainTextTableId = app::MainTextTableId;
+std::uint8_t altTextTableId = app::AlternateTextTableId;
+std::atomic<std::uint8_t> uiModeByte{0};
+
+namespace {
+
+// The display as the platform reports it; a display that cannot be asked
+// counts as the base size in full colour.
+DisplayFacts AskDisplay(bool headless) {
+    DisplayFacts facts;
+    platform::DesktopMode mode;
+    if (platform::GetDesktopMode(mode, headless)) {
+        facts.desktopWidth = mode.width;
+        facts.desktopHeight = mode.height;
+        facts.colourDepth = mode.bitsPerPixel;
+    } else {
+        facts.desktopWidth = ApplicationBase::BaseWidth;
+        facts.desktopHeight = ApplicationBase::BaseHeight;
+    }
+    return facts;
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<T> Make(Args&&... args) {
+    return std::unique_ptr<T>(new (std::nothrow) T(std::forward<Args>(args)...));
+}
+
+}  // namespace
+
+Application::Application() : Application(ApplicationOptions{}) {}
+
+Application::Application(const ApplicationOptions& options) : options_(options) {
+    headless = options.headless;
+    // C2: the slots are empty, the requests clear.
+    tickNowRequested.store(0);
+    launchRequested.store(0);
+    baseQueryValue = 0;
+    baseFlag = 1;
+
+    if (options.userSettings) {
+        SetSettingsFile(std::make_unique<platform::SettingsFile>(
+            platform::GetUserFolder(platform::UserFolder::Config) / app::SettingsFileName));
+    } else {
+        auto memory = std::make_unique<platform::SettingsFile>();
+        memory->LoadFromText(options.settingsText);
+        SetSettingsFile(std::move(memory));
+    }
+    fileLocator.AddRoot(options.dataFolder);
+
+    // C3 to C8.
+    ReadStartupSettings(options.display.has_value() ? *options.display : AskDisplay(options.headless));
+
+    // C9.
     theApp = this;
+    loadingProgressScreen.AdjustLayout(doubleSizeUi);
+    progressOverlay.AdjustLayout(doubleSizeUi);
 }
 
 Application::~Application() {
-    // The owned objects may still reach the application while they go.
+    // D1: the last settings (not for an application that never read the user's).
+    if (options_.userSettings) {
+        platform::SettingsFile& settings = GetSettingsFile();
+        settings.WriteText(app::DiagnosticsSection, app::key::DebugConsoleEnabled,
+                           debugConsoleEnabled.load() != 0 ? app::FlagSetText : app::FlagClearText);
+        settings.WriteText(app::ProgramSection, app::LastExitKey, app::LastExitText);
+    }
+    // D2.
+    stringTable.CloseFile(0, mainTextTableId);
+    stringTable.CloseFile(0, altTextTableId);
+    // D3: the world first; its objects may still reach the application.
     world.reset();
+    // D4: the screens in their order of deletion, slot 22 last.
+    static constexpr std::int32_t DeletionOrder[] = {21, 16, 17, 20, 19, 18, 15, 14, 13, 12, 11,
+                                                     10, 9,  8,  7,  6,  5,  4,  3,  2,  22};
+    activeScreen = nullptr;
+    startScreen = nullptr;
+    for (const std::int32_t slot : DeletionOrder) {
+        ResetScreenSlot(slot);
+    }
+    // D5.
+    cursor.reset();
+    if (GetActiveResourceManager() == &resourceManager) {
+        SetActiveResourceManager(nullptr);
+    }
     if (theApp == this) {
         theApp = nullptr;
+    }
+}
+
+Screen* Application::GetScreenSlot(std::int32_t slot) const {
+    switch (slot) {
+        case 2:
+            return startupScreen.get();
+        case 3:
+            return moviePlayer.get();
+        case MainMenuScreen::ObjectSlot:
+            return mainMenuScreen.get();
+        case 11:
+            return launcherScreen.get();
+        case 16:
+            return gameScreen.get();
+        case PartyArrangementScreen::ObjectSlot:
+            return partyArrangementScreen.get();
+        case 20:
+            return worldMapScreen.get();
+        case 21:
+            return sectionScreen.get();
+        default:
+            if (slot >= FirstScreenSlot && slot < ObjectSlotCount) {
+                return furtherScreens[static_cast<std::size_t>(slot)].get();
+            }
+            return nullptr;
+    }
+}
+
+void Application::ResetScreenSlot(std::int32_t slot) {
+    switch (slot) {
+        case 2:
+            startupScreen.reset();
+            break;
+        case 3:
+            moviePlayer.reset();
+            break;
+        case MainMenuScreen::ObjectSlot:
+            mainMenuScreen.reset();
+            break;
+        case 11:
+            launcherScreen.reset();
+            break;
+        case 16:
+            gameScreen.reset();
+            break;
+        case PartyArrangementScreen::ObjectSlot:
+            partyArrangementScreen.reset();
+            break;
+        case 20:
+            worldMapScreen.reset();
+            break;
+        case 21:
+            sectionScreen.reset();
+            break;
+        default:
+            if (slot >= FirstScreenSlot && slot < ObjectSlotCount) {
+                furtherScreens[static_cast<std::size_t>(slot)].reset();
+            }
+            break;
+    }
+}
+
+bool Application::CreateOwnedObjects() {
+    cursor = Make<Cursor>();
+    startupScreen = Make<StartupScreen>(this);
+    moviePlayer = Make<MoviePlayer>(this);
+    for (std::int32_t slot = 4; slot < ObjectSlotCount; ++slot) {
+        switch (slot) {
+            case MainMenuScreen::ObjectSlot:
+                mainMenuScreen = Make<MainMenuScreen>(this);
+                break;
+            case 11:
+                launcherScreen = Make<LauncherScreen>(this, slot);
+                break;
+            case 16:
+                gameScreen = Make<GameScreen>(this, slot);
+                break;
+            case PartyArrangementScreen::ObjectSlot:
+                partyArrangementScreen = Make<PartyArrangementScreen>(this);
+                break;
+            case 20:
+                worldMapScreen = Make<WorldMapScreen>(this, slot);
+                break;
+            case 21:
+                sectionScreen = Make<SectionScreen>(this, slot);
+                break;
+            default:
+                furtherScreens[static_cast<std::size_t>(slot)] = Make<FurtherScreen>(this, slot);
+                break;
+        }
+    }
+    world = Make<World>();
+
+    bool complete = cursor != nullptr && world != nullptr;
+    for (std::int32_t slot = FirstScreenSlot; slot < ObjectSlotCount; ++slot) {
+        complete = complete && GetScreenSlot(slot) != nullptr;
+    }
+    return complete;
+}
+
+bool Application::Init() {
+    // I1.
+    const std::filesystem::path mainFolder = options_.dataFolder / app::MainResourceFolder;
+    resourceManager.AddFolder(
+        platform::GetFileAttributes(mainFolder).isFolder ? mainFolder : options_.dataFolder, 0);
+    ResourceFactory::Install(resourceManager);
+    BeginInit();
+    SetDoubleByteText(doubleByteInput != 0);
+
+    // I2: every object is needed; a missing one ends the start-up cleanly.
+    if (!CreateOwnedObjects()) {
+        ReportAssertion(__LINE__, __FILE__, "CreateOwnedObjects()",
+                        "out of memory while the program started");
+        quitRequested.store(1);
+        return false;
+    }
+    // I3 to I5.
+    world->StartPathThread();
+    startupScreen->nextScreen = mainMenuScreen.get();
+    startScreen = startupScreen.get();
+    for (std::int32_t slot = FirstScreenSlot; slot < ObjectSlotCount; ++slot) {
+        RegisterScreen(GetScreenSlot(slot));
+    }
+    // I6 to I9.
+    OpenTexts();
+    return true;
+}
+
+void Application::OpenTexts() {
+    altTextTableId = app::AlternateTextTableId;
+    std::filesystem::path path;
+    bool alternateOpened = false;
+    if (fileLocator.Resolve(app::AlternateTextFile, path) == 1 && platform::GetFileAttributes(path).exists &&
+        !platform::GetFileAttributes(path).isFolder) {
+        alternateOpened = stringTable.OpenFile(path, 0, altTextTableId, true);
+    }
+    if (!alternateOpened) {
+        // Without the alternate file both table numbers read the main one.
+        altTextTableId = mainTextTableId;
+    }
+    if (fileLocator.Resolve(app::MainTextFile, path) == 1) {
+        if (!stringTable.OpenFile(path, 0, mainTextTableId, true)) {
+            ReportAssertion(__LINE__, __FILE__, "stringTable.OpenFile(main)",
+                            alternateOpened ? "the main text file did not open beside the alternate one"
+                                            : "the main text file did not open");
+        }
     }
 }
 

@@ -2,39 +2,229 @@
 // The game's application: the engine application with the game's members,
 // the one object that every subsystem reaches through `theApp`.
 //
-// PROVISIONAL: only the members the game subsystems read. Start-up, the
-// settings, the screens, the threads and the hooks come with the
-// application.
+// Life: the constructor reads the start-up settings (in the user's
+// configuration folder, or from a text in memory for tests), chooses the
+// screen mode and publishes the object as theApp; Init creates the cursor,
+// the screens and the world and opens the texts; ApplicationBase::Run runs
+// the program; the destructor writes the last settings back and deletes
+// what Init created. Its parts are spread over files by theme:
+// application.cpp (construction, Init, destruction), application_settings.cpp,
+// application_threads.cpp, application_hooks.cpp, application_services.cpp.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/screen_modes.h"
 #include "core/world.h"
 #include "engine/application_base.h"
+#include "engine/font.h"
 #include "engine/string_table.h"
 #include "messages/message_queue.h"
+#include "screens/loading_progress_screen.h"
 #include "session/session_message_handler.h"
 
 namespace wf {
 
+class Cursor;
+class FurtherScreen;
+class GameScreen;
+class LauncherScreen;
 class MainMenuScreen;
+class MoviePlayer;
 class PartyArrangementScreen;
+class Screen;
+class SectionScreen;
+class StartupScreen;
+class WorldMapScreen;
+
+// What the display offers, as the settings checks see it.
+struct DisplayFacts {
+    std::int32_t desktopWidth = 1920;
+    std::int32_t desktopHeight = 1080;
+    std::int32_t colourDepth = 32;
+};
+
+struct ApplicationOptions {
+    // The dummy video and audio drivers and message boxes to the log.
+    bool headless = false;
+    // Read and write the settings file in the user's configuration folder;
+    // when false the settings are `settingsText`, held in memory only.
+    bool userSettings = true;
+    std::string settingsText;
+    // The display's facts; asked of the platform when not given.
+    std::optional<DisplayFacts> display;
+    // The program's data folder (resources, texts, music).
+    std::filesystem::path dataFolder = "data";
+    // The folder of the program itself (the external program is started from it).
+    std::filesystem::path programFolder;
+};
+
+// Globals of the settings.
+extern std::uint32_t boundedValue;
+extern std::atomic<std::uint8_t> debugLogEnabled;
+extern std::atomic<std::uint8_t> debugLogOption;
+extern std::int32_t resourceModeFlag;
+extern std::uint8_t mainTextTableId;
+extern std::uint8_t altTextTableId;
+// The byte the interface controls read (SetUiModeByte).
+extern std::atomic<std::uint8_t> uiModeByte;
 
 class Application : public ApplicationBase {
 public:
-    // Publishes itself as theApp.
+    static constexpr std::int32_t ObjectSlotCount = 23;
+    static constexpr std::int32_t FirstScreenSlot = 2;
+    static constexpr std::int32_t RegisteredScreenCount = 21;
+
+    // Publishes itself as theApp; user settings and the real display.
     Application();
+    explicit Application(const ApplicationOptions& options);
     // Stops being theApp when it still is.
     ~Application() override;
+
+    // Creates the owned objects and opens the texts. False, with a report
+    // and quitRequested set, when an object could not be made.
+    bool Init();
 
     World* GetWorld() { return world.get(); }
     PartyArrangementScreen* GetPartyArrangementScreen() { return partyArrangementScreen.get(); }
     MainMenuScreen* GetMainMenuScreen() { return mainMenuScreen.get(); }
+    // The screen in an object slot 2..22, or null.
+    Screen* GetScreenSlot(std::int32_t slot) const;
+    Screen* GetScreenObject15() const { return GetScreenSlot(15); }
 
+    // Settings (application_settings.cpp).
+    void ReadRuntimeSettings() override;
+    void WriteSettings();
+    std::uint8_t ToggleFullScreen(bool save);
+    void SetDisplayOption(std::int32_t index, std::uint8_t value, std::uint8_t changed);
+    void WriteColourDepth(std::int32_t bits);
+    std::int32_t ReadSettingA();
+    std::int32_t ReadSettingPair();
+    std::int32_t ReadSettingB();
+    // The start-up messages shown while the settings were read (11, 12).
+    const std::vector<std::int32_t>& GetStartupMessages() const { return startupMessages_; }
+    const ScreenMode& GetScreenMode() const { return screenMode_; }
+
+    // Threads (application_threads.cpp).
+    void TickThreadMain() override;
+    void NetworkThreadMain() override;
+    void ResourceThreadMain() override;
+    // One pass of the tick thread's loop (steps a to f); false when the
+    // thread is to end at once.
+    bool RunTickPass();
+
+    // Tick, loading and session hooks (application_hooks.cpp).
+    void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                      std::int32_t e) override;
+    void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
+    void SendLoadProgress();
+    void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);
+    void OnPeerConnected(std::int32_t playerHandle, const std::string& peerName);
+    void OnPlayerSlotReset(std::int32_t playerHandle);
+    void OnPlayerJoined(std::int32_t playerHandle, std::int32_t value);
+    void OnSessionStarted();
+    void RequestTransportFlag();
+    void OnSessionEnded(std::string& text1, std::string& text2, std::string& text3);
+    void GetSessionTexts(std::string& text1, std::string& text2, std::string& text3);
+    std::int32_t DescribeForTransport(std::uint8_t kind, std::unique_ptr<std::uint8_t[]>& buffer,
+                                      std::size_t& length);
+    std::int32_t ClassifyPacket(const std::uint8_t* packet, std::size_t length) const;
+    // The music, movie, font, launch and command hooks.
+    void SetUpMusic() override;
+    std::unique_ptr<std::vector<std::string>> ListSeenMovies();
+    void MarkMovieSeen(std::string_view movieName);
+    void SetUpFont() override;
+    void OnNotify(std::int32_t first, std::int32_t second) override;
+    void OnBaseCommand(std::int32_t code, std::int32_t b, std::int32_t c) override;
+    std::string& GetBuiltText(std::string& out) const;
+    void ForwardOne(std::int32_t value) override;
+    void ForwardNone() override;
+    // Resource types: the game's twenty, the engine's for every other.
+    std::unique_ptr<ResourceFile> CreateResource(std::uint16_t type) override;
+    std::string& GetExtension(std::uint16_t type, std::string& out) override;
+    std::uint16_t GetTypeCode(std::string_view extension) override;
+
+    // Queries and services for the base class (application_services.cpp).
+    std::string GetTitle() const override;
+    std::uint32_t GetExitPromptStyle() const override { return exitPromptStyle; }
+    std::string GetExitPromptText() const override;
+    std::string GetSettingsFileName() const;
+    std::string GetFixedName(std::int32_t which) const;
+    std::string GetTextA() const;
+    std::string GetTextB() const;
+    const std::string* GetTextAddress() const;
+    // The ten constant queries, by number 0..9: 6, 7, 5, 1, 2, 9, 10, 11, 12 and 21.
+    static std::int32_t GetConstant(std::int32_t which);
+    SessionMessageHandler* GetSessionMessageHandler() { return &sessionMessageHandler; }
+    std::int32_t GetBaseQueryValue() const { return baseQueryValue; }
+    std::int32_t ClassifyCode(std::int32_t code) const;
+    std::int32_t GetWorldOption() const;
+    std::int32_t GetVolumeAttenuation() const;
+    void ApplyVolumes();
+    void InvalidateActiveScreen();
+    void SetUiModeByte(std::uint8_t value);
+    std::int32_t IsTimersPausedState() const;
+    void SetLoadingRepaintRequest(std::int32_t value) { loadingProgressScreen.repaintRequest.store(value); }
+    void SetOverlayRepaintRequest(std::int32_t value) { progressOverlay.repaintRequest.store(value); }
+    void ReleaseFontResources();
+    // The text of a string id (empty when the table has none).
+    std::string GetText(std::int32_t stringId) const;
+
+    // The object slots: 0 the cursor, 1 the world, 2 to 22 the screens.
+    std::unique_ptr<Cursor> cursor;
     std::unique_ptr<World> world;
-    std::unique_ptr<PartyArrangementScreen> partyArrangementScreen;
-    std::unique_ptr<MainMenuScreen> mainMenuScreen;
+    std::unique_ptr<StartupScreen> startupScreen;                    // slot 2
+    std::unique_ptr<MoviePlayer> moviePlayer;                        // slot 3
+    std::unique_ptr<PartyArrangementScreen> partyArrangementScreen;  // slot 18
+    std::unique_ptr<MainMenuScreen> mainMenuScreen;                  // slot 4
+    std::unique_ptr<LauncherScreen> launcherScreen;                  // slot 11
+    std::unique_ptr<GameScreen> gameScreen;                          // slot 16
+    std::unique_ptr<WorldMapScreen> worldMapScreen;                  // slot 20
+    std::unique_ptr<SectionScreen> sectionScreen;                    // slot 21
+    // The further screens without a role of their own here, by slot.
+    std::array<std::unique_ptr<FurtherScreen>, ObjectSlotCount> furtherScreens;
+
+    // The members in the order they are built (and destroyed in reverse).
     StringTable stringTable;
+    LoadingProgressScreen loadingProgressScreen;
+    ProgressOverlay progressOverlay;
     SessionMessageHandler sessionMessageHandler;
     MessageQueue messageQueue;
+    std::int32_t baseQueryValue = 0;
+    std::uint32_t exitPromptStyle = 0;
+    std::uint32_t exitPromptTextId = 0;
+    std::uint8_t baseFlag = 1;
+    std::array<BorderStrip, 4> borderStrips{};
+    std::int32_t worldImageFlag = 1;
+    std::int32_t driverConfirmed = 1;
+    std::int32_t doubleSizeUi = 0;
+    std::int32_t doubleSizeActionBar = 0;
+    std::int32_t moviesDisabled = 0;
+    std::atomic<std::int32_t> launchRequested{0};
+    Font uiFont;
+    std::atomic<std::int32_t> tickNowRequested{0};
+    std::int32_t optionA = 1;
+    std::int32_t optionB = 1;
+    std::int32_t pathNodePoolSize = 0;
+
+private:
+    void ReadStartupSettings(const DisplayFacts& display);
+    void ShowStartupMessage(std::int32_t messageId);
+    bool CreateOwnedObjects();
+    void OpenTexts();
+    void ResetScreenSlot(std::int32_t slot);
+    void LaunchExternalProgram();
+
+    ApplicationOptions options_;
+    DisplayFacts display_;
+    ScreenMode screenMode_;
+    std::vector<std::int32_t> startupMessages_;
 };
 
 // The application; set by its constructor.

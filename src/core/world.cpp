@@ -42,4 +42,37 @@ void World::ClearGame(int, int) {
     gameRunning = 0;
 }
 
+void World::StartPathThread() {
+    // PROVISIONAL: the path search comes with the area.
+    ReportWarning(__LINE__, __FILE__, "World::StartPathThread", "no path search yet: no thread started");
+}
+
+std::int32_t World::PartySlotOf(std::int32_t /*objectId*/) const {
+    return -1;
+}
+
+void World::RefreshPortrait(std::int32_t /*slot*/, std::int32_t /*flag*/) {}
+
+void World::ApplySoundVolumes() {
+    ApplicationBase* application = theApp;
+    if (application == nullptr) {
+        return;
+    }
+    application->musicPlayer.SetVolume(options.musicVolume);
+    // The sound channels take the effects volume; the others have no
+    // channel of their own yet.
+    for (std::int32_t channel = 0; channel < SoundChannelCount; ++channel) {
+        application->soundSystem.SetChannelVolume(channel, options.volume1);
+    }
+}
+
+std::int32_t World::ClassifyCode(std::int32_t code) const {
+    return (code >= 2 && code <= 4) || (code >= 6 && code <= 15) || (code >= 18 && code <= 20) ? 1 : 0;
+}
+
+std::int32_t World::GetCurrentSection() {
+    const VariableEntry* entry = globalVariables.Find(SectionVariableName);
+    return entry != nullptr ? entry->value : 0;
+}
+
 }  // namespace wf

@@ -4,6 +4,7 @@
 // PROVISIONAL: only the object registry, the remote references, the session
 // settings and the bytes the message queue reads. Areas, the party, the clock,
 // saving and loading come with the world.
+#include <atomic>
 #include <cstdint>
 
 #include "core/object_table.h"
@@ -58,6 +59,50 @@ public:
     // A game option that the host hands to every peer with its version check;
     // while it is set, the party's money stays each peer's own.
     std::int32_t sharedGameOption = 0;
+
+    // The operations and members the application's hooks and services use.
+    // PROVISIONAL: the path-search thread comes with the area; nothing is
+    // started yet (reported).
+    void StartPathThread();
+    // The party slot 0..5 of a party member, -1 for any other object.
+    // PROVISIONAL: no party yet, so no object is a party member.
+    std::int32_t PartySlotOf(std::int32_t objectId) const;
+    // Refreshes the portrait control of a party slot.
+    // PROVISIONAL: no portraits yet; does nothing.
+    void RefreshPortrait(std::int32_t slot, std::int32_t flag);
+    // Hands the volume options to the music player and the sound channels.
+    void ApplySoundVolumes();
+    // 1 for the codes 2 to 4, 6 to 15 and 18 to 20, else 0.
+    std::int32_t ClassifyCode(std::int32_t code) const;
+    // The value of the game-wide variable that holds the current section,
+    // 0 when it does not exist.
+    std::int32_t GetCurrentSection();
+
+    // The game's options that the application reads and writes.
+    struct Options {
+        std::uint32_t tooltipDelay = 60;
+        std::int32_t optionD = 1;
+        std::int32_t volume1 = 100;
+        std::int32_t musicVolume = 80;
+        std::int32_t volume3 = 100;
+        std::int32_t volume4 = 100;
+        std::int32_t volume5 = 100;
+        std::int32_t gameScreenOption = 0;
+    };
+    Options options;
+    // The size of the party (0..6).
+    std::int32_t partySize = 0;
+    // The world's second clock, counted on by the screens' ticks.
+    std::atomic<std::uint32_t> secondClock{0};
+    // The world's state code (65902: scripted mode with the timers paused).
+    std::int32_t stateCode = -1;
+    // The number of sections of the game (pages of the screen that shows them).
+    std::int32_t sectionCount = 1;
 };
+
+// The name of the game-wide variable that holds the current section.
+inline constexpr const char* SectionVariableName = "GAME_SECTION";
+// The name of a second game-wide variable that a new game sets to -1.
+inline constexpr const char* RestVariableName = "GAME_REST";
 
 }  // namespace wf

@@ -7,8 +7,9 @@
 namespace wf {
 namespace {
 
-constexpr std::array<ResourceTypeInfo, 27> TypeTable{{
+constexpr std::array<ResourceTypeInfo, 28> TypeTable{{
     {ResourceType::SearchMap, "bmp"},
+    {ResourceType::Movie, "mve"},
     {ResourceType::Sound, "wav"},
     {ResourceType::ImageSet, "spr"},
     {ResourceType::Wed, "wed"},

@@ -13,6 +13,7 @@ namespace wf {
 
 namespace ResourceType {
 inline constexpr std::uint16_t SearchMap = 1;  // the search-map bitmap of an area
+inline constexpr std::uint16_t Movie = 2;  // a movie file, played on the movie screen
 inline constexpr std::uint16_t Sound = 4;
 inline constexpr std::uint16_t ImageSet = 1000;  // the first image set of a sprite
 inline constexpr std::uint16_t Wed = 1001;

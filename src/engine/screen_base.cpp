@@ -7,6 +7,7 @@ namespace wf {
 void ScreenBase::SwitchTo(ScreenBase& next) {
     if (application_ != nullptr) {
         application_->activeScreen = &next;
+        next.OnActivate();
     }
 }
 

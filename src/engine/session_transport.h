@@ -15,6 +15,11 @@ namespace wf {
 inline constexpr std::uint32_t SendFlagCommon = 0x1;
 inline constexpr std::uint32_t SendFlagToAll = 0x2;
 
+// What carries a session (SessionTransport::GetConnectionKind).
+inline constexpr int ConnectionKindNone = 0;
+inline constexpr int ConnectionKindLoopback = 1;  // peers in one process (tests, a headless peer)
+inline constexpr int ConnectionKindNetwork = 2;   // peers over the network
+
 // Most players a session has (slots 0..5).
 inline constexpr int SessionPlayerSlots = 6;
 
@@ -50,6 +55,20 @@ public:
     virtual bool IsHost() const = 0;
     // The transport's flag that the game raises at the end of a frame.
     virtual void SetFlag(int value) = 0;
+
+    // The network thread's service: sends and receives what waits and
+    // answers the milliseconds until it wants to be called again, or a
+    // negative value when it wants no more calls (the session is over). A
+    // transport that needs no service answers negative.
+    virtual int Poll() { return -1; }
+    // What carries the session (ConnectionKind...).
+    virtual int GetConnectionKind() const { return ConnectionKindNone; }
+    // The name this transport reports for the session; false when it has
+    // none. The text comes from another machine: check it before use.
+    virtual bool GetSessionName(std::string& name) const {
+        name.clear();
+        return false;
+    }
 };
 
 }  // namespace wf

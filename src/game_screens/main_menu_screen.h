@@ -5,13 +5,16 @@
 // refresh it asks for. The screen itself comes with the game screens.
 #include <cstdint>
 
-#include "engine/screen_base.h"
+#include "game_screens/further_screen.h"
 
 namespace wf {
 
-class MainMenuScreen : public ScreenBase {
+class MainMenuScreen : public FurtherScreen {
 public:
-    using ScreenBase::ScreenBase;
+    static constexpr std::int32_t ObjectSlot = 4;
+
+    explicit MainMenuScreen(ApplicationBase* application = nullptr)
+        : FurtherScreen(application, ObjectSlot) {}
 
     // Rebuilds the menu from the application's state.
     virtual void Refresh() {}

@@ -5,13 +5,16 @@
 // screen itself comes with the game screens.
 #include <cstdint>
 
-#include "engine/screen_base.h"
+#include "game_screens/further_screen.h"
 
 namespace wf {
 
-class PartyArrangementScreen : public ScreenBase {
+class PartyArrangementScreen : public FurtherScreen {
 public:
-    using ScreenBase::ScreenBase;
+    static constexpr std::int32_t ObjectSlot = 18;
+
+    explicit PartyArrangementScreen(ApplicationBase* application = nullptr)
+        : FurtherScreen(application, ObjectSlot) {}
 
     // Takes the new mode (1: the session is being arranged).
     virtual void SetMode(std::int32_t newMode) { mode = newMode; }

@@ -92,3 +92,16 @@ int RunProgramAndWait(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace wf::platform
+
+namespace wf::platform {
+
+std::filesystem::path GetProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || executable.empty()) {
+        return {};
+    }
+    return executable.parent_path();
+}
+
+}  // namespace wf::platform

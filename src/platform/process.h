@@ -4,6 +4,7 @@
 // program exactly as given: no shell sees them, so blanks, quotes, ';' or '$'
 // in an argument are plain characters.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace wf::platform {
 // then runs on by itself and is reaped when it ends. An empty vector, or an
 // argument holding a NUL byte, is refused.
 bool StartProgram(const std::vector<std::string>& arguments);
+
+// The folder of the running program's executable; empty when it cannot be
+// found.
+std::filesystem::path GetProgramFolder();
 
 // As StartProgram, then waits for the program to end. Answers its exit status
 // (0 to 255), or -1 when it did not start or was ended by a signal.

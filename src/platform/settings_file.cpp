@@ -389,3 +389,28 @@ std::string SettingsFile::LastError() const {
 }
 
 }  // namespace wf::platform
+
+namespace wf::platform {
+
+std::vector<std::string> SettingsFile::ReadKeys(std::string_view section) const {
+    std::lock_guard lock(mutex_);
+    section = Trim(section);
+    std::vector<std::string> keys;
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        const LineMeaning meaning = Classify(line.text);
+        if (meaning.kind == LineMeaning::Section) {
+            inSection = EqualIgnoringCase(meaning.name, section);
+        } else if (inSection && meaning.kind == LineMeaning::Key) {
+            const bool known = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+                return EqualIgnoringCase(k, meaning.name);
+            });
+            if (!known) {
+                keys.emplace_back(meaning.name);
+            }
+        }
+    }
+    return keys;
+}
+
+}  // namespace wf::platform

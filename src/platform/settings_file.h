@@ -66,6 +66,10 @@ public:
     bool WriteText(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
 
+    // The names of the keys of a section, in file order (a key that occurs
+    // twice is named once); empty when the section is missing.
+    std::vector<std::string> ReadKeys(std::string_view section) const;
+
     // The last problem met reading or writing; empty when there was none
     // (cleared by a successful write).
     std::string LastError() const;

@@ -436,4 +436,45 @@ void SessionMessageHandler::BroadcastExclusiveTokenFree() {
     exclusiveTokenCountdown_ = 0;
 }
 
+// PROVISIONAL: no session transport yet.
+bool SessionMessageHandler::SendVersionCheck(const std::string& /*peerName*/) {
+    ReportWarning(__LINE__, __FILE__, "SendVersionCheck", "no session yet: the version check is not sent");
+    return false;
+}
+
+// PROVISIONAL: no session transport yet.
+bool SessionMessageHandler::SendLoadProgress(std::uint32_t /*done*/, std::uint32_t /*total*/,
+                                             std::uint8_t /*waiting*/, std::int32_t /*waitingTextId*/,
+                                             std::uint8_t /*furtherByte*/, std::int32_t /*firstValue*/) {
+    ReportWarning(__LINE__, __FILE__, "SendLoadProgress", "no session yet: the progress is not sent");
+    return false;
+}
+
+bool SessionMessageHandler::NoteJoiningPlayer(std::int32_t playerHandle) {
+    for (std::int32_t& slot : joiningPlayers) {
+        if (slot == 0) {
+            slot = playerHandle;
+            newPlayerPending = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SessionMessageHandler::DescribeSession(std::string& out) const {
+    out = "session";
+}
+
+void SessionMessageHandler::DescribeGame(std::string& out) const {
+    out.clear();
+}
+
+void SessionMessageHandler::DescribeSettings(std::string& out) const {
+    out.clear();
+}
+
+void SessionMessageHandler::DescribePartyMembers(std::string& out) const {
+    out.clear();
+}
+
 }  // namespace wf

@@ -6,9 +6,12 @@
 // Until the session exists they send nothing: they report a warning and
 // answer false. The flags, receivers and the other senders come with the
 // session.
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -180,6 +183,37 @@ public:
     virtual void BroadcastExclusiveTokenFree();
 
     static constexpr std::int32_t ExclusiveTokenGrantCountdown = 5;
+
+    // The senders and state the application's session hooks use.
+    // PROVISIONAL: until the session exists the senders send nothing: they
+    // report a warning and answer false.
+    virtual bool SendVersionCheck(const std::string& peerName);
+    virtual bool SendLoadProgress(std::uint32_t done, std::uint32_t total, std::uint8_t waiting,
+                                  std::int32_t waitingTextId, std::uint8_t furtherByte,
+                                  std::int32_t firstValue);
+    // Puts the player into the first free of the six slots and marks that a
+    // new player is to be served; false when no slot is free.
+    bool NoteJoiningPlayer(std::int32_t playerHandle);
+    // The session description texts the transport hands to other machines.
+    // PROVISIONAL: short texts of what is known here; the full descriptions
+    // come with the session.
+    void DescribeSession(std::string& out) const;
+    void DescribeGame(std::string& out) const;
+    void DescribeSettings(std::string& out) const;
+    void DescribePartyMembers(std::string& out) const;
+
+    // The chat lines of the session.
+    struct ChatLog {
+        std::vector<std::string> lines;
+        void Clear() { lines.clear(); }
+    };
+    ChatLog chatLog;
+    // Set by the application when a session has started; the end of frame
+    // does the session's start work and clears it.
+    std::uint8_t sessionStartPending = 0;
+    // Players noted as joining, by slot (0: free), and whether one waits to be served.
+    std::array<std::int32_t, 6> joiningPlayers{};
+    std::uint8_t newPlayerPending = 0;
 
 private:
     std::uint8_t holdsExclusiveToken_ = 0;

@@ -26,6 +26,16 @@ public:
     std::int32_t exclusiveTokenHolder = 0;
     std::int32_t exclusiveTokenValue = 0;
     std::uint8_t exclusiveTokenTaken = 0;
+
+    // Copies the default permission row into the player's row (slot 0..5);
+    // broadcasts when the flag is 1.
+    // PROVISIONAL: no permissions yet; the reset is counted, nothing is sent.
+    void ResetPlayerPermissions(std::int32_t slot, std::int32_t broadcast);
+    // Clears the entries of a player who left.
+    // PROVISIONAL: only the player's handle is cleared; party slots come with the session.
+    void OnPlayerLeft(std::int32_t playerHandle);
+
+    std::int32_t permissionResets = 0;
 };
 
 }  // namespace wf

@@ -9,9 +9,9 @@ namespace wf {
 namespace {
 
 TEST(ResourceTypes, EveryListedTypeHasItsOwnExtensionAndMapsBack) {
-    const std::set<std::uint16_t> expected{1,    4,    1000, 1001, 1002, 1003, 1004, 1005, 1006,
-                                           1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015,
-                                           1016, 1017, 1018, 1019, 1020, 1021, 1022, 1030, 1100};
+    const std::set<std::uint16_t> expected{1,    2,    4,    1000, 1001, 1002, 1003, 1004, 1005, 1006,
+                                           1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016,
+                                           1017, 1018, 1019, 1020, 1021, 1022, 1030, 1100};
     std::set<std::uint16_t> seen;
     std::set<std::string> extensions;
     for (const ResourceTypeInfo& info : GetResourceTypes()) {
@@ -35,7 +35,7 @@ TEST(ResourceTypes, ExtensionsAreShortAndCaseIsIgnored) {
 
 TEST(ResourceTypes, UnknownCodesAndExtensionsGiveNeutralAnswers) {
     EXPECT_EQ(GetExtension(0), "");
-    EXPECT_EQ(GetExtension(2), "");
+    EXPECT_EQ(GetExtension(3), "");
     EXPECT_EQ(GetExtension(1023), "");
     EXPECT_EQ(GetTypeCode(""), 0);
     EXPECT_EQ(GetTypeCode("exe"), 0);

@@ -119,7 +119,7 @@ TEST(ResourceFactory, OtherCodesAndExtensionsGetTheEnginesAnswers) {
     EXPECT_EQ(ResourceFactory::GetExtension(ResourceType::Sound, extension),
               GetExtension(ResourceType::Sound));
     EXPECT_FALSE(extension.empty());
-    EXPECT_EQ(ResourceFactory::GetExtension(2, extension), "");
+    EXPECT_EQ(ResourceFactory::GetExtension(3, extension), "");
     EXPECT_EQ(ResourceFactory::GetExtension(1023, extension), "");
 
     EXPECT_EQ(ResourceFactory::GetTypeCode(Upper(std::string(GetExtension(ResourceType::TileSet)))),

@@ -1,0 +1,260 @@
+// The application's settings: the start-up settings with their display
+// checks, the run-time settings, the writer and the single-setting writers.
+#include <algorithm>
+
+#include "actions/debug_console.h"
+#include "core/application.h"
+#include "core/application_constants.h"
+#include "core/application_threads.h"
+#include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
+#include "platform/window_events.h"
+
+namespace wf {
+namespace {
+
+std::string_view Flag(std::int32_t value) {
+    return value != 0 ? app::FlagSetText : app::FlagClearText;
+}
+
+// A value read unsigned: above the limit (also a negative one) becomes `replacement`.
+std::int32_t ClampUnsigned(std::int32_t value, std::uint32_t limit, std::int32_t replacement) {
+    return static_cast<std::uint32_t>(value) > limit ? replacement : value;
+}
+
+}  // namespace
+
+void Application::ShowStartupMessage(std::int32_t messageId) {
+    startupMessages_.push_back(messageId);
+    const std::string_view text =
+        messageId == app::LowColourDepthMessage ? app::LowColourDepthText : app::WrongDriverText;
+    if (headless) {
+        platform::SetMessageBoxesToLog(true);
+    }
+    platform::ShowMessageBox(std::string(app::Title), std::string(text), platform::MessageBoxButtons::Ok,
+                             false);
+}
+
+void Application::ReadStartupSettings(const DisplayFacts& display) {
+    const platform::SettingsFile& settings = GetSettingsFile();
+    using namespace app;
+    display_ = display;
+    // 1 to 6.
+    displayDriver = settings.ReadText(DisplaySection, key::DisplayDriver, DefaultDisplayDriver);
+    if (displayDriver.size() > 128) {
+        displayDriver.resize(128);
+    }
+    doubleByteInput = settings.ReadInt(DisplaySection, key::DoubleByteText, 0) != 0 ? 1 : 0;
+    optionA = settings.ReadInt(ProgramSection, key::OptionA, 1);
+    optionB = settings.ReadInt(ProgramSection, key::OptionB, 1);
+    driverConfirmed = settings.ReadInt(DisplaySection, key::DriverConfirmed, 1);
+    std::int32_t heldAlternateDrawing = settings.ReadInt(DisplaySection, key::AlternateDrawing, 0);
+    // Check 1: another driver than ours.
+    if (displayDriver != ExpectedDisplayDriver) {
+        if (heldAlternateDrawing != 0) {
+            heldAlternateDrawing = 0;
+            ShowStartupMessage(WrongDriverMessage);
+        }
+        driverConfirmed = 0;
+    }
+    // 7 and check 2.
+    alternateFullScreen = settings.ReadInt(DisplaySection, key::AlternateFullScreen, 0);
+    if (heldAlternateDrawing != 0 && alternateFullScreen != 0 && display.colourDepth != 16) {
+        fullScreen = 1;
+        fullScreenForced = 1;
+    } else {
+        // 8.
+        fullScreen = settings.ReadInt(DisplaySection, key::FullScreen, 1) != 0 ? 1 : 0;
+    }
+    // Check 3.
+    if (display.colourDepth < 16) {
+        if (heldAlternateDrawing != 0) {
+            heldAlternateDrawing = 0;
+            ShowStartupMessage(LowColourDepthMessage);
+        }
+        fullScreen = 1;
+        fullScreenForced = 1;
+    }
+    // Check 4.
+    fullScreenAtStart = fullScreen;
+    // 9: below the default it is raised (compared unsigned).
+    boundedValue = static_cast<std::uint32_t>(
+        settings.ReadInt(ProgramSection, key::BoundedValue, static_cast<std::int32_t>(BoundedValueDefault)));
+    if (boundedValue < BoundedValueDefault) {
+        boundedValue = BoundedValueDefault;
+    }
+    // C4.
+    alternateDrawing = heldAlternateDrawing;
+    borderStrips = {};
+    worldImageFlag = 1;
+    // 10 and check 5, then the mode (C5).
+    const std::int32_t width = settings.ReadInt(DisplaySection, key::ScreenWidth, DefaultScreenWidth);
+    if (width >= display.desktopWidth) {
+        fullScreenForced = 1;
+        fullScreenAtStart = 1;
+        fullScreen = 1;
+    }
+    screenMode_ = ComputeScreenMode(width);
+    ApplyScreenMode(screenMode_);
+    borderStrips = screenMode_.strips;
+    doubleSizeUi = screenMode_.doubleSize ? 1 : 0;
+    doubleSizeActionBar = doubleSizeUi;
+    frameWidth = ScreenWidth;
+    frameHeight = ScreenHeight;
+    frameTileSurfaces = ScreenTileBudget;
+    // 11, 12 (C6): centred by default.
+    windowX = settings.ReadInt(DisplaySection, key::WindowX, (display.desktopWidth - ScreenWidth) / 2);
+    windowY = settings.ReadInt(DisplaySection, key::WindowY, (display.desktopHeight - ScreenHeight) / 2);
+    // C7.
+    exitPromptStyle = ExitPromptStyle;
+    exitPromptTextId = static_cast<std::uint32_t>(ExitPromptTextId);
+    moviesDisabled = 0;
+    // 13 to 17 (C8).
+    static constexpr std::int32_t OptionOrder[5] = {3, 1, 4, 2, 0};
+    for (const std::int32_t index : OptionOrder) {
+        displayDevice.options[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(
+            settings.ReadInt(DisplaySection, key::DisplayOption[index], 0) != 0 ? 1 : 0);
+        displayDevice.optionChanged = 0;
+    }
+    // 18 to 21.
+    optionC = settings.ReadInt(ProgramSection, key::OptionC, 1);
+    debugConsoleEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugConsoleEnabled, 0) != 0 ? 1 : 0);
+    debugLogEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugLogEnabled, 0) != 0 ? 1 : 0);
+    debugLogOption.store(
+        static_cast<std::uint8_t>(settings.ReadInt(DiagnosticsSection, key::DebugLogOption, 0)));
+    // The flag starts off; a setting can only switch it on.
+    if (debugLogEnabled.load() != 0) {
+        SetDebugFlag(true);
+    }
+    // The tick rate, kept within the range the tick thread supports.
+    tickRate.store(ClampTickRate(static_cast<std::uint32_t>(
+        settings.ReadInt(ProgramSection, key::TickRate, static_cast<std::int32_t>(DefaultTickRate)))));
+    pathNodePoolSize = settings.ReadInt(ProgramSection, key::PathNodePoolSize, PathNodePoolSizeDefault);
+}
+
+void Application::ReadRuntimeSettings() {
+    const platform::SettingsFile& settings = GetSettingsFile();
+    using namespace app;
+    runtimeOption1 = settings.ReadInt(ProgramSection, key::RuntimeOption[0], 0);
+    if (alternateDrawing != 0) {
+        runtimeOption1 = 0;
+    }
+    runtimeOption2 = settings.ReadInt(ProgramSection, key::RuntimeOption[1], 0);
+    World::Options fallback;
+    World::Options& options = world != nullptr ? world->options : fallback;
+    const std::int32_t tooltip = settings.ReadInt(GameSection, key::TooltipDelay, 60);
+    options.tooltipDelay =
+        tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<std::uint32_t>(ClampUnsigned(tooltip, 99, 60));
+    options.optionD = settings.ReadInt(GameSection, key::OptionD, 1);
+    const std::int32_t levelA = settings.ReadInt(DisplaySection, key::DisplayLevelA, 0);
+    displayLevelA = static_cast<std::uint8_t>(levelA >= 0 && levelA <= 5 ? levelA : 0);
+    const std::int32_t levelB = settings.ReadInt(DisplaySection, key::DisplayLevelB, 0);
+    displayLevelB = static_cast<std::uint8_t>(levelB >= 0 && levelB <= 40 ? levelB : 0);
+    runtimeOption3 = settings.ReadInt(ProgramSection, key::RuntimeOption[2], 0);
+    resourceModeFlag = settings.ReadInt(ProgramSection, key::ResourceModeFlag, resourceModeFlag);
+    static constexpr std::int32_t VolumeDefaults[5] = {100, 80, 100, 100, 100};
+    std::int32_t* volumes[5] = {&options.volume1, &options.musicVolume, &options.volume3, &options.volume4,
+                                &options.volume5};
+    for (std::size_t i = 0; i < 5; ++i) {
+        *volumes[i] =
+            ClampUnsigned(settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 100, 100);
+    }
+    if (world != nullptr) {
+        world->ApplySoundVolumes();
+    }
+    runtimeOption4 = settings.ReadInt(ProgramSection, key::RuntimeOption[3], 0);
+    options.gameScreenOption = settings.ReadInt(GameSection, key::GameScreenOption, 0);
+    if (options.gameScreenOption != 0 && gameScreen != nullptr) {
+        gameScreen->optionFlag = 1;
+    }
+    moviesDisabled = settings.ReadInt(ProgramSection, key::MoviesDisabled, 0);
+    runtimeOption5 = static_cast<std::uint8_t>(settings.ReadInt(ProgramSection, key::RuntimeOption[4], 1));
+    runtimeOption6 = static_cast<std::uint8_t>(settings.ReadInt(ProgramSection, key::RuntimeOption[5], 0));
+    runtimeOption7 = ClampUnsigned(settings.ReadInt(ProgramSection, key::RuntimeOption[6], 768), 2048, 2048);
+}
+
+void Application::WriteSettings() {
+    platform::SettingsFile& settings = GetSettingsFile();
+    using namespace app;
+    if (fullScreen == 0) {
+        // The window's place is where the user left it; the platform's window
+        // keeps it, so the values read at start-up stand.
+        settings.WriteInt(DisplaySection, key::WindowX, windowX);
+        settings.WriteInt(DisplaySection, key::WindowY, windowY);
+    } else {
+        WriteColourDepth(display_.colourDepth);
+    }
+    settings.WriteText(DisplaySection, key::DisplayDriver, displayDriver);
+    settings.WriteText(DisplaySection, key::DoubleByteText, Flag(doubleByteInput));
+    settings.WriteText(DisplaySection, key::DriverConfirmed, Flag(driverConfirmed));
+    settings.WriteText(DisplaySection, key::AlternateDrawing, Flag(alternateDrawing));
+    settings.WriteText(DisplaySection, key::AlternateFullScreen, Flag(alternateFullScreen));
+    settings.WriteInt(ProgramSection, key::BoundedValue, static_cast<std::int32_t>(boundedValue));
+    settings.WriteInt(DisplaySection, key::ScreenWidth, ScreenWidth);
+    settings.WriteInt(ProgramSection, key::TickRate,
+                      static_cast<std::int32_t>(ClampTickRate(tickRate.load())));
+    settings.WriteInt(ProgramSection, key::PathNodePoolSize, pathNodePoolSize);
+    World::Options fallback;
+    const World::Options& options = world != nullptr ? world->options : fallback;
+    settings.WriteInt(GameSection, key::TooltipDelay, static_cast<std::int32_t>(options.tooltipDelay));
+    settings.WriteInt(GameSection, key::OptionD, options.optionD);
+    settings.WriteInt(ProgramSection, key::ResourceModeFlag, resourceModeFlag);
+    settings.WriteInt(DisplaySection, key::DisplayLevelA, displayLevelA);
+    settings.WriteInt(DisplaySection, key::DisplayLevelB, displayLevelB);
+    settings.WriteText(ProgramSection, key::RuntimeOption[2], Flag(runtimeOption3));
+    const std::int32_t volumes[5] = {options.volume1, options.musicVolume, options.volume3, options.volume4,
+                                     options.volume5};
+    for (std::size_t i = 0; i < 5; ++i) {
+        settings.WriteInt(SoundSection, key::Volume[i], volumes[i]);
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        settings.WriteText(DisplaySection, key::DisplayOption[i], Flag(displayDevice.options[i]));
+    }
+}
+
+std::uint8_t Application::ToggleFullScreen(bool save) {
+    fullScreen = fullScreen != 0 ? 0 : 1;
+    fullScreenAtStart = fullScreen;
+    if (save) {
+        platform::SettingsFile& settings = GetSettingsFile();
+        if (fullScreen != 0) {
+            settings.WriteInt(app::DisplaySection, app::key::WindowX, windowX);
+            settings.WriteInt(app::DisplaySection, app::key::WindowY, windowY);
+        }
+        settings.WriteText(app::DisplaySection, app::key::FullScreen, Flag(fullScreen));
+    }
+    return fullScreen;
+}
+
+void Application::SetDisplayOption(std::int32_t index, std::uint8_t value, std::uint8_t changed) {
+    if (index < 0 || index >= static_cast<std::int32_t>(displayDevice.options.size())) {
+        ReportWarning(__LINE__, __FILE__, "0 <= index && index < 5", "no display option of that index");
+        return;
+    }
+    displayDevice.options[static_cast<std::size_t>(index)] = value;
+    displayDevice.optionChanged = changed;
+    GetSettingsFile().WriteText(app::DisplaySection, app::key::DisplayOption[index], Flag(value));
+}
+
+void Application::WriteColourDepth(std::int32_t bits) {
+    const std::size_t which = bits == 16 ? 0 : bits == 24 ? 1 : bits == 32 ? 2 : 3;
+    GetSettingsFile().WriteText(app::DisplaySection, app::key::ColourDepth, app::ColourDepthTexts[which]);
+}
+
+std::int32_t Application::ReadSettingA() {
+    return GetSettingsFile().ReadInt(app::ProgramSection, app::key::SettingA, 0);
+}
+
+std::int32_t Application::ReadSettingPair() {
+    const platform::SettingsFile& settings = GetSettingsFile();
+    if (settings.ReadInt(app::ProgramSection, app::key::SettingPairFlag, 0) != 1) {
+        return 0;
+    }
+    return settings.ReadInt(app::ProgramSection, app::key::SettingPairValue, 0);
+}
+
+std::int32_t Application::ReadSettingB() {
+    return GetSettingsFile().ReadInt(app::ProgramSection, app::key::SettingB, app::ReadSettingBDefault);
+}
+
+}  // namespace wf

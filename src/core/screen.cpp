@@ -1,0 +1,198 @@
+#include "core/screen.h"
+
+#include <algorithm>
+
+#include "core/application.h"
+#include "engine/diagnostics.h"
+#include "game_screens/further_screen.h"
+#include "game_screens/party_arrangement_screen.h"
+#include "ui/cursor.h"
+#include "ui/ui_control.h"
+
+namespace wf {
+namespace {
+
+std::int32_t PartySize() {
+    return theApp != nullptr && theApp->world != nullptr ? theApp->world->partySize : 0;
+}
+
+}  // namespace
+
+Screen::Screen(ApplicationBase* application) : ScreenBase(application) {}
+
+Screen::~Screen() = default;
+
+std::int32_t Screen::GetSelectedSlot() {
+    if (selectedSlot >= PartySize()) {
+        selectedSlot = 0;
+    }
+    return selectedSlot;
+}
+
+std::int32_t Screen::GetSecondSlot() {
+    if (secondSlot >= PartySize()) {
+        secondSlot = -1;
+    }
+    return secondSlot;
+}
+
+void Screen::SelectSlot(std::int32_t slot) {
+    const std::int32_t old = selectedSlot;
+    selectedSlot = slot;
+    if (old != -1) {
+        if (UiPanel* panel = panelSet.FindPanel(SlotPanel); panel != nullptr) {
+            if (UiControl* control = panel->FindControl(old); control != nullptr) {
+                control->Redraw();
+            }
+        }
+    }
+}
+
+void Screen::UpdateSlotControls(std::int32_t value) {
+    const std::int32_t partySize = PartySize();
+    for (std::int32_t slot = 0; slot < 6; ++slot) {
+        UpdateSlot(value, slot, slot < partySize);
+    }
+}
+
+void Screen::GetHandOver(std::string& text, std::int32_t& value) {
+    text = DefaultHandOverText;
+    value = 0;
+}
+
+void Screen::SwitchScreen(Screen& next) {
+    std::string text;
+    std::int32_t value = 0;
+    auto* active = application_ != nullptr ? dynamic_cast<Screen*>(application_->activeScreen) : nullptr;
+    if (active != nullptr) {
+        active->GetPanelSet().EndHover();
+    }
+    if (theApp != nullptr && theApp->cursor != nullptr) {
+        theApp->cursor->SetKind(0, 0, -1);
+    }
+    if (active != nullptr) {
+        active->GetHandOver(text, value);
+        active->OnDeactivate();
+    } else {
+        GetHandOver(text, value);
+    }
+    SwitchTo(next);
+    next.ReceiveHandOver(text, value);
+}
+
+void Screen::OpenScreenByIndex(std::int32_t index) {
+    if (index < 0 || index >= OpenableScreenCount) {
+        ReportWarning(__LINE__, __FILE__, "0 <= index && index < OpenableScreenCount",
+                      "no screen of the screen bar has that index");
+        return;
+    }
+    Application* app = theApp;
+    if (app == nullptr) {
+        return;
+    }
+    Screen* target = app->GetScreenSlot(OpenableScreenSlots[index]);
+    if (target == nullptr || app->activeScreen == target) {
+        return;
+    }
+    auto* active = dynamic_cast<Screen*>(app->activeScreen);
+    const std::int32_t selected = active != nullptr ? active->GetSelectedSlot() : 0;
+    switch (index) {
+        case 0:
+            break;
+        case 2: {
+            if (auto* paged = dynamic_cast<FurtherScreen*>(target); paged != nullptr) {
+                const std::int32_t section = app->world != nullptr ? app->world->GetCurrentSection() : 0;
+                const std::int32_t last =
+                    app->world != nullptr ? std::max(0, app->world->sectionCount - 1) : 0;
+                paged->SetPage(std::clamp(section, 0, last));
+            }
+            target->SetSelectedSlot(selected);
+            break;
+        }
+        case 8:
+            if (auto* arrangement = dynamic_cast<PartyArrangementScreen*>(target); arrangement != nullptr) {
+                arrangement->mode = 2;
+                arrangement->SetMode(2);
+            }
+            break;
+        default:
+            target->SetSelectedSlot(selected);
+            break;
+    }
+    if (active != nullptr) {
+        active->SwitchScreen(*target);
+    } else {
+        SwitchScreen(*target);
+    }
+    if (index == 3) {
+        if (auto* opened = dynamic_cast<FurtherScreen*>(target); opened != nullptr) {
+            opened->OnOpenedFromBar();
+        }
+    }
+}
+
+void Screen::SetControlState(std::int32_t panelId, std::int32_t controlId, std::uint8_t state) {
+    UiPanel* panel = panelSet.FindPanel(panelId);
+    UiControl* control = panel != nullptr ? panel->FindControl(controlId) : nullptr;
+    WF_ASSERT(control != nullptr);
+    if (control == nullptr) {
+        return;
+    }
+    control->SetEnabled(state);
+    control->SetState(state);
+}
+
+void Screen::RefreshScreenButtons() {
+    UiPanel* bar = panelSet.FindPanel(ScreenBarPanel);
+    Application* app = theApp;
+    if (bar == nullptr || app == nullptr) {
+        return;
+    }
+    for (std::int32_t control = 0; control < OpenableScreenCount - 1; ++control) {
+        if (auto* option = dynamic_cast<OptionTextControl*>(bar->FindControl(control)); option != nullptr) {
+            const bool shown = app->activeScreen != nullptr &&
+                               app->activeScreen == app->GetScreenSlot(OpenableScreenSlots[control]);
+            option->SetSelected(control, shown ? 1 : 0);
+        }
+    }
+    if (UiControl* session = bar->FindControl(ScreenBarSessionControl); session != nullptr) {
+        session->SetEnabled(app->isMultiplayer != 0 ? 1 : 0);
+    }
+}
+
+void Screen::SetCursorForState(std::int32_t kind) {
+    Application* app = theApp;
+    if (app == nullptr || app->cursor == nullptr) {
+        return;
+    }
+    const std::int32_t state = app->world != nullptr ? app->world->cursorState : 4;
+    app->cursor->SetKind(state == 4 ? kind : state, 0, -1);
+}
+
+void Screen::Tick() {
+    if (GetFrameCounter() % 2 == 0 && theApp != nullptr && theApp->world != nullptr) {
+        theApp->world->secondClock.fetch_add(1);
+    }
+    ScreenBase::Tick();
+}
+
+void Screen::ScrollTextArea(std::int32_t direction, std::int32_t count, std::int32_t amount) {
+    WF_ASSERT(textArea != nullptr);
+    if (textArea == nullptr || amount == 0 || textArea->enabled == 0 || textArea->shown == 0) {
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (direction != 0) {
+            textArea->ScrollDown(amount);
+        } else {
+            textArea->ScrollUp(amount);
+        }
+    }
+}
+
+void Screen::SetPanelClip(const platform::Rect& rect) {
+    panelClip = rect;
+    panelSet.SetClipRect(panelClip);
+}
+
+}  // namespace wf

@@ -1,0 +1,87 @@
+#pragma once
+// A session transport between peers of one process: every endpoint joins a
+// LoopbackNetwork, and a packet sent by one endpoint is received by the
+// endpoint it names (or by every other endpoint). Tests and a headless peer
+// run the real session code over it without a network.
+//
+// The first endpoint to join is the host. Player slots follow the order of
+// joining (0..5); a seventh endpoint gets no slot and can neither send nor
+// receive. Thread-safe: one lock of the network guards every queue.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/session_transport.h"
+
+namespace wf {
+
+class LoopbackSessionTransport;
+
+class LoopbackNetwork : public std::enable_shared_from_this<LoopbackNetwork> {
+public:
+    static std::shared_ptr<LoopbackNetwork> Create(std::string sessionName);
+
+    // A new endpoint for a player of that name; its handle is unique in the
+    // network (1, 2, ...). Null when six players have joined.
+    std::unique_ptr<LoopbackSessionTransport> Join(const std::string& playerName);
+
+    const std::string& GetSessionName() const { return sessionName_; }
+
+private:
+    friend class LoopbackSessionTransport;
+    struct Player {
+        std::int32_t handle = 0;
+        std::string name;
+        std::deque<ReceivedPacket> inbox;
+        bool open = true;
+    };
+
+    explicit LoopbackNetwork(std::string sessionName) : sessionName_(std::move(sessionName)) {}
+    Player* FindLocked(std::int32_t handle);
+
+    mutable std::mutex mutex_;
+    std::string sessionName_;
+    std::vector<Player> players_;  // slot order
+    std::int32_t nextHandle_ = 1;
+};
+
+class LoopbackSessionTransport : public SessionTransport {
+public:
+    // The interval the network thread polls at while the endpoint is open.
+    static constexpr int PollIntervalMs = 10;
+
+    ~LoopbackSessionTransport() override;  // leaves the network
+
+    bool Send(std::string_view peerName, std::uint32_t flags, std::uint8_t majorLetter,
+              std::uint8_t minorCode, std::span<const std::uint8_t> payload) override;
+    bool HasPacket() override;
+    bool Receive(ReceivedPacket& packet) override;
+    int GetPlayerSlot(std::int32_t playerHandle) const override;
+    std::int32_t GetPlayerHandle(int slot) const override;
+    bool GetPlayerName(int slot, std::string& name) const override;
+    bool IsHost() const override;
+    void SetFlag(int value) override;
+    int Poll() override;
+    int GetConnectionKind() const override { return ConnectionKindLoopback; }
+    bool GetSessionName(std::string& name) const override;
+
+    std::int32_t GetHandle() const { return handle_; }
+    int GetFlag() const;
+    // Ends this endpoint's part in the session: its Poll answers negative
+    // from now on, and nothing more reaches it.
+    void Close();
+
+private:
+    friend class LoopbackNetwork;
+    LoopbackSessionTransport(std::shared_ptr<LoopbackNetwork> network, std::int32_t handle)
+        : network_(std::move(network)), handle_(handle) {}
+
+    std::shared_ptr<LoopbackNetwork> network_;
+    std::int32_t handle_;
+    int flag_ = 0;  // under the network's lock
+};
+
+}  // namespace wf

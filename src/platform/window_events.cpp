@@ -1,0 +1,112 @@
+#include "platform/window_events.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace wf::platform {
+namespace {
+
+std::atomic<bool> messageBoxesToLog{false};
+
+MessageBoxAnswer DefaultAnswer(MessageBoxButtons buttons, bool defaultNo) {
+    if (buttons == MessageBoxButtons::Ok) {
+        return MessageBoxAnswer::Ok;
+    }
+    return defaultNo ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
+}
+
+}  // namespace
+
+bool PollWindowEvent(WindowEvent& event) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return false;
+    }
+    SDL_Event raw;
+    while (SDL_PollEvent(&raw) != 0) {
+        event = WindowEvent{};
+        switch (raw.type) {
+            case SDL_QUIT:
+                event.kind = WindowEventKind::CloseRequested;
+                return true;
+            case SDL_WINDOWEVENT:
+                if (raw.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    event.kind = WindowEventKind::CloseRequested;
+                    return true;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                event.kind = WindowEventKind::MouseMove;
+                event.x = raw.motion.x;
+                event.y = raw.motion.y;
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::MouseButtonDown
+                                                             : WindowEventKind::MouseButtonUp;
+                event.x = raw.button.x;
+                event.y = raw.button.y;
+                event.button = raw.button.button;
+                event.clicks = raw.button.clicks;
+                return true;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                event.kind = raw.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
+                event.key = static_cast<std::int32_t>(raw.key.keysym.sym);
+                return true;
+            case SDL_TEXTINPUT:
+                event.kind = WindowEventKind::TextInput;
+                event.text = raw.text.text;
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+MessageBoxAnswer ShowMessageBox(const std::string& caption, const std::string& text,
+                                MessageBoxButtons buttons, bool defaultNo) {
+    const MessageBoxAnswer fallback = DefaultAnswer(buttons, defaultNo);
+    if (messageBoxesToLog.load()) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return fallback;
+    }
+    SDL_MessageBoxButtonData data[2]{};
+    int count = 0;
+    if (buttons == MessageBoxButtons::Ok) {
+        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                   static_cast<int>(MessageBoxAnswer::Ok), "OK"};
+        count = 1;
+    } else {
+        data[0] = {defaultNo ? 0u : static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT),
+                   static_cast<int>(MessageBoxAnswer::Yes), "Yes"};
+        data[1] = {static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) |
+                       (defaultNo ? static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u),
+                   static_cast<int>(MessageBoxAnswer::No), "No"};
+        count = 2;
+    }
+    SDL_MessageBoxData box{};
+    box.flags = buttons == MessageBoxButtons::Ok ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    box.numbuttons = count;
+    box.buttons = data;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return fallback;
+    }
+    return static_cast<MessageBoxAnswer>(pressed);
+}
+
+void SetMessageBoxesToLog(bool toLog) {
+    messageBoxesToLog.store(toLog);
+}
+
+bool AreMessageBoxesToLog() {
+    return messageBoxesToLog.load();
+}
+
+}  // namespace wf::platform

@@ -1,0 +1,55 @@
+#pragma once
+// The input side of the program's window: the events the run loop takes
+// from the window system, and the message box.
+//
+// Mouse positions are in the pixels of the frame last presented (the window
+// scales the frame, and the positions are scaled back with it).
+//
+// Message boxes: with message boxes sent to the log (tests, a headless
+// peer) none is shown; the text goes to standard error and the answer is the
+// box's default button.
+
+#include <cstdint>
+#include <string>
+
+namespace wf::platform {
+
+enum class WindowEventKind : std::uint8_t {
+    None,
+    CloseRequested,  // the user asked the window to close (or the program to quit)
+    MouseMove,
+    MouseButtonDown,
+    MouseButtonUp,
+    KeyDown,
+    KeyUp,
+    TextInput,
+};
+
+struct WindowEvent {
+    WindowEventKind kind = WindowEventKind::None;
+    std::int32_t x = 0;  // mouse events: the pointer
+    std::int32_t y = 0;
+    std::int32_t button = 0;  // 1 left, 2 middle, 3 right
+    std::int32_t clicks = 0;  // 2 for a double click
+    std::int32_t key = 0;     // key events: the key code (letters and digits as their ASCII codes)
+    std::string text;         // text input: UTF-8
+};
+
+// Takes the next waiting event of the video system; false when none waits
+// (also while no window was ever opened).
+bool PollWindowEvent(WindowEvent& event);
+
+enum class MessageBoxButtons : std::uint8_t { Ok, YesNo };
+enum class MessageBoxAnswer : std::uint8_t { Ok, Yes, No };
+
+// Shows a modal message box and answers the button pressed. `defaultNo`
+// makes No the default button of a YesNo box (Enter and a failed box answer
+// it); Ok boxes answer Ok.
+MessageBoxAnswer ShowMessageBox(const std::string& caption, const std::string& text,
+                                MessageBoxButtons buttons, bool defaultNo);
+
+// Sends message boxes to the log instead of the screen (headless runs).
+void SetMessageBoxesToLog(bool toLog);
+bool AreMessageBoxesToLog();
+
+}  // namespace wf::platform

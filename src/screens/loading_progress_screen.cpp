@@ -1,0 +1,19 @@
+#include "screens/loading_progress_screen.h"
+
+namespace wf {
+
+// PROVISIONAL: nothing is drawn yet; the values are kept.
+void LoadingProgressScreen::Draw(const std::array<std::int32_t, 11>& values) {
+    lastValues = values;
+    ++drawCount;
+    repaintRequest.store(0);
+}
+
+// PROVISIONAL: nothing is drawn yet; the values are kept.
+void ProgressOverlay::Draw(const std::array<std::int32_t, 7>& values) {
+    lastValues = values;
+    ++drawCount;
+    repaintRequest.store(0);
+}
+
+}  // namespace wf

@@ -1,0 +1,21 @@
+#pragma once
+// The first screen the program shows.
+//
+// PROVISIONAL: it shows a plain frame with the program's name and hands over
+// to the screen after it when asked. Its panels come with the interface
+// controls.
+#include "core/screen.h"
+
+namespace wf {
+
+class StartupScreen : public Screen {
+public:
+    using Screen::Screen;
+
+    void Draw(VideoSurface& surface) override;
+
+    // The screen that follows the start-up screen.
+    Screen* nextScreen = nullptr;
+};
+
+}  // namespace wf

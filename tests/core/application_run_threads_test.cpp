@@ -1,0 +1,214 @@
+// The headless application run with its threads: the window on SDL's dummy
+// driver, the tick, network and resource threads, ended by the tick count.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "application_test_support.h"
+#include "core/application.h"
+#include "core/application_threads.h"
+#include "engine/loopback_session_transport.h"
+#include "engine/screen_base.h"
+#include "engine/session_transport.h"
+#include "engine/worker_thread.h"
+#include "platform/thread_services.h"
+#include "ui/startup_screen.h"
+
+namespace wf {
+namespace {
+
+TEST(ApplicationRun, HeadlessRunTicksAndEndsCleanly) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions("[Program]\ntickRate=100"));
+    ASSERT_TRUE(app.Init());
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    run.stopAfterTicks = 300;
+    const std::uint32_t registrations = GetWorkerThreadRegistrations();
+    EXPECT_EQ(app.Run(run), 0);
+    EXPECT_GE(app.tickCounter.load(), 300u);
+    EXPECT_EQ(GetWorkerThreadRegistrations(), registrations + 3);
+    EXPECT_EQ(app.activeScreen, app.startupScreen.get());
+    // The settings were written back at the end (in memory for the test).
+    EXPECT_EQ(app.GetSettingsFile().ReadInt("Program", "tickRate", 0), 100);
+}
+
+TEST(ApplicationRun, NetworkThreadPollsALoopbackSessionAndTheRunEnds) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions("[Program]\ntickRate=100"));
+    ASSERT_TRUE(app.Init());
+    auto network = LoopbackNetwork::Create("test");
+    auto host = network->Join("host");
+    auto* hostEnd = host.get();
+    auto peer = network->Join("peer");
+    app.OpenSession(std::move(host), true, hostEnd->GetHandle());
+    // The peer's packet waits until the game takes it; a closed endpoint
+    // answers negative and the thread stops polling it without spinning.
+    ASSERT_TRUE(peer->Send("host", SendFlagCommon, 'P', 1, {}));
+    hostEnd->Close();
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    run.stopAfterTicks = 50;
+    EXPECT_EQ(app.Run(run), 0);
+    EXPECT_EQ(app.PollSession(), -1);
+    app.CloseSession();
+    EXPECT_EQ(app.session, nullptr);
+}
+
+TEST(ApplicationRun, WaitsForTheDrawingSideAreBounded) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    // No run loop draws: the wait answers at once.
+    EXPECT_FALSE(app.WaitForFrameDrawn(1000));
+    ASSERT_TRUE(app.Init());
+    std::atomic<int> drawn{0};
+    std::atomic<int> answered{0};
+    std::thread waiter([&] {
+        // Wait until the loop draws, then for one drawn frame.
+        while (app.tickCounter.load() < 2) {
+            platform::SleepMilliseconds(1);
+        }
+        drawn.store(app.WaitForFrameDrawn(2000) ? 1 : 0);
+        answered.store(1);
+        app.quitRequested.store(1);
+    });
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    app.Run(run);
+    waiter.join();
+    EXPECT_EQ(answered.load(), 1);
+    EXPECT_EQ(drawn.load(), 1);
+}
+
+// A transport that answers every poll with a fixed value and counts the polls.
+class FixedPollTransport : public SessionTransport {
+public:
+    explicit FixedPollTransport(int answer, std::atomic<int>& polls) : answer_(answer), polls_(polls) {}
+    bool Send(std::string_view, std::uint32_t, std::uint8_t, std::uint8_t,
+              std::span<const std::uint8_t>) override {
+        return false;
+    }
+    bool HasPacket() override { return false; }
+    bool Receive(ReceivedPacket&) override { return false; }
+    int GetPlayerSlot(std::int32_t) const override { return -1; }
+    std::int32_t GetPlayerHandle(int) const override { return 0; }
+    bool GetPlayerName(int, std::string&) const override { return false; }
+    bool IsHost() const override { return true; }
+    void SetFlag(int) override {}
+    int Poll() override {
+        polls_.fetch_add(1);
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::atomic<int>& polls_;
+};
+
+TEST(NetworkThread, APollsPauseNeverHoldsTheStopAndANegativeAnswerDoesNotSpin) {
+    const struct {
+        const char* name;
+        int answer;
+    } cases[] = {
+        {"a pause of a day", 86400000},
+        {"no more polls", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::QuietReports quiet;
+        Application app(test::HeadlessOptions());
+        std::atomic<int> polls{0};
+        app.OpenSession(std::make_unique<FixedPollTransport>(c.answer, polls), true, 7);
+        std::thread network([&] { app.NetworkThreadMain(); });
+        while (polls.load() == 0) {
+            platform::SleepMilliseconds(1);
+        }
+        platform::SleepMilliseconds(50);
+        // Once and then waiting: no poll after the pause or the refusal.
+        EXPECT_EQ(polls.load(), 1);
+        const std::uint32_t start = platform::GetTickMilliseconds();
+        app.networkThreadStop.store(1);
+        app.networkWakeEvent.Set();
+        network.join();
+        EXPECT_LT(platform::GetTickMilliseconds() - start, 500u);
+        app.CloseSession();
+    }
+}
+
+// A screen that waits for a frame while the drawing thread runs it.
+class WaitingScreen : public ScreenBase {
+public:
+    explicit WaitingScreen(ApplicationBase& app) : ScreenBase(&app), app_(app) {}
+    void Tick() override {
+        ScreenBase::Tick();
+        if (waited.load() == 0) {
+            const std::uint32_t start = platform::GetTickMilliseconds();
+            answer.store(app_.WaitForFrameDrawn(5000) ? 1 : 0);
+            took.store(platform::GetTickMilliseconds() - start);
+            waited.store(1);
+            app_.quitRequested.store(1);
+        }
+    }
+    std::atomic<int> waited{0};
+    std::atomic<int> answer{-1};
+    std::atomic<std::uint32_t> took{0};
+
+private:
+    ApplicationBase& app_;
+};
+
+TEST(ApplicationRun, TheDrawingThreadNeverWaitsForItself) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    ASSERT_TRUE(app.Init());
+    WaitingScreen screen(app);
+    app.startScreen = &screen;
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    EXPECT_EQ(app.Run(run), 0);
+    EXPECT_EQ(screen.waited.load(), 1);
+    EXPECT_EQ(screen.answer.load(), 0);
+    EXPECT_LT(screen.took.load(), 100u);
+    app.activeScreen = nullptr;
+}
+
+TEST(ApplicationRun, AWaitForTheDrawingSideEndsOnTheQuitRequest) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    ASSERT_TRUE(app.Init());
+    // A screen whose frame never ends keeps the request set.
+    class StuckScreen : public ScreenBase {
+    public:
+        StuckScreen() : ScreenBase(nullptr) {}
+        void Draw(VideoSurface&) override {
+            while (release.load() == 0) {
+                platform::SleepMilliseconds(1);
+            }
+        }
+        std::atomic<int> release{0};
+    } stuck;
+    app.startScreen = &stuck;
+    std::atomic<int> answer{-1};
+    std::thread waiter([&] {
+        while (app.tickCounter.load() < 1) {
+            platform::SleepMilliseconds(1);
+        }
+        std::thread quitter([&] {
+            platform::SleepMilliseconds(30);
+            app.quitRequested.store(1);
+        });
+        // Far longer than the test may take: only the quit request ends it.
+        answer.store(app.WaitForFrameDrawn(-1) ? 1 : 0);
+        quitter.join();
+        stuck.release.store(1);
+    });
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    EXPECT_EQ(app.Run(run), 0);
+    waiter.join();
+    EXPECT_EQ(answer.load(), 0);
+    app.activeScreen = nullptr;
+}
+
+}  // namespace
+}  // namespace wf
