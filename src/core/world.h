@@ -37,6 +37,13 @@ public:
     std::uint8_t playerJoinedPending = 0;
     std::int32_t gameRunning = 0;
     std::uint8_t cursorState = 4;
+    // The percentage of the chosen difficulty level (-50, -25, 0, 50, 100 for
+    // levels 1 to 5): the single-player value and the copy in force during a
+    // multiplayer session.
+    // PROVISIONAL: the game options do not set them yet; both hold the value
+    // of the default difficulty level (2).
+    std::int32_t difficultyModifier = -25;
+    std::int32_t sessionDifficultyModifier = -25;
 };
 
 }  // namespace wf
