@@ -63,7 +63,8 @@ protected:
 TEST_F(ClassModelTest, EveryClassAndKitHasItsKeyTextIdAndKitIndex) {
     RulesTables& rules = Rules();
     for (const ClassRow& row : ClassRows) {
-        SCOPED_TRACE(testing::Message() << "class " << int{row.classCode} << " kit 0x" << std::hex << row.kitWord);
+        SCOPED_TRACE(testing::Message()
+                     << "class " << int{row.classCode} << " kit 0x" << std::hex << row.kitWord);
         std::string key;
         EXPECT_EQ(rules.ClassName(key, row.classCode, row.kitWord), row.key);
         EXPECT_EQ(rules.ClassNameTextId(row.classCode, row.kitWord), row.textId);
@@ -80,13 +81,12 @@ TEST_F(ClassModelTest, KitWordsThatAreNotTheClassesOwnGiveThePlainClass) {
         std::string_view key;
     };
     const Case cases[] = {
-        {2, 0x40, ClassKey2},     // a kit bit of class 1
-        {1, 0xC0, ClassKey1},     // two kit bits
-        {1, 0, ClassKey1},        // no bit at all
-        {7, 0x1, ClassKey7},      // multi-class codes have no kits
-        {19, 0x40, ClassKey19},   // nor have 19 and 20
-        {20, 0x8000, ClassKey20},
-        {1, 0x4002, ClassKey1},   // an extended kit with no KitTable
+        {2, 0x40, ClassKey2},                              // a kit bit of class 1
+        {1, 0xC0, ClassKey1},                              // two kit bits
+        {1, 0, ClassKey1},                                 // no bit at all
+        {7, 0x1, ClassKey7},                               // multi-class codes have no kits
+        {19, 0x40, ClassKey19},                            // nor have 19 and 20
+        {20, 0x8000, ClassKey20}, {1, 0x4002, ClassKey1},  // an extended kit with no KitTable
     };
     for (const Case& c : cases) {
         std::string key;
@@ -151,7 +151,7 @@ TEST_F(ClassModelTest, RaceAndAlignmentKeys) {
 
 TEST_F(ClassModelTest, CombineClassesInEitherOrder) {
     RulesTables& rules = Rules();
-    const std::array<std::uint8_t, 3> pairs[] = {{1, 2, 7}, {1, 3, 14}, {1, 4, 13}, {2, 3, 8},
+    const std::array<std::uint8_t, 3> pairs[] = {{1, 2, 7}, {1, 3, 14},  {1, 4, 13}, {2, 3, 8},
                                                  {2, 4, 9}, {2, 11, 16}, {3, 4, 15}, {3, 12, 18}};
     for (const auto& pair : pairs) {
         std::uint8_t code = 0;
@@ -170,8 +170,8 @@ TEST_F(ClassModelTest, CombineClassesInEitherOrder) {
 }
 
 TEST_F(ClassModelTest, KitBitAndIndexConversions) {
-    const std::pair<std::uint32_t, std::uint8_t> bits[] = {{0x40, 1},  {0x80, 2},   {0x100, 3},
-                                                           {0x200, 4}, {0x400, 5},  {0x800, 6},
+    const std::pair<std::uint32_t, std::uint8_t> bits[] = {{0x40, 1},   {0x80, 2},   {0x100, 3},
+                                                           {0x200, 4},  {0x400, 5},  {0x800, 6},
                                                            {0x1000, 7}, {0x2000, 8}, {0x4000, 9}};
     for (const auto& [bit, index] : bits) {
         EXPECT_EQ(RulesTables::KitBitToIndex(bit), index);
@@ -242,17 +242,18 @@ TEST_F(ClassModelTest, RaceAllowsKit) {
         bool warns;
     };
     const Case cases[] = {
-        {0x40, 1, 1, false},   {0x1234, 1, 1, false}, {0x100, 2, 1, false},  {0x4000, 2, 1, false},
-        {0, 2, 1, false},      {0x40, 2, 0, false},   {0x2000, 2, 0, false}, {0x2000, 3, 1, false},
-        {0x400, 3, 0, false},  {0x400, 6, 1, false},  {0x4000, 6, 0, false}, {0x80, 6, 0, false},
-        {0x100, 4, 0, false},  {0x100, 153, 0, false}, {0x1, 2, 0, true},    {0x3, 3, 0, true},
-        {0x8000, 6, 0, true},  {0x100, 8, 0, true},
+        {0x40, 1, 1, false},  {0x1234, 1, 1, false},  {0x100, 2, 1, false},  {0x4000, 2, 1, false},
+        {0, 2, 1, false},     {0x40, 2, 0, false},    {0x2000, 2, 0, false}, {0x2000, 3, 1, false},
+        {0x400, 3, 0, false}, {0x400, 6, 1, false},   {0x4000, 6, 0, false}, {0x80, 6, 0, false},
+        {0x100, 4, 0, false}, {0x100, 153, 0, false}, {0x1, 2, 0, true},     {0x3, 3, 0, true},
+        {0x8000, 6, 0, true}, {0x100, 8, 0, true},
     };
     for (const Case& c : cases) {
         const int before = Warnings();
-        EXPECT_EQ(rules.RaceAllowsKit(c.kit, c.race), c.allowed) << std::hex << c.kit << " race " << std::dec
-                                                                  << int{c.race};
-        EXPECT_EQ(Warnings() - before, c.warns ? 1 : 0) << std::hex << c.kit << " race " << std::dec << int{c.race};
+        EXPECT_EQ(rules.RaceAllowsKit(c.kit, c.race), c.allowed)
+            << std::hex << c.kit << " race " << std::dec << int{c.race};
+        EXPECT_EQ(Warnings() - before, c.warns ? 1 : 0)
+            << std::hex << c.kit << " race " << std::dec << int{c.race};
     }
 }
 
@@ -328,7 +329,8 @@ TEST_F(ClassModelTest, BestClassBonusAndClassGroupValue) {
 }
 
 TEST_F(ClassModelTest, ClassPairFlagAndCategoryNumber) {
-    Table(ClassPairFlagTableName, "0", "WARRIOR PRIEST ARCANIST ASCETIC", {"ROGUE 0 0 0 5", "MINSTREL 0 0 0 0"});
+    Table(ClassPairFlagTableName, "0", "WARRIOR PRIEST ARCANIST ASCETIC",
+          {"ROGUE 0 0 0 5", "MINSTREL 0 0 0 0"});
     RulesTables& rules = Rules();
     EXPECT_EQ(rules.ClassPairFlag(4, 20, 0x4000), 5);
     EXPECT_EQ(rules.ClassPairFlag(4, 2, 0x4000), 0);
@@ -339,9 +341,9 @@ TEST_F(ClassModelTest, ClassPairFlagAndCategoryNumber) {
         std::int32_t flag;
         std::int32_t number;
     };
-    const Case cases[] = {{6, 6, 6, 0, 3}, {12, 0, 0, 0, 3},  {20, 1, 1, 1, 3}, {2, 0, 0, 0, 4},
-                          {1, 0, 0, 0, 2}, {19, 0, 0, 0, 2},  {0, 0, 0, 0, 4},  {21, 0, 0, 0, 4},
-                          {1, 2, 3, 0, 4}, {1, 2, 3, 1, 2},   {2, 5, 5, 0, 4}};
+    const Case cases[] = {{6, 6, 6, 0, 3}, {12, 0, 0, 0, 3}, {20, 1, 1, 1, 3}, {2, 0, 0, 0, 4},
+                          {1, 0, 0, 0, 2}, {19, 0, 0, 0, 2}, {0, 0, 0, 0, 4},  {21, 0, 0, 0, 4},
+                          {1, 2, 3, 0, 4}, {1, 2, 3, 1, 2},  {2, 5, 5, 0, 4}};
     for (const Case& c : cases) {
         EXPECT_EQ(RulesTables::ClassCategoryNumber(c.a, c.b, c.c, c.flag), c.number)
             << int{c.a} << " " << int{c.b} << " " << int{c.c} << " " << c.flag;
@@ -361,9 +363,10 @@ class DescriptionTest : public ClassModelTest {
 protected:
     void SetUp() override {
         ClassModelTest::SetUp();
-        OpenTexts({10086, 16799, 18039, 9987, 597, 502, 54893, 54894, 7201, 1076, 25179, 25151, 45855, 45859,
-                   25182, 25154, 7217, 367, 374, 10367, 10371, 25186, 443, 10365, 7200, 7208, 1073, 7213, 1056, 45849,
-                   45851, 7001, 7002, 2179, 504, 12745, 12788, 25198, 25171, 4444, 5555});
+        OpenTexts({10086, 16799, 18039, 9987,  597,   502,   54893, 54894, 7201,  1076,  25179,
+                   25151, 45855, 45859, 25182, 25154, 7217,  367,   374,   10367, 10371, 25186,
+                   443,   10365, 7200,  7208,  1073,  7213,  1056,  45849, 45851, 7001,  7002,
+                   2179,  504,   12745, 12788, 25198, 25171, 4444,  5555});
     }
     void TearDown() override {
         globalKitSwitch = 0;
@@ -380,13 +383,16 @@ TEST_F(DescriptionTest, ClassTableChoices) {
         std::string_view b;
     };
     const Case cases[] = {
-        {1, 0x4000, "#18039", "#9987"},  {1, 0x40, "#597", "#502"},       {1, 0x2000, "#12745", "#12788"},
-        {2, 0x4000, "#7201", "#1076"},   {2, 0x1, "#25179", "#25151"},    {2, 0x40000000, "#45855", "#45859"},
-        {2, 0x40, "#7201", "#1076"},     {6, 0x8, "#25182", "#25154"},    {7, 0x4000, "#7213", "#1056"},
-        {11, 0x8000000, "#25198", "#25171"}, {18, 0x4000, "#7208", "#1073"}, {19, 0x1, "#45849", ""},
+        {1, 0x4000, "#18039", "#9987"},  {1, 0x40, "#597", "#502"},
+        {1, 0x2000, "#12745", "#12788"}, {2, 0x4000, "#7201", "#1076"},
+        {2, 0x1, "#25179", "#25151"},    {2, 0x40000000, "#45855", "#45859"},
+        {2, 0x40, "#7201", "#1076"},     {6, 0x8, "#25182", "#25154"},
+        {7, 0x4000, "#7213", "#1056"},   {11, 0x8000000, "#25198", "#25171"},
+        {18, 0x4000, "#7208", "#1073"},  {19, 0x1, "#45849", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "class " << int{c.classCode} << " kit 0x" << std::hex << c.kitWord);
+        SCOPED_TRACE(testing::Message()
+                     << "class " << int{c.classCode} << " kit 0x" << std::hex << c.kitWord);
         std::string text;
         EXPECT_EQ(rules.ClassDescriptionA(c.classCode, c.kitWord, 0, text, nullptr), c.a);
         EXPECT_EQ(Token(DescriptionTokenA), "#10086");
@@ -422,7 +428,8 @@ TEST_F(DescriptionTest, FlagModeIdsOfClassesSixTwelveAndEighteen) {
     std::string text;
     EXPECT_EQ(rules.ClassDescriptionA(6, 0x4004, 0x200, text, nullptr), "#367");
     EXPECT_EQ(rules.ClassDescriptionB(6, 0x4004, 0x200, text, nullptr), "#374");
-    EXPECT_EQ(rules.ClassDescriptionA(6, 0x4004, 0x400, text, nullptr), "#25182") << "class 6's flag is clear";
+    EXPECT_EQ(rules.ClassDescriptionA(6, 0x4004, 0x400, text, nullptr), "#25182")
+        << "class 6's flag is clear";
     EXPECT_EQ(rules.ClassDescriptionA(6, 0x4000, 0x200, text, nullptr), "#10367");
     EXPECT_EQ(rules.ClassDescriptionB(6, 0x4009, 0x200, text, nullptr), "#10371");
     EXPECT_EQ(rules.ClassDescriptionA(12, 0x4007, 0x400, text, nullptr), "#443");
@@ -442,7 +449,8 @@ TEST_F(DescriptionTest, ExtendedKitsOfTheClassTakeTheirRowsIdsWithoutTheKitToken
     EXPECT_EQ(rules.ClassDescriptionA(2, 0x4001, 0, text, nullptr), "#7001");
     EXPECT_EQ(rules.ClassDescriptionB(2, 0x4001, 0, text, nullptr), "#7002");
     EXPECT_EQ(Token(DescriptionTokenB), "#9987") << "not set again";
-    EXPECT_EQ(rules.ClassDescriptionA(3, 0x4001, 0, text, nullptr), "") << "class 3 plain: id 7204 has no text";
+    EXPECT_EQ(rules.ClassDescriptionA(3, 0x4001, 0, text, nullptr), "")
+        << "class 3 plain: id 7204 has no text";
 }
 
 TEST_F(DescriptionTest, ACreaturesOwnIdWins) {

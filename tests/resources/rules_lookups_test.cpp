@@ -81,9 +81,11 @@ TEST_F(LookupsTest, ConditionListReadsEachColumnFromTheRowItsKindNames) {
            "NAME_HIGH 0 HIGHNAME SECOND 0 0 0", "NAME_LOW LOWNAME 0 0 0 0 0"});
     RulesTables& rules = Rules();
     ResourceName name;
-    EXPECT_EQ(rules.ReadConditionList("CONDLIST", 2, 3, 10, name), (std::vector<std::int32_t>{11, 22, 33, 44}));
+    EXPECT_EQ(rules.ReadConditionList("CONDLIST", 2, 3, 10, name),
+              (std::vector<std::int32_t>{11, 22, 33, 44}));
     EXPECT_EQ(name.ToString(), "0") << "column 0's name cell (the default) is the first";
-    EXPECT_EQ(rules.ReadConditionList("CONDLIST", 2, 3, 9, name), (std::vector<std::int32_t>{11, 22, 33, 55}));
+    EXPECT_EQ(rules.ReadConditionList("CONDLIST", 2, 3, 9, name),
+              (std::vector<std::int32_t>{11, 22, 33, 55}));
     EXPECT_EQ(name.ToString(), "LOWNAME");
 }
 
@@ -174,7 +176,8 @@ TEST_F(LookupsTest, StepCountsAndNames) {
 TEST_F(LookupsTest, LevelPairsPercentagesAndKeyTexts) {
     Table(LevelPairTableName, "0", "1 255 ZERO_A ZERO_B", {"3 10 20 30 40", "-5 1 2 3 4"});
     Table(PercentFactorTableName, "0", "F", {"R 7"});
-    Table(TextRefTableAName, "-1", "TEXT_A TEXT_B", {"KNOWN 1001 1002", "HALF 1003 -1", "FALLBACK 1004 1005"});
+    Table(TextRefTableAName, "-1", "TEXT_A TEXT_B",
+          {"KNOWN 1001 1002", "HALF 1003 -1", "FALLBACK 1004 1005"});
     RulesTables& rules = Rules();
     EXPECT_EQ(rules.LevelPairValue(255, 3, 0), 20);
     EXPECT_EQ(rules.LevelPairValue(0, 3, 1), 30);
@@ -217,7 +220,8 @@ TEST_F(LookupsTest, PriceFactors) {
     price = 200;
     EXPECT_EQ(rules.ApplyPriceFactor(0, 1, price), 200u * 60 / 100) << "m8 of 0 reads the default of B";
     price = 200;
-    EXPECT_EQ(rules.ApplyPriceFactor(1, 2, price), 0u) << "a negative percentage gives 0, not a wrapped price";
+    EXPECT_EQ(rules.ApplyPriceFactor(1, 2, price), 0u)
+        << "a negative percentage gives 0, not a wrapped price";
     price = 4000000000u;
     EXPECT_EQ(rules.ApplyPriceFactor(2, 3, price), 4294967295u) << "clamped to the field";
     price = 3000000000u;
@@ -381,8 +385,8 @@ TEST_F(LookupsTest, TheLastLoadingHintOfAnEmptyTable) {
 TEST_F(LookupsTest, NameListsOfAClassAndOfAName) {
     Table(ClassTableNameTableName, "*", "LIST_TABLE NAMED_TABLE",
           {"WARRIOR WAR *", "ARCANIST * *", "GUARDS * GRD"});
-    Table("LWAR05", "", "A B C", {"R0 first 10 ITEMNAME12", "R1 second x B", "R2 third -3 C", "R3 END 0 0",
-                                  "R4 after 1 1"});
+    Table("LWAR05", "", "A B C",
+          {"R0 first 10 ITEMNAME12", "R1 second x B", "R2 third -3 C", "R3 END 0 0", "R4 after 1 1"});
     Table("LWAR12", "", "A B C", {"R0 END 1 X"});
     Table("LGRD_3", "", "A B C", {"R0 guard 1 G"});
     RulesTables& rules = Rules();
