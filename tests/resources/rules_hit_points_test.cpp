@@ -174,7 +174,7 @@ TEST_F(HitPointsTest, DualClassScoreBonus) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // first 1, second 2
     WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
-    CreatureDerivedStats stats;
+    CreatureDerivedStats& stats = creature.currentStats;  // HasClass reads the creature's own levels
     stats.levels = {4, 7, 0};  // class 2 (left) 4, class 1 7
     // 4 x 3 for the class it left, then (7 - 4) x 2.
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12 + 6);
