@@ -104,12 +104,9 @@ constexpr std::int32_t KitNameTextColumn = 3;
 constexpr std::int32_t KitIndexColumn = 5;
 constexpr std::int32_t KitClassColumn = 7;
 
-}  // namespace
-
 // The KitTable row of an extended kit when it belongs to the class, else -1
 // (and the query answers for the plain class).
-static std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode,
-                                      std::uint32_t kitWord) {
+std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode, std::uint32_t kitWord) {
     if (!rules::IsExtendedKit(kitWord)) {
         return -1;
     }
@@ -117,16 +114,15 @@ static std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t cl
     return kitTable.GetInt(platform::Point{KitClassColumn, row}) == classCode ? row : -1;
 }
 
+}  // namespace
+
 std::string& RulesTables::ClassName(std::string& out, std::uint8_t classCode, std::uint32_t kitWord) const {
     const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
-    if (row >= 0 || rules::IsExtendedKit(kitWord)) {
-        if (row >= 0) {
-            out = KitTable.GetCell(platform::Point{KitKeyColumn, row});
-            return out;
-        }
-        kitWord = PlainKit;
+    if (row >= 0) {
+        out = KitTable.GetCell(platform::Point{KitKeyColumn, row});
+        return out;
     }
-    const ClassEntry* entry = FindClassEntry(classCode, kitWord);
+    const ClassEntry* entry = FindClassEntry(classCode, rules::IsExtendedKit(kitWord) ? PlainKit : kitWord);
     out = entry != nullptr ? entry->key : UnknownClassKey;
     return out;
 }
