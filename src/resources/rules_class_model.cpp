@@ -98,12 +98,6 @@ const ClassEntry* FindClassEntry(std::uint8_t classCode, std::uint32_t kitWord) 
     return plain;
 }
 
-// KitTable columns.
-constexpr std::int32_t KitKeyColumn = 0;
-constexpr std::int32_t KitNameTextColumn = 3;
-constexpr std::int32_t KitIndexColumn = 5;
-constexpr std::int32_t KitClassColumn = 7;
-
 // The KitTable row of an extended kit when it belongs to the class, else -1
 // (and the query answers for the plain class).
 std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode, std::uint32_t kitWord) {
@@ -111,7 +105,7 @@ std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode
         return -1;
     }
     const std::int32_t row = rules::ExtendedKitRow(kitWord);
-    return kitTable.GetInt(platform::Point{KitClassColumn, row}) == classCode ? row : -1;
+    return kitTable.GetInt(platform::Point{rules::KitTableColumn::ClassCode, row}) == classCode ? row : -1;
 }
 
 }  // namespace
@@ -119,7 +113,7 @@ std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode
 std::string& RulesTables::ClassName(std::string& out, std::uint8_t classCode, std::uint32_t kitWord) const {
     const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
     if (row >= 0) {
-        out = KitTable.GetCell(platform::Point{KitKeyColumn, row});
+        out = KitTable.GetCell(platform::Point{rules::KitTableColumn::Key, row});
         return out;
     }
     const ClassEntry* entry = FindClassEntry(classCode, rules::IsExtendedKit(kitWord) ? PlainKit : kitWord);
@@ -130,7 +124,7 @@ std::string& RulesTables::ClassName(std::string& out, std::uint8_t classCode, st
 std::int32_t RulesTables::ClassNameTextId(std::uint8_t classCode, std::uint32_t kitWord) const {
     const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
     if (row >= 0) {
-        return KitTable.GetInt(platform::Point{KitNameTextColumn, row});
+        return KitTable.GetInt(platform::Point{rules::KitTableColumn::NameText, row});
     }
     const ClassEntry* entry = FindClassEntry(classCode, rules::IsExtendedKit(kitWord) ? PlainKit : kitWord);
     return entry != nullptr ? entry->textId : -1;
@@ -139,7 +133,7 @@ std::int32_t RulesTables::ClassNameTextId(std::uint8_t classCode, std::uint32_t 
 std::int32_t RulesTables::ClassKitIndex(std::uint8_t classCode, std::uint32_t kitWord) const {
     const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
     if (row >= 0) {
-        return KitTable.GetInt(platform::Point{KitIndexColumn, row});
+        return KitTable.GetInt(platform::Point{rules::KitTableColumn::KitIndex, row});
     }
     const ClassEntry* entry = FindClassEntry(classCode, rules::IsExtendedKit(kitWord) ? PlainKit : kitWord);
     if (entry == nullptr) {
@@ -218,13 +212,7 @@ std::int32_t RulesTables::CombineClasses(std::uint8_t classA, std::uint8_t class
 
 std::int16_t RulesTables::KitColumnValue(std::uint8_t classCode, std::uint8_t first, std::uint8_t second,
                                          bool flag, std::int32_t rowId, std::uint32_t kitWord) const {
-    std::int32_t row = -1;
-    for (std::int32_t r = 0; r < ClassTextTable.GetRowCount(); ++r) {
-        if (ClassTextTable.GetInt(platform::Point{0, r}) == rowId) {
-            row = r;
-            break;
-        }
-    }
+    const std::int32_t row = rules::FindRowById(ClassTextTable, rowId);
     if (row < 0) {
         ReportAssertion(__LINE__, __FILE__, "KitColumnValue", "no class text row has the id");
         return 0;

@@ -17,8 +17,8 @@ struct DescriptionIds {
     std::int32_t kitTableColumn;
 };
 
-constexpr DescriptionIds DescriptionA{true, 10086, 1};
-constexpr DescriptionIds DescriptionB{false, 16799, 2};
+constexpr DescriptionIds DescriptionA{true, 10086, rules::KitTableColumn::DescriptionA};
+constexpr DescriptionIds DescriptionB{false, 16799, rules::KitTableColumn::DescriptionB};
 
 struct KitIds {
     std::uint32_t kit;
@@ -191,7 +191,7 @@ std::string& Describe(const RulesTables& rules, const DescriptionIds& which, std
     }
     if (rules::IsExtendedKit(kitWord)) {
         const std::int32_t row = rules::ExtendedKitRow(kitWord);
-        if (rules.KitTable.GetInt(platform::Point{7, row}) == classCode) {
+        if (rules.KitTable.GetInt(platform::Point{rules::KitTableColumn::ClassCode, row}) == classCode) {
             out = rules::GetRuleText(rules.KitTable.GetInt(platform::Point{which.kitTableColumn, row}));
             return out;
         }

@@ -1,6 +1,5 @@
 // Hit points gained with levels, the per-level score bonus, and dice.
 #include <algorithm>
-#include <limits>
 
 #include "creatures/creature.h"
 #include "engine/random.h"
@@ -28,27 +27,22 @@ std::int64_t RollOneDie(std::int32_t size) {
     return size <= 0 ? 0 : Random() % size + 1;
 }
 
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
+using rules::ClampToInt32;
 
 const TextTable& HitPointTableOf(const RulesTables& rules, std::uint8_t component) {
-    switch (component) {
-        case 1:
-        case 19:
+    switch (rules::GetLevelTableGroup(component)) {
+        case rules::LevelTableGroup::A:
             return rules.HitPointTable2;
-        case 3:
-        case 11:
+        case rules::LevelTableGroup::C:
             return rules.HitPointTable3;
-        case 4:
-        case 5:
+        case rules::LevelTableGroup::D:
             return rules.HitPointTable4;
-        case 20:
+        case rules::LevelTableGroup::E:
             return rules.HitPointTable5;
-        default:
-            return rules.HitPointTable1;
+        case rules::LevelTableGroup::B:
+            break;
     }
+    return rules.HitPointTable1;
 }
 
 bool UsesScoreBonusColumnB(std::uint8_t classCode) {
@@ -140,7 +134,8 @@ std::int32_t RulesTables::RollHitPointsForComponent(std::uint8_t classCode, std:
     if (component == 2 || component == 6 || component == 12) {
         std::uint32_t kit = newStats.kitWord;
         if (rules::IsExtendedKit(kit)) {
-            kit = static_cast<std::uint32_t>(KitTable.GetInt(platform::Point{6, rules::ExtendedKitRow(kit)}));
+            kit = static_cast<std::uint32_t>(
+                KitTable.GetInt(platform::Point{rules::KitTableColumn::KitBits, rules::ExtendedKitRow(kit)}));
         }
         twelveSided = (kit & 0x40000000u) != 0;
     }

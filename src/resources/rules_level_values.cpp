@@ -18,21 +18,19 @@ namespace {
 using rules::PlainKit;
 
 const TextTable& SavingThrowTableOf(const RulesTables& rules, std::uint8_t component) {
-    switch (component) {
-        case 1:
-        case 19:
+    switch (rules::GetLevelTableGroup(component)) {
+        case rules::LevelTableGroup::A:
             return rules.SavingThrowTable3;
-        case 3:
-        case 11:
+        case rules::LevelTableGroup::C:
             return rules.SavingThrowTable1;
-        case 4:
-        case 5:
+        case rules::LevelTableGroup::D:
             return rules.SavingThrowTable4;
-        case 20:
+        case rules::LevelTableGroup::E:
             return rules.SavingThrowTable5;
-        default:  // 2, 6, 12 and every other code
-            return rules.SavingThrowTable2;
+        case rules::LevelTableGroup::B:
+            break;
     }
+    return rules.SavingThrowTable2;
 }
 
 // A value of one component, combined over the classes of the creature.
@@ -63,8 +61,8 @@ std::int32_t RulesTables::ComponentLevelValue(std::uint8_t classCode, std::uint8
                                               const CreatureDerivedStats& stats,
                                               std::string_view rowKey) const {
     const std::uint8_t level = stats.GetClassLevel(classCode, component);
-    const std::int32_t value = SavingThrowTableOf(*this, component).GetInt(rules::DecimalText(level), rowKey);
-    return component == 6 ? value - 2 : value;
+    const std::int64_t value = SavingThrowTableOf(*this, component).GetInt(rules::DecimalText(level), rowKey);
+    return rules::ClampToInt32(component == 6 ? value - 2 : value);
 }
 
 std::int32_t RulesTables::ClassLevelValue(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/string_table.h"
+#include "resources/text_table.h"
 #include "scripts/object_specifier.h"
 
 namespace wf::rules {
@@ -61,6 +62,15 @@ ClassPair GetClassPair(const ObjectSpecifier& creature) {
 
 std::string DecimalText(std::int64_t number) {
     return std::to_string(number);
+}
+
+std::int32_t FindRowById(const TextTable& table, std::int32_t id) {
+    for (std::int32_t row = 0; row < table.GetRowCount(); ++row) {
+        if (table.GetInt(platform::Point{0, row}) == id) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 std::string GetRuleText(StringId id) {

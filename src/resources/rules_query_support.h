@@ -3,8 +3,10 @@
 // a class code, the class pair of a creature), kit words, decimal keys, the
 // texts and tokens of the application's string table, and the read of a
 // creature through the world's object table.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@ namespace wf {
 
 class Creature;
 class ObjectSpecifier;
+class TextTable;
 
 namespace rules {
 
@@ -27,6 +30,17 @@ constexpr bool IsExtendedKit(std::uint32_t kitWord) {
 // The KitTable row of an extended kit, as a cell index (rows past the
 // 32-bit range read as -1, that is outside the table).
 std::int32_t ExtendedKitRow(std::uint32_t kitWord);
+
+// KitTable columns, read by index.
+namespace KitTableColumn {
+inline constexpr std::int32_t Key = 0;
+inline constexpr std::int32_t DescriptionA = 1;
+inline constexpr std::int32_t DescriptionB = 2;
+inline constexpr std::int32_t NameText = 3;
+inline constexpr std::int32_t KitIndex = 5;
+inline constexpr std::int32_t KitBits = 6;
+inline constexpr std::int32_t ClassCode = 7;
+}  // namespace KitTableColumn
 
 // The component classes of a class code in the order every query visits
 // them: a single class is its own only component; a code outside 1..20 has
@@ -60,6 +74,28 @@ constexpr bool IsSingleClass(std::uint8_t classCode) {
     }
 }
 
+// The class groups by which the level-indexed tables (hit points, saving
+// throws) are picked: A = {1, 19}, B = {2, 6, 12}, C = {3, 11}, D = {4, 5},
+// E = {20}; any other code, multi-class codes included, counts as group B.
+enum class LevelTableGroup { A, B, C, D, E };
+constexpr LevelTableGroup GetLevelTableGroup(std::uint8_t component) {
+    switch (component) {
+        case 1:
+        case 19:
+            return LevelTableGroup::A;
+        case 3:
+        case 11:
+            return LevelTableGroup::C;
+        case 4:
+        case 5:
+            return LevelTableGroup::D;
+        case 20:
+            return LevelTableGroup::E;
+        default:
+            return LevelTableGroup::B;
+    }
+}
+
 // The class pair of a creature's identity: (the class it follows, the class
 // it left) for a dual-class creature, both the class code otherwise.
 struct ClassPair {
@@ -71,6 +107,16 @@ ClassPair GetClassPair(const ObjectSpecifier& creature);
 
 // A number as the decimal text that keys rows and columns.
 std::string DecimalText(std::int64_t number);
+
+// Sums and products of table cells are taken in 64 bits and brought back
+// into the 32-bit range here, so that no cell value can overflow them.
+constexpr std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The index of the first row whose column-0 integer is `id`; -1 for none.
+std::int32_t FindRowById(const TextTable& table, std::int32_t id);
 
 // The text of a string id from the application's string table (with its
 // tokens filled in); the empty text without an application.

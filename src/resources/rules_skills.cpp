@@ -28,8 +28,7 @@ void RulesTables::GetSkillAdjustments(const ObjectSpecifier& creature, const Cre
     for (std::size_t k = 0; k < adjustments.size(); ++k) {
         const std::int64_t sum = std::int64_t{SkillByRaceTable.GetInt(SkillColumns[k], raceRow)} +
                                  SkillByScoreTable.GetInt(SkillColumns[k], scoreRow) + ownBonus[k];
-        adjustments[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        adjustments[k] = rules::ClampToInt32(sum);
     }
 }
 

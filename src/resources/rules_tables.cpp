@@ -262,7 +262,7 @@ const TextTable* RulesTables::GetClassKitTable(std::uint8_t classCode, std::uint
         // extended kit counts as the plain class.
         const std::int32_t row = rules::ExtendedKitRow(kitWord);
         if (row >= 1 && static_cast<std::size_t>(row) <= GetKitTableCount() &&
-            KitTable.GetInt(platform::Point{7, row}) == classCode) {
+            KitTable.GetInt(platform::Point{rules::KitTableColumn::ClassCode, row}) == classCode) {
             return GetKitTable(row);
         }
         kitWord = rules::PlainKit;

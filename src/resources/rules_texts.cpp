@@ -9,18 +9,8 @@
 namespace wf {
 namespace {
 
-// The row of ClassTextTable whose column-0 integer is the id; -1 for none.
-std::int32_t FindClassTextRow(const TextTable& table, std::int32_t id) {
-    for (std::int32_t row = 0; row < table.GetRowCount(); ++row) {
-        if (table.GetInt(platform::Point{0, row}) == id) {
-            return row;
-        }
-    }
-    return -1;
-}
-
 std::int32_t ClassTextColumn(const TextTable& table, std::int32_t id, std::int32_t column) {
-    const std::int32_t row = FindClassTextRow(table, id);
+    const std::int32_t row = rules::FindRowById(table, id);
     if (row < 0) {
         return -1;
     }

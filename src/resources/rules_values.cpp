@@ -14,10 +14,7 @@
 namespace wf {
 namespace {
 
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
+using rules::ClampToInt32;
 
 // A cell read as a floating value: leading white space, then a decimal
 // number; 0 when the text does not start with one.

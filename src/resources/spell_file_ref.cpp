@@ -15,6 +15,11 @@ namespace {
 
 constexpr platform::Point NoPoint{-1, -1};
 
+// Every field the holder reads lies within the header that the header test
+// finds in a valid file.
+static_assert(SpellHeaderField::Field50 + 4 <= ItemSpellLayout::HeaderSize &&
+              SpellHeaderField::ResourceNameB + ResourceName::Length <= ItemSpellLayout::HeaderSize);
+
 // Gives one demand back at the end of a scope.
 class DemandScope {
 public:
@@ -25,6 +30,22 @@ public:
 
     // True while the file passed its header test.
     bool IsValid() const { return image_ != nullptr && file_.valid != 0 && file_.header != nullptr; }
+
+    // Copies the header bytes [offset, offset + size) of a valid file; false
+    // (nothing copied) when the file is not valid or the bytes are not there.
+    bool CopyHeader(std::size_t offset, void* out, std::size_t size) const {
+        const std::size_t imageSize = file_.GetImageSize();
+        if (!IsValid() || offset > imageSize || size > imageSize - offset) {
+            return false;
+        }
+        std::memcpy(out, file_.header + offset, size);
+        return true;
+    }
+    template <typename Value>
+    Value HeaderField(std::size_t offset, Value defaultValue) const {
+        Value value{};
+        return CopyHeader(offset, &value, sizeof value) ? value : defaultValue;
+    }
 
 private:
     SplFile& file_;
@@ -69,14 +90,8 @@ bool SpellFileRef::ReadHeader(std::size_t offset, void* out, std::size_t size) {
     if (IsEmpty()) {
         return false;
     }
-    SplFile& file = *GetResource();
-    const DemandScope demand(file);
-    // A valid file holds its whole header; the size check keeps it so.
-    if (!demand.IsValid() || offset > file.GetImageSize() || size > file.GetImageSize() - offset) {
-        return false;
-    }
-    std::memcpy(out, file.header + offset, size);
-    return true;
+    const DemandScope demand(*GetResource());
+    return demand.CopyHeader(offset, out, size);
 }
 
 template <typename Value>
@@ -185,26 +200,28 @@ std::unique_ptr<Effect> SpellFileRef::CreateAbilityEffect(std::int32_t ability, 
     if (!effect) {
         return nullptr;
     }
-    const std::uint8_t* header = file.header;
-    std::uint32_t flags = 0;
-    std::memcpy(&flags, header + SpellHeaderField::Flags, sizeof flags);
     EffectBody& body = effect->body;
-    body.Write<std::uint32_t>(EffectBodyField::PrimaryGroup, header[SpellHeaderField::School]);
-    body.Write<std::uint32_t>(EffectBodyField::SecondaryGroup, header[SpellHeaderField::SecondaryClass]);
+    body.Write<std::uint32_t>(EffectBodyField::PrimaryGroup,
+                              demand.HeaderField<std::uint8_t>(SpellHeaderField::School, 0));
+    body.Write<std::uint32_t>(EffectBodyField::SecondaryGroup,
+                              demand.HeaderField<std::uint8_t>(SpellHeaderField::SecondaryClass, 0));
     body.Write<std::uint32_t>(EffectBodyField::SourceKind, 1);
     body.WriteName(EffectBodyField::SourceName, GetName());
-    body.Write<std::uint32_t>(EffectBodyField::SourceFlags, flags);
+    body.Write<std::uint32_t>(EffectBodyField::SourceFlags,
+                              demand.HeaderField<std::uint32_t>(SpellHeaderField::Flags, 0));
     if (caster != nullptr) {
-        if (caster->GetObjectType() == ObjectTypeCode::Creature) {
-            auto& creature = static_cast<Creature&>(*caster);
-            if (RulesTables::KitBitToIndex(creature.GetKitWord() & 0xFFFFu) ==
+        auto* creature =
+            caster->GetObjectType() == ObjectTypeCode::Creature ? dynamic_cast<Creature*>(caster) : nullptr;
+        if (creature != nullptr) {
+            if (RulesTables::KitBitToIndex(creature->GetKitWord() & 0xFFFFu) ==
                 body.Read<std::uint32_t>(EffectBodyField::PrimaryGroup)) {
                 const std::int32_t saveBonus = body.Read<std::int32_t>(EffectBodyField::SaveBonus);
                 body.Write<std::int32_t>(
                     EffectBodyField::SaveBonus,
                     std::max(saveBonus, std::numeric_limits<std::int32_t>::min() + 2) - 2);
             }
-            body.Write<std::int32_t>(EffectBodyField::CasterLevel, Creature::GetCasterLevel(creature, *this));
+            body.Write<std::int32_t>(EffectBodyField::CasterLevel,
+                                     Creature::GetCasterLevel(*creature, *this));
         } else {
             body.Write<std::int32_t>(EffectBodyField::CasterLevel, 1);
         }

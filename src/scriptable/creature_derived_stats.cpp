@@ -10,49 +10,22 @@ namespace wf {
 namespace {
 
 // The slot of a component class in the levels of a class code; -1 when the
-// component is not part of the code.
+// component is not part of the code. The slots follow the order of the
+// code's components; codes 16 and 18 also answer for classes 3 and 2 in
+// their second slot. Single classes and codes outside 1..20 use the first
+// slot for every component.
 int LevelSlot(std::uint8_t classCode, std::uint8_t component) {
-    struct Slots {
-        std::uint8_t first, second, secondAlt, third;
-    };
-    // Components by slot for the multi-class codes; 0 = no such component.
-    auto slots = [classCode]() -> Slots {
-        switch (classCode) {
-            case 7:
-                return {2, 1, 0, 0};
-            case 8:
-                return {2, 3, 0, 0};
-            case 9:
-                return {2, 4, 0, 0};
-            case 10:
-                return {2, 1, 0, 4};
-            case 13:
-                return {1, 4, 0, 0};
-            case 14:
-                return {3, 1, 0, 0};
-            case 15:
-                return {3, 4, 0, 0};
-            case 16:
-                return {2, 3, 11, 0};
-            case 17:
-                return {2, 1, 0, 3};
-            case 18:
-                return {3, 2, 12, 0};
-            default:
-                return {0, 0, 0, 0};
-        }
-    }();
-    if (slots.first == 0) {
-        return 0;  // single classes and codes outside 1..20
-    }
-    if (component == slots.first) {
+    const rules::ClassComponents components = rules::GetClassComponents(classCode);
+    if (components.count <= 1) {
         return 0;
     }
-    if (component == slots.second || (slots.secondAlt != 0 && component == slots.secondAlt)) {
-        return 1;
+    for (std::uint8_t slot = 0; slot < components.count; ++slot) {
+        if (components.classes[slot] == component) {
+            return slot;
+        }
     }
-    if (slots.third != 0 && component == slots.third) {
-        return 2;
+    if ((classCode == 16 && component == 3) || (classCode == 18 && component == 2)) {
+        return 1;
     }
     return -1;
 }
@@ -77,10 +50,6 @@ void CreatureDerivedStats::SetClassLevel(std::uint8_t classCode, std::uint8_t co
     }
     levels[static_cast<std::size_t>(slot)] = level;
 }
-
-}  // namespace wf
-
-namespace wf {
 
 std::uint32_t CreatureDerivedStats::GetClassExperience(std::uint8_t classCode, std::uint8_t componentClass,
                                                        std::uint8_t first, std::uint8_t second,

@@ -2,6 +2,8 @@
 // level advance and level steps, and the derived statistics they read.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <string>
 
 #include "rules_query_fixture.h"
@@ -63,6 +65,34 @@ TEST_F(LevelValuesTest, ClassSixReadsTheWarriorTableLessTwo) {
     ObjectSpecifier creature;
     creature.classCode = 0;
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 14);
+}
+
+TEST_F(LevelValuesTest, HugeAndNonNumericCellsStayWithinTheRange) {
+    const std::string columns = NumberColumns(3);
+    Table(SavingThrowTable2Name, "0", columns, {"SAVE_1 -99999999999 99999999999 many"});
+    RulesTables& rules = Rules();
+    CreatureDerivedStats stats;
+    ObjectSpecifier creature;
+    creature.classCode = 6;
+    stats.levels = {1, 0, 0};
+    EXPECT_EQ(rules.ComponentLevelValue(6, 6, stats, SavingThrowKey1),
+              std::numeric_limits<std::int32_t>::min())
+        << "the 2 taken off the lowest cell does not wrap";
+    EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 0);
+    stats.levels = {2, 0, 0};
+    EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 20);
+    stats.levels = {3, 0, 0};
+    EXPECT_EQ(rules.ComponentLevelValue(6, 6, stats, SavingThrowKey1), -2) << "a cell without a number is 0";
+}
+
+TEST_F(LevelValuesTest, AComponentOutsideTheCodeIsReportedAndUsesTheFirstSlot) {
+    CreatureDerivedStats stats;
+    stats.levels = {10, 20, 30};
+    EXPECT_EQ(stats.GetClassLevel(7, 3), 10);
+    EXPECT_EQ(Assertions(), 1);
+    stats.SetClassLevel(13, 2, 5);
+    EXPECT_EQ(stats.levels, (std::array<std::uint16_t, 3>{5, 20, 30}));
+    EXPECT_EQ(Assertions(), 2);
 }
 
 TEST_F(LevelValuesTest, ADualClassCreatureBelowTheClassItLeftGetsItsCurrentClassAlone) {
@@ -249,6 +279,17 @@ TEST_F(ExperienceTest, TheAdvanceEndsWhereTheTableEndsWhateverItsCells) {
     EXPECT_EQ(stats.levels[0], 6);
 }
 
+TEST_F(ExperienceTest, CellsWithoutANumberOrOutOfRangeAreThresholdsToo) {
+    // "many" reads 0, which any experience reaches; a negative threshold
+    // other than -1 reads as a huge unsigned one, which none reaches.
+    Table(ExperienceTableName, "0", NumberColumns(5), {"ARCANIST 0 many 50 -99999999999 10"});
+    RulesTables& rules = Rules();
+    CreatureDerivedStats stats;
+    stats.experience = 60;
+    rules.AdvanceComponentLevel(1, 1, 1, 1, stats);
+    EXPECT_EQ(stats.levels[0], 3);
+}
+
 TEST_F(ExperienceTest, TheAdvanceEndsAtTheHighestLevelASlotCounts) {
     Table(ExperienceTableName, "0", NumberColumns(300), {});
     RulesTables& rules = Rules();
@@ -314,6 +355,28 @@ TEST_F(ExperienceTest, LevelSteps) {
 }
 
 // ---- Derived statistics ----
+
+TEST(CreatureDerivedStatsTest, LevelSlotsOfEachCodeAndComponent) {
+    struct Case {
+        std::uint8_t classCode;
+        std::uint8_t component;
+        std::size_t slot;
+    };
+    const Case cases[] = {
+        {2, 2, 0},  {19, 19, 0}, {2, 5, 0},  {0, 2, 0},   {21, 7, 0}, {7, 2, 0},   {7, 1, 1},  {8, 2, 0},
+        {8, 3, 1},  {9, 2, 0},   {9, 4, 1},  {10, 2, 0},  {10, 1, 1}, {10, 4, 2},  {13, 1, 0}, {13, 4, 1},
+        {14, 3, 0}, {14, 1, 1},  {15, 3, 0}, {15, 4, 1},  {16, 2, 0}, {16, 11, 1}, {16, 3, 1}, {17, 2, 0},
+        {17, 1, 1}, {17, 3, 2},  {18, 3, 0}, {18, 12, 1}, {18, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << int{c.classCode} << " component " << int{c.component});
+        CreatureDerivedStats stats;
+        stats.levels = {10, 20, 30};
+        EXPECT_EQ(stats.GetClassLevel(c.classCode, c.component), stats.levels[c.slot]);
+        stats.SetClassLevel(c.classCode, c.component, 99);
+        EXPECT_EQ(stats.levels[c.slot], 99);
+    }
+}
 
 TEST(CreatureDerivedStatsTest, FamilyLevels) {
     CreatureDerivedStats stats;
