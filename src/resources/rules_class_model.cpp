@@ -98,20 +98,10 @@ const ClassEntry* FindClassEntry(std::uint8_t classCode, std::uint32_t kitWord) 
     return plain;
 }
 
-// The KitTable row of an extended kit when it belongs to the class, else -1
-// (and the query answers for the plain class).
-std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode, std::uint32_t kitWord) {
-    if (!rules::IsExtendedKit(kitWord)) {
-        return -1;
-    }
-    const std::int32_t row = rules::ExtendedKitRow(kitWord);
-    return kitTable.GetInt(platform::Point{rules::KitTableColumn::ClassCode, row}) == classCode ? row : -1;
-}
-
 }  // namespace
 
 std::string& RulesTables::ClassName(std::string& out, std::uint8_t classCode, std::uint32_t kitWord) const {
-    const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
+    const std::int32_t row = rules::OwnExtendedKitRow(KitTable, classCode, kitWord);
     if (row >= 0) {
         out = KitTable.GetCell(platform::Point{rules::KitTableColumn::Key, row});
         return out;
@@ -122,7 +112,7 @@ std::string& RulesTables::ClassName(std::string& out, std::uint8_t classCode, st
 }
 
 std::int32_t RulesTables::ClassNameTextId(std::uint8_t classCode, std::uint32_t kitWord) const {
-    const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
+    const std::int32_t row = rules::OwnExtendedKitRow(KitTable, classCode, kitWord);
     if (row >= 0) {
         return KitTable.GetInt(platform::Point{rules::KitTableColumn::NameText, row});
     }
@@ -131,7 +121,7 @@ std::int32_t RulesTables::ClassNameTextId(std::uint8_t classCode, std::uint32_t 
 }
 
 std::int32_t RulesTables::ClassKitIndex(std::uint8_t classCode, std::uint32_t kitWord) const {
-    const std::int32_t row = OwnExtendedKitRow(KitTable, classCode, kitWord);
+    const std::int32_t row = rules::OwnExtendedKitRow(KitTable, classCode, kitWord);
     if (row >= 0) {
         return KitTable.GetInt(platform::Point{rules::KitTableColumn::KitIndex, row});
     }

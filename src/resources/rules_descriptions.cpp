@@ -190,8 +190,8 @@ std::string& Describe(const RulesTables& rules, const DescriptionIds& which, std
         return out;
     }
     if (rules::IsExtendedKit(kitWord)) {
-        const std::int32_t row = rules::ExtendedKitRow(kitWord);
-        if (rules.KitTable.GetInt(platform::Point{rules::KitTableColumn::ClassCode, row}) == classCode) {
+        const std::int32_t row = rules::OwnExtendedKitRow(rules.KitTable, classCode, kitWord);
+        if (row >= 0) {
             out = rules::GetRuleText(rules.KitTable.GetInt(platform::Point{which.kitTableColumn, row}));
             return out;
         }

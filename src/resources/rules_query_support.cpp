@@ -19,6 +19,14 @@ std::int32_t ExtendedKitRow(std::uint32_t kitWord) {
                : static_cast<std::int32_t>(row);
 }
 
+std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode, std::uint32_t kitWord) {
+    if (!IsExtendedKit(kitWord) || !IsValidClassCode(classCode)) {
+        return -1;
+    }
+    const std::int32_t row = ExtendedKitRow(kitWord);
+    return kitTable.GetInt(platform::Point{KitTableColumn::ClassCode, row}) == classCode ? row : -1;
+}
+
 ClassComponents GetClassComponents(std::uint8_t classCode) {
     switch (classCode) {
         case 7:

@@ -30,6 +30,10 @@ constexpr bool IsExtendedKit(std::uint32_t kitWord) {
 // The KitTable row of an extended kit, as a cell index (rows past the
 // 32-bit range read as -1, that is outside the table).
 std::int32_t ExtendedKitRow(std::uint32_t kitWord);
+// The KitTable row of an extended kit whose class column names the class
+// code, else -1 (the queries then answer for the plain class). A code outside
+// 1..20 owns no row, also where a row or the table's default value reads 0.
+std::int32_t OwnExtendedKitRow(const TextTable& kitTable, std::uint8_t classCode, std::uint32_t kitWord);
 
 // KitTable columns, read by index.
 namespace KitTableColumn {

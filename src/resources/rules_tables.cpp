@@ -260,9 +260,8 @@ const TextTable* RulesTables::GetClassKitTable(std::uint8_t classCode, std::uint
     if (rules::IsExtendedKit(kitWord)) {
         // The row's own table when the row belongs to the class; any other
         // extended kit counts as the plain class.
-        const std::int32_t row = rules::ExtendedKitRow(kitWord);
-        if (row >= 1 && static_cast<std::size_t>(row) <= GetKitTableCount() &&
-            KitTable.GetInt(platform::Point{rules::KitTableColumn::ClassCode, row}) == classCode) {
+        const std::int32_t row = rules::OwnExtendedKitRow(KitTable, classCode, kitWord);
+        if (row >= 1 && static_cast<std::size_t>(row) <= GetKitTableCount()) {
             return GetKitTable(row);
         }
         kitWord = rules::PlainKit;

@@ -126,6 +126,21 @@ TEST_F(ClassModelTest, ClassCodesOutsideTheRangeAnswerTheirFixedResults) {
     }
 }
 
+TEST_F(ClassModelTest, ACodeOutsideTheRangeOwnsNoExtendedKit) {
+    // Row 0 and the default value both read class 0.
+    WriteKits();
+    RulesTables& rules = Rules();
+    for (const std::uint32_t kitWord : {0x4003u, 0x4009u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(testing::Message() << "kit 0x" << std::hex << kitWord);
+        std::string key;
+        EXPECT_EQ(rules.ClassName(key, 0, kitWord), UnknownClassKey);
+        EXPECT_EQ(rules.ClassNameTextId(0, kitWord), -1);
+        const int before = Assertions();
+        EXPECT_EQ(rules.ClassKitIndex(0, kitWord), 0);
+        EXPECT_EQ(Assertions(), before + 1);
+    }
+}
+
 TEST_F(ClassModelTest, RaceAndAlignmentKeys) {
     RulesTables& rules = Rules();
     const std::string_view races[] = {RaceKey1, RaceKey2, RaceKey3, RaceKey4, RaceKey5, RaceKey6, RaceKey7};
@@ -480,10 +495,14 @@ TEST_F(DescriptionTest, ADualClassCreaturesOwnIdDoesNotServeTheClassItLeft) {
 }
 
 TEST_F(DescriptionTest, AClassCodeOfZeroGivesTheTextOfNoIdAfterAWarning) {
+    WriteKits();  // whose default value reads class 0
     RulesTables& rules = Rules();
     std::string text = "old";
     EXPECT_EQ(rules.ClassDescriptionA(0, 0x4000, 0, text, nullptr), "");
     EXPECT_EQ(Warnings(), 1);
+    text = "old";
+    EXPECT_EQ(rules.ClassDescriptionB(0, 0x4009, 0, text, nullptr), "") << "no kit row serves code 0";
+    EXPECT_EQ(Warnings(), 2);
     EXPECT_EQ(Assertions(), 0);
 }
 
