@@ -98,6 +98,13 @@ public:
     std::int32_t stateCode = -1;
     // The number of sections of the game (pages of the screen that shows them).
     std::int32_t sectionCount = 1;
+    // The percentage of the chosen difficulty level (-50, -25, 0, 50, 100 for
+    // levels 1 to 5): the single-player value and the copy in force during a
+    // multiplayer session.
+    // PROVISIONAL: the game options do not set them yet; both hold the value
+    // of the default difficulty level (2).
+    std::int32_t difficultyModifier = -25;
+    std::int32_t sessionDifficultyModifier = -25;
 };
 
 // The name of the game-wide variable that holds the current section.

@@ -16,6 +16,8 @@
 
 namespace wf {
 
+class SpellFileRef;
+
 // Slots of a new creature's own variable table (it grows when full).
 inline constexpr std::int32_t CreatureLocalVariableCapacity = 32;
 
@@ -43,6 +45,29 @@ private:
     EffectList equippedEffects_;
     EffectList timedEffects_;
     VariableTable localVariables_{CreatureLocalVariableCapacity};
+
+public:
+    // The kit word: the high kit half-word shifted left by 16, or-ed with the
+    // low one.
+    std::uint32_t GetKitWord() const { return std::uint32_t{kitHigh} << 16 | kitLow; }
+    // The creature's casting level for the spell.
+    // PROVISIONAL: the highest class level of the active statistics (at
+    // least 1); the level of the class that casts the spell comes with the
+    // creatures subsystem.
+    static std::int16_t GetCasterLevel(Creature& creature, SpellFileRef& spell);
+    // Flag bits of the creature (bit 0x200000 halves the class bonus of
+    // class 5).
+    std::uint32_t GetFlagWord() const { return flagWord; }
+
+    // PROVISIONAL: set by the construction from creature-file data once it
+    // exists.
+    std::uint16_t kitHigh = 0;
+    std::uint16_t kitLow = 0x4000;
+    std::uint32_t flagWord = 0;
+    std::uint32_t experience = 0;
+    // Bit 0x4000 marks a creature saved with an area.
+    std::uint32_t stateFlags = 0;
+    std::uint32_t baseStateFlags = 0;
 };
 
 }  // namespace wf

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/diagnostics.h"
 #include "engine/resource_name.h"
 #include "resources/rule_constants.h"
+#include "resources/rules_query_support.h"
 
 namespace wf {
 namespace {
@@ -255,6 +257,15 @@ RulesTables::~RulesTables() {
 }
 
 const TextTable* RulesTables::GetClassKitTable(std::uint8_t classCode, std::uint32_t kitWord) const {
+    if (rules::IsExtendedKit(kitWord)) {
+        // The row's own table when the row belongs to the class; any other
+        // extended kit counts as the plain class.
+        const std::int32_t row = rules::OwnExtendedKitRow(KitTable, classCode, kitWord);
+        if (row >= 1 && static_cast<std::size_t>(row) <= GetKitTableCount()) {
+            return GetKitTable(row);
+        }
+        kitWord = rules::PlainKit;
+    }
     const TextTable* base = nullptr;
     for (const ClassKitTableEntry& entry : ClassKitTables) {
         if (entry.classCode != classCode) {
@@ -266,6 +277,10 @@ const TextTable* RulesTables::GetClassKitTable(std::uint8_t classCode, std::uint
         if (entry.kitBit == BaseTable) {
             base = &(this->*entry.table);
         }
+    }
+    if (base == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "GetClassKitTable",
+                        "a multi-class code or a code outside 1..20 has no class table");
     }
     return base;
 }

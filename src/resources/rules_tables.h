@@ -19,11 +19,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/resource_name.h"
+#include "platform/rect.h"
 #include "resources/identifier_list.h"
+#include "resources/rules_name_list.h"
 #include "resources/text_table.h"
 
 namespace wf {
+
+class Creature;
+class CreatureDerivedStats;
+class ObjectSpecifier;
+
+// The program-wide kit switch: while nonzero, the class-1 kit 0x80000000 has
+// description texts of its own. Set by the game set-up; 0 until then.
+extern std::uint32_t globalKitSwitch;
 
 class RulesTables {
 public:
@@ -37,11 +51,12 @@ public:
     RulesTables(const RulesTables&) = delete;
     RulesTables& operator=(const RulesTables&) = delete;
 
-    // The class-and-kit table of a class code and a kit word: the table of
-    // the kit bit when the word is exactly one of the class's own kit bits,
-    // else the class's base table; null for the multi-class codes (7 to 10,
-    // 13 to 18) and for codes outside 1..20. Extended kits (0x4000 with a
-    // KitTable row number) are not resolved here: they select the base table.
+    // The class-and-kit table of a class code and a kit word: for an extended
+    // kit (0x4000 with a KitTable row number) whose row belongs to the class,
+    // the row's own kit table; else the table of the kit bit when the word is
+    // exactly one of the class's own kit bits, else the class's base table.
+    // Null, after an assertion report, for the multi-class codes (7 to 10,
+    // 13 to 18) and for codes outside 1..20.
     const TextTable* GetClassKitTable(std::uint8_t classCode, std::uint32_t kitWord) const;
 
     // How many entries of KitTables exist: the smaller of 256 and the rows of
@@ -50,6 +65,181 @@ public:
     // The own table of KitTable row `kitRow` (1 to GetKitTableCount()), or
     // null for every other row and for an entry that could not be made.
     const TextTable* GetKitTable(std::int32_t kitRow) const;
+
+    // ---- Queries. Const: they read the tables and change nothing but what
+    // their arguments point at. Keys are built from the constants of
+    // rule_constants.h; numbers used as keys are decimal texts. Creatures
+    // named by a specifier's object id are read through the world's object
+    // table as the game thread. Defined by theme in rules_*.cpp.
+
+    // Class model and keys (rules_class_model.cpp).
+    // Kit words: 0x4000 alone is the plain class; 0x4000 with other bits an
+    // extended kit (the other bits a KitTable row, applying only when the
+    // row's column 7 names the class asked about); any other value one kit
+    // bit of the class.
+    std::string& ClassName(std::string& out, std::uint8_t classCode, std::uint32_t kitWord) const;
+    std::int32_t ClassNameTextId(std::uint8_t classCode, std::uint32_t kitWord) const;
+    // 3..52, the ClassTextTable column of the class or kit; 0 (after an
+    // assertion report) for a code outside 1..20.
+    std::int32_t ClassKitIndex(std::uint8_t classCode, std::uint32_t kitWord) const;
+    std::string& RaceName(std::string& out, std::uint8_t raceCode) const;
+    std::string& AlignmentName(std::string& out, std::uint8_t alignment) const;
+    // 1 and the multi-class code of the two single classes (either order), or
+    // 0 with `code` untouched.
+    std::int32_t CombineClasses(std::uint8_t classA, std::uint8_t classB, std::uint8_t& code) const;
+    std::int16_t KitColumnValue(std::uint8_t classCode, std::uint8_t first, std::uint8_t second, bool flag,
+                                std::int32_t rowId, std::uint32_t kitWord) const;
+    // Kit index 1..9 of the kit bits 0x40..0x4000 in the low 16 bits; 0 else.
+    static std::uint8_t KitBitToIndex(std::uint32_t kit);
+    static std::uint16_t KitIndexToBit(std::uint8_t index);
+
+    // Class, kit and alignment codes (rules_class_codes.cpp).
+    std::int32_t RaceAllowsKit(std::uint16_t kit, std::uint8_t raceCode) const;
+    static std::int32_t AlignmentMayUse(std::uint32_t usabilityFlags, std::uint8_t alignment);
+    std::uint8_t AlignmentValue(std::uint8_t alignment) const;
+    std::int32_t ClassAlignmentValue(std::uint8_t classCode, std::uint8_t alignment,
+                                     std::uint32_t kitWord) const;
+    std::int32_t ClassTableInt(const ObjectSpecifier& creature) const;
+    void GetClassAbilityRowA(std::uint8_t classCode, std::uint32_t kitWord,
+                             std::array<std::uint8_t, 6>& out) const;
+    void GetClassAbilityRowB(std::uint8_t classCode, std::uint32_t kitWord,
+                             std::array<std::uint8_t, 6>& out) const;
+    std::uint8_t BestClassBonus(const ObjectSpecifier& creature, const CreatureDerivedStats& stats) const;
+    std::int32_t ClassGroupValue(const ObjectSpecifier& creature, const CreatureDerivedStats& stats) const;
+    std::uint8_t ClassPairFlag(std::uint8_t classA, std::uint8_t classB, std::uint32_t kitWord) const;
+    static std::int32_t ClassCategoryNumber(std::uint8_t codeA, std::uint8_t codeB, std::uint8_t codeC,
+                                            std::int32_t flag);
+    std::int32_t TwiceLevelOfClass6(const ObjectSpecifier& creature, const CreatureDerivedStats& stats) const;
+
+    // Class and kit descriptions (rules_descriptions.cpp). `creature` may be
+    // null; its own description id, when set, wins.
+    std::string& ClassDescriptionA(std::uint8_t classCode, std::uint32_t kitWord, std::uint32_t flags,
+                                   std::string& out, Creature* creature) const;
+    std::string& ClassDescriptionB(std::uint8_t classCode, std::uint32_t kitWord, std::uint32_t flags,
+                                   std::string& out, Creature* creature) const;
+
+    // Hit points and dice (rules_hit_points.cpp). Dice come from the
+    // program's random source.
+    std::int32_t RollHitDice(std::int32_t dieSize, std::int32_t diceCount, std::int32_t level,
+                             std::int32_t minimum, std::int32_t fixedAmount) const;
+    std::int32_t RollHitPointsForLevels(const TextTable& table, std::uint8_t fromLevel, std::uint8_t toLevel,
+                                        std::int32_t minimum, std::int32_t divisor, bool overrideDie,
+                                        std::int32_t overrideDieSize) const;
+    std::int32_t RollHitPointsForComponent(std::uint8_t classCode, std::uint8_t component,
+                                           const CreatureDerivedStats& oldStats,
+                                           const CreatureDerivedStats& newStats, std::int32_t minimum,
+                                           std::int32_t divisor) const;
+    void GetScoreBonus(std::uint8_t classCode, std::uint8_t score, std::int32_t& bonus,
+                       std::int32_t& minimumRoll) const;
+    std::int32_t ScoreHitPointBonus(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                                    std::uint8_t score) const;
+    std::int32_t ScoreTableValue(std::uint8_t score) const;
+    std::int32_t RollLevelUpHitPoints(const ObjectSpecifier& creature, const CreatureDerivedStats& oldStats,
+                                      const CreatureDerivedStats& newStats, std::uint8_t score) const;
+    std::int32_t RollDice(std::int32_t dieSize, std::int32_t count, std::int32_t addedPerDie,
+                          std::int32_t multiplier) const;
+    std::int32_t RollClassDice(const Creature& creature) const;
+
+    // Level-table values and per-level counts (rules_level_values.cpp).
+    std::int32_t ComponentLevelValue(std::uint8_t classCode, std::uint8_t component,
+                                     const CreatureDerivedStats& stats, std::string_view rowKey) const;
+    std::int32_t ClassLevelValue(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                                 std::uint8_t score, std::string_view rowKey) const;
+    std::int32_t ClassLevelLookup(std::uint8_t classCode, std::uint8_t component,
+                                  const CreatureDerivedStats& stats) const;
+    std::int32_t BestClassLevelLookup(const ObjectSpecifier& creature,
+                                      const CreatureDerivedStats& stats) const;
+    std::int32_t SevenLevelCount(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                                 std::int32_t step, std::int32_t& bonus) const;
+    std::int32_t NineLevelCount(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                                std::uint32_t kitWord, std::int32_t step) const;
+    std::int32_t SingleClassLevelValue(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                                       std::uint32_t kitWord) const;
+
+    // Experience and level steps (rules_experience.cpp).
+    std::int32_t ExperienceForLevelByKey(std::string_view key, std::uint8_t level) const;
+    std::int32_t ExperienceForLevel(std::uint8_t classCode, std::uint8_t level) const;
+    void AdvanceComponentLevel(std::uint8_t classCode, std::uint8_t component, std::uint8_t first,
+                               std::uint8_t second, CreatureDerivedStats& stats) const;
+    void AdvanceLevels(const ObjectSpecifier& creature, CreatureDerivedStats& stats) const;
+    std::int32_t LevelStepsBetween(std::uint8_t classCode, std::uint32_t fromLevel,
+                                   std::uint32_t toLevel) const;
+    std::int32_t LevelStepsGained(const ObjectSpecifier& creature, const CreatureDerivedStats& oldStats,
+                                  const CreatureDerivedStats& newStats, bool flag) const;
+
+    // Skills, in the order SkillColumn1..SkillColumn7 (rules_skills.cpp).
+    void GetSkillAdjustments(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                             std::array<std::int32_t, 7>& adjustments) const;
+    void ApplySkillAdjustments(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                               std::array<std::uint16_t, 7>& values) const;
+    void ClearSkillAdjustments(const ObjectSpecifier& creature, const CreatureDerivedStats& stats,
+                               std::array<std::uint8_t, 7>& values) const;
+    void ScoreValueA(std::uint8_t level, std::uint8_t& value) const;
+    void ScoreValueB(std::uint8_t level, std::uint8_t& value) const;
+
+    // Condition lists, start positions and further lookups (rules_lookups.cpp).
+    std::string& ConditionValueRow(std::string& out, std::uint16_t number) const;
+    std::string& ConditionNameRow(std::string& out, std::uint16_t number) const;
+    // The values of the named condition-list table; an empty list when it
+    // cannot be loaded.
+    std::vector<std::int32_t> ReadConditionList(std::string_view tableName, std::uint8_t raceCode,
+                                                std::uint8_t classCode, std::uint16_t number,
+                                                ResourceName& name) const;
+    void GetStartPositionA(ResourceName& area, platform::Point& point) const;
+    void GetStartPositionB(ResourceName& area, platform::Point& point) const;
+    platform::Point& GetPartyStartOffsetA(platform::Point& out, std::int32_t partySlot) const;
+    platform::Point& GetPartyStartOffsetB(platform::Point& out, std::int32_t partySlot) const;
+    std::int32_t SevenStepCount(std::int32_t step) const;
+    std::int32_t NineStepCount(std::int32_t step) const;
+    void SevenStepResourceName(ResourceName& out, std::int32_t step, std::int32_t number) const;
+    void NineStepResourceName(ResourceName& out, std::int32_t step, std::int32_t number) const;
+    std::int32_t LevelPairValue(std::uint8_t firstNumber, std::int32_t secondNumber, std::uint8_t kind) const;
+    std::uint8_t PercentFactor(std::uint32_t value) const;
+    void GetKeyTexts(std::string_view key, std::string& textA, std::string& textB) const;
+
+    // Prices, values and code maps (rules_values.cpp).
+    std::uint32_t ApplyPriceFactor(std::uint8_t modifier8, std::int16_t modifier16,
+                                   std::uint32_t& price) const;
+    std::int32_t ScoreSum(std::uint8_t a, std::uint8_t b) const;
+    std::int32_t NumberedByNameValue(const ResourceName& name, std::int32_t number) const;
+    std::int32_t OptionValue(std::int16_t row) const;
+    void GetTripleValues(std::uint8_t a, std::int32_t& x, std::int32_t& y, std::int32_t& z) const;
+    std::int32_t LevelChanceA1(const CreatureDerivedStats& stats) const;
+    std::int32_t LevelChanceA2(const CreatureDerivedStats& stats) const;
+    // The value of an item by its resource name; 0 for none (null).
+    std::int32_t ItemTableValue(const ResourceName* itemName) const;
+    std::uint8_t GetValuePairA(std::int32_t& x, std::int32_t& y, std::uint16_t row) const;
+    std::uint8_t GetValuePairB(std::int32_t& x, std::int32_t& y, std::uint16_t row) const;
+    ResourceName& NameGridEntry(ResourceName& out, std::uint8_t a, std::uint8_t b) const;
+    std::int32_t CodeMapColumn0(std::int16_t row) const;
+    std::uint8_t CodeMapColumn1(std::int16_t row) const;
+    std::int32_t CodeMapColumn2(std::int16_t row) const;
+    std::int32_t CodeMapLookup(std::uint16_t code) const;
+    std::uint8_t GetEntryDetails(std::string_view name, std::uint32_t& a, float& b, float& c, float& d,
+                                 float& e) const;
+
+    // Texts by code, number and key (rules_texts.cpp).
+    std::string& RaceText(std::uint8_t raceCode, std::string& out) const;
+    std::string& ClassText(std::uint8_t classCode, std::string& out) const;
+    std::string& AlignmentText(std::uint8_t alignment, std::string& out) const;
+    std::string& PairCodeText(std::int32_t code, std::string& out) const;
+    std::string& TextByNumberB(std::int32_t number, std::string& out) const;
+    std::string& TextByKeyC(std::string_view key, std::string& out) const;
+    std::string& TextByKeyD(std::string_view key, std::string& out) const;
+    std::int32_t NumberValue(std::uint16_t number) const;
+    std::uint8_t FlaggedText(std::string& out, std::uint8_t row) const;
+    std::int32_t ClassTextId(std::int32_t row) const;
+    std::int32_t ClassTextValue(std::int32_t id) const;
+    std::int32_t ClassTextValueWithTokens(std::int32_t id) const;
+    std::int32_t LoadingTextRef(std::int32_t row) const;
+    std::int32_t LoadingTextLastIndex() const;
+
+    // Rule name lists (rules_name_lists.cpp).
+    std::string& ClassTableName(Creature& creature, std::int32_t number, std::string& out) const;
+    std::string& NamedTableName(std::string_view name, std::int32_t number, std::string& out) const;
+    // A new list, or null when the table is missing or has no entry.
+    std::unique_ptr<RulesNameList> ClassNameList(Creature& creature, std::int32_t number) const;
+    std::unique_ptr<RulesNameList> NamedNameList(std::string_view name, std::int32_t number) const;
 
     // 0: one row; the cell at column (a creature score - 1) is added to a creature value
     TextTable ScoreBonusTableA;

@@ -184,6 +184,14 @@ std::int32_t TextTable::GetInt(platform::Point position) const {
     return ReadDecimal(GetCell(position));
 }
 
+std::int32_t TextTable::GetInt(std::string_view columnName, std::string_view rowName) const {
+    return ReadDecimal(Get(columnName, rowName));
+}
+
+std::int32_t TextTable::ReadInteger(std::string_view text) {
+    return ReadDecimal(text);
+}
+
 std::string& TextTable::GetDefault(std::string& out) const {
     out = defaultValue;
     return out;

@@ -68,6 +68,10 @@ public:
     // up to the first other character; 0 when there are none; a number
     // beyond the 32-bit range answers the nearest 32-bit value).
     std::int32_t GetInt(platform::Point position) const;
+    // Get read as an integer by the same rule.
+    std::int32_t GetInt(std::string_view columnName, std::string_view rowName) const;
+    // The rule by which cells are read as integers, for any text.
+    static std::int32_t ReadInteger(std::string_view text);
     std::string& GetDefault(std::string& out) const;
 
     // Where a text stands. With searchNames 1 the column names and the row

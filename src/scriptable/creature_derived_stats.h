@@ -2,12 +2,15 @@
 // A creature's derived statistics: the values computed from its record and
 // its effects, which the rules and the scripts read.
 //
-// PROVISIONAL: only the class levels. The other statistics come with the
-// scriptable objects.
+// PROVISIONAL: only the class levels, the kit word, the experience and the
+// scores, bonuses and text ids that the rule queries read. The other
+// statistics, and how they are computed, come with the scriptable objects.
 #include <array>
 #include <cstdint>
 
 namespace wf {
+
+class RulesTables;
 
 class CreatureDerivedStats {
 public:
@@ -18,8 +21,52 @@ public:
     // Writes the slot that GetClassLevel reads.
     void SetClassLevel(std::uint8_t classCode, std::uint8_t componentClass, std::uint8_t level);
 
+    // The experience that counts for one component class: all of it for a
+    // single class; half for each component of a two-component code, a third
+    // for codes 10 and 17; for a dual-class creature (first != second) all
+    // of it for `first` and, for `second`, the threshold of its present level
+    // in `rules` (so that it stays there).
+    std::uint32_t GetClassExperience(std::uint8_t classCode, std::uint8_t componentClass, std::uint8_t first,
+                                     std::uint8_t second, const RulesTables& rules) const;
+    // The level that stands for the creature as a whole.
+    // PROVISIONAL: the highest level over the components of the class code;
+    // the effective level of the scriptable objects replaces it.
+    std::uint8_t GetEffectiveLevel(std::uint8_t classCode) const;
+    // The level in class 1 (codes 1, 7, 10, 13, 14, 17) or in class 19
+    // (code 19); 0 for other codes.
+    std::uint8_t GetLevelForNineLevelTable(std::uint8_t classCode) const;
+    // The level in class 4 (codes 9, 10, 13, 15) or the code's own level
+    // (codes 4, 5, 20); 0 for other codes.
+    std::uint8_t GetLevelForNineLevelTableAlt(std::uint8_t classCode) const;
+    // The level in class 3 (codes 8, 14, 15, 17, 18), in class 11 (code 16)
+    // or the code's own level (codes 3, 11); 0 for other codes.
+    std::uint8_t GetLevelForSevenLevelTable(std::uint8_t classCode) const;
+    // The level in class 2 (codes 7, 8, 9, 10, 16, 17), in class 12 (code
+    // 18) or the code's own level (codes 2, 6, 12, 20); 0 for other codes.
+    std::uint8_t GetLevelForSevenLevelTableAlt(std::uint8_t classCode) const;
+
     // The first, second and third level slots; all 0 for a new character.
     std::array<std::uint16_t, 3> levels{};
+    // The kit word: 0x4000 for the plain class.
+    std::uint32_t kitWord = 0x4000;
+    // Read through GetClassExperience.
+    std::uint32_t experience = 0;
+    // Scores whose decimal texts key rule table rows.
+    std::int16_t countScore = 0;
+    std::int16_t skillScore = 0;
+    // The creature's own bonus per skill (skill numbering of the rules).
+    std::int32_t skillBonus2 = 0;
+    std::int32_t skillBonus4 = 0;
+    std::int32_t skillBonus3 = 0;
+    std::int32_t skillBonus1 = 0;
+    std::int32_t skillBonus5 = 0;
+    std::int32_t skillBonus6 = 0;
+    std::int32_t skillBonus7 = 0;
+    // The creature's own description text ids; -1 none.
+    std::int32_t descriptionIdB = -1;
+    std::int32_t descriptionIdA = -1;
+    // The row of LevelChanceTableA for this creature.
+    std::int16_t levelChanceRow = 0;
 };
 
 }  // namespace wf

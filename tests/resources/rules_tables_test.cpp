@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/time_units.h"
+#include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -858,7 +859,12 @@ TEST_F(RulesTablesTest, ClassKitTableMapping) {
         SCOPED_TRACE(testing::Message()
                      << "class " << int{mapping.classCode} << ", kit 0x" << std::hex << mapping.kitWord);
         const TextTable* expected = mapping.expected ? &(rules.get()->*mapping.expected) : nullptr;
+        SetReportsToStandardError(false);
+        const int assertionsBefore = GetAssertionCount();
         EXPECT_EQ(rules->GetClassKitTable(mapping.classCode, mapping.kitWord), expected);
+        // A code without a table is reported as an impossible state.
+        EXPECT_EQ(GetAssertionCount() - assertionsBefore, expected ? 0 : 1);
+        SetReportsToStandardError(true);
     }
 }
 
