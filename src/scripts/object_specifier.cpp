@@ -8,10 +8,10 @@
 
 namespace wf {
 
-const ObjectSpecifier ObjectSpecifier::Any{0, 0, 0, 0, 0, 0, 0, -1};
-const ObjectSpecifier ObjectSpecifier::Unset{255, 255, 255, 255, 255, 255, 255, -1};
-const ObjectSpecifier ObjectSpecifier::DefaultIdentity{127, 255, 255, 255,
-                                                       255, 255, 255, static_cast<std::int32_t>(0x80000000u)};
+constinit const ObjectSpecifier ObjectSpecifier::Any{0, 0, 0, 0, 0, 0, 0, -1};
+constinit const ObjectSpecifier ObjectSpecifier::Unset{255, 255, 255, 255, 255, 255, 255, -1};
+constinit const ObjectSpecifier ObjectSpecifier::DefaultIdentity{
+    127, 255, 255, 255, 255, 255, 255, static_cast<std::int32_t>(0x80000000u)};
 
 namespace {
 

@@ -29,9 +29,9 @@ public:
     // Every identity code 0, object id -1, no identifier codes, empty name:
     // equal to Any.
     ObjectSpecifier() = default;
-    ObjectSpecifier(std::uint8_t allegiance, std::uint8_t general, std::uint8_t race, std::uint8_t classCode,
-                    std::uint8_t subtypeCode, std::uint8_t categoryCode, std::uint8_t alignment,
-                    std::int32_t objectId)
+    constexpr ObjectSpecifier(std::uint8_t allegiance, std::uint8_t general, std::uint8_t race,
+                              std::uint8_t classCode, std::uint8_t subtypeCode, std::uint8_t categoryCode,
+                              std::uint8_t alignment, std::int32_t objectId)
         : allegiance(allegiance),
           general(general),
           race(race),
@@ -49,6 +49,8 @@ public:
                                                     const std::array<std::uint8_t, 5>& identifierCodes,
                                                     std::string_view name);
 
+    // The three statics are constant-initialized, so other static values
+    // may copy them.
     // The filter that every identity passes (all codes 0, id -1); the empty
     // value of actions and lists.
     static const ObjectSpecifier Any;

@@ -2,7 +2,8 @@
 
 namespace wf {
 
-const ScriptAction ScriptAction::Default{};
+// Constant-initialized, so other static values may copy it.
+constinit const ScriptAction ScriptAction::Default{};
 
 ScriptAction ScriptAction::ConstructWithTarget(std::int16_t opcode, const ObjectSpecifier& target,
                                                std::int32_t a, std::int32_t b, std::int32_t c) {

@@ -75,17 +75,16 @@ std::string NormaliseScriptLine(std::string_view line) {
     std::string result;
     result.reserve(line.size());
     char previous = ' ';
-    bool secondByte = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char byte = line[i];
-        if (doubleByte && !secondByte && IsLead(byte) && i + 1 < line.size()) {
-            // The lead byte is kept and its second byte goes through the
-            // ordinary steps; the previous byte stays as it was.
+        if (doubleByte && IsLead(byte) && i + 1 < line.size()) {
+            // The character is kept whole: its second byte is no byte of its
+            // own (dropping it would leave a broken character). The previous
+            // byte stays as it was.
             result.push_back(byte);
-            secondByte = true;
+            result.push_back(line[++i]);
             continue;
         }
-        secondByte = false;
         if (platform::IsAlphanumericChar(static_cast<std::uint8_t>(byte)) || IsKeptPunctuation(byte)) {
             result.push_back(byte);
         } else if (byte == '/') {

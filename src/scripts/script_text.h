@@ -41,9 +41,10 @@ std::string_view TextAfterChar(std::string_view text, char separator);
 // parses: letters and digits (of the current code page), the punctuation
 // ! " # ( ) * , - . [ ] _ and "/" kept, every other byte dropped (blanks too,
 // also inside quoted strings), and a comment from two consecutive "/" to the
-// end of the line cut off. While the double-byte flag is set a lead byte and
-// the byte after it are kept together; a lead byte that is the last byte of
-// the line has no byte after it and is judged as an ordinary byte.
+// end of the line cut off. While the double-byte flag is set a two-byte
+// character is kept whole (its second byte is not judged on its own); a lead
+// byte that is the last byte of the line has no byte after it and is judged
+// as an ordinary byte.
 std::string NormaliseScriptLine(std::string_view line);
 
 // The position of the first occurrence of `marker` in `text` that starts a
