@@ -6,11 +6,15 @@
 #include "engine/diagnostics.h"
 #include "platform/ascii_case.h"
 
+// The static values are built first among the dynamic initializers, before
+// any other static value that may copy them.
+#define WF_EARLY_STATIC __attribute__((init_priority(101)))
+
 namespace wf {
 
-constinit const ObjectSpecifier ObjectSpecifier::Any{0, 0, 0, 0, 0, 0, 0, -1};
-constinit const ObjectSpecifier ObjectSpecifier::Unset{255, 255, 255, 255, 255, 255, 255, -1};
-constinit const ObjectSpecifier ObjectSpecifier::DefaultIdentity{
+const ObjectSpecifier ObjectSpecifier::Any WF_EARLY_STATIC{0, 0, 0, 0, 0, 0, 0, -1};
+const ObjectSpecifier ObjectSpecifier::Unset WF_EARLY_STATIC{255, 255, 255, 255, 255, 255, 255, -1};
+const ObjectSpecifier ObjectSpecifier::DefaultIdentity WF_EARLY_STATIC{
     127, 255, 255, 255, 255, 255, 255, static_cast<std::int32_t>(0x80000000u)};
 
 namespace {

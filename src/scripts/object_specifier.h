@@ -49,8 +49,8 @@ public:
                                                     const std::array<std::uint8_t, 5>& identifierCodes,
                                                     std::string_view name);
 
-    // The three statics are constant-initialized, so other static values
-    // may copy them.
+    // The three statics are built before other static values, which may
+    // copy them.
     // The filter that every identity passes (all codes 0, id -1); the empty
     // value of actions and lists.
     static const ObjectSpecifier Any;

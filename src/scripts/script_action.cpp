@@ -1,9 +1,12 @@
 #include "scripts/script_action.h"
 
+// The static values are built first among the dynamic initializers, before
+// any other static value that may copy them.
+#define WF_EARLY_STATIC __attribute__((init_priority(101)))
+
 namespace wf {
 
-// Constant-initialized, so other static values may copy it.
-constinit const ScriptAction ScriptAction::Default{};
+const ScriptAction ScriptAction::Default WF_EARLY_STATIC{};
 
 ScriptAction ScriptAction::ConstructWithTarget(std::int16_t opcode, const ObjectSpecifier& target,
                                                std::int32_t a, std::int32_t b, std::int32_t c) {
