@@ -29,9 +29,10 @@ inline void UseScriptIdentifierLists() {
                 std::filesystem::remove_all(made, ignored);
             });
             for (const test::IdentifierListText& list : test::ScriptIdentifierListTexts()) {
-                std::ofstream out(std::filesystem::path(folder) /
-                                      (list.name + "." + std::string(GetExtension(ResourceType::IdentifierList))),
-                                  std::ios::binary);
+                std::ofstream out(
+                    std::filesystem::path(folder) /
+                        (list.name + "." + std::string(GetExtension(ResourceType::IdentifierList))),
+                    std::ios::binary);
                 out << list.text;
             }
             created->AddFolder(folder, 0);

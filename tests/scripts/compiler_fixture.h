@@ -33,7 +33,8 @@ protected:
             const std::size_t end = text.find('\n', start);
             const std::string line = text.substr(start, end - start);
             const std::size_t at = line.rfind(ErrorLineSeparator);
-            lines.push_back(at == std::string::npos ? -1 : std::stoi(line.substr(at + ErrorLineSeparator.size())));
+            lines.push_back(at == std::string::npos ? -1
+                                                    : std::stoi(line.substr(at + ErrorLineSeparator.size())));
             if (end == std::string::npos) {
                 break;
             }

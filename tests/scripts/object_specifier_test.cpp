@@ -71,10 +71,10 @@ const MatchCase MatchCases[] = {
     // Rule 1: an Unset identity matches only the same codes and id.
     {"unset by unset", ObjectSpecifier::Unset, ObjectSpecifier::Unset, false, false, false, true},
     {"unset by any", ObjectSpecifier::Unset, ObjectSpecifier::Any, true, false, false, false},
-    {"unset by unset codes, other id", ObjectSpecifier::Unset, WithId(ObjectSpecifier::Unset, 5), false, false,
-     false, false},
-    {"unset ignores names", ObjectSpecifier::Unset, WithName(ObjectSpecifier::Unset, "X"), false, false, false,
-     true},
+    {"unset by unset codes, other id", ObjectSpecifier::Unset, WithId(ObjectSpecifier::Unset, 5), false,
+     false, false, false},
+    {"unset ignores names", ObjectSpecifier::Unset, WithName(ObjectSpecifier::Unset, "X"), false, false,
+     false, true},
     // Rules 2 and 3: the default identity.
     {"default identity by any", DefaultCodes, ObjectSpecifier::Any, false, false, false, false},
     {"default identity by any, matched", DefaultCodes, ObjectSpecifier::Any, true, false, false, true},
@@ -131,14 +131,18 @@ const MatchCase MatchCases[] = {
     {"category equal", Plain, Spec(0, 0, 0, 0, 0, 6), false, false, false, true},
     {"category other", Plain, Spec(0, 0, 0, 0, 0, 7), false, false, false, false},
     // Rule 8: alignment nibbles.
-    {"0x20 takes 0x21", Spec(0, 0, 0, 0, 0, 0, 0x21), Spec(0, 0, 0, 0, 0, 0, 0x20), false, false, false, true},
-    {"0x20 takes 0x23", Spec(0, 0, 0, 0, 0, 0, 0x23), Spec(0, 0, 0, 0, 0, 0, 0x20), false, false, false, true},
-    {"0x20 refuses 0x12", Spec(0, 0, 0, 0, 0, 0, 0x12), Spec(0, 0, 0, 0, 0, 0, 0x20), false, false, false, false},
+    {"0x20 takes 0x21", Spec(0, 0, 0, 0, 0, 0, 0x21), Spec(0, 0, 0, 0, 0, 0, 0x20), false, false, false,
+     true},
+    {"0x20 takes 0x23", Spec(0, 0, 0, 0, 0, 0, 0x23), Spec(0, 0, 0, 0, 0, 0, 0x20), false, false, false,
+     true},
+    {"0x20 refuses 0x12", Spec(0, 0, 0, 0, 0, 0, 0x12), Spec(0, 0, 0, 0, 0, 0, 0x20), false, false, false,
+     false},
     {"2 takes 0x32", Spec(0, 0, 0, 0, 0, 0, 0x32), Spec(0, 0, 0, 0, 0, 0, 2), false, false, false, true},
     {"2 refuses 0x21", Spec(0, 0, 0, 0, 0, 0, 0x21), Spec(0, 0, 0, 0, 0, 0, 2), false, false, false, false},
-    {"0x40 is no nibble code", Spec(0, 0, 0, 0, 0, 0, 0x41), Spec(0, 0, 0, 0, 0, 0, 0x40), false, false, false,
-     false},
-    {"alignment equal", Spec(0, 0, 0, 0, 0, 0, 0x41), Spec(0, 0, 0, 0, 0, 0, 0x41), false, false, false, true},
+    {"0x40 is no nibble code", Spec(0, 0, 0, 0, 0, 0, 0x41), Spec(0, 0, 0, 0, 0, 0, 0x40), false, false,
+     false, false},
+    {"alignment equal", Spec(0, 0, 0, 0, 0, 0, 0x41), Spec(0, 0, 0, 0, 0, 0, 0x41), false, false, false,
+     true},
     // Rule 9: object ids, forgiven between equal names.
     {"same id", WithId(Plain, 9), WithId(ObjectSpecifier::Any, 9), false, false, false, true},
     {"other id, both unnamed", WithId(Plain, 9), WithId(ObjectSpecifier::Any, 8), false, false, false, true},
@@ -149,10 +153,12 @@ const MatchCase MatchCases[] = {
     {"other id, names differ by a space", WithName(WithId(Plain, 9), "GUARD1"),
      WithName(WithId(ObjectSpecifier::Any, 8), "Guard 1"), false, false, false, false},
     // Rule 10: names without spaces, letter case ignored.
-    {"name with space and case", WithName(Plain, "GUARD1"), WithName(ObjectSpecifier::Any, "Guard 1"), false, false,
-     false, true},
-    {"name other", WithName(Plain, "GUARD2"), WithName(ObjectSpecifier::Any, "Guard 1"), false, false, false, false},
-    {"named filter, unnamed identity", Plain, WithName(ObjectSpecifier::Any, "X"), false, false, false, false},
+    {"name with space and case", WithName(Plain, "GUARD1"), WithName(ObjectSpecifier::Any, "Guard 1"), false,
+     false, false, true},
+    {"name other", WithName(Plain, "GUARD2"), WithName(ObjectSpecifier::Any, "Guard 1"), false, false, false,
+     false},
+    {"named filter, unnamed identity", Plain, WithName(ObjectSpecifier::Any, "X"), false, false, false,
+     false},
     {"unnamed filter, named identity", WithName(Plain, "X"), ObjectSpecifier::Any, false, false, false, true},
 };
 
@@ -217,7 +223,8 @@ protected:
     // No read of the draw thread class is left counted.
     void ExpectNoCountedReads(std::int32_t id) {
         ObjectSlotCounts counts;
-        ASSERT_TRUE(app_.GetWorld().objectTable.GetSlotCounts(static_cast<std::int16_t>((id >> 16) & 0x7FFF), counts));
+        ASSERT_TRUE(app_.GetWorld().objectTable.GetSlotCounts(static_cast<std::int16_t>((id >> 16) & 0x7FFF),
+                                                              counts));
         EXPECT_EQ(counts.readCounts[1], 0);
         EXPECT_EQ(counts.writeCounts[0], 0);
     }
@@ -233,9 +240,9 @@ TEST_F(WorldObjectsTest, ClassPairFollowsTheOriginFlags) {
         std::uint8_t first;
         std::uint8_t second;
     } cases[] = {
-        {7, 0x8, 1, 2},    {7, 0x10, 2, 1},   {7, 0x18, 1, 2},   {7, 0, 7, 7},      {8, 0x8, 3, 2},
-        {8, 0x20, 2, 3},   {9, 0x8, 4, 2},    {9, 0x40, 2, 4},   {13, 0x10, 4, 1},  {13, 0x40, 1, 4},
-        {14, 0x20, 1, 3},  {14, 0x10, 3, 1},  {15, 0x20, 4, 3},  {15, 0x40, 3, 4},  {16, 0x8, 11, 2},
+        {7, 0x8, 1, 2},    {7, 0x10, 2, 1},   {7, 0x18, 1, 2},    {7, 0, 7, 7},      {8, 0x8, 3, 2},
+        {8, 0x20, 2, 3},   {9, 0x8, 4, 2},    {9, 0x40, 2, 4},    {13, 0x10, 4, 1},  {13, 0x40, 1, 4},
+        {14, 0x20, 1, 3},  {14, 0x10, 3, 1},  {15, 0x20, 4, 3},   {15, 0x40, 3, 4},  {16, 0x8, 11, 2},
         {16, 0x80, 2, 11}, {18, 0x20, 12, 3}, {18, 0x100, 3, 12}, {18, 0x8, 18, 18}, {10, 0x1F8, 10, 10},
         {2, 0x8, 2, 2},
     };
@@ -263,9 +270,9 @@ TEST_F(WorldObjectsTest, HasClassFromTheClassCode) {
         std::uint8_t classCode;
         std::vector<int> counts;
     } cases[] = {
-        {1, {1}},     {6, {6}},     {11, {11}},   {19, {19}},       {20, {20}},       {7, {1, 2}},
-        {8, {2, 3}},  {9, {2, 4}},  {10, {1, 2, 4}}, {13, {1, 4}},  {14, {1, 3}},     {15, {3, 4}},
-        {16, {2, 11}}, {17, {1, 2, 3}}, {18, {3, 12}}, {0, {}},     {21, {}},
+        {1, {1}},      {6, {6}},        {11, {11}},      {19, {19}},   {20, {20}},   {7, {1, 2}},
+        {8, {2, 3}},   {9, {2, 4}},     {10, {1, 2, 4}}, {13, {1, 4}}, {14, {1, 3}}, {15, {3, 4}},
+        {16, {2, 11}}, {17, {1, 2, 3}}, {18, {3, 12}},   {0, {}},      {21, {}},
     };
     for (const auto& c : cases) {
         Creature* creature = AddCreature(Spec(5, 0, 0, c.classCode));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler_fixture.h"
+#include "support/code_page_scope.h"
 #include "support/script_identifier_lists.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
@@ -47,11 +48,7 @@ const StateCase StateCases[] = {
      {},
      0},
     {"no response lines", {"IF", "THEN", "END"}, 1, {}, 0},
-    {"block closer in the trigger section",
-     {"IF", "True()", "END", "THEN", "RESPONSE #1", "END"},
-     1,
-     {3},
-     0},
+    {"block closer in the trigger section", {"IF", "True()", "END", "THEN", "RESPONSE #1", "END"}, 1, {3}, 0},
     {"response section outside a trigger section",
      {"THEN", "IF", "True()", "", "NEUTRAL", "RESPONSE #1", "END"},
      0,
@@ -59,7 +56,11 @@ const StateCase StateCases[] = {
      -1},
     {"block opener inside a block", {"IF", "IF", "THEN", "IF", "END"}, 1, {2, 4}, 0},
     {"lines outside a block", {"Wait()", "RESPONSE #1", "END", "IF", "THEN", "END"}, 1, {1, 2, 3}, 0},
-    {"action line before the first response", {"IF", "THEN", "Wait()", "RESPONSE #1", "Wait()", "END"}, 1, {3}, 0},
+    {"action line before the first response",
+     {"IF", "THEN", "Wait()", "RESPONSE #1", "Wait()", "END"},
+     1,
+     {3},
+     0},
     {"unclosed block", {"IF", "True()", "THEN", "RESPONSE #1", "Wait()"}, 0, {}, 2},
     {"errors of lines carry their numbers",
      {"IF", "Unknown()", "THEN", "RESPONSE #1", "Dance()", "Wait()", "END"},
@@ -113,6 +114,21 @@ TEST_F(CompilerTest, EachCompileStartsAfresh) {
     compiler_->CompileText("IF\rTHEN\rEND");
     EXPECT_EQ(compiler_->GetLineNumber(), 1);
     EXPECT_EQ(ErrorLines(), (std::vector<int>{1}));
+}
+
+TEST_F(CompilerTest, TwoByteCharactersStayWholeInLinesAndStrings) {
+    test::CodePageScope scope(932, true);
+    // A newline byte after a lead byte is that character's second byte.
+    compiler_->CompileText("AreaCheck(\"\x82\n\")\nAreaCheck(\"\x82\xA0 \")");
+    EXPECT_EQ(compiler_->GetLineNumber(), 2);
+    compiler_->CompileTriggers("AreaCheck(\"\x82\xA0\x83\x22\")");
+    ASSERT_EQ(compiler_->GetTriggerList()->GetCount(), 1u);
+    // The quote that is a second byte still ends the string: strings are cut
+    // at plain bytes.
+    EXPECT_EQ(compiler_->GetTriggerList()->GetAt(0).firstString, "\x82\xA0\x83");
+    SetDoubleByteText(false);
+    compiler_->CompileText("AreaCheck(\"\x82\n\")");
+    EXPECT_EQ(compiler_->GetLineNumber(), 2);
 }
 
 TEST_F(CompilerTest, PartialCompiles) {
@@ -264,8 +280,14 @@ TEST_F(CompilerTest, ParseValue) {
         const char* list;
         std::int32_t value;
     } cases[] = {
-        {"12", "MOOD", 12},  {"angry", "MOOD", 2},   {"FURIOUS", "MOOD", 2}, {"-3", "MOOD", -3},
-        {"", "MOOD", 0},     {"CALM", "", 0},        {"7x", "", 7},          {"CALM", "NOLIST", 0},
+        {"12", "MOOD", 12},
+        {"angry", "MOOD", 2},
+        {"FURIOUS", "MOOD", 2},
+        {"-3", "MOOD", -3},
+        {"", "MOOD", 0},
+        {"CALM", "", 0},
+        {"7x", "", 7},
+        {"CALM", "NOLIST", 0},
         {"north", "DIRECTIONS", 8},  // the list name is cut to eight characters
     };
     resources_.Write("DIRECTIO", 1008, "IDS\n8 NORTH");
@@ -281,9 +303,15 @@ TEST_F(CompilerTest, ParsePoint) {
         platform::Point point;
         std::size_t errors;
     } cases[] = {
-        {"[100.-20]", {100, -20}, 0}, {"[70000.1]", {4464, 1}, 0}, {"(5.6)", {5, 6}, 0},
-        {"[100]", {0, 0}, 1},         {"[", {0, 0}, 1},             {"", {0, 0}, 1},
-        {"[.5]", {0, 0}, 1},          {"[5.]", {0, 0}, 1},          {"[-32769.65536]", {32767, 0}, 0},
+        {"[100.-20]", {100, -20}, 0},
+        {"[70000.1]", {4464, 1}, 0},
+        {"(5.6)", {5, 6}, 0},
+        {"[100]", {0, 0}, 1},
+        {"[", {0, 0}, 1},
+        {"", {0, 0}, 1},
+        {"[.5]", {0, 0}, 1},
+        {"[5.]", {0, 0}, 1},
+        {"[-32769.65536]", {32767, 0}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -295,9 +323,8 @@ TEST_F(CompilerTest, ParsePoint) {
 
 TEST_F(CompilerTest, ParseObject) {
     const auto codes = [](std::uint8_t a, std::uint8_t g, std::uint8_t r, std::uint8_t c, std::uint8_t s,
-                          std::uint8_t cat, std::uint8_t al) {
-        return ObjectSpecifier(a, g, r, c, s, cat, al, -1);
-    };
+                          std::uint8_t cat,
+                          std::uint8_t al) { return ObjectSpecifier(a, g, r, c, s, cat, al, -1); };
     const auto withIds = [](ObjectSpecifier s, std::array<std::uint8_t, 5> ids) {
         s.identifiers = ids;
         return s;
@@ -329,8 +356,8 @@ TEST_F(CompilerTest, ParseObject) {
         {"NearestEnemyOf()", withIds(ObjectSpecifier::Any, {12}), 0},
         {"LastAttackerOf(\"Bob\")", withIds(named("Bob"), {10}), 0},
         {"LastAttackerOf([ENEMY])", withIds(codes(255, 0, 0, 0, 0, 0, 0), {10}), 0},
-        {"Player1(Player2(Player3(Myself(FirstSlot(SixthSlot)))))", withIds(ObjectSpecifier::Any, {75, 70, 1, 23, 22}),
-         1},
+        {"Player1(Player2(Player3(Myself(FirstSlot(SixthSlot)))))",
+         withIds(ObjectSpecifier::Any, {75, 70, 1, 23, 22}), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -467,7 +494,10 @@ TEST_F(CompilerTest, ActionLinesByClass) {
         return s;
     };
     const ActionCase cases[] = {
-        {"MoveToPoint([10.20])", 0, [](ScriptAction& a) { a.point = {10, 20}; }},
+        {"MoveToPoint([10.20])", 0,
+         [](ScriptAction& a) {
+             a.point = {10, 20};
+         }},
         {"MoveToPoint()", 1, [](ScriptAction&) {}},
         {"JumpToPoint([1.2],NORTH)", 0,
          [](ScriptAction& a) {
@@ -488,7 +518,10 @@ TEST_F(CompilerTest, ActionLinesByClass) {
              a.firstInt = 5;
              a.secondObject = ids({1});
          }},
-        {"Attack(NearestEnemyOf(Myself))", 0, [&](ScriptAction& a) { a.firstObject = ids({1, 12}); }},
+        {"Attack(NearestEnemyOf(Myself))", 0,
+         [&](ScriptAction& a) {
+             a.firstObject = ids({1, 12});
+         }},
         {"Attack()", 0, [](ScriptAction&) {}},
         {"Wait()", 0, [](ScriptAction&) {}},
         {"Wait(5)", 0, [](ScriptAction&) {}},

@@ -4,8 +4,8 @@
 
 #include "compiler_fixture.h"
 #include "scripts/compiled_script_format.h"
-#include "scripts/script_text.h"
 #include "scripts/script_compiler.h"
+#include "scripts/script_text.h"
 
 namespace wf {
 namespace {
@@ -63,10 +63,11 @@ TEST_F(PrinterTest, ScriptLayout) {
     ASSERT_EQ(compiler_->GetErrorText(), "");
     compiler_->ClearOutput();
     compiler_->PrintScript(*compiler_->GetScript());
-    EXPECT_EQ(compiler_->GetOutputText(),
-              "IF\nTHEN\n    RESPONSE #-5\nEND\n\n"
-              "IF\n    !True()\n    See([ENEMY.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT])\n"
-              "THEN\nEND\n\n");
+    EXPECT_EQ(
+        compiler_->GetOutputText(),
+        "IF\nTHEN\n    RESPONSE #-5\nEND\n\n"
+        "IF\n    !True()\n    See([ENEMY.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT])\n"
+        "THEN\nEND\n\n");
 }
 
 TEST_F(PrinterTest, ActionArguments) {
@@ -93,8 +94,9 @@ TEST_F(PrinterTest, ActionArguments) {
     give.firstObject.name = " Bob ";
     give.firstInt = 5;
     give.secondObject = Codes(2);
-    EXPECT_EQ(PrintAction(give),
-              "        GiveGold(\"Bob\",5,[PC.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT])\n");
+    EXPECT_EQ(
+        PrintAction(give),
+        "        GiveGold(\"Bob\",5,[PC.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT])\n");
 
     ScriptAction three = Action(221);
     three.firstString = "t";
@@ -145,7 +147,8 @@ TEST_F(PrinterTest, ObjectForms) {
     EXPECT_EQ(PrintObject(ObjectSpecifier::Any), "");
     EXPECT_EQ(PrintObject(Codes(30)), "");
     EXPECT_EQ(PrintObject(Codes(126)), "");
-    EXPECT_EQ(PrintObject(Codes(31)), "[NOTGOOD.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT]");
+    EXPECT_EQ(PrintObject(Codes(31)),
+              "[NOTGOOD.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT]");
     EXPECT_EQ(PrintObject(Codes(77)), "[77.ANYTHING.ANYRACE.ANYCLASS.ANYSUBTYPE.ANYCATEGORY.ANYALIGNMENT]");
     EXPECT_EQ(PrintObject(named("Guard", 200)), "\"Guard\"");
     EXPECT_EQ(PrintObject(Codes(0, {1, 12})), "NearestEnemyOf(Myself())");
@@ -174,7 +177,8 @@ TEST_F(PrinterTest, CompiledTextLayout) {
     const std::string compiled = compiler_->GetScript()->SaveToText();
     compiler_->PrintCompiledScript(compiled);
     EXPECT_EQ(compiler_->GetOutputText(),
-              "IF\nTHEN\n    RESPONSE #7 \n\n        GiveGold(Player1(),50,[2.0.0.0.0.0.0])\n        Wait()\nEND\n\n"
+              "IF\nTHEN\n    RESPONSE #7 \n\n        GiveGold(Player1(),50,[2.0.0.0.0.0.0])\n        "
+              "Wait()\nEND\n\n"
               "IF\n    !Attacked(Myself(),2)\nTHEN\n    RESPONSE #3 \n\n        Wait()\nEND\n\n");
 
     // A response without actions that is as long as a marker: an empty

@@ -17,7 +17,8 @@ ScriptResourceScope::~ScriptResourceScope() {
     SetActiveResourceManager(previous_);
 }
 
-std::filesystem::path ScriptResourceScope::Write(std::string_view name, std::uint16_t type, std::string_view text) {
+std::filesystem::path ScriptResourceScope::Write(std::string_view name, std::uint16_t type,
+                                                 std::string_view text) {
     std::filesystem::path path = folder_.Write(name, type, text);
     Refresh();
     return path;
