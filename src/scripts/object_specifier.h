@@ -11,9 +11,9 @@
 // every allegiance from 31 on, 199 for every one up to 199 and 198 for both
 // sides but not the neutral ones.
 //
-// The stored record of the original layout is 20 bytes (the name is a
-// reference to a shared string there); here the name is an owned string and
-// the compiled-text format (WriteToText / Parse) is what is stored.
+// As a packed record it is 20 bytes with the name held as a reference to a
+// shared string; here the name is an owned string, and what is stored is the
+// compiled-text form (WriteToText / Parse).
 #include <array>
 #include <cstdint>
 #include <string>
