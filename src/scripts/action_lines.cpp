@@ -2,35 +2,18 @@
 // text) into one action.
 #include <algorithm>
 
+#include "scripts/line_pieces.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {
 
+using script_pieces::After;
+using script_pieces::Before;
+using script_pieces::DropFirst;
+using script_pieces::DropLast;
+using script_pieces::QuotedText;
+
 namespace {
-
-std::string_view Before(std::string_view text, char c) {
-    const std::size_t position = text.find(c);
-    return position == std::string_view::npos ? text : text.substr(0, position);
-}
-
-std::string_view After(std::string_view text, char c) {
-    const std::size_t position = text.find(c);
-    return position == std::string_view::npos ? std::string_view() : text.substr(position + 1);
-}
-
-std::string_view DropFirst(std::string_view text) {
-    return text.empty() ? text : text.substr(1);
-}
-
-std::string_view DropLast(std::string_view text) {
-    return text.empty() ? text : text.substr(0, text.size() - 1);
-}
-
-// A quoted string argument: the text after its first character up to the
-// next double quote.
-std::string QuotedText(std::string_view piece) {
-    return std::string(Before(DropFirst(piece), '"'));
-}
 
 // The text after the next occurrence of the character; empty when none.
 void SkipPast(std::string_view& text, char c) {

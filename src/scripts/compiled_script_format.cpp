@@ -6,10 +6,13 @@
 #include "engine/resource_types.h"
 #include "resources/resource_holder.h"
 #include "scripts/byte_file.h"
+#include "scripts/line_pieces.h"
 #include "scripts/script.h"
 #include "scripts/script_text.h"
 
 namespace wf {
+
+using script_pieces::TakeQuoted;
 
 namespace {
 
@@ -49,22 +52,6 @@ void ReadNumbers(std::string_view text, int count, Store store) {
         }
         store(i, value);
     }
-}
-
-// The text between the next two quotation marks; the text then starts after
-// the second. Empty (and the text unchanged) when there are not two.
-std::string_view TakeQuoted(std::string_view& text) {
-    const std::size_t open = text.find('"');
-    if (open == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) {
-        return {};
-    }
-    const std::string_view quoted = text.substr(open + 1, close - open - 1);
-    text.remove_prefix(close + 1);
-    return quoted;
 }
 
 std::string_view OpeningNumbers(std::string_view text) {

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "scripts/compiled_script_format.h"
+#include "scripts/line_pieces.h"
 #include "scripts/script_compiler.h"
 #include "scripts/script_text.h"
 
 namespace wf {
+
+using script_pieces::TakeQuoted;
 
 namespace {
 
@@ -36,20 +39,6 @@ std::size_t ReadNumbersInto(std::string_view text, std::int32_t (&values)[N]) {
         ++read;
     }
     return position;
-}
-
-std::string_view TakeQuotedText(std::string_view& text) {
-    const std::size_t open = text.find('"');
-    if (open == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) {
-        return {};
-    }
-    const std::string_view quoted = text.substr(open + 1, close - open - 1);
-    text.remove_prefix(close + 1);
-    return quoted;
 }
 
 std::string Quoted(std::string_view text) {
@@ -117,8 +106,8 @@ void ScriptCompiler::PrintCompiledTrigger(std::string_view text) {
     std::int32_t numbers[5] = {};
     const std::size_t afterNumbers = ReadNumbersInto(numbersText, numbers);
     numbersText.remove_prefix(afterNumbers);
-    const std::string_view firstString = TakeQuotedText(numbersText);
-    const std::string_view secondString = TakeQuotedText(numbersText);
+    const std::string_view firstString = TakeQuoted(numbersText);
+    const std::string_view secondString = TakeQuoted(numbersText);
     const std::string_view objectText = TakeSection(text, ObjectMarker);
 
     const std::string declaration = EntryTextByValue(triggerNames, static_cast<std::int16_t>(numbers[0]));
@@ -141,8 +130,8 @@ void ScriptCompiler::PrintCompiledAction(std::string_view text) {
     // firstInt, x, y, secondInt, thirdInt
     std::int32_t numbers[5] = {};
     text.remove_prefix(ReadNumbersInto(text, numbers));
-    const std::string_view firstString = TakeQuotedText(text);
-    const std::string_view secondString = TakeQuotedText(text);
+    const std::string_view firstString = TakeQuoted(text);
+    const std::string_view secondString = TakeQuoted(text);
 
     const std::string declaration = EntryTextByValue(actionNames, static_cast<std::int16_t>(opcode[0]));
     AppendOutput(ActionLineLead);
@@ -227,7 +216,7 @@ void ScriptCompiler::PrintCompiledObject(std::string_view text) {
     std::int32_t numbers[12] = {};
     const std::size_t afterNumbers = ReadNumbersInto(text, numbers);
     std::string_view rest = text.substr(afterNumbers);
-    const std::string_view name = TakeQuotedText(rest);
+    const std::string_view name = TakeQuoted(rest);
 
     std::string innermost;
     if (!name.empty()) {

@@ -5,10 +5,7 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "platform/ascii_case.h"
-
-// The static values are built first among the dynamic initializers, before
-// any other static value that may copy them.
-#define WF_EARLY_STATIC __attribute__((init_priority(101)))
+#include "scripts/early_static.h"
 
 namespace wf {
 

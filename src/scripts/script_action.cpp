@@ -1,8 +1,6 @@
 #include "scripts/script_action.h"
 
-// The static values are built first among the dynamic initializers, before
-// any other static value that may copy them.
-#define WF_EARLY_STATIC __attribute__((init_priority(101)))
+#include "scripts/early_static.h"
 
 namespace wf {
 

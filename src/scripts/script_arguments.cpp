@@ -5,40 +5,18 @@
 #include <vector>
 
 #include "engine/resource_name.h"
+#include "scripts/line_pieces.h"
 #include "scripts/script_compiler.h"
 #include "scripts/script_text.h"
 
 namespace wf {
 
+using script_pieces::After;
+using script_pieces::Before;
+using script_pieces::DropLast;
+using script_pieces::Trim;
+
 namespace {
-
-std::string_view Before(std::string_view text, char c) {
-    const std::size_t position = text.find(c);
-    return position == std::string_view::npos ? text : text.substr(0, position);
-}
-
-std::string_view After(std::string_view text, char c) {
-    const std::size_t position = text.find(c);
-    return position == std::string_view::npos ? std::string_view() : text.substr(position + 1);
-}
-
-bool IsWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhiteSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsWhiteSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view DropLast(std::string_view text) {
-    return text.empty() ? text : text.substr(0, text.size() - 1);
-}
 
 struct SignatureRow {
     std::string_view kinds;

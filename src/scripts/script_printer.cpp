@@ -4,9 +4,12 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resource_name.h"
+#include "scripts/line_pieces.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {
+
+using script_pieces::Trim;
 
 namespace {
 
@@ -33,16 +36,6 @@ constexpr std::string_view BracketOpener = "[";
 constexpr std::string_view FieldSeparator = ".";
 constexpr std::string_view BracketCloser = "]";
 constexpr std::string_view UnsupportedTrigger = "the printer has no argument rule for this trigger";
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::string PointText(const platform::Point& point) {
     return "[" + std::to_string(point.x) + "." + std::to_string(point.y) + "]";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,40 @@ TEST(ObjectSpecifierMatchTest, FollowsEveryRule) {
     for (const MatchCase& c : MatchCases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.identity.Match(c.filter, c.matchDefault, c.excludeDefault, c.lenient), c.expected);
+    }
+}
+
+// A class group filter takes every class code whose creature counts as the
+// group's single class (its components), and the variants 19 and 20 of
+// classes 1 and 2.
+TEST(ObjectSpecifierMatchTest, ClassGroupsTakeEveryCodeThatIncludesTheirClass) {
+    const std::vector<std::vector<int>> components = {
+        {},   {1},  {2},    {3},    {4},    {5},     {6},       {1, 2},  {2, 3}, {2, 4}, {1, 2, 4},
+        {11}, {12}, {1, 4}, {1, 3}, {3, 4}, {2, 11}, {1, 2, 3}, {3, 12}, {1},    {2}};
+    const struct {
+        std::uint8_t filter;
+        int singleClass;
+    } groups[] = {{202, 1}, {203, 2}, {204, 3}, {205, 4}, {206, 5}, {207, 6}, {208, 11}, {209, 12}};
+    for (const auto& group : groups) {
+        for (int code = 1; code <= 20; ++code) {
+            SCOPED_TRACE(std::to_string(group.filter) + " against class " + std::to_string(code));
+            const auto& parts = components[static_cast<std::size_t>(code)];
+            const bool expected = std::find(parts.begin(), parts.end(), group.singleClass) != parts.end();
+            EXPECT_EQ(Spec(0, 0, 0, static_cast<std::uint8_t>(code))
+                          .Match(Spec(0, 0, 0, group.filter), false, false, false),
+                      expected);
+        }
+    }
+}
+
+// An allegiance of 253 passes, under the lenient rule, the filters that take
+// in a side or a range, and no other.
+TEST(ObjectSpecifierMatchTest, LenientAllegianceOf253) {
+    for (int filter = 0; filter <= 255; ++filter) {
+        SCOPED_TRACE(filter);
+        const bool expected = filter == 0 || filter == 253 || filter == 126 || filter == 2 || filter == 30 ||
+                              filter == 200 || filter == 31 || filter == 199;
+        EXPECT_EQ(Spec(253).Match(Spec(static_cast<std::uint8_t>(filter)), false, false, true), expected);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler_fixture.h"
@@ -16,15 +17,6 @@ namespace wf {
 namespace {
 
 using test::CompilerTest;
-
-std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\n") {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += end;
-    }
-    return text;
-}
 
 struct StateCase {
     const char* what;
@@ -71,15 +63,26 @@ const StateCase StateCases[] = {
 
 TEST_F(CompilerTest, LineStateMachine) {
     for (const StateCase& c : StateCases) {
-        for (const std::string_view end : {"\n", "\r\n"}) {
-            SCOPED_TRACE(std::string(c.what) + (end.size() == 2 ? " (CRLF)" : " (LF)"));
-            compiler_->CompileText(Lines(c.lines, end));
+        // Only a newline ends a source line: a carriage return before it is
+        // dropped by the normaliser.
+        for (const auto& [end, finalEnd] :
+             {std::pair{test::LineEnd::LF, true}, std::pair{test::LineEnd::CRLF, false}}) {
+            SCOPED_TRACE(std::string(c.what) + " (" + test::LineEndName(end) + ")");
+            compiler_->CompileText(test::JoinLines(c.lines, end, finalEnd));
             EXPECT_EQ(compiler_->GetScript()->GetBlockCount(), c.blocks);
             EXPECT_EQ(ErrorLines(), c.errorLines) << compiler_->GetErrorText();
             EXPECT_EQ(compiler_->GetState(), c.finalState);
             EXPECT_EQ(compiler_->GetLineNumber(), static_cast<std::int32_t>(c.lines.size()));
         }
     }
+    // Carriage returns alone end no line: the text is one line, outside a
+    // block. An empty text is no line at all.
+    compiler_->CompileText(test::JoinLines({"IF", "THEN", "END"}, test::LineEnd::CR));
+    EXPECT_EQ(compiler_->GetScript()->GetBlockCount(), 0u);
+    EXPECT_EQ(ErrorLines(), (std::vector<int>{1}));
+    compiler_->CompileText("");
+    EXPECT_EQ(compiler_->GetLineNumber(), 0);
+    EXPECT_EQ(compiler_->GetErrorText(), "");
 }
 
 TEST_F(CompilerTest, BlocksResponsesAndWeights) {
