@@ -75,4 +75,14 @@ std::int32_t World::GetCurrentSection() {
     return entry != nullptr ? entry->value : 0;
 }
 
+std::int32_t World::GetCharacterInSlotNoCheck(std::int16_t slot) const {
+    return slot >= 0 && slot < 6 ? characterSlots[slot] : NoObjectId;
+}
+
+std::int32_t World::ResolvePartyIdentifier(std::int16_t) {
+    ReportWarning(__LINE__, __FILE__, "World::ResolvePartyIdentifier",
+                  "the party's statistics are not available yet");
+    return NoObjectId;
+}
+
 }  // namespace wf

@@ -105,6 +105,23 @@ public:
     // of the default difficulty level (2).
     std::int32_t difficultyModifier = -25;
     std::int32_t sessionDifficultyModifier = -25;
+
+    // The table from object script names to object ids that a named object
+    // specifier is looked up in when the acting object's area does not know
+    // the name.
+    VariableTable& GetObjectNames() { return objectNames; }
+    // The object id held in character slot 0..5; NoObjectId for any other
+    // slot or an empty one.
+    // PROVISIONAL: the slots are only the ids stored in characterSlots; the
+    // party and its character slots come with the world.
+    std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;
+    // The party member that the selector's criterion (1..7) chooses.
+    // PROVISIONAL: without the party's statistics no member can be chosen:
+    // NoObjectId, reported.
+    std::int32_t ResolvePartyIdentifier(std::int16_t selector);
+
+    VariableTable objectNames{512};
+    std::int32_t characterSlots[6] = {NoObjectId, NoObjectId, NoObjectId, NoObjectId, NoObjectId, NoObjectId};
 };
 
 // The name of the game-wide variable that holds the current section.

@@ -1,0 +1,389 @@
+// Resolution of object specifiers relative to an acting object, and the
+// lookups of the object a specifier designates.
+#include "area_objects/area_object.h"
+#include "core/application.h"
+#include "core/object_table.h"
+#include "engine/diagnostics.h"
+#include "platform/ascii_case.h"
+#include "scripts/object_specifier.h"
+
+namespace wf {
+
+namespace {
+
+// The party selectors of the identifier codes 4, 5, 6, 7, 28, 47 and 48, in
+// this order.
+constexpr std::int16_t PartySelectorOfCode(std::uint8_t code) {
+    switch (code) {
+        case 4:
+            return 1;
+        case 5:
+            return 2;
+        case 6:
+            return 3;
+        case 7:
+            return 4;
+        case 28:
+            return 5;
+        case 47:
+            return 6;
+        case 48:
+            return 7;
+        default:
+            return 0;
+    }
+}
+
+// The remembered slot an identifier code reads, or -1.
+constexpr int RememberedSlotOfCode(std::uint8_t code) {
+    switch (code) {
+        case 10:
+            return 0;
+        case 13:
+            return 1;
+        case 8:
+            return 2;
+        case 9:
+            return 3;
+        case 11:
+            return 4;
+        case 49:
+            return 11;
+        default:
+            return code >= 15 && code <= 20 ? code - 10 : -1;
+    }
+}
+
+World* GetWorld() {
+    return theApp != nullptr ? theApp->GetWorld() : nullptr;
+}
+
+enum class Access { Read, Write };
+
+// Gets the object, asking again while the table is busy; null on any other
+// failure.
+AreaObject* GetRetrying(ObjectTable& table, std::int32_t id, Access access) {
+    AreaObject* object = nullptr;
+    for (;;) {
+        const ObjectTableResult result = access == Access::Read
+                                             ? table.GetForRead(id, ThreadClass::Game, &object, -1)
+                                             : table.GetForWrite(id, ThreadClass::Game, &object, -1);
+        if (result == ObjectTableResult::Ok) {
+            return object;
+        }
+        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
+            return nullptr;
+        }
+    }
+}
+
+void ReleaseObject(ObjectTable& table, std::int32_t id, Access access) {
+    if (access == Access::Read) {
+        table.ReleaseRead(id, ThreadClass::Game, -1);
+    } else {
+        table.ReleaseWrite(id, ThreadClass::Game, -1);
+    }
+}
+
+// The k-th nearest object of the acting object's area that passes the
+// filter (k from 1), as an object id; -1 for none.
+// PROVISIONAL: areas and their object lists do not exist yet, so an area
+// finds nothing; an acting object in an area is reported.
+std::int32_t SearchArea(const AreaObject* acting, const ObjectSpecifier&, int) {
+    if (acting != nullptr && acting->area != nullptr) {
+        ReportWarning(__LINE__, __FILE__, "SearchArea", "area object searches are not available yet");
+    }
+    return NoObjectId;
+}
+
+// The opposing side of an allegiance: 200 for the party's side, 30 for the
+// hostile side, none (0) for a neutral one.
+std::uint8_t OpposingSide(std::uint8_t allegiance) {
+    if (allegiance <= 30) {
+        return 200;
+    }
+    if (allegiance >= 200) {
+        return 30;
+    }
+    return 0;
+}
+
+// The object of the chain: the acting object itself is used as it is when it
+// is not registered (it is the caller's own object); any other is held for
+// reading while it is current.
+class CurrentObject {
+public:
+    explicit CurrentObject(ObjectTable* table) : table_(table) {}
+    ~CurrentObject() { Release(); }
+    CurrentObject(const CurrentObject&) = delete;
+    CurrentObject& operator=(const CurrentObject&) = delete;
+
+    void Release() {
+        if (held_ && table_ != nullptr) {
+            table_->ReleaseRead(id_, ThreadClass::Game, -1);
+        }
+        held_ = false;
+        object_ = nullptr;
+    }
+    // Takes over an object that is held for reading.
+    void TakeHeld(AreaObject* object, std::int32_t id) {
+        Release();
+        object_ = object;
+        id_ = id;
+        held_ = true;
+    }
+    // Makes the acting object current; false when it is registered and
+    // cannot be got.
+    bool TakeActing(AreaObject* acting) {
+        Release();
+        if (acting->id == NoObjectId || table_ == nullptr) {
+            object_ = acting;
+            return true;
+        }
+        AreaObject* object = GetRetrying(*table_, acting->id, Access::Read);
+        if (object == nullptr) {
+            return false;
+        }
+        TakeHeld(object, acting->id);
+        return true;
+    }
+    AreaObject* Get() const { return object_; }
+
+private:
+    ObjectTable* table_;
+    AreaObject* object_ = nullptr;
+    std::int32_t id_ = NoObjectId;
+    bool held_ = false;
+};
+
+}  // namespace
+
+AreaObject* ObjectSpecifier::FindObject(AreaObject* acting, bool searchOtherObjects) const {
+    if (Equals(Unset, true)) {
+        return nullptr;
+    }
+    World* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    std::int32_t id = objectId;
+    if (id < 0) {
+        id = NoObjectId;
+        if (acting != nullptr && acting->area != nullptr) {
+            id = SearchArea(acting, *this, 1);
+            if (id == NoObjectId && searchOtherObjects) {
+                // PROVISIONAL: the area's kind-1 list is searched by the
+                // area; without areas it holds nothing.
+                id = SearchArea(acting, *this, 1);
+            }
+        }
+    }
+    if (id == NoObjectId) {
+        return nullptr;
+    }
+    AreaObject* object = GetRetrying(world->objectTable, id, Access::Read);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (!object->GetIdentity()->Match(*this, false, false, true)) {
+        ReleaseObject(world->objectTable, id, Access::Read);
+        return nullptr;
+    }
+    return object;
+}
+
+AreaObject* ObjectSpecifier::FindObjectForWrite(AreaObject* acting) const {
+    if (Equals(Unset, true)) {
+        return nullptr;
+    }
+    World* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    std::int32_t id = objectId;
+    if (id < 0) {
+        id = acting != nullptr && acting->area != nullptr ? SearchArea(acting, *this, 1) : NoObjectId;
+    }
+    if (id == NoObjectId) {
+        return nullptr;
+    }
+    AreaObject* object = GetRetrying(world->objectTable, id, Access::Write);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (!object->GetIdentity()->Match(*this, false, false, true)) {
+        ReleaseObject(world->objectTable, id, Access::Write);
+        return nullptr;
+    }
+    return object;
+}
+
+AreaObject* ObjectSpecifier::FindObjectOfType(AreaObject* acting, std::uint8_t typeFilter,
+                                              bool searchOtherObjects) const {
+    AreaObject* object = FindObject(acting, searchOtherObjects);
+    if (object == nullptr || typeFilter == 0) {
+        return object;
+    }
+    const std::uint8_t type = object->GetObjectType();
+    const bool accepted = typeFilter == 1 ? (type & 1) != 0 : type == typeFilter;
+    if (!accepted) {
+        // FindObject got it, so the world exists.
+        theApp->GetWorld()->objectTable.ReleaseRead(object->id, ThreadClass::Game, -1);
+        return nullptr;
+    }
+    return object;
+}
+
+void ObjectSpecifier::Resolve(AreaObject* acting) {
+    if (acting == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "acting != nullptr",
+                        "a specifier is resolved for an acting object");
+        return;
+    }
+    World* world = GetWorld();
+    ObjectTable* table = world != nullptr ? &world->objectTable : nullptr;
+    CurrentObject current(table);
+    ObjectSpecifier working;
+    bool gotNamed = false;
+
+    // 1. Named lookup.
+    if (!name.empty() && objectId == -1) {
+        if (world == nullptr) {
+            *this = Unset;
+            return;
+        }
+        const std::string upper = platform::ToUpperAscii(name);
+        // PROVISIONAL: areas have no object-name tables yet, so only the
+        // world's table is asked.
+        const VariableEntry* entry = world->GetObjectNames().Find(upper);
+        if (entry == nullptr) {
+            *this = Unset;
+            return;
+        }
+        if (entry->value >= 0) {
+            AreaObject* object = GetRetrying(*table, entry->value, Access::Read);
+            if (object == nullptr) {
+                *this = Unset;
+                return;
+            }
+            current.TakeHeld(object, entry->value);
+            working = *object->GetIdentity();
+            working.name = upper;
+            gotNamed = true;
+        }
+    }
+    // 2. No identifier functions.
+    if (identifiers[0] == 0) {
+        if (gotNamed) {
+            *this = working;
+        }
+        return;
+    }
+    // 3. The current object: the named one, or else the acting object.
+    if (!gotNamed && !current.TakeActing(acting)) {
+        *this = Unset;
+        return;
+    }
+    // 4. An object id already known.
+    if (objectId >= 0) {
+        return;
+    }
+    // 5. The chain.
+    working = *this;
+    working.objectId = acting->id;
+    working.identifiers = {};
+    const auto fail = [this]() { *this = Unset; };
+    // Finds the working specifier: it becomes the identity of the object
+    // found, which becomes current.
+    const auto find = [&](bool searchOther) {
+        current.Release();
+        AreaObject* object = working.FindObjectOfType(acting, ObjectTypeCode::Scriptable, searchOther);
+        if (object == nullptr) {
+            return false;
+        }
+        current.TakeHeld(object, object->id);
+        working = *object->GetIdentity();
+        working.objectId = object->id;
+        return true;
+    };
+    const auto findId = [&](std::int32_t id, bool searchOther) {
+        if (id == NoObjectId) {
+            return false;
+        }
+        working = Any;
+        working.objectId = id;
+        return find(searchOther);
+    };
+    for (const std::uint8_t code : identifiers) {
+        if (code == 0) {
+            break;
+        }
+        bool ok = true;
+        if (code == 1) {
+            working = *acting->GetIdentity();
+            working.objectId = acting->id;
+        } else if (code == 2 || code == 21 || code == 27 || (code >= 22 && code <= 26)) {
+            const std::int16_t slot = code >= 22 && code <= 26 ? static_cast<std::int16_t>(code - 21) : 0;
+            ok = world != nullptr && findId(world->GetCharacterInSlotNoCheck(slot), false);
+        } else if (PartySelectorOfCode(code) != 0) {
+            ok = world != nullptr && findId(world->ResolvePartyIdentifier(PartySelectorOfCode(code)), false);
+        } else if (RememberedSlotOfCode(code) >= 0) {
+            // PROVISIONAL: the remembered objects belong to the scriptable
+            // object, which does not exist yet; the lookup fails.
+            ReportWarning(__LINE__, __FILE__, "Resolve", "remembered objects are not available yet");
+            ok = false;
+        } else if (code == 12 || (code >= 29 && code <= 37)) {
+            const std::uint8_t side = OpposingSide(working.allegiance);
+            if (side == 0) {
+                ok = false;
+            } else {
+                working = Any;
+                working.allegiance = side;
+                if (code != 12) {
+                    working.objectId = SearchArea(acting, working, code - 27);
+                }
+                ok = find(true);
+            }
+        } else if (code >= 38 && code <= 46) {
+            working.objectId = NoObjectId;
+            working.objectId = SearchArea(acting, working, code - 36);
+            ok = find(true);
+        } else if (code >= 50 && code <= 59) {
+            const std::uint8_t side = OpposingSide(acting->GetIdentity()->allegiance);
+            if (side == 0) {
+                ok = false;
+            } else {
+                working.allegiance = side;
+                working.objectId = SearchArea(acting, working, code - 49);
+                ok = find(true);
+            }
+        } else if (code >= 60 && code <= 69) {
+            working.subtypeCode = acting->GetIdentity()->subtypeCode;
+            working.objectId = SearchArea(acting, working, code - 59);
+            ok = find(true);
+        } else if (code >= 70 && code <= 75) {
+            const int wanted = code - 69;
+            int counted = 0;
+            std::int32_t id = NoObjectId;
+            for (std::int16_t slot = 0; world != nullptr && slot < 6 && counted < wanted; ++slot) {
+                const std::int32_t slotId = world->GetCharacterInSlotNoCheck(slot);
+                if (slotId != NoObjectId) {
+                    ++counted;
+                    id = slotId;
+                }
+            }
+            ok = counted == wanted && findId(id, false);
+        } else {
+            // 3, 14 and codes above 75: the acting object's identity as it is.
+            working = *acting->GetIdentity();
+        }
+        if (!ok) {
+            current.Release();
+            fail();
+            return;
+        }
+    }
+    *this = working;
+}
+
+}  // namespace wf

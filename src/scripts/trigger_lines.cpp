@@ -1,0 +1,193 @@
+// The trigger-line compiler: one line of a trigger section (or of a
+// condition text) into one trigger of the compiler's trigger list.
+#include <algorithm>
+
+#include "scripts/line_pieces.h"
+#include "scripts/script_compiler.h"
+
+namespace wf {
+
+using script_pieces::After;
+using script_pieces::Before;
+using script_pieces::DropFirst;
+using script_pieces::DropLast;
+using script_pieces::QuotedText;
+
+int ScriptCompiler::CompileTriggerLine(std::string lineText) {
+    std::string_view line = lineText;
+    const bool negated = !line.empty() && line.front() == '!';
+    if (negated) {
+        line.remove_prefix(1);
+    }
+    const std::string_view name = Before(line, '(');
+    if (name.empty()) {
+        AddError("trigger line without a trigger name");
+        return -1;
+    }
+    const std::int16_t id = TriggerIdByName(name);
+    const std::string declaration = EntryText(triggerNames, name);
+    if (id < 0) {
+        return -1;
+    }
+    const std::string_view args = After(line, '(');
+    if (args.empty()) {
+        AddError("trigger line without an argument list");
+        return -1;
+    }
+    std::int32_t count = 0;
+    const std::int16_t signatureClass = ClassifyDeclaration(declaration, count);
+    if (count != -1) {
+        const auto commas = static_cast<std::int32_t>(std::count(line.begin(), line.end(), ','));
+        if ((count > 0 && commas > count - 1) || (count == 0 && commas > 0)) {
+            AddError("too many trigger arguments: " + std::string(line));
+        } else if (count > 0 && commas < count - 1) {
+            AddError("too few trigger arguments: " + std::string(line));
+        }
+    }
+
+    ScriptTrigger trigger(id, 0);
+    trigger.flags = negated ? ScriptTrigger::NegatedFlag : 0;
+    const auto list = [&](std::int16_t k) { return TextAfterSep(GetArgument(k, declaration)); };
+    std::string_view rest = args;
+    const auto head = [&]() { return Before(rest, ','); };
+    const auto advance = [&]() { rest = After(rest, ','); };
+    const auto last = [&]() { return DropLast(rest); };
+    // A dropping error: the line ends without a trigger.
+    const auto dropped = [&](std::string_view what) {
+        AddError("trigger " + std::string(name) + ": empty " + std::string(what) + "; line dropped");
+        return -1;
+    };
+    // A continuing error: reported, and the line goes on with the empty text.
+    const auto missing = [&](std::string_view what) {
+        AddError("trigger " + std::string(name) + ": empty " + std::string(what));
+    };
+
+    switch (signatureClass) {
+        case 4:
+            if (last().empty()) {
+                return dropped("object argument");
+            }
+            trigger.object = ParseObject(last());
+            break;
+        case 5:
+            break;
+        case 6:
+            if (last().empty()) {
+                return dropped("integer argument");
+            }
+            trigger.param = ParseValue(last(), list(1));
+            break;
+        case 9:
+            if (head().empty()) {
+                return dropped("object argument (first)");
+            }
+            trigger.object = ParseObject(head());
+            advance();
+            if (last().empty()) {
+                return dropped("integer argument (second)");
+            }
+            trigger.param = ParseValue(last(), list(2));
+            break;
+        case 14:
+            if (head().empty()) {
+                return dropped("integer argument (first)");
+            }
+            trigger.param = ParseValue(head(), list(1));
+            advance();
+            if (last().empty()) {
+                return dropped("integer argument (second)");
+            }
+            trigger.param2 = ParseValue(last(), list(2));
+            break;
+        case 19:
+            if (head().empty()) {
+                return dropped("object argument (first)");
+            }
+            trigger.object = ParseObject(head());
+            advance();
+            if (head().empty()) {
+                return dropped("integer argument (second)");
+            }
+            trigger.param = ParseValue(head(), list(2));
+            advance();
+            if (last().empty()) {
+                return dropped("integer argument (third)");
+            }
+            trigger.param2 = ParseValue(last(), list(3));
+            break;
+        case 11:
+            trigger.firstString = std::string(Before(DropFirst(args), '"'));
+            break;
+        case 12: {
+            const std::string_view t = head();
+            if (t.empty()) {
+                missing("string argument (first)");
+            }
+            advance();
+            trigger.firstString = QuotedText(t);
+            trigger.param = ParseValue(last(), list(2));
+            break;
+        }
+        case 13: {
+            const std::string_view t1 = head();
+            if (t1.empty()) {
+                missing("string argument (first)");
+            }
+            advance();
+            const std::string_view t2 = head();
+            if (t2.empty()) {
+                missing("string argument (second)");
+            }
+            advance();
+            // Both texts in one string, the second argument leading.
+            trigger.firstString = QuotedText(t2) + QuotedText(t1);
+            trigger.param = ParseValue(last(), list(3));
+            break;
+        }
+        case 18: {
+            const std::string_view t1 = head();
+            if (t1.empty()) {
+                missing("string argument (first)");
+            }
+            advance();
+            const std::string_view t2 = head();
+            if (t2.empty()) {
+                missing("string argument (second)");
+            }
+            advance();
+            trigger.firstString = QuotedText(t1);
+            trigger.secondString = QuotedText(t2);
+            break;
+        }
+        case 15:
+            rest = DropFirst(args);
+            trigger.firstString = std::string(Before(rest, '"'));
+            advance();
+            if (last().empty()) {
+                return dropped("object argument (second)");
+            }
+            trigger.object = ParseObject(last());
+            break;
+        case 22:
+            rest = DropFirst(args);
+            trigger.firstString = std::string(Before(rest, '"'));
+            advance();
+            if (head().empty()) {
+                return dropped("object argument (second)");
+            }
+            trigger.object = ParseObject(head());
+            advance();
+            trigger.param = ParseValue(last(), list(3));
+            break;
+        default:
+            AddError("no argument rule for the trigger " + std::string(name));
+            break;
+    }
+    if (triggerList == nullptr) {
+        NewTriggerList();
+    }
+    triggerList->AddCopy(trigger);
+    return 1;
+}
+
+}  // namespace wf
