@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "application_test_support.h"
 #include "core/application.h"
@@ -10,8 +12,10 @@
 #include "engine/loopback_session_transport.h"
 #include "engine/resource_types.h"
 #include "game_screens/launcher_screen.h"
+#include "messages/game_message.h"
 #include "resources/resource_factory.h"
 #include "support/temp_folder.h"
+#include "support/test_application.h"
 #include "support/text_files.h"
 
 namespace wf {
@@ -19,18 +23,42 @@ namespace {
 
 using test::HeadlessOptions;
 
-// The base tick runs whether or not the frame hooks are suspended.
-TEST(ApplicationHooks, WorldTickCountsAndRespectsTheSuspendFlag) {
-    Application app(HeadlessOptions());
-    app.RunWorldTick(0, 0, 0, 0, 0);
-    EXPECT_EQ(app.messageQueue.pumpCount.load(), 1u);
-    EXPECT_EQ(app.messageQueue.endOfFrameCount.load(), 1u);
-    // Suspended: only the base tick, no pump and no end of frame.
+// A message carried out on this peer only, which records that it ran.
+class LocalMessage : public GameMessage {
+public:
+    explicit LocalMessage(int& executed) : GameMessage(NoObjectId, NoObjectId), executed_(executed) {}
+    MessageRouting Routing() const override { return MessageRouting::LocalOnly; }
+    std::uint8_t MinorType() const override { return 0; }
+    std::vector<std::uint8_t> Marshal() override { return {}; }
+    int Unmarshal(std::span<const std::uint8_t>) override { return 0; }
+    void Execute() override { ++executed_; }
+
+private:
+    int& executed_;
+};
+
+// The base tick runs whether or not the frame hooks are suspended; the pump
+// and the end of frame only while they are not.
+TEST(ApplicationHooks, WorldTickPumpsAroundTheBaseTickUnlessSuspended) {
+    test::TestApplication testApp;
+    Application& app = testApp.App();
+    int executed = 0;
+    app.messageQueue.Send(std::make_unique<LocalMessage>(executed), false);
+    testApp.GetWorld().sessionSettings.sessionPhase = 2;
+
     app.frameHooksSuspended.store(1);
     app.RunWorldTick(0, 0, 0, 0, 0);
+    EXPECT_EQ(app.tickCounter.load(), 1u);
+    EXPECT_EQ(executed, 0);
+    EXPECT_EQ(app.messageQueue.GetCount(), 1u);
+    EXPECT_EQ(app.messageQueue.lastSessionPhase, 0);
+
+    app.frameHooksSuspended.store(0);
+    app.RunWorldTick(0, 0, 0, 0, 0);
     EXPECT_EQ(app.tickCounter.load(), 2u);
-    EXPECT_EQ(app.messageQueue.pumpCount.load(), 1u);
-    EXPECT_EQ(app.messageQueue.endOfFrameCount.load(), 1u);
+    EXPECT_EQ(executed, 1);
+    EXPECT_EQ(app.messageQueue.GetCount(), 0u);
+    EXPECT_EQ(app.messageQueue.lastSessionPhase, 2);
 }
 
 TEST(ApplicationHooks, TypeCodesAndExtensionsRoundTrip) {
