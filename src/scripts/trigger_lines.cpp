@@ -1,7 +1,5 @@
 // The trigger-line compiler: one line of a trigger section (or of a
 // condition text) into one trigger of the compiler's trigger list.
-#include <algorithm>
-
 #include "scripts/line_pieces.h"
 #include "scripts/script_compiler.h"
 
@@ -36,14 +34,7 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
     }
     std::int32_t count = 0;
     const std::int16_t signatureClass = ClassifyDeclaration(declaration, count);
-    if (count != -1) {
-        const auto commas = static_cast<std::int32_t>(std::count(line.begin(), line.end(), ','));
-        if ((count > 0 && commas > count - 1) || (count == 0 && commas > 0)) {
-            AddError("too many trigger arguments: " + std::string(line));
-        } else if (count > 0 && commas < count - 1) {
-            AddError("too few trigger arguments: " + std::string(line));
-        }
-    }
+    CheckArgumentCount(line, count, "trigger");
 
     ScriptTrigger trigger(id, 0);
     trigger.flags = negated ? ScriptTrigger::NegatedFlag : 0;
