@@ -48,6 +48,36 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
         AddError("trigger " + std::string(name) + ": empty " + std::string(what) + "; line dropped");
         return -1;
     };
+    // The required arguments: the next piece, or with isLast the rest without
+    // its closing parenthesis, parsed into the field; false (the line is
+    // dropped) when it is empty.
+    const auto take = [&](bool isLast, std::string_view what, std::string_view& piece) {
+        piece = isLast ? last() : head();
+        if (piece.empty()) {
+            dropped(what);
+            return false;
+        }
+        if (!isLast) {
+            advance();
+        }
+        return true;
+    };
+    const auto object = [&](bool isLast, std::string_view what) {
+        std::string_view piece;
+        if (!take(isLast, what, piece)) {
+            return false;
+        }
+        trigger.object = ParseObject(piece);
+        return true;
+    };
+    const auto integer = [&](std::int32_t& field, std::int16_t position, bool isLast, std::string_view what) {
+        std::string_view piece;
+        if (!take(isLast, what, piece)) {
+            return false;
+        }
+        field = ParseValue(piece, list(position));
+        return true;
+    };
     // A continuing error: reported, and the line goes on with the empty text.
     const auto missing = [&](std::string_view what) {
         AddError("trigger " + std::string(name) + ": empty " + std::string(what));
@@ -55,56 +85,35 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
 
     switch (signatureClass) {
         case 4:
-            if (last().empty()) {
-                return dropped("object argument");
+            if (!object(true, "object argument")) {
+                return -1;
             }
-            trigger.object = ParseObject(last());
             break;
         case 5:
             break;
         case 6:
-            if (last().empty()) {
-                return dropped("integer argument");
+            if (!integer(trigger.param, 1, true, "integer argument")) {
+                return -1;
             }
-            trigger.param = ParseValue(last(), list(1));
             break;
         case 9:
-            if (head().empty()) {
-                return dropped("object argument (first)");
+            if (!object(false, "object argument (first)") ||
+                !integer(trigger.param, 2, true, "integer argument (second)")) {
+                return -1;
             }
-            trigger.object = ParseObject(head());
-            advance();
-            if (last().empty()) {
-                return dropped("integer argument (second)");
-            }
-            trigger.param = ParseValue(last(), list(2));
             break;
         case 14:
-            if (head().empty()) {
-                return dropped("integer argument (first)");
+            if (!integer(trigger.param, 1, false, "integer argument (first)") ||
+                !integer(trigger.param2, 2, true, "integer argument (second)")) {
+                return -1;
             }
-            trigger.param = ParseValue(head(), list(1));
-            advance();
-            if (last().empty()) {
-                return dropped("integer argument (second)");
-            }
-            trigger.param2 = ParseValue(last(), list(2));
             break;
         case 19:
-            if (head().empty()) {
-                return dropped("object argument (first)");
+            if (!object(false, "object argument (first)") ||
+                !integer(trigger.param, 2, false, "integer argument (second)") ||
+                !integer(trigger.param2, 3, true, "integer argument (third)")) {
+                return -1;
             }
-            trigger.object = ParseObject(head());
-            advance();
-            if (head().empty()) {
-                return dropped("integer argument (second)");
-            }
-            trigger.param = ParseValue(head(), list(2));
-            advance();
-            if (last().empty()) {
-                return dropped("integer argument (third)");
-            }
-            trigger.param2 = ParseValue(last(), list(3));
             break;
         case 11:
             trigger.firstString = std::string(Before(DropFirst(args), '"'));
@@ -154,20 +163,17 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
             rest = DropFirst(args);
             trigger.firstString = std::string(Before(rest, '"'));
             advance();
-            if (last().empty()) {
-                return dropped("object argument (second)");
+            if (!object(true, "object argument (second)")) {
+                return -1;
             }
-            trigger.object = ParseObject(last());
             break;
         case 22:
             rest = DropFirst(args);
             trigger.firstString = std::string(Before(rest, '"'));
             advance();
-            if (head().empty()) {
-                return dropped("object argument (second)");
+            if (!object(false, "object argument (second)")) {
+                return -1;
             }
-            trigger.object = ParseObject(head());
-            advance();
             trigger.param = ParseValue(last(), list(3));
             break;
         default:
