@@ -82,6 +82,15 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
     const auto missing = [&](std::string_view what) {
         AddError("trigger " + std::string(name) + ": empty " + std::string(what));
     };
+    // A text argument: the next piece, reported when empty and used as it is.
+    const auto text = [&](std::string_view what) {
+        const std::string_view piece = head();
+        if (piece.empty()) {
+            missing(what);
+        }
+        advance();
+        return piece;
+    };
 
     switch (signatureClass) {
         case 4:
@@ -118,47 +127,22 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
         case 11:
             trigger.firstString = std::string(Before(DropFirst(args), '"'));
             break;
-        case 12: {
-            const std::string_view t = head();
-            if (t.empty()) {
-                missing("string argument (first)");
-            }
-            advance();
-            trigger.firstString = QuotedText(t);
+        case 12:
+            trigger.firstString = QuotedText(text("string argument (first)"));
             trigger.param = ParseValue(last(), list(2));
             break;
-        }
         case 13: {
-            const std::string_view t1 = head();
-            if (t1.empty()) {
-                missing("string argument (first)");
-            }
-            advance();
-            const std::string_view t2 = head();
-            if (t2.empty()) {
-                missing("string argument (second)");
-            }
-            advance();
+            const std::string t1 = QuotedText(text("string argument (first)"));
+            const std::string t2 = QuotedText(text("string argument (second)"));
             // Both texts in one string, the second argument leading.
-            trigger.firstString = QuotedText(t2) + QuotedText(t1);
+            trigger.firstString = t2 + t1;
             trigger.param = ParseValue(last(), list(3));
             break;
         }
-        case 18: {
-            const std::string_view t1 = head();
-            if (t1.empty()) {
-                missing("string argument (first)");
-            }
-            advance();
-            const std::string_view t2 = head();
-            if (t2.empty()) {
-                missing("string argument (second)");
-            }
-            advance();
-            trigger.firstString = QuotedText(t1);
-            trigger.secondString = QuotedText(t2);
+        case 18:
+            trigger.firstString = QuotedText(text("string argument (first)"));
+            trigger.secondString = QuotedText(text("string argument (second)"));
             break;
-        }
         case 15:
             rest = DropFirst(args);
             trigger.firstString = std::string(Before(rest, '"'));
