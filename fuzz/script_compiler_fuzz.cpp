@@ -17,9 +17,7 @@
 using wf::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    wf::fuzz::SilenceReports();
-    wf::fuzz::UseScriptIdentifierLists();
-    if (size == 0) {
+    if (!wf::fuzz::BeginScriptRun(size)) {
         return 0;
     }
     const std::uint8_t options = data[0];

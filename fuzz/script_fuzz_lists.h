@@ -5,6 +5,7 @@
 // the active one, so that the script fuzz targets compile and print against
 // declarations of every signature class.
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "fuzz_support.h"
 #include "support/script_identifier_lists.h"
 
 namespace wf::fuzz {
@@ -40,6 +42,14 @@ inline void UseScriptIdentifierLists() {
         return created;
     }();
     SetActiveResourceManager(manager);
+}
+
+// The start of every script fuzz run: reports silenced and the identifier
+// lists in use. False for an empty input, which has no option byte.
+inline bool BeginScriptRun(std::size_t size) {
+    SilenceReports();
+    UseScriptIdentifierLists();
+    return size != 0;
 }
 
 }  // namespace wf::fuzz

@@ -7,11 +7,11 @@
 
 #include "area_objects/area_object.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "game_screens/main_menu_screen.h"
 #include "game_screens/party_arrangement_screen.h"
-#include "messages/game_object_access.h"
 #include "messages/message_catalogue.h"
 #include "messages/packet_dispatch.h"
 #include "session/host_session_service.h"
@@ -108,7 +108,7 @@ std::int16_t MessageQueue::Broadcast(std::unique_ptr<GameMessage> message, bool 
         return 0;
     }
     {
-        const GameObjectRead target(message->targetId);
+        const ObjectReadAccess target(message->targetId);
         bool send = IsMultiplayer();
         if (send && !toAllPeers) {
             send = target.Ok() && OwnsObject(*target.Object()) && target.Object()->noBroadcast == 0;
@@ -141,7 +141,7 @@ std::int16_t MessageQueue::SendToOwner(std::unique_ptr<GameMessage> message) {
     if (message->targetId == NoObjectId) {
         return -1;
     }
-    const GameObjectRead target(message->targetId);
+    const ObjectReadAccess target(message->targetId);
     if (!target.Ok()) {
         if (target.Result() != ObjectTableResult::StaleId) {
             ReportProtocol(__LINE__, "MessageQueue::SendToOwner", *message,

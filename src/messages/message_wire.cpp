@@ -4,15 +4,15 @@
 
 #include "area_objects/area_object.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "engine/name_check.h"
 #include "engine/packet_header.h"
-#include "messages/game_object_access.h"
 
 namespace wf {
 
 bool GetObjectReference(std::int32_t objectId, ObjectReference& reference) {
     reference = ObjectReference{};
-    const GameObjectRead read(objectId);
+    const ObjectReadAccess read(objectId);
     if (!read.Ok()) {
         return false;
     }

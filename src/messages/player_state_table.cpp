@@ -2,7 +2,7 @@
 
 #include "area_objects/area_object.h"
 #include "core/application.h"
-#include "messages/game_object_access.h"
+#include "core/object_access.h"
 
 namespace wf {
 namespace {
@@ -19,7 +19,7 @@ std::uint8_t PlayerStateTable::IsOwnerUnblocked(std::int32_t objectId) const {
     }
     int slot = -1;
     {
-        const GameObjectRead read(objectId);
+        const ObjectReadAccess read(objectId);
         if (!read.Ok()) {
             return 0;
         }

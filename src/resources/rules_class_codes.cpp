@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/object_access.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "resources/rule_constants.h"
@@ -154,8 +155,9 @@ std::uint8_t RulesTables::BestClassBonus(const ObjectSpecifier& creature,
         }
     }
     if (classCode == 5) {
-        const rules::CreatureReadScope read(creature.objectId);
-        if (read.Get() != nullptr && (read.Get()->GetFlagWord() & 0x200000) != 0) {
+        const ObjectReadAccess read(creature.objectId);
+        const Creature* reader = rules::AsCreature(read.Object());
+        if (reader != nullptr && (reader->GetFlagWord() & 0x200000) != 0) {
             value /= 2;
         }
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/object_access.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "resources/rule_constants.h"
@@ -115,8 +116,9 @@ std::int32_t RulesTables::SevenLevelCount(const ObjectSpecifier& creature, const
     }
     bool blocked = false;
     {
-        const rules::CreatureReadScope read(creature.objectId);
-        blocked = read.Get() != nullptr && (read.Get()->GetKitWord() & 0x10) != 0;
+        const ObjectReadAccess read(creature.objectId);
+        const Creature* reader = rules::AsCreature(read.Object());
+        blocked = reader != nullptr && (reader->GetKitWord() & 0x10) != 0;
     }
     const std::int32_t familyLevel = stats.GetLevelForSevenLevelTableAlt(classCode);
     auto consider = [&](const TextTable& table) {

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "core/application.h"
-#include "core/object_table.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/string_table.h"
@@ -104,29 +103,11 @@ std::int32_t GetDifficultyModifier() {
     return theApp->isMultiplayer != 0 ? world.sessionDifficultyModifier : world.difficultyModifier;
 }
 
-CreatureReadScope::CreatureReadScope(std::int32_t objectId) : id_(objectId) {
-    if (theApp == nullptr || theApp->GetWorld() == nullptr || objectId == NoObjectId) {
-        return;
+Creature* AsCreature(AreaObject* object) {
+    if (object == nullptr || object->GetObjectType() != ObjectTypeCode::Creature) {
+        return nullptr;
     }
-    ObjectTable& table = theApp->GetWorld()->objectTable;
-    AreaObject* object = nullptr;
-    ObjectTableResult result = ObjectTableResult::Ok;
-    do {
-        result = table.GetForRead(objectId, ThreadClass::Game, &object, -1);
-    } while (result == ObjectTableResult::ReadersBusy || result == ObjectTableResult::WriterBusy);
-    if (result != ObjectTableResult::Ok) {
-        return;
-    }
-    held_ = true;
-    if (object != nullptr && object->GetObjectType() == ObjectTypeCode::Creature) {
-        creature_ = dynamic_cast<Creature*>(object);
-    }
-}
-
-CreatureReadScope::~CreatureReadScope() {
-    if (held_ && theApp != nullptr && theApp->GetWorld() != nullptr) {
-        theApp->GetWorld()->objectTable.ReleaseRead(id_, ThreadClass::Game, -1);
-    }
+    return dynamic_cast<Creature*>(object);
 }
 
 }  // namespace wf::rules

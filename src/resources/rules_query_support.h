@@ -1,8 +1,8 @@
 #pragma once
 // What the rule queries of RulesTables share: the class model (components of
 // a class code, the class pair of a creature), kit words, decimal keys, the
-// texts and tokens of the application's string table, and the read of a
-// creature through the world's object table.
+// texts and tokens of the application's string table, and the view of an
+// object read from the world's object table as a creature.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 namespace wf {
 
+class AreaObject;
 class Creature;
 class ObjectSpecifier;
 class TextTable;
@@ -52,6 +53,15 @@ inline constexpr std::int32_t ClassCode = 7;
 struct ClassComponents {
     std::array<std::uint8_t, 3> classes{};
     std::uint8_t count = 0;
+    // Whether the single class is one of the components.
+    constexpr bool Contains(std::uint8_t singleClass) const {
+        for (std::uint8_t i = 0; i < count; ++i) {
+            if (classes[i] == singleClass) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 ClassComponents GetClassComponents(std::uint8_t classCode);
 // The same, with the single component 2 for a code outside 1..20.
@@ -132,24 +142,9 @@ void SetRuleToken(std::string_view token, std::string_view value);
 // session, else the single-player value; 0 without a world.
 std::int32_t GetDifficultyModifier();
 
-// A read access of the creature with the object id, as the game thread,
-// retried while the table is busy and released at the end of the scope.
-// Get() is null when the id names no object, or an object that is not a
-// creature, or when there is no world.
-class CreatureReadScope {
-public:
-    explicit CreatureReadScope(std::int32_t objectId);
-    ~CreatureReadScope();
-    CreatureReadScope(const CreatureReadScope&) = delete;
-    CreatureReadScope& operator=(const CreatureReadScope&) = delete;
-
-    Creature* Get() const { return creature_; }
-
-private:
-    std::int32_t id_;
-    bool held_ = false;
-    Creature* creature_ = nullptr;
-};
+// The object as a creature: null for a null object or one of another type.
+// The queries read creatures with an ObjectReadAccess of the game class.
+Creature* AsCreature(AreaObject* object);
 
 }  // namespace rules
 }  // namespace wf

@@ -1,6 +1,7 @@
 #include "scriptable/creature_derived_stats.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/diagnostics.h"
 #include "resources/rules_query_support.h"
@@ -28,6 +29,17 @@ int LevelSlot(std::uint8_t classCode, std::uint8_t component) {
         return 1;
     }
     return -1;
+}
+
+std::uint8_t LevelOfFirstComponent(const CreatureDerivedStats& stats, std::uint8_t classCode,
+                                   std::initializer_list<std::uint8_t> singleClasses) {
+    const rules::ClassComponents components = rules::GetClassComponents(classCode);
+    for (const std::uint8_t singleClass : singleClasses) {
+        if (components.Contains(singleClass)) {
+            return stats.GetClassLevel(classCode, singleClass);
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -62,22 +74,10 @@ std::uint32_t CreatureDerivedStats::GetClassExperience(std::uint8_t classCode, s
         }
         return experience;
     }
-    switch (classCode) {
-        case 10:
-        case 17:
-            return experience / 3;
-        case 7:
-        case 8:
-        case 9:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-        case 18:
-            return experience / 2;
-        default:
-            return experience;
-    }
+    // A multi-class creature shares its experience evenly between its
+    // classes.
+    const rules::ClassComponents components = rules::GetClassComponents(classCode);
+    return components.count > 1 ? experience / components.count : experience;
 }
 
 std::uint8_t CreatureDerivedStats::GetEffectiveLevel(std::uint8_t classCode) const {
@@ -92,75 +92,22 @@ std::uint8_t CreatureDerivedStats::GetEffectiveLevel(std::uint8_t classCode) con
     return best;
 }
 
+// Each spell-count table is read at the level of the first class of its
+// list that the class code is made of; 0 when the code has none of them.
 std::uint8_t CreatureDerivedStats::GetLevelForNineLevelTable(std::uint8_t classCode) const {
-    switch (classCode) {
-        case 1:
-        case 7:
-        case 10:
-        case 13:
-        case 14:
-        case 17:
-            return GetClassLevel(classCode, 1);
-        case 19:
-            return GetClassLevel(classCode, 19);
-        default:
-            return 0;
-    }
+    return LevelOfFirstComponent(*this, classCode, {1, 19});
 }
 
 std::uint8_t CreatureDerivedStats::GetLevelForNineLevelTableAlt(std::uint8_t classCode) const {
-    switch (classCode) {
-        case 9:
-        case 10:
-        case 13:
-        case 15:
-            return GetClassLevel(classCode, 4);
-        case 4:
-        case 5:
-        case 20:
-            return GetClassLevel(classCode, classCode);
-        default:
-            return 0;
-    }
+    return LevelOfFirstComponent(*this, classCode, {4, 5, 20});
 }
 
 std::uint8_t CreatureDerivedStats::GetLevelForSevenLevelTable(std::uint8_t classCode) const {
-    switch (classCode) {
-        case 8:
-        case 14:
-        case 15:
-        case 17:
-        case 18:
-            return GetClassLevel(classCode, 3);
-        case 16:
-            return GetClassLevel(classCode, 11);
-        case 3:
-        case 11:
-            return GetClassLevel(classCode, classCode);
-        default:
-            return 0;
-    }
+    return LevelOfFirstComponent(*this, classCode, {3, 11});
 }
 
 std::uint8_t CreatureDerivedStats::GetLevelForSevenLevelTableAlt(std::uint8_t classCode) const {
-    switch (classCode) {
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 16:
-        case 17:
-            return GetClassLevel(classCode, 2);
-        case 18:
-            return GetClassLevel(classCode, 12);
-        case 2:
-        case 6:
-        case 12:
-        case 20:
-            return GetClassLevel(classCode, classCode);
-        default:
-            return 0;
-    }
+    return LevelOfFirstComponent(*this, classCode, {2, 12, 6, 20});
 }
 
 }  // namespace wf

@@ -48,14 +48,7 @@ ScriptAction ScriptCompiler::CompileActionLineAt(std::string lineText, int depth
     args = DropLast(args);
     std::int32_t count = 0;
     const std::int16_t signatureClass = ClassifyDeclaration(declaration, count);
-    if (count != -1) {
-        const auto commas = static_cast<std::int32_t>(std::count(line.begin(), line.end(), ','));
-        if ((count > 0 && commas > count - 1) || (count == 0 && commas > 0)) {
-            AddError("too many action arguments: " + std::string(line));
-        } else if (count > 0 && commas < count - 1) {
-            AddError("too few action arguments: " + std::string(line));
-        }
-    }
+    CheckArgumentCount(line, count, "action");
 
     // The working values; they reach the result only when the line is
     // complete.
@@ -82,6 +75,37 @@ ScriptAction ScriptCompiler::CompileActionLineAt(std::string lineText, int depth
         }
         return !piece.empty();
     };
+    // The required arguments by kind: parsed into the field, false (and the
+    // line ended) when empty. An integer's names come from the list of its
+    // position.
+    const auto object = [&](ObjectSpecifier& field, int position, std::string_view piece) {
+        if (!required(piece, position, "object")) {
+            return false;
+        }
+        field = ParseObject(piece);
+        return true;
+    };
+    const auto integer = [&](std::int32_t& field, int position, std::string_view piece) {
+        if (!required(piece, position, "integer")) {
+            return false;
+        }
+        field = ParseValue(piece, list(static_cast<std::int16_t>(position)));
+        return true;
+    };
+    const auto point = [&](platform::Point& field, int position, std::string_view piece) {
+        if (!required(piece, position, "point")) {
+            return false;
+        }
+        field = ParsePoint(piece);
+        return true;
+    };
+    const auto quoted = [&](std::string& field, int position, std::string_view piece) {
+        if (!required(piece, position, "string")) {
+            return false;
+        }
+        field = QuotedText(piece);
+        return true;
+    };
     const auto optional = [&](std::string_view piece, int position, std::string_view kind) {
         if (piece.empty()) {
             message(position, kind);
@@ -93,33 +117,16 @@ ScriptAction ScriptCompiler::CompileActionLineAt(std::string lineText, int depth
         case 1:
             work.point = ParsePoint(rest);
             break;
-        case 2: {
-            const std::string_view p = next();
-            if (!required(p, 1, "point")) {
-                break;
+        case 2:
+            if (point(work.point, 1, next())) {
+                work.firstInt = ParseValue(rest, list(2));
             }
-            work.point = ParsePoint(p);
-            work.firstInt = ParseValue(rest, list(2));
             break;
-        }
-        case 3: {
-            const std::string_view o1 = next();
-            if (!required(o1, 1, "object")) {
-                break;
+        case 3:
+            if (object(work.firstObject, 1, next()) && integer(work.firstInt, 2, next())) {
+                object(work.secondObject, 3, next());
             }
-            work.firstObject = ParseObject(o1);
-            const std::string_view i = next();
-            if (!required(i, 2, "integer")) {
-                break;
-            }
-            work.firstInt = ParseValue(i, list(2));
-            const std::string_view o2 = next();
-            if (!required(o2, 3, "object")) {
-                break;
-            }
-            work.secondObject = ParseObject(o2);
             break;
-        }
         case 4:
             work.firstObject = ParseObject(rest);
             break;
@@ -128,49 +135,24 @@ ScriptAction ScriptCompiler::CompileActionLineAt(std::string lineText, int depth
         case 6:
             work.firstInt = ParseValue(rest, list(1));
             break;
-        case 7: {
-            const std::string_view o = next();
-            if (!required(o, 1, "object")) {
-                break;
+        case 7:
+            if (object(work.firstObject, 1, next())) {
+                point(work.point, 2, rest);
             }
-            work.firstObject = ParseObject(o);
-            if (!required(rest, 2, "point")) {
-                break;
-            }
-            work.point = ParsePoint(rest);
             break;
-        }
-        case 8: {
-            const std::string_view o = next();
-            if (!required(o, 1, "object")) {
-                break;
+        case 8:
+            if (object(work.firstObject, 1, next())) {
+                object(work.secondObject, 2, rest);
             }
-            work.firstObject = ParseObject(o);
-            if (!required(rest, 2, "object")) {
-                break;
-            }
-            work.secondObject = ParseObject(rest);
             break;
-        }
-        case 9: {
-            const std::string_view o = next();
-            if (!required(o, 1, "object")) {
-                break;
+        case 9:
+            if (object(work.firstObject, 1, next())) {
+                integer(work.firstInt, 2, rest);
             }
-            work.firstObject = ParseObject(o);
-            if (!required(rest, 2, "integer")) {
-                break;
-            }
-            work.firstInt = ParseValue(rest, list(2));
             break;
-        }
         case 10: {
-            const std::string_view o = next();
-            if (!required(o, 1, "object")) {
-                break;
-            }
-            const ObjectSpecifier performer = ParseObject(o);
-            if (!required(rest, 2, "action")) {
+            ObjectSpecifier performer;
+            if (!object(performer, 1, next()) || !required(rest, 2, "action")) {
                 break;
             }
             if (depth + 1 >= MaxActionWrapperDepth) {
@@ -199,72 +181,34 @@ ScriptAction ScriptCompiler::CompileActionLineAt(std::string lineText, int depth
             strings[0] = b + a;
             break;
         }
-        case 14: {
-            const std::string_view i1 = next();
-            if (!required(i1, 1, "integer")) {
-                break;
+        case 14:
+            if (integer(work.firstInt, 1, next())) {
+                integer(work.secondInt, 2, rest);
             }
-            work.firstInt = ParseValue(i1, list(1));
-            if (!required(rest, 2, "integer")) {
-                break;
-            }
-            work.secondInt = ParseValue(rest, list(2));
             break;
-        }
         case 15:
             strings[0] = QuotedText(optional(next(), 1, "string"));
-            if (!required(rest, 2, "object")) {
-                break;
-            }
-            work.firstObject = ParseObject(rest);
+            object(work.firstObject, 2, rest);
             break;
-        case 16: {
-            const std::string_view s = next();
-            if (!required(s, 1, "string")) {
-                break;
+        case 16:
+            if (quoted(strings[0], 1, next())) {
+                point(work.point, 2, rest);
             }
-            strings[0] = QuotedText(s);
-            if (!required(rest, 2, "point")) {
-                break;
-            }
-            work.point = ParsePoint(rest);
             break;
-        }
-        case 17: {
-            const std::string_view s = next();
-            if (!required(s, 1, "string")) {
-                break;
+        case 17:
+            if (quoted(strings[0], 1, next()) && point(work.point, 2, next())) {
+                work.firstInt = ParseValue(rest, list(3));
             }
-            strings[0] = QuotedText(s);
-            const std::string_view p = next();
-            if (!required(p, 2, "point")) {
-                break;
-            }
-            work.point = ParsePoint(p);
-            work.firstInt = ParseValue(rest, list(3));
             break;
-        }
         case 18:
             strings[0] = QuotedText(optional(next(), 1, "string"));
             strings[1] = QuotedText(optional(next(), 2, "string"));
             break;
-        case 19: {
-            const std::string_view o = next();
-            if (!required(o, 1, "object")) {
-                break;
+        case 19:
+            if (object(work.firstObject, 1, next()) && integer(work.firstInt, 2, next())) {
+                integer(work.secondInt, 3, rest);
             }
-            work.firstObject = ParseObject(o);
-            const std::string_view i = next();
-            if (!required(i, 2, "integer")) {
-                break;
-            }
-            work.firstInt = ParseValue(i, list(2));
-            if (!required(rest, 3, "integer")) {
-                break;
-            }
-            work.secondInt = ParseValue(rest, list(3));
             break;
-        }
         case 20:
             strings[0] = QuotedText(optional(next(), 1, "string"));
             work.firstInt = ParseValue(next(), list(2));
@@ -276,77 +220,40 @@ ScriptAction ScriptCompiler::CompileActionLineAt(std::string lineText, int depth
             work.secondInt = ParseValue(next(), list(3));
             work.thirdInt = ParseValue(next(), list(4));
             break;
-        case 22: {
+        case 22:
+        case 23:
+        case 24:
+        case 27:
+            // A string, an object, then the integers or the point, each
+            // read as it is.
             strings[0] = QuotedText(optional(next(), 1, "string"));
-            const std::string_view o = next();
-            if (!required(o, 2, "object")) {
+            if (!object(work.firstObject, 2, next())) {
                 break;
             }
-            work.firstObject = ParseObject(o);
-            work.firstInt = ParseValue(rest, list(3));
-            break;
-        }
-        case 23: {
-            strings[0] = QuotedText(optional(next(), 1, "string"));
-            const std::string_view o = next();
-            if (!required(o, 2, "object")) {
-                break;
-            }
-            work.firstObject = ParseObject(o);
-            work.firstInt = ParseValue(next(), list(3));
-            work.secondInt = ParseValue(rest, list(4));
-            break;
-        }
-        case 24: {
-            strings[0] = QuotedText(optional(next(), 1, "string"));
-            const std::string_view o = next();
-            if (!required(o, 2, "object")) {
-                break;
-            }
-            work.firstObject = ParseObject(o);
-            work.firstInt = ParseValue(next(), list(3));
-            work.secondInt = ParseValue(next(), list(4));
-            work.thirdInt = ParseValue(rest, list(5));
-            break;
-        }
-        case 25:
-        case 26: {
-            const std::string_view s1 = next();
-            if (!required(s1, 1, "string")) {
-                break;
-            }
-            strings[0] = QuotedText(s1);
-            const std::string_view s2 = next();
-            if (!required(s2, 2, "string")) {
-                break;
-            }
-            strings[1] = QuotedText(s2);
-            if (signatureClass == 25) {
-                const std::string_view p = next();
-                if (!required(p, 3, "point")) {
-                    break;
-                }
-                work.point = ParsePoint(p);
-                work.firstInt = ParseValue(rest, list(4));
+            if (signatureClass == 22) {
+                work.firstInt = ParseValue(rest, list(3));
+            } else if (signatureClass == 23) {
+                work.firstInt = ParseValue(next(), list(3));
+                work.secondInt = ParseValue(rest, list(4));
+            } else if (signatureClass == 24) {
+                work.firstInt = ParseValue(next(), list(3));
+                work.secondInt = ParseValue(next(), list(4));
+                work.thirdInt = ParseValue(rest, list(5));
             } else {
-                const std::string_view p = Before(rest, ')');
-                if (!required(p, 3, "point")) {
-                    break;
-                }
-                work.point = ParsePoint(p);
+                work.point = ParsePoint(rest);
             }
             break;
-        }
-        case 27: {
-            strings[0] = QuotedText(optional(next(), 1, "string"));
-            const std::string_view o = next();
-            if (!required(o, 2, "object")) {
-                break;
+        case 25:
+            if (quoted(strings[0], 1, next()) && quoted(strings[1], 2, next()) &&
+                point(work.point, 3, next())) {
+                work.firstInt = ParseValue(rest, list(4));
             }
-            work.firstObject = ParseObject(o);
-            work.point = ParsePoint(rest);
             break;
-        }
+        case 26:
+            if (quoted(strings[0], 1, next()) && quoted(strings[1], 2, next())) {
+                point(work.point, 3, Before(rest, ')'));
+            }
+            break;
         case 28:
         case 29:
         case 30: {

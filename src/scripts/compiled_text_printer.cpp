@@ -15,14 +15,6 @@ using script_pieces::TakeQuoted;
 
 namespace {
 
-constexpr std::string_view BlockOpener = "IF\n";
-constexpr std::string_view ResponseSectionOpener = "THEN\n";
-constexpr std::string_view BlockCloser = "END\n\n";
-constexpr std::string_view TriggerLineLead = "    ";
-constexpr std::string_view ActionLineLead = "        ";
-constexpr std::string_view ResponseLineLead = "    RESPONSE #";
-constexpr std::string_view ResponseLineEnd = "\n";
-constexpr std::string_view NegationMark = "!";
 constexpr std::string_view PointOpener = "[";
 constexpr std::string_view PointSeparator = ".";
 constexpr std::string_view PointCloser = "]";

@@ -2,7 +2,7 @@
 // lookups of the object a specifier designates.
 #include "area_objects/area_object.h"
 #include "core/application.h"
-#include "core/object_table.h"
+#include "core/object_access.h"
 #include "engine/diagnostics.h"
 #include "platform/ascii_case.h"
 #include "scripts/object_specifier.h"
@@ -58,33 +58,6 @@ World* GetWorld() {
     return theApp != nullptr ? theApp->GetWorld() : nullptr;
 }
 
-enum class Access { Read, Write };
-
-// Gets the object, asking again while the table is busy; null on any other
-// failure.
-AreaObject* GetRetrying(ObjectTable& table, std::int32_t id, Access access) {
-    AreaObject* object = nullptr;
-    for (;;) {
-        const ObjectTableResult result = access == Access::Read
-                                             ? table.GetForRead(id, ThreadClass::Game, &object, -1)
-                                             : table.GetForWrite(id, ThreadClass::Game, &object, -1);
-        if (result == ObjectTableResult::Ok) {
-            return object;
-        }
-        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
-            return nullptr;
-        }
-    }
-}
-
-void ReleaseObject(ObjectTable& table, std::int32_t id, Access access) {
-    if (access == Access::Read) {
-        table.ReleaseRead(id, ThreadClass::Game, -1);
-    } else {
-        table.ReleaseWrite(id, ThreadClass::Game, -1);
-    }
-}
-
 // The k-th nearest object of the acting object's area that passes the
 // filter (k from 1), as an object id; -1 for none.
 // PROVISIONAL: areas and their object lists do not exist yet, so an area
@@ -106,6 +79,36 @@ std::uint8_t OpposingSide(std::uint8_t allegiance) {
         return 30;
     }
     return 0;
+}
+
+// The object the specifier designates, its own id or else the nearest match
+// of the acting object's area, got with the access (ObjectReadAccess or
+// ObjectWriteAccess) and handed to the caller, who releases it; null when
+// the object cannot be got or does not match.
+template <typename Access>
+AreaObject* FindDesignated(const ObjectSpecifier& filter, AreaObject* acting, bool searchOtherObjects) {
+    if (filter.Equals(ObjectSpecifier::Unset, true)) {
+        return nullptr;
+    }
+    World* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    std::int32_t id = filter.objectId;
+    if (id < 0) {
+        id = NoObjectId;
+        if (acting != nullptr && acting->area != nullptr) {
+            id = SearchArea(acting, filter, 1);
+            if (id == NoObjectId && searchOtherObjects) {
+                // PROVISIONAL: the area's kind-1 list is searched by the
+                // area; without areas it holds nothing.
+                id = SearchArea(acting, filter, 1);
+            }
+        }
+    }
+    Access access(&world->objectTable, id);
+    return access.Ok() && access.Object()->GetIdentity()->Match(filter, false, false, true) ? access.Detach()
+                                                                                            : nullptr;
 }
 
 // The object of the chain: the acting object itself is used as it is when it
@@ -140,11 +143,11 @@ public:
             object_ = acting;
             return true;
         }
-        AreaObject* object = GetRetrying(*table_, acting->id, Access::Read);
-        if (object == nullptr) {
+        ObjectReadAccess read(table_, acting->id);
+        if (!read.Ok()) {
             return false;
         }
-        TakeHeld(object, acting->id);
+        TakeHeld(read.Detach(), acting->id);
         return true;
     }
     AreaObject* Get() const { return object_; }
@@ -159,63 +162,11 @@ private:
 }  // namespace
 
 AreaObject* ObjectSpecifier::FindObject(AreaObject* acting, bool searchOtherObjects) const {
-    if (Equals(Unset, true)) {
-        return nullptr;
-    }
-    World* world = GetWorld();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    std::int32_t id = objectId;
-    if (id < 0) {
-        id = NoObjectId;
-        if (acting != nullptr && acting->area != nullptr) {
-            id = SearchArea(acting, *this, 1);
-            if (id == NoObjectId && searchOtherObjects) {
-                // PROVISIONAL: the area's kind-1 list is searched by the
-                // area; without areas it holds nothing.
-                id = SearchArea(acting, *this, 1);
-            }
-        }
-    }
-    if (id == NoObjectId) {
-        return nullptr;
-    }
-    AreaObject* object = GetRetrying(world->objectTable, id, Access::Read);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    if (!object->GetIdentity()->Match(*this, false, false, true)) {
-        ReleaseObject(world->objectTable, id, Access::Read);
-        return nullptr;
-    }
-    return object;
+    return FindDesignated<ObjectReadAccess>(*this, acting, searchOtherObjects);
 }
 
 AreaObject* ObjectSpecifier::FindObjectForWrite(AreaObject* acting) const {
-    if (Equals(Unset, true)) {
-        return nullptr;
-    }
-    World* world = GetWorld();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    std::int32_t id = objectId;
-    if (id < 0) {
-        id = acting != nullptr && acting->area != nullptr ? SearchArea(acting, *this, 1) : NoObjectId;
-    }
-    if (id == NoObjectId) {
-        return nullptr;
-    }
-    AreaObject* object = GetRetrying(world->objectTable, id, Access::Write);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    if (!object->GetIdentity()->Match(*this, false, false, true)) {
-        ReleaseObject(world->objectTable, id, Access::Write);
-        return nullptr;
-    }
-    return object;
+    return FindDesignated<ObjectWriteAccess>(*this, acting, false);
 }
 
 AreaObject* ObjectSpecifier::FindObjectOfType(AreaObject* acting, std::uint8_t typeFilter,
@@ -261,11 +212,12 @@ void ObjectSpecifier::Resolve(AreaObject* acting) {
             return;
         }
         if (entry->value >= 0) {
-            AreaObject* object = GetRetrying(*table, entry->value, Access::Read);
-            if (object == nullptr) {
+            ObjectReadAccess read(table, entry->value);
+            if (!read.Ok()) {
                 *this = Unset;
                 return;
             }
+            AreaObject* object = read.Detach();
             current.TakeHeld(object, entry->value);
             working = *object->GetIdentity();
             working.name = upper;

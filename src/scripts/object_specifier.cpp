@@ -1,10 +1,11 @@
 #include "scripts/object_specifier.h"
 
 #include "core/application.h"
-#include "core/object_table.h"
+#include "core/object_access.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "platform/ascii_case.h"
+#include "resources/rules_query_support.h"
 #include "scripts/early_static.h"
 
 namespace wf {
@@ -52,34 +53,36 @@ bool AllegianceMatches(std::uint8_t f, std::uint8_t t, bool lenientAllegiance) {
     }
 }
 
+// Classes 19 and 20 are kinds of classes 1 and 2: a filter of class 1 or 2,
+// or of its group, also matches them.
+std::uint8_t KindOfClass(std::uint8_t classCode) {
+    switch (classCode) {
+        case 19:
+            return 1;
+        case 20:
+            return 2;
+        default:
+            return classCode;
+    }
+}
+
+// The single class of a class group filter (202..209), else 0.
+std::uint8_t GroupClass(std::uint8_t filter) {
+    constexpr std::uint8_t GroupClasses[] = {1, 2, 3, 4, 5, 6, 11, 12};
+    return filter >= 202 && filter <= 209 ? GroupClasses[filter - 202] : 0;
+}
+
 bool ClassMatches(std::uint8_t f, std::uint8_t t) {
     if (f == 0 || f == t) {
         return true;
     }
-    switch (f) {
-        case 1:
-            return t == 19;
-        case 2:
-            return t == 20;
-        case 202:
-            return t == 1 || t == 7 || t == 10 || t == 13 || t == 14 || t == 17 || t == 19;
-        case 203:
-            return t == 2 || t == 7 || t == 8 || t == 9 || t == 10 || t == 16 || t == 17 || t == 20;
-        case 204:
-            return t == 3 || t == 8 || t == 14 || t == 15 || t == 17 || t == 18;
-        case 205:
-            return t == 4 || t == 9 || t == 10 || t == 13 || t == 15;
-        case 206:
-            return t == 5;
-        case 207:
-            return t == 6;
-        case 208:
-            return t == 11 || t == 16;
-        case 209:
-            return t == 12 || t == 18;
-        default:
-            return false;
+    if (f == 1 || f == 2) {
+        return KindOfClass(t) == f;
     }
+    // A group matches every class code made of its class.
+    const std::uint8_t groupClass = GroupClass(f);
+    return groupClass != 0 &&
+           (KindOfClass(t) == groupClass || rules::GetClassComponents(t).Contains(groupClass));
 }
 
 bool AlignmentMatches(std::uint8_t f, std::uint8_t t) {
@@ -93,37 +96,6 @@ bool AlignmentMatches(std::uint8_t f, std::uint8_t t) {
         return (t & 0xF0) == f;
     }
     return false;
-}
-
-// Whether a creature of the class code counts as the single class, from the
-// code alone.
-bool ClassCodeCountsAs(std::uint8_t classCode, std::uint8_t c) {
-    switch (classCode) {
-        case 7:
-            return c == 1 || c == 2;
-        case 8:
-            return c == 2 || c == 3;
-        case 9:
-            return c == 2 || c == 4;
-        case 10:
-            return c == 1 || c == 2 || c == 4;
-        case 13:
-            return c == 1 || c == 4;
-        case 14:
-            return c == 1 || c == 3;
-        case 15:
-            return c == 3 || c == 4;
-        case 16:
-            return c == 2 || c == 11;
-        case 17:
-            return c == 1 || c == 2 || c == 3;
-        case 18:
-            return c == 3 || c == 12;
-        default:
-            return ((classCode >= 1 && classCode <= 6) || classCode == 11 || classCode == 12 ||
-                    classCode == 19 || classCode == 20) &&
-                   c == classCode;
-    }
 }
 
 struct SplitRule {
@@ -149,20 +121,6 @@ World* GetWorldForClassQuery() {
         ReportAssertion(__LINE__, __FILE__, "theApp->GetWorld() != nullptr", "a class query needs the world");
     }
     return world;
-}
-
-// Gets the object for reading, asking again while the table is busy.
-AreaObject* GetForReadRetrying(ObjectTable& table, std::int32_t id, ThreadClass threadClass) {
-    AreaObject* object = nullptr;
-    for (;;) {
-        const ObjectTableResult result = table.GetForRead(id, threadClass, &object, -1);
-        if (result == ObjectTableResult::Ok) {
-            return object;
-        }
-        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
-            return nullptr;
-        }
-    }
 }
 
 }  // namespace
@@ -244,13 +202,15 @@ void ObjectSpecifier::GetClassPair(std::uint8_t& first, std::uint8_t& second) co
     if (world == nullptr || objectId == NoObjectId) {
         return;
     }
-    AreaObject* object = GetForReadRetrying(world->objectTable, objectId, ThreadClass::Game);
-    if (object == nullptr) {
-        return;
+    std::uint32_t flags = 0;
+    {
+        const ObjectReadAccess read(&world->objectTable, objectId);
+        if (!read.Ok()) {
+            return;
+        }
+        const auto* creature = dynamic_cast<const Creature*>(read.Object());
+        flags = creature != nullptr ? creature->classOriginFlags : 0;
     }
-    const auto* creature = dynamic_cast<const Creature*>(object);
-    const std::uint32_t flags = creature != nullptr ? creature->classOriginFlags : 0;
-    world->objectTable.ReleaseRead(objectId, ThreadClass::Game, -1);
     for (const SplitRule& rule : SplitRules) {
         if (rule.classCode != classCode) {
             continue;
@@ -271,7 +231,7 @@ bool ObjectSpecifier::HasClass(std::uint8_t singleClass, bool gameThread) const 
     std::uint8_t second = 0;
     GetClassPair(first, second);
     if (first == classCode) {
-        return ClassCodeCountsAs(classCode, singleClass);
+        return rules::GetClassComponents(classCode).Contains(singleClass);
     }
     // A split pair: the creature counts as its current class, and as its
     // earlier class once the current class's level has passed it.
@@ -280,19 +240,15 @@ bool ObjectSpecifier::HasClass(std::uint8_t singleClass, bool gameThread) const 
         return false;
     }
     const ThreadClass threadClass = gameThread ? ThreadClass::Game : ThreadClass::Draw;
-    AreaObject* object = GetForReadRetrying(world->objectTable, objectId, threadClass);
-    if (object == nullptr) {
+    const ObjectReadAccess read(&world->objectTable, objectId, threadClass);
+    auto* creature = dynamic_cast<Creature*>(read.Object());
+    if (creature == nullptr) {
         return false;
     }
-    bool answer = false;
-    if (auto* creature = dynamic_cast<Creature*>(object)) {
-        const CreatureDerivedStats& stats = creature->GetActiveStats();
-        const std::uint8_t firstLevel = stats.GetClassLevel(classCode, first);
-        const std::uint8_t secondLevel = stats.GetClassLevel(classCode, second);
-        answer = singleClass == first || (singleClass == second && firstLevel > secondLevel);
-    }
-    world->objectTable.ReleaseRead(objectId, threadClass, -1);
-    return answer;
+    const CreatureDerivedStats& stats = creature->GetActiveStats();
+    const std::uint8_t firstLevel = stats.GetClassLevel(classCode, first);
+    const std::uint8_t secondLevel = stats.GetClassLevel(classCode, second);
+    return singleClass == first || (singleClass == second && firstLevel > secondLevel);
 }
 
 bool ObjectSpecifier::HasSplitClass() const {

@@ -110,6 +110,18 @@ std::string ScriptCompiler::TextAfterSep(std::string_view parameter) {
     return TextAfter(parameter, DeclarationListSeparator);
 }
 
+void ScriptCompiler::CheckArgumentCount(std::string_view line, std::int32_t count, std::string_view kind) {
+    if (count == -1) {
+        return;
+    }
+    const auto commas = static_cast<std::int32_t>(std::count(line.begin(), line.end(), ','));
+    if ((count > 0 && commas > count - 1) || (count == 0 && commas > 0)) {
+        AddError("too many " + std::string(kind) + " arguments: " + std::string(line));
+    } else if (count > 0 && commas < count - 1) {
+        AddError("too few " + std::string(kind) + " arguments: " + std::string(line));
+    }
+}
+
 std::int16_t ScriptCompiler::ClassifyDeclaration(std::string_view declaration, std::int32_t& count) {
     count = 0;
     const std::string first = GetArgument(1, declaration);

@@ -46,6 +46,17 @@ inline constexpr std::string_view ResponseKeyword = "RESPONSE";
 inline constexpr std::string_view BlockCloserKeyword = "END";
 inline constexpr std::string_view NeutralKeyword = "NEUTRAL";
 
+// The layout both printers write: the keyword lines with their line breaks
+// (a blank line after each block) and the leads of the lines within a block.
+inline constexpr std::string_view BlockOpener = "IF\n";
+inline constexpr std::string_view ResponseSectionOpener = "THEN\n";
+inline constexpr std::string_view BlockCloser = "END\n\n";
+inline constexpr std::string_view ResponseLineLead = "    RESPONSE #";
+inline constexpr std::string_view ResponseLineEnd = "\n";
+inline constexpr std::string_view TriggerLineLead = "    ";
+inline constexpr std::string_view ActionLineLead = "        ";
+inline constexpr std::string_view NegationMark = "!";
+
 // The resource names of the three identifier lists the compiler loads.
 inline constexpr std::string_view TriggerNamesResource = "TRIGGER";
 inline constexpr std::string_view ActionNamesResource = "ACTION";
@@ -136,6 +147,9 @@ public:
     static std::string TextBeforeSep(std::string_view parameter);
     static std::string TextAfterSep(std::string_view parameter);
     static std::int16_t ClassifyDeclaration(std::string_view declaration, std::int32_t& count);
+    // Reports a line whose commas do not fit the declaration's argument
+    // count (-1: not checked); `kind` names the line ("action", "trigger").
+    void CheckArgumentCount(std::string_view line, std::int32_t count, std::string_view kind);
     static std::int32_t ParseValue(std::string_view text, std::string_view listName);
     platform::Point ParsePoint(std::string_view text);
     ObjectSpecifier ParseObject(std::string_view text);

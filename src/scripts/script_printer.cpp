@@ -13,16 +13,8 @@ using script_pieces::Trim;
 
 namespace {
 
-constexpr std::string_view BlockOpener = "IF\n";
-constexpr std::string_view ResponseSectionOpener = "THEN\n";
-constexpr std::string_view BlockCloser = "END\n\n";
-constexpr std::string_view ResponseLineStart = "    RESPONSE #";
-constexpr std::string_view ResponseLineEnd = "\n";
-constexpr std::string_view TriggerLineLead = "    ";
-constexpr std::string_view NegationMark = "!";
 constexpr std::string_view TriggerArgumentOpener = "(";
 constexpr std::string_view TriggerLineEnd = ")\n";
-constexpr std::string_view ActionLineLead = "        ";
 constexpr std::string_view ActionArgumentOpener = "(";
 constexpr std::string_view ActionLineEnd = ")\n";
 constexpr std::string_view ArgumentSeparator = ",";
@@ -70,7 +62,7 @@ void ScriptCompiler::PrintResponses(const ResponseSet& responses) {
 }
 
 void ScriptCompiler::PrintResponse(const ScriptResponse& printed) {
-    AppendOutput(ResponseLineStart);
+    AppendOutput(ResponseLineLead);
     AppendOutput(std::to_string(std::int32_t{printed.weight}));
     AppendOutput(ResponseLineEnd);
     for (std::size_t i = 0; i < printed.GetActionCount(); ++i) {

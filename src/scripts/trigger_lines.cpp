@@ -1,7 +1,5 @@
 // The trigger-line compiler: one line of a trigger section (or of a
 // condition text) into one trigger of the compiler's trigger list.
-#include <algorithm>
-
 #include "scripts/line_pieces.h"
 #include "scripts/script_compiler.h"
 
@@ -36,14 +34,7 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
     }
     std::int32_t count = 0;
     const std::int16_t signatureClass = ClassifyDeclaration(declaration, count);
-    if (count != -1) {
-        const auto commas = static_cast<std::int32_t>(std::count(line.begin(), line.end(), ','));
-        if ((count > 0 && commas > count - 1) || (count == 0 && commas > 0)) {
-            AddError("too many trigger arguments: " + std::string(line));
-        } else if (count > 0 && commas < count - 1) {
-            AddError("too few trigger arguments: " + std::string(line));
-        }
-    }
+    CheckArgumentCount(line, count, "trigger");
 
     ScriptTrigger trigger(id, 0);
     trigger.flags = negated ? ScriptTrigger::NegatedFlag : 0;
@@ -57,126 +48,116 @@ int ScriptCompiler::CompileTriggerLine(std::string lineText) {
         AddError("trigger " + std::string(name) + ": empty " + std::string(what) + "; line dropped");
         return -1;
     };
+    // The required arguments: the next piece, or with isLast the rest without
+    // its closing parenthesis, parsed into the field; false (the line is
+    // dropped) when it is empty.
+    const auto take = [&](bool isLast, std::string_view what, std::string_view& piece) {
+        piece = isLast ? last() : head();
+        if (piece.empty()) {
+            dropped(what);
+            return false;
+        }
+        if (!isLast) {
+            advance();
+        }
+        return true;
+    };
+    const auto object = [&](bool isLast, std::string_view what) {
+        std::string_view piece;
+        if (!take(isLast, what, piece)) {
+            return false;
+        }
+        trigger.object = ParseObject(piece);
+        return true;
+    };
+    const auto integer = [&](std::int32_t& field, std::int16_t position, bool isLast, std::string_view what) {
+        std::string_view piece;
+        if (!take(isLast, what, piece)) {
+            return false;
+        }
+        field = ParseValue(piece, list(position));
+        return true;
+    };
     // A continuing error: reported, and the line goes on with the empty text.
     const auto missing = [&](std::string_view what) {
         AddError("trigger " + std::string(name) + ": empty " + std::string(what));
     };
+    // A text argument: the next piece, reported when empty and used as it is.
+    const auto text = [&](std::string_view what) {
+        const std::string_view piece = head();
+        if (piece.empty()) {
+            missing(what);
+        }
+        advance();
+        return piece;
+    };
 
     switch (signatureClass) {
         case 4:
-            if (last().empty()) {
-                return dropped("object argument");
+            if (!object(true, "object argument")) {
+                return -1;
             }
-            trigger.object = ParseObject(last());
             break;
         case 5:
             break;
         case 6:
-            if (last().empty()) {
-                return dropped("integer argument");
+            if (!integer(trigger.param, 1, true, "integer argument")) {
+                return -1;
             }
-            trigger.param = ParseValue(last(), list(1));
             break;
         case 9:
-            if (head().empty()) {
-                return dropped("object argument (first)");
+            if (!object(false, "object argument (first)") ||
+                !integer(trigger.param, 2, true, "integer argument (second)")) {
+                return -1;
             }
-            trigger.object = ParseObject(head());
-            advance();
-            if (last().empty()) {
-                return dropped("integer argument (second)");
-            }
-            trigger.param = ParseValue(last(), list(2));
             break;
         case 14:
-            if (head().empty()) {
-                return dropped("integer argument (first)");
+            if (!integer(trigger.param, 1, false, "integer argument (first)") ||
+                !integer(trigger.param2, 2, true, "integer argument (second)")) {
+                return -1;
             }
-            trigger.param = ParseValue(head(), list(1));
-            advance();
-            if (last().empty()) {
-                return dropped("integer argument (second)");
-            }
-            trigger.param2 = ParseValue(last(), list(2));
             break;
         case 19:
-            if (head().empty()) {
-                return dropped("object argument (first)");
+            if (!object(false, "object argument (first)") ||
+                !integer(trigger.param, 2, false, "integer argument (second)") ||
+                !integer(trigger.param2, 3, true, "integer argument (third)")) {
+                return -1;
             }
-            trigger.object = ParseObject(head());
-            advance();
-            if (head().empty()) {
-                return dropped("integer argument (second)");
-            }
-            trigger.param = ParseValue(head(), list(2));
-            advance();
-            if (last().empty()) {
-                return dropped("integer argument (third)");
-            }
-            trigger.param2 = ParseValue(last(), list(3));
             break;
         case 11:
             trigger.firstString = std::string(Before(DropFirst(args), '"'));
             break;
-        case 12: {
-            const std::string_view t = head();
-            if (t.empty()) {
-                missing("string argument (first)");
-            }
-            advance();
-            trigger.firstString = QuotedText(t);
+        case 12:
+            trigger.firstString = QuotedText(text("string argument (first)"));
             trigger.param = ParseValue(last(), list(2));
             break;
-        }
         case 13: {
-            const std::string_view t1 = head();
-            if (t1.empty()) {
-                missing("string argument (first)");
-            }
-            advance();
-            const std::string_view t2 = head();
-            if (t2.empty()) {
-                missing("string argument (second)");
-            }
-            advance();
+            const std::string t1 = QuotedText(text("string argument (first)"));
+            const std::string t2 = QuotedText(text("string argument (second)"));
             // Both texts in one string, the second argument leading.
-            trigger.firstString = QuotedText(t2) + QuotedText(t1);
+            trigger.firstString = t2 + t1;
             trigger.param = ParseValue(last(), list(3));
             break;
         }
-        case 18: {
-            const std::string_view t1 = head();
-            if (t1.empty()) {
-                missing("string argument (first)");
-            }
-            advance();
-            const std::string_view t2 = head();
-            if (t2.empty()) {
-                missing("string argument (second)");
-            }
-            advance();
-            trigger.firstString = QuotedText(t1);
-            trigger.secondString = QuotedText(t2);
+        case 18:
+            trigger.firstString = QuotedText(text("string argument (first)"));
+            trigger.secondString = QuotedText(text("string argument (second)"));
             break;
-        }
         case 15:
             rest = DropFirst(args);
             trigger.firstString = std::string(Before(rest, '"'));
             advance();
-            if (last().empty()) {
-                return dropped("object argument (second)");
+            if (!object(true, "object argument (second)")) {
+                return -1;
             }
-            trigger.object = ParseObject(last());
             break;
         case 22:
             rest = DropFirst(args);
             trigger.firstString = std::string(Before(rest, '"'));
             advance();
-            if (head().empty()) {
-                return dropped("object argument (second)");
+            if (!object(false, "object argument (second)")) {
+                return -1;
             }
-            trigger.object = ParseObject(head());
-            advance();
             trigger.param = ParseValue(last(), list(3));
             break;
         default:

@@ -167,19 +167,8 @@ TEST_F(SessionHooksTest, SessionStartAndEnd) {
 TEST(ApplicationHooks, SessionNameFromTheTransportIsChecked) {
     // Reports a session name of the test's choosing over the connection kind
     // the second session service runs for.
-    struct Reporting : SessionTransport {
+    struct Reporting : test::IdleTransport {
         std::string name;
-        bool Send(std::string_view, std::uint32_t, std::uint8_t, std::uint8_t,
-                  std::span<const std::uint8_t>) override {
-            return false;
-        }
-        bool HasPacket() override { return false; }
-        bool Receive(ReceivedPacket&) override { return false; }
-        int GetPlayerSlot(std::int32_t) const override { return -1; }
-        std::int32_t GetPlayerHandle(int) const override { return 0; }
-        bool GetPlayerName(int, std::string&) const override { return false; }
-        bool IsHost() const override { return false; }
-        void SetFlag(int) override {}
         int GetConnectionKind() const override { return app::SessionServiceConnectionKind; }
         bool GetSessionName(std::string& out) const override {
             out = name;

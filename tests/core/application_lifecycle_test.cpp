@@ -70,10 +70,8 @@ TEST(ApplicationLifecycle, MoviesDisabledPlayNothing) {
 TEST(ApplicationLifecycle, AMainTextFileThatDoesNotOpenIsReported) {
     test::TempFolder data;
     ASSERT_TRUE(test::WriteFile(data / "texts" / "main.str", "not a string table"));
-    ApplicationOptions options = test::HeadlessOptions();
-    options.dataFolder = data.Path();
     test::QuietReports quiet;
-    Application app(options);
+    Application app(test::HeadlessOptionsWithData(data.Path()));
     const int assertions = GetAssertionCount();
     ASSERT_TRUE(app.Init());
     EXPECT_EQ(GetAssertionCount(), assertions + 1);
@@ -101,10 +99,8 @@ TEST(ApplicationLifecycle, TheAlternateTextFileOnlyCountsWhenItOpens) {
                                          : std::string("not a string table");
             ASSERT_TRUE(test::WriteFile(data / "texts" / "alternate.str", text));
         }
-        ApplicationOptions options = test::HeadlessOptions();
-        options.dataFolder = data.Path();
         test::QuietReports quiet;
-        Application app(options);
+        Application app(test::HeadlessOptionsWithData(data.Path()));
         const int assertions = GetAssertionCount();
         ASSERT_TRUE(app.Init());
         EXPECT_EQ(GetAssertionCount(), assertions);

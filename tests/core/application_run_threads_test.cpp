@@ -81,20 +81,10 @@ TEST(ApplicationRun, WaitsForTheDrawingSideAreBounded) {
 }
 
 // A transport that answers every poll with a fixed value and counts the polls.
-class FixedPollTransport : public SessionTransport {
+class FixedPollTransport : public test::IdleTransport {
 public:
-    explicit FixedPollTransport(int answer, std::atomic<int>& polls) : answer_(answer), polls_(polls) {}
-    bool Send(std::string_view, std::uint32_t, std::uint8_t, std::uint8_t,
-              std::span<const std::uint8_t>) override {
-        return false;
-    }
-    bool HasPacket() override { return false; }
-    bool Receive(ReceivedPacket&) override { return false; }
-    int GetPlayerSlot(std::int32_t) const override { return -1; }
-    std::int32_t GetPlayerHandle(int) const override { return 0; }
-    bool GetPlayerName(int, std::string&) const override { return false; }
-    bool IsHost() const override { return true; }
-    void SetFlag(int) override {}
+    explicit FixedPollTransport(int answer, std::atomic<int>& polls)
+        : IdleTransport(true), answer_(answer), polls_(polls) {}
     int Poll() override {
         polls_.fetch_add(1);
         return answer_;

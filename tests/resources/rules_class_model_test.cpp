@@ -487,7 +487,6 @@ TEST_F(DescriptionTest, ACreaturesOwnIdWins) {
 TEST_F(DescriptionTest, ADualClassCreaturesOwnIdDoesNotServeTheClassItLeft) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 for class 1
-    WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
     creature.currentStats.descriptionIdA = 4444;
     std::string text;
     EXPECT_EQ(rules.ClassDescriptionA(1, 0x4000, 0, text, &creature), "#4444");

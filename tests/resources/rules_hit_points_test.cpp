@@ -129,7 +129,6 @@ TEST_F(HitPointsTest, ADualClassCreatureGainsOnlyAboveTheLevelOfTheClassItLeft) 
     RulesTables& rules = Rules();
     SetDifficulty(-25);
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 (slot 0) for class 1 (slot 1)
-    WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
     CreatureDerivedStats before;
     before.levels = {5, 1, 0};
     CreatureDerivedStats after = before;
@@ -172,10 +171,9 @@ TEST_F(HitPointsTest, ScoreBonusOverTheLevels) {
 TEST_F(HitPointsTest, DualClassScoreBonus) {
     WriteHitPointTables();
     RulesTables& rules = Rules();
-    Creature& creature = AddCreature(7, 1, 0x08);  // first 1, second 2
-    WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
+    Creature& creature = AddCreature(7, 1, 0x08);         // first 1, second 2
     CreatureDerivedStats& stats = creature.currentStats;  // HasClass reads the creature's own levels
-    stats.levels = {4, 7, 0};  // class 2 (left) 4, class 1 7
+    stats.levels = {4, 7, 0};                             // class 2 (left) 4, class 1 7
     // 4 x 3 for the class it left, then (7 - 4) x 2.
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12 + 6);
     stats.levels = {9, 12, 0};

@@ -99,7 +99,6 @@ TEST_F(LevelValuesTest, ADualClassCreatureBelowTheClassItLeftGetsItsCurrentClass
     WriteSavingThrows();
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(13, 1, 0x40);  // left class 4 for class 1
-    WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
     CreatureDerivedStats& stats = creature.currentStats;
     stats.levels = {3, 6, 0};  // class 1 at 3 has not passed class 4 at 6
     EXPECT_EQ(rules.ClassLevelValue(creature.identity, stats, 10, SavingThrowKey1), 20) << "27 clamped";
@@ -184,7 +183,6 @@ TEST_F(LevelValuesTest, ADualClassArcanistGetsNoKitExtra) {
     Table(NineLevelCountTable1Name, "0", NumberColumns(9), {"5 4 0 0 0 0 0 0 0 0"});
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 for class 1
-    WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
     creature.currentStats.levels = {1, 5, 0};
     EXPECT_EQ(rules.NineLevelCount(creature.identity, creature.currentStats, 0x40, 1), 4);
 }
@@ -304,7 +302,6 @@ TEST_F(ExperienceTest, ADualClassCreatureAdvancesOnlyInItsCurrentClass) {
     WriteExperience();
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 (slot 0) for class 1 (slot 1)
-    WF_SKIP_UNLESS_DUAL_CLASS(creature.identity);
     CreatureDerivedStats& stats = creature.currentStats;
     stats.levels = {2, 0, 0};
     stats.experience = 5000;

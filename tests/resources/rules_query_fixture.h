@@ -110,15 +110,4 @@ private:
     bool folderAdded_ = false;
 };
 
-// GTEST_SKIP when the specifier does not see the creature as dual-class yet.
-#define WF_SKIP_UNLESS_DUAL_CLASS(identity)                                                               \
-    do {                                                                                                  \
-        std::uint8_t first_ = 0, second_ = 0;                                                             \
-        (identity).GetClassPair(first_, second_);                                                         \
-        if (first_ == second_) {                                                                          \
-            GTEST_SKIP() << "the provisional ObjectSpecifier::GetClassPair does not read the creature's " \
-                            "dual-class flags yet";                                                       \
-        }                                                                                                 \
-    } while (false)
-
 }  // namespace wf::test
