@@ -148,6 +148,31 @@ TEST_F(PumpTest, GamePacketsBuildTheirKind) {
     EXPECT_EQ(reports_.CountMentioning("does not know"), 1);
 }
 
+TEST_F(PumpTest, MalformedGamePacketsRunNothing) {
+    JoinSession(ClientHandle);
+    const std::vector<std::uint8_t> whole = StorePayload();
+    std::vector<std::uint8_t> longer = whole;
+    longer.push_back(0);
+    std::vector<std::uint8_t> negativeCount = whole;
+    // The customer's name count, after the target and the store name.
+    negativeCount[8 + 1 + 6] = 0xFF;
+    negativeCount[8 + 1 + 6 + 1] = 0xFF;
+    const std::vector<std::vector<std::uint8_t>> payloads{
+        {}, {whole.begin(), whole.end() - 1}, {whole.begin(), whole.begin() + 8}, longer, negativeCount};
+    for (const std::vector<std::uint8_t>& payload : payloads) {
+        Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, payload);
+    }
+    Queue().Pump();
+    EXPECT_TRUE(Transport().incoming.empty());
+    EXPECT_EQ(StoreExecutions(), 0);
+    // Each is refused by the kind's own reading, once.
+    EXPECT_EQ(reports_.CountMentioning("OpenStoreMessage"), static_cast<int>(payloads.size()));
+    // The next whole packet still runs.
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, whole);
+    Queue().Pump();
+    EXPECT_EQ(StoreExecutions(), 1);
+}
+
 struct LetterPair {
     std::uint8_t major;
     std::uint8_t minor;

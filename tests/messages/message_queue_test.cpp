@@ -159,14 +159,19 @@ TEST_F(RoutingTest, SinglePlayerSendsNothingAndRunsWhatRunsHere) {
 
 TEST_F(RoutingTest, RoutingOutsideTheSixIsReportedAndDeleted) {
     JoinSession(HostHandle);
-    for (const std::uint16_t routing : {0, 7, 0xFFFF}) {
-        ProbeLog log;
-        reports_.Clear();
-        EXPECT_EQ(App().messageQueue.Send(std::make_unique<ProbeMessage>(log, 1, routing, NoObjectId)), -1);
-        App().messageQueue.Pump();
-        EXPECT_TRUE(log.executed.empty());
-        EXPECT_EQ(log.deleted, 1);
-        EXPECT_EQ(reports_.CountMentioning("outside 1..6"), 1);
+    const std::int32_t own = AddObject(HostHandle);
+    for (const bool localOnly : {false, true}) {
+        for (const std::uint16_t routing : {0, 7, 0xFFFF}) {
+            SCOPED_TRACE(std::to_string(routing) + (localOnly ? ", local only" : ""));
+            ProbeLog log;
+            reports_.Clear();
+            EXPECT_EQ(
+                App().messageQueue.Send(std::make_unique<ProbeMessage>(log, 1, routing, own), localOnly), -1);
+            App().messageQueue.Pump();
+            EXPECT_TRUE(log.executed.empty());
+            EXPECT_EQ(log.deleted, 1);
+            EXPECT_EQ(reports_.CountMentioning("outside 1..6"), 1);
+        }
     }
     EXPECT_TRUE(Transport().sent.empty());
 }

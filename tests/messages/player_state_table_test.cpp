@@ -48,6 +48,10 @@ TEST_F(PlayerStateTableTest, MultiplayerAsksTheOwnersSlot) {
     EXPECT_EQ(Table().IsOwnerUnblocked(clients), 1);
     Table().entries[1] = -1;
     EXPECT_EQ(Table().IsOwnerUnblocked(clients), 1);
+    // Entry 0 answers only in a single-player game.
+    Table().entries[0] = 386;
+    EXPECT_EQ(Table().IsOwnerUnblocked(clients), 1);
+    Table().entries[0] = -1;
     EXPECT_EQ(Table().IsOwnerUnblocked(areas), 0);
     EXPECT_EQ(Table().IsOwnerUnblocked(NoObjectId), 0);
 
