@@ -193,6 +193,20 @@ TEST(ObjectSpecifierMatchTest, ClassGroupsTakeEveryCodeThatIncludesTheirClass) {
     }
 }
 
+// A plain class filter takes its own code, and 1 and 2 their variants 19
+// and 20.
+TEST(ObjectSpecifierMatchTest, PlainClassFiltersTakeTheirCodeAndItsVariant) {
+    for (const int filter : {1, 2, 7}) {
+        for (int code = 0; code <= 255; ++code) {
+            SCOPED_TRACE(std::to_string(filter) + " against class " + std::to_string(code));
+            const bool expected = code == filter || (filter <= 2 && code == filter + 18);
+            EXPECT_EQ(Spec(0, 0, 0, static_cast<std::uint8_t>(code))
+                          .Match(Spec(0, 0, 0, static_cast<std::uint8_t>(filter)), false, false, false),
+                      expected);
+        }
+    }
+}
+
 // An allegiance of 253 passes, under the lenient rule, the filters that take
 // in a side or a range, and no other.
 TEST(ObjectSpecifierMatchTest, LenientAllegianceOf253) {
@@ -345,6 +359,7 @@ TEST(ObjectSpecifierWithoutWorldTest, ClassQueriesReportTheMissingWorld) {
     EXPECT_EQ(second, 7);
     EXPECT_EQ(reports.Count(ReportKind::Assertion), 1);
     EXPECT_TRUE(Spec(5, 0, 0, 7, 0, 0, 0, 0x10000).HasClass(1, true));
+    EXPECT_EQ(reports.Count(ReportKind::Assertion), 2);
 }
 
 TEST_F(WorldObjectsTest, FindObjectChecksTheIdentity) {

@@ -105,6 +105,11 @@ TEST_F(CompilerTest, BlocksResponsesAndWeights) {
     EXPECT_EQ(second.GetAt(3).weight, 0);
     EXPECT_TRUE(script.GetBlock(1).triggers.IsEmpty());
     EXPECT_EQ(compiler_->GetErrorText(), "");
+
+    compiler_->CompileText("IF\nTrue()\nTHEN\nEND");
+    ASSERT_EQ(compiler_->GetScript()->GetBlockCount(), 1u);
+    EXPECT_EQ(compiler_->GetScript()->GetBlock(0).responses.GetCount(), 0u);
+    EXPECT_EQ(compiler_->GetScript()->GetBlock(0).responses.totalWeight, 0);
 }
 
 TEST_F(CompilerTest, EachCompileStartsAfresh) {
@@ -435,6 +440,13 @@ TEST_F(CompilerTest, TriggerLinesByClass) {
              t.param = 1;
          }},
         {"TokenIs(,1)", true, 1, [](ScriptTrigger& t) { t.param = 1; }},
+        // The comma inside the string counts, and ends the string's item.
+        {"TokenIs(\"a,b\",NIGHT)", true, 1, [](ScriptTrigger& t) { t.firstString = "a"; }},
+        {"Global(,\"B\",ANGRY)", true, 1,
+         [](ScriptTrigger& t) {
+             t.firstString = "B";
+             t.param = 2;
+         }},
         {"Global(\"A\",\"B\",ANGRY)", true, 0,
          [](ScriptTrigger& t) {
              t.firstString = "BA";
@@ -461,6 +473,7 @@ TEST_F(CompilerTest, TriggerLinesByClass) {
         {"NumItems(\"I\",,3)", false, 1, nullptr},
         {"AtPoint([1.2])", true, 1, [](ScriptTrigger&) {}},
         {"Unreadable(1)", true, 1, [](ScriptTrigger&) {}},
+        {"!Unreadable(1,2)", true, 2, [](ScriptTrigger& t) { t.flags = 1; }},
         {"Unknown()", false, 1, nullptr},
         {"(x)", false, 1, nullptr},
         {"OR(2)", true, 0, [](ScriptTrigger& t) { t.param = 2; }},
@@ -531,6 +544,19 @@ TEST_F(CompilerTest, ActionLinesByClass) {
         {"Wait(1,2)", 1, [](ScriptAction&) {}},
         {"SetMood(angry)", 0, [](ScriptAction& a) { a.firstInt = 2; }},
         {"SetMood(-3)", 0, [](ScriptAction& a) { a.firstInt = -3; }},
+        // A surplus argument after a last argument taken whole is part of it.
+        {"SetMood(ANGRY,3)", 1, [](ScriptAction&) {}},
+        {"SetMood(12,3)", 1, [](ScriptAction& a) { a.firstInt = 12; }},
+        // A parameter beyond what the class reads still counts as too many.
+        {"JumpFar([1.2],NORTH)", 0,
+         [](ScriptAction& a) {
+             a.point = {1, 2};
+             a.firstInt = 8;
+         }},
+        {"JumpFar([1.2],NORTH,5)", 1,
+         [](ScriptAction& a) {
+             a.point = {1, 2};
+         }},
         {"MoveObjectTo(\"Bob\",[3.4])", 0,
          [&](ScriptAction& a) {
              a.firstObject = named("Bob");
@@ -594,6 +620,11 @@ TEST_F(CompilerTest, ActionLinesByClass) {
              a.firstObject = ids({1});
              a.firstInt = 1;
              a.secondInt = 2;
+         }},
+        {"TextValues(\"t\",1)", 1,
+         [](ScriptAction& a) {
+             a.firstString = "t";
+             a.firstInt = 1;
          }},
         {"TextValues(\"t\",1,ANGRY,9)", 1,
          [](ScriptAction& a) {
@@ -701,6 +732,27 @@ TEST_F(CompilerTest, ActionLinesThatYieldTheDefaultOrTheFallback) {
         EXPECT_TRUE(compiler_->CompileActionLine(c.line) == c.expected);
         EXPECT_EQ(ErrorCount(), c.errors) << compiler_->GetErrorText();
     }
+}
+
+// A line that ends early carries nothing read before, and the next line
+// starts from fresh working values.
+TEST_F(CompilerTest, EachActionLineStartsFromFreshValues) {
+    compiler_->CompileText(
+        "IF\nTHEN\nRESPONSE #1\nGiveGold(Player1,5,[PC])\nGiveGold(Player2,,[PC])\nSetMood(ANGRY)\n"
+        "Attack()\nEND");
+    EXPECT_EQ(ErrorLines(), (std::vector<int>{5}));
+    const ScriptResponse& response = compiler_->GetScript()->GetBlock(0).responses.GetAt(0);
+    ASSERT_EQ(response.GetActionCount(), 4u);
+    EXPECT_EQ(response.GetAction(0).firstInt, 5);
+    ScriptAction expected = ScriptAction::Default;
+    expected.opcode = 203;
+    EXPECT_TRUE(response.GetAction(1) == expected);
+    expected.opcode = 206;
+    expected.firstInt = 2;
+    EXPECT_TRUE(response.GetAction(2) == expected);
+    expected.opcode = 3;
+    expected.firstInt = 0;
+    EXPECT_TRUE(response.GetAction(3) == expected);
 }
 
 TEST_F(CompilerTest, NestedActionWrappers) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "compiler_fixture.h"
@@ -75,6 +76,8 @@ TEST_F(PrinterTest, ActionArguments) {
     split.firstString = "abcdefghij";
     split.firstInt = 1;
     EXPECT_EQ(PrintAction(split), "        SetGlobal(\"ghij\",\"abcdef\",1)\n");
+    EXPECT_EQ(compiler_->CompileActionLine(NormaliseScriptLine(PrintAction(split))).firstString,
+              "abcdefghij");
     split.firstString = "abc";
     EXPECT_EQ(PrintAction(split), "        SetGlobal(\"\",\"abc\",1)\n");
 
@@ -84,6 +87,9 @@ TEST_F(PrinterTest, ActionArguments) {
     EXPECT_EQ(PrintAction(range), "        SetRange(1,ANGRY)\n");  // the first of two entries of 2
     range.secondInt = 99;
     EXPECT_EQ(PrintAction(range), "        SetRange(1,99)\n");
+    ScriptAction level = Action(233);  // its list cannot be loaded
+    level.firstInt = 4;
+    EXPECT_EQ(PrintAction(level), "        SetLevel(4)\n");
 
     ScriptAction point = Action(202);
     point.point = {-3, 4};
@@ -130,6 +136,12 @@ TEST_F(PrinterTest, TriggerLines) {
     EXPECT_EQ(compiler_->GetOutputText(),
               "    !See(NearestEnemyOf(Myself()))\n    Global(\"Alarm\",\"GLOBAL\",ANGRY)\n");
     EXPECT_EQ(compiler_->GetErrorText(), "");
+
+    compiler_->ClearOutput();
+    ScriptTrigger unknown(12345, 3);
+    unknown.firstString = "x";
+    compiler_->PrintTrigger(unknown);  // an id without a declaration
+    EXPECT_EQ(compiler_->GetOutputText(), "    ()\n");
 
     compiler_->ClearOutput();
     compiler_->PrintTrigger(ScriptTrigger(0x4115, 0));  // class 15 has no printer rule
@@ -190,6 +202,28 @@ TEST_F(PrinterTest, CompiledTextLayout) {
     compiler_->ClearOutput();
     compiler_->PrintCompiledScript("SC\nCR\nCO\nCO\nRS\nRS\nCR\nCR\nCO\nTR\n1 ");
     EXPECT_EQ(compiler_->GetOutputText(), "IF\nTHEN\nEND\n\n");
+}
+
+TEST_F(PrinterTest, CompiledTextOfUnknownIdsAndLongValues) {
+    Script script;
+    TriggerList triggers;
+    triggers.AddCopy(ScriptTrigger(12345, 3));
+    ResponseSet responses;
+    ScriptResponse response;
+    response.weight = 1;
+    response.AddAction(Action(999));
+    ScriptAction give = Action(203);
+    give.firstObject.name = std::string(300, 'x');
+    give.firstInt = std::numeric_limits<std::int32_t>::min();
+    response.AddAction(give);
+    responses.AddCopy(response);
+    script.AddBlock(triggers, responses);
+    EXPECT_TRUE(compiler_->PrintCompiledScript(script.SaveToText()));
+    // An id or opcode without a declaration prints as an empty line: the
+    // empty declaration is the whole name, and it has no parameter list.
+    EXPECT_EQ(compiler_->GetOutputText(),
+              "IF\n    \nTHEN\n    RESPONSE #1 \n\n        \n        GiveGold(\"" + std::string(300, 'x') +
+                  "\",-2147483648,)\nEND\n\n");
 }
 
 const char* const PrintableSource =

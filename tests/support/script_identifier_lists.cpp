@@ -75,7 +75,11 @@ std::span<const SignatureDeclaration> SignatureDeclarations() {
 }
 
 std::vector<IdentifierListText> ScriptIdentifierListTexts() {
-    std::vector<std::string> actions = {"0 NoAction()", "36 Continue()", "-5 Obsolete()"};
+    // JumpFar declares more parameters than its class reads; SetLevel names a
+    // list that does not exist.
+    std::vector<std::string> actions = {"0 NoAction()", "36 Continue()", "-5 Obsolete()",
+                                        "232 JumpFar(P:Point*,I:Face*DIR,I:Extra*)",
+                                        "233 SetLevel(I:Level*NOLIST)"};
     std::vector<std::string> triggers = {"16521 OR(I:Count*)"};
     for (const SignatureDeclaration& row : Declarations) {
         actions.push_back(std::to_string(row.opcode) + " " + std::string(row.actionDeclaration));
