@@ -343,6 +343,23 @@ TEST_F(ClassModelTest, BestClassBonusAndClassGroupValue) {
     EXPECT_EQ(rules.ClassGroupValue(minstrel.identity, stats), 99) << "level 0 reads the default";
 }
 
+TEST_F(ClassModelTest, DualClassCreaturesReadTheirCurrentClass) {
+    Table(ClassBonusTableName, "0", "LEVELS_PER_STEP", {"WARRIOR 2", "ARCANIST 1"});
+    Table(ClassValueTableName, "0", "VALUE", {"ARCANIST 11", "WARRIOR 12"});
+    RulesTables& rules = Rules();
+    Creature& dual = AddCreature(7, 1, 0x08);  // left class 2 (slot 0) for class 1 (slot 1)
+    CreatureDerivedStats& stats = dual.currentStats;
+    stats.levels = {4, 3, 0};
+    EXPECT_EQ(rules.BestClassBonus(dual.identity, stats), 3) << "class 2 does not count yet";
+    stats.levels = {4, 6, 0};
+    EXPECT_EQ(rules.BestClassBonus(dual.identity, stats), 8) << "past it: the better of 1 x 6 and 2 x 4";
+    Creature& multi = AddCreature(7);
+    EXPECT_EQ(rules.BestClassBonus(multi.identity, stats), 8);
+    EXPECT_EQ(rules.ClassTableInt(dual.identity), 11);
+    EXPECT_EQ(rules.ClassTableInt(AddCreature(7, 1, 0x10).identity), 12) << "left class 1 for class 2";
+    EXPECT_EQ(rules.ClassTableInt(multi.identity), 0) << "the code's own row, missing here";
+}
+
 TEST_F(ClassModelTest, ClassPairFlagAndCategoryNumber) {
     Table(ClassPairFlagTableName, "0", "WARRIOR PRIEST ARCANIST ASCETIC",
           {"ROGUE 0 0 0 5", "MINSTREL 0 0 0 0"});

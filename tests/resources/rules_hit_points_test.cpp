@@ -178,6 +178,11 @@ TEST_F(HitPointsTest, DualClassScoreBonus) {
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12 + 6);
     stats.levels = {9, 12, 0};
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 27) << "the class it left at its cap";
+    stats.levels = {4, 4, 0};
+    EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12)
+        << "not yet past: the class it left alone";
+    stats.levels = {4, 2, 0};
+    EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12);
 }
 
 TEST_F(HitPointsTest, DiceByClassKey) {

@@ -106,6 +106,84 @@ TEST_F(LevelValuesTest, ADualClassCreatureBelowTheClassItLeftGetsItsCurrentClass
     EXPECT_EQ(rules.ClassLevelValue(creature.identity, stats, 10, SavingThrowKey1), 20);
 }
 
+TEST_F(LevelValuesTest, CombinedLevelValuesOfDualClassCreatures) {
+    const std::string columns = NumberColumns(6);
+    Table(SavingThrowTable3Name, "0", columns, {"SAVE_2 15 14 13 12 11 10"});  // class 1
+    Table(SavingThrowTable4Name, "0", columns, {"SAVE_2 9 8 7 6 5 4"});        // class 4
+    Table(ClassLevelLookupTableName, "0", columns, {"ARCANIST 1 2 3 4 5 6", "ROGUE 10 20 30 40 50 60"});
+    RulesTables& rules = Rules();
+    struct Case {
+        std::uint32_t classOriginFlags;  // code 13: class 1 in slot 0, class 4 in slot 1
+        std::array<std::uint16_t, 3> levels;
+        std::int32_t value;
+        std::int32_t lookup;
+    };
+    const Case cases[] = {
+        {0x40, {3, 6, 0}, 13, 3},                        // left class 4: class 1 alone until it passes 6
+        {0x40, {6, 6, 0}, 10, 6},                        // equal is not past it
+        {0x40, {6, 2, 0}, 8, 6},                         // past it: the lower of both
+        {0x10, {6, 3, 0}, 7, 30},                        // left class 1: class 4 alone
+        {0x10, {2, 5, 0}, 5, 2},  {0, {3, 6, 0}, 4, 3},  // multi-class: always the lower
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.classOriginFlags << std::dec
+                                        << " levels " << c.levels[0] << "/" << c.levels[1]);
+        Creature& creature = AddCreature(13, 1, c.classOriginFlags);
+        creature.currentStats.levels = c.levels;
+        EXPECT_EQ(rules.ClassLevelValue(creature.identity, creature.currentStats, 10, SavingThrowKey2),
+                  c.value);
+        EXPECT_EQ(rules.BestClassLevelLookup(creature.identity, creature.currentStats), c.lookup);
+    }
+    EXPECT_EQ(Assertions(), 0);
+}
+
+TEST_F(LevelValuesTest, PerStepCountsOfDualClassCreatures) {
+    const std::string sevenSteps = NumberColumns(7);
+    const std::string nineSteps = NumberColumns(9);
+    Table(SevenLevelCountTable1Name, "0", sevenSteps, {"2 1 0 0 0 0 0 0", "5 6 0 0 0 0 0 0"});  // class 3
+    Table(SevenLevelCountTable3Name, "0", sevenSteps, {"4 3 0 0 0 0 0 0"});                     // class 12
+    Table(SevenLevelBonusTableName, "0", sevenSteps, {"17 1 1 1 1 1 1 1"});    // no bonus at countScore 0
+    Table(NineLevelCountTable1Name, "0", nineSteps, {"5 4 0 0 0 0 0 0 0 0"});  // class 1
+    Table(SingleClassLevelTableName, "0", NumberColumns(6), {"ROGUE 1 2 3 4 5 6"});  // class 4
+    RulesTables& rules = Rules();
+    struct Case {
+        std::uint8_t classCode;
+        std::uint32_t classOriginFlags;
+        std::array<std::uint16_t, 3> levels;
+        std::int32_t sevenCount;
+        std::int32_t nineCount;
+        std::int32_t singleValue;
+    };
+    const Case cases[] = {
+        // Code 18: class 3 in slot 0, class 12 in slot 1.
+        {18, 0x100, {2, 4, 0}, 1, 0, 0},  // left class 12, not passed: no class-12 count
+        {18, 0x100, {5, 4, 0}, 6, 0, 0},  // passed: both count, the first is kept
+        {18, 0x20, {5, 4, 0}, 3, 0, 0},   // left class 3, not passed: class 12 alone
+        {18, 0, {2, 4, 0}, 3, 0, 0},      // multi-class: both count
+        // Code 7: class 2 in slot 0, class 1 in slot 1.
+        {7, 0x10, {3, 5, 0}, 0, 0, 0},  // left class 1, not passed: no class-1 count
+        {7, 0x10, {6, 5, 0}, 0, 4, 0},  // passed: counts, without the kit extra
+        {7, 0, {3, 5, 0}, 0, 5, 0},     // multi-class: with the kit extra
+        // Code 9: class 2 in slot 0, class 4 in slot 1.
+        {9, 0x40, {3, 5, 0}, 0, 0, 0},  // left class 4, not passed
+        {9, 0x40, {6, 5, 0}, 0, 0, 5},  // passed
+        {9, 0x08, {3, 5, 0}, 0, 0, 5},  // class 4 is the current class
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "code " << int{c.classCode} << " flags 0x" << std::hex << c.classOriginFlags
+                     << std::dec << " levels " << c.levels[0] << "/" << c.levels[1]);
+        Creature& creature = AddCreature(c.classCode, 1, c.classOriginFlags);
+        CreatureDerivedStats& stats = creature.currentStats;
+        stats.levels = c.levels;
+        std::int32_t bonus = -1;
+        EXPECT_EQ(rules.SevenLevelCount(creature.identity, stats, 1, bonus), c.sevenCount);
+        EXPECT_EQ(rules.NineLevelCount(creature.identity, stats, 0x40, 1), c.nineCount);
+        EXPECT_EQ(rules.SingleClassLevelValue(creature.identity, stats, 0x4000), c.singleValue);
+    }
+    EXPECT_EQ(Assertions(), 0);
+}
+
 TEST_F(LevelValuesTest, ClassLevelLookups) {
     Table(ClassLevelLookupTableName, "0", NumberColumns(4), {"ARCANIST 1 2 3 4", "ROGUE 10 20 30 40"});
     RulesTables& rules = Rules();
@@ -349,6 +427,24 @@ TEST_F(ExperienceTest, LevelSteps) {
     creature.classCode = 0;
     EXPECT_EQ(rules.LevelStepsGained(creature, before, after, false), 0);
     EXPECT_EQ(Assertions(), 1);
+}
+
+TEST_F(ExperienceTest, ADualClassCreatureCountsStepsInOneOfItsClasses) {
+    Table(ClassValuePairTableName, "0", "FIRST_LEVEL LEVELS_PER_STEP",
+          {"ARCANIST 2 3", "WARRIOR 1 2", "WARRIOR_ARCANIST 5 5"});
+    RulesTables& rules = Rules();
+    CreatureDerivedStats before;
+    CreatureDerivedStats after;
+    before.levels = {2, 1, 0};  // class 2 in slot 0, class 1 in slot 1
+    after.levels = {8, 7, 0};
+    Creature& dual = AddCreature(7, 1, 0x08);  // left class 2 for class 1
+    EXPECT_EQ(rules.LevelStepsGained(dual.identity, before, after, false), 7 / 3 - 1 / 3) << "current class";
+    EXPECT_EQ(rules.LevelStepsGained(dual.identity, before, after, true), 8 / 2 - 2 / 2)
+        << "the class it left";
+    Creature& multi = AddCreature(7);
+    EXPECT_EQ(rules.LevelStepsGained(multi.identity, before, after, true), 8 / 5 - 2 / 5)
+        << "class 2's levels with the code's own row";
+    EXPECT_EQ(Warnings() + Assertions(), 0);
 }
 
 // ---- Derived statistics ----
