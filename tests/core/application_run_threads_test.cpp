@@ -33,6 +33,16 @@ TEST(ApplicationRun, HeadlessRunTicksAndEndsCleanly) {
     EXPECT_EQ(app.GetSettingsFile().ReadInt("Program", "tickRate", 0), 100);
 }
 
+TEST(ApplicationRun, AQuitRequestedBeforeTheRunEndsItAtOnce) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    app.quitRequested.store(1);
+    const std::uint32_t registrations = GetWorkerThreadRegistrations();
+    EXPECT_EQ(app.Run(RunArguments{}), 0);
+    EXPECT_EQ(GetWorkerThreadRegistrations(), registrations);
+    EXPECT_EQ(app.GetWindow(), nullptr);
+}
+
 TEST(ApplicationRun, NetworkThreadPollsALoopbackSessionAndTheRunEnds) {
     test::QuietReports quiet;
     Application app(test::HeadlessOptions("[Program]\ntickRate=100"));
