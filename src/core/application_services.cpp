@@ -149,7 +149,7 @@ void Application::ApplyVolumes() {
 }
 
 void Application::InvalidateActiveScreen() {
-    if (auto* screen = dynamic_cast<Screen*>(activeScreen); screen != nullptr) {
+    if (auto* screen = dynamic_cast<Screen*>(activeScreen.Get()); screen != nullptr) {
         screen->GetPanelSet().InvalidateAll(nullptr);
     }
 }

@@ -63,7 +63,8 @@ void Screen::GetHandOver(std::string& text, std::int32_t& value) {
 void Screen::SwitchScreen(Screen& next) {
     std::string text;
     std::int32_t value = 0;
-    auto* active = application_ != nullptr ? dynamic_cast<Screen*>(application_->activeScreen) : nullptr;
+    auto* active =
+        application_ != nullptr ? dynamic_cast<Screen*>(application_->activeScreen.Get()) : nullptr;
     if (active != nullptr) {
         active->GetPanelSet().EndHover();
     }
@@ -94,7 +95,7 @@ void Screen::OpenScreenByIndex(std::int32_t index) {
     if (target == nullptr || app->activeScreen == target) {
         return;
     }
-    auto* active = dynamic_cast<Screen*>(app->activeScreen);
+    auto* active = dynamic_cast<Screen*>(app->activeScreen.Get());
     const std::int32_t selected = active != nullptr ? active->GetSelectedSlot() : 0;
     switch (index) {
         case 0:

@@ -47,6 +47,26 @@ class Window;
 class ScreenBase;
 class ScreenVideo;
 
+// The screen being shown, which two threads reach: the game thread's end of
+// frame hands it over while the run loop reads it to draw and to pass input
+// on. Reads and writes of the pointer are atomic; it reads like a pointer.
+class SharedScreenPointer {
+public:
+    SharedScreenPointer() = default;
+    SharedScreenPointer(const SharedScreenPointer&) = delete;
+    SharedScreenPointer& operator=(const SharedScreenPointer&) = delete;
+    SharedScreenPointer& operator=(ScreenBase* screen) {
+        value_.store(screen);
+        return *this;
+    }
+    ScreenBase* Get() const { return value_.load(); }
+    operator ScreenBase*() const { return value_.load(); }
+    ScreenBase* operator->() const { return value_.load(); }
+
+private:
+    std::atomic<ScreenBase*> value_{nullptr};
+};
+
 // What the run loop is started with: the program's arguments and how it
 // shows its window.
 struct RunArguments {
@@ -148,16 +168,18 @@ public:
 
     // The transport of the running session; null when none exists.
     std::unique_ptr<SessionTransport> session;
+    // The session bytes: written under the session lock, read by the game
+    // and the network thread without it, so each is an atomic.
     // 1 while a multiplayer session runs.
-    std::uint8_t isMultiplayer = 0;
+    std::atomic<std::uint8_t> isMultiplayer{0};
     // 1 on the session's host.
-    std::uint8_t isHost = 0;
+    std::atomic<std::uint8_t> isHost{0};
     // This peer's player handle.
-    std::int32_t localPlayerId = 0;
+    std::atomic<std::int32_t> localPlayerId{0};
     // The host's player slot, -1 none.
-    std::int32_t hostSlot = -1;
-    // The screen being shown.
-    ScreenBase* activeScreen = nullptr;
+    std::atomic<std::int32_t> hostSlot{-1};
+    // The screen being shown (see SharedScreenPointer).
+    SharedScreenPointer activeScreen;
     // While set, the world tick runs without the message pump and the end of
     // frame.
     std::atomic<std::uint8_t> frameHooksSuspended{0};

@@ -34,8 +34,8 @@ bool OwnsObject(const AreaObject& object) {
 
 // Makes the screen current through the active screen (directly when none is).
 void MakeCurrent(ScreenBase& screen) {
-    if (theApp->activeScreen != nullptr) {
-        theApp->activeScreen->SwitchTo(screen);
+    if (ScreenBase* active = theApp->activeScreen; active != nullptr) {
+        active->SwitchTo(screen);
     } else {
         theApp->activeScreen = &screen;
     }

@@ -134,6 +134,28 @@ TEST_F(SessionHooksTest, SlotResetOnlyForAPlayerWithASlot) {
     EXPECT_EQ(app.world->sessionSettings.permissionResets, 1);
 }
 
+TEST(ApplicationHooks, SlotResetOnlyForASlotOfTheSession) {
+    // A transport that puts every player in the slot of the test's choosing.
+    struct Slotted : test::IdleTransport {
+        explicit Slotted(int slotOfEveryone) : IdleTransport(true), slot(slotOfEveryone) {}
+        int GetPlayerSlot(std::int32_t) const override { return slot; }
+        int slot;
+    };
+    const struct {
+        int slot;
+        int resets;
+    } cases[] = {{-1, 0}, {0, 1}, {5, 1}, {6, 0}, {1000, 0}};
+    test::QuietReports quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Application app(HeadlessOptions());
+        app.world = std::make_unique<World>();
+        app.OpenSession(std::make_unique<Slotted>(c.slot), true, 1);
+        app.OnPlayerSlotReset(2);
+        EXPECT_EQ(app.world->sessionSettings.permissionResets, c.resets);
+    }
+}
+
 TEST_F(SessionHooksTest, PeerConnectedAndJoinedOnTheHost) {
     app.OnPeerConnected(2, "peer");
     EXPECT_EQ(app.world, nullptr);

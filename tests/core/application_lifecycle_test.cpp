@@ -2,10 +2,14 @@
 // threads (the tick thread's work done by the test).
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "application_test_support.h"
 #include "core/application.h"
 #include "engine/resource_manager.h"
 #include "engine/string_table_file.h"
+#include "game_screens/further_screen.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/main_menu_screen.h"
 #include "game_screens/party_arrangement_screen.h"
@@ -43,6 +47,39 @@ TEST(ApplicationLifecycle, InitCreatesEverySlotAndRegistersTheScreensInOrder) {
     }
     EXPECT_EQ(theApp, nullptr);
     EXPECT_EQ(GetActiveResourceManager(), nullptr);
+}
+
+// Screens that note, when they go, which slot they held.
+template <typename Base>
+class NotingScreen : public Base {
+public:
+    NotingScreen(Application* app, std::int32_t slot, std::vector<std::int32_t>& log)
+        : Base(app, slot), slot_(slot), log_(log) {}
+    ~NotingScreen() override { log_.push_back(slot_); }
+
+private:
+    std::int32_t slot_;
+    std::vector<std::int32_t>& log_;
+};
+
+class NotingStartupScreen : public StartupScreen {
+public:
+    NotingStartupScreen(Application* app, std::vector<std::int32_t>& log) : StartupScreen(app), log_(log) {}
+    ~NotingStartupScreen() override { log_.push_back(2); }
+
+private:
+    std::vector<std::int32_t>& log_;
+};
+
+TEST(ApplicationLifecycle, TheDestructorDeletesSlot22LastAfterSlot2) {
+    std::vector<std::int32_t> deleted;
+    {
+        Application app(test::HeadlessOptions());
+        app.furtherScreens[22] = std::make_unique<NotingScreen<FurtherScreen>>(&app, 22, deleted);
+        app.startupScreen = std::make_unique<NotingStartupScreen>(&app, deleted);
+        app.furtherScreens[5] = std::make_unique<NotingScreen<FurtherScreen>>(&app, 5, deleted);
+    }
+    EXPECT_EQ(deleted, (std::vector<std::int32_t>{5, 2, 22}));
 }
 
 TEST(ApplicationLifecycle, TicksAFewHundredTimes) {

@@ -33,6 +33,16 @@ TEST(ApplicationRun, HeadlessRunTicksAndEndsCleanly) {
     EXPECT_EQ(app.GetSettingsFile().ReadInt("Program", "tickRate", 0), 100);
 }
 
+TEST(ApplicationRun, AQuitRequestedBeforeTheRunEndsItAtOnce) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    app.quitRequested.store(1);
+    const std::uint32_t registrations = GetWorkerThreadRegistrations();
+    EXPECT_EQ(app.Run(RunArguments{}), 0);
+    EXPECT_EQ(GetWorkerThreadRegistrations(), registrations);
+    EXPECT_EQ(app.GetWindow(), nullptr);
+}
+
 TEST(ApplicationRun, NetworkThreadPollsALoopbackSessionAndTheRunEnds) {
     test::QuietReports quiet;
     Application app(test::HeadlessOptions("[Program]\ntickRate=100"));
@@ -123,6 +133,52 @@ TEST(NetworkThread, APollsPauseNeverHoldsTheStopAndANegativeAnswerDoesNotSpin) {
         EXPECT_LT(platform::GetTickMilliseconds() - start, 500u);
         app.CloseSession();
     }
+}
+
+TEST(NetworkThread, IdlesWithoutALocalPlayerEvenInAMultiplayerSession) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    std::atomic<int> polls{0};
+    app.OpenSession(std::make_unique<FixedPollTransport>(0, polls), true, 0);
+    ASSERT_EQ(app.isMultiplayer.load(), 1);
+    std::thread network([&] { app.NetworkThreadMain(); });
+    platform::SleepMilliseconds(50);
+    EXPECT_EQ(polls.load(), 0);
+    // The idle wait of a second ends at once on the stop.
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    app.networkThreadStop.store(1);
+    app.networkWakeEvent.Set();
+    network.join();
+    EXPECT_LT(platform::GetTickMilliseconds() - start, 500u);
+    app.CloseSession();
+}
+
+TEST(ApplicationRun, TheActiveScreenIsHandedOverWhileTheLoopDraws) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    ASSERT_TRUE(app.Init());
+    // Screens with the base's do-nothing input, tick and drawing.
+    ScreenBase first(nullptr);
+    ScreenBase second(nullptr);
+    app.startScreen = &first;
+    std::thread handOver([&] {
+        while (app.tickCounter.load() < 1) {
+            platform::SleepMilliseconds(1);
+        }
+        // As the game thread's end of frame does, while the run loop reads it.
+        for (int i = 0; i < 200; ++i) {
+            app.activeScreen = (i % 2 == 0) ? &second : &first;
+            platform::SleepMilliseconds(0);
+        }
+        app.quitRequested.store(1);
+    });
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    EXPECT_EQ(app.Run(run), 0);
+    handOver.join();
+    EXPECT_EQ(app.activeScreen.Get(), &first);
+    app.activeScreen = nullptr;
+    app.startScreen = nullptr;
 }
 
 // A screen that waits for a frame while the drawing thread runs it.

@@ -8,6 +8,8 @@
 
 #include "application_test_support.h"
 #include "core/application.h"
+#include "core/application_constants.h"
+#include "core/application_services.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/party_arrangement_screen.h"
@@ -68,7 +70,7 @@ TEST_F(ScreenTest, OpenScreenByIndexTargetsAndSelectedSlot) {
         // Every target but the party arrangement takes over the selected slot.
         EXPECT_EQ(target->selectedSlot, index == 8 ? 0 : 3);
     }
-    static_cast<Screen*>(app.activeScreen)->OpenScreenByIndex(0);
+    static_cast<Screen*>(app.activeScreen.Get())->OpenScreenByIndex(0);
     EXPECT_EQ(app.activeScreen, app.gameScreen.get());
     EXPECT_EQ(app.partyArrangementScreen->mode, 2);
     EXPECT_EQ(app.furtherScreens[7]->openedFromBar, 1);
@@ -163,6 +165,26 @@ TEST_F(ScreenTest, TextAreaScrolling) {
     screen.ScrollTextArea(1, 1, 4);
     EXPECT_EQ(area.scrollPosition, 2);
     screen.textArea = nullptr;
+}
+
+TEST(ApplicationServices, FormattedLinesAreBoundedAndTakeUserTextsAsArguments) {
+    TextAreaControl area(5);
+    // A player's text with conversion marks is only ever an argument.
+    const std::string typed = "100% sure %s%n";
+    AppendFormattedLine(&area, "%s", typed.c_str());
+    AppendFormattedLine(&area, "%d gold", 25);
+    // Longer than the buffer: cut to its size, never past it.
+    const std::string longText(FormattedTextCapacity * 2, 'x');
+    AppendFormattedLine(&area, "%s", longText.c_str());
+    test::QuietReports quiet;
+    const int assertions = GetAssertionCount();
+    AppendFormattedLine(nullptr, "%s", "no area");
+    EXPECT_EQ(GetAssertionCount(), assertions + 1);
+    ASSERT_EQ(area.lines.size(), 3u);
+    EXPECT_EQ(area.lines[0].label, std::string(app::FormattedLineLabel));
+    EXPECT_EQ(area.lines[0].text, typed);
+    EXPECT_EQ(area.lines[1].text, "25 gold");
+    EXPECT_EQ(area.lines[2].text, std::string(FormattedTextCapacity - 1, 'x'));
 }
 
 TEST_F(ScreenTest, TickCountsTheSecondClockEveryOtherFrame) {
