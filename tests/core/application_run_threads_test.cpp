@@ -17,6 +17,16 @@
 namespace wf {
 namespace {
 
+// Asks the network thread to stop, wakes it and joins it; answers how many
+// milliseconds that took.
+std::uint32_t StopNetworkThread(Application& app, std::thread& network) {
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    app.networkThreadStop.store(1);
+    app.networkWakeEvent.Set();
+    network.join();
+    return platform::GetTickMilliseconds() - start;
+}
+
 TEST(ApplicationRun, HeadlessRunTicksAndEndsCleanly) {
     test::QuietReports quiet;
     Application app(test::HeadlessOptions("[Program]\ntickRate=100"));
@@ -126,11 +136,7 @@ TEST(NetworkThread, APollsPauseNeverHoldsTheStopAndANegativeAnswerDoesNotSpin) {
         platform::SleepMilliseconds(50);
         // Once and then waiting: no poll after the pause or the refusal.
         EXPECT_EQ(polls.load(), 1);
-        const std::uint32_t start = platform::GetTickMilliseconds();
-        app.networkThreadStop.store(1);
-        app.networkWakeEvent.Set();
-        network.join();
-        EXPECT_LT(platform::GetTickMilliseconds() - start, 500u);
+        EXPECT_LT(StopNetworkThread(app, network), 500u);
         app.CloseSession();
     }
 }
@@ -145,11 +151,7 @@ TEST(NetworkThread, IdlesWithoutALocalPlayerEvenInAMultiplayerSession) {
     platform::SleepMilliseconds(50);
     EXPECT_EQ(polls.load(), 0);
     // The idle wait of a second ends at once on the stop.
-    const std::uint32_t start = platform::GetTickMilliseconds();
-    app.networkThreadStop.store(1);
-    app.networkWakeEvent.Set();
-    network.join();
-    EXPECT_LT(platform::GetTickMilliseconds() - start, 500u);
+    EXPECT_LT(StopNetworkThread(app, network), 500u);
     app.CloseSession();
 }
 

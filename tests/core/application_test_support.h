@@ -11,17 +11,9 @@
 #include "core/application.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "support/test_application.h"
 
 namespace wf::test {
-
-inline ApplicationOptions HeadlessOptions(std::string settingsText = {}, DisplayFacts display = {}) {
-    ApplicationOptions options;
-    options.headless = true;
-    options.userSettings = false;
-    options.settingsText = std::move(settingsText);
-    options.display = display;
-    return options;
-}
 
 // The same, reading its data from the folder.
 inline ApplicationOptions HeadlessOptionsWithData(const std::filesystem::path& dataFolder) {

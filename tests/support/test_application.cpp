@@ -1,21 +1,19 @@
 #include "support/test_application.h"
 
-namespace wf::test {
-namespace {
+#include <utility>
 
-// Headless, with the settings held in memory (the user's are never read or
-// written) and a display that asks no video system.
-ApplicationOptions TestOptions() {
+namespace wf::test {
+
+ApplicationOptions HeadlessOptions(std::string settingsText, DisplayFacts display) {
     ApplicationOptions options;
     options.headless = true;
     options.userSettings = false;
-    options.display = DisplayFacts{};
+    options.settingsText = std::move(settingsText);
+    options.display = display;
     return options;
 }
 
-}  // namespace
-
-TestApplication::TestApplication() : app_(std::make_unique<Application>(TestOptions())) {
+TestApplication::TestApplication() : app_(std::make_unique<Application>(HeadlessOptions())) {
     app_->world = std::make_unique<World>();
 }
 

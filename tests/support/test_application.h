@@ -3,10 +3,16 @@
 // no threads, no user settings), with a World, published as theApp for the
 // test's lifetime.
 #include <memory>
+#include <string>
 
 #include "core/application.h"
 
 namespace wf::test {
+
+// Options of a headless application: settings from the text (the user's are
+// never read or written) and a display of the given facts, which asks no video
+// system.
+ApplicationOptions HeadlessOptions(std::string settingsText = {}, DisplayFacts display = {});
 
 class TestApplication {
 public:
