@@ -159,7 +159,7 @@ void Application::SetUiModeByte(std::uint8_t value) {
 }
 
 std::int32_t Application::IsTimersPausedState() const {
-    return world != nullptr && world->stateCode == 65902 ? 1 : 0;
+    return world != nullptr && world->worldState.code == WorldStateCode::GameOver ? 1 : 0;
 }
 
 void Application::ReleaseFontResources() {

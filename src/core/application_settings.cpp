@@ -140,8 +140,8 @@ void Application::ReadRuntimeSettings() {
         runtimeOption1 = 0;
     }
     runtimeOption2 = settings.ReadInt(ProgramSection, key::RuntimeOption[1], 0);
-    World::Options fallback;
-    World::Options& options = world != nullptr ? world->options : fallback;
+    GameOptions fallback;
+    GameOptions& options = world != nullptr ? world->options : fallback;
     const std::int32_t tooltip = settings.ReadInt(GameSection, key::TooltipDelay, 60);
     options.tooltipDelay =
         tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<std::uint32_t>(ClampUnsigned(tooltip, 99, 60));
@@ -194,8 +194,8 @@ void Application::WriteSettings() {
     settings.WriteInt(ProgramSection, key::TickRate,
                       static_cast<std::int32_t>(ClampTickRate(tickRate.load())));
     settings.WriteInt(ProgramSection, key::PathNodePoolSize, pathNodePoolSize);
-    World::Options fallback;
-    const World::Options& options = world != nullptr ? world->options : fallback;
+    GameOptions fallback;
+    const GameOptions& options = world != nullptr ? world->options : fallback;
     settings.WriteInt(GameSection, key::TooltipDelay, static_cast<std::int32_t>(options.tooltipDelay));
     settings.WriteInt(GameSection, key::OptionD, options.optionD);
     settings.WriteInt(ProgramSection, key::ResourceModeFlag, resourceModeFlag);

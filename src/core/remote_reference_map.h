@@ -21,7 +21,7 @@ namespace wf {
 
 class RemoteReferenceMap {
 public:
-    RemoteReferenceMap() = default;
+    explicit RemoteReferenceMap(std::int16_t bucketCount = 100) : bucketCount_(bucketCount) {}
     RemoteReferenceMap(const RemoteReferenceMap&) = delete;
     RemoteReferenceMap& operator=(const RemoteReferenceMap&) = delete;
 
@@ -35,6 +35,7 @@ public:
     void RemoveAll();
 
 private:
+    std::int16_t bucketCount_;
     platform::CriticalSection lock_;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> pairs_;
 };

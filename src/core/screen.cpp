@@ -172,7 +172,7 @@ void Screen::SetCursorForState(std::int32_t kind) {
 
 void Screen::Tick() {
     if (GetFrameCounter() % 2 == 0 && theApp != nullptr && theApp->world != nullptr) {
-        theApp->world->secondClock.fetch_add(1);
+        theApp->world->frameClock.fetch_add(1);
     }
     ScreenBase::Tick();
 }

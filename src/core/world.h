@@ -1,74 +1,179 @@
 #pragma once
-// The running game: its areas, party, objects, clock and session state.
+// The running game: the rule tables, the object registry, the remote
+// references of a session, the twelve area slots, the party, the game clock,
+// the world map, the game-wide variables, the open stores, the path-search
+// thread's queues and the deferred deletions. One World lives as long as the
+// application; games are set up in it and torn down again.
 //
-// PROVISIONAL: only the object registry, the remote references, the session
-// settings and the bytes the message queue reads. Areas, the party, the clock,
-// saving and loading come with the world.
+// Threads: the game thread owns every member but these: `lock` guards the two
+// path-request queues and their requests' states (shared with the path-search
+// thread); `deletionLock` guards `deferredDeletions`; the object table and the
+// remote-reference map carry their own locks. Lock order: the session
+// handler's lock, then the object table's, then the remote-reference map's;
+// `lock` is never held while another of these is taken.
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "area/path_search.h"
+#include "area/tile_cache.h"
+#include "core/area_transfer_list.h"
+#include "core/game_clock.h"
+#include "core/game_options.h"
+#include "core/object_registration_context.h"
 #include "core/object_table.h"
+#include "core/permission_flags.h"
 #include "core/remote_reference_map.h"
+#include "engine/bitmap.h"
+#include "engine/colour_range_set.h"
+#include "engine/resource_name.h"
+#include "engine/sprite.h"
 #include "messages/player_state_table.h"
+#include "party/party_group.h"
+#include "party/sectioned_log.h"
+#include "party/world_map.h"
+#include "platform/critical_section.h"
+#include "platform/rect.h"
+#include "platform/semaphore.h"
+#include "resources/identifier_list.h"
+#include "resources/rules_tables.h"
 #include "resources/variable_table.h"
+#include "screens/action_bar.h"
 #include "session/session_settings.h"
 
 namespace wf {
 
-class World {
+class Area;
+class AreaObject;
+class ScriptCompiler;
+class Store;
+struct PendingContainer;
+
+// A stored party position (12 bytes in the game image).
+struct PartyPositionRecord {
+    ResourceName areaName;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+// Creature-file names by alignment group (row) and level 1..9 (column): a
+// default name per row and a list of names per cell.
+struct CompanionNameTable {
+    static constexpr std::size_t GroupCount = 9;
+    static constexpr std::size_t LevelCount = 9;
+
+    std::array<ResourceName, GroupCount> defaultNames{};
+    std::array<std::array<std::vector<ResourceName>, LevelCount>, GroupCount> names{};
+
+    void Clear();
+};
+
+// A text with the sound that comes with it.
+struct WorldNotice {
+    std::string text;
+    ResourceName sound;
+};
+
+inline constexpr std::size_t AreaSlotCount = 12;
+inline constexpr std::size_t StoreSlotCount = 12;
+inline constexpr std::size_t MessageObjectCount = 100;
+
+class World : public RulesTables, public ObjectRegistrationContext {
 public:
     World();
-    ~World();
+    ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // 1 when a loaded area carries the id.
-    // PROVISIONAL: no areas are loaded yet, so none carries it.
-    int IsAreaIdLoaded(std::int32_t areaId) const;
-    // 1 when the game may be saved now, else another value and the refusal's
-    // text id.
-    // PROVISIONAL: refuses (and reports) until saving exists.
-    int CanSave(std::int32_t& textId, int arg2, int arg3);
-
-    VariableTable& GetGlobalVariables() { return globalVariables; }
-
-    ObjectTable objectTable{100, 10};
-    RemoteReferenceMap remoteReferences;
-    SessionSettings sessionSettings;
-    VariableTable globalVariables{512};
-    std::uint8_t playerJoinedPending = 0;
-    std::int32_t gameRunning = 0;
-    std::uint8_t cursorState = 4;
-    // Takes the first character slot whose creature stands in an area and
-    // records that area's name and the creature's position as the session's
-    // arrival point; a protocol error when no character stands in an area.
-    // PROVISIONAL: the character slots and areas come with the world: no
-    // character stands in an area yet, so it reports and records nothing.
-    void StoreArrivalPoint();
-    // Saves the running game into the save folder; answers 1 when saved.
-    // PROVISIONAL: saving comes with the world: reports and answers 0.
-    int SaveGame(int flag, int arg2, int arg3);
-    // Tears the running game down and empties the message queue.
-    // PROVISIONAL: the areas, weather and stores come with the world; what
-    // exists now (the objects, the remote references, the queue and the
-    // running flag) is torn down.
-    void ClearGame(int arg1, int arg2);
-
-    // The state code each player last reported.
-    PlayerStateTable playerStates;
-    // A game option that the host hands to every peer with its version check;
-    // while it is set, the party's money stays each peer's own.
-    std::int32_t sharedGameOption = 0;
-
-    // The operations and members the application's hooks and services use.
-    // PROVISIONAL: the path-search thread comes with the area; nothing is
-    // started yet (reported).
+    // ---- The World object (world.cpp).
+    // Starts the path-search thread; called once, right after construction.
     void StartPathThread();
+    // Queues a path request (later: served only while the first queue is
+    // empty) and wakes the path-search thread.
+    void QueuePathRequest(PathRequest* request, bool later);
+    SessionSettings* GetSessionSettings() { return &sessionSettings; }
+    void GetUserFolder1(std::filesystem::path& out) const { out = userFolder1; }
+    void GetUserFolder2(std::filesystem::path& out) const { out = userFolder2; }
+    void GetUserFolder3(std::filesystem::path& out) const { out = userFolder3; }
+    void GetCharacterFolder(std::filesystem::path& out) const { out = characterFolder; }
+    VariableTable& GetGlobalVariables() { return globalVariables; }
+    // The table from object script names to object ids.
+    VariableTable& GetObjectNames() { return npcIds; }
+    WorldStateCode* GetWorldState() { return &worldState; }
+
+    // What the object table asks of the running game.
+    bool IsMultiplayer() override;
+    std::int32_t GetLocalPlayerId() override;
+    bool IsAreaLoading() override;
+    std::int32_t GetAreaLoadOwner() override;
+    std::int32_t GetAreaLoadLowestSerial() override;
+    void SetAreaLoadLowestSerial(std::int32_t serial) override;
+    bool IsLoadingGame() override;
+    bool IsCreatingRemoteObject() override;
+    bool IsRemovingOnRequest() override;
+    RemoteReferenceMap* GetRemoteReferenceMap() override;
+    SessionMessageHandler* GetSessionMessageHandler() override;
+
+    // ---- Game set-up and teardown (world_game_setup.cpp).
+    void SetUpGame(std::int32_t arg1, std::int32_t arg2);
+    void ClearGame(std::uint8_t showScreen, std::uint8_t inProgress);
+
+    // ---- Area slots and area loading (world_areas.cpp).
+    Area* LoadArea(const std::string& name, std::uint8_t variation, std::uint8_t forceCache,
+                   std::uint8_t inProgress);
+    std::uint32_t MeasureAreaContainers(const std::string& name);
+    std::uint8_t PrepareAreaContainers(const std::string& name);
+    void RegisterCacheContainers();
+    Area* FindArea(const std::string& name);
+    void SetCurrentArea(std::uint8_t slot);
+    Area* GetCurrentArea();
+    // 1 when a loaded area carries the id.
+    int IsAreaIdLoaded(std::int32_t areaId) const;
+
+    // ---- Character files (world_character_files.cpp).
+    void ExportCharacter(std::int32_t objectId, const std::string& name);
+    std::int32_t ImportCharacter(const std::string& name, std::uint8_t& version, std::uint8_t biographySlot);
+
+    // ---- The game image (world_game_image.cpp).
+    // The image of the running game; false (out empty) when it cannot be built.
+    bool WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgress);
+    // Restores the world from an image; false, changing nothing, when the
+    // image is refused.
+    bool ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showProgress);
+
+    // ---- Saved games (world_saved_games.cpp).
+    void PumpProgress(std::uint32_t units, std::uint8_t restart);
+    void LoadGame(std::uint8_t showScreen, std::uint8_t inProgress);
+    void NewGame(std::uint8_t showScreen, std::uint8_t inProgress);
+    // 1 when the game may be saved now (text id -1), else 0 and the text id
+    // of the reason.
+    int CanSave(std::int32_t& textId, std::uint8_t fromRest, std::uint8_t ignoreCounter);
+    // Saves the running game into the save folder of saveName.
+    int SaveGame(std::uint8_t showScreen, std::uint8_t inProgress, std::uint8_t takePicture);
+    void MoveWorldCreaturesOfArea(const std::string& areaName, const std::string& destination,
+                                  const platform::Point& point, std::int32_t sourceId);
+    void ClearPendingContainers();
+    // The save folder of the running game.
+    void GetCurrentSaveFolder(std::filesystem::path& out) const;
+
+    // ---- Options and key bindings (world_options.cpp).
+    void ReadKeyBindings();
+    void ParseKeyBinding(const std::string& value, std::uint16_t index);
+    void ReadOptions();
+    void WriteOptions();
+    void ReadSessionDefaults();
+    void WriteSessionDefaults();
+
+    // ---- The party's operations on the world (party/world_party.cpp).
     // The party slot 0..5 of a party member, -1 for any other object.
-    // PROVISIONAL: no party yet, so no object is a party member.
     std::int32_t PartySlotOf(std::int32_t objectId) const;
-    // Refreshes the portrait control of a party slot.
-    // PROVISIONAL: no portraits yet; does nothing.
     void RefreshPortrait(std::int32_t slot, std::int32_t flag);
     // Hands the volume options to the music player and the sound channels.
     void ApplySoundVolumes();
@@ -77,51 +182,173 @@ public:
     // The value of the game-wide variable that holds the current section,
     // 0 when it does not exist.
     std::int32_t GetCurrentSection();
+    // The object id held in character slot 0..5; NoObjectId for any other
+    // slot or an empty one.
+    std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;
+    std::int32_t GetCharacterInSlot(std::int16_t slot) const;
+    // The party member that the selector's criterion (1..7) chooses.
+    std::int32_t ResolvePartyIdentifier(std::int16_t selector);
+    // Records the session's arrival point from the first character slot
+    // whose creature stands in an area.
+    void StoreArrivalPoint();
+    std::uint32_t GetAreaValueOption();
+    void ClearSelection();
+    void AddCompanion(std::int32_t objectId);
+    void BeginGameOver();
+    void ChangePartyStanding(std::int32_t value, std::uint8_t absolute);
+    void SetPartyStanding(std::int32_t value, std::uint8_t clamp);
+    void SetTextTokensFromCreature(std::int32_t objectId);
+    void UpdateActionBarForSelection();
+    void NotifyScreens(std::uint8_t code, std::int32_t value);
 
-    // The game's options that the application reads and writes.
-    struct Options {
-        std::uint32_t tooltipDelay = 60;
-        std::int32_t optionD = 1;
-        std::int32_t volume1 = 100;
-        std::int32_t musicVolume = 80;
-        std::int32_t volume3 = 100;
-        std::int32_t volume4 = 100;
-        std::int32_t volume5 = 100;
-        std::int32_t gameScreenOption = 0;
-    };
-    Options options;
-    // The size of the party (0..6).
-    std::int32_t partySize = 0;
-    // The world's second clock, counted on by the screens' ticks.
-    std::atomic<std::uint32_t> secondClock{0};
-    // The world's state code (65902: scripted mode with the timers paused).
-    std::int32_t stateCode = -1;
-    // The number of sections of the game (pages of the screen that shows them).
-    std::int32_t sectionCount = 1;
+    // ---- Members, in declaration order.
+    platform::CriticalSection lock;
+    GameClock clock;
+    std::uint32_t gameRunning = 0;
+    std::uint8_t loadingGame = 0;
+    std::uint8_t areaLoading = 0;
+    std::int32_t areaLoadOwner = 0;
+    std::int32_t areaLoadLowestSerial = -1;
+    std::uint8_t newGameStarted = 0;
+    std::uint8_t deletingAreas = 0;
+    std::uint8_t hostSyncRequested = 0;
+    std::uint8_t movingCreature = 0;
+    std::vector<std::int32_t> pendingTargetIds;
+    std::vector<std::unique_ptr<platform::Point>> pendingTargetPoints;
+    std::uint16_t clickMode = 0;
+    std::int8_t pendingTargetsWanted = -1;
+    std::uint8_t pendingOrderKind = 0xFF;
+    ResourceName pendingOrderResource;
+    std::uint8_t cursorState = 4;
+    std::int32_t pendingOrderValueA = -1;
+    std::int32_t pendingOrderValueB = -1;
+    std::int32_t pendingOrderSource = 0;
+    PermissionFlags permissions;
+    SessionSettings sessionSettings;
+    PlayerStateTable playerStates;
+    ActionBar actionBar;
+    TileCache tileCache;
+    std::uint32_t savePicturePending = 0;
+    std::string savePictureName;
+    Bitmap colourGradients;
+    ObjectTable objectTable{100, 10};
+    RemoteReferenceMap remoteReferences{100};
+    std::uint8_t currentAreaSlot = 0;
+    std::uint8_t buildingPartyMember = 0;
+    std::array<std::unique_ptr<Area>, AreaSlotCount> areas;
+    Area* masterArea = nullptr;
+    std::array<std::int32_t, 6> characterSlots{NoObjectId, NoObjectId, NoObjectId,
+                                               NoObjectId, NoObjectId, NoObjectId};
+    std::array<std::int32_t, 6> partyOrder{NoObjectId, NoObjectId, NoObjectId,
+                                           NoObjectId, NoObjectId, NoObjectId};
+    std::uint16_t partySize = 0;
+    std::vector<std::int32_t> worldCreatures;
+    std::vector<void*> partyRecords;
+    std::uint16_t partyRecordCount = 0;
+    std::int16_t partyStanding = 0;
+    std::unique_ptr<PathSearch> pathSearch;
+    std::unique_ptr<std::uint32_t[]> pathBuffer;
+    PartyGroup selection;
+    std::vector<std::int32_t> allies;
+    std::vector<std::int32_t> companions;
+    CompanionNameTable companionNames;
+    std::uint32_t companionEffectValue = 0;
+    std::filesystem::path temporaryFolder;
+    std::filesystem::path saveStagingFolder;
+    std::filesystem::path userFolder1;
+    std::filesystem::path userFolder2;
+    std::filesystem::path userFolder3;
+    std::filesystem::path characterFolder;
+    std::string saveName;
+    std::filesystem::path singlePlayerSaveFolder;
+    std::filesystem::path multiplayerSaveFolder;
+    std::filesystem::path variantSaveFolder;
+    WorldStateCode worldState;
+    std::int32_t worldStateValue = 0;
+    std::uint32_t partyMoney = 0;
+    std::int16_t currentFormation = 1;
+    std::array<std::int16_t, 5> formationButtons{-1, -1, -1, -1, -1};
+    std::array<std::unique_ptr<AreaObject>, MessageObjectCount> messageObjects;
+    std::uint32_t variantMode = 0;
+    std::uint32_t gameOverActive = 0;
+    std::uint32_t gameOverCountdown = 0;
+    GameOptions options;
     // The percentage of the chosen difficulty level (-50, -25, 0, 50, 100 for
     // levels 1 to 5): the single-player value and the copy in force during a
     // multiplayer session.
-    // PROVISIONAL: the game options do not set them yet; both hold the value
-    // of the default difficulty level (2).
     std::int32_t difficultyModifier = -25;
     std::int32_t sessionDifficultyModifier = -25;
+    // The key character of each binding (0 unset) and whether it needs the
+    // modifier.
+    std::array<std::uint8_t, KeyBindingCount> keyCodes{};
+    std::array<std::uint8_t, KeyBindingCount> keyModifiers{};
+    SectionedLog log;
+    WorldMap worldMap;
+    VariableTable globalVariables{512};
+    VariableTable npcIds{512};
+    WorldNotice noticeA;
+    WorldNotice noticeB;
+    Sprite markerSprite;
+    std::deque<PathRequest*> pathRequests;
+    std::deque<PathRequest*> pathRequestsLater;
+    std::atomic<std::uint32_t> pathSearchGo{1};
+    std::uint32_t pathThreadQuit = 0;
+    std::unique_ptr<platform::Semaphore> pathSemaphore;
+    platform::CriticalSection deletionLock;
+    std::vector<std::unique_ptr<AreaObject>> deferredDeletions;
+    std::uint16_t testKeyVariant = 49;
+    std::int16_t testKeyIndex = -1;
+    IdentifierList identifierList;
+    std::uint8_t partyToggle = 1;
+    std::uint8_t secondToggle = 1;
+    std::uint8_t variation = 0;
+    ResourceName variationName;
+    std::uint32_t lastProgressRedraw = 0;
+    std::uint32_t lastProgressNotify = 0;
+    std::uint32_t lastSaveTime = 0;
+    // Advanced every second frame: a second clock for timed variables.
+    std::atomic<std::uint32_t> frameClock{0};
+    platform::Point lastTargetPoint{0, 0};
+    std::int32_t lastTargetId = NoObjectId;
+    std::uint8_t outlineFlag = 0;
+    ColourRangeSet rangeSetA;
+    ColourRangeSet rangeSetB;
+    std::uint32_t restValueA = 0;
+    std::uint32_t restValueB = 0;
+    std::uint8_t restFlag = 0;
+    AreaTransferList transfersWaiting;
+    AreaTransferList transfersInTransit;
+    std::vector<std::unique_ptr<PendingContainer>> pendingContainers;
+    std::string pendingContainerArea;
+    std::uint32_t pendingContainerX = 0;
+    std::uint32_t pendingContainerY = 0;
+    std::uint32_t secondStartSet = 0;
+    std::int32_t gameScriptObjectId = NoObjectId;
+    std::uint32_t soloMode = 0;
+    std::int32_t soloObjectId = NoObjectId;
+    std::uint32_t viewValueA = 0;
+    std::uint32_t viewValueB = 0;
+    std::unique_ptr<ScriptCompiler> scriptCompiler;
+    std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
+    std::array<std::uint8_t, StoreSlotCount> storeReferences{};
+    std::array<std::string, 4> storeTexts;
+    std::uint32_t extraFolderActive = 0;
+    std::filesystem::path extraFolder;
+    std::uint32_t restActionFlag = 0;
+    std::vector<std::unique_ptr<PartyPositionRecord>> partyPositions;
 
-    // The table from object script names to object ids that a named object
-    // specifier is looked up in when the acting object's area does not know
-    // the name.
-    VariableTable& GetObjectNames() { return objectNames; }
-    // The object id held in character slot 0..5; NoObjectId for any other
-    // slot or an empty one.
-    // PROVISIONAL: the slots are only the ids stored in characterSlots; the
-    // party and its character slots come with the world.
-    std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;
-    // The party member that the selector's criterion (1..7) chooses.
-    // PROVISIONAL: without the party's statistics no member can be chosen:
-    // NoObjectId, reported.
-    std::int32_t ResolvePartyIdentifier(std::int16_t selector);
+    // ---- Members that the messages and the screens read (not in the image).
+    std::uint8_t playerJoinedPending = 0;
+    // A game option that the host hands to every peer with its version check;
+    // while it is set, the party's money stays each peer's own.
+    std::int32_t sharedGameOption = 0;
+    // The number of sections of the game (pages of the screen that shows them).
+    std::int32_t sectionCount = 1;
 
-    VariableTable objectNames{512};
-    std::int32_t characterSlots[6] = {NoObjectId, NoObjectId, NoObjectId, NoObjectId, NoObjectId, NoObjectId};
+private:
+    // The path-search thread.
+    void RunPathThread();
+    std::thread pathThread_;
 };
 
 // The name of the game-wide variable that holds the current section.

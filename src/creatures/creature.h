@@ -7,16 +7,32 @@
 // statistics, the inventory and every other operation come with the creatures
 // subsystem; effects handed to AddEffect are still reported and dropped by
 // the area-object base.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "area_objects/area_object.h"
 #include "effects/effect_list.h"
+#include "engine/resource_name.h"
+#include "platform/rect.h"
 #include "resources/variable_table.h"
 #include "scriptable/creature_derived_stats.h"
 
 namespace wf {
 
+class Area;
+class ItemInstance;
 class SpellFileRef;
+struct CharacterEntry;
+struct CharacterEntryRecord;
+
+// One slot record of a creature: a value pair or a resource name.
+struct CreatureSlotRecord {
+    std::uint16_t first = 0;
+    std::uint16_t second = 0;
+    ResourceName name;
+};
 
 // Slots of a new creature's own variable table (it grows when full).
 inline constexpr std::int32_t CreatureLocalVariableCapacity = 32;
@@ -68,6 +84,43 @@ public:
     // Bit 0x4000 marks a creature saved with an area.
     std::uint32_t stateFlags = 0;
     std::uint32_t baseStateFlags = 0;
+
+public:
+    // ---- Construction, saving and the creature file.
+    // A new creature built from creature-file bytes or from its saved data
+    // and registered in the world's object table (its id is then set); null,
+    // with a report, when the bytes are not a creature or it cannot be
+    // registered. The table owns the creature.
+    static Creature* ConstructFromData(const std::uint8_t* data, std::size_t length);
+    // Fills the entry's record and builds its creature-data block beside it.
+    void Marshal(CharacterEntry& entry, std::int32_t flag);
+    // Restores the saved state of the entry's record; with partyMember 1
+    // the creature joins the party.
+    void Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember, std::uint8_t progress);
+    void SetResourceName(const ResourceName& name);
+    // The value pair or name of one slot record of the three slot groups
+    // (four, three and three records).
+    void SetSlotPair(std::uint16_t first, std::uint16_t second, CreatureSlotRecord& slot);
+    void SetSlotName(const ResourceName& name, CreatureSlotRecord& slot);
+    void EnterArea(Area* area, const platform::Point& point, std::int16_t facing);
+    std::uint8_t IsAvailable();
+    const std::string& GetName() const { return displayName; }
+    // The creature data as the creature file carries it; false when it cannot
+    // be built.
+    bool BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value, std::int32_t flag);
+    std::int16_t GetFacing() const { return facing; }
+
+    CreatureSlotRecord slotGroupA[4];
+    CreatureSlotRecord slotGroupB[3];
+    CreatureSlotRecord slotGroupC[3];
+    std::string displayName;
+    char scriptName[32] = {};
+    ResourceName areaName;
+    ResourceName creatureFileName;
+    std::int32_t biographyTextId = -1;
+    ItemInstance* itemSlot34 = nullptr;
+    std::uint8_t controlledHere = 0;
+    std::int16_t facing = 0;
 };
 
 }  // namespace wf

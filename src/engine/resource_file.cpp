@@ -1,5 +1,6 @@
 #include "engine/resource_file.h"
 
+#include <optional>
 #include <system_error>
 
 #include "engine/diagnostics.h"
@@ -109,17 +110,19 @@ std::size_t ResourceFile::GetImageSize() const {
     return imageSize_;
 }
 
-bool ResourceFile::WriteToFolder(const std::filesystem::path& folder, const void* data, std::size_t size) {
-    if (!IsSafeResourceName(name_.View()) || GetExtension(type_).empty() || (size != 0 && data == nullptr)) {
-        return false;
+std::optional<std::filesystem::path> WriteResourceFile(const std::filesystem::path& folder,
+                                                       const ResourceName& name, std::uint16_t type,
+                                                       const void* data, std::size_t size) {
+    if (!IsSafeResourceName(name.View()) || GetExtension(type).empty() || (size != 0 && data == nullptr)) {
+        return std::nullopt;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error) || error) {
-        return false;
+        return std::nullopt;
     }
     // A file of this name in another letter case is replaced, never doubled;
     // of several, the one that the folder's listing finds for the name.
-    const std::string fileName = ResourceIndex::FileNameOf(name_, type_);
+    const std::string fileName = ResourceIndex::FileNameOf(name, type);
     std::filesystem::path target = folder / fileName;
     if (const auto files = platform::ListFilesIgnoringCase(folder)) {
         if (const auto it = files->find(platform::ToUpperAscii(fileName)); it != files->end()) {
@@ -128,10 +131,18 @@ bool ResourceFile::WriteToFolder(const std::filesystem::path& folder, const void
     }
     if (!platform::WriteFileAtomically(target,
                                        std::string_view(static_cast<const char*>(data), data ? size : 0))) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+bool ResourceFile::WriteToFolder(const std::filesystem::path& folder, const void* data, std::size_t size) {
+    const std::optional<std::filesystem::path> target = WriteResourceFile(folder, name_, type_, data, size);
+    if (!target) {
         return false;
     }
     if (manager_) {
-        manager_->NoteFileWritten(*this, folder, target);
+        manager_->NoteFileWritten(*this, folder, *target);
     }
     return true;
 }

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/resource_name.h"
@@ -116,5 +117,14 @@ private:
     bool hasMemoryImage_ = false;
     std::vector<std::uint8_t> memoryImage_;
 };
+
+// Writes the bytes as the file of the named resource into the folder (a file
+// of the name in another letter case is replaced); the path written, or none
+// when the name or type is not valid, the folder does not exist, or the
+// write fails. Managers that searched the folder see the file after a
+// refresh of their index.
+std::optional<std::filesystem::path> WriteResourceFile(const std::filesystem::path& folder,
+                                                       const ResourceName& name, std::uint16_t type,
+                                                       const void* data, std::size_t size);
 
 }  // namespace wf

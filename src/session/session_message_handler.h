@@ -214,6 +214,11 @@ public:
     // Players noted as joining, by slot (0: free), and whether one waits to be served.
     std::array<std::int32_t, 6> joiningPlayers{};
     std::uint8_t newPlayerPending = 0;
+    // Set while a receiver builds the local copy of a remote object (the
+    // receiver then sets its ownership itself), and while the handler
+    // removes an object on a peer's request (the peers know already).
+    std::uint8_t remoteCreationActive = 0;
+    std::uint8_t removingOnRequest = 0;
 
 private:
     std::uint8_t holdsExclusiveToken_ = 0;

@@ -316,7 +316,7 @@ TEST(ApplicationHooks, BuiltTextAndQueries) {
     EXPECT_EQ(app.GetVolumeAttenuation(), 0);
     app.world->options.volume1 = 0;
     EXPECT_EQ(app.GetVolumeAttenuation(), -10000);
-    app.world->stateCode = 65902;
+    app.world->worldState.code = WorldStateCode::GameOver;
     EXPECT_EQ(app.IsTimersPausedState(), 1);
     EXPECT_EQ(app.GetExitPromptText(), app::ExitPromptFallback);
 }

@@ -191,7 +191,7 @@ TEST_F(ScreenTest, TickCountsTheSecondClockEveryOtherFrame) {
     for (int i = 0; i < 5; ++i) {
         app.gameScreen->Tick();
     }
-    EXPECT_EQ(app.world->secondClock.load(), 3u);
+    EXPECT_EQ(app.world->frameClock.load(), 3u);
     EXPECT_EQ(app.gameScreen->GetFrameCounter(), 5u);
 }
 

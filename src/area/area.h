@@ -1,0 +1,62 @@
+#pragma once
+// An area of the game: a tile map with its objects, loaded into one of the
+// world's twelve slots.
+//
+// PROVISIONAL: only the members and operations the world reads and calls.
+// The map, its objects, the area view, sounds and music come with the area
+// subsystem; Load and Save build and write an empty area (reported).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/resource_name.h"
+#include "platform/rect.h"
+
+namespace wf {
+
+class Area {
+public:
+    explicit Area(std::uint8_t slot);
+    ~Area();
+    Area(const Area&) = delete;
+    Area& operator=(const Area&) = delete;
+
+    void Activate();
+    void Deactivate();
+    // 0 with the refusal's text id when the area forbids saving now, else 1.
+    std::uint8_t CanSaveHere(std::int32_t& textId, std::uint8_t fromRest);
+    void FadeDawnAmbience(std::uint8_t level, std::int32_t flag);
+    void FadeDuskAmbience(std::uint8_t level, std::int32_t flag);
+    std::int32_t FindContainerAt(const platform::Point& point);
+    // Builds the area from its AREA resource bytes; at its end moves the
+    // waiting transfers of the world into it.
+    void Load(const std::uint8_t* data, std::size_t size, std::uint8_t progress);
+    void MoveContainersToArea(std::int32_t action);
+    void OnBeforeDawn();
+    void OnBeforeDusk();
+    void OnMouseMove(const platform::Point& point);
+    // The saved form of the area (its AREA resource); empty when it cannot
+    // be built.
+    void Save(std::vector<std::uint8_t>& out, std::uint8_t progress);
+    void SetDayAmbience();
+    void SetNightAmbience();
+
+    ResourceName name;
+    ResourceName secondName;
+    std::int32_t ownerId = 0;
+    std::int32_t lowestSerial = -1;
+    std::uint8_t slotIndex = 0;
+    std::uint8_t active = 0;
+    std::int32_t dragState[3] = {0, -1, 0};
+    // Ids of the creatures to be saved with the area.
+    std::vector<std::int32_t> savedCreatureIds;
+    // Bit 0 marks an area that is never saved.
+    std::uint32_t flags = 0;
+    // The flag word that World::GetAreaValueOption tests.
+    std::uint32_t valueFlags = 0;
+    std::uint8_t hasDayAndNight = 0;
+};
+
+}  // namespace wf

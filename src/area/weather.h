@@ -1,0 +1,26 @@
+#pragma once
+// The weather of the game screen.
+//
+// PROVISIONAL: the packed state only; the weather's drawing and sounds come
+// with the area subsystem.
+#include <cstdint>
+
+namespace wf {
+
+class Weather {
+public:
+    // Bits 0-1 kind, bits 2-3, bits 6-7 and bit 8 of the weather state.
+    std::uint16_t GetPacked() const { return packed_; }
+    void SetFromPacked(std::uint16_t packed) {
+        packed_ = static_cast<std::uint16_t>(packed & 0x1CF);
+        applyPending = 1;
+    }
+    void Stop(std::int32_t, std::int32_t) { packed_ = 0; }
+
+    std::uint8_t applyPending = 0;
+
+private:
+    std::uint16_t packed_ = 0;
+};
+
+}  // namespace wf

@@ -1,0 +1,60 @@
+#include "resources/resource_file_ref.h"
+
+namespace wf {
+
+ResourceFileRef::~ResourceFileRef() {
+    while (demands_ > 0) {
+        Release();
+    }
+}
+
+void ResourceFileRef::SetResource(const ResourceName& name) {
+    while (demands_ > 0) {
+        Release();
+    }
+    if (name.IsEmpty()) {
+        holder_.Unbind();
+        return;
+    }
+    holder_.Bind(name, type_);
+}
+
+const std::uint8_t* ResourceFileRef::Data() {
+    ResourceFile* file = holder_.GetResource();
+    if (file == nullptr) {
+        return nullptr;
+    }
+    const std::uint8_t* image = file->DemandBase();
+    if (image == nullptr) {
+        file->ReleaseBase();
+        return nullptr;
+    }
+    ++demands_;
+    return image;
+}
+
+std::size_t ResourceFileRef::Size() {
+    ResourceFile* file = holder_.GetResource();
+    if (file == nullptr) {
+        return 0;
+    }
+    if (file->DemandBase() == nullptr) {
+        file->ReleaseBase();
+        return 0;
+    }
+    const std::size_t size = file->GetImageSize();
+    file->ReleaseBase();
+    return size;
+}
+
+void ResourceFileRef::Release() {
+    ResourceFile* file = holder_.GetResource();
+    if (file == nullptr || demands_ <= 0) {
+        demands_ = 0;
+        return;
+    }
+    file->ReleaseBase();
+    --demands_;
+}
+
+}  // namespace wf
