@@ -165,6 +165,9 @@ public:
     std::int32_t GetBaseQueryValue() const { return baseQueryValue; }
     std::int32_t ClassifyCode(std::int32_t code) const;
     std::int32_t GetWorldOption() const;
+    // The world's rule-table details of a named entry; 0 without a world.
+    std::uint8_t QueryRuleEntry(std::string_view name, std::uint32_t& a, float& b, float& c, float& d,
+                                float& e) const;
     std::int32_t GetVolumeAttenuation() const;
     void ApplyVolumes();
     void InvalidateActiveScreen();

@@ -134,7 +134,12 @@ std::int32_t Application::ClassifyCode(std::int32_t code) const {
 }
 
 std::int32_t Application::GetWorldOption() const {
-    return world != nullptr ? world->options.optionD : 0;
+    return world != nullptr ? static_cast<std::int32_t>(world->options.worldQueryOption) : 0;
+}
+
+std::uint8_t Application::QueryRuleEntry(std::string_view name, std::uint32_t& a, float& b, float& c, float& d,
+                                         float& e) const {
+    return world != nullptr ? world->GetEntryDetails(name, a, b, c, d, e) : 0;
 }
 
 std::int32_t Application::GetVolumeAttenuation() const {

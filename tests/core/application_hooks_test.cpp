@@ -307,11 +307,19 @@ TEST(ApplicationHooks, BuiltTextAndQueries) {
         EXPECT_EQ(Application::GetConstant(i), constants[i]);
     }
     EXPECT_EQ(app.ClassifyCode(3), 0);  // no world
+    EXPECT_EQ(app.GetWorldOption(), 0);
+    std::uint32_t entryA = 7;
+    float entryB = 0, entryC = 0, entryD = 0, entryE = 0;
+    EXPECT_EQ(app.QueryRuleEntry("ANY", entryA, entryB, entryC, entryD, entryE), 0);
     app.world = std::make_unique<World>();
     for (const auto& [code, expected] : std::vector<std::pair<int, int>>{
              {1, 0}, {2, 1}, {4, 1}, {5, 0}, {6, 1}, {15, 1}, {16, 0}, {17, 0}, {18, 1}, {20, 1}, {21, 0}}) {
         EXPECT_EQ(app.ClassifyCode(code), expected) << code;
     }
+    app.world->options.worldQueryOption = 0;
+    EXPECT_EQ(app.GetWorldOption(), 0);
+    app.world->options.worldQueryOption = 1;
+    EXPECT_EQ(app.GetWorldOption(), 1);
     app.world->options.volume1 = 100;
     EXPECT_EQ(app.GetVolumeAttenuation(), 0);
     app.world->options.volume1 = 0;
