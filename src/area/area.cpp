@@ -52,7 +52,9 @@ void Area::OnBeforeDawn() {
 void Area::OnBeforeDusk() {
     ++ambienceStepCounts[BeforeDuskStep];
 }
-void Area::OnMouseMove(const platform::Point&) {}
+void Area::OnMouseMove(const platform::Point&) {
+    ++pointerChecks;
+}
 
 // PROVISIONAL: the saved form comes with the area subsystem.
 void Area::Save(std::vector<std::uint8_t>& out, std::uint8_t) {

@@ -72,6 +72,9 @@ public:
     };
     std::uint32_t ambienceStepCounts[6] = {};
     std::uint8_t ambienceLevel = 0;
+    // PROVISIONAL: what lies under the pointer comes with the area
+    // subsystem; until then OnMouseMove only counts its calls.
+    std::uint32_t pointerChecks = 0;
 };
 
 }  // namespace wf
