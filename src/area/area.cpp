@@ -24,8 +24,16 @@ std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
     return 1;
 }
 
-void Area::FadeDawnAmbience(std::uint8_t, std::int32_t) {}
-void Area::FadeDuskAmbience(std::uint8_t, std::int32_t) {}
+// PROVISIONAL: the ambient sounds come with the area subsystem.
+void Area::FadeDawnAmbience(std::uint8_t level, std::int32_t) {
+    ++ambienceStepCounts[DawnFadeStep];
+    ambienceLevel = level;
+}
+
+void Area::FadeDuskAmbience(std::uint8_t level, std::int32_t) {
+    ++ambienceStepCounts[DuskFadeStep];
+    ambienceLevel = level;
+}
 
 std::int32_t Area::FindContainerAt(const platform::Point&) {
     return -1;
@@ -37,9 +45,16 @@ void Area::Load(const std::uint8_t*, std::size_t, std::uint8_t) {
 }
 
 void Area::MoveContainersToArea(std::int32_t) {}
-void Area::OnBeforeDawn() {}
-void Area::OnBeforeDusk() {}
-void Area::OnMouseMove(const platform::Point&) {}
+void Area::OnBeforeDawn() {
+    ++ambienceStepCounts[BeforeDawnStep];
+}
+
+void Area::OnBeforeDusk() {
+    ++ambienceStepCounts[BeforeDuskStep];
+}
+void Area::OnMouseMove(const platform::Point&) {
+    ++pointerChecks;
+}
 
 // PROVISIONAL: the saved form comes with the area subsystem.
 void Area::Save(std::vector<std::uint8_t>& out, std::uint8_t) {
@@ -47,7 +62,14 @@ void Area::Save(std::vector<std::uint8_t>& out, std::uint8_t) {
     ReportWarning(__LINE__, __FILE__, "Area::Save", "areas are not built yet: nothing to save");
 }
 
-void Area::SetDayAmbience() {}
-void Area::SetNightAmbience() {}
+void Area::SetDayAmbience() {
+    ++ambienceStepCounts[DayStep];
+    ambienceLevel = 255;
+}
+
+void Area::SetNightAmbience() {
+    ++ambienceStepCounts[NightStep];
+    ambienceLevel = 255;
+}
 
 }  // namespace wf

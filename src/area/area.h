@@ -57,6 +57,24 @@ public:
     // The flag word that World::GetAreaValueOption tests.
     std::uint32_t valueFlags = 0;
     std::uint8_t hasDayAndNight = 0;
+
+    // The steps of the day schedule that the game clock hands to the area.
+    // PROVISIONAL: the ambient sounds, their fades and the day and night
+    // songs come with the area subsystem; until then each step is counted
+    // (indexed by AmbienceStep) and the last fade level kept.
+    enum AmbienceStep : std::uint8_t {
+        BeforeDawnStep,
+        DawnFadeStep,
+        DayStep,
+        BeforeDuskStep,
+        DuskFadeStep,
+        NightStep
+    };
+    std::uint32_t ambienceStepCounts[6] = {};
+    std::uint8_t ambienceLevel = 0;
+    // PROVISIONAL: what lies under the pointer comes with the area
+    // subsystem; until then OnMouseMove only counts its calls.
+    std::uint32_t pointerChecks = 0;
 };
 
 }  // namespace wf

@@ -28,6 +28,22 @@ public:
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.
     std::uint8_t optionFlag = 0;
+
+    // What the game clock and the world state call on the screen (a hold
+    // given or taken back, the exclusive states of a session) and the ticks
+    // of the clock's last move.
+    // PROVISIONAL: the calls are only counted; the screen's reaction (its
+    // pause display, the exclusive states' panels) comes with the game
+    // screens.
+    void OnClockHalted() { ++clockHaltedCalls; }
+    void OnClockResumed() { ++clockResumedCalls; }
+    void EnterExclusiveState() { ++exclusiveStateEntries; }
+    void LeaveExclusiveState() { ++exclusiveStateExits; }
+    std::int32_t clockHaltedCalls = 0;
+    std::int32_t clockResumedCalls = 0;
+    std::int32_t exclusiveStateEntries = 0;
+    std::int32_t exclusiveStateExits = 0;
+    std::uint32_t elapsedTime = 0;
 };
 
 }  // namespace wf

@@ -1,6 +1,7 @@
 #include "session/session_message_handler.h"
 
 #include "core/application.h"
+#include "core/application_constants.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -475,6 +476,29 @@ void SessionMessageHandler::DescribeSettings(std::string& out) const {
 
 void SessionMessageHandler::DescribePartyMembers(std::string& out) const {
     out.clear();
+}
+
+// PROVISIONAL: no session transport yet.
+bool SessionMessageHandler::SendClockAdvance(std::uint32_t /*ticks*/) {
+    ReportWarning(__LINE__, __FILE__, "SendClockAdvance",
+                  "no session yet: the host is not asked to pass time");
+    return false;
+}
+
+// PROVISIONAL: no session transport yet.
+bool SessionMessageHandler::SendClockTime(std::uint32_t /*time*/, std::uint8_t /*value*/) {
+    ReportWarning(__LINE__, __FILE__, "SendClockTime", "no session yet: the time is not sent");
+    return false;
+}
+
+void SessionMessageHandler::LoadSettings() {
+    static constexpr std::string_view SyncTimeoutKey = "syncTimeoutSeconds";
+    if (theApp == nullptr) {
+        return;
+    }
+    const auto value = static_cast<std::uint32_t>(theApp->GetSettingsFile().ReadInt(
+        app::SessionSection, SyncTimeoutKey, static_cast<std::int32_t>(DefaultSyncTimeoutSeconds)));
+    syncTimeoutSeconds = value >= 31 && value <= 9999 ? value : DefaultSyncTimeoutSeconds;
 }
 
 }  // namespace wf

@@ -225,6 +225,24 @@ private:
     std::uint8_t hasExclusiveTokenReply_ = 0;
     std::uint8_t exclusiveTokenAnswer_ = 0;
     std::int32_t exclusiveTokenCountdown_ = 0;
+
+public:
+    // The game clock's packets: a client asks the host to pass that many
+    // ticks ("Tc"); the host sends its time to all peers ("Tt") with a value
+    // (1: the time was moved on purpose, the receiver takes it whatever the
+    // difference). Each answers whether it was sent.
+    // PROVISIONAL: until the session exists they send nothing: they report
+    // a warning and answer false.
+    virtual bool SendClockAdvance(std::uint32_t ticks);
+    virtual bool SendClockTime(std::uint32_t time, std::uint8_t value);
+
+    // Reads syncTimeoutSeconds from the application's settings file: 31 to
+    // 9999 (compared unsigned) is taken, any other value gives the default.
+    void LoadSettings();
+    static constexpr std::uint32_t DefaultSyncTimeoutSeconds = 120;
+    // How long a travel step waits for the peers' sync signals before it
+    // drops the missing players.
+    std::uint32_t syncTimeoutSeconds = DefaultSyncTimeoutSeconds;
 };
 
 }  // namespace wf

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/permission_flags.h"
+
 namespace wf {
 
 class SessionSettings {
@@ -36,6 +38,32 @@ public:
     void OnPlayerLeft(std::int32_t playerHandle);
 
     std::int32_t permissionResets = 0;
+
+    // The players' rights: a row per player slot and the default row (slot
+    // -1), each of PermissionCount kinds.
+    static constexpr std::int32_t PermissionCount = PermissionFlags::Count;
+    // The right of that kind in the slot's row (the default row for -1 or a
+    // slot without a player); a slot outside -1..5 or a kind outside the
+    // kinds is reported and answers 0.
+    std::uint8_t GetPermission(std::int32_t slot, std::int32_t kind) const;
+    // Sets the right in the row GetPermission reads; out-of-range slots and
+    // kinds are reported and change nothing.
+    // PROVISIONAL: the host stores it and tells no peer; a client does not
+    // ask the host yet (reported, nothing changes); the rules that grant
+    // further kinds with one come with the session.
+    void SetPermission(std::int32_t slot, std::int32_t kind, std::uint8_t value, std::int32_t broadcast);
+    // The session mode: 1, 3 or 7; another code is an assertion and changes
+    // nothing.
+    // PROVISIONAL: the host does not tell the peers yet, and a client does
+    // not ask the host (reported, nothing changes).
+    void SetModeCode(std::uint8_t code);
+    // PROVISIONAL: as SetModeCode, for the second mode byte.
+    void SetSecondModeCode(std::uint8_t code);
+
+    std::array<PermissionFlags, 6> playerPermissions;
+    PermissionFlags defaultPermissions;
+    std::uint8_t mode = 7;
+    std::uint8_t secondModeCode = 0;
 };
 
 }  // namespace wf

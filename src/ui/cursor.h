@@ -23,6 +23,12 @@ public:
 
     std::int32_t kind = 0;
     std::int32_t frame = -1;
+
+    // The cursor's display kind, apart from the pointer kind that SetKind
+    // chooses: 0 while the game is over, 1 in play.
+    // PROVISIONAL: what each display kind draws comes with the interface
+    // controls.
+    std::int32_t displayKind = 1;
 };
 
 }  // namespace wf
