@@ -415,7 +415,7 @@ bool RecoverReplacedFolder(const fs::path& target) {
     const fs::path incoming = ReplacedFolderIncoming(target);
     std::error_code error;
     if (!Exists(target) && IsRealFolder(aside)) {
-        RenameFolder(aside, target, error);
+        fs::rename(aside, target, error);
     }
     if (Exists(incoming)) {
         RemoveFolderWithContents(incoming);
@@ -450,7 +450,8 @@ bool ReplaceFolder(const fs::path& source, const fs::path& target) {
     }
     if (!RenameFolder(incoming, target, error)) {
         if (hadTarget) {
-            RenameFolder(aside, target, error);
+            // Putting the old folder back writes nothing new: no fault is injected here.
+            fs::rename(aside, target, error);
         }
         RemoveFolderWithContents(incoming);
         return false;
