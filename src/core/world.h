@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -149,19 +150,39 @@ public:
     bool ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showProgress);
 
     // ---- Saved games (world_saved_games.cpp).
+    // Counts units of work done; at most every 250 ms lets the drawing side
+    // show them, at most every second tells the peers. restart 1 makes the
+    // next redraw and notice come at once.
     void PumpProgress(std::uint32_t units, std::uint8_t restart);
-    void LoadGame(std::uint8_t showScreen, std::uint8_t inProgress);
-    void NewGame(std::uint8_t showScreen, std::uint8_t inProgress);
+    // Loads the saved game of saveName. False, with a report, when the save
+    // is missing, cannot be copied into the working folder or its image is
+    // refused: nothing is changed when the save is missing or its name is
+    // refused; otherwise the half-loaded game is cleared again.
+    bool LoadGame(std::uint8_t showScreen, std::uint8_t inProgress);
+    // Starts a new game from the starting image; false (the game cleared
+    // again) when the image is missing or refused.
+    bool NewGame(std::uint8_t showScreen, std::uint8_t inProgress);
     // 1 when the game may be saved now (text id -1), else 0 and the text id
     // of the reason.
     int CanSave(std::int32_t& textId, std::uint8_t fromRest, std::uint8_t ignoreCounter);
-    // Saves the running game into the save folder of saveName.
+    // Saves the running game into the save folder of saveName: 1 when the
+    // save is complete. The new save replaces the previous one only once all
+    // of it is written, so a failed save (answer 0) leaves the previous one
+    // as it was; a failure and too little disk space also ask the
+    // application to close with the reason.
     int SaveGame(std::uint8_t showScreen, std::uint8_t inProgress, std::uint8_t takePicture);
     void MoveWorldCreaturesOfArea(const std::string& areaName, const std::string& destination,
                                   const platform::Point& point, std::int32_t sourceId);
     void ClearPendingContainers();
-    // The save folder of the running game.
-    void GetCurrentSaveFolder(std::filesystem::path& out) const;
+    // The save folder of the running game: the base folder of the kind of
+    // game and saveName. False (out empty) when there is no base folder or
+    // saveName is no safe save name.
+    bool GetCurrentSaveFolder(std::filesystem::path& out) const;
+    // True when a name typed by the player may become a save folder's name:
+    // a safe file name of at most MaxSaveNameLength characters that does
+    // not begin with a dot (hidden names are the save folders' own).
+    static bool IsSafeSaveName(std::string_view name);
+    static constexpr std::size_t MaxSaveNameLength = 64;
 
     // ---- Options and key bindings (world_options.cpp).
     void ReadKeyBindings();
@@ -349,6 +370,14 @@ private:
     // The path-search thread.
     void RunPathThread();
     std::thread pathThread_;
+
+public:
+    // ---- Saved games: the least free disk space a save needs (bytes), in
+    // the working folder and in the save folder.
+    std::uint64_t minimumFreeSaveBytes = std::uint64_t{16} << 20;
+
+private:
+    bool HasFreeSpaceForSave() const;
 };
 
 // The name of the game-wide variable that holds the current section.

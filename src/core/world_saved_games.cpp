@@ -1,20 +1,684 @@
+// Loading, starting and saving games, and the progress they report.
+//
+// A saved game is a folder of resource files. The running game works in the
+// World's temporary folder; loading copies a save folder into it, saving
+// writes the game into it and then copies it through the staging folder into
+// the save folder. The staging folder is complete (every file written and
+// flushed) before it replaces the previous save in one step, so a save that
+// fails or is interrupted at any point leaves the previous save as it was.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "area_objects/area_object.h"
+#include "area_objects/container.h"
+#include "core/application.h"
+#include "core/screen.h"
 #include "core/world.h"
+#include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
+#include "engine/resource_file.h"
+#include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
+#include "game_screens/party_arrangement_screen.h"
+#include "game_screens/section_screen.h"
+#include "messages/creature_travel_messages.h"
+#include "party/store.h"
+#include "platform/file_system.h"
+#include "platform/thread_services.h"
+#include "platform/window_events.h"
+#include "resources/resource_file_ref.h"
+#include "screens/movie_player.h"
 
 namespace wf {
+namespace {
 
-// PROVISIONAL: saving comes with the saved-game operations.
-int World::CanSave(std::int32_t& textId, std::uint8_t, std::uint8_t) {
-    textId = -1;
-    ReportWarning(__LINE__, __FILE__, "World::CanSave", "saving is not available yet");
-    return 0;
+// The save name of a game that has none (nothing is saved under it).
+constexpr const char* NoSaveName = "";
+// The save name a new game starts with.
+constexpr const char* DefaultSaveName = "Default";
+// The game image of a save, and the one a new game starts from.
+constexpr const char* GameImageName = "GAME";
+constexpr const char* StartingImageName = "START";
+constexpr const char* WorldMapName = "WORLDMAP";
+constexpr const char* StartingWorldMapName = "WORLDMAP";
+// The file of the player's typed texts, in the working folder.
+constexpr const char* UserTextsFileName = "usertext.tlk";
+// Files that never belong to a save: hidden files are left-overs of
+// interrupted writes and folder replacements.
+constexpr std::array<const char*, 1> LeftOverPatterns{".*"};
+
+constexpr std::uint32_t LoadTotal = 8000000;
+constexpr std::uint32_t SaveTotal = 5000000;
+constexpr std::int32_t LoadingTextId = 9888;
+constexpr std::int32_t NewGameTextId = 9889;
+constexpr std::int32_t SavingTextId = 9890;
+constexpr std::int32_t WaitingForPeersTextId = 19714;
+constexpr std::int32_t NoSpaceBeforeTextId = 11790;
+constexpr std::int32_t SaveFailedTextId = 23554;
+constexpr std::int32_t NoSpaceAfterTextId = 10249;
+constexpr std::uint32_t WarningPromptStyle = 0x34;
+constexpr std::uint32_t ErrorPromptStyle = 16;
+// The sync signal a session save asks the clients for.
+constexpr std::int32_t SaveSignalKind = 1;
+constexpr std::int32_t SaveSignalValue = 1;
+constexpr std::uint32_t PeerSignalTimeoutMs = 60000;
+
+// The longest the game thread waits for one frame of the drawing side, and
+// how many such waits it makes before a progress screen is taken down.
+constexpr int DrawWaitMs = 1000;
+constexpr int DrawWaitStepMs = 50;
+constexpr int DrawWaitSteps = 40;
+
+bool IsSavedArea(const Area* area) {
+    return area != nullptr && (area->flags & 1u) == 0;
 }
 
-// PROVISIONAL: saving comes with the saved-game operations.
-int World::SaveGame(std::uint8_t, std::uint8_t, std::uint8_t) {
-    ReportWarning(__LINE__, __FILE__, "World::SaveGame",
-                  "saving is not available yet: the game is not saved");
-    return 0;
+// Lets the drawing side finish the frame it owes before a progress screen
+// goes up. Bounded; answers at once on the drawing thread and while nothing
+// draws.
+void WaitForDrawingSide(Application& app) {
+    if (app.overlayDrawRequest.load() != 0) {
+        app.WaitForOverlayDrawn(DrawWaitMs);
+    }
+    if (app.frameReady.load() != 0) {
+        app.WaitForFrameDrawn(DrawWaitMs);
+    }
+}
+
+// The same before a progress screen comes down, with the music served
+// between the waits.
+void WaitForDrawingSideWithMusic(Application& app) {
+    for (int step = 0; step < DrawWaitSteps; ++step) {
+        const bool overlay = app.overlayDrawRequest.load() != 0;
+        if (!overlay && app.frameReady.load() == 0) {
+            return;
+        }
+        const bool drawn =
+            overlay ? app.WaitForOverlayDrawn(DrawWaitStepMs) : app.WaitForFrameDrawn(DrawWaitStepMs);
+        app.musicPlayer.Service();
+        if (!drawn && app.quitRequested.load() != 0) {
+            return;
+        }
+    }
+}
+
+std::array<std::int32_t, 11> ProgressScreenValues(std::int32_t show, std::int32_t textId) {
+    return {show, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255};
+}
+
+void ShowOwnProgressScreen(Application& app, std::int32_t textId, std::uint32_t total) {
+    WaitForDrawingSide(app);
+    app.DrawLoadingProgress(ProgressScreenValues(1, textId));
+    app.progressTracker.done.store(0);
+    app.progressTracker.total.store(total);
+    app.progressTracker.refresh.store(1);
+}
+
+void TakeDownProgressScreen(Application& app) {
+    app.DrawLoadingProgress(ProgressScreenValues(0, 0));
+}
+
+void TakeDownOwnProgressScreen(Application& app) {
+    ProgressTracker& tracker = app.progressTracker;
+    const std::uint32_t done = tracker.done.load();
+    const std::uint32_t total = tracker.total.load();
+    if (total > done) {
+        tracker.Complete(total - done);
+    }
+    tracker.refresh.store(1);
+    app.frameReady.store(1);
+    WaitForDrawingSideWithMusic(app);
+    TakeDownProgressScreen(app);
+}
+
+// Asks the application to close, showing the text in a prompt of the style.
+void CloseApplication(Application& app, std::int32_t textId, std::uint32_t style) {
+    app.exitPromptTextId = static_cast<std::uint32_t>(textId);
+    app.exitPromptStyle = style;
+    if (!platform::PostCloseRequest()) {
+        WriteDebugLogLine("save: the application was asked to close (text %d), but no window takes it",
+                          textId);
+    }
+}
+
+void RemoveLeftOvers(const std::filesystem::path& folder) {
+    for (const char* pattern : LeftOverPatterns) {
+        platform::DeleteFiles(folder, pattern);
+    }
+}
+
+bool ActiveScreenIs(Application& app, const Screen* screen) {
+    return screen != nullptr && app.activeScreen.Get() == static_cast<const ScreenBase*>(screen);
+}
+
+}  // namespace
+
+// Progress --------------------------------------------------------------------
+
+void World::PumpProgress(std::uint32_t units, std::uint8_t restart) {
+    const std::uint32_t now = platform::GetTickMilliseconds();
+    if (restart == 1) {
+        lastProgressRedraw = now - 250;
+        lastProgressNotify = now - 5000;
+    }
+    if (theApp == nullptr) {
+        return;
+    }
+    Application& app = *theApp;
+    app.progressTracker.Complete(units);
+    if (now - lastProgressNotify >= 1000) {
+        lastProgressNotify = now;
+        if (app.isMultiplayer.load() != 0) {
+            app.SendLoadProgress();
+        }
+    }
+    if (now - lastProgressRedraw >= 250) {
+        app.musicPlayer.Service();
+        lastProgressRedraw = now;
+        app.resourceWakeEvent.Set();
+        // Hands the drawing side a moment to show the new count.
+        app.WaitForFrameDrawn(DrawWaitStepMs);
+    }
+}
+
+// Loading and starting games ----------------------------------------------------
+
+bool World::LoadGame(std::uint8_t showScreen, std::uint8_t inProgress) {
+    WF_ASSERT(saveName != NoSaveName);
+    if (theApp == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "theApp != nullptr", "no application: no game is loaded");
+        return false;
+    }
+    Application& app = *theApp;
+    std::filesystem::path saveFolder;
+    if (!GetCurrentSaveFolder(saveFolder)) {
+        ReportWarning(__LINE__, __FILE__, "GetCurrentSaveFolder", "no such save: the save name is refused");
+        return false;
+    }
+    // A save interrupted between its two renames is put back first.
+    platform::RecoverReplacedFolder(saveFolder);
+    const std::string imageFile = ResourceIndex::FileNameOf(ResourceName(GameImageName), ResourceType::Game);
+    if (!platform::FindFileIgnoringCase(saveFolder, imageFile)) {
+        ReportWarning(__LINE__, __FILE__, "save folder holds a game image",
+                      "no such save: nothing is loaded");
+        return false;
+    }
+
+    const bool ownScreen = showScreen != 0 && inProgress == 0;
+    const bool progress = showScreen != 0 || inProgress != 0;
+    if (ownScreen) {
+        ShowOwnProgressScreen(app, LoadingTextId, LoadTotal);
+    }
+    app.WaitForFrameDrawn(25);
+    if (progress) {
+        app.progressTracker.Advance(625000);
+    }
+    WriteDebugLogLine("game: loading the save %s", saveName.c_str());
+
+    loadingGame = 1;
+    SetUpGame(0, 0);
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(312500, 0);
+    }
+    newGameStarted = 0;
+
+    const char* failure = nullptr;
+    if (!platform::PrepareEmptyFolder(temporaryFolder) ||
+        !platform::CopyFolderFiles(saveFolder, temporaryFolder) ||
+        !platform::FolderFilesMatch(saveFolder, temporaryFolder)) {
+        failure = "the save could not be copied into the working folder";
+    }
+    if (failure == nullptr) {
+        app.musicPlayer.Service();
+        if (progress) {
+            PumpProgress(312500, 0);
+        }
+        RemoveLeftOvers(temporaryFolder);
+        app.resourceManager.AddFolder(temporaryFolder, 1);
+        app.stringTable.SelectUserTexts(temporaryFolder, UserTextsFileName);
+        if (!worldMap.Load(ResourceName(WorldMapName))) {
+            ReportWarning(__LINE__, __FILE__, "worldMap.Load", "the save has no world map");
+        }
+        ResourceFileRef image(ResourceType::Game);
+        image.SetResource(ResourceName(GameImageName));
+        const std::uint8_t* data = image.Data();
+        if (data == nullptr) {
+            failure = "the save's game image cannot be read";
+        } else {
+            const bool read =
+                ReadGameData(std::span<const std::uint8_t>(data, image.Size()), progress ? 1 : 0);
+            image.Release();
+            if (!read) {
+                failure = "the save's game image is refused";
+            }
+        }
+    }
+    if (failure != nullptr) {
+        ReportWarning(__LINE__, __FILE__, "LoadGame", failure);
+        loadingGame = 0;
+        ClearGame(0, 0);
+        app.resourceManager.RemoveFolder(temporaryFolder, 1);
+        platform::PrepareEmptyFolder(temporaryFolder);
+        if (ownScreen) {
+            TakeDownOwnProgressScreen(app);
+        }
+        return false;
+    }
+
+    hostSyncRequested = 0;
+    app.musicPlayer.Service();
+    // PROVISIONAL: on the host of a session the remote-reference map takes
+    // over the loaded game's objects (RemoteReferenceMap::TakeOverLoadedGame)
+    // once the map offers it.
+    loadingGame = 0;
+    lastSaveTime = clock.time;
+    app.musicPlayer.Service();
+    if (ownScreen) {
+        TakeDownOwnProgressScreen(app);
+    }
+    return true;
+}
+
+bool World::NewGame(std::uint8_t showScreen, std::uint8_t inProgress) {
+    if (theApp == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "theApp != nullptr", "no application: no game is started");
+        return false;
+    }
+    Application& app = *theApp;
+    const bool ownScreen = showScreen != 0 && inProgress == 0;
+    const bool progress = showScreen != 0 || inProgress != 0;
+    if (ownScreen) {
+        ShowOwnProgressScreen(app, NewGameTextId, LoadTotal);
+    }
+    if (progress) {
+        app.progressTracker.Advance(625000);
+    }
+    WriteDebugLogLine("game: starting a new game");
+
+    loadingGame = 1;
+    SetUpGame(0, 0);
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(156250, 0);
+    }
+    for (const char* name : {SectionVariableName, RestVariableName}) {
+        VariableEntry entry;
+        entry.SetName(name);
+        entry.value = -1;
+        globalVariables.Set(entry);
+    }
+    newGameStarted = 1;
+    for (const std::filesystem::path* folder :
+         {&userFolder1, &userFolder2, &userFolder3, &characterFolder, &temporaryFolder}) {
+        if (!folder->empty()) {
+            app.resourceManager.AddFolder(*folder, 1);
+        }
+    }
+    app.stringTable.SelectUserTexts(temporaryFolder, UserTextsFileName);
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(156250, 0);
+    }
+    if (!worldMap.Load(ResourceName(StartingWorldMapName))) {
+        ReportWarning(__LINE__, __FILE__, "worldMap.Load", "the game has no starting world map");
+    }
+
+    const char* failure = nullptr;
+    ResourceFileRef image(ResourceType::Game);
+    image.SetResource(ResourceName(StartingImageName));
+    const std::uint8_t* data = image.Data();
+    if (data == nullptr) {
+        failure = "the starting game image cannot be read";
+    } else {
+        const bool read = ReadGameData(std::span<const std::uint8_t>(data, image.Size()), progress ? 1 : 0);
+        image.Release();
+        if (!read) {
+            failure = "the starting game image is refused";
+        }
+    }
+    if (failure != nullptr) {
+        ReportWarning(__LINE__, __FILE__, "NewGame", failure);
+        loadingGame = 0;
+        ClearGame(0, 0);
+        if (ownScreen) {
+            TakeDownOwnProgressScreen(app);
+        }
+        return false;
+    }
+    WF_ASSERT_MSG(partySize == 0, "the starting game image holds a party");
+
+    hostSyncRequested = 0;
+    saveName = DefaultSaveName;
+    loadingGame = 0;
+    lastSaveTime = clock.time;
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(156250, 0);
+    }
+    if (ownScreen) {
+        TakeDownOwnProgressScreen(app);
+    }
+    SetPartyStanding(-1, 0);
+    return true;
+}
+
+// Saving ------------------------------------------------------------------------
+
+int World::CanSave(std::int32_t& textId, std::uint8_t fromRest, std::uint8_t ignoreCounter) {
+    textId = -1;
+    Application* app = theApp;
+    const bool multiplayer = app != nullptr && app->isMultiplayer.load() != 0;
+    const bool host = app != nullptr && app->isHost.load() != 0;
+    GameScreen* gameScreen = app != nullptr ? app->gameScreen.get() : nullptr;
+
+    std::int32_t refusal = -1;
+    if (fromRest == 0 && multiplayer && !host) {
+        refusal = 17194;
+    } else if (worldState.code == WorldStateCode::ExclusiveA ||
+               worldState.code == WorldStateCode::ExclusiveB) {
+        refusal = 19253;
+    } else if (gameScreen != nullptr && gameScreen->busyCounter.load() > 0 && ignoreCounter == 0) {
+        refusal = 19253;
+    } else if (sessionSettings.exclusiveTokenTaken == 1) {
+        refusal = 19254;
+    } else if (gameScreen != nullptr && gameScreen->blockingByte.load() == 1) {
+        refusal = 19255;
+    } else if (app != nullptr && (ActiveScreenIs(*app, app->moviePlayer.get()) ||
+                                  ActiveScreenIs(*app, app->sectionScreen.get()))) {
+        refusal = 19255;
+    } else if (gameOverActive != 0) {
+        refusal = 19255;
+    } else if (fromRest == 0 && app != nullptr && ActiveScreenIs(*app, app->GetScreenSlot(17))) {
+        refusal = 10841;
+    } else {
+        for (const std::unique_ptr<Area>& area : areas) {
+            std::int32_t areaText = -1;
+            if (area != nullptr && area->CanSaveHere(areaText, fromRest) == 0) {
+                refusal = areaText;
+                break;
+            }
+        }
+    }
+    if (refusal != -1) {
+        textId = refusal;
+        return 0;
+    }
+    return 1;
+}
+
+bool World::HasFreeSpaceForSave() const {
+    std::filesystem::path saveFolder;
+    GetCurrentSaveFolder(saveFolder);
+    for (const std::filesystem::path* folder :
+         {&temporaryFolder, static_cast<const std::filesystem::path*>(&saveFolder)}) {
+        if (folder->empty()) {
+            continue;
+        }
+        const std::optional<std::uint64_t> free = platform::GetFreeSpace(*folder);
+        if (!free || *free < minimumFreeSaveBytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int World::SaveGame(std::uint8_t showScreen, std::uint8_t inProgress, std::uint8_t takePicture) {
+    if (saveName == NoSaveName || theApp == nullptr) {
+        return 0;
+    }
+    Application& app = *theApp;
+    std::filesystem::path saveFolder;
+    if (!GetCurrentSaveFolder(saveFolder)) {
+        ReportWarning(__LINE__, __FILE__, "GetCurrentSaveFolder",
+                      "the save name is refused: nothing is saved");
+        return 0;
+    }
+    if (!HasFreeSpaceForSave()) {
+        if (inProgress != 0) {
+            TakeDownProgressScreen(app);
+        }
+        CloseApplication(app, NoSpaceBeforeTextId, WarningPromptStyle);
+        return 0;
+    }
+
+    const bool ownScreen = showScreen != 0 && inProgress == 0;
+    const bool progress = showScreen != 0 || inProgress != 0;
+    const std::uint8_t progressFlag = progress ? 1 : 0;
+    if (ownScreen) {
+        ShowOwnProgressScreen(app, SavingTextId, SaveTotal);
+    }
+    transfersWaiting.StoreAsEffects(masterArea);
+    transfersInTransit.StoreAsEffects(masterArea);
+
+    const PartyArrangementScreen* arrangement = app.GetPartyArrangementScreen();
+    const bool syncPeers =
+        app.isMultiplayer.load() != 0 && (arrangement == nullptr || arrangement->saveFlag == 0);
+    GameScreen* gameScreen = app.gameScreen.get();
+    SessionMessageHandler& handler = app.sessionMessageHandler;
+    if (progress) {
+        PumpProgress(0, 1);
+        app.progressTracker.Advance(2500000);
+        if (syncPeers) {
+            app.progressTracker.Advance(6000000);
+        }
+        for (const std::unique_ptr<Area>& area : areas) {
+            if (IsSavedArea(area.get())) {
+                app.progressTracker.Advance(3000000);
+            }
+        }
+    }
+    if (syncPeers) {
+        if (gameScreen != nullptr) {
+            gameScreen->PrepareSaveSync();
+        }
+        handler.CollectCharacterUpdates(1, 0, progressFlag);
+        handler.OnPeerLeft();
+        handler.BroadcastCharacterUpdates(1, 0, progressFlag);
+        handler.RequestSyncSignals(SaveSignalValue);
+    }
+    app.InvalidateActiveScreen();
+    app.loadingProgressScreen.ForceFullRedraw();
+    app.musicPlayer.Service();
+    if (inProgress != 0) {
+        PumpProgress(312500, 0);
+    }
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(312500, 0);
+    }
+
+    // Everything of the game goes into the working folder first.
+    bool failed = false;
+    for (const std::unique_ptr<Store>& store : stores) {
+        if (store != nullptr && !store->Save(temporaryFolder)) {
+            ReportWarning(__LINE__, __FILE__, "Store::Save", "a store could not be written");
+            failed = true;
+        }
+    }
+    {
+        std::vector<std::uint8_t> image;
+        if (!WriteGameData(image, progressFlag) || image.empty()) {
+            ReportWarning(__LINE__, __FILE__, "WriteGameData", "no game image: the save fails");
+            failed = true;
+        } else if (!WriteResourceFile(temporaryFolder, ResourceName(GameImageName), ResourceType::Game,
+                                      image.data(), image.size())) {
+            ReportWarning(__LINE__, __FILE__, "WriteResourceFile", "the game image could not be written");
+            failed = true;
+        }
+    }
+    for (const std::unique_ptr<Area>& area : areas) {
+        if (!IsSavedArea(area.get())) {
+            continue;
+        }
+        std::vector<std::uint8_t> data;
+        area->Save(data, progressFlag);
+        if (data.empty()) {
+            ReportWarning(__LINE__, __FILE__, "Area::Save", "an area could not be saved: the save fails");
+            failed = true;
+        } else if (!WriteResourceFile(temporaryFolder, area->name, ResourceType::Area, data.data(),
+                                      data.size())) {
+            ReportWarning(__LINE__, __FILE__, "WriteResourceFile", "an area could not be written");
+            failed = true;
+        }
+    }
+    if (!worldMap.Save(temporaryFolder)) {
+        ReportWarning(__LINE__, __FILE__, "WorldMap::Save", "the world map could not be written");
+        failed = true;
+    }
+    UserTextStore& userTexts = app.stringTable.GetUserTexts();
+    if (!userTexts.WriteFile()) {
+        ReportWarning(__LINE__, __FILE__, "UserTextStore::WriteFile", "the typed texts could not be written");
+        failed = true;
+    }
+    userTexts.Release();
+
+    // Then the working folder becomes the save: copied whole into the
+    // staging folder, cleared of left-overs and put in the place of the
+    // previous save in one step.
+    if (!failed) {
+        const bool placed = platform::PrepareEmptyFolder(saveStagingFolder) &&
+                            platform::CopyFolderFiles(temporaryFolder, saveStagingFolder) &&
+                            (RemoveLeftOvers(saveStagingFolder), true) &&
+                            platform::ReplaceFolder(saveStagingFolder, saveFolder);
+        if (!placed) {
+            ReportWarning(__LINE__, __FILE__, "ReplaceFolder", "the save could not be put in place");
+            failed = true;
+        }
+    }
+    platform::PrepareEmptyFolder(saveStagingFolder);
+
+    savePictureName.clear();
+    if (takePicture != 0) {
+        savePicturePending = 1;
+        const Area* current = GetCurrentArea();
+        savePictureName = current != nullptr ? current->name.ToString() : std::string();
+    }
+    userTexts.Reopen(temporaryFolder, UserTextsFileName);
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(312500, 0);
+    }
+    app.frameReady.store(1);
+    WaitForDrawingSideWithMusic(app);
+    app.GetResourceIndex().Refresh();
+    app.musicPlayer.Service();
+    if (progress) {
+        PumpProgress(312500, 0);
+    }
+    WriteDebugLogLine("game: %s the save %s", failed ? "failed to write" : "wrote", saveName.c_str());
+    WriteOptions();
+    app.WriteSettings();
+    lastSaveTime = clock.time;
+
+    bool sessionEnded = false;
+    if (syncPeers) {
+        app.progressTracker.waitingTextId.store(WaitingForPeersTextId);
+        app.progressTracker.waiting.store(1);
+        std::uint32_t start = platform::GetTickMilliseconds();
+        while (gameScreen != nullptr && gameScreen->blockingByte.load() == 1 &&
+               app.isMultiplayer.load() != 0 && app.quitRequested.load() == 0) {
+            gameScreen->UpdateSaveWait();
+            handler.ServePendingRequests();
+            if (app.isHost.load() != 0 && platform::GetTickMilliseconds() - start >= PeerSignalTimeoutMs) {
+                handler.DropPlayersMissingSyncSignal(SaveSignalKind, SaveSignalValue);
+                start = platform::GetTickMilliseconds();
+                handler.OnPeerLeft();
+            }
+            app.frameReady.store(1);
+            platform::SleepMilliseconds(60);
+        }
+        sessionEnded = app.isMultiplayer.load() == 0;
+        if (!sessionEnded) {
+            app.progressTracker.waiting.store(0);
+            app.loadingProgressScreen.ForceFullRedraw();
+        }
+    }
+    if (sessionEnded) {
+        if (progress) {
+            TakeDownProgressScreen(app);
+        }
+    } else {
+        if (progress) {
+            PumpProgress(1250000, 0);
+        }
+        if (ownScreen) {
+            TakeDownOwnProgressScreen(app);
+        }
+    }
+    transfersWaiting.ClearSaveMarks();
+    transfersInTransit.ClearSaveMarks();
+
+    if (failed) {
+        CloseApplication(app, SaveFailedTextId, WarningPromptStyle);
+        return 0;
+    }
+    if (!HasFreeSpaceForSave()) {
+        CloseApplication(app, NoSpaceAfterTextId, ErrorPromptStyle);
+        return 0;
+    }
+    return 1;
+}
+
+// Save folders --------------------------------------------------------------------
+
+bool World::IsSafeSaveName(std::string_view name) {
+    return IsSafeFileName(name, MaxSaveNameLength) && name.front() != '.';
+}
+
+bool World::GetCurrentSaveFolder(std::filesystem::path& out) const {
+    out.clear();
+    const bool multiplayer = theApp != nullptr && theApp->isMultiplayer.load() != 0;
+    const std::filesystem::path& base =
+        variantMode != 0 ? variantSaveFolder : (multiplayer ? multiplayerSaveFolder : singlePlayerSaveFolder);
+    if (base.empty() || !IsSafeSaveName(saveName)) {
+        return false;
+    }
+    out = base / saveName;
+    return true;
+}
+
+// Creatures and containers of areas ------------------------------------------------
+
+void World::MoveWorldCreaturesOfArea(const std::string& areaName, const std::string& destination,
+                                     const platform::Point& point, std::int32_t sourceId) {
+    if (areaName.empty() || destination.empty() || theApp == nullptr) {
+        return;
+    }
+    // The messages may change the list; the ids are taken first.
+    const std::vector<std::int32_t> ids = worldCreatures;
+    for (const std::int32_t id : ids) {
+        AreaObject* object = nullptr;
+        if (objectTable.GetForRead(id, ThreadClass::Game, &object, -1) != ObjectTableResult::Ok ||
+            object == nullptr) {
+            continue;
+        }
+        std::unique_ptr<MoveToAreaMessage> message;
+        if (object->GetObjectType() == ObjectTypeCode::Creature &&
+            static_cast<Creature*>(object)->areaName.EqualsString(areaName)) {
+            message = std::make_unique<MoveToAreaMessage>(sourceId, id);
+            message->destination = destination;
+            message->point = point.x == 0 && point.y == 0 ? object->position : point;
+        }
+        objectTable.ReleaseRead(id, ThreadClass::Game, -1);
+        if (message != nullptr) {
+            theApp->messageQueue.Send(std::move(message));
+        }
+    }
+}
+
+void World::ClearPendingContainers() {
+    pendingContainers.clear();
+    pendingContainerArea.clear();
+    pendingContainerX = 0;
+    pendingContainerY = 0;
 }
 
 }  // namespace wf

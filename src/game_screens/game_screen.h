@@ -44,6 +44,18 @@ public:
     std::int32_t exclusiveStateEntries = 0;
     std::int32_t exclusiveStateExits = 0;
     std::uint32_t elapsedTime = 0;
+    // Saving a session game: PrepareSaveSync readies the screen for the
+    // peers' synchronisation; UpdateSaveWait runs once per pass while the
+    // save waits for the peers. busyCounter above 0 and blockingByte 1 keep
+    // the game from being saved (blockingByte is 1 while the peers' sync
+    // signals are outstanding).
+    // PROVISIONAL: only counted; the screen's part comes with the game screens.
+    virtual void PrepareSaveSync() { ++saveSyncsPrepared; }
+    virtual void UpdateSaveWait() { ++saveWaitUpdates; }
+    std::atomic<std::int32_t> busyCounter{0};
+    std::atomic<std::uint8_t> blockingByte{0};
+    std::int32_t saveSyncsPrepared = 0;
+    std::int32_t saveWaitUpdates = 0;
 };
 
 }  // namespace wf

@@ -20,6 +20,11 @@ public:
     virtual void SetMode(std::int32_t newMode) { mode = newMode; }
 
     std::int32_t mode = 0;
+
+    // While set, a session save skips the peers' synchronisation (the
+    // screen has gathered the characters itself).
+    // PROVISIONAL: set by the screen once it exists.
+    std::uint8_t saveFlag = 0;
 };
 
 }  // namespace wf

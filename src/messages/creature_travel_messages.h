@@ -1,8 +1,10 @@
 #pragma once
 // Messages of creature travel and inventory.
 #include <cstdint>
+#include <string>
 
 #include "messages/kind_message.h"
+#include "platform/rect.h"
 
 namespace wf {
 
@@ -29,6 +31,11 @@ public:
 class MoveToAreaMessage final : public ProvisionalKindMessage<72, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // PROVISIONAL: the destination area and the point in it, kept until the
+    // kind's payload and execution are built.
+    std::string destination;
+    platform::Point point{0, 0};
 };
 
 }  // namespace wf

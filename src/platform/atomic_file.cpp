@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/file_system.h"
 #include "platform/system_error_text.h"
 
 namespace wf::platform {
@@ -49,6 +50,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (!linkError) {
             target = resolved;
         }
+    }
+    if (IsWriteFaultInjected(target)) {
+        return Fail(error, "cannot write " + target.string() + ": write failure injected");
     }
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) {

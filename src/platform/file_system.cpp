@@ -8,9 +8,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "platform/ascii_case.h"
+#include "platform/atomic_file.h"
 
 namespace wf::platform {
 namespace fs = std::filesystem;
@@ -266,6 +269,199 @@ ReadFileResult ReadFileBytes(const fs::path& path, std::uint64_t maxSize, std::v
     }
     out.resize(total);
     return ReadFileResult::Ok;
+}
+
+// Whole folders -------------------------------------------------------------
+
+namespace {
+
+std::mutex& WriteFaultMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+WriteFaultHook& WriteFaultHookSlot() {
+    static WriteFaultHook hook;
+    return hook;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsRealFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+// The names of the regular files of `folder` (no links, no folders).
+std::optional<std::vector<std::string>> RegularFileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    const bool listed = ForEachEntry(folder, [&](const fs::directory_entry& entry) {
+        std::error_code error;
+        if (fs::is_regular_file(entry.symlink_status(error)) && !error) {
+            names.push_back(entry.path().filename().string());
+        }
+    });
+    if (!listed) {
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RenameFolder(const fs::path& from, const fs::path& to, std::error_code& error) {
+    if (IsWriteFaultInjected(to)) {
+        error = std::make_error_code(std::errc::io_error);
+        return false;
+    }
+    fs::rename(from, to, error);
+    return !error;
+}
+
+}  // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) {
+    std::lock_guard lock(WriteFaultMutex());
+    WriteFaultHookSlot() = std::move(hook);
+}
+
+bool IsWriteFaultInjected(const fs::path& target) {
+    std::lock_guard lock(WriteFaultMutex());
+    const WriteFaultHook& hook = WriteFaultHookSlot();
+    return hook && hook(target);
+}
+
+bool PrepareEmptyFolder(const fs::path& folder) {
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    if (Exists(folder) && !IsRealFolder(folder)) {
+        // A file or a link in the folder's place is replaced, never followed.
+        fs::remove(folder, error);
+    }
+    fs::create_directories(folder, error);
+    if (!IsRealFolder(folder)) {
+        return false;
+    }
+    bool empty = true;
+    std::vector<fs::path> entries;
+    if (!ForEachEntry(folder, [&](const fs::directory_entry& entry) { entries.push_back(entry.path()); })) {
+        return false;
+    }
+    for (const fs::path& entry : entries) {
+        fs::remove_all(entry, error);
+        if (error) {
+            empty = false;
+        }
+    }
+    return empty;
+}
+
+bool CopyFolderFiles(const fs::path& from, const fs::path& to, std::uint64_t maxFileSize) {
+    const std::optional<std::vector<std::string>> names = RegularFileNames(from);
+    if (!names) {
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(to, error);
+    if (!IsRealFolder(to)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& name : *names) {
+        if (ReadFileBytes(from / name, maxFileSize, bytes) != ReadFileResult::Ok) {
+            return false;
+        }
+        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!WriteFileAtomically(to / name, view)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FolderFilesMatch(const fs::path& from, const fs::path& to) {
+    const std::optional<std::vector<std::string>> names = RegularFileNames(from);
+    if (!names) {
+        return false;
+    }
+    for (const std::string& name : *names) {
+        std::error_code error;
+        const fs::path copy = to / name;
+        if (!fs::is_regular_file(fs::symlink_status(copy, error)) ||
+            fs::file_size(copy, error) != fs::file_size(from / name, error) || error) {
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path ReplacedFolderAside(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".previous");
+}
+
+fs::path ReplacedFolderIncoming(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".incoming");
+}
+
+bool RecoverReplacedFolder(const fs::path& target) {
+    if (target.empty() || !target.has_filename()) {
+        return false;
+    }
+    const fs::path aside = ReplacedFolderAside(target);
+    const fs::path incoming = ReplacedFolderIncoming(target);
+    std::error_code error;
+    if (!Exists(target) && IsRealFolder(aside)) {
+        fs::rename(aside, target, error);
+    }
+    if (Exists(incoming)) {
+        RemoveFolderWithContents(incoming);
+    }
+    return IsRealFolder(target);
+}
+
+bool ReplaceFolder(const fs::path& source, const fs::path& target) {
+    if (source.empty() || target.empty() || !target.has_filename() || !IsRealFolder(source)) {
+        return false;
+    }
+    RecoverReplacedFolder(target);
+    const fs::path aside = ReplacedFolderAside(target);
+    const fs::path incoming = ReplacedFolderIncoming(target);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (Exists(aside) && !RemoveFolderWithContents(aside)) {
+        return false;
+    }
+    // The new folder first goes beside the target, on its file system, so
+    // that the two renames below cannot fail half-way for lack of space.
+    if (!RenameFolder(source, incoming, error)) {
+        if (!PrepareEmptyFolder(incoming) || !CopyFolderFiles(source, incoming)) {
+            RemoveFolderWithContents(incoming);
+            return false;
+        }
+    }
+    const bool hadTarget = Exists(target);
+    if (hadTarget && !RenameFolder(target, aside, error)) {
+        RemoveFolderWithContents(incoming);
+        return false;
+    }
+    if (!RenameFolder(incoming, target, error)) {
+        if (hadTarget) {
+            // Putting the old folder back writes nothing new: no fault is injected here.
+            fs::rename(aside, target, error);
+        }
+        RemoveFolderWithContents(incoming);
+        return false;
+    }
+    // The new folder is in place: a failure to remove the old one loses
+    // nothing (the next replacement removes it).
+    if (hadTarget) {
+        RemoveFolderWithContents(aside);
+    }
+    return true;
 }
 
 }  // namespace wf::platform

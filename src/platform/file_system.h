@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,5 +91,50 @@ enum class ReadFileResult { Ok, Missing, TooLarge, Failed };
 // it; `out` is empty whenever the answer is not Ok.
 ReadFileResult ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxSize,
                              std::vector<std::uint8_t>& out);
+
+// ---- Whole folders: copies and replacement in one step (saved games).
+
+// Test hook for failing writes: while set, every file write of
+// WriteFileAtomically and CopyFolderFiles and every rename of ReplaceFolder
+// asks it with the path it is about to create; true makes that step fail as
+// a failed disk write would. An empty function removes the hook.
+using WriteFaultHook = std::function<bool(const std::filesystem::path& target)>;
+void SetWriteFaultHook(WriteFaultHook hook);
+// True when the hook is set and fails a write of `target`.
+bool IsWriteFaultInjected(const std::filesystem::path& target);
+
+// Empties `folder` of everything in it, creating it when missing; true when
+// it then exists and is empty.
+bool PrepareEmptyFolder(const std::filesystem::path& folder);
+
+// Copies the regular files of `from` (not its folders, and no symbolic link)
+// into `to`, creating `to` when missing; each file is written completely and
+// flushed to disk before the next. False at the first file that cannot be
+// read (or is larger than `maxFileSize`) or written; the files copied so far
+// stay.
+bool CopyFolderFiles(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::uint64_t maxFileSize = std::uint64_t{1} << 30);
+
+// True when every regular file of `from` has a file of the same name and
+// size in `to` (a copy made by CopyFolderFiles).
+bool FolderFilesMatch(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Puts the complete folder `source` in the place of `target` (which need not
+// exist) so that an interruption at any point leaves the old folder or the
+// new one, never a mixture: `source` goes beside `target` (a rename, or a
+// copy when it lies on another file system), the old `target` is renamed
+// aside, the new one renamed into its place, and only then is the old one
+// removed. On failure everything is rolled back (the old `target` is intact)
+// and the answer is false; `source` may then be gone. The folders beside
+// `target` are named ReplacedFolderAside and ReplacedFolderIncoming.
+bool ReplaceFolder(const std::filesystem::path& source, const std::filesystem::path& target);
+// The names ReplaceFolder gives the old and the incoming folder beside
+// `target`: hidden names (a leading '.') derived from its name.
+std::filesystem::path ReplacedFolderAside(const std::filesystem::path& target);
+std::filesystem::path ReplacedFolderIncoming(const std::filesystem::path& target);
+// Repairs what an interrupted ReplaceFolder left: when `target` is missing
+// and its old folder is still aside, that folder goes back into place; a
+// left-over incoming folder is removed. True when `target` exists afterwards.
+bool RecoverReplacedFolder(const std::filesystem::path& target);
 
 }  // namespace wf::platform

@@ -109,4 +109,13 @@ bool AreMessageBoxesToLog() {
     return messageBoxesToLog.load();
 }
 
+bool PostCloseRequest() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return false;
+    }
+    SDL_Event raw{};
+    raw.type = SDL_QUIT;
+    return SDL_PushEvent(&raw) == 1;
+}
+
 }  // namespace wf::platform

@@ -52,4 +52,9 @@ MessageBoxAnswer ShowMessageBox(const std::string& caption, const std::string& t
 void SetMessageBoxesToLog(bool toLog);
 bool AreMessageBoxesToLog();
 
+// Asks the program's window to close, as the user's close button does: the
+// run loop then takes a CloseRequested event. False when no window system
+// runs (nothing will take the request).
+bool PostCloseRequest();
+
 }  // namespace wf::platform

@@ -501,4 +501,25 @@ void SessionMessageHandler::LoadSettings() {
     syncTimeoutSeconds = value >= 31 && value <= 9999 ? value : DefaultSyncTimeoutSeconds;
 }
 
+// PROVISIONAL: the session's senders of a save come with the session.
+bool SessionMessageHandler::BroadcastCharacterUpdates(int, int, int) {
+    ReportWarning(__LINE__, __FILE__, "BroadcastCharacterUpdates", "no session yet: no character is sent");
+    return false;
+}
+
+bool SessionMessageHandler::RequestSyncSignals(std::int32_t) {
+    ReportWarning(__LINE__, __FILE__, "RequestSyncSignals", "no session yet: no sync signal is asked for");
+    return false;
+}
+
+bool SessionMessageHandler::ServePendingRequests() {
+    ReportWarning(__LINE__, __FILE__, "ServePendingRequests", "no session yet: no request is served");
+    return false;
+}
+
+bool SessionMessageHandler::DropPlayersMissingSyncSignal(std::int32_t, std::int32_t) {
+    ReportWarning(__LINE__, __FILE__, "DropPlayersMissingSyncSignal", "no session yet: no player is dropped");
+    return false;
+}
+
 }  // namespace wf

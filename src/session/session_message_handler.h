@@ -220,6 +220,20 @@ public:
     std::uint8_t remoteCreationActive = 0;
     std::uint8_t removingOnRequest = 0;
 
+    // Saving a session game.
+    // PROVISIONAL: until the session exists each reports a warning and
+    // answers false (nothing is sent, nothing is served).
+    // Sends this peer's characters to all peers.
+    virtual bool BroadcastCharacterUpdates(int allFlag, int partySlot, int showWait);
+    // Asks every client for its sync signal; while answers are outstanding
+    // the game screen's blocking byte is 1.
+    virtual bool RequestSyncSignals(std::int32_t signalValue);
+    // Runs the receivers of pending requests while the game thread waits.
+    virtual bool ServePendingRequests();
+    // Host: drops the players whose sync signal of that kind and value has
+    // not come.
+    virtual bool DropPlayersMissingSyncSignal(std::int32_t signalKind, std::int32_t signalValue);
+
 private:
     std::uint8_t holdsExclusiveToken_ = 0;
     std::uint8_t hasExclusiveTokenReply_ = 0;

@@ -430,7 +430,9 @@ TEST_F(EndOfFrameTest, HostMovesToThePartyArrangementWhenThePhaseTurnsOne) {
 TEST_F(EndOfFrameTest, JoinWaitsUntilItCanBeHandled) {
     JoinSession(HostHandle);
     GetWorld().playerJoinedPending = 1;
-    // The game cannot be saved now, and the phase is 0: the join waits.
+    // The game cannot be saved now (the game-over sequence runs), and the
+    // phase is 0: the join waits.
+    GetWorld().gameOverActive = 1;
     Queue().EndOfFrame();
     EXPECT_EQ(GetWorld().playerJoinedPending, 1);
     EXPECT_EQ(App().activeScreen, other_.get());
@@ -487,12 +489,15 @@ TEST_F(EndOfFrameTest, SessionEndReturnsToTheMainMenuAndClearsTheGame) {
     Queue().Send(std::make_unique<ProbeMessage>(log, 1, 6, NoObjectId));
     menu_->menuState = 3;
     App().sessionMessageHandler.sessionEndPending = 1;
+    // The host's save is seen by its refusal: there is no save folder.
+    GetWorld().saveName = "Session";
+    GetWorld().multiplayerSaveFolder.clear();
 
     Queue().EndOfFrame();
     EXPECT_EQ(App().activeScreen, menu_);
     EXPECT_EQ(menu_->menuState, 0);
     EXPECT_EQ(menu_->refreshes, 1);
-    EXPECT_EQ(reports_.CountMentioning("World::SaveGame"), 1);
+    EXPECT_EQ(reports_.CountMentioning("GetCurrentSaveFolder"), 1);
     EXPECT_EQ(GetWorld().gameRunning, 0);
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(log.deleted, 1);
