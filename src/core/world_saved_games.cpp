@@ -1,3 +1,4 @@
+#include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 
@@ -15,6 +16,14 @@ int World::SaveGame(std::uint8_t, std::uint8_t, std::uint8_t) {
     ReportWarning(__LINE__, __FILE__, "World::SaveGame",
                   "saving is not available yet: the game is not saved");
     return 0;
+}
+
+// PROVISIONAL: counts the units done; the redraws, the peers' reports and
+// the resource service requests come with the saved-game operations.
+void World::PumpProgress(std::uint32_t units, std::uint8_t /*restart*/) {
+    if (theApp != nullptr) {
+        theApp->progressTracker.Complete(units);
+    }
 }
 
 }  // namespace wf

@@ -36,6 +36,10 @@ public:
     void OnPlayerLeft(std::int32_t playerHandle);
 
     std::int32_t permissionResets = 0;
+    // 1 while the session is open (its reset value): the host tells the
+    // peers to load each area it loads.
+    // PROVISIONAL: set by the session settings table once it exists.
+    std::uint8_t openFlag = 1;
 };
 
 }  // namespace wf
