@@ -4,7 +4,9 @@
 //
 // PROVISIONAL: only the members and operations the world reads and calls.
 // The map, its objects, the area view, sounds and music come with the area
-// subsystem; Load and Save build and write an empty area (reported).
+// subsystem; Load and Save build and write an empty area (reported), keeping
+// the world's side of both: the master-area rule and the waiting transfers on
+// loading, the transfers stored as effects on saving.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,15 +32,19 @@ public:
     void FadeDawnAmbience(std::uint8_t level, std::int32_t flag);
     void FadeDuskAmbience(std::uint8_t level, std::int32_t flag);
     std::int32_t FindContainerAt(const platform::Point& point);
-    // Builds the area from its AREA resource bytes; at its end moves the
-    // waiting transfers of the world into it.
+    // Builds the area from its AREA resource bytes. An area whose name the
+    // master-area table lists becomes the world's master area; at its end the
+    // world's waiting transfers into the area are carried out.
     void Load(const std::uint8_t* data, std::size_t size, std::uint8_t progress);
     void MoveContainersToArea(std::int32_t action);
     void OnBeforeDawn();
     void OnBeforeDusk();
     void OnMouseMove(const platform::Point& point);
     // The saved form of the area (its AREA resource); empty when it cannot
-    // be built.
+    // be built. Empties the list of creatures saved with the area first; the
+    // master area stores the world's pending transfers as effects on their
+    // creatures (listed to be saved with it) and clears their save marks
+    // when done.
     void Save(std::vector<std::uint8_t>& out, std::uint8_t progress);
     void SetDayAmbience();
     void SetNightAmbience();
@@ -75,6 +81,13 @@ public:
     // PROVISIONAL: what lies under the pointer comes with the area
     // subsystem; until then OnMouseMove only counts its calls.
     std::uint32_t pointerChecks = 0;
+    // The ids of the containers built in the area, in the order they were
+    // built; FindContainerAt searches them.
+    // PROVISIONAL: the area's object lists come with the area subsystem.
+    std::vector<std::int32_t> containerIds;
 };
+
+// The rule table that lists the master areas (by row or column name).
+inline constexpr const char* MasterAreaTableName = "MASTAREA";
 
 }  // namespace wf

@@ -35,4 +35,11 @@ void RemoteReferenceMap::RemoveAll() {
     pairs_.clear();
 }
 
+// PROVISIONAL: see the declaration.
+int RemoteReferenceMap::RegisterArea(Area* /*area*/) {
+    ReportWarning(__LINE__, __FILE__, "RemoteReferenceMap::RegisterArea",
+                  "the session's area registration is not built yet: the area is not registered");
+    return 0;
+}
+
 }  // namespace wf

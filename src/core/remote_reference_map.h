@@ -19,6 +19,8 @@
 
 namespace wf {
 
+class Area;
+
 class RemoteReferenceMap {
 public:
     explicit RemoteReferenceMap(std::int16_t bucketCount = 100) : bucketCount_(bucketCount) {}
@@ -38,6 +40,13 @@ private:
     std::int16_t bucketCount_;
     platform::CriticalSection lock_;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> pairs_;
+
+public:
+    // Host: registers a loaded area, so that its objects can be announced to
+    // the peers under the area's id; answers the number registered.
+    // PROVISIONAL: areas are registered with the session's ownership changes;
+    // nothing is registered yet (0, reported).
+    int RegisterArea(Area* area);
 };
 
 }  // namespace wf

@@ -137,6 +137,11 @@ public:
     Area* GetCurrentArea();
     // 1 when a loaded area carries the id.
     int IsAreaIdLoaded(std::int32_t areaId) const;
+    // The party's average effective level as area loading uses it: the sum
+    // over the party members that can be read, kept in 8 bits, divided by
+    // partySize; 1 (and an empty text) without a member. The text is the
+    // average in decimal.
+    std::uint8_t GetPartyAverageLevel(std::string& text);
 
     // ---- Character files (world_character_files.cpp).
     void ExportCharacter(std::int32_t objectId, const std::string& name);
@@ -378,6 +383,18 @@ public:
 
 private:
     bool HasFreeSpaceForSave() const;
+    // ---- Area loading (world_areas.cpp).
+    // Puts the world creatures of the area into it, replacing those the party
+    // has outgrown.
+    void PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::uint8_t averageLevel,
+                                   const std::string& averageText);
+    // Replaces the world creature at the index by one built from the creature
+    // file; answers the id that now stands there (the old one when no
+    // replacement could be built, NoObjectId when the new one cannot be had).
+    std::int32_t ReplaceWorldCreature(std::size_t index, const std::string& scriptName,
+                                      const std::string& fileName);
+    // Places the waiting containers of the area and forgets them.
+    void PlacePendingContainers(Area& area, const std::string& name);
 };
 
 // The name of the game-wide variable that holds the current section.

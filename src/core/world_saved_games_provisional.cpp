@@ -28,15 +28,4 @@ bool World::ReadGameData(std::span<const std::uint8_t>, std::uint8_t) {
     return false;
 }
 
-// PROVISIONAL: the pending transfers are stored with the transfer list;
-// nothing is stored yet (reported when there is something to store).
-void AreaTransferList::StoreAsEffects(Area*) {
-    if (GetCount() != 0) {
-        ReportWarning(__LINE__, __FILE__, "AreaTransferList::StoreAsEffects",
-                      "pending transfers are not saved yet");
-    }
-}
-
-void AreaTransferList::ClearSaveMarks() {}
-
 }  // namespace wf

@@ -121,6 +121,15 @@ public:
     ItemInstance* itemSlot34 = nullptr;
     std::uint8_t controlledHere = 0;
     std::int16_t facing = 0;
+
+public:
+    // ---- Read and written by area loading.
+    // The second 8-character name of the creature, the one behind its
+    // creature-file name; area loading replaces both of them by the rules'
+    // names when they equal the main character's.
+    // PROVISIONAL: its meaning and how it is filled come with the creatures
+    // subsystem.
+    ResourceName secondFileName;
 };
 
 }  // namespace wf

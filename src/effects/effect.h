@@ -161,6 +161,9 @@ namespace EffectOpcode {
 // Sets a variable of the creature's own variables; also the form in which
 // those variables are saved with the creature.
 inline constexpr std::uint16_t SetLocalVariable = 187;
+// Moves its creature into another area; also the form in which a pending
+// move into an area that is not loaded is saved with the creature.
+inline constexpr std::uint16_t MoveToArea = 186;
 }  // namespace EffectOpcode
 
 namespace EffectTiming {

@@ -305,6 +305,34 @@ std::size_t ResourceManager::GetObjectCount() const {
     return objects_.size();
 }
 
+std::int32_t ResourceManager::FindResourceContainerKey(const ResourceName& /*name*/,
+                                                       std::uint16_t /*type*/) const {
+    return NoContainerKey;
+}
+
+std::int32_t ResourceManager::FindContainerKey(std::string_view /*baseName*/) const {
+    return NoContainerKey;
+}
+
+ResourceContainer* ResourceManager::GetContainer(std::int32_t /*key*/) {
+    return nullptr;
+}
+
+std::uint32_t ResourceManager::GetCacheValue(int kind) const {
+    return kind >= 0 && kind < CacheValueKinds ? cacheValues_[kind] : 0;
+}
+
+void ResourceManager::SetCacheValue(int kind, std::uint32_t value) {
+    if (kind >= 0 && kind < CacheValueKinds) {
+        cacheValues_[kind] = value;
+    }
+}
+
+void ResourceManager::ClearServiceRequests() {
+    serviceRequests[0].store(0);
+    serviceRequests[1].store(0);
+}
+
 namespace {
 std::atomic<ResourceManager*> activeResourceManager{nullptr};
 }

@@ -30,6 +30,7 @@
 // The factory and the objects' demand hooks run under the lock and must not
 // call the manager.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,7 @@
 #include <vector>
 
 #include "engine/resource_cache.h"
+#include "engine/resource_container.h"
 #include "engine/resource_file.h"
 #include "engine/resource_index.h"
 #include "engine/resource_name.h"
@@ -123,6 +125,47 @@ private:
     ResourceCache cache_;
     std::size_t cacheLimit_ = DefaultCacheLimit;
     ResourceIndex index_;
+
+public:
+    // ---- Resource containers and the container cache (resource_container.h).
+    // Loose files only: every resource is a file of its own in a resource
+    // folder, so no container ever needs copying. The lookups answer no key
+    // and no container, the cache is never over its bounds and trims nothing;
+    // callers that measure, prepare and trim containers around a long load
+    // thereby find nothing to do and go on without caching.
+    //
+    // The key of the container that holds the resource: NoContainerKey.
+    std::int32_t FindResourceContainerKey(const ResourceName& name, std::uint16_t type) const;
+    // The key of the container of that base name: NoContainerKey.
+    std::int32_t FindContainerKey(std::string_view baseName) const;
+    // The container of a key: null (there are none).
+    ResourceContainer* GetContainer(std::int32_t key);
+    // The cache's three values by kind 0..2, kept for the callers that
+    // record them before a load and set them back afterwards (game thread).
+    // Another kind reads 0 and is not stored.
+    static constexpr int CacheValueKinds = 3;
+    std::uint32_t GetCacheValue(int kind) const;
+    void SetCacheValue(int kind, std::uint32_t value);
+    // The container cache's mode: 0, no container cache (1 would be a cache
+    // that is trimmed back after each load).
+    int GetCacheMode() const { return 0; }
+    // Bytes of copied containers in the cache: 0.
+    std::uint64_t GetContainerCacheBytes() const { return 0; }
+    // 1 while the container cache is within its bounds (always).
+    int CheckContainerCache() const { return 1; }
+    // Frees copied containers beyond the bounds and answers the change it made
+    // to the cached bytes: 0.
+    std::int64_t TrimContainerCache() { return 0; }
+    // The two service requests that long operations raise so that the
+    // resource service thread serves what waits; ClearServiceRequests lowers
+    // both.
+    std::atomic<std::uint32_t> serviceRequests[2] = {0, 0};
+    void ClearServiceRequests();
+    ResourceContainerCache& GetContainerCache() { return containerCache_; }
+
+private:
+    std::uint32_t cacheValues_[CacheValueKinds] = {0, 0, 0};
+    ResourceContainerCache containerCache_;
 };
 
 // The application's resource manager, through which every resource holder

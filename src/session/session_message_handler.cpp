@@ -522,4 +522,23 @@ bool SessionMessageHandler::DropPlayersMissingSyncSignal(std::int32_t, std::int3
     return false;
 }
 
+bool SessionMessageHandler::SendLoadArea(const std::string& /*name*/, std::uint16_t /*type*/,
+                                         std::uint32_t /*packedValue*/) {
+    ReportWarning(__LINE__, __FILE__, "SendLoadArea",
+                  "no session yet: the peers are not told to load the area");
+    return false;
+}
+
+// PROVISIONAL: no session transport yet, so a client has no way to obtain a
+// resource from the host.
+int SessionMessageHandler::DemandResource(const std::string& /*name*/, std::uint16_t /*type*/,
+                                          std::uint8_t /*send*/, std::uint8_t /*wait*/,
+                                          std::int32_t /*flag*/) {
+    if (theApp == nullptr || theApp->isMultiplayer.load() == 0 || theApp->isHost.load() != 0) {
+        return 0;
+    }
+    ReportWarning(__LINE__, __FILE__, "DemandResource", "no session yet: the resource cannot be obtained");
+    return 0;
+}
+
 }  // namespace wf

@@ -257,6 +257,19 @@ public:
     // How long a travel step waits for the peers' sync signals before it
     // drops the missing players.
     std::uint32_t syncTimeoutSeconds = DefaultSyncTimeoutSeconds;
+    // ---- Area loading's senders.
+    // Tells the peers to load the area too (name, type 1010, the packed value
+    // ((forceCache OR inProgress) << 8) + variation); answers whether it was
+    // sent.
+    // PROVISIONAL: no session yet: reported, false.
+    virtual bool SendLoadArea(const std::string& name, std::uint16_t type, std::uint32_t packedValue);
+    // On a session client: with send 1 asks the host for the resource, with
+    // wait 1 waits for the host's answer and receives the resource. Nonzero
+    // on success; 0 on failure, also at once when this peer is not a client.
+    // PROVISIONAL: no session yet: a client cannot obtain the resource, so it
+    // answers 0 (reported).
+    virtual int DemandResource(const std::string& name, std::uint16_t type, std::uint8_t send,
+                               std::uint8_t wait, std::int32_t flag);
 };
 
 }  // namespace wf

@@ -64,6 +64,10 @@ public:
     PermissionFlags defaultPermissions;
     std::uint8_t mode = 7;
     std::uint8_t secondModeCode = 0;
+    // 1 while the session is open (its reset value): the host tells the
+    // peers to load each area it loads.
+    // PROVISIONAL: set by the session settings table once it exists.
+    std::uint8_t openFlag = 1;
 };
 
 }  // namespace wf
