@@ -101,13 +101,13 @@ struct ParsedEntry {
 };
 
 struct ParsedImage {
-    GameImageHeader header{};
+    alignas(8) GameImageHeader header{};
     std::vector<ParsedEntry> party;
     std::vector<ParsedEntry> worldCreatures;
     std::vector<VariableEntry> variables;
     std::vector<LogRecord> log;
     bool hasNameTable = false;
-    NameTableBlock nameBlock{};
+    alignas(8) NameTableBlock nameBlock{};
     std::vector<ResourceName> names;
     std::vector<PartyPositionRecord> positions;
 };
@@ -237,15 +237,15 @@ const char* ParseImage(std::span<const std::uint8_t> bytes, ParsedImage& out) {
             return "the name table lies outside the image";
         }
         out.hasNameTable = true;
-        for (const auto& name : out.nameBlock.defaultNames) {
-            if (!IsNameFieldSound(name)) {
+        for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+            if (!IsNameFieldSound(out.nameBlock.defaultNames[row])) {
                 return "a default companion name is not a resource name";
             }
         }
         std::uint64_t total = 0;
-        for (const auto& row : out.nameBlock.counts) {
-            for (const std::uint32_t count : row) {
-                total += count;
+        for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+            for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
+                total += out.nameBlock.counts[row][column];
             }
         }
         if (!FitsWithin(image.Size(), out.nameBlock.firstNameOffset, total, 8)) {
