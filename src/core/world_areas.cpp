@@ -613,9 +613,9 @@ void World::PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::
                     const std::string nameRow = creature->creatureFileName.ToString();
                     creature->creatureFileName = ResourceName(AreaLoadTableB.Get(FirstNameColumn, nameRow));
                 }
-                if (creature->secondFileName == main->secondFileName) {
-                    const std::string nameRow = creature->secondFileName.ToString();
-                    creature->secondFileName = ResourceName(AreaLoadTableB.Get(SecondNameColumn, nameRow));
+                if (creature->objectName == main->objectName) {
+                    const std::string nameRow = creature->objectName.ToString();
+                    creature->objectName = ResourceName(AreaLoadTableB.Get(SecondNameColumn, nameRow));
                 }
             }
         }

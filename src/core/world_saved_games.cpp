@@ -18,6 +18,7 @@
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
 #include "core/application.h"
+#include "core/game_image_format.h"
 #include "core/screen.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -44,7 +45,6 @@ constexpr const char* NoSaveName = "";
 // The save name a new game starts with.
 constexpr const char* DefaultSaveName = "Default";
 // The game image of a save, and the one a new game starts from.
-constexpr const char* GameImageName = "GAME";
 constexpr const char* StartingImageName = "START";
 constexpr const char* WorldMapName = "WORLDMAP";
 constexpr const char* StartingWorldMapName = "WORLDMAP";

@@ -2,11 +2,13 @@
 // The creature: a scriptable area object with effect lists and its own
 // variables.
 //
-// PROVISIONAL: only the two effect lists and the creature's own variables.
-// The construction from creature-file data, the scriptable base, the derived
-// statistics, the inventory and every other operation come with the creatures
-// subsystem; effects handed to AddEffect are still reported and dropped by
-// the area-object base.
+// Built from creature data (creature_data_format.h), saved into character
+// entries, placed in areas.
+//
+// PROVISIONAL: the scriptable base, the computation of the derived
+// statistics, the inventory and the effect processing come with later work;
+// effects handed to AddEffect are still reported and dropped by the
+// area-object base.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,14 +90,24 @@ public:
 public:
     // ---- Construction, saving and the creature file.
     // A new creature built from creature-file bytes or from its saved data
-    // and registered in the world's object table (its id is then set); null,
-    // with a report, when the bytes are not a creature or it cannot be
-    // registered. The table owns the creature.
+    // (the creature-data format, creature_data_format.h) and registered in
+    // the world's object table (its id is then set); null, with a report,
+    // when the bytes are not a creature or it cannot be registered. The table
+    // owns the creature.
     static Creature* ConstructFromData(const std::uint8_t* data, std::size_t length);
-    // Fills the entry's record and builds its creature-data block beside it.
+    // Null when the bytes are creature data that ConstructFromData accepts,
+    // else the reason of the refusal. Changes nothing.
+    static const char* CheckData(const std::uint8_t* data, std::size_t length);
+    // Fills the entry's record and builds its creature-data block beside it
+    // (the record's data offset stays 0, its length is the block's). The
+    // record's creature-file name is '*' and the first seven characters of
+    // the creature's own, so that a reader rebuilds the creature from the
+    // block and not from the file.
     void Marshal(CharacterEntry& entry, std::int32_t flag);
     // Restores the saved state of the entry's record; with partyMember 1
-    // the creature joins the party.
+    // the creature joins the party (the first free character slot; refused,
+    // reported, when all six are taken). A creature whose area is loaded
+    // enters it.
     void Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember, std::uint8_t progress);
     void SetResourceName(const ResourceName& name);
     // The value pair or name of one slot record of the three slot groups
@@ -105,8 +117,8 @@ public:
     void EnterArea(Area* area, const platform::Point& point, std::int16_t facing);
     std::uint8_t IsAvailable();
     const std::string& GetName() const { return displayName; }
-    // The creature data as the creature file carries it; false when it cannot
-    // be built.
+    // The creature data as the creature file carries it (value 0); false
+    // when it cannot be built.
     bool BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value, std::int32_t flag);
     std::int16_t GetFacing() const { return facing; }
 
@@ -123,13 +135,12 @@ public:
     std::int16_t facing = 0;
 
 public:
-    // ---- Read and written by area loading.
-    // The second 8-character name of the creature, the one behind its
-    // creature-file name; area loading replaces both of them by the rules'
-    // names when they equal the main character's.
-    // PROVISIONAL: its meaning and how it is filled come with the creatures
-    // subsystem.
-    ResourceName secondFileName;
+    // The 8-character name that follows the creature-file name (replaced
+    // from the object name map when a party member is read).
+    ResourceName objectName;
+    // The flags of the creature's character entry (0x800: not offered by
+    // the saved-game party reader).
+    std::uint16_t characterFlags = 0;
 };
 
 }  // namespace wf

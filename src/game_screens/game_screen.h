@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "area/weather.h"
 #include "game_screens/further_screen.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
@@ -56,6 +57,13 @@ public:
     std::atomic<std::uint8_t> blockingByte{0};
     std::int32_t saveSyncsPrepared = 0;
     std::int32_t saveWaitUpdates = 0;
+    // The weather shown over the area.
+    Weather weather;
+    // Whether the left and right side panels are open.
+    // PROVISIONAL: closing a side panel hides its panel only; the viewport
+    // and layout values come with the game screens.
+    std::uint8_t leftPanelOpen = 1;
+    std::uint8_t rightPanelOpen = 1;
 };
 
 }  // namespace wf

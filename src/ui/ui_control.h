@@ -35,6 +35,14 @@ public:
     std::uint8_t shown = 1;
     std::int32_t redrawCount = 0;
     std::int32_t scrollPosition = 0;
+
+    // A click at a point and a press of the control.
+    // PROVISIONAL: counted only; what each control kind does comes with the
+    // interface controls.
+    virtual void Click(std::int32_t /*x*/, std::int32_t /*y*/) { ++clickCount; }
+    virtual void Press(std::int32_t /*a*/, std::int32_t /*b*/) { ++pressCount; }
+    std::int32_t clickCount = 0;
+    std::int32_t pressCount = 0;
 };
 
 class LabelControl : public UiControl {

@@ -11,6 +11,7 @@
 
 #include "area/area.h"
 #include "area_objects/container.h"
+#include "core/game_image_format.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
@@ -75,13 +76,13 @@ protected:
     // A previous save of the slot that every failed save must leave as it is.
     void WritePreviousSave() {
         fs::create_directories(SaveFolder());
-        WriteFile(SaveFolder() / "GAME.SAV", "previous image");
+        WriteFile(SaveFolder() / "GAMEDATA.SAV", "previous image");
         WriteFile(SaveFolder() / "STALE.MAP", "previous area");
     }
 
     void ExpectPreviousSaveIntact() {
-        EXPECT_EQ(FolderEntryNames(SaveFolder()), (std::vector<std::string>{"GAME.SAV", "STALE.MAP"}));
-        EXPECT_EQ(ReadFile(SaveFolder() / "GAME.SAV"), "previous image");
+        EXPECT_EQ(FolderEntryNames(SaveFolder()), (std::vector<std::string>{"GAMEDATA.SAV", "STALE.MAP"}));
+        EXPECT_EQ(ReadFile(SaveFolder() / "GAMEDATA.SAV"), "previous image");
         EXPECT_EQ(ReadFile(SaveFolder() / "STALE.MAP"), "previous area");
         // No half-made folder beside it, and the staging folder is empty again.
         EXPECT_EQ(FolderEntryNames(root / "save"), std::vector<std::string>{"Slot 1"});
@@ -307,7 +308,7 @@ TEST_F(SavedGamesTest, AGoodSaveReplacesThePreviousOneWhole) {
     const std::uint32_t prompt = app.exitPromptTextId;
     EXPECT_EQ(world.SaveGame(1, 0, 1), 1);
     EXPECT_EQ(app.exitPromptTextId, prompt);
-    std::vector<std::string> expected = {FileOf("GAME", ResourceType::Game),
+    std::vector<std::string> expected = {FileOf(GameImageName, ResourceType::Game),
                                          FileOf("SHOP01", ResourceType::Stor), UserTextsFile};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderEntryNames(SaveFolder()), expected);
@@ -322,7 +323,7 @@ TEST_F(SavedGamesTest, AGoodSaveReplacesThePreviousOneWhole) {
     fs::remove(world.temporaryFolder / FileOf("SHOP01", ResourceType::Stor));
     EXPECT_EQ(world.SaveGame(0, 0, 0), 1);
     const std::vector<std::string> second = FolderEntryNames(SaveFolder());
-    EXPECT_NE(std::find(second.begin(), second.end(), FileOf("GAME", ResourceType::Game)), second.end());
+    EXPECT_NE(std::find(second.begin(), second.end(), FileOf(GameImageName, ResourceType::Game)), second.end());
     EXPECT_EQ(std::find(second.begin(), second.end(), FileOf("SHOP01", ResourceType::Stor)), second.end());
 }
 
@@ -341,7 +342,7 @@ TEST_F(SavedGamesTest, AFailureAtAnyStepKeepsThePreviousSave) {
     const fs::path target = SaveFolder();
     const std::vector<Step> steps = {
         {"store", [&](const fs::path& p) { return p == temp / FileOf("SHOP01", ResourceType::Stor); }},
-        {"game image", [&](const fs::path& p) { return p == temp / FileOf("GAME", ResourceType::Game); }},
+        {"game image", [&](const fs::path& p) { return p == temp / FileOf(GameImageName, ResourceType::Game); }},
         {"typed texts", [&](const fs::path& p) { return p == temp / UserTextsFile; }},
         {"staging copy", [&](const fs::path& p) { return p.parent_path() == staging; }},
         {"incoming folder",
@@ -399,7 +400,7 @@ TEST_F(SavedGamesTest, LoadingAMissingSaveChangesNothing) {
 
 TEST_F(SavedGamesTest, LoadingABadSaveFailsCleanly) {
     fs::create_directories(SaveFolder());
-    WriteFile(SaveFolder() / "GAME.SAV", "not a game image");
+    WriteFile(SaveFolder() / "GAMEDATA.SAV", "not a game image");
     WriteFile(SaveFolder() / "AREA.MAP", "area");
     EXPECT_FALSE(world.LoadGame(1, 0));
     EXPECT_EQ(world.loadingGame, 0);
@@ -407,7 +408,7 @@ TEST_F(SavedGamesTest, LoadingABadSaveFailsCleanly) {
     // working folder, the save itself untouched.
     EXPECT_EQ(app.progressTracker.active.load(), 0);
     EXPECT_TRUE(FolderEntryNames(world.temporaryFolder).empty());
-    EXPECT_EQ(ReadFile(SaveFolder() / "GAME.SAV"), "not a game image");
+    EXPECT_EQ(ReadFile(SaveFolder() / "GAMEDATA.SAV"), "not a game image");
 }
 
 TEST_F(SavedGamesTest, ASavedGameLoadsBack) {

@@ -1,0 +1,766 @@
+// The game image: the saved form of the game-wide state (game_image_format.h,
+// docs/formats.md "Game image").
+//
+// The reader parses and checks the whole image before it changes anything:
+// every offset and count is checked against the bytes there, the sum of all
+// parts must account for the image exactly, and the names that will reach
+// the resource manager must be resource names. A refused image is reported
+// and leaves the World as it was.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "core/application.h"
+#include "core/game_image_format.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_file_ref.h"
+#include "engine/byte_reader.h"
+#include "engine/diagnostics.h"
+#include "engine/name_check.h"
+#include "game_screens/game_screen.h"
+#include "resources/rule_constants.h"
+
+namespace wf {
+
+namespace {
+
+// Experience limits of images written before the experience rules changed
+// (revisions 0 and 1).
+constexpr std::uint32_t FirstExperienceCap = 89000;
+constexpr std::uint32_t SecondExperienceCap = 2950000;
+// The allegiance of the party's companions.
+constexpr std::uint8_t CompanionAllegiance = 3;
+constexpr const char* MissingCreatureFileText = ": no such creature file";
+constexpr const char* RefusalText = "the game image is refused";
+
+GameScreen* GetGameScreen() {
+    return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+}
+
+void ServiceMusic() {
+    if (theApp != nullptr) {
+        theApp->musicPlayer.Service();
+    }
+}
+
+template <std::size_t Width>
+std::string FieldText(const char (&field)[Width]) {
+    return std::string(field, strnlen(field, Width));
+}
+
+// A name field that is empty or a resource name.
+template <std::size_t Width>
+bool IsNameFieldSound(const char (&field)[Width]) {
+    const std::string name = FieldText(field);
+    return name.empty() || IsSafeResourceName(name);
+}
+
+// A creature-file name that asks for the creature to be rebuilt from its
+// file: neither empty nor marked '*' (embedded data).
+bool NamesCreatureFile(const CharacterEntryRecord& record) {
+    return record.creatureFileName[0] != '\0' && record.creatureFileName[0] != '*';
+}
+
+// ---- Interface flags.
+
+// The first visible panel of the list; null when none is.
+UiPanel* FirstVisiblePanel(UiPanelSet& panels, std::initializer_list<std::int32_t> ids) {
+    for (const std::int32_t panelId : ids) {
+        UiPanel* panel = panels.FindPanel(panelId);
+        if (panel != nullptr && panel->visible != 0) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+// The control of the first visible panel of the list when it is active.
+UiControl* ActiveControlOfFirstVisible(UiPanelSet& panels, std::initializer_list<std::int32_t> ids,
+                                       std::int32_t controlId) {
+    UiPanel* panel = FirstVisiblePanel(panels, ids);
+    UiControl* control = panel != nullptr ? panel->FindControl(controlId) : nullptr;
+    return control != nullptr && control->active != 0 ? control : nullptr;
+}
+
+void ClickControl(UiControl* control) {
+    if (control != nullptr) {
+        control->Click(control->x, control->y);
+    }
+}
+
+// ---- The parsed image.
+
+struct ParsedEntry {
+    CharacterEntryRecord record{};
+    std::span<const std::uint8_t> data;
+};
+
+struct ParsedImage {
+    alignas(8) GameImageHeader header{};
+    std::vector<ParsedEntry> party;
+    std::vector<ParsedEntry> worldCreatures;
+    std::vector<VariableEntry> variables;
+    std::vector<LogRecord> log;
+    bool hasNameTable = false;
+    alignas(8) NameTableBlock nameBlock{};
+    std::vector<ResourceName> names;
+    std::vector<PartyPositionRecord> positions;
+};
+
+// Reads `count` entries at `offset`; every entry's data range is checked, and
+// adds the bytes it accounts for to `accounted`. World-creature entries
+// without data are kept (the reader skips them with a warning).
+const char* ParseEntries(ByteReader image, std::uint32_t offset, std::uint32_t count, bool party,
+                         std::vector<ParsedEntry>& out, std::uint64_t& accounted) {
+    if (count == 0) {
+        return nullptr;
+    }
+    if (!FitsWithin(image.Size(), offset, count, CharacterEntrySize)) {
+        return "character entries lie outside the image";
+    }
+    ByteReader entries = image.Slice(offset, std::size_t{count} * CharacterEntrySize);
+    out.resize(count);
+    for (ParsedEntry& entry : out) {
+        if (!entries.ReadRecord(entry.record)) {
+            return "character entry cut short";
+        }
+        const CharacterEntryRecord& record = entry.record;
+        accounted += CharacterEntrySize;
+        if (NamesCreatureFile(record)) {
+            if (record.dataLength != 0) {
+                return "a character entry names a creature file and carries data";
+            }
+            if (!IsSafeResourceName(FieldText(record.creatureFileName))) {
+                return "a creature-file name is not a resource name";
+            }
+            continue;
+        }
+        accounted += record.dataLength;
+        if (!party && (record.dataOffset == 0 || record.dataLength == 0)) {
+            continue;
+        }
+        if (!FitsWithin(image.Size(), record.dataOffset, record.dataLength, 1)) {
+            return "creature data lies outside the image";
+        }
+        entry.data = std::span<const std::uint8_t>(image.Data() + record.dataOffset, record.dataLength);
+        if (const char* reason = Creature::CheckData(entry.data.data(), entry.data.size())) {
+            return reason;
+        }
+    }
+    return nullptr;
+}
+
+// Null when the image is sound (out filled), else the reason of its refusal.
+const char* ParseImage(std::span<const std::uint8_t> bytes, ParsedImage& out) {
+    ByteReader image(bytes);
+    if (image.Size() <= GameImageHeaderSize) {
+        return "the image is too short for its header";
+    }
+    GameImageHeader& header = out.header;
+    if (!image.ReadRecord(header)) {
+        return "the header is cut short";
+    }
+    if (std::memcmp(header.tag, GameImageTag, 4) != 0 ||
+        std::memcmp(header.version, GameImageVersion, 4) != 0) {
+        return "wrong tag or version";
+    }
+    if (header.partyCount > MaxGameImagePartyCount) {
+        return "more than six party members";
+    }
+    if (header.formationIndex >= 5) {
+        return "formation index outside the five buttons";
+    }
+    if (header.currentAreaMember >= MaxGameImagePartyCount) {
+        return "current-area member outside the party";
+    }
+    if (!IsNameFieldSound(header.destinationName) || !IsNameFieldSound(header.masterAreaName)) {
+        return "an area name is not a resource name";
+    }
+
+    std::uint64_t accounted = GameImageHeaderSize;
+    if (const char* reason = ParseEntries(image, header.worldCreatureOffset, header.worldCreatureCount, false,
+                                          out.worldCreatures, accounted)) {
+        return reason;
+    }
+    if (const char* reason =
+            ParseEntries(image, header.partyOffset, header.partyCount, true, out.party, accounted)) {
+        return reason;
+    }
+
+    // The 20-byte records are ignored, but they count.
+    if (!FitsWithin(image.Size(), 0, header.unusedCount, UnusedRecordSize)) {
+        return "the count of ignored records exceeds the image";
+    }
+    accounted += std::uint64_t{header.unusedCount} * UnusedRecordSize;
+
+    if (header.variableCount != 0) {
+        if (!FitsWithin(image.Size(), header.variableOffset, header.variableCount, sizeof(VariableEntry))) {
+            return "variables lie outside the image";
+        }
+        ByteReader records = image.Slice(header.variableOffset, header.variableCount * sizeof(VariableEntry));
+        out.variables.resize(header.variableCount);
+        for (VariableEntry& entry : out.variables) {
+            records.ReadRecord(entry);
+        }
+        if (records.Failed()) {
+            return "variables cut short";
+        }
+        accounted += std::uint64_t{header.variableCount} * sizeof(VariableEntry);
+    }
+
+    if (header.logCount != 0) {
+        if (!FitsWithin(image.Size(), header.logOffset, header.logCount, sizeof(LogRecordData))) {
+            return "log records lie outside the image";
+        }
+        ByteReader records = image.Slice(header.logOffset, header.logCount * sizeof(LogRecordData));
+        out.log.resize(header.logCount);
+        for (LogRecord& record : out.log) {
+            LogRecordData data{};
+            records.ReadRecord(data);
+            record = LogRecord{data.textId,    data.gameTime,   data.section,
+                               data.entryByte, data.entryState, data.secondEntryByte};
+        }
+        if (records.Failed()) {
+            return "log records cut short";
+        }
+        accounted += std::uint64_t{header.logCount} * sizeof(LogRecordData);
+    }
+
+    if (header.nameTableOffset != 0) {
+        ByteReader block = image.Slice(header.nameTableOffset, sizeof(NameTableBlock));
+        if (!block.ReadRecord(out.nameBlock)) {
+            return "the name table lies outside the image";
+        }
+        out.hasNameTable = true;
+        for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+            if (!IsNameFieldSound(out.nameBlock.defaultNames[row])) {
+                return "a default companion name is not a resource name";
+            }
+        }
+        std::uint64_t total = 0;
+        for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+            for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
+                total += out.nameBlock.counts[row][column];
+            }
+        }
+        if (!FitsWithin(image.Size(), out.nameBlock.firstNameOffset, total, 8)) {
+            return "companion names lie outside the image";
+        }
+        ByteReader names = image.Slice(out.nameBlock.firstNameOffset, static_cast<std::size_t>(total) * 8);
+        out.names.resize(static_cast<std::size_t>(total));
+        for (ResourceName& name : out.names) {
+            char field[8] = {};
+            names.ReadBytes(field, sizeof field);
+            if (!IsNameFieldSound(field)) {
+                return "a companion name is not a resource name";
+            }
+            name = ResourceName(FieldText(field));
+        }
+        if (names.Failed()) {
+            return "companion names cut short";
+        }
+        accounted += sizeof(NameTableBlock) + total * 8;
+    }
+
+    if (header.positionOffset != 0 && header.positionCount != 0) {
+        if (!FitsWithin(image.Size(), header.positionOffset, header.positionCount,
+                        sizeof(PartyPositionData))) {
+            return "party positions lie outside the image";
+        }
+        ByteReader records =
+            image.Slice(header.positionOffset, header.positionCount * sizeof(PartyPositionData));
+        out.positions.resize(header.positionCount);
+        for (PartyPositionRecord& position : out.positions) {
+            PartyPositionData data{};
+            records.ReadRecord(data);
+            if (!IsNameFieldSound(data.areaName)) {
+                return "a party position's area name is not a resource name";
+            }
+            position.areaName = ResourceName(FieldText(data.areaName));
+            position.x = data.x;
+            position.y = data.y;
+        }
+        if (records.Failed()) {
+            return "party positions cut short";
+        }
+        accounted += std::uint64_t{header.positionCount} * sizeof(PartyPositionData);
+    }
+
+    if (accounted != image.Size()) {
+        return "the parts do not account for the image exactly";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Writing.
+
+bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgress) {
+    out.clear();
+    std::vector<CharacterEntry> partyEntries;
+    partyEntries.reserve(characterSlots.size());
+    std::uint16_t currentAreaMember = 0;
+
+    const std::size_t characterCount = worldCreatures.size() + partySize;
+    const std::uint32_t step = characterCount != 0 ? 2187500 / static_cast<std::uint32_t>(characterCount) : 0;
+    const std::uint32_t closingStep = characterCount != 0 ? 312500 : 2500000;
+    if (showProgress != 0) {
+        PumpProgress(0, 1);
+    }
+
+    std::uint64_t size = GameImageHeaderSize;
+    for (std::size_t slot = 0; slot < characterSlots.size(); ++slot) {
+        if (characterSlots[slot] == NoObjectId) {
+            continue;
+        }
+        ServiceMusic();
+        if (showProgress != 0) {
+            PumpProgress(step, 0);
+        }
+        ObjectReadAccess access(&objectTable, characterSlots[slot]);
+        auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (creature == nullptr) {
+            ReportAssertion(__LINE__, __FILE__, "creature of a character slot",
+                            "a party member cannot be read");
+            continue;
+        }
+        CharacterEntry& entry = partyEntries.emplace_back();
+        creature->Marshal(entry, 0);
+        size += CharacterEntrySize + entry.creatureData.size();
+        if (creature->area != nullptr && creature->area == GetCurrentArea()) {
+            currentAreaMember = static_cast<std::uint16_t>(slot);
+        }
+    }
+    WF_ASSERT(partyEntries.size() == partySize);
+
+    std::vector<CharacterEntry> worldEntries(worldCreatures.size());
+    ServiceMusic();
+    for (std::size_t i = 0; i < worldCreatures.size(); ++i) {
+        if (showProgress != 0) {
+            PumpProgress(step, 0);
+        }
+        size += CharacterEntrySize;
+        ObjectReadAccess access(&objectTable, worldCreatures[i]);
+        auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (creature != nullptr) {
+            creature->Marshal(worldEntries[i], 0);
+            size += worldEntries[i].creatureData.size();
+        }
+    }
+
+    std::vector<VariableEntry> variables;
+    const std::uint32_t variableCount = globalVariables.Collect(variables);
+    size += std::uint64_t{variableCount} * sizeof(VariableEntry);
+    std::vector<LogRecord> logRecords;
+    log.SaveEntries(logRecords);
+    size += logRecords.size() * sizeof(LogRecordData);
+    size += sizeof(NameTableBlock);
+    std::size_t nameCount = 0;
+    for (const auto& row : companionNames.names) {
+        for (const auto& cell : row) {
+            nameCount += cell.size();
+        }
+    }
+    size += nameCount * 8;
+    size += partyPositions.size() * sizeof(PartyPositionData);
+
+    ServiceMusic();
+    if (showProgress != 0) {
+        PumpProgress(closingStep, 0);
+    }
+    if (size > 0xFFFFFFFFu) {
+        ReportAssertion(__LINE__, __FILE__, "size", "the game image would not fit its 32-bit offsets");
+        return false;
+    }
+    out.reserve(static_cast<std::size_t>(size));
+    ByteWriter writer(out, static_cast<std::size_t>(size));
+
+    GameImageHeader header{};
+    std::memcpy(header.tag, GameImageTag, 4);
+    std::memcpy(header.version, GameImageVersion, 4);
+    header.gameSeconds = clock.time / GameClock::TicksPerSecond;
+    header.frameClock = frameClock.load();
+    std::memcpy(header.destinationName, worldState.destinationName.GetChars(), 8);
+    header.worldStateValue = worldStateValue;
+    header.currentAreaMember = currentAreaMember;
+    for (std::size_t i = formationButtons.size(); i-- > 0;) {
+        if (formationButtons[i] == currentFormation) {
+            header.formationIndex = static_cast<std::uint16_t>(i);
+        }
+    }
+    std::copy(formationButtons.begin(), formationButtons.end(), header.formationButtons);
+    header.partyMoney = partyMoney;
+    GameScreen* screen = GetGameScreen();
+    header.weather = screen != nullptr ? screen->weather.GetPacked() : 0;
+
+    std::uint32_t flags = 0;
+    if (partyToggle == 0) {
+        flags |= GameImageFlag::PartyToggleOff;
+    }
+    if (secondToggle == 0) {
+        flags |= GameImageFlag::SecondToggleOff;
+    }
+    if (screen != nullptr) {
+        UiPanelSet& panels = screen->GetPanelSet();
+        if (ActiveControlOfFirstVisible(panels, {12, 22}, 3) != nullptr) {
+            flags |= GameImageFlag::PanelControlA;
+        }
+        if (ActiveControlOfFirstVisible(panels, {7, 18, 13}, 0) != nullptr) {
+            flags |= GameImageFlag::PanelControlA | GameImageFlag::PanelControlB;
+        }
+        if (panels.interfaceHidden != 0) {
+            flags |= GameImageFlag::InterfaceHidden;
+        }
+        if (screen->leftPanelOpen == 0) {
+            flags |= GameImageFlag::LeftPanelClosed;
+        }
+        if (screen->rightPanelOpen == 0) {
+            flags |= GameImageFlag::RightPanelClosed;
+        }
+    }
+    header.interfaceFlags = flags;
+    header.revision = GameImageRevision;
+    header.partyStanding = partyStanding;
+    if (masterArea != nullptr) {
+        std::memcpy(header.masterAreaName, masterArea->name.GetChars(), 8);
+    }
+
+    // Offsets of every part, laid out in order.
+    std::uint64_t offset = GameImageHeaderSize;
+    header.partyOffset = static_cast<std::uint32_t>(offset);
+    header.partyCount = static_cast<std::uint32_t>(partyEntries.size());
+    auto placeData = [&offset](std::vector<CharacterEntry>& entries) {
+        offset += entries.size() * CharacterEntrySize;
+        for (CharacterEntry& entry : entries) {
+            entry.record.dataOffset = entry.creatureData.empty() ? 0 : static_cast<std::uint32_t>(offset);
+            entry.record.dataLength = static_cast<std::uint32_t>(entry.creatureData.size());
+            offset += entry.creatureData.size();
+        }
+    };
+    placeData(partyEntries);
+    header.worldCreatureOffset = static_cast<std::uint32_t>(offset);
+    header.worldCreatureCount = static_cast<std::uint32_t>(worldEntries.size());
+    placeData(worldEntries);
+    if (variableCount != 0) {
+        header.variableOffset = static_cast<std::uint32_t>(offset);
+        header.variableCount = variableCount;
+        offset += std::uint64_t{variableCount} * sizeof(VariableEntry);
+    }
+    header.logOffset = static_cast<std::uint32_t>(offset);
+    header.logCount = static_cast<std::uint32_t>(logRecords.size());
+    offset += logRecords.size() * sizeof(LogRecordData);
+    header.nameTableOffset = static_cast<std::uint32_t>(offset);
+    offset += sizeof(NameTableBlock);
+    const std::uint64_t firstNameOffset = offset;
+    offset += nameCount * 8;
+    header.positionOffset = static_cast<std::uint32_t>(offset);
+    header.positionCount = static_cast<std::uint32_t>(partyPositions.size());
+
+    writer.WriteRecord(header);
+    auto writeEntries = [&writer](const std::vector<CharacterEntry>& entries) {
+        for (const CharacterEntry& entry : entries) {
+            writer.WriteRecord(entry.record);
+        }
+        for (const CharacterEntry& entry : entries) {
+            writer.WriteBytes(entry.creatureData.data(), entry.creatureData.size());
+        }
+    };
+    writeEntries(partyEntries);
+    writeEntries(worldEntries);
+    for (std::uint32_t i = 0; i < variableCount; ++i) {
+        writer.WriteRecord(variables[i]);
+    }
+    for (const LogRecord& record : logRecords) {
+        const LogRecordData data{record.textId,    record.gameTime,   record.section,
+                                 record.entryByte, record.entryState, record.secondEntryByte};
+        writer.WriteRecord(data);
+    }
+    NameTableBlock block{};
+    for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+        std::memcpy(block.defaultNames[row], companionNames.defaultNames[row].GetChars(), 8);
+        for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
+            block.counts[row][column] = static_cast<std::uint32_t>(companionNames.names[row][column].size());
+        }
+    }
+    block.firstNameOffset = static_cast<std::uint32_t>(firstNameOffset);
+    writer.WriteRecord(block);
+    for (const auto& row : companionNames.names) {
+        for (const auto& cell : row) {
+            for (const ResourceName& name : cell) {
+                writer.WriteBytes(name.GetChars(), 8);
+            }
+        }
+    }
+    for (const std::unique_ptr<PartyPositionRecord>& position : partyPositions) {
+        PartyPositionData data{};
+        std::memcpy(data.areaName, position->areaName.GetChars(), 8);
+        data.x = position->x;
+        data.y = position->y;
+        writer.WriteRecord(data);
+    }
+
+    ServiceMusic();
+    if (showProgress != 0) {
+        PumpProgress(closingStep, 0);
+    }
+    if (writer.Failed() || writer.Position() != size) {
+        ReportAssertion(__LINE__, __FILE__, "writer.Position() == size",
+                        "the game image is not its computed size");
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+// ---- Reading.
+
+bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showProgress) {
+    if (data.data() == nullptr || data.empty()) {
+        ReportAssertion(__LINE__, __FILE__, "data", "no game image");
+        return false;
+    }
+    auto parsed = std::make_unique<ParsedImage>();
+    if (const char* reason = ParseImage(data, *parsed)) {
+        ReportWarning(__LINE__, __FILE__, RefusalText, reason);
+        return false;
+    }
+    const GameImageHeader& header = parsed->header;
+    CreatureFileRef creatureFile;
+
+    clock.time = header.gameSeconds * GameClock::TicksPerSecond;
+    clock.ApplyTimeOfDay();
+    frameClock.store(header.frameClock);
+    worldState.destinationName = ResourceName(FieldText(header.destinationName));
+    worldStateValue = header.worldStateValue;
+    std::copy(std::begin(header.formationButtons), std::end(header.formationButtons),
+              formationButtons.begin());
+    currentFormation = formationButtons[header.formationIndex];
+    partyMoney = header.partyMoney;
+
+    GameScreen* screen = GetGameScreen();
+    const std::uint32_t flags = header.interfaceFlags;
+    const bool partyToggleOff = (flags & GameImageFlag::PartyToggleOff) != 0;
+    if (partyToggleOff == (partyToggle != 0)) {
+        UiPanel* panel = screen != nullptr ? screen->GetPanelSet().FindPanel(1) : nullptr;
+        UiControl* control = panel != nullptr ? panel->FindControl(6) : nullptr;
+        if (control != nullptr) {
+            control->Press(0, 0);
+        } else {
+            partyToggle = partyToggleOff ? 0 : 1;
+        }
+    }
+    secondToggle = (flags & GameImageFlag::SecondToggleOff) != 0 ? 0 : 1;
+    if (screen != nullptr) {
+        UiPanelSet& panels = screen->GetPanelSet();
+        if ((flags & GameImageFlag::PanelControlA) != 0) {
+            UiPanel* panel = FirstVisiblePanel(panels, {4, 14, 31});
+            const std::int32_t controlId = panel != nullptr && panel->id == 4 ? 2 : 0;
+            UiControl* control = panel != nullptr ? panel->FindControl(controlId) : nullptr;
+            ClickControl(control != nullptr && control->active != 0 ? control : nullptr);
+        }
+        if ((flags & GameImageFlag::PanelControlB) != 0) {
+            ClickControl(ActiveControlOfFirstVisible(panels, {12, 22}, 0));
+        }
+    }
+    partyStanding = static_cast<std::int16_t>(header.partyStanding & 0xFFFF);
+
+    const std::size_t characterCount = parsed->party.size() + parsed->worldCreatures.size();
+    const std::uint32_t step = characterCount != 0 ? 4375000 / static_cast<std::uint32_t>(characterCount) : 0;
+    const std::uint32_t closingStep = characterCount != 0 ? 156250 : 1250000;
+    const bool masterNamed = header.masterAreaName[0] != '\0';
+    if (showProgress != 0) {
+        PumpProgress(0, 1);
+        if (theApp != nullptr && parsed->party.size() > 1) {
+            theApp->progressTracker.Advance(static_cast<std::uint32_t>(parsed->party.size() - 1) * 3000000);
+        }
+        ServiceMusic();
+        PumpProgress(closingStep, 0);
+        if (theApp != nullptr && masterNamed) {
+            theApp->progressTracker.Advance(3000000);
+        }
+    }
+    if (screen != nullptr) {
+        screen->weather.SetFromPacked(header.weather);
+    }
+
+    auto characterStep = [&]() {
+        ServiceMusic();
+        if (showProgress == 0) {
+            return;
+        }
+        PumpProgress(step, 0);
+        if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->isHost.load() != 0) {
+            // PROVISIONAL: the players' pending resource demands are served
+            // once the session keeps them per player; until then only the
+            // drawing side is given its frame.
+            theApp->WaitForFrameDrawn(60);
+        }
+    };
+    // The creature of an entry: from its creature file, or from the data
+    // beside it. Null (reported) when it cannot be built.
+    auto construct = [&](const ParsedEntry& entry) -> Creature* {
+        if (NamesCreatureFile(entry.record)) {
+            const ResourceName name(FieldText(entry.record.creatureFileName));
+            creatureFile.SetResource(name);
+            const std::uint8_t* bytes = creatureFile.Data();
+            if (bytes == nullptr) {
+                const std::string text = name.ToString() + MissingCreatureFileText;
+                ReportAssertion(__LINE__, __FILE__, "creatureFile.Data()", text.c_str());
+                return nullptr;
+            }
+            Creature* creature = Creature::ConstructFromData(bytes, creatureFile.Size());
+            creatureFile.Release();
+            return creature;
+        }
+        return Creature::ConstructFromData(entry.data.data(), entry.data.size());
+    };
+    auto fixExperience = [&](Creature& creature) {
+        if (header.revision == 0) {
+            creature.experience = std::min(creature.experience, FirstExperienceCap);
+        } else if (header.revision == 1) {
+            creature.experience = std::min(creature.experience, SecondExperienceCap);
+        }
+    };
+    auto recordObjectName = [&](Creature& creature) {
+        VariableEntry entry{};
+        entry.SetName(
+            std::string_view(creature.scriptName, strnlen(creature.scriptName, sizeof creature.scriptName)));
+        entry.value = creature.id;
+        npcIds.Set(entry);
+    };
+
+    for (const ParsedEntry& entry : parsed->worldCreatures) {
+        characterStep();
+        if (!NamesCreatureFile(entry.record) && entry.data.empty()) {
+            ReportWarning(__LINE__, __FILE__, "entry data", "a world creature without data is skipped");
+            continue;
+        }
+        Creature* creature = construct(entry);
+        if (creature == nullptr) {
+            ReportAssertion(__LINE__, __FILE__, "Creature::ConstructFromData",
+                            "a world creature cannot be built");
+            continue;
+        }
+        creature->Unmarshal(entry.record, 0, 0);
+        creature->SetResourceName(ResourceName(FieldText(entry.record.creatureFileName)));
+        worldCreatures.push_back(creature->id);
+        if (creature->identity.allegiance == CompanionAllegiance) {
+            AddCompanion(creature->id);
+        }
+        fixExperience(*creature);
+        recordObjectName(*creature);
+    }
+
+    if (masterNamed) {
+        LoadArea(FieldText(header.masterAreaName), 255, 0, showProgress);
+    }
+
+    for (std::size_t i = 0; i < parsed->party.size(); ++i) {
+        const ParsedEntry& entry = parsed->party[i];
+        characterStep();
+        buildingPartyMember = 1;
+        Creature* creature = construct(entry);
+        buildingPartyMember = 0;
+        if (creature == nullptr) {
+            ReportAssertion(__LINE__, __FILE__, "Creature::ConstructFromData",
+                            "a party member cannot be built");
+            continue;
+        }
+        const std::int32_t id = creature->id;
+        creature->SetResourceName(ResourceName(FieldText(entry.record.creatureFileName)));
+        if (showProgress != 0 && i >= 1 && theApp != nullptr) {
+            theApp->progressTracker.Advance(0);
+        }
+        NotifyScreens(static_cast<std::uint8_t>(i), 1);
+        creature->Unmarshal(entry.record, 1, showProgress);
+        if (i == header.currentAreaMember && creature->area != nullptr) {
+            SetCurrentArea(creature->area->slotIndex);
+        }
+        ObjectWriteAccess access(&objectTable, id);
+        auto* member = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (member == nullptr) {
+            continue;
+        }
+        const std::string scriptName(member->scriptName,
+                                     strnlen(member->scriptName, sizeof member->scriptName));
+        member->objectName = ResourceName(ObjectNameMapTable.Get(ObjectNameColumnKey, scriptName));
+        member->creatureFileName = ResourceName(CreatureNameMapTable.Get(NameMapColumnKeyB, scriptName));
+        fixExperience(*member);
+        recordObjectName(*member);
+    }
+
+    UpdateActionBarForSelection();
+    SetTextTokensFromCreature(characterSlots[0]);
+    if (header.revision != GameImageRevision) {
+        ChangePartyStanding(100, 1);
+    }
+    clock.time = header.gameSeconds * GameClock::TicksPerSecond;
+    clock.ApplyTimeOfDay();
+
+    if (theApp != nullptr && theApp->worldImageFlag != 0 && screen != nullptr) {
+        // PROVISIONAL: the viewport and layout values of the game screen
+        // follow once the game screen lays itself out.
+        UiPanelSet& panels = screen->GetPanelSet();
+        if ((flags & GameImageFlag::LeftPanelClosed) != 0) {
+            screen->leftPanelOpen = 0;
+            if (UiPanel* panel = panels.FindPanel(0)) {
+                panel->visible = 0;
+            }
+        }
+        if ((flags & GameImageFlag::RightPanelClosed) != 0) {
+            screen->rightPanelOpen = 0;
+            if (UiPanel* panel = panels.FindPanel(1)) {
+                panel->visible = 0;
+            }
+        }
+        if ((flags & GameImageFlag::InterfaceHidden) != 0) {
+            panels.interfaceHidden = 1;
+        }
+        panels.InvalidateAll(nullptr);
+    }
+
+    ServiceMusic();
+    if (showProgress != 0) {
+        PumpProgress(closingStep, 0);
+    }
+    for (VariableEntry& variable : parsed->variables) {
+        VariableEntry copy{};
+        copy.Assign(variable);
+        globalVariables.Set(copy);
+    }
+    ServiceMusic();
+    if (showProgress != 0) {
+        PumpProgress(closingStep, 0);
+    }
+    log.Clear();
+    if (!parsed->log.empty()) {
+        log.LoadEntries(parsed->log);
+    }
+    if (parsed->hasNameTable) {
+        std::size_t k = 0;
+        for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+            companionNames.defaultNames[row] = ResourceName(FieldText(parsed->nameBlock.defaultNames[row]));
+            for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
+                for (std::uint32_t n = 0; n < parsed->nameBlock.counts[row][column]; ++n) {
+                    companionNames.names[row][column].push_back(parsed->names[k++]);
+                }
+            }
+        }
+    }
+    for (const PartyPositionRecord& position : parsed->positions) {
+        partyPositions.push_back(std::make_unique<PartyPositionRecord>(position));
+    }
+    ServiceMusic();
+    if (showProgress != 0) {
+        PumpProgress(closingStep, 0);
+    }
+    return true;
+}
+
+}  // namespace wf

@@ -1,0 +1,86 @@
+#pragma once
+// The creature data: the bytes from which a creature is built, both as the
+// creature file (type 1009) and as the block beside a character entry of the
+// game image or behind the header of a character file. One fixed-size record,
+// little-endian, read only through the bounded reader (docs/formats.md,
+// "Creature data").
+#include <cstddef>
+#include <cstdint>
+
+namespace wf {
+
+inline constexpr char CreatureDataTag[4] = {'C', 'R', 'E', ' '};
+inline constexpr char CreatureDataVersion[4] = {'V', '1', '.', '0'};
+// The highest facing (sixteen directions).
+inline constexpr std::int16_t MaxCreatureFacing = 15;
+// The highest class code.
+inline constexpr std::uint8_t MaxCreatureClassCode = 20;
+
+#pragma pack(push, 1)
+// One block of derived statistics (the values the rule queries read).
+struct CreatureStatsData {
+    std::uint16_t levels[3];
+    std::uint16_t reserved06;
+    std::uint32_t kitWord;
+    std::uint32_t experience;
+    std::int16_t countScore;
+    std::int16_t skillScore;
+    std::int32_t skillBonus[7];  // skills 1 to 7
+    std::int32_t descriptionIdA;
+    std::int32_t descriptionIdB;
+    std::int16_t levelChanceRow;
+    std::uint16_t reserved3A;
+};
+
+// One slot record: a value pair and a resource name.
+struct CreatureSlotData {
+    std::uint16_t first;
+    std::uint16_t second;
+    char name[8];
+};
+
+struct CreatureDataRecord {
+    char tag[4];                     // 0x000 "CRE "
+    char version[4];                 // 0x004 "V1.0"
+    std::uint32_t length;            // 0x008 the record's size; equals the bytes given
+    char name[32];                   // 0x00C display name, NUL-padded
+    char scriptName[32];             // 0x02C
+    char areaName[8];                // 0x04C the area it stands in; empty for none
+    std::int32_t x;                  // 0x054
+    std::int32_t y;                  // 0x058
+    std::int16_t facing;             // 0x05C 0..15
+    std::uint16_t characterFlags;    // 0x05E the flags of its character entry
+    std::uint32_t experience;        // 0x060
+    std::uint32_t stateFlags;        // 0x064
+    std::uint32_t baseStateFlags;    // 0x068
+    std::uint32_t flagWord;          // 0x06C
+    std::uint32_t classOriginFlags;  // 0x070
+    std::uint16_t kitHigh;           // 0x074
+    std::uint16_t kitLow;            // 0x076
+    std::int32_t biographyTextId;    // 0x078 -1 none
+    std::uint8_t allegiance;         // 0x07C identity codes
+    std::uint8_t general;
+    std::uint8_t race;
+    std::uint8_t classCode;  // 0..20
+    std::uint8_t subtypeCode;
+    std::uint8_t categoryCode;
+    std::uint8_t alignment;
+    std::uint8_t useAlternativeStats;    // 0x083 0 or 1
+    CreatureStatsData currentStats;      // 0x084
+    CreatureStatsData alternativeStats;  // 0x0C0
+    CreatureSlotData slotGroupA[4];      // 0x0FC
+    CreatureSlotData slotGroupB[3];      // 0x12C
+    CreatureSlotData slotGroupC[3];      // 0x150
+};
+#pragma pack(pop)
+
+static_assert(sizeof(CreatureStatsData) == 60);
+static_assert(sizeof(CreatureSlotData) == 12);
+static_assert(offsetof(CreatureDataRecord, allegiance) == 0x7C);
+static_assert(offsetof(CreatureDataRecord, currentStats) == 0x84);
+static_assert(offsetof(CreatureDataRecord, slotGroupA) == 0xFC);
+static_assert(sizeof(CreatureDataRecord) == 372);
+
+inline constexpr std::size_t CreatureDataSize = sizeof(CreatureDataRecord);
+
+}  // namespace wf
