@@ -121,6 +121,19 @@ public:
     ItemInstance* itemSlot34 = nullptr;
     std::uint8_t controlledHere = 0;
     std::int16_t facing = 0;
+
+public:
+    // ---- A change of the creature's owner in a session.
+    // The value that EndOwnerChange takes after a move between peers.
+    static constexpr std::int32_t OwnerChangeMoved = 1;
+    // Runs before the creature takes its new owner (the value 1), and when
+    // the party travels on the world map.
+    // PROVISIONAL: the creature's own handling (its actions under way)
+    // comes with the creatures subsystem; nothing to do until then.
+    void BeginOwnerChange(std::uint8_t /*value*/) {}
+    // Runs after the creature took its new owner.
+    // PROVISIONAL: as BeginOwnerChange.
+    void EndOwnerChange(std::int32_t /*value*/, std::int32_t /*kind*/) {}
 };
 
 }  // namespace wf

@@ -1,5 +1,7 @@
 #include "session/session_settings.h"
 
+#include "core/application.h"
+
 namespace wf {
 
 int SessionSettings::IsPlayer(std::int32_t playerHandle) const {
@@ -33,6 +35,17 @@ void SessionSettings::OnPlayerLeft(std::int32_t playerHandle) {
             handle = 0;
         }
     }
+}
+
+std::int32_t SessionSettings::GetSlotController(std::int32_t partySlot) const {
+    if (partySlot < 0 || partySlot >= static_cast<std::int32_t>(partySlotControllers.size())) {
+        return -1;
+    }
+    const std::int32_t controller = partySlotControllers[static_cast<std::size_t>(partySlot)];
+    if (controller >= 0 && controller < static_cast<std::int32_t>(playerHandles.size())) {
+        return controller;
+    }
+    return theApp != nullptr ? theApp->hostSlot.load() : -1;
 }
 
 }  // namespace wf
