@@ -72,8 +72,8 @@ bool ParseOwnershipChanges(std::span<const std::uint8_t> payload, OwnershipChang
     return true;
 }
 
-bool WriteOwnershipChanges(std::span<const RegisteredAreaEntry> areas, std::span<const OwnershipChange> changes,
-                           std::vector<std::uint8_t>& out) {
+bool WriteOwnershipChanges(std::span<const RegisteredAreaEntry> areas,
+                           std::span<const OwnershipChange> changes, std::vector<std::uint8_t>& out) {
     if (areas.size() > MaxRegisteredAreas || changes.size() > MaxPayloadRecords) {
         return false;
     }

@@ -74,8 +74,8 @@ bool ParseOwnershipChanges(std::span<const std::uint8_t> payload, OwnershipChang
 // Appends the payload to out; false (out unchanged) when it cannot be
 // carried: more than six areas, an area name that is no safe resource name,
 // or more changes than a 16-bit count holds.
-bool WriteOwnershipChanges(std::span<const RegisteredAreaEntry> areas, std::span<const OwnershipChange> changes,
-                           std::vector<std::uint8_t>& out);
+bool WriteOwnershipChanges(std::span<const RegisteredAreaEntry> areas,
+                           std::span<const OwnershipChange> changes, std::vector<std::uint8_t>& out);
 
 // Parses an "OD" payload (the bytes after the packet header).
 bool ParseDeletions(std::span<const std::uint8_t> payload, std::vector<ObjectDeletion>& out);

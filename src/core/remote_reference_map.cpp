@@ -101,7 +101,8 @@ RemoteReferenceMap::RemoteReferenceMap(std::int16_t bucketCount)
 
 RemoteReferenceMap::~RemoteReferenceMap() = default;
 
-int RemoteReferenceMap::Lookup(std::int32_t ownerPeer, std::int32_t ownerSideId, std::int32_t& localId) const {
+int RemoteReferenceMap::Lookup(std::int32_t ownerPeer, std::int32_t ownerSideId,
+                               std::int32_t& localId) const {
     const std::size_t index = SlotIndexOf(ownerSideId);
     if (index >= buckets_.size()) {
         return 0;
@@ -120,7 +121,8 @@ RemoteReferenceMap::MapResult RemoteReferenceMap::MapPair(std::int32_t ownerPeer
     std::int32_t mapped = NoObjectId;
     if (Lookup(ownerPeer, ownerSideId, mapped) == 1) {
         if (mapped != localId) {
-            ReportAssertion(__LINE__, __FILE__, "mapped == localId", "the pair is mapped to another local id already");
+            ReportAssertion(__LINE__, __FILE__, "mapped == localId",
+                            "the pair is mapped to another local id already");
             return MapResult::MappedElsewhere;
         }
         return MapResult::MappedAlready;
@@ -133,7 +135,8 @@ RemoteReferenceMap::MapResult RemoteReferenceMap::MapPair(std::int32_t ownerPeer
     return MapResult::Added;
 }
 
-bool RemoteReferenceMap::UpdateObject(std::int32_t ownerPeer, std::int32_t ownerSideId, std::int32_t localId) {
+bool RemoteReferenceMap::UpdateObject(std::int32_t ownerPeer, std::int32_t ownerSideId,
+                                      std::int32_t localId) {
     ObjectWriteAccess access(localId);
     if (!access.Ok()) {
         ReportAssertion(__LINE__, __FILE__, "access.Ok()", "the object that changes owner cannot be got");
@@ -249,7 +252,8 @@ int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
     const auto count = static_cast<std::ptrdiff_t>(std::min(changes_.size(), MaxPayloadRecords));
     const std::vector<OwnershipChange> batch(changes_.begin(), changes_.begin() + count);
     if (!WriteOwnershipChanges(areas_, batch, out)) {
-        ReportAssertion(__LINE__, __FILE__, "WriteOwnershipChanges", "the ownership changes cannot be written");
+        ReportAssertion(__LINE__, __FILE__, "WriteOwnershipChanges",
+                        "the ownership changes cannot be written");
         out.clear();
         return 0;
     }
@@ -318,7 +322,8 @@ void RemoteReferenceMap::ApplyParsedChanges(const OwnershipChangesPayload& paylo
                 }
             }
         }
-        Reassign(change.ownerPeer, change.ownerSideId, change.newOwnerPeer, change.newOwnerSideId, change.toSelf);
+        Reassign(change.ownerPeer, change.ownerSideId, change.newOwnerPeer, change.newOwnerSideId,
+                 change.toSelf);
     }
 }
 
@@ -341,7 +346,8 @@ int RemoteReferenceMap::GiveObjectsToHost(std::int32_t departedPeer) {
         {
             ObjectWriteAccess access(node.localId);
             if (!access.Ok()) {
-                ReportAssertion(__LINE__, __FILE__, "access.Ok()", "an object of the departed peer cannot be got");
+                ReportAssertion(__LINE__, __FILE__, "access.Ok()",
+                                "an object of the departed peer cannot be got");
                 continue;
             }
             owner = access.Object()->ownerPeerId;
@@ -360,7 +366,8 @@ int RemoteReferenceMap::RegisterArea(Area* area) {
     }
     World* world = GetWorld();
     if (area == nullptr || world == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "area != nullptr && world != nullptr", "RegisterArea without an area");
+        ReportAssertion(__LINE__, __FILE__, "area != nullptr && world != nullptr",
+                        "RegisterArea without an area");
         return 0;
     }
     // The name travels to the clients, who refuse a packet with a name that
@@ -399,7 +406,8 @@ int RemoteReferenceMap::RegisterArea(Area* area) {
         if (facts.type == ObjectTypeCode::Creature) {
             SetControlledHere(localId, 1);
         }
-        const std::uint8_t toSelf = facts.listKind == TextListKind || facts.type == PeerLocalObjectType ? 1 : 0;
+        const std::uint8_t toSelf =
+            facts.listKind == TextListKind || facts.type == PeerLocalObjectType ? 1 : 0;
         Reassign(facts.ownerPeer, facts.ownerSideId, ThisPeer(), localId, toSelf);
     }
     return 1;

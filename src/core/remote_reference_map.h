@@ -49,7 +49,8 @@ public:
     // mapped to another local id is reported) or a step failed. With
     // updateObject 1 the local object takes the pair as its owner fields (a
     // creature also runs its owner-change handling).
-    int Add(std::int32_t ownerPeer, std::int32_t ownerSideId, std::int32_t localId, std::uint8_t updateObject);
+    int Add(std::int32_t ownerPeer, std::int32_t ownerSideId, std::int32_t localId,
+            std::uint8_t updateObject);
     // Add without object update; on the host also maps (this peer, localId),
     // so that the host can be named as owner of every object. Answers 1.
     int Register(std::int32_t ownerPeer, std::int32_t ownerSideId, std::int32_t localId);

@@ -8,9 +8,9 @@
 #include "core/object_access.h"
 #include "core/ownership_payloads.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
-#include "engine/diagnostics.h"
 
 namespace wf {
 
@@ -188,7 +188,8 @@ void SessionMessageHandler::OnObjectDeleted(std::int32_t sender, std::span<const
         return;
     }
     std::vector<ObjectDeletion> deletions;
-    if (packet.size() < PacketHeaderLength || !ParseDeletions(packet.subspan(PacketHeaderLength), deletions)) {
+    if (packet.size() < PacketHeaderLength ||
+        !ParseDeletions(packet.subspan(PacketHeaderLength), deletions)) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
                       "a malformed deletions packet is refused");
         return;

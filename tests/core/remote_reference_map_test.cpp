@@ -29,7 +29,8 @@ protected:
 
     // A registered object of the type and list kind; a creature for the
     // creature type. Its owner is whatever the table gives it.
-    std::int32_t Register(std::uint8_t typeCode = ObjectTypeCode::Door, std::uint8_t listKind = ObjectListKind) {
+    std::int32_t Register(std::uint8_t typeCode = ObjectTypeCode::Door,
+                          std::uint8_t listKind = ObjectListKind) {
         AreaObject* object = typeCode == ObjectTypeCode::Creature ? new Creature : new AreaObject;
         object->typeCode = typeCode;
         object->listKind = listKind;
@@ -39,14 +40,15 @@ protected:
     }
     // Registers objects as the load of an area does, under its owner id, and
     // records the area in the slot with its lowest serial.
-    Area* LoadAreaWith(std::uint8_t slot, const char* name, std::int32_t owner, std::vector<std::int32_t>& ids,
-                       const std::vector<std::uint8_t>& types) {
+    Area* LoadAreaWith(std::uint8_t slot, const char* name, std::int32_t owner,
+                       std::vector<std::int32_t>& ids, const std::vector<std::uint8_t>& types) {
         World& world = GetWorld();
         world.areaLoading = 1;
         world.areaLoadOwner = owner;
         world.areaLoadLowestSerial = -1;
         for (const std::uint8_t type : types) {
-            ids.push_back(Register(type, type == ObjectTypeCode::AreaAnimation ? VisualListKind : ObjectListKind));
+            ids.push_back(
+                Register(type, type == ObjectTypeCode::AreaAnimation ? VisualListKind : ObjectListKind));
         }
         world.areaLoading = 0;
         auto area = std::make_unique<Area>(slot);
@@ -192,9 +194,8 @@ TEST_F(RemoteReferenceMapTest, DeletionsMarshalOldestFirstAndEmptyTheQueue) {
     Map().QueueDeletion(7, 0x7FFF0000);
     std::vector<std::uint8_t> out;
     ASSERT_EQ(Map().MarshalDeletions(out), 1);
-    const std::vector<std::uint8_t> expected{3,    0,    4,    3,    2,    1,    2,    0,    1,
-                                             0,    0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                             7,    0,    0,    0,    0,    0,    0xFF, 0x7F};
+    const std::vector<std::uint8_t> expected{3,    0,    4,    3,    2,    1, 2, 0, 1, 0, 0xFB, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0, 0, 0,    0xFF, 0x7F};
     EXPECT_EQ(out, expected);
     EXPECT_EQ(out.size(), 26u);
     EXPECT_EQ(Map().MarshalDeletions(out), 0);
@@ -321,8 +322,9 @@ TEST_F(ApplyChangesTest, AChangeOfAnotherOwnerIsAppliedAsItStands) {
 }
 
 TEST_F(ApplyChangesTest, APayloadTruncatedAnywhereIsRefusedWhole) {
-    const std::vector<std::uint8_t> packet = HostPacket({{AreaOwnerOnHost, 0x0000000B, ThirdHandle, 0x00040004, 0},
-                                                         {AreaOwnerOnHost, 0x0000000C, ThirdHandle, 0x00050005, 0}});
+    const std::vector<std::uint8_t> packet =
+        HostPacket({{AreaOwnerOnHost, 0x0000000B, ThirdHandle, 0x00040004, 0},
+                    {AreaOwnerOnHost, 0x0000000C, ThirdHandle, 0x00050005, 0}});
     for (std::size_t length = 0; length < packet.size(); ++length) {
         SCOPED_TRACE(length);
         EXPECT_EQ(Map().ApplyChanges(std::span(packet).first(length)), 0);
@@ -349,9 +351,11 @@ TEST_F(ApplyChangesTest, MalformedPayloadsAreRefusedWhole) {
         std::vector<std::uint8_t> payload;
     };
     std::vector<Case> cases;
-    const auto withAreas = [&](const char* what, std::uint16_t areaCount, const std::vector<std::string>& names,
-                               std::uint16_t changeCount, bool nameLengthNine = false) {
-        std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(areaCount), static_cast<std::uint8_t>(areaCount >> 8)};
+    const auto withAreas = [&](const char* what, std::uint16_t areaCount,
+                               const std::vector<std::string>& names, std::uint16_t changeCount,
+                               bool nameLengthNine = false) {
+        std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(areaCount),
+                                          static_cast<std::uint8_t>(areaCount >> 8)};
         for (const std::string& name : names) {
             const auto entry = areaEntry(name, nameLengthNine ? 9 : static_cast<std::uint8_t>(name.size()));
             payload.insert(payload.end(), entry.begin(), entry.end());
@@ -365,7 +369,11 @@ TEST_F(ApplyChangesTest, MalformedPayloadsAreRefusedWhole) {
     withAreas("a name of nine", 1, {"AR0100XYZ"}, 1, true);
     withAreas("a separator in the name", 1, {"AR/100"}, 1);
     withAreas("a parent step in the name", 1, {".."}, 1);
-    withAreas("a NUL in the name", 1, {std::string("AR\0" "100", 6)}, 1);
+    withAreas("a NUL in the name", 1,
+              {std::string("AR\0"
+                           "100",
+                           6)},
+              1);
     withAreas("an empty name", 1, {""}, 1);
     withAreas("more changes than bytes", 1, {"AR0100"}, 2);
     withAreas("a huge change count", 1, {"AR0100"}, 0xFFFF);
@@ -384,8 +392,9 @@ TEST_F(RemoteReferenceMapTest, RegisterAreaTakesOverTheAreasObjects) {
     JoinSession(HostHandle);
     Register();
     std::vector<std::int32_t> ids;
-    Area* area = LoadAreaWith(3, "AR0200", AreaOwnerHere, ids,
-                              {ObjectTypeCode::Creature, ObjectTypeCode::Door, ObjectTypeCode::AreaAnimation});
+    Area* area =
+        LoadAreaWith(3, "AR0200", AreaOwnerHere, ids,
+                     {ObjectTypeCode::Creature, ObjectTypeCode::Door, ObjectTypeCode::AreaAnimation});
     // An object of the area that is kept in the text list, and one of the
     // area's serials that another peer owns meanwhile.
     GetWorld().areaLoading = 1;
