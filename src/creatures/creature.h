@@ -141,6 +141,17 @@ public:
     // The flags of the creature's character entry (0x800: not offered by
     // the saved-game party reader).
     std::uint16_t characterFlags = 0;
+    // ---- A change of the creature's owner in a session.
+    // The value that EndOwnerChange takes after a move between peers.
+    static constexpr std::int32_t OwnerChangeMoved = 1;
+    // Runs before the creature takes its new owner (the value 1), and when
+    // the party travels on the world map.
+    // PROVISIONAL: the creature's own handling (its actions under way)
+    // comes with the creatures subsystem; nothing to do until then.
+    void BeginOwnerChange(std::uint8_t /*value*/) {}
+    // Runs after the creature took its new owner.
+    // PROVISIONAL: as BeginOwnerChange.
+    void EndOwnerChange(std::int32_t /*value*/, std::int32_t /*kind*/) {}
 };
 
 }  // namespace wf

@@ -54,4 +54,13 @@ void EffectList::RemoveByOpcode(Creature& target, std::uint16_t opcode, Node cur
     }
 }
 
+bool EffectList::HasOpcode(std::uint16_t opcode) const {
+    for (const std::unique_ptr<Effect>& effect : effects_) {
+        if (effect->body.Read<std::uint32_t>(EffectBodyField::Opcode) == opcode) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace wf

@@ -57,6 +57,10 @@ public:
 private:
     std::list<std::unique_ptr<Effect>> effects_;
     Node currentCursor_ = nullptr;
+
+public:
+    // True when an effect of the opcode is in the list.
+    bool HasOpcode(std::uint16_t opcode) const;
 };
 
 }  // namespace wf

@@ -1,8 +1,17 @@
 #include "session/session_message_handler.h"
 
+#include <memory>
+#include <vector>
+
+#include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/application_constants.h"
+#include "core/object_access.h"
+#include "core/ownership_payloads.h"
+#include "core/world.h"
 #include "engine/diagnostics.h"
+#include "engine/packet_header.h"
+#include "engine/session_transport.h"
 
 namespace wf {
 
@@ -23,6 +32,16 @@ namespace {
 
 void ReportIgnoredPacket(int line, const char* receiver) {
     ReportWarning(line, __FILE__, receiver, "no session yet: the packet is ignored");
+}
+
+// True on a client of a session with a world when the sender is the host.
+bool IsClientPacketFromHost(std::int32_t sender) {
+    if (theApp == nullptr || theApp->world == nullptr || theApp->isHost == 1 || theApp->session == nullptr) {
+        return false;
+    }
+    const std::int32_t hostSlot = theApp->hostSlot;
+    const std::int32_t hostHandle = hostSlot >= 0 ? theApp->session->GetPlayerHandle(hostSlot) : 0;
+    return hostHandle != 0 && sender == hostHandle;
 }
 
 }  // namespace
@@ -151,12 +170,55 @@ void SessionMessageHandler::OnObjectAdded(std::int32_t, std::span<const std::uin
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectAdded");
 }
 
-void SessionMessageHandler::OnOwnershipChanges(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnOwnershipChanges");
+void SessionMessageHandler::OnOwnershipChanges(std::int32_t sender, std::span<const std::uint8_t> packet) {
+    if (!IsClientPacketFromHost(sender)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnOwnershipChanges",
+                      "ownership changes not sent by the host are ignored");
+        return;
+    }
+    if (theApp->world->remoteReferences.ApplyChanges(packet) == 0) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnOwnershipChanges",
+                      "a malformed ownership-changes packet is refused");
+    }
 }
 
-void SessionMessageHandler::OnObjectDeleted(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectDeleted");
+void SessionMessageHandler::OnObjectDeleted(std::int32_t sender, std::span<const std::uint8_t> packet) {
+    if (!IsClientPacketFromHost(sender)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
+                      "deletions not sent by the host are ignored");
+        return;
+    }
+    std::vector<ObjectDeletion> deletions;
+    if (packet.size() < PacketHeaderLength ||
+        !ParseDeletions(packet.subspan(PacketHeaderLength), deletions)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
+                      "a malformed deletions packet is refused");
+        return;
+    }
+    World& world = *theApp->world;
+    for (const ObjectDeletion& deletion : deletions) {
+        std::int32_t localId = NoObjectId;
+        if (world.remoteReferences.Lookup(deletion.ownerPeer, deletion.ownerSideId, localId) == 0) {
+            continue;
+        }
+        // PROVISIONAL: an object that stands in an area is removed from the
+        // table and deleted as well; taking it out of its area's lists alone
+        // comes with the areas' object lists.
+        ObjectWriteAccess access(&world.objectTable, localId);
+        if (!access.Ok()) {
+            continue;
+        }
+        const std::uint8_t wasRemoving = removingOnRequest;
+        removingOnRequest = 1;
+        AreaObject* removed = nullptr;
+        ObjectTableResult result = ObjectTableResult::ReadersBusy;
+        while (result == ObjectTableResult::ReadersBusy || result == ObjectTableResult::WriterBusy) {
+            result = world.objectTable.Remove(localId, ThreadClass::Game, &removed, -1);
+        }
+        removingOnRequest = wasRemoving;
+        access.Release();
+        std::unique_ptr<AreaObject> deleted(removed);
+    }
 }
 
 void SessionMessageHandler::OnRemoveAllObjects(std::int32_t, std::span<const std::uint8_t>) {
@@ -388,13 +450,43 @@ void SessionMessageHandler::ReceiveChatLine(std::int32_t, std::span<const std::u
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ReceiveChatLine");
 }
 
-// PROVISIONAL: departures are not recorded yet.
+void SessionMessageHandler::RecordDepartedPeer(std::int32_t playerHandle) {
+    platform::ScopedLock hold(departedPeersLock_, platform::WaitForever);
+    departedPeers_.push_back(playerHandle);
+}
+
 int SessionMessageHandler::OnPeerLeft() {
+    // Taken out under the lock and handed over without it: the hand-over
+    // sends messages, and the thread that records departures may hold the
+    // session while it waits for this lock.
+    std::vector<std::int32_t> departed;
+    {
+        platform::ScopedLock hold(departedPeersLock_, platform::WaitForever);
+        departed.swap(departedPeers_);
+    }
+    if (theApp != nullptr && theApp->world != nullptr) {
+        for (const std::int32_t peer : departed) {
+            theApp->world->remoteReferences.GiveObjectsToHost(peer);
+        }
+    }
     return 1;
 }
 
-// PROVISIONAL: the remote references queue no changes yet.
-void SessionMessageHandler::SendOwnershipChanges() {}
+void SessionMessageHandler::SendOwnershipChanges() {
+    if (theApp == nullptr || theApp->isHost != 1 || theApp->world == nullptr || theApp->session == nullptr) {
+        return;
+    }
+    RemoteReferenceMap& references = theApp->world->remoteReferences;
+    std::vector<std::uint8_t> payload;
+    if (references.MarshalChanges(payload) == 1 &&
+        !theApp->session->Send({}, SendFlagCommon | SendFlagToAll, 'O', 'C', payload)) {
+        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges", "the ownership changes were not sent");
+    }
+    if (references.MarshalDeletions(payload) == 1 &&
+        !theApp->session->Send({}, SendFlagCommon | SendFlagToAll, 'O', 'D', payload)) {
+        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges", "the deletions were not sent");
+    }
+}
 
 // PROVISIONAL: no session transport yet.
 bool SessionMessageHandler::SendSessionSettings(std::string_view) {

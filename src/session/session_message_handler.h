@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/critical_section.h"
+
 namespace wf {
 
 class SessionMessageHandler {
@@ -35,6 +37,10 @@ public:
     std::uint8_t sessionEndPending = 0;
     std::uint8_t transportFlagPending = 0;
 
+    // Two receivers are real: "O" "C" (a client carries out the host's
+    // ownership changes) and "O" "D" (a client removes and deletes the
+    // objects the host deleted); both accept packets from the host only and
+    // refuse a malformed payload whole.
     // The receivers of the session protocol's letter pairs (the pair in the
     // comment), called by the message pump with the whole packet; each reads
     // its payload from PacketHeaderLength on and leaves the buffer to the
@@ -146,15 +152,13 @@ public:
     // PROVISIONAL: no chat yet; reported and ignored.
     virtual void ReceiveChatLine(std::int32_t sender, std::span<const std::uint8_t> packet);
 
-    // Host, each pump: hands the objects of peers that left since the last
-    // call to the host and forgets them; answers 1.
-    // PROVISIONAL: no departures are recorded yet, so there is nothing to hand
-    // over.
+    // Host, each pump: hands the objects of the peers recorded as departed
+    // (RecordDepartedPeer) since the last call to the host and forgets them;
+    // answers 1.
     virtual int OnPeerLeft();
     // Host, each pump: sends the remote references' queued ownership changes
-    // and deletions to all peers.
-    // PROVISIONAL: the remote references queue none yet, so there is nothing
-    // to send.
+    // to all peers as "OC", then the queued deletions as "OD"; a failed send
+    // is reported. Nothing is sent while no change or deletion is queued.
     virtual void SendOwnershipChanges();
     // The host sends the session settings to the named peer (empty: all
     // peers); answers whether they were sent.
@@ -270,6 +274,13 @@ public:
     // answers 0 (reported).
     virtual int DemandResource(const std::string& name, std::uint16_t type, std::uint8_t send,
                                std::uint8_t wait, std::int32_t flag);
+    // Records a peer that left the session (any thread); the host's next
+    // OnPeerLeft hands its objects over.
+    void RecordDepartedPeer(std::int32_t playerHandle);
+
+private:
+    platform::CriticalSection departedPeersLock_;  // guards departedPeers_
+    std::vector<std::int32_t> departedPeers_;
 };
 
 }  // namespace wf

@@ -99,4 +99,15 @@ void SessionSettings::SetSecondModeCode(std::uint8_t code) {
     secondModeCode = code;
 }
 
+std::int32_t SessionSettings::GetSlotController(std::int32_t partySlot) const {
+    if (partySlot < 0 || partySlot >= static_cast<std::int32_t>(partySlotControllers.size())) {
+        return -1;
+    }
+    const std::int32_t controller = partySlotControllers[static_cast<std::size_t>(partySlot)];
+    if (controller >= 0 && controller < static_cast<std::int32_t>(playerHandles.size())) {
+        return controller;
+    }
+    return theApp != nullptr ? theApp->hostSlot.load() : -1;
+}
+
 }  // namespace wf

@@ -68,6 +68,14 @@ public:
     // peers to load each area it loads.
     // PROVISIONAL: set by the session settings table once it exists.
     std::uint8_t openFlag = 1;
+    // The session slot 0..5 of the player who controls the party slot 0..5;
+    // the host's slot when no other player controls it; -1 for a party slot
+    // outside 0..5 or when no session has a host.
+    // PROVISIONAL: the controllers are set only through partySlotControllers
+    // until the session shares them.
+    std::int32_t GetSlotController(std::int32_t partySlot) const;
+    // The session slot controlling each party slot; -1: the host.
+    std::array<std::int8_t, 6> partySlotControllers{-1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace wf

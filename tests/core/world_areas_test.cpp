@@ -92,7 +92,10 @@ TEST_F(WorldAreasTest, AreaIdsInASessionSkipPlayerHandlesAndLoadedAreaIds) {
     EXPECT_EQ(world.IsAreaIdLoaded(-4), 1);
     // The host told the peers and registers the area.
     EXPECT_TRUE(Reported("SendLoadArea"));
-    EXPECT_TRUE(Reported("RegisterArea"));
+    const std::vector<RegisteredAreaEntry> registered = world.remoteReferences.GetRegisteredAreas();
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_TRUE(registered[0].name == ResourceName("AR0200"));
+    EXPECT_EQ(registered[0].ownerId, -4);
 }
 
 TEST_F(WorldAreasTest, AClientThatCannotObtainTheAreaEmptiesTheSlot) {

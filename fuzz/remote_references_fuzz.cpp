@@ -1,0 +1,93 @@
+// Feeds arbitrary bytes to the parsers of the ownership packets and to a
+// client's carrying out of an "OC" packet. A payload that parses must write
+// again to the same bytes; a packet is carried out exactly when its payload
+// parses.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "area/area.h"
+#include "area_objects/area_object.h"
+#include "core/application.h"
+#include "core/ownership_payloads.h"
+#include "core/world.h"
+#include "engine/packet_header.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using wf::fuzz::Check;
+
+constexpr std::int32_t LocalHandle = 102;
+constexpr std::int32_t AreaOwner = -5;
+
+wf::Application& SetUp() {
+    static wf::Application* app = [] {
+        wf::fuzz::SilenceReports();
+        auto* created = new wf::Application;
+        created->world = std::make_unique<wf::World>();
+        created->isMultiplayer = 1;
+        created->localPlayerId = LocalHandle;
+        created->hostSlot = 0;
+        auto area = std::make_unique<wf::Area>(0);
+        area->name = wf::ResourceName("AR0100");
+        area->ownerId = AreaOwner;
+        area->lowestSerial = 1;
+        created->world->areas[0] = std::move(area);
+        return created;
+    }();
+    return *app;
+}
+
+// A fresh world for each input: one object of this peer, then four of the
+// area, so that changes can name them by pair or by serial.
+void ResetObjects(wf::World& world) {
+    world.objectTable.RemoveAll();
+    for (int index = 0; index < 5; ++index) {
+        world.areaLoading = index == 0 ? 0 : 1;
+        world.areaLoadOwner = AreaOwner;
+        std::int32_t id = wf::NoObjectId;
+        auto* object = new wf::AreaObject;
+        if (world.objectTable.Add(&id, object, -1) != wf::ObjectTableResult::Ok) {
+            delete object;
+        }
+    }
+    world.areaLoading = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    wf::Application& app = SetUp();
+    const std::span<const std::uint8_t> payload(data, size);
+
+    wf::OwnershipChangesPayload changes;
+    const bool changesParse = wf::ParseOwnershipChanges(payload, changes);
+    if (changesParse) {
+        Check(changes.areas.size() <= wf::MaxRegisteredAreas);
+        std::vector<std::uint8_t> again;
+        Check(wf::WriteOwnershipChanges(changes.areas, changes.changes, again));
+        Check(std::vector<std::uint8_t>(payload.begin(), payload.end()) == again);
+    } else {
+        Check(changes.areas.empty() && changes.changes.empty());
+    }
+
+    std::vector<wf::ObjectDeletion> deletions;
+    if (wf::ParseDeletions(payload, deletions)) {
+        std::vector<std::uint8_t> again;
+        Check(wf::WriteDeletions(deletions, again));
+        Check(std::vector<std::uint8_t>(payload.begin(), payload.end()) == again);
+    } else {
+        Check(deletions.empty());
+    }
+
+    ResetObjects(*app.world);
+    std::vector<std::uint8_t> packet{wf::PacketMarker, 'O', 'C'};
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    Check(app.world->remoteReferences.ApplyChanges(packet) == (changesParse ? 1 : 0));
+    app.messageQueue.Clear();
+    return 0;
+}
