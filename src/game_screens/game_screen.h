@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "area/weather.h"
 #include "game_screens/further_screen.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
@@ -28,6 +29,8 @@ public:
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.
     std::uint8_t optionFlag = 0;
+    // The weather over the area.
+    Weather weather;
 };
 
 }  // namespace wf
