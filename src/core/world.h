@@ -96,7 +96,8 @@ public:
 
     // ---- The World object (world.cpp, world_path_thread.cpp).
     // Starts the path-search thread; called once, right after construction.
-    // A thread that cannot be started leaves no semaphore (reported).
+    // Returns once the thread runs (and has registered itself). A thread
+    // that cannot be started leaves no semaphore (reported).
     void StartPathThread();
     // Queues a path request (later: served only while the first queue is
     // empty) and wakes the path-search thread.
@@ -371,8 +372,9 @@ private:
 
     // ---- The World object's own state (world.cpp, world_path_thread.cpp,
     // world_game_setup.cpp).
-    // How long the destructor waits for the path-search thread to end.
-    static constexpr std::uint32_t PathThreadStopTimeoutMs = 5000;
+    // How long StartPathThread waits for the thread to run, and the
+    // destructor for it to end.
+    static constexpr std::uint32_t PathThreadWaitLimitMs = 5000;
     // Serves both queues until they are empty; called and returning with
     // `lock` held.
     void ServePathRequests();
@@ -388,7 +390,9 @@ private:
     // The resource manager the four user folders were added to (null: none).
     ResourceManager* sourceManager_ = nullptr;
     std::function<std::int32_t(PathRequest&)> pathSearchHook_;
-    // Set by the path-search thread as the last thing it does.
+    // Set by the path-search thread once it has registered itself, and as
+    // the last thing it does.
+    std::atomic<bool> pathThreadRunning_{false};
     std::atomic<bool> pathThreadEnded_{false};
 };
 

@@ -15,6 +15,7 @@
 // the flag is set is marked aborted without a search. The semaphore belongs
 // to the World and is released with it, never by the thread.
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/application.h"
@@ -43,6 +44,7 @@ void World::StartPathThread() {
         ReportWarning(__LINE__, __FILE__, "pathSemaphore != nullptr", "no path-search thread can be started");
         return;
     }
+    pathThreadRunning_.store(false);
     pathThreadEnded_.store(false);
     try {
         pathThread_ = std::thread(&World::RunPathThread, this);
@@ -50,6 +52,13 @@ void World::StartPathThread() {
         // No thread: no semaphore, so that nothing waits for it.
         ReportWarning(__LINE__, __FILE__, "std::thread", "the path-search thread could not be started");
         pathSemaphore.reset();
+        return;
+    }
+    // So that the caller knows which threads run (and are registered) once
+    // this returns.
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    while (!pathThreadRunning_.load() && platform::GetTickMilliseconds() - start < PathThreadWaitLimitMs) {
+        std::this_thread::yield();
     }
 }
 
@@ -129,6 +138,7 @@ void World::RunPathThread() {
     if (theApp != nullptr) {
         RegisterWorkerThread();
     }
+    pathThreadRunning_.store(true);
     for (;;) {
         if (!pathSemaphore->Wait(platform::WaitForever)) {
             break;
@@ -154,8 +164,7 @@ void World::StopPathThread() {
         }
         pathSemaphore->Release(1);
         const std::uint32_t start = platform::GetTickMilliseconds();
-        while (!pathThreadEnded_.load() &&
-               platform::GetTickMilliseconds() - start < PathThreadStopTimeoutMs) {
+        while (!pathThreadEnded_.load() && platform::GetTickMilliseconds() - start < PathThreadWaitLimitMs) {
             platform::SleepMilliseconds(1);
         }
         if (pathThreadEnded_.load()) {
