@@ -1,11 +1,20 @@
+// The World's construction and destruction, and what the object table asks
+// of the running game. The path-search thread is in world_path_thread.cpp.
 #include "core/world.h"
+
+#include <new>
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
 #include "core/application.h"
+#include "core/named_constants.h"
+#include "core/world_fixed_names.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
 #include "party/store.h"
+#include "platform/file_system.h"
+#include "platform/user_folders.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {
@@ -19,22 +28,159 @@ void CompanionNameTable::Clear() {
     }
 }
 
-World::World() {
+ResourceManager* World::GetFolderManager() {
+    if (ResourceManager* active = GetActiveResourceManager()) {
+        return active;
+    }
+    return theApp != nullptr ? &theApp->resourceManager : nullptr;
+}
+
+bool World::PrepareWorkingFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!platform::GetFileAttributes(folder).isFolder) {
+        return false;
+    }
+    platform::DeleteFiles(folder, "*");
+    const auto left = platform::FindEntries(folder, "*");
+    if (!left.has_value()) {
+        return false;
+    }
+    for (const auto& entry : *left) {
+        if (!entry.isFolder) {
+            return false;
+        }
+    }
+    return true;
+}
+
+World::World()
+    : colourGradients(ResourceName(world_names::ColourGradientsName), 0, 24),
+      rangeSetA(world_names::RangeSetSize),
+      rangeSetB(world_names::RangeSetSize) {
     objectTable.SetRegistrationContext(this);
+
+    // 1 and 2: no party, no waiting order, no game.
+    partySize = 0;
+    characterSlots.fill(NoObjectId);
+    partyOrder.fill(NoObjectId);
+    clickMode = 0;
+    cursorState = 4;
+    pendingTargetsWanted = -1;
+    pendingOrderKind = 0xFF;
+    gameRunning = 0;
+    loadingGame = 0;
+    areaLoading = 0;
+    newGameStarted = 0;
+    deletingAreas = 0;
+    movingCreature = 0;
+
+    // 3: no areas, no search yet.
+    SetCurrentArea(0);
+    for (auto& area : areas) {
+        area.reset();
+    }
+    masterArea = nullptr;
+    pathSearch.reset();
+    pathBuffer.reset();
+    pathSearchGo = 1;
+    pendingOrderValueA = -1;
+    pendingOrderValueB = -1;
+
+    // 4: the folders, all under the user's data folder.
+    const std::filesystem::path data = platform::GetUserFolder(platform::UserFolder::Data);
+    singlePlayerSaveFolder = data / world_names::SinglePlayerSaveFolder;
+    multiplayerSaveFolder = data / world_names::MultiplayerSaveFolder;
+    variantSaveFolder = data / world_names::VariantSaveFolder;
+    temporaryFolder = data / world_names::TemporaryFolder;
+    saveStagingFolder = data / world_names::SaveStagingFolder;
+    userFolder1 = data / world_names::UserFolder1;
+    userFolder3 = data / world_names::UserFolder3;
+    userFolder2 = data / world_names::UserFolder2;
+    characterFolder = data / world_names::CharacterFolder;
+    WF_ASSERT_MSG(PrepareWorkingFolder(temporaryFolder), "the temporary game folder cannot be prepared");
+    WF_ASSERT_MSG(PrepareWorkingFolder(saveStagingFolder), "the save staging folder cannot be prepared");
+    sourceManager_ = GetFolderManager();
+    if (sourceManager_ != nullptr) {
+        sourceManager_->AddFolder(userFolder1, 1);
+        sourceManager_->AddFolder(userFolder2, 1);
+        sourceManager_->AddFolder(userFolder3, 1);
+        sourceManager_->AddFolder(characterFolder, 1);
+    }
+
+    // 5.
+    currentFormation = 1;
+    formationButtons.fill(-1);
+    worldState.Set(WorldStateCode::None);
+    gameOverActive = 0;
+    gameOverCountdown = 0;
+    variantMode = 0;
+    testKeyVariant = 49;
+    testKeyIndex = -1;
+
+    // 6: the marker animation (its type-1000 set kept, the type-1100 one not).
+    markerSprite.BindToName(ResourceName(world_names::MarkerSpriteName), 1, 0);
+    markerSprite.SetFrame(0);
+
+    // 7 and 8.
+    companionNames.defaultNames.fill(ResourceName());
+    companionEffectValue = 0;
+    partyRecordCount = 0;
+    identifierList.Load(ResourceName(WorldIdentifierListName), 0);
+
+    // 9: the search's working memory; without it there is no search.
+    const std::size_t cells = static_cast<std::size_t>(PathSearch::MapWidth) * PathSearch::MapHeight;
+    pathBuffer.reset(new (std::nothrow) std::uint32_t[cells]);
+    if (pathBuffer != nullptr) {
+        pathSearch.reset(new (std::nothrow) PathSearch(pathBuffer.get()));
+    }
+
+    // 10: the thread's wake-up, count 0, maximum 1.
+    pathThreadQuit = 0;
+    pathSemaphore = std::make_unique<platform::Semaphore>(0, 1);
+
+    // 11.
+    variation = 0;
+    buildingPartyMember = 0;
+    secondStartSet = 0;
+    savePicturePending = 0;
+    savePictureName = world_names::SavePictureName;
+    restFlag = 0;
+    frameClock = 0;
+    for (auto& store : stores) {
+        store.reset();
+    }
+    storeReferences.fill(0);
+    extraFolder = data / world_names::ExtraFolder;
+    extraFolderActive = 0;
 }
 
 World::~World() {
+    if (gameRunning != 0) {
+        if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->session != nullptr) {
+            theApp->session->SetFlag(1);
+        }
+        ClearGame(0, 0);
+    }
+    StopPathThread();
+    pathSearch.reset();
+    pathBuffer.reset();
+    allies.clear();
+    companions.clear();
+    // Only the manager the folders were added to, and only while it is still
+    // the one in use (a test's manager may be gone before the World).
+    if (sourceManager_ != nullptr && sourceManager_ == GetFolderManager()) {
+        sourceManager_->RemoveFolder(userFolder1, 0);
+        sourceManager_->RemoveFolder(userFolder2, 0);
+        sourceManager_->RemoveFolder(userFolder3, 0);
+        sourceManager_->RemoveFolder(characterFolder, 0);
+    }
+    sourceManager_ = nullptr;
     objectTable.SetRegistrationContext(nullptr);
 }
-
-void World::StartPathThread() {
-    // PROVISIONAL: the path-search thread comes with the world's construction.
-    ReportWarning(__LINE__, __FILE__, "World::StartPathThread", "no path search yet: no thread started");
-}
-
-void World::QueuePathRequest(PathRequest*, bool) {}
-
-void World::RunPathThread() {}
 
 bool World::IsMultiplayer() {
     return theApp != nullptr && theApp->isMultiplayer.load();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,6 +54,7 @@ namespace wf {
 
 class Area;
 class AreaObject;
+class ResourceManager;
 class ScriptCompiler;
 class Store;
 struct PendingContainer;
@@ -93,12 +95,30 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // ---- The World object (world.cpp).
+    // ---- The World object (world.cpp, world_path_thread.cpp).
     // Starts the path-search thread; called once, right after construction.
+    // Returns once the thread runs (and has registered itself). A thread
+    // that cannot be started leaves no semaphore (reported).
     void StartPathThread();
     // Queues a path request (later: served only while the first queue is
     // empty) and wakes the path-search thread.
+    //
+    // Ownership of a PathRequest: the caller makes it with new and hands it
+    // over here; from then on the World owns it until the thread answers it
+    // (state Done or Aborted), after which it is the caller's again, who
+    // reads the answer under `lock` and deletes it. A caller that no longer
+    // wants a request calls CancelPathRequest and never touches it again.
+    // Requests still queued when the World goes are deleted with it. A null
+    // request is reported and ignored.
     void QueuePathRequest(PathRequest* request, bool later);
+    // Gives a request up: one still queued or being searched is marked
+    // cancelled and deleted by the path-search thread; an answered one is
+    // deleted at once. Takes `lock`.
+    void CancelPathRequest(PathRequest* request);
+    // Replaces the search that the path-search thread runs for a request
+    // (tests hold a search in progress with it); set it before
+    // StartPathThread. An empty function restores PathSearch::Search.
+    void SetPathSearchHook(std::function<std::int32_t(PathRequest&)> hook);
     SessionSettings* GetSessionSettings() { return &sessionSettings; }
     void GetUserFolder1(std::filesystem::path& out) const { out = userFolder1; }
     void GetUserFolder2(std::filesystem::path& out) const { out = userFolder2; }
@@ -395,6 +415,30 @@ private:
                                       const std::string& fileName);
     // Places the waiting containers of the area and forgets them.
     void PlacePendingContainers(Area& area, const std::string& name);
+    // ---- The World object's own state (world.cpp, world_path_thread.cpp,
+    // world_game_setup.cpp).
+    // How long StartPathThread waits for the thread to run, and the
+    // destructor for it to end.
+    static constexpr std::uint32_t PathThreadWaitLimitMs = 5000;
+    // Serves both queues until they are empty; called and returning with
+    // `lock` held.
+    void ServePathRequests();
+    std::int32_t SearchPath(PathRequest& request);
+    // Asks the thread to stop and waits for it, at most the bound above.
+    void StopPathThread();
+    // Creates the folder when missing and deletes the files in it; false
+    // when that fails.
+    static bool PrepareWorkingFolder(const std::filesystem::path& folder);
+    // The resource manager the World's folders go to: the active one, else
+    // the application's; null when there is neither.
+    static ResourceManager* GetFolderManager();
+    // The resource manager the four user folders were added to (null: none).
+    ResourceManager* sourceManager_ = nullptr;
+    std::function<std::int32_t(PathRequest&)> pathSearchHook_;
+    // Set by the path-search thread once it has registered itself, and as
+    // the last thing it does.
+    std::atomic<bool> pathThreadRunning_{false};
+    std::atomic<bool> pathThreadEnded_{false};
 };
 
 // The name of the game-wide variable that holds the current section.

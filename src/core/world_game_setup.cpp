@@ -1,29 +1,329 @@
+// Setting a game up in the World and tearing it down again.
+//
+// Both run on the game thread. The teardown deletes the areas under the game
+// screen's drawing lock, so the drawing code never sees a half-deleted area,
+// and marks the whole teardown with `deletingAreas`. Its waits for the
+// drawing side are bounded and skipped on the drawing thread itself (see
+// ApplicationBase::WaitForFrameDrawn), so a window that stopped drawing
+// never holds the game thread.
+#include <array>
+#include <new>
+
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/world.h"
+#include "core/world_fixed_names.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
+#include "engine/screen_video.h"
+#include "game_screens/game_screen.h"
 #include "party/store.h"
+#include "platform/user_folders.h"
+#include "scriptable/game_script_object.h"
+#include "scripts/script.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {
+namespace {
 
-// PROVISIONAL: the set-up comes with the world's game set-up.
-void World::SetUpGame(std::int32_t, std::int32_t) {
-    gameRunning = 1;
+// The teardown's progress: its total, and what each of its nine steps reports.
+constexpr std::uint32_t ClearGameProgressTotal = 5000000;
+constexpr std::uint32_t ClearGameProgressStep = 555555;
+// The progress screen's text while a game is cleared.
+constexpr std::int32_t ClearGameTextId = 11831;
+// The two notices of a game.
+constexpr std::int32_t NoticeATextId = 16484;
+constexpr std::int32_t NoticeBTextId = 15307;
+// How long one wait for the drawing side may last.
+constexpr int DrawingWaitMs = 2000;
+
+void ServiceMusic() {
+    if (theApp != nullptr) {
+        theApp->musicPlayer.Service();
+    }
 }
 
-// PROVISIONAL: the teardown comes with the world's game set-up; what exists
-// now (the objects, the remote references, the queue and the running flag)
-// is torn down.
-void World::ClearGame(std::uint8_t, std::uint8_t) {
+// Lets the drawing side finish the frames asked of it.
+void WaitForDrawingSide(bool serviceMusic) {
+    if (theApp == nullptr) {
+        return;
+    }
+    if (theApp->overlayDrawRequest.load() != 0) {
+        theApp->WaitForOverlayDrawn(DrawingWaitMs);
+    }
+    if (theApp->frameReady.load() != 0) {
+        theApp->WaitForFrameDrawn(DrawingWaitMs);
+    }
+    if (serviceMusic) {
+        ServiceMusic();
+    }
+}
+
+void ShowProgressScreen(std::int32_t show, std::int32_t textId) {
+    if (theApp != nullptr) {
+        theApp->DrawLoadingProgress({show, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255});
+    }
+}
+
+void FillNotice(WorldNotice& notice, std::int32_t textId) {
+    StringTableEntry entry;
+    if (theApp != nullptr && theApp->stringTable.GetText(textId, entry)) {
+        notice.text = entry.text;
+        notice.sound = ResourceName(entry.soundName);
+    } else {
+        notice.text.clear();
+        notice.sound = ResourceName();
+    }
+}
+
+// Takes an object out of the table and deletes it; a stale id deletes nothing.
+void RemoveAndDelete(ObjectTable& table, std::int32_t id) {
+    AreaObject* object = nullptr;
+    if (table.Remove(id, ThreadClass::Game, &object, platform::WaitForever) == ObjectTableResult::Ok) {
+        delete object;
+    }
+}
+
+}  // namespace
+
+void World::SetUpGame(std::int32_t, std::int32_t) {
+    playerStates.Reset();
+    ScreenVideo* video = theApp != nullptr ? theApp->GetScreenVideo() : nullptr;
+    tileCache.Init(video != nullptr ? video->GetFrameSurface() : nullptr);
+    if (!IsMultiplayer()) {
+        for (const std::int32_t index : {1, 3, 2, 5, 6, 7, 4, 0}) {
+            permissions.Set(index, 1);
+        }
+    }
+
+    ServiceMusic();
+    ReadKeyBindings();
+    ReadOptions();
+    ServiceMusic();
+    ServiceMusic();
+
+    actionBar.SetLayout(world_names::DefaultActionBarLayout);
+    clock.time = 1;
+    clock.ApplyTimeOfDay();
+    FillNotice(noticeA, NoticeATextId);
+    FillNotice(noticeB, NoticeBTextId);
+    for (std::uint8_t code = 0; code <= 5; ++code) {
+        NotifyScreens(code, 0);
+    }
+    // Empty already after a teardown; anything left is deleted, not lost.
+    for (auto& object : messageObjects) {
+        object.reset();
+    }
+    worldState.Set(WorldStateCode::None);
+    gameOverActive = 0;
+    gameOverCountdown = 0;
+
+    for (std::size_t i = 0; i < storeTexts.size(); ++i) {
+        storeTexts[i] = world_names::StoreTexts[i];
+    }
+    masterArea = nullptr;
+    partyToggle = 1;
+    secondToggle = 1;
+    outlineFlag = 0;
+    gameRunning = 1;
+
+    allies.clear();
+    companions.clear();
+    companionNames.defaultNames.fill(ResourceName());
+    companionEffectValue = 0;
+    log.Clear();
+    globalVariables.ClearEntries();
+    npcIds.ClearEntries();
+
+    rangeSetA = ColourRangeSet(world_names::RangeSetSize);
+    rangeSetB = ColourRangeSet(world_names::RangeSetSize);
+    rangeSetA.SetRange(0, world_names::RangeSetAGradient, colourGradients);
+    rangeSetB.SetRange(0, world_names::RangeSetBGradient, colourGradients);
+
+    ServiceMusic();
+    RegisterCacheContainers();
+    restValueA = 0;
+    restValueB = 0;
+    restFlag = 0;
+    transfersWaiting.Clear();
+    transfersInTransit.Clear();
+
+    // The game-wide script's object; the table owns it once it is registered.
+    auto* gameObject = new (std::nothrow) GameScriptObject(objectTable);
+    if (gameObject != nullptr && gameObject->id == NoneObjectId) {
+        delete gameObject;
+        gameObject = nullptr;
+    }
+    if (gameObject != nullptr) {
+        auto script = std::make_unique<Script>();
+        script->Load(ResourceName(world_names::GameScriptName), false);
+        gameObject->SetScript(std::move(script));
+        gameScriptObjectId = gameObject->id;
+    } else {
+        ReportWarning(__LINE__, __FILE__, "gameObject != nullptr",
+                      "the game-wide script object could not be registered");
+        gameScriptObjectId = NoObjectId;
+    }
+
+    soloMode = 0;
+    soloObjectId = NoObjectId;
+    viewValueA = 0;
+    viewValueB = 0;
+
+    WF_ASSERT_MSG(PrepareWorkingFolder(temporaryFolder), "the temporary game folder cannot be prepared");
+    WF_ASSERT_MSG(PrepareWorkingFolder(saveStagingFolder), "the save staging folder cannot be prepared");
+    scriptCompiler = std::make_unique<ScriptCompiler>();
+    for (auto& store : stores) {
+        store.reset();
+    }
+    storeReferences.fill(0);
+
+    extraFolder = platform::GetUserFolder(platform::UserFolder::Data) / world_names::ExtraFolder;
+    extraFolderActive = 0;
+    buildingPartyMember = 0;
+}
+
+void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
+    const bool ownScreen = showScreen != 0 && inProgress == 0;
+    const bool reportProgress = showScreen != 0 || inProgress != 0;
+    const auto reportStep = [&] {
+        if (reportProgress) {
+            PumpProgress(ClearGameProgressStep, 0);
+        }
+    };
+
+    // 1.
+    if (ownScreen && theApp != nullptr) {
+        WaitForDrawingSide(false);
+        ShowProgressScreen(1, ClearGameTextId);
+        theApp->progressTracker.done.store(0);
+        theApp->progressTracker.total.store(ClearGameProgressTotal);
+        theApp->progressTracker.refresh.store(1);
+    }
+    deletingAreas = 1;
+    ServiceMusic();
+    reportStep();
+
+    // 2: the areas, while the game screen draws none of them.
+    GameScreen* gameScreen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (gameScreen != nullptr) {
+        gameScreen->weather.Stop(0, 0);
+    }
+    {
+        std::unique_ptr<platform::ScopedLock> drawing;
+        if (gameScreen != nullptr) {
+            drawing = std::make_unique<platform::ScopedLock>(gameScreen->drawingLock, platform::WaitForever);
+        }
+        for (auto& area : areas) {
+            area.reset();
+        }
+        masterArea = nullptr;
+        SetCurrentArea(0);
+    }
+    ServiceMusic();
+    reportStep();
+
+    // 3: the party, then the World's own characters.
+    for (std::uint8_t slot = 0; slot < partyOrder.size(); ++slot) {
+        NotifyScreens(slot, 0);
+        if (partyOrder[slot] != NoObjectId) {
+            RemoveAndDelete(objectTable, partyOrder[slot]);
+        }
+        partyOrder[slot] = NoObjectId;
+    }
+    characterSlots.fill(NoObjectId);
+    partySize = 0;
+    ServiceMusic();
+    reportStep();
+
+    ClearPendingContainers();
+    while (!worldCreatures.empty()) {
+        const std::int32_t id = worldCreatures.front();
+        worldCreatures.erase(worldCreatures.begin());
+        RemoveAndDelete(objectTable, id);
+    }
+    for (auto& row : companionNames.names) {
+        for (auto& cell : row) {
+            cell.clear();
+        }
+    }
+    partyPositions.clear();
+    pendingTargetIds.clear();
+    pendingTargetPoints.clear();
+    ServiceMusic();
+    reportStep();
+
+    // 4: the waiting order and the interface state.
+    clickMode = 0;
+    cursorState = 4;
+    pendingTargetsWanted = -1;
+    pendingOrderKind = 0xFF;
+    pathSearchGo = 1;
+    testKeyVariant = 49;
+    testKeyIndex = -1;
+    gameRunning = 0;
+    for (auto& object : messageObjects) {
+        object.reset();
+    }
+    if (theApp != nullptr) {
+        theApp->stringTable.GetUserTexts().Release();
+    }
+    ServiceMusic();
+    reportStep();
+
+    selection.members.clear();
+    selection.value = 1;
+    allies.clear();
+    companions.clear();
+    ServiceMusic();
+    reportStep();
+
+    // 5: every object left, then the folders.
     objectTable.RemoveAll();
-    remoteReferences.RemoveAll();
+    ServiceMusic();
+    reportStep();
+
+    savePicturePending = 0;
+    ResourceManager* manager = GetFolderManager();
+    if (extraFolderActive != 0) {
+        if (manager != nullptr) {
+            manager->RemoveFolder(extraFolder, 0);
+        }
+        extraFolder = platform::GetUserFolder(platform::UserFolder::Data) / world_names::ExtraFolder;
+        extraFolderActive = 0;
+    }
+    if (manager != nullptr) {
+        manager->RemoveFolder(temporaryFolder, 1);
+    }
+    WF_ASSERT_MSG(PrepareWorkingFolder(temporaryFolder), "the temporary game folder cannot be prepared");
+    WF_ASSERT_MSG(PrepareWorkingFolder(saveStagingFolder), "the save staging folder cannot be prepared");
+    ServiceMusic();
+    reportStep();
+
+    // 6: what the next set-up makes again.
+    tileCache.Free();
+    scriptCompiler.reset();
+    for (auto& store : stores) {
+        store.reset();
+    }
     if (theApp != nullptr) {
         theApp->messageQueue.Clear();
     }
-    gameRunning = 0;
+    transfersWaiting.Clear();
+    transfersInTransit.Clear();
+    deletingAreas = 0;
+    ServiceMusic();
+    reportStep();
+
+    if (ownScreen && theApp != nullptr) {
+        theApp->progressTracker.done.store(theApp->progressTracker.total.load());
+        theApp->progressTracker.refresh.store(1);
+        theApp->frameReady.store(1);
+        WaitForDrawingSide(true);
+        ShowProgressScreen(0, 0);
+    }
 }
 
 }  // namespace wf

@@ -19,6 +19,8 @@ void World::StoreArrivalPoint() {
                   "no character stands in an area: no arrival point is recorded");
 }
 
+// PROVISIONAL: the portrait controls come with the party screens; there is
+// nothing to redraw yet.
 void World::RefreshPortrait(std::int32_t /*slot*/, std::int32_t /*flag*/) {}
 
 void World::ApplySoundVolumes() {
@@ -109,10 +111,14 @@ void World::SetPartyStanding(std::int32_t value, std::uint8_t clamp) {
     partyStanding = static_cast<std::int16_t>(standing);
 }
 
+// PROVISIONAL: the creature's texts come with the creatures; no token is set.
 void World::SetTextTokensFromCreature(std::int32_t) {}
 
+// PROVISIONAL: the action bar's layouts come with the game screens.
 void World::UpdateActionBarForSelection() {}
 
+// PROVISIONAL: the screens take no notification yet (the set-up and the
+// teardown notify them of each party slot); nothing is forwarded.
 void World::NotifyScreens(std::uint8_t, std::int32_t) {}
 
 }  // namespace wf
