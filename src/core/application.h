@@ -232,8 +232,7 @@ private:
 public:
     // Shows (show 1) or takes down (show 0) the loading progress screen with
     // its text ids and values; the last value is 255 at every call.
-    // PROVISIONAL: hands the eleven values to DrawLoadingProgress; the progress
-    // screen's own drawing comes with the game screens.
+    // The values go to DrawLoadingProgress, which the loading screen draws.
     virtual void ShowProgressScreen(std::uint8_t show, std::int32_t value1, std::int32_t value2,
                                     std::int32_t value3, std::int32_t value4, std::int32_t value5,
                                     std::int32_t value6, std::int32_t value7, std::int32_t value8,

@@ -384,7 +384,6 @@ std::uint16_t Application::GetTypeCode(std::string_view extension) {
     return ResourceFactory::IsGameType(code) ? code : ApplicationBase::GetTypeCode(extension);
 }
 
-// PROVISIONAL: see the declaration.
 void Application::ShowProgressScreen(std::uint8_t show, std::int32_t value1, std::int32_t value2,
                                      std::int32_t value3, std::int32_t value4, std::int32_t value5,
                                      std::int32_t value6, std::int32_t value7, std::int32_t value8,

@@ -275,9 +275,9 @@ bool World::LoadGame(std::uint8_t showScreen, std::uint8_t inProgress) {
 
     hostSyncRequested = 0;
     app.musicPlayer.Service();
-    // PROVISIONAL: on the host of a session the remote-reference map takes
-    // over the loaded game's objects (RemoteReferenceMap::TakeOverLoadedGame)
-    // once the map offers it.
+    if (app.isMultiplayer.load() != 0 && app.isHost.load() != 0) {
+        remoteReferences.TakeOverLoadedGame();
+    }
     loadingGame = 0;
     lastSaveTime = clock.time;
     app.musicPlayer.Service();
