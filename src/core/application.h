@@ -237,6 +237,12 @@ public:
                                     std::int32_t value3, std::int32_t value4, std::int32_t value5,
                                     std::int32_t value6, std::int32_t value7, std::int32_t value8,
                                     std::int32_t value9, std::uint8_t last);
+    // Told once a game has been set up in the World (while its options are
+    // read and before its objects are made), and once a game has been torn
+    // down (before the object table is emptied). The engine keeps no game
+    // state of its own, so neither does anything here.
+    virtual void OnGameSetUp();
+    virtual void OnGameCleared();
 };
 
 // The application; set by its constructor.

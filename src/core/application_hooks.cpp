@@ -391,4 +391,8 @@ void Application::ShowProgressScreen(std::uint8_t show, std::int32_t value1, std
     DrawLoadingProgress({show, value1, value2, value3, value4, value5, value6, value7, value8, value9, last});
 }
 
+void Application::OnGameSetUp() {}
+
+void Application::OnGameCleared() {}
+
 }  // namespace wf

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -392,8 +393,12 @@ public:
     std::int32_t sectionCount = 1;
 
 private:
-    // The path-search thread.
-    void RunPathThread();
+    // The path-search thread. It reaches the World only while it holds its
+    // link's mutex, which it leaves while it waits for a wake-up and while it
+    // searches; a World whose thread does not stop in time marks the link
+    // abandoned under that mutex and hands it what the thread still uses.
+    struct PathThreadLink;
+    void RunPathThread(std::shared_ptr<PathThreadLink> link);
     std::thread pathThread_;
 
 public:
@@ -417,13 +422,12 @@ private:
     void PlacePendingContainers(Area& area, const std::string& name);
     // ---- The World object's own state (world.cpp, world_path_thread.cpp,
     // world_game_setup.cpp).
-    // How long StartPathThread waits for the thread to run, and the
-    // destructor for it to end.
+    // How long StartPathThread waits for the thread to run.
     static constexpr std::uint32_t PathThreadWaitLimitMs = 5000;
     // Serves both queues until they are empty; called and returning with
-    // `lock` held.
-    void ServePathRequests();
-    std::int32_t SearchPath(PathRequest& request);
+    // `lock` and the link's mutex held. False when the World was abandoned
+    // during a search: then neither is held and the World is gone.
+    bool ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>& linkHold);
     // Asks the thread to stop and waits for it, at most the bound above.
     void StopPathThread();
     // Creates the folder when missing and deletes the files in it; false
@@ -435,10 +439,20 @@ private:
     // The resource manager the four user folders were added to (null: none).
     ResourceManager* sourceManager_ = nullptr;
     std::function<std::int32_t(PathRequest&)> pathSearchHook_;
+    std::shared_ptr<PathThreadLink> pathThreadLink_;
     // Set by the path-search thread once it has registered itself, and as
     // the last thing it does.
     std::atomic<bool> pathThreadRunning_{false};
     std::atomic<bool> pathThreadEnded_{false};
+
+public:
+    // ---- The World object's own state (world_path_thread.cpp).
+    // How long the destructor waits for the path-search thread to end before
+    // it reports and leaves it behind.
+    std::uint32_t pathThreadStopLimitMs = 5000;
+    // The path-search threads of all Worlds that have not ended yet, those
+    // left behind included.
+    static std::uint32_t CountRunningPathThreads();
 };
 
 // The name of the game-wide variable that holds the current section.

@@ -61,12 +61,6 @@ void WaitForDrawingSide(bool serviceMusic) {
     }
 }
 
-void ShowProgressScreen(std::int32_t show, std::int32_t textId) {
-    if (theApp != nullptr) {
-        theApp->DrawLoadingProgress({show, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255});
-    }
-}
-
 void FillNotice(WorldNotice& notice, std::int32_t textId) {
     StringTableEntry entry;
     if (theApp != nullptr && theApp->stringTable.GetText(textId, entry)) {
@@ -102,6 +96,9 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     ReadKeyBindings();
     ReadOptions();
     ServiceMusic();
+    if (theApp != nullptr) {
+        theApp->OnGameSetUp();
+    }
     ServiceMusic();
 
     actionBar.SetLayout(world_names::DefaultActionBarLayout);
@@ -197,7 +194,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     // 1.
     if (ownScreen && theApp != nullptr) {
         WaitForDrawingSide(false);
-        ShowProgressScreen(1, ClearGameTextId);
+        theApp->ShowProgressScreen(1, ClearGameTextId, 0, 0, 0, 0, 0, 0, 0, 0, 255);
         theApp->progressTracker.done.store(0);
         theApp->progressTracker.total.store(ClearGameProgressTotal);
         theApp->progressTracker.refresh.store(1);
@@ -277,6 +274,9 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     selection.value = 1;
     allies.clear();
     companions.clear();
+    if (theApp != nullptr) {
+        theApp->OnGameCleared();
+    }
     ServiceMusic();
     reportStep();
 
@@ -322,7 +322,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         theApp->progressTracker.refresh.store(1);
         theApp->frameReady.store(1);
         WaitForDrawingSide(true);
-        ShowProgressScreen(0, 0);
+        theApp->ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
     }
 }
 

@@ -13,7 +13,17 @@
 // under `lock`, cuts a running search short (pathSearchGo = 0), wakes the
 // thread and waits for it with a bound; a request the thread takes while
 // the flag is set is marked aborted without a search. The semaphore belongs
-// to the World and is released with it, never by the thread.
+// to the World and is released by it, never by the thread.
+//
+// A thread that passes the bound (a search that ignores the stop) is left
+// behind so that leaving never hangs. It touches the World only while it
+// holds its link's mutex, and it leaves that mutex only to wait for a
+// wake-up and to search; the World marks the link abandoned under the same
+// mutex and hands it the semaphore and the search, so the thread, once its
+// search returns, deletes the request it holds and ends without touching
+// the World again.
+#include <atomic>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -25,6 +35,31 @@
 #include "platform/thread_services.h"
 
 namespace wf {
+
+namespace {
+
+std::atomic<std::uint32_t> runningPathThreads{0};
+
+}  // namespace
+
+// What the World and its path-search thread share. Lock order: the link's
+// mutex, then `lock`.
+struct World::PathThreadLink {
+    std::mutex mutex;
+    bool abandoned = false;
+    // The search, fixed when the thread starts.
+    std::function<std::int32_t(PathRequest&)> hook;
+    PathSearch* search = nullptr;
+    platform::Semaphore* wake = nullptr;
+    // What the thread still uses once the World has left it behind.
+    std::unique_ptr<platform::Semaphore> semaphore;
+    std::unique_ptr<PathSearch> searchObject;
+    std::unique_ptr<std::uint32_t[]> searchBuffer;
+};
+
+std::uint32_t World::CountRunningPathThreads() {
+    return runningPathThreads.load();
+}
 
 void World::SetPathSearchHook(std::function<std::int32_t(PathRequest&)> hook) {
     if (pathThread_.joinable()) {
@@ -46,14 +81,21 @@ void World::StartPathThread() {
     }
     pathThreadRunning_.store(false);
     pathThreadEnded_.store(false);
+    auto link = std::make_shared<PathThreadLink>();
+    link->hook = pathSearchHook_;
+    link->search = pathSearch.get();
+    link->wake = pathSemaphore.get();
     try {
-        pathThread_ = std::thread(&World::RunPathThread, this);
+        runningPathThreads.fetch_add(1);
+        pathThread_ = std::thread(&World::RunPathThread, this, link);
     } catch (const std::system_error&) {
+        runningPathThreads.fetch_sub(1);
         // No thread: no semaphore, so that nothing waits for it.
         ReportWarning(__LINE__, __FILE__, "std::thread", "the path-search thread could not be started");
         pathSemaphore.reset();
         return;
     }
+    pathThreadLink_ = std::move(link);
     // So that the caller knows which threads run (and are registered) once
     // this returns.
     const std::uint32_t start = platform::GetTickMilliseconds();
@@ -90,22 +132,11 @@ void World::CancelPathRequest(PathRequest* request) {
     delete request;
 }
 
-std::int32_t World::SearchPath(PathRequest& request) {
-    if (pathSearchHook_) {
-        return pathSearchHook_(request);
-    }
-    if (pathSearch == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "pathSearch != nullptr", "no path search: no path is found");
-        return 0;
-    }
-    return pathSearch->Search(request);
-}
-
-void World::ServePathRequests() {
+bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>& linkHold) {
     for (;;) {
         std::deque<PathRequest*>& queue = !pathRequests.empty() ? pathRequests : pathRequestsLater;
         if (queue.empty()) {
-            return;
+            return true;
         }
         PathRequest* request = queue.front();
         queue.pop_front();
@@ -122,7 +153,22 @@ void World::ServePathRequests() {
         }
         request->state = PathRequestState::InProgress;
         lock.Leave();
-        const std::int32_t found = SearchPath(*request);
+        linkHold.unlock();
+        std::int32_t found = 0;
+        if (link.hook) {
+            found = link.hook(*request);
+        } else if (link.search != nullptr) {
+            found = link.search->Search(*request);
+        } else {
+            ReportWarning(__LINE__, __FILE__, "pathSearch != nullptr", "no path search: no path is found");
+        }
+        linkHold.lock();
+        if (link.abandoned) {
+            // The World is gone; the request was still its own.
+            delete request;
+            linkHold.unlock();
+            return false;
+        }
         lock.Enter();
         if (request->state == PathRequestState::Cancelled) {
             delete request;
@@ -134,25 +180,40 @@ void World::ServePathRequests() {
     }
 }
 
-void World::RunPathThread() {
+void World::RunPathThread(std::shared_ptr<PathThreadLink> link) {
     if (theApp != nullptr) {
         RegisterWorkerThread();
     }
+    std::unique_lock<std::mutex> linkHold(link->mutex);
     pathThreadRunning_.store(true);
-    for (;;) {
-        if (!pathSemaphore->Wait(platform::WaitForever)) {
+    bool ended = false;
+    while (!ended) {
+        linkHold.unlock();
+        const bool woken = link->wake->Wait(platform::WaitForever);
+        linkHold.lock();
+        if (link->abandoned) {
+            break;
+        }
+        if (!woken) {
+            pathThreadEnded_.store(true);
             break;
         }
         lock.Enter();
-        ServePathRequests();
-        pathSemaphore->Wait(0);
-        const bool quit = pathThreadQuit != 0;
-        lock.Leave();
-        if (quit) {
+        if (!ServePathRequests(*link, linkHold)) {
             break;
         }
+        link->wake->Wait(0);
+        ended = pathThreadQuit != 0;
+        lock.Leave();
+        if (ended) {
+            pathThreadEnded_.store(true);
+        }
     }
-    pathThreadEnded_.store(true);
+    if (linkHold.owns_lock()) {
+        linkHold.unlock();
+    }
+    link.reset();
+    runningPathThreads.fetch_sub(1);
 }
 
 void World::StopPathThread() {
@@ -164,21 +225,33 @@ void World::StopPathThread() {
         }
         pathSemaphore->Release(1);
         const std::uint32_t start = platform::GetTickMilliseconds();
-        while (!pathThreadEnded_.load() && platform::GetTickMilliseconds() - start < PathThreadWaitLimitMs) {
+        while (!pathThreadEnded_.load() && platform::GetTickMilliseconds() - start < pathThreadStopLimitMs) {
             platform::SleepMilliseconds(1);
         }
-        if (pathThreadEnded_.load()) {
-            pathThread_.join();
-        } else {
+        bool leftBehind = false;
+        if (!pathThreadEnded_.load()) {
+            // Taken only while the thread waits or searches (or has ended):
+            // it holds the mutex just for its short work on the queues.
+            std::lock_guard<std::mutex> linkHold(pathThreadLink_->mutex);
+            if (!pathThreadEnded_.load()) {
+                pathThreadLink_->abandoned = true;
+                pathThreadLink_->semaphore = std::move(pathSemaphore);
+                pathThreadLink_->searchObject = std::move(pathSearch);
+                pathThreadLink_->searchBuffer = std::move(pathBuffer);
+                leftBehind = true;
+            }
+        }
+        if (leftBehind) {
             ReportWarning(__LINE__, __FILE__, "pathThreadEnded_",
                           "the path-search thread did not stop in time: it is left behind");
+            // The thread wakes (or returns from its search) to an abandoned
+            // link and ends by itself.
+            pathThreadLink_->wake->Release(1);
             pathThread_.detach();
-            // The last resort, so that leaving never hangs: the thread may
-            // still wait on the semaphore and hold queued requests, so
-            // neither is freed under it.
-            (void)pathSemaphore.release();
-            return;
+        } else {
+            pathThread_.join();
         }
+        pathThreadLink_.reset();
     }
     pathSemaphore.reset();
     platform::ScopedLock hold(lock, platform::WaitForever);

@@ -8,11 +8,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "area/area.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
 #include "game_screens/game_screen.h"
 #include "platform/thread_services.h"
@@ -60,6 +62,17 @@ private:
 PathRequestState StateOf(World& world, PathRequest* request) {
     platform::ScopedLock hold(world.lock, platform::WaitForever);
     return request->state;
+}
+
+bool WaitForRunningPathThreads(std::uint32_t count) {
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    while (World::CountRunningPathThreads() != count) {
+        if (platform::GetTickMilliseconds() - start > WaitLimitMs) {
+            return false;
+        }
+        platform::SleepMilliseconds(1);
+    }
+    return true;
 }
 
 bool WaitForState(World& world, PathRequest* request, PathRequestState state) {
@@ -116,6 +129,9 @@ TEST_F(WorldPathThreadTest, ServesTheFirstQueueBeforeTheLaterOne) {
     EXPECT_EQ(StateOf(*world, held), PathRequestState::Done);
     EXPECT_EQ(gate.Searched(), (std::vector<PathRequest*>{held, first, later}));
     EXPECT_EQ(later->found, 1);
+    // The wake-ups given during the search were taken back at the end of
+    // the pass that served their requests.
+    EXPECT_FALSE(world->pathSemaphore->Wait(0));
     for (PathRequest* request : {held, first, later}) {
         world->CancelPathRequest(request);  // answered: deleted at once
     }
@@ -182,6 +198,96 @@ TEST_F(WorldPathThreadTest, AStopInTheMiddleOfASearchCutsItShortAndAbortsTheRest
     EXPECT_EQ(queued->state, PathRequestState::Aborted);
     delete searched;
     delete queued;
+}
+
+TEST_F(WorldPathThreadTest, APassBegunWithTheQuitFlagSetAbortsEveryRequestAndEndsTheThread) {
+    gate.Open();
+    StartWithGate();
+    const std::uint32_t before = World::CountRunningPathThreads();
+    std::vector<PathRequest*> requests;
+    {
+        // Queued together, so that one pass finds them all.
+        platform::ScopedLock hold(world->lock, platform::WaitForever);
+        world->pathThreadQuit = 1;
+        for (const bool later : {false, true, false}) {
+            requests.push_back(new PathRequest());
+            (later ? world->pathRequestsLater : world->pathRequests).push_back(requests.back());
+        }
+    }
+    world->pathSemaphore->Release(1);
+    ASSERT_TRUE(WaitForRunningPathThreads(before - 1));
+    for (PathRequest* request : requests) {
+        EXPECT_EQ(request->state, PathRequestState::Aborted);
+    }
+    EXPECT_TRUE(gate.Searched().empty());
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    world.reset();
+    EXPECT_LT(platform::GetTickMilliseconds() - start, 1000u);
+    for (PathRequest* request : requests) {
+        delete request;
+    }
+}
+
+TEST_F(WorldPathThreadTest, AThreadThatDoesNotStopInTimeIsLeftBehindAndEndsWithoutTheWorld) {
+    std::vector<std::string> warnings;
+    const ReportHook previous = SetReportHook([&](const Report& report) {
+        if (report.kind == ReportKind::Warning) {
+            warnings.emplace_back(report.message);
+        }
+    });
+    const std::uint32_t before = World::CountRunningPathThreads();
+    // A search that ignores the stop until the gate opens.
+    StartWithGate();
+    world->pathThreadStopLimitMs = 50;
+    world->QueuePathRequest(new PathRequest(), false);
+    world->QueuePathRequest(new PathRequest(), true);
+    gate.WaitUntilSearching(1);
+
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    world.reset();
+    EXPECT_LT(platform::GetTickMilliseconds() - start, WaitLimitMs);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("left behind"), std::string::npos);
+    EXPECT_EQ(World::CountRunningPathThreads(), before + 1);
+
+    // The search returns to a World that is gone: the thread deletes the
+    // request it held and ends.
+    gate.Open();
+    ASSERT_TRUE(WaitForRunningPathThreads(before));
+    EXPECT_EQ(gate.Searched().size(), 1u);
+    SetReportHook(previous);
+}
+
+TEST_F(WorldPathThreadTest, WorldsAreBuiltAndDestroyedRepeatedlyWithAndWithoutAGameOrThread) {
+    const std::uint32_t before = World::CountRunningPathThreads();
+    for (int round = 0; round < 2; ++round) {
+        for (const bool withGame : {false, true}) {
+            for (const bool withThread : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << round << (withGame ? " game" : "") << (withThread ? " thread" : ""));
+                auto built = std::make_unique<World>();
+                PathRequest* request = nullptr;
+                if (withThread) {
+                    built->StartPathThread();
+                    EXPECT_EQ(World::CountRunningPathThreads(), before + 1);
+                }
+                if (withGame) {
+                    built->SetUpGame(0, 0);
+                    built->areas[1] = std::make_unique<Area>(1);
+                }
+                request = new PathRequest();
+                built->QueuePathRequest(request, round != 0);
+                if (withThread) {
+                    ASSERT_TRUE(WaitForState(*built, request, PathRequestState::Done));
+                    built->CancelPathRequest(request);
+                }
+                const std::uint32_t start = platform::GetTickMilliseconds();
+                built.reset();
+                EXPECT_LT(platform::GetTickMilliseconds() - start, 1000u);
+                EXPECT_EQ(World::CountRunningPathThreads(), before);
+            }
+        }
+    }
 }
 
 TEST_F(WorldPathThreadTest, AWorldWhoseThreadNeverStartedIsDestroyedAtOnceWithItsQueuedRequests) {

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
 #include "core/application.h"
+#include "core/area_transfer_list.h"
 #include "core/world_fixed_names.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "engine/user_text_store.h"
 #include "game_screens/game_screen.h"
 #include "party/store.h"
 #include "platform/user_folders.h"
@@ -40,6 +46,14 @@ std::int32_t Register(World& world, AreaObject* object) {
     std::int32_t id = NoObjectId;
     EXPECT_EQ(world.objectTable.Add(&id, object, platform::WaitForever), ObjectTableResult::Ok);
     return id;
+}
+
+std::unique_ptr<AreaTransfer> MakeTransfer(std::int32_t objectId) {
+    auto transfer = std::make_unique<AreaTransfer>();
+    transfer->objectId = objectId;
+    transfer->destinationArea = ResourceName("DEST");
+    transfer->countdown = 5;
+    return transfer;
 }
 
 bool IsRegistered(World& world, std::int32_t id) {
@@ -214,7 +228,14 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     world.testKeyIndex = 9;
     world.savePicturePending = 1;
     world.extraFolderActive = 1;
+    world.extraFolder = world.temporaryFolder / "elsewhere";
     test::WriteFile(world.temporaryFolder / "AREA01.are", "changed");
+    // Transfers waiting for their area and counting down.
+    world.transfersWaiting.AddReplacing(MakeTransfer(21));
+    world.transfersInTransit.AddReplacing(MakeTransfer(22));
+    world.transfersInTransit.AddReplacing(MakeTransfer(23));
+    UserTextStore& userTexts = application.App().stringTable.GetUserTexts();
+    ASSERT_NE(userTexts.Add("typed by the player"), NoStringId);
 
     world.ClearGame(0, 0);
 
@@ -252,6 +273,11 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     EXPECT_EQ(world.testKeyIndex, -1);
     EXPECT_EQ(world.savePicturePending, 0u);
     EXPECT_EQ(world.extraFolderActive, 0u);
+    EXPECT_EQ(world.extraFolder,
+              platform::GetUserFolder(platform::UserFolder::Data) / world_names::ExtraFolder);
+    EXPECT_EQ(world.transfersWaiting.GetCount(), 0u);
+    EXPECT_EQ(world.transfersInTransit.GetCount(), 0u);
+    EXPECT_EQ(userTexts.GetCount(), 0u);
     EXPECT_EQ(world.scriptCompiler, nullptr);
     EXPECT_FALSE(world.tileCache.IsSized());
     EXPECT_EQ(world.gameRunning, 0u);
@@ -308,6 +334,101 @@ TEST_F(WorldTest, DestroyingAWorldWithAGameClearsIt) {
     built->worldCreatures.push_back(Register(*built, new CountedObject(deletions)));
     built.reset();
     EXPECT_EQ(deletions, 1);
+}
+
+// An application that records what the World tells it, and what the
+// World sees of itself at each call.
+class RecordingApplication : public Application {
+public:
+    using Application::Application;
+
+    struct Call {
+        std::string what;
+        std::array<std::int32_t, 11> values{};
+        bool gameRunning = false;
+        bool gameScriptObjectRegistered = false;
+        std::uint8_t particleDensity = 0;
+        std::uint8_t firstKey = 0;
+        std::uint32_t clockTime = 0;
+        bool compilerMade = false;
+    };
+    std::vector<Call> calls;
+
+    void OnGameSetUp() override { Record("set up", {}); }
+    void OnGameCleared() override { Record("cleared", {}); }
+    void ShowProgressScreen(std::uint8_t show, std::int32_t value1, std::int32_t value2, std::int32_t value3,
+                            std::int32_t value4, std::int32_t value5, std::int32_t value6,
+                            std::int32_t value7, std::int32_t value8, std::int32_t value9,
+                            std::uint8_t last) override {
+        Record("progress screen",
+               {show, value1, value2, value3, value4, value5, value6, value7, value8, value9, last});
+        Application::ShowProgressScreen(show, value1, value2, value3, value4, value5, value6, value7, value8,
+                                        value9, last);
+    }
+
+private:
+    void Record(std::string what, const std::array<std::int32_t, 11>& values) {
+        Call call;
+        call.what = std::move(what);
+        call.values = values;
+        call.gameRunning = world->gameRunning != 0;
+        call.gameScriptObjectRegistered =
+            world->gameScriptObjectId != NoObjectId && IsRegistered(*world, world->gameScriptObjectId);
+        call.particleDensity = world->options.particleDensity;
+        call.firstKey = world->keyCodes[0];
+        call.clockTime = world->clock.time;
+        call.compilerMade = world->scriptCompiler != nullptr;
+        calls.push_back(std::move(call));
+    }
+};
+
+// Set-up and teardown end to end, with the options and key bindings of a
+// settings file (each line end, no final line break).
+TEST(WorldGameCycleTest, SetUpAndTeardownTellTheApplicationInTheirOrder) {
+    for (const test::LineEnd lineEnd : test::AllLineEnds) {
+        SCOPED_TRACE(test::LineEndName(lineEnd));
+        const std::string settings =
+            test::JoinLines({"[Game Options]", "particleDensity=40", "[Keys 1]", "key1=q"}, lineEnd, false);
+        RecordingApplication app(test::HeadlessOptions(settings));
+        app.world = std::make_unique<World>();
+        World& world = *app.world;
+        world.clock.time = 999;
+
+        world.SetUpGame(0, 0);
+        ASSERT_EQ(app.calls.size(), 1u);
+        const RecordingApplication::Call setUp = app.calls[0];
+        EXPECT_EQ(setUp.what, "set up");
+        // After the options and the key bindings, before the clock, the
+        // game's objects and its compiler.
+        EXPECT_EQ(setUp.particleDensity, 40);
+        EXPECT_EQ(setUp.firstKey, 'Q');
+        EXPECT_EQ(setUp.clockTime, 999u);
+        EXPECT_FALSE(setUp.gameRunning);
+        EXPECT_FALSE(setUp.gameScriptObjectRegistered);
+        EXPECT_FALSE(setUp.compilerMade);
+        EXPECT_EQ(world.clock.time, 1u);
+        EXPECT_TRUE(IsRegistered(world, world.gameScriptObjectId));
+
+        app.calls.clear();
+        world.ClearGame(1, 0);
+        ASSERT_EQ(app.calls.size(), 3u);
+        EXPECT_EQ(app.calls[0].what, "progress screen");
+        EXPECT_EQ(app.calls[0].values, (std::array<std::int32_t, 11>{1, 11831, 0, 0, 0, 0, 0, 0, 0, 0, 255}));
+        EXPECT_TRUE(app.calls[0].gameRunning);
+        // Told once the game has stopped, while its objects are still there.
+        EXPECT_EQ(app.calls[1].what, "cleared");
+        EXPECT_FALSE(app.calls[1].gameRunning);
+        EXPECT_TRUE(app.calls[1].gameScriptObjectRegistered);
+        EXPECT_EQ(app.calls[2].what, "progress screen");
+        EXPECT_EQ(app.calls[2].values, (std::array<std::int32_t, 11>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255}));
+        EXPECT_FALSE(app.calls[2].gameScriptObjectRegistered);
+        EXPECT_FALSE(app.calls[2].compilerMade);
+
+        // The destructor clears no game that is not running.
+        app.calls.clear();
+        app.world.reset();
+        EXPECT_TRUE(app.calls.empty());
+    }
 }
 
 }  // namespace
