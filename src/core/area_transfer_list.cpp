@@ -102,7 +102,9 @@ void AreaTransferList::MoveIntoArea(Area* area) {
     }
     for (auto position = transfers_.begin(); position != transfers_.end();) {
         const AreaTransfer& transfer = **position;
-        if (!(transfer.destinationArea == area->name)) {
+        // All eight bytes count, letter case does not: a destination that
+        // Tick found loaded under another case arrives here too.
+        if (!(transfer.destinationArea.ToUpper() == area->name.ToUpper())) {
             ++position;
             continue;
         }

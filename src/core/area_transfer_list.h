@@ -47,7 +47,8 @@ public:
     // the world's transfersWaiting.
     void Tick();
     // Carries out every transfer into the area (destination names compared
-    // in all 8 bytes) whose creature can be had; the others stay.
+    // in all 8 bytes, letter case aside) whose creature can be had; the
+    // others stay.
     void MoveIntoArea(Area* area);
     // Stores each transfer as an opcode-186 effect on its creature, marks the
     // creature (bit SaveMarkBit of its state flags) and lists it to be saved

@@ -134,6 +134,12 @@ bool FindAreaContainers(World& world, const std::string& name, AreaContainers& o
         tileSet.Assign(
             std::string_view(reinterpret_cast<const char*>(data) + TileSetNameOffset, ResourceName::Length));
     }
+    // The AREA bytes may come from the host: only a safe resource name
+    // reaches the resource manager.
+    if (!tileSet.IsEmpty() && !IsSafeResourceName(tileSet.View())) {
+        WriteDebugLogLine("area %s: tile-set name skipped, not a resource name", name.c_str());
+        tileSet = ResourceName();
+    }
     std::int32_t key = NoContainerKey;
     if (manager != nullptr && !tileSet.IsEmpty()) {
         key = manager->FindResourceContainerKey(tileSet, ResourceType::TileSet);
@@ -160,16 +166,6 @@ ResourceContainer* ContainerOfName(const std::string& name, std::int32_t& key) {
     ResourceManager* manager = GetManager();
     key = manager != nullptr ? manager->FindContainerKey(name) : NoContainerKey;
     return manager != nullptr ? manager->GetContainer(key) : nullptr;
-}
-
-// Whether the creature's animation shows the state that puts a creature of
-// the lying state bit into the ground list.
-// PROVISIONAL: creatures have no animation object yet; the assertion that it
-// must exist is reported and the answer is no.
-bool AnimationShowsLyingState(Creature& /*creature*/) {
-    ReportAssertion(__LINE__, __FILE__, "creature.animation != nullptr",
-                    "creatures have no animation object yet");
-    return false;
 }
 
 }  // namespace
@@ -459,6 +455,8 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
             if (app.session != nullptr) {
                 app.session->SetFlag(1);
             }
+            // The caller's progress screen waits for the host no longer.
+            app.progressTracker.waiting.store(0);
             if (caching && inProgress == 0) {
                 app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
             }
@@ -538,8 +536,13 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
                 platform::SleepMilliseconds(50);
                 const std::int64_t newExcess = excessNow();
                 if (newExcess != excess) {
+                    // A cache that grew meanwhile moves the progress back by
+                    // nothing rather than by a wrapped amount.
                     const std::int64_t step = CachingProgressUnits / firstExcess;
-                    app.progressTracker.Complete(static_cast<std::uint32_t>((excess - newExcess) * step));
+                    const std::int64_t gained = (excess - newExcess) * step;
+                    if (gained > 0) {
+                        app.progressTracker.Complete(static_cast<std::uint32_t>(gained));
+                    }
                     app.frameReady.store(1);
                 }
                 excess = newExcess;
@@ -609,11 +612,14 @@ void World::PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::
             ObjectReadAccess mainAccess(&objectTable, GetCharacterInSlotNoCheck(0));
             if (mainAccess.Ok() && mainAccess.Object()->GetObjectType() == ObjectTypeCode::Creature) {
                 const auto* main = static_cast<const Creature*>(mainAccess.Object());
-                if (creature->creatureFileName == main->creatureFileName) {
+                // Two empty names are no match: an empty name is no name to
+                // replace.
+                if (!creature->creatureFileName.IsEmpty() &&
+                    creature->creatureFileName == main->creatureFileName) {
                     const std::string nameRow = creature->creatureFileName.ToString();
                     creature->creatureFileName = ResourceName(AreaLoadTableB.Get(FirstNameColumn, nameRow));
                 }
-                if (creature->objectName == main->objectName) {
+                if (!creature->objectName.IsEmpty() && creature->objectName == main->objectName) {
                     const std::string nameRow = creature->objectName.ToString();
                     creature->objectName = ResourceName(AreaLoadTableB.Get(SecondNameColumn, nameRow));
                 }
@@ -621,7 +627,7 @@ void World::PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::
         }
         // e.
         const bool lying =
-            (creature->baseStateFlags & LyingStateBit) != 0 && AnimationShowsLyingState(*creature);
+            (creature->baseStateFlags & LyingStateBit) != 0 && creature->AnimationShowsLyingState() != 0;
         const platform::Point position = creature->position;
         creature->AddToArea(&area, &position, 0, lying ? VisualListKind : ObjectListKind);
         // f.
@@ -680,6 +686,12 @@ std::int32_t World::ReplaceWorldCreature(std::size_t index, const std::string& s
     {
         ObjectWriteAccess access(&objectTable, oldId);
         if (!access.Ok()) {
+            // The old creature cannot be had after all: the new one goes
+            // again rather than stay in the table with nothing naming it.
+            AreaObject* unused = nullptr;
+            if (objectTable.Remove(newId, ThreadClass::Game, &unused, -1) == ObjectTableResult::Ok) {
+                delete unused;
+            }
             return oldId;
         }
         static_cast<Creature*>(access.Object())->Marshal(entry, 0);

@@ -327,4 +327,9 @@ std::uint8_t Creature::IsAvailable() {
     return id != NoneObjectId ? 1 : 0;
 }
 
+std::uint8_t Creature::AnimationShowsLyingState() {
+    ReportWarning(__LINE__, __FILE__, "animation != nullptr", "creatures have no animation object yet");
+    return 0;
+}
+
 }  // namespace wf

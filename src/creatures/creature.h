@@ -152,6 +152,15 @@ public:
     // Runs after the creature took its new owner.
     // PROVISIONAL: as BeginOwnerChange.
     void EndOwnerChange(std::int32_t /*value*/, std::int32_t /*kind*/) {}
+
+public:
+    // ---- The creature's animation.
+    // 1 when the creature's animation object shows the lying state (a
+    // creature with bit 0x800 of its base state flags then goes into the
+    // area's second list), else 0.
+    // PROVISIONAL: creatures have no animation object yet; the missing
+    // object is reported and the answer is 0.
+    std::uint8_t AnimationShowsLyingState();
 };
 
 }  // namespace wf

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,28 +119,37 @@ TEST_F(AreaTransferListTest, MoveIntoAreaComparesAllEightCharacters) {
     std::int32_t intoId = NoObjectId;
     std::int32_t longerId = NoObjectId;
     std::int32_t caseId = NoObjectId;
+    std::int32_t behindNulId = NoObjectId;
     std::int32_t goneId = NoObjectId;
     Creature* into = AddCreature(intoId);
     Creature* longer = AddCreature(longerId);
     Creature* otherCase = AddCreature(caseId);
+    Creature* behindNul = AddCreature(behindNulId);
     AddCreature(goneId);
     RemoveCreature(goneId);
     AreaTransferList list;
     list.AddReplacing(MakeTransfer(longerId, "AREA10", 0));
     list.AddReplacing(MakeTransfer(goneId, "AREA1", 0));
     list.AddReplacing(MakeTransfer(intoId, "AREA1", 0, 77));
-    list.AddReplacing(MakeTransfer(caseId, "area1", 0));
+    // Letter case does not count (Tick finds the area under either case).
+    list.AddReplacing(MakeTransfer(caseId, "area1", 0, 88));
+    // The same text, but other bytes behind its NUL (a name copied raw).
+    auto stray = MakeTransfer(behindNulId, "", 0);
+    std::memcpy(&stray->destinationArea, "AREA1\0XY", ResourceName::Length);
+    list.AddReplacing(std::move(stray));
 
     list.MoveIntoArea(area);
     EXPECT_EQ(into->area, area);
     EXPECT_EQ(into->position.x, 77);
+    EXPECT_EQ(otherCase->area, area);
+    EXPECT_EQ(otherCase->position.x, 88);
     EXPECT_EQ(longer->area, nullptr);
-    EXPECT_EQ(otherCase->area, nullptr);
+    EXPECT_EQ(behindNul->area, nullptr);
     // The records of the other names and of the creature that is gone stay.
     ASSERT_EQ(list.GetCount(), 3u);
     EXPECT_EQ(list.GetAt(0)->objectId, longerId);
     EXPECT_EQ(list.GetAt(1)->objectId, goneId);
-    EXPECT_EQ(list.GetAt(2)->objectId, caseId);
+    EXPECT_EQ(list.GetAt(2)->objectId, behindNulId);
 }
 
 TEST_F(AreaTransferListTest, StoredAsEffectsThenSaveMarksCleared) {

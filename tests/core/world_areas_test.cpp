@@ -185,6 +185,9 @@ TEST_F(WorldAreasTest, WorldCreaturesOfTheAreaArePutIntoIt) {
     guard->areaName = ResourceName("AR0400");
     std::strcpy(guard->scriptName, "GUARD");
     guard->position = {100, 200};
+    // Lying, but its animation (which creatures do not have yet) cannot say
+    // so: the first list, and the missing animation reported.
+    guard->baseStateFlags = 0x800;
     Creature* stranger = AddCreature(strangerId);
     stranger->areaName = ResourceName("AR0999");
     world.worldCreatures = {guardId, strangerId};
@@ -195,6 +198,7 @@ TEST_F(WorldAreasTest, WorldCreaturesOfTheAreaArePutIntoIt) {
     EXPECT_EQ(guard->position.x, 100);
     EXPECT_EQ(guard->position.y, 200);
     EXPECT_EQ(guard->listKind, ObjectListKind);
+    EXPECT_TRUE(Reported("animation"));
     EXPECT_EQ(stranger->area, nullptr);
     EXPECT_EQ(world.worldCreatures, (std::vector<std::int32_t>{guardId, strangerId}));
     // The current area was not active: it is activated.
@@ -202,11 +206,164 @@ TEST_F(WorldAreasTest, WorldCreaturesOfTheAreaArePutIntoIt) {
     EXPECT_EQ(area->active, 1);
 }
 
-TEST_F(WorldAreasTest, AnOutgrownWorldCreatureIsReplacedByTheRulesCreature) {
-    // Needs Creature::IsAvailable and Creature::ConstructFromData (creatures
-    // subsystem) and a builder of creature files for the replacement.
-    GTEST_SKIP() << "needs Creature::IsAvailable and Creature::ConstructFromData";
+// A world creature GUARD of area AR0400, made from the creature file GUARDLO
+// (the name the rules map it to), and a party whose average level is 6; the
+// rules replace the guard by GUARDHI at that level.
+enum class ReplacementFile { Good, Empty, NotACreature };
+
+class CreatureReplacementTest : public WorldAreaFixture {
+protected:
+    CreatureReplacementTest() {
+        WriteArea("AR0400");
+        WriteText("NAMEMAP", ResourceType::TextTable, "SIG\r\n*\r\nMAP_NAME_A\r\nGUARD GUARDLO");
+        world.CreatureNameMapTable.Load(ResourceName("NAMEMAP"));
+        WriteText("ARLOADA", ResourceType::TextTable, "SIG\n*\n5 6 7\nGUARD * GUARDHI *");
+        world.AreaLoadTableA.Load(ResourceName("ARLOADA"));
+        std::int32_t memberId = NoObjectId;
+        AddCreature(memberId)->currentStats.levels[0] = 6;
+        world.characterSlots[0] = memberId;
+        world.partyOrder[0] = memberId;
+        world.partySize = 1;
+        guard = AddCreature(guardId);
+        guard->areaName = ResourceName("AR0400");
+        std::strcpy(guard->scriptName, "GUARD");
+        guard->creatureFileName = ResourceName("GUARDLO");
+        guard->currentStats.levels[0] = 2;
+        guard->position = {100, 200};
+        guard->characterFlags = 0x20;
+        world.worldCreatures = {guardId};
+    }
+
+    void WriteReplacementFile(ReplacementFile kind) {
+        std::vector<std::uint8_t> data;
+        if (kind == ReplacementFile::Good) {
+            Creature stronger;
+            stronger.displayName = "Veteran";
+            stronger.areaName = ResourceName("AR0400");
+            stronger.position = {500, 600};
+            stronger.currentStats.levels[0] = 9;
+            std::int32_t value = -1;
+            ASSERT_TRUE(stronger.BuildFileData(data, value, 0));
+        } else if (kind == ReplacementFile::NotACreature) {
+            data.assign(64, 0x5A);
+        }
+        WriteResource("GUARDHI", ResourceType::Cre, data);
+    }
+
+    std::int32_t guardId = NoObjectId;
+    Creature* guard = nullptr;
+};
+
+TEST_F(CreatureReplacementTest, AnOutgrownWorldCreatureIsReplacedByTheRulesCreature) {
+    WriteReplacementFile(ReplacementFile::Good);
+    Area* area = world.LoadArea("AR0400", 0xFF, 0, 0);
+    ASSERT_NE(area, nullptr);
+
+    ASSERT_EQ(world.worldCreatures.size(), 1u);
+    const std::int32_t newId = world.worldCreatures[0];
+    EXPECT_NE(newId, guardId);
+    {
+        ObjectReadAccess old(&world.objectTable, guardId);
+        EXPECT_FALSE(old.Ok()) << "the outgrown creature is deleted";
+    }
+    ObjectReadAccess access(&world.objectTable, newId);
+    ASSERT_TRUE(access.Ok());
+    auto* veteran = static_cast<Creature*>(access.Object());
+    EXPECT_EQ(veteran->GetName(), "Veteran");
+    EXPECT_TRUE(veteran->creatureFileName == ResourceName("GUARDHI"));
+    EXPECT_EQ(veteran->characterFlags, 0x20) << "the saved state of the old creature is read back";
+    EXPECT_EQ(veteran->area, area);
+    EXPECT_EQ(veteran->position.x, 500);
+    EXPECT_EQ(veteran->position.y, 600);
+    const VariableEntry* entry = world.npcIds.Find("GUARD");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->value, newId);
 }
+
+// Whatever keeps the guard: it stays the world creature and is put into the
+// area at its own position; nothing new is registered.
+struct KeptCase {
+    const char* label;
+    ReplacementFile file;
+    void (*change)(World&, Creature&);
+    const char* report;  // part of the reported expression, or null
+};
+
+class KeptCreatureTest : public CreatureReplacementTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(KeptCreatureTest, TheWorldCreatureStaysAndEntersTheArea) {
+    const KeptCase& c = GetParam();
+    WriteReplacementFile(c.file);
+    c.change(world, *guard);
+    const std::int16_t serial = world.objectTable.GetNextSerial();
+    const ResourceName fileName = guard->creatureFileName;
+
+    Area* area = world.LoadArea("AR0400", 0xFF, 0, 0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(world.worldCreatures, (std::vector<std::int32_t>{guardId}));
+    EXPECT_EQ(guard->area, area);
+    EXPECT_EQ(guard->position.x, 100);
+    EXPECT_TRUE(guard->creatureFileName == fileName);
+    EXPECT_EQ(world.npcIds.Find("GUARD"), nullptr);
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serial);
+    if (c.report != nullptr) {
+        EXPECT_TRUE(Reported(c.report));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptCreatureTest,
+    ::testing::Values(
+        // The new creature is built before the old one goes: a file that
+        // cannot be built keeps the old one.
+        KeptCase{"NotACreature", ReplacementFile::NotACreature, [](World&, Creature&) {},
+                 "replacement != nullptr"},
+        KeptCase{"EmptyFile", ReplacementFile::Empty, [](World&, Creature&) {}, "creatureFile.Size()"},
+        KeptCase{"NotBelowTheAverage", ReplacementFile::Good,
+                 [](World&, Creature& c) { c.currentStats.levels[0] = 6; }, nullptr},
+        KeptCase{"MarkedToStay", ReplacementFile::Good, [](World&, Creature& c) { c.stateFlags |= 0x8000; },
+                 nullptr},
+        KeptCase{"LoadingASavedGame", ReplacementFile::Good, [](World& w, Creature&) { w.loadingGame = 1; },
+                 nullptr},
+        KeptCase{"OtherCreatureFile", ReplacementFile::Good,
+                 [](World&, Creature& c) { c.creatureFileName = ResourceName("GUARDX"); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// In a single-player game a world creature's names that the main character
+// shares are renamed by the rules; an empty name is no shared name.
+struct SharedNameCase {
+    const char* label;
+    const char* objectName;  // of both the main character and the guard
+    const char* expected;    // the guard's object name afterwards
+};
+
+class SharedNameTest : public CreatureReplacementTest,
+                       public ::testing::WithParamInterface<SharedNameCase> {};
+
+TEST_P(SharedNameTest, NamesSharedWithTheMainCharacterAreRenamed) {
+    const SharedNameCase& c = GetParam();
+    WriteText("ARLOADB", ResourceType::TextTable,
+              "SIG\n*\nFIRST_NAME SECOND_NAME\nGUARDLO GUARDNEW *\nTWIN * TWINNEW");
+    world.AreaLoadTableB.Load(ResourceName("ARLOADB"));
+    guard->currentStats.levels[0] = 6;  // not replaced
+    guard->objectName = ResourceName(c.objectName);
+    {
+        ObjectWriteAccess main(&world.objectTable, world.characterSlots[0]);
+        ASSERT_TRUE(main.Ok());
+        auto* mainCharacter = static_cast<Creature*>(main.Object());
+        mainCharacter->creatureFileName = ResourceName("GUARDLO");
+        mainCharacter->objectName = ResourceName(c.objectName);
+    }
+
+    ASSERT_NE(world.LoadArea("AR0400", 0xFF, 0, 0), nullptr);
+    EXPECT_TRUE(guard->creatureFileName == ResourceName("GUARDNEW"));
+    EXPECT_TRUE(guard->objectName == ResourceName(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedNameTest,
+                         ::testing::Values(SharedNameCase{"Shared", "TWIN", "TWINNEW"},
+                                           SharedNameCase{"BothEmpty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct PendingCase {
     const char* label;
