@@ -36,10 +36,18 @@ protected:
     GameClock& Clock() { return GetWorld().clock; }
 };
 
+// The time just before that tick of day of that day.
+constexpr std::uint32_t Before(std::uint32_t day, std::uint32_t tickOfDay) {
+    return day * Day + tickOfDay - 1;
+}
+
+// The last moment of the 32-bit time falls on tick of day 23295 of day 39768.
+constexpr std::uint32_t EndOfTime = 0xFFFFFFFFu;
+static_assert(EndOfTime % Day == 23295);
+
 struct ScheduleCase {
     const char* name;
-    std::uint32_t tickOfDay;  // reached by the tick
-    std::uint32_t day;        // the day it falls on
+    std::uint32_t before;     // the time before the tick
     std::uint8_t fadeBefore;  // the clock's fade level before the tick
     StepCounts steps;         // what the area is handed
     std::uint8_t fadeAfter;   // the clock's fade level after it
@@ -48,30 +56,37 @@ struct ScheduleCase {
 
 TEST_F(GameClockTest, DayScheduleAtItsBoundaryTicks) {
     const std::vector<ScheduleCase> cases = {
-        {"before the step before dawn", 26549, 0, 7, None, 7, 0},
-        {"step before dawn", 26550, 0, 7, One(Area::BeforeDawnStep), 7, 0},
-        {"between the step and the fade", 26999, 0, 7, None, 7, 0},
-        {"dawn fade starts at level 0", 27000, 0, 255, One(Area::DawnFadeStep), 0, 0},
-        {"an unchanged dawn level is not handed on", 27017, 0, 0, None, 0, 0},
-        {"dawn level steps up", 27018, 0, 0, One(Area::DawnFadeStep), 1, 1},
-        {"dawn fade ends at level 255", 31499, 0, 254, One(Area::DawnFadeStep), 255, 255},
-        {"day", 31500, 0, 3, One(Area::DayStep), 255, 255},
-        {"daytime is quiet", 60000, 0, 255, None, 255, 0},
-        {"step before dusk", 94050, 0, 255, One(Area::BeforeDuskStep), 255, 0},
-        {"dusk fade starts at level 255", 94500, 0, 0, One(Area::DuskFadeStep), 255, 255},
-        {"dusk fade ends at level 0", 98999, 0, 1, One(Area::DuskFadeStep), 0, 0},
-        {"night", 99000, 0, 0, One(Area::NightStep), 255, 255},
-        {"a new day begins quietly", 0, 1, 255, None, 255, 0},
-        {"the schedule repeats on later days", 26550, 3, 255, One(Area::BeforeDawnStep), 255, 0},
-        {"dawn on a later day", 27000, 5, 255, One(Area::DawnFadeStep), 0, 0},
+        {"before the step before dawn", Before(0, 26549), 7, None, 7, 0},
+        {"step before dawn", Before(0, 26550), 7, One(Area::BeforeDawnStep), 7, 0},
+        {"between the step and the fade", Before(0, 26999), 7, None, 7, 0},
+        {"dawn fade starts at level 0", Before(0, 27000), 255, One(Area::DawnFadeStep), 0, 0},
+        {"an unchanged dawn level is not handed on", Before(0, 27017), 0, None, 0, 0},
+        {"dawn level steps up", Before(0, 27018), 0, One(Area::DawnFadeStep), 1, 1},
+        {"dawn fade ends at level 255", Before(0, 31499), 254, One(Area::DawnFadeStep), 255, 255},
+        {"day", Before(0, 31500), 3, One(Area::DayStep), 255, 255},
+        {"daytime is quiet", Before(0, 60000), 255, None, 255, 0},
+        {"step before dusk", Before(0, 94050), 255, One(Area::BeforeDuskStep), 255, 0},
+        {"dusk fade starts at level 255", Before(0, 94500), 0, One(Area::DuskFadeStep), 255, 255},
+        {"dusk fade ends at level 0", Before(0, 98999), 1, One(Area::DuskFadeStep), 0, 0},
+        {"night", Before(0, 99000), 0, One(Area::NightStep), 255, 255},
+        {"the last tick of the day is quiet", Before(0, Day - 1), 255, None, 255, 0},
+        {"a new day begins quietly", Before(1, 0), 255, None, 255, 0},
+        {"the schedule repeats on later days", Before(3, 26550), 255, One(Area::BeforeDawnStep), 255, 0},
+        {"dawn on a later day", Before(5, 27000), 255, One(Area::DawnFadeStep), 0, 0},
+        {"night on the last whole day of the 32-bit time", Before(EndOfTime / Day - 1, 99000), 0,
+         One(Area::NightStep), 255, 255},
+        // The 32-bit time wraps in the night of its last, short day, to the
+        // night at the start of a day.
+        {"the 32-bit time wraps to tick of day 0", EndOfTime, 255, None, 255, 0},
+        {"the end of the 32-bit time is night", EndOfTime - 1, 255, None, 255, 0},
     };
     for (const ScheduleCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetArea();
-        Clock().time = c.day * Day + c.tickOfDay - 1;
+        Clock().time = c.before;
         Clock().fadeLevel = c.fadeBefore;
         Clock().Tick(1);
-        EXPECT_EQ(Clock().time, c.day * Day + c.tickOfDay);
+        EXPECT_EQ(Clock().time, c.before + 1);
         EXPECT_EQ(Steps(CurrentArea()), c.steps);
         EXPECT_EQ(Clock().fadeLevel, c.fadeAfter);
         if (c.steps != None) {
@@ -174,45 +189,66 @@ TEST_F(GameClockTest, ApplyTimeOfDayPutsTheAreaIntoTheStateOfTheTime) {
     }
 }
 
+struct MoveCase {
+    const char* name;
+    std::uint32_t before;  // the time before the move
+    std::uint32_t ticks;   // what PassTime is given, or the target of AdvanceToTimeOfDay
+    std::uint32_t moved;   // how far the clock moves (0: not at all)
+    StepCounts steps;      // what the area is handed
+};
+
 TEST_F(GameClockTest, PassTimeIgnoresSmallMovesAndCrossesDays) {
-    Clock().time = 50000;
-    Clock().PassTime(900);
-    EXPECT_EQ(Clock().time, 50000u);
-    EXPECT_EQ(TheGameScreen().elapsedTime, 0u);
-    EXPECT_EQ(Steps(CurrentArea()), None);
-
-    Clock().PassTime(901);
-    EXPECT_EQ(Clock().time, 50901u);
-    EXPECT_EQ(TheGameScreen().elapsedTime, 901u);
-    EXPECT_EQ(Steps(CurrentArea()), One(Area::DayStep));
-
-    // Two days and a bit later it is night.
-    Clock().PassTime(2 * Day + 50000);
-    EXPECT_EQ(Clock().time, 2 * Day + 100901);
-    EXPECT_EQ(TheGameScreen().elapsedTime, 2 * Day + 50000);
-    EXPECT_EQ(CurrentArea().ambienceStepCounts[Area::NightStep], 1u);
+    const std::vector<MoveCase> cases = {
+        {"900 ticks are too few", 50000, 900, 0, None},
+        {"nor is nothing a move", 50000, 0, 0, None},
+        {"901 ticks move the clock", 50000, 901, 901, One(Area::DayStep)},
+        {"into the dawn fade", 26000, 2000, 2000, One(Area::DawnFadeStep)},
+        {"over midnight into the next night", Day - 1000, 2000, 2000, One(Area::NightStep)},
+        {"two days and a bit, into the night", 50000, 2 * Day + 50000, 2 * Day + 50000, One(Area::NightStep)},
+        {"the 32-bit time wraps", EndOfTime - 999, 5000, 5000, One(Area::NightStep)},
+        {"the longest move wraps to one tick earlier", 60000, 0xFFFFFFFFu, 0xFFFFFFFFu, One(Area::DayStep)},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetArea();
+        TheGameScreen().elapsedTime = 7;
+        Clock().time = c.before;
+        Clock().fadeLevel = 0;
+        Clock().PassTime(c.ticks);
+        EXPECT_EQ(Clock().time, c.before + c.moved);
+        EXPECT_EQ(TheGameScreen().elapsedTime, c.moved != 0 ? c.ticks : 7u);
+        EXPECT_EQ(Steps(CurrentArea()), c.steps);
+    }
     EXPECT_EQ(ReportsOf("SendClockTime") + ReportsOf("SendClockAdvance"), 0) << "no session, no packets";
 }
 
 TEST_F(GameClockTest, AdvanceToTimeOfDayMovesToTheNextMomentOfThatTick) {
-    struct Case {
-        std::uint32_t target;
-        std::uint32_t moved;
+    const std::uint32_t now = 3 * Day + 50000;
+    const std::vector<MoveCase> cases = {
+        {"the tick of day now", now, 50000, 0, None},
+        {"one tick earlier is almost a day ahead", now, 49999, Day - 1, One(Area::DayStep)},
+        {"900 ahead is too small a move", now, 50900, 0, None},
+        {"901 ahead", now, 50901, 901, One(Area::DayStep)},
+        {"later today", now, 60000, 10000, One(Area::DayStep)},
+        {"midnight of the next day", now, 0, Day - 50000, One(Area::NightStep)},
+        {"the dawn of the next day", 3 * Day + 100000, 28000, Day - 100000 + 28000, One(Area::DawnFadeStep)},
+        {"the last tick of the day, from the first", 4 * Day, Day - 1, Day - 1, One(Area::NightStep)},
+        {"the first tick of the day, from the last", 4 * Day - 1, 0, 0, None},
+        {"from the first tick of the day, 901 ahead", 4 * Day, 901, 901, One(Area::NightStep)},
+        // Past the end of the 32-bit time the days start again from tick 0,
+        // so the target is passed by the same move but not met.
+        {"over the end of the 32-bit time", EndOfTime, 30000, 30000 - 23295, One(Area::NightStep)},
     };
-    const Case cases[] = {
-        {50000, 0},                                         // the tick of day now: nothing
-        {49999, 107999},                                    // one tick earlier: almost a day
-        {50900, 0},                                         // 900 ahead: too small a move
-        {50901, 901},    {60000, 10000}, {0, Day - 50000},  // midnight of the next day
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
-        Clock().time = 3 * Day + 50000;
-        Clock().AdvanceToTimeOfDay(c.target);
-        EXPECT_EQ(Clock().time, 3 * Day + 50000 + c.moved);
-        if (c.moved != 0) {
-            EXPECT_EQ(TheGameScreen().elapsedTime, c.moved);
-        }
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetArea();
+        TheGameScreen().elapsedTime = 7;
+        Clock().time = c.before;
+        Clock().fadeLevel = 0;
+        Clock().AdvanceToTimeOfDay(c.ticks);
+        EXPECT_EQ(Clock().time, c.before + c.moved);
+        EXPECT_EQ(TheGameScreen().elapsedTime, c.moved != 0 ? c.moved : 7u);
+        EXPECT_EQ(Steps(CurrentArea()), c.steps);
     }
 }
 
@@ -234,37 +270,93 @@ TEST_F(GameClockTest, ClientAsksTheHostAndHostTellsThePeers) {
     EXPECT_EQ(ReportsOf("SendClockAdvance"), 2);
 }
 
-TEST_F(GameClockTest, HaltAndResume) {
-    Clock().time = 5000;
-    Clock().running = 1;
-    Clock().fadeLevel = 3;
-    Clock().Halt();
-    EXPECT_EQ(Clock().running, 0);
-    EXPECT_EQ(Clock().time, 4999u);
-    EXPECT_EQ(Clock().fadeLevel, 255);
-    Clock().Resume();
-    EXPECT_EQ(Clock().running, 1);
-    EXPECT_EQ(Clock().time, 4999u) << "a halt and a resume cost one tick";
-
-    Clock().time = 0;
-    Clock().Halt();
-    EXPECT_EQ(Clock().time, 0u) << "a clock at the start does not wrap to the end of time";
+TEST_F(GameClockTest, HaltStepsBackAndHoldsTheGameScreen) {
+    struct Case {
+        const char* name;
+        std::uint32_t before;
+        std::uint8_t interfaceHidden;
+        std::int32_t holdBefore;
+        bool gameOver;
+        std::uint32_t after;
+        std::int32_t holdAfter;
+        std::int32_t haltedCalls;
+    };
+    const std::vector<Case> cases = {
+        {"shown interface without a hold", 5000, 0, 0, false, 4999, 0, 0},
+        {"shown interface deepens a hold", 5000, 0, 2, false, 4999, 3, 0},
+        {"hidden interface", 5000, 1, 0, false, 4999, 1, 1},
+        {"hidden interface with a hold", 5000, 1, 1, false, 4999, 2, 1},
+        {"game over leaves the screen alone", 5000, 1, 1, true, 4999, 1, 0},
+        {"back over the start of a day", 2 * Day, 0, 0, false, 2 * Day - 1, 0, 0},
+        {"the end of the 32-bit time", EndOfTime, 0, 0, false, EndOfTime - 1, 0, 0},
+        // A clock halted at the very start stays there rather than wrapping
+        // to the end of the 32-bit time.
+        {"the start", 0, 1, 0, false, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScreen& screen = TheGameScreen();
+        screen.GetPanelSet().interfaceHidden = c.interfaceHidden;
+        screen.worldStateHoldCount = c.holdBefore;
+        screen.clockHaltedCalls = 0;
+        screen.clockResumedCalls = 0;
+        GetWorld().worldState.code = c.gameOver ? WorldStateCode::GameOver : WorldStateCode::None;
+        ResetArea();
+        Clock().time = c.before;
+        Clock().running = 1;
+        Clock().fadeLevel = 3;
+        Clock().Halt();
+        EXPECT_EQ(Clock().running, 0);
+        EXPECT_EQ(Clock().time, c.after);
+        EXPECT_EQ(Clock().fadeLevel, 255);
+        EXPECT_EQ(screen.worldStateHoldCount.load(), c.holdAfter);
+        EXPECT_EQ(screen.clockHaltedCalls, c.haltedCalls);
+        EXPECT_EQ(screen.clockResumedCalls, 0);
+        EXPECT_EQ(Steps(CurrentArea()), None);
+    }
 }
 
-TEST_F(GameClockTest, HaltAndResumeHoldTheGameScreen) {
-    GameScreen& screen = TheGameScreen();
-    // Shown interface, no hold: the halt gives none.
-    Clock().Halt();
-    EXPECT_EQ(screen.worldStateHoldCount.load(), 0);
-    Clock().Resume();
-    EXPECT_EQ(screen.clockResumedCalls, 0);
+TEST_F(GameClockTest, ResumeStartsTheClockAndTakesBackAHold) {
+    struct Case {
+        const char* name;
+        std::int32_t holdBefore;
+        bool gameOver;
+        std::int32_t holdAfter;
+        std::int32_t resumedCalls;
+    };
+    const std::vector<Case> cases = {
+        {"no hold", 0, false, 0, 0},
+        {"one hold", 1, false, 0, 1},
+        {"two holds", 2, false, 1, 1},
+        {"game over leaves the screen alone", 1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScreen& screen = TheGameScreen();
+        screen.worldStateHoldCount = c.holdBefore;
+        screen.clockResumedCalls = 0;
+        GetWorld().worldState.code = c.gameOver ? WorldStateCode::GameOver : WorldStateCode::None;
+        Clock().time = 5000;
+        Clock().running = 0;
+        Clock().fadeLevel = 3;
+        Clock().Resume();
+        EXPECT_EQ(Clock().running, 1);
+        EXPECT_EQ(Clock().time, 5000u);
+        EXPECT_EQ(Clock().fadeLevel, 3);
+        EXPECT_EQ(screen.worldStateHoldCount.load(), c.holdAfter);
+        EXPECT_EQ(screen.clockResumedCalls, c.resumedCalls);
+        EXPECT_EQ(screen.clockHaltedCalls, 0);
+    }
+}
 
-    // Hidden interface: a hold and the halted handler; the resume takes it back.
+TEST_F(GameClockTest, HaltAndResumeCostOneTickAndPairTheirHolds) {
+    GameScreen& screen = TheGameScreen();
+    Clock().time = 5000;
+    Clock().running = 1;
+    // Hidden interface: a hold and the halted handler; shown again while
+    // held, the next halt deepens the hold without the handler.
     screen.GetPanelSet().interfaceHidden = 1;
     Clock().Halt();
-    EXPECT_EQ(screen.worldStateHoldCount.load(), 1);
-    EXPECT_EQ(screen.clockHaltedCalls, 1);
-    // Shown again while held: the hold is deepened without the handler.
     screen.GetPanelSet().interfaceHidden = 0;
     Clock().Halt();
     EXPECT_EQ(screen.worldStateHoldCount.load(), 2);
@@ -274,15 +366,7 @@ TEST_F(GameClockTest, HaltAndResumeHoldTheGameScreen) {
     Clock().Resume();
     EXPECT_EQ(screen.worldStateHoldCount.load(), 0);
     EXPECT_EQ(screen.clockResumedCalls, 2);
-
-    // While the game is over the screen is left alone.
-    GetWorld().worldState.code = WorldStateCode::GameOver;
-    screen.GetPanelSet().interfaceHidden = 1;
-    Clock().Halt();
-    EXPECT_EQ(screen.worldStateHoldCount.load(), 0);
-    screen.worldStateHoldCount = 1;
-    Clock().Resume();
-    EXPECT_EQ(screen.worldStateHoldCount.load(), 1);
+    EXPECT_EQ(Clock().time, 4998u) << "each halt and resume costs one tick";
     EXPECT_EQ(Clock().running, 1);
 }
 

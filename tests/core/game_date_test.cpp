@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_clock.h"
+#include "core/time_units.h"
 #include "core/world_test_fixture.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::uint32_t Day = GameClock::TicksPerDay;
 constexpr std::uint32_t Hour = GameClock::TicksPerHour;
-constexpr std::uint32_t Minute = 75;
+constexpr std::uint32_t Minute = TicksPerSecond * SecondsPerMinute;
 
 // The text every case formats: the date phrase, then the numbers and the
 // time since the start, apart.
@@ -139,6 +140,31 @@ TEST_F(GameDateTest, StartOffsetMovesTheCalendarButNotTheTimeSinceTheStart) {
     Calendar(30 * 7200 + 300, 1300);
     EXPECT_EQ(Format(0), "feast of Feast|1.2.1300 1:0|1/0|hours|hours");
     EXPECT_EQ(Format(Day), "1 Thaw|1.3.1300 1:0|2/1|one day and hours|one day hours");
+}
+
+TEST_F(GameDateTest, CalendarTimeWrapsWithTheThirtyTwoBitTime) {
+    Months({"0 30 9000", "1 1 9001", "2 29 9002"});
+    struct Case {
+        const char* name;
+        std::int32_t startSeconds;
+        std::uint32_t time;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        // One second past the end of the 32-bit time is its tick 14: the
+        // calendar starts again while the time since the start does not.
+        {"an offset past the end of time", 1, 0xFFFFFFFFu,
+         "1 Frost|1.1.1300 0:0|39769/39768|39768 days and hours|39768 days hours"},
+        // A negative offset counts back from the end of the 32-bit time.
+        {"a negative offset", -1, 15, "1 Frost|1.1.1300 0:0|1/0|hours|hours"},
+        {"a negative offset at the start", -1, 0, "18 Thaw|18.3.1962 5:10|1/0|hours|hours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calendar(c.startSeconds, 1300);
+        EXPECT_EQ(Format(c.time), c.text);
+    }
+    EXPECT_EQ(CountReports(ReportKind::Assertion), 0);
 }
 
 TEST_F(GameDateTest, CalendarWithoutDaysIsReportedAndDividesNothing) {

@@ -144,5 +144,99 @@ TEST_F(WorldStateTest, LeavingACodeWithoutBit4000RefreshesThePointer) {
     EXPECT_EQ(State().code, WorldStateCode::None);
 }
 
+// Each exit and entry action of a change of the code, one change per case.
+TEST_F(WorldStateTest, EachChangeRunsItsExitAndEntryActions) {
+    constexpr std::int32_t None = WorldStateCode::None;
+    constexpr std::int32_t Over = WorldStateCode::GameOver;
+    constexpr std::int32_t A = WorldStateCode::ExclusiveA;
+    constexpr std::int32_t B = WorldStateCode::ExclusiveB;
+    // The cursor before each change: display kind 7, pointer kind 5, frame 3.
+    struct Case {
+        const char* name;
+        std::int32_t from;
+        std::int32_t to;
+        std::uint8_t interfaceHidden;
+        std::int32_t holdBefore;
+        bool movieShown;
+        std::int32_t holdAfter;
+        std::int32_t resumedCalls;  // entering game over
+        std::int32_t haltedCalls;   // leaving it
+        std::int32_t displayKind;
+        std::int32_t pointerKind;  // 0 once SetKind(0, 1, -1) ran
+        std::int32_t entries;      // of the exclusive state
+        std::int32_t exits;
+        std::uint32_t pointerChecks;
+        int logLines;
+    };
+    const std::vector<Case> cases = {
+        {"normal play again", None, None, 0, 1, false, 1, 0, 0, 7, 5, 0, 0, 0, 0},
+        {"game over, interface shown", None, Over, 0, 0, false, 1, 1, 0, 0, 5, 0, 0, 0, 1},
+        {"game over, interface hidden", None, Over, 1, 0, false, 0, 0, 0, 0, 5, 0, 0, 0, 1},
+        {"game over again", Over, Over, 0, 1, false, 2, 1, 0, 0, 5, 0, 0, 1, 1},
+        {"game over ends", Over, None, 0, 2, false, 1, 0, 1, 1, 0, 0, 0, 1, 1},
+        {"game over ends without a hold", Over, None, 0, 0, false, 0, 0, 0, 1, 0, 0, 0, 1, 1},
+        {"game over ends on the movie screen", Over, None, 0, 1, true, 0, 0, 1, 7, 5, 0, 0, 1, 1},
+        {"exclusive state A", None, A, 0, 0, false, 0, 0, 0, 7, 5, 1, 0, 0, 0},
+        {"exclusive state B", None, B, 0, 0, false, 0, 0, 0, 7, 5, 1, 0, 0, 0},
+        {"from one exclusive state to the other", A, B, 0, 0, false, 0, 0, 0, 7, 5, 1, 0, 1, 0},
+        {"the same exclusive state again", B, B, 0, 0, false, 0, 0, 0, 7, 5, 1, 0, 1, 0},
+        {"exclusive state ends", B, None, 0, 0, false, 0, 0, 0, 7, 5, 0, 1, 1, 0},
+        {"exclusive state ends in game over", A, Over, 0, 0, false, 1, 1, 0, 0, 5, 0, 1, 1, 1},
+        {"game over ends in an exclusive state", Over, B, 0, 1, false, 0, 0, 1, 1, 0, 1, 0, 1, 1},
+        {"a code with bit 0x4000 keeps the pointer", 0x4000, None, 0, 0, false, 0, 0, 0, 7, 5, 0, 0, 0, 0},
+        {"a code without it refreshes the pointer", 5, None, 0, 0, false, 0, 0, 0, 7, 5, 0, 0, 1, 0},
+    };
+    App().moviePlayer = std::make_unique<MoviePlayer>(&App());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScreen& screen = TheGameScreen();
+        screen.GetPanelSet().interfaceHidden = c.interfaceHidden;
+        screen.worldStateHoldCount = c.holdBefore;
+        screen.clockResumedCalls = 0;
+        screen.clockHaltedCalls = 0;
+        screen.exclusiveStateEntries = 0;
+        screen.exclusiveStateExits = 0;
+        Cursor& cursor = *App().cursor;
+        cursor.displayKind = 7;
+        cursor.kind = 5;
+        cursor.frame = 3;
+        App().activeScreen = c.movieShown ? static_cast<Screen*>(App().moviePlayer.get()) : nullptr;
+        ResetArea();
+        State().code = c.from;
+        State().destinationName = ResourceName("AR0100");
+        const int logLinesBefore = LogLineCount();
+
+        State().Set(c.to);
+
+        EXPECT_EQ(State().code, c.to);
+        EXPECT_EQ(State().destinationName, ResourceName("AR0100"));
+        EXPECT_EQ(screen.worldStateHoldCount.load(), c.holdAfter);
+        EXPECT_EQ(screen.clockResumedCalls, c.resumedCalls);
+        EXPECT_EQ(screen.clockHaltedCalls, c.haltedCalls);
+        EXPECT_EQ(cursor.displayKind, c.displayKind);
+        EXPECT_EQ(cursor.kind, c.pointerKind);
+        EXPECT_EQ(cursor.frame, c.pointerKind == 0 ? -1 : 3);
+        EXPECT_EQ(screen.exclusiveStateEntries, c.entries);
+        EXPECT_EQ(screen.exclusiveStateExits, c.exits);
+        EXPECT_EQ(CurrentArea().pointerChecks, c.pointerChecks);
+        EXPECT_EQ(LogLineCount() - logLinesBefore, c.logLines);
+    }
+    App().activeScreen = nullptr;
+}
+
+// Without a game screen, a cursor or a current area the actions that need
+// them are left out; the code still changes.
+TEST_F(WorldStateTest, ChangesWithoutScreenCursorOrAreaStillStoreTheCode) {
+    App().gameScreen.reset();
+    App().cursor.reset();
+    GetWorld().areas[0].reset();
+    for (const std::int32_t code :
+         {WorldStateCode::GameOver, WorldStateCode::ExclusiveA, WorldStateCode::None, WorldStateCode::None}) {
+        State().Set(code);
+        EXPECT_EQ(State().code, code);
+    }
+    EXPECT_EQ(reports_.size(), 0u);
+}
+
 }  // namespace
 }  // namespace wf::test

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/world_option_keys.h"
@@ -112,6 +118,175 @@ TEST_F(WorldOptionsTest, StoredValuesAreCutAndOutOfRangeValuesReplaced) {
         EXPECT_EQ(c.read(GetWorld()), c.expected);
     }
     EXPECT_EQ(reports_.size(), 0u) << "replacements are not reported";
+}
+
+// ---- The option table, row by row.
+
+// One row of the option table: where the option is read, the member it
+// lands in, the default, what stored values become, and whether it is
+// written back (in a single-player game, with the limit off and without
+// alternate drawing).
+struct OptionRow {
+    int read;
+    std::string_view section;
+    std::string_view key;
+    const char* member;
+    std::function<std::int64_t(const GameOptions&)> value;
+    std::int64_t defaultValue;
+    std::vector<std::pair<const char*, std::int64_t>> stored;
+    bool written;
+};
+
+#define WF_OPTION(name) #name, [](const GameOptions& o) -> std::int64_t { return o.name; }
+
+std::vector<OptionRow> OptionTable() {
+    const std::string_view s = game_settings::Section;
+    constexpr std::int64_t All = 0xFFFFFFFF;
+    // Options that accept any value: a value is kept, -1 reads as all bits.
+    const std::vector<std::pair<const char*, std::int64_t>> any = {{"7", 7}, {"-1", All}};
+    // Options where a value above 1 becomes 1.
+    const std::vector<std::pair<const char*, std::int64_t>> flag = {{"0", 0}, {"1", 1}, {"2", 1}, {"-1", 1}};
+    const std::int64_t o28 = game_settings::Option28Default;
+    return {
+        {1,
+         s,
+         key::ParticleDensity,
+         WF_OPTION(particleDensity),
+         100,
+         {{"0", 0}, {"100", 100}, {"101", 100}, {"255", 100}, {"300", 44}, {"-1", 100}},
+         true},
+        {2, s, key::ShowOverheadTexts, WF_OPTION(showOverheadTexts), 1, any, true},
+        {3,
+         s,
+         key::VisualSpeedPercent,
+         WF_OPTION(visualSpeedPercent),
+         100,
+         {{"24", 100}, {"25", 25}, {"250", 250}, {"251", 100}, {"65561", 25}, {"-1", 100}},
+         true},
+        {4,
+         s,
+         key::Option04,
+         WF_OPTION(option04),
+         100,
+         {{"24", 100}, {"25", 25}, {"250", 250}, {"251", 100}},
+         false},
+        {5, s, key::AreaAnimationsOffA, WF_OPTION(areaAnimationsOffA), 0, any, true},
+        {6, s, key::AreaAnimationsOffB, WF_OPTION(areaAnimationsOffB), 0, any, false},
+        {7, s, key::Option07, WF_OPTION(option07), 0, any, false},
+        {8, s, key::Option08, WF_OPTION(option08), 1, any, true},
+        {9, s, key::Option09, WF_OPTION(option09), 0, any, false},
+        {10, s, key::AmbientSoundsOffA, WF_OPTION(ambientSoundsOffA), 0, any, false},
+        {11, s, key::AmbientSoundsOffB, WF_OPTION(ambientSoundsOffB), 0, any, false},
+        {12, s, key::SimpleEffectsOff, WF_OPTION(simpleEffectsOff), 0, any, false},
+        {13, s, key::Option13, WF_OPTION(option13), 0, any, false},
+        {14, s, key::ProjectileOptionA, WF_OPTION(projectileOptionA), 1, any, false},
+        {15, s, key::ProjectileOptionB, WF_OPTION(projectileOptionB), 1, any, false},
+        {16, s, key::Option16, WF_OPTION(option16), 0, any, false},
+        {17, game_settings::Option16SecondSection, key::Option16Second, WF_OPTION(option16), 0, any, false},
+        {18, s, key::BuiltInVisualOption, WF_OPTION(builtInVisualOption), 0, any, true},
+        {19, s, key::RestOption, WF_OPTION(restOption), 0, any, true},
+        {20, s, key::WorldQueryOption, WF_OPTION(worldQueryOption), 1, any, true},
+        {21, s, key::Option21, WF_OPTION(option21), 0, any, false},
+        {22, s, key::LimitEnabled, WF_OPTION(limitEnabled), 0, any, false},
+        // Read only while the limit is on (not so here).
+        {23, s, key::LimitValue, WF_OPTION(limitValue), 0, {{"9", 0}}, false},
+        {24, s, key::Option24, WF_OPTION(option24), 1, any, true},
+        {25,
+         s,
+         key::AreaValueNormal,
+         WF_OPTION(areaValueNormal),
+         36,
+         {{"5", 36}, {"6", 6}, {"50", 50}, {"51", 36}, {"-6", 36}},
+         true},
+        {26, s, key::Option26, WF_OPTION(option26), 5, {{"0", 5}, {"1", 1}, {"6", 6}, {"7", 5}}, true},
+        {27, s, key::Option27, WF_OPTION(option27), 3, {{"0", 3}, {"1", 1}, {"6", 6}, {"7", 3}}, true},
+        {28, s, key::Option28, WF_OPTION(option28), o28, {{"0", o28}, {"7", 7}, {"-1", All}}, true},
+        {29, s, key::Option29, WF_OPTION(option29), 1, any, true},
+        {30, s, key::Option30, WF_OPTION(option30), 0, any, true},
+        {31,
+         s,
+         key::AreaValueAlternate,
+         WF_OPTION(areaValueAlternate),
+         36,
+         {{"17", 36}, {"18", 18}, {"150", 150}, {"151", 36}},
+         true},
+        {32, s, key::Option32, WF_OPTION(option32), 2, {{"0", 2}, {"1", 1}, {"3", 3}, {"4", 2}}, true},
+        {33, s, key::Option33, WF_OPTION(option33), 3, {{"0", 3}, {"1", 1}, {"3", 3}, {"4", 3}}, true},
+        {34, s, key::FeedbackMask, WF_OPTION(feedbackMask), 62, any, true},
+        {35, s, key::Option35, WF_OPTION(option35), 0, any, true},
+        {36, s, key::WeatherEnabled, WF_OPTION(weatherEnabled), 1, any, true},
+        {37, s, key::ObjectRangeOption, WF_OPTION(objectRangeOption), 1, flag, true},
+        {38, s, key::Option38, WF_OPTION(option38), 1, flag, true},
+        {39, s, key::HighlightFlags, WF_OPTION(highlightFlags), 0, any, true},
+        {40, s, key::Option40, WF_OPTION(option40), 1, any, true},
+        {41,
+         s,
+         key::Difficulty,
+         WF_OPTION(difficulty),
+         2,
+         {{"0", 2}, {"1", 1}, {"5", 5}, {"6", 2}, {"-1", 2}},
+         true},
+        {42, s, key::ActionBarOption, WF_OPTION(actionBarOption), 1, flag, true},
+        {43, s, key::PathCostOption, WF_OPTION(pathCostOption), 0, any, true},
+        {44, s, key::Option44, WF_OPTION(option44), 0, any, true},
+        {45, s, key::SessionValue, WF_OPTION(sessionValue), 0, any, false},
+        {46, s, key::TooltipSoundOption, WF_OPTION(tooltipSoundOption), 1, any, true},
+    };
+}
+
+#undef WF_OPTION
+
+TEST_F(WorldOptionsTest, EveryOptionRowHasItsDefaultRangeAndWriting) {
+    const std::vector<OptionRow> table = OptionTable();
+    ASSERT_EQ(table.size(), 46u);
+    // Every member of the block is read, also over a block that held other
+    // values; the run-time options are left to the application's settings.
+    static_assert(std::is_trivially_copyable_v<GameOptions>);
+    std::memset(static_cast<void*>(&GetWorld().options), 0x5A, sizeof(GameOptions));
+    GetWorld().ReadOptions();
+    for (const OptionRow& row : table) {
+        EXPECT_EQ(row.value(Options()), row.defaultValue) << "default of " << row.read << " " << row.member;
+    }
+    EXPECT_EQ(Options().tooltipDelay, 0x5A5A5A5Au);
+    EXPECT_EQ(Options().gameScreenOption, 0x5A5A5A5A);
+
+    // Each stored value lands in its own member only.
+    for (const OptionRow& row : table) {
+        for (const auto& [stored, expected] : row.stored) {
+            SCOPED_TRACE(std::to_string(row.read) + " " + row.member + "=" + stored);
+            Hold({"[" + std::string(row.section) + "]", std::string(row.key) + "=" + stored},
+                 AllLineEnds[static_cast<std::size_t>(row.read) % std::size(AllLineEnds)]);
+            GetWorld().ReadOptions();
+            for (const OptionRow& other : table) {
+                std::int64_t want =
+                    std::string_view(other.member) == row.member ? expected : other.defaultValue;
+                // With the limit on, its value is read, with the default 1.
+                if (other.key == key::LimitValue && row.key == key::LimitEnabled && expected != 0) {
+                    want = 1;
+                }
+                EXPECT_EQ(other.value(Options()), want) << other.member;
+            }
+        }
+    }
+
+    // Written back: exactly the rows so marked, each as the value it holds.
+    ASSERT_TRUE(Settings().LoadFromText(""));
+    GetWorld().options = GameOptions();
+    GetWorld().ReadOptions();
+    GetWorld().WriteOptions();
+    const std::vector<std::string> writtenKeys = Settings().ReadKeys(game_settings::Section);
+    for (const OptionRow& row : table) {
+        SCOPED_TRACE(std::to_string(row.read) + " " + row.member);
+        const bool written = row.section == game_settings::Section &&
+                             std::find(writtenKeys.begin(), writtenKeys.end(), row.key) != writtenKeys.end();
+        EXPECT_EQ(written, row.written);
+        if (written) {
+            EXPECT_EQ(static_cast<std::uint32_t>(Settings().ReadInt(row.section, row.key, -7)),
+                      static_cast<std::uint32_t>(row.defaultValue));
+        }
+    }
+    EXPECT_TRUE(Settings().ReadKeys(game_settings::Option16SecondSection).empty());
+    EXPECT_EQ(reports_.size(), 0u);
 }
 
 TEST_F(WorldOptionsTest, OptionSixteenIsTheOrOfTwoSettings) {
@@ -254,13 +429,26 @@ TEST_F(WorldOptionsTest, ParseKeyBindingEdgeCases) {
         std::uint8_t modifier;
     };
     const std::vector<Case> cases = {
-        {"q", 'Q', 0},      {"Q", 'Q', 0},       {"qwerty", 'Q', 0}, {"", 0, 0},      {"5", '5', 0},
-        {"Ctrl+q", 'Q', 1}, {"Ctrl-x", 'X', 1},  {"CTRL+7", '7', 1}, {"Ctrl+", 0, 0},  // a modifier without a
-                                                                                       // key binds nothing
-        {"ctrl+q", 'C', 0},                       // the modifier texts are matched exactly
-        {"Ctrl", 'C', 0},   {"xCtrl+q", 'X', 0},  // the text must begin the value
-        {"!", '1', 0},      {")", '0', 0},       {"+", '=', 0},      {"_", '-', 0},   {"Ctrl+@", '2', 1},
-        {"~", '~', 0},      {"\xE9", 0xE9, 0},
+        {"q", 'Q', 0},
+        {"Q", 'Q', 0},
+        {"qwerty", 'Q', 0},
+        {"", 0, 0},
+        {"5", '5', 0},
+        {"Ctrl+q", 'Q', 1},
+        {"Ctrl-x", 'X', 1},
+        {"CTRL+7", '7', 1},
+        {"Ctrl+", 0, 0},     // a modifier without a
+                             // key binds nothing
+        {"ctrl+q", 'C', 0},  // the modifier texts are matched exactly
+        {"Ctrl", 'C', 0},
+        {"xCtrl+q", 'X', 0},  // the text must begin the value
+        {"!", '1', 0},
+        {")", '0', 0},
+        {"+", '=', 0},
+        {"_", '-', 0},
+        {"Ctrl+@", '2', 1},
+        {"~", '~', 0},
+        {"\xE9", 0xE9, 0},
     };
     World& world = GetWorld();
     for (const Case& c : cases) {
@@ -310,6 +498,46 @@ TEST_F(WorldOptionsTest, ReadKeyBindingsReadsEachGroupFromItsSection) {
         EXPECT_EQ(modifiers, 1u);
         EXPECT_EQ(world.keyModifiers[8], 1);
     }
+}
+
+// All 341 bindings, each group in its own section: binding i is the letter
+// i mod 26, with the modifier for odd i.
+TEST_F(WorldOptionsTest, ReadKeyBindingsReadsAllBindingsOfTheSixGroups) {
+    const std::vector<std::vector<std::string_view>> groupNames = {
+        {game_settings::KeyGroup1Names.begin(), game_settings::KeyGroup1Names.end()},
+        {game_settings::KeyGroup2Names.begin(), game_settings::KeyGroup2Names.end()},
+        {game_settings::KeyGroup3Names.begin(), game_settings::KeyGroup3Names.end()},
+        {game_settings::KeyGroup4Names.begin(), game_settings::KeyGroup4Names.end()},
+    };
+    const std::vector<std::size_t> groupSizes = {9, 14, 9, 15, 110, 184};
+    std::vector<std::string> lines;
+    std::size_t binding = 0;
+    for (std::size_t group = 0; group < groupSizes.size(); ++group) {
+        lines.push_back("[" + std::string(game_settings::KeyGroupSections[group]) + "]");
+        for (std::size_t i = 0; i < groupSizes[group]; ++i, ++binding) {
+            const std::string_view name =
+                group < groupNames.size() ? groupNames[group][i] : game_settings::GlobalKeyNames.Get(binding);
+            lines.push_back(std::string(name) + "=" + (binding % 2 != 0 ? "Ctrl+" : "") +
+                            static_cast<char>('a' + binding % 26));
+        }
+    }
+    ASSERT_EQ(binding, static_cast<std::size_t>(KeyBindingCount));
+    for (const LineEnd lineEnd : AllLineEnds) {
+        SCOPED_TRACE(LineEndName(lineEnd));
+        Hold(lines, lineEnd);
+        World& world = GetWorld();
+        world.ReadKeyBindings();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(KeyBindingCount); ++i) {
+            ASSERT_EQ(world.keyCodes[i], 'A' + i % 26) << i;
+            ASSERT_EQ(world.keyModifiers[i], i % 2) << i;
+        }
+    }
+    // A value is read up to its first 128 characters, and only its first
+    // character (after a modifier) counts.
+    Hold({"[" + std::string(game_settings::KeyGroupSections[5]) + "]", "key340=" + std::string(300, 'w')});
+    GetWorld().ReadKeyBindings();
+    EXPECT_EQ(GetWorld().keyCodes[340], 'W');
+    EXPECT_EQ(GetWorld().keyCodes[0], 0) << "a binding missing from the file is unset";
 }
 
 TEST_F(WorldOptionsTest, EmptySettingsLeaveEveryBindingUnset) {
