@@ -61,8 +61,8 @@ void Area::Deactivate() {
 }
 
 std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
-    textId = -1;
-    return 1;
+    textId = saveRefusalTextId;
+    return saveRefusalTextId == -1 ? 1 : 0;
 }
 
 // PROVISIONAL: the ambient sounds come with the area subsystem.

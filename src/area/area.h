@@ -85,6 +85,11 @@ public:
     // built; FindContainerAt searches them.
     // PROVISIONAL: the area's object lists come with the area subsystem.
     std::vector<std::int32_t> containerIds;
+    // The refusal CanSaveHere answers: -1 lets the game be saved, any other
+    // text id refuses with that text.
+    // PROVISIONAL: the area's own reasons (a fight, a script's lock) come
+    // with the area subsystem; until then only this one is kept.
+    std::int32_t saveRefusalTextId = -1;
 };
 
 // The rule table that lists the master areas (by row or column name).

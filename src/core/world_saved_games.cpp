@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "area/area.h"
@@ -109,20 +110,16 @@ void WaitForDrawingSideWithMusic(Application& app) {
     }
 }
 
-std::array<std::int32_t, 11> ProgressScreenValues(std::int32_t show, std::int32_t textId) {
-    return {show, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255};
-}
-
 void ShowOwnProgressScreen(Application& app, std::int32_t textId, std::uint32_t total) {
     WaitForDrawingSide(app);
-    app.DrawLoadingProgress(ProgressScreenValues(1, textId));
+    app.ShowProgressScreen(1, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255);
     app.progressTracker.done.store(0);
     app.progressTracker.total.store(total);
     app.progressTracker.refresh.store(1);
 }
 
 void TakeDownProgressScreen(Application& app) {
-    app.DrawLoadingProgress(ProgressScreenValues(0, 0));
+    app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
 }
 
 void TakeDownOwnProgressScreen(Application& app) {
@@ -204,6 +201,13 @@ bool World::LoadGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     }
     // A save interrupted between its two renames is put back first.
     platform::RecoverReplacedFolder(saveFolder);
+    // A save is a folder of its own: a link in its place would have the load
+    // copy files from wherever it points.
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(saveFolder, linkError)) {
+        ReportWarning(__LINE__, __FILE__, "save folder is no link", "the save is a link: nothing is loaded");
+        return false;
+    }
     const std::string imageFile = ResourceIndex::FileNameOf(ResourceName(GameImageName), ResourceType::Game);
     if (!platform::FindFileIgnoringCase(saveFolder, imageFile)) {
         ReportWarning(__LINE__, __FILE__, "save folder holds a game image",

@@ -311,6 +311,53 @@ std::optional<std::vector<std::string>> RegularFileNames(const fs::path& folder)
     return names;
 }
 
+// Reads the regular file at `path` whole. A symbolic link in its place is
+// refused, also one put there after the folder was listed, and so is anything
+// else that is not a regular file (a pipe would block the read) or a file of
+// more than `maxSize` bytes.
+bool ReadRegularFileWithoutLinks(const fs::path& path, std::uint64_t maxSize,
+                                 std::vector<std::uint8_t>& out) {
+    out.clear();
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat facts {};
+    bool ok = fstat(descriptor, &facts) == 0 && S_ISREG(facts.st_mode) &&
+              static_cast<std::uint64_t>(facts.st_size) <= maxSize;
+    std::uint8_t chunk[8192];
+    while (ok) {
+        const ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        if (out.size() + static_cast<std::size_t>(got) > maxSize) {
+            ok = false;
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + got);
+    }
+    close(descriptor);
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}
+
+// Makes the renames inside `folder` durable; a failure loses nothing that a
+// later recovery cannot repair.
+void SyncFolder(const fs::path& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
 bool RenameFolder(const fs::path& from, const fs::path& to, std::error_code& error) {
     if (IsWriteFaultInjected(to)) {
         error = std::make_error_code(std::errc::io_error);
@@ -372,7 +419,7 @@ bool CopyFolderFiles(const fs::path& from, const fs::path& to, std::uint64_t max
     }
     std::vector<std::uint8_t> bytes;
     for (const std::string& name : *names) {
-        if (ReadFileBytes(from / name, maxFileSize, bytes) != ReadFileResult::Ok) {
+        if (!ReadRegularFileWithoutLinks(from / name, maxFileSize, bytes)) {
             return false;
         }
         const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -458,6 +505,7 @@ bool ReplaceFolder(const fs::path& source, const fs::path& target) {
     }
     // The new folder is in place: a failure to remove the old one loses
     // nothing (the next replacement removes it).
+    SyncFolder(target.parent_path());
     if (hadTarget) {
         RemoveFolderWithContents(aside);
     }

@@ -109,9 +109,11 @@ bool PrepareEmptyFolder(const std::filesystem::path& folder);
 
 // Copies the regular files of `from` (not its folders, and no symbolic link)
 // into `to`, creating `to` when missing; each file is written completely and
-// flushed to disk before the next. False at the first file that cannot be
-// read (or is larger than `maxFileSize`) or written; the files copied so far
-// stay.
+// flushed to disk before the next. A link never sends the copy outside the
+// folders: links in `from` are not copied (also one that replaces a file while
+// the copy runs), and a link in `to` is replaced, not written through. False
+// at the first file that cannot be read (or is larger than `maxFileSize`) or
+// written; the files copied so far stay.
 bool CopyFolderFiles(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::uint64_t maxFileSize = std::uint64_t{1} << 30);
 

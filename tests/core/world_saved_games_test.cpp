@@ -6,22 +6,28 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "area/area.h"
 #include "area_objects/container.h"
-#include "core/game_image_format.h"
 #include "core/application.h"
+#include "core/game_image_format.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_file.h"
 #include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
+#include "game_image_test_support.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/section_screen.h"
+#include "messages/message_test_support.h"
 #include "party/store.h"
 #include "platform/file_system.h"
 #include "platform/thread_services.h"
@@ -189,6 +195,11 @@ TEST_F(SavedGamesTest, CanSaveRefusesInOrder) {
     app.gameScreen->blockingByte.store(1);
     app.activeScreen = app.moviePlayer.get();
     world.gameOverActive = 1;
+    // Two refusing areas: the lower slot answers first.
+    for (const std::size_t slot : {5u, 2u}) {
+        world.areas[slot] = std::make_unique<Area>(static_cast<std::uint8_t>(slot));
+        world.areas[slot]->saveRefusalTextId = static_cast<std::int32_t>(16500 + slot);
+    }
     const std::vector<Row> rows = {
         {17194, [&] { app.isHost.store(1); }},
         {19253, [&] { world.worldState.code = WorldStateCode::ExclusiveB; }},
@@ -200,6 +211,8 @@ TEST_F(SavedGamesTest, CanSaveRefusesInOrder) {
         {19255, [&] { app.activeScreen = app.furtherScreens[17].get(); }},
         {19255, [&] { world.gameOverActive = 0; }},
         {10841, [&] { app.activeScreen = app.gameScreen.get(); }},
+        {16502, [&] { world.areas[2]->saveRefusalTextId = -1; }},
+        {16505, [&] { world.areas[5]->saveRefusalTextId = -1; }},
         {-1, [] {}},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -323,7 +336,8 @@ TEST_F(SavedGamesTest, AGoodSaveReplacesThePreviousOneWhole) {
     fs::remove(world.temporaryFolder / FileOf("SHOP01", ResourceType::Stor));
     EXPECT_EQ(world.SaveGame(0, 0, 0), 1);
     const std::vector<std::string> second = FolderEntryNames(SaveFolder());
-    EXPECT_NE(std::find(second.begin(), second.end(), FileOf(GameImageName, ResourceType::Game)), second.end());
+    EXPECT_NE(std::find(second.begin(), second.end(), FileOf(GameImageName, ResourceType::Game)),
+              second.end());
     EXPECT_EQ(std::find(second.begin(), second.end(), FileOf("SHOP01", ResourceType::Stor)), second.end());
 }
 
@@ -340,11 +354,22 @@ TEST_F(SavedGamesTest, AFailureAtAnyStepKeepsThePreviousSave) {
     const fs::path temp = world.temporaryFolder;
     const fs::path staging = world.saveStagingFolder;
     const fs::path target = SaveFolder();
+    std::optional<test::DiskFull> full;
     const std::vector<Step> steps = {
         {"store", [&](const fs::path& p) { return p == temp / FileOf("SHOP01", ResourceType::Stor); }},
-        {"game image", [&](const fs::path& p) { return p == temp / FileOf(GameImageName, ResourceType::Game); }},
+        {"game image",
+         [&](const fs::path& p) { return p == temp / FileOf(GameImageName, ResourceType::Game); }},
         {"typed texts", [&](const fs::path& p) { return p == temp / UserTextsFile; }},
         {"staging copy", [&](const fs::path& p) { return p.parent_path() == staging; }},
+        // The disk fills up while the staging folder is written: the write
+        // itself fails for lack of space.
+        {"disk full while staging",
+         [&](const fs::path& p) {
+             if (p.parent_path() == staging && !full) {
+                 full.emplace(0);
+             }
+             return false;
+         }},
         {"incoming folder",
          [&](const fs::path& p) {
              const fs::path incoming = platform::ReplacedFolderIncoming(target);
@@ -365,8 +390,10 @@ TEST_F(SavedGamesTest, AFailureAtAnyStepKeepsThePreviousSave) {
             return hit;
         });
         EXPECT_EQ(world.SaveGame(1, 0, 0), 0);
+        const bool diskFilled = full.has_value();
+        full.reset();
         platform::SetWriteFaultHook({});
-        EXPECT_GT(hits, 0);
+        EXPECT_TRUE(hits > 0 || diskFilled);
         EXPECT_EQ(app.exitPromptTextId, 23554u);
         ExpectPreviousSaveIntact();
     }
@@ -425,6 +452,191 @@ TEST_F(SavedGamesTest, ASavedGameLoadsBack) {
     std::string text;
     EXPECT_TRUE(app.stringTable.GetUserTexts().Lookup(70000, text));
     EXPECT_EQ(text, "my notes");
+}
+
+// What the loaded party member looks like: its name and experience, or
+// nothing when the slot holds no creature.
+std::optional<std::pair<std::string, std::uint32_t>> MemberInSlot(World& world, std::size_t slot) {
+    ObjectReadAccess access(&world.objectTable, world.characterSlots[slot]);
+    const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+    if (creature == nullptr) {
+        return std::nullopt;
+    }
+    return std::pair{creature->displayName, creature->experience};
+}
+
+TEST_F(SavedGamesTest, AGameWithAPartySavesAndLoadsBack) {
+    test::JoinParty(world, test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000));
+    world.partyMoney = 321;
+    world.clock.time = 15 * 600;
+    VariableEntry variable{};
+    variable.SetName("QUEST_STAGE");
+    variable.value = 4;
+    world.globalVariables.Set(variable);
+    ASSERT_EQ(world.SaveGame(0, 0, 0), 1);
+
+    // The game ends; what the load must bring back is gone.
+    world.ClearGame(0, 0);
+    ASSERT_EQ(world.partySize, 0);
+    world.partyMoney = 0;
+    world.globalVariables.ClearEntries();
+    world.newGameStarted = 1;
+
+    ASSERT_TRUE(world.LoadGame(1, 0));
+    EXPECT_EQ(world.partySize, 1);
+    EXPECT_EQ(MemberInSlot(world, 0), (std::pair<std::string, std::uint32_t>{"Zed", 4000}));
+    EXPECT_EQ(world.partyMoney, 321u);
+    EXPECT_EQ(world.clock.time, 15u * 600);
+    const VariableEntry* restored = world.globalVariables.Find("QUEST_STAGE");
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->value, 4);
+    EXPECT_EQ(world.newGameStarted, 0);
+    EXPECT_EQ(world.loadingGame, 0);
+    EXPECT_EQ(world.lastSaveTime, world.clock.time);
+    // The load's own progress screen is down again.
+    EXPECT_EQ(app.progressTracker.active.load(), 0);
+}
+
+TEST_F(SavedGamesTest, ANewGameStartsFromTheStartingImage) {
+    // The starting image as the game's data hold it: no party, some money.
+    const fs::path data = root / "data";
+    const auto writeStartingImage = [&] {
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(world.WriteGameData(image, 0));
+        fs::create_directories(data);
+        ASSERT_TRUE(
+            WriteResourceFile(data, ResourceName("START"), ResourceType::Game, image.data(), image.size()));
+        app.resourceManager.AddFolder(data, 0);
+    };
+    world.partyMoney = 55;
+    writeStartingImage();
+    world.ClearGame(0, 0);
+    world.partyMoney = 0;
+    world.partyStanding = 100;
+
+    ASSERT_TRUE(world.NewGame(1, 0));
+    EXPECT_EQ(world.partyMoney, 55u);
+    EXPECT_EQ(world.partySize, 0);
+    EXPECT_EQ(world.newGameStarted, 1);
+    EXPECT_EQ(world.loadingGame, 0);
+    EXPECT_EQ(world.saveName, "Default");
+    EXPECT_EQ(world.partyStanding, -10) << "set without clamping";
+    EXPECT_EQ(world.lastSaveTime, world.clock.time);
+    for (const char* name : {SectionVariableName, RestVariableName}) {
+        const VariableEntry* entry = world.globalVariables.Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->value, -1) << name;
+    }
+    EXPECT_EQ(app.progressTracker.active.load(), 0);
+
+    // A starting image that holds a party is reported.
+    reports.clear();
+    test::JoinParty(world, test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000));
+    writeStartingImage();
+    world.ClearGame(0, 0);
+    world.NewGame(0, 0);
+    EXPECT_NE(std::find(reports.begin(), reports.end(), "the starting game image holds a party"),
+              reports.end());
+
+    // Without a starting image no game starts.
+    world.ClearGame(0, 0);
+    fs::remove_all(data);
+    app.resourceManager.RemoveFolder(data, 0);
+    EXPECT_FALSE(world.NewGame(1, 0));
+    EXPECT_EQ(world.loadingGame, 0);
+    EXPECT_EQ(app.progressTracker.active.load(), 0);
+}
+
+// Only the host of a session takes the loaded game's objects over and hands
+// the party members to the players who control them.
+TEST_F(SavedGamesTest, TheHostTakesOverALoadedGame) {
+    constexpr std::int32_t Host = 101;
+    constexpr std::int32_t Client = 102;
+    for (const bool host : {true, false}) {
+        SCOPED_TRACE(host ? "host" : "client");
+        auto transport = std::make_unique<test::RecordingTransport>();
+        transport->host = host;
+        transport->AddPlayer(0, Host, "host");
+        transport->AddPlayer(1, Client, "client");
+        test::RecordingTransport& sent = *transport;
+        app.session = std::move(transport);
+        app.isMultiplayer.store(1);
+        app.isHost.store(host ? 1 : 0);
+        app.localPlayerId = host ? Host : Client;
+        world.sessionSettings.playerHandles = {Host, Client, 0, 0, 0, 0};
+        // The first party member is the host's, the second the client's.
+        world.sessionSettings.partySlotControllers[0] = 0;
+        world.sessionSettings.partySlotControllers[1] = 1;
+        test::JoinParty(world, test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000));
+        test::JoinParty(world, test::AddTestCreature(world, "Ann", "ANN", "", 2, 3000));
+        app.stringTable.SelectUserTexts(world.temporaryFolder, UserTextsFile);
+        ASSERT_EQ(world.SaveGame(0, 0, 0), 1);
+        world.ClearGame(0, 0);
+        world.remoteReferences.RemoveAll();
+        world.remoteReferences.ClearChanges();
+        sent.sent.clear();
+
+        ASSERT_TRUE(world.LoadGame(0, 0));
+        ASSERT_EQ(world.partySize, 2);
+        std::vector<std::pair<std::int32_t, std::uint8_t>> owners;
+        for (std::size_t slot = 0; slot < 2; ++slot) {
+            ObjectReadAccess access(&world.objectTable, world.characterSlots[slot]);
+            const auto* member = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+            ASSERT_NE(member, nullptr);
+            owners.emplace_back(member->ownerPeerId, member->controlledHere);
+        }
+        const std::vector<OwnershipChange> changes = world.remoteReferences.GetQueuedChanges();
+        if (host) {
+            EXPECT_EQ(owners, (std::vector<std::pair<std::int32_t, std::uint8_t>>{{Host, 1}, {Client, 0}}));
+            EXPECT_FALSE(changes.empty());
+        } else {
+            EXPECT_NE(owners[0].first, Host);
+            EXPECT_NE(owners[1].first, Client);
+            EXPECT_TRUE(changes.empty());
+        }
+        world.ClearGame(0, 0);
+        world.remoteReferences.RemoveAll();
+        world.remoteReferences.ClearChanges();
+        fs::remove_all(root / "mpsave");
+    }
+}
+
+// A replacement cut short between its renames is put right on the next load.
+TEST_F(SavedGamesTest, AnInterruptedReplacementIsRecoveredOnLoading) {
+    test::JoinParty(world, test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000));
+    ASSERT_EQ(world.SaveGame(0, 0, 0), 1);
+    const std::vector<std::string> saved = FolderEntryNames(SaveFolder());
+    // The old save went aside, the new one never arrived.
+    fs::rename(SaveFolder(), platform::ReplacedFolderAside(SaveFolder()));
+    fs::create_directories(platform::ReplacedFolderIncoming(SaveFolder()));
+    WriteFile(platform::ReplacedFolderIncoming(SaveFolder()) / "HALF.MAP", "half");
+    world.ClearGame(0, 0);
+
+    ASSERT_TRUE(world.LoadGame(0, 0));
+    EXPECT_EQ(world.partySize, 1);
+    EXPECT_EQ(FolderEntryNames(SaveFolder()), saved);
+    EXPECT_EQ(FolderEntryNames(root / "save"), std::vector<std::string>{"Slot 1"});
+}
+
+// Links in a save never take the load outside it.
+TEST_F(SavedGamesTest, LinksInASaveAreNotFollowed) {
+    ASSERT_EQ(world.SaveGame(0, 0, 0), 1);
+    WriteFile(root / "secret.txt", "not part of any save");
+    fs::create_directories(root / "private");
+    fs::create_symlink(root / "secret.txt", SaveFolder() / "SECRET.TXT");
+    fs::create_directory_symlink(root / "private", SaveFolder() / "PRIVATE");
+    world.ClearGame(0, 0);
+    ASSERT_TRUE(world.LoadGame(0, 0));
+    const std::vector<std::string> loaded = FolderEntryNames(world.temporaryFolder);
+    EXPECT_EQ(std::find(loaded.begin(), loaded.end(), "SECRET.TXT"), loaded.end());
+    EXPECT_EQ(std::find(loaded.begin(), loaded.end(), "PRIVATE"), loaded.end());
+
+    // A save slot that is itself a link is no save.
+    fs::rename(SaveFolder(), root / "elsewhere");
+    fs::create_directory_symlink(root / "elsewhere", SaveFolder());
+    world.ClearGame(0, 0);
+    EXPECT_FALSE(world.LoadGame(0, 0));
+    EXPECT_EQ(world.loadingGame, 0);
 }
 
 // Progress ---------------------------------------------------------------------------

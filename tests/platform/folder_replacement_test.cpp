@@ -122,6 +122,14 @@ TEST(FolderCopyTest, CopiesRegularFilesOnly) {
 
     WriteFile(root / "to/A.SAV", "longer");
     EXPECT_FALSE(FolderFilesMatch(root / "from", root / "to"));
+
+    // A link waiting in the destination is replaced, never written through.
+    fs::remove(root / "to/A.SAV");
+    fs::create_symlink(root / "outside", root / "to/A.SAV");
+    ASSERT_TRUE(CopyFolderFiles(root / "from", root / "to"));
+    EXPECT_FALSE(fs::is_symlink(root / "to/A.SAV"));
+    EXPECT_EQ(ReadFile(root / "to/A.SAV"), "a");
+    EXPECT_EQ(ReadFile(root / "outside"), "secret");
     EXPECT_FALSE(CopyFolderFiles(root / "missing", root / "to"));
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_events.h"
+
 namespace wf::platform {
 namespace {
 
@@ -138,6 +140,25 @@ TEST(Window, ReportsTheDesktopMode) {
     EXPECT_GT(mode.width, 0);
     EXPECT_GT(mode.height, 0);
     EXPECT_GT(mode.bitsPerPixel, 0);
+}
+
+// The application asks its own window to close as the user's close button
+// does; without a running video system nothing would take the request.
+TEST(Window, AnAskedCloseArrivesAsACloseEvent) {
+    EXPECT_FALSE(PostCloseRequest());
+    auto window = Window::Open("test", 4, 4, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    WindowEvent event;
+    while (PollWindowEvent(event)) {
+    }
+    ASSERT_TRUE(PostCloseRequest());
+    bool closed = false;
+    while (PollWindowEvent(event)) {
+        closed = closed || event.kind == WindowEventKind::CloseRequested;
+    }
+    EXPECT_TRUE(closed);
+    window.reset();
+    EXPECT_FALSE(PostCloseRequest());
 }
 
 }  // namespace
