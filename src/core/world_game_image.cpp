@@ -250,6 +250,9 @@ const char* ParseImage(std::span<const std::uint8_t> bytes, ParsedImage& out) {
         for (LogRecord& record : out.log) {
             LogRecordData data{};
             records.ReadRecord(data);
+            if (data.section >= SectionedLog::SectionCount) {
+                return "a log record of a section outside the log";
+            }
             record = LogRecord{data.textId,    data.gameTime,   data.section,
                                data.entryByte, data.entryState, data.secondEntryByte};
         }

@@ -167,6 +167,7 @@ TEST(GameImageTest, HostileFieldsAreRefusedAndChangeNothing) {
         {"variable offset outside",
          [](auto& b) { Patch<std::uint32_t>(b, 0x38, static_cast<std::uint32_t>(b.size())); }},
         {"log count huge", [](auto& b) { Patch<std::uint32_t>(b, 0x4C, 0x40000000u); }},
+        {"log section 8", [header](auto& b) { b[header.logOffset + 8] = 8; }},
         {"ignored records not there", [](auto& b) { Patch<std::uint32_t>(b, 0x2C, 1); }},
         {"name-table offset outside",
          [](auto& b) { Patch<std::uint32_t>(b, 0x68, static_cast<std::uint32_t>(b.size() - 10)); }},
