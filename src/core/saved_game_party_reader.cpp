@@ -40,7 +40,11 @@ std::uint8_t SavedGamePartyReader::Load(const std::filesystem::path& folder) {
     if (platform::ReadFileBytes(*path, ResourceManager::MaxFileSize, bytes) != platform::ReadFileResult::Ok) {
         return 0;
     }
-    ByteReader image(bytes.data(), bytes.size());
+    return LoadImage(bytes);
+}
+
+std::uint8_t SavedGamePartyReader::LoadImage(std::span<const std::uint8_t> bytes) {
+    ByteReader image(bytes);
     GameImageHeader header{};
     if (!image.ReadRecord(header) || std::memcmp(header.tag, GameImageTag, 4) != 0) {
         return 0;
@@ -154,6 +158,9 @@ std::int32_t SavedGamePartyReader::BuildCharacter(const std::string& name) {
             creature->SetSlotPair(record.slotPairsCFirst[k], record.slotPairsCSecond[k],
                                   creature->slotGroupC[k]);
         }
+        // The character starts without the timed effects of the saved game;
+        // the permanent ones stay.
+        creature->GetTimedEffects().Dispel(*creature, nullptr, 0, 0, 0, 0);
         return creature->id;
     }
     return NoObjectId;

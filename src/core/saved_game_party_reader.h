@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,14 @@ public:
 
     // 1 when the game image in the folder was read, else 0 (nothing changed).
     std::uint8_t Load(const std::filesystem::path& folder);
+    // The same over the bytes of a game image.
+    std::uint8_t LoadImage(std::span<const std::uint8_t> bytes);
     // The names of the members that may be offered, ascending (equal names
     // in entry order); null when none qualifies.
     std::unique_ptr<std::vector<std::string>> ListCharacterNames() const;
     // Builds the creature of the first member of that name and answers its
-    // object id; -1 when no member has the name or it cannot be built.
+    // object id; -1 when no member has the name or it cannot be built. The
+    // creature keeps none of its timed effects but the permanent ones.
     std::int32_t BuildCharacter(const std::string& name);
 
     std::uint8_t variableSet = 0;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/application.h"
+#include "core/character_file_format.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -26,26 +27,9 @@ namespace wf {
 
 namespace {
 
-constexpr char CharacterFileTagAndVersion[8] = {'C', 'H', 'R', ' ', 'V', '2', '.', '0'};
-constexpr std::uint32_t CharacterHeaderSize = 100;
 // Imported biographies are kept under this text id plus the caller's slot.
 constexpr StringId BiographyTextIdBase = 62016;
-
-#pragma pack(push, 1)
-struct CharacterFileHeader {
-    char tagAndVersion[8];              // 0x00
-    char name[32];                      // 0x08
-    std::uint32_t dataOffset;           // 0x28
-    std::uint32_t dataLength;           // 0x2C
-    std::uint16_t slotPairsAFirst[4];   // 0x30
-    std::uint16_t slotPairsASecond[4];  // 0x38
-    char slotNames[3][8];               // 0x40
-    std::uint16_t slotPairsCFirst[3];   // 0x58
-    std::uint16_t slotPairsCSecond[3];  // 0x5E
-};
-#pragma pack(pop)
-static_assert(sizeof(CharacterFileHeader) == CharacterHeaderSize);
-static_assert(offsetof(CharacterFileHeader, slotNames) == 0x40);
+constexpr std::uint32_t CharacterHeaderSize = CharacterFileHeaderSize;
 
 // The character folder as a source of the resource manager for the life of
 // the object, when it was not one already; the holders bound through it are
@@ -106,6 +90,29 @@ bool WriteCharacterResource(const std::filesystem::path& folder, const ResourceN
 }
 
 }  // namespace
+
+const char* ParseCharacterFile(std::span<const std::uint8_t> file, CharacterFileHeader& header) {
+    ByteReader reader(file);
+    CharacterFileHeader read{};
+    if (file.size() <= CharacterHeaderSize || !reader.ReadRecord(read)) {
+        return "the character file is too short";
+    }
+    if (std::memcmp(read.tagAndVersion, "CHR ", 4) != 0 ||
+        (std::memcmp(read.tagAndVersion + 4, "V1.0", 4) != 0 &&
+         std::memcmp(read.tagAndVersion + 4, "V2.0", 4) != 0)) {
+        return "the character file has a wrong tag or version";
+    }
+    if (read.dataOffset < CharacterHeaderSize ||
+        !FitsWithin(file.size(), read.dataOffset, read.dataLength, 1)) {
+        return "the creature data lies outside the character file";
+    }
+    header = read;
+    return nullptr;
+}
+
+std::uint8_t CharacterFileVersion(const CharacterFileHeader& header) {
+    return static_cast<std::uint8_t>((header.tagAndVersion[5] - '0') * 16 + (header.tagAndVersion[7] - '0'));
+}
 
 void World::ExportCharacter(std::int32_t objectId, const std::string& name) {
     if (!IsUsableCharacterName(name)) {
@@ -174,27 +181,13 @@ std::int32_t World::ImportCharacter(const std::string& name, std::uint8_t& versi
         return NoObjectId;
     }
     const std::size_t size = characterFile.Size();
-    ByteReader reader(bytes, size);
     CharacterFileHeader header{};
-    const char* refusal = nullptr;
-    if (size <= CharacterHeaderSize || !reader.ReadRecord(header)) {
-        refusal = "the character file is too short";
-    } else if (std::memcmp(header.tagAndVersion, "CHR ", 4) != 0 || header.tagAndVersion[4] != 'V' ||
-               header.tagAndVersion[6] != '.' ||
-               (std::memcmp(header.tagAndVersion + 4, "V1.0", 4) != 0 &&
-                std::memcmp(header.tagAndVersion + 4, "V2.0", 4) != 0)) {
-        refusal = "the character file has a wrong tag or version";
-    } else if (header.dataOffset < CharacterHeaderSize ||
-               !FitsWithin(size, header.dataOffset, header.dataLength, 1)) {
-        refusal = "the creature data lies outside the character file";
-    }
-    if (refusal != nullptr) {
+    if (const char* refusal = ParseCharacterFile(std::span<const std::uint8_t>(bytes, size), header)) {
         ReportWarning(__LINE__, __FILE__, "character file", refusal);
         characterFile.Release();
         return NoObjectId;
     }
-    version =
-        static_cast<std::uint8_t>((header.tagAndVersion[5] - '0') * 16 + (header.tagAndVersion[7] - '0'));
+    version = CharacterFileVersion(header);
     WF_WARN_UNLESS(size - CharacterHeaderSize == header.dataLength,
                    "the character file holds more than its data");
 

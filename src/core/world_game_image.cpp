@@ -16,6 +16,7 @@
 #include "core/application.h"
 #include "core/game_image_format.h"
 #include "core/object_access.h"
+#include "core/screen_modes.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_file_ref.h"
@@ -24,6 +25,7 @@
 #include "engine/name_check.h"
 #include "game_screens/game_screen.h"
 #include "resources/rule_constants.h"
+#include "session/session_message_handler.h"
 
 namespace wf {
 
@@ -90,6 +92,32 @@ UiControl* ActiveControlOfFirstVisible(UiPanelSet& panels, std::initializer_list
 void ClickControl(UiControl* control) {
     if (control != nullptr) {
         control->Click(control->x, control->y);
+    }
+}
+
+void HidePanel(UiPanelSet& panels, std::int32_t panelId) {
+    if (UiPanel* panel = panels.FindPanel(panelId)) {
+        panel->visible = 0;
+    }
+}
+
+// Serves every resource demand ("RD") the players have sent, so that the
+// peers are not kept waiting while the host loads.
+void ServeResourceDemands(SessionMessageHandler& handler) {
+    std::int32_t playerSlot = -1;
+    std::uint32_t length = 0;
+    while (std::unique_ptr<std::vector<std::uint8_t>> packet =
+               handler.PollPlayerPacket('R', 'D', playerSlot, length)) {
+        const std::size_t size = std::min<std::size_t>(length, packet->size());
+        handler.ServeResourceDemand(playerSlot, std::span<const std::uint8_t>(packet->data(), size));
+    }
+}
+
+// The name the map gives the row in the column, cut to 8 characters; the
+// name stays when the map has no such row or column.
+void MapName(const TextTable& map, std::string_view column, const std::string& row, ResourceName& name) {
+    if (map.HasCell(column, row)) {
+        name = ResourceName(map.Get(column, row));
     }
 }
 
@@ -222,6 +250,9 @@ const char* ParseImage(std::span<const std::uint8_t> bytes, ParsedImage& out) {
         for (LogRecord& record : out.log) {
             LogRecordData data{};
             records.ReadRecord(data);
+            if (data.section >= SectionedLog::SectionCount) {
+                return "a log record of a section outside the log";
+            }
             record = LogRecord{data.textId,    data.gameTime,   data.section,
                                data.entryByte, data.entryState, data.secondEntryByte};
         }
@@ -596,9 +627,7 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
         }
         PumpProgress(step, 0);
         if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->isHost.load() != 0) {
-            // PROVISIONAL: the players' pending resource demands are served
-            // once the session keeps them per player; until then only the
-            // drawing side is given its frame.
+            ServeResourceDemands(theApp->sessionMessageHandler);
             theApp->WaitForFrameDrawn(60);
         }
     };
@@ -687,10 +716,12 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
         if (member == nullptr) {
             continue;
         }
+        // A member the maps have no row for keeps the names it was saved
+        // with: the tables' default text would lose them.
         const std::string scriptName(member->scriptName,
                                      strnlen(member->scriptName, sizeof member->scriptName));
-        member->objectName = ResourceName(ObjectNameMapTable.Get(ObjectNameColumnKey, scriptName));
-        member->creatureFileName = ResourceName(CreatureNameMapTable.Get(NameMapColumnKeyB, scriptName));
+        MapName(ObjectNameMapTable, ObjectNameColumnKey, scriptName, member->objectName);
+        MapName(CreatureNameMapTable, NameMapColumnKeyB, scriptName, member->creatureFileName);
         fixExperience(*member);
         recordObjectName(*member);
     }
@@ -704,25 +735,31 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
     clock.ApplyTimeOfDay();
 
     if (theApp != nullptr && theApp->worldImageFlag != 0 && screen != nullptr) {
-        // PROVISIONAL: the viewport and layout values of the game screen
-        // follow once the game screen lays itself out.
         UiPanelSet& panels = screen->GetPanelSet();
+        platform::Rect rect = screen->GetViewport();
         if ((flags & GameImageFlag::LeftPanelClosed) != 0) {
             screen->leftPanelOpen = 0;
-            if (UiPanel* panel = panels.FindPanel(0)) {
-                panel->visible = 0;
-            }
+            screen->oldLeftEdge = rect.left;
+            HidePanel(panels, 0);
+            rect.left = ScreenRect.left + screen->frameMargin;
+            screen->layoutValues.leftEdge = rect.left;
+            screen->ApplyViewport(rect);
+            panels.InvalidateAll(nullptr);
         }
         if ((flags & GameImageFlag::RightPanelClosed) != 0) {
             screen->rightPanelOpen = 0;
-            if (UiPanel* panel = panels.FindPanel(1)) {
-                panel->visible = 0;
-            }
+            screen->oldRightEdge = rect.right;
+            HidePanel(panels, 1);
+            rect.right = ScreenRect.right - screen->frameMargin;
+            screen->layoutValues.rightEdge = rect.right;
+            screen->ApplyViewport(rect);
+            panels.InvalidateAll(nullptr);
         }
         if ((flags & GameImageFlag::InterfaceHidden) != 0) {
             panels.interfaceHidden = 1;
+            screen->restoreRect = rect;
+            screen->ApplyViewport(ScreenRect);
         }
-        panels.InvalidateAll(nullptr);
     }
 
     ServiceMusic();

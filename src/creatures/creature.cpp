@@ -13,9 +13,6 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 
-#include "core/character_entry.h"
-#include "engine/diagnostics.h"
-
 namespace wf {
 
 namespace {
@@ -113,6 +110,23 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
         return "creature data: slot name is not a resource name";
     }
     return nullptr;
+}
+
+// The creature's own part of its character entry: its full creature-file
+// name at the start of the entry's first state block. The entry's own name
+// field carries only the '*' mark and the first seven characters.
+constexpr std::size_t EntryFileNameOffset = 0;
+
+// The '*'-marked form of a creature-file name that a character entry with
+// embedded data carries: '*' and the first seven characters (a name marked
+// already stays as it is).
+ResourceName MarkedEntryName(const ResourceName& name) {
+    if (name.IsEmpty()) {
+        return ResourceName();
+    }
+    const std::string_view own = name.View();
+    const std::string_view rest = own.front() == '*' ? own.substr(1) : own;
+    return ResourceName("*" + std::string(rest.substr(0, 7)));
 }
 
 }  // namespace
@@ -249,12 +263,8 @@ void Creature::Marshal(CharacterEntry& entry, std::int32_t /*flag*/) {
     entry.creatureData.clear();
     CharacterEntryRecord& record = entry.record;
     record.flags = characterFlags;
-    if (!creatureFileName.IsEmpty()) {
-        const std::string_view own = creatureFileName.View();
-        record.creatureFileName[0] = '*';
-        const std::string_view rest = own.front() == '*' ? own.substr(1) : own;
-        std::memcpy(record.creatureFileName + 1, rest.data(), std::min<std::size_t>(rest.size(), 7));
-    }
+    std::memcpy(record.creatureFileName, MarkedEntryName(creatureFileName).GetChars(), 8);
+    std::memcpy(record.creatureState + EntryFileNameOffset, creatureFileName.GetChars(), 8);
     for (std::size_t i = 0; i < 4; ++i) {
         record.slotPairsAFirst[i] = slotGroupA[i].first;
         record.slotPairsASecond[i] = slotGroupA[i].second;
@@ -277,6 +287,12 @@ void Creature::Marshal(CharacterEntry& entry, std::int32_t /*flag*/) {
 void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember,
                          std::uint8_t /*progress*/) {
     characterFlags = entry.flags;
+    char savedFileName[8] = {};
+    std::memcpy(savedFileName, entry.creatureState + EntryFileNameOffset, sizeof savedFileName);
+    const std::string fullName = FieldText(savedFileName);
+    if (!fullName.empty() && IsSafeResourceName(fullName)) {
+        creatureFileName = ResourceName(fullName);
+    }
     World* world = theApp != nullptr ? theApp->world.get() : nullptr;
     if (world == nullptr) {
         return;
@@ -305,6 +321,12 @@ void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMe
 }
 
 void Creature::SetResourceName(const ResourceName& name) {
+    // The '*'-marked form of the name the creature has already names the
+    // same file: the full name stays.
+    if (!creatureFileName.IsEmpty() && name.View().starts_with('*') &&
+        MarkedEntryName(creatureFileName) == name) {
+        return;
+    }
     creatureFileName = name;
 }
 

@@ -102,13 +102,17 @@ public:
     // (the record's data offset stays 0, its length is the block's). The
     // record's creature-file name is '*' and the first seven characters of
     // the creature's own, so that a reader rebuilds the creature from the
-    // block and not from the file.
+    // block and not from the file; the full name goes into the record's
+    // creature state.
     void Marshal(CharacterEntry& entry, std::int32_t flag);
-    // Restores the saved state of the entry's record; with partyMember 1
-    // the creature joins the party (the first free character slot; refused,
-    // reported, when all six are taken). A creature whose area is loaded
-    // enters it.
+    // Restores the saved state of the entry's record (the full
+    // creature-file name among it, when it is a resource name); with
+    // partyMember 1 the creature joins the party (the first free character
+    // slot; refused, reported, when all six are taken). A creature whose
+    // area is loaded enters it.
     void Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember, std::uint8_t progress);
+    // Records the creature-file name. The '*'-marked form of the name the
+    // creature has (as Marshal writes it into an entry) keeps the full name.
     void SetResourceName(const ResourceName& name);
     // The value pair or name of one slot record of the three slot groups
     // (four, three and three records).

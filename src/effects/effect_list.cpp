@@ -63,4 +63,31 @@ bool EffectList::HasOpcode(std::uint16_t opcode) const {
     return false;
 }
 
+void EffectList::Dispel(Creature& target, Node skipNode, std::uint8_t dispellableOnly,
+                        std::uint8_t chanceTest, std::int32_t /*roll*/, std::int32_t /*dispellerLevel*/) {
+    if (chanceTest != 0) {
+        ReportWarning(__LINE__, __FILE__, "EffectList::Dispel",
+                      "the dispel's chance test is not there yet: nothing is removed");
+        return;
+    }
+    std::vector<std::unique_ptr<Effect>> removed;
+    for (auto it = effects_.begin(); it != effects_.end();) {
+        const Effect& effect = **it;
+        const bool permanent =
+            effect.body.Read<std::uint32_t>(EffectBodyField::Timing) == EffectTiming::Permanent;
+        const bool dispellable =
+            (effect.body.Read<std::uint32_t>(EffectBodyField::Flags) & EffectBodyDispellableFlag) != 0;
+        if (&effect == skipNode || permanent || (dispellableOnly != 0 && !dispellable)) {
+            ++it;
+            continue;
+        }
+        removed.push_back(std::move(*it));
+        it = effects_.erase(it);
+    }
+    for (std::unique_ptr<Effect>& effect : removed) {
+        effect->OnRemove(target);
+        effect.reset();
+    }
+}
+
 }  // namespace wf

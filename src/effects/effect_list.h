@@ -61,6 +61,16 @@ private:
 public:
     // True when an effect of the opcode is in the list.
     bool HasOpcode(std::uint16_t opcode) const;
+
+    // Removes and deletes the effects a dispel takes, calling each one's
+    // OnRemove(target) after it has left the list: every effect but those of
+    // the permanent timing (9) and the one at skipNode; with
+    // dispellableOnly only those that may be dispelled.
+    // PROVISIONAL: the chance test against the roll and the dispeller's
+    // level comes with the effect engine: a dispel with chanceTest 1
+    // removes nothing (reported).
+    void Dispel(Creature& target, Node skipNode, std::uint8_t dispellableOnly, std::uint8_t chanceTest,
+                std::int32_t roll, std::int32_t dispellerLevel);
 };
 
 }  // namespace wf

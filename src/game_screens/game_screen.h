@@ -64,6 +64,24 @@ public:
     // and layout values come with the game screens.
     std::uint8_t leftPanelOpen = 1;
     std::uint8_t rightPanelOpen = 1;
+
+    // The layout of the area view when a side panel is closed or the whole
+    // interface is hidden: the edges the view had before a side panel was
+    // closed, the edges in force, the rectangle to return to when the
+    // interface is shown again, and the gap kept between the view and the
+    // screen's border once a side panel is out of the way.
+    // PROVISIONAL: ApplyViewport only takes the rectangle as the viewport;
+    // laying out the area drawing for it comes with the game screens.
+    struct LayoutValues {
+        std::int32_t leftEdge = 0;
+        std::int32_t rightEdge = 0;
+    };
+    std::int32_t oldLeftEdge = 0;
+    std::int32_t oldRightEdge = 0;
+    LayoutValues layoutValues;
+    platform::Rect restoreRect;
+    std::int32_t frameMargin = 4;
+    void ApplyViewport(const platform::Rect& rect) { viewport = rect; }
 };
 
 }  // namespace wf

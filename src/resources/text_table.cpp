@@ -288,4 +288,8 @@ const std::string& TextTable::GetRowName(std::int32_t row) const {
     return rowNames[static_cast<std::size_t>(row)];
 }
 
+bool TextTable::HasCell(std::string_view columnName, std::string_view rowName) const {
+    return columnIndex.Find(columnNames, columnName) >= 0 && rowIndex.Find(rowNames, rowName) >= 0;
+}
+
 }  // namespace wf

@@ -122,6 +122,11 @@ private:
     std::string defaultValue;
     std::int16_t columnCount = 0;
     std::int16_t rowCount = 0;
+
+public:
+    // True when the table has the column and the row, so that Get answers a
+    // cell of the table and not its default text.
+    bool HasCell(std::string_view columnName, std::string_view rowName) const;
 };
 
 }  // namespace wf

@@ -1,5 +1,6 @@
 #include "session/session_message_handler.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -631,6 +632,20 @@ int SessionMessageHandler::DemandResource(const std::string& /*name*/, std::uint
     }
     ReportWarning(__LINE__, __FILE__, "DemandResource", "no session yet: the resource cannot be obtained");
     return 0;
+}
+
+// PROVISIONAL: no packets are kept per player yet.
+std::unique_ptr<std::vector<std::uint8_t>> SessionMessageHandler::PollPlayerPacket(char /*major*/,
+                                                                                   char /*minor*/,
+                                                                                   std::int32_t& playerSlot,
+                                                                                   std::uint32_t& length) {
+    playerSlot = -1;
+    length = 0;
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "PollPlayerPacket", "no session yet: no player packet is pending");
+    }
+    return nullptr;
 }
 
 }  // namespace wf

@@ -8,6 +8,7 @@
 // session.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -281,6 +282,18 @@ public:
 private:
     platform::CriticalSection departedPeersLock_;  // guards departedPeers_
     std::vector<std::int32_t> departedPeers_;
+
+public:
+    // One pending packet of the letter pair from any of the six player
+    // slots (the slot and the packet's length in the out arguments), or
+    // null when none waits; the caller owns the packet. The host's long
+    // operations poll the players' resource demands ("RD") with it and serve
+    // each (ServeResourceDemand) so that the peers are not kept waiting.
+    // PROVISIONAL: the session keeps no packets per player yet: it answers
+    // null (no packet), reported once.
+    virtual std::unique_ptr<std::vector<std::uint8_t>> PollPlayerPacket(char major, char minor,
+                                                                        std::int32_t& playerSlot,
+                                                                        std::uint32_t& length);
 };
 
 }  // namespace wf

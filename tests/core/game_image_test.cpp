@@ -10,8 +10,15 @@
 
 #include "core/game_image_format.h"
 #include "core/object_access.h"
+#include "core/screen_modes.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
 #include "game_image_test_support.h"
+#include "game_screens/game_screen.h"
+#include "resources/resource_factory.h"
+#include "resources/rule_constants.h"
+#include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -160,6 +167,7 @@ TEST(GameImageTest, HostileFieldsAreRefusedAndChangeNothing) {
         {"variable offset outside",
          [](auto& b) { Patch<std::uint32_t>(b, 0x38, static_cast<std::uint32_t>(b.size())); }},
         {"log count huge", [](auto& b) { Patch<std::uint32_t>(b, 0x4C, 0x40000000u); }},
+        {"log section 8", [header](auto& b) { b[header.logOffset + 8] = 8; }},
         {"ignored records not there", [](auto& b) { Patch<std::uint32_t>(b, 0x2C, 1); }},
         {"name-table offset outside",
          [](auto& b) { Patch<std::uint32_t>(b, 0x68, static_cast<std::uint32_t>(b.size() - 10)); }},
@@ -240,6 +248,108 @@ TEST(GameImageTest, OlderRevisionsResetStandingAndClampExperience) {
         const std::uint32_t expected[] = {89000, 2950000, 5000000};
         EXPECT_EQ(creature->experience, expected[revision]) << revision;
     }
+}
+
+// The creature-file name of the party member in character slot 0.
+std::string FileNameOfFirstMember(World& world) {
+    ObjectReadAccess access(&world.objectTable, world.characterSlots[0]);
+    const auto* creature = dynamic_cast<const Creature*>(access.Object());
+    return creature != nullptr ? creature->creatureFileName.ToString() : "(none)";
+}
+
+TEST(GameImageTest, PartyMemberKeepsItsCreatureFileNameUnlessTheMapHasARow) {
+    struct Case {
+        const char* what;
+        const char* mapText;  // the creature name map's text; null: no table
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no map", nullptr, "HEROFILE"},
+        {"no row for the member", "SIG\r\n*\r\nMAP_NAME_B\r\nOTHER OTHERCRE", "HEROFILE"},
+        {"a row for the member", "SIG\n*\nMAP_NAME_B\nHERO MAPPED", "MAPPED"},
+        {"a row, long text cut to 8", "SIG\r*\rMAP_NAME_B\rHERO MAPPEDNAME9", "MAPPEDNA"},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::uint8_t> image;
+        {
+            TestApplication app;
+            World& world = app.GetWorld();
+            JoinParty(world, AddTestCreature(world, "Hero", "HERO", "HEROFILE"));
+            ASSERT_TRUE(world.WriteGameData(image, 0));
+        }
+        TestApplication app;
+        World& world = app.GetWorld();
+        ResourceFolderBuilder folder;
+        ResourceFactory::Install(app.App().resourceManager);
+        SetActiveResourceManager(&app.App().resourceManager);
+        app.App().resourceManager.AddFolder(folder.Path(), 0);
+        if (test.mapText != nullptr) {
+            folder.Write(CreatureNameMapTableName, ResourceType::TextTable, test.mapText);
+            app.App().resourceManager.GetIndex().Refresh();
+            world.CreatureNameMapTable.Load(ResourceName(std::string(CreatureNameMapTableName)));
+        }
+        ASSERT_TRUE(world.ReadGameData(image, 0)) << test.what;
+        EXPECT_EQ(FileNameOfFirstMember(world), test.expected) << test.what;
+        world.CreatureNameMapTable.Release();
+        SetActiveResourceManager(nullptr);
+    }
+}
+
+TEST(GameImageTest, ClosedSidePanelsAndHiddenInterfaceLayOutTheGameScreen) {
+    std::vector<std::uint8_t> image = WriteFilledImage();
+    Patch<std::uint32_t>(
+        image, 0x60,
+        GameImageFlag::LeftPanelClosed | GameImageFlag::RightPanelClosed | GameImageFlag::InterfaceHidden);
+    TestApplication app;
+    app.App().gameScreen = std::make_unique<GameScreen>(&app.App(), 16);
+    GameScreen& screen = *app.App().gameScreen;
+    app.App().worldImageFlag = 1;
+    const platform::Rect viewport{ScreenRect.left + 100, 0, ScreenRect.right - 120, 400};
+    screen.SetViewport(viewport);
+    ASSERT_TRUE(app.GetWorld().ReadGameData(image, 0));
+
+    EXPECT_EQ(screen.leftPanelOpen, 0);
+    EXPECT_EQ(screen.rightPanelOpen, 0);
+    EXPECT_EQ(screen.oldLeftEdge, viewport.left);
+    EXPECT_EQ(screen.oldRightEdge, viewport.right);
+    EXPECT_EQ(screen.layoutValues.leftEdge, ScreenRect.left + screen.frameMargin);
+    EXPECT_EQ(screen.layoutValues.rightEdge, ScreenRect.right - screen.frameMargin);
+    const platform::Rect narrowed{ScreenRect.left + screen.frameMargin, 0,
+                                  ScreenRect.right - screen.frameMargin, 400};
+    EXPECT_EQ(screen.restoreRect, narrowed) << "the viewport with both side panels closed";
+    EXPECT_EQ(screen.GetViewport(), ScreenRect) << "the hidden interface gives the whole screen";
+    EXPECT_EQ(screen.GetPanelSet().interfaceHidden, 1);
+
+    // The written flags say the same again.
+    std::vector<std::uint8_t> second;
+    ASSERT_TRUE(app.GetWorld().WriteGameData(second, 0));
+    EXPECT_EQ(HeaderOf(second).interfaceFlags & 0x70u, 0x70u);
+}
+
+TEST(GameImageTest, WithoutTheImageFlagTheScreenLayoutStays) {
+    std::vector<std::uint8_t> image = WriteFilledImage();
+    Patch<std::uint32_t>(image, 0x60, GameImageFlag::LeftPanelClosed | GameImageFlag::InterfaceHidden);
+    TestApplication app;
+    app.App().gameScreen = std::make_unique<GameScreen>(&app.App(), 16);
+    GameScreen& screen = *app.App().gameScreen;
+    app.App().worldImageFlag = 0;
+    const platform::Rect viewport{10, 20, 300, 400};
+    screen.SetViewport(viewport);
+    ASSERT_TRUE(app.GetWorld().ReadGameData(image, 0));
+    EXPECT_EQ(screen.leftPanelOpen, 1);
+    EXPECT_EQ(screen.GetViewport(), viewport);
+}
+
+TEST(GameImageTest, HostServesDemandsBetweenCharactersAndFinishes) {
+    const std::vector<std::uint8_t> image = WriteFilledImage();
+    TestApplication app;
+    app.App().isMultiplayer = 1;
+    app.App().isHost = 1;
+    QuietReports quiet;
+    ASSERT_TRUE(app.GetWorld().ReadGameData(image, 1));
+    EXPECT_EQ(app.GetWorld().partySize, 3);
+    app.App().isMultiplayer = 0;
+    app.App().isHost = 0;
 }
 
 }  // namespace

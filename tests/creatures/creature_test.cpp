@@ -130,5 +130,40 @@ TEST_F(CreatureTest, UnmarshalJoinsThePartyUntilItIsFull) {
     EXPECT_EQ(world.partySize, 6);
 }
 
+TEST_F(CreatureTest, FullCreatureFileNameSurvivesTheEntry) {
+    const std::vector<std::uint8_t> data = SampleData();
+    Creature* saved = Creature::ConstructFromData(data.data(), data.size());
+    ASSERT_NE(saved, nullptr);
+    saved->SetResourceName(ResourceName("MIRAFILE"));
+    CharacterEntry entry;
+    saved->Marshal(entry, 0);
+    const ResourceName marked(std::string(entry.record.creatureFileName, 8));
+
+    // The reader names a world creature after unmarshalling it, a party
+    // member before: both orders end with the full name.
+    Creature* world = Creature::ConstructFromData(data.data(), data.size());
+    ASSERT_NE(world, nullptr);
+    world->Unmarshal(entry.record, 0, 0);
+    world->SetResourceName(marked);
+    EXPECT_EQ(world->creatureFileName.ToString(), "MIRAFILE");
+    Creature* member = Creature::ConstructFromData(data.data(), data.size());
+    ASSERT_NE(member, nullptr);
+    member->SetResourceName(marked);
+    member->Unmarshal(entry.record, 0, 0);
+    EXPECT_EQ(member->creatureFileName.ToString(), "MIRAFILE");
+
+    // An entry without the full name (or with one that is no resource name)
+    // leaves the marked one; another name replaces the full one.
+    CharacterEntryRecord bare = entry.record;
+    std::memcpy(bare.creatureState, "a/b", 4);
+    Creature* other = Creature::ConstructFromData(data.data(), data.size());
+    ASSERT_NE(other, nullptr);
+    other->SetResourceName(marked);
+    other->Unmarshal(bare, 0, 0);
+    EXPECT_EQ(other->creatureFileName.ToString(), "*MIRAFIL");
+    world->SetResourceName(ResourceName("*OTHER"));
+    EXPECT_EQ(world->creatureFileName.ToString(), "*OTHER");
+}
+
 }  // namespace
 }  // namespace wf::test

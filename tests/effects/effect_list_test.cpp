@@ -137,5 +137,38 @@ TEST(EffectList, AnEffectFileEffectThatDoesNotMatchItselfStaysAndIsReported) {
     SetReportsToStandardError(true);
 }
 
+TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
+    struct Case {
+        const char* what;
+        std::uint8_t dispellableOnly;
+        bool skipSecond;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"everything", 0, false, {2}},
+        {"skip node", 0, true, {2, 3}},
+        {"dispellable only", 1, false, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        RemovalLog log;
+        Creature creature;
+        EffectList& list = creature.GetTimedEffects();
+        // 1 plain, 2 permanent and dispellable, 3 dispellable.
+        for (int tag = 1; tag <= 3; ++tag) {
+            auto effect = std::make_unique<TaggedEffect>(tag, 10, 0, "", log);
+            effect->body.Write<std::uint32_t>(EffectBodyField::Timing,
+                                              tag == 2 ? EffectTiming::Permanent : 0);
+            effect->body.Write<std::uint32_t>(EffectBodyField::Flags,
+                                              tag == 1 ? 0 : EffectBodyDispellableFlag);
+            list.AddTail(std::move(effect));
+        }
+        const Effect* skip = c.skipSecond ? std::next(list.GetEffects().begin(), 2)->get() : nullptr;
+        list.Dispel(creature, skip, c.dispellableOnly, 0, 0, 0);
+        EXPECT_EQ(TagsOf(list), c.kept) << c.what;
+        EXPECT_FALSE(log.stillListedAtRemoval) << c.what;
+        EXPECT_EQ(log.removed.size(), 3 - c.kept.size()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace wf
