@@ -241,8 +241,11 @@ int RemoteReferenceMap::QueueDeletion(std::int32_t ownerPeer, std::int32_t owner
     return 1;
 }
 
-int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
+int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out, OwnershipChangesPayload* taken) {
     out.clear();
+    if (taken != nullptr) {
+        *taken = {};
+    }
     platform::ScopedLock hold(lock_, platform::WaitForever);
     if (changes_.empty()) {
         return 0;
@@ -250,7 +253,7 @@ int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
     // A 16-bit count carries at most MaxPayloadRecords changes; the rest
     // waits for the next packet.
     const auto count = static_cast<std::ptrdiff_t>(std::min(changes_.size(), MaxPayloadRecords));
-    const std::vector<OwnershipChange> batch(changes_.begin(), changes_.begin() + count);
+    std::vector<OwnershipChange> batch(changes_.begin(), changes_.begin() + count);
     if (!WriteOwnershipChanges(areas_, batch, out)) {
         ReportAssertion(__LINE__, __FILE__, "WriteOwnershipChanges",
                         "the ownership changes cannot be written");
@@ -260,18 +263,43 @@ int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
     WF_ASSERT_MSG(out.size() == OwnershipChangesLength(areas_, batch.size()),
                   "the ownership changes' length does not add up");
     changes_.erase(changes_.begin(), changes_.begin() + count);
+    if (taken != nullptr) {
+        taken->areas = std::move(areas_);
+        taken->changes = std::move(batch);
+    }
     areas_.clear();
     return 1;
 }
 
-int RemoteReferenceMap::MarshalDeletions(std::vector<std::uint8_t>& out) {
+void RemoteReferenceMap::RequeueChanges(OwnershipChangesPayload&& taken) {
+    bool tooManyAreas = false;
+    {
+        platform::ScopedLock hold(lock_, platform::WaitForever);
+        changes_.insert(changes_.begin(), taken.changes.begin(), taken.changes.end());
+        areas_.insert(areas_.begin(), taken.areas.begin(), taken.areas.end());
+        // Areas are registered on the game thread, which also sends: none
+        // can arrive between the take and the requeue. Should more than a
+        // packet holds wait all the same, the newest are dropped: their
+        // objects stay under the area's owner id on the clients.
+        if (areas_.size() > MaxRegisteredAreas) {
+            areas_.resize(MaxRegisteredAreas);
+            tooManyAreas = true;
+        }
+    }
+    WF_ASSERT_MSG(!tooManyAreas, "more areas wait for the next ownership packet than it carries");
+}
+
+int RemoteReferenceMap::MarshalDeletions(std::vector<std::uint8_t>& out, std::vector<ObjectDeletion>* taken) {
     out.clear();
+    if (taken != nullptr) {
+        taken->clear();
+    }
     platform::ScopedLock hold(lock_, platform::WaitForever);
     if (deletions_.empty()) {
         return 0;
     }
     const auto count = static_cast<std::ptrdiff_t>(std::min(deletions_.size(), MaxPayloadRecords));
-    const std::vector<ObjectDeletion> batch(deletions_.begin(), deletions_.begin() + count);
+    std::vector<ObjectDeletion> batch(deletions_.begin(), deletions_.begin() + count);
     if (IsDebugFlagSet()) {
         WriteDebugLogLine("Sending the deletion of %zu objects", batch.size());
     }
@@ -282,7 +310,15 @@ int RemoteReferenceMap::MarshalDeletions(std::vector<std::uint8_t>& out) {
     }
     WF_ASSERT_MSG(out.size() == 2 + 8 * batch.size(), "the deletions' length does not add up");
     deletions_.erase(deletions_.begin(), deletions_.begin() + count);
+    if (taken != nullptr) {
+        *taken = std::move(batch);
+    }
     return 1;
+}
+
+void RemoteReferenceMap::RequeueDeletions(std::vector<ObjectDeletion>&& taken) {
+    platform::ScopedLock hold(lock_, platform::WaitForever);
+    deletions_.insert(deletions_.begin(), taken.begin(), taken.end());
 }
 
 int RemoteReferenceMap::ApplyChanges(std::span<const std::uint8_t> packet) {
@@ -379,18 +415,24 @@ int RemoteReferenceMap::RegisterArea(Area* area) {
     const std::int32_t areaOwner = area->ownerId;
     const std::int16_t firstSerial = AsSerial(area->lowestSerial);
     const std::int16_t endSerial = world->objectTable.GetNextSerial();
+    bool recorded = false;
     {
         platform::ScopedLock hold(lock_, platform::WaitForever);
-        // The clients could not find the objects of an area whose entry does
-        // not travel: the area stays with its owner id on every peer.
-        if (areas_.size() >= MaxRegisteredAreas) {
-            ReportAssertion(__LINE__, __FILE__, "areas_.size() < MaxRegisteredAreas",
-                            "six areas wait for the next ownership packet already");
-            return 0;
+        if (areas_.size() < MaxRegisteredAreas) {
+            areas_.push_back(RegisteredAreaEntry{area->name, areaOwner, firstSerial});
+            recorded = true;
         }
-        areas_.push_back(RegisteredAreaEntry{area->name, areaOwner, firstSerial});
     }
-    for (std::int32_t serial = std::max<std::int16_t>(firstSerial, 0); serial < endSerial; ++serial) {
+    // The clients could not find the objects of an area whose entry does not
+    // travel: the area stays with its owner id on every peer.
+    if (!recorded) {
+        ReportAssertion(__LINE__, __FILE__, "areas_.size() < MaxRegisteredAreas",
+                        "six areas wait for the next ownership packet already");
+        return 0;
+    }
+    // A first serial of -1: no object was built with the area, none to take
+    // over (and no walk over every serial of the table).
+    for (std::int32_t serial = firstSerial; serial >= 0 && serial < endSerial; ++serial) {
         const std::int32_t localId = world->objectTable.FindIdBySerial(static_cast<std::int16_t>(serial));
         if (localId == NoObjectId) {
             continue;

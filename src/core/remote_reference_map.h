@@ -73,15 +73,24 @@ public:
     int QueueDeletion(std::int32_t ownerPeer, std::int32_t ownerSideId);
 
     // The "OC" payload of the queued changes and the registered areas; 0 and
-    // out empty when no change is queued (the area entries then wait).
-    int MarshalChanges(std::vector<std::uint8_t>& out);
+    // out empty when no change is queued (the area entries then wait). The
+    // records written leave the queue; with taken given they are handed
+    // back there, so that a caller whose send fails can requeue them.
+    int MarshalChanges(std::vector<std::uint8_t>& out, OwnershipChangesPayload* taken = nullptr);
+    // Puts records that MarshalChanges took and that did not reach the peers
+    // back at the front of the queue, ahead of anything queued since, so
+    // that they go out in their order with the next packet.
+    void RequeueChanges(OwnershipChangesPayload&& taken);
     // Carries out an "OC" packet (header and payload) from the host; 1. A
     // malformed payload is refused whole: 0 and nothing changed (the
     // receiver, which knows the sender, reports it).
     int ApplyChanges(std::span<const std::uint8_t> packet);
     // The "OD" payload of the queued deletions; 0 and out empty when none is
-    // queued.
-    int MarshalDeletions(std::vector<std::uint8_t>& out);
+    // queued. The records written leave the queue (handed back in taken when
+    // it is given).
+    int MarshalDeletions(std::vector<std::uint8_t>& out, std::vector<ObjectDeletion>* taken = nullptr);
+    // Puts deletions that were not sent back at the front of the queue.
+    void RequeueDeletions(std::vector<ObjectDeletion>&& taken);
 
     // Re-owns to this peer every object that the departed peer owned. 1.
     int GiveObjectsToHost(std::int32_t departedPeer);

@@ -239,6 +239,91 @@ TEST_F(RemoteReferenceMapTest, AreaEntriesWaitForAPacketThatCarriesAChange) {
     EXPECT_TRUE(Map().GetRegisteredAreas().empty());
 }
 
+TEST_F(RemoteReferenceMapTest, PayloadsRoundTripThroughWriteAndParse) {
+    std::vector<RegisteredAreaEntry> areas;
+    for (const char* name : {"A", "AR", "AR0", "AR01", "AR010", "AR01009"}) {
+        areas.push_back({ResourceName(name), -1 - static_cast<std::int32_t>(areas.size()),
+                         static_cast<std::int16_t>(0x7FFE - areas.size())});
+    }
+    areas.back().name = ResourceName("AR010099");  // the longest name
+    const std::vector<OwnershipChange> changes{{0, 0, 0, 0, 0},
+                                               {-5, -1, 0x7FFFFFFF, 0x7FFF7FFE, 1},
+                                               {HostHandle, 0x00010002, ClientHandle, 0x00030004, 0}};
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteOwnershipChanges(areas, changes, bytes));
+    EXPECT_EQ(bytes.size(), OwnershipChangesLength(areas, changes.size()));
+    EXPECT_EQ(bytes.size(), 2u + 6 * 7 + (1 + 2 + 3 + 4 + 5 + 8) + 2 + 3 * 17);
+    OwnershipChangesPayload parsed;
+    ASSERT_TRUE(ParseOwnershipChanges(bytes, parsed));
+    EXPECT_EQ(parsed.areas, areas);
+    EXPECT_EQ(parsed.changes, changes);
+
+    // Seven areas and a name that is no resource name cannot be carried.
+    std::vector<std::uint8_t> untouched{9};
+    std::vector<RegisteredAreaEntry> seven = areas;
+    seven.push_back(areas[0]);
+    EXPECT_FALSE(WriteOwnershipChanges(seven, changes, untouched));
+    EXPECT_FALSE(WriteOwnershipChanges({{{ResourceName(".."), 0, 0}}}, changes, untouched));
+    EXPECT_EQ(untouched, std::vector<std::uint8_t>{9});
+
+    const std::vector<ObjectDeletion> deletions{{0, -1}, {-7, 0x00050006}, {0x7FFFFFFF, 0}};
+    bytes.clear();
+    ASSERT_TRUE(WriteDeletions(deletions, bytes));
+    std::vector<ObjectDeletion> deleted;
+    ASSERT_TRUE(ParseDeletions(bytes, deleted));
+    EXPECT_EQ(deleted, deletions);
+    bytes.clear();
+    ASSERT_TRUE(WriteDeletions({}, bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0}));
+    ASSERT_TRUE(ParseDeletions(bytes, deleted));
+    EXPECT_TRUE(deleted.empty());
+}
+
+TEST_F(RemoteReferenceMapTest, TakenRecordsRequeueAheadOfNewerOnes) {
+    JoinSession(HostHandle);
+    const std::int32_t id = Register();
+    std::vector<std::int32_t> ids;
+    Map().RegisterArea(LoadAreaWith(0, "AR0100", AreaOwnerHere, ids, {}));
+    Map().Reassign(HostHandle, id, ClientHandle, 0x00010001, 0);
+    Map().QueueDeletion(ClientHandle, 0x00010001);
+
+    std::vector<std::uint8_t> out;
+    OwnershipChangesPayload taken;
+    ASSERT_EQ(Map().MarshalChanges(out, &taken), 1);
+    OwnershipChangesPayload written;
+    ASSERT_TRUE(ParseOwnershipChanges(out, written));
+    EXPECT_EQ(taken.areas, written.areas);
+    EXPECT_EQ(taken.changes, written.changes);
+    std::vector<ObjectDeletion> takenDeletions;
+    ASSERT_EQ(Map().MarshalDeletions(out, &takenDeletions), 1);
+    EXPECT_EQ(takenDeletions, (std::vector<ObjectDeletion>{{ClientHandle, 0x00010001}}));
+
+    // Newer records, then the requeue: the taken ones come first again.
+    Map().Reassign(ClientHandle, 0x00010001, ThirdHandle, 0x00020002, 0);
+    Map().QueueDeletion(ThirdHandle, 0x00020002);
+    Map().RegisterArea(LoadAreaWith(1, "AR0200", AreaOwnerOnHost, ids, {}));
+    Map().RequeueChanges(std::move(taken));
+    Map().RequeueDeletions(std::move(takenDeletions));
+    EXPECT_EQ(Map().GetQueuedChanges(),
+              (std::vector<OwnershipChange>{{HostHandle, id, ClientHandle, 0x00010001, 0},
+                                            {ClientHandle, 0x00010001, ThirdHandle, 0x00020002, 0}}));
+    EXPECT_EQ(Map().GetQueuedDeletions(),
+              (std::vector<ObjectDeletion>{{ClientHandle, 0x00010001}, {ThirdHandle, 0x00020002}}));
+    const std::vector<RegisteredAreaEntry> areas = Map().GetRegisteredAreas();
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].name, ResourceName("AR0100"));
+    EXPECT_EQ(areas[1].name, ResourceName("AR0200"));
+    EXPECT_EQ(Assertions(), 0);
+
+    // More areas than a packet carries: the newest are dropped, reported.
+    std::vector<RegisteredAreaEntry> five(5, RegisteredAreaEntry{ResourceName("AR0300"), -30, 0});
+    Map().RequeueChanges({five, {}});
+    EXPECT_EQ(Assertions(), 1);
+    const std::vector<RegisteredAreaEntry> kept = Map().GetRegisteredAreas();
+    ASSERT_EQ(kept.size(), MaxRegisteredAreas);
+    EXPECT_EQ(kept[5].name, ResourceName("AR0100"));
+}
+
 TEST_F(RemoteReferenceMapTest, ClearingAQueueKeepsTheOther) {
     JoinSession(HostHandle);
     std::vector<std::int32_t> ids;
