@@ -171,6 +171,14 @@ TEST_F(RemoteReferenceMapTest, ReassignMovesTheObjectAndKeepsTheOldPair) {
     EXPECT_EQ(Map().Reassign(ThirdHandle, 0x00440001, ClientHandle, 1, 0), 0);
     EXPECT_EQ(Map().GetQueuedChanges().size(), 2u);
     EXPECT_EQ(Assertions(), 0);
+
+    // A new pair that names another object already: an impossible state;
+    // the object keeps its owner.
+    const std::int32_t other = Register();
+    EXPECT_EQ(Map().Reassign(HostHandle, id, HostHandle, other, 0), 0);
+    EXPECT_EQ(Assertions(), 1);
+    EXPECT_EQ(OwnerOf(id), std::pair(HostHandle, id));
+    EXPECT_EQ(Mapped(HostHandle, other), other);
 }
 
 TEST_F(RemoteReferenceMapTest, AClientQueuesNothing) {
@@ -515,11 +523,18 @@ TEST_F(RemoteReferenceMapTest, RegisterAreaRefusals) {
     App().isHost = 1;
     EXPECT_EQ(Map().RegisterArea(nullptr), 0);
     EXPECT_EQ(Assertions(), 1);
+    // A name the clients would refuse does not travel, and nothing moves.
+    std::vector<std::int32_t> unsafeIds;
+    Area* unsafe = LoadAreaWith(4, "AR/0100", -40, unsafeIds, {ObjectTypeCode::Door});
+    EXPECT_EQ(Map().RegisterArea(unsafe), 0);
+    EXPECT_EQ(Assertions(), 2);
+    EXPECT_EQ(OwnerOf(unsafeIds[0]), std::pair(-40, unsafeIds[0]));
+    EXPECT_TRUE(Map().GetRegisteredAreas().empty());
     for (int count = 0; count < 6; ++count) {
         ASSERT_EQ(Map().RegisterArea(LoadAreaWith(1, "AR0300", -20 - count, ids, {})), 1);
     }
     EXPECT_EQ(Map().RegisterArea(area), 0);
-    EXPECT_EQ(Assertions(), 2);
+    EXPECT_EQ(Assertions(), 3);
     EXPECT_EQ(Map().GetRegisteredAreas().size(), 6u);
     EXPECT_TRUE(Map().GetQueuedChanges().empty());
     EXPECT_EQ(OwnerOf(ids[0]), std::pair(AreaOwnerHere, ids[0]));
@@ -579,6 +594,14 @@ TEST_F(RemoteReferenceMapTest, TakeOverLoadedGameOwnsTheGameAndHandsOutThePartyM
         EXPECT_EQ(changes[index].toSelf, changes[index].ownerSideId == text ? 1 : 0);
     }
     EXPECT_EQ(Assertions(), 0);
+
+    // A party slot that no player controls is reported; its member stays.
+    Map().ClearChanges();
+    App().hostSlot = -1;
+    EXPECT_EQ(Map().TakeOverLoadedGame(), 1);
+    EXPECT_EQ(Assertions(), 1);
+    EXPECT_EQ(OwnerOf(leader), std::pair(HostHandle, leader));
+    EXPECT_TRUE(Map().GetQueuedChanges().empty());
 
     App().isHost = 0;
     EXPECT_EQ(Map().TakeOverLoadedGame(), 0);
