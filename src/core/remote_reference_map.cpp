@@ -95,7 +95,8 @@ bool ReadFacts(std::int32_t localId, ObjectFacts& facts) {
 }  // namespace
 
 RemoteReferenceMap::RemoteReferenceMap(std::int16_t bucketCount)
-    : buckets_(static_cast<std::size_t>(std::max<std::int16_t>(bucketCount, 0))) {
+    : initialBucketCount_(static_cast<std::size_t>(std::max<std::int16_t>(bucketCount, 0))),
+      buckets_(initialBucketCount_) {
     WF_ASSERT_MSG(bucketCount >= 0, "a negative bucket count");
 }
 
@@ -208,9 +209,11 @@ void RemoteReferenceMap::RemoveLocalId(std::int32_t localId) {
 }
 
 void RemoteReferenceMap::RemoveAll() {
-    for (std::vector<Node>& bucket : buckets_) {
-        bucket.clear();
-    }
+    // Back to the buckets it was built with: a large slot index named once
+    // (a peer may name any) does not make every later walk over the buckets
+    // pay for it.
+    buckets_.clear();
+    buckets_.resize(initialBucketCount_);
     platform::ScopedLock hold(lock_, platform::WaitForever);
     changes_.clear();
     deletions_.clear();
@@ -333,17 +336,25 @@ int RemoteReferenceMap::ApplyChanges(std::span<const std::uint8_t> packet) {
 
 void RemoteReferenceMap::ApplyParsedChanges(const OwnershipChangesPayload& payload) {
     World* world = GetWorld();
+    // Each entry's area is loaded once per packet, when the first change
+    // names its owner id: the load of an area that is here answers at once,
+    // but one that cannot be loaded waits for the drawing side and the host
+    // each time, and a packet carries up to 65535 changes.
+    std::array<bool, MaxRegisteredAreas> loadTried{};
     for (OwnershipChange change : payload.changes) {
         // Objects that the host names by an area's owner id are found here
         // by their place in the run of serials the area's load used: every
         // peer builds an area's objects in the same order. Each entry sees
         // the replacement an earlier one made.
-        for (const RegisteredAreaEntry& entry : payload.areas) {
+        for (std::size_t index = 0; index < std::min(payload.areas.size(), loadTried.size()); ++index) {
+            const RegisteredAreaEntry& entry = payload.areas[index];
             if (entry.ownerId != change.ownerPeer || world == nullptr) {
                 continue;
             }
-            const std::string name = entry.name.ToString();
-            world->LoadArea(name, RandomVariation, 0, 0);
+            if (!loadTried[index]) {
+                loadTried[index] = true;
+                world->LoadArea(entry.name.ToString(), RandomVariation, 0, 0);
+            }
             for (std::size_t slot = 0; slot < ChangeAreaSlots; ++slot) {
                 const Area* area = world->areas[slot].get();
                 if (area == nullptr || area->name.GetLookupKey() != entry.name.GetLookupKey()) {

@@ -62,7 +62,8 @@ public:
                  std::int32_t newOwnerSideId, std::uint8_t toSelf);
     // Drops every pair that maps to the local id.
     void RemoveLocalId(std::int32_t localId);
-    // Drops every pair, empties both queues and the area entries.
+    // Drops every pair (the bucket array returns to its first size), empties
+    // both queues and the area entries.
     void RemoveAll();
     // Empties the change queue and the area entries that travel with it.
     void ClearChanges();
@@ -136,6 +137,7 @@ private:
     void QueueChange(const OwnershipChange& change);
     void ApplyParsedChanges(const OwnershipChangesPayload& payload);
 
+    std::size_t initialBucketCount_;
     // Bucket i holds the pairs whose owner-side id has slot index i; within a
     // bucket the newest pair comes last.
     std::vector<std::vector<Node>> buckets_;

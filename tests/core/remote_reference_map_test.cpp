@@ -119,6 +119,13 @@ TEST_F(RemoteReferenceMapTest, BucketsGrowForLargeSlotIndices) {
         EXPECT_EQ(map.Lookup(peer, side, local), 1);
         EXPECT_EQ(local, expected);
     }
+    // Cleared, the array is back to its first size.
+    map.RemoveAll();
+    EXPECT_EQ(map.GetBucketCount(), 100u);
+    std::int32_t local = 0;
+    EXPECT_EQ(map.Lookup(2, -1, local), 0);
+    EXPECT_EQ(map.Add(2, -1, 12, 0), 1);
+    EXPECT_EQ(map.GetBucketCount(), 0x8000u);
 }
 
 TEST_F(RemoteReferenceMapTest, RegisterAddsTheHostsOwnPairOnTheHostOnly) {
@@ -405,6 +412,30 @@ TEST_F(ApplyChangesTest, HostSerialsAreTranslatedToThisPeersObjects) {
     EXPECT_EQ(OwnerOf(areaIds_[2]), std::pair(ClientHandle, areaIds_[2]));
     EXPECT_EQ(Mapped(ClientHandle, areaIds_[2]), areaIds_[2]);
     EXPECT_EQ(Assertions(), 0);
+}
+
+TEST_F(ApplyChangesTest, AnAreaThatCannotBeLoadedIsTriedOncePerPacket) {
+    // No area resource here: each try waits for the drawing side and fails
+    // with the same reports.
+    App().isMultiplayer = 0;
+    const std::vector<RegisteredAreaEntry> areas{{ResourceName("AR0999"), AreaOwnerOnHost, 10}};
+    const auto apply = [&](std::size_t changeCount) {
+        std::vector<OwnershipChange> changes;
+        for (std::size_t index = 0; index < changeCount; ++index) {
+            changes.push_back({AreaOwnerOnHost, static_cast<std::int32_t>(10 + index), ThirdHandle,
+                               static_cast<std::int32_t>(0x00040004 + index), 0});
+        }
+        std::vector<std::uint8_t> payload;
+        EXPECT_TRUE(WriteOwnershipChanges(areas, changes, payload));
+        reports_.Clear();
+        EXPECT_EQ(Map().ApplyChanges(MakePacket('O', 'C', payload)), 1);
+        return reports_.CountMentioning("AR0999");
+    };
+    const int oneTry = apply(1);
+    ASSERT_GT(oneTry, 0);
+    EXPECT_EQ(apply(3), oneTry);
+    // The host's area pairs name nothing here: nothing moves.
+    ExpectNothingChanged();
 }
 
 TEST_F(ApplyChangesTest, AChangeOfAnotherOwnerIsAppliedAsItStands) {

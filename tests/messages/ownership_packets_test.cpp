@@ -86,8 +86,9 @@ TEST_F(OwnershipPacketsTest, WhatAFailedSendDidNotDeliverGoesOutWithTheNextSend)
     OwnershipChangesPayload parsed;
     ASSERT_TRUE(ParseOwnershipChanges(Transport().sent[0].payload, parsed));
     EXPECT_EQ(parsed.areas, areas);
-    EXPECT_EQ(parsed.changes, (std::vector<OwnershipChange>{{HostHandle, first, ClientHandle, 0x00020002, 0},
-                                                            {HostHandle, second, ThirdHandle, 0x00040004, 1}}));
+    EXPECT_EQ(parsed.changes,
+              (std::vector<OwnershipChange>{{HostHandle, first, ClientHandle, 0x00020002, 0},
+                                            {HostHandle, second, ThirdHandle, 0x00040004, 1}}));
     std::vector<ObjectDeletion> deleted;
     ASSERT_TRUE(ParseDeletions(Transport().sent[1].payload, deleted));
     EXPECT_EQ(deleted, (std::vector<ObjectDeletion>{{ThirdHandle, 0x00030003}, {ThirdHandle, 0x00030004}}));
