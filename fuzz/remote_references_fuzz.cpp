@@ -2,11 +2,18 @@
 // client's carrying out of an "OC" packet. A payload that parses must write
 // again to the same bytes; a packet is carried out exactly when its payload
 // parses.
+//
+// One application and world serve every input; the object table and the
+// remote references are reset for each. The area entries of a payload that
+// parses are renamed to the two areas the world holds before it is carried
+// out: loading any other area waits for the drawing side and the host, which
+// would make each input take a quarter of a second.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "area/area.h"
@@ -23,6 +30,8 @@ using wf::fuzz::Check;
 
 constexpr std::int32_t LocalHandle = 102;
 constexpr std::int32_t AreaOwner = -5;
+constexpr const char* FirstAreaName = "AR0100";
+constexpr const char* SecondAreaName = "AR0200";
 
 wf::Application& SetUp() {
     static wf::Application* app = [] {
@@ -32,11 +41,16 @@ wf::Application& SetUp() {
         created->isMultiplayer = 1;
         created->localPlayerId = LocalHandle;
         created->hostSlot = 0;
-        auto area = std::make_unique<wf::Area>(0);
-        area->name = wf::ResourceName("AR0100");
-        area->ownerId = AreaOwner;
-        area->lowestSerial = 1;
-        created->world->areas[0] = std::move(area);
+        // The first in a slot that area entries are looked up in, the
+        // second in one that they are not.
+        for (const auto& [slot, name] : {std::pair<std::uint8_t, const char*>{0, FirstAreaName},
+                                         std::pair<std::uint8_t, const char*>{7, SecondAreaName}}) {
+            auto area = std::make_unique<wf::Area>(slot);
+            area->name = wf::ResourceName(name);
+            area->ownerId = AreaOwner;
+            area->lowestSerial = 1;
+            created->world->areas[slot] = std::move(area);
+        }
         return created;
     }();
     return *app;
@@ -86,7 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ResetObjects(*app.world);
     std::vector<std::uint8_t> packet{wf::PacketMarker, 'O', 'C'};
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    if (changesParse) {
+        for (wf::RegisteredAreaEntry& area : changes.areas) {
+            if (!area.name.EqualsText(FirstAreaName) && !area.name.EqualsText(SecondAreaName)) {
+                area.name =
+                    wf::ResourceName(area.name.View().size() % 2 == 0 ? FirstAreaName : SecondAreaName);
+            }
+        }
+        Check(wf::WriteOwnershipChanges(changes.areas, changes.changes, packet));
+    } else {
+        packet.insert(packet.end(), payload.begin(), payload.end());
+    }
     Check(app.world->remoteReferences.ApplyChanges(packet) == (changesParse ? 1 : 0));
     app.messageQueue.Clear();
     return 0;

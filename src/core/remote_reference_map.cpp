@@ -95,7 +95,8 @@ bool ReadFacts(std::int32_t localId, ObjectFacts& facts) {
 }  // namespace
 
 RemoteReferenceMap::RemoteReferenceMap(std::int16_t bucketCount)
-    : buckets_(static_cast<std::size_t>(std::max<std::int16_t>(bucketCount, 0))) {
+    : initialBucketCount_(static_cast<std::size_t>(std::max<std::int16_t>(bucketCount, 0))),
+      buckets_(initialBucketCount_) {
     WF_ASSERT_MSG(bucketCount >= 0, "a negative bucket count");
 }
 
@@ -208,9 +209,11 @@ void RemoteReferenceMap::RemoveLocalId(std::int32_t localId) {
 }
 
 void RemoteReferenceMap::RemoveAll() {
-    for (std::vector<Node>& bucket : buckets_) {
-        bucket.clear();
-    }
+    // Back to the buckets it was built with: a large slot index named once
+    // (a peer may name any) does not make every later walk over the buckets
+    // pay for it.
+    buckets_.clear();
+    buckets_.resize(initialBucketCount_);
     platform::ScopedLock hold(lock_, platform::WaitForever);
     changes_.clear();
     deletions_.clear();
@@ -241,8 +244,11 @@ int RemoteReferenceMap::QueueDeletion(std::int32_t ownerPeer, std::int32_t owner
     return 1;
 }
 
-int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
+int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out, OwnershipChangesPayload* taken) {
     out.clear();
+    if (taken != nullptr) {
+        *taken = {};
+    }
     platform::ScopedLock hold(lock_, platform::WaitForever);
     if (changes_.empty()) {
         return 0;
@@ -250,7 +256,7 @@ int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
     // A 16-bit count carries at most MaxPayloadRecords changes; the rest
     // waits for the next packet.
     const auto count = static_cast<std::ptrdiff_t>(std::min(changes_.size(), MaxPayloadRecords));
-    const std::vector<OwnershipChange> batch(changes_.begin(), changes_.begin() + count);
+    std::vector<OwnershipChange> batch(changes_.begin(), changes_.begin() + count);
     if (!WriteOwnershipChanges(areas_, batch, out)) {
         ReportAssertion(__LINE__, __FILE__, "WriteOwnershipChanges",
                         "the ownership changes cannot be written");
@@ -260,18 +266,43 @@ int RemoteReferenceMap::MarshalChanges(std::vector<std::uint8_t>& out) {
     WF_ASSERT_MSG(out.size() == OwnershipChangesLength(areas_, batch.size()),
                   "the ownership changes' length does not add up");
     changes_.erase(changes_.begin(), changes_.begin() + count);
+    if (taken != nullptr) {
+        taken->areas = std::move(areas_);
+        taken->changes = std::move(batch);
+    }
     areas_.clear();
     return 1;
 }
 
-int RemoteReferenceMap::MarshalDeletions(std::vector<std::uint8_t>& out) {
+void RemoteReferenceMap::RequeueChanges(OwnershipChangesPayload&& taken) {
+    bool tooManyAreas = false;
+    {
+        platform::ScopedLock hold(lock_, platform::WaitForever);
+        changes_.insert(changes_.begin(), taken.changes.begin(), taken.changes.end());
+        areas_.insert(areas_.begin(), taken.areas.begin(), taken.areas.end());
+        // Areas are registered on the game thread, which also sends: none
+        // can arrive between the take and the requeue. Should more than a
+        // packet holds wait all the same, the newest are dropped: their
+        // objects stay under the area's owner id on the clients.
+        if (areas_.size() > MaxRegisteredAreas) {
+            areas_.resize(MaxRegisteredAreas);
+            tooManyAreas = true;
+        }
+    }
+    WF_ASSERT_MSG(!tooManyAreas, "more areas wait for the next ownership packet than it carries");
+}
+
+int RemoteReferenceMap::MarshalDeletions(std::vector<std::uint8_t>& out, std::vector<ObjectDeletion>* taken) {
     out.clear();
+    if (taken != nullptr) {
+        taken->clear();
+    }
     platform::ScopedLock hold(lock_, platform::WaitForever);
     if (deletions_.empty()) {
         return 0;
     }
     const auto count = static_cast<std::ptrdiff_t>(std::min(deletions_.size(), MaxPayloadRecords));
-    const std::vector<ObjectDeletion> batch(deletions_.begin(), deletions_.begin() + count);
+    std::vector<ObjectDeletion> batch(deletions_.begin(), deletions_.begin() + count);
     if (IsDebugFlagSet()) {
         WriteDebugLogLine("Sending the deletion of %zu objects", batch.size());
     }
@@ -282,7 +313,15 @@ int RemoteReferenceMap::MarshalDeletions(std::vector<std::uint8_t>& out) {
     }
     WF_ASSERT_MSG(out.size() == 2 + 8 * batch.size(), "the deletions' length does not add up");
     deletions_.erase(deletions_.begin(), deletions_.begin() + count);
+    if (taken != nullptr) {
+        *taken = std::move(batch);
+    }
     return 1;
+}
+
+void RemoteReferenceMap::RequeueDeletions(std::vector<ObjectDeletion>&& taken) {
+    platform::ScopedLock hold(lock_, platform::WaitForever);
+    deletions_.insert(deletions_.begin(), taken.begin(), taken.end());
 }
 
 int RemoteReferenceMap::ApplyChanges(std::span<const std::uint8_t> packet) {
@@ -297,17 +336,25 @@ int RemoteReferenceMap::ApplyChanges(std::span<const std::uint8_t> packet) {
 
 void RemoteReferenceMap::ApplyParsedChanges(const OwnershipChangesPayload& payload) {
     World* world = GetWorld();
+    // Each entry's area is loaded once per packet, when the first change
+    // names its owner id: the load of an area that is here answers at once,
+    // but one that cannot be loaded waits for the drawing side and the host
+    // each time, and a packet carries up to 65535 changes.
+    std::array<bool, MaxRegisteredAreas> loadTried{};
     for (OwnershipChange change : payload.changes) {
         // Objects that the host names by an area's owner id are found here
         // by their place in the run of serials the area's load used: every
         // peer builds an area's objects in the same order. Each entry sees
         // the replacement an earlier one made.
-        for (const RegisteredAreaEntry& entry : payload.areas) {
+        for (std::size_t index = 0; index < std::min(payload.areas.size(), loadTried.size()); ++index) {
+            const RegisteredAreaEntry& entry = payload.areas[index];
             if (entry.ownerId != change.ownerPeer || world == nullptr) {
                 continue;
             }
-            const std::string name = entry.name.ToString();
-            world->LoadArea(name, RandomVariation, 0, 0);
+            if (!loadTried[index]) {
+                loadTried[index] = true;
+                world->LoadArea(entry.name.ToString(), RandomVariation, 0, 0);
+            }
             for (std::size_t slot = 0; slot < ChangeAreaSlots; ++slot) {
                 const Area* area = world->areas[slot].get();
                 if (area == nullptr || area->name.GetLookupKey() != entry.name.GetLookupKey()) {
@@ -379,18 +426,24 @@ int RemoteReferenceMap::RegisterArea(Area* area) {
     const std::int32_t areaOwner = area->ownerId;
     const std::int16_t firstSerial = AsSerial(area->lowestSerial);
     const std::int16_t endSerial = world->objectTable.GetNextSerial();
+    bool recorded = false;
     {
         platform::ScopedLock hold(lock_, platform::WaitForever);
-        // The clients could not find the objects of an area whose entry does
-        // not travel: the area stays with its owner id on every peer.
-        if (areas_.size() >= MaxRegisteredAreas) {
-            ReportAssertion(__LINE__, __FILE__, "areas_.size() < MaxRegisteredAreas",
-                            "six areas wait for the next ownership packet already");
-            return 0;
+        if (areas_.size() < MaxRegisteredAreas) {
+            areas_.push_back(RegisteredAreaEntry{area->name, areaOwner, firstSerial});
+            recorded = true;
         }
-        areas_.push_back(RegisteredAreaEntry{area->name, areaOwner, firstSerial});
     }
-    for (std::int32_t serial = std::max<std::int16_t>(firstSerial, 0); serial < endSerial; ++serial) {
+    // The clients could not find the objects of an area whose entry does not
+    // travel: the area stays with its owner id on every peer.
+    if (!recorded) {
+        ReportAssertion(__LINE__, __FILE__, "areas_.size() < MaxRegisteredAreas",
+                        "six areas wait for the next ownership packet already");
+        return 0;
+    }
+    // A first serial of -1: no object was built with the area, none to take
+    // over (and no walk over every serial of the table).
+    for (std::int32_t serial = firstSerial; serial >= 0 && serial < endSerial; ++serial) {
         const std::int32_t localId = world->objectTable.FindIdBySerial(static_cast<std::int16_t>(serial));
         if (localId == NoObjectId) {
             continue;

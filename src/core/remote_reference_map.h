@@ -62,7 +62,8 @@ public:
                  std::int32_t newOwnerSideId, std::uint8_t toSelf);
     // Drops every pair that maps to the local id.
     void RemoveLocalId(std::int32_t localId);
-    // Drops every pair, empties both queues and the area entries.
+    // Drops every pair (the bucket array returns to its first size), empties
+    // both queues and the area entries.
     void RemoveAll();
     // Empties the change queue and the area entries that travel with it.
     void ClearChanges();
@@ -73,15 +74,24 @@ public:
     int QueueDeletion(std::int32_t ownerPeer, std::int32_t ownerSideId);
 
     // The "OC" payload of the queued changes and the registered areas; 0 and
-    // out empty when no change is queued (the area entries then wait).
-    int MarshalChanges(std::vector<std::uint8_t>& out);
+    // out empty when no change is queued (the area entries then wait). The
+    // records written leave the queue; with taken given they are handed
+    // back there, so that a caller whose send fails can requeue them.
+    int MarshalChanges(std::vector<std::uint8_t>& out, OwnershipChangesPayload* taken = nullptr);
+    // Puts records that MarshalChanges took and that did not reach the peers
+    // back at the front of the queue, ahead of anything queued since, so
+    // that they go out in their order with the next packet.
+    void RequeueChanges(OwnershipChangesPayload&& taken);
     // Carries out an "OC" packet (header and payload) from the host; 1. A
     // malformed payload is refused whole: 0 and nothing changed (the
     // receiver, which knows the sender, reports it).
     int ApplyChanges(std::span<const std::uint8_t> packet);
     // The "OD" payload of the queued deletions; 0 and out empty when none is
-    // queued.
-    int MarshalDeletions(std::vector<std::uint8_t>& out);
+    // queued. The records written leave the queue (handed back in taken when
+    // it is given).
+    int MarshalDeletions(std::vector<std::uint8_t>& out, std::vector<ObjectDeletion>* taken = nullptr);
+    // Puts deletions that were not sent back at the front of the queue.
+    void RequeueDeletions(std::vector<ObjectDeletion>&& taken);
 
     // Re-owns to this peer every object that the departed peer owned. 1.
     int GiveObjectsToHost(std::int32_t departedPeer);
@@ -127,6 +137,7 @@ private:
     void QueueChange(const OwnershipChange& change);
     void ApplyParsedChanges(const OwnershipChangesPayload& payload);
 
+    std::size_t initialBucketCount_;
     // Bucket i holds the pairs whose owner-side id has slot index i; within a
     // bucket the newest pair comes last.
     std::vector<std::vector<Node>> buckets_;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "area_objects/area_object.h"
@@ -477,15 +478,24 @@ void SessionMessageHandler::SendOwnershipChanges() {
     if (theApp == nullptr || theApp->isHost != 1 || theApp->world == nullptr || theApp->session == nullptr) {
         return;
     }
+    // The map hands over what it wrote; what a failed send did not deliver
+    // goes back into its queues and travels with the next packet, so that
+    // the clients never miss a change or a deletion.
     RemoteReferenceMap& references = theApp->world->remoteReferences;
     std::vector<std::uint8_t> payload;
-    if (references.MarshalChanges(payload) == 1 &&
+    OwnershipChangesPayload changes;
+    if (references.MarshalChanges(payload, &changes) == 1 &&
         !theApp->session->Send({}, SendFlagCommon | SendFlagToAll, 'O', 'C', payload)) {
-        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges", "the ownership changes were not sent");
+        references.RequeueChanges(std::move(changes));
+        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges",
+                      "the ownership changes were not sent; they wait for the next send");
     }
-    if (references.MarshalDeletions(payload) == 1 &&
+    std::vector<ObjectDeletion> deletions;
+    if (references.MarshalDeletions(payload, &deletions) == 1 &&
         !theApp->session->Send({}, SendFlagCommon | SendFlagToAll, 'O', 'D', payload)) {
-        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges", "the deletions were not sent");
+        references.RequeueDeletions(std::move(deletions));
+        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges",
+                      "the deletions were not sent; they wait for the next send");
     }
 }
 

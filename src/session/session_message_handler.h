@@ -159,7 +159,8 @@ public:
     virtual int OnPeerLeft();
     // Host, each pump: sends the remote references' queued ownership changes
     // to all peers as "OC", then the queued deletions as "OD"; a failed send
-    // is reported. Nothing is sent while no change or deletion is queued.
+    // is reported and its records stay queued for the next call. Nothing is
+    // sent while no change or deletion is queued.
     virtual void SendOwnershipChanges();
     // The host sends the session settings to the named peer (empty: all
     // peers); answers whether they were sent.

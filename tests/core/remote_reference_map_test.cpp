@@ -119,6 +119,13 @@ TEST_F(RemoteReferenceMapTest, BucketsGrowForLargeSlotIndices) {
         EXPECT_EQ(map.Lookup(peer, side, local), 1);
         EXPECT_EQ(local, expected);
     }
+    // Cleared, the array is back to its first size.
+    map.RemoveAll();
+    EXPECT_EQ(map.GetBucketCount(), 100u);
+    std::int32_t local = 0;
+    EXPECT_EQ(map.Lookup(2, -1, local), 0);
+    EXPECT_EQ(map.Add(2, -1, 12, 0), 1);
+    EXPECT_EQ(map.GetBucketCount(), 0x8000u);
 }
 
 TEST_F(RemoteReferenceMapTest, RegisterAddsTheHostsOwnPairOnTheHostOnly) {
@@ -171,6 +178,14 @@ TEST_F(RemoteReferenceMapTest, ReassignMovesTheObjectAndKeepsTheOldPair) {
     EXPECT_EQ(Map().Reassign(ThirdHandle, 0x00440001, ClientHandle, 1, 0), 0);
     EXPECT_EQ(Map().GetQueuedChanges().size(), 2u);
     EXPECT_EQ(Assertions(), 0);
+
+    // A new pair that names another object already: an impossible state;
+    // the object keeps its owner.
+    const std::int32_t other = Register();
+    EXPECT_EQ(Map().Reassign(HostHandle, id, HostHandle, other, 0), 0);
+    EXPECT_EQ(Assertions(), 1);
+    EXPECT_EQ(OwnerOf(id), std::pair(HostHandle, id));
+    EXPECT_EQ(Mapped(HostHandle, other), other);
 }
 
 TEST_F(RemoteReferenceMapTest, AClientQueuesNothing) {
@@ -237,6 +252,91 @@ TEST_F(RemoteReferenceMapTest, AreaEntriesWaitForAPacketThatCarriesAChange) {
     EXPECT_EQ(parsed.areas[0], (RegisteredAreaEntry{ResourceName("AR0100"), AreaOwnerHere, -1}));
     EXPECT_EQ(out.size(), 2u + (1 + 6 + 4 + 2) + 2 + 17);
     EXPECT_TRUE(Map().GetRegisteredAreas().empty());
+}
+
+TEST_F(RemoteReferenceMapTest, PayloadsRoundTripThroughWriteAndParse) {
+    std::vector<RegisteredAreaEntry> areas;
+    for (const char* name : {"A", "AR", "AR0", "AR01", "AR010", "AR01009"}) {
+        areas.push_back({ResourceName(name), -1 - static_cast<std::int32_t>(areas.size()),
+                         static_cast<std::int16_t>(0x7FFE - areas.size())});
+    }
+    areas.back().name = ResourceName("AR010099");  // the longest name
+    const std::vector<OwnershipChange> changes{{0, 0, 0, 0, 0},
+                                               {-5, -1, 0x7FFFFFFF, 0x7FFF7FFE, 1},
+                                               {HostHandle, 0x00010002, ClientHandle, 0x00030004, 0}};
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteOwnershipChanges(areas, changes, bytes));
+    EXPECT_EQ(bytes.size(), OwnershipChangesLength(areas, changes.size()));
+    EXPECT_EQ(bytes.size(), 2u + 6 * 7 + (1 + 2 + 3 + 4 + 5 + 8) + 2 + 3 * 17);
+    OwnershipChangesPayload parsed;
+    ASSERT_TRUE(ParseOwnershipChanges(bytes, parsed));
+    EXPECT_EQ(parsed.areas, areas);
+    EXPECT_EQ(parsed.changes, changes);
+
+    // Seven areas and a name that is no resource name cannot be carried.
+    std::vector<std::uint8_t> untouched{9};
+    std::vector<RegisteredAreaEntry> seven = areas;
+    seven.push_back(areas[0]);
+    EXPECT_FALSE(WriteOwnershipChanges(seven, changes, untouched));
+    EXPECT_FALSE(WriteOwnershipChanges({{{ResourceName(".."), 0, 0}}}, changes, untouched));
+    EXPECT_EQ(untouched, std::vector<std::uint8_t>{9});
+
+    const std::vector<ObjectDeletion> deletions{{0, -1}, {-7, 0x00050006}, {0x7FFFFFFF, 0}};
+    bytes.clear();
+    ASSERT_TRUE(WriteDeletions(deletions, bytes));
+    std::vector<ObjectDeletion> deleted;
+    ASSERT_TRUE(ParseDeletions(bytes, deleted));
+    EXPECT_EQ(deleted, deletions);
+    bytes.clear();
+    ASSERT_TRUE(WriteDeletions({}, bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0}));
+    ASSERT_TRUE(ParseDeletions(bytes, deleted));
+    EXPECT_TRUE(deleted.empty());
+}
+
+TEST_F(RemoteReferenceMapTest, TakenRecordsRequeueAheadOfNewerOnes) {
+    JoinSession(HostHandle);
+    const std::int32_t id = Register();
+    std::vector<std::int32_t> ids;
+    Map().RegisterArea(LoadAreaWith(0, "AR0100", AreaOwnerHere, ids, {}));
+    Map().Reassign(HostHandle, id, ClientHandle, 0x00010001, 0);
+    Map().QueueDeletion(ClientHandle, 0x00010001);
+
+    std::vector<std::uint8_t> out;
+    OwnershipChangesPayload taken;
+    ASSERT_EQ(Map().MarshalChanges(out, &taken), 1);
+    OwnershipChangesPayload written;
+    ASSERT_TRUE(ParseOwnershipChanges(out, written));
+    EXPECT_EQ(taken.areas, written.areas);
+    EXPECT_EQ(taken.changes, written.changes);
+    std::vector<ObjectDeletion> takenDeletions;
+    ASSERT_EQ(Map().MarshalDeletions(out, &takenDeletions), 1);
+    EXPECT_EQ(takenDeletions, (std::vector<ObjectDeletion>{{ClientHandle, 0x00010001}}));
+
+    // Newer records, then the requeue: the taken ones come first again.
+    Map().Reassign(ClientHandle, 0x00010001, ThirdHandle, 0x00020002, 0);
+    Map().QueueDeletion(ThirdHandle, 0x00020002);
+    Map().RegisterArea(LoadAreaWith(1, "AR0200", AreaOwnerOnHost, ids, {}));
+    Map().RequeueChanges(std::move(taken));
+    Map().RequeueDeletions(std::move(takenDeletions));
+    EXPECT_EQ(Map().GetQueuedChanges(),
+              (std::vector<OwnershipChange>{{HostHandle, id, ClientHandle, 0x00010001, 0},
+                                            {ClientHandle, 0x00010001, ThirdHandle, 0x00020002, 0}}));
+    EXPECT_EQ(Map().GetQueuedDeletions(),
+              (std::vector<ObjectDeletion>{{ClientHandle, 0x00010001}, {ThirdHandle, 0x00020002}}));
+    const std::vector<RegisteredAreaEntry> areas = Map().GetRegisteredAreas();
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].name, ResourceName("AR0100"));
+    EXPECT_EQ(areas[1].name, ResourceName("AR0200"));
+    EXPECT_EQ(Assertions(), 0);
+
+    // More areas than a packet carries: the newest are dropped, reported.
+    std::vector<RegisteredAreaEntry> five(5, RegisteredAreaEntry{ResourceName("AR0300"), -30, 0});
+    Map().RequeueChanges({five, {}});
+    EXPECT_EQ(Assertions(), 1);
+    const std::vector<RegisteredAreaEntry> kept = Map().GetRegisteredAreas();
+    ASSERT_EQ(kept.size(), MaxRegisteredAreas);
+    EXPECT_EQ(kept[5].name, ResourceName("AR0100"));
 }
 
 TEST_F(RemoteReferenceMapTest, ClearingAQueueKeepsTheOther) {
@@ -312,6 +412,30 @@ TEST_F(ApplyChangesTest, HostSerialsAreTranslatedToThisPeersObjects) {
     EXPECT_EQ(OwnerOf(areaIds_[2]), std::pair(ClientHandle, areaIds_[2]));
     EXPECT_EQ(Mapped(ClientHandle, areaIds_[2]), areaIds_[2]);
     EXPECT_EQ(Assertions(), 0);
+}
+
+TEST_F(ApplyChangesTest, AnAreaThatCannotBeLoadedIsTriedOncePerPacket) {
+    // No area resource here: each try waits for the drawing side and fails
+    // with the same reports.
+    App().isMultiplayer = 0;
+    const std::vector<RegisteredAreaEntry> areas{{ResourceName("AR0999"), AreaOwnerOnHost, 10}};
+    const auto apply = [&](std::size_t changeCount) {
+        std::vector<OwnershipChange> changes;
+        for (std::size_t index = 0; index < changeCount; ++index) {
+            changes.push_back({AreaOwnerOnHost, static_cast<std::int32_t>(10 + index), ThirdHandle,
+                               static_cast<std::int32_t>(0x00040004 + index), 0});
+        }
+        std::vector<std::uint8_t> payload;
+        EXPECT_TRUE(WriteOwnershipChanges(areas, changes, payload));
+        reports_.Clear();
+        EXPECT_EQ(Map().ApplyChanges(MakePacket('O', 'C', payload)), 1);
+        return reports_.CountMentioning("AR0999");
+    };
+    const int oneTry = apply(1);
+    ASSERT_GT(oneTry, 0);
+    EXPECT_EQ(apply(3), oneTry);
+    // The host's area pairs name nothing here: nothing moves.
+    ExpectNothingChanged();
 }
 
 TEST_F(ApplyChangesTest, AChangeOfAnotherOwnerIsAppliedAsItStands) {
@@ -430,11 +554,18 @@ TEST_F(RemoteReferenceMapTest, RegisterAreaRefusals) {
     App().isHost = 1;
     EXPECT_EQ(Map().RegisterArea(nullptr), 0);
     EXPECT_EQ(Assertions(), 1);
+    // A name the clients would refuse does not travel, and nothing moves.
+    std::vector<std::int32_t> unsafeIds;
+    Area* unsafe = LoadAreaWith(4, "AR/0100", -40, unsafeIds, {ObjectTypeCode::Door});
+    EXPECT_EQ(Map().RegisterArea(unsafe), 0);
+    EXPECT_EQ(Assertions(), 2);
+    EXPECT_EQ(OwnerOf(unsafeIds[0]), std::pair(-40, unsafeIds[0]));
+    EXPECT_TRUE(Map().GetRegisteredAreas().empty());
     for (int count = 0; count < 6; ++count) {
         ASSERT_EQ(Map().RegisterArea(LoadAreaWith(1, "AR0300", -20 - count, ids, {})), 1);
     }
     EXPECT_EQ(Map().RegisterArea(area), 0);
-    EXPECT_EQ(Assertions(), 2);
+    EXPECT_EQ(Assertions(), 3);
     EXPECT_EQ(Map().GetRegisteredAreas().size(), 6u);
     EXPECT_TRUE(Map().GetQueuedChanges().empty());
     EXPECT_EQ(OwnerOf(ids[0]), std::pair(AreaOwnerHere, ids[0]));
@@ -494,6 +625,14 @@ TEST_F(RemoteReferenceMapTest, TakeOverLoadedGameOwnsTheGameAndHandsOutThePartyM
         EXPECT_EQ(changes[index].toSelf, changes[index].ownerSideId == text ? 1 : 0);
     }
     EXPECT_EQ(Assertions(), 0);
+
+    // A party slot that no player controls is reported; its member stays.
+    Map().ClearChanges();
+    App().hostSlot = -1;
+    EXPECT_EQ(Map().TakeOverLoadedGame(), 1);
+    EXPECT_EQ(Assertions(), 1);
+    EXPECT_EQ(OwnerOf(leader), std::pair(HostHandle, leader));
+    EXPECT_TRUE(Map().GetQueuedChanges().empty());
 
     App().isHost = 0;
     EXPECT_EQ(Map().TakeOverLoadedGame(), 0);

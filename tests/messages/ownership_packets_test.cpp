@@ -54,14 +54,47 @@ TEST_F(OwnershipPacketsTest, TheHostSendsChangesThenDeletionsToAllPeers) {
     ASSERT_TRUE(ParseDeletions(deletions.payload, deleted));
     EXPECT_EQ(deleted, (std::vector<ObjectDeletion>{{ThirdHandle, 0x00030003}}));
 
-    // Sent once; a refused send is reported.
+    // Sent once.
     Handler().SendOwnershipChanges();
     EXPECT_EQ(Transport().sent.size(), 2u);
-    Map().QueueDeletion(ThirdHandle, 0x00030004);
+}
+
+TEST_F(OwnershipPacketsTest, WhatAFailedSendDidNotDeliverGoesOutWithTheNextSend) {
+    JoinSession(HostHandle);
+    const std::int32_t first = Registered();
+    const std::int32_t second = Registered();
+    const std::vector<RegisteredAreaEntry> areas{{ResourceName("AR0100"), -5, 3}};
+    Map().RequeueChanges({areas, {}});  // as if RegisterArea had recorded it
+    Map().Reassign(HostHandle, first, ClientHandle, 0x00020002, 0);
+    Map().QueueDeletion(ThirdHandle, 0x00030003);
+
     Transport().refuseAll = true;
-    reports_.Clear();
     Handler().SendOwnershipChanges();
+    EXPECT_EQ(reports_.CountMentioning("ownership changes were not sent"), 1);
     EXPECT_EQ(reports_.CountMentioning("deletions were not sent"), 1);
+    EXPECT_EQ(Map().GetRegisteredAreas(), areas);
+    EXPECT_EQ(Map().GetQueuedChanges().size(), 1u);
+    EXPECT_EQ(Map().GetQueuedDeletions().size(), 1u);
+
+    // Queued since: after what waits, in order.
+    Map().Reassign(HostHandle, second, ThirdHandle, 0x00040004, 1);
+    Map().QueueDeletion(ThirdHandle, 0x00030004);
+    Transport().refuseAll = false;
+    Transport().sent.clear();
+    Handler().SendOwnershipChanges();
+    ASSERT_EQ(Transport().sent.size(), 2u);
+    OwnershipChangesPayload parsed;
+    ASSERT_TRUE(ParseOwnershipChanges(Transport().sent[0].payload, parsed));
+    EXPECT_EQ(parsed.areas, areas);
+    EXPECT_EQ(parsed.changes,
+              (std::vector<OwnershipChange>{{HostHandle, first, ClientHandle, 0x00020002, 0},
+                                            {HostHandle, second, ThirdHandle, 0x00040004, 1}}));
+    std::vector<ObjectDeletion> deleted;
+    ASSERT_TRUE(ParseDeletions(Transport().sent[1].payload, deleted));
+    EXPECT_EQ(deleted, (std::vector<ObjectDeletion>{{ThirdHandle, 0x00030003}, {ThirdHandle, 0x00030004}}));
+    EXPECT_TRUE(Map().GetQueuedChanges().empty());
+    EXPECT_TRUE(Map().GetQueuedDeletions().empty());
+    EXPECT_TRUE(Map().GetRegisteredAreas().empty());
 }
 
 TEST_F(OwnershipPacketsTest, AClientCarriesOutTheHostsChangesOnly) {
