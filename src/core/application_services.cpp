@@ -137,8 +137,8 @@ std::int32_t Application::GetWorldOption() const {
     return world != nullptr ? static_cast<std::int32_t>(world->options.worldQueryOption) : 0;
 }
 
-std::uint8_t Application::QueryRuleEntry(std::string_view name, std::uint32_t& a, float& b, float& c, float& d,
-                                         float& e) const {
+std::uint8_t Application::QueryRuleEntry(std::string_view name, std::uint32_t& a, float& b, float& c,
+                                         float& d, float& e) const {
     return world != nullptr ? world->GetEntryDetails(name, a, b, c, d, e) : 0;
 }
 

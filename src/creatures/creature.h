@@ -77,8 +77,7 @@ public:
     // class 5).
     std::uint32_t GetFlagWord() const { return flagWord; }
 
-    // PROVISIONAL: set by the construction from creature-file data once it
-    // exists.
+    // Read from the creature data.
     std::uint16_t kitHigh = 0;
     std::uint16_t kitLow = 0x4000;
     std::uint32_t flagWord = 0;
