@@ -35,28 +35,6 @@ ResourceManager* World::GetFolderManager() {
     return theApp != nullptr ? &theApp->resourceManager : nullptr;
 }
 
-bool World::PrepareWorkingFolder(const std::filesystem::path& folder) {
-    if (folder.empty()) {
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!platform::GetFileAttributes(folder).isFolder) {
-        return false;
-    }
-    platform::DeleteFiles(folder, "*");
-    const auto left = platform::FindEntries(folder, "*");
-    if (!left.has_value()) {
-        return false;
-    }
-    for (const auto& entry : *left) {
-        if (!entry.isFolder) {
-            return false;
-        }
-    }
-    return true;
-}
-
 World::World()
     : colourGradients(ResourceName(world_names::ColourGradientsName), 0, 24),
       rangeSetA(world_names::RangeSetSize),
@@ -101,8 +79,10 @@ World::World()
     userFolder3 = data / world_names::UserFolder3;
     userFolder2 = data / world_names::UserFolder2;
     characterFolder = data / world_names::CharacterFolder;
-    WF_ASSERT_MSG(PrepareWorkingFolder(temporaryFolder), "the temporary game folder cannot be prepared");
-    WF_ASSERT_MSG(PrepareWorkingFolder(saveStagingFolder), "the save staging folder cannot be prepared");
+    WF_ASSERT_MSG(platform::PrepareEmptyFolder(temporaryFolder),
+                  "the temporary game folder cannot be prepared");
+    WF_ASSERT_MSG(platform::PrepareEmptyFolder(saveStagingFolder),
+                  "the save staging folder cannot be prepared");
     sourceManager_ = GetFolderManager();
     if (sourceManager_ != nullptr) {
         sourceManager_->AddFolder(userFolder1, 1);

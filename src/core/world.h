@@ -430,9 +430,6 @@ private:
     bool ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>& linkHold);
     // Asks the thread to stop and waits for it, at most the bound above.
     void StopPathThread();
-    // Creates the folder when missing and deletes the files in it; false
-    // when that fails.
-    static bool PrepareWorkingFolder(const std::filesystem::path& folder);
     // The resource manager the World's folders go to: the active one, else
     // the application's; null when there is neither.
     static ResourceManager* GetFolderManager();

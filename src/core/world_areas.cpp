@@ -84,12 +84,7 @@ void WaitForDrawingSide() {
         return;
     }
     ServiceMusic();
-    if (theApp->overlayDrawRequest.load() != 0) {
-        theApp->WaitForOverlayDrawn(DrawWaitMs);
-    }
-    if (theApp->frameReady.load() != 0) {
-        theApp->WaitForFrameDrawn(DrawWaitMs);
-    }
+    theApp->WaitForDrawingSide(DrawWaitMs);
     ServiceMusic();
 }
 

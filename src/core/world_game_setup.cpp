@@ -20,6 +20,7 @@
 #include "engine/screen_video.h"
 #include "game_screens/game_screen.h"
 #include "party/store.h"
+#include "platform/file_system.h"
 #include "platform/user_folders.h"
 #include "scriptable/game_script_object.h"
 #include "scripts/script.h"
@@ -50,12 +51,7 @@ void WaitForDrawingSide(bool serviceMusic) {
     if (theApp == nullptr) {
         return;
     }
-    if (theApp->overlayDrawRequest.load() != 0) {
-        theApp->WaitForOverlayDrawn(DrawingWaitMs);
-    }
-    if (theApp->frameReady.load() != 0) {
-        theApp->WaitForFrameDrawn(DrawingWaitMs);
-    }
+    theApp->WaitForDrawingSide(DrawingWaitMs);
     if (serviceMusic) {
         ServiceMusic();
     }
@@ -169,8 +165,10 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     viewValueA = 0;
     viewValueB = 0;
 
-    WF_ASSERT_MSG(PrepareWorkingFolder(temporaryFolder), "the temporary game folder cannot be prepared");
-    WF_ASSERT_MSG(PrepareWorkingFolder(saveStagingFolder), "the save staging folder cannot be prepared");
+    WF_ASSERT_MSG(platform::PrepareEmptyFolder(temporaryFolder),
+                  "the temporary game folder cannot be prepared");
+    WF_ASSERT_MSG(platform::PrepareEmptyFolder(saveStagingFolder),
+                  "the save staging folder cannot be prepared");
     scriptCompiler = std::make_unique<ScriptCompiler>();
     for (auto& store : stores) {
         store.reset();
@@ -297,8 +295,10 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     if (manager != nullptr) {
         manager->RemoveFolder(temporaryFolder, 1);
     }
-    WF_ASSERT_MSG(PrepareWorkingFolder(temporaryFolder), "the temporary game folder cannot be prepared");
-    WF_ASSERT_MSG(PrepareWorkingFolder(saveStagingFolder), "the save staging folder cannot be prepared");
+    WF_ASSERT_MSG(platform::PrepareEmptyFolder(temporaryFolder),
+                  "the temporary game folder cannot be prepared");
+    WF_ASSERT_MSG(platform::PrepareEmptyFolder(saveStagingFolder),
+                  "the save staging folder cannot be prepared");
     ServiceMusic();
     reportStep();
 

@@ -81,20 +81,8 @@ bool IsSavedArea(const Area* area) {
     return area != nullptr && (area->flags & 1u) == 0;
 }
 
-// Lets the drawing side finish the frame it owes before a progress screen
-// goes up. Bounded; answers at once on the drawing thread and while nothing
-// draws.
-void WaitForDrawingSide(Application& app) {
-    if (app.overlayDrawRequest.load() != 0) {
-        app.WaitForOverlayDrawn(DrawWaitMs);
-    }
-    if (app.frameReady.load() != 0) {
-        app.WaitForFrameDrawn(DrawWaitMs);
-    }
-}
-
-// The same before a progress screen comes down, with the music served
-// between the waits.
+// Lets the drawing side finish its frames before a progress screen comes
+// down, with the music served between the waits.
 void WaitForDrawingSideWithMusic(Application& app) {
     for (int step = 0; step < DrawWaitSteps; ++step) {
         const bool overlay = app.overlayDrawRequest.load() != 0;
@@ -111,7 +99,8 @@ void WaitForDrawingSideWithMusic(Application& app) {
 }
 
 void ShowOwnProgressScreen(Application& app, std::int32_t textId, std::uint32_t total) {
-    WaitForDrawingSide(app);
+    // The frame owed before a progress screen goes up (bounded).
+    app.WaitForDrawingSide(DrawWaitMs);
     app.ShowProgressScreen(1, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255);
     app.progressTracker.done.store(0);
     app.progressTracker.total.store(total);

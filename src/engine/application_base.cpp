@@ -179,6 +179,15 @@ bool ApplicationBase::WaitForOverlayDrawn(int timeoutMs) {
     return WaitForCleared(overlayDrawRequest, timeoutMs);
 }
 
+void ApplicationBase::WaitForDrawingSide(int timeoutMs) {
+    if (overlayDrawRequest.load() != 0) {
+        WaitForOverlayDrawn(timeoutMs);
+    }
+    if (frameReady.load() != 0) {
+        WaitForFrameDrawn(timeoutMs);
+    }
+}
+
 // The run loop --------------------------------------------------------------
 
 bool ApplicationBase::OpenPresentation() {

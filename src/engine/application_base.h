@@ -115,6 +115,10 @@ public:
     static constexpr int MaxDrawWaitMs = 10000;
     bool WaitForFrameDrawn(int timeoutMs);
     bool WaitForOverlayDrawn(int timeoutMs);
+    // Waits, each at most timeoutMs, until the drawing side has answered the
+    // overlay's and the frame's requests that are pending (it asks for
+    // nothing new).
+    void WaitForDrawingSide(int timeoutMs);
 
     // The settings file every setting is read from and written to.
     platform::SettingsFile& GetSettingsFile() { return *settingsFile_; }
