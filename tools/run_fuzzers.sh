@@ -1,29 +1,58 @@
 #!/usr/bin/env bash
 # Runs every fuzz target in <build dir> for <seconds>, seeded from fuzz/corpus/<target>.
-# New inputs go to a scratch corpus under the build folder, never into the repository.
+# Targets run side by side, FUZZ_JOBS at a time (half the cores by default); each
+# still gets its full time. New inputs go to a scratch corpus under the build
+# folder, never into the repository.
 set -uo pipefail
 
 build_dir=${1:?build dir}
 seconds=${2:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
-status=0
+cores=$(nproc)
+jobs=${FUZZ_JOBS:-$(((cores + 1) / 2))}
 
-for target in "$build_dir"/fuzz_*; do
-    [ -x "$target" ] || continue
+# One target: runs it and leaves <name>.status (0 passed) beside its log.
+run_one() {
+    local target=$1 seconds=$2 root=$3 build_dir=$4
+    local name
     name=$(basename "$target")
     name=${name#fuzz_}
-    scratch="$build_dir/corpus-work/$name"
+    local scratch="$build_dir/corpus-work/$name"
     mkdir -p "$scratch"
-    seeds=()
+    local seeds=()
     [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
-    echo "== fuzz $name (${seconds}s)"
-    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$scratch" "${seeds[@]}" >"$build_dir/$name.log" 2>&1; then
-        echo "fuzz $name FAILED; last lines of $build_dir/$name.log:"
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 "$scratch" "${seeds[@]}" >"$build_dir/$name.log" 2>&1
+    echo $? >"$build_dir/$name.status"
+}
+export -f run_one
+
+targets=()
+for target in "$build_dir"/fuzz_*; do
+    [ -x "$target" ] && [ -f "$target" ] && targets+=("$target")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "no fuzz targets in $build_dir"
+    exit 1
+fi
+
+echo "== ${#targets[@]} fuzz targets, ${seconds}s each, $jobs at a time"
+rm -f "$build_dir"/*.status
+printf '%s\n' "${targets[@]}" |
+    xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$root" "$build_dir"
+
+status=0
+for target in "${targets[@]}"; do
+    name=$(basename "$target")
+    name=${name#fuzz_}
+    result=$(cat "$build_dir/$name.status" 2>/dev/null || echo missing)
+    if [ "$result" = 0 ]; then
+        runs=$(grep -E "^stat::number_of_executed_units" "$build_dir/$name.log" | awk '{print $2}')
+        echo "   $name: ${runs:-?} runs"
+    else
+        echo "fuzz $name FAILED ($result); last lines of $build_dir/$name.log:"
         tail -n 40 "$build_dir/$name.log"
         status=1
-    else
-        grep -E "^stat::number_of_executed_units" "$build_dir/$name.log" || true
     fi
 done
 exit $status

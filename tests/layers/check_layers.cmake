@@ -1,0 +1,49 @@
+# Fails, naming file and line, on an include that runs against the layers:
+# the platform includes nothing of ours outside platform/, the engine includes
+# no game folder, and only the platform includes SDL, Lua, FFmpeg or ENet.
+#
+# Run as: cmake -DSOURCE_ROOT=<repository> -P check_layers.cmake
+if(NOT SOURCE_ROOT)
+    message(FATAL_ERROR "SOURCE_ROOT is not set")
+endif()
+
+set(game_folders resources core messages area area_objects scripts scriptable actions effects effect_kinds
+                 party ui screens session creatures game_screens)
+list(JOIN game_folders "|" game_pattern)
+set(third_party_pattern "^(SDL2?/|SDL[_.]|lua|lauxlib|lualib|libav|libsw|enet/)")
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/src/*.h" "${SOURCE_ROOT}/src/*.cpp"
+     "${SOURCE_ROOT}/app/*.h" "${SOURCE_ROOT}/app/*.cpp")
+
+set(violations 0)
+foreach(source IN LISTS sources)
+    file(STRINGS "${SOURCE_ROOT}/${source}" lines)
+    set(line_number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR line_number "${line_number} + 1")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+            continue()
+        endif()
+        set(included "${CMAKE_MATCH_1}")
+        set(reason "")
+        if(source MATCHES "^src/platform/")
+            if(line MATCHES "\"" AND NOT included MATCHES "^platform/")
+                set(reason "the platform includes only platform headers of ours")
+            endif()
+        else()
+            if(included MATCHES "${third_party_pattern}")
+                set(reason "only src/platform includes SDL, Lua, FFmpeg or ENet")
+            elseif(source MATCHES "^src/engine/" AND included MATCHES "^(${game_pattern})/")
+                set(reason "the engine includes no game folder")
+            endif()
+        endif()
+        if(reason)
+            message(SEND_ERROR "${source}:${line_number}: #include \"${included}\": ${reason}")
+            math(EXPR violations "${violations} + 1")
+        endif()
+    endforeach()
+endforeach()
+
+if(violations GREATER 0)
+    message(FATAL_ERROR "${violations} include(s) against the layers")
+endif()
