@@ -119,6 +119,11 @@ void AreaTransferList::MoveIntoArea(Area* area) {
 }
 
 void AreaTransferList::StoreAsEffects(Area* area) {
+    // A game without a master area has nowhere to store transfers; that is
+    // only wrong when there are transfers to store.
+    if (transfers_.empty()) {
+        return;
+    }
     World* world = GetWorld();
     WF_ASSERT(area != nullptr);
     if (world == nullptr || area == nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/diagnostics.h"
 #include "world_area_test_support.h"
 
 namespace wf::test {
@@ -178,6 +179,19 @@ TEST_F(AreaTransferListTest, StoredAsEffectsThenSaveMarksCleared) {
     EXPECT_EQ(travelling->stateFlags, 0x1u);
     EXPECT_EQ(world.transfersWaiting.GetCount(), 1u);
     EXPECT_EQ(world.transfersInTransit.GetCount(), 2u);
+}
+
+TEST_F(AreaTransferListTest, NothingToStoreWithoutAMasterAreaIsNoImpossibleState) {
+    const int assertionsBefore = GetAssertionCount();
+    world.transfersWaiting.StoreAsEffects(nullptr);
+    world.transfersInTransit.StoreAsEffects(nullptr);
+    EXPECT_EQ(GetAssertionCount(), assertionsBefore);
+
+    std::int32_t id = NoObjectId;
+    AddCreature(id);
+    world.transfersInTransit.AddReplacing(MakeTransfer(id, "ELSEWHER", 4));
+    world.transfersInTransit.StoreAsEffects(nullptr);
+    EXPECT_EQ(GetAssertionCount(), assertionsBefore + 1);
 }
 
 TEST_F(AreaTransferListTest, SavingTheMasterAreaStoresAndClearsTheTransfers) {
