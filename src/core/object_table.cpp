@@ -41,16 +41,21 @@ void ReportImpossible(int line, const char* expression, const char* message) {
 // operation (the lock is recursive and taken by nobody else).
 class ObjectTable::TableLock {
 public:
-    TableLock(ObjectTable& table, int timeoutMs) : table_(table), locked_(table.lock_.TryEnter(timeoutMs)) {
-        if (locked_) {
-            ++table_.lockDepth_;
-        }
-    }
+    TableLock(ObjectTable& table, int timeoutMs) : table_(table) { Enter(timeoutMs); }
+    // Not taken yet: Enter takes it.
+    explicit TableLock(ObjectTable& table) : table_(table) {}
     ~TableLock() { Release(); }
     TableLock(const TableLock&) = delete;
     TableLock& operator=(const TableLock&) = delete;
 
     bool IsLocked() const { return locked_; }
+    bool Enter(int timeoutMs) {
+        if (!locked_ && table_.lock_.TryEnter(timeoutMs)) {
+            locked_ = true;
+            ++table_.lockDepth_;
+        }
+        return locked_;
+    }
     void Release() {
         if (locked_) {
             --table_.lockDepth_;
@@ -61,7 +66,7 @@ public:
 
 private:
     ObjectTable& table_;
-    bool locked_;
+    bool locked_ = false;
 };
 
 ObjectTable::ObjectTable(std::int16_t capacity, std::int16_t growStep) : growStep_(growStep) {
@@ -124,15 +129,38 @@ void ObjectTable::ReleaseAndPause(TableLock& hold) {
     platform::SleepMilliseconds(1);
 }
 
-ObjectTableResult ObjectTable::CheckForChange(TableLock& hold, std::int32_t id, ThreadClass threadClass,
-                                              std::int16_t& slotIndex) {
+ObjectTableResult ObjectTable::OpenForChange(TableLock& hold, int timeoutMs, std::int32_t id,
+                                             ThreadClass threadClass, ChangeGuard guard,
+                                             std::int16_t& slotIndex) {
+    slotIndex = -1;
+    if (id == NoObjectId) {
+        return ObjectTableResult::BadId;  // without waiting for the lock
+    }
+    hold.Enter(timeoutMs);
     const ObjectTableResult result = CheckLockedId(hold, id, false, slotIndex);
     if (result != ObjectTableResult::Ok) {
         return result;
     }
-    if (OtherClassReads(slots_[slotIndex], threadClass)) {
-        ReleaseAndPause(hold);
-        return ObjectTableResult::ReadersBusy;
+    Slot& opened = slots_[slotIndex];
+    if (guard == ChangeGuard::OtherClassReads) {
+        if (OtherClassReads(opened, threadClass)) {
+            ReleaseAndPause(hold);
+            return ObjectTableResult::ReadersBusy;
+        }
+    } else {
+        for (int holder = 0; holder < ThreadClassCount; ++holder) {
+            const bool writes = opened.writeCounts[holder].load(std::memory_order_relaxed) != 0;
+            const bool reads = opened.readCounts[holder] != 0;
+            if (!writes && !reads) {
+                continue;
+            }
+            if (holder == IndexOf(threadClass)) {
+                ReportImpossible(__LINE__, "no access of the caller's own class",
+                                 "Replace: the caller holds the object it replaces");
+            }
+            ReleaseAndPause(hold);
+            return writes ? ObjectTableResult::WriterBusy : ObjectTableResult::ReadersBusy;
+        }
     }
     return ObjectTableResult::Ok;
 }
@@ -202,13 +230,11 @@ ObjectTableResult ObjectTable::GetForWrite(std::int32_t id, ThreadClass threadCl
         return ObjectTableResult::BadId;
     }
     *object = nullptr;
-    if (id == NoObjectId) {
-        return ObjectTableResult::BadId;
-    }
-    TableLock hold(*this, timeoutMs);
+    TableLock hold(*this);
     std::int16_t slotIndex = -1;
-    const ObjectTableResult result = CheckForChange(hold, id, threadClass, slotIndex);
-    if (result != ObjectTableResult::Ok) {
+    if (const ObjectTableResult result =
+            OpenForChange(hold, timeoutMs, id, threadClass, ChangeGuard::OtherClassReads, slotIndex);
+        result != ObjectTableResult::Ok) {
         return result;
     }
     Slot& slot = slots_[slotIndex];
@@ -428,14 +454,12 @@ ObjectTableResult ObjectTable::Remove(std::int32_t id, ThreadClass threadClass, 
         ReportImpossible(__LINE__, "threadClass == ThreadClass::Game", "Remove: not the game class");
         return ObjectTableResult::BadId;
     }
-    if (id == NoObjectId) {
-        return ObjectTableResult::BadId;
-    }
     {
-        TableLock hold(*this, timeoutMs);
+        TableLock hold(*this);
         std::int16_t slotIndex = -1;
-        const ObjectTableResult result = CheckForChange(hold, id, threadClass, slotIndex);
-        if (result != ObjectTableResult::Ok) {
+        if (const ObjectTableResult result =
+                OpenForChange(hold, timeoutMs, id, threadClass, ChangeGuard::OtherClassReads, slotIndex);
+            result != ObjectTableResult::Ok) {
             return result;
         }
         Slot& slot = slots_[slotIndex];
@@ -473,31 +497,16 @@ ObjectTableResult ObjectTable::Replace(std::int32_t id, ThreadClass threadClass,
                          "Replace: not the game class or no new object");
         return ObjectTableResult::BadId;
     }
-    if (id == NoObjectId) {
-        return ObjectTableResult::BadId;
-    }
     AreaObject* oldObject = nullptr;
     {
-        TableLock hold(*this, timeoutMs);
+        TableLock hold(*this);
         std::int16_t slotIndex = -1;
-        const ObjectTableResult result = CheckLockedId(hold, id, false, slotIndex);
-        if (result != ObjectTableResult::Ok) {
+        if (const ObjectTableResult result =
+                OpenForChange(hold, timeoutMs, id, threadClass, ChangeGuard::AnyAccess, slotIndex);
+            result != ObjectTableResult::Ok) {
             return result;
         }
         Slot& slot = slots_[slotIndex];
-        for (int holder = 0; holder < ThreadClassCount; ++holder) {
-            const bool writes = slot.writeCounts[holder].load(std::memory_order_relaxed) != 0;
-            const bool reads = slot.readCounts[holder] != 0;
-            if (!writes && !reads) {
-                continue;
-            }
-            if (holder == IndexOf(threadClass)) {
-                ReportImpossible(__LINE__, "no access of the caller's own class",
-                                 "Replace: the caller holds the object it replaces");
-            }
-            ReleaseAndPause(hold);
-            return writes ? ObjectTableResult::WriterBusy : ObjectTableResult::ReadersBusy;
-        }
         oldObject = slot.object;
         slot.object = newObject;
         GiveIdentity(newObject, id);

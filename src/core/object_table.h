@@ -216,11 +216,18 @@ private:
                                     std::int16_t& slotIndex) const;
     // Gives the lock up and waits 1 ms before a refusal the caller retries.
     static void ReleaseAndPause(TableLock& hold);
-    // The checks before the game class changes an object or takes it for
-    // writing: the locked id check, then ReadersBusy (after ReleaseAndPause)
-    // while another class reads it.
-    ObjectTableResult CheckForChange(TableLock& hold, std::int32_t id, ThreadClass threadClass,
-                                     std::int16_t& slotIndex);
+    // Who may still hold an object that the game class changes.
+    enum class ChangeGuard : std::uint8_t {
+        OtherClassReads,  // writing and removal wait for the other classes' reads
+        AnyAccess,        // replacement waits for every access, the caller's own too
+    };
+    // The start of every change of a slot (write access, removal,
+    // replacement): a real id (checked before the lock is waited for), the
+    // table's lock taken into `hold`, the id checked under it, then
+    // the busy answers of the guard, each after ReleaseAndPause so that the
+    // caller may retry. Ok with the slot's index.
+    ObjectTableResult OpenForChange(TableLock& hold, int timeoutMs, std::int32_t id, ThreadClass threadClass,
+                                    ChangeGuard guard, std::int16_t& slotIndex);
     // CheckId for the end of an access (a freed slot passes); a StaleId is
     // reported with the message.
     ObjectTableResult CheckReleasedId(std::int32_t id, const char* message, std::int16_t& slotIndex) const;

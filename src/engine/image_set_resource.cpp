@@ -16,7 +16,7 @@ bool IsImageSetResource(ResourceFile* file) {
 ImageSetResource::ImageSetResource() = default;
 
 ImageSetResource::ImageSetResource(std::vector<std::uint8_t> image, std::uint16_t type)
-    : ResourceFile(std::move(image)), memoryType_(type) {}
+    : ParsedResourceFile(std::move(image)), memoryType_(type) {}
 
 ImageSetResource::~ImageSetResource() = default;
 
@@ -24,38 +24,23 @@ std::uint16_t ImageSetResource::FormatType() const {
     return GetType() != 0 ? GetType() : memoryType_;
 }
 
-bool ImageSetResource::Demand() {
-    const std::uint8_t* image = DemandBase();
-    if (image == nullptr) {
-        return false;
+bool ImageSetResource::ParseRun(const std::uint8_t* image, std::size_t size) {
+    const std::uint16_t encoding = FormatType() == ResourceType::ImageSetCompanion
+                                       ? ImageSetLayout::EncodingRunLength
+                                       : ImageSetLayout::EncodingPlain;
+    auto index = std::make_shared<ImageSetIndex>();
+    std::string error;
+    const bool read = ParseImageSet({image, size}, encoding, *index, error);
+    if (!read) {
+        WriteDebugLogLine("image set %s (type %u): not read: %s", GetName().ToString().c_str(),
+                          static_cast<unsigned>(FormatType()), error.c_str());
     }
-    // Read before our lock: the manager's lock comes first in lock order.
-    const std::size_t size = GetImageSize();
-    std::lock_guard lock(mutex_);
-    if (!parsedThisRun_) {
-        parsedThisRun_ = true;
-        image_ = image;
-        const std::uint16_t encoding = FormatType() == ResourceType::ImageSetCompanion
-                                           ? ImageSetLayout::EncodingRunLength
-                                           : ImageSetLayout::EncodingPlain;
-        auto index = std::make_shared<ImageSetIndex>();
-        std::string error;
-        readThisRun_ = ParseImageSet({image, size}, encoding, *index, error);
-        if (!readThisRun_) {
-            WriteDebugLogLine("image set %s (type %u): not read: %s", GetName().ToString().c_str(),
-                              static_cast<unsigned>(FormatType()), error.c_str());
-        }
-        decoded_.clear();
-        decoded_.resize(index->frames.size());
-        failed_.assign(index->frames.size(), 0);
-        decodedBytes_ = 0;
-        index_ = std::move(index);
-    }
-    return readThisRun_;
-}
-
-std::int32_t ImageSetResource::Release() {
-    return ReleaseBase();
+    decoded_.clear();
+    decoded_.resize(index->frames.size());
+    failed_.assign(index->frames.size(), 0);
+    decodedBytes_ = 0;
+    index_ = std::move(index);
+    return read;
 }
 
 std::shared_ptr<const ImageSetIndex> ImageSetResource::GetIndex() const {
@@ -109,11 +94,7 @@ bool ImageSetResource::GetFrameImage(const ImageSetIndex& index, std::int32_t fr
     return true;
 }
 
-void ImageSetResource::OnLastRelease() {
-    std::lock_guard lock(mutex_);
-    parsedThisRun_ = false;
-    readThisRun_ = false;
-    image_ = nullptr;
+void ImageSetResource::ForgetRun() {
     decoded_.clear();
     failed_.clear();
     decodedBytes_ = 0;

@@ -26,11 +26,11 @@
 
 #include "engine/image_set_format.h"
 #include "engine/indexed_image.h"
-#include "engine/resource_file.h"
+#include "engine/parsed_resource_file.h"
 
 namespace wf {
 
-class ImageSetResource : public ResourceFile {
+class ImageSetResource : public ParsedResourceFile {
 public:
     // Decoded run-length frames of one run of demands take at most this many
     // bytes; a frame beyond it gives no pixels.
@@ -44,8 +44,8 @@ public:
 
     // Counts one demand; true when the set was read. Each Demand, also one
     // that answered false, is paired with one Release.
-    bool Demand();
-    std::int32_t Release();
+    using ParsedResourceFile::Demand;
+    using ParsedResourceFile::Release;
 
     // The last index parsed (kept after the last release); null before the
     // first demand.
@@ -64,7 +64,8 @@ public:
     std::uint32_t GetNoCompanion() const { return noCompanion_.load(std::memory_order_relaxed); }
 
 protected:
-    void OnLastRelease() override;
+    bool ParseRun(const std::uint8_t* image, std::size_t size) override;
+    void ForgetRun() override;
 
 private:
     std::uint16_t FormatType() const;
@@ -72,12 +73,8 @@ private:
     std::uint16_t memoryType_ = 0;
     std::atomic<std::uint32_t> noCompanion_{0};
 
-    mutable std::mutex mutex_;
     // Guarded by mutex_.
-    std::shared_ptr<const ImageSetIndex> index_;  // last parsed
-    bool parsedThisRun_ = false;
-    bool readThisRun_ = false;
-    const std::uint8_t* image_ = nullptr;                              // this run's image
+    std::shared_ptr<const ImageSetIndex> index_;                       // last parsed
     std::vector<std::unique_ptr<std::vector<std::uint8_t>>> decoded_;  // run-length frames by index
     std::vector<std::uint8_t> failed_;                                 // 1: the frame did not decode
     std::size_t decodedBytes_ = 0;

@@ -11,35 +11,20 @@ namespace wf {
 
 TileSetResource::TileSetResource() = default;
 
-TileSetResource::TileSetResource(std::vector<std::uint8_t> image) : ResourceFile(std::move(image)) {}
+TileSetResource::TileSetResource(std::vector<std::uint8_t> image) : ParsedResourceFile(std::move(image)) {}
 
 TileSetResource::~TileSetResource() = default;
 
-bool TileSetResource::Demand() {
-    const std::uint8_t* image = DemandBase();
-    if (image == nullptr) {
-        return false;
+bool TileSetResource::ParseRun(const std::uint8_t* image, std::size_t size) {
+    std::string error;
+    const bool read = ParseTileSet({image, size}, info_, error);
+    if (!read) {
+        WriteDebugLogLine("tile set %s: not read: %s", GetName().ToString().c_str(), error.c_str());
     }
-    // Read before our lock: the manager's lock comes first in lock order.
-    const std::size_t size = GetImageSize();
-    std::lock_guard lock(mutex_);
-    if (!parsedThisRun_) {
-        parsedThisRun_ = true;
-        image_ = image;
-        std::string error;
-        readThisRun_ = ParseTileSet({image, size}, info_, error);
-        if (!readThisRun_) {
-            WriteDebugLogLine("tile set %s: not read: %s", GetName().ToString().c_str(), error.c_str());
-        }
-        lastCount_ = info_.tileCount;
-        palettes_.clear();
-        palettes_.resize(static_cast<std::size_t>(info_.tileCount));
-    }
-    return readThisRun_;
-}
-
-std::int32_t TileSetResource::Release() {
-    return ReleaseBase();
+    lastCount_ = info_.tileCount;
+    palettes_.clear();
+    palettes_.resize(static_cast<std::size_t>(info_.tileCount));
+    return read;
 }
 
 std::int32_t TileSetResource::GetTileCount() const {
@@ -84,11 +69,7 @@ void TileSetResource::RemoveTileHold() {
     }
 }
 
-void TileSetResource::OnLastRelease() {
-    std::lock_guard lock(mutex_);
-    parsedThisRun_ = false;
-    readThisRun_ = false;
-    image_ = nullptr;
+void TileSetResource::ForgetRun() {
     info_ = TileSetInfo{};
     palettes_.clear();
 }

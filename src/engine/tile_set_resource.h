@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/indexed_image.h"
-#include "engine/resource_file.h"
+#include "engine/parsed_resource_file.h"
 #include "engine/resource_name.h"
 #include "engine/tile_set_format.h"
 
@@ -36,7 +36,7 @@ struct TileView {
     bool IsEmpty() const { return image.IsEmpty() || palette == nullptr; }
 };
 
-class TileSetResource : public ResourceFile {
+class TileSetResource : public ParsedResourceFile {
 public:
     TileSetResource();
     // A tile set over bytes held in memory (see ResourceFile).
@@ -45,8 +45,8 @@ public:
 
     // Counts one demand; true when the set was read. Each Demand, also one
     // that answered false, is paired with one Release.
-    bool Demand();
-    std::int32_t Release();
+    using ParsedResourceFile::Demand;
+    using ParsedResourceFile::Release;
 
     // The tiles of the set: while demanded, and after a release the count of
     // the last run (-1 before the first demand).
@@ -60,14 +60,11 @@ public:
     void RemoveTileHold();
 
 protected:
-    void OnLastRelease() override;
+    bool ParseRun(const std::uint8_t* image, std::size_t size) override;
+    void ForgetRun() override;
 
 private:
-    mutable std::mutex mutex_;
     // Guarded by mutex_.
-    bool parsedThisRun_ = false;
-    bool readThisRun_ = false;
-    const std::uint8_t* image_ = nullptr;
     TileSetInfo info_;
     std::int32_t lastCount_ = -1;
     std::vector<std::unique_ptr<Palette>> palettes_;

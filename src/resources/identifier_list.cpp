@@ -203,16 +203,4 @@ const IdentifierEntry* IdentifierList::FindByValue(std::int32_t value) const {
     return nullptr;
 }
 
-void IdentifierList::Release() {
-    holder.Unbind();
-}
-
-std::int32_t IdentifierList::DemandResource() {
-    return holder.DemandText();
-}
-
-std::int32_t IdentifierList::ReleaseResource() {
-    return holder.ReleaseText();
-}
-
 }  // namespace wf

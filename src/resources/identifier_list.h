@@ -46,7 +46,7 @@ struct IdentifierEntry {
     std::string shortName;  // name up to its first "(", trimmed
 };
 
-class IdentifierList {
+class IdentifierList : public TextResourceHolder {
 public:
     static constexpr std::int32_t MaxIndexedValue = 65536;
     // The longest name the scan reads from a line, in bytes.
@@ -73,18 +73,10 @@ public:
     // Without it: the first entry of that value, 0 included.
     const IdentifierEntry* FindByValue(std::int32_t value) const;
 
-    // Gives the resource back; the entries stay.
-    void Release();
-    // Demand and release of the bound resource's bytes: 1 when done, 0 when
-    // there is nothing bound.
-    std::int32_t DemandResource();
-    std::int32_t ReleaseResource();
-
     std::size_t GetEntryCount() const { return entries.size(); }
     const IdentifierEntry& GetEntry(std::size_t index) const { return *entries[index]; }
     bool IsIndexBuilt() const { return indexBuilt; }
     std::int32_t GetIndexSize() const { return indexSize; }
-    const ResourceName& GetName() const { return holder.GetName(); }
 
 private:
     // Fuzz targets and benchmarks reach ParseFrom without a resource manager
@@ -98,7 +90,6 @@ private:
     void ParseText(std::string text, std::int32_t buildIndex);
     void Clear();
 
-    ResourceHolder holder;
     std::vector<std::unique_ptr<IdentifierEntry>> entries;
     bool indexBuilt = false;
     std::vector<const IdentifierEntry*> index;

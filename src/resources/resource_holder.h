@@ -63,6 +63,25 @@ private:
     std::uint16_t type = 0;  // the type code of the binding
 };
 
+// The base of the readers of text resources (text tables, identifier
+// lists): their binding and the demand and release of its bytes.
+class TextResourceHolder {
+public:
+    // Gives the resource back; what was parsed from it stays.
+    void Release() { holder.Unbind(); }
+    // Demand and release of the bound resource's bytes: 1 when done, 0 when
+    // there is nothing bound.
+    std::int32_t DemandResource() { return holder.DemandText(); }
+    std::int32_t ReleaseResource() { return holder.ReleaseText(); }
+    const ResourceName& GetName() const { return holder.GetName(); }
+
+protected:
+    TextResourceHolder() = default;
+    ~TextResourceHolder() = default;
+
+    ResourceHolder holder;
+};
+
 // Demands the resource, copies its whole text into `out` and releases it
 // again. False, with `out` empty and a debug-log line, when its bytes cannot
 // be had.

@@ -262,18 +262,6 @@ std::int32_t TextTable::FindIndices(std::string_view text, platform::Point& posi
     return 1;
 }
 
-void TextTable::Release() {
-    holder.Unbind();
-}
-
-std::int32_t TextTable::DemandResource() {
-    return holder.DemandText();
-}
-
-std::int32_t TextTable::ReleaseResource() {
-    return holder.ReleaseText();
-}
-
 const std::string& TextTable::GetColumnName(std::int32_t column) const {
     if (column < 0 || column >= columnCount) {
         return EmptyText();

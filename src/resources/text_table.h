@@ -39,7 +39,7 @@
 
 namespace wf {
 
-class TextTable {
+class TextTable : public TextResourceHolder {
 public:
     // The most columns and the most rows a table holds.
     static constexpr std::int32_t MaxDimension = 32767;
@@ -84,19 +84,11 @@ public:
     std::int32_t FindIndices(std::string_view text, platform::Point& position,
                              std::uint8_t searchNames) const;
 
-    // Gives the resource back; the parsed cells stay.
-    void Release();
-    // Demand and release of the bound resource's bytes: 1 when done, 0 when
-    // there is nothing bound.
-    std::int32_t DemandResource();
-    std::int32_t ReleaseResource();
-
     std::int16_t GetColumnCount() const { return columnCount; }
     std::int16_t GetRowCount() const { return rowCount; }
     // Names by index; the empty text outside the range.
     const std::string& GetColumnName(std::int32_t column) const;
     const std::string& GetRowName(std::int32_t row) const;
-    const ResourceName& GetName() const { return holder.GetName(); }
 
     static constexpr std::string_view ColumnFoundText = "COL";
     static constexpr std::string_view RowFoundText = "ROW";
@@ -113,7 +105,6 @@ private:
     void ParseText(std::string text, bool wholeFirstColumn);
     void Clear();
 
-    ResourceHolder holder;
     std::vector<std::string> columnNames;
     std::vector<std::string> rowNames;
     std::vector<std::string> cells;  // column c, row r at c + r * columnCount
