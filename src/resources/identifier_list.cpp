@@ -7,7 +7,6 @@
 #include "engine/log_text.h"
 #include "engine/resource_types.h"
 #include "resources/text_fields.h"
-#include "scripts/script_text.h"
 
 namespace wf {
 namespace {

@@ -6,7 +6,6 @@
 #include "engine/double_byte_text.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page.h"
-#include "scripts/script_text.h"
 
 namespace wf {
 

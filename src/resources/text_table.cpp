@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "engine/diagnostics.h"
+#include "engine/double_byte_text.h"
 #include "engine/log_text.h"
 #include "engine/resource_types.h"
 #include "resources/text_fields.h"
-#include "scripts/script_text.h"
 
 namespace wf {
 namespace {

@@ -1,5 +1,3 @@
-#include "scripts/script_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,7 +19,7 @@ struct SplitCase {
     const char* after;
 };
 
-TEST(ScriptTextTest, SplitsAtTheFirstOccurrence) {
+TEST(TextSplitTest, SplitsAtTheFirstOccurrence) {
     const SplitCase cases[] = {
         {"key value", ' ', "key", "value"},
         {"a b c", ' ', "a", "b c"},
@@ -39,7 +37,7 @@ TEST(ScriptTextTest, SplitsAtTheFirstOccurrence) {
     }
 }
 
-TEST(ScriptTextTest, AnswersViewIntoTheText) {
+TEST(TextSplitTest, AnswersViewIntoTheText) {
     const std::string text = "left right";
     const std::string_view upTo = TextUpToChar(text, ' ');
     const std::string_view after = TextAfterChar(text, ' ');
@@ -47,7 +45,7 @@ TEST(ScriptTextTest, AnswersViewIntoTheText) {
     EXPECT_EQ(after.data(), text.data() + 5);
 }
 
-TEST(ScriptTextTest, NoTwoByteCharacterIsSplitWhileTheFlagIsSet) {
+TEST(TextSplitTest, NoTwoByteCharacterIsSplitWhileTheFlagIsSet) {
     // In code page 932, 0x82 and 0xE0 are lead bytes; the byte after one is
     // its second byte whatever its value.
     const struct {
@@ -81,7 +79,7 @@ TEST(ScriptTextTest, NoTwoByteCharacterIsSplitWhileTheFlagIsSet) {
     }
 }
 
-TEST(ScriptTextTest, ASeparatorThatIsALeadByteNeverOccurs) {
+TEST(TextSplitTest, ASeparatorThatIsALeadByteNeverOccurs) {
     const std::string text = "a\x82z\x82";
     {
         CodePageScope scope(932, true);
@@ -93,7 +91,7 @@ TEST(ScriptTextTest, ASeparatorThatIsALeadByteNeverOccurs) {
     EXPECT_EQ(TextAfterChar(text, '\x82'), "z\x82");
 }
 
-TEST(ScriptTextTest, FindsTheFirstSeparatorThatIsNotASecondByte) {
+TEST(TextSplitTest, FindsTheFirstSeparatorThatIsNotASecondByte) {
     // The search refuses every occurrence that IsInsideDoubleByteChar marks,
     // and accepts the first other one: compared on many mixed texts.
     CodePageScope scope(936, true);
