@@ -101,6 +101,9 @@ public:
     // Settings (application_settings.cpp).
     void ReadRuntimeSettings() override;
     void WriteSettings();
+    // Adds each start-up key that the settings file lacks, with the value in
+    // effect (the writer calls it last).
+    void WriteMissingStartupKeys();
     std::uint8_t ToggleFullScreen(bool save);
     void SetDisplayOption(std::int32_t index, std::uint8_t value, std::uint8_t changed);
     void WriteColourDepth(std::int32_t bits);

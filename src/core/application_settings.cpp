@@ -1,6 +1,7 @@
 // The application's settings: the start-up settings with their display
 // checks, the run-time settings, the writer and the single-setting writers.
 #include <algorithm>
+#include <string>
 
 #include "actions/debug_console.h"
 #include "core/application.h"
@@ -15,6 +16,13 @@ namespace {
 
 std::string_view Flag(std::int32_t value) {
     return value != 0 ? app::FlagSetText : app::FlagClearText;
+}
+
+// One line for a start-up value the program could not use as it stood.
+void ReportAdjustedSetting(std::string_view key, std::int32_t read, std::int32_t used) {
+    const std::string message = "setting " + std::string(key) + "=" + std::to_string(read) +
+                                " is out of range: " + std::to_string(used) + " is used";
+    ReportWarning(__LINE__, __FILE__, "setting in range", message.c_str());
 }
 
 // A value read unsigned: above the limit (also a negative one) becomes `replacement`.
@@ -95,6 +103,9 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
         fullScreen = 1;
     }
     screenMode_ = ComputeScreenMode(width);
+    if (screenMode_.width != width) {
+        ReportAdjustedSetting(key::ScreenWidth, width, screenMode_.width);
+    }
     ApplyScreenMode(screenMode_);
     borderStrips = screenMode_.strips;
     doubleSizeUi = screenMode_.doubleSize ? 1 : 0;
@@ -127,8 +138,15 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
         SetDebugFlag(true);
     }
     // The tick rate, kept within the range the tick thread supports.
-    tickRate.store(ClampTickRate(static_cast<std::uint32_t>(
-        settings.ReadInt(ProgramSection, key::TickRate, static_cast<std::int32_t>(DefaultTickRate)))));
+    const std::int32_t readTickRate =
+        settings.ReadInt(ProgramSection, key::TickRate, static_cast<std::int32_t>(DefaultTickRate));
+    // Read unsigned, as the tick thread takes it: a negative rate is a huge one.
+    const auto usedTickRate =
+        static_cast<std::int32_t>(ClampTickRate(static_cast<std::uint32_t>(readTickRate)));
+    if (usedTickRate != readTickRate) {
+        ReportAdjustedSetting(key::TickRate, readTickRate, usedTickRate);
+    }
+    tickRate.store(static_cast<std::uint32_t>(usedTickRate));
     pathNodePoolSize = settings.ReadInt(ProgramSection, key::PathNodePoolSize, PathNodePoolSizeDefault);
 }
 
@@ -210,6 +228,29 @@ void Application::WriteSettings() {
     for (std::size_t i = 0; i < 5; ++i) {
         settings.WriteText(DisplaySection, key::DisplayOption[i], Flag(displayDevice.options[i]));
     }
+    WriteMissingStartupKeys();
+}
+
+void Application::WriteMissingStartupKeys() {
+    platform::SettingsFile& settings = GetSettingsFile();
+    using namespace app;
+    // Every start-up key stands in the file, so that a user finds it; a key
+    // already there keeps its value. The window's place is written while
+    // windowed only (above).
+    const auto addMissing = [&settings](std::string_view section, std::string_view name,
+                                        std::string_view value) {
+        if (!settings.HasKey(section, name)) {
+            settings.WriteText(section, name, value);
+        }
+    };
+    const auto number = [](std::int32_t value) { return std::to_string(value); };
+    addMissing(DisplaySection, key::FullScreen, Flag(fullScreen));
+    addMissing(ProgramSection, key::OptionA, number(optionA));
+    addMissing(ProgramSection, key::OptionB, number(optionB));
+    addMissing(ProgramSection, key::OptionC, number(optionC));
+    addMissing(DiagnosticsSection, key::DebugConsoleEnabled, Flag(debugConsoleEnabled.load()));
+    addMissing(DiagnosticsSection, key::DebugLogEnabled, Flag(debugLogEnabled.load()));
+    addMissing(DiagnosticsSection, key::DebugLogOption, number(debugLogOption.load()));
 }
 
 std::uint8_t Application::ToggleFullScreen(bool save) {

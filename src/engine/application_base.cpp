@@ -1,6 +1,7 @@
 #include "engine/application_base.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
@@ -9,6 +10,7 @@
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
 #include "engine/worker_thread.h"
+#include "platform/termination_signals.h"
 #include "platform/thread_services.h"
 #include "platform/window.h"
 #include "platform/window_events.h"
@@ -197,8 +199,11 @@ bool ApplicationBase::OpenPresentation() {
     options.resizable = true;
     window_ = platform::Window::Open(GetTitle(), frameWidth, frameHeight, options);
     if (window_ == nullptr) {
+        // The one line a user needs, whatever the debug settings.
         const std::string reason = platform::GetLastWindowError();
-        ReportWarning(__LINE__, __FILE__, "window != nullptr", reason.c_str());
+        std::fprintf(stderr, "cannot open a window: %s; set DISPLAY or run with --headless\n",
+                     reason.c_str());
+        WriteDebugLogLine("cannot open a window: %s", reason.c_str());
         return false;
     }
     screenVideo_ = std::make_unique<ScreenVideo>(displayDevice, frameWidth, frameHeight, frameTileSurfaces);
@@ -258,7 +263,8 @@ void ApplicationBase::HandleEvents() {
         ScreenBase* screen = activeScreen;
         switch (event.kind) {
             case platform::WindowEventKind::CloseRequested:
-                if (ConfirmExit()) {
+                // An operator's signal already decided; nobody is asked twice.
+                if (platform::IsTerminationRequested() || ConfirmExit()) {
                     quitRequested.store(1);
                 }
                 break;
@@ -338,6 +344,11 @@ int ApplicationBase::Run(const RunArguments& arguments) {
     if (quitRequested.load() != 0) {
         return 0;
     }
+    if (platform::IsTerminationRequested()) {
+        // Ended before it ran: what the user set is still kept.
+        OnBaseCommand(-1, 0, 0);
+        return 0;
+    }
     if (headless) {
         platform::SetMessageBoxesToLog(true);
     }
@@ -363,6 +374,11 @@ int ApplicationBase::Run(const RunArguments& arguments) {
 
     const std::uint32_t interval = std::max<std::uint32_t>(1, arguments.frameIntervalMs);
     while (quitRequested.load() == 0) {
+        if (platform::IsTerminationRequested()) {
+            // A signal ends the program as a confirmed close does, unasked.
+            quitRequested.store(1);
+            break;
+        }
         const std::uint32_t frameStart = platform::GetTickMilliseconds();
         RunFrame();
         if (arguments.stopAfterTicks != 0 && tickCounter.load() >= arguments.stopAfterTicks) {

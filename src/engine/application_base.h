@@ -158,7 +158,7 @@ public:
     static constexpr std::uint32_t ExitPromptSecondDefault = 0x100;
     static constexpr std::uint32_t ExitPromptYesNoDefaultNo = 0x124;
     // Asks the exit prompt; true when the program is to end.
-    bool ConfirmExit();
+    virtual bool ConfirmExit();
 
     // Engine services.
     ResourceManager resourceManager;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/diagnostics.h"
@@ -69,6 +70,8 @@ bool SoundSystem::OpenOutput() {
     const bool opened = device->Open(platform::AudioFormat{DefaultMixRate, 2, 1024},
                                      [this](std::int16_t* out, std::size_t frames) { Mix(out, frames); });
     if (!opened) {
+        // One line for the user: the program goes on without sound.
+        std::fprintf(stderr, "no sound output (%s): the game runs silent\n", device->GetLastError().c_str());
         WriteDebugLogLine("sound: no audio output (%s); sounds play silently",
                           device->GetLastError().c_str());
         return false;

@@ -200,6 +200,19 @@ FileAttributes GetFileAttributes(const fs::path& path) {
     return attributes;
 }
 
+bool CanWriteInFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::path nearest = folder.empty() ? fs::path(".") : folder;
+    while (!fs::exists(nearest, error)) {
+        const fs::path parent = nearest.parent_path();
+        if (parent.empty() || parent == nearest) {
+            return false;
+        }
+        nearest = parent;
+    }
+    return fs::is_directory(nearest, error) && access(nearest.c_str(), W_OK | X_OK) == 0;
+}
+
 std::optional<std::uint64_t> GetFreeSpace(const fs::path& path) {
     if (path.empty()) {
         return std::nullopt;

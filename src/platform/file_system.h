@@ -79,6 +79,10 @@ struct FileAttributes {
 // does not exist or cannot be examined.
 FileAttributes GetFileAttributes(const std::filesystem::path& path);
 
+// Whether this process may create files in the folder, or, when the folder
+// does not exist yet, make it (in its nearest existing parent).
+bool CanWriteInFolder(const std::filesystem::path& folder);
+
 // The bytes free to this user on the disk that holds `path`; for a path that
 // does not exist yet, the disk of its nearest existing parent. Empty when it
 // cannot be found out.

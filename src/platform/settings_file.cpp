@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -80,7 +81,8 @@ std::string_view Unquote(std::string_view value) {
 
 // Optional blanks, an optional sign, then decimal digits up to the first other
 // character; no digits give 0.
-std::int32_t ParseLeadingInteger(std::string_view text) {
+// The leading integer of the text; nothing when there are no digits.
+std::optional<std::int32_t> ParseLeadingInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
         ++i;
@@ -93,8 +95,12 @@ std::int32_t ParseLeadingInteger(std::string_view text) {
     // Accumulated as a magnitude that stops growing just past the 32-bit range.
     constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t magnitude = 0;
+    const std::size_t firstDigit = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         magnitude = std::min(magnitude * 10 + (text[i] - '0'), Limit);
+    }
+    if (i == firstDigit) {
+        return std::nullopt;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -326,8 +332,14 @@ std::int32_t SettingsFile::ReadInt(std::string_view section, std::string_view ke
     }
     const std::string_view text = lines_[found].text;
     const std::string_view value = Unquote(text.substr(Classify(text).valueStart));
-    // An empty value counts as not set, as with the classic profile call.
-    return value.empty() ? defaultValue : ParseLeadingInteger(value);
+    // A value without a number (empty, or a word a user typed) counts as not
+    // set, so the setting keeps its default rather than reading as 0.
+    return ParseLeadingInteger(value).value_or(defaultValue);
+}
+
+bool SettingsFile::HasKey(std::string_view section, std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return FindKey(lines_, Trim(section), Trim(key)) != lines_.size();
 }
 
 std::string SettingsFile::ReadText(std::string_view section, std::string_view key,

@@ -49,9 +49,9 @@ public:
     std::string ToText() const;
 
     // The key's value read as an integer: optional blanks, an optional sign and
-    // the decimal digits up to the first other character ("-7x" is -7; no
-    // digits give 0), clamped to the 32-bit range. A missing key or an empty
-    // value gives defaultValue.
+    // the decimal digits up to the first other character ("-7x" is -7),
+    // clamped to the 32-bit range. A missing key, or a value without digits
+    // (empty, "abc"), gives defaultValue.
     std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     // The key's value without surrounding blanks and without a pair of
     // quotes (double or single) around it; a missing key gives defaultValue.
@@ -69,6 +69,8 @@ public:
     // The names of the keys of a section, in file order (a key that occurs
     // twice is named once); empty when the section is missing.
     std::vector<std::string> ReadKeys(std::string_view section) const;
+    // Whether the section holds the key (names compared as on reading).
+    bool HasKey(std::string_view section, std::string_view key) const;
 
     // The last problem met reading or writing; empty when there was none
     // (cleared by a successful write).

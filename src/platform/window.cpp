@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace wf::platform {
@@ -9,10 +11,22 @@ namespace {
 
 std::mutex errorLock;
 std::string lastError;
+std::atomic<bool> windowPictureLost{false};
 
 void SetLastError(const std::string& text) {
     const std::lock_guard<std::mutex> hold(errorLock);
     lastError = text;
+}
+
+// Without a display SDL falls back to a driver that draws nowhere; a window
+// that nobody sees is no window, unless the user asked for that driver.
+bool FellBackToNoDisplay() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
 // The video subsystem is counted by SDL; each user holds one count. The
@@ -22,12 +36,16 @@ bool StartVideo(bool headless) {
     if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!started) {
         SetLastError(std::string("the video system did not start: ") + SDL_GetError());
     }
     if (headless) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    } else if (started && FellBackToNoDisplay()) {
+        SetLastError("no display was found");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        started = false;
     }
     return started;
 }
@@ -45,6 +63,33 @@ struct Window::Impl {
     std::int32_t textureWidth = 0;
     std::int32_t textureHeight = 0;
     bool presented = false;
+    // The frame shown last, rows packed, to skip showing it again.
+    std::vector<std::uint32_t> shownFrame;
+    std::uint64_t shownFrames = 0;
+
+    // True when the frame equals the one shown last; otherwise keeps it.
+    bool SameAsShown(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                     std::int32_t pitchBytes) {
+        const auto rowPixels = static_cast<std::size_t>(width);
+        const std::size_t rowBytes = rowPixels * sizeof(std::uint32_t);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        const std::size_t total = rowPixels * static_cast<std::size_t>(height);
+        bool same = presented && shownFrame.size() == total;
+        for (std::int32_t row = 0; same && row < height; ++row) {
+            same = std::memcmp(shownFrame.data() + static_cast<std::size_t>(row) * rowPixels,
+                               bytes + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitchBytes),
+                               rowBytes) == 0;
+        }
+        if (!same) {
+            shownFrame.resize(total);
+            for (std::int32_t row = 0; row < height; ++row) {
+                std::memcpy(shownFrame.data() + static_cast<std::size_t>(row) * rowPixels,
+                            bytes + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitchBytes),
+                            rowBytes);
+            }
+        }
+        return same;
+    }
 
     ~Impl() {
         if (texture != nullptr) {
@@ -83,6 +128,10 @@ bool GetDesktopMode(DesktopMode& mode, bool headless) {
     }
     StopVideo();
     return found;
+}
+
+void NoteWindowPictureLost() {
+    windowPictureLost.store(true);
 }
 
 std::unique_ptr<Window> Window::Open(const std::string& title, std::int32_t width, std::int32_t height,
@@ -148,7 +197,12 @@ bool Window::Present(const std::uint32_t* pixels, std::int32_t width, std::int32
         }
         impl.textureWidth = width;
         impl.textureHeight = height;
+        impl.presented = false;
         SDL_RenderSetLogicalSize(impl.renderer, width, height);
+    }
+    const bool pictureLost = windowPictureLost.exchange(false);
+    if (impl.SameAsShown(pixels, width, height, pitchBytes) && !pictureLost) {
+        return true;
     }
     if (SDL_UpdateTexture(impl.texture, nullptr, pixels, pitchBytes) != 0) {
         SetLastError(std::string("the frame could not be copied: ") + SDL_GetError());
@@ -159,7 +213,12 @@ bool Window::Present(const std::uint32_t* pixels, std::int32_t width, std::int32
     }
     SDL_RenderPresent(impl.renderer);
     impl.presented = true;
+    ++impl.shownFrames;
     return true;
+}
+
+std::uint64_t Window::GetShownFrameCount() const {
+    return impl_->shownFrames;
 }
 
 bool Window::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {

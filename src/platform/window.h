@@ -3,7 +3,9 @@
 //
 // A frame is a block of 32-bit pixels, 0x00RRGGBB, handed to Present; it is
 // copied into a streaming texture and shown scaled to the window, keeping
-// its proportions. With the headless option (or SDL_VIDEODRIVER=dummy in the
+// its proportions. A frame equal to the one shown last is not shown again
+// (an idle screen costs next to nothing) unless the window system lost the
+// window's picture meanwhile. With the headless option (or SDL_VIDEODRIVER=dummy in the
 // environment) the window exists only in memory, so that tests and a
 // headless peer run the same code without a display.
 
@@ -32,6 +34,11 @@ struct DesktopMode {
 // started.
 bool GetDesktopMode(DesktopMode& mode, bool headless = false);
 
+// Marks that the window system lost what the program's window shows (it was
+// uncovered, resized or restored): the next Present shows its frame even
+// when it is unchanged. The window's events call it.
+void NoteWindowPictureLost();
+
 class Window {
 public:
     // Null when the window or its renderer cannot be made (the reason goes
@@ -44,9 +51,11 @@ public:
 
     // Shows the frame: width x height pixels, rows `pitchBytes` apart (at
     // least width x 4). Answers false for a null or malformed frame, or when
-    // the renderer refuses it.
+    // the renderer refuses it. An unchanged frame answers true at once.
     bool Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
                  std::int32_t pitchBytes);
+    // How many frames were shown (not skipped as unchanged).
+    std::uint64_t GetShownFrameCount() const;
 
     // Reads back the picture that the last Present shows (0x00RRGGBB, rows
     // of `width` pixels, at the renderer's output size); false before the

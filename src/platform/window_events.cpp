@@ -5,10 +5,16 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/window.h"
+
 namespace wf::platform {
 namespace {
 
 std::atomic<bool> messageBoxesToLog{false};
+
+// SDL follows the close of the last window with a quit event of its own:
+// the pair is one request of the user's, so the quit is dropped after it.
+bool closeAwaitsItsQuit = false;
 
 MessageBoxAnswer DefaultAnswer(MessageBoxButtons buttons, bool defaultNo) {
     if (buttons == MessageBoxButtons::Ok) {
@@ -28,10 +34,21 @@ bool PollWindowEvent(WindowEvent& event) {
         event = WindowEvent{};
         switch (raw.type) {
             case SDL_QUIT:
+                if (closeAwaitsItsQuit) {
+                    closeAwaitsItsQuit = false;
+                    break;
+                }
                 event.kind = WindowEventKind::CloseRequested;
                 return true;
             case SDL_WINDOWEVENT:
+                if (raw.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    raw.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    NoteWindowPictureLost();
+                    break;
+                }
                 if (raw.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    closeAwaitsItsQuit = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
                     event.kind = WindowEventKind::CloseRequested;
                     return true;
                 }
@@ -116,6 +133,18 @@ bool PostCloseRequest() {
     SDL_Event raw{};
     raw.type = SDL_QUIT;
     return SDL_PushEvent(&raw) == 1;
+}
+
+bool PostLastWindowClose() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return false;
+    }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    return SDL_PushEvent(&close) == 1 && SDL_PushEvent(&quit) == 1;
 }
 
 }  // namespace wf::platform

@@ -57,4 +57,9 @@ bool AreMessageBoxesToLog();
 // runs (nothing will take the request).
 bool PostCloseRequest();
 
+// Queues what the window system reports when the user closes the program's
+// last window: the window's close, then a quit of its own. PollWindowEvent
+// answers the pair as one CloseRequested. False when no window system runs.
+bool PostLastWindowClose();
+
 }  // namespace wf::platform

@@ -11,7 +11,9 @@
 #include "engine/screen_base.h"
 #include "engine/session_transport.h"
 #include "engine/worker_thread.h"
+#include "platform/termination_signals.h"
 #include "platform/thread_services.h"
+#include "platform/window_events.h"
 #include "ui/startup_screen.h"
 
 namespace wf {
@@ -98,6 +100,54 @@ TEST(ApplicationRun, WaitsForTheDrawingSideAreBounded) {
     waiter.join();
     EXPECT_EQ(answered.load(), 1);
     EXPECT_EQ(drawn.load(), 1);
+}
+
+// An application whose exit prompt is answered No and counted.
+class RefusingApplication : public Application {
+public:
+    using Application::Application;
+    bool ConfirmExit() override {
+        prompts.fetch_add(1);
+        return false;
+    }
+    std::atomic<int> prompts{0};
+};
+
+// Waits up to two seconds for the condition.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    for (int waited = 0; waited < 2000 && !condition(); ++waited) {
+        platform::SleepMilliseconds(1);
+    }
+    return condition();
+}
+
+TEST(ApplicationRun, EachCloseOfTheWindowAsksOnceAndARefusalKeepsTheProgramRunning) {
+    test::QuietReports quiet;
+    platform::ClearTerminationRequest();
+    RefusingApplication app(test::HeadlessOptions("[Program]\ntickRate=100"));
+    ASSERT_TRUE(app.Init());
+    std::atomic<bool> stillRunning{false};
+    std::thread user([&] {
+        WaitUntil([&] { return app.tickCounter.load() >= 2; });
+        platform::PostLastWindowClose();
+        WaitUntil([&] { return app.prompts.load() >= 1; });
+        const std::uint32_t ticks = app.tickCounter.load();
+        WaitUntil([&] { return app.tickCounter.load() >= ticks + 5; });
+        stillRunning.store(app.quitRequested.load() == 0);
+        platform::PostLastWindowClose();
+        WaitUntil([&] { return app.prompts.load() >= 2; });
+        // The operator's signal ends the run without a prompt.
+        platform::RequestTermination();
+    });
+    RunArguments run;
+    run.frameIntervalMs = 1;
+    EXPECT_EQ(app.Run(run), 0);
+    user.join();
+    platform::ClearTerminationRequest();
+    EXPECT_TRUE(stillRunning.load());
+    EXPECT_EQ(app.prompts.load(), 2);
+    EXPECT_EQ(app.GetSettingsFile().ReadInt("Program", "tickRate", 0), 100) << "the settings were written";
 }
 
 // A transport that answers every poll with a fixed value and counts the polls.

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "application_test_support.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/application_threads.h"
+#include "engine/diagnostics.h"
 #include "platform/settings_file.h"
 #include "platform/user_folders.h"
 #include "support/text_files.h"
@@ -170,6 +172,106 @@ TEST(ApplicationSettings, RuntimeClamps) {
         EXPECT_EQ(app.musicPlayer.GetVolume(), c.expectedVolume);
         EXPECT_EQ(app.runtimeOption1, 1);
     }
+}
+
+// What each start-up key reads as when it is missing, empty, no number,
+// negative or out of range.
+TEST(ApplicationSettings, StartupValuesThatCannotBeUsedAsTheyStand) {
+    struct Key {
+        const char* section;
+        const char* name;
+        std::int32_t (*read)(Application&);
+    };
+    const Key fullScreen{"Display", "fullScreen", [](Application& a) { return std::int32_t{a.fullScreen}; }};
+    const Key width{"Display", "screenWidth", [](Application&) { return std::int32_t{ScreenWidth}; }};
+    const Key rate{"Program", "tickRate",
+                   [](Application&) { return static_cast<std::int32_t>(tickRate.load()); }};
+    const Key optionA{"Program", "optionA", [](Application& a) { return a.optionA; }};
+    const Key displayOption{"Display", "displayOption3",
+                            [](Application& a) { return std::int32_t{a.displayDevice.options[3]}; }};
+    const Key logOption{"Diagnostics", "debugLogOption",
+                        [](Application&) { return std::int32_t{debugLogOption.load()}; }};
+    const struct {
+        const Key& key;
+        const char* value;  // null: the key is missing
+        std::int32_t expected;
+        bool reported;
+    } cases[] = {
+        {fullScreen, nullptr, 1, false},
+        {fullScreen, "", 1, false},
+        {fullScreen, "abc", 1, false},
+        {fullScreen, "-5", 1, false},
+        {fullScreen, "0", 0, false},
+        {fullScreen, "7", 1, false},
+        {width, nullptr, 640, false},
+        {width, "", 640, false},
+        {width, "abc", 640, false},
+        {width, "-800", 640, true},
+        {width, "1000", 640, true},
+        {width, "1024", 1024, false},
+        {rate, nullptr, 15, false},
+        {rate, "", 15, false},
+        {rate, "abc", 15, false},
+        {rate, "-5", 100, true},
+        {rate, "0", 1, true},
+        {rate, "500", 100, true},
+        {rate, "30x", 30, false},
+        {optionA, nullptr, 1, false},
+        {optionA, "abc", 1, false},
+        {optionA, "-3", -3, false},
+        {displayOption, nullptr, 0, false},
+        {displayOption, "abc", 0, false},
+        {displayOption, "9", 1, false},
+        {logOption, "abc", 0, false},
+        {logOption, "2", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key.name) + "=" + (c.value != nullptr ? c.value : "(missing)"));
+        std::vector<std::string> lines = {"[" + std::string(c.key.section) + "]"};
+        if (c.value != nullptr) {
+            lines.push_back(std::string(c.key.name) + "=" + c.value);
+        }
+        test::QuietReports quiet;
+        const int warningsBefore = GetWarningCount();
+        Application app(HeadlessOptions(Settings(lines)));
+        EXPECT_EQ(c.key.read(app), c.expected);
+        EXPECT_EQ(GetWarningCount() - warningsBefore, c.reported ? 1 : 0);
+    }
+}
+
+TEST(ApplicationSettings, TheWrittenFileHoldsEveryStartupKey) {
+    Application app(HeadlessOptions(Settings({"[Program]", "optionA=5"})));
+    app.WriteSettings();
+    platform::SettingsFile& written = app.GetSettingsFile();
+    const std::pair<const char*, const char*> keys[] = {
+        {"Display", "displayDriver"},
+        {"Display", "doubleByteText"},
+        {"Program", "optionA"},
+        {"Program", "optionB"},
+        {"Display", "driverConfirmed"},
+        {"Display", "alternateDrawing"},
+        {"Display", "alternateFullScreen"},
+        {"Display", "fullScreen"},
+        {"Program", "boundedValue"},
+        {"Display", "screenWidth"},
+        {"Display", "displayOption0"},
+        {"Display", "displayOption1"},
+        {"Display", "displayOption2"},
+        {"Display", "displayOption3"},
+        {"Display", "displayOption4"},
+        {"Program", "optionC"},
+        {"Diagnostics", "debugConsole"},
+        {"Diagnostics", "debugLog"},
+        {"Diagnostics", "debugLogOption"},
+        {"Program", "tickRate"},
+        {"Program", "pathNodePoolSize"},
+    };
+    for (const auto& [section, key] : keys) {
+        EXPECT_TRUE(written.HasKey(section, key)) << section << "/" << key;
+    }
+    // A key the file held keeps its value.
+    EXPECT_EQ(written.ReadInt("Program", "optionA", 0), 5);
+    EXPECT_EQ(written.ReadInt("Display", "fullScreen", -1), 1);
 }
 
 TEST(ApplicationSettings, WindowPositionOnlyWhileWindowed) {

@@ -147,7 +147,7 @@ TEST(SettingsFileTest, SectionsAndKeysIgnoreLetterCase) {
     EXPECT_EQ(settings.ToText(), "[Game Options]\nTooltip Delay=10\n");
 }
 
-TEST(SettingsFileTest, IntegersReadLikeTheClassicProfileCall) {
+TEST(SettingsFileTest, IntegersReadTheirLeadingNumberAndValuesWithoutOneTheDefault) {
     struct Case {
         const char* value;
         std::int32_t expected;
@@ -156,7 +156,7 @@ TEST(SettingsFileTest, IntegersReadLikeTheClassicProfileCall) {
         {" 12", 12},
         {"-7x", -7},
         {"+3", 3},
-        {"abc", 0},
+        {"abc", 42},  // no number: the default, not 0
         {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN},
         {"2147483647", INT_MAX},
@@ -165,7 +165,7 @@ TEST(SettingsFileTest, IntegersReadLikeTheClassicProfileCall) {
         {"0", 0},
         {"007", 7},
         {"12 34", 12},
-        {"- 5", 0},
+        {"- 5", 42},
         {"0x10", 0},
         {"\t-8", -8},
         {"\"15\"", 15},

@@ -94,6 +94,30 @@ TEST(Window, RefusesBadFramesAndSizes) {
     window->SetTitle("renamed");
 }
 
+TEST(Window, AnUnchangedFrameIsNotShownAgainUnlessThePictureWasLost) {
+    auto window = Window::Open("test", 8, 6, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    auto frame = Frame(8, 6, 12);
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 48));
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 48));
+    EXPECT_EQ(window->GetShownFrameCount(), 1u);
+    // Bytes between the rows are no part of the frame.
+    frame[10] ^= 1;
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 48));
+    EXPECT_EQ(window->GetShownFrameCount(), 1u);
+    frame[12 * 5 + 7] ^= 1;
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 48));
+    EXPECT_EQ(window->GetShownFrameCount(), 2u);
+    NoteWindowPictureLost();
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 48));
+    EXPECT_EQ(window->GetShownFrameCount(), 3u);
+    std::vector<std::uint32_t> shown;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    ASSERT_TRUE(window->ReadBack(shown, width, height));
+    EXPECT_GT(width, 0);
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {
 public:
@@ -132,6 +156,44 @@ TEST(Window, TheHeadlessOptionWinsOverTheDriverOfTheEnvironment) {
     // Without the option the environment's driver is asked for again.
     EXPECT_FALSE(GetDesktopMode(mode, false));
     EXPECT_EQ(Window::Open("test", 4, 4, WindowOptions{}), nullptr);
+}
+
+TEST(Window, TheCloseOfTheLastWindowIsOneCloseRequest) {
+    auto window = Window::Open("test", 4, 4, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    WindowEvent event;
+    while (PollWindowEvent(event)) {
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(PostLastWindowClose());
+        int closes = 0;
+        while (PollWindowEvent(event)) {
+            closes += event.kind == WindowEventKind::CloseRequested ? 1 : 0;
+        }
+        EXPECT_EQ(closes, 1) << "round " << round;
+    }
+    // A quit of its own (not after a window's close) is a request too.
+    ASSERT_TRUE(PostCloseRequest());
+    int closes = 0;
+    while (PollWindowEvent(event)) {
+        closes += event.kind == WindowEventKind::CloseRequested ? 1 : 0;
+    }
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(Window, WithoutADisplayNoWindowOpensUnlessTheNoDisplayDriverWasAskedFor) {
+    const ScopedEnvironment display("DISPLAY", "");
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", "");
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", "");
+    // With a display SDL would open a real window: only the case without one is ours to test.
+    DesktopMode mode;
+    if (GetDesktopMode(mode, false)) {
+        GTEST_SKIP() << "a display answers here";
+    }
+    EXPECT_EQ(Window::Open("test", 4, 4, WindowOptions{}), nullptr);
+    EXPECT_NE(GetLastWindowError().find("no display"), std::string::npos) << GetLastWindowError();
+    const ScopedEnvironment dummy("SDL_VIDEODRIVER", "dummy");
+    EXPECT_NE(Window::Open("test", 4, 4, WindowOptions{}), nullptr) << GetLastWindowError();
 }
 
 TEST(Window, ReportsTheDesktopMode) {

@@ -1,0 +1,89 @@
+#include "core/command_line.h"
+
+#include "engine/version.h"
+
+namespace wf {
+namespace {
+
+constexpr std::string_view UsageText =
+    "usage: wayfarer [--data DIR] [--config-dir DIR] [--user-dir DIR] [--headless] [--version] [--help]\n"
+    "  --data DIR        the game's data folder (default: ./data)\n"
+    "  --config-dir DIR  where the settings file lives\n"
+    "  --user-dir DIR    where saved games and characters live\n"
+    "  --headless        no window on the screen and no sound output (a headless peer)\n"
+    "  --version         print the version and end\n"
+    "  -h, --help        print this text and end\n";
+
+CommandLine Refuse(std::string line) {
+    CommandLine result;
+    result.action = CommandLine::Action::Exit;
+    result.exitStatus = 2;
+    result.standardError = "wayfarer: " + line + "\n" + std::string(UsageText);
+    return result;
+}
+
+CommandLine EndWith(std::string output) {
+    CommandLine result;
+    result.action = CommandLine::Action::Exit;
+    result.standardOutput = std::move(output);
+    return result;
+}
+
+}  // namespace
+
+std::string_view GetUsageText() {
+    return UsageText;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine result;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        // "--name=value" carries its value; "--name value" takes the next argument.
+        std::optional<std::string> attachedValue;
+        if (argument.starts_with("--")) {
+            if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+                attachedValue = std::string(argument.substr(equals + 1));
+                argument = argument.substr(0, equals);
+            }
+        }
+        std::optional<std::filesystem::path>* folder = nullptr;
+        if (argument == "--data") {
+            folder = &result.dataFolder;
+        } else if (argument == "--config-dir") {
+            folder = &result.configFolder;
+        } else if (argument == "--user-dir") {
+            folder = &result.userFolder;
+        }
+        if (folder != nullptr) {
+            std::string value;
+            if (attachedValue) {
+                value = *attachedValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            }
+            if (value.empty()) {
+                return Refuse("option '" + std::string(argument) + "' needs a folder");
+            }
+            *folder = std::filesystem::path(value);
+            continue;
+        }
+        if (attachedValue) {
+            return Refuse("option '" + std::string(argument) + "' takes no value");
+        }
+        if (argument == "--headless") {
+            result.headless = true;
+        } else if (argument == "--version") {
+            return EndWith("Wayfarer " + std::string(GetVersionText()) + "\n");
+        } else if (argument == "--help" || argument == "-h") {
+            return EndWith(std::string(UsageText));
+        } else if (argument.starts_with("-")) {
+            return Refuse("unknown option '" + std::string(argument) + "'");
+        } else {
+            return Refuse("unexpected argument '" + std::string(argument) + "'");
+        }
+    }
+    return result;
+}
+
+}  // namespace wf

@@ -1,0 +1,39 @@
+#pragma once
+// The program's command line: what to run with, or what to print and the
+// exit status to end with.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+
+struct CommandLine {
+    enum class Action : std::uint8_t { Run, Exit };
+
+    Action action = Action::Run;
+    // With Exit: the status to end with and what goes to standard output
+    // and standard error first.
+    int exitStatus = 0;
+    std::string standardOutput;
+    std::string standardError;
+
+    // With Run: the choices made on the command line.
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::filesystem::path> configFolder;
+    std::optional<std::filesystem::path> userFolder;
+    bool headless = false;
+};
+
+// Reads the arguments (the first is the program's name, not read). Options
+// take their value as the next argument or after '='. A bad argument ends
+// with status 2, its own line on standard error and the usage after it;
+// --help (-h) and --version end with 0.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The usage text, ending in a line break.
+std::string_view GetUsageText();
+
+}  // namespace wf

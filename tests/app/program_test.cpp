@@ -1,0 +1,207 @@
+// The `wayfarer` program as a user starts and stops it: a child process with
+// its own user folders, ended by signals, refused a second instance, a
+// display or a bad argument.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace wf {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One run of the program, its output in files of the test's folder.
+class Program {
+public:
+    Program(const std::filesystem::path& home, const std::string& name, std::vector<std::string> arguments,
+            bool withDummyDrivers)
+        : outPath_(home / (name + ".out")), errPath_(home / (name + ".err")) {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string variable = *entry;
+            // The child's display and folders are the test's choice alone.
+            if (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                variable.rfind("SDL_", 0) == 0 || variable.rfind("XDG_", 0) == 0 ||
+                variable.rfind("HOME=", 0) == 0) {
+                continue;
+            }
+            environment.push_back(variable);
+        }
+        environment.push_back("HOME=" + home.string());
+        for (const char* kind : {"CONFIG", "DATA", "STATE", "RUNTIME"}) {
+            environment.push_back(std::string("XDG_") + kind + "_HOME=" + (home / kind).string());
+        }
+        environment.back() = "XDG_RUNTIME_DIR=" + (home / "RUNTIME").string();
+        if (withDummyDrivers) {
+            environment.push_back("SDL_VIDEODRIVER=dummy");
+            environment.push_back("SDL_AUDIODRIVER=dummy");
+        }
+        arguments.insert(arguments.begin(), WAYFARER_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, WAYFARER_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return pid_ > 0; }
+    void Signal(int signalNumber) const { kill(pid_, signalNumber); }
+    // The exit status once the program ended within the time; -1 when it
+    // was killed by a signal, nothing when it still runs.
+    std::optional<int> WaitForEnd(std::chrono::milliseconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (!status_) {
+            int raw = 0;
+            const pid_t ended = waitpid(pid_, &raw, WNOHANG);
+            if (ended == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return status_;
+    }
+    std::string Output() const { return ReadAll(outPath_); }
+    std::string Errors() const { return ReadAll(errPath_); }
+
+private:
+    std::filesystem::path outPath_;
+    std::filesystem::path errPath_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    std::filesystem::path SettingsFile() const {
+        return home_.Path() / "CONFIG" / "wayfarer" / "wayfarer.ini";
+    }
+    const std::filesystem::path& Home() const { return home_.Path(); }
+    // Arguments that keep the program's data apart from the tests'.
+    std::vector<std::string> DataArguments() const { return {"--data", Home().string()}; }
+
+private:
+    test::TempFolder home_;
+};
+
+TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanlyInEveryMode) {
+    const struct {
+        const char* name;
+        bool headless;
+        int signalNumber;
+    } cases[] = {
+        {"window, SIGTERM", false, SIGTERM},
+        {"headless, SIGTERM", true, SIGTERM},
+        {"window, SIGINT", false, SIGINT},
+        {"headless, SIGHUP", true, SIGHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsFile());
+        std::vector<std::string> arguments = DataArguments();
+        if (c.headless) {
+            arguments.push_back("--headless");
+        }
+        Program program(Home(), "run", arguments, true);
+        ASSERT_TRUE(program.Started());
+        std::this_thread::sleep_for(500ms);
+        ASSERT_FALSE(program.WaitForEnd(0ms)) << program.Errors();
+        program.Signal(c.signalNumber);
+        EXPECT_EQ(program.WaitForEnd(5s), 0) << program.Errors();
+        EXPECT_NE(ReadAll(SettingsFile()).find("tickRate="), std::string::npos)
+            << "the settings were written";
+    }
+}
+
+TEST_F(ProgramTest, ASecondInstanceSaysSoAndEndsWithZero) {
+    std::vector<std::string> arguments = DataArguments();
+    arguments.push_back("--headless");
+    Program first(Home(), "first", arguments, true);
+    ASSERT_TRUE(first.Started());
+    std::this_thread::sleep_for(500ms);
+    Program second(Home(), "second", arguments, true);
+    EXPECT_EQ(second.WaitForEnd(5s), 0);
+    EXPECT_EQ(second.Errors(), "Wayfarer is already running\n");
+    EXPECT_FALSE(first.WaitForEnd(0ms)) << "the first instance still runs";
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitForEnd(5s), 0) << first.Errors();
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithOne) {
+    Program program(Home(), "nodisplay", DataArguments(), false);
+    ASSERT_TRUE(program.Started());
+    const std::optional<int> status = program.WaitForEnd(10s);
+    EXPECT_EQ(status, 1) << program.Errors();
+    EXPECT_NE(program.Errors().find("cannot open a window: "), std::string::npos) << program.Errors();
+    EXPECT_NE(program.Errors().find("; set DISPLAY or run with --headless\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ABadArgumentIsNamedAndAMissingDataFolderWarnedOf) {
+    Program bogus(Home(), "bogus", {"--bogus"}, true);
+    EXPECT_EQ(bogus.WaitForEnd(5s), 2);
+    EXPECT_EQ(bogus.Errors().rfind("wayfarer: unknown option '--bogus'\nusage: ", 0), 0u) << bogus.Errors();
+    EXPECT_TRUE(bogus.Output().empty());
+
+    Program help(Home(), "help", {"-h"}, true);
+    EXPECT_EQ(help.WaitForEnd(5s), 0);
+    EXPECT_EQ(help.Output().rfind("usage: ", 0), 0u);
+
+    const std::string missing = (Home() / "no-such-folder").string();
+    Program program(Home(), "missing", {"--data", missing, "--headless"}, true);
+    std::this_thread::sleep_for(300ms);
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForEnd(5s), 0);
+    EXPECT_NE(program.Errors().find("no data folder at " + missing + ": the game has no resources"),
+              std::string::npos)
+        << program.Errors();
+}
+
+}  // namespace
+}  // namespace wf
