@@ -61,7 +61,10 @@ void World::StepGameScript() {
     if (gameRunning == 0 || gameScriptObjectId == NoObjectId) {
         return;
     }
-    ObjectWriteAccess access(&objectTable, gameScriptObjectId);
+    // Held for reading: the game thread alone changes objects, and its step
+    // may take the game screen's drawing lock, which is never taken while
+    // an object is held for writing.
+    ObjectReadAccess access(&objectTable, gameScriptObjectId);
     if (!access.Ok()) {
         return;
     }
