@@ -101,8 +101,9 @@ std::int32_t ScriptableObject::SpellNameToNumber(std::string& name, std::int32_t
         }
     }
     number += level * 100;
-    // The last two characters; a name shorter than that adds 0.
-    if (name.size() >= 2) {
+    // The last two characters; a name too short to hold prefix and kind
+    // code adds 0.
+    if (name.size() >= 4) {
         number += ReadTail(std::string_view(name).substr(name.size() - 2));
     }
     return number;

@@ -154,7 +154,7 @@ TEST_F(ObjectTest, SpellNamesAndNumbers) {
     EXPECT_EQ(spell, "SPPR102");
     std::string foreign = "XXWI317";
     EXPECT_EQ(ScriptableObject::SpellNameToNumber(foreign, 3), 4317);
-    for (const char* shortName : {"", "S", "SP", "SPW"}) {
+    for (const char* shortName : {"", "S", "SP", "S12", "SPW"}) {
         std::string text = shortName;
         EXPECT_EQ(ScriptableObject::SpellNameToNumber(text, 0), 4000) << shortName;
     }
