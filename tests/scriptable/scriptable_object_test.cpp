@@ -7,6 +7,7 @@
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
+#include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
 #include "scriptable/area_script_object.h"
 #include "scriptable/game_script_object.h"
@@ -88,6 +89,37 @@ TEST_F(ObjectTest, RememberedObjectMessagesSetTheirSlots) {
         EXPECT_EQ(plain->remembered[slot].objectId, 100 + slot) << eventNumber;
         EXPECT_EQ(plain->remembered[slot + 13].objectId, 100 + slot) << eventNumber;
     }
+}
+
+TEST_F(ObjectTest, ActionMessagesReachOnlyScriptableTargets) {
+    CountingScriptable* object = Make();
+    object->ClearQueue(0);
+    AddActionMessage queued(object->id, object->id);
+    queued.action = ActionOf(61);
+    queued.Execute();
+    ASSERT_EQ(object->actionQueue.size(), 1u);
+    EXPECT_EQ(object->interruptPending, 1);
+    // A forwarded, marked action clears the unmarked ones and goes first.
+    ScriptAction marked = ActionOf(30);
+    marked.flags = ScriptAction::KeepWhenClearedFlag;
+    object->AddActionBack(marked);
+    OverrideActionMessage forwarded(object->id, object->id);
+    forwarded.action = ActionOf(83);
+    forwarded.action.flags = ScriptAction::KeepWhenClearedFlag;
+    forwarded.Execute();
+    ASSERT_EQ(object->actionQueue.size(), 2u);
+    EXPECT_EQ(object->actionQueue[0]->opcode, 83);
+    EXPECT_EQ(object->actionQueue[1]->opcode, 30);
+    SuspendScriptsMessage suspend(object->id, object->id);
+    suspend.value = 1;
+    suspend.Execute();
+    EXPECT_EQ(object->suspendedUntilIdle, 1);
+    // An object that is not scriptable is left alone.
+    AreaObject* plain = Register(GetWorld(), std::make_unique<AreaObject>());
+    AddActionMessage toPlain(object->id, plain->id);
+    toPlain.action = ActionOf(61);
+    toPlain.Execute();
+    EXPECT_EQ(reports.reports.size(), 0u);
 }
 
 TEST_F(ObjectTest, ResolveReadsTheSlotsOfScriptableObjects) {
