@@ -16,6 +16,14 @@ public:
         applyPending = 1;
     }
     void Stop(std::int32_t, std::int32_t) { packed_ = 0; }
+    // Starts a weather of the kind over the area at the tick.
+    // PROVISIONAL: only the kind is kept (bits 0-1) and the call counted; the
+    // weather's course comes with the area subsystem.
+    void Start(const void* /*area*/, std::uint32_t /*tick*/, std::uint8_t kind) {
+        packed_ = static_cast<std::uint16_t>((packed_ & ~0x3u) | (kind & 0x3u));
+        ++startCalls;
+    }
+    std::int32_t startCalls = 0;
 
     std::uint8_t applyPending = 0;
 

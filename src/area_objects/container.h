@@ -13,6 +13,7 @@
 
 #include "area_objects/area_object.h"
 #include "party/item_instance.h"
+#include "scriptable/scriptable_object.h"
 
 namespace wf {
 
@@ -68,7 +69,7 @@ struct PendingContainer {
     void MoveTo(std::uint16_t targetX, std::uint16_t targetY);
 };
 
-class Container : public AreaObject {
+class Container : public ScriptableObject {
 public:
     Container() { typeCode = ObjectTypeCode::Container; }
     ~Container() override;

@@ -6,6 +6,7 @@
 
 #include "core/application.h"
 #include "core/application_constants.h"
+#include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/resource_name.h"
@@ -47,8 +48,15 @@ void Application::RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, s
         messageQueue.Pump();
     }
     ApplicationBase::RunWorldTick(a, b, c, d, e);
+    if (world != nullptr) {
+        world->StepGameScript();
+    }
     if (frameHooksSuspended.load() == 0) {
         messageQueue.EndOfFrame();
+    }
+    // Objects that left the world during the tick go last.
+    if (world != nullptr) {
+        world->FlushDeletes();
     }
 }
 

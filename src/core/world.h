@@ -384,6 +384,40 @@ public:
     std::uint32_t restActionFlag = 0;
     std::vector<std::unique_ptr<PartyPositionRecord>> partyPositions;
 
+    // ---- Scriptable objects and deferred deletion (world_scripts.cpp).
+    // Set by BeginGameOver and by a scripted scene (message kind 15); while
+    // set no object evaluates its scripts.
+    std::uint32_t scriptsSuspended = 0;
+    // The object the game screen's mode 8 is about.
+    std::int32_t modeObjectId = NoObjectId;
+    std::int32_t GetModeObjectId() const { return modeObjectId; }
+    std::int16_t GetPartySize() const { return static_cast<std::int16_t>(partySize); }
+    // The id at that place of the party order; NoObjectId at or beyond the size.
+    std::int32_t GetPartyMemberId(std::int16_t index) const;
+    // The stored standing divided by StandingScale.
+    std::int16_t GetPartyStanding() const { return static_cast<std::int16_t>(partyStanding / StandingScale); }
+    static constexpr std::int16_t StandingScale = 10;
+    // Takes the object over and deletes it at the end of the world tick
+    // (null is ignored). Any thread may queue.
+    void QueueDelete(std::unique_ptr<AreaObject> object);
+    // Deletes every queued object; game thread, at the end of each world tick.
+    void FlushDeletes();
+    std::size_t GetQueuedDeleteCount() const { return queuedDeleteCount_.load(); }
+    // One step of the game-wide script object (while a game runs).
+    void StepGameScript();
+    // What the inline actions ask of the party and the world.
+    // PROVISIONAL: the party's shares, rests and positions come with the
+    // party and travel subsystem; they report and change nothing (and the
+    // restore answers Failed).
+    void GrantPartyShare(std::int32_t amount);
+    void BeginRest(std::uint8_t mode, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
+                   std::int32_t value);
+    void StorePartyPositions();
+    // An action status (-2 Failed).
+    std::int16_t RestorePartyPositions(AreaObject* actor);
+    void MoveNamedCreaturesToArea(const std::string& creatureName, const std::string& areaName,
+                                  const platform::Point& point, std::int32_t sourceId);
+
     // ---- Members that the messages and the screens read (not in the image).
     std::uint8_t playerJoinedPending = 0;
     // A game option that the host hands to every peer with its version check;
@@ -441,6 +475,8 @@ private:
     // the last thing it does.
     std::atomic<bool> pathThreadRunning_{false};
     std::atomic<bool> pathThreadEnded_{false};
+    // The length of deferredDeletions, read without the lock.
+    std::atomic<std::size_t> queuedDeleteCount_{0};
 
 public:
     // ---- The World object's own state (world_path_thread.cpp).

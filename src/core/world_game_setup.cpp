@@ -152,7 +152,7 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     if (gameObject != nullptr) {
         auto script = std::make_unique<Script>();
         script->Load(ResourceName(world_names::GameScriptName), false);
-        gameObject->SetScript(std::move(script));
+        gameObject->InstallGameScript(std::move(script));
         gameScriptObjectId = gameObject->id;
     } else {
         ReportWarning(__LINE__, __FILE__, "gameObject != nullptr",

@@ -9,9 +9,11 @@
 // statistics, the inventory and the effect processing come with later work;
 // effects handed to AddEffect are still reported and dropped by the
 // area-object base.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "area_objects/area_object.h"
@@ -20,6 +22,7 @@
 #include "platform/rect.h"
 #include "resources/variable_table.h"
 #include "scriptable/creature_derived_stats.h"
+#include "scriptable/scriptable_object.h"
 
 namespace wf {
 
@@ -39,7 +42,7 @@ struct CreatureSlotRecord {
 // Slots of a new creature's own variable table (it grows when full).
 inline constexpr std::int32_t CreatureLocalVariableCapacity = 32;
 
-class Creature : public AreaObject {
+class Creature : public ScriptableObject {
 public:
     Creature();
     ~Creature() override;
@@ -129,7 +132,6 @@ public:
     CreatureSlotRecord slotGroupB[3];
     CreatureSlotRecord slotGroupC[3];
     std::string displayName;
-    char scriptName[32] = {};
     ResourceName areaName;
     ResourceName creatureFileName;
     std::int32_t biographyTextId = -1;
@@ -171,8 +173,9 @@ public:
     // with the creatures subsystem; until then these hold what the game sets.
     // The footprint size the animation gives (the cells the creature tests
     // and marks on the search map).
+    // Without an animation object the footprint is one cell.
     std::uint8_t GetFootprintSize() const { return footprintSize; }
-    std::uint8_t footprintSize = 0;
+    std::uint8_t footprintSize = 1;
     // The marking mode of the creature's footprint (0 hard, else soft).
     std::int32_t markingMode = 0;
     // Set when a blocker of the search map was cleared; read and cleared by
@@ -187,6 +190,34 @@ public:
     bool IsWalkingForPath() const {
         return movementState == WalkingMovementState || currentActionOpcode == MoveToPointOpcode;
     }
+
+    // ---- What the scriptable objects read and call.
+    // PROVISIONAL: the creature record, its items, its own actions and its
+    // animation come with the creatures subsystem; until then the record is
+    // zeroed, no item is found or taken, AddAction reports and the
+    // footprint of the missing animation is 1.
+    static constexpr std::size_t RecordSize = 576;
+    const std::array<std::uint8_t, RecordSize>& GetRecord() const { return record_; }
+    std::int32_t FindItem(std::string_view name, std::int32_t flagA, std::int32_t flagB, std::int32_t flagC);
+    std::int32_t FindItemAnyCount(std::string_view name, std::int32_t flagA, std::int32_t flagB);
+    std::int32_t TakeItemByName(std::string_view name, std::int16_t charges, std::uint16_t ability);
+    // Copies the specifier into the identity and, by the flags, into
+    // baseIdentity and restoreIdentity.
+    void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
+    using AreaObject::SetIdentity;
+    void AddAction(std::uint16_t code, std::int32_t value, std::int32_t a, std::int32_t b, std::int32_t c,
+                   std::int32_t d, std::string_view text);
+    ObjectSpecifier baseIdentity;
+    ObjectSpecifier restoreIdentity;
+    platform::Point markedPoint{-1, -1};
+    // A creature counts as present for searches and sight only while all
+    // three are set.
+    std::uint8_t activeFlag1 = 1;
+    std::uint8_t activeFlag2 = 1;
+    std::uint8_t activeFlag3 = 1;
+
+private:
+    std::array<std::uint8_t, RecordSize> record_{};
 };
 
 }  // namespace wf

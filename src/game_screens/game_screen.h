@@ -82,6 +82,14 @@ public:
     platform::Rect restoreRect;
     std::int32_t frameMargin = 4;
     void ApplyViewport(const platform::Rect& rect) { viewport = rect; }
+
+    // ---- What the script actions change (under drawingLock).
+    // The object the screen keeps for its requests; NoObjectId for none.
+    std::int32_t storedObjectId = -1;
+    // Ends the screen's request for a name.
+    // PROVISIONAL: only counted; the request comes with the game screens.
+    void EndNameRequest(std::int32_t /*value*/) { ++nameRequestsEnded; }
+    std::int32_t nameRequestsEnded = 0;
 };
 
 }  // namespace wf

@@ -6,6 +6,7 @@
 
 #include "effects/effect.h"
 #include "messages/kind_message.h"
+#include "scripts/script_action.h"
 
 namespace wf {
 
@@ -13,6 +14,10 @@ namespace wf {
 class AddActionMessage final : public ProvisionalKindMessage<0, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // The action appended to the target's queue.
+    ScriptAction action;
+    void Execute() override;
 };
 
 // Gives an Effect to the target.

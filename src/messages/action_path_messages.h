@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "messages/kind_message.h"
+#include "scripts/script_action.h"
 
 namespace wf {
 
@@ -17,6 +18,11 @@ public:
 class OverrideActionMessage final : public ProvisionalKindMessage<27, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // The action put at the head of the target's queue (bit 0 of its flags
+    // first clears the target's unmarked actions).
+    ScriptAction action;
+    void Execute() override;
 };
 
 // Queues the actions of a script response on the target.
@@ -29,6 +35,10 @@ public:
 class SuspendScriptsMessage final : public ProvisionalKindMessage<45, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // The target's new suspendedUntilIdle.
+    std::int32_t value = 0;
+    void Execute() override;
 };
 
 // Sets the object that the target remembers.
@@ -36,12 +46,21 @@ class SetRememberedObjectMessage final
     : public ProvisionalKindMessage<46, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // Remembered slot 0 of a creature target (its mirror is not changed).
+    ObjectSpecifier object;
+    void Execute() override;
 };
 
 // Sets one of the target's last-seen objects.
 class SetLastObjectMessage final : public ProvisionalKindMessage<47, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // Stored in the remembered slot of the event number and its mirror.
+    ObjectSpecifier object;
+    std::int16_t eventNumber = 0;
+    void Execute() override;
 };
 
 // Gives a creature a new path.

@@ -53,6 +53,10 @@ public:
 class CutsceneModeMessage final : public ProvisionalKindMessage<15, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // 1 starts the scripted scene, 0 ends it.
+    std::uint8_t value = 0;
+    void Execute() override;
 };
 
 // Stops a creature's movement.

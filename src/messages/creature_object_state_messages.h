@@ -22,6 +22,8 @@ public:
 class SetObjectActiveMessage final : public ProvisionalKindMessage<37, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int32_t value = 0;
 };
 
 // Sets an object's schedule mask.
@@ -89,6 +91,8 @@ public:
 class SetCompanionMessage final : public ProvisionalKindMessage<80, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::uint8_t value = 0;
 };
 
 // Clears a creature flag on the other peers.

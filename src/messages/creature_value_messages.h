@@ -11,6 +11,8 @@ class SetTriggerBaseValueMessage final
     : public ProvisionalKindMessage<64, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int32_t value = 0;
 };
 
 // Sets a creature's action value.
@@ -18,6 +20,9 @@ class CreatureActionValueMessage final
     : public ProvisionalKindMessage<65, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int32_t value = 0;
+    std::uint8_t flag = 0;
 };
 
 // Makes a creature a source of vision or not.
@@ -62,6 +67,9 @@ public:
 class SetIndexedValueMessage final : public ProvisionalKindMessage<112, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int32_t value = 0;
+    std::uint8_t index = 0;
 };
 
 // Expires a creature's effects within a window of ticks.

@@ -64,24 +64,32 @@ public:
 class GameScreenValueMessage104 final : public ProvisionalKindMessage<104, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int32_t value = 0;
 };
 
 // Sets a value of the game screen.
 class GameScreenValueMessage105 final : public ProvisionalKindMessage<105, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::uint8_t value = 0;
 };
 
 // Sets a value of the game screen.
 class GameScreenValueMessage106 final : public ProvisionalKindMessage<106, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int32_t value = 0;
 };
 
 // Sets a value of the game screen.
 class GameScreenValueMessage107 final : public ProvisionalKindMessage<107, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::uint8_t value = 0;
 };
 
 }  // namespace wf

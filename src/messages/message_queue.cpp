@@ -59,10 +59,19 @@ void MessageQueue::Clear() {
     }
 }
 
+MessageSendObserver* MessageQueue::SetSendObserver(MessageSendObserver* observer) {
+    MessageSendObserver* previous = sendObserver_;
+    sendObserver_ = observer;
+    return previous;
+}
+
 std::int16_t MessageQueue::Send(std::unique_ptr<GameMessage> message, bool localOnly) {
     if (message == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "message != nullptr", "Send: no message");
         return -1;
+    }
+    if (sendObserver_ != nullptr) {
+        sendObserver_->OnSend(*message, localOnly);
     }
     switch (message->Routing()) {
         case MessageRouting::ToOwner:

@@ -22,6 +22,14 @@
 
 namespace wf {
 
+// Told of every message handed to MessageQueue::Send, before it is routed
+// (tests and headless traces record what was sent).
+class MessageSendObserver {
+public:
+    virtual ~MessageSendObserver() = default;
+    virtual void OnSend(const GameMessage& message, bool localOnly) = 0;
+};
+
 class MessageQueue {
 public:
     MessageQueue() = default;
@@ -63,6 +71,10 @@ public:
 
     std::size_t GetCount() const { return messages_.size(); }
 
+    // ---- Observing sends: sets the observer (null: none), answers the
+    // previous one. The observer must outlive its use.
+    MessageSendObserver* SetSendObserver(MessageSendObserver* observer);
+
     // The session phase byte as seen at the previous end of frame.
     std::uint8_t lastSessionPhase = 0;
 
@@ -72,6 +84,7 @@ private:
     void HandleSessionEnd();
 
     std::deque<std::unique_ptr<GameMessage>> messages_;
+    MessageSendObserver* sendObserver_ = nullptr;
 };
 
 }  // namespace wf

@@ -51,12 +51,19 @@ public:
 class UseItemChargesMessage final : public ProvisionalKindMessage<88, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::int16_t slot = 0;
+    std::int16_t charges = 0;
+    std::int16_t ability = 0;
 };
 
 // Saves the game into a fixed save slot (on the host or in a single-player game).
 class SaveToFixedSlotMessage final : public ProvisionalKindMessage<90, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // The number of the fixed save name.
+    std::uint8_t number = 0;
 };
 
 }  // namespace wf

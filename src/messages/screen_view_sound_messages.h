@@ -1,6 +1,7 @@
 #pragma once
 // Messages of screens, the view, sounds and highlights.
 #include <cstdint>
+#include <string>
 
 #include "engine/resource_name.h"
 #include "messages/kind_message.h"
@@ -57,12 +58,20 @@ public:
 class ShakeViewMessage final : public ProvisionalKindMessage<89, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    std::uint16_t value = 0;
+    std::uint8_t x = 0;
+    std::uint8_t y = 0;
+    std::uint8_t flag = 0;
 };
 
 // Marks the whole of an area explored.
 class ExploreAreaMessage final : public ProvisionalKindMessage<111, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // The area whose cells become explored (empty: none).
+    std::string areaName;
 };
 
 }  // namespace wf

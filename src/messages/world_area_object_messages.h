@@ -2,6 +2,7 @@
 // Messages of the world, its areas and objects.
 #include <cstdint>
 
+#include "engine/resource_name.h"
 #include "messages/kind_message.h"
 
 namespace wf {
@@ -47,6 +48,11 @@ class SetRestEncounterChanceMessage final
     : public ProvisionalKindMessage<109, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    ResourceName areaName;
+    std::uint8_t value = 0;
+    // 1: the first chance, 0: the second.
+    std::uint8_t first = 0;
 };
 
 // Carries the party's position records to the other peers.
@@ -59,6 +65,9 @@ public:
 class SetScriptMessage final : public ProvisionalKindMessage<122, MessageRouting::PeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    ResourceName scriptName;
+    std::int16_t level = 0;
 };
 
 }  // namespace wf

@@ -32,6 +32,16 @@ public:
     // Every entry as a record, in section order.
     void SaveEntries(std::vector<LogRecord>& out) const;
 
+    // ---- What the script actions write (sectioned_log_script_entries.cpp).
+    // PROVISIONAL: the current section, the entry states the log screen
+    // shows and the log's lock come with the party subsystem; until then a
+    // new entry goes into section 0, and a state advance or removal acts on
+    // the first entry of the text id in any section.
+    void AddCurrent(std::int32_t textId, std::uint16_t flags);
+    void AdvanceEntryState(std::int32_t textId);
+    void RemoveEntry(std::int32_t textId);
+    std::vector<LogRecord>& GetEntries() { return entries_; }
+
 private:
     std::vector<LogRecord> entries_;
 };

@@ -94,6 +94,7 @@ void World::BeginGameOver() {
         return;
     }
     worldState.Set(WorldStateCode::GameOver);
+    scriptsSuspended = 1;
     gameOverActive = 1;
     gameOverCountdown = 45;
 }

@@ -7,10 +7,25 @@
 // statistics, and how they are computed, come with the scriptable objects.
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "scripts/object_specifier.h"
 
 namespace wf {
 
 class RulesTables;
+class ScriptableObject;
+class ScriptTrigger;
+
+// The effects a creature fires when a trigger reaches it or a status holds.
+// PROVISIONAL: the entries come with the effect engine; until then the list
+// holds none, so nothing fires.
+class TriggeredEffectList {
+public:
+    void FireOnTrigger(ScriptableObject&, const ScriptTrigger&) {}
+    void FireOnStatus(ScriptableObject&) {}
+    bool IsEmpty() const { return true; }
+};
 
 class CreatureDerivedStats {
 public:
@@ -67,6 +82,21 @@ public:
     std::int32_t descriptionIdA = -1;
     // The row of LevelChanceTableA for this creature.
     std::int16_t levelChanceRow = 0;
+
+    // ---- Read by the scriptable objects.
+    // PROVISIONAL: kept as set; their computation from the creature record
+    // and its effects comes with the derived statistics.
+    // State flags in force (0x800: cannot act; 0x40000: limited sight).
+    std::uint32_t stateFlags = 0;
+    // The statistic that indexes the reaction table (1-based column).
+    std::int32_t stat42 = 0;
+    // The sample value of the statistics record.
+    std::uint32_t stat43 = 0;
+    // The standing that indexes the standing table for creatures outside the party.
+    std::int32_t stat48 = 0;
+    // Identities from which the creature hides: their lookups find nothing.
+    std::vector<ObjectSpecifier> targetFilters;
+    TriggeredEffectList triggeredEffectsA;
 };
 
 }  // namespace wf

@@ -1,32 +1,24 @@
 #pragma once
 // The object that runs the game-wide script: one per running game, made when
-// the game is set up and deleted with the other objects when it is cleared.
-//
-// PROVISIONAL: it registers itself and keeps its script; running the script
-// each tick comes with the scriptable objects.
-#include <memory>
-#include <utility>
-
-#include "area_objects/area_object.h"
-#include "scripts/script.h"
+// the game is set up (which installs the game script at level 7 directly),
+// stepped by the World at every world tick while a game runs, and deleted
+// with the other objects when the game is cleared.
+#include "scriptable/scriptable_object.h"
 
 namespace wf {
 
 class ObjectTable;
 
-class GameScriptObject : public AreaObject {
+class GameScriptObject : public ScriptableObject {
 public:
     // Registers the object in the table, which then owns it; when the table
-    // refuses it the id stays NoneObjectId and the caller deletes it.
+    // refuses it the id stays NoObjectId and the caller deletes it.
     explicit GameScriptObject(ObjectTable& table);
     ~GameScriptObject() override;
 
-    Script* GetScript() const { return script_.get(); }
-    // The new script replaces (and deletes) the one held before.
-    void SetScript(std::unique_ptr<Script> script) { script_ = std::move(script); }
-
-private:
-    std::unique_ptr<Script> script_;
+    // The level-7 script, installed directly (no message goes to the peers).
+    Script* GetGameScript() const { return GetScript(7); }
+    void InstallGameScript(std::unique_ptr<Script> script);
 };
 
 }  // namespace wf

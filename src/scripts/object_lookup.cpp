@@ -5,6 +5,7 @@
 #include "core/object_access.h"
 #include "engine/diagnostics.h"
 #include "platform/ascii_case.h"
+#include "scriptable/scriptable_object.h"
 #include "scripts/object_specifier.h"
 
 namespace wf {
@@ -280,10 +281,14 @@ void ObjectSpecifier::Resolve(AreaObject* acting) {
         } else if (PartySelectorOfCode(code) != 0) {
             ok = world != nullptr && findId(world->ResolvePartyIdentifier(PartySelectorOfCode(code)), false);
         } else if (RememberedSlotOfCode(code) >= 0) {
-            // PROVISIONAL: the remembered objects belong to the scriptable
-            // object, which does not exist yet; the lookup fails.
-            ReportWarning(__LINE__, __FILE__, "Resolve", "remembered objects are not available yet");
-            ok = false;
+            // Only a scriptable object remembers objects.
+            AreaObject* holder = current.Get();
+            if (holder == nullptr || !IsScriptableType(holder->GetObjectType())) {
+                ok = false;
+            } else {
+                working = static_cast<ScriptableObject*>(holder)->remembered[RememberedSlotOfCode(code)];
+                ok = find(false);
+            }
         } else if (code == 12 || (code >= 29 && code <= 37)) {
             const std::uint8_t side = OpposingSide(working.allegiance);
             if (side == 0) {

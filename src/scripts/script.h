@@ -18,6 +18,7 @@
 namespace wf {
 
 class ByteFile;
+class ScriptableObject;
 
 struct ConditionResponseBlock {
     TriggerList triggers;
@@ -62,6 +63,12 @@ public:
     // Creates (or replaces) the file and writes the compiled text: false,
     // with a warning, when the file cannot be created or written.
     bool WriteToFile(const std::filesystem::path& path) const;
+
+    // The actions of the first block that holds (and of the blocks after it
+    // while the gathered actions end with ContinueOpcode), in a new response
+    // that the caller owns. A holding block with no response to pick is
+    // passed over.
+    std::unique_ptr<ScriptResponse> Evaluate(const TriggerList& received, ScriptableObject* object);
 
     std::size_t GetBlockCount() const { return blocks_.size(); }
     const ConditionResponseBlock& GetBlock(std::size_t index) const { return *blocks_[index]; }

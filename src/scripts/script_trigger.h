@@ -16,6 +16,7 @@
 namespace wf {
 
 class ByteFile;
+class ScriptableObject;
 
 class ScriptTrigger {
 public:
@@ -66,6 +67,22 @@ public:
     void AddCopy(const ScriptTrigger& trigger);
     void AppendCopies(const TriggerList& other);
     void Clear() { triggers_.clear(); }
+    // Drops the first (oldest) trigger; nothing for an empty list.
+    void RemoveFirst() {
+        if (!triggers_.empty()) {
+            triggers_.erase(triggers_.begin());
+        }
+    }
+
+    // ---- Evaluation against an object's received triggers.
+    // Whether one condition holds: a status condition (its id shares a bit
+    // with StatusTriggerMask) asks the object; an event condition holds when
+    // a received trigger matches it (negated: when one does not). The
+    // condition's object is resolved in place.
+    std::int32_t EvaluateOne(ScriptTrigger& condition, const TriggerList& received, ScriptableObject* object);
+    // Whether this list holds: every condition outside OR groups, and at
+    // least one of each OR group.
+    std::int32_t Evaluate(const TriggerList& received, ScriptableObject* object);
 
     // The object of the first trigger with PrimaryTriggerId, else that of
     // the first trigger, else ObjectSpecifier::Any.

@@ -160,7 +160,7 @@ TEST_F(WorldTest, SetUpGameStartsAFreshGame) {
               ObjectTableResult::Ok);
     auto* gameObject = dynamic_cast<GameScriptObject*>(object);
     ASSERT_NE(gameObject, nullptr);
-    EXPECT_NE(gameObject->GetScript(), nullptr);
+    EXPECT_NE(gameObject->GetGameScript(), nullptr);
     world.objectTable.ReleaseRead(world.gameScriptObjectId, ThreadClass::Game, platform::WaitForever);
 }
 

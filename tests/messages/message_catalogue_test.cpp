@@ -262,6 +262,8 @@ TEST_F(CatalogueTest, EffectMessageOwnsItsEffect) {
 
 // Kinds whose payload is built; every other kind is a stand-in.
 const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber};
+// Kinds whose payload is still to come but whose execution is built.
+const std::set<int> ExecutingKinds{0, 15, 27, 45, 46, 47};
 
 TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {
@@ -276,10 +278,14 @@ TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
         EXPECT_EQ(
             message->Unmarshal(MakePacket('C', static_cast<std::uint8_t>(kind), {0, 0, 0, 0, 0, 0, 0, 0})),
             0);
-        message->Execute();
+        // Kinds whose execution is built act on their (missing) target instead.
+        const bool executes = ExecutingKinds.count(kind) != 0;
+        if (!executes) {
+            message->Execute();
+        }
         EXPECT_EQ(reports_.CountMentioning(name + "::Marshal is not available"), 1);
         EXPECT_EQ(reports_.CountMentioning(name + "::Unmarshal is not available"), 1);
-        EXPECT_EQ(reports_.CountMentioning(name + "::Execute is not available"), 1);
+        EXPECT_EQ(reports_.CountMentioning(name + "::Execute is not available"), executes ? 0 : 1);
     }
 }
 

@@ -1,0 +1,314 @@
+// The action methods of the script actions.
+//
+// PROVISIONAL: the script actions come with the script actions subsystem.
+// Until then every method reports its name, the current opcode and the
+// target's id, and answers Failed, so that no action claims to have been
+// carried out.
+#include <string>
+
+#include "engine/diagnostics.h"
+#include "scriptable/scriptable_object.h"
+
+namespace wf {
+
+namespace {
+
+ActionStatus ReportActionMethod(const char* name, const ScriptableObject& actor, const AreaObject* target) {
+    const std::string message = std::string(name) + ": opcode " + std::to_string(actor.currentAction.opcode) +
+                                ", target " + std::to_string(target != nullptr ? target->id : NoObjectId) +
+                                " (not available yet)";
+    ReportWarning(__LINE__, __FILE__, name, message.c_str());
+    return ActionStatus::Failed;
+}
+
+}  // namespace
+
+ActionStatus ScriptableObject::CreateCreatureAtPoint() {
+    return ReportActionMethod("CreateCreatureAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::RaiseSecondTriggerOnTarget(AreaObject* target) {
+    return ReportActionMethod("RaiseSecondTriggerOnTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::PlaySoundAtViewCentre() {
+    return ReportActionMethod("PlaySoundAtViewCentre", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::SetVariable() {
+    return ReportActionMethod("SetVariable", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::MoveViewToPoint() {
+    return ReportActionMethod("MoveViewToPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::MoveViewToObject(AreaObject* target) {
+    return ReportActionMethod("MoveViewToObject", *this, target);
+}
+
+ActionStatus ScriptableObject::ClickLeftAtPoint() {
+    return ReportActionMethod("ClickLeftAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::ClickLeftOnObject(AreaObject* target) {
+    return ReportActionMethod("ClickLeftOnObject", *this, target);
+}
+
+ActionStatus ScriptableObject::ClickRightAtPoint() {
+    return ReportActionMethod("ClickRightAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::ClickRightOnObject(AreaObject* target) {
+    return ReportActionMethod("ClickRightOnObject", *this, target);
+}
+
+ActionStatus ScriptableObject::DoubleClickLeftAtPoint() {
+    return ReportActionMethod("DoubleClickLeftAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::DoubleClickLeftOnObject(AreaObject* target) {
+    return ReportActionMethod("DoubleClickLeftOnObject", *this, target);
+}
+
+ActionStatus ScriptableObject::DoubleClickRightAtPoint() {
+    return ReportActionMethod("DoubleClickRightAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::DoubleClickRightOnObject(AreaObject* target) {
+    return ReportActionMethod("DoubleClickRightOnObject", *this, target);
+}
+
+ActionStatus ScriptableObject::ScrollViewToPoint() {
+    return ReportActionMethod("ScrollViewToPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::ChangeScript() {
+    return ReportActionMethod("ChangeScript", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::SetTimerEntry() {
+    return ReportActionMethod("SetTimerEntry", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::RaiseTriggerOnTarget(AreaObject* target) {
+    return ReportActionMethod("RaiseTriggerOnTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::WaitSeconds() {
+    return ReportActionMethod("WaitSeconds", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::CreateItem() {
+    return ReportActionMethod("CreateItem", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::WaitTicks() {
+    return ReportActionMethod("WaitTicks", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::RaiseTriggerInRange() {
+    return ReportActionMethod("RaiseTriggerInRange", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::IncrementVariable() {
+    return ReportActionMethod("IncrementVariable", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::SpellActionOnObject(AreaObject* target) {
+    return ReportActionMethod("SpellActionOnObject", *this, target);
+}
+
+ActionStatus ScriptableObject::SpellActionAtPoint() {
+    return ReportActionMethod("SpellActionAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::SetVariableTimer() {
+    return ReportActionMethod("SetVariableTimer", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::TransferItems() {
+    return ReportActionMethod("TransferItems", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::TakeMoneyFromParty() {
+    return ReportActionMethod("TakeMoneyFromParty", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::GiveMoneyToParty() {
+    return ReportActionMethod("GiveMoneyToParty", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::DistributeScriptActions() {
+    return ReportActionMethod("DistributeScriptActions", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::EngageAllInDialogue() {
+    return ReportActionMethod("EngageAllInDialogue", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::EngageInDialogue(AreaObject* target) {
+    return ReportActionMethod("EngageInDialogue", *this, target);
+}
+
+ActionStatus ScriptableObject::CreateItemOnTarget(AreaObject* target) {
+    return ReportActionMethod("CreateItemOnTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::GiveVariableMoneyToParty() {
+    return ReportActionMethod("GiveVariableMoneyToParty", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::OpenDoor(AreaObject* target) {
+    return ReportActionMethod("OpenDoor", *this, target);
+}
+
+ActionStatus ScriptableObject::CloseDoor(AreaObject* target) {
+    return ReportActionMethod("CloseDoor", *this, target);
+}
+
+ActionStatus ScriptableObject::DisplayTextOverTarget(AreaObject* target) {
+    return ReportActionMethod("DisplayTextOverTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::SpellActionOnArea(AreaObject* target) {
+    return ReportActionMethod("SpellActionOnArea", *this, target);
+}
+
+ActionStatus ScriptableObject::AdvanceSection() {
+    return ReportActionMethod("AdvanceSection", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::GrantPartyShareFromVariable() {
+    return ReportActionMethod("GrantPartyShareFromVariable", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::Action167() {
+    return ReportActionMethod("Action167", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::DestroyItemByName() {
+    return ReportActionMethod("DestroyItemByName", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::MarkWorldMapArea() {
+    return ReportActionMethod("MarkWorldMapArea", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::SwitchTileObject(AreaObject* target) {
+    return ReportActionMethod("SwitchTileObject", *this, target);
+}
+
+ActionStatus ScriptableObject::SetRegionEnabled(AreaObject* target) {
+    return ReportActionMethod("SetRegionEnabled", *this, target);
+}
+
+ActionStatus ScriptableObject::SynchronizePeers() {
+    return ReportActionMethod("SynchronizePeers", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::SetAreaSong() {
+    return ReportActionMethod("SetAreaSong", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::StartAreaTransition() {
+    return ReportActionMethod("StartAreaTransition", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::LockTarget(AreaObject* target) {
+    return ReportActionMethod("LockTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::UnlockTarget(AreaObject* target) {
+    return ReportActionMethod("UnlockTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::MoveTargetToArea(AreaObject* target) {
+    return ReportActionMethod("MoveTargetToArea", *this, target);
+}
+
+ActionStatus ScriptableObject::OpenSectionScreen() {
+    return ReportActionMethod("OpenSectionScreen", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::RevealDoor(AreaObject* target) {
+    return ReportActionMethod("RevealDoor", *this, target);
+}
+
+ActionStatus ScriptableObject::Action202() {
+    return ReportActionMethod("Action202", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::Action203() {
+    return ReportActionMethod("Action203", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::ActivateSpawner(AreaObject* target) {
+    return ReportActionMethod("ActivateSpawner", *this, target);
+}
+
+ActionStatus ScriptableObject::DeactivateSpawner(AreaObject* target) {
+    return ReportActionMethod("DeactivateSpawner", *this, target);
+}
+
+ActionStatus ScriptableObject::TriggerSpawnerAtActor(AreaObject* target) {
+    return ReportActionMethod("TriggerSpawnerAtActor", *this, target);
+}
+
+ActionStatus ScriptableObject::SetAreaAnimationFlag(AreaObject* target, std::int32_t) {
+    return ReportActionMethod("SetAreaAnimationFlag", *this, target);
+}
+
+ActionStatus ScriptableObject::GiveItemsFromTable() {
+    return ReportActionMethod("GiveItemsFromTable", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::CreateCreaturePlaced(AreaObject* target) {
+    return ReportActionMethod("CreateCreaturePlaced", *this, target);
+}
+
+ActionStatus ScriptableObject::MoveTargetNearObject(AreaObject* target) {
+    return ReportActionMethod("MoveTargetNearObject", *this, target);
+}
+
+ActionStatus ScriptableObject::StorePointInVariable() {
+    return ReportActionMethod("StorePointInVariable", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::StoreObjectPositionInVariable(AreaObject* target) {
+    return ReportActionMethod("StoreObjectPositionInVariable", *this, target);
+}
+
+ActionStatus ScriptableObject::SetTextTokensFromTarget(AreaObject* target) {
+    return ReportActionMethod("SetTextTokensFromTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::Action253(AreaObject* target) {
+    return ReportActionMethod("Action253", *this, target);
+}
+
+ActionStatus ScriptableObject::AddVariables() {
+    return ReportActionMethod("AddVariables", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::CreateVisualEffectAtPoint() {
+    return ReportActionMethod("CreateVisualEffectAtPoint", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::CreateVisualEffectOnTarget(AreaObject* target) {
+    return ReportActionMethod("CreateVisualEffectOnTarget", *this, target);
+}
+
+ActionStatus ScriptableObject::SetDoorLinkedRegion(AreaObject* target) {
+    return ReportActionMethod("SetDoorLinkedRegion", *this, target);
+}
+
+ActionStatus ScriptableObject::StoreNumberedPointVariable() {
+    return ReportActionMethod("StoreNumberedPointVariable", *this, nullptr);
+}
+
+ActionStatus ScriptableObject::DisplayTextWithSound(AreaObject* target) {
+    return ReportActionMethod("DisplayTextWithSound", *this, target);
+}
+
+}  // namespace wf

@@ -1,0 +1,85 @@
+#include "area/area_script_services.h"
+
+#include <atomic>
+
+#include "area/area.h"
+#include "area_objects/area_object.h"
+#include "engine/diagnostics.h"
+
+namespace wf {
+
+namespace {
+
+// One report per operation and process.
+void ReportOnce(std::atomic<bool>& reported, const char* operation) {
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, operation, "not available until the area provides it");
+    }
+}
+
+}  // namespace
+
+bool IsListedInArea(const AreaObject& object) {
+    return object.area != nullptr;
+}
+
+void RemoveObjectFromArea(AreaObject& object) {
+    object.area = nullptr;
+}
+
+void MarkAreaBusy(AreaObject& object) {
+    static std::atomic<bool> reported{false};
+    if (object.area != nullptr) {
+        ReportOnce(reported, "Area::busyFlag");
+    }
+}
+
+std::string GetAreaName(const Area& area) {
+    return area.name.ToString();
+}
+
+VariableTable* GetAreaScriptVariables(Area&) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "Area::GetScriptVariables");
+    return nullptr;
+}
+
+void ClearAreaExplored(Area&) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "VisibilityMap::ClearExplored");
+}
+
+void ShowAreaPoint(Area&, std::int32_t, std::int32_t) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "AreaView::ShowPoint");
+}
+
+void MoveContainersToArea(Area&, std::string_view, const platform::Point&) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "Area::MoveContainersToArea");
+}
+
+void SetAreaSongType(Area&, std::int32_t, std::int32_t, std::int32_t) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "Area::SetSongType");
+}
+
+void AddAreaMapNote(Area&, std::string_view, std::int16_t, std::int16_t, std::string_view, std::int32_t,
+                    std::int32_t) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "MapNoteList::Add");
+}
+
+void SetAreaFlagBit(Area& area, std::uint16_t bit, bool set) {
+    std::uint32_t& flags = area.flags;
+    const std::uint32_t shifted = std::uint32_t{bit} << 16;
+    // The 16-bit area flags are kept in the high half of the provisional
+    // flag word, apart from the world's own bits in the low half.
+    flags = set ? (flags | shifted) : (flags & ~shifted);
+}
+
+std::uint16_t GetAreaFlags(const Area& area) {
+    return static_cast<std::uint16_t>(area.flags >> 16);
+}
+
+}  // namespace wf

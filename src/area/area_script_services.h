@@ -1,0 +1,40 @@
+#pragma once
+// What the scriptable objects and their inline actions ask of an area.
+//
+// PROVISIONAL: the area's object lists, view, visibility map, map notes,
+// songs and script variables come with the area subsystem; until then these
+// operations answer the neutral value and report (once per operation).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rect.h"
+
+namespace wf {
+
+class Area;
+class AreaObject;
+class VariableTable;
+
+// Whether the area's lists hold the object (its area-list entry is set).
+// PROVISIONAL: an object counts as listed while it has an area.
+bool IsListedInArea(const AreaObject& object);
+// Takes the object out of its area's lists. PROVISIONAL: forgets the area.
+void RemoveObjectFromArea(AreaObject& object);
+// Marks the object's area busy for the session's synchronisation wait.
+void MarkAreaBusy(AreaObject& object);
+std::string GetAreaName(const Area& area);
+// The area's script variables, or null.
+VariableTable* GetAreaScriptVariables(Area& area);
+// The inline actions' services (each reports until the area provides it).
+void ClearAreaExplored(Area& area);
+void ShowAreaPoint(Area& area, std::int32_t x, std::int32_t y);
+void MoveContainersToArea(Area& area, std::string_view areaName, const platform::Point& point);
+void SetAreaSongType(Area& area, std::int32_t first, std::int32_t second, std::int32_t third);
+void AddAreaMapNote(Area& area, std::string_view areaName, std::int16_t x, std::int16_t y,
+                    std::string_view text, std::int32_t value, std::int32_t textId);
+// Sets or clears one bit of the area's 16-bit flags.
+void SetAreaFlagBit(Area& area, std::uint16_t bit, bool set);
+std::uint16_t GetAreaFlags(const Area& area);
+
+}  // namespace wf

@@ -1,0 +1,116 @@
+// The World's side of the scriptable objects: the party queries they use,
+// the deferred deletion of objects that leave the world, the game-wide
+// script's step and the party services of the inline actions.
+#include <atomic>
+#include <utility>
+
+#include "area/area.h"
+#include "area_objects/area_object.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "scriptable/game_script_object.h"
+
+namespace wf {
+
+namespace {
+
+void ReportOnce(std::atomic<bool>& reported, const char* operation) {
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, operation, "not available until the party subsystem provides it");
+    }
+}
+
+}  // namespace
+
+std::int32_t World::GetPartyMemberId(std::int16_t index) const {
+    if (index < 0 || index >= GetPartySize() || static_cast<std::size_t>(index) >= partyOrder.size()) {
+        return NoObjectId;
+    }
+    return partyOrder[static_cast<std::size_t>(index)];
+}
+
+void World::QueueDelete(std::unique_ptr<AreaObject> object) {
+    if (object == nullptr) {
+        return;
+    }
+    const platform::ScopedLock hold(deletionLock, platform::WaitForever);
+    deferredDeletions.push_back(std::move(object));
+    queuedDeleteCount_.store(deferredDeletions.size());
+}
+
+void World::FlushDeletes() {
+    if (queuedDeleteCount_.load() == 0) {
+        return;
+    }
+    std::vector<std::unique_ptr<AreaObject>> doomed;
+    {
+        const platform::ScopedLock hold(deletionLock, platform::WaitForever);
+        doomed.swap(deferredDeletions);
+        queuedDeleteCount_.store(0);
+    }
+    // Destroyed outside the lock, in the order they were queued, so that a
+    // destructor may queue further objects (they go with the next flush).
+    for (std::unique_ptr<AreaObject>& object : doomed) {
+        WF_ASSERT(object != nullptr);
+        object.reset();
+    }
+}
+
+void World::StepGameScript() {
+    if (gameRunning == 0 || gameScriptObjectId == NoObjectId) {
+        return;
+    }
+    // Held for reading: the game thread alone changes objects, and its step
+    // may take the game screen's drawing lock, which is never taken while
+    // an object is held for writing.
+    ObjectReadAccess access(&objectTable, gameScriptObjectId);
+    if (!access.Ok()) {
+        return;
+    }
+    if (auto* gameObject = dynamic_cast<GameScriptObject*>(access.Object()); gameObject != nullptr) {
+        gameObject->UpdateAi();
+    }
+}
+
+void World::GrantPartyShare(std::int32_t) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "World::GrantPartyShare");
+}
+
+void World::BeginRest(std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "World::BeginRest");
+}
+
+void World::StorePartyPositions() {
+    partyPositions.clear();
+    for (std::int16_t index = 0; index < GetPartySize(); ++index) {
+        const ObjectReadAccess member(&objectTable, GetPartyMemberId(index));
+        if (!member.Ok()) {
+            continue;
+        }
+        const AreaObject& object = *member.Object();
+        auto record = std::make_unique<PartyPositionRecord>();
+        if (object.area != nullptr) {
+            record->areaName = object.area->name;
+        }
+        record->x = static_cast<std::int16_t>(object.position.x);
+        record->y = static_cast<std::int16_t>(object.position.y);
+        partyPositions.push_back(std::move(record));
+    }
+}
+
+std::int16_t World::RestorePartyPositions(AreaObject*) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "World::RestorePartyPositions");
+    return -2;
+}
+
+void World::MoveNamedCreaturesToArea(const std::string&, const std::string&, const platform::Point&,
+                                     std::int32_t) {
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "World::MoveNamedCreaturesToArea");
+}
+
+}  // namespace wf

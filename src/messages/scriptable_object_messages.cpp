@@ -1,0 +1,109 @@
+// The execution of the messages that change a scriptable object: queued and
+// forwarded actions, the suspension of its scripts and its remembered objects.
+#include "core/application.h"
+#include "core/object_access.h"
+#include "messages/action_effect_messages.h"
+#include "messages/action_path_messages.h"
+#include "messages/creature_appearance_messages.h"
+#include "scriptable/scriptable_object.h"
+
+namespace wf {
+
+namespace {
+
+// The target for writing when it is scriptable; the access releases it.
+ScriptableObject* ScriptableTarget(ObjectWriteAccess& access) {
+    if (!access.Ok() || !IsScriptableType(access.Object()->GetObjectType())) {
+        return nullptr;
+    }
+    return static_cast<ScriptableObject*>(access.Object());
+}
+
+// The remembered slot that an event number of a SetLastObjectMessage picks.
+int SlotOfEventNumber(std::int16_t eventNumber) {
+    switch (eventNumber) {
+        case 2:
+            return 0;
+        case 3:
+            return 6;
+        case 6:
+            return 1;
+        case 7:
+            return 9;
+        case 32:
+            return 5;
+        case 47:
+            return 10;
+        case 151:
+            return 11;
+        case 16412:
+            return 8;
+        default:
+            return 7;
+    }
+}
+
+}  // namespace
+
+void AddActionMessage::Execute() {
+    ObjectWriteAccess access(targetId);
+    if (ScriptableObject* target = ScriptableTarget(access); target != nullptr) {
+        target->AddActionBack(action);
+        target->interruptPending = 1;
+    }
+}
+
+void OverrideActionMessage::Execute() {
+    ObjectWriteAccess access(targetId);
+    if (ScriptableObject* target = ScriptableTarget(access); target != nullptr) {
+        if ((action.flags & ScriptAction::KeepWhenClearedFlag) != 0) {
+            target->ClearQueue(1);
+        }
+        target->AddActionFront(action);
+        target->interruptPending = 1;
+    }
+}
+
+void SuspendScriptsMessage::Execute() {
+    ObjectWriteAccess access(targetId);
+    if (ScriptableObject* target = ScriptableTarget(access); target != nullptr) {
+        target->suspendedUntilIdle = value;
+    }
+}
+
+void SetRememberedObjectMessage::Execute() {
+    ObjectWriteAccess access(targetId);
+    if (access.Ok() && access.Object()->GetObjectType() == CreatureTypeCode) {
+        static_cast<ScriptableObject*>(access.Object())->remembered[0] = object;
+    }
+}
+
+void SetLastObjectMessage::Execute() {
+    ObjectWriteAccess access(targetId);
+    if (ScriptableObject* target = ScriptableTarget(access); target != nullptr) {
+        const int slot = SlotOfEventNumber(eventNumber);
+        target->remembered[slot] = object;
+        target->remembered[slot + RememberedMirrorOffset] = object;
+    }
+}
+
+void CutsceneModeMessage::Execute() {
+    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    if (world == nullptr) {
+        return;
+    }
+    // PROVISIONAL: the cursor and the game screen's part of a scripted scene
+    // come with the game screens; the World's state and the suspension of
+    // script evaluation are set here.
+    if (value != 0) {
+        world->GetWorldState()->Set(WorldStateCode::GameOver);
+        world->scriptsSuspended = 1;
+    } else {
+        if (world->GetWorldState()->code == WorldStateCode::GameOver) {
+            world->GetWorldState()->Set(WorldStateCode::None);
+        }
+        world->scriptsSuspended = 0;
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,79 @@
+#include "support/scriptable_builders.h"
+
+#include "scripts/script_compiler.h"
+#include "scripts/script_constants.h"
+
+namespace wf::test {
+
+ReportCatcher::ReportCatcher() {
+    SetReportsToStandardError(false);
+    SetReportHook([this](const Report& report) { reports.push_back(report); });
+}
+
+ReportCatcher::~ReportCatcher() {
+    SetReportHook(nullptr);
+    SetReportsToStandardError(true);
+}
+
+std::size_t ReportCatcher::CountMentioning(std::string_view text) const {
+    std::size_t count = 0;
+    for (const Report& report : reports) {
+        const std::string whole = report.expression + " " + report.message;
+        count += whole.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+ScriptTrigger EventTrigger(std::int16_t id, std::int32_t param, bool negated) {
+    ScriptTrigger trigger(id, param);
+    if (negated) {
+        trigger.flags |= ScriptTrigger::NegatedFlag;
+    }
+    return trigger;
+}
+
+ScriptTrigger OrTrigger(std::int32_t count) {
+    return ScriptTrigger(OrTriggerId, count);
+}
+
+ScriptAction ActionOf(std::int16_t opcode, std::int32_t firstInt) {
+    ScriptAction action;
+    action.opcode = opcode;
+    action.firstInt = firstInt;
+    return action;
+}
+
+std::unique_ptr<Script> BuildScript(const std::vector<BlockSpec>& blocks, std::string_view name) {
+    auto script = std::make_unique<Script>(ResourceName(std::string(name)));
+    for (const BlockSpec& block : blocks) {
+        TriggerList triggers;
+        for (const ScriptTrigger& trigger : block.triggers) {
+            triggers.AddCopy(trigger);
+        }
+        ResponseSet responses;
+        for (const ResponseSpec& spec : block.responses) {
+            ScriptResponse response;
+            response.weight = spec.weight;
+            for (const std::int16_t opcode : spec.opcodes) {
+                response.AddAction(ActionOf(opcode));
+            }
+            responses.AddCopy(response);
+        }
+        script->AddBlock(triggers, responses);
+    }
+    return script;
+}
+
+std::unique_ptr<Script> CompileScriptSource(std::string_view source, std::string* errors) {
+    ScriptCompiler compiler;
+    compiler.CompileText(source);
+    if (errors != nullptr) {
+        *errors = compiler.GetErrorText();
+    }
+    if (!compiler.GetErrorText().empty() || compiler.GetScript() == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<Script>(*compiler.GetScript());
+}
+
+}  // namespace wf::test

@@ -1,0 +1,125 @@
+#pragma once
+// Builders for tests of the scriptable objects: a recorder of what
+// MessageQueue::Send is handed, scriptable objects registered in the test
+// world, scripts built from blocks or compiled from source text, and a
+// catcher of the reports.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "messages/message_queue.h"
+#include "scriptable/scriptable_object.h"
+#include "scripts/script.h"
+
+namespace wf::test {
+
+// Records every message handed to theApp's queue for its lifetime.
+class MessageRecorder : public MessageSendObserver {
+public:
+    struct Sent {
+        std::uint8_t kind = 0;
+        std::int32_t targetId = NoObjectId;
+        std::int32_t sourceId = NoObjectId;
+        bool localOnly = false;
+        friend bool operator==(const Sent&, const Sent&) = default;
+    };
+
+    explicit MessageRecorder(MessageQueue& queue) : queue_(queue) {
+        previous_ = queue_.SetSendObserver(this);
+    }
+    ~MessageRecorder() override { queue_.SetSendObserver(previous_); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    void OnSend(const GameMessage& message, bool localOnly) override {
+        sent.push_back({message.MinorType(), message.targetId, message.sourceId, localOnly});
+    }
+    std::size_t CountKind(std::uint8_t kind) const {
+        std::size_t count = 0;
+        for (const Sent& one : sent) {
+            count += one.kind == kind ? 1 : 0;
+        }
+        return count;
+    }
+    void Clear() { sent.clear(); }
+
+    std::vector<Sent> sent;
+
+private:
+    MessageQueue& queue_;
+    MessageSendObserver* previous_ = nullptr;
+};
+
+// Catches the reports (warnings and assertions) for its lifetime.
+class ReportCatcher {
+public:
+    ReportCatcher();
+    ~ReportCatcher();
+    ReportCatcher(const ReportCatcher&) = delete;
+    ReportCatcher& operator=(const ReportCatcher&) = delete;
+
+    std::size_t CountMentioning(std::string_view text) const;
+    void Clear() { reports.clear(); }
+    std::vector<Report> reports;
+};
+
+// A plain scriptable object that counts its hooks.
+class CountingScriptable : public ScriptableObject {
+public:
+    void SignalEvent(std::int32_t eventBits) override { signalled.push_back(eventBits); }
+    void OnActionEndedEarly(const ScriptAction& replaced) override { endedEarly.push_back(replaced.opcode); }
+    std::int32_t EvaluateStatusTrigger(ScriptTrigger& trigger) override {
+        ++statusQuestions;
+        for (const auto& [id, answer] : statusAnswers) {
+            if (id == trigger.id) {
+                return answer;
+            }
+        }
+        return 0;
+    }
+
+    std::vector<std::int32_t> signalled;
+    std::vector<std::int16_t> endedEarly;
+    std::vector<std::pair<std::int16_t, std::int32_t>> statusAnswers;
+    int statusQuestions = 0;
+};
+
+// Registers the object in the world's table, which then owns it; null (and
+// the object deleted) when the table refuses it.
+template <typename Object>
+Object* Register(World& world, std::unique_ptr<Object> object) {
+    std::int32_t id = NoObjectId;
+    if (world.objectTable.Add(&id, object.get(), -1) != ObjectTableResult::Ok) {
+        return nullptr;
+    }
+    return object.release();
+}
+
+// A block of a built script: its triggers and its responses (weight and
+// the opcodes of its actions).
+struct ResponseSpec {
+    std::int16_t weight = 1;
+    std::vector<std::int16_t> opcodes;
+};
+struct BlockSpec {
+    std::vector<ScriptTrigger> triggers;
+    std::vector<ResponseSpec> responses;
+};
+std::unique_ptr<Script> BuildScript(const std::vector<BlockSpec>& blocks, std::string_view name = "TEST");
+ScriptTrigger EventTrigger(std::int16_t id, std::int32_t param = 0, bool negated = false);
+ScriptTrigger OrTrigger(std::int32_t count);
+ScriptAction ActionOf(std::int16_t opcode, std::int32_t firstInt = 0);
+
+// Compiles script source with the compiler over the identifier lists that
+// the active resource manager holds; null when the source has errors (the
+// error text goes to `errors` when given).
+std::unique_ptr<Script> CompileScriptSource(std::string_view source, std::string* errors = nullptr);
+
+}  // namespace wf::test
