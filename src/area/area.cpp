@@ -35,8 +35,10 @@ bool IsMultiplayerSession() {
     return theApp != nullptr && theApp->isMultiplayer.load() != 0;
 }
 
-ObjectTable* GetTable() {
-    World* world = GetWorld();
+// The object table of the area's own world once it is loaded, else of the
+// application's.
+ObjectTable* GetTable(World* owner) {
+    World* world = owner != nullptr ? owner : GetWorld();
     return world != nullptr ? &world->objectTable : nullptr;
 }
 
@@ -193,7 +195,7 @@ void Area::ApplyGroundQueue() {
         list.Remove(position);  // a node that left already is dropped
     }
     pendingRemovals[GroundListKind].clear();
-    ObjectTable* table = GetTable();
+    ObjectTable* table = GetTable(world);
     std::int32_t id = NoneObjectId;
     while (pendingAdditions[GroundListKind].PopFront(id)) {
         ListEntry entry;
@@ -234,7 +236,7 @@ void Area::ApplyOverlayQueue() {
         list.Remove(position);
     }
     pendingRemovals[OverlayListKind].clear();
-    ObjectTable* table = GetTable();
+    ObjectTable* table = GetTable(world);
     std::int32_t id = NoneObjectId;
     while (pendingAdditions[OverlayListKind].PopFront(id)) {
         ListEntry entry;
@@ -249,8 +251,8 @@ void Area::ApplyOverlayQueue() {
 }
 
 void Area::UpdateObjectLists() {
-    ObjectTable* table = GetTable();
-    World* owner = GetWorld();
+    ObjectTable* table = GetTable(world);
+    World* owner = world != nullptr ? world : GetWorld();
     const bool multiplayer = IsMultiplayerSession();
     ObjectIdList& sorted = objects[SortedListKind];
     // 1. The sorted list is rebuilt when objects join it, and every fifth
@@ -327,7 +329,7 @@ void Area::UpdateObjectLists() {
 // ---- Unloading.
 
 void Area::DiscardListObjects() {
-    ObjectTable* table = GetTable();
+    ObjectTable* table = GetTable(world);
     platform::ScopedLock listLock(objectListLock, platform::WaitForever);
     for (const std::uint8_t kind : {OverlayListKind, SortedListKind, GroundListKind}) {
         std::int32_t id = NoneObjectId;
@@ -357,7 +359,7 @@ void Area::DiscardListObjects() {
 }
 
 void Area::DiscardQueuedObjects() {
-    ObjectTable* table = GetTable();
+    ObjectTable* table = GetTable(world);
     for (const std::uint8_t kind : {OverlayListKind, SortedListKind, GroundListKind}) {
         std::vector<std::int32_t> kept;
         std::int32_t id = NoneObjectId;

@@ -534,7 +534,9 @@ void AreaLoader::Run() {
     area_.isLoaded.store(1);
     area_.partyDrawLimit.store(255);
     Progress(unit_);
-    // 23.
+    // 23. PROVISIONAL: the weather of the master area and the view's tile
+    // preloading come with their own classes; the waiting transfers are
+    // delivered.
     if (world_ != nullptr) {
         world_->transfersWaiting.MoveIntoArea(&area_);
     }

@@ -50,6 +50,41 @@ TEST_F(WorldAreasTest, AnAreaLoadedAlreadyIsAnsweredAndNothingElseChanges) {
     }
 }
 
+TEST_F(WorldAreasTest, AnAreaThatDoesNotLoadAnswersNullAndEmptiesItsSlot) {
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> image;
+    };
+    std::vector<std::uint8_t> truncated = BuildAreaImage();
+    truncated.resize(truncated.size() - 1);
+    const std::vector<Case> cases = {
+        {"a file shorter than the fixed part", truncated},
+        {"a map without its tile map", BuildAreaImage("NOWED")},
+    };
+    WriteResource("TS0001", ResourceType::Wed, BuildWedImage({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteResource("AR0900", ResourceType::Area, c.image);
+        const std::int16_t serial = world.objectTable.GetNextSerial();
+        EXPECT_EQ(world.LoadArea("AR0900", 0xFF, 0, 0), nullptr);
+        EXPECT_EQ(world.FindArea("AR0900"), nullptr);
+        for (const auto& area : world.areas) {
+            EXPECT_EQ(area, nullptr);
+        }
+        // Whatever the stopped load had built left with it.
+        std::int32_t left = 0;
+        for (std::int16_t slot = 0; slot <= world.objectTable.GetHighestUsedSlot(); ++slot) {
+            for (std::int16_t s = serial; s < world.objectTable.GetNextSerial(); ++s) {
+                ObjectReadAccess access(&world.objectTable,
+                                        std::int32_t{slot} << 16 | static_cast<std::uint16_t>(s));
+                left += access.Ok() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(world.areaLoading, 0);
+    }
+}
+
 TEST_F(WorldAreasTest, TwelveSlotsInUseAnswerNull) {
     WriteArea("AR0100");
     for (std::size_t slot = 0; slot < AreaSlotCount; ++slot) {
