@@ -16,6 +16,7 @@
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
@@ -92,7 +93,9 @@ void ArrangeYs(wf::World& world, const std::vector<std::int32_t>& ids, Order ord
             continue;
         }
         const auto index = static_cast<std::int32_t>(i);
-        std::int32_t y = order == Order::Reversed ? static_cast<std::int32_t>(ids.size()) - index : index * 4;
+        // Reversed: every other update turns the list's order round.
+        const bool turn = order == Order::Reversed && round % 2 == 0;
+        std::int32_t y = turn ? static_cast<std::int32_t>(ids.size()) - index : index * 4;
         if (order == Order::NearlySorted && i % 16 == round % 16) {
             y += 9;  // a few objects moved a little
         }
@@ -155,7 +158,8 @@ void StableSortReference(benchmark::State& state) {
         state.PauseTiming();
         for (std::size_t i = 0; i < count; ++i) {
             const auto index = static_cast<std::int32_t>(i);
-            std::int32_t y = order == Order::Reversed ? static_cast<std::int32_t>(count) - index : index * 4;
+            const bool turn = order == Order::Reversed && round % 2 == 0;
+            std::int32_t y = turn ? static_cast<std::int32_t>(count) - index : index * 4;
             if (order == Order::NearlySorted && i % 16 == round % 16) {
                 y += 9;
             }
