@@ -24,7 +24,7 @@ bool IsListedInArea(const AreaObject& object) {
 }
 
 void RemoveObjectFromArea(AreaObject& object) {
-    object.area = nullptr;
+    object.RemoveFromArea();
 }
 
 void MarkAreaBusy(AreaObject& object) {
@@ -71,15 +71,12 @@ void AddAreaMapNote(Area&, std::string_view, std::int16_t, std::int16_t, std::st
 }
 
 void SetAreaFlagBit(Area& area, std::uint16_t bit, bool set) {
-    std::uint32_t& flags = area.flags;
-    const std::uint32_t shifted = std::uint32_t{bit} << 16;
-    // The 16-bit area flags are kept in the high half of the provisional
-    // flag word, apart from the world's own bits in the low half.
-    flags = set ? (flags | shifted) : (flags & ~shifted);
+    std::uint16_t& flags = area.header.areaTypeFlags;
+    flags = static_cast<std::uint16_t>(set ? (flags | bit) : (flags & ~bit));
 }
 
 std::uint16_t GetAreaFlags(const Area& area) {
-    return static_cast<std::uint16_t>(area.flags >> 16);
+    return area.header.areaTypeFlags;
 }
 
 }  // namespace wf

@@ -19,7 +19,7 @@ class VariableTable;
 // Whether the area's lists hold the object (its area-list entry is set).
 // PROVISIONAL: an object counts as listed while it has an area.
 bool IsListedInArea(const AreaObject& object);
-// Takes the object out of its area's lists. PROVISIONAL: forgets the area.
+// Takes the object out of its area's lists (queued for the next upkeep).
 void RemoveObjectFromArea(AreaObject& object);
 // Marks the object's area busy for the session's synchronisation wait.
 void MarkAreaBusy(AreaObject& object);
@@ -33,7 +33,8 @@ void MoveContainersToArea(Area& area, std::string_view areaName, const platform:
 void SetAreaSongType(Area& area, std::int32_t first, std::int32_t second, std::int32_t third);
 void AddAreaMapNote(Area& area, std::string_view areaName, std::int16_t x, std::int16_t y,
                     std::string_view text, std::int32_t value, std::int32_t textId);
-// Sets or clears one bit of the area's 16-bit flags.
+// Sets or clears one bit of the area's 16-bit flags (the header's area type
+// flags, which the status triggers read).
 void SetAreaFlagBit(Area& area, std::uint16_t bit, bool set);
 std::uint16_t GetAreaFlags(const Area& area);
 

@@ -21,12 +21,12 @@ TEST_F(WorldAreasTest, LoadsIntoTheFirstFreeSlotUnderTheUpperCasedName) {
     Area* area = world.LoadArea("ar0100", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(world.areas[1].get(), area);
-    EXPECT_EQ(area->slotIndex, 1);
+    EXPECT_EQ(area->slot, 1);
     EXPECT_TRUE(area->name == ResourceName("AR0100"));
-    EXPECT_TRUE(area->secondName == ResourceName("AR0100"));
+    EXPECT_TRUE(area->mapNotes.areaName == ResourceName("AR0100"));
     EXPECT_EQ(world.FindArea("Ar0100"), area);
     EXPECT_EQ(world.areaLoading, 0);
-    EXPECT_EQ(area->ownerId, 0);  // no session: no area id
+    EXPECT_EQ(area->areaId, 0);  // no session: no area id
 }
 
 TEST_F(WorldAreasTest, AnAreaLoadedAlreadyIsAnsweredAndNothingElseChanges) {
@@ -47,6 +47,41 @@ TEST_F(WorldAreasTest, AnAreaLoadedAlreadyIsAnsweredAndNothingElseChanges) {
     EXPECT_EQ(world.variation, variation);
     for (std::size_t slot = 1; slot < world.areas.size(); ++slot) {
         EXPECT_EQ(world.areas[slot], nullptr);
+    }
+}
+
+TEST_F(WorldAreasTest, AnAreaThatDoesNotLoadAnswersNullAndEmptiesItsSlot) {
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> image;
+    };
+    std::vector<std::uint8_t> truncated = BuildAreaImage();
+    truncated.resize(truncated.size() - 1);
+    const std::vector<Case> cases = {
+        {"a file shorter than the fixed part", truncated},
+        {"a map without its tile map", BuildAreaImage("NOWED")},
+    };
+    WriteResource("TS0001", ResourceType::Wed, BuildWedImage({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteResource("AR0900", ResourceType::Area, c.image);
+        const std::int16_t serial = world.objectTable.GetNextSerial();
+        EXPECT_EQ(world.LoadArea("AR0900", 0xFF, 0, 0), nullptr);
+        EXPECT_EQ(world.FindArea("AR0900"), nullptr);
+        for (const auto& area : world.areas) {
+            EXPECT_EQ(area, nullptr);
+        }
+        // Whatever the stopped load had built left with it.
+        std::int32_t left = 0;
+        for (std::int16_t slot = 0; slot <= world.objectTable.GetHighestUsedSlot(); ++slot) {
+            for (std::int16_t s = serial; s < world.objectTable.GetNextSerial(); ++s) {
+                ObjectReadAccess access(&world.objectTable,
+                                        std::int32_t{slot} << 16 | static_cast<std::uint16_t>(s));
+                left += access.Ok() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(world.areaLoading, 0);
     }
 }
 
@@ -82,13 +117,15 @@ TEST_F(WorldAreasTest, AreaIdsInASessionSkipPlayerHandlesAndLoadedAreaIds) {
     WriteArea("AR0200");
     auto transport = std::make_unique<HandleTransport>(std::vector<std::int32_t>{-1, -2}, true);
     app.OpenSession(std::move(transport), true, -1);
-    PlaceArea(0, "OTHER")->ownerId = -3;
+    PlaceArea(0, "OTHER")->areaId = -3;
+    const std::int16_t serialBefore = world.objectTable.GetNextSerial();
 
     Area* area = world.LoadArea("AR0200", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->ownerId, -4);
+    EXPECT_EQ(area->areaId, -4);
     EXPECT_EQ(world.areaLoadOwner, -4);
-    EXPECT_EQ(area->lowestSerial, -1);  // nothing registered while it was built
+    // The area's own unplaced object is the first registered while it was built.
+    EXPECT_EQ(area->firstObjectSerial, serialBefore);
     EXPECT_EQ(world.IsAreaIdLoaded(-4), 1);
     // The host told the peers and registers the area.
     EXPECT_TRUE(Reported("SendLoadArea"));
@@ -305,7 +342,8 @@ TEST_P(KeptCreatureTest, TheWorldCreatureStaysAndEntersTheArea) {
     EXPECT_EQ(guard->position.x, 100);
     EXPECT_TRUE(guard->creatureFileName == fileName);
     EXPECT_EQ(world.npcIds.Find("GUARD"), nullptr);
-    EXPECT_EQ(world.objectTable.GetNextSerial(), serial);
+    // Only the area's own unplaced object was registered.
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serial + 1);
     if (c.report != nullptr) {
         EXPECT_TRUE(Reported(c.report));
     }
@@ -411,8 +449,9 @@ TEST_P(PendingContainerTest, WaitingContainersArePlacedWhenTheirAreaLoads) {
 
     Area* area = world.LoadArea("AR0500", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->containerIds.size(), 1u);
-    ObjectReadAccess access(&world.objectTable, area->containerIds[0]);
+    const std::vector<std::int32_t> containerIds = ContainerIdsOf(*area, world.objectTable);
+    ASSERT_EQ(containerIds.size(), 1u);
+    ObjectReadAccess access(&world.objectTable, containerIds[0]);
     ASSERT_TRUE(access.Ok());
     auto* container = static_cast<Container*>(access.Object());
     EXPECT_EQ(container->area, area);
@@ -449,8 +488,9 @@ TEST_F(WorldAreasTest, WaitingContainersAtOnePointShareOneContainer) {
 
     Area* area = world.LoadArea("AR0500", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->containerIds.size(), 1u);
-    ObjectReadAccess access(&world.objectTable, area->containerIds[0]);
+    const std::vector<std::int32_t> containerIds = ContainerIdsOf(*area, world.objectTable);
+    ASSERT_EQ(containerIds.size(), 1u);
+    ObjectReadAccess access(&world.objectTable, containerIds[0]);
     ASSERT_TRUE(access.Ok());
     EXPECT_EQ(static_cast<Container*>(access.Object())->items.size(), 3u);
 }
@@ -462,7 +502,7 @@ TEST_F(WorldAreasTest, WaitingContainersOfAnotherAreaStayWaiting) {
     world.pendingContainers.push_back(MakePending(50, 60, {"SWORD01"}, 1));
     Area* area = world.LoadArea("AR0500", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    EXPECT_TRUE(area->containerIds.empty());
+    EXPECT_TRUE(ContainerIdsOf(*area, world.objectTable).empty());
     EXPECT_EQ(world.pendingContainers.size(), 1u);
 }
 

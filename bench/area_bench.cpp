@@ -1,0 +1,261 @@
+// The area's list upkeep and its AREA reader and writer.
+//
+// UpdateObjectLists re-sorts the sorted list of 100, 500 and 2,000 objects
+// (nearly sorted or reversed, with 0 or 10 additions an update), beside
+// std::stable_sort of the (id, y) pairs. Loading and saving an area of
+// 1,000 embedded creatures and 65,535 points report their bytes a second,
+// beside memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "area/area.h"
+#include "area_objects/area_object.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "engine/resource_types.h"
+#include "resources/resource_factory.h"
+#include "support/area_file_builder.h"
+#include "support/resource_folder_builder.h"
+#include "support/search_bitmap_builder.h"
+#include "support/tagged_image_builder.h"
+
+namespace {
+
+struct Setup {
+    wf::Application* app = nullptr;
+    wf::test::ResourceFolderBuilder* folder = nullptr;
+};
+
+Setup& SetUp() {
+    static Setup setup = [] {
+        wf::SetReportsToStandardError(false);
+        Setup made;
+        made.app = new wf::Application;
+        made.app->world = std::make_unique<wf::World>();
+        wf::ResourceFactory::Install(made.app->resourceManager);
+        wf::SetActiveResourceManager(&made.app->resourceManager);
+        made.folder = new wf::test::ResourceFolderBuilder;
+        wf::test::WedImageSpec wed;
+        wf::test::WedOverlaySpec overlay;
+        overlay.width = 10;
+        overlay.height = 8;
+        overlay.tileSetName = "TILES";
+        for (std::uint16_t i = 0; i < 80; ++i) {
+            overlay.cells.push_back(wf::test::MakeTileCell(i));
+            overlay.tileIndices.push_back(i);
+        }
+        wed.overlays.push_back(overlay);
+        made.folder->Write("MAP01", wf::ResourceType::Wed, wf::test::BuildWedImage(wed));
+        made.folder->Write("MAP01SR", wf::ResourceType::SearchMap,
+                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(40, 32, '.')));
+        made.app->resourceManager.AddFolder(made.folder->Path(), 0);
+        return made;
+    }();
+    return setup;
+}
+
+void ClearWorld(wf::World& world) {
+    world.deletingAreas = 1;
+    for (auto& area : world.areas) {
+        area.reset();
+    }
+    world.deletingAreas = 0;
+    world.objectTable.RemoveAll();
+}
+
+// The order of the y values given to the sorted list before each update.
+enum class Order { NearlySorted, Reversed };
+
+std::int32_t AddObject(wf::World& world, wf::Area& area, std::int32_t y) {
+    auto* object = new wf::AreaObject();
+    std::int32_t id = wf::NoneObjectId;
+    if (world.objectTable.Add(&id, object, -1) != wf::ObjectTableResult::Ok) {
+        delete object;
+        return wf::NoneObjectId;
+    }
+    const wf::platform::Point point{0, y};
+    object->AddToArea(&area, &point, 0, wf::SortedListKind);
+    return id;
+}
+
+void ArrangeYs(wf::World& world, const std::vector<std::int32_t>& ids, Order order, std::uint32_t round) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        wf::ObjectWriteAccess access(&world.objectTable, ids[i]);
+        if (!access.Ok()) {
+            continue;
+        }
+        const auto index = static_cast<std::int32_t>(i);
+        // Reversed: every other update turns the list's order round.
+        const bool turn = order == Order::Reversed && round % 2 == 0;
+        std::int32_t y = turn ? static_cast<std::int32_t>(ids.size()) - index : index * 4;
+        if (order == Order::NearlySorted && i % 16 == round % 16) {
+            y += 9;  // a few objects moved a little
+        }
+        access.Object()->position.y = y;
+    }
+}
+
+void UpdateObjectLists(benchmark::State& state) {
+    Setup& setup = SetUp();
+    wf::World& world = *setup.app->world;
+    ClearWorld(world);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto additions = static_cast<std::size_t>(state.range(1));
+    const auto order = static_cast<Order>(state.range(2));
+    world.areas[0] = std::make_unique<wf::Area>(0);
+    wf::Area& area = *world.areas[0];
+    world.SetCurrentArea(0);
+    world.clock.time = 0;
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(AddObject(world, area, static_cast<std::int32_t>(i)));
+    }
+    area.UpdateObjectLists();
+    std::vector<std::int32_t> added(additions);
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ArrangeYs(world, ids, order, round++);
+        for (std::size_t i = 0; i < additions; ++i) {
+            added[i] = AddObject(world, area, static_cast<std::int32_t>(i * 7));
+        }
+        state.ResumeTiming();
+        area.UpdateObjectLists();
+        state.PauseTiming();
+        for (const std::int32_t id : added) {
+            wf::ObjectWriteAccess access(&world.objectTable, id);
+            if (access.Ok()) {
+                access.Object()->RemoveFromArea();
+            }
+        }
+        area.UpdateObjectLists();
+        for (const std::int32_t id : added) {
+            wf::AreaObject* removed = nullptr;
+            if (world.objectTable.Remove(id, wf::ThreadClass::Game, &removed, -1) ==
+                wf::ObjectTableResult::Ok) {
+                delete removed;
+            }
+        }
+        state.ResumeTiming();
+    }
+    ClearWorld(world);
+}
+
+void StableSortReference(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0)) + static_cast<std::size_t>(state.range(1));
+    const auto order = static_cast<Order>(state.range(2));
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs(count);
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto index = static_cast<std::int32_t>(i);
+            const bool turn = order == Order::Reversed && round % 2 == 0;
+            std::int32_t y = turn ? static_cast<std::int32_t>(count) - index : index * 4;
+            if (order == Order::NearlySorted && i % 16 == round % 16) {
+                y += 9;
+            }
+            pairs[i] = {index, y};
+        }
+        ++round;
+        state.ResumeTiming();
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        benchmark::DoNotOptimize(pairs.data());
+    }
+}
+
+void ListArguments(benchmark::internal::Benchmark* bench) {
+    for (const std::int64_t count : {100, 500, 2000}) {
+        for (const std::int64_t additions : {0, 10}) {
+            for (const std::int64_t order : {0, 1}) {
+                bench->Args({count, additions, order});
+            }
+        }
+    }
+}
+
+BENCHMARK(UpdateObjectLists)->Apply(ListArguments);
+BENCHMARK(StableSortReference)->Apply(ListArguments);
+
+// An area of 1,000 embedded creatures and 65,535 points.
+std::vector<std::uint8_t> LargeArea() {
+    wf::Creature creature;
+    creature.displayName = "BENCH";
+    std::vector<std::uint8_t> creatureData;
+    std::int32_t value = 0;
+    (void)creature.BuildFileData(creatureData, value, 0);
+    wf::test::AreaFileBuilder builder;
+    wf::test::SetAreaName(builder.header.mapName, 8, "MAP01");
+    for (std::int16_t i = 0; i < 1000; ++i) {
+        wf::AreaActorRecord actor{};
+        actor.x = 10;
+        actor.y = static_cast<std::int16_t>(2000 - i);
+        actor.expiry = wf::ActorNeverExpires;
+        wf::test::SetAreaName(actor.creatureFile, 8, "*BENCH");
+        builder.Add(wf::AreaSection::Actors, actor).data = creatureData;
+    }
+    wf::AreaRegionRecord region{};
+    builder.Add(wf::AreaSection::Regions, region).pointLists = {
+        std::vector<wf::AreaPoint>(65535, wf::AreaPoint{1, 2})};
+    return builder.Build();
+}
+
+void LoadArea(benchmark::State& state) {
+    Setup& setup = SetUp();
+    wf::World& world = *setup.app->world;
+    const std::vector<std::uint8_t> file = LargeArea();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearWorld(world);
+        world.areas[0] = std::make_unique<wf::Area>(0);
+        state.ResumeTiming();
+        world.areas[0]->Load(file.data(), file.size(), 0);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    ClearWorld(world);
+}
+
+void SaveArea(benchmark::State& state) {
+    Setup& setup = SetUp();
+    wf::World& world = *setup.app->world;
+    ClearWorld(world);
+    const std::vector<std::uint8_t> file = LargeArea();
+    world.areas[0] = std::make_unique<wf::Area>(0);
+    world.areas[0]->Load(file.data(), file.size(), 0);
+    world.areas[0]->UpdateObjectLists();
+    std::vector<std::uint8_t> saved;
+    for (auto _ : state) {
+        if (world.areas[0]->Save(saved, 0) != wf::AreaSaveResult::Written) {
+            state.SkipWithError("the area was not saved");
+            break;
+        }
+        benchmark::DoNotOptimize(saved.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved.size()));
+    ClearWorld(world);
+}
+
+void CopyReference(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = LargeArea();
+    std::vector<std::uint8_t> copy(file.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), file.data(), file.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyReference);
+
+}  // namespace
