@@ -197,6 +197,45 @@ public:
     // as it was; a failure and too little disk space also ask the
     // application to close with the reason.
     int SaveGame(std::uint8_t showScreen, std::uint8_t inProgress, std::uint8_t takePicture);
+
+    // ---- Saving, step by step (world_save_game.cpp): SaveGame runs them in
+    // this order.
+    struct SaveRun {
+        bool inProgress = false;  // the caller shows the progress
+        bool ownScreen = false;   // the save shows its own progress screen
+        bool progress = false;    // progress is counted (either screen)
+        bool syncPeers = false;   // the session's peers save with us
+        std::uint8_t ProgressFlag() const { return progress ? 1 : 0; }
+    };
+    // A save name, its safe folder (into saveFolder) and room on the disk;
+    // false, with nothing done, otherwise (too little room also asks the
+    // application to close with the reason).
+    bool CheckSaveCanStart(std::uint8_t inProgress, std::filesystem::path& saveFolder);
+    // The progress screen, the transfers stored as effects, and in a session
+    // the peers' character updates and the request for their save signals.
+    SaveRun BeginSave(std::uint8_t showScreen, std::uint8_t inProgress);
+    // Writes every part of the game into the working folder: the stores, the
+    // game image, the areas, the world map and the typed texts. False when
+    // any part failed (each failure reported).
+    bool StageSaveParts(const SaveRun& run);
+    bool StageStores();
+    bool StageGameImage(const SaveRun& run);
+    bool StageAreas(const SaveRun& run);
+    bool StageWorldMap();
+    bool StageUserTexts();
+    // The working folder becomes the save in one step, through the staging
+    // folder; false (reported) leaves the previous save as it was.
+    bool PlaceStagedSave(const std::filesystem::path& saveFolder);
+    // The picture to take, the typed texts reopened, a frame drawn, the
+    // options and settings written, the save time kept.
+    void FinishSave(const SaveRun& run, std::uint8_t takePicture, bool failed);
+    // In a session waits for the peers' signals; the progress comes down and
+    // the transfers' save marks are cleared.
+    void EndSave(const SaveRun& run);
+    bool WaitForPeersToSave();
+    // 1 for a complete save; a failure, or too little room left after it,
+    // asks the application to close with the reason and answers 0.
+    int ReportSaveOutcome(bool failed);
     void MoveWorldCreaturesOfArea(const std::string& areaName, const std::string& destination,
                                   const platform::Point& point, std::int32_t sourceId);
     void ClearPendingContainers();

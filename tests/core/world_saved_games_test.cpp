@@ -416,6 +416,35 @@ TEST_F(SavedGamesTest, AFailureAtAnyStepKeepsThePreviousSave) {
     ExpectPreviousSaveIntact();
 }
 
+// Each step of a save that can fail answers for itself.
+TEST_F(SavedGamesTest, TheStepsOfASaveFailOnTheirOwn) {
+    fs::path folder;
+    world.saveName = "";
+    EXPECT_FALSE(world.CheckSaveCanStart(0, folder));
+    world.saveName = "../escape";
+    EXPECT_FALSE(world.CheckSaveCanStart(0, folder));
+    world.saveName = "Slot 1";
+    ASSERT_TRUE(world.CheckSaveCanStart(0, folder));
+    EXPECT_EQ(folder, SaveFolder());
+
+    OpenStore("SHOP01");
+    const fs::path storeFile = world.temporaryFolder / FileOf("SHOP01", ResourceType::Stor);
+    platform::SetWriteFaultHook([&](const fs::path& p) { return p == storeFile; });
+    EXPECT_FALSE(world.StageStores());
+    platform::SetWriteFaultHook({});
+    EXPECT_TRUE(world.StageStores());
+    EXPECT_TRUE(fs::exists(storeFile));
+
+    WritePreviousSave();
+    platform::SetWriteFaultHook([&](const fs::path& p) { return p == SaveFolder(); });
+    EXPECT_FALSE(world.PlaceStagedSave(SaveFolder()));
+    platform::SetWriteFaultHook({});
+    ExpectPreviousSaveIntact();
+    EXPECT_TRUE(world.PlaceStagedSave(SaveFolder()));
+    EXPECT_TRUE(fs::exists(SaveFolder() / FileOf("SHOP01", ResourceType::Stor)));
+    EXPECT_FALSE(fs::exists(SaveFolder() / "STALE.MAP")) << "the staged save replaces the old one whole";
+}
+
 // Loading ----------------------------------------------------------------------------
 
 TEST_F(SavedGamesTest, LoadingAMissingSaveChangesNothing) {
