@@ -309,7 +309,10 @@ void SearchMap::RemoveOccupant(const CellPoint& cell, std::uint8_t size, std::in
 }
 
 void SearchMap::SetBlockers(const CellPoint* cells, std::uint16_t count, std::int32_t flag) {
-    if (cells == nullptr || !occupancy) {
+    // The path-search thread copies the grid under the lock; a change made
+    // without it would race with the copy.
+    platform::ScopedLock hold(lock, platform::WaitForever);
+    if (cells == nullptr || !hold.IsLocked() || !occupancy) {
         return;
     }
     const std::uint8_t bit = flag != 0 ? Blocker8 : Blocker0;
@@ -321,13 +324,17 @@ void SearchMap::SetBlockers(const CellPoint* cells, std::uint16_t count, std::in
 }
 
 void SearchMap::ClearBlockers(const CellPoint* cells, std::uint16_t count, std::int32_t flag) {
-    if (cells == nullptr || !occupancy) {
-        return;
-    }
-    const std::uint8_t bit = flag != 0 ? Blocker8 : Blocker0;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        if (Contains(cells[i].x, cells[i].y)) {
-            occupancy[CellIndex(cells[i].x, cells[i].y)] &= static_cast<std::uint8_t>(~bit);
+    {
+        // As in SetBlockers; released before the party members are read.
+        platform::ScopedLock hold(lock, platform::WaitForever);
+        if (cells == nullptr || !hold.IsLocked() || !occupancy) {
+            return;
+        }
+        const std::uint8_t bit = flag != 0 ? Blocker8 : Blocker0;
+        for (std::uint16_t i = 0; i < count; ++i) {
+            if (Contains(cells[i].x, cells[i].y)) {
+                occupancy[CellIndex(cells[i].x, cells[i].y)] &= static_cast<std::uint8_t>(~bit);
+            }
         }
     }
     if (flag != 0 || theApp == nullptr || theApp->GetWorld() == nullptr) {

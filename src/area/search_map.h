@@ -13,9 +13,9 @@
 // wrap within their three bits.
 //
 // Threads: the game thread makes every query and blocker change. Creature
-// marking and the snapshot copy take `lock`; the snapshot queries (StepCost,
-// SnapshotRemoveOccupant, SnapshotAddCorners) touch only the path-search
-// thread's private copy and take no lock.
+// marking, the blocker changes and the snapshot copy take `lock`; the
+// snapshot queries (StepCost, SnapshotRemoveOccupant, SnapshotAddCorners)
+// touch only the path-search thread's private copy and take no lock.
 //
 // A bitmap above 320 cells a side, of other than 4 or 8 bits, or missing,
 // gives a 0 x 0 map on which every cell query answers Impassable; a centre

@@ -1,6 +1,7 @@
 #include "area/visibility_map.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "area/area.h"
 #include "area/area_view.h"
@@ -290,7 +291,10 @@ std::int32_t VisibilityMap::TileCellIndex(std::int32_t tileIndex) const {
     if (tilesPerRow <= 0 || tileIndex < 0) {
         return -1;
     }
-    return (tileIndex / tilesPerRow) * 2 * width + (tileIndex % tilesPerRow) * 2;
+    // Wide enough for any tile index; one past every grid answers -1.
+    const std::int64_t cell =
+        std::int64_t{tileIndex / tilesPerRow} * 2 * width + (tileIndex % tilesPerRow) * 2;
+    return cell <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(cell) : -1;
 }
 
 void VisibilityMap::GetTileCorners(std::int32_t tileIndex, TileKey& key) {

@@ -155,7 +155,8 @@ public:
     // cell i (low nibble: not explored, high nibble: seen by no viewer); a
     // cell outside the grid answers DarkCorners (reported).
     [[nodiscard]] std::uint8_t CornerMask(std::int32_t cellIndex) const;
-    // The top-left visibility cell of a 64 x 64 tile.
+    // The top-left visibility cell of a 64 x 64 tile; -1 for a tile that no
+    // grid holds.
     [[nodiscard]] std::int32_t TileCellIndex(std::int32_t tileIndex) const;
     // The tile's key, under `lock`. Quarters whose cell lies outside the
     // grid are DarkCorners.

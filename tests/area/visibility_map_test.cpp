@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "area/area_view.h"
@@ -351,7 +352,8 @@ TEST_F(VisibilityCorners, TileKeysTakeFourCellsAndAreDarkPastTheGrid) {
     map.GetTileCorners(3, key);
     EXPECT_EQ(key, (TileKey{0xF0, 0xF0, 0xF0, 0xF0}));
     // Tiles past the grid are dark in every quarter, whatever the caller held.
-    for (const std::int32_t tile : {4, 100, -1}) {
+    for (const std::int32_t tile : {4, 100, -1, std::numeric_limits<std::int32_t>::max() / 2,
+                                    std::numeric_limits<std::int32_t>::max()}) {
         key = {1, 2, 3, 4};
         map.GetTileCorners(tile, key);
         EXPECT_EQ(key, (TileKey{0xFF, 0xFF, 0xFF, 0xFF})) << tile;
