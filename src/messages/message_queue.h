@@ -22,6 +22,8 @@
 
 namespace wf {
 
+struct ReceivedPacket;
+
 class MessageQueue {
 public:
     MessageQueue() = default;
@@ -70,6 +72,9 @@ private:
     void Append(std::unique_ptr<GameMessage> message);
     void HandleJoinAndPhase();
     void HandleSessionEnd();
+    // A join, leave or end of the session that the transport queued among
+    // the packets.
+    void HandleSessionEvent(const ReceivedPacket& event);
 
     std::deque<std::unique_ptr<GameMessage>> messages_;
 };

@@ -132,7 +132,7 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
     struct RemoveCase {
         const char* name;
         bool multiplayer;
-        bool removingOnRequest;
+        bool applyingRemoval;
         bool announced;
     };
     const RemoveCase cases[] = {
@@ -143,14 +143,14 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
     for (const RemoveCase& removeCase : cases) {
         SCOPED_TRACE(removeCase.name);
         context_.multiplayer = true;
-        context_.removingOnRequest = false;
+        context_.applyingRemoval = false;
         const std::int32_t id = AddCounted(table_);
         references_.Register(3, 0x00050001, id);  // as a remote object's copy is mapped
         const std::int32_t other = AddCounted(table_);
         sender_.sent.clear();
 
         context_.multiplayer = removeCase.multiplayer;
-        context_.removingOnRequest = removeCase.removingOnRequest;
+        context_.applyingRemoval = removeCase.applyingRemoval;
         RemoveAndDelete(id);
         if (removeCase.announced) {
             const std::vector<SentNotification> expected = {{false, id, 0, 0}};
@@ -233,15 +233,15 @@ TEST_F(ObjectRegistrationTest, RemovalsInsideRemoveAllAreAnnouncedAfterItInOrder
     EXPECT_EQ(sentDuringRemoveAll, 1);
 }
 
-TEST_F(ObjectRegistrationTest, TheProvisionalSessionReportsThatItSentNothing) {
+TEST_F(ObjectRegistrationTest, AHandlerOutsideASessionSendsNothing) {
     SessionMessageHandler noSession;
     context_.handler = &noSession;
     const std::int32_t id = AddCounted(table_);
     const int warningsBefore = warnings_;
     RemoveAndDelete(id);
-    EXPECT_EQ(warnings_ - warningsBefore, 1);
+    EXPECT_EQ(warnings_ - warningsBefore, 0);
     AddContainer();
-    EXPECT_EQ(warnings_ - warningsBefore, 3);  // no data, and nothing sent
+    EXPECT_EQ(warnings_ - warningsBefore, 1);  // the container has no data yet
     EXPECT_EQ(assertions_, 0);
 }
 

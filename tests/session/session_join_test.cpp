@@ -1,0 +1,185 @@
+// A whole session of in-process peers: joining, the version check, the
+// shared settings, resource demands, chat, the exclusive token and leaving.
+#include <filesystem>
+#include <fstream>
+
+#include "core/application_constants.h"
+#include "engine/resource_types.h"
+#include "session_test_support.h"
+#include "support/temp_folder.h"
+
+namespace wf::test {
+namespace {
+
+TEST_F(SessionTest, ThreePeersJoinPassTheVersionCheckAndHoldEqualSettings) {
+    StartSession(3);
+    std::vector<std::uint8_t> hostSettings;
+    Harness().On(0, [&] { hostSettings = SettingsOf(0).Marshal(); });
+    ASSERT_EQ(hostSettings.size(), 199u);
+    for (int peer = 1; peer < 3; ++peer) {
+        SCOPED_TRACE(Harness().NameOf(peer));
+        EXPECT_EQ(HandlerOf(peer).versionMismatch, 0);
+        EXPECT_EQ(SettingsOf(peer).IsPlayer(Harness().HandleOf(peer)), 1);
+        std::vector<std::uint8_t> peerSettings;
+        Harness().On(peer, [&] { peerSettings = SettingsOf(peer).Marshal(); });
+        EXPECT_EQ(peerSettings, hostSettings);
+    }
+    for (int peer = 0; peer < 3; ++peer) {
+        EXPECT_EQ(SettingsOf(0).IsPlayer(Harness().HandleOf(peer)), 1);
+    }
+}
+
+TEST_F(SessionTest, MismatchesEndTheJoinWithTheirReason) {
+    const std::uint32_t ownRate = tickRate.load();
+    const struct {
+        const char* what;
+        std::uint32_t hostRate;
+        std::int32_t hostGameMode;
+        bool adopt;
+        std::uint8_t reason;
+    } cases[] = {
+        {"equal", ownRate, 0, false, VersionMismatch::None},
+        {"tick rate", ownRate + 5, 0, false, VersionMismatch::TickRate},
+        {"game mode", ownRate, 1, false, VersionMismatch::GameMode},
+        {"game mode adopted", ownRate, 1, true, VersionMismatch::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harnessOfCase_.reset();
+        harnessOfCase_ = std::make_unique<SessionHarness>(2);
+        SessionHarness& harness = *harnessOfCase_;
+        harness.GetWorld(0).sharedGameOption = c.hostGameMode;
+        if (c.adopt) {
+            harness.App(1).GetSettingsFile().WriteInt(app::SessionSection, "adoptHostGameMode", 1);
+        }
+        tickRate.store(c.hostRate);
+        harness.Pump(0);  // the host sends "Vs" and "MS"
+        tickRate.store(ownRate);
+        harness.Pump(1);
+        SessionMessageHandler& handler = harness.App(1).sessionMessageHandler;
+        EXPECT_EQ(handler.versionReason, c.reason);
+        EXPECT_EQ(handler.versionMismatch, c.reason == VersionMismatch::None ? 0 : 1);
+        // A failed check leaves the session.
+        EXPECT_EQ(harness.TransportOf(1)->Poll() < 0, c.reason != VersionMismatch::None);
+        if (c.reason == VersionMismatch::TickRate) {
+            EXPECT_EQ(handler.versionHostValue, std::to_string(ownRate + 5));
+            EXPECT_EQ(handler.versionOwnValue, std::to_string(ownRate));
+        }
+        if (c.adopt) {
+            EXPECT_EQ(harness.GetWorld(1).sharedGameOption, 1);
+        }
+        harnessOfCase_.reset();
+    }
+}
+
+TEST_F(SessionTest, AnotherVersionTextFailsWithReasonOne) {
+    StartSession(2);
+    std::vector<std::uint8_t> payload{0x56, 3, 'x', 'y', 'z', 0};
+    AppendU32(payload, tickRate.load());
+    payload.push_back(0);
+    ASSERT_TRUE(SendRaw(0, "anna", CodedPacket('V', 's', payload)));
+    Harness().Pump(1);
+    EXPECT_EQ(HandlerOf(1).versionReason, VersionMismatch::VersionText);
+    EXPECT_EQ(HandlerOf(1).versionHostValue, "xyz");
+}
+
+TEST_F(SessionTest, AClientsAreaDemandIsServedIntoTheTemporaryFolder) {
+    StartSession(2);
+    TempFolder resources;
+    TempFolder clientWorking;
+    const std::string fileName = "AR0100." + std::string(GetExtension(ResourceType::Area));
+    std::ofstream(resources.Path() / fileName, std::ios::binary) << "AREA bytes of the host";
+    for (int peer = 0; peer < 2; ++peer) {
+        Harness().App(peer).resourceManager.AddFolder(resources.Path(), 0);
+    }
+    Harness().GetWorld(1).temporaryFolder = clientWorking.Path();
+    int answer = -1;
+    Harness().On(1, [&] { answer = HandlerOf(1).DemandResource("AR0100", ResourceType::Area, 1, 0, 1); });
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(clientWorking.Path()));  // nothing until the answer comes
+    Harness().PumpAll(2);
+    std::ifstream written(clientWorking.Path() / fileName, std::ios::binary);
+    ASSERT_TRUE(written.good());
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "AREA bytes of the host");
+}
+
+TEST_F(SessionTest, ADemandForWhatTheHostLacksWritesNothing) {
+    StartSession(2);
+    TempFolder clientWorking;
+    Harness().GetWorld(1).temporaryFolder = clientWorking.Path();
+    for (const std::uint32_t type : {1010u, 1099u}) {  // missing area, unlisted type
+        SCOPED_TRACE(type);
+        Harness().On(1, [&] {
+            EXPECT_EQ(HandlerOf(1).DemandResource("NOSUCH", static_cast<std::uint16_t>(type), 1, 0, 1), 1);
+        });
+        Harness().PumpAll(2);
+        EXPECT_TRUE(std::filesystem::is_empty(clientWorking.Path()));
+    }
+}
+
+TEST_F(SessionTest, ChatGoesToEverybodyOrToOnePlayer) {
+    StartSession(3);
+    Harness().On(1, [&] { HandlerOf(1).SendChatLine("hello all"); });
+    Harness().On(1, [&] { HandlerOf(1).SendChatLine("bert: just you"); });
+    Harness().On(1, [&] { HandlerOf(1).SendChatLine("nobody: a colon"); });
+    Harness().PumpAll(1);
+    const ChatLog& atHost = HandlerOf(0).chatLog;
+    const ChatLog& atBert = HandlerOf(2).chatLog;
+    ASSERT_EQ(atHost.GetLineCount(), 2u);
+    EXPECT_EQ(atHost.texts[0], "hello all");
+    EXPECT_EQ(atHost.labels[0], "[anna] ");
+    EXPECT_EQ(atHost.texts[1], "nobody: a colon");
+    ASSERT_EQ(atBert.GetLineCount(), 3u);
+    EXPECT_EQ(atBert.texts[1], " just you");
+    EXPECT_EQ(atBert.labels[1], "[anna to bert] ");
+    EXPECT_EQ(HandlerOf(1).chatLog.GetLineCount(), 3u);
+}
+
+TEST_F(SessionTest, OfTwoTokenAskersTheFirstWins) {
+    StartSession(3);
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    Harness().On(1, [&] { first = HandlerOf(1).RequestExclusiveToken(0); });
+    Harness().On(2, [&] { second = HandlerOf(2).RequestExclusiveToken(0); });
+    EXPECT_EQ(first, TokenAnswer::Wait);
+    EXPECT_EQ(second, TokenAnswer::Wait);
+    Harness().Pump(0);
+    EXPECT_EQ(SettingsOf(0).tokenHeld, 1);
+    EXPECT_EQ(SettingsOf(0).tokenHolder, static_cast<std::uint32_t>(Harness().HandleOf(1)));
+    Harness().On(1, [&] { first = HandlerOf(1).RequestExclusiveToken(0); });
+    Harness().On(2, [&] { second = HandlerOf(2).RequestExclusiveToken(0); });
+    EXPECT_EQ(first, TokenAnswer::Granted);
+    EXPECT_EQ(second, TokenAnswer::Refused);
+    // The holder gives it back; the host frees it.
+    Harness().On(1, [&] { HandlerOf(1).BroadcastExclusiveTokenFree(); });
+    Harness().Pump(0);
+    EXPECT_EQ(SettingsOf(0).tokenHeld, 0);
+}
+
+TEST_F(SessionTest, AClientLeavesAndItsObjectsPassToTheHostAtTheNextPump) {
+    StartSession(3);
+    const std::int32_t leaving = Harness().HandleOf(2);
+    std::int32_t objectId = NoObjectId;
+    Harness().On(0, [&] {
+        World& world = Harness().GetWorld(0);
+        auto* object = new AreaObject;
+        ASSERT_EQ(world.objectTable.Add(&objectId, object, -1), ObjectTableResult::Ok);
+        object->ownerPeerId = leaving;
+        object->ownerObjectId = 77;
+        world.remoteReferences.Register(leaving, 77, objectId);
+    });
+    Harness().On(2, [&] { Harness().TransportOf(2)->Shutdown(); });
+    Harness().Pump(0);
+    AreaObject* object = nullptr;
+    Harness().On(0, [&] {
+        ASSERT_EQ(Harness().GetWorld(0).objectTable.GetForRead(objectId, ThreadClass::Game, &object, -1),
+                  ObjectTableResult::Ok);
+    });
+    EXPECT_EQ(object->ownerPeerId, Harness().HandleOf(0));
+    EXPECT_EQ(SettingsOf(0).IsPlayer(leaving), 0);
+    EXPECT_LT(Harness().TransportOf(0)->GetPlayerSlot(leaving), 0);
+}
+
+}  // namespace
+}  // namespace wf::test
