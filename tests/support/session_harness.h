@@ -13,11 +13,16 @@
 
 namespace wf::test {
 
+// What carries the harness's session.
+enum class HarnessTransport { Loopback, Network };
+
 class SessionHarness {
 public:
     // The peers' names: "host", then "anna", "bert", ... Every peer's
-    // transport joins in order; the joins reach the host as events.
-    explicit SessionHarness(int peerCount);
+    // transport joins in order; the joins reach the host as events. Over the
+    // network the peers use 127.0.0.1 and a port the system gives; the
+    // harness polls the transports itself (no network thread).
+    explicit SessionHarness(int peerCount, HarnessTransport kind = HarnessTransport::Loopback);
     ~SessionHarness();
     SessionHarness(const SessionHarness&) = delete;
     SessionHarness& operator=(const SessionHarness&) = delete;
@@ -39,6 +44,12 @@ public:
     void Pump(int peer);
     // Pumps every peer in order, `rounds` times.
     void PumpAll(int rounds = 1);
+    // Polls every open transport once (the network thread's work).
+    void PollAll();
+    // Pumps every peer until the condition holds, at most timeoutMs; answers
+    // whether it held.
+    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    bool Joined() const { return joined_; }
 
 private:
     struct Peer {
@@ -46,8 +57,13 @@ private:
         std::string name;
         std::int32_t handle = 0;
     };
+    void JoinOverLoopback(int count);
+    void JoinOverNetwork(int count);
+
+    HarnessTransport kind_;
     std::shared_ptr<LoopbackNetwork> network_;
     std::vector<Peer> peers_;
+    bool joined_ = false;
 };
 
 }  // namespace wf::test
