@@ -13,6 +13,9 @@
 namespace wf::test {
 namespace {
 
+// The peers' data of a container without area, points or items.
+constexpr std::uint32_t EmptyContainerDataSize = 1 + 4 + PendingContainer::RecordSize;
+
 using R = ObjectTableResult;
 
 class ObjectRegistrationTest : public ObjectTableTest {
@@ -94,12 +97,13 @@ TEST_F(ObjectRegistrationTest, ANewObjectsOwnerFollowsTheStateOfTheGame) {
                 }
             }
         }
-        // Only a container created here is announced, with its data (which
-        // containers cannot marshal yet: reported, and announced empty).
+        // Only a container created here is announced, with its data (no
+        // area, points or items: the name count, the two counts and the record).
         if (ownerCase.containerAnnounced) {
-            const std::vector<SentNotification> expected = {{true, container, ObjectTypeCode::Container, 0}};
+            const std::vector<SentNotification> expected = {
+                {true, container, ObjectTypeCode::Container, EmptyContainerDataSize}};
             EXPECT_EQ(sender_.sent, expected);
-            EXPECT_EQ(warnings_ - warningsBefore, 1);
+            EXPECT_EQ(warnings_ - warningsBefore, 0);
         } else {
             EXPECT_TRUE(sender_.sent.empty());
             EXPECT_EQ(warnings_ - warningsBefore, 0);
@@ -205,8 +209,8 @@ TEST_F(ObjectRegistrationTest, AnnouncementsKeepTheirOrderWhenTheReceiverUsesThe
     RemoveAndDelete(first);
     ASSERT_NE(replacement, NoObjectId);
     EXPECT_EQ(SlotOf(replacement), SlotOf(first));
-    const std::vector<SentNotification> expected = {{false, first, 0, 0},
-                                                    {true, replacement, ObjectTypeCode::Container, 0}};
+    const std::vector<SentNotification> expected = {
+        {false, first, 0, 0}, {true, replacement, ObjectTypeCode::Container, EmptyContainerDataSize}};
     EXPECT_EQ(sender_.sent, expected);
 }
 
@@ -241,7 +245,7 @@ TEST_F(ObjectRegistrationTest, AHandlerOutsideASessionSendsNothing) {
     RemoveAndDelete(id);
     EXPECT_EQ(warnings_ - warningsBefore, 0);
     AddContainer();
-    EXPECT_EQ(warnings_ - warningsBefore, 1);  // the container has no data yet
+    EXPECT_EQ(warnings_ - warningsBefore, 0);
     EXPECT_EQ(assertions_, 0);
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "area/area.h"
+#include "area_objects/container.h"
 #include "core/application_constants.h"
 #include "engine/resource_types.h"
 #include "session_test_support.h"
@@ -116,6 +118,53 @@ TEST_F(SessionTest, ADemandForWhatTheHostLacksWritesNothing) {
         Harness().PumpAll(2);
         EXPECT_TRUE(std::filesystem::is_empty(clientWorking.Path()));
     }
+}
+
+TEST_F(SessionTest, AContainerTheHostRegistersAppearsOnceOnEveryClient) {
+    StartSession(3);
+    for (int peer = 0; peer < 3; ++peer) {
+        World& world = Harness().GetWorld(peer);
+        world.areas[0] = std::make_unique<Area>(static_cast<std::uint8_t>(0));
+        world.areas[0]->name = ResourceName("AR0100");
+    }
+    std::array<std::uint8_t, PendingContainer::RecordSize> record{};
+    record[ContainerRecordField::X] = 40;
+    record[ContainerRecordField::Y] = 60;
+    const std::uint8_t points[] = {1, 0, 2, 0, 3, 0, 4, 0};
+    std::int32_t hostId = NoObjectId;
+    Harness().On(0, [&] {
+        Container* container =
+            Container::Construct(Harness().GetWorld(0).areas[0].get(), record.data(), points, 2, nullptr, 0);
+        ASSERT_NE(container, nullptr);
+        hostId = container->identity.objectId;
+    });
+    Harness().PumpAll(2);
+    // A second announcement of the same object.
+    Harness().On(0, [&] {
+        AreaObject* object = nullptr;
+        Harness().GetWorld(0).objectTable.GetForRead(hostId, ThreadClass::Game, &object, -1);
+        std::vector<std::uint8_t> data;
+        static_cast<Container*>(object)->MarshalForPeers(data);
+        EXPECT_TRUE(HandlerOf(0).SendObjectAdded(hostId, ObjectTypeCode::Container, data.data(),
+                                                 static_cast<std::uint32_t>(data.size())));
+    });
+    Harness().PumpAll(2);
+    const std::int32_t host = Harness().HandleOf(0);
+    for (int peer = 1; peer < 3; ++peer) {
+        SCOPED_TRACE(Harness().NameOf(peer));
+        World& world = Harness().GetWorld(peer);
+        std::int32_t localId = NoObjectId;
+        ASSERT_EQ(world.remoteReferences.Lookup(host, hostId, localId), 1);
+        ASSERT_EQ(world.areas[0]->containerIds.size(), 1u);
+        AreaObject* object = nullptr;
+        Harness().On(peer, [&] { world.objectTable.GetForRead(localId, ThreadClass::Game, &object, -1); });
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->ownerPeerId, host);
+        EXPECT_EQ(object->ownerObjectId, hostId);
+        EXPECT_EQ(static_cast<Container*>(object)->points.size(), 2u);
+    }
+    // The clients announced nothing back.
+    EXPECT_EQ(Harness().GetWorld(0).areas[0]->containerIds.size(), 1u);
 }
 
 TEST_F(SessionTest, ChatGoesToEverybodyOrToOnePlayer) {
