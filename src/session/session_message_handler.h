@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/critical_section.h"
@@ -315,6 +316,10 @@ protected:
                       ReceivedPacket& packet);
 
 private:
+    // Host: the objects offered to players with "Os" (object id, player
+    // handle); a player's "Oc" is taken only for an object offered to it.
+    std::vector<std::pair<std::int32_t, std::int32_t>> offeredObjects_;
+
     // Marks the expected senders of (kind, value) and answers the first
     // missing player slot, -1 when none is missing.
     std::int32_t FindMissingSyncSender(std::uint8_t kind, std::uint8_t value) const;

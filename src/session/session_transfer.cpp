@@ -1,5 +1,6 @@
 // Resource transfer ("RD", "RR", "RS", "RC"), remote objects ("O") and the
 // version check ("Vs").
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -467,7 +468,14 @@ std::uint8_t SessionMessageHandler::SendGiveObject(std::int32_t playerHandle, st
     PayloadWriter writer;
     writer.U32(static_cast<std::uint32_t>(ownerPeer));
     writer.S32(ownerId);
-    return SendToPeer(name, 'O', 's', writer.bytes, __LINE__);
+    if (SendToPeer(name, 'O', 's', writer.bytes, __LINE__) == 0) {
+        return 0;
+    }
+    const std::pair<std::int32_t, std::int32_t> offer{objectId, playerHandle};
+    if (std::find(offeredObjects_.begin(), offeredObjects_.end(), offer) == offeredObjects_.end()) {
+        offeredObjects_.push_back(offer);
+    }
+    return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnGiveObject(std::int32_t sender, Packet packet) {
@@ -528,20 +536,23 @@ std::uint8_t SessionMessageHandler::OnObjectOwnerChanged(std::int32_t sender, Pa
     reader.ReadS32(ownerId);
     reader.ReadU32(newOwner);
     reader.ReadS32(newId);
-    // A peer takes only what the host offered it: the new owner is the
-    // sender, and the object is the host's to give.
+    // A peer takes only what the host offered it with "Os": the new owner
+    // is the sender, and the offer of that object to the sender stands.
     std::int32_t localId = 0;
     std::int32_t currentPeer = 0;
     std::int32_t currentId = 0;
-    if (static_cast<std::int32_t>(newOwner) != sender ||
-        theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(ownerPeer), ownerId, localId) == 0 ||
+    const bool known =
+        theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(ownerPeer), ownerId, localId) == 1;
+    const auto offer =
+        std::find(offeredObjects_.begin(), offeredObjects_.end(), std::make_pair(localId, sender));
+    if (static_cast<std::int32_t>(newOwner) != sender || !known || offer == offeredObjects_.end() ||
         !ReadOwnerPair(localId, currentPeer, currentId) ||
-        currentPeer != static_cast<std::int32_t>(ownerPeer) ||
-        (currentPeer != session::LocalHandle() && currentPeer != 0 && session::SlotOf(currentPeer) >= 0)) {
+        currentPeer != static_cast<std::int32_t>(ownerPeer)) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectOwnerChanged",
                       "an ownership claim the host did not offer is refused");
         return 0;
     }
+    offeredObjects_.erase(offer);
     theApp->world->remoteReferences.Reassign(static_cast<std::int32_t>(ownerPeer), ownerId,
                                              static_cast<std::int32_t>(newOwner), newId, 0);
     return 1;

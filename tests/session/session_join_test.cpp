@@ -167,6 +167,47 @@ TEST_F(SessionTest, AContainerTheHostRegistersAppearsOnceOnEveryClient) {
     EXPECT_EQ(Harness().GetWorld(0).areas[0]->containerIds.size(), 1u);
 }
 
+TEST_F(SessionTest, AnObjectTheHostGivesPassesToThePlayerThroughTheHost) {
+    StartSession(2);
+    const std::int32_t host = Harness().HandleOf(0);
+    const std::int32_t anna = Harness().HandleOf(1);
+    std::int32_t hostId = NoObjectId;
+    std::int32_t annaId = NoObjectId;
+    auto addObject = [&](int peer, std::int32_t ownerId, std::int32_t& localId) {
+        Harness().On(peer, [&] {
+            World& world = Harness().GetWorld(peer);
+            auto* object = new AreaObject;
+            ASSERT_EQ(world.objectTable.Add(&localId, object, -1), ObjectTableResult::Ok);
+            object->ownerPeerId = host;
+            object->ownerObjectId = ownerId == NoObjectId ? localId : ownerId;
+            world.remoteReferences.Register(host, object->ownerObjectId, localId);
+        });
+    };
+    addObject(0, NoObjectId, hostId);
+    addObject(1, hostId, annaId);
+    auto ownerOn = [&](int peer, std::int32_t localId) {
+        AreaObject* object = nullptr;
+        Harness().On(peer, [&] {
+            Harness().GetWorld(peer).objectTable.GetForRead(localId, ThreadClass::Game, &object, -1);
+        });
+        return object != nullptr ? object->ownerPeerId : 0;
+    };
+    // A claim that the host did not offer is refused.
+    std::vector<std::uint8_t> claim;
+    AppendU32(claim, static_cast<std::uint32_t>(host));
+    AppendU32(claim, static_cast<std::uint32_t>(hostId));
+    AppendU32(claim, static_cast<std::uint32_t>(anna));
+    AppendU32(claim, static_cast<std::uint32_t>(annaId));
+    ASSERT_TRUE(SendRaw(1, "host", CodedPacket('O', 'c', claim)));
+    Harness().PumpAll(2);
+    EXPECT_EQ(ownerOn(0, hostId), host);
+    // The offer: "Os", then Anna's "Oc", then the host's "OC".
+    Harness().On(0, [&] { EXPECT_EQ(HandlerOf(0).SendGiveObject(anna, hostId), 1); });
+    Harness().PumpAll(3);
+    EXPECT_EQ(ownerOn(0, hostId), anna);
+    EXPECT_EQ(ownerOn(1, annaId), anna);
+}
+
 TEST_F(SessionTest, ChatGoesToEverybodyOrToOnePlayer) {
     StartSession(3);
     Harness().On(1, [&] { HandlerOf(1).SendChatLine("hello all"); });
