@@ -7,6 +7,7 @@ packages=(
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev
+    libenet-dev
 )
 
 missing=()

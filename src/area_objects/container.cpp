@@ -111,10 +111,13 @@ Container* Container::Construct(Area* area, const std::uint8_t* recordBytes, con
                                    ReadU16(recordBytes, ContainerRecordField::Y)};
     std::int32_t id = NoObjectId;
     Container* placed = container.get();
+    // The registration announces the container to the peers, naming its area.
+    placed->area = area;
     if (theApp->world->objectTable.Add(&id, placed, -1) != ObjectTableResult::Ok) {
         return nullptr;
     }
-    container.release();  // the object table owns it now
+    container.release();     // the object table owns it now
+    placed->area = nullptr;  // it joins the area's lists now
     placed->AddToArea(area, &position, 0, ObjectListKind);
     return placed;
 }
@@ -145,12 +148,49 @@ bool Container::BoxContains(const platform::Point& point) const {
     return point.x >= left && point.x <= right && point.y >= top && point.y <= bottom;
 }
 
-// PROVISIONAL: containers hold no record or items yet, so there is nothing to
-// marshal; the buffer is left empty and the gap reported.
+// The container's data for the peers: its area's name (a byte count, at
+// most 8 characters), the point and item counts, its record with the point
+// and item indices at 0 and the counts it carries, the points and the item
+// records.
 void Container::MarshalForPeers(std::vector<std::uint8_t>& out) {
     out.clear();
-    ReportWarning(__LINE__, __FILE__, "MarshalForPeers",
-                  "containers are not built yet: no data for the peers");
+    const std::string_view areaName = area != nullptr ? area->name.View() : std::string_view();
+    const std::size_t nameLength = std::min<std::size_t>(areaName.size(), ResourceName::Length);
+    const auto pointCount = static_cast<std::uint16_t>(std::min<std::size_t>(points.size(), 0xFFFF));
+    const auto itemCount = static_cast<std::uint16_t>(std::min<std::size_t>(items.size(), 0xFFFF));
+    out.push_back(static_cast<std::uint8_t>(nameLength));
+    out.insert(out.end(), areaName.begin(), areaName.begin() + static_cast<std::ptrdiff_t>(nameLength));
+    const std::size_t counts = out.size();
+    out.resize(counts + 4 + PendingContainer::RecordSize);
+    WriteU16(out.data(), counts, pointCount);
+    WriteU16(out.data(), counts + 2, itemCount);
+    std::uint8_t* recordCopy = out.data() + counts + 4;
+    std::memcpy(recordCopy, record.data(), PendingContainer::RecordSize);
+    const std::uint32_t zero = 0;
+    const std::uint32_t items32 = itemCount;
+    std::memcpy(recordCopy + ContainerRecordField::FirstVertex, &zero, sizeof zero);
+    WriteU16(recordCopy, ContainerRecordField::VertexCount, pointCount);
+    std::memcpy(recordCopy + ContainerRecordField::FirstItem, &zero, sizeof zero);
+    std::memcpy(recordCopy + ContainerRecordField::ItemCount, &items32, sizeof items32);
+    for (std::uint16_t index = 0; index < pointCount; ++index) {
+        const std::size_t at = out.size();
+        out.resize(at + PendingContainer::PointSize);
+        WriteU16(out.data(), at, static_cast<std::uint16_t>(points[index].x));
+        WriteU16(out.data(), at + 2, static_cast<std::uint16_t>(points[index].y));
+    }
+    for (std::uint16_t index = 0; index < itemCount; ++index) {
+        const ItemInstance& item = *items[index];
+        const std::size_t at = out.size();
+        out.resize(at + PendingContainer::ItemRecordSize, 0);
+        const std::string_view itemName = item.resourceName.View();
+        std::memcpy(out.data() + at + ContainerItemField::Name, itemName.data(),
+                    std::min<std::size_t>(itemName.size(), ResourceName::Length));
+        WriteU16(out.data(), at + ContainerItemField::Expiry, item.expiry);
+        WriteU16(out.data(), at + ContainerItemField::Charges1, item.charges[0]);
+        WriteU16(out.data(), at + ContainerItemField::Charges2, item.charges[1]);
+        WriteU16(out.data(), at + ContainerItemField::Charges3, item.charges[2]);
+        std::memcpy(out.data() + at + ContainerItemField::Flags, &item.flags, sizeof item.flags);
+    }
 }
 
 void Container::SaveToRecord(AreaSavedRecord& out) const {

@@ -3,8 +3,7 @@
 //
 // PROVISIONAL: the type code, the record with its points and items, the
 // construction in an area and AddItem. Locks, traps, scripts, drawing, the
-// hit test by polygon and the marshalling for the peers come with the area
-// objects subsystem.
+// hit test by polygon come with the area objects subsystem.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -144,7 +144,7 @@ void Application::OnSessionStarted() {
 }
 
 void Application::RequestTransportFlag() {
-    sessionMessageHandler.transportFlagPending = 1;
+    sessionMessageHandler.transportFlagRequest = 1;
 }
 
 void Application::OnSessionEnded(std::string& text1, std::string& text2, std::string& text3) {
@@ -185,7 +185,7 @@ void Application::OnSessionEnded(std::string& text1, std::string& text2, std::st
         worldMapScreen->ResetSessionState();
     }
     // The end of frame takes the peer back to the main menu.
-    sessionMessageHandler.sessionEndPending = 1;
+    sessionMessageHandler.sessionLostRequest = 1;
 }
 
 void Application::GetSessionTexts(std::string& text1, std::string& text2, std::string& text3) {

@@ -191,11 +191,11 @@ bool World::IsLoadingGame() {
 }
 
 bool World::IsCreatingRemoteObject() {
-    return theApp != nullptr && theApp->sessionMessageHandler.remoteCreationActive != 0;
+    return theApp != nullptr && theApp->sessionMessageHandler.applyingObjectData != 0;
 }
 
 bool World::IsRemovingOnRequest() {
-    return theApp != nullptr && theApp->sessionMessageHandler.removingOnRequest != 0;
+    return theApp != nullptr && theApp->sessionMessageHandler.applyingRemoval != 0;
 }
 
 RemoteReferenceMap* World::GetRemoteReferenceMap() {

@@ -464,6 +464,12 @@ public:
     std::int32_t sharedGameOption = 0;
     // The number of sections of the game (pages of the screen that shows them).
     std::int32_t sectionCount = 1;
+    // ---- Read by the session's object removals (session work).
+    // 1 while the running game is torn down or an area is unloaded: removals
+    // then tell no peer.
+    // PROVISIONAL: set by the teardown and the area unloading once they
+    // mark it; until then it stays 0.
+    std::uint8_t unloading = 0;
 
 private:
     // The path-search thread. It reaches the World only while it holds its

@@ -104,12 +104,16 @@ void HidePanel(UiPanelSet& panels, std::int32_t panelId) {
 // Serves every resource demand ("RD") the players have sent, so that the
 // peers are not kept waiting while the host loads.
 void ServeResourceDemands(SessionMessageHandler& handler) {
+    SessionTransport* transport = theApp != nullptr ? theApp->session.get() : nullptr;
     std::int32_t playerSlot = -1;
     std::uint32_t length = 0;
     while (std::unique_ptr<std::vector<std::uint8_t>> packet =
                handler.PollPlayerPacket('R', 'D', playerSlot, length)) {
         const std::size_t size = std::min<std::size_t>(length, packet->size());
-        handler.ServeResourceDemand(playerSlot, std::span<const std::uint8_t>(packet->data(), size));
+        if (transport != nullptr) {
+            handler.ServeResourceDemand(transport->GetPlayerHandle(playerSlot),
+                                        std::span<const std::uint8_t>(packet->data(), size));
+        }
     }
 }
 

@@ -256,13 +256,13 @@ void World::ReadSessionDefaults() {
             settings->SetPermission(-1, kind, rights[static_cast<std::size_t>(kind)] == '1' ? 1 : 0, 1);
         }
     }
-    settings->SetSecondModeCode(0);
+    settings->SetSessionOption9(0);
     options.sessionValue =
         static_cast<std::uint32_t>(file.ReadInt(game_settings::Section, game_settings::key::SessionValue, 0));
     const std::int32_t mode = file.ReadInt(game_settings::Section, game_settings::key::SessionMode,
                                            game_settings::SessionModeDefault);
     // A value beyond a byte is passed as 0, which the mode refuses.
-    settings->SetModeCode(mode >= 0 && mode <= 0xFF ? static_cast<std::uint8_t>(mode) : 0);
+    settings->SetSessionMode(mode >= 0 && mode <= 0xFF ? static_cast<std::uint8_t>(mode) : 0);
 }
 
 void World::WriteSessionDefaults() {

@@ -276,7 +276,7 @@ int World::CanSave(std::int32_t& textId, std::uint8_t fromRest, std::uint8_t ign
         refusal = 19253;
     } else if (gameScreen != nullptr && gameScreen->busyCounter.load() > 0 && ignoreCounter == 0) {
         refusal = 19253;
-    } else if (sessionSettings.exclusiveTokenTaken == 1) {
+    } else if (sessionSettings.tokenHeld == 1) {
         refusal = 19254;
     } else if (gameScreen != nullptr && gameScreen->blockingByte.load() == 1) {
         refusal = 19255;

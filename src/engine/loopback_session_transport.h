@@ -29,6 +29,15 @@ public:
     std::unique_ptr<LoopbackSessionTransport> Join(const std::string& playerName);
 
     const std::string& GetSessionName() const { return sessionName_; }
+    // When on, joins and leaves reach every other endpoint's inbox as events
+    // (SessionEventKind), and an endpoint that is dropped or shut down gets
+    // SessionLost. Off by default.
+    void SetEventsEnabled(bool enabled);
+    // The most packets an endpoint's inbox holds: a peer whose send finds
+    // the recipient's inbox full is flooding it and is dropped from the
+    // session (one log line).
+    void SetInboxLimit(std::size_t limit);
+    static constexpr std::size_t DefaultInboxLimit = 4096;
 
 private:
     friend class LoopbackSessionTransport;
@@ -41,11 +50,17 @@ private:
 
     explicit LoopbackNetwork(std::string sessionName) : sessionName_(std::move(sessionName)) {}
     Player* FindLocked(std::int32_t handle);
+    Player* FindByNameLocked(std::string_view name);
+    // Closes the player's endpoint and tells the others (events on).
+    void CloseLocked(Player& player, bool lost);
+    void BroadcastEventLocked(SessionEventKind kind, const Player& about);
 
     mutable std::mutex mutex_;
     std::string sessionName_;
     std::vector<Player> players_;  // slot order
     std::int32_t nextHandle_ = 1;
+    bool eventsEnabled_ = false;
+    std::size_t inboxLimit_ = DefaultInboxLimit;
 };
 
 class LoopbackSessionTransport : public SessionTransport {
@@ -67,6 +82,14 @@ public:
     int Poll() override;
     int GetConnectionKind() const override { return ConnectionKindLoopback; }
     bool GetSessionName(std::string& name) const override;
+    bool SendChat(std::string_view peerName, std::uint32_t flags,
+                  std::span<const std::uint8_t> buffer) override;
+    bool IsPacketPending(std::string_view peerName, std::uint8_t majorLetter,
+                         std::uint8_t minorLetter) override;
+    bool ReceiveMatching(std::string_view peerName, std::uint8_t majorLetter, std::uint8_t minorLetter,
+                         ReceivedPacket& packet) override;
+    void DropPlayer(std::int32_t playerHandle, int value) override;
+    void Shutdown() override;
 
     std::int32_t GetHandle() const { return handle_; }
     int GetFlag() const;
@@ -78,6 +101,8 @@ private:
     friend class LoopbackNetwork;
     LoopbackSessionTransport(std::shared_ptr<LoopbackNetwork> network, std::int32_t handle)
         : network_(std::move(network)), handle_(handle) {}
+
+    bool Deliver(std::string_view peerName, ReceivedPacket packet);
 
     std::shared_ptr<LoopbackNetwork> network_;
     std::int32_t handle_;

@@ -26,6 +26,39 @@ public:
     std::atomic<std::int32_t> firstValue{0};      // the current count the peers are told
     std::atomic<std::uint8_t> active{0};          // 1 while the loading screen shows
     std::atomic<std::uint8_t> displayFlag{0};     // the loading screen's display choice
+
+    // ---- The peers' loading states, by player slot 0..5 (a slot outside is
+    // ignored), as the session hears them.
+    static constexpr int PeerSlots = 6;
+    struct PeerRecord {
+        std::atomic<std::uint8_t> waiting{0};
+        std::atomic<std::int32_t> textId{-1};
+        std::atomic<std::int32_t> done{0};
+        std::atomic<std::int32_t> total{0};
+    };
+    void SetPeerDone(int slot, std::int32_t value) {
+        if (slot >= 0 && slot < PeerSlots) {
+            peers[slot].done.store(value);
+        }
+    }
+    void SetPeerTotal(int slot, std::int32_t value) {
+        if (slot >= 0 && slot < PeerSlots) {
+            peers[slot].total.store(value);
+        }
+    }
+    void SetPeerWaiting(int slot, std::uint8_t value) {
+        if (slot >= 0 && slot < PeerSlots) {
+            peers[slot].waiting.store(value);
+        }
+    }
+    void SetPeerTextId(int slot, std::int32_t value) {
+        if (slot >= 0 && slot < PeerSlots) {
+            peers[slot].textId.store(value);
+        }
+    }
+    PeerRecord peers[PeerSlots];
+    std::atomic<std::uint8_t> hostDisplayByte{0};  // the host's display byte
+    std::atomic<std::uint8_t> hostState{0};        // the low byte of the host's progress state
 };
 
 }  // namespace wf

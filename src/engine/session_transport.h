@@ -14,6 +14,9 @@ namespace wf {
 // adds SendFlagToAll.
 inline constexpr std::uint32_t SendFlagCommon = 0x1;
 inline constexpr std::uint32_t SendFlagToAll = 0x2;
+// Added to the sends that a peer still joining the session must receive (the
+// session settings, the version check, a public chat line).
+inline constexpr std::uint32_t SendFlagJoining = 0x4;
 
 // What carries a session (SessionTransport::GetConnectionKind).
 inline constexpr int ConnectionKindNone = 0;
@@ -23,10 +26,21 @@ inline constexpr int ConnectionKindNetwork = 2;   // peers over the network
 // Most players a session has (slots 0..5).
 inline constexpr int SessionPlayerSlots = 6;
 
+// What an entry of the transport's inbox is: a packet, or an event of the
+// session that arrived between packets (in arrival order).
+enum class SessionEventKind : std::uint8_t {
+    Packet,
+    PlayerJoined,  // sender: the new player's handle; bytes: the name
+    PlayerLeft,    // sender: the leaving player's handle
+    SessionLost,   // this peer's part in the session is over
+};
+
 // One received packet: header and payload in one buffer (see packet_header.h).
 struct ReceivedPacket {
+    SessionEventKind kind = SessionEventKind::Packet;
     std::int32_t sender = 0;  // the sender's player handle
-    std::int32_t value = 0;   // the transport's own word; the game does not use it
+    // The transport's own word; for a join or a leave the player's slot.
+    std::int32_t value = 0;
     std::vector<std::uint8_t> bytes;
 };
 
@@ -69,6 +83,50 @@ public:
         name.clear();
         return false;
     }
+
+    // ---- The rest of the game's transport services. A transport that does
+    // not offer one answers the neutral value.
+    // Sends a chat buffer (no header, never starting with the marker) to the
+    // named peer or, for the empty name, to all peers. True on success.
+    virtual bool SendChat(std::string_view /*peerName*/, std::uint32_t /*flags*/,
+                          std::span<const std::uint8_t> /*buffer*/) {
+        return false;
+    }
+    // True when a packet of that code from the named peer waits.
+    virtual bool IsPacketPending(std::string_view /*peerName*/, std::uint8_t /*majorLetter*/,
+                                 std::uint8_t /*minorLetter*/) {
+        return false;
+    }
+    // Takes the first waiting packet of that code from the named peer; false
+    // when none waits.
+    virtual bool ReceiveMatching(std::string_view /*peerName*/, std::uint8_t /*majorLetter*/,
+                                 std::uint8_t /*minorLetter*/, ReceivedPacket& /*packet*/) {
+        return false;
+    }
+    // The same name as GetPlayerName.
+    virtual bool GetSlotName(int slot, std::string& name) const { return GetPlayerName(slot, name); }
+    // The handle of the player of that name, 0 when none.
+    virtual std::int32_t FindPlayerByName(std::string_view name) const {
+        return GetPlayerHandle(FindPlayerSlotByName(name));
+    }
+    // The slot of the player of that name, -1 when none.
+    virtual int FindPlayerSlotByName(std::string_view name) const {
+        std::string slotName;
+        for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+            if (!name.empty() && GetPlayerName(slot, slotName) && slotName == name) {
+                return slot;
+            }
+        }
+        return -1;
+    }
+    // Takes the player out of the session on this peer.
+    virtual void DropPlayer(std::int32_t /*playerHandle*/, int /*value*/) {}
+    // Ends the session on this peer.
+    virtual void Shutdown() { SetFlag(1); }
+    // The host's open flag: while 0 no player may join. UpdateSession makes
+    // the flag last set count.
+    virtual void SetOpenFlag(std::uint8_t /*value*/) {}
+    virtual void UpdateSession() {}
 };
 
 }  // namespace wf

@@ -119,6 +119,25 @@ bool UserTextStore::Open(const std::filesystem::path& folder, std::string_view f
     return ok;
 }
 
+bool UserTextStore::Unmarshal(std::span<const std::uint8_t> image) {
+    StringTableFile file;
+    if (!file.Parse(image, "peer texts")) {
+        ReportWarning(__LINE__, __FILE__, "file.Parse(image)", "the texts from a peer are refused");
+        return false;
+    }
+    TextMap texts;
+    for (std::size_t i = 0; i < file.GetEntryCount(); ++i) {
+        texts.emplace_hint(texts.end(), file.GetIdAt(i), std::string(file.GetTextAt(i)));
+    }
+    std::lock_guard lock(mutex_);
+    if (released_) {
+        released_ = std::move(texts);
+    } else {
+        texts_ = std::move(texts);
+    }
+    return true;
+}
+
 bool UserTextStore::WriteFile() {
     std::lock_guard writeLock(writeMutex_);
     std::filesystem::path path;

@@ -36,6 +36,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,10 @@ public:
     // The texts as a file image of the string table format (what WriteFile
     // writes).
     std::string Marshal() const;
+    // Takes the texts from a file image that Marshal wrote (another peer's
+    // store): the texts held are replaced. An image that does not parse is
+    // refused whole: false, nothing changed. The store's file stays as it is.
+    bool Unmarshal(std::span<const std::uint8_t> image);
 
 private:
     using TextMap = std::map<StringId, std::string>;

@@ -232,7 +232,11 @@ void MessageQueue::Pump() {
         if (!session->Receive(packet)) {
             break;
         }
-        DispatchPacket(handler, packet.sender, packet.bytes);
+        if (packet.kind == SessionEventKind::Packet) {
+            DispatchPacket(handler, packet.sender, packet.bytes);
+        } else {
+            HandleSessionEvent(packet);
+        }
         // The dispatch may end the session.
         session = theApp->session.get();
     }
@@ -244,11 +248,43 @@ void MessageQueue::Pump() {
     }
 
     // 4. The exclusive token goes back in the sixth pump after the grant.
-    if (handler.HoldsExclusiveToken() == 1 && handler.HasExclusiveTokenReply() == 1) {
-        handler.SetExclusiveTokenCountdown(handler.GetExclusiveTokenCountdown() - 1);
-        if (handler.GetExclusiveTokenCountdown() < 0) {
-            handler.BroadcastExclusiveTokenFree();
+    handler.RunTokenCountdown();
+}
+
+void MessageQueue::HandleSessionEvent(const ReceivedPacket& event) {
+    Application& app = *theApp;
+    switch (event.kind) {
+        case SessionEventKind::PlayerJoined: {
+            const std::string name(event.bytes.begin(), event.bytes.end());
+            app.OnPlayerSlotReset(event.sender);
+            app.OnPeerConnected(event.sender, name);
+            if (app.isHost == 1 && app.world != nullptr) {
+                app.world->sessionSettings.SetPlayer(event.sender, 1, 1);
+            }
+            break;
         }
+        case SessionEventKind::PlayerLeft:
+            // The player has no slot any more: the event names the one it had.
+            if (app.world != nullptr && app.isHost == 1) {
+                if (event.value >= 0 && event.value < SessionPlayerSlots) {
+                    app.world->sessionSettings.ResetPlayerPermissions(event.value, 0);
+                }
+                app.world->sessionSettings.OnPlayerLeft(event.sender);
+                app.sessionMessageHandler.SendSessionSettings(std::string());
+                app.sessionMessageHandler.NoteJoiningPlayer(event.sender);
+            } else if (app.world != nullptr) {
+                app.world->sessionSettings.OnPlayerLeft(event.sender);
+            }
+            break;
+        case SessionEventKind::SessionLost: {
+            std::string text1;
+            std::string text2;
+            std::string text3;
+            app.OnSessionEnded(text1, text2, text3);
+            break;
+        }
+        case SessionEventKind::Packet:
+            break;
     }
 }
 
@@ -257,7 +293,7 @@ void MessageQueue::HandleJoinAndPhase() {
     SessionMessageHandler& handler = theApp->sessionMessageHandler;
 
     // A join waits for a moment at which the game may be saved.
-    bool run = world.sessionSettings.sessionPhase == 1;
+    bool run = world.sessionSettings.phase == 1;
     if (!run && world.playerJoinedPending == 1) {
         std::int32_t textId = -1;
         run = world.CanSave(textId, 0, 0) == 1;
@@ -281,7 +317,7 @@ void MessageQueue::HandleJoinAndPhase() {
     if (world.playerJoinedPending == 1) {
         handler.SendSessionSettings("");
         handler.CollectCharacterUpdates(1, 0, 0);
-    } else if (lastSessionPhase == 0 && world.sessionSettings.sessionPhase == 1) {
+    } else if (lastSessionPhase == 0 && world.sessionSettings.phase == 1) {
         handler.CollectCharacterUpdates(1, 0, 0);
     }
     world.playerJoinedPending = 0;
@@ -329,11 +365,11 @@ void MessageQueue::EndOfFrame() {
         if (theApp->isHost == 1) {
             HandleJoinAndPhase();
         }
-        lastSessionPhase = world->sessionSettings.sessionPhase;
+        lastSessionPhase = world->sessionSettings.phase;
     }
 
-    if (handler.transportFlagPending == 1) {
-        handler.transportFlagPending = 0;
+    if (handler.transportFlagRequest == 1) {
+        handler.transportFlagRequest = 0;
         if (theApp->session != nullptr) {
             theApp->session->SetFlag(1);
         } else {
@@ -341,9 +377,9 @@ void MessageQueue::EndOfFrame() {
                           "no session transport to raise the flag of");
         }
     }
-    if (handler.sessionEndPending == 1) {
+    if (handler.sessionLostRequest == 1) {
         HandleSessionEnd();
-        handler.sessionEndPending = 0;
+        handler.sessionLostRequest = 0;
     }
 }
 

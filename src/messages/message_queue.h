@@ -29,6 +29,7 @@ public:
     virtual ~MessageSendObserver() = default;
     virtual void OnSend(const GameMessage& message, bool localOnly) = 0;
 };
+struct ReceivedPacket;
 
 class MessageQueue {
 public:
@@ -82,6 +83,9 @@ private:
     void Append(std::unique_ptr<GameMessage> message);
     void HandleJoinAndPhase();
     void HandleSessionEnd();
+    // A join, leave or end of the session that the transport queued among
+    // the packets.
+    void HandleSessionEvent(const ReceivedPacket& event);
 
     std::deque<std::unique_ptr<GameMessage>> messages_;
     MessageSendObserver* sendObserver_ = nullptr;

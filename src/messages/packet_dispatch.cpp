@@ -1,12 +1,14 @@
 #include "messages/packet_dispatch.h"
 
 #include <array>
+#include <type_traits>
 
 #include "core/application.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "messages/game_message.h"
 #include "messages/message_catalogue.h"
+#include "session/session_context.h"
 #include "session/session_message_handler.h"
 
 namespace wf {
@@ -14,122 +16,189 @@ namespace {
 
 using Packet = std::span<const std::uint8_t>;
 
+// Which peer acts on a code, and from whom it is taken.
+enum class Side : std::uint8_t { Host, Client, Any };
+enum class Origin : std::uint8_t { Host, Client, Any };
+
 struct SessionReceiver {
     std::uint8_t major;
     std::uint8_t minor;
+    Side side;
+    Origin origin;
     void (*call)(SessionMessageHandler& handler, std::int32_t sender, Packet packet);
+    const char* name;
 };
 
-template <void (SessionMessageHandler::*Receiver)(std::int32_t, Packet)>
+template <auto Receiver>
 void Receive(SessionMessageHandler& handler, std::int32_t sender, Packet packet) {
-    (handler.*Receiver)(sender, packet);
+    (void)(handler.*Receiver)(sender, packet);
 }
 
-// Letters are case-sensitive.
+// Every code of the protocol with its side and direction; letters are
+// case-sensitive.
 constexpr std::array<SessionReceiver, 89> SessionReceivers{{
-    {'A', 'a', &Receive<&SessionMessageHandler::OnMapNoteAdd>},
-    {'A', 'n', &Receive<&SessionMessageHandler::OnMapNoteAddRequest>},
-    {'B', 'S', &Receive<&SessionMessageHandler::OnLoadProgress>},
-    {'D', 'C', &Receive<&SessionMessageHandler::OnExclusiveTokenFree>},
-    {'D', 'K', &Receive<&SessionMessageHandler::OnExclusiveTokenRelease>},
-    {'D', 'R', &Receive<&SessionMessageHandler::OnExclusiveTokenRequest>},
-    {'D', 'r',
-     [](SessionMessageHandler& handler, std::int32_t, Packet packet) {
-         handler.OnExclusiveTokenReply(packet);
-     }},
-    {'I', 'R', &Receive<&SessionMessageHandler::OnInventoryMoveRequest>},
-    {'J', 'a', &Receive<&SessionMessageHandler::OnSectionChange>},
-    {'J', 'r', &Receive<&SessionMessageHandler::OnSectionChangeRequest>},
-    {'K', 'H',
-     [](SessionMessageHandler& handler, std::int32_t sender, Packet) { handler.OnSessionShutdown(sender); }},
-    {'K', 'R', &Receive<&SessionMessageHandler::OnRemovePlayerRequest>},
-    {'K', 'S', &Receive<&SessionMessageHandler::OnRemovalNotice>},
-    {'M', '6', &Receive<&SessionMessageHandler::OnOptionLimits>},
-    {'M', '9', &Receive<&SessionMessageHandler::OnSessionOption9>},
-    {'M', 'D',
-     [](SessionMessageHandler& handler, std::int32_t sender, Packet) {
-         handler.OnSessionSettingsRequest(sender);
-     }},
-    {'M', 'L', &Receive<&SessionMessageHandler::OnSessionPhaseRequest>},
-    {'M', 'S', &Receive<&SessionMessageHandler::OnSessionSettings>},
-    {'M', 'a', &Receive<&SessionMessageHandler::OnSessionOptionA>},
-    {'M', 'c', &Receive<&SessionMessageHandler::OnPartySlotController>},
-    {'M', 'i', &Receive<&SessionMessageHandler::OnSessionMode>},
-    {'M', 'j', &Receive<&SessionMessageHandler::OnSessionOpenFlag>},
-    {'M', 'l', &Receive<&SessionMessageHandler::OnSessionPhase>},
-    {'M', 'p', &Receive<&SessionMessageHandler::OnPermissionChange>},
-    {'M', 'r', &Receive<&SessionMessageHandler::OnPartySlotFlag>},
-    {'M', 's', &Receive<&SessionMessageHandler::OnPartySlotStateRequest>},
-    {'M', 'y', &Receive<&SessionMessageHandler::OnPlayerSlotChange>},
-    {'N', 'A', &Receive<&SessionMessageHandler::OnNameAccepted>},
-    {'N', 'E', &Receive<&SessionMessageHandler::OnNameRequestEnd>},
-    {'N', 'R', &Receive<&SessionMessageHandler::OnNameRequest>},
-    {'O', 'A', &Receive<&SessionMessageHandler::OnObjectAdded>},
-    {'O', 'C', &Receive<&SessionMessageHandler::OnOwnershipChanges>},
-    {'O', 'D', &Receive<&SessionMessageHandler::OnObjectDeleted>},
-    {'O', 'P', &Receive<&SessionMessageHandler::OnRemoveAllObjects>},
-    {'O', 'c', &Receive<&SessionMessageHandler::OnObjectOwnerChanged>},
-    {'O', 'd', &Receive<&SessionMessageHandler::OnObjectRemoved>},
-    {'O', 's', &Receive<&SessionMessageHandler::OnGiveObject>},
-    {'P', 'D', &Receive<&SessionMessageHandler::OnCharacterRequest>},
-    {'P', 'U', &Receive<&SessionMessageHandler::OnCharacterUpdateRequest>},
-    {'P', 'd', &Receive<&SessionMessageHandler::OnCharacter>},
-    {'P', 'u', &Receive<&SessionMessageHandler::OnCharacterUpdate>},
-    {'Q', 'A', &Receive<&SessionMessageHandler::OnPauseState>},
-    {'Q', 'R', &Receive<&SessionMessageHandler::OnPauseRequest>},
-    {'R', 'C', &Receive<&SessionMessageHandler::OnResourceFromClient>},
-    {'R', 'D', &Receive<&SessionMessageHandler::ServeResourceDemand>},
-    {'R', 'R',
-     [](SessionMessageHandler& handler, std::int32_t, Packet packet) { handler.ReceiveResource(packet, 1); }},
-    {'R', 'S', &Receive<&SessionMessageHandler::OnLoadArea>},
-    {'S', 'R', &Receive<&SessionMessageHandler::OnSyncSignalRequest>},
-    {'S', 'S', &Receive<&SessionMessageHandler::OnSyncSignal>},
-    {'T', 'c', &Receive<&SessionMessageHandler::OnClockAdvance>},
-    {'T', 't', &Receive<&SessionMessageHandler::OnClockTime>},
-    {'V', 's', &Receive<&SessionMessageHandler::OnVersionCheck>},
-    {'W', 'w', &Receive<&SessionMessageHandler::OnWeatherState>},
-    {'X', 'A', &Receive<&SessionMessageHandler::OnTravelToArea>},
-    {'X', 'P', &Receive<&SessionMessageHandler::OnTravelTarget>},
-    {'X', 'R', &Receive<&SessionMessageHandler::OnTravelToAreaRequest>},
-    {'X', 'r',
-     [](SessionMessageHandler& handler, std::int32_t, Packet packet) {
-         handler.OnTravelToAreaReply(packet);
-     }},
-    {'b', 'C', &Receive<&SessionMessageHandler::OnCharacterDescription>},
-    {'b', 'c', &Receive<&SessionMessageHandler::OnCharacterDescriptionFromClient>},
-    {'j', 'A', &Receive<&SessionMessageHandler::OnLogAdd>},
-    {'j', 'C', &Receive<&SessionMessageHandler::OnLogRemove>},
-    {'j', 'E', &Receive<&SessionMessageHandler::OnLogAddRequest>},
-    {'j', 'U', &Receive<&SessionMessageHandler::OnLogEdit>},
-    {'j', 'c', &Receive<&SessionMessageHandler::OnLogRemoveRequest>},
-    {'j', 'u', &Receive<&SessionMessageHandler::OnLogEditRequest>},
-    {'k', 'd', &Receive<&SessionMessageHandler::OnAreaQueryResult>},
-    {'k', 'r', &Receive<&SessionMessageHandler::OnAreaQueryReply>},
-    {'k', 's', &Receive<&SessionMessageHandler::OnAreaQuery>},
-    {'m', 'Q', &Receive<&SessionMessageHandler::OnWorldMapDestinationRequest>},
-    {'m', 'R', &Receive<&SessionMessageHandler::OnWorldMapAreaFlags>},
-    {'m', 'a', &Receive<&SessionMessageHandler::OnWorldMapDestination>},
-    {'m', 'c', &Receive<&SessionMessageHandler::OnWorldMapCloseRequest>},
-    {'m', 'r', &Receive<&SessionMessageHandler::OnWorldMapRequest>},
-    {'m', 's', &Receive<&SessionMessageHandler::OnWorldMapScreenState>},
-    {'p', 'A', &Receive<&SessionMessageHandler::OnPartyLineup>},
-    {'p', 'P', &Receive<&SessionMessageHandler::OnPartyLineupDone>},
-    {'p', 'R', &Receive<&SessionMessageHandler::OnPartyLineupRequest>},
-    {'q', 'r', &Receive<&SessionMessageHandler::OnToggleRequest>},
-    {'q', 's', &Receive<&SessionMessageHandler::OnToggleState>},
-    {'r', 'A', &Receive<&SessionMessageHandler::OnPartyRest>},
-    {'r', 'R', &Receive<&SessionMessageHandler::OnPartyRestRequest>},
-    {'s', 'P', &Receive<&SessionMessageHandler::OnSyncRoundPassed>},
-    {'s', 'R', &Receive<&SessionMessageHandler::OnSyncRoundRequest>},
-    {'t', 'a', &Receive<&SessionMessageHandler::OnNamedScreen>},
-    {'t', 'c', &Receive<&SessionMessageHandler::OnNamedScreenClose>},
-    {'t', 'r', &Receive<&SessionMessageHandler::OnNamedScreenRequest>},
-    {'x', 'A', &Receive<&SessionMessageHandler::OnWorldMapTravel>},
-    {'x', 'R', &Receive<&SessionMessageHandler::OnWorldMapTravelRequest>},
-    {'x', 'r',
-     [](SessionMessageHandler& handler, std::int32_t, Packet packet) {
-         handler.OnWorldMapTravelReply(packet);
-     }},
+    {'A', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnMapNoteAdd>, "OnMapNoteAdd"},
+    {'A', 'n', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnMapNoteAddRequest>,
+     "OnMapNoteAddRequest"},
+    {'B', 'S', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnLoadProgress>, "OnLoadProgress"},
+    {'D', 'C', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnExclusiveTokenFree>,
+     "OnExclusiveTokenFree"},
+    {'D', 'K', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnExclusiveTokenRelease>,
+     "OnExclusiveTokenRelease"},
+    {'D', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnExclusiveTokenRequest>,
+     "OnExclusiveTokenRequest"},
+    {'D', 'r', Side::Client, Origin::Host,
+     [](SessionMessageHandler& h, std::int32_t, Packet p) { h.OnExclusiveTokenReply(p); },
+     "OnExclusiveTokenReply"},
+    {'I', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnInventoryMoveRequest>,
+     "OnInventoryMoveRequest"},
+    {'J', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSectionChange>,
+     "OnSectionChange"},
+    {'J', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSectionChangeRequest>,
+     "OnSectionChangeRequest"},
+    {'K', 'H', Side::Client, Origin::Host,
+     [](SessionMessageHandler& h, std::int32_t s, Packet) { h.OnSessionShutdown(s); }, "OnSessionShutdown"},
+    {'K', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnRemovePlayerRequest>,
+     "OnRemovePlayerRequest"},
+    {'K', 'S', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnRemovalNotice>,
+     "OnRemovalNotice"},
+    {'M', '6', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnOptionLimits>,
+     "OnOptionLimits"},
+    {'M', '9', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSessionOption9>,
+     "OnSessionOption9"},
+    {'M', 'D', Side::Host, Origin::Client,
+     [](SessionMessageHandler& h, std::int32_t s, Packet) { h.OnSessionSettingsRequest(s); },
+     "OnSessionSettingsRequest"},
+    {'M', 'L', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSessionPhaseRequest>,
+     "OnSessionPhaseRequest"},
+    {'M', 'S', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSessionSettings>,
+     "OnSessionSettings"},
+    {'M', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSessionOptionA>,
+     "OnSessionOptionA"},
+    {'M', 'c', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPartySlotController>,
+     "OnPartySlotController"},
+    {'M', 'i', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSessionMode>, "OnSessionMode"},
+    {'M', 'j', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSessionOpenFlag>,
+     "OnSessionOpenFlag"},
+    {'M', 'l', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSessionPhase>,
+     "OnSessionPhase"},
+    {'M', 'p', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPermissionChange>,
+     "OnPermissionChange"},
+    {'M', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPartySlotFlag>,
+     "OnPartySlotFlag"},
+    {'M', 's', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPartySlotStateRequest>,
+     "OnPartySlotStateRequest"},
+    {'M', 'y', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPlayerSlotChange>,
+     "OnPlayerSlotChange"},
+    {'N', 'A', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnNameAccepted>,
+     "OnNameAccepted"},
+    {'N', 'E', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnNameRequestEnd>,
+     "OnNameRequestEnd"},
+    {'N', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnNameRequest>, "OnNameRequest"},
+    {'O', 'A', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnObjectAdded>, "OnObjectAdded"},
+    {'O', 'C', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnOwnershipChanges>,
+     "OnOwnershipChanges"},
+    {'O', 'D', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnObjectDeleted>,
+     "OnObjectDeleted"},
+    {'O', 'P', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnRemoveAllObjects>,
+     "OnRemoveAllObjects"},
+    {'O', 'c', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnObjectOwnerChanged>,
+     "OnObjectOwnerChanged"},
+    {'O', 'd', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnObjectRemoved>,
+     "OnObjectRemoved"},
+    {'O', 's', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnGiveObject>, "OnGiveObject"},
+    {'P', 'D', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnCharacterRequest>,
+     "OnCharacterRequest"},
+    {'P', 'U', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnCharacterUpdateRequest>,
+     "OnCharacterUpdateRequest"},
+    {'P', 'd', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnCharacter>, "OnCharacter"},
+    {'P', 'u', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnCharacterUpdate>,
+     "OnCharacterUpdate"},
+    {'Q', 'A', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnPauseState>, "OnPauseState"},
+    {'Q', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPauseRequest>,
+     "OnPauseRequest"},
+    {'R', 'C', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnResourceFromClient>,
+     "OnResourceFromClient"},
+    {'R', 'D', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::ServeResourceDemand>,
+     "ServeResourceDemand"},
+    {'R', 'R', Side::Client, Origin::Host,
+     [](SessionMessageHandler& h, std::int32_t, Packet p) { h.ReceiveResource(p, 1); }, "ReceiveResource"},
+    {'R', 'S', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnLoadArea>, "OnLoadArea"},
+    {'S', 'R', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSyncSignalRequest>,
+     "OnSyncSignalRequest"},
+    {'S', 'S', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnSyncSignal>, "OnSyncSignal"},
+    {'T', 'c', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnClockAdvance>,
+     "OnClockAdvance"},
+    {'T', 't', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnClockTime>, "OnClockTime"},
+    {'V', 's', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnVersionCheck>,
+     "OnVersionCheck"},
+    {'W', 'w', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnWeatherState>,
+     "OnWeatherState"},
+    {'X', 'A', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnTravelToArea>, "OnTravelToArea"},
+    {'X', 'P', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnTravelTarget>,
+     "OnTravelTarget"},
+    {'X', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnTravelToAreaRequest>,
+     "OnTravelToAreaRequest"},
+    {'X', 'r', Side::Client, Origin::Host,
+     [](SessionMessageHandler& h, std::int32_t, Packet p) { h.OnTravelToAreaReply(p); },
+     "OnTravelToAreaReply"},
+    {'b', 'C', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnCharacterDescription>,
+     "OnCharacterDescription"},
+    {'b', 'c', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnCharacterDescriptionFromClient>,
+     "OnCharacterDescriptionFromClient"},
+    {'j', 'A', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnLogAdd>, "OnLogAdd"},
+    {'j', 'C', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnLogRemove>, "OnLogRemove"},
+    {'j', 'E', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnLogAddRequest>,
+     "OnLogAddRequest"},
+    {'j', 'U', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnLogEdit>, "OnLogEdit"},
+    {'j', 'c', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnLogRemoveRequest>,
+     "OnLogRemoveRequest"},
+    {'j', 'u', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnLogEditRequest>,
+     "OnLogEditRequest"},
+    {'k', 'd', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnAreaQueryResult>,
+     "OnAreaQueryResult"},
+    {'k', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnAreaQueryReply>,
+     "OnAreaQueryReply"},
+    {'k', 's', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnAreaQuery>, "OnAreaQuery"},
+    {'m', 'Q', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnWorldMapDestinationRequest>,
+     "OnWorldMapDestinationRequest"},
+    {'m', 'R', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnWorldMapAreaFlags>,
+     "OnWorldMapAreaFlags"},
+    {'m', 'a', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnWorldMapDestination>,
+     "OnWorldMapDestination"},
+    {'m', 'c', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnWorldMapCloseRequest>,
+     "OnWorldMapCloseRequest"},
+    {'m', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnWorldMapRequest>,
+     "OnWorldMapRequest"},
+    {'m', 's', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnWorldMapScreenState>,
+     "OnWorldMapScreenState"},
+    {'p', 'A', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnPartyLineup>, "OnPartyLineup"},
+    {'p', 'P', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnPartyLineupDone>,
+     "OnPartyLineupDone"},
+    {'p', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPartyLineupRequest>,
+     "OnPartyLineupRequest"},
+    {'q', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnToggleRequest>,
+     "OnToggleRequest"},
+    {'q', 's', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnToggleState>, "OnToggleState"},
+    {'r', 'A', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnPartyRest>, "OnPartyRest"},
+    {'r', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPartyRestRequest>,
+     "OnPartyRestRequest"},
+    {'s', 'P', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSyncRoundPassed>,
+     "OnSyncRoundPassed"},
+    {'s', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSyncRoundRequest>,
+     "OnSyncRoundRequest"},
+    {'t', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnNamedScreen>, "OnNamedScreen"},
+    {'t', 'c', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnNamedScreenClose>,
+     "OnNamedScreenClose"},
+    {'t', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnNamedScreenRequest>,
+     "OnNamedScreenRequest"},
+    {'x', 'A', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnWorldMapTravel>,
+     "OnWorldMapTravel"},
+    {'x', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnWorldMapTravelRequest>,
+     "OnWorldMapTravelRequest"},
+    {'x', 'r', Side::Client, Origin::Host,
+     [](SessionMessageHandler& h, std::int32_t, Packet p) { h.OnWorldMapTravelReply(p); },
+     "OnWorldMapTravelReply"},
 }};
 
 // The packets a peer takes while it is still joining the session.
@@ -144,17 +213,47 @@ bool IsListedPlayer() {
     return theApp->world->sessionSettings.IsPlayer(theApp->localPlayerId) == 1;
 }
 
+const SessionReceiver* FindReceiver(std::uint8_t major, std::uint8_t minor) {
+    for (const SessionReceiver& receiver : SessionReceivers) {
+        if (receiver.major == major && receiver.minor == minor) {
+            return &receiver;
+        }
+    }
+    return nullptr;
+}
+
+// The side and direction of the code allow this peer to take it from the
+// sender (the transport's stamped handle).
+bool IsAllowed(const SessionReceiver& receiver, std::int32_t sender) {
+    if (!session::InSession()) {
+        return true;  // the receivers themselves refuse outside a session
+    }
+    const bool host = session::IsHost();
+    if ((receiver.side == Side::Host && !host) || (receiver.side == Side::Client && host)) {
+        return false;
+    }
+    if (session::SlotOf(sender) < 0 || sender == session::LocalHandle()) {
+        return false;
+    }
+    const bool fromHost = sender == session::HostHandle();
+    return !((receiver.origin == Origin::Host && !fromHost) ||
+             (receiver.origin == Origin::Client && fromHost));
+}
+
 }  // namespace
 
 bool DispatchSessionPacket(SessionMessageHandler& handler, std::int32_t sender, std::uint8_t majorLetter,
                            std::uint8_t minorLetter, Packet packet) {
-    for (const SessionReceiver& receiver : SessionReceivers) {
-        if (receiver.major == majorLetter && receiver.minor == minorLetter) {
-            receiver.call(handler, sender, packet);
-            return true;
-        }
+    const SessionReceiver* receiver = FindReceiver(majorLetter, minorLetter);
+    if (receiver == nullptr) {
+        return false;
     }
-    return false;
+    if (!IsAllowed(*receiver, sender)) {
+        ReportWarning(__LINE__, __FILE__, receiver->name, "a packet of the wrong side or sender is refused");
+        return true;
+    }
+    receiver->call(handler, sender, packet);
+    return true;
 }
 
 void DispatchGameMessagePacket(Packet packet) {

@@ -1,601 +1,208 @@
 #include "session/session_message_handler.h"
 
-#include <atomic>
-#include <memory>
-#include <utility>
-#include <vector>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
-#include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/application_constants.h"
-#include "core/object_access.h"
-#include "core/ownership_payloads.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
+#include "session/session_context.h"
 
 namespace wf {
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendObjectAdded(std::int32_t /*objectId*/, std::uint8_t /*typeCode*/,
-                                            const std::uint8_t* /*data*/, std::uint32_t /*length*/) {
-    ReportWarning(__LINE__, __FILE__, "SendObjectAdded", "no session yet: the object is not announced");
-    return false;
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendObjectRemoved(std::int32_t /*objectId*/) {
-    ReportWarning(__LINE__, __FILE__, "SendObjectRemoved", "no session yet: the removal is not announced");
-    return false;
-}
-
 namespace {
 
-void ReportIgnoredPacket(int line, const char* receiver) {
-    ReportWarning(line, __FILE__, receiver, "no session yet: the packet is ignored");
-}
+constexpr std::string_view SyncTimeoutKey = "syncTimeoutSeconds";
+constexpr std::string_view SessionTextKey = "sessionText";
+constexpr std::size_t SessionTextMax = 128;
+constexpr int WaitStepMs = 60;
 
-// True on a client of a session with a world when the sender is the host.
-bool IsClientPacketFromHost(std::int32_t sender) {
-    if (theApp == nullptr || theApp->world == nullptr || theApp->isHost == 1 || theApp->session == nullptr) {
-        return false;
-    }
-    const std::int32_t hostSlot = theApp->hostSlot;
-    const std::int32_t hostHandle = hostSlot >= 0 ? theApp->session->GetPlayerHandle(hostSlot) : 0;
-    return hostHandle != 0 && sender == hostHandle;
-}
+// The receivers ServePendingRequests runs, in its order.
+struct PendingRequest {
+    char major;
+    char minor;
+    void (*serve)(SessionMessageHandler& handler, std::int32_t sender, SessionMessageHandler::Packet packet);
+};
+
+constexpr PendingRequest PendingRequests[] = {
+    {'R', 'D',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.ServeResourceDemand(s, p);
+     }},
+    {'M', 'D',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet) {
+         h.OnSessionSettingsRequest(s);
+     }},
+    {'P', 'U',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.OnCharacterUpdateRequest(s, p);
+     }},
+    {'P', 'D',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.OnCharacterRequest(s, p);
+     }},
+    {'I', 'R',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.OnInventoryMoveRequest(s, p);
+     }},
+    {'D', 'R',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.OnExclusiveTokenRequest(s, p);
+     }},
+    {'X', 'R',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.OnTravelToAreaRequest(s, p);
+     }},
+    {'x', 'R',
+     [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
+         h.OnWorldMapTravelRequest(s, p);
+     }},
+};
 
 }  // namespace
 
-void SessionMessageHandler::OnMapNoteAdd(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAdd");
+SessionMessageHandler::SessionMessageHandler() {
+    ClearSyncRing();
 }
 
-void SessionMessageHandler::OnMapNoteAddRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAddRequest");
+SessionMessageHandler::~SessionMessageHandler() = default;
+
+void SessionMessageHandler::ClearSyncRing() {
+    syncHead = 0;
+    syncTail = 0;
+    syncSenders.fill(255);
+    syncKinds.fill(0);
+    syncValues.fill(0);
 }
 
-void SessionMessageHandler::OnLoadProgress(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLoadProgress");
-}
+// ---- Sending.
 
-void SessionMessageHandler::OnExclusiveTokenFree(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenFree");
-}
-
-void SessionMessageHandler::OnExclusiveTokenRelease(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenRelease");
-}
-
-void SessionMessageHandler::OnExclusiveTokenRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenRequest");
-}
-
-void SessionMessageHandler::OnExclusiveTokenReply(std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnExclusiveTokenReply");
-}
-
-void SessionMessageHandler::OnInventoryMoveRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnInventoryMoveRequest");
-}
-
-void SessionMessageHandler::OnSectionChange(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSectionChange");
-}
-
-void SessionMessageHandler::OnSectionChangeRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSectionChangeRequest");
-}
-
-void SessionMessageHandler::OnSessionShutdown(std::int32_t) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionShutdown");
-}
-
-void SessionMessageHandler::OnRemovePlayerRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnRemovePlayerRequest");
-}
-
-void SessionMessageHandler::OnRemovalNotice(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnRemovalNotice");
-}
-
-void SessionMessageHandler::OnOptionLimits(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnOptionLimits");
-}
-
-void SessionMessageHandler::OnSessionOption9(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionOption9");
-}
-
-void SessionMessageHandler::OnSessionSettingsRequest(std::int32_t) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionSettingsRequest");
-}
-
-void SessionMessageHandler::OnSessionPhaseRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionPhaseRequest");
-}
-
-void SessionMessageHandler::OnSessionSettings(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionSettings");
-}
-
-void SessionMessageHandler::OnSessionOptionA(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionOptionA");
-}
-
-void SessionMessageHandler::OnPartySlotController(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartySlotController");
-}
-
-void SessionMessageHandler::OnSessionMode(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionMode");
-}
-
-void SessionMessageHandler::OnSessionOpenFlag(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionOpenFlag");
-}
-
-void SessionMessageHandler::OnSessionPhase(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSessionPhase");
-}
-
-void SessionMessageHandler::OnPermissionChange(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPermissionChange");
-}
-
-void SessionMessageHandler::OnPartySlotFlag(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartySlotFlag");
-}
-
-void SessionMessageHandler::OnPartySlotStateRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartySlotStateRequest");
-}
-
-void SessionMessageHandler::OnPlayerSlotChange(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPlayerSlotChange");
-}
-
-void SessionMessageHandler::OnNameAccepted(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameAccepted");
-}
-
-void SessionMessageHandler::OnNameRequestEnd(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequestEnd");
-}
-
-void SessionMessageHandler::OnNameRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequest");
-}
-
-void SessionMessageHandler::OnObjectAdded(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectAdded");
-}
-
-void SessionMessageHandler::OnOwnershipChanges(std::int32_t sender, std::span<const std::uint8_t> packet) {
-    if (!IsClientPacketFromHost(sender)) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnOwnershipChanges",
-                      "ownership changes not sent by the host are ignored");
-        return;
+std::uint8_t SessionMessageHandler::SendToPeer(const std::string& peerName, std::uint8_t major,
+                                               std::uint8_t minor, std::span<const std::uint8_t> payload,
+                                               int line, std::uint32_t extraFlags) {
+    SessionTransport* transport = session::Transport();
+    if (!session::InSession() || transport == nullptr || peerName.empty()) {
+        return 0;
     }
-    if (theApp->world->remoteReferences.ApplyChanges(packet) == 0) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnOwnershipChanges",
-                      "a malformed ownership-changes packet is refused");
+    if (!transport->Send(peerName, SendFlagCommon | extraFlags, major, minor, payload)) {
+        ReportWarning(line, __FILE__, "SessionTransport::Send", "the transport refused the packet");
+        return 0;
+    }
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::SendToHost(std::uint8_t major, std::uint8_t minor,
+                                               std::span<const std::uint8_t> payload, int line) {
+    if (!session::IsClient()) {
+        return 0;
+    }
+    const std::string hostName = session::HostName();
+    if (hostName.empty()) {
+        return 0;
+    }
+    return SendToPeer(hostName, major, minor, payload, line);
+}
+
+std::uint8_t SessionMessageHandler::SendToAll(std::uint8_t major, std::uint8_t minor,
+                                              std::span<const std::uint8_t> payload, int line, bool joining) {
+    SessionTransport* transport = session::Transport();
+    if (!session::InSession() || transport == nullptr) {
+        return 0;
+    }
+    const std::uint32_t flags = SendFlagCommon | SendFlagToAll | (joining ? SendFlagJoining : 0u);
+    if (!transport->Send({}, flags, major, minor, payload)) {
+        ReportWarning(line, __FILE__, "SessionTransport::Send", "the transport refused the packet");
+        return 0;
+    }
+    return 1;
+}
+
+bool SessionMessageHandler::WaitForReply(const std::string& peerName, std::uint8_t major, std::uint8_t minor,
+                                         ReceivedPacket& packet) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(syncTimeoutSeconds);
+    for (;;) {
+        SessionTransport* transport = session::Transport();
+        if (!session::InSession() || transport == nullptr || transport->FindPlayerSlotByName(peerName) < 0 ||
+            theApp->quitRequested.load() != 0 || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        if (transport->IsPacketPending(peerName, major, minor)) {
+            return transport->ReceiveMatching(peerName, major, minor, packet);
+        }
+        ServePendingRequests();
+        std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
     }
 }
 
-void SessionMessageHandler::OnObjectDeleted(std::int32_t sender, std::span<const std::uint8_t> packet) {
-    if (!IsClientPacketFromHost(sender)) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
-                      "deletions not sent by the host are ignored");
-        return;
+// ---- Pending requests.
+
+SessionMessageHandler::OwnedPacket SessionMessageHandler::PollPlayerPacket(char major, char minor,
+                                                                           std::int32_t& playerSlot,
+                                                                           std::uint32_t& length) {
+    playerSlot = -1;
+    length = 0;
+    SessionTransport* transport = session::Transport();
+    if (!session::InSession() || transport == nullptr) {
+        return nullptr;
     }
-    std::vector<ObjectDeletion> deletions;
-    if (packet.size() < PacketHeaderLength ||
-        !ParseDeletions(packet.subspan(PacketHeaderLength), deletions)) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
-                      "a malformed deletions packet is refused");
-        return;
-    }
-    World& world = *theApp->world;
-    for (const ObjectDeletion& deletion : deletions) {
-        std::int32_t localId = NoObjectId;
-        if (world.remoteReferences.Lookup(deletion.ownerPeer, deletion.ownerSideId, localId) == 0) {
+    std::string name;
+    for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+        if (transport->GetPlayerHandle(slot) == 0 || !transport->GetPlayerName(slot, name)) {
             continue;
         }
-        // PROVISIONAL: an object that stands in an area is removed from the
-        // table and deleted as well; taking it out of its area's lists alone
-        // comes with the areas' object lists.
-        ObjectWriteAccess access(&world.objectTable, localId);
-        if (!access.Ok()) {
+        const auto majorLetter = static_cast<std::uint8_t>(major);
+        const auto minorLetter = static_cast<std::uint8_t>(minor);
+        if (!transport->IsPacketPending(name, majorLetter, minorLetter)) {
             continue;
         }
-        const std::uint8_t wasRemoving = removingOnRequest;
-        removingOnRequest = 1;
-        AreaObject* removed = nullptr;
-        ObjectTableResult result = ObjectTableResult::ReadersBusy;
-        while (result == ObjectTableResult::ReadersBusy || result == ObjectTableResult::WriterBusy) {
-            result = world.objectTable.Remove(localId, ThreadClass::Game, &removed, -1);
+        ReceivedPacket packet;
+        if (!transport->ReceiveMatching(name, majorLetter, minorLetter, packet)) {
+            ReportWarning(__LINE__, __FILE__, "SessionTransport::ReceiveMatching",
+                          "an announced packet was missing");
+            continue;
         }
-        removingOnRequest = wasRemoving;
-        access.Release();
-        std::unique_ptr<AreaObject> deleted(removed);
+        playerSlot = slot;
+        length = static_cast<std::uint32_t>(packet.bytes.size());
+        return std::make_unique<std::vector<std::uint8_t>>(std::move(packet.bytes));
     }
+    return nullptr;
 }
 
-void SessionMessageHandler::OnRemoveAllObjects(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnRemoveAllObjects");
-}
-
-void SessionMessageHandler::OnObjectOwnerChanged(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectOwnerChanged");
-}
-
-void SessionMessageHandler::OnObjectRemoved(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnObjectRemoved");
-}
-
-void SessionMessageHandler::OnGiveObject(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnGiveObject");
-}
-
-void SessionMessageHandler::OnCharacterRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterRequest");
-}
-
-void SessionMessageHandler::OnCharacterUpdateRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdateRequest");
-}
-
-void SessionMessageHandler::OnCharacter(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacter");
-}
-
-void SessionMessageHandler::OnCharacterUpdate(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdate");
-}
-
-void SessionMessageHandler::OnPauseState(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
-}
-
-void SessionMessageHandler::OnPauseRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseRequest");
-}
-
-void SessionMessageHandler::OnResourceFromClient(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnResourceFromClient");
-}
-
-void SessionMessageHandler::ServeResourceDemand(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ServeResourceDemand");
-}
-
-void SessionMessageHandler::ReceiveResource(std::span<const std::uint8_t>, int) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ReceiveResource");
-}
-
-void SessionMessageHandler::OnLoadArea(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLoadArea");
-}
-
-void SessionMessageHandler::OnSyncSignalRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncSignalRequest");
-}
-
-void SessionMessageHandler::OnSyncSignal(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncSignal");
-}
-
-void SessionMessageHandler::OnClockAdvance(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockAdvance");
-}
-
-void SessionMessageHandler::OnClockTime(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockTime");
-}
-
-void SessionMessageHandler::OnVersionCheck(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnVersionCheck");
-}
-
-void SessionMessageHandler::OnWeatherState(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWeatherState");
-}
-
-void SessionMessageHandler::OnTravelToArea(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToArea");
-}
-
-void SessionMessageHandler::OnTravelTarget(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelTarget");
-}
-
-void SessionMessageHandler::OnTravelToAreaRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaRequest");
-}
-
-void SessionMessageHandler::OnTravelToAreaReply(std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaReply");
-}
-
-void SessionMessageHandler::OnCharacterDescription(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescription");
-}
-
-void SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescriptionFromClient");
-}
-
-void SessionMessageHandler::OnLogAdd(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAdd");
-}
-
-void SessionMessageHandler::OnLogRemove(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogRemove");
-}
-
-void SessionMessageHandler::OnLogAddRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAddRequest");
-}
-
-void SessionMessageHandler::OnLogEdit(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogEdit");
-}
-
-void SessionMessageHandler::OnLogRemoveRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogRemoveRequest");
-}
-
-void SessionMessageHandler::OnLogEditRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogEditRequest");
-}
-
-void SessionMessageHandler::OnAreaQueryResult(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryResult");
-}
-
-void SessionMessageHandler::OnAreaQueryReply(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryReply");
-}
-
-void SessionMessageHandler::OnAreaQuery(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQuery");
-}
-
-void SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapDestinationRequest");
-}
-
-void SessionMessageHandler::OnWorldMapAreaFlags(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapAreaFlags");
-}
-
-void SessionMessageHandler::OnWorldMapDestination(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapDestination");
-}
-
-void SessionMessageHandler::OnWorldMapCloseRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapCloseRequest");
-}
-
-void SessionMessageHandler::OnWorldMapRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapRequest");
-}
-
-void SessionMessageHandler::OnWorldMapScreenState(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapScreenState");
-}
-
-void SessionMessageHandler::OnPartyLineup(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineup");
-}
-
-void SessionMessageHandler::OnPartyLineupDone(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupDone");
-}
-
-void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupRequest");
-}
-
-void SessionMessageHandler::OnToggleRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleRequest");
-}
-
-void SessionMessageHandler::OnToggleState(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleState");
-}
-
-void SessionMessageHandler::OnPartyRest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRest");
-}
-
-void SessionMessageHandler::OnPartyRestRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRestRequest");
-}
-
-void SessionMessageHandler::OnSyncRoundPassed(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundPassed");
-}
-
-void SessionMessageHandler::OnSyncRoundRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundRequest");
-}
-
-void SessionMessageHandler::OnNamedScreen(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreen");
-}
-
-void SessionMessageHandler::OnNamedScreenClose(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreenClose");
-}
-
-void SessionMessageHandler::OnNamedScreenRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreenRequest");
-}
-
-void SessionMessageHandler::OnWorldMapTravel(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravel");
-}
-
-void SessionMessageHandler::OnWorldMapTravelRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelRequest");
-}
-
-void SessionMessageHandler::OnWorldMapTravelReply(std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelReply");
-}
-
-// PROVISIONAL: no chat yet.
-void SessionMessageHandler::ReceiveChatLine(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::ReceiveChatLine");
-}
-
-void SessionMessageHandler::RecordDepartedPeer(std::int32_t playerHandle) {
-    platform::ScopedLock hold(departedPeersLock_, platform::WaitForever);
-    departedPeers_.push_back(playerHandle);
-}
-
-int SessionMessageHandler::OnPeerLeft() {
-    // Taken out under the lock and handed over without it: the hand-over
-    // sends messages, and the thread that records departures may hold the
-    // session while it waits for this lock.
-    std::vector<std::int32_t> departed;
-    {
-        platform::ScopedLock hold(departedPeersLock_, platform::WaitForever);
-        departed.swap(departedPeers_);
+bool SessionMessageHandler::ServePendingRequests() {
+    if (!session::IsHost()) {
+        return false;
     }
-    if (theApp != nullptr && theApp->world != nullptr) {
-        for (const std::int32_t peer : departed) {
-            theApp->world->remoteReferences.GiveObjectsToHost(peer);
+    servingRequests = 1;
+    SessionTransport* transport = session::Transport();
+    for (const PendingRequest& request : PendingRequests) {
+        std::int32_t slot = -1;
+        std::uint32_t length = 0;
+        const OwnedPacket packet = PollPlayerPacket(request.major, request.minor, slot, length);
+        if (packet != nullptr && transport != nullptr) {
+            request.serve(*this, transport->GetPlayerHandle(slot), *packet);
+        }
+    }
+    servingRequests = 0;
+    return true;
+}
+
+std::int32_t SessionMessageHandler::NoteJoiningPlayer(std::int32_t playerHandle) {
+    platform::ScopedLock hold(departedLock, platform::WaitForever);
+    for (std::int32_t& entry : departedPlayers) {
+        if (entry == 0) {
+            entry = playerHandle;
+            departedPending = 1;
+            break;
         }
     }
     return 1;
 }
 
-void SessionMessageHandler::SendOwnershipChanges() {
-    if (theApp == nullptr || theApp->isHost != 1 || theApp->world == nullptr || theApp->session == nullptr) {
-        return;
-    }
-    // The map hands over what it wrote; what a failed send did not deliver
-    // goes back into its queues and travels with the next packet, so that
-    // the clients never miss a change or a deletion.
-    RemoteReferenceMap& references = theApp->world->remoteReferences;
-    std::vector<std::uint8_t> payload;
-    OwnershipChangesPayload changes;
-    if (references.MarshalChanges(payload, &changes) == 1 &&
-        !theApp->session->Send({}, SendFlagCommon | SendFlagToAll, 'O', 'C', payload)) {
-        references.RequeueChanges(std::move(changes));
-        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges",
-                      "the ownership changes were not sent; they wait for the next send");
-    }
-    std::vector<ObjectDeletion> deletions;
-    if (references.MarshalDeletions(payload, &deletions) == 1 &&
-        !theApp->session->Send({}, SendFlagCommon | SendFlagToAll, 'O', 'D', payload)) {
-        references.RequeueDeletions(std::move(deletions));
-        ReportWarning(__LINE__, __FILE__, "SendOwnershipChanges",
-                      "the deletions were not sent; they wait for the next send");
-    }
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendSessionSettings(std::string_view) {
-    ReportWarning(__LINE__, __FILE__, "SendSessionSettings", "no session yet: the settings are not sent");
-    return false;
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::CollectCharacterUpdates(int, int, int) {
-    ReportWarning(__LINE__, __FILE__, "CollectCharacterUpdates", "no session yet: no character is collected");
-    return false;
-}
-
-void SessionMessageHandler::RecordExclusiveTokenGrant(std::uint8_t answer) {
-    holdsExclusiveToken_ = 1;
-    hasExclusiveTokenReply_ = 1;
-    exclusiveTokenAnswer_ = answer;
-    exclusiveTokenCountdown_ = ExclusiveTokenGrantCountdown;
-}
-
-void SessionMessageHandler::BroadcastExclusiveTokenFree() {
-    if (theApp != nullptr && theApp->isHost == 1) {
-        if (holdsExclusiveToken_ == 1 && theApp->world != nullptr) {
-            SessionSettings& settings = theApp->world->sessionSettings;
-            settings.exclusiveTokenHolder = 0;
-            settings.exclusiveTokenValue = 0;
-            settings.exclusiveTokenTaken = 0;
-            // PROVISIONAL: the peers are not told yet.
-            ReportWarning(__LINE__, __FILE__, "BroadcastExclusiveTokenFree",
-                          "no session yet: the peers are not told that the token is free");
-        }
-    } else if (theApp != nullptr && theApp->isMultiplayer == 1) {
-        // PROVISIONAL: the host is not told yet.
-        ReportWarning(__LINE__, __FILE__, "BroadcastExclusiveTokenFree",
-                      "no session yet: the host is not told that the token is free");
-    }
-    holdsExclusiveToken_ = 0;
-    hasExclusiveTokenReply_ = 0;
-    exclusiveTokenAnswer_ = 0;
-    exclusiveTokenCountdown_ = 0;
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendVersionCheck(const std::string& /*peerName*/) {
-    ReportWarning(__LINE__, __FILE__, "SendVersionCheck", "no session yet: the version check is not sent");
-    return false;
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendLoadProgress(std::uint32_t /*done*/, std::uint32_t /*total*/,
-                                             std::uint8_t /*waiting*/, std::int32_t /*waitingTextId*/,
-                                             std::uint8_t /*furtherByte*/, std::int32_t /*firstValue*/) {
-    ReportWarning(__LINE__, __FILE__, "SendLoadProgress", "no session yet: the progress is not sent");
-    return false;
-}
-
-bool SessionMessageHandler::NoteJoiningPlayer(std::int32_t playerHandle) {
-    for (std::int32_t& slot : joiningPlayers) {
-        if (slot == 0) {
-            slot = playerHandle;
-            newPlayerPending = 1;
-            return true;
-        }
-    }
-    return false;
-}
-
-void SessionMessageHandler::DescribeSession(std::string& out) const {
-    out = "session";
-}
-
-void SessionMessageHandler::DescribeGame(std::string& out) const {
-    out.clear();
-}
-
-void SessionMessageHandler::DescribeSettings(std::string& out) const {
-    out.clear();
-}
-
-void SessionMessageHandler::DescribePartyMembers(std::string& out) const {
-    out.clear();
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendClockAdvance(std::uint32_t /*ticks*/) {
-    ReportWarning(__LINE__, __FILE__, "SendClockAdvance",
-                  "no session yet: the host is not asked to pass time");
-    return false;
-}
-
-// PROVISIONAL: no session transport yet.
-bool SessionMessageHandler::SendClockTime(std::uint32_t /*time*/, std::uint8_t /*value*/) {
-    ReportWarning(__LINE__, __FILE__, "SendClockTime", "no session yet: the time is not sent");
-    return false;
-}
-
 void SessionMessageHandler::LoadSettings() {
-    static constexpr std::string_view SyncTimeoutKey = "syncTimeoutSeconds";
     if (theApp == nullptr) {
         return;
     }
@@ -604,58 +211,129 @@ void SessionMessageHandler::LoadSettings() {
     syncTimeoutSeconds = value >= 31 && value <= 9999 ? value : DefaultSyncTimeoutSeconds;
 }
 
-// PROVISIONAL: the session's senders of a save come with the session.
-bool SessionMessageHandler::BroadcastCharacterUpdates(int, int, int) {
-    ReportWarning(__LINE__, __FILE__, "BroadcastCharacterUpdates", "no session yet: no character is sent");
-    return false;
-}
-
-bool SessionMessageHandler::RequestSyncSignals(std::int32_t) {
-    ReportWarning(__LINE__, __FILE__, "RequestSyncSignals", "no session yet: no sync signal is asked for");
-    return false;
-}
-
-bool SessionMessageHandler::ServePendingRequests() {
-    ReportWarning(__LINE__, __FILE__, "ServePendingRequests", "no session yet: no request is served");
-    return false;
-}
-
-bool SessionMessageHandler::DropPlayersMissingSyncSignal(std::int32_t, std::int32_t) {
-    ReportWarning(__LINE__, __FILE__, "DropPlayersMissingSyncSignal", "no session yet: no player is dropped");
-    return false;
-}
-
-bool SessionMessageHandler::SendLoadArea(const std::string& /*name*/, std::uint16_t /*type*/,
-                                         std::uint32_t /*packedValue*/) {
-    ReportWarning(__LINE__, __FILE__, "SendLoadArea",
-                  "no session yet: the peers are not told to load the area");
-    return false;
-}
-
-// PROVISIONAL: no session transport yet, so a client has no way to obtain a
-// resource from the host.
-int SessionMessageHandler::DemandResource(const std::string& /*name*/, std::uint16_t /*type*/,
-                                          std::uint8_t /*send*/, std::uint8_t /*wait*/,
-                                          std::int32_t /*flag*/) {
-    if (theApp == nullptr || theApp->isMultiplayer.load() == 0 || theApp->isHost.load() != 0) {
-        return 0;
+void SessionMessageHandler::RunTokenCountdown() {
+    if (tokenWaiting == 1 && tokenReplyIn == 1) {
+        --tokenCountdown;
+        if (tokenCountdown < 0) {
+            BroadcastExclusiveTokenFree();
+        }
     }
-    ReportWarning(__LINE__, __FILE__, "DemandResource", "no session yet: the resource cannot be obtained");
-    return 0;
 }
 
-// PROVISIONAL: no packets are kept per player yet.
-std::unique_ptr<std::vector<std::uint8_t>> SessionMessageHandler::PollPlayerPacket(char /*major*/,
-                                                                                   char /*minor*/,
-                                                                                   std::int32_t& playerSlot,
-                                                                                   std::uint32_t& length) {
-    playerSlot = -1;
-    length = 0;
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "PollPlayerPacket", "no session yet: no player packet is pending");
+// ---- Info texts.
+
+void SessionMessageHandler::ReplaceBackslashes(std::string& text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+}
+
+namespace {
+
+std::string Cleaned(std::string text) {
+    SessionMessageHandler::ReplaceBackslashes(text);
+    return text;
+}
+
+std::string Number(long long value) {
+    return std::to_string(value);
+}
+
+}  // namespace
+
+std::int32_t SessionMessageHandler::DescribeSession(std::string& out) const {
+    out.clear();
+    if (theApp == nullptr) {
+        return 1;
     }
-    return nullptr;
+    std::string settingsText = theApp->GetSettingsFile().ReadText(app::SessionSection, SessionTextKey, "");
+    if (settingsText.size() > SessionTextMax) {
+        settingsText.resize(SessionTextMax);
+    }
+    out = theApp->GetTitle() + "\n" + "session\n" + settingsText;
+    return 1;
+}
+
+std::int32_t SessionMessageHandler::DescribeGame(std::string& out) const {
+    out.clear();
+    if (theApp == nullptr) {
+        return 1;
+    }
+    std::int32_t members = 0;
+    std::int32_t players = 0;
+    if (World* world = theApp->world.get()) {
+        for (std::int16_t slot = 0; slot < 6; ++slot) {
+            members += world->GetCharacterInSlot(slot) >= 0 ? 1 : 0;
+        }
+    }
+    if (SessionTransport* transport = session::Transport()) {
+        for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+            players += transport->GetPlayerHandle(slot) != 0 ? 1 : 0;
+        }
+    }
+    out = Cleaned(theApp->GetTitle()) + "\ngame\n" + Cleaned(std::string()) + "\n" + Cleaned("party") + "\n" +
+          Number(members) + "/6\n" + Number(players) + "/6\n" +
+          (theApp->isHost.load() == 1 ? "host" : "client") + "\n" + Cleaned(std::string()) + "\n0";
+    return 1;
+}
+
+std::int32_t SessionMessageHandler::OptionCTextId(std::int32_t optionC) {
+    if (optionC < -49) {
+        return 11308;
+    }
+    if (optionC <= -25) {
+        return 11309;
+    }
+    if (optionC <= 0) {
+        return 11311;
+    }
+    if (optionC <= 50) {
+        return 11312;
+    }
+    return 11313;
+}
+
+std::int32_t SessionMessageHandler::DescribeSettings(std::string& out) const {
+    out.clear();
+    if (theApp == nullptr || theApp->world == nullptr) {
+        return 1;
+    }
+    const SessionSettings& settings = theApp->world->sessionSettings;
+    out = Cleaned(Number(theApp->optionA)) + "\n" + Cleaned(Number(theApp->optionB)) + "\n" +
+          Cleaned(theApp->GetText(OptionCTextId(theApp->optionC))) + "\n" + Number((settings.mode >> 1) & 1) +
+          "\n" + Number((settings.mode >> 2) & 1);
+    for (const std::int32_t kind : {7, 0, 1, 2, 3, 4, 6}) {
+        out += "\n" + Number(settings.GetPermission(-1, kind) != 0 ? 1 : 0);
+    }
+    return 1;
+}
+
+std::int32_t SessionMessageHandler::DescribePartyMembers(std::string& out) const {
+    out = "party";
+    if (theApp == nullptr || theApp->world == nullptr) {
+        return 1;
+    }
+    World& world = *theApp->world;
+    int line = 0;
+    std::string lines;
+    for (std::int32_t partySlot = 0; partySlot < 6; ++partySlot) {
+        if (world.GetCharacterInSlot(static_cast<std::int16_t>(partySlot)) < 0) {
+            continue;
+        }
+        ++line;
+        std::string controller;
+        const std::int32_t playerSlot = world.sessionSettings.GetSlotController(partySlot);
+        if (SessionTransport* transport = session::Transport();
+            transport == nullptr || !transport->GetPlayerName(playerSlot, controller)) {
+            controller.clear();
+        }
+        lines += "\n" + Number(line) + " " + Cleaned("member " + Number(partySlot)) + " " + Number(line) +
+                 " " + Cleaned(controller);
+    }
+    if (line == 0) {
+        out = "no party";
+    } else {
+        out += lines;
+    }
+    return 1;
 }
 
 }  // namespace wf

@@ -1,81 +1,115 @@
 #pragma once
-// The settings of a multiplayer session that the host shares with the peers:
-// the players, their permissions and the session phase.
+// The shared state of a multiplayer session that every peer holds alike: the
+// players' rights, which players belong to the session, who controls each
+// party slot and in which state it is, the session's mode bytes, the arrival
+// point and the exclusive token.
 //
-// PROVISIONAL: only the player handles and the phase byte. Permissions, the
-// exclusive token's fields, the arrival point and the sharing with the peers
-// come with the session.
+// Only the host changes it for real: a setter called on a client sends the
+// matching request to the host instead; on the host it stores the value and,
+// when asked, broadcasts the whole record ("MS") to all peers. Clients replace
+// their copy with every "MS" (Unmarshal). Outside a session every setter does
+// nothing and every getter answers the stored value.
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/permission_flags.h"
 
 namespace wf {
 
+// The indices of the permission kinds, in the order of the default row of
+// the world's settings text.
+enum class PermissionKind : std::int32_t {
+    Other0 = 0,
+    WorldMapTravel = 1,
+    ExclusiveToken = 2,
+    Other3 = 3,
+    Pause = 4,
+    Other5 = 5,
+    ManageSession = 6,
+    Basic = 7,
+};
+
 class SessionSettings {
 public:
-    // 1 when the handle is one of the session's six player handles (0 is no
-    // player).
-    int IsPlayer(std::int32_t playerHandle) const;
-    // Sets the session phase byte.
-    // PROVISIONAL: the host does not tell the peers yet.
-    void SetSessionPhase(std::uint8_t value);
-
-    std::array<std::int32_t, 6> playerHandles{};
-    std::uint8_t sessionPhase = 0;
-    // The exclusive token as the host grants it: the holder's player handle,
-    // a second value and the token-taken byte.
-    std::int32_t exclusiveTokenHolder = 0;
-    std::int32_t exclusiveTokenValue = 0;
-    std::uint8_t exclusiveTokenTaken = 0;
-
-    // Copies the default permission row into the player's row (slot 0..5);
-    // broadcasts when the flag is 1.
-    // PROVISIONAL: no permissions yet; the reset is counted, nothing is sent.
-    void ResetPlayerPermissions(std::int32_t slot, std::int32_t broadcast);
-    // Clears the entries of a player who left.
-    // PROVISIONAL: only the player's handle is cleared; party slots come with the session.
-    void OnPlayerLeft(std::int32_t playerHandle);
-
-    std::int32_t permissionResets = 0;
-
-    // The players' rights: a row per player slot and the default row (slot
-    // -1), each of PermissionCount kinds.
     static constexpr std::int32_t PermissionCount = PermissionFlags::Count;
-    // The right of that kind in the slot's row (the default row for -1 or a
-    // slot without a player); a slot outside -1..5 or a kind outside the
-    // kinds is reported and answers 0.
+    static constexpr std::size_t PayloadSize = 7 * PermissionCount + 143;
+    static constexpr std::size_t ArrivalNameMax = 8;
+
+    SessionSettings();
+
+    void Reset();
+    static constexpr std::size_t MarshalSize() { return PayloadSize; }
+    // The "MS" payload; clears resetPartyRequest after writing it.
+    std::vector<std::uint8_t> Marshal();
+    // Applies a received "MS" (header and payload). A packet of another length
+    // is refused whole (reported, nothing changed); answers whether applied.
+    bool Unmarshal(std::span<const std::uint8_t> packet);
+
+    // The right of that kind for the player slot (-1, or a slot without a
+    // player: the default row). Out of range: reported, 0.
     std::uint8_t GetPermission(std::int32_t slot, std::int32_t kind) const;
-    // Sets the right in the row GetPermission reads; out-of-range slots and
-    // kinds are reported and change nothing.
-    // PROVISIONAL: the host stores it and tells no peer; a client does not
-    // ask the host yet (reported, nothing changes); the rules that grant
-    // further kinds with one come with the session.
+    std::uint8_t GetPermission(std::int32_t slot, PermissionKind kind) const {
+        return GetPermission(slot, static_cast<std::int32_t>(kind));
+    }
     void SetPermission(std::int32_t slot, std::int32_t kind, std::uint8_t value, std::int32_t broadcast);
-    // The session mode: 1, 3 or 7; another code is an assertion and changes
-    // nothing.
-    // PROVISIONAL: the host does not tell the peers yet, and a client does
-    // not ask the host (reported, nothing changes).
-    void SetModeCode(std::uint8_t code);
-    // PROVISIONAL: as SetModeCode, for the second mode byte.
-    void SetSecondModeCode(std::uint8_t code);
+    void ResetPlayerPermissions(std::int32_t slot, std::int32_t broadcast);
+
+    int IsPlayer(std::int32_t playerHandle) const;
+    int IsPlayerSlot(std::int32_t slot) const;
+    void SetPlayer(std::int32_t playerHandle, std::uint8_t add, std::int32_t broadcast);
+
+    // The player slot controlling the party slot (the host's when nobody
+    // does); -1 without a host or for a party slot outside 0..5.
+    std::int32_t GetSlotController(std::int32_t partySlot);
+    void SetSlotController(std::int32_t partySlot, std::int32_t playerSlot, std::uint8_t broadcast,
+                           std::uint8_t handOver);
+    std::uint8_t GetPartySlotFlag(std::int32_t partySlot) const;
+    void SetPartySlotFlag(std::int32_t partySlot, std::uint8_t value, std::int32_t broadcast);
+    std::uint8_t GetPartySlotState(std::int32_t partySlot) const;
+    void RequestSlotState(std::int32_t partySlot, std::uint8_t stateCode, std::uint8_t fill,
+                          std::int32_t broadcast);
+
+    void SetSessionMode(std::uint8_t modeValue);
+    void SetSessionOption9(std::uint8_t value);
+    void SetSessionOpenFlag(std::uint8_t value, std::int32_t broadcast);
+    void SetSessionPhase(std::uint8_t value);
+    void SetSessionOptionA(std::uint8_t value);
+    void SetArrival(const std::string& areaName, std::int32_t x, std::int32_t y);
+    void SaveControllers(std::uint32_t playerHandle);
+    void RestoreControllers();
+    // Run on every peer when a player left the session.
+    void OnPlayerLeft(std::int32_t playerHandle);
 
     std::array<PermissionFlags, 6> playerPermissions;
     PermissionFlags defaultPermissions;
+    std::array<std::int32_t, 6> playerHandles{};
+    std::array<std::uint32_t, 6> slotControllers{};
+    std::array<std::uint8_t, 6> partySlotFlags{};
+    std::array<std::uint8_t, 6> partySlotStates{};
+    std::array<std::uint32_t, 6> savedControllers{};
+    std::uint8_t resetPartyRequest = 0;
     std::uint8_t mode = 7;
-    std::uint8_t secondModeCode = 0;
-    // 1 while the session is open (its reset value): the host tells the
-    // peers to load each area it loads.
-    // PROVISIONAL: set by the session settings table once it exists.
+    std::uint8_t option9 = 0;
     std::uint8_t openFlag = 1;
-    // The session slot 0..5 of the player who controls the party slot 0..5;
-    // the host's slot when no other player controls it; -1 for a party slot
-    // outside 0..5 or when no session has a host.
-    // PROVISIONAL: the controllers are set only through partySlotControllers
-    // until the session shares them.
-    std::int32_t GetSlotController(std::int32_t partySlot) const;
-    // The session slot controlling each party slot; -1: the host.
-    std::array<std::int8_t, 6> partySlotControllers{-1, -1, -1, -1, -1, -1};
+    std::uint8_t phase = 0;
+    std::uint8_t optionA = 1;
+    std::int32_t arrivalX = 0;
+    std::int32_t arrivalY = 0;
+    std::string arrivalArea;
+    std::uint32_t tokenHolder = 0;
+    std::int32_t tokenValue = 0;
+    std::uint8_t tokenHeld = 0;
+    std::uint8_t screenHoldFlag = 0;
+    std::uint32_t screenHolder = 0;
+    std::uint8_t suppressCharacterRequests = 0;
+
+private:
+    void Broadcast() const;
+    PermissionFlags& RowOf(std::int32_t slot);
+    const PermissionFlags& RowOf(std::int32_t slot) const;
 };
 
 }  // namespace wf

@@ -44,7 +44,7 @@ TEST(ApplicationHooks, WorldTickPumpsAroundTheBaseTickUnlessSuspended) {
     Application& app = testApp.App();
     int executed = 0;
     app.messageQueue.Send(std::make_unique<LocalMessage>(executed), false);
-    testApp.GetWorld().sessionSettings.sessionPhase = 2;
+    testApp.GetWorld().sessionSettings.phase = 2;
 
     app.frameHooksSuspended.store(1);
     app.RunWorldTick(0, 0, 0, 0, 0);
@@ -103,8 +103,9 @@ TEST(ApplicationHooks, DescribeForTransport) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.get()), length), expected);
 
     EXPECT_EQ(app.DescribeForTransport(app::DescribeGameKind, buffer, length), 1);
-    EXPECT_EQ(buffer, nullptr);
-    EXPECT_EQ(length, 0u);
+    app.sessionMessageHandler.DescribeGame(expected);
+    ASSERT_EQ(length, expected.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.get()), length), expected);
 }
 
 class SessionHooksTest : public ::testing::Test {
@@ -125,13 +126,30 @@ protected:
     std::int32_t peerHandle = 0;
 };
 
+// The player rows that a reset gave the default row (every row starts with
+// every right, the default row with the basic right only).
+int CountResetRows(const SessionSettings& settings) {
+    int resets = 0;
+    for (const PermissionFlags& row : settings.playerPermissions) {
+        resets += row.Get(static_cast<std::int32_t>(PermissionKind::ManageSession)) == 0 ? 1 : 0;
+    }
+    return resets;
+}
+
+void GrantEveryRow(SessionSettings& settings) {
+    for (PermissionFlags& row : settings.playerPermissions) {
+        row.SetAll(1);
+    }
+}
+
 TEST_F(SessionHooksTest, SlotResetOnlyForAPlayerWithASlot) {
     app.OnPlayerSlotReset(1);  // not in a session: nothing
     Join(true);
+    GrantEveryRow(app.world->sessionSettings);
     app.OnPlayerSlotReset(12345);
-    EXPECT_EQ(app.world->sessionSettings.permissionResets, 0);
+    EXPECT_EQ(CountResetRows(app.world->sessionSettings), 0);
     app.OnPlayerSlotReset(peerHandle);
-    EXPECT_EQ(app.world->sessionSettings.permissionResets, 1);
+    EXPECT_EQ(CountResetRows(app.world->sessionSettings), 1);
 }
 
 TEST(ApplicationHooks, SlotResetOnlyForASlotOfTheSession) {
@@ -151,8 +169,9 @@ TEST(ApplicationHooks, SlotResetOnlyForASlotOfTheSession) {
         Application app(HeadlessOptions());
         app.world = std::make_unique<World>();
         app.OpenSession(std::make_unique<Slotted>(c.slot), true, 1);
+        GrantEveryRow(app.world->sessionSettings);
         app.OnPlayerSlotReset(2);
-        EXPECT_EQ(app.world->sessionSettings.permissionResets, c.resets);
+        EXPECT_EQ(CountResetRows(app.world->sessionSettings), c.resets);
     }
 }
 
@@ -165,25 +184,26 @@ TEST_F(SessionHooksTest, PeerConnectedAndJoinedOnTheHost) {
     app.world->sessionSettings.playerHandles[1] = peerHandle;
     app.OnPlayerJoined(peerHandle, 0);
     EXPECT_EQ(app.world->sessionSettings.playerHandles[1], 0);
-    EXPECT_EQ(app.sessionMessageHandler.joiningPlayers[0], peerHandle);
-    EXPECT_EQ(app.sessionMessageHandler.newPlayerPending, 1);
+    // The departed player waits for the host's next pump.
+    EXPECT_EQ(app.sessionMessageHandler.departedPlayers[0], peerHandle);
+    EXPECT_EQ(app.sessionMessageHandler.departedPending, 1);
     app.OnPlayerJoined(777, 0);  // no slot: nothing
-    EXPECT_EQ(app.sessionMessageHandler.joiningPlayers[1], 0);
+    EXPECT_EQ(app.sessionMessageHandler.departedPlayers[1], 0);
 }
 
 TEST_F(SessionHooksTest, SessionStartAndEnd) {
     Join(false);
     app.RequestTransportFlag();
-    EXPECT_EQ(app.sessionMessageHandler.transportFlagPending, 1);
+    EXPECT_EQ(app.sessionMessageHandler.transportFlagRequest, 1);
     app.OnSessionStarted();
     EXPECT_TRUE(app.firstSessionService.IsRunning());
     EXPECT_EQ(app.firstSessionService.GetPrepared(), 1);
     EXPECT_EQ(app.sessionMessageHandler.sessionStartPending, 1);
-    app.sessionMessageHandler.chatLog.lines.push_back("hello");
+    app.sessionMessageHandler.chatLog.Add("label", "hello");
     std::string a, b, c;
     app.OnSessionEnded(a, b, c);
-    EXPECT_TRUE(app.sessionMessageHandler.chatLog.lines.empty());
-    EXPECT_EQ(app.sessionMessageHandler.sessionEndPending, 1);
+    EXPECT_EQ(app.sessionMessageHandler.chatLog.GetLineCount(), 0u);
+    EXPECT_EQ(app.sessionMessageHandler.sessionLostRequest, 1);
 }
 
 TEST(ApplicationHooks, SessionNameFromTheTransportIsChecked) {

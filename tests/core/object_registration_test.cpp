@@ -13,6 +13,9 @@
 namespace wf::test {
 namespace {
 
+// The peers' data of a container without area, points or items.
+constexpr std::uint32_t EmptyContainerDataSize = 1 + 4 + PendingContainer::RecordSize;
+
 using R = ObjectTableResult;
 
 class ObjectRegistrationTest : public ObjectTableTest {
@@ -94,12 +97,13 @@ TEST_F(ObjectRegistrationTest, ANewObjectsOwnerFollowsTheStateOfTheGame) {
                 }
             }
         }
-        // Only a container created here is announced, with its data (which
-        // containers cannot marshal yet: reported, and announced empty).
+        // Only a container created here is announced, with its data (no
+        // area, points or items: the name count, the two counts and the record).
         if (ownerCase.containerAnnounced) {
-            const std::vector<SentNotification> expected = {{true, container, ObjectTypeCode::Container, 0}};
+            const std::vector<SentNotification> expected = {
+                {true, container, ObjectTypeCode::Container, EmptyContainerDataSize}};
             EXPECT_EQ(sender_.sent, expected);
-            EXPECT_EQ(warnings_ - warningsBefore, 1);
+            EXPECT_EQ(warnings_ - warningsBefore, 0);
         } else {
             EXPECT_TRUE(sender_.sent.empty());
             EXPECT_EQ(warnings_ - warningsBefore, 0);
@@ -132,7 +136,7 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
     struct RemoveCase {
         const char* name;
         bool multiplayer;
-        bool removingOnRequest;
+        bool applyingRemoval;
         bool announced;
     };
     const RemoveCase cases[] = {
@@ -143,14 +147,14 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
     for (const RemoveCase& removeCase : cases) {
         SCOPED_TRACE(removeCase.name);
         context_.multiplayer = true;
-        context_.removingOnRequest = false;
+        context_.applyingRemoval = false;
         const std::int32_t id = AddCounted(table_);
         references_.Register(3, 0x00050001, id);  // as a remote object's copy is mapped
         const std::int32_t other = AddCounted(table_);
         sender_.sent.clear();
 
         context_.multiplayer = removeCase.multiplayer;
-        context_.removingOnRequest = removeCase.removingOnRequest;
+        context_.applyingRemoval = removeCase.applyingRemoval;
         RemoveAndDelete(id);
         if (removeCase.announced) {
             const std::vector<SentNotification> expected = {{false, id, 0, 0}};
@@ -205,8 +209,8 @@ TEST_F(ObjectRegistrationTest, AnnouncementsKeepTheirOrderWhenTheReceiverUsesThe
     RemoveAndDelete(first);
     ASSERT_NE(replacement, NoObjectId);
     EXPECT_EQ(SlotOf(replacement), SlotOf(first));
-    const std::vector<SentNotification> expected = {{false, first, 0, 0},
-                                                    {true, replacement, ObjectTypeCode::Container, 0}};
+    const std::vector<SentNotification> expected = {
+        {false, first, 0, 0}, {true, replacement, ObjectTypeCode::Container, EmptyContainerDataSize}};
     EXPECT_EQ(sender_.sent, expected);
 }
 
@@ -233,15 +237,15 @@ TEST_F(ObjectRegistrationTest, RemovalsInsideRemoveAllAreAnnouncedAfterItInOrder
     EXPECT_EQ(sentDuringRemoveAll, 1);
 }
 
-TEST_F(ObjectRegistrationTest, TheProvisionalSessionReportsThatItSentNothing) {
+TEST_F(ObjectRegistrationTest, AHandlerOutsideASessionSendsNothing) {
     SessionMessageHandler noSession;
     context_.handler = &noSession;
     const std::int32_t id = AddCounted(table_);
     const int warningsBefore = warnings_;
     RemoveAndDelete(id);
-    EXPECT_EQ(warnings_ - warningsBefore, 1);
+    EXPECT_EQ(warnings_ - warningsBefore, 0);
     AddContainer();
-    EXPECT_EQ(warnings_ - warningsBefore, 3);  // no data, and nothing sent
+    EXPECT_EQ(warnings_ - warningsBefore, 0);
     EXPECT_EQ(assertions_, 0);
 }
 

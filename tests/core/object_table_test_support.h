@@ -154,7 +154,7 @@ public:
     void SetAreaLoadLowestSerial(std::int32_t serial) override { areaLoadLowestSerial = serial; }
     bool IsLoadingGame() override { return loadingGame; }
     bool IsCreatingRemoteObject() override { return creatingRemoteObject; }
-    bool IsRemovingOnRequest() override { return removingOnRequest; }
+    bool IsRemovingOnRequest() override { return applyingRemoval; }
     RemoteReferenceMap* GetRemoteReferenceMap() override { return references; }
     SessionMessageHandler* GetSessionMessageHandler() override { return handler; }
 
@@ -165,7 +165,7 @@ public:
     std::int32_t areaLoadLowestSerial = -1;
     bool loadingGame = false;
     bool creatingRemoteObject = false;
-    bool removingOnRequest = false;
+    bool applyingRemoval = false;
     RemoteReferenceMap* references = nullptr;
     SessionMessageHandler* handler = nullptr;
 };

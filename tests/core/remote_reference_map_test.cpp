@@ -607,7 +607,7 @@ TEST_F(RemoteReferenceMapTest, TakeOverLoadedGameOwnsTheGameAndHandsOutThePartyM
     world.characterSlots[0] = leader;
     world.characterSlots[1] = member;
     world.partySize = 2;
-    world.sessionSettings.partySlotControllers[1] = 1;  // the client's session slot
+    world.sessionSettings.slotControllers[1] = ClientHandle;  // the client's
 
     EXPECT_EQ(Map().TakeOverLoadedGame(), 1);
     EXPECT_EQ(OwnerOf(leader), std::pair(HostHandle, leader));
@@ -628,6 +628,7 @@ TEST_F(RemoteReferenceMapTest, TakeOverLoadedGameOwnsTheGameAndHandsOutThePartyM
 
     // A party slot that no player controls is reported; its member stays.
     Map().ClearChanges();
+    GetWorld().sessionSettings.slotControllers.fill(0);  // the host took the free slots above
     App().hostSlot = -1;
     EXPECT_EQ(Map().TakeOverLoadedGame(), 1);
     EXPECT_EQ(Assertions(), 1);

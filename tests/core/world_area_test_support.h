@@ -53,8 +53,9 @@ class HandleTransport : public SessionTransport {
 public:
     HandleTransport(std::vector<std::int32_t> handles, bool host)
         : handles_(std::move(handles)), host_(host) {}
-    bool Send(std::string_view, std::uint32_t, std::uint8_t, std::uint8_t,
+    bool Send(std::string_view, std::uint32_t, std::uint8_t majorLetter, std::uint8_t minorLetter,
               std::span<const std::uint8_t>) override {
+        codes.emplace_back(majorLetter, minorLetter);
         return true;
     }
     bool HasPacket() override { return false; }
@@ -75,6 +76,7 @@ public:
     void SetFlag(int value) override { flag = value; }
 
     int flag = 0;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> codes;  // sent, in order
 
 private:
     std::vector<std::int32_t> handles_;

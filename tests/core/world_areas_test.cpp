@@ -116,6 +116,7 @@ TEST_F(WorldAreasTest, UnsafeOrMissingNamesLoadNothing) {
 TEST_F(WorldAreasTest, AreaIdsInASessionSkipPlayerHandlesAndLoadedAreaIds) {
     WriteArea("AR0200");
     auto transport = std::make_unique<HandleTransport>(std::vector<std::int32_t>{-1, -2}, true);
+    HandleTransport* session = transport.get();
     app.OpenSession(std::move(transport), true, -1);
     PlaceArea(0, "OTHER")->areaId = -3;
     const std::int16_t serialBefore = world.objectTable.GetNextSerial();
@@ -128,7 +129,8 @@ TEST_F(WorldAreasTest, AreaIdsInASessionSkipPlayerHandlesAndLoadedAreaIds) {
     EXPECT_EQ(area->firstObjectSerial, serialBefore);
     EXPECT_EQ(world.IsAreaIdLoaded(-4), 1);
     // The host told the peers and registers the area.
-    EXPECT_TRUE(Reported("SendLoadArea"));
+    ASSERT_EQ(session->codes.size(), 1u);
+    EXPECT_EQ(session->codes[0], std::make_pair(std::uint8_t{'R'}, std::uint8_t{'S'}));
     const std::vector<RegisteredAreaEntry> registered = world.remoteReferences.GetRegisteredAreas();
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_TRUE(registered[0].name == ResourceName("AR0200"));
@@ -155,7 +157,10 @@ TEST_F(WorldAreasTest, AClientThatCannotObtainTheAreaEmptiesTheSlot) {
     EXPECT_EQ(world.currentAreaSlot, 0);
     EXPECT_EQ(elsewhere->active, 0);
     EXPECT_EQ(world.deletingAreas, 0);
-    EXPECT_TRUE(Reported("DemandResource"));
+    // The host has no name here: the area could not be asked for.
+    for (const auto& code : session->codes) {
+        EXPECT_NE(code, std::make_pair(std::uint8_t{'R'}, std::uint8_t{'D'}));
+    }
 }
 
 TEST_F(WorldAreasTest, ACurrentAreaThatGoesHandsOverToAPartyMembersArea) {

@@ -569,17 +569,18 @@ protected:
 
 TEST_F(SessionDefaultsTest, OnlyTheHostReadsAndWritesThem) {
     HoldDefaults("10100101");
-    Session().secondModeCode = 9;
+    Session().option9 = 9;
     for (const bool client : {false, true}) {
         SCOPED_TRACE(client ? "client" : "single player");
         if (client) {
             BeClient();
         }
         GetWorld().ReadSessionDefaults();
-        EXPECT_EQ(DefaultRow(), "11111111");
+        // The reset row: only the basic right.
+        EXPECT_EQ(DefaultRow(), "00000001");
         EXPECT_EQ(Options().sessionValue, 0u);
         EXPECT_EQ(Session().mode, 7);
-        EXPECT_EQ(Session().secondModeCode, 9);
+        EXPECT_EQ(Session().option9, 9);
         const std::string before = Settings().ToText();
         GetWorld().WriteSessionDefaults();
         EXPECT_EQ(Settings().ToText(), before);
@@ -589,12 +590,12 @@ TEST_F(SessionDefaultsTest, OnlyTheHostReadsAndWritesThem) {
 TEST_F(SessionDefaultsTest, HostReadsTheRightsValueAndMode) {
     BeHost();
     HoldDefaults("10100101");
-    Session().secondModeCode = 9;
+    Session().option9 = 9;
     GetWorld().ReadSessionDefaults();
     EXPECT_EQ(DefaultRow(), "10100101");
     EXPECT_EQ(Options().sessionValue, 4u);
     EXPECT_EQ(Session().mode, 3);
-    EXPECT_EQ(Session().secondModeCode, 0);
+    EXPECT_EQ(Session().option9, 0);
     EXPECT_EQ(CountReports(ReportKind::Assertion), 0);
 }
 
@@ -604,7 +605,7 @@ TEST_F(SessionDefaultsTest, RightsOfAnotherLengthChangeNoPermission) {
         SCOPED_TRACE(rights);
         HoldDefaults(rights);
         GetWorld().ReadSessionDefaults();
-        EXPECT_EQ(DefaultRow(), "11111111");
+        EXPECT_EQ(DefaultRow(), "00000001");
         EXPECT_EQ(Options().sessionValue, 4u);
     }
 }
@@ -624,20 +625,21 @@ TEST_F(SessionDefaultsTest, ModeOtherThanOneThreeOrSevenIsRefused) {
 TEST_F(SessionDefaultsTest, HostWritesWhatItReads) {
     BeHost();
     for (std::int32_t kind = 0; kind < SessionSettings::PermissionCount; ++kind) {
-        Session().SetPermission(-1, kind, kind % 3 == 0 ? 1 : 0, 0);
+        // (Granting the right to manage the session would grant every kind.)
+        Session().SetPermission(-1, kind, kind % 3 == 1 ? 1 : 0, 0);
     }
-    Session().SetModeCode(1);
+    Session().SetSessionMode(1);
     GetWorld().options.sessionValue = 77;
     GetWorld().WriteSessionDefaults();
-    EXPECT_EQ(Settings().ReadText(game_settings::Section, key::SessionRights, ""), "10010010");
+    EXPECT_EQ(Settings().ReadText(game_settings::Section, key::SessionRights, ""), "01001001");
     EXPECT_EQ(Settings().ReadInt(game_settings::Section, key::SessionValue, 0), 77);
     EXPECT_EQ(Settings().ReadInt(game_settings::Section, key::SessionMode, 0), 1);
 
     Session().defaultPermissions.SetAll(1);
-    Session().SetModeCode(7);
+    Session().SetSessionMode(7);
     GetWorld().options.sessionValue = 0;
     GetWorld().ReadSessionDefaults();
-    EXPECT_EQ(DefaultRow(), "10010010");
+    EXPECT_EQ(DefaultRow(), "01001001");
     EXPECT_EQ(Session().mode, 1);
     EXPECT_EQ(Options().sessionValue, 77u);
 }

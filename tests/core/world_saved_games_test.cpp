@@ -192,7 +192,7 @@ TEST_F(SavedGamesTest, CanSaveRefusesInOrder) {
     app.isHost.store(0);
     world.worldState.code = WorldStateCode::ExclusiveA;
     app.gameScreen->busyCounter.store(2);
-    world.sessionSettings.exclusiveTokenTaken = 1;
+    world.sessionSettings.tokenHeld = 1;
     app.gameScreen->blockingByte.store(1);
     app.activeScreen = app.moviePlayer.get();
     world.gameOverActive = 1;
@@ -206,7 +206,7 @@ TEST_F(SavedGamesTest, CanSaveRefusesInOrder) {
         {19253, [&] { world.worldState.code = WorldStateCode::ExclusiveB; }},
         {19253, [&] { world.worldState.code = WorldStateCode::None; }},
         {19253, [&] { app.gameScreen->busyCounter.store(0); }},
-        {19254, [&] { world.sessionSettings.exclusiveTokenTaken = 0; }},
+        {19254, [&] { world.sessionSettings.tokenHeld = 0; }},
         {19255, [&] { app.gameScreen->blockingByte.store(0); }},
         {19255, [&] { app.activeScreen = app.sectionScreen.get(); }},
         {19255, [&] { app.activeScreen = app.furtherScreens[17].get(); }},
@@ -604,8 +604,8 @@ TEST_F(SavedGamesTest, TheHostTakesOverALoadedGame) {
         app.localPlayerId = host ? Host : Client;
         world.sessionSettings.playerHandles = {Host, Client, 0, 0, 0, 0};
         // The first party member is the host's, the second the client's.
-        world.sessionSettings.partySlotControllers[0] = 0;
-        world.sessionSettings.partySlotControllers[1] = 1;
+        world.sessionSettings.slotControllers[0] = Host;
+        world.sessionSettings.slotControllers[1] = Client;
         test::JoinParty(world, test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000));
         test::JoinParty(world, test::AddTestCreature(world, "Ann", "ANN", "", 2, 3000));
         app.stringTable.SelectUserTexts(world.temporaryFolder, UserTextsFile);

@@ -23,6 +23,13 @@ protected:
         return message.Marshal();
     }
     int StoreExecutions() const { return reports_.CountMentioning("OpenStoreMessage::Execute"); }
+    int CountSent(std::uint8_t major, std::uint8_t minor) {
+        int count = 0;
+        for (const SentPacket& packet : Transport().sent) {
+            count += packet.major == major && packet.minor == minor ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 TEST_F(PumpTest, QueuedMessagesRunInOrderAndTheirOwnSendsInTheSamePump) {
@@ -270,17 +277,45 @@ const LetterPair SessionPairs[] = {{'A', 'a', "OnMapNoteAdd"},
                                    {'x', 'R', "OnWorldMapTravelRequest"},
                                    {'x', 'r', "OnWorldMapTravelReply"}};
 
-TEST_F(PumpTest, EveryLetterPairReachesItsReceiver) {
-    JoinSession(ClientHandle);
+TEST_F(PumpTest, EveryLetterPairIsTakenOnOneSideOnly) {
     SessionMessageHandler& handler = App().sessionMessageHandler;
     ASSERT_EQ(std::size(SessionPairs), 89u);
     for (const LetterPair& pair : SessionPairs) {
         SCOPED_TRACE(pair.receiver);
+        int refusals = 0;
+        // The host hears it from a client, a client from the host.
+        for (const std::int32_t local : {HostHandle, ClientHandle}) {
+            JoinSession(local);
+            reports_.Clear();
+            const std::vector<std::uint8_t> packet = MakePacket(pair.major, pair.minor, {7});
+            EXPECT_TRUE(DispatchSessionPacket(handler, local == HostHandle ? ClientHandle : HostHandle,
+                                              pair.major, pair.minor, packet));
+            refusals += reports_.CountMentioning("wrong side or sender");
+        }
+        EXPECT_LE(refusals, 1);
+    }
+}
+
+TEST_F(PumpTest, CodesOfTheOtherSideAreRefusedBeforeTheirReceiver) {
+    // Host-sent codes reaching the host, client requests reaching a client,
+    // and host-only codes from a client: each refused with one warning.
+    const struct {
+        std::int32_t local;
+        std::int32_t sender;
+        std::uint8_t major;
+        std::uint8_t minor;
+    } cases[] = {{HostHandle, ClientHandle, 'M', 'S'},  {HostHandle, ClientHandle, 'K', 'H'},
+                 {ClientHandle, HostHandle, 'D', 'R'},  {ClientHandle, HostHandle, 'M', 'p'},
+                 {ClientHandle, ThirdHandle, 'M', 'S'}, {ClientHandle, ThirdHandle, 'O', 'C'},
+                 {ClientHandle, ThirdHandle, 'V', 's'}, {ClientHandle, 99, 'O', 'A'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.major)) + static_cast<char>(c.minor));
+        JoinSession(c.local);
         reports_.Clear();
-        const std::vector<std::uint8_t> packet = MakePacket(pair.major, pair.minor, {7});
-        DispatchPacket(handler, HostHandle, packet);
-        ASSERT_EQ(reports_.Count(), 1);
-        EXPECT_EQ(reports_.reports[0].expression, std::string("SessionMessageHandler::") + pair.receiver);
+        DispatchPacket(App().sessionMessageHandler, c.sender, MakePacket(c.major, c.minor, {}));
+        EXPECT_EQ(reports_.CountMentioning("wrong side or sender"), 1);
+        EXPECT_TRUE(Transport().sent.empty());
+        EXPECT_TRUE(Transport().flagsSet.empty());
     }
 }
 
@@ -304,17 +339,21 @@ public:
     void OnMapNoteAdd(std::int32_t sender, std::span<const std::uint8_t> packet) override {
         calls.push_back({"OnMapNoteAdd", sender, {packet.begin(), packet.end()}});
     }
-    void OnSessionShutdown(std::int32_t sender) override {
+    std::uint8_t OnSessionShutdown(std::int32_t sender) override {
         calls.push_back({"OnSessionShutdown", sender, {}});
+        return 1;
     }
-    void OnExclusiveTokenReply(std::span<const std::uint8_t> packet) override {
+    std::uint8_t OnExclusiveTokenReply(std::span<const std::uint8_t> packet) override {
         calls.push_back({"OnExclusiveTokenReply", 0, {packet.begin(), packet.end()}});
+        return 1;
     }
-    void ReceiveResource(std::span<const std::uint8_t> packet, int flag) override {
+    std::uint8_t ReceiveResource(std::span<const std::uint8_t> packet, int flag) override {
         calls.push_back({"ReceiveResource", flag, {packet.begin(), packet.end()}});
+        return 1;
     }
-    void ReceiveChatLine(std::int32_t sender, std::span<const std::uint8_t> packet) override {
+    std::uint8_t ReceiveChatLine(std::int32_t sender, std::span<const std::uint8_t> packet) override {
         calls.push_back({"ReceiveChatLine", sender, {packet.begin(), packet.end()}});
+        return 1;
     }
 
     struct Call {
@@ -334,14 +373,14 @@ TEST_F(PumpTest, ReceiversGetTheSenderAndTheWholePacket) {
     const auto resource = MakePacket('R', 'R', {5});
     const std::vector<std::uint8_t> chat{'o', 'k'};
     for (const auto* packet : {&noteAdd, &shutdown, &reply, &resource, &chat}) {
-        DispatchPacket(handler, ThirdHandle, *packet);
+        DispatchPacket(handler, HostHandle, *packet);
     }
     ASSERT_EQ(handler.calls.size(), 5u);
     EXPECT_EQ(handler.calls[0].receiver, "OnMapNoteAdd");
-    EXPECT_EQ(handler.calls[0].value, ThirdHandle);
+    EXPECT_EQ(handler.calls[0].value, HostHandle);
     EXPECT_EQ(handler.calls[0].packet, noteAdd);
     EXPECT_EQ(handler.calls[1].receiver, "OnSessionShutdown");
-    EXPECT_EQ(handler.calls[1].value, ThirdHandle);
+    EXPECT_EQ(handler.calls[1].value, HostHandle);
     EXPECT_EQ(handler.calls[2].receiver, "OnExclusiveTokenReply");
     EXPECT_EQ(handler.calls[2].packet, reply);
     EXPECT_EQ(handler.calls[3].receiver, "ReceiveResource");
@@ -351,37 +390,53 @@ TEST_F(PumpTest, ReceiversGetTheSenderAndTheWholePacket) {
     EXPECT_EQ(handler.calls[4].packet, chat);
 }
 
+// The state of a granted request whose answer nobody collects.
+void RecordUncollectedGrant(SessionMessageHandler& handler) {
+    handler.tokenWaiting = 1;
+    handler.tokenReplyIn = 1;
+    handler.tokenAnswer = TokenAnswer::Granted;
+    handler.tokenCountdown = SessionMessageHandler::ExclusiveTokenGrantCountdown;
+}
+
 TEST_F(PumpTest, ExclusiveTokenGoesBackInTheSixthPumpAfterTheGrant) {
+    JoinSession(ClientHandle);
     SessionMessageHandler& handler = App().sessionMessageHandler;
-    handler.RecordExclusiveTokenGrant(1);
+    RecordUncollectedGrant(handler);
     for (const std::int32_t expected : {4, 3, 2, 1, 0}) {
         Queue().Pump();
-        EXPECT_EQ(handler.GetExclusiveTokenCountdown(), expected);
-        EXPECT_EQ(handler.HoldsExclusiveToken(), 1);
+        EXPECT_EQ(handler.tokenCountdown, expected);
+        EXPECT_EQ(handler.tokenWaiting, 1);
     }
+    EXPECT_TRUE(Transport().sent.empty());
     Queue().Pump();
-    EXPECT_EQ(handler.HoldsExclusiveToken(), 0);
-    EXPECT_EQ(handler.HasExclusiveTokenReply(), 0);
-    EXPECT_EQ(handler.GetExclusiveTokenAnswer(), 0);
-    EXPECT_EQ(handler.GetExclusiveTokenCountdown(), 0);
+    EXPECT_EQ(handler.tokenWaiting, 0);
+    EXPECT_EQ(handler.tokenReplyIn, 0);
+    EXPECT_EQ(handler.tokenAnswer, 0);
+    EXPECT_EQ(handler.tokenCountdown, 0);
+    // The client gives it back to the host.
+    ASSERT_EQ(Transport().sent.size(), 1u);
+    EXPECT_EQ(Transport().sent[0].peerName, "host");
+    EXPECT_EQ(Transport().sent[0].major, 'D');
+    EXPECT_EQ(Transport().sent[0].minor, 'C');
     // Without a reply the countdown does not run.
-    handler.SetExclusiveTokenCountdown(3);
+    handler.tokenWaiting = 1;
+    handler.tokenCountdown = 3;
     Queue().Pump();
-    EXPECT_EQ(handler.GetExclusiveTokenCountdown(), 3);
+    EXPECT_EQ(handler.tokenCountdown, 3);
 }
 
 TEST_F(PumpTest, HostFreesTheTokenInTheSessionSettings) {
     JoinSession(HostHandle);
     SessionSettings& settings = GetWorld().sessionSettings;
-    settings.exclusiveTokenHolder = HostHandle;
-    settings.exclusiveTokenTaken = 1;
-    App().sessionMessageHandler.RecordExclusiveTokenGrant(1);
+    settings.tokenHolder = static_cast<std::uint32_t>(HostHandle);
+    settings.tokenHeld = 1;
+    RecordUncollectedGrant(App().sessionMessageHandler);
     for (int pump = 0; pump < 6; ++pump) {
         Queue().Pump();
     }
-    EXPECT_EQ(App().sessionMessageHandler.HoldsExclusiveToken(), 0);
-    EXPECT_EQ(settings.exclusiveTokenTaken, 0);
-    EXPECT_EQ(settings.exclusiveTokenHolder, 0);
+    EXPECT_EQ(App().sessionMessageHandler.tokenWaiting, 0);
+    EXPECT_EQ(settings.tokenHeld, 0);
+    EXPECT_EQ(settings.tokenHolder, 0u);
 }
 
 class EndOfFrameTest : public PumpTest {
@@ -411,12 +466,12 @@ protected:
 TEST_F(EndOfFrameTest, HostMovesToThePartyArrangementWhenThePhaseTurnsOne) {
     JoinSession(HostHandle);
     GetWorld().cursorState = 0;
-    GetWorld().sessionSettings.sessionPhase = 1;
+    GetWorld().sessionSettings.phase = 1;
     Queue().EndOfFrame();
     EXPECT_EQ(App().activeScreen, Arrangement());
     EXPECT_EQ(Arrangement()->mode, 1);
     EXPECT_EQ(GetWorld().cursorState, 4);
-    EXPECT_EQ(GetWorld().sessionSettings.sessionPhase, 1);
+    EXPECT_EQ(GetWorld().sessionSettings.phase, 1);
     EXPECT_EQ(Queue().lastSessionPhase, 1);
     EXPECT_EQ(reports_.CountMentioning("StoreArrivalPoint"), 1);
     EXPECT_EQ(reports_.CountMentioning("CollectCharacterUpdates"), 1);
@@ -436,14 +491,14 @@ TEST_F(EndOfFrameTest, JoinWaitsUntilItCanBeHandled) {
     Queue().EndOfFrame();
     EXPECT_EQ(GetWorld().playerJoinedPending, 1);
     EXPECT_EQ(App().activeScreen, other_.get());
-    EXPECT_EQ(reports_.CountMentioning("SendSessionSettings"), 0);
+    EXPECT_EQ(CountSent('M', 'S'), 0);
 
     reports_.Clear();
-    GetWorld().sessionSettings.sessionPhase = 1;
+    GetWorld().sessionSettings.phase = 1;
     Queue().EndOfFrame();
     EXPECT_EQ(GetWorld().playerJoinedPending, 0);
     EXPECT_EQ(App().activeScreen, Arrangement());
-    EXPECT_EQ(reports_.CountMentioning("SendSessionSettings"), 1);
+    EXPECT_EQ(CountSent('M', 'S'), 1);
     EXPECT_EQ(reports_.CountMentioning("CollectCharacterUpdates"), 1);
 }
 
@@ -451,7 +506,7 @@ TEST_F(EndOfFrameTest, ArrangementInModeOneDoesNotMoveAgain) {
     JoinSession(HostHandle);
     Arrangement()->SetMode(1);
     App().activeScreen = Arrangement();
-    GetWorld().sessionSettings.sessionPhase = 1;
+    GetWorld().sessionSettings.phase = 1;
     Queue().lastSessionPhase = 1;
     GetWorld().cursorState = 0;
     Queue().EndOfFrame();
@@ -462,23 +517,23 @@ TEST_F(EndOfFrameTest, ArrangementInModeOneDoesNotMoveAgain) {
 TEST_F(EndOfFrameTest, ClientFollowsThePhaseAndLeavesJoinsToTheHost) {
     JoinSession(ClientHandle);
     GetWorld().playerJoinedPending = 1;
-    GetWorld().sessionSettings.sessionPhase = 1;
+    GetWorld().sessionSettings.phase = 1;
     Queue().EndOfFrame();
     EXPECT_EQ(GetWorld().playerJoinedPending, 1);
     EXPECT_EQ(App().activeScreen, other_.get());
     EXPECT_EQ(Queue().lastSessionPhase, 1);
-    GetWorld().sessionSettings.sessionPhase = 0;
+    GetWorld().sessionSettings.phase = 0;
     Queue().EndOfFrame();
     EXPECT_EQ(Queue().lastSessionPhase, 0);
 }
 
 TEST_F(EndOfFrameTest, TransportFlagRequestIsPassedOnOnce) {
     JoinSession(ClientHandle);
-    App().sessionMessageHandler.transportFlagPending = 1;
+    App().sessionMessageHandler.transportFlagRequest = 1;
     Queue().EndOfFrame();
     Queue().EndOfFrame();
     EXPECT_EQ(Transport().flagsSet, (std::vector<int>{1}));
-    EXPECT_EQ(App().sessionMessageHandler.transportFlagPending, 0);
+    EXPECT_EQ(App().sessionMessageHandler.transportFlagRequest, 0);
 }
 
 TEST_F(EndOfFrameTest, SessionEndReturnsToTheMainMenuAndClearsTheGame) {
@@ -488,7 +543,7 @@ TEST_F(EndOfFrameTest, SessionEndReturnsToTheMainMenuAndClearsTheGame) {
     ProbeLog log;
     Queue().Send(std::make_unique<ProbeMessage>(log, 1, 6, NoObjectId));
     menu_->menuState = 3;
-    App().sessionMessageHandler.sessionEndPending = 1;
+    App().sessionMessageHandler.sessionLostRequest = 1;
     // The host's save is seen by its refusal: there is no save folder.
     GetWorld().saveName = "Session";
     GetWorld().multiplayerSaveFolder.clear();
@@ -505,15 +560,15 @@ TEST_F(EndOfFrameTest, SessionEndReturnsToTheMainMenuAndClearsTheGame) {
     AreaObject* gone = nullptr;
     EXPECT_NE(GetWorld().objectTable.GetForRead(object, ThreadClass::Game, &gone, -1), ObjectTableResult::Ok);
     EXPECT_EQ(Transport().flagsSet, (std::vector<int>{1}));
-    EXPECT_EQ(App().sessionMessageHandler.sessionEndPending, 0);
+    EXPECT_EQ(App().sessionMessageHandler.sessionLostRequest, 0);
 }
 
 TEST_F(EndOfFrameTest, SessionEndWithoutAGameOnlyClearsTheRequest) {
-    App().sessionMessageHandler.sessionEndPending = 1;
+    App().sessionMessageHandler.sessionLostRequest = 1;
     Queue().EndOfFrame();
     EXPECT_EQ(App().activeScreen, other_.get());
     EXPECT_TRUE(Transport().flagsSet.empty());
-    EXPECT_EQ(App().sessionMessageHandler.sessionEndPending, 0);
+    EXPECT_EQ(App().sessionMessageHandler.sessionLostRequest, 0);
     EXPECT_EQ(reports_.Count(), 0);
 }
 

@@ -261,9 +261,9 @@ TEST_F(RoutingTest, UnreadableTargetOfRoutingOneIsDeleted) {
     const std::int32_t gone = AddObject(HostHandle);
     AreaObject* removed = nullptr;
     // Removed as on a peer's request: the removal needs no announcement here.
-    App().sessionMessageHandler.removingOnRequest = 1;
+    App().sessionMessageHandler.applyingRemoval = 1;
     ASSERT_EQ(GetWorld().objectTable.Remove(gone, ThreadClass::Game, &removed, -1), ObjectTableResult::Ok);
-    App().sessionMessageHandler.removingOnRequest = 0;
+    App().sessionMessageHandler.applyingRemoval = 0;
     delete removed;
     const std::int32_t reused = AddObject(HostHandle);  // the slot now holds another serial
     ASSERT_NE(reused, gone);

@@ -228,9 +228,9 @@ TEST_F(StoreWireTest, GoneObjectsTravelAsNoObject) {
     const std::int32_t owner = AddObject(HostHandle);
     AreaObject* removed = nullptr;
     // Removed as on a peer's request: the removal needs no announcement here.
-    App().sessionMessageHandler.removingOnRequest = 1;
+    App().sessionMessageHandler.applyingRemoval = 1;
     ASSERT_EQ(GetWorld().objectTable.Remove(owner, ThreadClass::Game, &removed, -1), ObjectTableResult::Ok);
-    App().sessionMessageHandler.removingOnRequest = 0;
+    App().sessionMessageHandler.applyingRemoval = 0;
     delete removed;
     OpenStoreMessage sent(ObjectSpecifier{}, FullSpecifier("Keeper", owner), ResourceName(), 0, owner);
     const std::vector<std::uint8_t> payload = sent.Marshal();

@@ -137,7 +137,7 @@ TEST_F(OwnershipPacketsTest, AClientDeletesWhatTheHostDeleted) {
     // The peers know of the removal: nothing is announced.
     EXPECT_EQ(reports_.CountMentioning("removal is not announced"), 0);
     EXPECT_TRUE(Transport().sent.empty());
-    EXPECT_EQ(Handler().removingOnRequest, 0);
+    EXPECT_EQ(Handler().applyingRemoval, 0);
 }
 
 TEST_F(OwnershipPacketsTest, AMalformedDeletionsPacketDeletesNothing) {
@@ -161,7 +161,7 @@ TEST_F(OwnershipPacketsTest, TheHostTakesOverTheObjectsOfDepartedPeers) {
     JoinSession(HostHandle);
     const std::int32_t id = Registered();
     Map().Reassign(HostHandle, id, ClientHandle, 0x00010001, 0);
-    Handler().RecordDepartedPeer(ClientHandle);
+    Handler().NoteJoiningPlayer(ClientHandle);
     EXPECT_EQ(Handler().OnPeerLeft(), 1);
     EXPECT_EQ(ObjectOf(id)->ownerPeerId, HostHandle);
     EXPECT_EQ(ObjectOf(id)->ownerObjectId, id);

@@ -1,0 +1,228 @@
+#include "platform/net_endpoint.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <string>
+
+namespace wf::platform {
+namespace {
+
+std::mutex libraryMutex;
+int libraryUsers = 0;
+
+bool AcquireLibrary() {
+    const std::lock_guard<std::mutex> hold(libraryMutex);
+    if (libraryUsers == 0 && enet_initialize() != 0) {
+        return false;
+    }
+    ++libraryUsers;
+    return true;
+}
+
+void ReleaseLibrary() {
+    const std::lock_guard<std::mutex> hold(libraryMutex);
+    if (--libraryUsers == 0) {
+        enet_deinitialize();
+    }
+}
+
+}  // namespace
+
+struct NetEndpoint::Impl {
+    ENetHost* host = nullptr;
+    std::unordered_map<std::uint32_t, ENetPeer*> peers;
+    std::uint32_t nextPeer = 1;
+    bool library = false;
+
+    ~Impl() {
+        if (host != nullptr) {
+            for (auto& [id, peer] : peers) {
+                enet_peer_disconnect_now(peer, 0);
+            }
+            enet_host_destroy(host);
+        }
+        if (library) {
+            ReleaseLibrary();
+        }
+    }
+};
+
+NetEndpoint::NetEndpoint(std::unique_ptr<Impl> impl, const NetLimits& limits)
+    : impl_(std::move(impl)), limits_(limits) {
+    impl_->host->maximumPacketSize = limits.maxPacketBytes;
+    impl_->host->maximumWaitingData = limits.maxWaitingBytes;
+    port_ = impl_->host->address.port;
+}
+
+NetEndpoint::~NetEndpoint() = default;
+
+std::unique_ptr<NetEndpoint> NetEndpoint::Listen(std::string_view address, std::uint16_t port,
+                                                 std::size_t maxPeers, const NetLimits& limits) {
+    auto impl = std::make_unique<Impl>();
+    impl->library = AcquireLibrary();
+    if (!impl->library) {
+        return nullptr;
+    }
+    ENetAddress bind{};
+    if (enet_address_set_host_ip(&bind, std::string(address).c_str()) != 0) {
+        return nullptr;
+    }
+    bind.port = port;
+    impl->host = enet_host_create(&bind, maxPeers, 1, 0, 0);
+    if (impl->host == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<NetEndpoint>(new NetEndpoint(std::move(impl), limits));
+}
+
+std::unique_ptr<NetEndpoint> NetEndpoint::Connect(std::string_view address, std::uint16_t port,
+                                                  const NetLimits& limits) {
+    auto impl = std::make_unique<Impl>();
+    impl->library = AcquireLibrary();
+    if (!impl->library) {
+        return nullptr;
+    }
+    ENetAddress target{};
+    if (enet_address_set_host_ip(&target, std::string(address).c_str()) != 0) {
+        return nullptr;
+    }
+    target.port = port;
+    impl->host = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (impl->host == nullptr) {
+        return nullptr;
+    }
+    ENetPeer* peer = enet_host_connect(impl->host, &target, 1, 0);
+    if (peer == nullptr) {
+        return nullptr;
+    }
+    const std::uint32_t id = impl->nextPeer++;
+    peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+    impl->peers.emplace(id, peer);
+    return std::unique_ptr<NetEndpoint>(new NetEndpoint(std::move(impl), limits));
+}
+
+bool NetEndpoint::Send(std::uint32_t peer, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > limits_.maxPacketBytes) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    std::size_t& queued = queuedPerPeer_[peer];
+    if (queued >= limits_.sendQueuePackets) {
+        if (std::find(overflowed_.begin(), overflowed_.end(), peer) == overflowed_.end()) {
+            overflowed_.push_back(peer);
+        }
+        return false;
+    }
+    ++queued;
+    commands_.push_back({Command::Kind::Send, peer, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+    return true;
+}
+
+void NetEndpoint::Disconnect(std::uint32_t peer) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    commands_.push_back({Command::Kind::Disconnect, peer, {}});
+}
+
+void NetEndpoint::DisconnectAll() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    commands_.push_back({Command::Kind::DisconnectAll, 0, {}});
+}
+
+bool NetEndpoint::TakeEvent(NetEvent& event) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (events_.empty()) {
+        return false;
+    }
+    event = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+std::vector<std::uint32_t> NetEndpoint::TakeOverflowedPeers() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<std::uint32_t> taken;
+    taken.swap(overflowed_);
+    return taken;
+}
+
+void NetEndpoint::Service(std::uint32_t timeoutMs) {
+    std::deque<Command> commands;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        commands.swap(commands_);
+        for (const Command& command : commands) {
+            if (command.kind == Command::Kind::Send) {
+                --queuedPerPeer_[command.peer];
+            }
+        }
+    }
+    for (Command& command : commands) {
+        if (command.kind == Command::Kind::DisconnectAll) {
+            for (auto& [id, peer] : impl_->peers) {
+                enet_peer_disconnect_later(peer, 0);
+            }
+            continue;
+        }
+        const auto found = impl_->peers.find(command.peer);
+        if (found == impl_->peers.end()) {
+            continue;
+        }
+        if (command.kind == Command::Kind::Disconnect) {
+            enet_peer_disconnect_later(found->second, 0);
+            continue;
+        }
+        ENetPacket* packet =
+            enet_packet_create(command.bytes.data(), command.bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (packet != nullptr && enet_peer_send(found->second, 0, packet) != 0) {
+            enet_packet_destroy(packet);
+        }
+    }
+    std::vector<NetEvent> arrived;
+    ENetEvent event;
+    std::uint32_t wait = timeoutMs;
+    while (enet_host_service(impl_->host, &event, wait) > 0) {
+        wait = 0;
+        NetEvent taken;
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                std::uint32_t id =
+                    static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+                if (id == 0) {
+                    id = impl_->nextPeer++;
+                    event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+                }
+                impl_->peers[id] = event.peer;
+                taken.kind = NetEventKind::Connected;
+                taken.peer = id;
+                arrived.push_back(std::move(taken));
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE:
+                taken.kind = NetEventKind::Received;
+                taken.peer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+                taken.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                arrived.push_back(std::move(taken));
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                taken.kind = NetEventKind::Disconnected;
+                taken.peer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+                impl_->peers.erase(taken.peer);
+                event.peer->data = nullptr;
+                arrived.push_back(std::move(taken));
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    enet_host_flush(impl_->host);
+    if (!arrived.empty()) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (NetEvent& taken : arrived) {
+            events_.push_back(std::move(taken));
+        }
+    }
+}
+
+}  // namespace wf::platform

@@ -1,0 +1,87 @@
+#pragma once
+// One end of the session's network traffic over UDP (ENet): a host that
+// listens for at most a given number of peers, or a client connected to one
+// host. Every packet is sent reliably and in order on one channel.
+//
+// Threads: Service is the only operation that calls into the network
+// library; call it from one thread (the network thread). Send, Disconnect and
+// TakeEvent only queue or take under the endpoint's lock, a leaf lock, so the
+// game thread never waits for the network.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wf::platform {
+
+// The limits of an endpoint; the session reads them from its settings.
+struct NetLimits {
+    std::size_t maxPacketBytes = 1u << 20;   // larger packets are refused by the library
+    std::size_t maxWaitingBytes = 8u << 20;  // received bytes a peer may have waiting
+    std::size_t sendQueuePackets = 4096;     // queued sends a peer may have outstanding
+};
+
+enum class NetEventKind : std::uint8_t { Connected, Received, Disconnected };
+
+struct NetEvent {
+    NetEventKind kind = NetEventKind::Received;
+    std::uint32_t peer = 0;  // the endpoint's number of the connection (1, 2, ...)
+    std::vector<std::uint8_t> bytes;
+};
+
+class NetEndpoint {
+public:
+    // A host listening on the address (port 0: the system chooses); null when
+    // the library or the socket cannot be had.
+    static std::unique_ptr<NetEndpoint> Listen(std::string_view address, std::uint16_t port,
+                                               std::size_t maxPeers, const NetLimits& limits);
+    // A client connecting to the host at the address; the connection is up
+    // once a Connected event comes. Null when it cannot start.
+    static std::unique_ptr<NetEndpoint> Connect(std::string_view address, std::uint16_t port,
+                                                const NetLimits& limits);
+    ~NetEndpoint();
+    NetEndpoint(const NetEndpoint&) = delete;
+    NetEndpoint& operator=(const NetEndpoint&) = delete;
+
+    // The local port (the one the system chose for port 0).
+    std::uint16_t GetPort() const { return port_; }
+    // Queues the bytes for the peer; false (nothing queued) when the peer's
+    // send queue is full or the bytes exceed the packet limit. A peer whose
+    // queue overflowed is reported once by TakeOverflowedPeers.
+    [[nodiscard]] bool Send(std::uint32_t peer, std::span<const std::uint8_t> bytes);
+    // Queues the end of the connection (after what is queued for it).
+    void Disconnect(std::uint32_t peer);
+    void DisconnectAll();
+    // Sends what is queued, waits up to timeoutMs for traffic, and queues
+    // the connect, receive and disconnect events that came.
+    void Service(std::uint32_t timeoutMs);
+    // The next event; false when none waits.
+    bool TakeEvent(NetEvent& event);
+    std::vector<std::uint32_t> TakeOverflowedPeers();
+
+private:
+    struct Impl;
+    struct Command {
+        enum class Kind : std::uint8_t { Send, Disconnect, DisconnectAll } kind;
+        std::uint32_t peer;
+        std::vector<std::uint8_t> bytes;
+    };
+    explicit NetEndpoint(std::unique_ptr<Impl> impl, const NetLimits& limits);
+
+    std::unique_ptr<Impl> impl_;  // touched only by Service and the destructor
+    NetLimits limits_;
+    std::uint16_t port_ = 0;
+    std::mutex mutex_;  // guards the queues below
+    std::deque<Command> commands_;
+    std::unordered_map<std::uint32_t, std::size_t> queuedPerPeer_;
+    std::deque<NetEvent> events_;
+    std::vector<std::uint32_t> overflowed_;
+};
+
+}  // namespace wf::platform

@@ -1,0 +1,513 @@
+// The session settings' packets ("MD", "MS") and the control requests of the
+// "M" and "K" families.
+#include <chrono>
+#include <thread>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/session_transport.h"
+#include "session/session_context.h"
+#include "session/session_message_handler.h"
+#include "session/session_packet_reader.h"
+
+namespace wf {
+namespace {
+
+using session::HasPayloadLength;
+using session::PayloadOf;
+using session::PayloadWriter;
+
+constexpr int RemovalPauseMs = 500;
+
+SessionSettings* Settings() {
+    return theApp != nullptr && theApp->world != nullptr ? &theApp->world->sessionSettings : nullptr;
+}
+
+bool SenderManages(std::int32_t sender) {
+    SessionSettings* settings = Settings();
+    const std::int32_t slot = session::SlotOf(sender);
+    return settings != nullptr && slot >= 0 &&
+           settings->GetPermission(slot, PermissionKind::ManageSession) == 1;
+}
+
+bool FromHost(std::int32_t sender) {
+    return sender != 0 && sender == session::HostHandle();
+}
+
+}  // namespace
+
+// ---- Settings.
+
+bool SessionMessageHandler::SendSessionSettings(std::string_view peerName) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr) {
+        return false;
+    }
+    const std::vector<std::uint8_t> payload = settings->Marshal();
+    if (peerName.empty()) {
+        return SendToAll('M', 'S', payload, __LINE__, true) == 1;
+    }
+    return SendToPeer(std::string(peerName), 'M', 'S', payload, __LINE__) == 1;
+}
+
+std::uint8_t SessionMessageHandler::RequestSessionSettings(std::uint8_t wait) {
+    if (SendToHost('M', 'D', {}, __LINE__) == 0) {
+        return 0;
+    }
+    if (wait != 1) {
+        return 1;
+    }
+    ReceivedPacket packet;
+    if (!WaitForReply(session::HostName(), 'M', 'S', packet)) {
+        return 0;
+    }
+    return OnSessionSettings(packet.sender, packet.bytes);
+}
+
+std::uint8_t SessionMessageHandler::OnSessionSettingsRequest(std::int32_t sender) {
+    if (!session::IsHost()) {
+        return 0;
+    }
+    const std::string name = session::NameOfHandle(sender);
+    return !name.empty() && SendSessionSettings(name) ? 1 : 0;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionSettings(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsClient() || settings == nullptr || !FromHost(sender)) {
+        return 0;
+    }
+    if (!settings->Unmarshal(packet)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSessionSettings",
+                      "malformed session settings are refused whole");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- Client senders.
+
+std::uint8_t SessionMessageHandler::SendPermissionChange(const std::string& playerName, std::int32_t kind,
+                                                         std::uint8_t value) {
+    SessionTransport* transport = session::Transport();
+    PayloadWriter writer;
+    writer.U32(
+        static_cast<std::uint32_t>(transport != nullptr ? transport->FindPlayerByName(playerName) : 0));
+    writer.S32(kind);
+    writer.U8(value);
+    SendToHost('M', 'p', writer.bytes, __LINE__);
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendPlayerSlotChange(std::int32_t playerHandle, std::uint8_t add) {
+    PayloadWriter writer;
+    writer.U32(static_cast<std::uint32_t>(playerHandle));
+    writer.U8(add);
+    return SendToHost('M', 'y', writer.bytes, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendPartySlotController(const std::string& playerName,
+                                                            std::int32_t partySlot, std::uint8_t broadcast,
+                                                            std::uint8_t handOver) {
+    SessionTransport* transport = session::Transport();
+    PayloadWriter writer;
+    writer.S32(partySlot);
+    writer.U32(static_cast<std::uint32_t>(
+        transport != nullptr && !playerName.empty() ? transport->FindPlayerByName(playerName) : 0));
+    writer.U8(broadcast);
+    writer.U8(handOver);
+    return SendToHost('M', 'c', writer.bytes, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendPartySlotFlag(std::int32_t partySlot, std::uint8_t value) {
+    PayloadWriter writer;
+    writer.S32(partySlot);
+    writer.U8(value);
+    return SendToHost('M', 'r', writer.bytes, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendOptionLimits(std::uint32_t optionA, std::uint32_t optionB) {
+    PayloadWriter writer;
+    writer.U32(optionA);
+    writer.U32(optionB);
+    return SendToHost('M', '6', writer.bytes, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendSessionMode(std::uint8_t mode) {
+    const std::uint8_t payload[] = {mode};
+    return SendToHost('M', 'i', payload, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendSessionOption9(std::uint8_t value) {
+    const std::uint8_t payload[] = {value};
+    return SendToHost('M', '9', payload, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendSessionOpenFlag(std::uint8_t value) {
+    const std::uint8_t payload[] = {value};
+    return SendToHost('M', 'j', payload, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendPartySlotStateRequest(std::int32_t partySlot,
+                                                              std::uint8_t stateCode) {
+    PayloadWriter writer;
+    writer.U16(static_cast<std::uint16_t>(partySlot));
+    writer.U8(stateCode);
+    return SendToHost('M', 's', writer.bytes, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::RequestSessionPhase(std::uint8_t phase) {
+    const std::uint8_t payload[] = {phase};
+    return SendToHost('M', 'L', payload, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendSessionPhase(std::uint8_t phase) {
+    if (!session::IsHost()) {
+        return 0;
+    }
+    const std::uint8_t payload[] = {phase};
+    return SendToAll('M', 'l', payload, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::SendSessionOptionA(std::uint8_t value) {
+    if (!session::IsHost()) {
+        return 0;
+    }
+    const std::uint8_t payload[] = {value};
+    return SendToAll('M', 'a', payload, __LINE__);
+}
+
+// ---- Host receivers.
+
+std::uint8_t SessionMessageHandler::OnPermissionChange(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr || !SenderManages(sender) ||
+        !HasPayloadLength(packet, 9, __LINE__, "SessionMessageHandler::OnPermissionChange")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint32_t handle = 0;
+    std::int32_t kind = 0;
+    std::uint8_t value = 0;
+    reader.ReadU32(handle);
+    reader.ReadS32(kind);
+    reader.ReadU8(value);
+    if (kind < 0 || kind >= SessionSettings::PermissionCount) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnPermissionChange",
+                      "no permission kind of that number");
+        return 0;
+    }
+    const std::int32_t slot = session::SlotOf(static_cast<std::int32_t>(handle));
+    settings->SetPermission(slot, kind, value != 0 ? 1 : 0, 1);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnPlayerSlotChange(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr ||
+        !HasPayloadLength(packet, 5, __LINE__, "SessionMessageHandler::OnPlayerSlotChange")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint32_t handle = 0;
+    std::uint8_t add = 0;
+    reader.ReadU32(handle);
+    reader.ReadU8(add);
+    // A player changes only its own entry unless it manages the session.
+    if (static_cast<std::int32_t>(handle) != sender && !SenderManages(sender)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnPlayerSlotChange",
+                      "a change of another player's entry is refused");
+        return 0;
+    }
+    if (add == 1 && session::SlotOf(static_cast<std::int32_t>(handle)) < 0) {
+        return 0;  // only players of the transport join the list
+    }
+    settings->SetPlayer(static_cast<std::int32_t>(handle), add == 1 ? 1 : 0, 1);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnPartySlotController(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr || !SenderManages(sender) ||
+        !HasPayloadLength(packet, 10, __LINE__, "SessionMessageHandler::OnPartySlotController")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::int32_t partySlot = 0;
+    std::uint32_t handle = 0;
+    std::uint8_t broadcast = 0;
+    std::uint8_t handOver = 0;
+    reader.ReadS32(partySlot);
+    reader.ReadU32(handle);
+    reader.ReadU8(broadcast);
+    reader.ReadU8(handOver);
+    if (partySlot < 0 || partySlot >= 6) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnPartySlotController",
+                      "no party slot of that number");
+        return 0;
+    }
+    const std::int32_t slot = handle != 0 ? session::SlotOf(static_cast<std::int32_t>(handle)) : -1;
+    settings->SetSlotController(partySlot, slot, broadcast == 1 ? 1 : 0, handOver == 1 ? 1 : 0);
+    SendSessionSettings({});
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnPartySlotFlag(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr ||
+        !HasPayloadLength(packet, 5, __LINE__, "SessionMessageHandler::OnPartySlotFlag")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::int32_t partySlot = 0;
+    std::uint8_t value = 0;
+    reader.ReadS32(partySlot);
+    reader.ReadU8(value);
+    if (partySlot < 0 || partySlot >= 6 ||
+        settings->GetSlotController(partySlot) != session::SlotOf(sender)) {
+        return 0;
+    }
+    settings->SetPartySlotFlag(partySlot, value, 1);
+    SendSessionSettings({});
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnOptionLimits(std::int32_t /*sender*/, Packet packet) {
+    if (!session::IsHost() ||
+        !HasPayloadLength(packet, 8, __LINE__, "SessionMessageHandler::OnOptionLimits")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint32_t reportedA = 0;
+    std::uint32_t reportedB = 0;
+    reader.ReadU32(reportedA);
+    reader.ReadU32(reportedB);
+    bool changed = false;
+    if (reportedB < static_cast<std::uint32_t>(theApp->optionB)) {
+        theApp->optionB = static_cast<std::int32_t>(reportedB);
+        changed = true;
+    }
+    if (reportedA < static_cast<std::uint32_t>(theApp->optionA)) {
+        theApp->optionA = static_cast<std::int32_t>(reportedA);
+        changed = true;
+    }
+    if (changed) {
+        SendSessionSettings({});
+    }
+    return 1;
+}
+
+namespace {
+
+// The one-byte requests that need ManageSession; false when refused.
+bool ReadManagedByte(std::int32_t sender, SessionMessageHandler::Packet packet, int line,
+                     const char* receiver, std::uint8_t& value) {
+    if (!session::IsHost() || Settings() == nullptr || !SenderManages(sender) ||
+        !HasPayloadLength(packet, 1, line, receiver)) {
+        return false;
+    }
+    value = PayloadOf(packet)[0];
+    return true;
+}
+
+}  // namespace
+
+std::uint8_t SessionMessageHandler::OnSessionMode(std::int32_t sender, Packet packet) {
+    std::uint8_t mode = 0;
+    if (!ReadManagedByte(sender, packet, __LINE__, "SessionMessageHandler::OnSessionMode", mode)) {
+        return 0;
+    }
+    if (mode != 1 && mode != 3 && mode != 7) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSessionMode",
+                      "no session mode of that value");
+        return 0;
+    }
+    Settings()->SetSessionMode(mode);
+    SendSessionSettings({});
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionOption9(std::int32_t sender, Packet packet) {
+    std::uint8_t value = 0;
+    if (!ReadManagedByte(sender, packet, __LINE__, "SessionMessageHandler::OnSessionOption9", value)) {
+        return 0;
+    }
+    Settings()->SetSessionOption9(value);
+    SendSessionSettings({});
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionOpenFlag(std::int32_t sender, Packet packet) {
+    std::uint8_t value = 0;
+    if (!ReadManagedByte(sender, packet, __LINE__, "SessionMessageHandler::OnSessionOpenFlag", value)) {
+        return 0;
+    }
+    Settings()->SetSessionOpenFlag(value != 0 ? 1 : 0, 1);
+    SendSessionSettings({});
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnPartySlotStateRequest(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr ||
+        !HasPayloadLength(packet, 3, __LINE__, "SessionMessageHandler::OnPartySlotStateRequest")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint16_t partySlot = 0;
+    std::uint8_t stateCode = 0;
+    reader.ReadU16(partySlot);
+    reader.ReadU8(stateCode);
+    if (partySlot >= 6 || stateCode < 8 || stateCode > 12 ||
+        settings->GetSlotController(partySlot) != session::SlotOf(sender)) {
+        return 0;
+    }
+    settings->RequestSlotState(partySlot, stateCode, 0, 1);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, Packet packet) {
+    if (!session::IsHost() || Settings() == nullptr) {
+        return 0;
+    }
+    if (!HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhaseRequest")) {
+        return 0;
+    }
+    if (!SenderManages(sender)) {
+        return 1;
+    }
+    Settings()->SetSessionPhase(PayloadOf(packet)[0]);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet packet) {
+    if (!session::IsClient() || Settings() == nullptr || !FromHost(sender) ||
+        !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhase")) {
+        return 0;
+    }
+    // PROVISIONAL: the switch to the party arrangement screen on phase 1
+    // comes with the screens' session work; the phase is stored.
+    Settings()->SetSessionPhase(PayloadOf(packet)[0]);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionOptionA(std::int32_t sender, Packet packet) {
+    if (!session::IsClient() || Settings() == nullptr || !FromHost(sender) ||
+        !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionOptionA")) {
+        return 0;
+    }
+    Settings()->SetSessionOptionA(PayloadOf(packet)[0]);
+    return 1;
+}
+
+// ---- Removing players.
+
+namespace {
+
+// Host: tells the others, tells the player, waits a moment and drops it.
+std::uint8_t RemoveNamedPlayer(SessionMessageHandler& handler, const std::string& name) {
+    SessionTransport* transport = session::Transport();
+    const int slot = transport->FindPlayerSlotByName(name);
+    if (slot < 0) {
+        return 0;
+    }
+    const std::int32_t handle = transport->GetPlayerHandle(slot);
+    handler.SendRemovalNotice(name);
+    if (!transport->Send(name, SendFlagCommon, 'K', 'H', {})) {
+        ReportWarning(__LINE__, __FILE__, "SessionTransport::Send", "the transport refused the packet");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(RemovalPauseMs));
+    if (handle != 0) {
+        transport->DropPlayer(handle, 1);
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::uint8_t SessionMessageHandler::RemovePlayer(const std::string& playerName) {
+    if (!session::InSession()) {
+        return 0;
+    }
+    const std::string hostName = session::HostName();
+    if (hostName.empty() || playerName == hostName || playerName.empty() ||
+        playerName.size() > RemoveNameMax) {
+        return 0;
+    }
+    if (session::IsClient()) {
+        PayloadWriter writer;
+        writer.CountedText(playerName);
+        SendToHost('K', 'R', writer.bytes, __LINE__);
+        return 1;
+    }
+    return RemoveNamedPlayer(*this, playerName);
+}
+
+std::uint8_t SessionMessageHandler::SendRemovalNotice(const std::string& playerName) {
+    SessionTransport* transport = session::Transport();
+    if (!session::IsHost() || transport == nullptr) {
+        return 0;
+    }
+    const std::int32_t removed = transport->FindPlayerByName(playerName);
+    if (removed == 0) {
+        return 0;
+    }
+    PayloadWriter writer;
+    writer.U32(static_cast<std::uint32_t>(removed));
+    std::string name;
+    for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+        const std::int32_t handle = transport->GetPlayerHandle(slot);
+        if (handle == 0 || handle == session::LocalHandle() || handle == removed ||
+            !transport->GetPlayerName(slot, name)) {
+            continue;
+        }
+        SendToPeer(name, 'K', 'S', writer.bytes, __LINE__);
+    }
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnRemovePlayerRequest(std::int32_t sender, Packet packet) {
+    if (!session::IsHost() || !SenderManages(sender)) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint8_t length = 0;
+    reader.ReadU8(length);
+    std::string name;
+    if (packet.size() < PacketHeaderLength || length > RemoveNameMax || !reader.ReadFixedText(length, name) ||
+        !session::ReadWhole(reader, __LINE__, "SessionMessageHandler::OnRemovePlayerRequest")) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnRemovePlayerRequest",
+                      "a malformed removal is refused");
+        return 0;
+    }
+    if (name == session::HostName()) {
+        return 0;
+    }
+    return RemoveNamedPlayer(*this, name);
+}
+
+std::uint8_t SessionMessageHandler::OnRemovalNotice(std::int32_t sender, Packet packet) {
+    if (!session::IsClient() || !FromHost(sender) ||
+        !HasPayloadLength(packet, 4, __LINE__, "SessionMessageHandler::OnRemovalNotice")) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint32_t handle = 0;
+    reader.ReadU32(handle);
+    if (handle == 0 || static_cast<std::int32_t>(handle) == session::HostHandle()) {
+        return 0;
+    }
+    session::Transport()->DropPlayer(static_cast<std::int32_t>(handle), 1);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSessionShutdown(std::int32_t sender) {
+    if (!session::IsClient() || !FromHost(sender)) {
+        return 0;
+    }
+    session::Transport()->Shutdown();
+    return 1;
+}
+
+}  // namespace wf

@@ -1,0 +1,63 @@
+#pragma once
+// The bounded reading and writing of session payloads: a receiver checks the
+// whole length first (another length is refused, one warning), then reads
+// its fields from the payload after the header.
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/byte_reader.h"
+#include "engine/diagnostics.h"
+#include "engine/packet_header.h"
+
+namespace wf::session {
+
+// The payload of a packet (empty when the packet is shorter than its header).
+inline std::span<const std::uint8_t> PayloadOf(std::span<const std::uint8_t> packet) {
+    return packet.size() >= PacketHeaderLength ? packet.subspan(PacketHeaderLength)
+                                               : std::span<const std::uint8_t>();
+}
+
+// True when the payload is exactly `length` bytes; otherwise one warning.
+inline bool HasPayloadLength(std::span<const std::uint8_t> packet, std::size_t length, int line,
+                             const char* receiver) {
+    if (packet.size() < PacketHeaderLength || packet.size() - PacketHeaderLength != length) {
+        ReportWarning(line, __FILE__, receiver, "a packet of another length is refused");
+        return false;
+    }
+    return true;
+}
+
+// Reports a payload that did not read to its end exactly; answers whether it did.
+inline bool ReadWhole(const ByteReader& reader, int line, const char* receiver) {
+    if (reader.Failed() || !reader.AtEnd()) {
+        ReportWarning(line, __FILE__, receiver, "a packet of another length than its fields is refused");
+        return false;
+    }
+    return true;
+}
+
+// A little-endian payload under construction.
+class PayloadWriter {
+public:
+    void U8(std::uint8_t value) { bytes.push_back(value); }
+    void U16(std::uint16_t value) { Raw(&value, sizeof value); }
+    void U32(std::uint32_t value) { Raw(&value, sizeof value); }
+    void S32(std::int32_t value) { Raw(&value, sizeof value); }
+    void Raw(const void* data, std::size_t size) {
+        const auto* at = static_cast<const std::uint8_t*>(data);
+        bytes.insert(bytes.end(), at, at + size);
+    }
+    void Text(const std::string& text) { Raw(text.data(), text.size()); }
+    // A uint8 count, then the bytes (cut to 255).
+    void CountedText(const std::string& text) {
+        const std::size_t length = text.size() < 255 ? text.size() : 255;
+        U8(static_cast<std::uint8_t>(length));
+        Raw(text.data(), length);
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+}  // namespace wf::session

@@ -1,0 +1,260 @@
+// The receivers and senders of the families whose payloads come with the
+// party, travel and screen work. PROVISIONAL: each reports and ignores the
+// packet (the dispatch has checked its side and direction); the senders send
+// nothing and answer 0.
+#include "engine/diagnostics.h"
+#include "session/session_message_handler.h"
+
+namespace wf {
+namespace {
+
+void ReportIgnoredPacket(int line, const char* receiver) {
+    ReportWarning(line, __FILE__, receiver, "not built yet: the packet is ignored");
+}
+
+void ReportNotSent(int line, const char* sender) {
+    ReportWarning(line, __FILE__, sender, "not built yet: nothing is sent");
+}
+
+}  // namespace
+
+void SessionMessageHandler::OnCharacterRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterRequest");
+}
+
+void SessionMessageHandler::OnCharacterUpdateRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdateRequest");
+}
+
+void SessionMessageHandler::OnCharacter(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacter");
+}
+
+void SessionMessageHandler::OnCharacterUpdate(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdate");
+}
+
+void SessionMessageHandler::OnInventoryMoveRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnInventoryMoveRequest");
+}
+
+void SessionMessageHandler::OnPartyLineup(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineup");
+}
+
+void SessionMessageHandler::OnPartyLineupDone(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupDone");
+}
+
+void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupRequest");
+}
+
+void SessionMessageHandler::OnPauseState(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
+}
+
+void SessionMessageHandler::OnPauseRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseRequest");
+}
+
+void SessionMessageHandler::OnSectionChange(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSectionChange");
+}
+
+void SessionMessageHandler::OnSectionChangeRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSectionChangeRequest");
+}
+
+void SessionMessageHandler::OnNamedScreen(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreen");
+}
+
+void SessionMessageHandler::OnNamedScreenClose(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreenClose");
+}
+
+void SessionMessageHandler::OnNamedScreenRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNamedScreenRequest");
+}
+
+void SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapDestinationRequest");
+}
+
+void SessionMessageHandler::OnWorldMapAreaFlags(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapAreaFlags");
+}
+
+void SessionMessageHandler::OnWorldMapDestination(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapDestination");
+}
+
+void SessionMessageHandler::OnWorldMapCloseRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapCloseRequest");
+}
+
+void SessionMessageHandler::OnWorldMapRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapRequest");
+}
+
+void SessionMessageHandler::OnWorldMapScreenState(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapScreenState");
+}
+
+void SessionMessageHandler::OnPartyRest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRest");
+}
+
+void SessionMessageHandler::OnPartyRestRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRestRequest");
+}
+
+void SessionMessageHandler::OnNameAccepted(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameAccepted");
+}
+
+void SessionMessageHandler::OnNameRequestEnd(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequestEnd");
+}
+
+void SessionMessageHandler::OnNameRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequest");
+}
+
+void SessionMessageHandler::OnToggleRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleRequest");
+}
+
+void SessionMessageHandler::OnToggleState(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleState");
+}
+
+void SessionMessageHandler::OnWeatherState(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWeatherState");
+}
+
+void SessionMessageHandler::OnClockTime(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockTime");
+}
+
+void SessionMessageHandler::OnClockAdvance(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockAdvance");
+}
+
+void SessionMessageHandler::OnTravelToArea(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToArea");
+}
+
+void SessionMessageHandler::OnTravelTarget(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelTarget");
+}
+
+void SessionMessageHandler::OnTravelToAreaRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaRequest");
+}
+
+void SessionMessageHandler::OnWorldMapTravel(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravel");
+}
+
+void SessionMessageHandler::OnWorldMapTravelRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelRequest");
+}
+
+void SessionMessageHandler::OnLogAdd(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAdd");
+}
+
+void SessionMessageHandler::OnLogRemove(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogRemove");
+}
+
+void SessionMessageHandler::OnLogAddRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAddRequest");
+}
+
+void SessionMessageHandler::OnLogEdit(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogEdit");
+}
+
+void SessionMessageHandler::OnLogRemoveRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogRemoveRequest");
+}
+
+void SessionMessageHandler::OnLogEditRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogEditRequest");
+}
+
+void SessionMessageHandler::OnCharacterDescription(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescription");
+}
+
+void SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescriptionFromClient");
+}
+
+void SessionMessageHandler::OnAreaQueryResult(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryResult");
+}
+
+void SessionMessageHandler::OnAreaQueryReply(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryReply");
+}
+
+void SessionMessageHandler::OnAreaQuery(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQuery");
+}
+
+void SessionMessageHandler::OnSyncRoundPassed(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundPassed");
+}
+
+void SessionMessageHandler::OnSyncRoundRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundRequest");
+}
+
+void SessionMessageHandler::OnTravelToAreaReply(Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaReply");
+}
+
+void SessionMessageHandler::OnWorldMapTravelReply(Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelReply");
+}
+
+bool SessionMessageHandler::CollectCharacterUpdates(int, int, int) {
+    ReportNotSent(__LINE__, "CollectCharacterUpdates");
+    return false;
+}
+
+bool SessionMessageHandler::BroadcastCharacterUpdates(int, int, int) {
+    ReportNotSent(__LINE__, "BroadcastCharacterUpdates");
+    return false;
+}
+
+std::uint8_t SessionMessageHandler::RequestCharacter(std::int16_t, std::uint8_t) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::RequestCharacter");
+    return 0;
+}
+
+bool SessionMessageHandler::SendClockAdvance(std::uint32_t) {
+    ReportNotSent(__LINE__, "SendClockAdvance");
+    return false;
+}
+
+bool SessionMessageHandler::SendClockTime(std::uint32_t, std::uint8_t) {
+    ReportNotSent(__LINE__, "SendClockTime");
+    return false;
+}
+
+// ---- Map notes ("An", "Aa"): built by the map-note work.
+void SessionMessageHandler::OnMapNoteAdd(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAdd");
+}
+
+void SessionMessageHandler::OnMapNoteAddRequest(std::int32_t, Packet) {
+    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAddRequest");
+}
+// ---- End of the map-note block.
+
+}  // namespace wf

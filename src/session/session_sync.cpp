@@ -1,0 +1,524 @@
+// Sync signals ("SR", "SS"), loading progress ("BS"), the exclusive token
+// ("DR", "Dr", "DK", "DC") and chat lines.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/session_transport.h"
+#include "session/session_context.h"
+#include "session/session_message_handler.h"
+#include "session/session_packet_reader.h"
+
+namespace wf {
+namespace {
+
+using session::HasPayloadLength;
+using session::PayloadOf;
+using session::PayloadWriter;
+
+constexpr int WaitStepMs = 60;
+
+SessionSettings* Settings() {
+    return theApp != nullptr && theApp->world != nullptr ? &theApp->world->sessionSettings : nullptr;
+}
+
+bool FromHost(std::int32_t sender) {
+    return sender != 0 && sender == session::HostHandle();
+}
+
+bool WorldInExclusiveState() {
+    const World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    return world != nullptr && (world->worldState.code == WorldStateCode::ExclusiveA ||
+                                world->worldState.code == WorldStateCode::ExclusiveB);
+}
+
+// PROVISIONAL: the game screen's pause flag comes with the game screen's
+// session work; until then the game is never taken as paused here.
+bool GamePaused() {
+    return false;
+}
+
+}  // namespace
+
+// ---- Sync signals.
+
+bool SessionMessageHandler::RequestSyncSignals(std::int32_t signalValue) {
+    if (!session::IsHost()) {
+        return false;
+    }
+    const std::uint8_t payload[] = {static_cast<std::uint8_t>(signalValue)};
+    return SendToAll('S', 'R', payload, __LINE__) == 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSyncSignalRequest(std::int32_t sender, Packet packet) {
+    if (!session::IsClient() || !FromHost(sender) ||
+        !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSyncSignalRequest")) {
+        return 0;
+    }
+    std::uint8_t value = PayloadOf(packet)[0];
+    if (value == SyncValue::FromScreen) {
+        // PROVISIONAL: screen object 14's own value comes with that screen.
+        value = SyncValue::Done;
+    }
+    return SendSyncSignal(SyncSignalKind::Client, value);
+}
+
+std::uint8_t SessionMessageHandler::SendSyncSignal(std::uint8_t kind, std::uint8_t value) {
+    if (!session::InSession()) {
+        return 0;
+    }
+    const bool host = session::IsHost();
+    if ((kind != SyncSignalKind::Host && kind != SyncSignalKind::Client) ||
+        (kind == SyncSignalKind::Host && !host) || (kind == SyncSignalKind::Client && host)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::SendSyncSignal",
+                      "a signal of the other side's kind");
+    }
+    const std::uint8_t payload[] = {kind, value};
+    if (kind == SyncSignalKind::Client) {
+        SendToHost('S', 'S', payload, __LINE__);
+    } else {
+        SendToAll('S', 'S', payload, __LINE__);
+    }
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet packet) {
+    if (!session::InSession() ||
+        !HasPayloadLength(packet, 2, __LINE__, "SessionMessageHandler::OnSyncSignal")) {
+        return 0;
+    }
+    const std::int32_t slot = session::SlotOf(sender);
+    if (slot < 0 || slot >= SessionPlayerSlots) {
+        return 0;
+    }
+    const std::uint8_t kind = PayloadOf(packet)[0];
+    const std::uint8_t value = PayloadOf(packet)[1];
+    // A sender's signal of a (kind, value) waits once.
+    for (std::size_t at = syncHead; at != syncTail; at = (at + 1) % SyncRingCapacity) {
+        if (syncSenders[at] == slot && syncKinds[at] == kind && syncValues[at] == value) {
+            return 1;
+        }
+    }
+    if ((syncTail + 1) % SyncRingCapacity == syncHead) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSyncSignal",
+                      "the sync ring is full: dropped");
+        return 0;
+    }
+    syncSenders[syncTail] = static_cast<std::uint8_t>(slot);
+    syncKinds[syncTail] = kind;
+    syncValues[syncTail] = value;
+    syncTail = static_cast<std::uint8_t>((syncTail + 1) % SyncRingCapacity);
+    return 1;
+}
+
+std::size_t SessionMessageHandler::GetSyncSignalCount() const {
+    return (syncTail + SyncRingCapacity - syncHead) % SyncRingCapacity;
+}
+
+std::int32_t SessionMessageHandler::FindMissingSyncSender(std::uint8_t kind, std::uint8_t value) const {
+    SessionTransport* transport = session::Transport();
+    const std::int32_t hostSlot = session::HostSlot();
+    std::array<bool, SessionPlayerSlots> present{};
+    for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+        present[static_cast<std::size_t>(slot)] =
+            kind == SyncSignalKind::Client ? slot == hostSlot : slot != hostSlot;
+    }
+    std::size_t at = syncHead;
+    for (std::size_t step = 0; step < SyncRingCapacity && at != syncTail;
+         ++step, at = (at + 1) % SyncRingCapacity) {
+        if (syncKinds[at] == kind && syncValues[at] == value && syncSenders[at] < SessionPlayerSlots) {
+            present[syncSenders[at]] = true;
+        }
+    }
+    for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+        if (transport != nullptr && transport->GetPlayerHandle(slot) != 0 &&
+            !present[static_cast<std::size_t>(slot)]) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+std::uint8_t SessionMessageHandler::PollSyncSignals(std::uint8_t kind, std::uint8_t value) {
+    if (!session::InSession()) {
+        return 255;
+    }
+    const bool host = session::IsHost();
+    if ((kind == SyncSignalKind::Client) != host) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::PollSyncSignals",
+                      "polling the other side's kind");
+    }
+    const std::int32_t missing = FindMissingSyncSender(kind, value);
+    if (missing < 0) {
+        RemoveSyncSignals(kind, value);
+        return 1;
+    }
+    SessionTransport* transport = session::Transport();
+    std::string name;
+    ReceivedPacket packet;
+    if (transport->GetPlayerName(missing, name) && transport->IsPacketPending(name, 'S', 'S') &&
+        transport->ReceiveMatching(name, 'S', 'S', packet)) {
+        OnSyncSignal(packet.sender, packet.bytes);
+    }
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::uint8_t value) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(syncTimeoutSeconds);
+    for (;;) {
+        if (!session::InSession() || theApp->quitRequested.load() != 0 ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return 0;
+        }
+        const std::int32_t missing = FindMissingSyncSender(kind, value);
+        if (missing < 0) {
+            RemoveSyncSignals(kind, value);
+            return 1;
+        }
+        SessionTransport* transport = session::Transport();
+        std::string name;
+        ReceivedPacket packet;
+        if (transport->GetPlayerName(missing, name) && transport->IsPacketPending(name, 'S', 'S') &&
+            transport->ReceiveMatching(name, 'S', 'S', packet)) {
+            OnSyncSignal(packet.sender, packet.bytes);
+            continue;
+        }
+        theApp->musicPlayer.Service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
+    }
+}
+
+bool SessionMessageHandler::DropPlayersMissingSyncSignal(std::int32_t signalKind, std::int32_t signalValue) {
+    if (!session::InSession()) {
+        return false;
+    }
+    const std::int32_t missing =
+        FindMissingSyncSender(static_cast<std::uint8_t>(signalKind), static_cast<std::uint8_t>(signalValue));
+    std::string name;
+    if (missing >= 0 && session::Transport()->GetPlayerName(missing, name)) {
+        RemovePlayer(name);
+    }
+    return true;
+}
+
+void SessionMessageHandler::RemoveSyncSignals(std::uint8_t kind, std::uint8_t value) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < SyncRingCapacity; ++at) {
+        if (syncSenders[at] == 255) {
+            continue;
+        }
+        if (syncKinds[at] == kind && syncValues[at] == value) {
+            continue;
+        }
+        syncSenders[kept] = syncSenders[at];
+        syncKinds[kept] = syncKinds[at];
+        syncValues[kept] = syncValues[at];
+        ++kept;
+    }
+    for (std::size_t at = kept; at < SyncRingCapacity; ++at) {
+        syncSenders[at] = 255;
+        syncKinds[at] = 0;
+        syncValues[at] = 0;
+    }
+    syncHead = 0;
+    syncTail = static_cast<std::uint8_t>(kept);
+}
+
+// ---- Loading progress.
+
+bool SessionMessageHandler::SendLoadProgress(std::uint32_t done, std::uint32_t total, std::uint8_t waiting,
+                                             std::int32_t waitingTextId, std::uint8_t hostDisplay,
+                                             std::int32_t hostState) {
+    if (!session::InSession()) {
+        return false;
+    }
+    PayloadWriter writer;
+    writer.U32(done);
+    writer.U32(total);
+    writer.U8(waiting);
+    writer.S32(waitingTextId);
+    writer.U8(hostDisplay);
+    writer.S32(hostState);
+    SendToAll('B', 'S', writer.bytes, __LINE__);
+    return true;
+}
+
+std::uint8_t SessionMessageHandler::OnLoadProgress(std::int32_t sender, Packet packet) {
+    if (!session::InSession() ||
+        !HasPayloadLength(packet, 18, __LINE__, "SessionMessageHandler::OnLoadProgress")) {
+        return 0;
+    }
+    const std::int32_t slot = session::SlotOf(sender);
+    if (slot < 0) {
+        return 0;
+    }
+    ByteReader reader(PayloadOf(packet));
+    std::uint32_t done = 0;
+    std::uint32_t total = 0;
+    std::uint8_t waiting = 0;
+    std::int32_t textId = 0;
+    std::uint8_t hostDisplay = 0;
+    std::int32_t hostState = 0;
+    reader.ReadU32(done);
+    reader.ReadU32(total);
+    reader.ReadU8(waiting);
+    reader.ReadS32(textId);
+    reader.ReadU8(hostDisplay);
+    reader.ReadS32(hostState);
+    done = std::min(done, total);
+    ProgressTracker& tracker = theApp->progressTracker;
+    tracker.SetPeerDone(slot, static_cast<std::int32_t>(done));
+    tracker.SetPeerTotal(slot, static_cast<std::int32_t>(total));
+    tracker.SetPeerWaiting(slot, waiting);
+    tracker.SetPeerTextId(slot, textId);
+    if (FromHost(sender)) {
+        tracker.hostDisplayByte.store(hostDisplay);
+        tracker.hostState.store(static_cast<std::uint8_t>(hostState & 0xFF));
+    }
+    return 1;
+}
+
+// ---- The exclusive token.
+
+std::uint8_t SessionMessageHandler::RequestExclusiveToken(std::uint8_t requestByte) {
+    SessionSettings* settings = Settings();
+    if (!session::InSession() || settings == nullptr) {
+        tokenWaiting = 0;
+        return TokenAnswer::Refused;
+    }
+    if (session::IsHost()) {
+        if (GamePaused() || WorldInExclusiveState()) {
+            tokenWaiting = 0;
+            return TokenAnswer::Refused;
+        }
+        if (settings->tokenHeld == 1) {
+            tokenWaiting = 0;
+            return TokenAnswer::Held;
+        }
+        settings->tokenValue = 0;
+        settings->tokenHeld = 1;
+        settings->tokenHolder = static_cast<std::uint32_t>(session::LocalHandle());
+        tokenWaiting = 1;
+        tokenAnswer = 1;
+        tokenReplyIn = 1;
+        tokenCountdown = ExclusiveTokenGrantCountdown;
+        return TokenAnswer::Granted;
+    }
+    const std::string hostName = session::HostName();
+    if (hostName.empty()) {
+        tokenWaiting = 0;
+        return TokenAnswer::Refused;
+    }
+    if (tokenWaiting == 0) {
+        const std::uint8_t payload[] = {requestByte};
+        SendToHost('D', 'R', payload, __LINE__);
+        tokenWaiting = 1;
+        tokenReplyIn = 0;
+        tokenCountdown = 0;
+        return TokenAnswer::Wait;
+    }
+    if (tokenReplyIn == 1) {
+        tokenReplyIn = 0;
+        tokenCountdown = 0;
+        tokenWaiting = 0;
+        return tokenAnswer;
+    }
+    SessionTransport* transport = session::Transport();
+    ReceivedPacket packet;
+    if (transport->IsPacketPending(hostName, 'D', 'r') &&
+        transport->ReceiveMatching(hostName, 'D', 'r', packet)) {
+        const std::uint8_t answer = OnExclusiveTokenReply(packet.bytes);
+        tokenReplyIn = 0;
+        tokenWaiting = 0;
+        return answer;
+    }
+    return TokenAnswer::Wait;
+}
+
+std::uint8_t SessionMessageHandler::OnExclusiveTokenRequest(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr ||
+        !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnExclusiveTokenRequest")) {
+        return 0;
+    }
+    const std::int32_t slot = session::SlotOf(sender);
+    if (slot < 0) {
+        return 0;
+    }
+    const std::uint8_t requestByte = PayloadOf(packet)[0];
+    std::uint8_t answer = TokenAnswer::Granted;
+    if (servingRequests == 1 || GamePaused() || WorldInExclusiveState() || settings->tokenHeld == 1) {
+        answer = TokenAnswer::Refused;
+    }
+    if (requestByte == 1 && settings->GetPermission(slot, PermissionKind::ExclusiveToken) != 1) {
+        answer = TokenAnswer::Wait;
+    }
+    if (answer == TokenAnswer::Granted) {
+        settings->tokenValue = 0;
+        settings->tokenHeld = 1;
+        settings->tokenHolder = static_cast<std::uint32_t>(sender);
+    }
+    const std::uint8_t reply[] = {answer};
+    SendToPeer(session::NameOfHandle(sender), 'D', 'r', reply, __LINE__);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnExclusiveTokenReply(Packet packet) {
+    if (!HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnExclusiveTokenReply")) {
+        return TokenAnswer::Refused;
+    }
+    const std::uint8_t answer = PayloadOf(packet)[0];
+    tokenAnswer = answer;
+    tokenReplyIn = 1;
+    tokenCountdown = ExclusiveTokenGrantCountdown;
+    return answer;
+}
+
+std::uint8_t SessionMessageHandler::RecallExclusiveToken() {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr) {
+        return 0;
+    }
+    const std::string holder = session::NameOfHandle(static_cast<std::int32_t>(settings->tokenHolder));
+    if (holder.empty()) {
+        BroadcastExclusiveTokenFree();
+    } else {
+        SendToPeer(holder, 'D', 'K', {}, __LINE__);
+    }
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnExclusiveTokenRelease(std::int32_t sender, Packet packet) {
+    if (!session::IsClient() || !FromHost(sender) ||
+        !HasPayloadLength(packet, 0, __LINE__, "SessionMessageHandler::OnExclusiveTokenRelease")) {
+        return 0;
+    }
+    if (!WorldInExclusiveState()) {
+        BroadcastExclusiveTokenFree();
+    }
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::BroadcastExclusiveTokenFree() {
+    if (!session::InSession()) {
+        return 0;
+    }
+    if (session::IsHost()) {
+        SessionSettings* settings = Settings();
+        if (settings != nullptr &&
+            settings->tokenHolder == static_cast<std::uint32_t>(session::LocalHandle())) {
+            settings->tokenValue = 0;
+            settings->tokenHeld = 0;
+            settings->tokenHolder = 0;
+        }
+    } else {
+        const std::uint8_t payload[] = {1};
+        SendToHost('D', 'C', payload, __LINE__);
+    }
+    tokenWaiting = 0;
+    tokenAnswer = 0;
+    tokenReplyIn = 0;
+    tokenCountdown = 0;
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::OnExclusiveTokenFree(std::int32_t sender, Packet packet) {
+    SessionSettings* settings = Settings();
+    if (!session::IsHost() || settings == nullptr ||
+        !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnExclusiveTokenFree")) {
+        return 0;
+    }
+    if (sender != 0 && settings->tokenHolder == static_cast<std::uint32_t>(sender)) {
+        settings->tokenValue = 0;
+        settings->tokenHeld = 0;
+        settings->tokenHolder = 0;
+    }
+    return 1;
+}
+
+// ---- Chat.
+
+namespace {
+
+constexpr std::string_view OutsideSessionText = "(not in a session)";
+
+std::string Cut(std::string text) {
+    if (text.size() > SessionMessageHandler::ChatFieldMax) {
+        text.resize(SessionMessageHandler::ChatFieldMax);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::uint8_t SessionMessageHandler::SendChatLine(const std::string& text) {
+    std::string recipient;
+    std::string label;
+    std::string line = text;
+    const bool inSession = session::InSession();
+    SessionTransport* transport = session::Transport();
+    std::string ownName = session::NameOfHandle(session::LocalHandle());
+    if (inSession) {
+        const std::size_t colon = text.find(':');
+        if (colon != std::string::npos && colon > 0 &&
+            transport->FindPlayerByName(text.substr(0, colon)) != 0) {
+            recipient = text.substr(0, colon);
+            line = text.substr(colon + 1);
+            label = "[" + ownName + " to " + recipient + "]";
+        } else {
+            label = "[" + ownName + "]";
+        }
+    } else {
+        line = std::string(OutsideSessionText);
+    }
+    label = Cut(label + " ");
+    line = Cut(line);
+    chatLog.Add(label, line);
+    if (!inSession) {
+        return 1;
+    }
+    // The receiver builds its label from the transport's name of the sender;
+    // the label sent says only whether the line was private.
+    PayloadWriter writer;
+    writer.CountedText(recipient.empty() ? std::string("public") : std::string("private"));
+    writer.CountedText(line);
+    const std::uint32_t flags =
+        recipient.empty() ? (SendFlagCommon | SendFlagToAll | SendFlagJoining) : SendFlagCommon;
+    if (!transport->SendChat(recipient, flags, writer.bytes)) {
+        ReportWarning(__LINE__, __FILE__, "SessionTransport::SendChat",
+                      "the transport refused the chat line");
+    }
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::ReceiveChatLine(std::int32_t sender, Packet packet) {
+    if (!session::InSession()) {
+        return 0;
+    }
+    ByteReader reader(packet);
+    std::uint8_t labelLength = 0;
+    std::string kindText;
+    std::uint8_t textLength = 0;
+    std::string text;
+    reader.ReadU8(labelLength);
+    reader.ReadFixedText(labelLength, kindText);
+    reader.ReadU8(textLength);
+    reader.ReadFixedText(textLength, text);
+    if (!session::ReadWhole(reader, __LINE__, "SessionMessageHandler::ReceiveChatLine")) {
+        return 0;
+    }
+    const std::string speaker = session::NameOfHandle(sender);
+    if (speaker.empty()) {
+        return 0;
+    }
+    const bool isPrivate = kindText == "private";
+    const std::string ownName = session::NameOfHandle(session::LocalHandle());
+    const std::string label = isPrivate ? "[" + speaker + " to " + ownName + "] " : "[" + speaker + "] ";
+    chatLog.Add(Cut(label), Cut(text));
+    return 1;
+}
+
+}  // namespace wf

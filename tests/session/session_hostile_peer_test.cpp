@@ -1,0 +1,211 @@
+// A hostile client: truncated and oversized packets, every code that only
+// the host may send, claims for other players, unsafe names and a flood.
+// The host keeps running with its settings, objects and folders unchanged.
+#include <filesystem>
+
+#include "session_test_support.h"
+#include "support/temp_folder.h"
+
+namespace wf::test {
+namespace {
+
+struct HostileCase {
+    const char* what;
+    int from;        // the sending peer
+    const char* to;  // the receiving peer's name
+    std::vector<std::uint8_t> packet;
+};
+
+std::vector<std::uint8_t> Repeat(std::uint8_t byte, std::size_t count) {
+    return std::vector<std::uint8_t>(count, byte);
+}
+
+// Every prefix of the payload shorter than it, and the payload with one more byte.
+void AddTruncations(std::vector<HostileCase>& cases, const char* what, char major, char minor,
+                    const std::vector<std::uint8_t>& payload) {
+    for (std::size_t length = 0; length < payload.size(); ++length) {
+        cases.push_back({what, 1, "host",
+                         CodedPacket(major, minor,
+                                     std::vector<std::uint8_t>(
+                                         payload.begin(), payload.begin() + static_cast<long>(length)))});
+    }
+    std::vector<std::uint8_t> longer = payload;
+    longer.push_back(0);
+    cases.push_back({what, 1, "host", CodedPacket(major, minor, longer)});
+}
+
+std::vector<HostileCase> BuildCases(std::int32_t hostHandle, std::int32_t bertHandle) {
+    std::vector<HostileCase> cases;
+    std::vector<std::uint8_t> permission;
+    AppendU32(permission, 0);
+    AppendU32(permission, 6);
+    permission.push_back(1);
+    AddTruncations(cases, "Mp", 'M', 'p', permission);
+    AddTruncations(cases, "Mc", 'M', 'c', {0, 0, 0, 0, 1, 0, 0, 0, 1, 1});
+    AddTruncations(cases, "Mr", 'M', 'r', {9, 0, 0, 0, 1});
+    AddTruncations(cases, "M6", 'M', '6', {0, 0, 0, 0, 0, 0, 0, 0});
+    AddTruncations(cases, "Ms", 'M', 's', {7, 0, 8});
+    AddTruncations(cases, "Mi", 'M', 'i', {3});
+    AddTruncations(cases, "DR", 'D', 'R', {0});
+    AddTruncations(cases, "Oc", 'O', 'c', Repeat(1, 16));
+    AddTruncations(cases, "Od", 'O', 'd', Repeat(1, 8));
+    AddTruncations(cases, "BS", 'B', 'S', Repeat(0xFF, 18));
+    AddTruncations(cases, "SS", 'S', 'S', {2, 2});
+    // Counts beyond the bytes there.
+    cases.push_back({"KR n", 1, "host", CodedPacket('K', 'R', {200, 'b', 'e', 'r', 't'})});
+    cases.push_back({"KR long", 1, "host", CodedPacket('K', 'R', [] {
+                         std::vector<std::uint8_t> name{40};
+                         name.resize(41, 'x');
+                         return name;
+                     }())});
+    std::vector<std::uint8_t> announce;
+    AppendU32(announce, 0);  // owner filled below
+    AppendU32(announce, 5);
+    announce.push_back(ObjectTypeCode::Container);
+    AppendU32(announce, 0xFFFFFFF0u);
+    cases.push_back({"OA n", 1, "host", CodedPacket('O', 'A', announce)});
+    std::vector<std::uint8_t> resource{3, 'A', 'B', 'C'};
+    AppendU32(resource, 1014);
+    AppendU32(resource, 0x7FFFFFFF);
+    cases.push_back({"RC s", 1, "host", CodedPacket('R', 'C', resource)});
+    cases.push_back({"chat counts", 1, "host", {0x05, 'a', 0xF0, 'b'}});
+    cases.push_back({"chat marker", 1, "host", {PacketMarker}});
+    // Codes only the host sends.
+    for (const auto& [major, minor] : std::vector<std::pair<char, char>>{{'M', 'S'},
+                                                                         {'M', 'l'},
+                                                                         {'M', 'a'},
+                                                                         {'K', 'S'},
+                                                                         {'K', 'H'},
+                                                                         {'D', 'r'},
+                                                                         {'D', 'K'},
+                                                                         {'S', 'R'},
+                                                                         {'O', 's'},
+                                                                         {'O', 'C'},
+                                                                         {'O', 'D'},
+                                                                         {'O', 'P'},
+                                                                         {'R', 'R'},
+                                                                         {'V', 's'}}) {
+        cases.push_back({"host-only to host", 1, "host", CodedPacket(major, minor, Repeat(0, 8))});
+        cases.push_back({"host-only to a client", 1, "bert", CodedPacket(major, minor, Repeat(0, 8))});
+    }
+    // Claims for other players.
+    std::vector<std::uint8_t> slotChange;
+    AppendU32(slotChange, static_cast<std::uint32_t>(bertHandle));
+    slotChange.push_back(0);
+    cases.push_back({"My for bert", 1, "host", CodedPacket('M', 'y', slotChange)});
+    std::vector<std::uint8_t> claim;
+    AppendU32(claim, static_cast<std::uint32_t>(hostHandle));
+    AppendU32(claim, 1);
+    AppendU32(claim, static_cast<std::uint32_t>(bertHandle));
+    AppendU32(claim, 1);
+    cases.push_back({"Oc for bert", 1, "host", CodedPacket('O', 'c', claim)});
+    std::vector<std::uint8_t> removal;
+    AppendU32(removal, static_cast<std::uint32_t>(hostHandle));
+    AppendU32(removal, 1);
+    cases.push_back({"Od of the host's", 1, "host", CodedPacket('O', 'd', removal)});
+    std::vector<std::uint8_t> foreignAnnounce;
+    AppendU32(foreignAnnounce, static_cast<std::uint32_t>(bertHandle));
+    AppendU32(foreignAnnounce, 3);
+    foreignAnnounce.push_back(ObjectTypeCode::Container);
+    AppendU32(foreignAnnounce, 0);
+    cases.push_back({"OA for bert", 1, "host", CodedPacket('O', 'A', foreignAnnounce)});
+    // Names that must not reach the resource manager or a folder.
+    for (const std::string name : {"..\\a", "a/b", "c:x", "..", "TOOLONGNAME"}) {
+        std::vector<std::uint8_t> demand;
+        AppendU32(demand, 1010);
+        demand.insert(demand.end(), name.begin(), name.end());
+        cases.push_back({"RD name", 1, "host", CodedPacket('R', 'D', demand)});
+        std::vector<std::uint8_t> handed{static_cast<std::uint8_t>(name.size())};
+        handed.insert(handed.end(), name.begin(), name.end());
+        AppendU32(handed, 1014);
+        AppendU32(handed, 2);
+        handed.push_back('h');
+        handed.push_back('i');
+        cases.push_back({"RC name", 1, "host", CodedPacket('R', 'C', handed)});
+        std::vector<std::uint8_t> load;
+        AppendU32(load, 1010);
+        AppendU32(load, 0);
+        load.insert(load.end(), name.begin(), name.end());
+        cases.push_back({"RS name", 1, "host", CodedPacket('R', 'S', load)});
+    }
+    return cases;
+}
+
+std::size_t CountFiles(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
+    StartSession(3);
+    TempFolder hostWorking;
+    TempFolder bertWorking;
+    Harness().GetWorld(0).temporaryFolder = hostWorking.Path();
+    Harness().GetWorld(2).temporaryFolder = bertWorking.Path();
+    // Anna holds the token, so that her "RC" packets pass the sender check.
+    Harness().GetWorld(0).sessionSettings.tokenHolder = static_cast<std::uint32_t>(Harness().HandleOf(1));
+    Harness().GetWorld(0).sessionSettings.tokenHeld = 1;
+    std::vector<std::uint8_t> hostBefore;
+    std::vector<std::uint8_t> bertBefore;
+    Harness().On(0, [&] { hostBefore = SettingsOf(0).Marshal(); });
+    Harness().On(2, [&] { bertBefore = SettingsOf(2).Marshal(); });
+    const std::size_t pairsBefore = Harness().GetWorld(0).remoteReferences.GetPairCount();
+
+    for (const HostileCase& hostile : BuildCases(Harness().HandleOf(0), Harness().HandleOf(2))) {
+        SCOPED_TRACE(std::string(hostile.what) + " (" + std::to_string(hostile.packet.size()) + " bytes)");
+        SessionTransport* transport = Harness().TransportOf(hostile.from);
+        ASSERT_NE(transport, nullptr);
+        if (hostile.packet[0] == PacketMarker && hostile.packet.size() >= PacketHeaderLength) {
+            ASSERT_TRUE(SendRaw(hostile.from, hostile.to, hostile.packet));
+        } else {
+            ASSERT_TRUE(transport->SendChat(hostile.to, SendFlagCommon, hostile.packet) ||
+                        hostile.packet[0] == PacketMarker);
+        }
+        Harness().PumpAll(1);
+        std::vector<std::uint8_t> hostAfter;
+        std::vector<std::uint8_t> bertAfter;
+        Harness().On(0, [&] { hostAfter = SettingsOf(0).Marshal(); });
+        Harness().On(2, [&] { bertAfter = SettingsOf(2).Marshal(); });
+        EXPECT_EQ(hostAfter, hostBefore);
+        EXPECT_EQ(bertAfter, bertBefore);
+        EXPECT_EQ(Harness().GetWorld(0).remoteReferences.GetPairCount(), pairsBefore);
+        EXPECT_EQ(CountFiles(hostWorking.Path()), 0u);
+        EXPECT_EQ(CountFiles(bertWorking.Path()), 0u);
+        EXPECT_GE(Harness().TransportOf(0)->Poll(), 0);
+        EXPECT_GE(Harness().TransportOf(2)->Poll(), 0);
+        EXPECT_EQ(HandlerOf(2).versionMismatch, 0);
+    }
+    // Nobody was removed, and the chat log holds no hostile line.
+    EXPECT_EQ(HandlerOf(0).chatLog.GetLineCount(), 0u);
+    for (int peer = 0; peer < 3; ++peer) {
+        EXPECT_EQ(SettingsOf(0).IsPlayer(Harness().HandleOf(peer)), 1);
+    }
+}
+
+TEST_F(SessionTest, AFlooderIsDroppedAndTheHostGoesOn) {
+    StartSession(3);
+    Harness().Network().SetInboxLimit(64);
+    int sent = 0;
+    Harness().On(1, [&] {
+        for (int packet = 0; packet < 200; ++packet) {
+            sent += Harness().TransportOf(1)->Send("host", SendFlagCommon, 'B', 'S', Repeat(0, 18)) ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(sent, 64);
+    EXPECT_LT(Harness().TransportOf(1)->Poll(), 0);
+    Harness().PumpAll(2);
+    EXPECT_EQ(SettingsOf(0).IsPlayer(Harness().HandleOf(1)), 0);
+    EXPECT_EQ(SettingsOf(0).IsPlayer(Harness().HandleOf(2)), 1);
+    EXPECT_GE(Harness().TransportOf(0)->Poll(), 0);
+    // The others still talk.
+    Harness().On(2, [&] { HandlerOf(2).SendChatLine("still here"); });
+    Harness().Pump(0);
+    EXPECT_EQ(HandlerOf(0).chatLog.GetLineCount(), 1u);
+}
+
+}  // namespace
+}  // namespace wf::test

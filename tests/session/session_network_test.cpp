@@ -1,0 +1,210 @@
+// The session over the network transport on 127.0.0.1 (ports the system
+// gives): joining and its refusals, and a whole session of three
+// applications. Every wait is bounded; nothing is sent beyond 127.0.0.1.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/network_session_transport.h"
+#include "engine/resource_types.h"
+#include "session_test_support.h"
+#include "support/temp_folder.h"
+
+namespace wf::test {
+namespace {
+
+// Polls the transports until the condition holds or 5 s pass.
+bool PollUntil(std::vector<NetworkSessionTransport*> transports, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (NetworkSessionTransport* transport : transports) {
+            transport->Poll();
+        }
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(NetworkTransportTest, JoinRulesRefuseWithAReason) {
+    const NetworkSessionLimits limits;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->GetPort(), 0);
+    const struct {
+        const char* name;
+        JoinRefusal refusal;
+    } cases[] = {
+        {"anna", JoinRefusal::None},         {"host", JoinRefusal::NameTaken},
+        {"", JoinRefusal::BadName},          {"a/b", JoinRefusal::BadName},
+        {"name:x", JoinRefusal::BadName},    {"0123456789012345678901234567890123", JoinRefusal::BadName},
+        {"Bert_2.x-y z", JoinRefusal::None}, {"anna", JoinRefusal::NameTaken}};
+    std::vector<std::unique_ptr<NetworkSessionTransport>> clients;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clients.push_back(NetworkSessionTransport::Join(c.name, "127.0.0.1", host->GetPort(), limits));
+        NetworkSessionTransport* client = clients.back().get();
+        ASSERT_NE(client, nullptr);
+        // Every earlier client is polled too: a refused one takes its leave.
+        std::vector<NetworkSessionTransport*> all{host.get()};
+        for (const auto& earlier : clients) {
+            all.push_back(earlier.get());
+        }
+        ASSERT_TRUE(
+            PollUntil(all, [&] { return client->IsJoined() || client->GetRefusal() != JoinRefusal::None; }));
+        EXPECT_EQ(client->GetRefusal(), c.refusal);
+        EXPECT_EQ(host->FindPlayerSlotByName(c.name) >= 0,
+                  c.refusal == JoinRefusal::None || c.refusal == JoinRefusal::NameTaken);
+    }
+    // Closed: nobody joins.
+    host->SetOpenFlag(0);
+    host->UpdateSession();
+    auto late = NetworkSessionTransport::Join("cora", "127.0.0.1", host->GetPort(), limits);
+    ASSERT_TRUE(PollUntil({host.get(), late.get()}, [&] { return late->GetRefusal() != JoinRefusal::None; }));
+    EXPECT_EQ(late->GetRefusal(), JoinRefusal::SessionClosed);
+}
+
+TEST(NetworkTransportTest, ASeventhPlayerIsRefused) {
+    const NetworkSessionLimits limits;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    std::vector<std::unique_ptr<NetworkSessionTransport>> clients;
+    std::vector<NetworkSessionTransport*> all{host.get()};
+    for (int index = 0; index < 6; ++index) {
+        clients.push_back(
+            NetworkSessionTransport::Join("p" + std::to_string(index), "127.0.0.1", host->GetPort(), limits));
+        ASSERT_NE(clients.back(), nullptr);
+        all.push_back(clients.back().get());
+        NetworkSessionTransport* client = clients.back().get();
+        ASSERT_TRUE(
+            PollUntil(all, [&] { return client->IsJoined() || client->GetRefusal() != JoinRefusal::None; }));
+    }
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_TRUE(clients[static_cast<std::size_t>(index)]->IsJoined());
+    }
+    EXPECT_EQ(clients[5]->GetRefusal(), JoinRefusal::SessionFull);
+    // Every peer holds the same roster.
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return clients[4]->GetPlayerHandle(0) != 0 && clients[0]->GetPlayerHandle(5) != 0; }));
+    for (int slot = 0; slot < 6; ++slot) {
+        EXPECT_EQ(clients[0]->GetPlayerHandle(slot), host->GetPlayerHandle(slot));
+    }
+}
+
+TEST(NetworkTransportTest, TheHostStampsWhatItRelays) {
+    const NetworkSessionLimits limits;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+    auto bert = NetworkSessionTransport::Join("bert", "127.0.0.1", host->GetPort(), limits);
+    std::vector<NetworkSessionTransport*> all{host.get(), anna.get(), bert.get()};
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return anna->IsJoined() && bert->IsJoined() && anna->FindPlayerByName("bert") != 0; }));
+    const std::uint8_t payload[] = {1, 2, 3};
+    ASSERT_TRUE(anna->Send("bert", SendFlagCommon, 'M', 'S', payload));
+    ASSERT_TRUE(PollUntil(all, [&] { return bert->IsPacketPending("anna", 'M', 'S'); }));
+    ReceivedPacket packet;
+    // Skip the roster events before the packet.
+    while (bert->Receive(packet) && packet.kind != SessionEventKind::Packet) {
+    }
+    EXPECT_EQ(packet.sender, anna->GetLocalHandle());
+    EXPECT_EQ(packet.bytes, (std::vector<std::uint8_t>{PacketMarker, 'M', 'S', 1, 2, 3}));
+    EXPECT_FALSE(host->HasPacket() && host->IsPacketPending("anna", 'M', 'S'));
+}
+
+class NetworkSessionTest : public SessionTest {
+protected:
+    void StartNetworkSession(int peers) {
+        harnessOfCase_ = std::make_unique<SessionHarness>(peers, HarnessTransport::Network);
+        ASSERT_TRUE(harnessOfCase_->Joined());
+        SessionHarness& harness = *harnessOfCase_;
+        ASSERT_TRUE(harness.PumpUntil([&] {
+            for (int peer = 1; peer < peers; ++peer) {
+                if (harness.GetWorld(peer).sessionSettings.IsPlayer(harness.HandleOf(peer)) != 1 ||
+                    harness.GetWorld(peer).sessionSettings.IsPlayer(harness.HandleOf(peers - 1)) != 1) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+    }
+    SessionHarness& Net() { return *harnessOfCase_; }
+};
+
+TEST_F(NetworkSessionTest, ThreePeersShareOneSession) {
+    StartNetworkSession(3);
+    SessionHarness& net = Net();
+    // Equal settings and a passed version check.
+    std::vector<std::uint8_t> hostSettings;
+    net.On(0, [&] { hostSettings = net.GetWorld(0).sessionSettings.Marshal(); });
+    for (int peer = 1; peer < 3; ++peer) {
+        EXPECT_EQ(net.App(peer).sessionMessageHandler.versionMismatch, 0);
+        std::vector<std::uint8_t> peerSettings;
+        net.On(peer, [&] { peerSettings = net.GetWorld(peer).sessionSettings.Marshal(); });
+        EXPECT_EQ(peerSettings, hostSettings);
+    }
+
+    // A client's area demand lands in its temporary folder.
+    TempFolder resources;
+    TempFolder working;
+    const std::string fileName = "AR0100." + std::string(GetExtension(ResourceType::Area));
+    std::ofstream(resources.Path() / fileName, std::ios::binary) << "host's area";
+    net.App(0).resourceManager.AddFolder(resources.Path(), 0);
+    net.App(1).resourceManager.AddFolder(resources.Path(), 0);
+    net.GetWorld(1).temporaryFolder = working.Path();
+    net.On(1,
+           [&] { EXPECT_EQ(net.App(1).sessionMessageHandler.DemandResource("AR0100", 1010, 1, 0, 1), 1); });
+    EXPECT_TRUE(net.PumpUntil([&] { return std::filesystem::exists(working.Path() / fileName); }));
+
+    // Chat, public and private.
+    net.On(1, [&] { net.App(1).sessionMessageHandler.SendChatLine("hi all"); });
+    net.On(1, [&] { net.App(1).sessionMessageHandler.SendChatLine("host: only you"); });
+    EXPECT_TRUE(net.PumpUntil([&] { return net.App(0).sessionMessageHandler.chatLog.GetLineCount() == 2; }));
+    EXPECT_TRUE(net.PumpUntil([&] { return net.App(2).sessionMessageHandler.chatLog.GetLineCount() == 1; }));
+    EXPECT_EQ(net.App(0).sessionMessageHandler.chatLog.labels[1], "[anna to host] ");
+
+    // Of two askers the first wins.
+    std::uint8_t first = TokenAnswer::Wait;
+    std::uint8_t second = TokenAnswer::Wait;
+    net.On(1, [&] { net.App(1).sessionMessageHandler.RequestExclusiveToken(0); });
+    EXPECT_TRUE(net.PumpUntil([&] { return net.GetWorld(0).sessionSettings.tokenHeld == 1; }));
+    net.On(2, [&] { net.App(2).sessionMessageHandler.RequestExclusiveToken(0); });
+    EXPECT_TRUE(net.PumpUntil([&] {
+        net.On(1, [&] {
+            if (first == TokenAnswer::Wait) {
+                first = net.App(1).sessionMessageHandler.RequestExclusiveToken(0);
+            }
+        });
+        net.On(2, [&] {
+            if (second == TokenAnswer::Wait) {
+                second = net.App(2).sessionMessageHandler.RequestExclusiveToken(0);
+            }
+        });
+        return first != TokenAnswer::Wait && second != TokenAnswer::Wait;
+    }));
+    EXPECT_EQ(first, TokenAnswer::Granted);
+    EXPECT_EQ(second, TokenAnswer::Refused);
+
+    // A client leaves; its objects pass to the host at the next pump.
+    const std::int32_t leaving = net.HandleOf(2);
+    std::int32_t objectId = NoObjectId;
+    net.On(0, [&] {
+        World& world = net.GetWorld(0);
+        auto* object = new AreaObject;
+        ASSERT_EQ(world.objectTable.Add(&objectId, object, -1), ObjectTableResult::Ok);
+        object->ownerPeerId = leaving;
+        object->ownerObjectId = 9;
+        world.remoteReferences.Register(leaving, 9, objectId);
+    });
+    net.On(2, [&] { net.TransportOf(2)->SetFlag(1); });
+    EXPECT_TRUE(net.PumpUntil([&] { return net.GetWorld(0).sessionSettings.IsPlayer(leaving) == 0; }));
+    net.Pump(0);
+    AreaObject* object = nullptr;
+    net.On(0, [&] { net.GetWorld(0).objectTable.GetForRead(objectId, ThreadClass::Game, &object, -1); });
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->ownerPeerId, net.HandleOf(0));
+}
+
+}  // namespace
+}  // namespace wf::test
