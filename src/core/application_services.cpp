@@ -11,6 +11,8 @@
 #include "engine/screen_video.h"
 #include "engine/sound.h"
 #include "engine/video_surface.h"
+#include "ui/label_control.h"
+#include "ui/text_area_control.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel_set.h"
 
@@ -39,7 +41,7 @@ void AppendFormattedLine(TextAreaControl* control, const char* format, ...) {
     va_start(arguments, format);
     const std::string text = FormatBounded(format, arguments);
     va_end(arguments);
-    control->AppendLine(std::string(app::FormattedLineLabel), text, control->labelColour, control->textColour,
+    control->AppendLine(std::string(app::FormattedLineLabel), text, control->labelColor, control->textColor,
                         0, 0);
 }
 
