@@ -7,6 +7,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "ui/button_control.h"
+#include "ui/edit_field_control.h"
 #include "ui/label_control.h"
 #include "ui/scroll_bar_control.h"
 #include "ui/slider_control.h"
@@ -34,11 +35,9 @@ std::unique_ptr<UiControl> CreateBuiltInControl(UiPanel& panel, ControlKind kind
         case ControlKind::TextEntry:
             return std::make_unique<TextEntryControl>(&panel, record, 0);
         case ControlKind::EditField:
+            return std::make_unique<EditFieldControl>(&panel, record, 0);
         case ControlKind::ScrollingEditField:
-            // PROVISIONAL: the multi-line edit field is not built yet; its
-            // records are skipped.
-            WriteDebugLogLine("panel %u: the edit field kind is not built", panel.id);
-            return nullptr;
+            return std::make_unique<ScrollingEditFieldControl>(&panel, record);
         case ControlKind::TextArea:
             return std::make_unique<TextAreaControl>(&panel, record, 1);
         case ControlKind::Label:

@@ -80,6 +80,8 @@ protected:
         ASSERT_TRUE(app_.Init());
         const std::vector<std::uint8_t> font = BuildTestFont();
         folder_.Write(FontName, ResourceType::Font, font);
+        folder_.Write("BTNFONT", ResourceType::Font, font);
+        folder_.Write("TOOLFONT", ResourceType::Font, font);
         // Six frames of growing size in sequence 0: 4x4, 5x5, ... 9x9.
         std::vector<ImageSetFrameSpec> frames;
         for (std::uint8_t frame = 0; frame < 6; ++frame) {
