@@ -6,8 +6,10 @@
 #include "engine/diagnostics.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/party_arrangement_screen.h"
+#include "platform/key_codes.h"
 #include "ui/button_control.h"
 #include "ui/cursor.h"
+#include "ui/input_method.h"
 #include "ui/key_tables.h"
 #include "ui/text_area_control.h"
 
@@ -250,7 +252,10 @@ void Screen::OnKey(std::int32_t key, bool down) {
             controlDown = down;
             return;
         case VirtualKey::CapsLock:
-            if (down) {
+            // The window system knows the lock's state; without one each press toggles it.
+            if (const platform::KeyModifiers modifiers = platform::GetKeyModifiers(); modifiers.known) {
+                capsLockOn = modifiers.capsLock;
+            } else if (down) {
                 capsLockOn = !capsLockOn;
             }
             return;
@@ -259,6 +264,14 @@ void Screen::OnKey(std::int32_t key, bool down) {
     }
     if (down && key >= 0 && key <= 0xFFFF) {
         static_cast<void>(panelSet.OnKey(static_cast<std::uint16_t>(key)));
+    }
+}
+
+void Screen::OnTextInput(const std::string& text) {
+    InputMethod& method = *GetInputMethod();
+    if (method.IsOpen()) {
+        method.AddComposedText(text);
+        static_cast<void>(panelSet.OnKey(0));
     }
 }
 

@@ -95,6 +95,8 @@ public:
     void OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
                        std::int32_t clicks) override;
     void OnKey(std::int32_t key, bool down) override;
+    // Text composed by the input method: the control with the keyboard takes it.
+    void OnTextInput(const std::string& text) override;
     void Draw(VideoSurface& surface) override;
 
     bool shiftDown = false;

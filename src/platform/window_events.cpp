@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/key_codes.h"
+
 namespace wf::platform {
 namespace {
 
@@ -53,7 +55,7 @@ bool PollWindowEvent(WindowEvent& event) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 event.kind = raw.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
-                event.key = static_cast<std::int32_t>(raw.key.keysym.sym);
+                event.key = ToVirtualKey(static_cast<std::int32_t>(raw.key.keysym.sym));
                 return true;
             case SDL_TEXTINPUT:
                 event.kind = WindowEventKind::TextInput;

@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "ui/control_factory.h"
 #include "ui/control_records.h"
+#include "ui/input_method.h"
 #include "ui/scroll_bar_control.h"
 #include "ui/ui_panel_set.h"
 
@@ -257,12 +258,19 @@ void EditFieldControl::OnCaptureGained() {
     }
 }
 
-void EditFieldControl::OnCaptureLost() {
+void EditFieldControl::ClearComposition() {
     if (panel != nullptr && !(panel->compositionRect == platform::Rect{})) {
         const platform::Rect old = panel->compositionRect;
         panel->Invalidate(&old);
         panel->compositionRect.SetEmpty();
         panel->compositionFont = nullptr;
+    }
+}
+
+void EditFieldControl::OnCaptureLost() {
+    if (GetInputMethod()->IsOpen()) {
+        GetInputMethod()->Close(nullptr);
+        ClearComposition();
     }
     if (Screen* screen = GetOwnerScreen(); screen != nullptr) {
         screen->EndTextInput();

@@ -85,6 +85,8 @@ private:
         return tx >= 0 && tx < width && ty >= 0 && ty < height;
     }
     void LeaveField(bool dropSelection);
+    // Repaints and empties the panel's composition area.
+    void ClearComposition();
     std::size_t LengthWithoutSoftBreaks() const;
 
     // Key handling (edit_field_keys.cpp).

@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/code_page.h"
 #include "ui/edit_field_control.h"
+#include "ui/input_method.h"
 #include "ui/key_tables.h"
 #include "ui/ui_panel_set.h"
 
@@ -35,6 +36,17 @@ void EditFieldControl::OnKey(std::uint16_t key) {
         return;
     }
     caretPos = Caret();
+    if (InputMethod& method = *GetInputMethod(); method.IsOpen()) {
+        if (const std::string composed = method.TakeComposedText(); !composed.empty()) {
+            InsertText(composed);
+            Invalidate();
+        }
+        if (key == VirtualKey::F4) {
+            method.Close(nullptr);
+            ClearComposition();
+        }
+        return;
+    }
     const bool shift = screen != nullptr && screen->IsShiftDown() != 0;
     const bool control = screen != nullptr && screen->IsControlDown() != 0;
     const bool redraw = control ? HandleControlKey(key, shift) : HandleKey(key, shift);
@@ -466,9 +478,22 @@ bool EditFieldControl::HandleKey(std::uint16_t key, bool shift) {
                 ReflowAfterEdit(2);
             }
             return true;
-        case VirtualKey::F3:
-            // PROVISIONAL: the input method's composition is not offered yet.
+        case VirtualKey::F3: {
+            InputMethod& method = *GetInputMethod();
+            method.Toggle(nullptr);
+            if (method.IsOpen() && panel != nullptr) {
+                platform::Rect rect;
+                method.GetCompositionRect(rect, {panel->x, panel->y}, {0, 0},
+                                          {x + textOffsetX, y + textOffsetY}, {width, height},
+                                          font.GetLineHeight(0));
+                if (rect.IsEmpty()) {
+                    ClearComposition();
+                }
+                panel->compositionRect = rect;
+                panel->compositionFont = &font;
+            }
             return true;
+        }
         default:
             break;
     }

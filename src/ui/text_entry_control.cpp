@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "ui/control_factory.h"
 #include "ui/control_records.h"
+#include "ui/input_method.h"
 #include "ui/key_tables.h"
 #include "ui/ui_panel_set.h"
 
@@ -91,11 +92,8 @@ void TextEntryControl::OnCaptureGained() {
 }
 
 void TextEntryControl::OnCaptureLost() {
-    if (panel != nullptr && !(panel->compositionRect == platform::Rect{})) {
-        const platform::Rect old = panel->compositionRect;
-        panel->Invalidate(&old);
-        panel->compositionRect.SetEmpty();
-        panel->compositionFont = nullptr;
+    if (GetInputMethod()->IsOpen()) {
+        CloseComposition();
     }
     if (Screen* screen = GetOwnerScreen(); screen != nullptr) {
         screen->EndTextInput();
@@ -166,9 +164,60 @@ std::int32_t TextEntryControl::OnRightButtonDown(std::int32_t px, std::int32_t p
 }
 
 void TextEntryControl::OnKey(std::uint16_t key) {
+    if (GetInputMethod()->IsOpen()) {
+        HandleComposition(key);
+        return;
+    }
     if (HandleKey(key)) {
         Invalidate();
     }
+}
+
+void TextEntryControl::CloseComposition() {
+    GetInputMethod()->Close(nullptr);
+    if (panel != nullptr && !(panel->compositionRect == platform::Rect{})) {
+        const platform::Rect old = panel->compositionRect;
+        panel->Invalidate(&old);
+        panel->compositionRect.SetEmpty();
+        panel->compositionFont = nullptr;
+    }
+}
+
+void TextEntryControl::HandleComposition(std::uint16_t key) {
+    InputMethod& method = *GetInputMethod();
+    WF_ASSERT(text.size() <= maxLength);
+    if (text.size() < maxLength) {
+        const std::string composed = method.TakeComposedText();
+        if (!composed.empty() && text.size() + composed.size() <= maxLength) {
+            const auto at = static_cast<std::size_t>(
+                std::clamp<std::int32_t>(caret, 0, static_cast<std::int32_t>(text.size())));
+            text.insert(at, composed);
+            // The caret steps over the whole composed text, however long.
+            caret = static_cast<std::int32_t>(at + composed.size());
+            ScrollToCaret();
+            Invalidate();
+        }
+    }
+    if (key == VirtualKey::F4) {
+        CloseComposition();
+    }
+}
+
+void TextEntryControl::OpenComposition() {
+    InputMethod& method = *GetInputMethod();
+    method.Toggle(nullptr);
+    if (!method.IsOpen() || panel == nullptr) {
+        return;
+    }
+    platform::Rect rect;
+    method.GetCompositionRect(rect, {panel->x, panel->y}, {0, 0}, {x, y}, {width, height},
+                              font.GetLineHeight(0));
+    if (rect.IsEmpty() && !(panel->compositionRect == platform::Rect{})) {
+        const platform::Rect old = panel->compositionRect;
+        panel->Invalidate(&old);
+    }
+    panel->compositionRect = rect;
+    panel->compositionFont = &font;
 }
 
 bool TextEntryControl::InsertCharacter(char character) {
@@ -290,6 +339,9 @@ bool TextEntryControl::HandleKey(std::uint16_t key) {
                 Paste();
             }
             return shift;
+        case VirtualKey::F3:
+            OpenComposition();
+            return true;
         case VirtualKey::Delete:
             if (caret >= static_cast<std::int32_t>(text.size())) {
                 return false;

@@ -74,6 +74,9 @@ private:
     void Copy() const;
     void Paste();
     void LeaveField();
+    void HandleComposition(std::uint16_t key);
+    void OpenComposition();
+    void CloseComposition();
     // Answers whether the key changed something.
     bool HandleKey(std::uint16_t key);
 };

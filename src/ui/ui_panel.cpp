@@ -8,6 +8,7 @@
 #include "engine/diagnostics.h"
 #include "engine/video_surface.h"
 #include "ui/control_factory.h"
+#include "ui/input_method.h"
 #include "ui/ui_panel_set.h"
 
 namespace wf {
@@ -207,8 +208,13 @@ void UiPanel::Draw() {
             DrawDisabledShade(region);
         }
     }
-    // PROVISIONAL: the input method's composition is not drawn yet
-    // (compositionRect and compositionFont are kept for it).
+    if (enabled != 0 && !(compositionRect == platform::Rect{})) {
+        platform::Rect own;
+        own.Set(x, y, x + width, y + height);
+        platform::Rect shown;
+        platform::Intersect(compositionRect, own, shown);
+        GetInputMethod()->DrawComposition(compositionRect, shown, compositionFont, 0);
+    }
 }
 
 void UiPanel::DrawDisabledShade(const platform::Rect& region) {
