@@ -57,11 +57,23 @@ void UiPanelSet::Load(Screen* ownerScreen, const ResourceName& name, std::int32_
         manager->Return(resource);
         return;
     }
-    doubleSize = doubleSizeFlag;
-    BuildPanels(*file);
-    loaded = 1;
+    LoadFromFile(ownerScreen, name, *file, doubleSizeFlag);
     file->Release();
     manager->Return(resource);
+}
+
+void UiPanelSet::LoadFromFile(Screen* ownerScreen, const ResourceName& name, const ChuiFile& file,
+                              std::int32_t doubleSizeFlag) {
+    platform::ScopedLock lockDraw(drawLock, platform::WaitForever);
+    if (loaded != 0 || file.header == nullptr || file.panels == nullptr) {
+        return;
+    }
+    resourceName = name;
+    owner = ownerScreen;
+    ResetState();
+    doubleSize = doubleSizeFlag;
+    BuildPanels(file);
+    loaded = 1;
 }
 
 void UiPanelSet::BuildPanels(const ChuiFile& file) {

@@ -35,6 +35,9 @@ public:
     // Builds the panels of the named "CHUI" resource; nothing when loaded
     // already. A missing or damaged resource leaves the set not loaded.
     void Load(Screen* ownerScreen, const ResourceName& name, std::int32_t doubleSizeFlag);
+    // The building step of Load, from a demanded "CHUI" file (the set keeps
+    // no pointer into it); nothing when loaded already or the file is not valid.
+    void LoadFromFile(Screen* ownerScreen, const ResourceName& name, const ChuiFile& file, std::int32_t doubleSizeFlag);
     void Unload();
     UiPanel* AddPanel(const ChuiPanel* record);
     void RemovePanel(std::uint32_t panelId);
@@ -99,7 +102,7 @@ public:
 
 private:
     void ResetState();
-    void BuildPanels(const class ChuiFile& file);
+    void BuildPanels(const ChuiFile& file);
     bool DispatchToPanels(std::int32_t (UiPanel::*dispatch)(const platform::Point*), std::int32_t px,
                           std::int32_t py);
     platform::Point ToLocal(std::int32_t px, std::int32_t py) const;
