@@ -14,6 +14,7 @@
 #include "engine/video_surface.h"
 #include "fuzz_support.h"
 #include "resources/chui_file.h"
+#include "ui/cursor.h"
 #include "ui/ui_panel_set.h"
 
 namespace {
