@@ -36,12 +36,13 @@ wf::Application& SetUp() {
 
 void RouteEvents(wf::Application& app, wf::Screen& screen) {
     wf::UiPanelSet& panels = screen.panelSet;
-    const std::uint16_t keys[] = {'A', '1', 0x08, 0x2E, 0x25, 0x27, 0x26, 0x28, 0x21, 0x22, 0x24, 0x23,
-                                  0x0D, 0x20, 0xBA, 0x6A, 0x72, 0x73, 0x1B};
+    const std::uint16_t keys[] = {'A',  '1',  0x08, 0x2E, 0x25, 0x27, 0x26, 0x28, 0x21, 0x22,
+                                  0x24, 0x23, 0x0D, 0x20, 0xBA, 0x6A, 0x72, 0x73, 0x1B};
     std::vector<wf::platform::Point> points;
     for (const auto& panel : panels.GetPanels()) {
         for (const auto& control : panel->GetControls()) {
-            points.push_back({panel->x + control->x + control->width / 2, panel->y + control->y + control->height / 2});
+            points.push_back(
+                {panel->x + control->x + control->width / 2, panel->y + control->y + control->height / 2});
             if (points.size() > 64) {
                 break;
             }

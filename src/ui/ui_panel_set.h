@@ -37,7 +37,8 @@ public:
     void Load(Screen* ownerScreen, const ResourceName& name, std::int32_t doubleSizeFlag);
     // The building step of Load, from a demanded "CHUI" file (the set keeps
     // no pointer into it); nothing when loaded already or the file is not valid.
-    void LoadFromFile(Screen* ownerScreen, const ResourceName& name, const ChuiFile& file, std::int32_t doubleSizeFlag);
+    void LoadFromFile(Screen* ownerScreen, const ResourceName& name, const ChuiFile& file,
+                      std::int32_t doubleSizeFlag);
     void Unload();
     UiPanel* AddPanel(const ChuiPanel* record);
     void RemovePanel(std::uint32_t panelId);

@@ -322,6 +322,42 @@ TEST_F(TextAreaTest, PageScrollingStaysWithinTheLines) {
     EXPECT_EQ(area->topIndex, 20);
 }
 
+TEST_F(TextAreaTest, HeldArrowsStepAndRepeatUntilReleased) {
+    for (int entry = 0; entry < 40; ++entry) {
+        area->AppendLine("", "line", 1, 1, -1, 1);
+    }
+    area->ScrollToLine(&area->lines->lines.front());
+    // The down arrow: frame 2 (6 x 6) and its pressed frame 3 (7 x 7) at the bottom.
+    panels().OnLeftButtonDown(95, 97);
+    EXPECT_EQ(panels().captureHolder, bar->downArrow.get());
+    EXPECT_EQ(area->pendingDown, 1);
+    EXPECT_EQ(area->holdDown, 0);
+    for (int frame = 0; frame < 25; ++frame) {
+        screen_.Tick();
+    }
+    EXPECT_EQ(area->holdDown, 1);  // the repeat asks again while one line is still pending
+    EXPECT_GT(area->topIndex, 0);
+    panels().OnLeftButtonUp(95, 97);
+    EXPECT_EQ(area->holdDown, 0);
+    EXPECT_EQ(panels().captureHolder, nullptr);
+    const std::int32_t top = area->topIndex;
+    panels().OnLeftButtonDown(95, 2);  // the up arrow
+    EXPECT_EQ(area->pendingDown, 0);
+    EXPECT_EQ(area->pendingUp, 1);
+    panels().OnLeftButtonUp(95, 2);
+    for (int frame = 0; frame < 10; ++frame) {
+        screen_.Tick();
+    }
+    EXPECT_LE(area->topIndex, top);
+    EXPECT_EQ(area->pendingUp, 0);
+    EXPECT_EQ(area->scrollOffset, 0);
+    // A press on the track below the thumb pages down at the release.
+    area->ScrollToLine(&area->lines->lines.front());
+    panels().OnLeftButtonDown(95, 80);
+    panels().OnLeftButtonUp(95, 80);
+    EXPECT_EQ(area->topIndex, 9);
+}
+
 TEST_F(TextAreaTest, SelectableEntriesLightUpUnderTheMouse) {
     TextAreaControl::Entry plain = area->AppendLine("", "plain", 1, 0x00FF00, -1, 0);
     TextAreaControl::Entry chosen = area->AppendLine("", "chosen", 1, 0x00FF00, 7, 0);

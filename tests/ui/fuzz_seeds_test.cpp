@@ -30,20 +30,21 @@ std::vector<Seed> Seeds() {
     slider.positionCount = 4;
     slider.trackRight = 50;
     slider.trackBottom = 10;
-    test::AddPanel(everyKind, 1, 0, 0, 320, 200,
-                   {test::WriteButtonRecord({1, 0, 0, 40, 20, 0x100}, ControlKind::Button, "TSET"),
-                    test::WriteButtonRecord({2, 20, 0, 40, 20, 0}, ControlKind::OptionButton, "TSET"),
-                    test::WriteButtonRecord({3, 40, 0, 20, 20, 0}, ControlKind::RepeatButton, "TSET"),
-                    test::WriteButtonRecord({4, 60, 0, 20, 20, 0}, ControlKind::Image),
-                    test::WriteButtonRecord({5, 80, 0, 20, 20, 0}, ControlKind::Animation),
-                    test::WriteLabelRecord({6, 0, 30, 80, 20, 0}, "TFONT", 0x0005),
-                    test::WriteSliderRecord({7, 0, 60, 60, 10, 0}, slider),
-                    test::WriteTextEntryRecord({8, 0, 80, 100, 20, 0}, "TFONT", 16, "name"),
-                    test::WriteEditFieldRecord({9, 0, 110, 100, 40, 0}, ControlKind::ScrollingEditField, "TFONT",
-                                               "some text", 0, 0, 10),
-                    test::WriteScrollBarRecord({10, 100, 110, 10, 40, 0}, ControlKind::EditScrollBar, "TSET", 9),
-                    test::WriteTextAreaRecord({11, 120, 0, 100, 100, 0}, "TFONT", "TFONT", 1, 2, 0, 12),
-                    test::WriteScrollBarRecord({12, 220, 0, 10, 100, 0}, ControlKind::ScrollBar, "TSET", 11)});
+    test::AddPanel(
+        everyKind, 1, 0, 0, 320, 200,
+        {test::WriteButtonRecord({1, 0, 0, 40, 20, 0x100}, ControlKind::Button, "TSET"),
+         test::WriteButtonRecord({2, 20, 0, 40, 20, 0}, ControlKind::OptionButton, "TSET"),
+         test::WriteButtonRecord({3, 40, 0, 20, 20, 0}, ControlKind::RepeatButton, "TSET"),
+         test::WriteButtonRecord({4, 60, 0, 20, 20, 0}, ControlKind::Image),
+         test::WriteButtonRecord({5, 80, 0, 20, 20, 0}, ControlKind::Animation),
+         test::WriteLabelRecord({6, 0, 30, 80, 20, 0}, "TFONT", 0x0005),
+         test::WriteSliderRecord({7, 0, 60, 60, 10, 0}, slider),
+         test::WriteTextEntryRecord({8, 0, 80, 100, 20, 0}, "TFONT", 16, "name"),
+         test::WriteEditFieldRecord({9, 0, 110, 100, 40, 0}, ControlKind::ScrollingEditField, "TFONT",
+                                    "some text", 0, 0, 10),
+         test::WriteScrollBarRecord({10, 100, 110, 10, 40, 0}, ControlKind::EditScrollBar, "TSET", 9),
+         test::WriteTextAreaRecord({11, 120, 0, 100, 100, 0}, "TFONT", "TFONT", 1, 2, 0, 12),
+         test::WriteScrollBarRecord({12, 220, 0, 10, 100, 0}, ControlKind::ScrollBar, "TSET", 11)});
     test::AddPanel(everyKind, 2, 10, 10, 50, 50, {}, ChuiLayout::PanelNotBuilt);
     test::AddPanel(everyKind, 3, 100, 100, 50, 50,
                    {test::WriteEditFieldRecord({1, 0, 0, 50, 50, 0}, ControlKind::EditField, "TFONT", "x")});
