@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "engine/diagnostics.h"
+#include "engine/draw_result.h"
 #include "engine/text_layout.h"
 #include "engine/video_surface.h"
 
@@ -144,30 +145,98 @@ void Tooltip::SetText(std::int32_t textId, const std::string& text) {
 
 int Tooltip::Draw(VideoSurface& surface, std::int32_t px, std::int32_t py, const platform::Rect* clip,
                   std::uint32_t flags) {
-    // PROVISIONAL: the scroll is drawn as its middle piece with the text on
-    // it; the roll ends and the work-area copy are not drawn yet.
     drawWidth = width;
-    const std::int32_t lineHeight = std::max<std::int32_t>(1, font.GetLineHeight(1));
-    FrameInfo middle{};
-    GetFrameInfo(0, 0, middle, 1);
-    std::int32_t left = px - drawWidth / 2;
-    std::int32_t top = py - middle.height / 2;
-    if (clip != nullptr) {
-        left = std::clamp(left, clip->left, std::max(clip->left, clip->right - drawWidth));
-        top = std::clamp(top, clip->top, std::max<std::int32_t>(clip->top, clip->bottom - middle.height));
+    const std::int32_t leftWidth = EndWidth(1, leftFrame);
+    const std::int32_t rightWidth = EndWidth(2, rightFrame);
+    FrameInfo end{};
+    GetFrameInfo(1, leftFrame, end, 1);
+    const std::int32_t scrollWidth = drawWidth + leftWidth / 2 + rightWidth / 2;
+    const std::int32_t scrollHeight = end.height;
+    // Centred on the pointer, then kept inside the clip rectangle.
+    std::int32_t left = px - drawWidth / 2 - leftWidth / 2;
+    std::int32_t top = py - end.hotSpotY;
+    platform::Rect whole;
+    whole.Set(0, 0, surface.GetWidth(), surface.GetHeight());
+    if (clip == nullptr) {
+        clip = &whole;
     }
-    SetFrame(0);
-    platform::Point hotSpot;
-    GetFrameHotSpot(hotSpot);
-    Sprite::Draw(surface, left + hotSpot.x, top + hotSpot.y, clip, flags);
-    const std::int32_t shown = lines[1].empty() ? (lines[0].empty() ? 0 : 1) : 2;
-    std::int32_t ty = top + (middle.height - shown * lineHeight) / 2 + font.GetBaseline(1);
-    for (std::int32_t index = 0; index < shown; ++index) {
-        const std::int32_t w = std::min<std::int32_t>(font.GetTextWidth(lines[index], 1), textWidth);
-        surface.DrawText(font, lines[index], left + (drawWidth - w) / 2, ty, clip, 0, 1);
-        ty += lineHeight;
+    {
+        left = std::max(clip->left, std::min(left, clip->right - scrollWidth));
+        top = std::max(clip->top, std::min(top, clip->bottom - scrollHeight));
+    }
+    platform::Rect placed;
+    placed.Set(left, top, left + scrollWidth, top + scrollHeight);
+    if (!platform::Intersect(placed, *clip, placed)) {
+        return 1;
+    }
+    if (placed.IsEmpty()) {
+        return 1;
+    }
+    // A lost or busy surface is tried again a few times; then the frame is skipped.
+    constexpr int Attempts = 4;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const DrawResult result = surface.TryLock(&placed);
+        if (result == DrawOk) {
+            DrawPieces(surface, left - placed.left, top - placed.top, placed, flags);
+            surface.Unlock();
+            return 1;
+        }
+        if (result == DrawSurfaceLost) {
+            static_cast<void>(surface.Restore());
+        } else if (result != DrawStillDrawing && result != DrawSurfaceBusy) {
+            break;
+        }
     }
     return 1;
+}
+
+void Tooltip::DrawPieces(VideoSurface& surface, std::int32_t left, std::int32_t top,
+                         const platform::Rect& placed, std::uint32_t flags) {
+    platform::Rect local;
+    local.Set(0, 0, placed.right - placed.left, placed.bottom - placed.top);
+    const std::int32_t leftHalf = EndWidth(1, leftFrame) / 2;
+    const std::int32_t rightHalf = EndWidth(2, rightFrame) / 2;
+    const std::int32_t savedSequence = GetSequence();
+    const std::int32_t savedFrame = GetFrame();
+    const auto drawPiece = [&](std::int32_t sequence, std::int32_t frame, std::int32_t at,
+                               const platform::Rect& within) {
+        SetSequence(sequence);
+        SetFrame(frame);
+        platform::Point hotSpot;
+        GetFrameHotSpot(hotSpot);
+        if (Sprite::Draw(surface, at + hotSpot.x, top + hotSpot.y, &within, flags) == 0) {
+            ReportAssertion(__LINE__, __FILE__, "Sprite::Draw", "a tooltip piece could not be drawn");
+            return false;
+        }
+        return true;
+    };
+    // The middle piece, cut to the opening, with the text on it.
+    platform::Rect opening;
+    opening.Set(left + leftHalf, top, left + leftHalf + drawWidth, local.bottom);
+    platform::Rect middleClip;
+    platform::Intersect(opening, local, middleClip);
+    FrameInfo middle{};
+    GetFrameInfo(0, 0, middle, 1);
+    if (!middleClip.IsEmpty() && drawPiece(0, 0, left + leftHalf, middleClip)) {
+        DrawLines(surface, left + leftHalf, top, middle.height, middleClip);
+    }
+    drawPiece(2, rightFrame, left + leftHalf + drawWidth - rightHalf, local);
+    drawPiece(1, leftFrame, left, local);
+    SetSequence(savedSequence);
+    SetFrame(savedFrame);
+}
+
+void Tooltip::DrawLines(VideoSurface& surface, std::int32_t left, std::int32_t top, std::int32_t middleHeight,
+                        const platform::Rect& clip) {
+    const std::int32_t lineHeight = std::max<std::int32_t>(1, font.GetLineHeight(1));
+    const std::int32_t shown = lines[0].empty() ? 0 : (lines[1].empty() ? 1 : 2);
+    std::int32_t ty = top + (middleHeight - shown * lineHeight) / 2 + font.GetBaseline(1);
+    const std::int32_t available = AvailableWidth();
+    for (std::int32_t index = 0; index < shown; ++index) {
+        const std::int32_t w = std::min<std::int32_t>(font.GetTextWidth(lines[index], 1), available);
+        surface.DrawText(font, lines[index], left + (drawWidth - w) / 2, ty, &clip, 0, 1);
+        ty += lineHeight;
+    }
 }
 
 }  // namespace wf

@@ -35,7 +35,8 @@ public:
     void SetText(std::int32_t textId, const std::string& text);
     void SetControlText(const std::string& hotKeyText, std::int32_t textId);
 
-    // The scroll at the pointer, kept inside the clip rectangle.
+    // The scroll at the pointer, kept inside the clip rectangle; a lost or
+    // busy surface is tried a few times, then the frame goes without it.
     int Draw(VideoSurface& surface, std::int32_t px, std::int32_t py, const platform::Rect* clip,
              std::uint32_t flags) override;
 
@@ -59,6 +60,12 @@ private:
     std::int16_t EndWidth(std::int32_t sequence, std::int32_t frame) const;
     std::int16_t AvailableWidth() const;
     void FinishLines(std::int32_t lineCount);
+    // The middle piece with the text, then the right and the left end, on the
+    // locked surface (positions relative to `placed`).
+    void DrawPieces(VideoSurface& surface, std::int32_t left, std::int32_t top, const platform::Rect& placed,
+                    std::uint32_t flags);
+    void DrawLines(VideoSurface& surface, std::int32_t left, std::int32_t top, std::int32_t middleHeight,
+                   const platform::Rect& clip);
 };
 
 }  // namespace wf

@@ -133,6 +133,31 @@ TEST_F(CursorTest, TooltipUnrollsAndItsOwnerIsToldOnce) {
     for (std::size_t step = 0; step + 1 < widths.size(); ++step) {
         EXPECT_EQ(widths[step], Tooltip::UnrollStep);
     }
+    // The open scroll at the pointer, also through a surface that is briefly
+    // busy; a surface that stays lost skips the frame.
+    const auto painted = [&](bool lost) {
+        surface_->Fill(nullptr, 0);
+        if (lost) {
+            surface_->SimulateLost();
+            surface_->SimulateRestoreRefused(true);
+        }
+        surface_->DrawCursor(100, 100, nullptr);
+        surface_->SimulateRestoreRefused(false);
+        static_cast<void>(surface_->Restore());
+        int count = 0;
+        for (std::int32_t py = 80; py < 120; ++py) {
+            for (std::int32_t px = 30; px < 170; ++px) {
+                count += surface_->GetPixel(px, py) != surface_->GetPixel(0, 0) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int open = painted(false);
+    EXPECT_GT(open, 0);
+    surface_->SimulateStillDrawing(2);
+    EXPECT_EQ(painted(false), open);
+    EXPECT_EQ(painted(true), 0);
+
     cursor().SetKind(0, 0, -1);
     cursor().SetKind(2, 0, -1);
     EXPECT_EQ(owner.closed, 1);
