@@ -72,6 +72,7 @@ void ButtonControl::ShowFrame(std::int16_t frame, std::int32_t pressedFlag) {
 }
 
 void ButtonControl::SetText(std::string text) {
+    const DrawGuard guardDraw(*this);
     if ((textFlags & TextKeepCase) == 0) {
         const bool hasCapital =
             std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -155,6 +156,7 @@ void ButtonControl::OnCaptureLost() {
 }
 
 void ButtonControl::SetEnabled(std::int32_t value) {
+    const DrawGuard guardDraw(*this);
     if (value == enabled && value == active) {
         return;
     }
@@ -274,6 +276,7 @@ void OptionTextControl::OnLeftClick(std::int32_t, std::int32_t) {
 }
 
 void OptionTextControl::SetSelected(std::int32_t newSelected) {
+    const DrawGuard guardDraw(*this);
     if (newSelected != selected) {
         selected = newSelected;
         Invalidate();
@@ -329,6 +332,7 @@ void RepeatButtonControl::OnTick() {
 ImageControl::ImageControl(UiPanel* owner, const std::uint8_t* record) : ButtonControl(owner, record, 0, 0) {}
 
 void ImageControl::SetImageName(const ResourceName& name) {
+    const DrawGuard guardDraw(*this);
     if (!(name == imageName)) {
         imageName = name;
         Invalidate();
@@ -367,6 +371,7 @@ AnimationControl::AnimationControl(UiPanel* owner, const std::uint8_t* record)
 }
 
 void AnimationControl::SetAnimation(const ResourceName& name) {
+    const DrawGuard guardDraw(*this);
     playing = 0;
     animation.BindToName(name, 1, 0);
     animation.SetSequence(0);

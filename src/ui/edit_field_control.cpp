@@ -217,6 +217,7 @@ void EditFieldControl::EnsureCaretVisible() {
 }
 
 void EditFieldControl::SetText(std::string newText) {
+    const DrawGuard guardDraw(*this);
     newText = NormaliseBreaks(newText);
     if (newText == text) {
         return;
@@ -236,6 +237,7 @@ std::string EditFieldControl::GetText() const {
 }
 
 void EditFieldControl::ClearText() {
+    const DrawGuard guardDraw(*this);
     text.clear();
     caretPos = 0;
     lineCount = 1;

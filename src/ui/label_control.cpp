@@ -51,6 +51,7 @@ LabelControl::LabelControl(UiPanel* owner, const std::uint8_t* record) : UiContr
 }
 
 void LabelControl::SetText(const std::string& text) {
+    const DrawGuard guardDraw(*this);
     const std::int32_t limit = (flags & Wrap) != 0 ? maxLines : 1;
     lineCount =
         static_cast<std::int16_t>(WrapText(font, text, std::max<std::int32_t>(1, width & 0xFFFF), limit,
@@ -59,6 +60,7 @@ void LabelControl::SetText(const std::string& text) {
 }
 
 void LabelControl::SetTextColor(Colour colour) {
+    const DrawGuard guardDraw(*this);
     if ((flags & OwnColours) == 0 || colour == font.GetTextColor()) {
         return;
     }

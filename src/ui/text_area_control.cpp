@@ -155,6 +155,7 @@ std::int32_t TextAreaControl::LayoutEntry(TextAreaLines::iterator after, std::st
 TextAreaControl::Entry TextAreaControl::AppendLine(const std::string& label, const std::string& text,
                                                    Colour labelColour, Colour textColour, std::int32_t value,
                                                    std::uint8_t showAtTop) {
+    const DrawGuard guardDraw(*this);
     if (lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "lines != nullptr",
                         "a text area without lines was given an entry");
@@ -194,6 +195,7 @@ TextAreaControl::Entry TextAreaControl::AppendLine(const std::string& label, con
 TextAreaControl::Entry TextAreaControl::InsertEntryAfter(Entry previous, const std::string& label,
                                                          const std::string& text, Colour labelColour,
                                                          Colour textColour, std::int32_t value) {
+    const DrawGuard guardDraw(*this);
     if (lines == nullptr || previous == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "lines != nullptr && previous != nullptr",
                         "no place for the entry");
@@ -238,6 +240,7 @@ void TextAreaControl::RemoveEntryLocked(Entry entry) {
 }
 
 void TextAreaControl::RemoveEntry(Entry entry) {
+    const DrawGuard guardDraw(*this);
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry to remove");
         return;
@@ -251,6 +254,7 @@ void TextAreaControl::RemoveEntry(Entry entry) {
 }
 
 void TextAreaControl::RemoveAllLines() {
+    const DrawGuard guardDraw(*this);
     if (lines != nullptr) {
         platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
         lines->lines.clear();
@@ -263,6 +267,7 @@ void TextAreaControl::RemoveAllLines() {
 }
 
 void TextAreaControl::ShareLinesFrom(TextAreaControl& other) {
+    const DrawGuard guardDraw(*this);
     if (ownsLines == 0) {
         lines = other.lines;
     }
@@ -332,6 +337,7 @@ std::int32_t TextAreaControl::IsThumbDragged() const {
 }
 
 void TextAreaControl::SetEntryValue(Entry entry, std::int32_t value) {
+    const DrawGuard guardDraw(*this);
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
         return;
@@ -343,6 +349,7 @@ void TextAreaControl::SetEntryValue(Entry entry, std::int32_t value) {
 }
 
 void TextAreaControl::SetLabelColor(Entry entry, Colour colour) {
+    const DrawGuard guardDraw(*this);
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
         return;
@@ -361,6 +368,7 @@ void TextAreaControl::SetLabelColor(Entry entry, Colour colour) {
 }
 
 void TextAreaControl::SetLineColor(Entry entry, Colour colour) {
+    const DrawGuard guardDraw(*this);
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
         return;
@@ -379,6 +387,7 @@ void TextAreaControl::SetLineColor(Entry entry, Colour colour) {
 }
 
 void TextAreaControl::SetEntryText(Entry entry, const std::string& text) {
+    const DrawGuard guardDraw(*this);
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
         return;
@@ -393,6 +402,7 @@ void TextAreaControl::SetEntryText(Entry entry, const std::string& text) {
 }
 
 void TextAreaControl::SetEntryLabel(Entry entry, const std::string& label) {
+    const DrawGuard guardDraw(*this);
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
         return;
@@ -407,6 +417,7 @@ void TextAreaControl::SetEntryLabel(Entry entry, const std::string& label) {
 }
 
 void TextAreaControl::SetLineText(std::int32_t lineIndex, const std::string& text) {
+    const DrawGuard guardDraw(*this);
     if (lines == nullptr) {
         return;
     }
@@ -417,6 +428,7 @@ void TextAreaControl::SetLineText(std::int32_t lineIndex, const std::string& tex
 }
 
 void TextAreaControl::SetTextFont(const ResourceName& name, Colour colour, Colour background) {
+    const DrawGuard guardDraw(*this);
     textColor = colour;
     backgroundColor = background;
     textFont.SetResource(name, 0, 1);
@@ -428,6 +440,7 @@ void TextAreaControl::SetTextFont(const ResourceName& name, Colour colour, Colou
 }
 
 void TextAreaControl::SetLabelFont(const ResourceName& name, Colour colour, Colour background) {
+    const DrawGuard guardDraw(*this);
     labelColor = colour;
     backgroundColor = background;
     labelFont.SetResource(name, 0, 1);
@@ -490,6 +503,7 @@ std::int32_t TextAreaControl::GetEntryLineCount(Entry entry) {
 }
 
 void TextAreaControl::ScrollDown(std::uint32_t count) {
+    const DrawGuard guardDraw(*this);
     const std::int32_t total = GetLineCount();
     if (total > visibleLines) {
         const std::uint32_t limit = static_cast<std::uint32_t>(std::max(0, visibleLines - 1));
@@ -506,6 +520,7 @@ void TextAreaControl::ScrollDown(std::uint32_t count) {
 }
 
 void TextAreaControl::ScrollUp(std::uint32_t count) {
+    const DrawGuard guardDraw(*this);
     if (GetLineCount() > 0) {
         const std::uint32_t limit = static_cast<std::uint32_t>(std::max(0, visibleLines - 1));
         const auto n =
@@ -521,6 +536,7 @@ void TextAreaControl::ScrollUp(std::uint32_t count) {
 }
 
 void TextAreaControl::ScrollToThumb(std::int16_t thumbPos, std::int16_t trackLength) {
+    const DrawGuard guardDraw(*this);
     if (trackLength <= 0) {
         return;
     }
@@ -533,6 +549,7 @@ void TextAreaControl::ScrollToThumb(std::int16_t thumbPos, std::int16_t trackLen
 }
 
 void TextAreaControl::RequestScrollDown() {
+    const DrawGuard guardDraw(*this);
     pendingUp = 0;
     if (topIndex < GetLineCount() - visibleLines) {
         if (pendingDown == 0) {
@@ -544,6 +561,7 @@ void TextAreaControl::RequestScrollDown() {
 }
 
 void TextAreaControl::RequestScrollUp() {
+    const DrawGuard guardDraw(*this);
     pendingDown = 0;
     if (topIndex > 0 || scrollOffset != 0) {
         if (pendingUp == 0) {
@@ -555,6 +573,7 @@ void TextAreaControl::RequestScrollUp() {
 }
 
 void TextAreaControl::ScrollToLine(TextAreaLine* line) {
+    const DrawGuard guardDraw(*this);
     if (line == nullptr) {
         return;
     }
@@ -565,6 +584,7 @@ void TextAreaControl::ScrollToLine(TextAreaLine* line) {
 }
 
 void TextAreaControl::ScrollToBottom() {
+    const DrawGuard guardDraw(*this);
     if (GetLineCount() > visibleLines) {
         ScrollToLine(LineAt(GetLineCount() - visibleLines));
     }

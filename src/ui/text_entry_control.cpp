@@ -408,6 +408,7 @@ void TextEntryControl::ScrollToCaret() {
 }
 
 void TextEntryControl::SetText(const std::string& newText) {
+    const DrawGuard guardDraw(*this);
     savedText = newText;
     if (newText == text) {
         return;

@@ -172,4 +172,17 @@ void UiControl::EndCapture() {
     }
 }
 
+DrawGuard::DrawGuard(const UiControl& control) {
+    if (UiPanelSet* set = control.GetPanelSet(); set != nullptr) {
+        lock_ = &set->drawLock;
+        lock_->Enter();
+    }
+}
+
+DrawGuard::~DrawGuard() {
+    if (lock_ != nullptr) {
+        lock_->Leave();
+    }
+}
+
 }  // namespace wf

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/critical_section.h"
 #include "platform/rect.h"
 
 namespace wf {
@@ -113,6 +114,20 @@ public:
     std::uint16_t hotKeyA = NoHotKey;
     std::uint16_t hotKeyB = NoHotKey;
     std::string hotKeyLabel;
+};
+
+// Holds the panel set's drawLock of a control for its life: the guard of
+// text and state changes that may come from the tick thread, so that a draw
+// never reads a half-made change.
+class DrawGuard {
+public:
+    explicit DrawGuard(const UiControl& control);
+    ~DrawGuard();
+    DrawGuard(const DrawGuard&) = delete;
+    DrawGuard& operator=(const DrawGuard&) = delete;
+
+private:
+    platform::CriticalSection* lock_ = nullptr;
 };
 
 }  // namespace wf
