@@ -126,6 +126,8 @@ void UiPanel::SetEnabled(std::int32_t flag) {
 }
 
 void UiPanel::Invalidate(const platform::Rect* rect) {
+    // The dirty rectangle is shared with the drawing side: changed under drawLock.
+    platform::ScopedLock lockDraw(panelSet->drawLock, platform::WaitForever);
     if (visible == 0 && disabled == 0) {
         return;
     }

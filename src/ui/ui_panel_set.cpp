@@ -211,6 +211,7 @@ void UiPanelSet::Draw() {
 }
 
 void UiPanelSet::InvalidateAll(const platform::Rect* rect) {
+    platform::ScopedLock lockDraw(drawLock, platform::WaitForever);
     if (loaded == 0 || enabled == 0) {
         return;
     }
