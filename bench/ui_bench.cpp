@@ -38,7 +38,7 @@ namespace {
 constexpr std::int32_t ScreenWidth = 1920;
 constexpr std::int32_t ScreenHeight = 1080;
 
-std::vector<std::uint8_t> Picture(std::int32_t width, std::int32_t height) {
+std::vector<std::uint8_t> PictureImage(std::int32_t width, std::int32_t height) {
     test::BmpSpec spec;
     spec.width = width;
     spec.height = height;
@@ -113,8 +113,8 @@ public:
         const std::vector<std::uint8_t> font = test::BuildTestFont();
         folder_.Write("FONT", ResourceType::Font, font);
         folder_.Write("BTNFONT", ResourceType::Font, font);
-        folder_.Write("BACK", ResourceType::Picture, Picture(ScreenWidth, ScreenHeight));
-        folder_.Write("BAR", ResourceType::Picture, Picture(ScreenWidth, 180));
+        folder_.Write("BACK", ResourceType::Picture, PictureImage(ScreenWidth, ScreenHeight));
+        folder_.Write("BAR", ResourceType::Picture, PictureImage(ScreenWidth, 180));
         std::vector<test::ImageSetFrameSpec> frames;
         for (std::uint8_t frame = 0; frame < 3; ++frame) {
             frames.push_back(test::MakeFrame(140, 40, 0, 0, static_cast<std::uint8_t>(frame + 1)));

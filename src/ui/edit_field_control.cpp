@@ -125,28 +125,40 @@ std::int32_t EditFieldControl::Reflow() {
         const std::size_t end = feed == std::string::npos ? plain.size() : feed;
         std::string_view rest(plain.data() + start, end - start);
         std::size_t restStart = start;
-        while (font.GetTextWidth(rest, 1) >= wrapWidth && rest.size() > 1) {
-            std::size_t fit = rest.size();
-            bool atSpace = false;
-            while (fit > 1 && font.GetTextWidth(rest.substr(0, fit), 1) >= wrapWidth) {
-                const std::size_t space = rest.substr(0, fit).rfind(' ');
-                if (space != std::string_view::npos && space > 0) {
-                    fit = space;
-                    atSpace = true;
-                } else {
-                    --fit;
-                    atSpace = false;
-                    if (doubleByte && fit > 1 && IsInsideDoubleByteChar(rest, fit)) {
-                        --fit;
-                    }
+        while (true) {
+            // The longest prefix narrower than the wrap width (whole characters).
+            std::int32_t widthSoFar = 0;
+            std::size_t fits = 0;
+            std::size_t lastSpace = 0;  // index of the last blank within the fitting prefix (0: none)
+            bool overflows = false;
+            while (fits < rest.size()) {
+                const std::size_t length = doubleByte && fits + 1 < rest.size() &&
+                                                   platform::IsLeadByte(static_cast<std::uint8_t>(rest[fits]))
+                                               ? 2
+                                               : 1;
+                if (rest[fits] == ' ' && fits > 0) {
+                    lastSpace = fits;
                 }
+                widthSoFar += font.GetTextWidth(rest.substr(fits, length), 1);
+                if (widthSoFar >= wrapWidth) {
+                    overflows = true;
+                    break;
+                }
+                fits += length;
             }
-            // A line broken at a space keeps it; a line always keeps a character or pair.
-            std::size_t cut = atSpace ? fit + 1 : fit;
-            if (doubleByte && cut < rest.size() && IsInsideDoubleByteChar(rest, cut)) {
-                ++cut;
+            if (!overflows) {
+                break;
             }
-            cut = std::clamp<std::size_t>(cut, 1, rest.size());
+            // Break after the last blank that fits (the blank stays on the line),
+            // else before the character that does not fit; a line keeps at least
+            // one character or pair.
+            std::size_t cut = lastSpace > 0 ? lastSpace + 1 : fits;
+            if (cut == 0) {
+                cut =
+                    doubleByte && rest.size() > 1 && platform::IsLeadByte(static_cast<std::uint8_t>(rest[0]))
+                        ? 2
+                        : 1;
+            }
             if (cut >= rest.size()) {
                 break;
             }
