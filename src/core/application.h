@@ -32,6 +32,8 @@
 namespace wf {
 
 class Cursor;
+class InputMethod;
+class VideoSurface;
 class FurtherScreen;
 class GameScreen;
 class LauncherScreen;
@@ -143,6 +145,14 @@ public:
     std::unique_ptr<std::vector<std::string>> ListSeenMovies();
     void MarkMovieSeen(std::string_view movieName);
     void SetUpFont() override;
+    // ---- Interface (application_services.cpp).
+    // The frame's cursor step, before the cursor is drawn.
+    void BeforeCursorDrawn(VideoSurface& surface) override;
+    // The number of draws an invalidated panel or control repaints on.
+    void SetDisplayPageCount(std::uint8_t count);
+    // The input method: offered (the double-byte settings ask for it), and its object.
+    std::uint8_t inputMethodOffered = 0;
+    InputMethod* GetInputMethodObject() const;
     void OnNotify(std::int32_t first, std::int32_t second) override;
     void OnBaseCommand(std::int32_t code, std::int32_t b, std::int32_t c) override;
     std::string& GetBuiltText(std::string& out) const;

@@ -11,6 +11,10 @@
 #include "engine/screen_video.h"
 #include "engine/sound.h"
 #include "engine/video_surface.h"
+#include "ui/cursor.h"
+#include "ui/input_method.h"
+#include "ui/label_control.h"
+#include "ui/text_area_control.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel_set.h"
 
@@ -39,7 +43,7 @@ void AppendFormattedLine(TextAreaControl* control, const char* format, ...) {
     va_start(arguments, format);
     const std::string text = FormatBounded(format, arguments);
     va_end(arguments);
-    control->AppendLine(std::string(app::FormattedLineLabel), text, control->labelColour, control->textColour,
+    control->AppendLine(std::string(app::FormattedLineLabel), text, control->labelColor, control->textColor,
                         0, 0);
 }
 
@@ -172,6 +176,26 @@ void Application::ReleaseFontResources() {
         video->GetFrameSurface()->SetScreenFont(nullptr);
     }
     uiFont.SetResource(ResourceName(), 0, 0);
+}
+
+}  // namespace wf
+
+namespace wf {
+
+// ---- Interface.
+
+void Application::BeforeCursorDrawn(VideoSurface& surface) {
+    if (cursor != nullptr) {
+        cursor->Draw(&surface);
+    }
+}
+
+void Application::SetDisplayPageCount(std::uint8_t count) {
+    displayPageCount.store(count);
+}
+
+InputMethod* Application::GetInputMethodObject() const {
+    return inputMethodOffered != 0 ? GetInputMethod() : nullptr;
 }
 
 }  // namespace wf

@@ -157,7 +157,7 @@ void GameClock::Halt() {
     if (screen == nullptr) {
         return;
     }
-    if (screen->GetPanelSet().interfaceHidden != 0) {
+    if (screen->GetPanelSet().suspended != 0) {
         screen->worldStateHoldCount.fetch_add(1);
         screen->OnClockHalted();
     } else if (screen->worldStateHoldCount.load() > 0) {

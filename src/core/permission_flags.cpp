@@ -60,12 +60,12 @@ void WorldStateCode::Set(std::int32_t newCode) {
     Cursor* cursor = app != nullptr ? app->cursor.get() : nullptr;
     if (newCode == GameOver) {
         WriteDebugLogLine("world state: the game is over");
-        if (gameScreen != nullptr && gameScreen->GetPanelSet().interfaceHidden == 0) {
+        if (gameScreen != nullptr && gameScreen->GetPanelSet().suspended == 0) {
             gameScreen->worldStateHoldCount.fetch_add(1);
             gameScreen->OnClockResumed();
         }
         if (cursor != nullptr) {
-            cursor->displayKind = 0;
+            cursor->ready = 0;
             cursor->Draw(GetActiveVideoSurface());
         }
     } else if (oldCode == GameOver) {
@@ -77,7 +77,7 @@ void WorldStateCode::Set(std::int32_t newCode) {
         const bool movieShown = app != nullptr && app->moviePlayer != nullptr &&
                                 app->activeScreen.Get() == app->moviePlayer.get();
         if (cursor != nullptr && !movieShown) {
-            cursor->displayKind = 1;
+            cursor->ready = 1;
             cursor->SetKind(0, 1, -1);
         }
     }

@@ -6,8 +6,12 @@
 #include "engine/diagnostics.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/party_arrangement_screen.h"
+#include "platform/key_codes.h"
+#include "ui/button_control.h"
 #include "ui/cursor.h"
-#include "ui/ui_control.h"
+#include "ui/input_method.h"
+#include "ui/key_tables.h"
+#include "ui/text_area_control.h"
 
 namespace wf {
 namespace {
@@ -42,7 +46,7 @@ void Screen::SelectSlot(std::int32_t slot) {
     if (old != -1) {
         if (UiPanel* panel = panelSet.FindPanel(SlotPanel); panel != nullptr) {
             if (UiControl* control = panel->FindControl(old); control != nullptr) {
-                control->Redraw();
+                control->Invalidate();
             }
         }
     }
@@ -139,8 +143,9 @@ void Screen::SetControlState(std::int32_t panelId, std::int32_t controlId, std::
     if (control == nullptr) {
         return;
     }
-    control->SetEnabled(state);
-    control->SetState(state);
+    control->SetActive(state);
+    control->SetShownDisabled(state != 0 ? 0 : 1);
+    control->Invalidate();
 }
 
 void Screen::RefreshScreenButtons() {
@@ -153,11 +158,14 @@ void Screen::RefreshScreenButtons() {
         if (auto* option = dynamic_cast<OptionTextControl*>(bar->FindControl(control)); option != nullptr) {
             const bool shown = app->activeScreen != nullptr &&
                                app->activeScreen == app->GetScreenSlot(OpenableScreenSlots[control]);
-            option->SetSelected(control, shown ? 1 : 0);
+            option->value = control;
+            option->SetSelected(shown ? 1 : 0);
         }
     }
     if (UiControl* session = bar->FindControl(ScreenBarSessionControl); session != nullptr) {
-        session->SetEnabled(app->isMultiplayer != 0 ? 1 : 0);
+        const std::uint8_t multiplayer = app->isMultiplayer != 0 ? 1 : 0;
+        session->SetActive(multiplayer);
+        session->SetShownDisabled(multiplayer != 0 ? 0 : 1);
     }
 }
 
@@ -174,26 +182,101 @@ void Screen::Tick() {
     if (GetFrameCounter() % 2 == 0 && theApp != nullptr && theApp->world != nullptr) {
         theApp->world->frameClock.fetch_add(1);
     }
+    panelSet.UpdateHover();
+    panelSet.TickControls();
     ScreenBase::Tick();
 }
 
 void Screen::ScrollTextArea(std::int32_t direction, std::int32_t count, std::int32_t amount) {
     WF_ASSERT(textArea != nullptr);
-    if (textArea == nullptr || amount == 0 || textArea->enabled == 0 || textArea->shown == 0) {
+    if (textArea == nullptr || amount == 0 || textArea->active == 0) {
         return;
     }
     for (std::int32_t i = 0; i < count; ++i) {
         if (direction != 0) {
-            textArea->ScrollDown(amount);
+            textArea->ScrollDown(static_cast<std::uint32_t>(amount));
         } else {
-            textArea->ScrollUp(amount);
+            textArea->ScrollUp(static_cast<std::uint32_t>(amount));
         }
     }
 }
 
-void Screen::SetPanelClip(const platform::Rect& rect) {
-    panelClip = rect;
-    panelSet.SetClipRect(panelClip);
+void Screen::SetViewportRect(const platform::Rect* rect) {
+    if (rect == nullptr) {
+        return;
+    }
+    viewportRect = *rect;
+    panelSet.SetViewportRect(&viewportRect);
+}
+
+void Screen::BeginTextInput(std::uint16_t mode) {
+    textInputActive = 1;
+    textInputMode = mode;
+}
+
+void Screen::EndTextInput() {
+    textInputActive = 0;
+}
+
+void Screen::OnMouseMove(std::int32_t px, std::int32_t py) {
+    panelSet.OnMouseMove(px, py);
+}
+
+void Screen::OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                           std::int32_t clicks) {
+    constexpr std::int32_t LeftMouseButton = 1;
+    constexpr std::int32_t RightMouseButton = 3;
+    if (button == LeftMouseButton) {
+        if (!down) {
+            panelSet.OnLeftButtonUp(px, py);
+        } else if (clicks >= 2) {
+            panelSet.OnLeftDoubleClick(px, py);
+        } else {
+            panelSet.OnLeftButtonDown(px, py);
+        }
+    } else if (button == RightMouseButton) {
+        if (down) {
+            panelSet.OnRightButtonDown(px, py);
+        } else {
+            panelSet.OnRightButtonUp(px, py);
+        }
+    }
+}
+
+void Screen::OnKey(std::int32_t key, bool down) {
+    switch (key) {
+        case VirtualKey::Shift:
+            shiftDown = down;
+            return;
+        case VirtualKey::Control:
+            controlDown = down;
+            return;
+        case VirtualKey::CapsLock:
+            // The window system knows the lock's state; without one each press toggles it.
+            if (const platform::KeyModifiers modifiers = platform::GetKeyModifiers(); modifiers.known) {
+                capsLockOn = modifiers.capsLock;
+            } else if (down) {
+                capsLockOn = !capsLockOn;
+            }
+            return;
+        default:
+            break;
+    }
+    if (down && key >= 0 && key <= 0xFFFF) {
+        static_cast<void>(panelSet.OnKey(static_cast<std::uint16_t>(key)));
+    }
+}
+
+void Screen::OnTextInput(const std::string& text) {
+    InputMethod& method = *GetInputMethod();
+    if (method.IsOpen()) {
+        method.AddComposedText(text);
+        static_cast<void>(panelSet.OnKey(0));
+    }
+}
+
+void Screen::Draw(VideoSurface& /*surface*/) {
+    panelSet.Draw();
 }
 
 }  // namespace wf

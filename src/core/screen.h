@@ -6,10 +6,12 @@
 // Threads: the screens are used by the main thread; the hand-over may also
 // run on the game thread (the end of a frame).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/screen_base.h"
 #include "platform/rect.h"
+#include "ui/control_records.h"
 #include "ui/ui_panel_set.h"
 
 namespace wf {
@@ -63,18 +65,51 @@ public:
     void RefreshScreenButtons();
     // The world's cursor state, or kind while that state is 4.
     void SetCursorForState(std::int32_t kind);
-    // Counts the world's second clock on every other frame, then the base tick.
+    // Counts the world's second clock on every other frame, runs the hover
+    // pass and the ticking controls, then the base tick.
     void Tick() override;
     std::int32_t HasTextArea() const { return textArea != nullptr ? 1 : 0; }
     // Scrolls the text area count times by amount (direction nonzero: down).
     void ScrollTextArea(std::int32_t direction, std::int32_t count, std::int32_t amount);
-    void SetPanelClip(const platform::Rect& rect);
+    // Copies the rectangle and hands it to the panel set.
+    void SetViewportRect(const platform::Rect* rect);
+
+    // ---- The panel set's side of the screen.
+    // May change a rectangle of a panel in place (nothing here).
+    virtual void AdjustPanelRect(std::uint32_t /*panelId*/, platform::Rect* /*rect*/) {}
+    // A class of the screen's own for a control record; null: the built-in kind.
+    virtual std::unique_ptr<UiControl> CreateOwnControl(UiPanel& /*panel*/, ControlKind /*kind*/,
+                                                        const std::uint8_t* /*record*/) {
+        return nullptr;
+    }
+    // Text input: a text entry or edit field takes or lets go the keyboard.
+    virtual void BeginTextInput(std::uint16_t mode);
+    virtual void EndTextInput();
+    virtual std::int32_t IsTextInputBlocked() const { return 0; }
+    virtual std::int32_t IsControlDown() const { return controlDown ? 1 : 0; }
+    virtual std::int32_t IsShiftDown() const { return shiftDown ? 1 : 0; }
+    virtual std::int32_t IsCapsLockOn() const { return capsLockOn ? 1 : 0; }
+
+    // The window's input, routed to the panel set.
+    void OnMouseMove(std::int32_t px, std::int32_t py) override;
+    void OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                       std::int32_t clicks) override;
+    void OnKey(std::int32_t key, bool down) override;
+    // Text composed by the input method: the control with the keyboard takes it.
+    void OnTextInput(const std::string& text) override;
+    void Draw(VideoSurface& surface) override;
+
+    bool shiftDown = false;
+    bool controlDown = false;
+    bool capsLockOn = false;
+    std::int32_t textInputActive = 0;
+    std::uint16_t textInputMode = 0;
 
     std::int32_t selectedSlot = 0;
     std::int32_t secondSlot = -1;
     UiPanelSet panelSet;
     TextAreaControl* textArea = nullptr;
-    platform::Rect panelClip;
+    platform::Rect viewportRect;
 };
 
 }  // namespace wf

@@ -306,6 +306,8 @@ public:
     std::uint8_t pendingOrderKind = 0xFF;
     ResourceName pendingOrderResource;
     std::uint8_t cursorState = 4;
+    // Interface: the flag that shows keyboard shortcuts in tooltips.
+    std::int32_t showShortcutsInTooltips = 0;
     std::int32_t pendingOrderValueA = -1;
     std::int32_t pendingOrderValueB = -1;
     std::int32_t pendingOrderSource = 0;

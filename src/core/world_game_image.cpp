@@ -26,6 +26,7 @@
 #include "game_screens/game_screen.h"
 #include "resources/rule_constants.h"
 #include "session/session_message_handler.h"
+#include "ui/button_control.h"
 
 namespace wf {
 
@@ -90,8 +91,8 @@ UiControl* ActiveControlOfFirstVisible(UiPanelSet& panels, std::initializer_list
 }
 
 void ClickControl(UiControl* control) {
-    if (control != nullptr) {
-        control->Click(control->x, control->y);
+    if (auto* button = dynamic_cast<ButtonControl*>(control); button != nullptr) {
+        button->OnLeftClick(button->x, button->y);
     }
 }
 
@@ -449,7 +450,7 @@ bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgr
         if (ActiveControlOfFirstVisible(panels, {7, 18, 13}, 0) != nullptr) {
             flags |= GameImageFlag::PanelControlA | GameImageFlag::PanelControlB;
         }
-        if (panels.interfaceHidden != 0) {
+        if (panels.suspended != 0) {
             flags |= GameImageFlag::InterfaceHidden;
         }
         if (screen->leftPanelOpen == 0) {
@@ -583,9 +584,9 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
     const bool partyToggleOff = (flags & GameImageFlag::PartyToggleOff) != 0;
     if (partyToggleOff == (partyToggle != 0)) {
         UiPanel* panel = screen != nullptr ? screen->GetPanelSet().FindPanel(1) : nullptr;
-        UiControl* control = panel != nullptr ? panel->FindControl(6) : nullptr;
+        auto* control = panel != nullptr ? dynamic_cast<ButtonControl*>(panel->FindControl(6)) : nullptr;
         if (control != nullptr) {
-            control->Press(0, 0);
+            control->OnLeftClick(0, 0);
         } else {
             partyToggle = partyToggleOff ? 0 : 1;
         }
@@ -760,7 +761,7 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
             panels.InvalidateAll(nullptr);
         }
         if ((flags & GameImageFlag::InterfaceHidden) != 0) {
-            panels.interfaceHidden = 1;
+            panels.suspended = 1;
             screen->restoreRect = rect;
             screen->ApplyViewport(ScreenRect);
         }

@@ -311,6 +311,7 @@ void ApplicationBase::DrawFrame() {
     if (ScreenBase* screen = activeScreen; screen != nullptr) {
         screen->Draw(*surface);
     }
+    BeforeCursorDrawn(*surface);
     surface->DrawCursor(lastMouseX.load(), lastMouseY.load(), nullptr);
     surface->Present(0);
 }

@@ -140,6 +140,9 @@ public:
     virtual std::string& GetExtension(std::uint16_t type, std::string& out);
     virtual std::uint16_t GetTypeCode(std::string_view extension);
     // Set-up before the first frame [nothing].
+    // Called by each frame after the screen drew and before the cursor is
+    // drawn (the game's cursor steps its animation here).
+    virtual void BeforeCursorDrawn(VideoSurface& /*surface*/) {}
     virtual void SetUpFont() {}
     virtual void SetUpMusic() {}
     virtual void ReadRuntimeSettings() {}

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/key_codes.h"
 #include "platform/window.h"
 
 namespace wf::platform {
@@ -70,7 +71,7 @@ bool PollWindowEvent(WindowEvent& event) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 event.kind = raw.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
-                event.key = static_cast<std::int32_t>(raw.key.keysym.sym);
+                event.key = ToVirtualKey(static_cast<std::int32_t>(raw.key.keysym.sym));
                 return true;
             case SDL_TEXTINPUT:
                 event.kind = WindowEventKind::TextInput;

@@ -31,7 +31,7 @@ struct WindowEvent {
     std::int32_t y = 0;
     std::int32_t button = 0;  // 1 left, 2 middle, 3 right
     std::int32_t clicks = 0;  // 2 for a double click
-    std::int32_t key = 0;     // key events: the key code (letters and digits as their ASCII codes)
+    std::int32_t key = 0;     // key events: the virtual-key code (platform/key_codes.h; 0: none)
     std::string text;         // text input: UTF-8
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/diagnostics.h"
-#include "ui/ui_control.h"
+#include "ui/text_area_control.h"
 
 namespace wf {
 

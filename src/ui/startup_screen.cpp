@@ -1,6 +1,8 @@
 #include "ui/startup_screen.h"
 
+#include "core/application.h"
 #include "engine/video_surface.h"
+#include "ui/cursor.h"
 
 namespace wf {
 
@@ -8,6 +10,16 @@ void StartupScreen::Draw(VideoSurface& surface) {
     constexpr Colour Backdrop = 0x402010u;
     surface.Fill(nullptr, Backdrop);
     surface.DrawScreenText(nullptr, "Wayfarer", 16, 16, 0xFFFFFFu);
+}
+
+}  // namespace wf
+
+namespace wf {
+
+void StartupScreen::OnActivate() {
+    if (theApp != nullptr && theApp->cursor != nullptr && theApp->cursor->ready == 0) {
+        theApp->cursor->Load();
+    }
 }
 
 }  // namespace wf

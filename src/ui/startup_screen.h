@@ -13,6 +13,8 @@ public:
     using Screen::Screen;
 
     void Draw(VideoSurface& surface) override;
+    // Loads the cursor's pictures.
+    void OnActivate() override;
 
     // The screen that follows the start-up screen.
     Screen* nextScreen = nullptr;

@@ -1,54 +1,119 @@
 #pragma once
-// A screen's panels and their controls.
+// The user interface of one screen: the panels of one "CHUI" resource and
+// their controls. It routes the screen's mouse and keys to the right control
+// (capture first, then the panels, the top-most first), runs the hover
+// passes that lead to tooltips, keeps the viewport rectangles through which
+// the screen tells the panels what it repaints beneath them, and draws every
+// panel under its drawing lock.
 //
-// PROVISIONAL: the panels and controls are added by hand and found by id;
-// loading from "CHUI" resources, drawing, input, hover and tooltips come
-// with the interface controls.
+// Locks: drawLock is held for the whole of Draw and around structural
+// changes (Load, Unload, AddPanel, RemovePanel, MovePanelAfter,
+// RemoveControl); updateLock around every change of a redraw countdown (a
+// leaf). Order: the game screen's drawing lock, drawLock, a text area's line
+// list lock, updateLock, a surface lock; never with an area's locks.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/resource_name.h"
+#include "platform/critical_section.h"
 #include "platform/rect.h"
-#include "ui/ui_control.h"
+#include "ui/control_factory.h"
+#include "ui/ui_panel.h"
 
 namespace wf {
 
-class UiPanel {
-public:
-    explicit UiPanel(std::int32_t panelId) : id(panelId) {}
-    // The control of that id, or null.
-    UiControl* FindControl(std::int32_t controlId) const;
-    // Takes the control over and answers it.
-    UiControl* AddControl(std::unique_ptr<UiControl> control);
-
-    std::int32_t id;
-    std::int32_t visible = 1;
-
-private:
-    std::vector<std::unique_ptr<UiControl>> controls_;
-};
+class Screen;
 
 class UiPanelSet {
 public:
-    // Nonzero while the whole interface is hidden.
-    std::int32_t interfaceHidden = 0;
+    UiPanelSet() = default;
+    ~UiPanelSet();
+    UiPanelSet(const UiPanelSet&) = delete;
+    UiPanelSet& operator=(const UiPanelSet&) = delete;
 
-    // The panel of that id, or null.
-    UiPanel* FindPanel(std::int32_t panelId) const;
-    UiPanel* AddPanel(std::unique_ptr<UiPanel> panel);
+    // Builds the panels of the named "CHUI" resource; nothing when loaded
+    // already. A missing or damaged resource leaves the set not loaded.
+    void Load(Screen* ownerScreen, const ResourceName& name, std::int32_t doubleSizeFlag);
+    // The building step of Load, from a demanded "CHUI" file (the set keeps
+    // no pointer into it); nothing when loaded already or the file is not valid.
+    void LoadFromFile(Screen* ownerScreen, const ResourceName& name, const ChuiFile& file,
+                      std::int32_t doubleSizeFlag);
+    void Unload();
+    UiPanel* AddPanel(const ChuiPanel* record);
+    void RemovePanel(std::uint32_t panelId);
+    void MovePanelAfter(std::uint32_t panelId, std::uint32_t afterId);
+    UiPanel* FindPanel(std::uint32_t panelId) const;
+    const std::vector<std::unique_ptr<UiPanel>>& GetPanels() const { return panels_; }
+    void OffsetPanels(const platform::Point* offset);
+    void SetEnabled(std::int32_t flag);
+    void SetViewportRect(const platform::Rect* rect);
 
-    // Ends the hover state and closes the tooltip.
-    void EndHover() { hovering = 0; }
-    // Redraws every panel (within the rectangle, or everything for null).
+    void Draw();
     void InvalidateAll(const platform::Rect* rect);
-    void SetClipRect(const platform::Rect& rect) { clipRect = rect; }
 
-    std::uint8_t hovering = 0;
-    std::int32_t invalidateCount = 0;
-    platform::Rect clipRect;
+    void OnMouseMove(std::int32_t px, std::int32_t py);
+    void OnLeftButtonDown(std::int32_t px, std::int32_t py);
+    void OnLeftButtonUp(std::int32_t px, std::int32_t py);
+    void OnLeftDoubleClick(std::int32_t px, std::int32_t py);
+    void OnRightButtonDown(std::int32_t px, std::int32_t py);
+    void OnRightButtonUp(std::int32_t px, std::int32_t py);
+    std::int32_t OnKey(std::uint16_t key);
+    void SetCapture(UiControl* control, CaptureMode mode);
+    // Forgets the holder without telling it (its own destruction, Unload).
+    void ClearCapture() { captureHolder = nullptr; }
+
+    void UpdateHover();
+    void EndHover();
+    void ShowTooltipsNow();
+    // A control that handled a click keeps its tooltip away until the
+    // pointer is over another control.
+    void SuppressTooltip(std::uint32_t controlId);
+    bool AreTooltipsOn() const;
+
+    // The application's current mouse position (screen coordinates).
+    static platform::Point GetMousePosition();
+    // The tooltip delay option, in hover passes (TooltipsOff: none).
+    static std::uint32_t GetTooltipDelay();
+
+    // The ticking service: each registered control steps once per call
+    // (once a frame, on the main thread).
+    void TickControls();
+    void AddTicking(UiControl* control, TickingControl* ticking);
+    void RemoveTicking(const UiControl* control);
+
+    std::int32_t suspended = 0;
+    std::int32_t loaded = 0;
+    ResourceName resourceName;
+    Screen* owner = nullptr;
+    UiControl* captureHolder = nullptr;
+    std::int32_t enabled = 1;
+    std::int32_t hoverCounter = 0;
+    CaptureMode captureMode = CaptureMode::LeftButton;
+    std::uint8_t hoverCounting = 1;
+    std::int32_t shadeDisabled = 1;
+    std::int32_t suppressedControlId = -1;
+    platform::CriticalSection drawLock;
+    platform::CriticalSection updateLock;
+    std::int32_t tooltipsForced = 0;
+    platform::Rect previousViewport;
+    platform::Rect currentViewport;
+    platform::Rect viewportUnion;
+    std::int32_t doubleSize = 0;
 
 private:
+    void ResetState();
+    void BuildPanels(const ChuiFile& file);
+    bool DispatchToPanels(std::int32_t (UiPanel::*dispatch)(const platform::Point*), std::int32_t px,
+                          std::int32_t py);
+    platform::Point ToLocal(std::int32_t px, std::int32_t py) const;
+
     std::vector<std::unique_ptr<UiPanel>> panels_;
+    struct TickingEntry {
+        UiControl* control;
+        TickingControl* ticking;
+    };
+    std::vector<TickingEntry> ticking_;
 };
 
 }  // namespace wf

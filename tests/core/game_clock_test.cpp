@@ -274,7 +274,7 @@ TEST_F(GameClockTest, HaltStepsBackAndHoldsTheGameScreen) {
     struct Case {
         const char* name;
         std::uint32_t before;
-        std::uint8_t interfaceHidden;
+        std::uint8_t suspended;
         std::int32_t holdBefore;
         bool gameOver;
         std::uint32_t after;
@@ -296,7 +296,7 @@ TEST_F(GameClockTest, HaltStepsBackAndHoldsTheGameScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameScreen& screen = TheGameScreen();
-        screen.GetPanelSet().interfaceHidden = c.interfaceHidden;
+        screen.GetPanelSet().suspended = c.suspended;
         screen.worldStateHoldCount = c.holdBefore;
         screen.clockHaltedCalls = 0;
         screen.clockResumedCalls = 0;
@@ -355,9 +355,9 @@ TEST_F(GameClockTest, HaltAndResumeCostOneTickAndPairTheirHolds) {
     Clock().running = 1;
     // Hidden interface: a hold and the halted handler; shown again while
     // held, the next halt deepens the hold without the handler.
-    screen.GetPanelSet().interfaceHidden = 1;
+    screen.GetPanelSet().suspended = 1;
     Clock().Halt();
-    screen.GetPanelSet().interfaceHidden = 0;
+    screen.GetPanelSet().suspended = 0;
     Clock().Halt();
     EXPECT_EQ(screen.worldStateHoldCount.load(), 2);
     EXPECT_EQ(screen.clockHaltedCalls, 1);

@@ -318,7 +318,7 @@ TEST(GameImageTest, ClosedSidePanelsAndHiddenInterfaceLayOutTheGameScreen) {
                                   ScreenRect.right - screen.frameMargin, 400};
     EXPECT_EQ(screen.restoreRect, narrowed) << "the viewport with both side panels closed";
     EXPECT_EQ(screen.GetViewport(), ScreenRect) << "the hidden interface gives the whole screen";
-    EXPECT_EQ(screen.GetPanelSet().interfaceHidden, 1);
+    EXPECT_EQ(screen.GetPanelSet().suspended, 1);
 
     // The written flags say the same again.
     std::vector<std::uint8_t> second;

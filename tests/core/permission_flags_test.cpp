@@ -72,13 +72,13 @@ TEST_F(WorldStateTest, GameOverAndBackKeepsTheHoldAndRestoresTheCursor) {
     EXPECT_EQ(State().code, WorldStateCode::GameOver);
     EXPECT_EQ(screen.worldStateHoldCount.load(), 3);
     EXPECT_EQ(screen.clockResumedCalls, 1);
-    EXPECT_EQ(App().cursor->displayKind, 0);
+    EXPECT_EQ(App().cursor->ready, 0);
 
     State().Set(WorldStateCode::None);
     EXPECT_EQ(State().code, WorldStateCode::None);
     EXPECT_EQ(screen.worldStateHoldCount.load(), 2);
     EXPECT_EQ(screen.clockHaltedCalls, 1);
-    EXPECT_EQ(App().cursor->displayKind, 1);
+    EXPECT_EQ(App().cursor->ready, 1);
     EXPECT_EQ(App().cursor->kind, 0);
     EXPECT_EQ(State().destinationName, ResourceName("AR0100"));
 }
@@ -91,7 +91,7 @@ TEST_F(WorldStateTest, GameOverTwiceHoldsTwiceAndHiddenInterfaceHoldsNot) {
     EXPECT_EQ(screen.clockHaltedCalls, 0) << "the exit actions do not run";
 
     State().Set(WorldStateCode::None);
-    screen.GetPanelSet().interfaceHidden = 1;
+    screen.GetPanelSet().suspended = 1;
     State().Set(WorldStateCode::GameOver);
     EXPECT_EQ(screen.worldStateHoldCount.load(), 1);
 }
@@ -101,7 +101,7 @@ TEST_F(WorldStateTest, LeavingGameOverOnTheMovieScreenLeavesTheCursor) {
     App().activeScreen = App().moviePlayer.get();
     State().Set(WorldStateCode::GameOver);
     State().Set(WorldStateCode::None);
-    EXPECT_EQ(App().cursor->displayKind, 0);
+    EXPECT_EQ(App().cursor->ready, 0);
     App().activeScreen = nullptr;
 }
 
@@ -150,12 +150,12 @@ TEST_F(WorldStateTest, EachChangeRunsItsExitAndEntryActions) {
     constexpr std::int32_t Over = WorldStateCode::GameOver;
     constexpr std::int32_t A = WorldStateCode::ExclusiveA;
     constexpr std::int32_t B = WorldStateCode::ExclusiveB;
-    // The cursor before each change: display kind 7, pointer kind 5, frame 3.
+    // The cursor before each change: ready 7, pointer kind 5.
     struct Case {
         const char* name;
         std::int32_t from;
         std::int32_t to;
-        std::uint8_t interfaceHidden;
+        std::uint8_t suspended;
         std::int32_t holdBefore;
         bool movieShown;
         std::int32_t holdAfter;
@@ -190,16 +190,15 @@ TEST_F(WorldStateTest, EachChangeRunsItsExitAndEntryActions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameScreen& screen = TheGameScreen();
-        screen.GetPanelSet().interfaceHidden = c.interfaceHidden;
+        screen.GetPanelSet().suspended = c.suspended;
         screen.worldStateHoldCount = c.holdBefore;
         screen.clockResumedCalls = 0;
         screen.clockHaltedCalls = 0;
         screen.exclusiveStateEntries = 0;
         screen.exclusiveStateExits = 0;
         Cursor& cursor = *App().cursor;
-        cursor.displayKind = 7;
+        cursor.ready = 7;
         cursor.kind = 5;
-        cursor.frame = 3;
         App().activeScreen = c.movieShown ? static_cast<Screen*>(App().moviePlayer.get()) : nullptr;
         ResetArea();
         State().code = c.from;
@@ -213,9 +212,8 @@ TEST_F(WorldStateTest, EachChangeRunsItsExitAndEntryActions) {
         EXPECT_EQ(screen.worldStateHoldCount.load(), c.holdAfter);
         EXPECT_EQ(screen.clockResumedCalls, c.resumedCalls);
         EXPECT_EQ(screen.clockHaltedCalls, c.haltedCalls);
-        EXPECT_EQ(cursor.displayKind, c.displayKind);
+        EXPECT_EQ(cursor.ready, c.displayKind);
         EXPECT_EQ(cursor.kind, c.pointerKind);
-        EXPECT_EQ(cursor.frame, c.pointerKind == 0 ? -1 : 3);
         EXPECT_EQ(screen.exclusiveStateEntries, c.entries);
         EXPECT_EQ(screen.exclusiveStateExits, c.exits);
         EXPECT_EQ(CurrentArea().pointerChecks, c.pointerChecks);

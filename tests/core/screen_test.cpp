@@ -10,12 +10,18 @@
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/application_services.h"
+#include "engine/resource_types.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "resources/variable_table.h"
+#include "support/chui_control_writers.h"
+#include "support/resource_folder_builder.h"
+#include "support/tagged_image_builder.h"
+#include "ui/button_control.h"
 #include "ui/cursor.h"
 #include "ui/startup_screen.h"
+#include "ui/text_area_control.h"
 #include "ui/ui_control.h"
 
 namespace wf {
@@ -81,12 +87,12 @@ TEST_F(ScreenTest, HandOverGoesFromTheActiveScreenToTheNext) {
     auto to = std::make_unique<RecordingScreen>(&app, 31);
     app.activeScreen = from.get();
     app.cursor->kind = 7;
-    from->panelSet.hovering = 1;
+    from->panelSet.hoverCounter = 5;
     from->SwitchScreen(*to);
     EXPECT_EQ(app.activeScreen, to.get());
     EXPECT_EQ(to->received, (std::vector<std::string>{"from 30/30"}));
     EXPECT_EQ(from->deactivated, 1);
-    EXPECT_EQ(from->panelSet.hovering, 0);
+    EXPECT_EQ(from->panelSet.hoverCounter, 0);
     EXPECT_EQ(app.cursor->kind, 0);
     app.activeScreen = nullptr;
 }
@@ -124,67 +130,109 @@ TEST_F(ScreenTest, SelectedSlotFollowsThePartySize) {
     EXPECT_EQ(screen.GetSecondSlot(), -1);
 }
 
+// The screen bar (panel 0: eight options and the session button), the slot
+// panel (1) and a text area (panel 2), loaded from a "CHUI" resource.
+void LoadScreenPanels(Application& app, Screen& screen, test::ResourceFolderBuilder& folder) {
+    test::ChuiImageSpec spec;
+    test::ChuiPanelSpec bar;
+    bar.id = Screen::ScreenBarPanel;
+    for (std::uint32_t id = 0; id < 8; ++id) {
+        bar.controls.push_back(test::WriteButtonRecord({id, 0, 0, 10, 10, 0}, ControlKind::OptionButton));
+    }
+    bar.controls.push_back(
+        test::WriteButtonRecord({Screen::ScreenBarSessionControl, 0, 0, 10, 10, 0}, ControlKind::Button));
+    test::ChuiPanelSpec slots;
+    slots.id = Screen::SlotPanel;
+    slots.controls.push_back(test::WriteButtonRecord({0, 0, 0, 10, 10, 0}, ControlKind::Button));
+    test::ChuiPanelSpec messages;
+    messages.id = 2;
+    messages.controls.push_back(test::WriteTextAreaRecord({5, 0, 0, 90, 10, 0}, "NOFONT", "", 1, 1, 0));
+    spec.panels = {bar, slots, messages};
+    folder.Write("SCREENUI", ResourceType::Chui, test::BuildChuiImage(spec));
+    app.resourceManager.AddFolder(folder.Path(), 0);
+    app.resourceManager.GetIndex().Refresh();
+    screen.panelSet.Load(&screen, ResourceName("SCREENUI"), 0);
+}
+
 TEST_F(ScreenTest, ControlsOfThePanels) {
     Screen& screen = *app.gameScreen;
-    UiPanel* bar = screen.panelSet.AddPanel(std::make_unique<UiPanel>(Screen::ScreenBarPanel));
-    for (int id = 0; id < 8; ++id) {
-        bar->AddControl(std::make_unique<OptionTextControl>(id));
-    }
-    UiControl* session = bar->AddControl(std::make_unique<UiControl>(Screen::ScreenBarSessionControl));
+    test::ResourceFolderBuilder folder;
+    LoadScreenPanels(app, screen, folder);
+    UiPanel* bar = screen.panelSet.FindPanel(Screen::ScreenBarPanel);
+    ASSERT_NE(bar, nullptr);
     screen.RefreshScreenButtons();
     EXPECT_EQ(static_cast<OptionTextControl*>(bar->FindControl(0))->selected, 1);
     EXPECT_EQ(static_cast<OptionTextControl*>(bar->FindControl(1))->selected, 0);
-    EXPECT_EQ(session->enabled, 0);
+    UiControl* session = bar->FindControl(Screen::ScreenBarSessionControl);
+    EXPECT_EQ(session->active, 0);
+    EXPECT_EQ(session->IsShownDisabled(), 1);
 
     screen.SetControlState(Screen::ScreenBarPanel, 3, 0);
-    EXPECT_EQ(bar->FindControl(3)->enabled, 0);
-    EXPECT_EQ(bar->FindControl(3)->state, 0);
+    EXPECT_EQ(bar->FindControl(3)->active, 0);
+    EXPECT_EQ(bar->FindControl(3)->IsShownDisabled(), 1);
     const int assertions = GetAssertionCount();
     screen.SetControlState(Screen::ScreenBarPanel, 42, 1);
     EXPECT_EQ(GetAssertionCount(), assertions + 1);
 
-    UiPanel* slots = screen.panelSet.AddPanel(std::make_unique<UiPanel>(Screen::SlotPanel));
-    UiControl* first = slots->AddControl(std::make_unique<UiControl>(0));
+    auto* first = static_cast<ButtonControl*>(screen.panelSet.FindPanel(Screen::SlotPanel)->FindControl(0));
+    first->redrawCountdown = 0;
     screen.selectedSlot = 0;
     screen.SelectSlot(2);
-    EXPECT_EQ(first->redrawCount, 1);
+    EXPECT_GT(first->redrawCountdown, 0);
     EXPECT_EQ(screen.selectedSlot, 2);
+    screen.panelSet.Unload();
 }
 
 TEST_F(ScreenTest, TextAreaScrolling) {
     Screen& screen = *app.gameScreen;
-    TextAreaControl area(5);
-    screen.textArea = &area;
+    test::ResourceFolderBuilder folder;
+    LoadScreenPanels(app, screen, folder);
+    auto* area = dynamic_cast<TextAreaControl*>(screen.panelSet.FindPanel(2)->FindControl(5));
+    ASSERT_NE(area, nullptr);
+    for (int line = 0; line < 30; ++line) {
+        area->AppendLine("", "line " + std::to_string(line), 1, 1, -1, 0);
+    }
+    area->ScrollToLine(area->lines->lines.empty() ? nullptr : &area->lines->lines.front());
+    screen.textArea = area;
     screen.ScrollTextArea(1, 3, 0);
-    EXPECT_EQ(area.scrollPosition, 0);
+    EXPECT_EQ(area->topIndex, 0);
     screen.ScrollTextArea(1, 3, 2);
-    EXPECT_EQ(area.scrollPosition, 6);
+    EXPECT_EQ(area->topIndex, 6);
     screen.ScrollTextArea(0, 1, 4);
-    EXPECT_EQ(area.scrollPosition, 2);
-    area.enabled = 0;
+    EXPECT_EQ(area->topIndex, 2);
+    area->SetActive(0);
     screen.ScrollTextArea(1, 1, 4);
-    EXPECT_EQ(area.scrollPosition, 2);
+    EXPECT_EQ(area->topIndex, 2);
     screen.textArea = nullptr;
+    screen.panelSet.Unload();
 }
 
-TEST(ApplicationServices, FormattedLinesAreBoundedAndTakeUserTextsAsArguments) {
-    TextAreaControl area(5);
+TEST_F(ScreenTest, FormattedLinesAreBoundedAndTakeUserTextsAsArguments) {
+    test::ResourceFolderBuilder folder;
+    LoadScreenPanels(app, *app.gameScreen, folder);
+    auto* area = dynamic_cast<TextAreaControl*>(app.gameScreen->panelSet.FindPanel(2)->FindControl(5));
+    ASSERT_NE(area, nullptr);
     // A player's text with conversion marks is only ever an argument.
     const std::string typed = "100% sure %s%n";
-    AppendFormattedLine(&area, "%s", typed.c_str());
-    AppendFormattedLine(&area, "%d gold", 25);
+    AppendFormattedLine(area, "%s", typed.c_str());
+    AppendFormattedLine(area, "%d gold", 25);
     // Longer than the buffer: cut to its size, never past it.
     const std::string longText(FormattedTextCapacity * 2, 'x');
-    AppendFormattedLine(&area, "%s", longText.c_str());
-    test::QuietReports quiet;
+    AppendFormattedLine(area, "%s", longText.c_str());
     const int assertions = GetAssertionCount();
     AppendFormattedLine(nullptr, "%s", "no area");
     EXPECT_EQ(GetAssertionCount(), assertions + 1);
-    ASSERT_EQ(area.lines.size(), 3u);
-    EXPECT_EQ(area.lines[0].label, std::string(app::FormattedLineLabel));
-    EXPECT_EQ(area.lines[0].text, typed);
-    EXPECT_EQ(area.lines[1].text, "25 gold");
-    EXPECT_EQ(area.lines[2].text, std::string(FormattedTextCapacity - 1, 'x'));
+    ASSERT_EQ(area->GetEntryCount(), 3);
+    std::string label;
+    std::string text;
+    ASSERT_EQ(area->GetEntry(0, label, text), 1);
+    EXPECT_EQ(label, std::string(app::FormattedLineLabel));
+    EXPECT_EQ(text, typed);
+    area->GetEntry(1, label, text);
+    EXPECT_EQ(text, "25 gold");
+    area->GetEntry(2, label, text);
+    EXPECT_EQ(text, std::string(FormattedTextCapacity - 1, 'x'));
+    app.gameScreen->panelSet.Unload();
 }
 
 TEST_F(ScreenTest, TickCountsTheSecondClockEveryOtherFrame) {

@@ -1,8 +1,12 @@
 // The edge cases of the settings, the control requests, the sync ring, the
 // token, the chat log and the handler's own services, on the loopback
 // harness.
+#include "engine/diagnostics.h"
 #include "session_test_support.h"
-#include "ui/ui_control.h"
+#include "support/chui_control_writers.h"
+#include "ui/text_area_control.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_panel_set.h"
 
 namespace wf::test {
 namespace {
@@ -196,24 +200,32 @@ TEST_F(SessionTest, TokenCasesOnTheHost) {
 }
 
 TEST(ChatLogTest, KeepsThirtyLinesAndListsOnlyNewOnes) {
+    // The text area's fonts are not there: their reports are expected.
+    SetReportsToStandardError(false);
     ChatLog log;
     for (int line = 1; line <= 31; ++line) {
         EXPECT_EQ(log.Add("l", std::to_string(line)), line);
     }
     EXPECT_EQ(log.GetLineCount(), 30u);
     EXPECT_EQ(log.texts.front(), "2");
-    TextAreaControl area(1);
+    ChuiPanel panelRecord{};
+    UiPanelSet panels;
+    UiPanel& panel = *panels.AddPanel(&panelRecord);
+    const std::vector<std::uint8_t> record =
+        test::WriteTextAreaRecord({1, 0, 0, 90, 100, 0}, "TFONT", "", 1, 1, 0);
+    TextAreaControl area(&panel, record.data(), 1);
     EXPECT_EQ(log.ListInto(&area, 31), 31);
-    EXPECT_TRUE(area.lines.empty());
+    EXPECT_EQ(area.GetEntryCount(), 0);
     EXPECT_EQ(log.ListInto(&area, 29), 31);
-    ASSERT_EQ(area.lines.size(), 2u);
-    EXPECT_EQ(area.lines[1].text, "31");
+    ASSERT_EQ(area.GetEntryCount(), 2);
+    EXPECT_EQ(area.lines->lines.back().text, "31");
     log.Clear();
     log.Add("a", "1");
     log.Add("b", "2");
-    area.lines.clear();
+    area.RemoveAllLines();
     EXPECT_EQ(log.ListInto(&area, 40), 2);
-    EXPECT_TRUE(area.lines.empty());
+    EXPECT_EQ(area.GetEntryCount(), 0);
+    SetReportsToStandardError(true);
 }
 
 TEST(SessionHandlerTest, SixDepartedPlayersAreKeptAndTheSeventhDropped) {

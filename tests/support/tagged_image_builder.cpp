@@ -178,11 +178,18 @@ std::vector<std::uint8_t> BuildChuiImage(const ChuiImageSpec& spec) {
 
     image.PatchU32(ChuiLayout::PanelTableOffset, Here(image));
     std::size_t nextControl = 0;
-    for (const ChuiPanelSpec& panel : spec.panels) {
+    for (std::size_t index = 0; index < spec.panels.size(); ++index) {
+        const ChuiPanelSpec& panel = spec.panels[index];
+        const ChuiPanelPlace place = index < spec.places.size() ? spec.places[index] : ChuiPanelPlace{};
         ChuiPanel entry{};
         entry.id = panel.id;
-        entry.width = 100;
-        entry.height = 50;
+        entry.x = place.x;
+        entry.y = place.y;
+        entry.width = place.width;
+        entry.height = place.height;
+        entry.backgroundFlag = place.backgroundFlag;
+        std::memcpy(entry.backgroundName, place.backgroundName.data(),
+                    std::min(place.backgroundName.size(), sizeof(entry.backgroundName)));
         entry.controlCount = static_cast<std::uint16_t>(panel.controls.size());
         entry.firstControl = static_cast<std::uint16_t>(nextControl);
         entry.flags = panel.flags;

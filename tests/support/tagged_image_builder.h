@@ -72,10 +72,22 @@ struct ChuiPanelSpec {
     std::vector<std::vector<std::uint8_t>> controls;
 };
 
+// A panel's screen rectangle and background picture.
+struct ChuiPanelPlace {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint16_t width = 100;
+    std::uint16_t height = 50;
+    std::uint16_t backgroundFlag = 0;
+    std::string backgroundName;
+};
+
 struct ChuiImageSpec {
     std::string tag = "CHUI";
     std::string version = "V1  ";
     std::vector<ChuiPanelSpec> panels;
+    // By panel index; a panel without one is 100 x 50 at (0, 0) without background.
+    std::vector<ChuiPanelPlace> places;
 };
 
 // A control record: the common head, then `extra` bytes of the kind.
