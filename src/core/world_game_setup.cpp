@@ -112,6 +112,8 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     worldState.Set(WorldStateCode::None);
     gameOverActive = 0;
     gameOverCountdown = 0;
+    // Set with the game-over state or a scripted scene of the last game.
+    scriptsSuspended = 0;
 
     for (std::size_t i = 0; i < storeTexts.size(); ++i) {
         storeTexts[i] = world_names::StoreTexts[i];

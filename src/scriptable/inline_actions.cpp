@@ -235,6 +235,8 @@ ActionStatus ScriptedEffect12(ScriptableObject& actor, ActionTargetHold& hold) {
     auto effect =
         MakeEmptyEffect(ScriptedEffectOpcode12, static_cast<std::uint32_t>(actor.currentAction.firstInt),
                         static_cast<std::uint32_t>(actor.currentAction.secondInt));
+    effect->body.Write<std::int32_t>(EffectBodyField::SourcePoint, actor.position.x);
+    effect->body.Write<std::int32_t>(EffectBodyField::SourcePoint + 4, actor.position.y);
     effect->sourceId = actor.id;
     effect->ownerId = hold.target->id;
     SendEffect(actor.id, hold.target->id, std::move(effect));

@@ -164,6 +164,18 @@ TEST_F(WorldTest, SetUpGameStartsAFreshGame) {
     world.objectTable.ReleaseRead(world.gameScriptObjectId, ThreadClass::Game, platform::WaitForever);
 }
 
+TEST_F(WorldTest, ANewGameDoesNotInheritTheLastGamesScriptSuspension) {
+    // A lost game and a scripted scene left on both suspend every object's
+    // scripts; the next game starts with them running.
+    world.SetUpGame(0, 0);
+    world.BeginGameOver();
+    ASSERT_EQ(world.scriptsSuspended, 1u);
+    world.ClearGame(0, 0);
+    world.SetUpGame(0, 0);
+    EXPECT_EQ(world.scriptsSuspended, 0u);
+    world.ClearGame(0, 0);
+}
+
 TEST_F(WorldTest, SetUpGameInASessionKeepsTheSessionsPermissions) {
     world.permissions.SetAll(0);
     world.permissions.Set(3, 1);

@@ -8,6 +8,8 @@
 #include "area/area.h"
 #include "area/area_script_services.h"
 #include "creatures/creature.h"
+#include "effects/effect.h"
+#include "messages/action_effect_messages.h"
 #include "scriptable/action_table.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable_fixture.h"
@@ -189,6 +191,48 @@ TEST_F(DispatchTest, CreatureTargetsGetTheirMessages) {
     recorder.Clear();
     RunOn(creature, 131);
     EXPECT_TRUE(recorder.sent.empty());
+}
+
+// Keeps the source point, source id and owner of the effects posted.
+class EffectSourceRecorder : public MessageSendObserver {
+public:
+    explicit EffectSourceRecorder(MessageQueue& queue) : queue_(queue) {
+        previous_ = queue_.SetSendObserver(this);
+    }
+    ~EffectSourceRecorder() override { queue_.SetSendObserver(previous_); }
+    EffectSourceRecorder(const EffectSourceRecorder&) = delete;
+    EffectSourceRecorder& operator=(const EffectSourceRecorder&) = delete;
+
+    void OnSend(const GameMessage& message, bool localOnly) override {
+        if (previous_ != nullptr) {
+            previous_->OnSend(message, localOnly);
+        }
+        const auto* added = dynamic_cast<const AddEffectMessage*>(&message);
+        if (added != nullptr && added->effect != nullptr) {
+            sourcePoint = {added->effect->body.Read<std::int32_t>(EffectBodyField::SourcePoint),
+                           added->effect->body.Read<std::int32_t>(EffectBodyField::SourcePoint + 4)};
+            sourceId = added->effect->sourceId;
+            ownerId = added->effect->ownerId;
+        }
+    }
+
+    platform::Point sourcePoint{0, 0};
+    std::int32_t sourceId = 0;
+    std::int32_t ownerId = 0;
+
+private:
+    MessageQueue& queue_;
+    MessageSendObserver* previous_ = nullptr;
+};
+
+TEST_F(DispatchTest, TheScriptedEffectOfTheActorComesFromItsPosition) {
+    Creature* creature = MakeCreature();
+    actor->position = platform::Point{320, 240};
+    EffectSourceRecorder effects(application.App().messageQueue);
+    EXPECT_EQ(RunOn(creature, 298, 7), ActionStatus::Done);
+    EXPECT_EQ(effects.sourcePoint, (platform::Point{320, 240}));
+    EXPECT_EQ(effects.sourceId, actor->id);
+    EXPECT_EQ(effects.ownerId, creature->id);
 }
 
 TEST_F(DispatchTest, IdentityEntriesChangeOneFieldOfAllThreeRecords) {
