@@ -330,7 +330,13 @@ public:
     platform::Point moveTarget{-1, -1};
     platform::Point nextWaypoint{-1, -1};
     MovementState movementState = MovementState::Standing;
-    std::uint16_t currentActionOpcode = 0;
+    // The opcode of the action under way (-1 none); the path-search thread
+    // counts a creature moving to a point as walking.
+    static constexpr std::int16_t MoveToPointOpcode = 23;
+    std::int16_t currentActionOpcode = -1;
+    bool IsWalkingForPath() const {
+        return movementState == MovementState::Walking || currentActionOpcode == MoveToPointOpcode;
+    }
     // The marking mode given to the search map (0 hard, else soft) and the
     // marks that stand.
     std::int32_t markingMode = 0;
