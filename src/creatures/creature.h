@@ -322,6 +322,10 @@ public:
     // still holds is cancelled and its answer dropped.
     void CancelPathRequest();
     void CopyPosition(platform::Point& out) const { out = position; }
+    // Enters the area (null: leaves its own) at the point; the footprint
+    // leaves the old area's search map and enters the new one's.
+    void AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
+                   std::uint8_t newListKind) override;
     bool IsPlaced() const { return area != nullptr && position.x >= 0 && position.y >= 0; }
 
     std::unique_ptr<std::uint32_t[]> path;
@@ -403,6 +407,7 @@ public:
     void NoteTargetArea(const ResourceName& targetArea);
     void SetDialogueState(std::int32_t inDialogue, std::int32_t value);
     void SetInDialogue(std::int32_t inDialogue, std::int32_t role);
+    using AreaObject::SetIdentity;
     void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
     void RestoreIdentity();
     void RestoreGeneral();

@@ -51,6 +51,17 @@ void Creature::SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalk
     }
 }
 
+void Creature::AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
+                         std::uint8_t newListKind) {
+    UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+    AreaObject::AddToArea(newArea, point, newHeight, newListKind);
+    if (IsPlaced()) {
+        MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
+    } else {
+        StopMoving();
+    }
+}
+
 void Creature::SetFacing(std::int16_t direction) {
     if (direction < 0 || direction > MaxCreatureFacing) {
         WriteDebugLogLine("creature %d: facing %d clamped to 0..15", id, direction);
