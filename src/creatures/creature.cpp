@@ -168,6 +168,7 @@ Creature::Creature(const std::uint8_t* data, std::size_t length, std::uint16_t n
     creatureSetting2 = setting2;
     hourMask = newHourMask;
     position = platform::Point{x, y};
+    constructedPoint = position;
     if (newFacing < 0 || newFacing > MaxCreatureFacing) {
         WriteDebugLogLine("creature: facing %d clamped to 0..15", newFacing);
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_record.h"
@@ -216,12 +217,25 @@ public:
     std::uint8_t controlledHere = 0;
     std::int16_t facing = 0;
 
+    // ---- The creature in an AREA file's actor section
+    // (creature_actor_record.cpp).
+    // The creature's actor record, with its creature data beside it (the
+    // record's data offset and size fields are the writer's to fill): the
+    // creature's place, its construction values and its '*'-marked file
+    // name over the record it was loaded with, whose other bytes it carries
+    // unchanged.
+    void ToActorRecord(AreaActorRecord& record, std::vector<std::uint8_t>& creatureData);
+    // Keeps the record the creature was loaded with.
+    void ApplyActorRecord(const AreaActorRecord& record);
+    AreaActorRecord actorRecord{};
+
     // What the ten-argument constructor was given.
     std::uint16_t spawnValue = 0;
     std::uint32_t expiryTick = 0xFFFFFFFF;
     std::uint16_t creatureSetting1 = 0;
     std::uint16_t creatureSetting2 = 0;
     std::uint32_t hourMask = 0x7FFFFFFF;
+    platform::Point constructedPoint{-1, -1};
 
 public:
     // The 8-character name that follows the creature-file name (replaced
