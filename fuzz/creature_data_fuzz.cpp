@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/application.h"
 #include "creatures/creature.h"
+#include "engine/byte_reader.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -43,6 +46,36 @@ void ReadCreatureData(std::span<const std::uint8_t> bytes) {
     creature.release();
 }
 
+// A 272-byte actor record, then the creature data: the creature is built as
+// the area reader builds it, and what it writes back carries the record's
+// bytes it does not own unchanged and data it reads again.
+void ReadActorRecord(std::span<const std::uint8_t> bytes) {
+    wf::ByteReader reader(bytes.data(), bytes.size());
+    wf::AreaActorRecord record{};
+    if (!reader.ReadRecord(record)) {
+        return;
+    }
+    const std::span<const std::uint8_t> data = bytes.subspan(sizeof record);
+    auto creature =
+        std::make_unique<wf::Creature>(data.data(), data.size(), record.constructionFlag, record.expiry,
+                                       record.firstSetting, record.secondSetting, record.hourMask,
+                                       record.destinationX, record.destinationY, record.finalArgument);
+    if (!creature->IsValid()) {
+        return;
+    }
+    creature->SetResourceName(
+        wf::ResourceName(std::string(record.creatureFile, strnlen(record.creatureFile, 8))));
+    creature->ApplyActorRecord(record);
+    wf::AreaActorRecord written{};
+    std::vector<std::uint8_t> writtenData;
+    creature->ToActorRecord(written, writtenData);
+    Check(std::memcmp(written.bytes44, record.bytes44, sizeof record.bytes44) == 0);
+    Check(std::memcmp(written.bytes90, record.bytes90, sizeof record.bytes90) == 0);
+    Check(written.finalArgument <= 15);
+    Check(wf::Creature::CheckData(writtenData.data(), writtenData.size()) == nullptr);
+    creature.release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ReadCreatureData(bytes);
             break;
         default:
-            ReadCreatureData(bytes);
+            ReadActorRecord(bytes);
             break;
     }
     return 0;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "support/creature_file_builder.h"
@@ -25,6 +27,23 @@ struct Seed {
     std::vector<std::uint8_t> data;
 };
 
+// An actor record naming embedded data, and the data behind it.
+std::vector<std::uint8_t> ActorRecordSeed(const std::vector<std::uint8_t>& data) {
+    AreaActorRecord record{};
+    record.x = 300;
+    record.y = 200;
+    record.destinationX = 300;
+    record.destinationY = 200;
+    record.expiry = ActorNeverExpires;
+    record.hourMask = 0x7FFFFFFF;
+    std::memcpy(record.creatureFile, "*EQUIP", 6);
+    record.dataSize = static_cast<std::uint32_t>(data.size());
+    std::vector<std::uint8_t> bytes(sizeof record + data.size());
+    std::memcpy(bytes.data(), &record, sizeof record);
+    std::memcpy(bytes.data() + sizeof record, data.data(), data.size());
+    return bytes;
+}
+
 std::vector<Seed> Seeds() {
     const std::filesystem::path creatureCorpus = WF_CREATURE_DATA_CORPUS;
     const std::filesystem::path imageCorpus = WF_GAME_IMAGE_CORPUS;
@@ -38,6 +57,7 @@ std::vector<Seed> Seeds() {
     return {
         {creatureCorpus / "plain.bin", 0, WriteCreatureFile(plain)},
         {creatureCorpus / "equipped.bin", 0, WriteCreatureFile(equipped)},
+        {creatureCorpus / "actor_record.bin", 1, ActorRecordSeed(WriteCreatureFile(equipped))},
         {imageCorpus / "creature_data.bin", 1, WriteCreatureFile(equipped)},
     };
 }
@@ -53,7 +73,9 @@ TEST(CreatureFuzzSeeds, TheCommittedSeedsAreWhatTheBuilderMakesAndBuildACreature
     const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");
     for (const Seed& seed : Seeds()) {
         SCOPED_TRACE(seed.path.string());
-        EXPECT_EQ(Creature::CheckData(seed.data.data(), seed.data.size()), nullptr);
+        const std::size_t dataStart =
+            seed.path.filename() == "actor_record.bin" ? sizeof(AreaActorRecord) : 0;
+        EXPECT_EQ(Creature::CheckData(seed.data.data() + dataStart, seed.data.size() - dataStart), nullptr);
         if (write && std::string(write) == "1") {
             std::filesystem::create_directories(seed.path.parent_path());
             ASSERT_TRUE(WriteFile(seed.path, SeedBytes(seed)));
