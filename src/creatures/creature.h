@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "area/area_file_format.h"
@@ -137,6 +138,7 @@ public:
 
     // The statistics record (creature_record.h), carried in the creature
     // data; the names below reach into it.
+    static constexpr std::size_t RecordSize = sizeof(CreatureRecord);
     CreatureRecord record{};
     CreatureRecord& GetRecord() { return record; }
     const CreatureRecord& GetRecord() const { return record; }
@@ -336,10 +338,14 @@ public:
     // still holds is cancelled and its answer dropped.
     void CancelPathRequest();
     void CopyPosition(platform::Point& out) const { out = position; }
-    // Enters the area (null: leaves its own) at the point; the footprint
-    // leaves the old area's search map and enters the new one's.
+    // Enters the area at the point (a creature in an area leaves it
+    // first); its footprint enters the area's search map.
     void AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
                    std::uint8_t newListKind) override;
+    // Leaves the area: the walk ends and the footprint leaves the map.
+    void RemoveFromArea() override;
+    // Leaves the game with its unloading area: the marks go with the map.
+    void Discard() override;
     bool IsPlaced() const { return area != nullptr && position.x >= 0 && position.y >= 0; }
 
     std::unique_ptr<std::uint32_t[]> path;
@@ -376,6 +382,13 @@ public:
     // matches, identified ones only with `identifiedOnly`; -1 when none.
     [[nodiscard]] std::int16_t FindItemAnyCount(const ResourceName& name, std::int32_t skip,
                                                 std::int32_t identifiedOnly) const;
+    // The same for a name from a script or a packet: a name that is no
+    // resource name finds nothing (one debug-log line).
+    [[nodiscard]] std::int16_t FindItem(std::string_view name, std::int32_t skip, std::int32_t anyAmount,
+                                        std::int32_t identifiedOnly) const;
+    [[nodiscard]] std::int16_t FindItemAnyCount(std::string_view name, std::int32_t skip,
+                                                std::int32_t identifiedOnly) const;
+    std::int32_t TakeItemByName(std::string_view name, std::int16_t charges, std::uint16_t ability);
     // The units of the named item over all slots.
     [[nodiscard]] std::int16_t CountItemByName(const ResourceName& name) const;
     // Takes `charges` units of the named item (from the slots in order);
@@ -424,6 +437,16 @@ public:
     using AreaObject::SetIdentity;
     void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
     void RestoreIdentity();
+    // Queues an action of the creature's own with its text; the action's
+    // behaviour belongs to the scriptable objects.
+    void AddAction(std::uint16_t code, std::int32_t value, std::int32_t arg3, std::int32_t arg4,
+                   std::int32_t arg5, std::int32_t arg6, std::string_view text);
+    struct QueuedAction {
+        std::uint16_t code = 0;
+        std::int32_t value = 0;
+        std::string text;
+    };
+    std::vector<QueuedAction> queuedActions;
     void RestoreGeneral();
     // Recomputes indexedValues from the record and the active statistics.
     void RecomputeIndexedValues();

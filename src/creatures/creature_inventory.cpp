@@ -7,6 +7,7 @@
 
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
 #include "party/item_instance.h"
 
 namespace wf {
@@ -23,6 +24,16 @@ std::int32_t AmountOf(const ItemInstance& item) {
 
 bool IsIdentified(const ItemInstance& item) {
     return (item.flags & 0x1) != 0;
+}
+
+// A name from outside as a resource name; the empty name (which finds
+// nothing) when it is not one.
+ResourceName CheckedName(std::string_view name) {
+    if (!IsSafeResourceName(name)) {
+        WriteDebugLogLine("creature: item name refused");
+        return ResourceName();
+    }
+    return ResourceName(std::string(name));
 }
 
 bool RefuseSlot(std::int32_t slot, const char* operation) {
@@ -64,6 +75,21 @@ std::int16_t Creature::FindItem(const ResourceName& name, std::int32_t skip, std
 std::int16_t Creature::FindItemAnyCount(const ResourceName& name, std::int32_t skip,
                                         std::int32_t identifiedOnly) const {
     return FindItem(name, skip, 1, identifiedOnly);
+}
+
+std::int16_t Creature::FindItem(std::string_view name, std::int32_t skip, std::int32_t anyAmount,
+                                std::int32_t identifiedOnly) const {
+    return FindItem(CheckedName(name), skip, anyAmount, identifiedOnly);
+}
+
+std::int16_t Creature::FindItemAnyCount(std::string_view name, std::int32_t skip,
+                                        std::int32_t identifiedOnly) const {
+    return FindItemAnyCount(CheckedName(name), skip, identifiedOnly);
+}
+
+std::int32_t Creature::TakeItemByName(std::string_view name, std::int16_t charges, std::uint16_t ability) {
+    const ResourceName checked = CheckedName(name);
+    return checked.IsEmpty() ? 0 : TakeItemByName(checked, charges, ability);
 }
 
 std::int16_t Creature::CountItemByName(const ResourceName& name) const {

@@ -53,13 +53,25 @@ void Creature::SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalk
 
 void Creature::AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
                          std::uint8_t newListKind) {
-    UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+    const bool wasInArea = area != nullptr;
     AreaObject::AddToArea(newArea, point, newHeight, newListKind);
-    if (IsPlaced()) {
+    if (!wasInArea && IsPlaced()) {
         MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
-    } else {
-        StopMoving();
     }
+}
+
+void Creature::RemoveFromArea() {
+    StopMoving();
+    UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+    AreaObject::RemoveFromArea();
+}
+
+void Creature::Discard() {
+    StopMoving();
+    // The area unloads its search map with it: the marks go with the map.
+    markedCell = platform::Point{-1, -1};
+    markedSize = 0;
+    AreaObject::Discard();
 }
 
 void Creature::SetFacing(std::int16_t direction) {

@@ -106,8 +106,7 @@ void Creature::TransferToArea(const ResourceName& targetArea, const platform::Po
         WriteDebugLogLine("creature %d: travel to an area that is not a resource name refused", id);
         return;
     }
-    StopMoving();
-    UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+    RemoveFromArea();
     NoteTargetArea(targetArea);
     travelTargetPoint = point;
     travelFacing = static_cast<std::int16_t>(std::clamp<std::int32_t>(newFacing, 0, 15));
@@ -145,7 +144,9 @@ void Creature::SetInDialogue(std::int32_t on, std::int32_t role) {
 }
 
 void Creature::SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore) {
+    // The creature keeps its own object id whatever the specifier names.
     identity = specifier;
+    identity.objectId = id;
     if (toBase != 0) {
         baseIdentity = specifier;
     }
@@ -158,9 +159,15 @@ void Creature::SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase
 void Creature::RestoreIdentity() {
     const std::uint8_t general = baseIdentity.general;
     identity = restoreIdentity;
+    identity.objectId = id;
     baseIdentity = restoreIdentity;
     baseIdentity.general = general;
     stateChanged = 1;
+}
+
+void Creature::AddAction(std::uint16_t code, std::int32_t value, std::int32_t /*arg3*/, std::int32_t /*arg4*/,
+                         std::int32_t /*arg5*/, std::int32_t /*arg6*/, std::string_view text) {
+    queuedActions.push_back(QueuedAction{code, value, std::string(text)});
 }
 
 void Creature::RestoreGeneral() {

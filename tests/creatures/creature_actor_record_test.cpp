@@ -81,7 +81,7 @@ TEST_F(CreatureActorRecordTest, EmbeddedCreatureRoundTripsByteForByte) {
     creature->ToActorRecord(written, writtenData);
     EXPECT_EQ(std::memcmp(&written, &record, sizeof record), 0);
     EXPECT_EQ(writtenData, data);
-    creature->AddToArea(nullptr, nullptr, 0, ObjectListKind);
+    creature->RemoveFromArea();
 }
 
 TEST_F(CreatureActorRecordTest, ANamedCreatureIsSavedEmbeddedAndItsPlaceFollowsIt) {
@@ -104,7 +104,7 @@ TEST_F(CreatureActorRecordTest, ANamedCreatureIsSavedEmbeddedAndItsPlaceFollowsI
     EXPECT_EQ(written.dataSize, 0u);
     EXPECT_EQ(Creature::CheckData(writtenData.data(), writtenData.size()), nullptr);
     EXPECT_EQ(std::memcmp(written.bytes44, record.bytes44, sizeof record.bytes44), 0) << "carried unchanged";
-    creature->AddToArea(nullptr, nullptr, 0, ObjectListKind);
+    creature->RemoveFromArea();
 }
 
 }  // namespace

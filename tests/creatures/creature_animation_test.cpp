@@ -223,7 +223,7 @@ TEST_F(CreatureAnimationTest, ACreatureTakesItsAnimationFromItsRecordAndDraws) {
     EXPECT_TRUE(creature->IsPlacedAndShown());
     EXPECT_TRUE(creature->IntersectsRect(platform::Rect{19, 28, 20, 29}));
     EXPECT_FALSE(creature->IntersectsRect(platform::Rect{30, 28, 40, 29}));
-    creature->AddToArea(nullptr, &point, 0, ObjectListKind);
+    creature->RemoveFromArea();
 }
 
 }  // namespace

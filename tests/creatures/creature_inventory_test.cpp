@@ -106,5 +106,40 @@ TEST_F(CreatureInventoryTest, SelectedWeaponFallsBackToTheDefaultSlot) {
     EXPECT_EQ(creature.GetAbilityItem(), nullptr);
 }
 
+TEST_F(CreatureInventoryTest, NamesFromScriptsAreCheckedFirst) {
+    EXPECT_EQ(creature.FindItem(std::string_view("key01"), 0, 0, 0), 2);
+    EXPECT_EQ(creature.FindItemAnyCount(std::string_view("ARROW"), 0, 0), 36);
+    EXPECT_EQ(creature.FindItem(std::string_view("../KEY01"), 0, 1, 0), NoSlot);
+    EXPECT_EQ(creature.FindItemAnyCount(std::string_view("KEY01\\x"), 0, 0), NoSlot);
+    EXPECT_EQ(creature.TakeItemByName(std::string_view("a/b"), 1, 0), 0);
+    EXPECT_EQ(creature.TakeItemByName(std::string_view("ARROW"), 5, 0), 1);
+    EXPECT_EQ(creature.CountItemByName(ResourceName("ARROW")), 25);
+}
+
+TEST(CreatureIdentityTest, IdentitiesAreCopiedByTheFlagsAndTheIdStays) {
+    Creature creature;
+    creature.id = 77;
+    creature.identity.objectId = 77;
+    ObjectSpecifier enemy;
+    enemy.allegiance = 255;
+    enemy.general = 4;
+    enemy.objectId = 5;
+    creature.SetIdentity(enemy, 0, 1);
+    EXPECT_EQ(creature.identity.allegiance, 255);
+    EXPECT_EQ(creature.identity.objectId, 77);
+    EXPECT_EQ(creature.restoreIdentity.allegiance, 255);
+    EXPECT_NE(creature.baseIdentity.allegiance, 255);
+    creature.baseIdentity.general = 9;
+    creature.RestoreIdentity();
+    EXPECT_EQ(creature.baseIdentity.allegiance, 255);
+    EXPECT_EQ(creature.baseIdentity.general, 9) << "the base keeps its general";
+    creature.RestoreGeneral();
+    EXPECT_EQ(creature.identity.general, 9);
+    EXPECT_EQ(creature.restoreIdentity.general, 9);
+    creature.AddAction(17, 3, 0, 0, -1, 0, "hello");
+    ASSERT_EQ(creature.queuedActions.size(), 1u);
+    EXPECT_EQ(creature.queuedActions[0].text, "hello");
+}
+
 }  // namespace
 }  // namespace wf::test
