@@ -24,7 +24,10 @@
 #include <vector>
 
 #include "area/area_file_format.h"
+#include "area/area_view.h"
 #include "area/object_id_list.h"
+#include "area/search_map.h"
+#include "area/visibility_map.h"
 #include "engine/bitmap.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
@@ -57,22 +60,9 @@ struct VisionPoint {
     std::int32_t value = 0;
 };
 
-// PROVISIONAL: stand-ins of the tile view, the search map, the visibility
-// map and the map-note list until their own classes are merged; each keeps
-// what the AREA file gives it, so that a save writes it back unchanged.
-struct AreaViewStandIn {
-    class Area* area = nullptr;
-    platform::Point viewPosition{0, 0};
-};
-struct SearchMapStandIn {
-    // The search-map bitmap; its size is the grid in cells.
-    Bitmap bitmap;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
-struct VisibilityMapStandIn {
-    std::vector<std::uint8_t> exploredBits;
-};
+// PROVISIONAL: stand-in of the map-note list until its own class is
+// merged; it keeps the notes of the AREA file, so that a save writes them
+// back unchanged.
 struct MapNoteListStandIn {
     ResourceName areaName;
     std::vector<AreaMapNoteRecord> notes;
@@ -120,7 +110,7 @@ public:
     const ResourceName& GetNameString() const { return name; }
     VariableTable& GetScriptVariables() { return scriptVariables; }
     VariableTable& GetObjectNames() { return objectNames; }
-    AreaViewStandIn& GetView() { return view; }
+    AreaView& GetView() { return view; }
     MapNoteListStandIn& GetMapNotes() { return mapNotes; }
     bool HasNightVersion() const { return (header.areaTypeFlags & AreaHasNightVersionBit) != 0; }
 
@@ -170,9 +160,9 @@ public:
     std::uint8_t savedOnLeave = 0;
     std::uint32_t savedOnLeaveTime = 0;
     MapNoteListStandIn mapNotes;
-    AreaViewStandIn view;
-    SearchMapStandIn searchMap;
-    VisibilityMapStandIn visibilityMap;
+    AreaView view;
+    SearchMap searchMap;
+    VisibilityMap visibilityMap;
     std::unique_ptr<std::uint8_t[]> heightMarks;
     Sound dayAmbientSound;
     Sound nightAmbientSound;
