@@ -7,12 +7,14 @@
 // subsystem; Load and Save build and write an empty area (reported), keeping
 // the world's side of both: the master-area rule and the waiting transfers on
 // loading, the transfers stored as effects on saving.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "area/search_map.h"
 #include "engine/resource_name.h"
 #include "platform/rect.h"
 
@@ -90,6 +92,20 @@ public:
     // PROVISIONAL: the area's own reasons (a fight, a script's lock) come
     // with the area subsystem; until then only this one is kept.
     std::int32_t saveRefusalTextId = -1;
+
+    // ---- The search map and the path search over it (path-search).
+    // Moves `goal` toward `start` along their line, one cell a step for at
+    // most `maxSteps` cells (the goal first), to the first cell the path
+    // thread's snapshot lets a walker enter; 1 when one was found, else 0
+    // with `goal` unchanged (also for a goal on the start, or a walk that
+    // reaches the start).
+    [[nodiscard]] std::int32_t FindPassableCellToward(const CellPoint& start, CellPoint& goal,
+                                                      std::int32_t penalty, std::int32_t maxSteps) const;
+    // Set (under the world lock) while the path-search thread works over
+    // searchMap; the map waits for it to clear before it is unloaded or
+    // destroyed (declared first, so that it outlives the map).
+    std::atomic<std::int32_t> pathSearchBusy{0};
+    SearchMap searchMap;
 };
 
 // The rule table that lists the master areas (by row or column name).

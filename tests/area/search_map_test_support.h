@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
+
+namespace wf::platform {
+
+inline void PrintTo(const Point& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+}  // namespace wf::platform
 
 namespace wf::test {
 
