@@ -59,10 +59,11 @@ protected:
     }
 
     // Writes the art as the search bitmap `name` and loads it into the map.
-    void LoadArt(SearchMap& map, const SearchArt& art, const std::string& name = "SRCH") {
+    void LoadArt(SearchMap& map, const SearchArt& art, const std::string& name = "SRCH",
+                 Area* owner = nullptr) {
         folder_.Write(name, ResourceType::SearchMap, BuildSearchBitmap(art));
         app_.App().resourceManager.GetIndex().Refresh();
-        map.Load(nullptr, name);
+        map.Load(owner, name);
     }
     void LoadRows(SearchMap& map, std::vector<std::string> rows, std::int32_t bitsPerPixel = 8) {
         SearchArt art;
