@@ -203,7 +203,11 @@ bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>
         }
         lock.Leave();
         linkHold.unlock();
-        const PathRequestState finalState = ServeOnePathRequest(link, *request, map);
+        PathRequestState finalState = ServeOnePathRequest(link, *request, map);
+        if (claimed != nullptr && map->GetSearchStop().load()) {
+            // The map went while it was searched: the path leads nowhere.
+            finalState = PathRequestState::Dropped;
+        }
         SearchMap::ReleaseFromPathSearch(claimed);
         linkHold.lock();
         if (link.abandoned) {
