@@ -37,7 +37,7 @@ class SpellFileRef;
 class VideoSurface;
 struct CharacterEntry;
 struct CharacterEntryRecord;
-struct PathRequest;
+class PathRequest;
 
 // One slot record of a creature: a value pair or a resource name.
 struct CreatureSlotRecord {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "area/area.h"
-#include "area/path_search.h"
+#include "area/path_request.h"
+#include "area/search_map.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -205,7 +206,9 @@ void Creature::MarkOccupiedCells(const platform::Point& cell, std::uint8_t /*all
         // never drift.
         UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
     }
-    AddOccupantToMap(area, cell, footprintSize, marker);
+    if (SearchMap* map = SearchMapOf(area)) {
+        map->AddOccupant(cell, footprintSize, marker);
+    }
     markedCell = cell;
     markedSize = footprintSize;
     markingMode = marker;
@@ -218,7 +221,9 @@ void Creature::UnmarkOccupiedCells(const platform::Point& /*cell*/, std::uint8_t
         return;
     }
     // What went in comes out, wherever the caller thinks the creature is.
-    RemoveOccupantFromMap(area, markedCell, markedSize, markingMode);
+    if (SearchMap* map = SearchMapOf(area)) {
+        map->RemoveOccupant(markedCell, markedSize, markingMode);
+    }
     markedCell = platform::Point{-1, -1};
     markedSize = 0;
 }

@@ -5,20 +5,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "area/path_search.h"
+#include "area/search_map.h"
 #include "platform/rect.h"
 
 namespace wf {
 
 class Area;
 class Creature;
-struct PathRequest;
+class PathRequest;
 
 // The size of one search cell in area pixels.
-inline constexpr std::int32_t CreatureCellWidth = 16;
-inline constexpr std::int32_t CreatureCellHeight = 12;
-// The packing grid of path cells: cell (x, y) is (H - 1 - y) x W + x.
-inline constexpr std::uint32_t PathPackWidth = 320;
-inline constexpr std::uint32_t PathPackHeight = 320;
+inline constexpr std::int32_t CreatureCellWidth = SearchCellWidth;
+inline constexpr std::int32_t CreatureCellHeight = SearchCellHeight;
 
 constexpr platform::Point PixelToCell(const platform::Point& pixel) {
     return platform::Point{pixel.x / CreatureCellWidth, pixel.y / CreatureCellHeight};
@@ -29,21 +28,17 @@ constexpr platform::Point CellCentre(const platform::Point& cell) {
                            cell.y * CreatureCellHeight + CreatureCellHeight / 2};
 }
 
+// A path cell as the path search packs it (its path index).
 constexpr std::uint32_t PackPathCell(const platform::Point& cell) {
-    return (PathPackHeight - 1 - static_cast<std::uint32_t>(cell.y)) * PathPackWidth +
-           static_cast<std::uint32_t>(cell.x);
+    return static_cast<std::uint32_t>(PathIndexOf(cell.x, cell.y));
 }
 
 constexpr platform::Point UnpackPathCell(std::uint32_t value) {
-    return platform::Point{
-        static_cast<std::int32_t>(value % PathPackWidth),
-        static_cast<std::int32_t>(PathPackHeight - 1) - static_cast<std::int32_t>(value / PathPackWidth)};
+    return CellOfPathIndex(static_cast<std::int32_t>(value % static_cast<std::uint32_t>(PathGridCells)));
 }
 
-// The footprint's marks in the search map of the area (nothing without one).
-void AddOccupantToMap(Area* area, const platform::Point& cell, std::uint8_t footprintSize, std::int32_t mode);
-void RemoveOccupantFromMap(Area* area, const platform::Point& cell, std::uint8_t footprintSize,
-                           std::int32_t mode);
+// The search map of the creature's area, or null.
+SearchMap* SearchMapOf(Area* area);
 // Fills a request for a walk of the creature to the point.
 void FillPathRequest(PathRequest& request, const Creature& creature, const platform::Point& goal);
 // True when the path-search thread is done with the request (under the
