@@ -30,6 +30,41 @@ namespace {
 
 constexpr std::uint32_t WaitLimitMs = 5000;
 
+// Holds the first search in progress until opened.
+class SearchGate {
+public:
+    std::int32_t Search(PathRequest& request) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        searched_.push_back(&request);
+        entered_.notify_all();
+        opened_.wait(hold, [this] { return open_; });
+        left_ = true;
+        return 1;
+    }
+    bool HasLeft() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return left_;
+    }
+    bool WaitUntilSearching() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        return entered_.wait_for(hold, std::chrono::milliseconds(WaitLimitMs),
+                                 [&] { return !searched_.empty(); });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable entered_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    bool left_ = false;
+    std::vector<PathRequest*> searched_;
+};
+
 class CreaturePathThreadsTest : public ::testing::Test {
 protected:
     CreaturePathThreadsTest() : area(0) {
@@ -85,6 +120,8 @@ protected:
     TestApplication app;
     ResourceFolderBuilder folder;
     Area area;
+    // Outlives the World whose path-search thread may still be inside it.
+    SearchGate gate;
     std::unique_ptr<World> ownWorld_;
 };
 
@@ -112,38 +149,8 @@ TEST_F(CreaturePathThreadsTest, TheAnswerOfAWalkIsWalkedToTheGoal) {
     EXPECT_EQ(area.searchMap.GetOccupancy(8, 1), 0);
 }
 
-// Holds the first search in progress until opened.
-class SearchGate {
-public:
-    std::int32_t Search(PathRequest& request) {
-        std::unique_lock<std::mutex> hold(mutex_);
-        searched_.push_back(&request);
-        entered_.notify_all();
-        opened_.wait(hold, [this] { return open_; });
-        return 1;
-    }
-    bool WaitUntilSearching() {
-        std::unique_lock<std::mutex> hold(mutex_);
-        return entered_.wait_for(hold, std::chrono::milliseconds(WaitLimitMs),
-                                 [&] { return !searched_.empty(); });
-    }
-    void Open() {
-        std::lock_guard<std::mutex> hold(mutex_);
-        open_ = true;
-        opened_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable entered_;
-    std::condition_variable opened_;
-    bool open_ = false;
-    std::vector<PathRequest*> searched_;
-};
-
 TEST_F(CreaturePathThreadsTest, ACreatureThatGoesDuringItsSearchCancelsIt) {
-    SearchGate gate;
-    World& world = UseWorldWithPathThread([&gate](PathRequest& request) { return gate.Search(request); });
+    World& world = UseWorldWithPathThread([this](PathRequest& request) { return gate.Search(request); });
 
     Creature* walker = Place({1, 1});
     ASSERT_TRUE(walker->WalkToPoint(CellCentre({8, 1}), 0));
@@ -163,13 +170,7 @@ TEST_F(CreaturePathThreadsTest, ACreatureThatGoesDuringItsSearchCancelsIt) {
     // see any touch of the creature or a second deletion).
     gate.Open();
     const std::uint32_t start = platform::GetTickMilliseconds();
-    for (;;) {
-        {
-            platform::ScopedLock hold(world.lock, platform::WaitForever);
-            if (world.priorityPathRequests.empty() && world.normalPathRequests.empty()) {
-                break;
-            }
-        }
+    while (!gate.HasLeft()) {
         ASSERT_LT(platform::GetTickMilliseconds() - start, WaitLimitMs);
         platform::SleepMilliseconds(1);
     }
