@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build ccache g++ make
     clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-graph-dev
     libsdl2-dev
     libenet-dev
 )

@@ -12,6 +12,7 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
+#include "party/item_instance.h"
 
 namespace wf {
 
@@ -81,6 +82,13 @@ void SlotFromData(const CreatureSlotData& data, CreatureSlotRecord& slot) {
     slot.name = ResourceName(FieldText(data.name));
 }
 
+// An optional name field: empty, or a resource name.
+template <std::size_t Width>
+bool NameFieldBad(const char (&field)[Width]) {
+    const std::string name = FieldText(field);
+    return !name.empty() && !IsSafeResourceName(name);
+}
+
 // The checks of a record read from outside; the reason of a refusal, or null.
 const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
     if (std::memcmp(record.tag, CreatureDataTag, 4) != 0 ||
@@ -96,18 +104,22 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
     if (record.classCode > MaxCreatureClassCode || record.useAlternativeStats > 1) {
         return "creature data: class code or statistics choice out of range";
     }
-    const std::string area = FieldText(record.areaName);
-    if (!area.empty() && !IsSafeResourceName(area)) {
-        return "creature data: area name is not a resource name";
+    if (record.selectedSlot >= CreatureItemSlotCount && record.selectedSlot != NoSelectedSlot) {
+        return "creature data: selected slot outside 0..38";
     }
-    auto slotNameBad = [](const CreatureSlotData& slot) {
-        const std::string name = FieldText(slot.name);
-        return !name.empty() && !IsSafeResourceName(name);
-    };
+    if (NameFieldBad(record.areaName) || NameFieldBad(record.dialogueName) ||
+        NameFieldBad(record.secondDialogueName)) {
+        return "creature data: area or dialogue name is not a resource name";
+    }
+    auto slotNameBad = [](const CreatureSlotData& slot) { return NameFieldBad(slot.name); };
     if (std::any_of(std::begin(record.slotGroupA), std::end(record.slotGroupA), slotNameBad) ||
         std::any_of(std::begin(record.slotGroupB), std::end(record.slotGroupB), slotNameBad) ||
         std::any_of(std::begin(record.slotGroupC), std::end(record.slotGroupC), slotNameBad)) {
         return "creature data: slot name is not a resource name";
+    }
+    auto itemNameBad = [](const CreatureItemData& item) { return NameFieldBad(item.name); };
+    if (std::any_of(std::begin(record.items), std::end(record.items), itemNameBad)) {
+        return "creature data: item name is not a resource name";
     }
     return nullptr;
 }
@@ -133,9 +145,40 @@ ResourceName MarkedEntryName(const ResourceName& name) {
 
 Creature::Creature() {
     typeCode = ObjectTypeCode::Creature;
+    valid_ = true;
 }
 
-Creature::~Creature() = default;
+Creature::Creature(const std::uint8_t* data, std::size_t length) {
+    typeCode = ObjectTypeCode::Creature;
+    if (ReadData(data, length, "Creature::Creature")) {
+        Register();
+    }
+}
+
+Creature::Creature(const std::uint8_t* data, std::size_t length, std::uint16_t newSpawnValue,
+                   std::uint32_t newExpiryTick, std::uint16_t setting1, std::uint16_t setting2,
+                   std::uint32_t newHourMask, std::int32_t x, std::int32_t y, std::int16_t newFacing) {
+    typeCode = ObjectTypeCode::Creature;
+    if (!ReadData(data, length, "Creature::Creature")) {
+        return;
+    }
+    spawnValue = newSpawnValue;
+    expiryTick = newExpiryTick;
+    creatureSetting1 = setting1;
+    creatureSetting2 = setting2;
+    hourMask = newHourMask;
+    position = platform::Point{x, y};
+    constructedPoint = position;
+    if (newFacing < 0 || newFacing > MaxCreatureFacing) {
+        WriteDebugLogLine("creature: facing %d clamped to 0..15", newFacing);
+    }
+    facing = std::clamp<std::int16_t>(newFacing, 0, MaxCreatureFacing);
+    Register();
+}
+
+Creature::~Creature() {
+    CancelPathRequest();
+}
 
 std::int16_t Creature::GetCasterLevel(Creature& creature, SpellFileRef& /*spell*/) {
     const CreatureDerivedStats& stats = creature.GetActiveStats();
@@ -155,105 +198,144 @@ const char* Creature::CheckData(const std::uint8_t* data, std::size_t length) {
     return CheckRecord(record, length);
 }
 
-Creature* Creature::ConstructFromData(const std::uint8_t* data, std::size_t length) {
-    ByteReader reader(data, length);
-    CreatureDataRecord record{};
-    if (!reader.ReadRecord(record)) {
-        ReportWarning(__LINE__, __FILE__, "Creature::ConstructFromData", "creature data: too short");
-        return nullptr;
-    }
-    if (const char* reason = CheckRecord(record, length)) {
-        ReportWarning(__LINE__, __FILE__, "Creature::ConstructFromData", reason);
-        return nullptr;
-    }
+void Creature::Register() {
     if (theApp == nullptr || theApp->world == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "theApp->world", "no world to register the creature in");
-        return nullptr;
+        valid_ = false;
+        return;
     }
-
-    auto creature = std::make_unique<Creature>();
-    creature->displayName = FieldText(record.name);
-    SetField(creature->scriptName, FieldText(record.scriptName));
-    creature->areaName = ResourceName(FieldText(record.areaName));
-    creature->position = platform::Point{record.x, record.y};
-    creature->facing = record.facing;
-    creature->characterFlags = record.characterFlags;
-    creature->experience = record.experience;
-    creature->stateFlags = record.stateFlags;
-    creature->baseStateFlags = record.baseStateFlags;
-    creature->flagWord = record.flagWord;
-    creature->classOriginFlags = record.classOriginFlags;
-    creature->kitHigh = record.kitHigh;
-    creature->kitLow = record.kitLow;
-    creature->biographyTextId = record.biographyTextId;
-    ObjectSpecifier& identity = creature->identity;
-    identity.allegiance = record.allegiance;
-    identity.general = record.general;
-    identity.race = record.race;
-    identity.classCode = record.classCode;
-    identity.subtypeCode = record.subtypeCode;
-    identity.categoryCode = record.categoryCode;
-    identity.alignment = record.alignment;
-    identity.name = FieldText(creature->scriptName);
-    creature->useAlternativeStats = record.useAlternativeStats != 0;
-    StatsFromData(record.currentStats, creature->currentStats);
-    StatsFromData(record.alternativeStats, creature->alternativeStats);
-    for (std::size_t i = 0; i < 4; ++i) {
-        SlotFromData(record.slotGroupA[i], creature->slotGroupA[i]);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        SlotFromData(record.slotGroupB[i], creature->slotGroupB[i]);
-        SlotFromData(record.slotGroupC[i], creature->slotGroupC[i]);
-    }
-
-    std::int32_t id = NoObjectId;
-    const ObjectTableResult result = theApp->world->objectTable.Add(&id, creature.get(), -1);
-    if (result != ObjectTableResult::Ok) {
+    std::int32_t newId = NoObjectId;
+    if (theApp->world->objectTable.Add(&newId, this, -1) != ObjectTableResult::Ok) {
         ReportWarning(__LINE__, __FILE__, "objectTable.Add", "the creature could not be registered");
+        valid_ = false;
+        return;
+    }
+    valid_ = true;
+}
+
+Creature* Creature::ConstructFromData(const std::uint8_t* data, std::size_t length) {
+    auto creature = std::make_unique<Creature>(data, length);
+    if (!creature->IsValid()) {
         return nullptr;
     }
     return creature.release();
 }
 
-bool Creature::BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value, std::int32_t /*flag*/) {
-    CreatureDataRecord record{};
-    std::memcpy(record.tag, CreatureDataTag, 4);
-    std::memcpy(record.version, CreatureDataVersion, 4);
-    record.length = static_cast<std::uint32_t>(CreatureDataSize);
-    SetField(record.name, displayName);
-    SetField(record.scriptName, FieldText(scriptName));
-    std::memcpy(record.areaName, areaName.GetChars(), sizeof record.areaName);
-    record.x = position.x;
-    record.y = position.y;
-    record.facing = static_cast<std::int16_t>(std::clamp<std::int16_t>(facing, 0, MaxCreatureFacing));
-    record.characterFlags = characterFlags;
-    record.experience = experience;
-    record.stateFlags = stateFlags;
-    record.baseStateFlags = baseStateFlags;
-    record.flagWord = flagWord;
-    record.classOriginFlags = classOriginFlags;
-    record.kitHigh = kitHigh;
-    record.kitLow = kitLow;
-    record.biographyTextId = biographyTextId;
-    record.allegiance = identity.allegiance;
-    record.general = identity.general;
-    record.race = identity.race;
-    record.classCode = std::min(identity.classCode, MaxCreatureClassCode);
-    record.subtypeCode = identity.subtypeCode;
-    record.categoryCode = identity.categoryCode;
-    record.alignment = identity.alignment;
-    record.useAlternativeStats = useAlternativeStats ? 1 : 0;
-    StatsToData(currentStats, record.currentStats);
-    StatsToData(alternativeStats, record.alternativeStats);
+bool Creature::LoadFromData(const std::uint8_t* data, std::size_t length) {
+    return ReadData(data, length, "Creature::LoadFromData");
+}
+
+bool Creature::ReadData(const std::uint8_t* data, std::size_t length, const char* caller) {
+    ByteReader reader(data, length);
+    auto parsed = std::make_unique<CreatureDataRecord>();
+    if (!reader.ReadRecord(*parsed)) {
+        ReportWarning(__LINE__, __FILE__, caller, "creature data: too short");
+        return false;
+    }
+    if (const char* reason = CheckRecord(*parsed, length)) {
+        ReportWarning(__LINE__, __FILE__, caller, reason);
+        return false;
+    }
+    const CreatureDataRecord& data2 = *parsed;
+    displayName = FieldText(data2.name);
+    SetField(scriptName, FieldText(data2.scriptName));
+    areaName = ResourceName(FieldText(data2.areaName));
+    position = platform::Point{data2.x, data2.y};
+    facing = data2.facing;
+    characterFlags = data2.characterFlags;
+    stateFlags = data2.stateFlags;
+    classOriginFlags = data2.classOriginFlags;
+    kitHigh = data2.kitHigh;
+    kitLow = data2.kitLow;
+    biographyTextId = data2.biographyTextId;
+    identity.allegiance = data2.allegiance;
+    identity.general = data2.general;
+    identity.race = data2.race;
+    identity.classCode = data2.classCode;
+    identity.subtypeCode = data2.subtypeCode;
+    identity.categoryCode = data2.categoryCode;
+    identity.alignment = data2.alignment;
+    identity.name = FieldText(scriptName);
+    baseIdentity = identity;
+    restoreIdentity = identity;
+    useAlternativeStats = data2.useAlternativeStats != 0;
+    selectedSlot = data2.selectedSlot;
+    selectedAbility = data2.selectedAbility;
+    dialogueName = ResourceName(FieldText(data2.dialogueName));
+    secondDialogueName = ResourceName(FieldText(data2.secondDialogueName));
+    StatsFromData(data2.currentStats, currentStats);
+    StatsFromData(data2.alternativeStats, alternativeStats);
     for (std::size_t i = 0; i < 4; ++i) {
-        SlotToData(slotGroupA[i], record.slotGroupA[i]);
+        SlotFromData(data2.slotGroupA[i], slotGroupA[i]);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        SlotToData(slotGroupB[i], record.slotGroupB[i]);
-        SlotToData(slotGroupC[i], record.slotGroupC[i]);
+        SlotFromData(data2.slotGroupB[i], slotGroupB[i]);
+        SlotFromData(data2.slotGroupC[i], slotGroupC[i]);
+    }
+    record = data2.record;
+    for (std::size_t i = 0; i < CreatureItemSlotCount; ++i) {
+        const CreatureItemData& item = data2.items[i];
+        itemSlots[i] =
+            ItemInstance::ConstructFromValues(ResourceName(FieldText(item.name)), item.expiry,
+                                              item.charges[0], item.charges[1], item.charges[2], item.flags);
+    }
+    (void)RebuildAnimation();
+    valid_ = true;
+    return true;
+}
+
+bool Creature::BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value, std::int32_t /*flag*/) {
+    auto data = std::make_unique<CreatureDataRecord>();
+    CreatureDataRecord& record2 = *data;
+    std::memset(&record2, 0, sizeof record2);
+    std::memcpy(record2.tag, CreatureDataTag, 4);
+    std::memcpy(record2.version, CreatureDataVersion, 4);
+    record2.length = static_cast<std::uint32_t>(CreatureDataSize);
+    SetField(record2.name, displayName);
+    SetField(record2.scriptName, FieldText(scriptName));
+    std::memcpy(record2.areaName, areaName.GetChars(), sizeof record2.areaName);
+    record2.x = position.x;
+    record2.y = position.y;
+    record2.facing = std::clamp<std::int16_t>(facing, 0, MaxCreatureFacing);
+    record2.characterFlags = characterFlags;
+    record2.stateFlags = stateFlags;
+    record2.classOriginFlags = classOriginFlags;
+    record2.kitHigh = kitHigh;
+    record2.kitLow = kitLow;
+    record2.biographyTextId = biographyTextId;
+    record2.allegiance = identity.allegiance;
+    record2.general = identity.general;
+    record2.race = identity.race;
+    record2.classCode = std::min(identity.classCode, MaxCreatureClassCode);
+    record2.subtypeCode = identity.subtypeCode;
+    record2.categoryCode = identity.categoryCode;
+    record2.alignment = identity.alignment;
+    record2.useAlternativeStats = useAlternativeStats ? 1 : 0;
+    record2.selectedSlot = selectedSlot < CreatureItemSlotCount ? selectedSlot : NoSelectedSlot;
+    record2.selectedAbility = selectedAbility;
+    std::memcpy(record2.dialogueName, dialogueName.GetChars(), 8);
+    std::memcpy(record2.secondDialogueName, secondDialogueName.GetChars(), 8);
+    StatsToData(currentStats, record2.currentStats);
+    StatsToData(alternativeStats, record2.alternativeStats);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SlotToData(slotGroupA[i], record2.slotGroupA[i]);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        SlotToData(slotGroupB[i], record2.slotGroupB[i]);
+        SlotToData(slotGroupC[i], record2.slotGroupC[i]);
+    }
+    record2.record = record;
+    for (std::size_t i = 0; i < CreatureItemSlotCount; ++i) {
+        if (const ItemInstance* item = itemSlots[i].get()) {
+            CreatureItemData& out2 = record2.items[i];
+            std::memcpy(out2.name, item->resourceName.GetChars(), 8);
+            out2.expiry = item->expiry;
+            std::copy(std::begin(item->charges), std::end(item->charges), out2.charges);
+            out2.flags = item->flags;
+        }
     }
     out.resize(CreatureDataSize);
-    std::memcpy(out.data(), &record, CreatureDataSize);
+    std::memcpy(out.data(), &record2, CreatureDataSize);
     value = 0;
     return true;
 }
@@ -321,6 +403,12 @@ void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMe
 }
 
 void Creature::SetResourceName(const ResourceName& name) {
+    const std::string_view own = name.View();
+    const std::string_view checked = own.starts_with('*') ? own.substr(1) : own;
+    if (!checked.empty() && !IsSafeResourceName(checked)) {
+        WriteDebugLogLine("creature %d: creature-file name refused", id);
+        return;
+    }
     // The '*'-marked form of the name the creature has already names the
     // same file: the full name stays.
     if (!creatureFileName.IsEmpty() && name.View().starts_with('*') &&
@@ -347,11 +435,6 @@ void Creature::EnterArea(Area* newArea, const platform::Point& point, std::int16
 
 std::uint8_t Creature::IsAvailable() {
     return id != NoneObjectId ? 1 : 0;
-}
-
-std::uint8_t Creature::AnimationShowsLyingState() {
-    ReportWarning(__LINE__, __FILE__, "animation != nullptr", "creatures have no animation object yet");
-    return 0;
 }
 
 }  // namespace wf

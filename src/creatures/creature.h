@@ -1,23 +1,27 @@
 #pragma once
-// The creature: a scriptable area object with effect lists and its own
-// variables.
+// The creature: a scriptable area object with its statistics record, effect
+// lists, item slots, animation, movement along paths and its own variables.
 //
 // Built from creature data (creature_data_format.h), saved into character
-// entries, placed in areas.
+// entries and actor records, placed in areas. The operations live in one
+// source file per family: creature.cpp (construction and the data),
+// creature_movement.cpp, creature_inventory.cpp, creature_state.cpp
+// (appearance, travel, dialogue, identity) and creature_draw.cpp.
 //
-// PROVISIONAL: the scriptable base, the computation of the derived
-// statistics, the inventory and the effect processing come with later work;
-// effects handed to AddEffect are still reported and dropped by the
-// area-object base.
+// PROVISIONAL: the effect processing comes with the effect engine; effects
+// handed to AddEffect are reported and dropped by the area-object base.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
+#include "creatures/creature_animation.h"
+#include "creatures/creature_record.h"
 #include "effects/effect_list.h"
 #include "engine/resource_name.h"
 #include "platform/rect.h"
@@ -30,8 +34,10 @@ namespace wf {
 class Area;
 class ItemInstance;
 class SpellFileRef;
+class VideoSurface;
 struct CharacterEntry;
 struct CharacterEntryRecord;
+class PathRequest;
 
 // One slot record of a creature: a value pair or a resource name.
 struct CreatureSlotRecord {
@@ -42,6 +48,57 @@ struct CreatureSlotRecord {
 
 // Slots of a new creature's own variable table (it grows when full).
 inline constexpr std::int32_t CreatureLocalVariableCapacity = 32;
+
+// The item slots and their groups.
+inline constexpr std::int16_t CreatureSlotCount = 39;
+inline constexpr std::int16_t FirstEquipmentSlot = 0;
+inline constexpr std::int16_t LastEquipmentSlot = 9;
+inline constexpr std::int16_t FirstQuickSlot = 11;
+inline constexpr std::int16_t LastQuickSlot = 14;
+inline constexpr std::int16_t FirstGeneralSlot = 18;
+inline constexpr std::int16_t GeneralSlotCount = 16;
+inline constexpr std::int16_t FirstQuickItemSlot = 35;
+inline constexpr std::int16_t LastQuickItemSlot = 38;
+// The slot of the weapon a creature fights with when it selects none.
+inline constexpr std::int16_t DefaultWeaponSlot = 10;
+inline constexpr std::int16_t NoSlot = -1;
+
+// Whether and how the creature moves.
+enum class MovementState : std::uint8_t { Standing, Walking };
+
+// Which of a creature's identities SetIdentity writes besides the live one.
+inline constexpr std::uint8_t IdentityToBase = 1;
+
+// The state the creature last sent its peers (its own copy of the delta
+// encoding's memory).
+struct CreatureSentState {
+    std::int16_t pathLength = 0;
+    std::int16_t pathStep = 0;
+    std::vector<std::uint32_t> pathCells;
+    platform::Point moveTarget{-1, -1};
+    std::uint8_t moveSpeed = 0;
+    std::int16_t sequence = -1;
+    platform::Point position{-1, -1};
+    std::int16_t facing = -1;
+    std::uint32_t stateBits = 0;
+    std::int16_t lifeValue = 0;
+    std::int16_t statValue1 = 0;
+    std::int16_t statValues[5] = {};
+    std::vector<std::uint32_t> listValues;
+    std::uint8_t allegianceBytes[3] = {};
+    std::uint8_t extraByte = 0;
+    std::int32_t extraValue = 0;
+    std::uint8_t statBytes[3] = {};
+    std::string areaName;
+};
+
+// A quick item record of one of the slots 35..38: the ability in use.
+struct QuickItemRecord {
+    std::uint16_t slot = 0xFFFF;
+    std::uint16_t ability = 0xFFFF;
+    ResourceName name;
+    std::int32_t value = -1;
+};
 
 class Creature : public ScriptableObject {
 public:
@@ -72,35 +129,56 @@ public:
     // The kit word: the high kit half-word shifted left by 16, or-ed with the
     // low one.
     std::uint32_t GetKitWord() const { return std::uint32_t{kitHigh} << 16 | kitLow; }
-    // The creature's casting level for the spell.
-    // PROVISIONAL: the highest class level of the active statistics (at
-    // least 1); the level of the class that casts the spell comes with the
-    // creatures subsystem.
+    // The creature's casting level for the spell: the highest class level of
+    // the active statistics, at least 1.
     static std::int16_t GetCasterLevel(Creature& creature, SpellFileRef& spell);
     // Flag bits of the creature (bit 0x200000 halves the class bonus of
     // class 5).
-    std::uint32_t GetFlagWord() const { return flagWord; }
+    std::uint32_t GetFlagWord() const { return record.flagWord; }
+
+    // The statistics record (creature_record.h), carried in the creature
+    // data; the names below reach into it.
+    static constexpr std::size_t RecordSize = sizeof(CreatureRecord);
+    CreatureRecord record{};
+    CreatureRecord& GetRecord() { return record; }
+    const CreatureRecord& GetRecord() const { return record; }
+    std::uint32_t& flagWord = record.flagWord;
+    std::uint32_t& experience = record.experience;
+    std::uint32_t& baseStateFlags = record.baseStateFlags;
+    std::int16_t& hitPoints = record.hitPoints;
 
     // Read from the creature data.
     std::uint16_t kitHigh = 0;
     std::uint16_t kitLow = 0x4000;
-    std::uint32_t flagWord = 0;
-    std::uint32_t experience = 0;
     // Bit 0x4000 marks a creature saved with an area.
     std::uint32_t stateFlags = 0;
-    std::uint32_t baseStateFlags = 0;
 
 public:
-    // ---- Construction, saving and the creature file.
+    // ---- Construction, saving and the creature file (creature.cpp).
+    // A creature built from creature-file bytes (summons). Registers itself
+    // in the world's object table when the bytes are creature data; IsValid
+    // tells whether it was (a refused creature has the none id and is the
+    // caller's to delete).
+    Creature(const std::uint8_t* data, std::size_t length);
+    // The same, for spawners and the area reader: the spawn value, the
+    // expiry tick (0xFFFFFFFF never), two creature settings, the hours it
+    // exists in (bit h for hour h; 0x7FFFFFFF all), its point and facing
+    // (outside 0..15 is clamped, with one debug-log line).
+    Creature(const std::uint8_t* data, std::size_t length, std::uint16_t spawnValue, std::uint32_t expiryTick,
+             std::uint16_t creatureSetting1, std::uint16_t creatureSetting2, std::uint32_t hourMask,
+             std::int32_t x, std::int32_t y, std::int16_t facing);
+    [[nodiscard]] bool IsValid() const { return valid_; }
     // A new creature built from creature-file bytes or from its saved data
-    // (the creature-data format, creature_data_format.h) and registered in
-    // the world's object table (its id is then set); null, with a report,
-    // when the bytes are not a creature or it cannot be registered. The table
-    // owns the creature.
+    // and registered in the world's object table (its id is then set); null,
+    // with a report, when the bytes are not a creature or it cannot be
+    // registered. The table owns the creature.
     static Creature* ConstructFromData(const std::uint8_t* data, std::size_t length);
     // Null when the bytes are creature data that ConstructFromData accepts,
     // else the reason of the refusal. Changes nothing.
     static const char* CheckData(const std::uint8_t* data, std::size_t length);
+    // Reads the creature data into this creature (no registration); false,
+    // with the creature unchanged, when the bytes are refused.
+    [[nodiscard]] bool LoadFromData(const std::uint8_t* data, std::size_t length);
     // Fills the entry's record and builds its creature-data block beside it
     // (the record's data offset stays 0, its length is the block's). The
     // record's creature-file name is '*' and the first seven characters of
@@ -140,6 +218,26 @@ public:
     std::uint8_t controlledHere = 0;
     std::int16_t facing = 0;
 
+    // ---- The creature in an AREA file's actor section
+    // (creature_actor_record.cpp).
+    // The creature's actor record, with its creature data beside it (the
+    // record's data offset and size fields are the writer's to fill): the
+    // creature's place, its construction values and its '*'-marked file
+    // name over the record it was loaded with, whose other bytes it carries
+    // unchanged.
+    void ToActorRecord(AreaActorRecord& record, std::vector<std::uint8_t>& creatureData);
+    // Keeps the record the creature was loaded with.
+    void ApplyActorRecord(const AreaActorRecord& record);
+    AreaActorRecord actorRecord{};
+
+    // What the ten-argument constructor was given.
+    std::uint16_t spawnValue = 0;
+    std::uint32_t expiryTick = 0xFFFFFFFF;
+    std::uint16_t creatureSetting1 = 0;
+    std::uint16_t creatureSetting2 = 0;
+    std::uint32_t hourMask = 0x7FFFFFFF;
+    platform::Point constructedPoint{-1, -1};
+
 public:
     // The 8-character name that follows the creature-file name (replaced
     // from the object name map when a party member is read).
@@ -151,94 +249,260 @@ public:
     // The value that EndOwnerChange takes after a move between peers.
     static constexpr std::int32_t OwnerChangeMoved = 1;
     // Runs before the creature takes its new owner (the value 1), and when
-    // the party travels on the world map.
-    // PROVISIONAL: the creature's own handling (its actions under way)
-    // comes with the creatures subsystem; nothing to do until then.
-    void BeginOwnerChange(std::uint8_t /*value*/) {}
-    // Runs after the creature took its new owner.
-    // PROVISIONAL: as BeginOwnerChange.
-    void EndOwnerChange(std::int32_t /*value*/, std::int32_t /*kind*/) {}
+    // the party travels on the world map: the creature stops where it is,
+    // so that the new owner starts from a standing creature.
+    void BeginOwnerChange(std::uint8_t value);
+    // Runs after the creature took its new owner: everything is sent anew.
+    void EndOwnerChange(std::int32_t value, std::int32_t kind);
 
 public:
-    // ---- The creature's animation.
+    // ---- The creature's animation (creature_state.cpp).
     // 1 when the creature's animation object shows the lying state (a
     // creature with bit 0x800 of its base state flags then goes into the
-    // area's second list), else 0.
-    // PROVISIONAL: creatures have no animation object yet; the missing
-    // object is reported and the answer is 0.
+    // area's second list), else 0. A creature without animation answers 0.
     std::uint8_t AnimationShowsLyingState();
+    CreatureAnimation* GetAnimation() const { return animation.get(); }
+    // Replaces the animation object by a new one for the animation id of the
+    // record, the seven colours and the variant; false (reported once) when
+    // the table has no such animation: the creature then neither draws nor
+    // moves.
+    bool RebuildAnimation();
+    // The list kind the creature enters an area with: the second list for a
+    // lying creature whose animation has a lying pose, else the animation's.
+    std::uint8_t ChooseListKind();
+    void SetAnimationSequence(std::int16_t sequence);
+    // Keeps a sequence code within the table (an unknown one becomes the
+    // stand sequence, with one debug-log line).
+    void AdjustSequenceCode(std::uint8_t* sequence);
+    void BeginAppearanceChange(std::int32_t flag);
+    void EndAppearanceChange(std::int32_t flag);
 
-public:
-    // ---- The creature in an AREA file's actor section.
-    // PROVISIONAL: the creature's own reading and writing of its actor
-    // record comes with the creatures work; until then the record is kept
-    // as it was applied and the creature data as it was given.
-    //
-    // Builds the creature from creature data and registers it in the
-    // world's object table; when the data is refused or the table refuses
-    // it, the id stays NoneObjectId and the caller deletes the creature.
-    Creature(const std::uint8_t* data, std::size_t size, std::uint16_t constructionFlag, std::uint32_t expiry,
-             std::uint16_t firstSetting, std::uint16_t secondSetting, std::uint32_t hourMask,
-             std::uint16_t destinationX, std::uint16_t destinationY, std::uint16_t finalArgument);
-    // The creature's actor record, with its creature data beside it (the
-    // record's data offset and size fields are the writer's to fill).
-    void ToActorRecord(AreaActorRecord& record, std::vector<std::uint8_t>& creatureData);
-    void ApplyActorRecord(const AreaActorRecord& record);
+    std::unique_ptr<CreatureAnimation> animation;
+    std::uint8_t animationVariant = 0;
+    std::int16_t currentSequence = StandSequence;
+    bool sequenceDirty = false;
+    bool animationMissingReported = false;
+    std::int32_t appearanceChangeDepth = 0;
+    // The overlays drawn over the creature (a glow, a shield) and their sprites.
+    std::array<bool, 9> overlayFlags{};
+    std::array<ResourceName, 9> overlaySprites{};
+    ResourceName overlaySound;
 
-    AreaActorRecord actorRecord{};
-    std::vector<std::uint8_t> actorData;
+    // ---- Position and movement (creature_movement.cpp).
+    // Places the creature at a point (an unplaced creature only records it);
+    // a placed one moves its footprint marks along. The flags: stop a walk,
+    // keep the facing toward the walk target, send the position at once.
+    void SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalking, std::int32_t keepFacing,
+                     std::int32_t sendNow);
+    // Turns to a direction (0..15); outside it is clamped, with one
+    // debug-log line. SetDirection and FaceDirection do the same and mark
+    // the change for the peers.
+    void SetFacing(std::int16_t direction);
+    void FaceDirection(std::int16_t direction);
+    void SetDirection(std::int16_t direction);
+    // The direction 0..15 from the creature to the point, in the area's
+    // perspective; with perspective 0 the plain one.
+    std::int16_t GetDirectionTo(const platform::Point& point, std::int32_t perspective = 1) const;
+    // Takes the path (packed cells) over; a null or empty path stops the
+    // creature. A count below 0 is refused.
+    void TakePath(std::unique_ptr<std::uint32_t[]> cells, std::int16_t count);
+    // Walks the path taken: from its first cell, the walk sequence on.
+    void StartWalking();
+    // Takes an answered request over: its path is walked; a request without
+    // one stops the creature. One still pending is kept until it is answered.
+    void FollowPath(std::unique_ptr<PathRequest> request, std::int32_t flag, std::int32_t mode);
+    // Asks the path-search thread for a path to the point (the answer is
+    // followed in a later step); answers whether the request was queued.
+    bool WalkToPoint(const platform::Point& point, std::int32_t flag);
+    void StopMoving();
+    void ClearMoveTarget();
+    // One tick's step along the path at the animation's speed.
+    void StepMovement();
+    // The creature's per-tick update: the answer of its path request, then
+    // its step.
+    void Update();
+    // Takes the footprint into (Mark) or out of (Unmark) the search map of
+    // the creature's area, with the marking mode. The cell and size of a
+    // mark are remembered, so that the matching unmark takes out exactly
+    // what went in.
+    void MarkOccupiedCells(const platform::Point& cell, std::uint8_t allegiance, std::uint8_t footprintSize,
+                           std::int32_t marker, std::int32_t flag = 0);
+    void UnmarkOccupiedCells(const platform::Point& cell, std::uint8_t allegiance, std::uint8_t footprintSize,
+                             std::int32_t marker, std::int32_t flag = 0);
+    // The footprint size (0 without animation).
+    std::uint8_t GetFootprintSize() const;
+    // The creature's cell of the search grid.
+    platform::Point GetCell() const;
+    // Gives up the path request waiting for an answer: a request the thread
+    // still holds is cancelled and its answer dropped.
+    void CancelPathRequest();
+    void CopyPosition(platform::Point& out) const { out = position; }
+    // Enters the area at the point (a creature in an area leaves it
+    // first); its footprint enters the area's search map.
+    void AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
+                   std::uint8_t newListKind) override;
+    // Leaves the area: the walk ends and the footprint leaves the map.
+    void RemoveFromArea() override;
+    // Leaves the game with its unloading area: the marks go with the map.
+    void Discard() override;
+    bool IsPlaced() const { return area != nullptr && position.x >= 0 && position.y >= 0; }
 
-public:
-    // ---- What the search map and the path-search thread read (path-search).
-    // PROVISIONAL: the animation object, the movement and the actions come
-    // with the creatures subsystem; until then these hold what the game sets.
-    // The footprint size the animation gives (the cells the creature tests
-    // and marks on the search map).
-    // Without an animation object the footprint is one cell.
-    std::uint8_t GetFootprintSize() const { return footprintSize; }
-    std::uint8_t footprintSize = 1;
-    // The marking mode of the creature's footprint (0 hard, else soft).
-    std::int32_t markingMode = 0;
-    // Set when a blocker of the search map was cleared; read and cleared by
-    // the creature's walking.
-    std::uint8_t searchMapChanged = 0;
-    // The movement state and the opcode of the action under way; a creature
-    // walks when either says so.
-    static constexpr std::uint8_t WalkingMovementState = 1;
+    std::unique_ptr<std::uint32_t[]> path;
+    std::int16_t pathLength = 0;
+    std::int16_t moveStep = 0;
+    platform::Point moveTarget{-1, -1};
+    platform::Point nextWaypoint{-1, -1};
+    MovementState movementState = MovementState::Standing;
+    // The opcode of the action under way (-1 none); the path-search thread
+    // counts a creature moving to a point as walking.
     static constexpr std::int16_t MoveToPointOpcode = 23;
-    std::uint8_t movementState = 0;
     std::int16_t currentActionOpcode = -1;
     bool IsWalkingForPath() const {
-        return movementState == WalkingMovementState || currentActionOpcode == MoveToPointOpcode;
+        return movementState == MovementState::Walking || currentActionOpcode == MoveToPointOpcode;
     }
+    // The marking mode given to the search map (0 hard, else soft) and the
+    // marks that stand.
+    std::int32_t markingMode = 0;
+    platform::Point markedCell{-1, -1};
+    std::uint8_t markedSize = 0;
+    std::uint8_t searchMapChanged = 0;
+    // The request waiting for an answer; the World holds it meanwhile.
+    PathRequest* pendingPathRequest = nullptr;
+    platform::Point regionTestPoint{-1, -1};
+    std::array<std::uint8_t, 16> terrainCosts{};
 
-    // ---- What the scriptable objects read and call.
-    // PROVISIONAL: the creature record, its items, its own actions and its
-    // animation come with the creatures subsystem; until then the record is
-    // zeroed, no item is found or taken, AddAction reports and the
-    // footprint of the missing animation is 1.
-    static constexpr std::size_t RecordSize = 576;
-    const std::array<std::uint8_t, RecordSize>& GetRecord() const { return record_; }
-    std::int32_t FindItem(std::string_view name, std::int32_t flagA, std::int32_t flagB, std::int32_t flagC);
-    std::int32_t FindItemAnyCount(std::string_view name, std::int32_t flagA, std::int32_t flagB);
+    // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.
+    // The slot of the named item, passing over `skip` matches; single items
+    // only unless `anyAmount` is set, and with `identifiedOnly` set only
+    // identified ones (flag bit 0). -1 when none.
+    [[nodiscard]] std::int16_t FindItem(const ResourceName& name, std::int32_t skip, std::int32_t anyAmount,
+                                        std::int32_t identifiedOnly) const;
+    // The slot of the named item in any amount, passing over `skip`
+    // matches, identified ones only with `identifiedOnly`; -1 when none.
+    [[nodiscard]] std::int16_t FindItemAnyCount(const ResourceName& name, std::int32_t skip,
+                                                std::int32_t identifiedOnly) const;
+    // The same for a name from a script or a packet: a name that is no
+    // resource name finds nothing (one debug-log line).
+    [[nodiscard]] std::int16_t FindItem(std::string_view name, std::int32_t skip, std::int32_t anyAmount,
+                                        std::int32_t identifiedOnly) const;
+    [[nodiscard]] std::int16_t FindItemAnyCount(std::string_view name, std::int32_t skip,
+                                                std::int32_t identifiedOnly) const;
     std::int32_t TakeItemByName(std::string_view name, std::int16_t charges, std::uint16_t ability);
-    // Copies the specifier into the identity and, by the flags, into
-    // baseIdentity and restoreIdentity.
-    void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
+    // The units of the named item over all slots.
+    [[nodiscard]] std::int16_t CountItemByName(const ResourceName& name) const;
+    // Takes `charges` units of the named item (from the slots in order);
+    // non-zero when any were taken.
+    std::int32_t TakeItemByName(const ResourceName& name, std::int16_t charges, std::uint16_t ability);
+    // Takes up to `count` units of the named item, from `slot` or, with -1,
+    // from every slot; answers the number taken.
+    std::int32_t TakeItemUnits(const ResourceName& name, std::int32_t count, std::int16_t slot);
+    // Takes up to `amount` units of the named item out of the slot; an item
+    // left without units leaves the slot. Answers the number taken.
+    std::int32_t RemoveItemAmount(const ResourceName& name, std::int32_t amount, std::int16_t slot);
+    // Puts the item into the slot; refused (the item handed back) when the
+    // slot is outside 0..38 or full.
+    std::unique_ptr<ItemInstance> AddToSlot(std::unique_ptr<ItemInstance> item, std::int16_t slot);
+    // Takes the item out of the slot (unequipped first).
+    std::unique_ptr<ItemInstance> DetachItem(std::int16_t slot);
+    void UnequipSlot(std::int16_t slot);
+    void UpdateInventorySlot(std::int16_t slot);
+    // Selects the weapon slot and its ability; an empty or unknown slot
+    // selects the default weapon slot.
+    void SelectWeapon(std::int16_t slot, std::uint16_t ability, std::int32_t arg3, std::int32_t sendNow);
+    // The item of the selected slot (null for none).
+    ItemInstance* GetAbilityItem() const;
+    ItemInstance* GetItem(std::int16_t slot) const;
+    std::array<std::unique_ptr<ItemInstance>, CreatureSlotCount>& GetItemSlots() { return itemSlots; }
+    void OnSelectedItemRemoved();
+    void OnItemChargesChanged(std::int16_t slot);
+
+    std::array<std::unique_ptr<ItemInstance>, CreatureSlotCount> itemSlots;
+    std::uint8_t selectedSlot = static_cast<std::uint8_t>(DefaultWeaponSlot);
+    std::uint16_t selectedAbility = 0;
+    std::array<QuickItemRecord, 4> quickItems{};
+    bool equipmentChanged = false;
+
+    // ---- Travel, dialogue, identity and state (creature_state.cpp).
+    // Puts the creature on its way to another area: it stops, leaves its
+    // area and records the target; the world's travel carries it.
+    void TransferToArea(const ResourceName& targetArea, const platform::Point& point, std::int32_t facing,
+                        std::int32_t arg4, std::int32_t flag);
+    void MoveToArea(const ResourceName& targetArea, const platform::Point& point);
+    void StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y, std::int32_t facing,
+                         const ResourceName& entrance, std::int32_t arg6);
+    void NoteTargetArea(const ResourceName& targetArea);
+    void SetDialogueState(std::int32_t inDialogue, std::int32_t value);
+    void SetInDialogue(std::int32_t inDialogue, std::int32_t role);
     using AreaObject::SetIdentity;
-    void AddAction(std::uint16_t code, std::int32_t value, std::int32_t a, std::int32_t b, std::int32_t c,
-                   std::int32_t d, std::string_view text);
+    void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
+    void RestoreIdentity();
+    // Queues an action of the creature's own with its text; the action's
+    // behaviour belongs to the scriptable objects.
+    void AddAction(std::uint16_t code, std::int32_t value, std::int32_t arg3, std::int32_t arg4,
+                   std::int32_t arg5, std::int32_t arg6, std::string_view text);
+    struct QueuedAction {
+        std::uint16_t code = 0;
+        std::int32_t value = 0;
+        std::string text;
+    };
+    std::vector<QueuedAction> queuedActions;
+    void RestoreGeneral();
+    // Recomputes indexedValues from the record and the active statistics.
+    void RecomputeIndexedValues();
+    // Present for searches and sight only while all three flags are set.
+    bool IsFullyPresent() const { return activeFlag1 != 0 && activeFlag2 != 0 && activeFlag3 != 0; }
+    bool IsAlive() const { return (baseStateFlags & CreatureStateDead) == 0; }
+    bool IsPlacedAndShown() const;
+    bool IntersectsRect(const platform::Rect& rect) const;
+    void AttachVisualEffect(const ResourceName& name, std::uint8_t origin);
+    std::uint8_t GetSoundChannel() const { return soundChannel; }
+    std::int16_t GetAssignedValue() const { return assignedValue; }
+    std::uint8_t GetActiveFlag1() const { return activeFlag1; }
+    std::uint8_t GetActiveFlag2() const { return activeFlag2; }
+    std::uint8_t GetActiveFlag3() const { return activeFlag3; }
+
+    ResourceName travelTargetArea;
+    platform::Point travelTargetPoint{-1, -1};
+    std::int16_t travelFacing = 0;
+    ResourceName travelEntrance;
+    bool inTransit = false;
+    ResourceName dialogueName;
+    ResourceName secondDialogueName;
+    std::uint8_t inDialogue = 0;
+    std::int32_t dialogueReplyState = 0;
+    std::int32_t dialogueRole = 0;
+    std::uint8_t stateChanged = 0;
+    std::int32_t resendAll = 1;
+    CreatureSentState sentState;
+    std::vector<std::uint32_t> valueList;
+    std::array<std::int32_t, 100> indexedValues{};
     ObjectSpecifier baseIdentity;
     ObjectSpecifier restoreIdentity;
-    platform::Point markedPoint{-1, -1};
-    // A creature counts as present for searches and sight only while all
-    // three are set.
     std::uint8_t activeFlag1 = 1;
     std::uint8_t activeFlag2 = 1;
     std::uint8_t activeFlag3 = 1;
+    std::int16_t assignedValue = 0;
+    platform::Point markedPoint{-1, -1};
+    std::int32_t attachedEffectId = NoneObjectId;
+    ResourceName attachedEffectName;
+    std::uint8_t attachedEffectOrigin = 0;
+    std::uint8_t soundChannel = 0;
+    std::uint16_t sessionStateCode = 0;
+
+    // ---- Drawing (creature_draw.cpp), on the drawing thread.
+    // Draws the current frame at the creature's position less the view
+    // origin; nonzero when something was drawn.
+    int Draw(VideoSurface& surface, const platform::Point& viewOrigin, const platform::Rect* clip);
+    // Draws the creature with the given id under the object table's read
+    // access (skipped, answering 0, when the object cannot be had now).
+    static int DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
+                        const platform::Rect* clip);
+    void DrawPartyLayer(Area* area, VideoSurface& surface, std::int32_t arg);
 
 private:
-    std::array<std::uint8_t, RecordSize> record_{};
+    bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);
+    void Register();
+    bool valid_ = false;
 };
 
 }  // namespace wf

@@ -1,20 +1,25 @@
 #pragma once
 // The creature data: the bytes from which a creature is built, both as the
-// creature file (type 1009) and as the block beside a character entry of the
-// game image or behind the header of a character file. One fixed-size record,
-// little-endian, read only through the bounded reader (docs/formats.md,
-// "Creature data").
+// creature file (type 1009), as the block beside a character entry of the
+// game image or behind the header of a character file, and as the owned copy
+// an area's actor record carries. One fixed-size record, little-endian, read
+// only through the bounded reader (docs/formats.md, "Creature data").
 #include <cstddef>
 #include <cstdint>
+
+#include "creatures/creature_record.h"
 
 namespace wf {
 
 inline constexpr char CreatureDataTag[4] = {'C', 'R', 'E', ' '};
-inline constexpr char CreatureDataVersion[4] = {'V', '1', '.', '0'};
+inline constexpr char CreatureDataVersion[4] = {'V', '2', '.', '0'};
 // The highest facing (sixteen directions).
 inline constexpr std::int16_t MaxCreatureFacing = 15;
 // The highest class code.
 inline constexpr std::uint8_t MaxCreatureClassCode = 20;
+// The item slots: 0..9 equipment, 11..14 and 35..38 quick slots, 18..33
+// general.
+inline constexpr std::size_t CreatureItemSlotCount = 39;
 
 #pragma pack(push, 1)
 // One block of derived statistics (the values the rule queries read).
@@ -39,9 +44,17 @@ struct CreatureSlotData {
     char name[8];
 };
 
+// One item slot: empty when the name is.
+struct CreatureItemData {
+    char name[8];
+    std::uint16_t expiry;
+    std::uint16_t charges[3];
+    std::uint32_t flags;
+};
+
 struct CreatureDataRecord {
     char tag[4];                     // 0x000 "CRE "
-    char version[4];                 // 0x004 "V1.0"
+    char version[4];                 // 0x004 "V2.0"
     std::uint32_t length;            // 0x008 the record's size; equals the bytes given
     char name[32];                   // 0x00C display name, NUL-padded
     char scriptName[32];             // 0x02C
@@ -50,37 +63,45 @@ struct CreatureDataRecord {
     std::int32_t y;                  // 0x058
     std::int16_t facing;             // 0x05C 0..15
     std::uint16_t characterFlags;    // 0x05E the flags of its character entry
-    std::uint32_t experience;        // 0x060
-    std::uint32_t stateFlags;        // 0x064
-    std::uint32_t baseStateFlags;    // 0x068
-    std::uint32_t flagWord;          // 0x06C
-    std::uint32_t classOriginFlags;  // 0x070
-    std::uint16_t kitHigh;           // 0x074
-    std::uint16_t kitLow;            // 0x076
-    std::int32_t biographyTextId;    // 0x078 -1 none
-    std::uint8_t allegiance;         // 0x07C identity codes
+    std::uint32_t stateFlags;        // 0x060 0x4000 in transit
+    std::uint32_t classOriginFlags;  // 0x064
+    std::uint16_t kitHigh;           // 0x068
+    std::uint16_t kitLow;            // 0x06A
+    std::int32_t biographyTextId;    // 0x06C -1 none
+    std::uint8_t allegiance;         // 0x070 identity codes
     std::uint8_t general;
     std::uint8_t race;
     std::uint8_t classCode;  // 0..20
     std::uint8_t subtypeCode;
     std::uint8_t categoryCode;
     std::uint8_t alignment;
-    std::uint8_t useAlternativeStats;    // 0x083 0 or 1
-    CreatureStatsData currentStats;      // 0x084
-    CreatureStatsData alternativeStats;  // 0x0C0
-    CreatureSlotData slotGroupA[4];      // 0x0FC
-    CreatureSlotData slotGroupB[3];      // 0x12C
-    CreatureSlotData slotGroupC[3];      // 0x150
+    std::uint8_t useAlternativeStats;               // 0x077 0 or 1
+    std::uint8_t selectedSlot;                      // 0x078 0..38, or 255 none
+    std::uint8_t reserved79;                        // 0x079
+    std::uint16_t selectedAbility;                  // 0x07A
+    char dialogueName[8];                           // 0x07C
+    char secondDialogueName[8];                     // 0x084
+    CreatureStatsData currentStats;                 // 0x08C
+    CreatureStatsData alternativeStats;             // 0x0C8
+    CreatureSlotData slotGroupA[4];                 // 0x104
+    CreatureSlotData slotGroupB[3];                 // 0x134
+    CreatureSlotData slotGroupC[3];                 // 0x158
+    CreatureRecord record;                          // 0x17C the statistics record
+    CreatureItemData items[CreatureItemSlotCount];  // 0x3BC
 };
 #pragma pack(pop)
 
 static_assert(sizeof(CreatureStatsData) == 60);
 static_assert(sizeof(CreatureSlotData) == 12);
-static_assert(offsetof(CreatureDataRecord, allegiance) == 0x7C);
-static_assert(offsetof(CreatureDataRecord, currentStats) == 0x84);
-static_assert(offsetof(CreatureDataRecord, slotGroupA) == 0xFC);
-static_assert(sizeof(CreatureDataRecord) == 372);
+static_assert(sizeof(CreatureItemData) == 20);
+static_assert(offsetof(CreatureDataRecord, allegiance) == 0x70);
+static_assert(offsetof(CreatureDataRecord, currentStats) == 0x8C);
+static_assert(offsetof(CreatureDataRecord, slotGroupA) == 0x104);
+static_assert(offsetof(CreatureDataRecord, record) == 0x17C);
+static_assert(offsetof(CreatureDataRecord, items) == 0x3BC);
+static_assert(sizeof(CreatureDataRecord) == 1736);
 
 inline constexpr std::size_t CreatureDataSize = sizeof(CreatureDataRecord);
+inline constexpr std::uint8_t NoSelectedSlot = 255;
 
 }  // namespace wf

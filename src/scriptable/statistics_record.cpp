@@ -39,9 +39,7 @@ void StatisticsRecord::ResetSecondTally() {
 }
 
 void StatisticsRecord::AddSample(Creature& creature) {
-    std::uint32_t owner = 0;
-    std::memcpy(&owner, creature.GetRecord().data(), sizeof owner);
-    AddSampleValue(creature.GetActiveStats().stat43, owner);
+    AddSampleValue(creature.GetActiveStats().stat43, creature.GetRecord().ownerId);
 }
 
 void StatisticsRecord::AddSampleValue(std::uint32_t value, std::uint32_t owner) {

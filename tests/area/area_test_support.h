@@ -76,8 +76,11 @@ protected:
 
     // Creature data of a creature with a name and a script name.
     static std::vector<std::uint8_t> CreatureData(const std::string& scriptName,
-                                                  std::uint32_t stateFlags = 0) {
+                                                  std::uint32_t stateFlags = 0,
+                                                  platform::Point position = {-1, -1}) {
         Creature creature;
+        // The data says where the creature stands, as its actor record does.
+        creature.position = position;
         creature.displayName = scriptName;
         std::memcpy(creature.scriptName, scriptName.data(), std::min<std::size_t>(scriptName.size(), 31));
         creature.stateFlags = stateFlags;
@@ -113,7 +116,7 @@ protected:
             actor.y = y;
             actor.expiry = ActorNeverExpires;
             SetAreaName(actor.creatureFile, 8, "*" + name);
-            builder.Add(AreaSection::Actors, actor).data = CreatureData(name);
+            builder.Add(AreaSection::Actors, actor).data = CreatureData(name, 0, {actor.x, actor.y});
         }
         AreaDoorRecord door{};
         door.bytes00[0] = 'D';

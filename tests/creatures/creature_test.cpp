@@ -79,12 +79,12 @@ TEST_F(CreatureTest, BadDataIsRefusedAndNothingRegistered) {
         {"cut short", [](auto& b) { b.pop_back(); }},
         {"one byte more", [](auto& b) { b.push_back(0); }},
         {"wrong tag", [](auto& b) { b[0] = 'X'; }},
-        {"wrong version", [](auto& b) { b[5] = '2'; }},
+        {"wrong version", [](auto& b) { b[5] = '9'; }},
         {"length field", [](auto& b) { b[8] = 0; }},
         {"facing 16", [](auto& b) { b[0x5C] = 16; }},
-        {"class code 21", [](auto& b) { b[0x7F] = 21; }},
+        {"class code 21", [](auto& b) { b[0x73] = 21; }},
         {"area name with a separator", [](auto& b) { std::memcpy(b.data() + 0x4C, "a/b", 3); }},
-        {"slot name with ..", [](auto& b) { std::memcpy(b.data() + 0x12C + 4, "..", 2); }},
+        {"slot name with ..", [](auto& b) { std::memcpy(b.data() + 0x134 + 4, "..", 2); }},
     };
     const std::int16_t serial = app_.GetWorld().objectTable.GetNextSerial();
     for (const Case& test : cases) {

@@ -1,0 +1,171 @@
+// The per-tick step of 1,000 walking creatures in one area (movement,
+// facing, footprint marks in the search map), against the same creatures
+// walking outside any area (no marks). The counter "tick_share_percent" is
+// the step's share of one 66.7 ms world tick.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "area/area.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
+#include "creatures/creature_path_cells.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "engine/sprite.h"
+#include "engine/video_surface.h"
+#include "resources/resource_factory.h"
+#include "support/image_set_writer.h"
+#include "support/resource_folder_builder.h"
+#include "support/search_bitmap_builder.h"
+
+namespace {
+
+constexpr int CreatureCount = 1000;
+constexpr int PathCells = 60;
+constexpr double TickSeconds = 1.0 / 15.0;
+
+struct Walkers {
+    explicit Walkers(bool inArea) : area(0) {
+        wf::ResourceFactory::Install(manager);
+        wf::SetActiveResourceManager(&manager);
+        manager.AddFolder(folder.Path(), 0);
+        folder.Write("BENCHMAP", wf::ResourceType::SearchMap,
+                     wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(300, 300, '.')));
+        manager.GetIndex().Refresh();
+        area.searchMap.Load(&area, "BENCHMAP");
+        for (int i = 0; i < CreatureCount; ++i) {
+            auto creature = std::make_unique<wf::Creature>();
+            wf::CreatureAnimationFigures figures;
+            figures.moveSpeed = 4;
+            figures.footprintSize = 3;
+            creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, nullptr, 0);
+            const wf::platform::Point start = wf::CellCentre({10 + i % 200, 5 + i / 200 * 50});
+            if (inArea) {
+                creature->AddToArea(&area, &start, 0, wf::ObjectListKind);
+            } else {
+                creature->position = start;
+            }
+            creatures.push_back(std::move(creature));
+            GivePath(*creatures.back());
+        }
+    }
+    ~Walkers() {
+        creatures.clear();
+        area.searchMap.Unload();
+        wf::SetActiveResourceManager(nullptr);
+    }
+
+    // A walk down the creature's column and back.
+    static void GivePath(wf::Creature& creature) {
+        const wf::platform::Point cell = creature.GetCell();
+        auto path = std::make_unique<std::uint32_t[]>(PathCells);
+        for (int step = 0; step < PathCells; ++step) {
+            const int offset = step < PathCells / 2 ? step + 1 : PathCells - step - 1;
+            path[step] = wf::PackPathCell({cell.x, cell.y + offset % 40});
+        }
+        creature.TakePath(std::move(path), PathCells);
+        creature.StartWalking();
+    }
+
+    void Tick() {
+        for (const std::unique_ptr<wf::Creature>& creature : creatures) {
+            creature->StepMovement();
+            if (creature->movementState != wf::MovementState::Walking) {
+                GivePath(*creature);
+            }
+        }
+    }
+
+    wf::test::ResourceFolderBuilder folder;
+    wf::ResourceManager manager;
+    wf::Area area;
+    std::vector<std::unique_ptr<wf::Creature>> creatures;
+};
+
+void RunTicks(benchmark::State& state, bool inArea) {
+    Walkers walkers(inArea);
+    for (auto _ : state) {
+        walkers.Tick();
+    }
+    // Seconds per tick over the tick's length, in percent.
+    state.counters["tick_share_percent"] = benchmark::Counter(
+        TickSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ReferenceWalkersWithoutMarks(benchmark::State& state) {
+    RunTicks(state, false);
+}
+BENCHMARK(BM_ReferenceWalkersWithoutMarks)->Unit(benchmark::kMicrosecond);
+
+void BM_ThousandWalkersInOneArea(benchmark::State& state) {
+    RunTicks(state, true);
+}
+BENCHMARK(BM_ThousandWalkersInOneArea)->Unit(benchmark::kMicrosecond);
+
+// 300 creatures of one animation drawn into a 1920 x 1080 surface (through
+// the animation object, recoloured), against the plain sprite blit of the
+// same frames.
+constexpr int DrawnCount = 300;
+
+struct DrawScene {
+    DrawScene() : surface(wf::VideoSurface::Create(1920, 1080)), area(0) {
+        wf::ResourceFactory::Install(manager);
+        wf::SetActiveResourceManager(&manager);
+        manager.AddFolder(folder.Path(), 0);
+        wf::test::ImageSetSpec images;
+        images.palette.assign(256, wf::MakeColour(90, 120, 150));
+        images.frames.push_back(wf::test::MakeFrame(64, 96, 32, 90, 3));
+        images.sequences.assign(2 * wf::DirectionCount, std::vector<std::uint16_t>{0});
+        folder.Write("BENCHORC", wf::ResourceType::ImageSet, wf::test::WriteImageSet(images));
+        manager.GetIndex().Refresh();
+        sprite.BindToName(wf::ResourceName("BENCHORC"), 1, 0);
+        const std::uint8_t colours[7] = {1, 2, 3, 4, 5, 6, 7};
+        for (int i = 0; i < DrawnCount; ++i) {
+            auto creature = std::make_unique<wf::Creature>();
+            wf::CreatureAnimationFigures figures;
+            figures.imageSet = wf::ResourceName("BENCHORC");
+            creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
+            const wf::platform::Point point{40 + (i * 97) % 1840, 100 + (i * 53) % 960};
+            creature->AddToArea(&area, &point, 0, wf::ObjectListKind);
+            creatures.push_back(std::move(creature));
+        }
+    }
+    ~DrawScene() {
+        creatures.clear();
+        wf::SetActiveResourceManager(nullptr);
+    }
+
+    wf::test::ResourceFolderBuilder folder;
+    wf::ResourceManager manager;
+    std::unique_ptr<wf::VideoSurface> surface;
+    wf::Area area;
+    wf::Sprite sprite;
+    std::vector<std::unique_ptr<wf::Creature>> creatures;
+};
+
+void BM_ReferencePlainSpriteBlits(benchmark::State& state) {
+    DrawScene scene;
+    for (auto _ : state) {
+        for (const std::unique_ptr<wf::Creature>& creature : scene.creatures) {
+            benchmark::DoNotOptimize(scene.surface->DrawSprite(scene.sprite, creature->position.x,
+                                                               creature->position.y, nullptr, 0, 0));
+        }
+    }
+}
+BENCHMARK(BM_ReferencePlainSpriteBlits)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeHundredCreaturesDrawn(benchmark::State& state) {
+    DrawScene scene;
+    const wf::platform::Point origin{0, 0};
+    for (auto _ : state) {
+        for (const std::unique_ptr<wf::Creature>& creature : scene.creatures) {
+            benchmark::DoNotOptimize(creature->Draw(*scene.surface, origin, nullptr));
+        }
+    }
+}
+BENCHMARK(BM_ThreeHundredCreaturesDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,146 @@
+#pragma once
+// The creature's animation object: which image set draws the creature, its
+// sequences in sixteen directions, the seven colours applied through colour
+// ranges, and the geometry the area and the projectiles ask of it
+// (footprint, bounds, launch point, speed, list kind).
+//
+// The animation table (a text table, docs/formats.md "Creature animation
+// table") gives each animation id its image set and figures. Sequence s in
+// direction d is the image set's sequence s x 16 + d. Owned by its creature
+// and used under the creature's object access.
+#include <cstdint>
+#include <memory>
+
+#include "engine/colour_range_set.h"
+#include "engine/resource_name.h"
+#include "engine/sprite.h"
+#include "platform/rect.h"
+
+namespace wf {
+
+class Bitmap;
+class VideoSurface;
+
+// Sequence codes.
+inline constexpr std::int16_t StandSequence = 0;
+inline constexpr std::int16_t WalkSequence = 1;
+inline constexpr std::int16_t CastSequence = 2;
+inline constexpr std::int16_t CastReleaseSequence = 3;
+inline constexpr std::int16_t LyingSequence = 4;
+// The two codes that end a walk: the creature stands, or halts in place.
+inline constexpr std::int16_t StopWalkingSequence = StandSequence;
+inline constexpr std::int16_t HaltSequence = 5;
+inline constexpr std::int16_t SequenceCodeCount = 6;
+inline constexpr std::int16_t DirectionCount = 16;
+// SetColour's index with this flag sets the base colour (without it, an
+// effect colour over it).
+inline constexpr std::int32_t BaseColourFlag = 0x10;
+// The footprint kind of an animation that marks no cells.
+inline constexpr std::uint8_t NoFootprintKind = 0;
+
+// The name of the animation table (type 1012) and of the gradient table
+// (type 1) the colours are taken from.
+inline constexpr const char* CreatureAnimationTableName = "CREANIM";
+inline constexpr const char* CreatureGradientTableName = "CREGRAD";
+
+// What the table says of one animation id.
+struct CreatureAnimationFigures {
+    ResourceName imageSet;
+    std::uint8_t footprintSize = 3;
+    std::uint8_t footprintKind = 1;
+    std::uint8_t moveSpeed = 4;  // area pixels per tick
+    std::uint8_t listKind = 1;
+    bool hasLyingPose = false;
+    std::int32_t launchHeight = 0;
+    platform::Point launchOffset{0, 0};
+    std::int32_t ellipseA = 16;
+    std::int32_t ellipseB = 12;
+    std::int32_t castReleaseTicks = 0;
+};
+
+class CreatureAnimation {
+public:
+    CreatureAnimation(std::uint16_t animationId, const CreatureAnimationFigures& figures,
+                      const std::uint8_t* colours, std::uint8_t variant);
+    ~CreatureAnimation();
+    CreatureAnimation(const CreatureAnimation&) = delete;
+    CreatureAnimation& operator=(const CreatureAnimation&) = delete;
+
+    std::uint16_t GetAnimationId() const { return animationId_; }
+    std::uint8_t GetFootprintSize() const { return figures_.footprintSize; }
+    std::uint8_t GetFootprint() const { return figures_.footprintSize; }
+    std::uint8_t GetFootprintKind() const { return figures_.footprintKind; }
+    std::uint8_t GetListKind() const { return figures_.listKind; }
+    std::uint8_t GetListChoice() const { return figures_.listKind; }
+    bool HasLyingPose() const { return figures_.hasLyingPose; }
+    // The "flat" query: a lying creature of this animation goes into the
+    // second list.
+    bool UsesAlternateList() const { return figures_.hasLyingPose; }
+    std::int32_t GetCastReleaseTicks() const { return figures_.castReleaseTicks; }
+    std::int32_t GetLaunchHeight() const { return figures_.launchHeight; }
+    platform::Point GetLaunchOffset() const { return figures_.launchOffset; }
+    void GetEllipseRadii(std::int32_t& a, std::int32_t& b) const;
+
+    std::uint8_t GetBaseSpeed() const { return figures_.moveSpeed; }
+    std::uint8_t GetMoveSpeed() const { return moveSpeed_; }
+    void SetMoveSpeed(std::uint8_t speed) { moveSpeed_ = speed; }
+    void ResetSpeed() { moveSpeed_ = figures_.moveSpeed; }
+
+    // The sequence and direction shown; a code outside the table or a
+    // direction outside 0..15 is refused (false, one debug-log line).
+    bool SetSequence(std::int16_t sequence, std::int16_t direction);
+    std::int16_t GetSequence() const { return sequence_; }
+    std::int16_t GetDirection() const { return direction_; }
+    // One tick of the animation: the next frame (wrapping).
+    void Advance();
+
+    // Colour place 0..6 to a gradient: the base colour with BaseColourFlag
+    // or-ed into the place, an effect colour over it without. A place
+    // outside 0..6 is refused.
+    bool SetColour(std::int32_t place, std::uint8_t gradient);
+    bool SetColor(std::int32_t place, std::uint8_t gradient) { return SetColour(place, gradient); }
+    void ResetColourEffects();
+    void ResetColorEffects() { ResetColourEffects(); }
+    std::uint8_t GetColour(std::int32_t place) const;
+    bool CanRecolour() const { return true; }
+
+    // The current frame's rectangle around the creature's point (area
+    // pixels relative to it), raised by the height.
+    platform::Rect GetBounds(std::int32_t height) const;
+    // The current image's rectangle at a point and its centre.
+    platform::Rect GetImageRect(const platform::Point& position, std::int32_t height) const;
+    platform::Point GetImageCentre(const platform::Point& position, std::int32_t height) const;
+    // Shown while the current sequence has a frame to show.
+    bool IsShown() const;
+
+    // Draws the current frame with the creature's point at (x, y).
+    int Draw(VideoSurface& surface, std::int32_t x, std::int32_t y, const platform::Rect* clip);
+    Sprite& GetSprite() { return sprite_; }
+
+private:
+    void ApplyColours();
+
+    std::uint16_t animationId_;
+    CreatureAnimationFigures figures_;
+    std::uint8_t variant_;
+    std::uint8_t moveSpeed_;
+    std::int16_t sequence_ = StandSequence;
+    std::int16_t direction_ = 0;
+    std::uint8_t baseColours_[7] = {};
+    std::int16_t effectColours_[7] = {-1, -1, -1, -1, -1, -1, -1};
+    Sprite sprite_;
+    ColourRangeSet ranges_;
+    std::unique_ptr<Bitmap> gradientTable_;
+};
+
+// Reads the table's row of the animation id; false (one debug-log line) when
+// the table has no such row or its image-set name is not a resource name.
+[[nodiscard]] bool ReadCreatureAnimationFigures(std::uint16_t animationId, CreatureAnimationFigures& out);
+
+// A new animation object for the id, the seven colours and the variant; null
+// (one debug-log line) when the table has no such animation. The caller
+// deletes the old one.
+std::unique_ptr<CreatureAnimation> CreateCreatureAnimation(std::uint16_t animationId,
+                                                           const std::uint8_t* colours, std::uint8_t variant);
+
+}  // namespace wf

@@ -1,0 +1,51 @@
+// The creature on the drawing thread: its current frame through the
+// surface's sprite drawing, read under the object table's read access.
+#include "core/application.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "engine/video_surface.h"
+
+namespace wf {
+
+namespace {
+
+// Drawing never waits long for an object the tick thread writes: it skips
+// the object for this frame.
+constexpr int DrawReadTimeoutMs = 2;
+
+}  // namespace
+
+int Creature::Draw(VideoSurface& surface, const platform::Point& viewOrigin, const platform::Rect* clip) {
+    if (animation == nullptr || !IsPlaced()) {
+        return 0;
+    }
+    return animation->Draw(surface, position.x - viewOrigin.x, position.y - height - viewOrigin.y, clip);
+}
+
+int Creature::DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
+                       const platform::Rect* clip) {
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world == nullptr) {
+        return 0;
+    }
+    AreaObject* object = nullptr;
+    if (world->objectTable.GetForRead(creatureId, ThreadClass::Draw, &object, DrawReadTimeoutMs) !=
+        ObjectTableResult::Ok) {
+        return 0;
+    }
+    int drawn = 0;
+    if (object != nullptr && object->GetObjectType() == ObjectTypeCode::Creature) {
+        drawn = static_cast<Creature*>(object)->Draw(surface, viewOrigin, clip);
+    }
+    (void)world->objectTable.ReleaseRead(creatureId, ThreadClass::Draw, -1);
+    return drawn;
+}
+
+void Creature::DrawPartyLayer(Area* partyArea, VideoSurface& surface, std::int32_t /*arg*/) {
+    if (partyArea != area) {
+        return;
+    }
+    (void)Draw(surface, platform::Point{0, 0}, nullptr);
+}
+
+}  // namespace wf

@@ -1,0 +1,296 @@
+// The creature's position, facing and walking along paths, its footprint in
+// the search map and its path requests.
+#include <algorithm>
+#include <cmath>
+
+#include "area/area.h"
+#include "area/path_request.h"
+#include "area/search_map.h"
+#include "core/application.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_data_format.h"
+#include "creatures/creature_path_cells.h"
+#include "engine/diagnostics.h"
+#include "engine/math_helpers.h"
+
+namespace wf {
+
+namespace {
+
+World* CurrentWorld() {
+    return theApp != nullptr ? theApp->world.get() : nullptr;
+}
+
+}  // namespace
+
+std::uint8_t Creature::GetFootprintSize() const {
+    return animation != nullptr ? animation->GetFootprintSize() : 0;
+}
+
+platform::Point Creature::GetCell() const {
+    return PixelToCell(position);
+}
+
+void Creature::SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalking,
+                           std::int32_t /*keepFacing*/, std::int32_t sendNow) {
+    if (stopWalking != 0) {
+        StopMoving();
+    }
+    const bool wasMarked = markedCell.x >= 0;
+    const platform::Point oldCell = markedCell;
+    const std::uint8_t oldSize = markedSize;
+    position = platform::Point{x, y};
+    if (wasMarked) {
+        UnmarkOccupiedCells(oldCell, identity.allegiance, oldSize, markingMode);
+        if (IsPlaced()) {
+            MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
+        }
+    }
+    if (sendNow != 0) {
+        stateChanged = 1;
+    }
+}
+
+void Creature::AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
+                         std::uint8_t newListKind) {
+    const bool wasInArea = area != nullptr;
+    AreaObject::AddToArea(newArea, point, newHeight, newListKind);
+    if (!wasInArea && IsPlaced()) {
+        MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
+    }
+}
+
+void Creature::RemoveFromArea() {
+    StopMoving();
+    UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+    AreaObject::RemoveFromArea();
+}
+
+void Creature::Discard() {
+    StopMoving();
+    // The area unloads its search map with it: the marks go with the map.
+    markedCell = platform::Point{-1, -1};
+    markedSize = 0;
+    AreaObject::Discard();
+}
+
+void Creature::SetFacing(std::int16_t direction) {
+    if (direction < 0 || direction > MaxCreatureFacing) {
+        WriteDebugLogLine("creature %d: facing %d clamped to 0..15", id, direction);
+        direction = std::clamp<std::int16_t>(direction, 0, MaxCreatureFacing);
+    }
+    facing = direction;
+    if (animation != nullptr) {
+        (void)animation->SetSequence(currentSequence, facing);
+    }
+}
+
+void Creature::FaceDirection(std::int16_t direction) {
+    const std::int16_t before = facing;
+    SetFacing(direction);
+    if (facing != before) {
+        stateChanged = 1;
+    }
+}
+
+void Creature::SetDirection(std::int16_t direction) {
+    FaceDirection(direction);
+}
+
+std::int16_t Creature::GetDirectionTo(const platform::Point& point, std::int32_t perspective) const {
+    if (perspective == 0) {
+        return DirectionBetweenPoints(position, point);
+    }
+    // The area is seen at a slant: a vertical pixel stands for 4/3 of a
+    // horizontal one.
+    const platform::Point from{position.x, position.y * 4 / 3};
+    const platform::Point to{point.x, point.y * 4 / 3};
+    return DirectionBetweenPoints(from, to);
+}
+
+void Creature::TakePath(std::unique_ptr<std::uint32_t[]> cells, std::int16_t count) {
+    if (count < 0) {
+        WriteDebugLogLine("creature %d: path of %d cells refused", id, count);
+        cells.reset();
+        count = 0;
+    }
+    path = std::move(cells);
+    pathLength = path != nullptr ? count : 0;
+    moveStep = 0;
+    if (pathLength == 0) {
+        path.reset();
+        if (movementState == MovementState::Walking) {
+            StopMoving();
+        }
+    }
+}
+
+void Creature::StartWalking() {
+    if (path == nullptr || pathLength <= 0) {
+        StopMoving();
+        return;
+    }
+    if (animation == nullptr) {
+        if (!animationMissingReported) {
+            WriteDebugLogLine("creature %d: no animation %u: it neither draws nor moves", id,
+                              record.animationId);
+            animationMissingReported = true;
+        }
+        return;
+    }
+    moveStep = 0;
+    nextWaypoint = CellCentre(UnpackPathCell(path[0]));
+    moveTarget = CellCentre(UnpackPathCell(path[pathLength - 1]));
+    movementState = MovementState::Walking;
+    SetAnimationSequence(WalkSequence);
+    FaceDirection(GetDirectionTo(nextWaypoint));
+    stateChanged = 1;
+}
+
+void Creature::StopMoving() {
+    CancelPathRequest();
+    path.reset();
+    pathLength = 0;
+    moveStep = 0;
+    nextWaypoint = platform::Point{-1, -1};
+    if (movementState == MovementState::Walking) {
+        movementState = MovementState::Standing;
+        SetAnimationSequence(StopWalkingSequence);
+        stateChanged = 1;
+    }
+}
+
+void Creature::ClearMoveTarget() {
+    moveTarget = platform::Point{-1, -1};
+}
+
+void Creature::StepMovement() {
+    if (movementState != MovementState::Walking || animation == nullptr || path == nullptr) {
+        return;
+    }
+    std::int32_t budget = animation->GetMoveSpeed();
+    while (budget > 0 && movementState == MovementState::Walking) {
+        const std::int32_t dx = nextWaypoint.x - position.x;
+        const std::int32_t dy = nextWaypoint.y - position.y;
+        const std::int32_t distance =
+            static_cast<std::int32_t>(std::lround(std::sqrt(double(dx) * dx + double(dy) * dy)));
+        if (distance <= budget) {
+            position = nextWaypoint;
+            budget -= distance;
+            ++moveStep;
+            if (moveStep >= pathLength) {
+                StopMoving();
+                break;
+            }
+            nextWaypoint = CellCentre(UnpackPathCell(path[moveStep]));
+            FaceDirection(GetDirectionTo(nextWaypoint));
+        } else {
+            position.x += static_cast<std::int32_t>(std::lround(double(dx) * budget / distance));
+            position.y += static_cast<std::int32_t>(std::lround(double(dy) * budget / distance));
+            budget = 0;
+        }
+    }
+    animation->Advance();
+    // The footprint follows the creature's cell.
+    if (markedCell.x >= 0 && markedCell != GetCell()) {
+        UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+        MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
+    }
+}
+
+void Creature::MarkOccupiedCells(const platform::Point& cell, std::uint8_t /*allegiance*/,
+                                 std::uint8_t footprintSize, std::int32_t marker, std::int32_t /*flag*/) {
+    if (markedCell.x >= 0) {
+        // One mark at a time: the standing one goes first, so the counts
+        // never drift.
+        UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+    }
+    if (SearchMap* map = SearchMapOf(area)) {
+        map->AddOccupant(cell, footprintSize, marker);
+    }
+    markedCell = cell;
+    markedSize = footprintSize;
+    markingMode = marker;
+}
+
+void Creature::UnmarkOccupiedCells(const platform::Point& /*cell*/, std::uint8_t /*allegiance*/,
+                                   std::uint8_t /*footprintSize*/, std::int32_t /*marker*/,
+                                   std::int32_t /*flag*/) {
+    if (markedCell.x < 0) {
+        return;
+    }
+    // What went in comes out, wherever the caller thinks the creature is.
+    if (SearchMap* map = SearchMapOf(area)) {
+        map->RemoveOccupant(markedCell, markedSize, markingMode);
+    }
+    markedCell = platform::Point{-1, -1};
+    markedSize = 0;
+}
+
+bool Creature::WalkToPoint(const platform::Point& point, std::int32_t /*flag*/) {
+    World* world = CurrentWorld();
+    if (world == nullptr || !IsPlaced()) {
+        return false;
+    }
+    CancelPathRequest();
+    auto request = std::make_unique<PathRequest>();
+    FillPathRequest(*request, *this, point);
+    moveTarget = point;
+    pendingPathRequest = request.release();
+    world->QueuePathRequest(pendingPathRequest, false);
+    return true;
+}
+
+void Creature::FollowPath(std::unique_ptr<PathRequest> request, std::int32_t /*flag*/,
+                          std::int32_t /*mode*/) {
+    if (request == nullptr) {
+        StopMoving();
+        return;
+    }
+    std::int16_t count = 0;
+    std::unique_ptr<std::uint32_t[]> cells = TakeRequestPath(*request, count);
+    request.reset();
+    const platform::Point target = moveTarget;
+    TakePath(std::move(cells), count);
+    if (pathLength > 0) {
+        StartWalking();
+        moveTarget = target.x >= 0 ? target : moveTarget;
+    } else {
+        StopMoving();
+    }
+}
+
+void Creature::CancelPathRequest() {
+    if (pendingPathRequest == nullptr) {
+        return;
+    }
+    PathRequest* request = pendingPathRequest;
+    pendingPathRequest = nullptr;
+    World* world = CurrentWorld();
+    // A World that stopped its path-search thread has deleted the requests
+    // it held; the one it holds no more is ours.
+    if (world != nullptr && world->pathThreadQuit == 0) {
+        world->CancelPathRequest(request);
+    }
+}
+
+void Creature::Update() {
+    if (pendingPathRequest != nullptr) {
+        World* world = CurrentWorld();
+        std::unique_ptr<PathRequest> answered;
+        if (world != nullptr) {
+            platform::ScopedLock hold(world->lock, platform::WaitForever);
+            if (IsRequestAnswered(*pendingPathRequest)) {
+                answered.reset(pendingPathRequest);
+                pendingPathRequest = nullptr;
+            }
+        }
+        if (answered != nullptr) {
+            FollowPath(std::move(answered), 0, 0);
+        }
+    }
+    StepMovement();
+}
+
+}  // namespace wf

@@ -1,0 +1,220 @@
+// The creature's animation, appearance, travel, dialogue, identity and the
+// state fields its peers mirror.
+#include <algorithm>
+
+#include "area/area.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "engine/name_check.h"
+
+namespace wf {
+
+bool Creature::RebuildAnimation() {
+    animation = CreateCreatureAnimation(record.animationId, record.colours, animationVariant);
+    if (animation == nullptr) {
+        WriteDebugLogLine("creature %d: no animation %u: it neither draws nor moves", id, record.animationId);
+        return false;
+    }
+    animationMissingReported = false;
+    (void)animation->SetSequence(currentSequence, facing);
+    return true;
+}
+
+std::uint8_t Creature::AnimationShowsLyingState() {
+    if (animation == nullptr) {
+        // Asked by the area's placement, which relies on the answer: the
+        // missing object is reported, once per creature.
+        if (!animationMissingReported) {
+            ReportWarning(__LINE__, __FILE__, "animation != nullptr", "the creature has no animation");
+            animationMissingReported = true;
+        }
+        return 0;
+    }
+    return animation->UsesAlternateList() ? 1 : 0;
+}
+
+std::uint8_t Creature::ChooseListKind() {
+    if ((baseStateFlags & CreatureStateDead) != 0 && AnimationShowsLyingState() != 0) {
+        return ObjectListKind;
+    }
+    return animation != nullptr ? animation->GetListKind() : ObjectListKind;
+}
+
+void Creature::AdjustSequenceCode(std::uint8_t* sequence) {
+    if (sequence == nullptr) {
+        return;
+    }
+    if (*sequence >= SequenceCodeCount) {
+        WriteDebugLogLine("creature %d: sequence code %u outside the table", id, *sequence);
+        *sequence = static_cast<std::uint8_t>(StandSequence);
+    }
+}
+
+void Creature::SetAnimationSequence(std::int16_t sequence) {
+    if (sequence < 0 || sequence >= SequenceCodeCount) {
+        WriteDebugLogLine("creature %d: sequence code %d outside the table", id, sequence);
+        return;
+    }
+    if (sequence != currentSequence) {
+        sequenceDirty = true;
+        stateChanged = 1;
+    }
+    currentSequence = sequence;
+    if (animation != nullptr) {
+        (void)animation->SetSequence(sequence, facing);
+    }
+}
+
+void Creature::BeginAppearanceChange(std::int32_t /*flag*/) {
+    ++appearanceChangeDepth;
+}
+
+void Creature::EndAppearanceChange(std::int32_t /*flag*/) {
+    if (appearanceChangeDepth == 0) {
+        ReportAssertion(__LINE__, __FILE__, "appearanceChangeDepth > 0", "an appearance change ends unbegun");
+        return;
+    }
+    if (--appearanceChangeDepth == 0) {
+        // The footprint may change with the animation: the marks follow.
+        const bool marked = markedCell.x >= 0;
+        if (marked) {
+            UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
+        }
+        (void)RebuildAnimation();
+        if (marked && IsPlaced()) {
+            MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
+        }
+        stateChanged = 1;
+    }
+}
+
+void Creature::BeginOwnerChange(std::uint8_t /*value*/) {
+    StopMoving();
+}
+
+void Creature::EndOwnerChange(std::int32_t /*value*/, std::int32_t /*kind*/) {
+    resendAll = 1;
+}
+
+void Creature::NoteTargetArea(const ResourceName& targetArea) {
+    travelTargetArea = targetArea;
+}
+
+void Creature::TransferToArea(const ResourceName& targetArea, const platform::Point& point,
+                              std::int32_t newFacing, std::int32_t /*arg4*/, std::int32_t /*flag*/) {
+    if (!targetArea.IsEmpty() && !IsSafeResourceName(targetArea.View())) {
+        WriteDebugLogLine("creature %d: travel to an area that is not a resource name refused", id);
+        return;
+    }
+    RemoveFromArea();
+    NoteTargetArea(targetArea);
+    travelTargetPoint = point;
+    travelFacing = static_cast<std::int16_t>(std::clamp<std::int32_t>(newFacing, 0, 15));
+    inTransit = true;
+    stateFlags |= 0x4000;
+    stateChanged = 1;
+}
+
+void Creature::MoveToArea(const ResourceName& targetArea, const platform::Point& point) {
+    TransferToArea(targetArea, point, facing, 0, 0);
+}
+
+void Creature::StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y,
+                               std::int32_t newFacing, const ResourceName& entrance, std::int32_t /*arg6*/) {
+    if (!entrance.IsEmpty() && !IsSafeResourceName(entrance.View())) {
+        WriteDebugLogLine("creature %d: entrance name refused", id);
+        return;
+    }
+    travelEntrance = entrance;
+    TransferToArea(targetArea, platform::Point{x, y}, newFacing, 0, 0);
+}
+
+void Creature::SetDialogueState(std::int32_t on, std::int32_t value) {
+    inDialogue = on != 0 ? 1 : 0;
+    dialogueReplyState = value;
+    if (on != 0) {
+        StopMoving();
+    }
+    stateChanged = 1;
+}
+
+void Creature::SetInDialogue(std::int32_t on, std::int32_t role) {
+    inDialogue = on != 0 ? 1 : 0;
+    dialogueRole = role;
+}
+
+void Creature::SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore) {
+    // The creature keeps its own object id whatever the specifier names.
+    identity = specifier;
+    identity.objectId = id;
+    if (toBase != 0) {
+        baseIdentity = specifier;
+    }
+    if (toRestore != 0) {
+        restoreIdentity = specifier;
+    }
+    stateChanged = 1;
+}
+
+void Creature::RestoreIdentity() {
+    const std::uint8_t general = baseIdentity.general;
+    identity = restoreIdentity;
+    identity.objectId = id;
+    baseIdentity = restoreIdentity;
+    baseIdentity.general = general;
+    stateChanged = 1;
+}
+
+void Creature::AddAction(std::uint16_t code, std::int32_t value, std::int32_t /*arg3*/, std::int32_t /*arg4*/,
+                         std::int32_t /*arg5*/, std::int32_t /*arg6*/, std::string_view text) {
+    queuedActions.push_back(QueuedAction{code, value, std::string(text)});
+}
+
+void Creature::RestoreGeneral() {
+    identity.general = baseIdentity.general;
+    restoreIdentity.general = baseIdentity.general;
+}
+
+void Creature::RecomputeIndexedValues() {
+    indexedValues.fill(0);
+    indexedValues[1] = hitPoints;
+    indexedValues[2] = record.maxHitPoints;
+    for (std::size_t i = 0; i < 5; ++i) {
+        indexedValues[3 + i] = record.scores[i];
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        indexedValues[8 + i] = record.savingThrows[i];
+    }
+    const CreatureDerivedStats& stats = GetActiveStats();
+    for (std::size_t i = 0; i < 3; ++i) {
+        indexedValues[13 + i] = stats.levels[i];
+    }
+    indexedValues[16] = static_cast<std::int32_t>(experience);
+    indexedValues[17] = static_cast<std::int32_t>(record.money);
+}
+
+bool Creature::IsPlacedAndShown() const {
+    return IsPlaced() && animation != nullptr && animation->IsShown();
+}
+
+bool Creature::IntersectsRect(const platform::Rect& rect) const {
+    if (animation == nullptr || !IsPlaced()) {
+        return false;
+    }
+    const platform::Rect image = animation->GetImageRect(position, height);
+    return image.left < rect.right && rect.left < image.right && image.top < rect.bottom &&
+           rect.top < image.bottom;
+}
+
+void Creature::AttachVisualEffect(const ResourceName& name, std::uint8_t origin) {
+    if (!name.IsEmpty() && !IsSafeResourceName(name.View())) {
+        WriteDebugLogLine("creature %d: visual effect name refused", id);
+        return;
+    }
+    // The effect object is the visual effects' to build; the creature keeps
+    // what it was asked to carry.
+    attachedEffectName = name;
+    attachedEffectOrigin = origin;
+}
+
+}  // namespace wf

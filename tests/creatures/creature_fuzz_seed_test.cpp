@@ -1,0 +1,88 @@
+// The seeds of the creature-data fuzz target (and the creature-data seed of
+// the game-image target) are made by the creature-file builder: each
+// committed seed must still be what the builder makes and must build a
+// creature. Run with WF_WRITE_FUZZ_SEEDS=1 to write them again after a
+// format change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "area/area_file_format.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "support/creature_file_builder.h"
+#include "support/test_application.h"
+#include "support/text_files.h"
+
+namespace wf::test {
+namespace {
+
+struct Seed {
+    std::filesystem::path path;
+    std::uint8_t selector;  // the first byte: which reader the fuzz target feeds
+    std::vector<std::uint8_t> data;
+};
+
+// An actor record naming embedded data, and the data behind it.
+std::vector<std::uint8_t> ActorRecordSeed(const std::vector<std::uint8_t>& data) {
+    AreaActorRecord record{};
+    record.x = 300;
+    record.y = 200;
+    record.destinationX = 300;
+    record.destinationY = 200;
+    record.expiry = ActorNeverExpires;
+    record.hourMask = 0x7FFFFFFF;
+    std::memcpy(record.creatureFile, "*EQUIP", 6);
+    record.dataSize = static_cast<std::uint32_t>(data.size());
+    std::vector<std::uint8_t> bytes(sizeof record + data.size());
+    std::memcpy(bytes.data(), &record, sizeof record);
+    std::memcpy(bytes.data() + sizeof record, data.data(), data.size());
+    return bytes;
+}
+
+std::vector<Seed> Seeds() {
+    const std::filesystem::path creatureCorpus = WF_CREATURE_DATA_CORPUS;
+    const std::filesystem::path imageCorpus = WF_GAME_IMAGE_CORPUS;
+    CreatureFileSpec plain;
+    CreatureFileSpec equipped;
+    equipped.name = "Equipped";
+    equipped.areaName = "AR0100";
+    equipped.dialogueName = "TALKER";
+    equipped.selectedSlot = 18;
+    equipped.items = {{1, "ARMOR1", 0, 1}, {18, "BOLT", 20, 0}, {35, "WAND01", 3, 1}};
+    return {
+        {creatureCorpus / "plain.bin", 0, WriteCreatureFile(plain)},
+        {creatureCorpus / "equipped.bin", 0, WriteCreatureFile(equipped)},
+        {creatureCorpus / "actor_record.bin", 1, ActorRecordSeed(WriteCreatureFile(equipped))},
+        {imageCorpus / "creature_data.bin", 1, WriteCreatureFile(equipped)},
+    };
+}
+
+std::string SeedBytes(const Seed& seed) {
+    std::string bytes(1, static_cast<char>(seed.selector));
+    bytes.append(seed.data.begin(), seed.data.end());
+    return bytes;
+}
+
+TEST(CreatureFuzzSeeds, TheCommittedSeedsAreWhatTheBuilderMakesAndBuildACreature) {
+    TestApplication app;
+    const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");
+    for (const Seed& seed : Seeds()) {
+        SCOPED_TRACE(seed.path.string());
+        const std::size_t dataStart =
+            seed.path.filename() == "actor_record.bin" ? sizeof(AreaActorRecord) : 0;
+        EXPECT_EQ(Creature::CheckData(seed.data.data() + dataStart, seed.data.size() - dataStart), nullptr);
+        if (write && std::string(write) == "1") {
+            std::filesystem::create_directories(seed.path.parent_path());
+            ASSERT_TRUE(WriteFile(seed.path, SeedBytes(seed)));
+        }
+        EXPECT_EQ(ReadFile(seed.path), SeedBytes(seed));
+    }
+}
+
+}  // namespace
+}  // namespace wf::test
