@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "area/map_note_list.h"
 #include "engine/resource_name.h"
 #include "platform/rect.h"
 
@@ -90,6 +91,11 @@ public:
     // PROVISIONAL: the area's own reasons (a fight, a script's lock) come
     // with the area subsystem; until then only this one is kept.
     std::int32_t saveRefusalTextId = -1;
+
+    // ---- Map notes (map_note_list.cpp).
+    MapNoteList& GetMapNotes() { return mapNotes; }
+    MapNoteList mapNotes;
+    // ---- End of the map-note block.
 };
 
 // The rule table that lists the master areas (by row or column name).

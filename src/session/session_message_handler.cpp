@@ -48,13 +48,7 @@ bool IsClientPacketFromHost(std::int32_t sender) {
 
 }  // namespace
 
-void SessionMessageHandler::OnMapNoteAdd(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAdd");
-}
-
-void SessionMessageHandler::OnMapNoteAddRequest(std::int32_t, std::span<const std::uint8_t>) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAddRequest");
-}
+// The map-note receivers are in session_map_notes.cpp.
 
 void SessionMessageHandler::OnLoadProgress(std::int32_t, std::span<const std::uint8_t>) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLoadProgress");

@@ -295,6 +295,27 @@ public:
     virtual std::unique_ptr<std::vector<std::uint8_t>> PollPlayerPacket(char major, char minor,
                                                                         std::int32_t& playerSlot,
                                                                         std::uint32_t& length);
+
+public:
+    // ---- Map notes (session_map_notes.cpp): a client asks the host for a
+    // change of an area's notes ("An"); the host tells all peers ("Aa").
+    // Payload: u8 name length, the area name, u16 x, u16 y, u32 text length,
+    // the text, u32 flags (colour x 65536 + flag bits), i32 text reference.
+    // Client of a session only: sends the request to the host; 1 when it was
+    // handed to the transport (a refusal is reported), else 0.
+    [[nodiscard]] virtual int RequestMapNoteAdd(const std::string& areaName, std::uint16_t x, std::uint16_t y,
+                                                const std::string& text, std::uint32_t flags,
+                                                std::int32_t textRef);
+    // Host of a session only: sends the change to all peers; as above.
+    [[nodiscard]] virtual int SendMapNoteAdd(const std::string& areaName, std::uint16_t x, std::uint16_t y,
+                                             const std::string& text, std::uint32_t flags,
+                                             std::int32_t textRef);
+    // 1 only while OnMapNoteAdd applies the host's change, so that the
+    // client's list applies it instead of asking the host again.
+    std::uint8_t applyingMapNote = 0;
+    // The longest note text a packet may carry.
+    static constexpr std::size_t MaxMapNoteTextBytes = 4096;
+    // ---- End of the map-note block.
 };
 
 }  // namespace wf

@@ -4,6 +4,7 @@
 // PROVISIONAL: the panels and controls are added by hand and found by id;
 // loading from "CHUI" resources, drawing, input, hover and tooltips come
 // with the interface controls.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +21,15 @@ public:
     UiControl* FindControl(std::int32_t controlId) const;
     // Takes the control over and answers it.
     UiControl* AddControl(std::unique_ptr<UiControl> control);
+
+    // ---- Controls built from 32-byte control records (map-note markers).
+    // PROVISIONAL: the control factory comes with the interface controls;
+    // until then every record makes a map-note marker (defined with the area
+    // map screen). An assertion without a record; null when nothing is made.
+    UiControl* AddControl(const std::uint8_t* record, std::size_t recordBytes);
+    // Unlinks and deletes the first control of that id: 1, else 0.
+    std::int32_t RemoveControl(std::uint32_t controlId);
+    // ---- End of the control-record block.
 
     std::int32_t id;
     std::int32_t visible = 1;
