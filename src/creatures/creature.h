@@ -164,6 +164,29 @@ public:
     // PROVISIONAL: creatures have no animation object yet; the missing
     // object is reported and the answer is 0.
     std::uint8_t AnimationShowsLyingState();
+
+public:
+    // ---- What the search map and the path-search thread read (path-search).
+    // PROVISIONAL: the animation object, the movement and the actions come
+    // with the creatures subsystem; until then these hold what the game sets.
+    // The footprint size the animation gives (the cells the creature tests
+    // and marks on the search map).
+    std::uint8_t GetFootprintSize() const { return footprintSize; }
+    std::uint8_t footprintSize = 0;
+    // The marking mode of the creature's footprint (0 hard, else soft).
+    std::int32_t markingMode = 0;
+    // Set when a blocker of the search map was cleared; read and cleared by
+    // the creature's walking.
+    std::uint8_t searchMapChanged = 0;
+    // The movement state and the opcode of the action under way; a creature
+    // walks when either says so.
+    static constexpr std::uint8_t WalkingMovementState = 1;
+    static constexpr std::int16_t MoveToPointOpcode = 23;
+    std::uint8_t movementState = 0;
+    std::int16_t currentActionOpcode = -1;
+    bool IsWalkingForPath() const {
+        return movementState == WalkingMovementState || currentActionOpcode == MoveToPointOpcode;
+    }
 };
 
 }  // namespace wf
