@@ -16,13 +16,16 @@ World* GetWorld() {
 
 }  // namespace
 
-Area::Area(std::uint8_t slot) : slotIndex(slot) {}
+Area::Area(std::uint8_t slot) : slotIndex(slot) {
+    view.area = this;
+}
 
 // PROVISIONAL: the area's objects are not unloaded (they come with the area).
 // The world's side is kept: while the world is not deleting areas, a current
 // area that goes hands over to the area of the first party member standing
 // elsewhere; the world never keeps pointing at a deleted master area.
 Area::~Area() {
+    dying = true;
     World* world = GetWorld();
     if (world == nullptr) {
         return;
@@ -49,31 +52,9 @@ Area::~Area() {
     }
 }
 
-void Area::Activate() {
-    active = 1;
-}
-
-void Area::Deactivate() {
-    active = 0;
-    dragState[0] = 0;
-    dragState[1] = -1;
-    dragState[2] = 0;
-}
-
 std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
     textId = saveRefusalTextId;
     return saveRefusalTextId == -1 ? 1 : 0;
-}
-
-// PROVISIONAL: the ambient sounds come with the area subsystem.
-void Area::FadeDawnAmbience(std::uint8_t level, std::int32_t) {
-    ++ambienceStepCounts[DawnFadeStep];
-    ambienceLevel = level;
-}
-
-void Area::FadeDuskAmbience(std::uint8_t level, std::int32_t) {
-    ++ambienceStepCounts[DuskFadeStep];
-    ambienceLevel = level;
 }
 
 // PROVISIONAL: the hit test is the record's bounding box; the containers'
@@ -110,13 +91,7 @@ void Area::Load(const std::uint8_t*, std::size_t, std::uint8_t) {
 }
 
 void Area::MoveContainersToArea(std::int32_t) {}
-void Area::OnBeforeDawn() {
-    ++ambienceStepCounts[BeforeDawnStep];
-}
 
-void Area::OnBeforeDusk() {
-    ++ambienceStepCounts[BeforeDuskStep];
-}
 void Area::OnMouseMove(const platform::Point&) {
     ++pointerChecks;
 }
@@ -137,16 +112,6 @@ void Area::Save(std::vector<std::uint8_t>& out, std::uint8_t) {
         world->transfersWaiting.ClearSaveMarks();
         world->transfersInTransit.ClearSaveMarks();
     }
-}
-
-void Area::SetDayAmbience() {
-    ++ambienceStepCounts[DayStep];
-    ambienceLevel = 255;
-}
-
-void Area::SetNightAmbience() {
-    ++ambienceStepCounts[NightStep];
-    ambienceLevel = 255;
 }
 
 }  // namespace wf

@@ -186,4 +186,11 @@ void SessionMessageHandler::OnMapNoteAdd(std::int32_t sender, std::span<const st
     applyingMapNote = 0;
 }
 
+// PROVISIONAL: the sync-signal packets come with the session.
+std::uint8_t SessionMessageHandler::SendSyncSignal(std::uint8_t, std::uint8_t) {
+    ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::SendSyncSignal",
+                  "no sync-signal packets yet: the signal is not sent");
+    return 0;
+}
+
 }  // namespace wf

@@ -316,6 +316,12 @@ public:
     // The longest note text a packet may carry.
     static constexpr std::size_t MaxMapNoteTextBytes = 4096;
     // ---- End of the map-note block.
+
+    // ---- A client's sync signal to the host (an area's queued signals).
+    // PROVISIONAL: the sync-signal packets come with the session; until then
+    // nothing is sent (reported) and the answer is 0.
+    virtual std::uint8_t SendSyncSignal(std::uint8_t kind, std::uint8_t value);
+    // ---- End of the sync-signal block.
 };
 
 }  // namespace wf
