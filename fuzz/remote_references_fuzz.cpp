@@ -47,8 +47,8 @@ wf::Application& SetUp() {
                                          std::pair<std::uint8_t, const char*>{7, SecondAreaName}}) {
             auto area = std::make_unique<wf::Area>(slot);
             area->name = wf::ResourceName(name);
-            area->ownerId = AreaOwner;
-            area->lowestSerial = 1;
+            area->areaId = AreaOwner;
+            area->firstObjectSerial = 1;
             created->world->areas[slot] = std::move(area);
         }
         return created;

@@ -1,56 +1,445 @@
 #include "area/area.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "area_objects/area_object.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/object_access.h"
+#include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "resources/text_table.h"
+#include "platform/thread_services.h"
+#include "resources/wed_file.h"
 
 namespace wf {
 
 namespace {
 
+// The two cost tables of the area's sight and path queries, one cost per
+// terrain index; 0xFF blocks.
+constexpr std::uint8_t DefaultTerrainCosts[16] = {0xFF, 2, 2,    2, 2,    2,    2,    2,
+                                                  0xFF, 2, 0xFF, 2, 0xFF, 0xFF, 0xFF, 2};
+constexpr std::uint8_t AlternativeTerrainCosts[16] = {0xFF, 2, 2, 2, 2,    2, 2,    2,
+                                                      0xFF, 2, 2, 2, 0xFF, 2, 0xFF, 2};
+
+// The creature state bit of a dead creature.
+constexpr std::uint32_t DeadStateBit = 0x800;
+
 World* GetWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
 
+bool IsMultiplayerSession() {
+    return theApp != nullptr && theApp->isMultiplayer.load() != 0;
+}
+
+ObjectTable* GetTable() {
+    World* world = GetWorld();
+    return world != nullptr ? &world->objectTable : nullptr;
+}
+
+// An object got for reading by the list upkeep (the access stays open while
+// the object is sorted).
+struct ListEntry {
+    std::int32_t id = NoneObjectId;
+    std::int32_t y = 0;
+    AreaObject* object = nullptr;
+};
+
+// Gets the object for reading; false for a stale id (dropped silently) and
+// for every other failure (reported unless quiet).
+bool ReadForList(ObjectTable& table, std::int32_t id, ListEntry& entry, bool quiet) {
+    AreaObject* object = nullptr;
+    ObjectTableResult result = ObjectTableResult::WriterBusy;
+    while (result == ObjectTableResult::WriterBusy) {
+        result = table.GetForRead(id, ThreadClass::Game, &object, -1);
+    }
+    if (result != ObjectTableResult::Ok) {
+        if (result != ObjectTableResult::StaleId && !quiet) {
+            ReportAssertion(__LINE__, __FILE__, "GetForRead == Ok",
+                            "an object of the area lists cannot be read");
+        }
+        return false;
+    }
+    entry = {id, object->position.y, object};
+    return true;
+}
+
+void ReleaseFromList(ObjectTable& table, const ListEntry& entry) {
+    table.ReleaseRead(entry.id, ThreadClass::Game, -1);
+}
+
+// The layer of an object of the ground list, from the head: other objects,
+// dead creatures, containers, living creatures.
+enum class GroundLayer : std::uint8_t { Other, DeadCreature, Container, LivingCreature };
+
+GroundLayer GroundLayerOf(AreaObject& object) {
+    const std::uint8_t type = object.GetObjectType();
+    if (type == ObjectTypeCode::Container) {
+        return GroundLayer::Container;
+    }
+    if (type == ObjectTypeCode::Creature) {
+        const auto& creature = static_cast<Creature&>(object);
+        return (creature.baseStateFlags & DeadStateBit) != 0 ? GroundLayer::DeadCreature
+                                                             : GroundLayer::LivingCreature;
+    }
+    return GroundLayer::Other;
+}
+
+GroundLayer GroundLayerOfId(ObjectTable& table, std::int32_t id) {
+    ListEntry entry;
+    if (!ReadForList(table, id, entry, true)) {
+        return GroundLayer::Other;
+    }
+    const GroundLayer layer = GroundLayerOf(*entry.object);
+    ReleaseFromList(table, entry);
+    return layer;
+}
+
+// Walks the ground list backwards from the node before its tail and answers
+// the first node whose layer is not passed over; none when every node is.
+AreaListPosition FindGroundNodeBelow(ObjectIdList& list, ObjectTable& table, bool passContainers) {
+    for (AreaListPosition node = list.Previous(list.Tail()); !node.IsNone(); node = list.Previous(node)) {
+        const GroundLayer layer = GroundLayerOfId(table, list.IdAt(node));
+        const bool passed =
+            layer == GroundLayer::LivingCreature || (passContainers && layer == GroundLayer::Container);
+        if (!passed) {
+            return node;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-Area::Area(std::uint8_t slot) : slotIndex(slot) {
+Area::Area(std::uint8_t slotNumber) : slot(slotNumber) {
+    std::memcpy(terrainCosts, DefaultTerrainCosts, sizeof terrainCosts);
+    std::memcpy(terrainCostsAlt, AlternativeTerrainCosts, sizeof terrainCostsAlt);
     view.area = this;
 }
 
-// PROVISIONAL: the area's objects are not unloaded (they come with the area).
-// The world's side is kept: while the world is not deleting areas, a current
-// area that goes hands over to the area of the first party member standing
-// elsewhere; the world never keeps pointing at a deleted master area.
 Area::~Area() {
     dying = true;
-    World* world = GetWorld();
-    if (world == nullptr) {
+    World* owner = GetWorld();
+    if (owner != nullptr) {
+        // The slot may already be emptied (a unique_ptr lets go before it
+        // deletes): the area is the current one when its slot is current and
+        // holds no other area.
+        const bool current = slot == owner->currentAreaSlot && slot < owner->areas.size() &&
+                             (owner->areas[slot] == nullptr || owner->areas[slot].get() == this);
+        if (current && owner->deletingAreas == 0) {
+            hoverFound = 0;
+            hoverObjectId = NoneObjectId;
+            hoverTicks = 0;
+            Deactivate();
+            // A dying area is never activated again: the first party member
+            // standing elsewhere takes the current area over; with none the
+            // world keeps no current area of this one.
+            Area* elsewhere = nullptr;
+            for (const std::int32_t memberId : owner->partyOrder) {
+                ObjectReadAccess member(&owner->objectTable, memberId);
+                Area* memberArea = member.Ok() ? member.Object()->area : nullptr;
+                if (memberArea != nullptr && memberArea != this) {
+                    elsewhere = memberArea;
+                    break;
+                }
+            }
+            if (elsewhere != nullptr) {
+                owner->SetCurrentArea(elsewhere->slot);
+                elsewhere->Activate();
+            }
+        }
+        if (owner->masterArea == this) {
+            owner->masterArea = nullptr;
+        }
+    }
+    if (isLoaded.load() != 0) {
+        Unload();
+    }
+    // Nothing that stands in the area outlives it.
+    DiscardQueuedObjects();
+}
+
+// ---- Queueing.
+
+void Area::QueueObjectAdd(std::int32_t id, std::uint8_t listKind) {
+    if (listKind >= AreaListKindCount) {
+        ReportAssertion(__LINE__, __FILE__, "listKind < 3", "an object queued for an area list of no kind");
         return;
     }
-    if (world->masterArea == this) {
-        world->masterArea = nullptr;
-    }
-    // The slot may already be emptied (a unique_ptr lets go before it
-    // deletes): the area is the current one when its slot is current and
-    // holds no other area.
-    const bool current = slotIndex == world->currentAreaSlot && slotIndex < world->areas.size() &&
-                         (world->areas[slotIndex] == nullptr || world->areas[slotIndex].get() == this);
-    if (world->deletingAreas != 0 || !current) {
+    pendingAdditions[listKind].PushBack(id);
+}
+
+void Area::QueueObjectRemove(const AreaListPosition& position, std::uint8_t listKind, std::int32_t id) {
+    if (listKind >= AreaListKindCount) {
+        ReportAssertion(__LINE__, __FILE__, "listKind < 3",
+                        "an object queued to leave an area list of no kind");
         return;
     }
-    for (const std::int32_t memberId : world->partyOrder) {
-        ObjectReadAccess member(&world->objectTable, memberId);
-        Area* elsewhere = member.Ok() ? member.Object()->area : nullptr;
-        if (elsewhere != nullptr && elsewhere != this) {
-            world->SetCurrentArea(elsewhere->slotIndex);
-            elsewhere->Activate();
-            return;
+    if (IsMultiplayerSession() && pendingAdditions[listKind].RemoveId(id)) {
+        return;
+    }
+    if (position.IsNone()) {
+        return;  // never in a list: nothing to take out
+    }
+    pendingRemovals[listKind].push_back(position);
+}
+
+// ---- The list upkeep.
+
+void Area::ApplyGroundQueue() {
+    ObjectIdList& list = objects[GroundListKind];
+    for (const AreaListPosition& position : pendingRemovals[GroundListKind]) {
+        list.Remove(position);  // a node that left already is dropped
+    }
+    pendingRemovals[GroundListKind].clear();
+    ObjectTable* table = GetTable();
+    std::int32_t id = NoneObjectId;
+    while (pendingAdditions[GroundListKind].PopFront(id)) {
+        ListEntry entry;
+        if (table == nullptr || !ReadForList(*table, id, entry, false)) {
+            continue;
+        }
+        AreaListPosition placed;
+        if (list.IsEmpty()) {
+            placed = list.PushBack(id);
+        } else {
+            switch (GroundLayerOf(*entry.object)) {
+                case GroundLayer::Container: {
+                    const AreaListPosition below = FindGroundNodeBelow(list, *table, false);
+                    placed = below.IsNone() ? list.PushFront(id) : list.InsertAfter(below, id);
+                    break;
+                }
+                case GroundLayer::LivingCreature:
+                    placed = list.InsertBefore(list.Tail(), id);
+                    break;
+                case GroundLayer::DeadCreature: {
+                    const AreaListPosition below = FindGroundNodeBelow(list, *table, true);
+                    placed = below.IsNone() ? list.PushFront(id) : list.InsertAfter(below, id);
+                    break;
+                }
+                case GroundLayer::Other:
+                    placed = list.PushFront(id);
+                    break;
+            }
+        }
+        entry.object->SetListPosition(placed);
+        ReleaseFromList(*table, entry);
+    }
+}
+
+void Area::ApplyOverlayQueue() {
+    ObjectIdList& list = objects[OverlayListKind];
+    for (const AreaListPosition& position : pendingRemovals[OverlayListKind]) {
+        list.Remove(position);
+    }
+    pendingRemovals[OverlayListKind].clear();
+    ObjectTable* table = GetTable();
+    std::int32_t id = NoneObjectId;
+    while (pendingAdditions[OverlayListKind].PopFront(id)) {
+        ListEntry entry;
+        if (table == nullptr || !ReadForList(*table, id, entry, false)) {
+            continue;
+        }
+        const AreaListPosition placed =
+            list.IsEmpty() ? list.PushBack(id) : list.InsertBefore(list.Tail(), id);
+        entry.object->SetListPosition(placed);
+        ReleaseFromList(*table, entry);
+    }
+}
+
+void Area::UpdateObjectLists() {
+    ObjectTable* table = GetTable();
+    World* owner = GetWorld();
+    const bool multiplayer = IsMultiplayerSession();
+    ObjectIdList& sorted = objects[SortedListKind];
+    // 1. The sorted list is rebuilt when objects join it, and every fifth
+    // tick of the current area once its activation hold is over.
+    const bool rebuild = !pendingAdditions[SortedListKind].IsEmpty() ||
+                         (activationHold.load() == 0 && owner != nullptr && owner->clock.time % 5 == 0 &&
+                          owner->GetCurrentArea() == this);
+    // 2.
+    std::vector<ListEntry> gathered;
+    if (rebuild) {
+        const std::size_t expected = sorted.Count() + pendingAdditions[SortedListKind].Count();
+        gathered.reserve(expected);
+    }
+    // 3. The additions, got for reading and ordered by y (an equal y goes
+    // before the objects already there).
+    std::vector<ListEntry> additions;
+    std::int32_t id = NoneObjectId;
+    while (rebuild && pendingAdditions[SortedListKind].PopFront(id)) {
+        ListEntry entry;
+        if (table == nullptr || !ReadForList(*table, id, entry, false)) {
+            continue;
+        }
+        const auto at = std::find_if(additions.begin(), additions.end(),
+                                     [&entry](const ListEntry& other) { return other.y >= entry.y; });
+        additions.insert(at, entry);
+    }
+    // 4.
+    platform::ScopedLock listLock(objectListLock, platform::WaitForever);
+    // 5., 6.
+    ApplyGroundQueue();
+    ApplyOverlayQueue();
+    // 7. A removal whose node left the list already is dropped, in and
+    // outside a session alike.
+    for (const AreaListPosition& position : pendingRemovals[SortedListKind]) {
+        sorted.Remove(position);
+    }
+    pendingRemovals[SortedListKind].clear();
+    if (!rebuild) {
+        return;
+    }
+    // 8. The old members, bubble-sorted (stable, stops at the first pass
+    // without an exchange), merged with the additions.
+    std::vector<ListEntry> old;
+    old.reserve(sorted.Count());
+    while (sorted.PopFront(id)) {
+        ListEntry entry;
+        if (table != nullptr && ReadForList(*table, id, entry, multiplayer)) {
+            old.push_back(entry);
+        }
+    }
+    for (std::size_t end = old.size(); end > 1; --end) {
+        bool exchanged = false;
+        for (std::size_t i = 1; i < end; ++i) {
+            if (old[i - 1].y > old[i].y) {
+                std::swap(old[i - 1], old[i]);
+                exchanged = true;
+            }
+        }
+        if (!exchanged) {
+            break;
+        }
+    }
+    std::size_t nextAddition = 0;
+    std::size_t nextOld = 0;
+    while (nextAddition < additions.size() || nextOld < old.size()) {
+        const bool takeAddition = nextAddition < additions.size() &&
+                                  (nextOld >= old.size() || additions[nextAddition].y <= old[nextOld].y);
+        const ListEntry& entry = takeAddition ? additions[nextAddition++] : old[nextOld++];
+        entry.object->SetListPosition(sorted.PushBack(entry.id));
+        ReleaseFromList(*table, entry);
+    }
+}
+
+// ---- Unloading.
+
+void Area::DiscardListObjects() {
+    ObjectTable* table = GetTable();
+    platform::ScopedLock listLock(objectListLock, platform::WaitForever);
+    for (const std::uint8_t kind : {OverlayListKind, SortedListKind, GroundListKind}) {
+        std::int32_t id = NoneObjectId;
+        while (objects[kind].PopFront(id)) {
+            if (table == nullptr) {
+                continue;
+            }
+            bool discarded = false;
+            {
+                ObjectWriteAccess access(table, id);
+                if (access.Ok() && access.Object()->area == this) {
+                    access.Object()->Discard();
+                    discarded = true;
+                }
+            }
+            // The object leaves the game with the area.
+            AreaObject* removed = nullptr;
+            if (discarded && table->Remove(id, ThreadClass::Game, &removed, -1) == ObjectTableResult::Ok) {
+                delete removed;
+            }
+        }
+    }
+    for (const std::uint8_t kind : {OverlayListKind, SortedListKind, GroundListKind}) {
+        pendingRemovals[kind].clear();
+    }
+    unplacedAreaObject = nullptr;
+}
+
+void Area::DiscardQueuedObjects() {
+    ObjectTable* table = GetTable();
+    for (const std::uint8_t kind : {OverlayListKind, SortedListKind, GroundListKind}) {
+        std::vector<std::int32_t> kept;
+        std::int32_t id = NoneObjectId;
+        while (pendingAdditions[kind].PopFront(id)) {
+            bool discarded = false;
+            if (table != nullptr) {
+                ObjectWriteAccess access(table, id);
+                if (access.Ok() && access.Object()->area == this) {
+                    access.Object()->Discard();
+                    discarded = true;
+                }
+            }
+            AreaObject* removed = nullptr;
+            if (discarded && table->Remove(id, ThreadClass::Game, &removed, -1) == ObjectTableResult::Ok) {
+                delete removed;
+            } else if (!discarded) {
+                kept.push_back(id);
+            }
+        }
+        for (const std::int32_t keptId : kept) {
+            pendingAdditions[kind].PushBack(keptId);
         }
     }
 }
+
+void Area::WaitForPathSearch() {
+    // The path-search thread stops a search whose area is going at its next
+    // step; the wait is bounded so that a lost mark never hangs the game.
+    int waitedMs = 0;
+    while (pathSearchBusy.load() != 0 && waitedMs < PathSearchWaitLimitMs) {
+        platform::SleepMilliseconds(1);
+        ++waitedMs;
+    }
+    if (pathSearchBusy.load() != 0) {
+        ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0",
+                      "a path search in the unloading area did not end in time");
+    }
+}
+
+void Area::ReleaseMapResources() {
+    dayAmbientSound.Stop();
+    nightAmbientSound.Stop();
+    // PROVISIONAL: the visibility map and the search map come with their
+    // own classes; their stand-ins are emptied.
+    visibilityMap.exploredBits.clear();
+    searchMap.bitmap.SetResource(ResourceName(), 0, 0);
+    searchMap.width = 0;
+    searchMap.height = 0;
+    lightMap.SetResource(ResourceName(), 0, 0);
+    heightMap.SetResource(ResourceName(), 0, 0);
+    nightLightMap.reset();
+    heightMarks.reset();
+    entrances.clear();
+}
+
+void Area::Unload() {
+    if (IsDebugFlagSet()) {
+        WriteDebugLogLine("area %s: unloading", name.ToString().c_str());
+        FlushDebugLog();
+    }
+    platform::ScopedLock frameLock(drawLock, platform::WaitForever);
+    if (wed != nullptr || !objects[GroundListKind].IsEmpty() || !objects[SortedListKind].IsEmpty() ||
+        !objects[OverlayListKind].IsEmpty()) {
+        partyDrawLimit.store(255);
+        DiscardListObjects();
+        partyDrawLimit.store(0);
+        if (wed != nullptr) {
+            wed->Release();
+            wed = nullptr;
+        }
+        wedHolder.Unbind();
+    }
+    searchCancelRequested.store(1);
+    WaitForPathSearch();
+    searchCancelRequested.store(0);
+    ReleaseMapResources();
+    isLoaded.store(0);
+}
+
+// ---- Operations that other work builds.
 
 std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
     textId = saveRefusalTextId;
@@ -58,14 +447,19 @@ std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
 }
 
 // PROVISIONAL: the hit test is the record's bounding box; the containers'
-// polygons come with the area objects subsystem.
+// polygons come with the area objects subsystem. Containers still queued
+// for the ground list are searched too (an area just loaded has applied no
+// upkeep yet).
 std::int32_t Area::FindContainerAt(const platform::Point& point) {
-    World* world = GetWorld();
-    if (world == nullptr) {
+    World* owner = GetWorld();
+    if (owner == nullptr) {
         return NoObjectId;
     }
-    for (const std::int32_t id : containerIds) {
-        ObjectReadAccess access(&world->objectTable, id);
+    std::vector<std::int32_t> ids = objects[GroundListKind].ToVector();
+    const std::vector<std::int32_t> queued = pendingAdditions[GroundListKind].ToVector();
+    ids.insert(ids.end(), queued.begin(), queued.end());
+    for (const std::int32_t id : ids) {
+        ObjectReadAccess access(&owner->objectTable, id);
         if (access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Container &&
             static_cast<Container*>(access.Object())->BoxContains(point)) {
             return id;
@@ -74,44 +468,10 @@ std::int32_t Area::FindContainerAt(const platform::Point& point) {
     return NoObjectId;
 }
 
-// PROVISIONAL: the map and its objects come with the area subsystem.
-void Area::Load(const std::uint8_t*, std::size_t, std::uint8_t) {
-    ReportWarning(__LINE__, __FILE__, "Area::Load", "areas are not built yet: the area stays empty");
-    World* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
-    TextTable masterAreas;
-    masterAreas.Load(ResourceName(MasterAreaTableName));
-    platform::Point found{-1, -1};
-    if (!name.IsEmpty() && masterAreas.FindIndices(name.View(), found, 1) == 1) {
-        world->masterArea = this;
-    }
-    world->transfersWaiting.MoveIntoArea(this);
-}
-
 void Area::MoveContainersToArea(std::int32_t) {}
 
 void Area::OnMouseMove(const platform::Point&) {
     ++pointerChecks;
-}
-
-// PROVISIONAL: the saved form comes with the area subsystem.
-void Area::Save(std::vector<std::uint8_t>& out, std::uint8_t) {
-    out.clear();
-    savedCreatureIds.clear();
-    World* world = GetWorld();
-    const bool master = world != nullptr && world->masterArea == this;
-    if (master) {
-        world->transfersWaiting.StoreAsEffects(this);
-        world->transfersInTransit.StoreAsEffects(this);
-    }
-    ReportWarning(__LINE__, __FILE__, "Area::Save", "areas are not built yet: nothing to save");
-    // The save marks never outlive the save, whether it succeeded or not.
-    if (master) {
-        world->transfersWaiting.ClearSaveMarks();
-        world->transfersInTransit.ClearSaveMarks();
-    }
 }
 
 }  // namespace wf

@@ -1,44 +1,83 @@
 #pragma once
-// An area of the game: a tile map with its objects, loaded into one of the
-// world's twelve slots.
+// An area of the game: one loaded map in one of the world's twelve slots.
 //
-// PROVISIONAL: only the members and operations the world reads and calls.
-// The map, its objects, the area view, sounds and music come with the area
-// subsystem; Load and Save build and write an empty area (reported), keeping
-// the world's side of both: the master-area rule and the waiting transfers on
-// loading, the transfers stored as effects on saving.
+// The area owns the map's resources and members and holds every object that
+// stands in it only as an object id in one of three object lists: kind 0 the
+// sorted list (ascending y, drawn second), kind 1 the ground list (drawn
+// first; its tail is the unplaced object added first), kind 2 the overlay
+// list (drawn last). Objects never enter or leave those lists directly:
+// QueueObjectAdd and QueueObjectRemove queue the change and
+// UpdateObjectLists applies the queues at the start of each update, under
+// objectListLock.
+//
+// Lock order: drawLock, then objectListLock, then the object table. The
+// drawing holds drawLock for a frame; Unload takes both; the list upkeep
+// takes objectListLock only. Flags that the drawing or the path-search
+// thread share are atomics.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "area/area_view.h"
 #include "area/map_note_list.h"
+#include "area/object_id_list.h"
+#include "engine/bitmap.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
+#include "platform/critical_section.h"
 #include "platform/rect.h"
+#include "resources/resource_holder.h"
+#include "resources/variable_table.h"
 
 namespace wf {
 
-// ---- Activation, ambient sound and songs.
-// PROVISIONAL: the song block as the AREA file keeps it, until the file
-// format lands.
-struct AreaSongBlock {
-    std::int32_t songNumbers[10];
-    char dayAmbientNames[2][8];
-    std::uint32_t dayAmbientVolume;
-    char nightAmbientNames[2][8];
-    std::uint32_t nightAmbientVolume;
-    std::uint8_t furtherBytes[64];
+class AreaObject;
+class DoorTiles;
+class WedFile;
+class World;
+
+// The list kinds of the area's three object lists.
+inline constexpr std::uint8_t SortedListKind = 0;
+inline constexpr std::uint8_t GroundListKind = 1;
+inline constexpr std::uint8_t OverlayListKind = 2;
+inline constexpr std::size_t AreaListKindCount = 3;
+
+// A temporary point from which the party sees.
+struct VisionPoint {
+    platform::Point point{0, 0};
+    std::int32_t viewerId = 0x7FFFFFFE;
+    std::int32_t expiry = 0;
+    const std::uint8_t* visionTemplate = nullptr;
+    std::int32_t ownerId = -1;
+    std::uint16_t range = 0;
+    std::int32_t value = 0;
 };
-static_assert(sizeof(AreaSongBlock) == 144);
-// The fade level at which the day or the night song starts.
-inline constexpr std::uint8_t DayNightSwitchLevel = 128;
-// Updates between two queued sync signals of a client.
-inline constexpr std::uint8_t SyncSignalInterval = 15;
-// ---- End of the activation and sound block.
+
+// PROVISIONAL: stand-ins of the tile view, the search map, the visibility
+// map and the map-note list until their own classes are merged; each keeps
+// what the AREA file gives it, so that a save writes it back unchanged.
+struct SearchMapStandIn {
+    // The search-map bitmap; its size is the grid in cells.
+    Bitmap bitmap;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+struct VisibilityMapStandIn {
+    std::vector<std::uint8_t> exploredBits;
+};
+
+// What Area::Save did.
+enum class AreaSaveResult : std::uint8_t {
+    Written,         // the out block holds the area
+    NothingToWrite,  // a client of a multiplayer game writes no area
+    Failed,          // refused (reported): the out block is empty
+};
 
 class Area {
 public:
@@ -47,6 +86,128 @@ public:
     Area(const Area&) = delete;
     Area& operator=(const Area&) = delete;
 
+    // ---- Object lists.
+    // Queues the id for the list of that kind (0, 1, 2; another kind is
+    // reported and nothing queued).
+    void QueueObjectAdd(std::int32_t id, std::uint8_t listKind);
+    // Queues the node for removal from the list of that kind. In a
+    // multiplayer session an addition of the id still queued is cancelled
+    // instead.
+    void QueueObjectRemove(const AreaListPosition& position, std::uint8_t listKind, std::int32_t id);
+    // Applies the queues: once per update, first thing.
+    void UpdateObjectLists();
+    // Takes every object out of the area and releases the map's resources;
+    // waits (bounded, reported) for a path search running in the area.
+    void Unload();
+
+    // ---- Loading and saving (area_load*.cpp, area_save*.cpp).
+    // Builds the area from the bytes of its AREA resource. The whole file is
+    // checked first: a file that does not hold together is refused (one
+    // warning, nothing built, not loaded). The area keeps no pointer into
+    // the data.
+    void Load(const std::uint8_t* data, std::size_t size, std::uint8_t showProgress);
+    // The saved form of the area (a new AREA resource) in out.
+    [[nodiscard]] AreaSaveResult Save(std::vector<std::uint8_t>& out, std::uint8_t showProgress);
+    void ReportProgress(std::int32_t units, std::uint8_t start);
+
+    // ---- Accessors.
+    const ResourceName& GetNameString() const { return name; }
+    VariableTable& GetScriptVariables() { return scriptVariables; }
+    VariableTable& GetObjectNames() { return objectNames; }
+    AreaView& GetView() { return view; }
+    MapNoteList& GetMapNotes() { return mapNotes; }
+    bool HasNightVersion() const { return (header.areaTypeFlags & AreaHasNightVersionBit) != 0; }
+
+    // ---- Members, in the order they are built.
+    AreaHeader header{};
+    AreaSongBlock songs{};
+    AreaRestEncounterBlock restEncounters{};
+    std::vector<AreaEntranceRecord> entrances;
+    std::uint8_t slot = 0;
+    std::atomic<std::uint8_t> partyDrawLimit{0};
+    std::atomic<std::uint8_t> isLoaded{0};
+    ResourceName name;
+    ResourceName restMovieDay;
+    ResourceName restMovieNight;
+    WedFile* wed = nullptr;
+    platform::CriticalSection drawLock;
+    platform::CriticalSection objectListLock;
+    World* world = nullptr;
+    std::atomic<std::int32_t> scrollEdge{0};
+    std::atomic<std::int32_t> scrollState{0};
+    std::uint8_t pointerOnBlockedTravel = 0;
+    std::uint8_t heldObjectTicks = 0;
+    std::int32_t heldObjectId = -1;
+    std::int32_t hoverObjectId = -1;
+    std::int32_t hoverCreatureValue = -1;
+    std::int32_t hoverFound = 0;
+    std::int32_t hoverTicks = 0;
+    platform::Point pointerScreen{0, 0};
+    Bitmap lightMap;
+    std::unique_ptr<Bitmap> nightLightMap;
+    Bitmap heightMap;
+    // Registered in the object table (which owns it); the ground list's tail.
+    AreaObject* unplacedAreaObject = nullptr;
+    std::atomic<std::uint8_t> activationHold{0};
+    std::int32_t dragRectangle[4] = {-1, -1, -1, -1};
+    platform::Point formationDragStart{-1, -1};
+    std::int32_t formationDragActive = 0;
+    std::uint8_t terrainCosts[16] = {};
+    std::uint8_t terrainCostsAlt[16] = {};
+    std::int32_t areaScriptObjectId = -1;
+    std::atomic<std::int32_t> pathSearchBusy{0};
+    std::int32_t areaId = 0;
+    std::int32_t firstObjectSerial = -1;
+    std::uint32_t progressServiceTime = 0;
+    std::uint32_t progressSendTime = 0;
+    std::uint8_t spawnerState = 0;
+    std::uint8_t savedOnLeave = 0;
+    std::uint32_t savedOnLeaveTime = 0;
+    MapNoteList mapNotes;
+    AreaView view;
+    SearchMapStandIn searchMap;
+    VisibilityMapStandIn visibilityMap;
+    std::unique_ptr<std::uint8_t[]> heightMarks;
+    Sound dayAmbientSound;
+    Sound nightAmbientSound;
+    std::uint8_t ambientVolumePercent = 100;
+    std::uint16_t dayAmbientVolume = 0;
+    std::uint16_t nightAmbientVolume = 0;
+    std::int32_t songStarted = 0;
+    std::uint32_t songDelay = 80;
+    std::array<ObjectIdList, AreaListKindCount> objects;
+    std::array<ObjectIdList, AreaListKindCount> pendingAdditions;
+    std::array<std::deque<AreaListPosition>, AreaListKindCount> pendingRemovals;
+    // Not owned: each door and tile switch adds its own record and takes it out.
+    std::vector<DoorTiles*> tileObjects;
+    ObjectIdList transitObjects;
+    platform::Point lastViewPosition{-1, -1};
+    VariableTable scriptVariables{512};
+    VariableTable objectNames{512};
+    std::uint8_t sessionAreaFlag = 1;
+    std::int16_t songType = -1;
+    std::int32_t combatCountdown = -45;
+    std::int32_t combatCooldown = 0;
+    std::int16_t fadeCount = 0;
+    std::int16_t fadeTotal = 0;
+    std::int32_t fadeColour = 0;
+    std::vector<std::unique_ptr<VisionPoint>> visionPoints;
+    ObjectIdList pendingItemSlotBroadcasts;
+    std::int32_t syncSignalDelay = 0;
+    std::uint8_t syncSignalKind = 0;
+    std::uint8_t syncSignalValue = 0;
+    std::int32_t syncSignalCount = 0;
+
+    // Set by Unload while it waits for pathSearchBusy: the path-search
+    // thread ends a search in this area at its next step.
+    std::atomic<std::uint8_t> searchCancelRequested{0};
+    // The binding of `wed` (held while the area is loaded).
+    ResourceHolder wedHolder;
+    // PROVISIONAL: the area's script object comes with the scriptable
+    // objects; until then the name of its script is kept for the save.
+    ResourceName areaScriptName;
+
+    // ---- Operations of the area that other work builds.
     void Activate();
     void Deactivate();
     // 0 with the refusal's text id when the area forbids saving now, else 1.
@@ -54,37 +215,16 @@ public:
     void FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag);
     void FadeDuskAmbience(std::uint8_t level, std::uint8_t fadeFlag);
     std::int32_t FindContainerAt(const platform::Point& point);
-    // Builds the area from its AREA resource bytes. An area whose name the
-    // master-area table lists becomes the world's master area; at its end the
-    // world's waiting transfers into the area are carried out.
-    void Load(const std::uint8_t* data, std::size_t size, std::uint8_t progress);
     void MoveContainersToArea(std::int32_t action);
     void OnBeforeDawn();
     void OnBeforeDusk();
     void OnMouseMove(const platform::Point& point);
-    // The saved form of the area (its AREA resource); empty when it cannot
-    // be built. Empties the list of creatures saved with the area first; the
-    // master area stores the world's pending transfers as effects on their
-    // creatures (listed to be saved with it) and clears their save marks
-    // when done.
-    void Save(std::vector<std::uint8_t>& out, std::uint8_t progress);
     void SetDayAmbience();
     void SetNightAmbience();
 
-    ResourceName name;
-    ResourceName secondName;
-    std::int32_t ownerId = 0;
-    std::int32_t lowestSerial = -1;
-    std::uint8_t slotIndex = 0;
     std::uint8_t active = 0;
-    std::int32_t dragState[3] = {0, -1, 0};
-    // Ids of the creatures to be saved with the area.
-    std::vector<std::int32_t> savedCreatureIds;
-    // Bit 0 marks an area that is never saved.
-    std::uint32_t flags = 0;
     // The flag word that World::GetAreaValueOption tests.
     std::uint32_t valueFlags = 0;
-    std::uint8_t hasDayAndNight = 0;
 
     // The steps of the day schedule that the game clock hands to the area.
     // PROVISIONAL: the ambient sounds, their fades and the day and night
@@ -103,20 +243,11 @@ public:
     // PROVISIONAL: what lies under the pointer comes with the area
     // subsystem; until then OnMouseMove only counts its calls.
     std::uint32_t pointerChecks = 0;
-    // The ids of the containers built in the area, in the order they were
-    // built; FindContainerAt searches them.
-    // PROVISIONAL: the area's object lists come with the area subsystem.
-    std::vector<std::int32_t> containerIds;
     // The refusal CanSaveHere answers: -1 lets the game be saved, any other
     // text id refuses with that text.
     // PROVISIONAL: the area's own reasons (a fight, a script's lock) come
     // with the area subsystem; until then only this one is kept.
     std::int32_t saveRefusalTextId = -1;
-
-    // ---- Map notes (map_note_list.cpp).
-    MapNoteList& GetMapNotes() { return mapNotes; }
-    MapNoteList mapNotes;
-    // ---- End of the map-note block.
 
     // ---- Activation, ambient sound and songs (area_ambience.cpp,
     // area_songs.cpp).
@@ -136,38 +267,36 @@ public:
     void QueueSyncSignal(std::uint8_t kind, std::uint8_t value);
     // Once per update: 1 when a queued signal was sent now.
     [[nodiscard]] std::uint8_t ServiceSyncSignal();
-
-    // PROVISIONAL: members of the area's member list that these use, until
-    // the member list lands.
-    AreaSongBlock songs{};
-    Sound dayAmbientSound;
-    Sound nightAmbientSound;
-    std::uint8_t ambientVolumePercent = 100;
-    std::uint16_t dayAmbientVolume = 0;
-    std::uint16_t nightAmbientVolume = 0;
-    std::int16_t songType = -1;
-    std::int32_t songStarted = 0;
-    std::uint32_t songDelay = 80;
-    std::int32_t combatCountdown = -45;
-    std::uint16_t areaTypeFlags = 0;
-    platform::Point pointerScreen{0, 0};
-    std::atomic<std::int32_t> scrollEdge{0};
-    std::atomic<std::int32_t> scrollState{0};
-    platform::Rect dragRectangle{-1, -1, -1, -1};
-    std::int32_t formationDragActive = 0;
-    std::atomic<std::uint8_t> activationHold{0};
-    std::int32_t areaScriptObjectId = -1;
-    AreaView view;
-    std::int32_t syncSignalCount = 0;
-    std::int32_t syncSignalDelay = 0;
-    std::uint8_t syncSignalKind = 0;
-    std::uint8_t syncSignalValue = 0;
     // Set by the destructor: a dying area is never activated again.
     bool dying = false;
     // ---- End of the activation and sound block.
+
+private:
+    // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
+    friend class AreaLoader;
+    friend class AreaSaver;
+    // Unload's steps.
+    void DiscardListObjects();
+    // Takes the objects still queued for the lists that stand in this area
+    // out of the game (an area that goes, or a load that stopped).
+    void DiscardQueuedObjects();
+    void WaitForPathSearch();
+    void ReleaseMapResources();
+    // The list upkeep's steps.
+    void ApplyGroundQueue();
+    void ApplyOverlayQueue();
 };
+
+// The fade level out of 256 at which the day and the night change over
+// (the day or the night song starts there).
+inline constexpr std::uint8_t DayNightSwitchLevel = 128;
+// Updates between two queued sync signals of a client.
+inline constexpr std::uint8_t SyncSignalInterval = 15;
 
 // The rule table that lists the master areas (by row or column name).
 inline constexpr const char* MasterAreaTableName = "MASTAREA";
+
+// The longest Unload waits for a path search in the area to end.
+inline constexpr int PathSearchWaitLimitMs = 5000;
 
 }  // namespace wf

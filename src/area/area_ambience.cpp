@@ -98,7 +98,7 @@ void Area::Activate() {
         world->clock.Halt();
     }
     if (theApp != nullptr) {
-        theApp->musicPlayer.currentArea = slotIndex;
+        theApp->musicPlayer.currentArea = slot;
         theApp->musicPlayer.OnAreaChanged();
     }
     const std::uint32_t timeOfDay = world != nullptr ? world->clock.time % GameClock::TicksPerDay : 0;
@@ -132,10 +132,8 @@ void Area::Activate() {
 
 void Area::Deactivate() {
     active = 0;
-    dragState[0] = 0;
-    dragState[1] = -1;
-    dragState[2] = 0;
-    dragRectangle = {-1, -1, -1, -1};
+    dragRectangle[0] = dragRectangle[1] = dragRectangle[2] = dragRectangle[3] = -1;
+    formationDragStart = {-1, -1};
     formationDragActive = 0;
     World* world = GetWorld();
     if (world != nullptr && world->scriptedMode == 0) {
@@ -267,13 +265,13 @@ void Area::SetSoundEnvironment() {
         return;
     }
     std::int32_t preset = SoundEnvironment::PresetB;
-    if ((areaTypeFlags & 0x20) != 0) {
+    if ((header.areaTypeFlags & 0x20) != 0) {
         preset = SoundEnvironment::PresetA;
-    } else if ((areaTypeFlags & 0x10) != 0) {
+    } else if ((header.areaTypeFlags & 0x10) != 0) {
         preset = SoundEnvironment::PresetB;
-    } else if ((areaTypeFlags & 0x08) != 0) {
+    } else if ((header.areaTypeFlags & 0x08) != 0) {
         preset = SoundEnvironment::PresetC;
-    } else if ((areaTypeFlags & 0x01) == 0) {
+    } else if ((header.areaTypeFlags & 0x01) == 0) {
         preset = SoundEnvironment::PresetD;
     }
     music.soundEnvironment.SetPreset(preset);

@@ -1,10 +1,13 @@
 #pragma once
 // The tile-map display of an area.
 //
-// PROVISIONAL: only what activation and the day's ambience use of the view.
-// The tile layers, scrolling and drawing come with the area view itself;
-// until then the day and night steps are counted and the last fade kept.
+// PROVISIONAL: only the world size, the listener flag and a recording
+// ReplaceTile. The tile layers, paging, drawing services and scrolling come
+// with the area view itself; until then ReplaceTile keeps each swap it is
+// asked for (in order) so that the door tiles can be watched, and reports
+// that no tile reference was changed.
 #include <cstdint>
+#include <vector>
 
 #include "platform/rect.h"
 
@@ -14,11 +17,43 @@ class Area;
 
 class AreaView {
 public:
+    // The bounds of a map's size in pixels that an area accepts.
+    static constexpr std::int32_t MinWorldWidth = 512;
+    static constexpr std::int32_t MinWorldHeight = 384;
+    static constexpr std::int32_t MaxWorldWidth = 5120;
+    static constexpr std::int32_t MaxWorldHeight = 3840;
+
+    struct TileReplacement {
+        std::uint16_t oldTile = 0;
+        std::uint16_t newTile = 0;
+        friend bool operator==(const TileReplacement&, const TileReplacement&) = default;
+    };
+
+    AreaView() = default;
+    AreaView(std::int32_t width, std::int32_t height) : worldWidth(width), worldHeight(height) {}
+
+    // Swaps the tile references of the view from the old tile index to the
+    // new one (a door's cell changing its state).
+    void ReplaceTile(std::uint16_t oldTile, std::uint16_t newTile);
+
+    // The map's size in pixels (64 a tile).
+    std::int32_t worldWidth = 0;
+    std::int32_t worldHeight = 0;
+    // Set to 1 by the visibility map when it reveals cells of the current
+    // area while the sound listener has no position yet.
+    std::int32_t listenerFlag = 1;
+
+    // The swaps asked of ReplaceTile, oldest first.
+    std::vector<TileReplacement> replacedTiles;
+
+    // ---- What activation and the day's ambience use of the view.
+    // PROVISIONAL: the day and night tiles and their cross-fades come with
+    // the area view itself; until then the steps are counted and the last
+    // fade kept.
     // Bit of the area type flags the view keeps: the map has day and night tiles.
     static constexpr std::uint16_t DayNightTilesFlag = 0x02;
     static constexpr std::uint8_t IdleScrollMode = 0;
 
-    // ---- Activation and the day's ambience (provisional stand-ins).
     void Activate() { ++activations; }
     void UseDayTiles() { ++dayTileSwitches; }
     void UseNightTiles() { ++nightTileSwitches; }
@@ -34,11 +69,8 @@ public:
         lastFadeFlag = fadeFlag;
         ++nightFades;
     }
-    void GetViewPosition(std::int32_t& x, std::int32_t& y) const {
-        x = viewPosition.x;
-        y = viewPosition.y;
-    }
 
+    // The view's back pointer to its area (set by the area's constructor).
     Area* area = nullptr;
     // The screen rectangle of the view (right and bottom exclusive).
     platform::Rect viewport{64, 6, 576, 390};
@@ -58,6 +90,7 @@ public:
     std::int32_t nightFades = 0;
     std::uint8_t lastFadeLevel = 0;
     std::uint8_t lastFadeFlag = 0;
+    // ---- End of the activation block.
 };
 
 }  // namespace wf

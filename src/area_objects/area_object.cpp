@@ -1,5 +1,6 @@
 #include "area_objects/area_object.h"
 
+#include "area/area.h"
 #include "effects/effect.h"
 #include "engine/diagnostics.h"
 
@@ -9,11 +10,33 @@ AreaObject::~AreaObject() = default;
 
 void AreaObject::AddToArea(Area* newArea, const platform::Point* newPosition, std::int32_t newHeight,
                            std::uint8_t newListKind) {
+    if (area != nullptr) {
+        return;  // in an area already: it leaves that one first
+    }
     area = newArea;
-    if (newPosition != nullptr)
+    if (newPosition != nullptr) {
         position = *newPosition;
+    }
     height = newHeight;
     listKind = newListKind;
+    if (newArea != nullptr) {
+        newArea->QueueObjectAdd(id, newListKind);
+    }
+}
+
+void AreaObject::RemoveFromArea() {
+    if (area != nullptr) {
+        area->QueueObjectRemove(listPosition, GetListKind(), id);
+    }
+    listPosition = {};
+    area = nullptr;
+    position = {-1, -1};
+}
+
+void AreaObject::Discard() {
+    listPosition = {};
+    area = nullptr;
+    position = {-1, -1};
 }
 
 void AreaObject::SetIdentity(const ObjectSpecifier& newIdentity, std::int32_t /*flag*/) {

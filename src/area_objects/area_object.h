@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "area/object_id_list.h"
 #include "platform/rect.h"
 #include "scripts/object_specifier.h"
 
@@ -29,6 +30,8 @@ inline constexpr std::uint8_t AreaAnimation = 0x30;
 inline constexpr std::uint8_t Creature = 0x31;
 inline constexpr std::uint8_t PolygonRegion = 0x41;
 inline constexpr std::uint8_t AreaProjectile = 0x50;
+// A tile switch: scriptable, saved with its area.
+inline constexpr std::uint8_t TileSwitch = 0x51;
 }  // namespace ObjectTypeCode
 
 // The area's three object lists.
@@ -46,8 +49,8 @@ public:
     AreaObject& operator=(const AreaObject&) = delete;
 
     virtual std::uint8_t GetObjectType() { return typeCode; }
-    // PROVISIONAL: records the area, position, height and list kind; the
-    // area's object lists come with the area.
+    // When the object is in no area: takes the area, position, height and
+    // list kind and queues its id for the area's list of that kind.
     virtual void AddToArea(Area* area, const platform::Point* position, std::int32_t height,
                            std::uint8_t listKind);
     virtual ObjectSpecifier* GetIdentity() { return &identity; }
@@ -58,6 +61,23 @@ public:
     // processing the effect is reported and dropped.
     virtual void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
                            std::int32_t arg4);
+
+    // ---- The area's object lists.
+    // The node of the area list that holds the object (none while it is in
+    // no list).
+    virtual AreaListPosition GetListPosition() const { return listPosition; }
+    virtual void SetListPosition(const AreaListPosition& position) { listPosition = position; }
+    // Queues the object's removal from its area's list with the node it
+    // remembers, forgets the node and the area and sets the position to
+    // (-1, -1).
+    virtual void RemoveFromArea();
+    // Takes the object out of its area before it leaves the game (the area
+    // that unloads it removes it from the object table afterwards).
+    virtual void Discard();
+    // Called once on every object that the area reader builds, with the
+    // game time since the area was saved (ticks); non-zero: the area enters
+    // the object's script name in its object-name table.
+    virtual std::uint8_t OnAreaLoaded(std::int32_t /*timeAwayTicks*/) { return 0; }
 
     std::uint8_t typeCode = ObjectTypeCode::Base;
     platform::Point position{-1, -1};
@@ -71,6 +91,7 @@ public:
     // While set, the owner's state messages of the object are not sent to the
     // peers. PROVISIONAL: set by the area objects' code once it exists.
     std::uint8_t noBroadcast = 0;
+    AreaListPosition listPosition;
 };
 
 }  // namespace wf

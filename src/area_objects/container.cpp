@@ -116,9 +116,6 @@ Container* Container::Construct(Area* area, const std::uint8_t* recordBytes, con
     }
     container.release();  // the object table owns it now
     placed->AddToArea(area, &position, 0, ObjectListKind);
-    if (area != nullptr) {
-        area->containerIds.push_back(id);
-    }
     return placed;
 }
 
@@ -154,6 +151,28 @@ void Container::MarshalForPeers(std::vector<std::uint8_t>& out) {
     out.clear();
     ReportWarning(__LINE__, __FILE__, "MarshalForPeers",
                   "containers are not built yet: no data for the peers");
+}
+
+void Container::SaveToRecord(AreaSavedRecord& out) const {
+    out.bytes.assign(record.begin(), record.end());
+    std::vector<AreaPoint> outline;
+    outline.reserve(points.size());
+    for (const platform::Point& point : points) {
+        outline.push_back({static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y)});
+    }
+    out.pointLists.assign(1, std::move(outline));
+    out.items.clear();
+    for (const auto& item : items) {
+        AreaItemRecord saved{};
+        std::memcpy(saved.name, item->resourceName.GetChars(), sizeof saved.name);
+        saved.expiry = item->expiry;
+        for (std::size_t i = 0; i < 3; ++i) {
+            saved.charges[i] = item->charges[i];
+        }
+        saved.flags = item->flags;
+        out.items.push_back(saved);
+    }
+    out.data.clear();
 }
 
 }  // namespace wf

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "party/item_instance.h"
 
@@ -93,6 +94,9 @@ public:
     // Fills out with the container's data for the peers: its 192-byte record,
     // its points and its 20-byte item records, in one buffer.
     void MarshalForPeers(std::vector<std::uint8_t>& out);
+    // The container's area record with its points and item records beside
+    // it, for the area's save.
+    void SaveToRecord(AreaSavedRecord& out) const;
 
     std::array<std::uint8_t, PendingContainer::RecordSize> record{};
     std::vector<platform::Point> points;

@@ -140,7 +140,7 @@ void AreaTransferList::StoreAsEffects(Area* area) {
             continue;
         }
         creature.Get()->stateFlags |= SaveMarkBit;
-        area->savedCreatureIds.push_back(transfer->objectId);
+        area->transitObjects.PushBack(transfer->objectId);
         creature.Get()->AddEffect(std::move(effect), TimedEffectListSelector, 1, 0);
     }
 }

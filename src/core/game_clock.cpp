@@ -14,7 +14,7 @@ Area* ScheduledArea() {
         return nullptr;
     }
     Area* area = theApp->world->GetCurrentArea();
-    return area != nullptr && area->hasDayAndNight != 0 ? area : nullptr;
+    return area != nullptr && area->HasNightVersion() ? area : nullptr;
 }
 
 GameScreen* GetGameScreen() {

@@ -361,7 +361,7 @@ void RemoteReferenceMap::ApplyParsedChanges(const OwnershipChangesPayload& paylo
                     continue;
                 }
                 const std::int16_t localSerial =
-                    AsSerial(AsSerial(change.ownerSideId) - entry.firstSerial + AsSerial(area->lowestSerial));
+                    AsSerial(AsSerial(change.ownerSideId) - entry.firstSerial + AsSerial(area->firstObjectSerial));
                 ObjectReadAccess access(&world->objectTable, world->objectTable.FindIdBySerial(localSerial));
                 if (access.Ok()) {
                     change.ownerPeer = access.Object()->ownerPeerId;
@@ -423,8 +423,8 @@ int RemoteReferenceMap::RegisterArea(Area* area) {
         ReportAssertion(__LINE__, __FILE__, "IsSafeResourceName", "an area whose name cannot be sent");
         return 0;
     }
-    const std::int32_t areaOwner = area->ownerId;
-    const std::int16_t firstSerial = AsSerial(area->lowestSerial);
+    const std::int32_t areaOwner = area->areaId;
+    const std::int16_t firstSerial = AsSerial(area->firstObjectSerial);
     const std::int16_t endSerial = world->objectTable.GetNextSerial();
     bool recorded = false;
     {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "area/area.h"
+#include "area/area_file_ref.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/character_entry.h"
@@ -32,6 +33,8 @@ namespace {
 
 // The warning text that follows the name of an area whose resource cannot be read.
 constexpr const char* MissingAreaText = ": the area resource cannot be read";
+// The warning text that follows the name of an area that did not load.
+constexpr const char* NotLoadedText = ": the area could not be loaded";
 // The text of AreaLoadTableA that stands for "no replacement".
 constexpr const char* NoReplacementText = "*";
 // The columns of AreaLoadTableB for the creature's two names.
@@ -169,7 +172,7 @@ ResourceContainer* ContainerOfName(const std::string& name, std::int32_t& key) {
 
 int World::IsAreaIdLoaded(std::int32_t areaId) const {
     for (const auto& area : areas) {
-        if (area != nullptr && area->ownerId == areaId) {
+        if (area != nullptr && area->areaId == areaId) {
             return 1;
         }
     }
@@ -465,14 +468,14 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
     }
     // 15.
     if (multiplayer) {
-        area->ownerId = 0;
+        area->areaId = 0;
         areaLoadLowestSerial = -1;
         std::int32_t candidate = -1;
         while ((app.session != nullptr && app.session->GetPlayerSlot(candidate) != -1) ||
                IsAreaIdLoaded(candidate) == 1) {
             --candidate;
         }
-        area->ownerId = candidate;
+        area->areaId = candidate;
         areaLoadOwner = candidate;
     }
     // 16.
@@ -481,10 +484,9 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
     // 17. An area whose resource cannot be had is not loaded: the slot is
     // emptied again rather than holding an area of nothing.
     {
-        ResourceFileRef areaFile(ResourceType::Area);
-        areaFile.SetResource(ResourceName(name));
+        AreaFileRef areaFile{ResourceName(name)};
         area->name = ResourceName(name);
-        area->secondName = ResourceName(name);
+        area->mapNotes.areaName = ResourceName(name);
         const std::uint8_t* data = areaFile.Data();
         if (data == nullptr) {
             const std::string text = name + MissingAreaText;
@@ -498,6 +500,18 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
         }
         area->Load(data, areaFile.Size(), static_cast<std::uint8_t>(inProgress != 0 || caching ? 1 : 0));
         areaFile.Release();
+        // A file that was refused, or a load that stopped, leaves no area
+        // behind: the slot is emptied again.
+        if (area->isLoaded.load() == 0) {
+            const std::string text = name + NotLoadedText;
+            ReportWarning(__LINE__, __FILE__, "area->isLoaded", text.c_str());
+            areaLoading = 0;
+            if (caching && inProgress == 0) {
+                app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+            }
+            dropArea();
+            return nullptr;
+        }
     }
     // 18.
     PutWorldCreaturesIntoArea(*area, name, averageLevel, averageText);
@@ -505,7 +519,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
     PlacePendingContainers(*area, name);
     // 20.
     areaLoading = 0;
-    area->lowestSerial = areaLoadLowestSerial;
+    area->firstObjectSerial = areaLoadLowestSerial;
     // 21.
     if (multiplayer && app.isHost.load() != 0) {
         remoteReferences.RegisterArea(area);
@@ -630,9 +644,8 @@ void World::PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::
         if (current == nullptr || current->active == 0) {
             ClearSelection();
             if (current != nullptr) {
-                current->dragState[0] = 0;
-                current->dragState[1] = -1;
-                current->dragState[2] = 0;
+                current->formationDragActive = 0;
+                current->formationDragStart = {-1, -1};
                 current->Deactivate();
             }
             Area* newCurrent = nullptr;
@@ -643,7 +656,7 @@ void World::PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::
                 newCurrent = mainAccess.Ok() ? mainAccess.Object()->area : nullptr;
             }
             if (newCurrent != nullptr) {
-                SetCurrentArea(newCurrent->slotIndex);
+                SetCurrentArea(newCurrent->slot);
             }
             if (GetCurrentArea() != nullptr) {
                 GetCurrentArea()->Activate();

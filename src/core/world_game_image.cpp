@@ -709,7 +709,7 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
         NotifyScreens(static_cast<std::uint8_t>(i), 1);
         creature->Unmarshal(entry.record, 1, showProgress);
         if (i == header.currentAreaMember && creature->area != nullptr) {
-            SetCurrentArea(creature->area->slotIndex);
+            SetCurrentArea(creature->area->slot);
         }
         ObjectWriteAccess access(&objectTable, id);
         auto* member = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;

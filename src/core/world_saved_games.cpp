@@ -78,7 +78,7 @@ constexpr int DrawWaitStepMs = 50;
 constexpr int DrawWaitSteps = 40;
 
 bool IsSavedArea(const Area* area) {
-    return area != nullptr && (area->flags & 1u) == 0;
+    return area != nullptr && (area->header.areaFlags & AreaNoSavingBit) == 0;
 }
 
 // Lets the drawing side finish its frames before a progress screen comes
@@ -512,8 +512,11 @@ int World::SaveGame(std::uint8_t showScreen, std::uint8_t inProgress, std::uint8
             continue;
         }
         std::vector<std::uint8_t> data;
-        area->Save(data, progressFlag);
-        if (data.empty()) {
+        const AreaSaveResult saved = area->Save(data, progressFlag);
+        if (saved == AreaSaveResult::NothingToWrite) {
+            continue;  // a client keeps no areas of its own
+        }
+        if (saved != AreaSaveResult::Written || data.empty()) {
             ReportWarning(__LINE__, __FILE__, "Area::Save", "an area could not be saved: the save fails");
             failed = true;
         } else if (!WriteResourceFile(temporaryFolder, area->name, ResourceType::Area, data.data(),

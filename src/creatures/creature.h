@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "effects/effect_list.h"
 #include "engine/resource_name.h"
@@ -164,6 +165,26 @@ public:
     // PROVISIONAL: creatures have no animation object yet; the missing
     // object is reported and the answer is 0.
     std::uint8_t AnimationShowsLyingState();
+
+public:
+    // ---- The creature in an AREA file's actor section.
+    // PROVISIONAL: the creature's own reading and writing of its actor
+    // record comes with the creatures work; until then the record is kept
+    // as it was applied and the creature data as it was given.
+    //
+    // Builds the creature from creature data and registers it in the
+    // world's object table; when the data is refused or the table refuses
+    // it, the id stays NoneObjectId and the caller deletes the creature.
+    Creature(const std::uint8_t* data, std::size_t size, std::uint16_t constructionFlag, std::uint32_t expiry,
+             std::uint16_t firstSetting, std::uint16_t secondSetting, std::uint32_t hourMask,
+             std::uint16_t destinationX, std::uint16_t destinationY, std::uint16_t finalArgument);
+    // The creature's actor record, with its creature data beside it (the
+    // record's data offset and size fields are the writer's to fill).
+    void ToActorRecord(AreaActorRecord& record, std::vector<std::uint8_t>& creatureData);
+    void ApplyActorRecord(const AreaActorRecord& record);
+
+    AreaActorRecord actorRecord{};
+    std::vector<std::uint8_t> actorData;
 
 public:
     // ---- What the search map and the path-search thread read (path-search).

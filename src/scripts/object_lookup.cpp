@@ -1,5 +1,6 @@
 // Resolution of object specifiers relative to an acting object, and the
 // lookups of the object a specifier designates.
+#include "area/area.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -204,9 +205,13 @@ void ObjectSpecifier::Resolve(AreaObject* acting) {
             return;
         }
         const std::string upper = platform::ToUpperAscii(name);
-        // PROVISIONAL: areas have no object-name tables yet, so only the
-        // world's table is asked.
-        const VariableEntry* entry = world->GetObjectNames().Find(upper);
+        // The acting object's area names its own objects first; the world's
+        // table names the rest.
+        const VariableEntry* entry =
+            acting->area != nullptr ? acting->area->GetObjectNames().Find(upper) : nullptr;
+        if (entry == nullptr) {
+            entry = world->GetObjectNames().Find(upper);
+        }
         if (entry == nullptr) {
             *this = Unset;
             return;

@@ -265,12 +265,13 @@ TEST_F(AreaAmbienceTest, ActivationAndDeactivationSetTheInputAndMusicState) {
     EXPECT_EQ(area_->songDelay, 80u);
     EXPECT_EQ(App().musicPlayer.GetCurrentSong(), NoSong);
 
-    area_->dragRectangle = {1, 2, 3, 4};
+    area_->dragRectangle[0] = 1;
+    area_->dragRectangle[3] = 4;
     area_->formationDragActive = 1;
     GetWorld().cursorState = 9;
     area_->Deactivate();
-    EXPECT_EQ(area_->dragRectangle.left, -1);
-    EXPECT_EQ(area_->dragRectangle.bottom, -1);
+    EXPECT_EQ(area_->dragRectangle[0], -1);
+    EXPECT_EQ(area_->dragRectangle[3], -1);
     EXPECT_EQ(area_->formationDragActive, 0);
     EXPECT_EQ(GetWorld().cursorState, 4);
     EXPECT_EQ(area_->activationHold.load(), 0);
@@ -304,12 +305,12 @@ TEST_F(AreaAmbienceTest, TheSoundEnvironmentFollowsTheAreaTypeUnlessNamed) {
     };
     for (const EnvironmentCase& c : cases) {
         SCOPED_TRACE(c.areaTypeFlags);
-        area_->areaTypeFlags = c.areaTypeFlags;
+        area_->header.areaTypeFlags = c.areaTypeFlags;
         area_->SetSoundEnvironment();
         EXPECT_EQ(App().musicPlayer.soundEnvironment.GetPreset(), c.expectedPreset);
     }
     App().musicPlayer.SetAreaEnvironment(area_->name, SoundEnvironment::PresetC);
-    area_->areaTypeFlags = 0x20;
+    area_->header.areaTypeFlags = 0x20;
     area_->SetSoundEnvironment();
     EXPECT_EQ(App().musicPlayer.soundEnvironment.GetPreset(), SoundEnvironment::PresetC);
 }

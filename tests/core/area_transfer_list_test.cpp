@@ -170,7 +170,7 @@ TEST_F(AreaTransferListTest, StoredAsEffectsThenSaveMarksCleared) {
     world.transfersInTransit.StoreAsEffects(master);
     EXPECT_EQ(waiting->stateFlags, AreaTransferList::SaveMarkBit);
     EXPECT_EQ(travelling->stateFlags, AreaTransferList::SaveMarkBit | 0x1);
-    EXPECT_EQ(master->savedCreatureIds, (std::vector<std::int32_t>{waitingId, travellingId}));
+    EXPECT_EQ(master->transitObjects.ToVector(), (std::vector<std::int32_t>{waitingId, travellingId}));
 
     world.transfersWaiting.ClearSaveMarks();
     world.transfersInTransit.ClearSaveMarks();
@@ -187,15 +187,21 @@ TEST_F(AreaTransferListTest, SavingTheMasterAreaStoresAndClearsTheTransfers) {
     std::int32_t id = NoObjectId;
     Creature* creature = AddCreature(id);
     world.transfersInTransit.AddReplacing(MakeTransfer(id, "ELSEWHER", 4));
-    master->savedCreatureIds = {12345};
-    other->savedCreatureIds = {12345};
+    master->transitObjects.PushBack(12345);
+    other->transitObjects.PushBack(12345);
 
+    // The creature on its way is saved with the master area and the list
+    // is emptied by the save.
     std::vector<std::uint8_t> saved;
-    master->Save(saved, 0);
-    EXPECT_EQ(master->savedCreatureIds, (std::vector<std::int32_t>{id}));
+    EXPECT_EQ(master->Save(saved, 0), AreaSaveResult::Written);
+    EXPECT_TRUE(master->transitObjects.IsEmpty());
+    AreaFileHeader header{};
+    ASSERT_GE(saved.size(), sizeof header);
+    std::memcpy(&header, saved.data(), sizeof header);
+    EXPECT_EQ(header.sections.actorCount, 1u);
     EXPECT_EQ(creature->stateFlags, 0u);
-    other->Save(saved, 0);
-    EXPECT_TRUE(other->savedCreatureIds.empty());
+    EXPECT_EQ(other->Save(saved, 0), AreaSaveResult::Written);
+    EXPECT_TRUE(other->transitObjects.IsEmpty());
     EXPECT_EQ(world.transfersInTransit.GetCount(), 1u);
 }
 

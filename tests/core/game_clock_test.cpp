@@ -113,7 +113,7 @@ TEST_F(GameClockTest, WholeDayFadesEachLevelOnceAndEndsInNight) {
 }
 
 TEST_F(GameClockTest, ScheduleLeavesAnAreaWithoutDayAndNightAlone) {
-    CurrentArea().hasDayAndNight = 0;
+    CurrentArea().header.areaTypeFlags = 0;
     Clock().time = 31499;
     Clock().fadeLevel = 9;
     Clock().Tick(1);

@@ -53,8 +53,8 @@ protected:
         world.areaLoading = 0;
         auto area = std::make_unique<Area>(slot);
         area->name = ResourceName(name);
-        area->ownerId = owner;
-        area->lowestSerial = world.areaLoadLowestSerial;
+        area->areaId = owner;
+        area->firstObjectSerial = world.areaLoadLowestSerial;
         world.areas[slot] = std::move(area);
         return world.areas[slot].get();
     }
@@ -375,7 +375,7 @@ protected:
         Register();
         area_ = LoadAreaWith(2, "AR0100", AreaOwnerHere, areaIds_,
                              {ObjectTypeCode::Door, ObjectTypeCode::Creature, ObjectTypeCode::Container});
-        ASSERT_EQ(area_->lowestSerial, 2);
+        ASSERT_EQ(area_->firstObjectSerial, 2);
         pairsBefore_ = Map().GetPairCount();
     }
     // The host built the same area from serial 10 on, under its owner id.

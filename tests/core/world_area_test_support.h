@@ -12,24 +12,40 @@
 
 #include "area/area.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
 #include "resources/resource_factory.h"
+#include "support/area_file_builder.h"
 #include "support/resource_folder_builder.h"
 #include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
 
-// An AREA resource of the header only: tag, version and the tile-set name.
+// An AREA resource of an empty area whose map (WED and bitmaps) is named
+// `tileSet`.
 inline std::vector<std::uint8_t> BuildAreaImage(std::string_view tileSet = "TS0001") {
-    std::vector<std::uint8_t> image = BuildTaggedHeader("AREA", "V1.0", 0x100);
-    for (std::size_t i = 0; i < tileSet.size() && i < 8; ++i) {
-        image[8 + i] = static_cast<std::uint8_t>(tileSet[i]);
+    AreaFileBuilder builder;
+    SetAreaName(builder.header.mapName, sizeof builder.header.mapName, std::string(tileSet));
+    return builder.Build();
+}
+
+// The containers that stand in the area, in the ground list or queued for it.
+inline std::vector<std::int32_t> ContainerIdsOf(Area& area, ObjectTable& table) {
+    std::vector<std::int32_t> ids = area.objects[GroundListKind].ToVector();
+    const std::vector<std::int32_t> queued = area.pendingAdditions[GroundListKind].ToVector();
+    ids.insert(ids.end(), queued.begin(), queued.end());
+    std::vector<std::int32_t> containers;
+    for (const std::int32_t id : ids) {
+        ObjectReadAccess access(&table, id);
+        if (access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Container) {
+            containers.push_back(id);
+        }
     }
-    return image;
+    return containers;
 }
 
 // Player handles as the test chooses them; records the transport flag.
@@ -93,7 +109,11 @@ protected:
         folder.Write(name, type, text);
         app.resourceManager.GetIndex().Refresh();
     }
-    void WriteArea(std::string_view name) { WriteResource(name, ResourceType::Area, BuildAreaImage()); }
+    // An empty area and the tile map it names.
+    void WriteArea(std::string_view name) {
+        WriteResource("TS0001", ResourceType::Wed, BuildWedImage({}));
+        WriteResource(name, ResourceType::Area, BuildAreaImage());
+    }
 
     // A creature registered in the world's object table (which owns it).
     Creature* AddCreature(std::int32_t& id) {

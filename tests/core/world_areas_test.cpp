@@ -21,12 +21,12 @@ TEST_F(WorldAreasTest, LoadsIntoTheFirstFreeSlotUnderTheUpperCasedName) {
     Area* area = world.LoadArea("ar0100", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(world.areas[1].get(), area);
-    EXPECT_EQ(area->slotIndex, 1);
+    EXPECT_EQ(area->slot, 1);
     EXPECT_TRUE(area->name == ResourceName("AR0100"));
-    EXPECT_TRUE(area->secondName == ResourceName("AR0100"));
+    EXPECT_TRUE(area->mapNotes.areaName == ResourceName("AR0100"));
     EXPECT_EQ(world.FindArea("Ar0100"), area);
     EXPECT_EQ(world.areaLoading, 0);
-    EXPECT_EQ(area->ownerId, 0);  // no session: no area id
+    EXPECT_EQ(area->areaId, 0);  // no session: no area id
 }
 
 TEST_F(WorldAreasTest, AnAreaLoadedAlreadyIsAnsweredAndNothingElseChanges) {
@@ -82,13 +82,15 @@ TEST_F(WorldAreasTest, AreaIdsInASessionSkipPlayerHandlesAndLoadedAreaIds) {
     WriteArea("AR0200");
     auto transport = std::make_unique<HandleTransport>(std::vector<std::int32_t>{-1, -2}, true);
     app.OpenSession(std::move(transport), true, -1);
-    PlaceArea(0, "OTHER")->ownerId = -3;
+    PlaceArea(0, "OTHER")->areaId = -3;
+    const std::int16_t serialBefore = world.objectTable.GetNextSerial();
 
     Area* area = world.LoadArea("AR0200", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->ownerId, -4);
+    EXPECT_EQ(area->areaId, -4);
     EXPECT_EQ(world.areaLoadOwner, -4);
-    EXPECT_EQ(area->lowestSerial, -1);  // nothing registered while it was built
+    // The area's own unplaced object is the first registered while it was built.
+    EXPECT_EQ(area->firstObjectSerial, serialBefore);
     EXPECT_EQ(world.IsAreaIdLoaded(-4), 1);
     // The host told the peers and registers the area.
     EXPECT_TRUE(Reported("SendLoadArea"));
@@ -305,7 +307,8 @@ TEST_P(KeptCreatureTest, TheWorldCreatureStaysAndEntersTheArea) {
     EXPECT_EQ(guard->position.x, 100);
     EXPECT_TRUE(guard->creatureFileName == fileName);
     EXPECT_EQ(world.npcIds.Find("GUARD"), nullptr);
-    EXPECT_EQ(world.objectTable.GetNextSerial(), serial);
+    // Only the area's own unplaced object was registered.
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serial + 1);
     if (c.report != nullptr) {
         EXPECT_TRUE(Reported(c.report));
     }
@@ -411,8 +414,9 @@ TEST_P(PendingContainerTest, WaitingContainersArePlacedWhenTheirAreaLoads) {
 
     Area* area = world.LoadArea("AR0500", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->containerIds.size(), 1u);
-    ObjectReadAccess access(&world.objectTable, area->containerIds[0]);
+    const std::vector<std::int32_t> containerIds = ContainerIdsOf(*area, world.objectTable);
+    ASSERT_EQ(containerIds.size(), 1u);
+    ObjectReadAccess access(&world.objectTable, containerIds[0]);
     ASSERT_TRUE(access.Ok());
     auto* container = static_cast<Container*>(access.Object());
     EXPECT_EQ(container->area, area);
@@ -449,8 +453,9 @@ TEST_F(WorldAreasTest, WaitingContainersAtOnePointShareOneContainer) {
 
     Area* area = world.LoadArea("AR0500", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->containerIds.size(), 1u);
-    ObjectReadAccess access(&world.objectTable, area->containerIds[0]);
+    const std::vector<std::int32_t> containerIds = ContainerIdsOf(*area, world.objectTable);
+    ASSERT_EQ(containerIds.size(), 1u);
+    ObjectReadAccess access(&world.objectTable, containerIds[0]);
     ASSERT_TRUE(access.Ok());
     EXPECT_EQ(static_cast<Container*>(access.Object())->items.size(), 3u);
 }
@@ -462,7 +467,7 @@ TEST_F(WorldAreasTest, WaitingContainersOfAnotherAreaStayWaiting) {
     world.pendingContainers.push_back(MakePending(50, 60, {"SWORD01"}, 1));
     Area* area = world.LoadArea("AR0500", 0xFF, 0, 0);
     ASSERT_NE(area, nullptr);
-    EXPECT_TRUE(area->containerIds.empty());
+    EXPECT_TRUE(ContainerIdsOf(*area, world.objectTable).empty());
     EXPECT_EQ(world.pendingContainers.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/area_record_object.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/game_image_format.h"
@@ -276,14 +277,23 @@ TEST_F(SavedGamesTest, AnAreaThatCannotBeSavedFailsTheSave) {
     OpenStore("SHOP01");
     world.areas[0] = std::make_unique<Area>(0);
     world.areas[0]->name = ResourceName("AR0001");
-    // Until areas are built every area answers no saved form, which is the
-    // case under test: the other files are still written, the folder steps
-    // are skipped and the application is asked to close.
-    std::vector<std::uint8_t> areaData;
-    world.areas[0]->Save(areaData, 0);
-    if (!areaData.empty()) {
-        GTEST_SKIP() << "needs an area that cannot be saved";
+    // An area of more points than its pool's 16-bit count holds cannot be
+    // saved: two regions of 40,000 points each.
+    Area& area = *world.areas[0];
+    std::vector<AreaPoint> pool(40000, AreaPoint{3, 4});
+    AreaRegionRecord region{};
+    region.pointCount = 40000;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(AreaRecordObject::Construct(&area, AreaSection::Regions,
+                                              reinterpret_cast<const std::uint8_t*>(&region), pool.data(),
+                                              static_cast<std::uint32_t>(pool.size()), nullptr, 0),
+                  nullptr);
     }
+    area.UpdateObjectLists();
+    ASSERT_EQ(area.objects[SortedListKind].Count(), 2u);
+    std::vector<std::uint8_t> areaData;
+    EXPECT_EQ(area.Save(areaData, 0), AreaSaveResult::Failed);
+    EXPECT_TRUE(areaData.empty());
     EXPECT_EQ(world.SaveGame(1, 0, 0), 0);
     EXPECT_EQ(app.exitPromptTextId, 23554u);
     EXPECT_EQ(app.exitPromptStyle, 0x34u);
@@ -300,7 +310,7 @@ TEST_F(SavedGamesTest, AnAreaThatCannotBeSavedFailsTheSave) {
 TEST_F(SavedGamesTest, UnsavedAreasAreNeitherSavedNorCounted) {
     world.areas[0] = std::make_unique<Area>(0);
     world.areas[0]->name = ResourceName("NOSAVE");
-    world.areas[0]->flags = 1;
+    world.areas[0]->header.areaFlags = AreaNoSavingBit;
     world.areas[3] = std::make_unique<Area>(3);
     world.areas[3]->name = ResourceName("SAVED");
     // With a caller's progress display running the expected total stays to

@@ -32,7 +32,7 @@ protected:
     // A new current area in slot 0, with day and night.
     void ResetArea() {
         GetWorld().areas[0] = std::make_unique<Area>(0);
-        CurrentArea().hasDayAndNight = 1;
+        CurrentArea().header.areaTypeFlags |= AreaHasNightVersionBit;
     }
 
     Application& App() { return app_.App(); }

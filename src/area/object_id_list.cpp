@@ -1,0 +1,170 @@
+#include "area/object_id_list.h"
+
+#include <atomic>
+
+namespace wf {
+
+namespace {
+
+// Every list gets its own serial, so a position of one list is never taken
+// for a node of another (0 is the none position).
+std::uint32_t NextListSerial() {
+    static std::atomic<std::uint32_t> lastSerial{0};
+    std::uint32_t serial = lastSerial.fetch_add(1) + 1;
+    if (serial == 0) {
+        serial = lastSerial.fetch_add(1) + 1;
+    }
+    return serial;
+}
+
+}  // namespace
+
+ObjectIdList::ObjectIdList(std::size_t blockSize)
+    : serial_(NextListSerial()), blockSize_(blockSize == 0 ? 1 : blockSize) {}
+
+AreaListPosition ObjectIdList::PositionOf(std::uint32_t node) const {
+    if (node == NoNode) {
+        return {};
+    }
+    return {serial_, node, nodes_[node].generation};
+}
+
+std::uint32_t ObjectIdList::Find(const AreaListPosition& position) const {
+    if (position.list != serial_ || position.node >= nodes_.size()) {
+        return NoNode;
+    }
+    const Node& node = nodes_[position.node];
+    return node.linked && node.generation == position.generation ? position.node : NoNode;
+}
+
+AreaListPosition ObjectIdList::Next(const AreaListPosition& position) const {
+    const std::uint32_t node = Find(position);
+    return node == NoNode ? AreaListPosition{} : PositionOf(nodes_[node].next);
+}
+
+AreaListPosition ObjectIdList::Previous(const AreaListPosition& position) const {
+    const std::uint32_t node = Find(position);
+    return node == NoNode ? AreaListPosition{} : PositionOf(nodes_[node].previous);
+}
+
+std::int32_t ObjectIdList::IdAt(const AreaListPosition& position) const {
+    const std::uint32_t node = Find(position);
+    return node == NoNode ? -1 : nodes_[node].id;
+}
+
+std::uint32_t ObjectIdList::Allocate(std::int32_t id) {
+    std::uint32_t node = NoNode;
+    if (!freeNodes_.empty()) {
+        node = freeNodes_.back();
+        freeNodes_.pop_back();
+    } else {
+        if (nodes_.size() == nodes_.capacity()) {
+            nodes_.reserve(nodes_.size() + blockSize_);
+        }
+        nodes_.emplace_back();
+        node = static_cast<std::uint32_t>(nodes_.size() - 1);
+    }
+    Node& entry = nodes_[node];
+    entry.id = id;
+    ++entry.generation;
+    return node;
+}
+
+void ObjectIdList::Link(std::uint32_t node, std::uint32_t previous, std::uint32_t next) {
+    Node& entry = nodes_[node];
+    entry.previous = previous;
+    entry.next = next;
+    entry.linked = true;
+    (previous == NoNode ? head_ : nodes_[previous].next) = node;
+    (next == NoNode ? tail_ : nodes_[next].previous) = node;
+    ++count_;
+}
+
+void ObjectIdList::Unlink(std::uint32_t node) {
+    Node& entry = nodes_[node];
+    (entry.previous == NoNode ? head_ : nodes_[entry.previous].next) = entry.next;
+    (entry.next == NoNode ? tail_ : nodes_[entry.next].previous) = entry.previous;
+    entry.linked = false;
+    entry.previous = NoNode;
+    entry.next = NoNode;
+    entry.id = -1;
+    freeNodes_.push_back(node);
+    --count_;
+}
+
+AreaListPosition ObjectIdList::PushBack(std::int32_t id) {
+    const std::uint32_t node = Allocate(id);
+    Link(node, tail_, NoNode);
+    return PositionOf(node);
+}
+
+AreaListPosition ObjectIdList::PushFront(std::int32_t id) {
+    const std::uint32_t node = Allocate(id);
+    Link(node, NoNode, head_);
+    return PositionOf(node);
+}
+
+AreaListPosition ObjectIdList::InsertBefore(const AreaListPosition& position, std::int32_t id) {
+    const std::uint32_t next = Find(position);
+    if (next == NoNode) {
+        return PushBack(id);
+    }
+    const std::uint32_t node = Allocate(id);
+    Link(node, nodes_[next].previous, next);
+    return PositionOf(node);
+}
+
+AreaListPosition ObjectIdList::InsertAfter(const AreaListPosition& position, std::int32_t id) {
+    const std::uint32_t previous = Find(position);
+    if (previous == NoNode) {
+        return PushFront(id);
+    }
+    const std::uint32_t node = Allocate(id);
+    Link(node, previous, nodes_[previous].next);
+    return PositionOf(node);
+}
+
+bool ObjectIdList::Remove(const AreaListPosition& position) {
+    const std::uint32_t node = Find(position);
+    if (node == NoNode) {
+        return false;
+    }
+    Unlink(node);
+    return true;
+}
+
+bool ObjectIdList::PopFront(std::int32_t& id) {
+    if (head_ == NoNode) {
+        return false;
+    }
+    id = nodes_[head_].id;
+    Unlink(head_);
+    return true;
+}
+
+bool ObjectIdList::RemoveId(std::int32_t id) {
+    for (std::uint32_t node = head_; node != NoNode; node = nodes_[node].next) {
+        if (nodes_[node].id == id) {
+            Unlink(node);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ObjectIdList::Clear() {
+    while (head_ != NoNode) {
+        Unlink(head_);
+    }
+}
+
+std::vector<std::int32_t> ObjectIdList::ToVector() const {
+    std::vector<std::int32_t> ids;
+    ids.reserve(count_);
+    for (std::uint32_t node = head_; node != NoNode; node = nodes_[node].next) {
+        ids.push_back(nodes_[node].id);
+    }
+    return ids;
+}
+
+}  // namespace wf

@@ -1,0 +1,217 @@
+// The fog of war drawn from tile keys: fog pieces copied into rendered tile
+// surfaces, or shaded fans over the tile square.
+#include <bit>
+
+#include "area/visibility_map.h"
+#include "engine/display_device.h"
+#include "engine/renderer.h"
+#include "engine/screen_video.h"
+#include "engine/video_surface.h"
+
+namespace wf {
+
+namespace {
+
+constexpr std::int32_t QuarterSize = 32;
+constexpr std::uint8_t AllCorners = 0x0F;
+constexpr std::uint32_t MirrorBoth = BlitMirrorLeftRight | BlitMirrorTopBottom;
+constexpr std::uint8_t NoPiece = 0xFF;
+
+// Colour bytes become renderer components through this scale; the fog's
+// opacities: not explored covers fully, not visible half.
+constexpr float ColourScale = 255.0f;
+constexpr float UnexploredFogAlpha = 1.0f;
+constexpr float UnseenFogAlpha = 0.5f;
+constexpr float ClearFogAlpha = 0.0f;
+
+struct PieceChoice {
+    std::uint8_t piece = NoPiece;
+    std::uint32_t mirror = 0;
+};
+
+PieceChoice UnseenPiece(std::uint8_t pattern) {
+    switch (pattern) {
+        case 15:
+            return {ScreenVideo::FogUnseenFull, 0};
+        case 9:
+            return {ScreenVideo::FogUnseenHorizontalEdge, 0};
+        case 6:
+            return {ScreenVideo::FogUnseenHorizontalEdge, MirrorBoth};
+        case 3:
+            return {ScreenVideo::FogUnseenVerticalEdge, 0};
+        case 12:
+            return {ScreenVideo::FogUnseenVerticalEdge, MirrorBoth};
+        case 11:
+            return {ScreenVideo::FogUnseenFirstCorner, 0};
+        case 14:
+            return {ScreenVideo::FogUnseenFirstCorner, MirrorBoth};
+        case 13:
+            return {ScreenVideo::FogUnseenSecondCorner, 0};
+        case 7:
+            return {ScreenVideo::FogUnseenSecondCorner, MirrorBoth};
+        default:
+            return {};
+    }
+}
+
+PieceChoice UnexploredPiece(std::uint8_t pattern) {
+    switch (pattern) {
+        case 9:
+            return {ScreenVideo::FogUnexploredHorizontalEdge, 0};
+        case 6:
+            return {ScreenVideo::FogUnexploredHorizontalEdge, MirrorBoth};
+        case 3:
+            return {ScreenVideo::FogUnexploredVerticalEdge, 0};
+        case 12:
+            return {ScreenVideo::FogUnexploredVerticalEdge, MirrorBoth};
+        case 11:
+            return {ScreenVideo::FogUnexploredCorner, 0};
+        case 13:
+            return {ScreenVideo::FogUnexploredCorner, BlitMirrorLeftRight};
+        case 7:
+            return {ScreenVideo::FogUnexploredCorner, BlitMirrorTopBottom};
+        case 14:
+            return {ScreenVideo::FogUnexploredCorner, MirrorBoth};
+        default:
+            return {};
+    }
+}
+
+platform::Point QuarterOrigin(std::int32_t quarter) {
+    return {(quarter % 2) * QuarterSize, (quarter / 2) * QuarterSize};
+}
+
+// Tries a surface operation again while the device says so, a bounded
+// number of times; a surface without a device is retried only while busy.
+template <typename Operation>
+DrawResult Retry(DisplayDevice* device, Operation&& operation) {
+    if (device != nullptr) {
+        return device->RepeatWhileBusy(operation);
+    }
+    DrawResult result = operation();
+    for (std::int32_t tries = 1; result == DrawStillDrawing && tries < DisplayDevice::MaxTries; ++tries) {
+        result = operation();
+    }
+    return result;
+}
+
+void CopyPiece(ScreenVideo& video, VideoSurface& tileSurface, std::int32_t quarter,
+               const PieceChoice& choice) {
+    platform::Rect source;
+    if (choice.piece == NoPiece || !video.GetFogPieceRect(choice.piece, source)) {
+        return;
+    }
+    const platform::Point at = QuarterOrigin(quarter);
+    DisplayDevice& device = video.GetDisplayDevice();
+    // A copy that stays refused skips the quarter for this tile.
+    static_cast<void>(device.RepeatWhileBusy([&] {
+        return device.Blit(&tileSurface, at.x, at.y, video.GetFogSurface(), &source,
+                           BlitSourceColourKey | choice.mirror);
+    }));
+}
+
+void FillQuarter(ScreenVideo& video, VideoSurface& tileSurface, std::int32_t quarter) {
+    const platform::Point at = QuarterOrigin(quarter);
+    const platform::Rect rect{at.x, at.y, at.x + QuarterSize, at.y + QuarterSize};
+    const Pixel value = VideoSurface::ToNative(tileSurface.MapColour(ScreenVideo::FogColour));
+    DisplayDevice& device = video.GetDisplayDevice();
+    static_cast<void>(
+        device.RepeatWhileBusy([&] { return device.ColourFill(&tileSurface, &rect, value, 0); }));
+}
+
+// The fog colour's first three components, as the renderer's target converts it.
+ShadedVertex FogColourVertex(const VideoSurface& target, float opacity) {
+    const Colour colour = target.MapColour(target.MapColourAlt(ScreenVideo::FogColour));
+    ShadedVertex vertex;
+    vertex.red = static_cast<float>(colour & 0xFFu) / ColourScale;
+    vertex.green = static_cast<float>((colour >> 8) & 0xFFu) / ColourScale;
+    vertex.blue = static_cast<float>((colour >> 16) & 0xFFu) / ColourScale;
+    vertex.opacity = opacity;
+    return vertex;
+}
+
+ShadedVertex At(ShadedVertex colour, std::int32_t x, std::int32_t y) {
+    colour.x = static_cast<float>(x);
+    colour.y = static_cast<float>(y);
+    return colour;
+}
+
+// One fan of a layer: the dark corners of the pattern take the dark colour,
+// the others the clear one. Three dark corners darken the centre, one clears
+// it; otherwise the square is shaded between its corners.
+void DrawFogFan(Renderer& renderer, std::uint8_t pattern, const platform::Rect& quarter, float darkOpacity) {
+    const ShadedVertex dark = FogColourVertex(renderer.GetTarget(), darkOpacity);
+    const ShadedVertex clear = FogColourVertex(renderer.GetTarget(), ClearFogAlpha);
+    const std::int32_t x0 = quarter.left;
+    const std::int32_t y0 = quarter.top;
+    const platform::Point corners[4] = {
+        {x0, y0}, {x0, y0 + QuarterSize}, {x0 + QuarterSize, y0 + QuarterSize}, {x0 + QuarterSize, y0}};
+    ShadedVertex vertices[6];
+    for (std::int32_t bit = 0; bit < 4; ++bit) {
+        const bool darkCorner = (pattern & (1u << bit)) != 0;
+        vertices[bit + 1] = At(darkCorner ? dark : clear, corners[bit].x, corners[bit].y);
+    }
+    vertices[5] = vertices[1];
+    const int darkCount = std::popcount(static_cast<unsigned>(pattern & AllCorners));
+    DisplayDevice* device = renderer.GetTarget().GetDisplayDevice();
+    if (darkCount == 1 || darkCount == 3) {
+        vertices[0] = At(darkCount == 3 ? dark : clear, x0 + QuarterSize / 2, y0 + QuarterSize / 2);
+        static_cast<void>(Retry(device, [&] { return renderer.DrawFan(vertices, 6); }));
+        return;
+    }
+    static_cast<void>(Retry(device, [&] { return renderer.DrawShadedQuad(vertices + 1); }));
+}
+
+}  // namespace
+
+void VisibilityMap::ApplyTileKey(ScreenVideo& video, VideoSurface& tileSurface, const TileKey& key) {
+    ApplyUnseenKey(video, tileSurface, key);
+    ApplyUnexploredKey(video, tileSurface, key);
+}
+
+void VisibilityMap::ApplyUnseenKey(ScreenVideo& video, VideoSurface& tileSurface, const TileKey& key) {
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
+        const std::uint8_t unseen = key[quarter] >> 4;
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        // Where the two layers agree the not-explored layer says it all.
+        if (unseen != unexplored) {
+            CopyPiece(video, tileSurface, quarter, UnseenPiece(unseen));
+        }
+    }
+}
+
+void VisibilityMap::ApplyUnexploredKey(ScreenVideo& video, VideoSurface& tileSurface, const TileKey& key) {
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        if (unexplored == AllCorners) {
+            FillQuarter(video, tileSurface, quarter);
+        } else {
+            CopyPiece(video, tileSurface, quarter, UnexploredPiece(unexplored));
+        }
+    }
+}
+
+void VisibilityMap::FillDarkSquare(Renderer& renderer, std::int32_t x, std::int32_t y,
+                                   const platform::Rect* /*clip*/, const TileKey& key) {
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
+        const platform::Point at = QuarterOrigin(quarter);
+        const platform::Rect rect{x + at.x, y + at.y, x + at.x + QuarterSize, y + at.y + QuarterSize};
+        const std::uint8_t unseen = key[quarter] >> 4;
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        if (unseen != unexplored) {
+            DrawUnseenFan(renderer, unseen, rect);
+        }
+        DrawUnexploredFan(renderer, unexplored, rect);
+    }
+}
+
+void VisibilityMap::DrawUnseenFan(Renderer& renderer, std::uint8_t pattern, const platform::Rect& quarter) {
+    DrawFogFan(renderer, pattern, quarter, UnseenFogAlpha);
+}
+
+void VisibilityMap::DrawUnexploredFan(Renderer& renderer, std::uint8_t pattern,
+                                      const platform::Rect& quarter) {
+    DrawFogFan(renderer, pattern, quarter, UnexploredFogAlpha);
+}
+
+}  // namespace wf
