@@ -32,13 +32,19 @@ VisibilityMap::VisibilityMap() {
 
 VisibilityMap::~VisibilityMap() = default;
 
-void VisibilityMap::Attach(Area* area, AreaView* view, const SearchMap* map, std::uint32_t areaFlags) {
+void VisibilityMap::Attach(Area* area, AreaView* view, SearchMap* map, std::uint32_t areaFlags) {
     platform::ScopedLock guard(lock, -1);
     WF_ASSERT_MSG(!cells, "the visibility map is attached twice; the old grid is replaced");
     cells.reset();
     area_ = area;
     view_ = view;
+    if (searchMap != nullptr && searchMap != map) {
+        searchMap->SetExploredCells(nullptr);
+    }
     searchMap = map;
+    if (searchMap != nullptr) {
+        searchMap->SetExploredCells(this);
+    }
     const std::int32_t columns = view != nullptr ? GridSide(view->worldWidth) : 0;
     const std::int32_t rows = view != nullptr ? GridSide(view->worldHeight) : 0;
     width = static_cast<std::int16_t>(columns);
@@ -60,6 +66,9 @@ void VisibilityMap::Detach() {
     width = 0;
     height = 0;
     viewers.fill(NoViewer);
+    if (searchMap != nullptr) {
+        searchMap->SetExploredCells(nullptr);
+    }
     searchMap = nullptr;
     area_ = nullptr;
     view_ = nullptr;

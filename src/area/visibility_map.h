@@ -79,6 +79,8 @@ public:
     static constexpr std::int32_t EllipseTemplateCount = 26;
     // A tile key quarter whose corner lies outside the grid is dark.
     static constexpr std::uint8_t DarkCorners = 0xFF;
+    // The key of a tile drawn wholly dark (all four quarters unexplored).
+    static constexpr TileKey DarkTileKey{DarkCorners, DarkCorners, DarkCorners, DarkCorners};
 
     VisibilityMap();
     ~VisibilityMap() override;
@@ -88,10 +90,13 @@ public:
     // Builds the grid for the area: one cell wider and higher than the
     // view's world, every cell dark and unexplored, every slot empty. The
     // search map (which may be null: then every cell blocks sight) answers
-    // the sight tests; bit 0 of the area's flags word becomes `sightFlag`.
-    // A grid that already exists is reported and replaced.
-    void Attach(Area* area, AreaView* view, const SearchMap* map, std::uint32_t areaFlags);
-    // Frees the grid and empties every slot.
+    // the sight tests and asks this map which cells are explored; bit 0 of
+    // the area's flags word becomes `sightFlag`. A grid that already exists
+    // is reported and replaced. Attach and Detach are made while no path
+    // search runs over the area's map (the area's loading and teardown).
+    void Attach(Area* area, AreaView* view, SearchMap* map, std::uint32_t areaFlags);
+    // Frees the grid, empties every slot and lets go of the search map. The
+    // area detaches the map before it destroys it or its search map.
     void Detach();
 
     // Viewers. A radius above MaxViewRadius is taken as MaxViewRadius; a
@@ -202,7 +207,7 @@ public:
     std::int16_t height = 0;
     std::uint8_t sightFlag = 0;
     mutable platform::CriticalSection lock;
-    const SearchMap* searchMap = nullptr;
+    SearchMap* searchMap = nullptr;
     std::array<std::int32_t, ViewerSlotCount> viewers{};
     std::array<EllipseTemplate, EllipseTemplateCount> ellipseTemplates;
 

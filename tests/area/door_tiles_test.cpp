@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "area/area_view.h"
+#include "door_tiles_fixture.h"
 #include "engine/diagnostics.h"
 #include "resources/wed_file.h"
 #include "support/tagged_image_builder.h"
@@ -23,36 +24,6 @@ DoorTiles::Name MakeName(const std::string& text) {
     DoorTiles::Name name{};
     std::memcpy(name.data(), text.data(), std::min(text.size(), name.size()));
     return name;
-}
-
-// A 2 x 2 base overlay whose cell i shows tile 10 + i and has the alternate
-// tile 20 + i. Doors:
-//   "DOOR0"    (a prefix of the next name) cells 0;
-//   "DOOR01"   cells 1 and 3, a first list of two polygons, a second of one;
-//   "NOLISTS"  cell 2, no polygon lists;
-//   "BADCELL"  cells 1 and 9 (9 lies outside the overlay).
-test::WedImageSpec DoorSpec() {
-    test::WedImageSpec spec;
-    test::WedOverlaySpec overlay;
-    overlay.width = 2;
-    overlay.height = 2;
-    overlay.tileSetName = "TILES";
-    for (std::uint16_t i = 0; i < 4; ++i) {
-        WedTileCell cell = test::MakeTileCell(i);
-        cell.alternateTile = static_cast<std::int16_t>(20 + i);
-        overlay.cells.push_back(cell);
-        overlay.tileIndices.push_back(static_cast<std::uint16_t>(10 + i));
-    }
-    spec.overlays.push_back(overlay);
-    spec.doorTileIndices = {0, 1, 3, 2, 1, 9};
-    spec.doors.push_back({"DOOR0", 0, 1, std::nullopt, std::nullopt});
-    spec.doors.push_back(
-        {"DOOR01", 1, 2,
-         std::vector<WedWallPolygon>{test::MakeWallPolygon(0, 3, 0x02), test::MakeWallPolygon(3, 3, 0x03)},
-         std::vector<WedWallPolygon>{test::MakeWallPolygon(6, 4, 0x01)}});
-    spec.doors.push_back({"NOLISTS", 3, 1, std::nullopt, std::nullopt});
-    spec.doors.push_back({"BADCELL", 4, 2, std::nullopt, std::nullopt});
-    return spec;
 }
 
 class DoorTilesTest : public ::testing::Test {
@@ -78,7 +49,7 @@ protected:
     }
     std::uint16_t CellState(std::int32_t cell) const { return wed_.GetTileCellByIndex(0, cell)->stateBits; }
 
-    WedFile wed_{test::BuildWedImage(DoorSpec())};
+    WedFile wed_{test::BuildWedImage(test::DoorSpec())};
     AreaView view_{128, 128};
     std::list<DoorTiles*> members_;
 };
@@ -170,7 +141,7 @@ TEST_F(DoorTilesTest, ARebindWithStateTwoSwitchesTheFreshMapAtTheNextDraw) {
     ASSERT_EQ(tiles.appliedState, 2);
 
     // The area binds its map again: a fresh copy shows state 1.
-    WedFile fresh(test::BuildWedImage(DoorSpec()));
+    WedFile fresh(test::BuildWedImage(test::DoorSpec()));
     ASSERT_NE(fresh.Demand(), nullptr);
     view_.replacedTiles.clear();
     tiles.Rebind(&fresh);
@@ -228,7 +199,7 @@ TEST_F(DoorTilesTest, ApplyWithoutAMapIsReported) {
 // A door record whose tile range or polygon list leaves the image is not
 // answered by the map, so its name is not found.
 TEST_F(DoorTilesTest, DoorsWhoseRecordsLeaveTheImageAreNotBound) {
-    test::WedImageSpec spec = DoorSpec();
+    test::WedImageSpec spec = test::DoorSpec();
     spec.doors[1].doorTileCount = 60000;
     std::vector<std::uint8_t> image = test::BuildWedImage(spec);
     WedFile damaged(image);

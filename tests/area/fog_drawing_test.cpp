@@ -279,7 +279,7 @@ TEST_F(FogFans, TheQuartersLieAtTheirPlacesOfTheTileSquare) {
 TEST_F(FogFans, AllDarkKeysCoverTheSquareWithTheFogColour) {
     target_->Fill(nullptr, 0xFFFFFF);
     Renderer renderer(*target_);
-    VisibilityMap::FillDarkSquare(renderer, 100, 40, nullptr, TileKey{0xFF, 0xFF, 0xFF, 0xFF});
+    VisibilityMap::FillDarkSquare(renderer, 100, 40, nullptr, VisibilityMap::DarkTileKey);
     for (std::int32_t y = 40; y < 104; ++y) {
         for (std::int32_t x = 100; x < 164; ++x) {
             ASSERT_EQ(target_->GetPixel(x, y), ToPixel(ScreenVideo::FogColour)) << x << ", " << y;

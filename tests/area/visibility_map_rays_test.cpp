@@ -2,11 +2,14 @@
 // heights, single lines and the ellipse clears.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "area/area.h"
 #include "area/area_view.h"
 #include "area/visibility_map.h"
+#include "core/world.h"
 #include "engine/raster.h"
 #include "search_map_test_support.h"
 
@@ -200,13 +203,24 @@ TEST_F(VisibilityRays, MovingAViewerClearsWhatItSawAndKeepsItExplored) {
     EXPECT_TRUE(Seen(17, RowOf(34)));
 }
 
-TEST_F(VisibilityRays, TheSearchMapAsksTheExploredBitsOfTheMap) {
+TEST_F(VisibilityRays, PartySearchesEnterOnlyCellsTheMapHasExplored) {
     AttachOpen(40, 40);
     const ExploredCellSource& source = map_;
     EXPECT_FALSE(source.IsPixelExplored(100, 100));
+    EXPECT_FALSE(source.IsPixelExplored(-5, 100));
+
+    const std::array<std::uint8_t, 16> costs = test::CostTable(5);
+    std::vector<std::uint8_t> snapshot(static_cast<std::size_t>(search_.width * search_.height));
+    search_.BeginSnapshot(costs.data(), snapshot.data(), 1, 0);
+    // Search cell (6, 8) has its top-left pixel (96, 96) in visibility cell (3, 3).
+    EXPECT_EQ(search_.StepCost(6, 8, 0), Impassable);
     static_cast<void>(map_.AddViewer({100, 100}, 1, Sight, 0));
     EXPECT_TRUE(source.IsPixelExplored(100, 100));
-    EXPECT_FALSE(source.IsPixelExplored(-5, 100));
+    EXPECT_EQ(search_.StepCost(6, 8, 0), 5);
+    EXPECT_EQ(search_.StepCost(6, 11, 0), Impassable) << "its top-left pixel lies in the next row";
+
+    map_.Detach();
+    EXPECT_EQ(search_.StepCost(6, 8, 0), Impassable) << "a detached map is no longer asked";
 }
 
 TEST_F(VisibilityRays, ALineIsSeenUpToItsFirstWallAndClippedToTheGrid) {
@@ -288,6 +302,33 @@ TEST_F(VisibilityRays, EllipseClearsTakeTheViewerBitsOffWithinTheirRows) {
     map_.ClearEllipseBand(centre, 1, 26);
     map_.ClearEllipseCaps(centre, 1, 0);
     EXPECT_EQ(GetAssertionCount(), before + 2);
+}
+
+TEST_F(VisibilityRays, ARevealInTheCurrentAreaTellsTheViewWhileTheListenerHasNoPlace) {
+    AttachOpen(40, 40);
+    World& world = GetWorld();
+    world.areas[3] = std::make_unique<Area>(3);
+    Area* area = world.areas[3].get();
+    world.SetCurrentArea(3);
+    map_.Detach();
+    map_.Attach(area, &view_, &search_, 0);
+    app_.App().soundSystem.SetListenerPosition(-1, -1);
+
+    view_.listenerFlag = 0;
+    static_cast<void>(map_.AddViewer(PixelOf(5, 5), 1, Sight, 2));
+    EXPECT_EQ(view_.listenerFlag, 1);
+
+    view_.listenerFlag = 0;
+    app_.App().soundSystem.SetListenerPosition(100, 100);
+    map_.MoveViewer(PixelOf(5, 5), PixelOf(6, 6), 1, Sight, 2, 0);
+    EXPECT_EQ(view_.listenerFlag, 0) << "the listener has a place";
+
+    app_.App().soundSystem.SetListenerPosition(-1, -1);
+    world.SetCurrentArea(0);
+    map_.MoveViewer(PixelOf(6, 6), PixelOf(7, 7), 1, Sight, 2, 0);
+    EXPECT_EQ(view_.listenerFlag, 0) << "not the current area";
+    map_.Detach();
+    world.areas[3].reset();
 }
 
 }  // namespace
