@@ -117,7 +117,6 @@ AreaListPosition FindGroundNodeBelow(ObjectIdList& list, ObjectTable& table, boo
 Area::Area(std::uint8_t slotNumber) : slot(slotNumber) {
     std::memcpy(terrainCosts, DefaultTerrainCosts, sizeof terrainCosts);
     std::memcpy(terrainCostsAlt, AlternativeTerrainCosts, sizeof terrainCostsAlt);
-    view.area = this;
 }
 
 Area::~Area() {
@@ -402,12 +401,8 @@ void Area::WaitForPathSearch() {
 void Area::ReleaseMapResources() {
     dayAmbientSound.Stop();
     nightAmbientSound.Stop();
-    // PROVISIONAL: the visibility map and the search map come with their
-    // own classes; their stand-ins are emptied.
-    visibilityMap.exploredBits.clear();
-    searchMap.bitmap.SetResource(ResourceName(), 0, 0);
-    searchMap.width = 0;
-    searchMap.height = 0;
+    visibilityMap.Detach();
+    searchMap.Unload();
     lightMap.SetResource(ResourceName(), 0, 0);
     heightMap.SetResource(ResourceName(), 0, 0);
     nightLightMap.reset();

@@ -27,6 +27,8 @@
 #include "area/area_view.h"
 #include "area/map_note_list.h"
 #include "area/object_id_list.h"
+#include "area/search_map.h"
+#include "area/visibility_map.h"
 #include "engine/bitmap.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
@@ -57,19 +59,6 @@ struct VisionPoint {
     std::int32_t ownerId = -1;
     std::uint16_t range = 0;
     std::int32_t value = 0;
-};
-
-// PROVISIONAL: stand-ins of the tile view, the search map, the visibility
-// map and the map-note list until their own classes are merged; each keeps
-// what the AREA file gives it, so that a save writes it back unchanged.
-struct SearchMapStandIn {
-    // The search-map bitmap; its size is the grid in cells.
-    Bitmap bitmap;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
-struct VisibilityMapStandIn {
-    std::vector<std::uint8_t> exploredBits;
 };
 
 // What Area::Save did.
@@ -165,8 +154,8 @@ public:
     std::uint32_t savedOnLeaveTime = 0;
     MapNoteList mapNotes;
     AreaView view;
-    SearchMapStandIn searchMap;
-    VisibilityMapStandIn visibilityMap;
+    SearchMap searchMap;
+    VisibilityMap visibilityMap;
     std::unique_ptr<std::uint8_t[]> heightMarks;
     Sound dayAmbientSound;
     Sound nightAmbientSound;

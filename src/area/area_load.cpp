@@ -33,9 +33,10 @@ constexpr const char* NightWedSuffix = "N";
 // The progress units of a load (the world reserves this much for one area).
 constexpr std::int32_t AreaProgressShare = 3000000;
 constexpr std::int32_t LoadProgressSteps = 24;
-constexpr std::uint32_t DuskEndTick = GameClock::DuskTick + GameClock::TicksPerHour;
 // Song volumes are percentages.
 constexpr std::uint32_t MaxAmbientVolume = 100;
+// The pixels of a WED tile.
+constexpr std::int32_t TilePixels = 64;
 
 std::string FieldText(const char* field, std::size_t width) {
     return std::string(field, strnlen(field, width));
@@ -77,7 +78,7 @@ private:
     void FindMasterArea();
     bool AllocateHeightMarks();
     bool BindWed();
-    void ReadExplored();
+    bool ReadExplored();
     void ReadSongs();
     void ReadRestEncounters();
     bool AddUnplacedObject();
@@ -145,21 +146,12 @@ void AreaLoader::BindBitmaps() {
     bind(area_.heightMap, HeightMapSuffix);
 }
 
-// PROVISIONAL: the search map's own class is not merged yet; its bitmap is
-// bound and its size taken as the grid.
 void AreaLoader::BindSearchMap() {
     const ResourceName mapName = SuffixedName(SearchMapSuffix);
-    area_.searchMap.bitmap.SetResource(mapName, 1, 1);
-    area_.searchMap.width = 0;
-    area_.searchMap.height = 0;
-    if (area_.searchMap.bitmap.GetHolder().GetName().IsEmpty()) {
+    area_.searchMap.Load(&area_, mapName.View());
+    if (area_.searchMap.GetHolder().GetName().IsEmpty()) {
         ReportAssertion(__LINE__, __FILE__, "search map bound",
                         ("the search map is missing: " + mapName.ToString()).c_str());
-        return;
-    }
-    if (area_.searchMap.bitmap.Demand()) {
-        area_.searchMap.bitmap.GetSize(area_.searchMap.width, area_.searchMap.height);
-        area_.searchMap.bitmap.Release();
     }
 }
 
@@ -197,23 +189,40 @@ bool AreaLoader::BindWed() {
         return false;
     }
     area_.wed = wed;
-    // PROVISIONAL: the tile view comes with its own class; it is attached
-    // to the WED there (light mode, tile cache, viewport).
-    area_.view.viewPosition = {0, 0};
+    // PROVISIONAL: the tile view's layers come with its own class (light
+    // mode, tile cache, viewport, view position); until then the view takes
+    // the map's size from the WED's first overlay.
     area_.view.areaTypeFlags = area_.header.areaTypeFlags;
+    const WedOverlay* overlay = wed->GetOverlay(0);
+    area_.view.worldWidth = overlay != nullptr ? std::int32_t{overlay->width} * TilePixels : 0;
+    area_.view.worldHeight = overlay != nullptr ? std::int32_t{overlay->height} * TilePixels : 0;
     area_.lastViewPosition = {0, 0};
+    if (area_.view.worldWidth < AreaView::MinWorldWidth || area_.view.worldWidth > AreaView::MaxWorldWidth ||
+        area_.view.worldHeight < AreaView::MinWorldHeight ||
+        area_.view.worldHeight > AreaView::MaxWorldHeight) {
+        ReportAssertion(__LINE__, __FILE__, "view size",
+                        "the area's map size lies outside 512..5120 x 384..3840");
+    }
     return true;
 }
 
-// PROVISIONAL: the visibility map comes with its own class; the explored
-// bits are kept as they are, so that a save writes them back.
-void AreaLoader::ReadExplored() {
+bool AreaLoader::ReadExplored() {
     const AreaSectionTable& table = file_.sections;
-    area_.visibilityMap.exploredBits.clear();
-    if (table.exploredSize != 0) {
-        area_.visibilityMap.exploredBits.assign(data_ + table.exploredOffset,
-                                                data_ + table.exploredOffset + table.exploredSize);
+    area_.visibilityMap.Attach(&area_, &area_.view, &area_.searchMap, area_.header.areaTypeFlags);
+    if (table.exploredSize == 0) {
+        return true;
     }
+    // The explored bits must fit the map they belong to.
+    const std::uint64_t cells =
+        std::uint64_t(area_.visibilityMap.width) * std::uint64_t(area_.visibilityMap.height);
+    if (table.exploredSize > (cells + 7) / 8) {
+        const std::string text = "the area file is refused: " + area_.name.ToString() +
+                                 ": the explored bits are larger than the map";
+        ReportWarning(__LINE__, __FILE__, "exploredSize fits", text.c_str());
+        return false;
+    }
+    area_.visibilityMap.LoadExplored(data_ + table.exploredOffset, table.exploredSize);
+    return true;
 }
 
 void AreaLoader::ReadSongs() {
@@ -496,7 +505,10 @@ void AreaLoader::Run() {
     }
     Progress(unit_);
     // 12. - 15.
-    ReadExplored();
+    if (!ReadExplored()) {
+        Stop();
+        return;
+    }
     ReadSongs();
     ReadRestEncounters();
     // 16. - 20.

@@ -75,6 +75,7 @@ private:
     std::int32_t unit_ = 0;
     std::vector<AreaSavedRecord> records_[AreaSectionCount];
     std::vector<VariableEntry> variables_;
+    std::vector<std::uint8_t> explored_;
     std::uint64_t size_ = 0;
     std::uint64_t points_ = 0;
     std::uint64_t items_ = 0;
@@ -180,7 +181,8 @@ bool AreaSaver::Measure() {
                       "the area holds more than 65,535 points or items: not saved");
         return false;
     }
-    const std::uint64_t exploredSize = area_.visibilityMap.exploredBits.size();
+    area_.visibilityMap.SaveExplored(explored_);
+    const std::uint64_t exploredSize = explored_.size();
     if (variables_.size() > AreaFieldLimit(2) || area_.entrances.size() > AreaFieldLimit(4) ||
         area_.mapNotes.GetCount() > AreaFieldLimit(4) || exploredSize > AreaFieldLimit(4)) {
         ReportWarning(__LINE__, __FILE__, "count fits", "too many variables, entrances or notes to save");
@@ -240,13 +242,14 @@ void AreaSaver::WriteSection(AreaSection section, const std::vector<AreaSavedRec
     }
 }
 
+// Every record's counts are written, also when the pool stays empty: a
+// record never keeps the count it was loaded with.
 void AreaSaver::WritePointPool() {
-    if (points_ == 0) {
-        return;
+    if (points_ != 0) {
+        const AreaSectionField& pool = GetAreaSectionField(AreaSection::Points);
+        WriteAreaField(out_.data(), pool.offsetField, 4, static_cast<std::uint32_t>(position_));
+        WriteAreaField(out_.data(), pool.countField, pool.countWidth, static_cast<std::uint32_t>(points_));
     }
-    const AreaSectionField& pool = GetAreaSectionField(AreaSection::Points);
-    WriteAreaField(out_.data(), pool.offsetField, 4, static_cast<std::uint32_t>(position_));
-    WriteAreaField(out_.data(), pool.countField, pool.countWidth, static_cast<std::uint32_t>(points_));
     std::uint32_t nextIndex = 0;
     for (const AreaSection section :
          {AreaSection::Containers, AreaSection::Doors, AreaSection::Regions, AreaSection::TileSwitches}) {
@@ -276,12 +279,11 @@ void AreaSaver::WritePointPool() {
 }
 
 void AreaSaver::WriteItemPool() {
-    if (items_ == 0) {
-        return;
+    if (items_ != 0) {
+        const AreaSectionField& pool = GetAreaSectionField(AreaSection::Items);
+        WriteAreaField(out_.data(), pool.offsetField, 4, static_cast<std::uint32_t>(position_));
+        WriteAreaField(out_.data(), pool.countField, pool.countWidth, static_cast<std::uint32_t>(items_));
     }
-    const AreaSectionField& pool = GetAreaSectionField(AreaSection::Items);
-    WriteAreaField(out_.data(), pool.offsetField, 4, static_cast<std::uint32_t>(position_));
-    WriteAreaField(out_.data(), pool.countField, pool.countWidth, static_cast<std::uint32_t>(items_));
     std::uint32_t nextIndex = 0;
     for (AreaSavedRecord& record : RecordsOf(AreaSection::Containers)) {
         AreaContainerRecord container{};
@@ -315,7 +317,7 @@ void AreaSaver::WriteFile() {
     std::memcpy(out_.data() + AreaSectionTableFileOffset + offsetof(AreaSectionTable, restMovieNight),
                 area_.restMovieNight.GetChars(), 8);
     Progress(unit_);
-    const std::vector<std::uint8_t>& explored = area_.visibilityMap.exploredBits;
+    const std::vector<std::uint8_t>& explored = explored_;
     if (!explored.empty()) {
         WriteAreaField(out_.data(), AreaExploredSizeField, 4, static_cast<std::uint32_t>(explored.size()));
         WriteBlock(AreaExploredOffsetField, explored.data(), explored.size());

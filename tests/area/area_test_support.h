@@ -1,0 +1,215 @@
+#pragma once
+// What the tests of the area share: a headless application whose resource
+// manager reads a temporary folder holding an area's map (WED of 10 x 8
+// tiles, search bitmap), a creature's data, and an AREA file with a record
+// of every kind, every pool and every block.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "area_objects/area_object.h"
+#include "area_objects/container.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "engine/resource_types.h"
+#include "resources/resource_factory.h"
+#include "support/area_file_builder.h"
+#include "support/resource_folder_builder.h"
+#include "support/search_bitmap_builder.h"
+#include "support/tagged_image_builder.h"
+#include "support/test_application.h"
+
+namespace wf::test {
+
+class AreaFixture : public ::testing::Test {
+public:
+    static constexpr const char* MapName = "MAP01";
+    // The explored bits of the 640 x 512 map: 21 x 17 cells.
+    static constexpr std::size_t ExploredBytes = (21 * 17 + 7) / 8;
+
+protected:
+    AreaFixture() : world(testApp.GetWorld()), app(testApp.App()) {
+        ResourceFactory::Install(app.resourceManager);
+        SetActiveResourceManager(&app.resourceManager);
+        app.resourceManager.AddFolder(folder.Path(), 0);
+        SetReportsToStandardError(false);
+        previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
+        WriteMap(MapName);
+    }
+    ~AreaFixture() override {
+        world.deletingAreas = 1;
+        for (auto& area : world.areas) {
+            area.reset();
+        }
+        world.deletingAreas = 0;
+        SetReportHook(previousHook_);
+        SetReportsToStandardError(true);
+    }
+
+    void WriteResource(std::string_view name, std::uint16_t type, const std::vector<std::uint8_t>& bytes) {
+        folder.Write(name, type, bytes);
+        app.resourceManager.GetIndex().Refresh();
+    }
+
+    // A WED of one 10 x 8 tile overlay (640 x 512 pixels) and its search map.
+    void WriteMap(const std::string& name) {
+        WedImageSpec spec;
+        WedOverlaySpec overlay;
+        overlay.width = 10;
+        overlay.height = 8;
+        overlay.tileSetName = "TILES";
+        for (std::uint16_t i = 0; i < 80; ++i) {
+            overlay.cells.push_back(MakeTileCell(i));
+            overlay.tileIndices.push_back(i);
+        }
+        spec.overlays.push_back(overlay);
+        WriteResource(name, ResourceType::Wed, BuildWedImage(spec));
+        WriteResource(name + "SR", ResourceType::SearchMap, BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
+    }
+
+    // Creature data of a creature with a name and a script name.
+    static std::vector<std::uint8_t> CreatureData(const std::string& scriptName,
+                                                  std::uint32_t stateFlags = 0) {
+        Creature creature;
+        creature.displayName = scriptName;
+        std::memcpy(creature.scriptName, scriptName.data(), std::min<std::size_t>(scriptName.size(), 31));
+        creature.stateFlags = stateFlags;
+        std::vector<std::uint8_t> data;
+        std::int32_t value = 0;
+        EXPECT_TRUE(creature.BuildFileData(data, value, 0));
+        return data;
+    }
+
+    // An area with every record kind, pool and block.
+    static AreaFileBuilder FullArea() {
+        AreaFileBuilder builder;
+        SetAreaName(builder.header.mapName, 8, MapName);
+        builder.header.areaFlags = 0x10;
+        builder.header.furtherBytes[3] = 7;
+        builder.songs = MakeSongBlock(80, 60);
+        AreaRestEncounterBlock rest{};
+        rest.bytes[0] = 3;
+        rest.bytes[227] = 9;
+        builder.restEncounters = rest;
+        builder.explored.assign(ExploredBytes, 0);
+        builder.explored[0] = 0x81;
+        builder.explored[ExploredBytes - 1] = 0x01;
+        builder.areaScriptName = "ARSCRIPT";
+        builder.restMovieDay = "RESTDAY";
+        builder.restMovieNight = "RESTNGT";
+        // Creatures, from the back (highest y) to the front, as a save writes them.
+        for (const auto& [name, y] :
+             std::vector<std::pair<std::string, std::int16_t>>{{"MIRA", 300}, {"ODO", 200}}) {
+            AreaActorRecord actor{};
+            SetAreaName(actor.name, 32, name);
+            actor.x = 100;
+            actor.y = y;
+            actor.expiry = ActorNeverExpires;
+            SetAreaName(actor.creatureFile, 8, "*" + name);
+            builder.Add(AreaSection::Actors, actor).data = CreatureData(name);
+        }
+        AreaDoorRecord door{};
+        door.bytes00[0] = 'D';
+        AreaSavedRecord& fullDoor = builder.Add(AreaSection::Doors, door);
+        fullDoor.pointLists = {{{1, 2}, {3, 4}}, {{5, 6}}, {{7, 8}, {9, 10}, {11, 12}}, {{13, 14}}};
+        door.bytes00[0] = 'E';
+        builder.Add(AreaSection::Doors, door);  // no points at all
+        AreaRegionRecord region{};
+        region.bytes00[0] = 'R';
+        builder.Add(AreaSection::Regions, region).pointLists = {{{20, 21}, {22, 23}, {24, 25}}};
+        AreaTileSwitchRecord tileSwitch{};
+        SetAreaName(tileSwitch.name, 32, "SWITCH1");
+        SetAreaName(tileSwitch.doorName, 8, "DOOR01");
+        tileSwitch.flags = 1;
+        builder.Add(AreaSection::TileSwitches, tileSwitch).pointLists = {{{2, 3}}, {{4, 5}, {6, 7}}};
+        SetAreaName(tileSwitch.name, 32, "SWITCH2");
+        tileSwitch.flags = 2;
+        builder.Add(AreaSection::TileSwitches, tileSwitch).pointLists = {{}, {{8, 9}}};
+        for (const char* name : {"SPAWN1", "SPAWN2"}) {
+            AreaSpawnerRecord spawner{};
+            SetAreaName(spawner.name, 32, name);
+            builder.Add(AreaSection::Spawners, spawner);
+        }
+        AreaSoundRecord sound{};
+        SetAreaName(sound.name, 32, "BIRDS");
+        sound.bytes20[0] = 40;  // x
+        sound.bytes20[2] = 50;  // y
+        builder.Add(AreaSection::Sounds, sound);
+        for (const char* name : {"ANIM1", "ANIM2"}) {
+            AreaAnimationRecord animation{};
+            SetAreaName(animation.name, 32, name);
+            builder.Add(AreaSection::Animations, animation);
+        }
+        AreaProjectileRecord trap{};
+        trap.bytes00[0] = 5;
+        builder.Add(AreaSection::Projectiles, trap).data = {1, 2, 3, 4, 5, 6};
+        for (std::uint16_t i = 0; i < 2; ++i) {
+            AreaContainerRecord container{};
+            container.bytes00[0x20] = static_cast<std::uint8_t>(10 + i);  // x
+            AreaSavedRecord& entry = builder.Add(AreaSection::Containers, container);
+            entry.pointLists = {{{static_cast<std::int16_t>(30 + i), 31}, {32, 33}}};
+            AreaItemRecord item{};
+            SetAreaName(item.name, 8, i == 0 ? "SWORD01" : "RING01");
+            item.expiry = 7;
+            item.charges[2] = 3;
+            item.flags = 0x10;
+            entry.items = {item, item};
+        }
+        for (const char* name : {"FIRST", "SECOND", "THIRD"}) {
+            AreaVariableRecord variable{};
+            SetAreaName(variable.name, 32, name);
+            variable.value = static_cast<std::int32_t>(std::strlen(name));
+            builder.Add(AreaSection::Variables, variable);
+        }
+        for (const char* name : {"ENTRY1", "ENTRY2"}) {
+            AreaEntranceRecord entrance{};
+            SetAreaName(entrance.name, 32, name);
+            entrance.x = 64;
+            builder.Add(AreaSection::Entrances, entrance);
+        }
+        for (std::uint8_t i = 0; i < 2; ++i) {
+            AreaMapNoteRecord note{};
+            note.bytes[0] = static_cast<std::uint8_t>(i + 1);
+            note.bytes[51] = 0xEE;
+            builder.Add(AreaSection::MapNotes, note);
+        }
+        return builder;
+    }
+
+    // A new area of the world's slot, loaded from the bytes.
+    Area& LoadArea(std::uint8_t slot, const std::vector<std::uint8_t>& file, const char* name = "AR0100") {
+        world.areas[slot] = std::make_unique<Area>(slot);
+        Area& area = *world.areas[slot];
+        area.name = ResourceName(name);
+        area.Load(file.data(), file.size(), 0);
+        return area;
+    }
+
+    bool Reported(std::string_view text) const {
+        for (const Report& report : reports) {
+            if (report.expression.find(text) != std::string::npos ||
+                report.message.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TestApplication testApp;
+    World& world;
+    Application& app;
+    ResourceFolderBuilder folder;
+    std::vector<Report> reports;
+
+private:
+    ReportHook previousHook_;
+};
+
+}  // namespace wf::test
