@@ -238,6 +238,15 @@ public:
     // with the area subsystem; until then only this one is kept.
     std::int32_t saveRefusalTextId = -1;
 
+    // ---- The search map and the path search over it (path-search).
+    // Moves `goal` toward `start` along their line, one cell a step for at
+    // most `maxSteps` cells (the goal first), to the first cell the path
+    // thread's snapshot lets a walker enter; 1 when one was found, else 0
+    // with `goal` unchanged (also for a goal on the start, or a walk that
+    // reaches the start).
+    [[nodiscard]] std::int32_t FindPassableCellToward(const CellPoint& start, CellPoint& goal,
+                                                      std::int32_t penalty, std::int32_t maxSteps) const;
+
     // ---- Activation, ambient sound and songs (area_ambience.cpp,
     // area_songs.cpp).
     // Places the sound listener at the view's centre when the party has

@@ -1,34 +1,164 @@
 #pragma once
-// The world's path search and the requests that the path-search thread serves.
+// The world's path search: A* over the 8-connected cells of a search map's
+// snapshot, from a start cell to the nearest of several goal cells, within
+// node budgets. Without a reachable goal (or out of budget) it answers a
+// path to the expanded cell whose estimate to a goal was smallest. A found
+// path can be straightened: runs of cells become their two end points where
+// a straight line of the same step cost joins them.
 //
-// PROVISIONAL: a request carries its state only; the search map, the search
-// itself and the answers come with the area subsystem (a search finds no
-// path).
+// Cells are named by path index 320 x (319 - y) + x (rows count from the
+// bottom); a finished path is an array of path indices, start first.
+//
+// Steps cost 5 x the step cost straight and 7 x diagonally; the estimate is
+// 5 x (5 x |dx - dy| + 7 x min(dx, dy)) to the nearest goal, exact on cells
+// of cost 5. The open list is a binary min-heap on f in level order; ties
+// favour the node that has come further.
+//
+// Only the path-search thread searches. The cell-to-node table is the
+// World's; a generation stamp per cell stands for clearing it, so a small
+// search costs what it visits.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "area/path_request.h"
+#include "area/search_map.h"
 
 namespace wf {
 
-enum class PathRequestState : std::uint8_t { Queued, InProgress, Done, Cancelled, Aborted };
+// The path grid (and the node table), in cells a side.
+inline constexpr std::int32_t PathGridSize = 320;
+inline constexpr std::int32_t PathGridCells = PathGridSize * PathGridSize;
+// The largest node budget of one search.
+inline constexpr std::int32_t PathNodeLimit = 102400;
 
-struct PathRequest {
-    PathRequestState state = PathRequestState::Queued;
-    // Whether the search may run with the world's go flag set back to 1.
-    std::uint8_t mayRestartSearch = 1;
-    // Answer of the search: 1 found, 0 none.
-    std::int32_t found = 0;
+// The path index of a cell, and back.
+constexpr std::int32_t PathIndexOf(std::int32_t x, std::int32_t y) {
+    return PathGridSize * (PathGridSize - 1 - y) + x;
+}
+constexpr CellPoint CellOfPathIndex(std::int32_t index) {
+    return CellPoint{index % PathGridSize, PathGridSize - 1 - index / PathGridSize};
+}
+
+struct PathNode {
+    PathNode* parent = nullptr;
+    // Its place in the open list (1 the root), 0 when it is not there.
+    std::int32_t heapPosition = 0;
+    std::int32_t cell = -1;
+    std::int32_t g = 0;
+    std::int32_t f = 0;
+    std::uint8_t inOpen = 0;
 };
+
+// A rectangle of cells, both edges included.
+struct CellRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = PathGridSize - 1;
+    std::int32_t bottom = PathGridSize - 1;
+};
+
+// What stops a running search at its next node: its request marked
+// Cancelled, the World quitting, or the map going.
+struct PathSearchCancel {
+    const std::atomic<PathRequestState>* state = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    const std::atomic<bool>* mapStop = nullptr;
+};
+
+// The settings key of the node budget, in the game options section.
+inline constexpr const char* MaxNodesSettingKey = "pathSearchNodes";
+inline constexpr std::int32_t MaxNodesDefault = 32000;
 
 class PathSearch {
 public:
-    static constexpr std::uint16_t MapWidth = 256;
-    static constexpr std::uint16_t MapHeight = 256;
+    // The node table (PathGridCells entries, the World's); `extension` is
+    // the World's extendedSearchAllowed flag (null: never set).
+    explicit PathSearch(PathNode** nodeOfCell, const std::atomic<std::int32_t>* extension = nullptr);
+    ~PathSearch();
+    PathSearch(const PathSearch&) = delete;
+    PathSearch& operator=(const PathSearch&) = delete;
 
-    explicit PathSearch(std::uint32_t* buffer) : buffer_(buffer) {}
-    // Searches the request's path; answers 1 when one was found.
-    std::int32_t Search(PathRequest& request);
+    // 1 when a path to a goal was extracted, 0 when a path to the closest
+    // cell was (or, with no valid goal, none), -1 for refused arguments or
+    // no memory. The path stays in the object.
+    [[nodiscard]] std::int16_t Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
+                                      std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
+                                      const PathSearchCancel& cancel, std::int32_t penalty,
+                                      const CellRect* bounds);
+    // The next cell of the path, skipping straightened-out entries; (-1, -1)
+    // after the last.
+    void NextCell(CellPoint* out);
+    // Hands the path over without its straightened-out entries.
+    [[nodiscard]] std::unique_ptr<std::int32_t[]> TakePath(std::int32_t* count);
+    void FreePath();
+
+    // The budget values every request takes its budgets from.
+    static std::int32_t GetMaxNodesSetting() { return maxNodesSetting.load(std::memory_order_relaxed); }
+    static std::int32_t GetMaxNodesQuarter() { return maxNodesQuarter.load(std::memory_order_relaxed); }
+    static std::int32_t GetMaxNodesTenth() { return maxNodesTenth.load(std::memory_order_relaxed); }
+    static std::int32_t GetMaxNodesHalf() { return maxNodesHalf.load(std::memory_order_relaxed); }
+    // Reads the node budget from the application's settings (default
+    // 32000; below 2000 or above 400000 counts as the default).
+    static void ReadMaxNodesSetting();
+
+    // Nodes made by the last search (its budget count).
+    [[nodiscard]] std::int32_t GetNodesUsed() const { return nodesUsed_; }
+    [[nodiscard]] std::int32_t GetPathCount() const { return pathCount; }
+    [[nodiscard]] const std::int32_t* GetPath() const { return path.get(); }
+
+    std::int32_t smoothing = 1;
 
 private:
-    std::uint32_t* buffer_;
+    // The steps of a search.
+    bool PrepareGoals(const CellPoint* goals, std::int16_t goalCount, const SearchMap& map);
+    bool PreparePool(std::int32_t budget2);
+    void BeginGeneration();
+    [[nodiscard]] std::int32_t Estimate(std::int32_t x, std::int32_t y) const;
+    [[nodiscard]] PathNode* NodeAt(std::int32_t cell) const;
+    void SetNodeAt(std::int32_t cell, PathNode* node);
+    [[nodiscard]] bool ExtensionAllowed() const;
+    [[nodiscard]] bool Cancelled(const PathSearchCancel& cancel) const;
+    void ExpandNeighbours(const PathNode& node, const CellRect& rect);
+    std::int16_t ExtractPath(const PathNode* end);
+    struct Window {
+        std::int32_t a = -1;
+        std::int32_t b = -1;
+        std::int32_t c = -1;
+    };
+    void Straighten(Window& window, std::uint8_t runCost);
+
+    // The open list: heap_[1] is the root.
+    void OpenInsert(PathNode* node);
+    PathNode* OpenRemoveMin();
+
+    PathNode** nodeOfCell;
+    std::vector<PathNode*> heap_;
+    std::unique_ptr<std::int32_t[]> path;
+    // 32-bit: a maze path on the largest grid can pass 32767 cells.
+    std::int32_t pathCount = 0;
+    std::int32_t pathCursor = -1;
+
+    std::unique_ptr<PathNode[]> nodePool_;
+    std::int32_t nodePoolSize_ = 0;
+    std::unique_ptr<std::uint32_t[]> cellGeneration_;
+    std::uint32_t generation_ = 0;
+    const std::atomic<std::int32_t>* extension_;
+    std::vector<CellPoint> goalCells_;
+
+    // The search in progress.
+    const SearchMap* map_ = nullptr;
+    std::int32_t penalty_ = 0;
+    std::int32_t used_ = 0;
+    std::int32_t budget1_ = 0;
+    std::int32_t budget2_ = 0;
+    std::int32_t nodesUsed_ = 0;
+
+    static std::atomic<std::int32_t> maxNodesSetting;
+    static std::atomic<std::int32_t> maxNodesQuarter;
+    static std::atomic<std::int32_t> maxNodesTenth;
+    static std::atomic<std::int32_t> maxNodesHalf;
 };
 
 }  // namespace wf

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
+#include "area/area.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "platform/thread_services.h"
 
 namespace wf {
 
@@ -84,15 +88,77 @@ bool IsTerrainModifierOn() {
     return theApp->GetWorld()->options.pathCostOption != 0;
 }
 
+namespace {
+
+// The maps that exist, so that the path-search thread can tell whether the
+// map a queued request names is still there. A leaf lock (after the World's).
+std::mutex& MapRegistryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unordered_set<const SearchMap*>& MapRegistry() {
+    static std::unordered_set<const SearchMap*> maps;
+    return maps;
+}
+
+}  // namespace
+
+SearchMap::SearchMap() {
+    std::lock_guard<std::mutex> hold(MapRegistryMutex());
+    MapRegistry().insert(this);
+}
+
 SearchMap::~SearchMap() {
     Unload();
+    std::lock_guard<std::mutex> hold(MapRegistryMutex());
+    MapRegistry().erase(this);
+}
+
+Area* SearchMap::ClaimForPathSearch(SearchMap* map) {
+    std::lock_guard<std::mutex> hold(MapRegistryMutex());
+    if (map == nullptr || MapRegistry().count(map) == 0 || !map->openForSearch_ || map->area == nullptr) {
+        return nullptr;
+    }
+    map->area->pathSearchBusy.store(1);
+    return map->area;
+}
+
+void SearchMap::ReleaseFromPathSearch(Area* claimed) {
+    if (claimed != nullptr) {
+        claimed->pathSearchBusy.store(0);
+    }
+}
+
+void SearchMap::EndPathSearches() {
+    Area* owner = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(MapRegistryMutex());
+        openForSearch_ = false;
+        searchStop_.store(true);
+        owner = area;
+    }
+    if (owner != nullptr) {
+        // Bounded, as the area's own wait: a lost mark never hangs the game.
+        int waitedMs = 0;
+        while (owner->pathSearchBusy.load() != 0 && waitedMs < PathSearchWaitLimitMs) {
+            platform::SleepMilliseconds(1);
+            ++waitedMs;
+        }
+        if (owner->pathSearchBusy.load() != 0) {
+            ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0",
+                          "the search map is let go while its area is still marked as searched");
+        }
+    }
 }
 
 void SearchMap::Load(Area* owner, std::string_view name) {
     Unload();
     SetResource(ResourceName(std::string(name.substr(0, ResourceName::Length))), 1, 1);
     demanded_ = Demand();
-    area = owner;
+    {
+        std::lock_guard<std::mutex> hold(MapRegistryMutex());
+        area = owner;
+    }
     width = 0;
     height = 0;
     if (!ReadPixels()) {
@@ -105,7 +171,11 @@ void SearchMap::Load(Area* owner, std::string_view name) {
         width = 0;
         height = 0;
         cellPixels_.reset();
+        return;
     }
+    std::lock_guard<std::mutex> hold(MapRegistryMutex());
+    searchStop_.store(false);
+    openForSearch_ = true;
 }
 
 bool SearchMap::ReadPixels() {
@@ -144,6 +214,7 @@ bool SearchMap::ReadPixels() {
 }
 
 void SearchMap::Unload() {
+    EndPathSearches();
     {
         platform::ScopedLock hold(lock, platform::WaitForever);
         occupancy.reset();

@@ -66,7 +66,8 @@ public:
 
 class SearchMap : public Bitmap {
 public:
-    SearchMap() = default;
+    SearchMap();
+    // Waits until no path search runs over the map.
     ~SearchMap();
     SearchMap(const SearchMap&) = delete;
     SearchMap& operator=(const SearchMap&) = delete;
@@ -74,7 +75,8 @@ public:
     // Binds the search bitmap (type 1) of that name (first 8 characters),
     // demands it and builds a zeroed occupancy grid of its size.
     void Load(Area* owner, std::string_view name);
-    // Frees the occupancy grid and releases the bitmap's data.
+    // Frees the occupancy grid and releases the bitmap's data, after a path
+    // search running over the map has been cut short and has ended.
     void Unload();
 
     // ---- Game-thread queries (a cell outside the grid answers Impassable).
@@ -126,6 +128,15 @@ public:
     void SnapshotRemoveOccupant(std::int32_t x, std::int32_t y, std::uint8_t size, std::int32_t mode);
     void SnapshotAddCorners(std::int32_t x, std::int32_t y, std::uint8_t size, std::int32_t mode);
 
+    // ---- The path-search thread's claim on a map (taken under the World's
+    // lock, before the snapshot). While the map exists and is loaded into an
+    // area, sets that area's pathSearchBusy and answers the area; else null.
+    // A map that is unloaded or destroyed first cuts the claimed search short
+    // (GetSearchStop) and waits until the claim is given back.
+    [[nodiscard]] static Area* ClaimForPathSearch(SearchMap* map);
+    static void ReleaseFromPathSearch(Area* claimed);
+    [[nodiscard]] const std::atomic<bool>& GetSearchStop() const { return searchStop_; }
+
     // Where StepCost learns which cells the party has explored (the area's
     // visibility map); null until the area attaches it.
     void SetExploredCells(const ExploredCellSource* source) { exploredCells_ = source; }
@@ -173,6 +184,8 @@ private:
                          std::uint8_t size, std::int16_t direction) const;
     // Reads the pixels into `cellPixels_`; false (reported) for a refused bitmap.
     bool ReadPixels();
+    // Closes the map to new path searches and waits for a running one.
+    void EndPathSearches();
 
     // The pixel of each cell, read once at Load.
     std::unique_ptr<std::uint8_t[]> cellPixels_;
@@ -181,6 +194,10 @@ private:
     bool snapshotTerrainModifier_ = false;
     const ExploredCellSource* exploredCells_ = nullptr;
     mutable std::atomic<bool> exploredMissingReported_{false};
+    // Guarded by the registry of maps (search_map.cpp): whether a search may
+    // claim the map.
+    bool openForSearch_ = false;
+    std::atomic<bool> searchStop_{false};
 };
 
 // Footprints: the cells a creature of size s tests and marks around its

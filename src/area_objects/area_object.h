@@ -61,6 +61,16 @@ public:
     // processing the effect is reported and dropped.
     virtual void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
                            std::int32_t arg4);
+    // ---- Where the object stands (read by the path-search thread too).
+    // Copies `position`.
+    virtual void CopyPosition(platform::Point* out) {
+        if (out != nullptr) {
+            *out = position;
+        }
+    }
+    // 1 when the object stands in an area at a position (both coordinates
+    // at least 0), else 0.
+    virtual std::int32_t IsPlaced() { return area != nullptr && position.x >= 0 && position.y >= 0 ? 1 : 0; }
 
     // ---- The area's object lists.
     // The node of the area list that holds the object (none while it is in

@@ -63,8 +63,8 @@ World::World()
     }
     masterArea = nullptr;
     pathSearch.reset();
-    pathBuffer.reset();
-    pathSearchGo = 1;
+    pathNodeTable.reset();
+    extendedSearchAllowed = 1;
     pendingOrderValueA = -1;
     pendingOrderValueB = -1;
 
@@ -111,11 +111,10 @@ World::World()
     partyRecordCount = 0;
     identifierList.Load(ResourceName(WorldIdentifierListName), 0);
 
-    // 9: the search's working memory; without it there is no search.
-    const std::size_t cells = static_cast<std::size_t>(PathSearch::MapWidth) * PathSearch::MapHeight;
-    pathBuffer.reset(new (std::nothrow) std::uint32_t[cells]);
-    if (pathBuffer != nullptr) {
-        pathSearch.reset(new (std::nothrow) PathSearch(pathBuffer.get()));
+    // 9: the search's cell-to-node table; without it there is no search.
+    pathNodeTable.reset(new (std::nothrow) PathNode*[PathGridCells]());
+    if (pathNodeTable != nullptr) {
+        pathSearch.reset(new (std::nothrow) PathSearch(pathNodeTable.get(), &extendedSearchAllowed));
     }
 
     // 10: the thread's wake-up, count 0, maximum 1.
@@ -147,7 +146,7 @@ World::~World() {
     }
     StopPathThread();
     pathSearch.reset();
-    pathBuffer.reset();
+    pathNodeTable.reset();
     allies.clear();
     companions.clear();
     // Only the manager the folders were added to, and only while it is still

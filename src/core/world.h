@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "area/path_request.h"
 #include "area/path_search.h"
 #include "area/tile_cache.h"
 #include "core/area_transfer_list.h"
@@ -54,6 +55,7 @@
 namespace wf {
 
 class Area;
+class SearchMap;
 class AreaObject;
 class ResourceManager;
 class ScriptCompiler;
@@ -101,12 +103,13 @@ public:
     // Returns once the thread runs (and has registered itself). A thread
     // that cannot be started leaves no semaphore (reported).
     void StartPathThread();
-    // Queues a path request (later: served only while the first queue is
-    // empty) and wakes the path-search thread.
+    // Queues a path request on the priority list, or on the normal list
+    // (later: served only while the priority list is empty), and wakes the
+    // path-search thread.
     //
     // Ownership of a PathRequest: the caller makes it with new and hands it
     // over here; from then on the World owns it until the thread answers it
-    // (state Done or Aborted), after which it is the caller's again, who
+    // (state NoPath, Done or Dropped), after which it is the caller's again, who
     // reads the answer under `lock` and deletes it. A caller that no longer
     // wants a request calls CancelPathRequest and never touches it again.
     // Requests still queued when the World goes are deleted with it. A null
@@ -118,8 +121,14 @@ public:
     void CancelPathRequest(PathRequest* request);
     // Replaces the search that the path-search thread runs for a request
     // (tests hold a search in progress with it); set it before
-    // StartPathThread. An empty function restores PathSearch::Search.
+    // StartPathThread. An empty function restores the serving of requests.
+    // The hook's answer becomes the request's result.
     void SetPathSearchHook(std::function<std::int32_t(PathRequest&)> hook);
+    // The path-search level 0..9 of the settings (higher searches more).
+    // PROVISIONAL: the option block of the party and travel settings comes
+    // later; until then PathSearchLevelKey of the game options is read
+    // (default 9, clamped to 0..9).
+    std::uint8_t GetPathSearchLevel() const;
     SessionSettings* GetSessionSettings() { return &sessionSettings; }
     void GetUserFolder1(std::filesystem::path& out) const { out = userFolder1; }
     void GetUserFolder2(std::filesystem::path& out) const { out = userFolder2; }
@@ -299,7 +308,8 @@ public:
     std::uint16_t partyRecordCount = 0;
     std::int16_t partyStanding = 0;
     std::unique_ptr<PathSearch> pathSearch;
-    std::unique_ptr<std::uint32_t[]> pathBuffer;
+    // The path search's cell-to-node table (PathGridCells entries).
+    std::unique_ptr<PathNode*[]> pathNodeTable;
     PartyGroup selection;
     std::vector<std::int32_t> allies;
     std::vector<std::int32_t> companions;
@@ -341,9 +351,10 @@ public:
     WorldNotice noticeA;
     WorldNotice noticeB;
     Sprite markerSprite;
-    std::deque<PathRequest*> pathRequests;
-    std::deque<PathRequest*> pathRequestsLater;
-    std::atomic<std::uint32_t> pathSearchGo{1};
+    std::deque<PathRequest*> priorityPathRequests;
+    std::deque<PathRequest*> normalPathRequests;
+    // While set, a search may go on to its second budget.
+    std::atomic<std::int32_t> extendedSearchAllowed{1};
     std::uint32_t pathThreadQuit = 0;
     std::unique_ptr<platform::Semaphore> pathSemaphore;
     platform::CriticalSection deletionLock;
@@ -433,6 +444,9 @@ private:
     // `lock` and the link's mutex held. False when the World was abandoned
     // during a search: then neither is held and the World is gone.
     bool ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>& linkHold);
+    // Serves one request without `lock` or the link's mutex: the hook's
+    // search, or the request's serving over its claimed map.
+    PathRequestState ServeOnePathRequest(PathThreadLink& link, PathRequest& request, SearchMap* map);
     // Asks the thread to stop and waits for it, at most the bound above.
     void StopPathThread();
     // The resource manager the World's folders go to: the active one, else

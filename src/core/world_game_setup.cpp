@@ -255,7 +255,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     cursorState = 4;
     pendingTargetsWanted = -1;
     pendingOrderKind = 0xFF;
-    pathSearchGo = 1;
+    extendedSearchAllowed = 1;
     testKeyVariant = 49;
     testKeyIndex = -1;
     gameRunning = 0;

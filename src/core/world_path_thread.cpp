@@ -1,19 +1,26 @@
 // The path-search thread and the World's side of its queues.
 //
-// Protocol: whoever queues a request takes `lock`, appends it to one of the
-// two queues and releases `pathSemaphore` (count 0, maximum 1) once. The
-// thread waits for the semaphore, takes `lock` and serves both queues until
-// they are empty, the first before the later one; it leaves `lock` only for
-// the search itself, so requests can be queued and cancelled meanwhile. At
+// Protocol: whoever queues a request takes `lock`, appends it to the
+// priority or the normal list and releases `pathSemaphore` (count 0, maximum
+// 1) once. The thread waits for the semaphore, takes `lock` and serves both
+// lists until they are empty, the priority list first; it leaves `lock`
+// only to serve a request (the object reads, the snapshot and the search),
+// so requests can be queued and cancelled meanwhile. At
 // the end of a pass it takes back a wake-up given during the pass (the
 // requests it announced were served in the pass), then reads the quit flag.
 //
 // The thread ends only when it finds `pathThreadQuit` set: a wake-up with
 // both queues empty just starts an empty pass. The destructor sets the flag
-// under `lock`, cuts a running search short (pathSearchGo = 0), wakes the
-// thread and waits for it with a bound; a request the thread takes while
-// the flag is set is marked aborted without a search. The semaphore belongs
-// to the World and is released by it, never by the thread.
+// under `lock`, cuts a running search short (the link's stop flag, which
+// the search reads with its request's state), wakes the thread and waits for
+// it with a bound; a request the thread takes while the flag is set is
+// Dropped without a search. The semaphore belongs to the World and is
+// released by it, never by the thread.
+//
+// Serving claims the request's search map under `lock` (the map may have
+// gone with its area since the request was queued: the request is then
+// Dropped); the claim keeps the map's teardown waiting until the search is
+// over, and is given back before the thread takes `lock` again.
 //
 // A thread that passes the bound (a search that ignores the stop) is left
 // behind so that leaving never hangs. It touches the World only while it
@@ -22,14 +29,19 @@
 // mutex and hands it the semaphore and the search, so the thread, once its
 // search returns, deletes the request it holds and ends without touching
 // the World again.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "area/area.h"
+#include "area/path_serving.h"
 #include "core/application.h"
 #include "core/world.h"
+#include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
 #include "platform/thread_services.h"
@@ -51,11 +63,32 @@ struct World::PathThreadLink {
     std::function<std::int32_t(PathRequest&)> hook;
     PathSearch* search = nullptr;
     platform::Semaphore* wake = nullptr;
+    ObjectTable* objects = nullptr;
+    // The thread's own copy of a search map's occupancy.
+    std::unique_ptr<std::uint8_t[]> snapshot;
+    // Cuts a running search short.
+    std::atomic<bool> stopSearch{false};
     // What the thread still uses once the World has left it behind.
     std::unique_ptr<platform::Semaphore> semaphore;
     std::unique_ptr<PathSearch> searchObject;
-    std::unique_ptr<std::uint32_t[]> searchBuffer;
+    std::unique_ptr<PathNode*[]> nodeTable;
 };
+
+namespace {
+
+// The settings key of the path-search level, in the game options section.
+constexpr std::string_view PathSearchLevelKey = "pathSearchLevel";
+
+}  // namespace
+
+std::uint8_t World::GetPathSearchLevel() const {
+    if (theApp == nullptr) {
+        return MaxPathSearchLevel;
+    }
+    const std::int32_t level =
+        theApp->GetSettingsFile().ReadInt(game_settings::Section, PathSearchLevelKey, MaxPathSearchLevel);
+    return static_cast<std::uint8_t>(std::clamp<std::int32_t>(level, 0, MaxPathSearchLevel));
+}
 
 std::uint32_t World::CountRunningPathThreads() {
     return runningPathThreads.load();
@@ -85,6 +118,8 @@ void World::StartPathThread() {
     link->hook = pathSearchHook_;
     link->search = pathSearch.get();
     link->wake = pathSemaphore.get();
+    link->objects = &objectTable;
+    link->snapshot.reset(new (std::nothrow) std::uint8_t[PathGridCells]);
     try {
         runningPathThreads.fetch_add(1);
         pathThread_ = std::thread(&World::RunPathThread, this, link);
@@ -112,7 +147,7 @@ void World::QueuePathRequest(PathRequest* request, bool later) {
     {
         platform::ScopedLock hold(lock, platform::WaitForever);
         request->state = PathRequestState::Queued;
-        (later ? pathRequestsLater : pathRequests).push_back(request);
+        (later ? normalPathRequests : priorityPathRequests).push_back(request);
     }
     if (pathSemaphore != nullptr) {
         // Refused only when a wake-up is pending already.
@@ -125,7 +160,7 @@ void World::CancelPathRequest(PathRequest* request) {
         return;
     }
     platform::ScopedLock hold(lock, platform::WaitForever);
-    if (request->state == PathRequestState::Queued || request->state == PathRequestState::InProgress) {
+    if (request->state == PathRequestState::Queued || request->state == PathRequestState::Serving) {
         request->state = PathRequestState::Cancelled;
         return;
     }
@@ -134,34 +169,42 @@ void World::CancelPathRequest(PathRequest* request) {
 
 bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>& linkHold) {
     for (;;) {
-        std::deque<PathRequest*>& queue = !pathRequests.empty() ? pathRequests : pathRequestsLater;
-        if (queue.empty()) {
+        std::deque<PathRequest*>& list =
+            !priorityPathRequests.empty() ? priorityPathRequests : normalPathRequests;
+        if (list.empty()) {
             return true;
         }
-        PathRequest* request = queue.front();
-        queue.pop_front();
+        PathRequest* request = list.front();
+        list.pop_front();
         if (request->state == PathRequestState::Cancelled) {
             delete request;
             continue;
         }
+        WF_ASSERT_MSG(request->state == PathRequestState::Queued, "a path request on a list was not queued");
         if (pathThreadQuit != 0) {
-            request->state = PathRequestState::Aborted;
+            request->state = PathRequestState::Dropped;
             continue;
         }
-        if (pathRequests.empty() && request->mayRestartSearch != 0) {
-            pathSearchGo = 1;
+        if (request->secondary == 0 && priorityPathRequests.empty()) {
+            extendedSearchAllowed = 1;
         }
-        request->state = PathRequestState::InProgress;
+        request->state = PathRequestState::Serving;
+        // Set again only by a stop given while this request is served.
+        link.stopSearch = false;
+        SearchMap* map = request->searchMap;
+        Area* claimed = nullptr;
+        if (!link.hook) {
+            claimed = SearchMap::ClaimForPathSearch(map);
+            if (claimed == nullptr) {
+                // Its map went with its area, or was never loaded.
+                request->state = PathRequestState::Dropped;
+                continue;
+            }
+        }
         lock.Leave();
         linkHold.unlock();
-        std::int32_t found = 0;
-        if (link.hook) {
-            found = link.hook(*request);
-        } else if (link.search != nullptr) {
-            found = link.search->Search(*request);
-        } else {
-            ReportWarning(__LINE__, __FILE__, "pathSearch != nullptr", "no path search: no path is found");
-        }
+        const PathRequestState finalState = ServeOnePathRequest(link, *request, map);
+        SearchMap::ReleaseFromPathSearch(claimed);
         linkHold.lock();
         if (link.abandoned) {
             // The World is gone; the request was still its own.
@@ -171,13 +214,31 @@ bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>
         }
         lock.Enter();
         if (request->state == PathRequestState::Cancelled) {
+            if (link.search != nullptr) {
+                link.search->FreePath();
+            }
             delete request;
             continue;
         }
-        request->found = found;
+        if (finalState == PathRequestState::Done && !link.hook && link.search != nullptr) {
+            request->resultPath = link.search->TakePath(&request->resultCount);
+        }
         // A search the stop cut short has no answer.
-        request->state = pathThreadQuit != 0 ? PathRequestState::Aborted : PathRequestState::Done;
+        request->state = pathThreadQuit != 0 ? PathRequestState::Dropped : finalState;
     }
+}
+
+PathRequestState World::ServeOnePathRequest(PathThreadLink& link, PathRequest& request, SearchMap* map) {
+    if (link.hook) {
+        request.result = static_cast<std::int16_t>(link.hook(request));
+        return PathRequestState::Done;
+    }
+    PathServingContext context;
+    context.search = link.search;
+    context.snapshotBuffer = link.snapshot.get();
+    context.objects = link.objects;
+    context.stop = &link.stopSearch;
+    return ServePathRequest(request, *map, context);
 }
 
 void World::RunPathThread(std::shared_ptr<PathThreadLink> link) {
@@ -221,7 +282,10 @@ void World::StopPathThread() {
         {
             platform::ScopedLock hold(lock, platform::WaitForever);
             pathThreadQuit = 1;
-            pathSearchGo = 0;
+            extendedSearchAllowed = 0;
+            if (pathThreadLink_ != nullptr) {
+                pathThreadLink_->stopSearch = true;
+            }
         }
         pathSemaphore->Release(1);
         const std::uint32_t start = platform::GetTickMilliseconds();
@@ -237,7 +301,7 @@ void World::StopPathThread() {
                 pathThreadLink_->abandoned = true;
                 pathThreadLink_->semaphore = std::move(pathSemaphore);
                 pathThreadLink_->searchObject = std::move(pathSearch);
-                pathThreadLink_->searchBuffer = std::move(pathBuffer);
+                pathThreadLink_->nodeTable = std::move(pathNodeTable);
                 leftBehind = true;
             }
         }
@@ -255,14 +319,14 @@ void World::StopPathThread() {
     }
     pathSemaphore.reset();
     platform::ScopedLock hold(lock, platform::WaitForever);
-    for (PathRequest* request : pathRequests) {
+    for (PathRequest* request : priorityPathRequests) {
         delete request;
     }
-    for (PathRequest* request : pathRequestsLater) {
+    for (PathRequest* request : normalPathRequests) {
         delete request;
     }
-    pathRequests.clear();
-    pathRequestsLater.clear();
+    priorityPathRequests.clear();
+    normalPathRequests.clear();
 }
 
 }  // namespace wf

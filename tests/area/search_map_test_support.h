@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
+
+namespace wf::platform {
+
+inline void PrintTo(const Point& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+}  // namespace wf::platform
 
 namespace wf::test {
 
@@ -50,10 +59,11 @@ protected:
     }
 
     // Writes the art as the search bitmap `name` and loads it into the map.
-    void LoadArt(SearchMap& map, const SearchArt& art, const std::string& name = "SRCH") {
+    void LoadArt(SearchMap& map, const SearchArt& art, const std::string& name = "SRCH",
+                 Area* owner = nullptr) {
         folder_.Write(name, ResourceType::SearchMap, BuildSearchBitmap(art));
         app_.App().resourceManager.GetIndex().Refresh();
-        map.Load(nullptr, name);
+        map.Load(owner, name);
     }
     void LoadRows(SearchMap& map, std::vector<std::string> rows, std::int32_t bitsPerPixel = 8) {
         SearchArt art;

@@ -103,9 +103,10 @@ TEST_F(WorldPathThreadTest, StartsAndStopsRepeatedlyAndRegistersItself) {
         const std::uint32_t before = GetWorkerThreadRegistrations();
         auto built = std::make_unique<World>();
         built->StartPathThread();
+        // Without a search map to search, a request is answered Dropped.
         auto* request = new PathRequest();
         built->QueuePathRequest(request, false);
-        ASSERT_TRUE(WaitForState(*built, request, PathRequestState::Done));
+        ASSERT_TRUE(WaitForState(*built, request, PathRequestState::Dropped));
         EXPECT_EQ(GetWorkerThreadRegistrations(), before + 1);
         delete request;
         built.reset();
@@ -128,7 +129,7 @@ TEST_F(WorldPathThreadTest, ServesTheFirstQueueBeforeTheLaterOne) {
     EXPECT_EQ(StateOf(*world, first), PathRequestState::Done);
     EXPECT_EQ(StateOf(*world, held), PathRequestState::Done);
     EXPECT_EQ(gate.Searched(), (std::vector<PathRequest*>{held, first, later}));
-    EXPECT_EQ(later->found, 1);
+    EXPECT_EQ(later->result, 1);
     // The wake-ups given during the search were taken back at the end of
     // the pass that served their requests.
     EXPECT_FALSE(world->pathSemaphore->Wait(0));
@@ -163,18 +164,18 @@ TEST_F(WorldPathThreadTest, AWakeWithEmptyQueuesDoesNotEndTheThread) {
     }
     auto* request = new PathRequest();
     world->QueuePathRequest(request, true);
-    ASSERT_TRUE(WaitForState(*world, request, PathRequestState::Done));
+    ASSERT_TRUE(WaitForState(*world, request, PathRequestState::Dropped));
     delete request;
 }
 
-TEST_F(WorldPathThreadTest, AStopInTheMiddleOfASearchCutsItShortAndAbortsTheRest) {
+TEST_F(WorldPathThreadTest, AStopInTheMiddleOfASearchCutsItShortAndDropsTheRest) {
     std::atomic<bool> searching{false};
     World& w = *world;
     w.SetPathSearchHook([&](PathRequest&) {
         searching.store(true);
         // A search goes on only while the go flag stays set.
         const std::uint32_t start = platform::GetTickMilliseconds();
-        while (w.pathSearchGo.load() != 0 && platform::GetTickMilliseconds() - start < WaitLimitMs) {
+        while (w.extendedSearchAllowed.load() != 0 && platform::GetTickMilliseconds() - start < WaitLimitMs) {
             platform::SleepMilliseconds(1);
         }
         return 0;
@@ -193,14 +194,14 @@ TEST_F(WorldPathThreadTest, AStopInTheMiddleOfASearchCutsItShortAndAbortsTheRest
     const std::uint32_t stopStart = platform::GetTickMilliseconds();
     world.reset();
     EXPECT_LT(platform::GetTickMilliseconds() - stopStart, WaitLimitMs);
-    // Answered as aborted, both are the caller's again.
-    EXPECT_EQ(searched->state, PathRequestState::Aborted);
-    EXPECT_EQ(queued->state, PathRequestState::Aborted);
+    // Answered as dropped, both are the caller's again.
+    EXPECT_EQ(searched->state, PathRequestState::Dropped);
+    EXPECT_EQ(queued->state, PathRequestState::Dropped);
     delete searched;
     delete queued;
 }
 
-TEST_F(WorldPathThreadTest, APassBegunWithTheQuitFlagSetAbortsEveryRequestAndEndsTheThread) {
+TEST_F(WorldPathThreadTest, APassBegunWithTheQuitFlagSetDropsEveryRequestAndEndsTheThread) {
     gate.Open();
     StartWithGate();
     const std::uint32_t before = World::CountRunningPathThreads();
@@ -211,13 +212,13 @@ TEST_F(WorldPathThreadTest, APassBegunWithTheQuitFlagSetAbortsEveryRequestAndEnd
         world->pathThreadQuit = 1;
         for (const bool later : {false, true, false}) {
             requests.push_back(new PathRequest());
-            (later ? world->pathRequestsLater : world->pathRequests).push_back(requests.back());
+            (later ? world->normalPathRequests : world->priorityPathRequests).push_back(requests.back());
         }
     }
     world->pathSemaphore->Release(1);
     ASSERT_TRUE(WaitForRunningPathThreads(before - 1));
     for (PathRequest* request : requests) {
-        EXPECT_EQ(request->state, PathRequestState::Aborted);
+        EXPECT_EQ(request->state, PathRequestState::Dropped);
     }
     EXPECT_TRUE(gate.Searched().empty());
     const std::uint32_t start = platform::GetTickMilliseconds();
@@ -278,7 +279,7 @@ TEST_F(WorldPathThreadTest, WorldsAreBuiltAndDestroyedRepeatedlyWithAndWithoutAG
                 request = new PathRequest();
                 built->QueuePathRequest(request, round != 0);
                 if (withThread) {
-                    ASSERT_TRUE(WaitForState(*built, request, PathRequestState::Done));
+                    ASSERT_TRUE(WaitForState(*built, request, PathRequestState::Dropped));
                     built->CancelPathRequest(request);
                 }
                 const std::uint32_t start = platform::GetTickMilliseconds();

@@ -88,7 +88,7 @@ TEST_F(WorldTest, IsBuiltAndDestroyedRepeatedlyWithItsFoldersAndWorkingMemory) {
         EXPECT_TRUE(fs::is_directory(built->temporaryFolder));
         EXPECT_FALSE(fs::exists(built->temporaryFolder / "OLD.are"));
         EXPECT_FALSE(fs::exists(built->saveStagingFolder / "OLD.gam"));
-        EXPECT_NE(built->pathBuffer, nullptr);
+        EXPECT_NE(built->pathNodeTable, nullptr);
         EXPECT_NE(built->pathSearch, nullptr);
         EXPECT_NE(built->pathSemaphore, nullptr);
         EXPECT_EQ(built->worldState.code, WorldStateCode::None);
@@ -223,7 +223,7 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     world.cursorState = 101;
     world.pendingTargetsWanted = 2;
     world.pendingOrderKind = 1;
-    world.pathSearchGo = 0;
+    world.extendedSearchAllowed = 0;
     world.testKeyVariant = 51;
     world.testKeyIndex = 9;
     world.savePicturePending = 1;
@@ -268,7 +268,7 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     EXPECT_EQ(world.cursorState, 4);
     EXPECT_EQ(world.pendingTargetsWanted, -1);
     EXPECT_EQ(world.pendingOrderKind, 0xFF);
-    EXPECT_EQ(world.pathSearchGo.load(), 1u);
+    EXPECT_EQ(world.extendedSearchAllowed.load(), 1);
     EXPECT_EQ(world.testKeyVariant, 49);
     EXPECT_EQ(world.testKeyIndex, -1);
     EXPECT_EQ(world.savePicturePending, 0u);

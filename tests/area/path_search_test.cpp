@@ -1,0 +1,278 @@
+#include "area/path_search.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search_map_test_support.h"
+
+namespace wf {
+namespace {
+
+using test::CostTable;
+using test::SearchArt;
+
+using Cells = std::vector<CellPoint>;
+
+// A search over a loaded map's snapshot, with its own node table.
+class PathSearchTest : public test::SearchMapTest {
+protected:
+    void Load(std::vector<std::string> rows, std::array<std::uint8_t, 16> costs = test::WalkingCosts()) {
+        costs_ = costs;
+        SearchArt art;
+        art.rows = std::move(rows);
+        LoadArt(map_, art, "PATHMAP" + std::to_string(++maps_));
+        map_.BeginSnapshot(costs_.data(), snapshot_.data(), 100, 1);
+    }
+
+    std::int16_t Find(CellPoint start, Cells goals, std::int32_t budget1 = 1000,
+                      std::int32_t budget2 = 1000) {
+        const CellRect bounds{0, 0, map_.GetWidth() - 1, map_.GetHeight() - 1};
+        return search_.Search(&start, goals.data(), static_cast<std::int16_t>(goals.size()), budget1, budget2,
+                              &map_, PathSearchCancel{&state_, nullptr, nullptr}, 1, &bounds);
+    }
+
+    // The path handed over, as cells.
+    Cells Taken() {
+        std::int32_t count = -1;
+        std::unique_ptr<std::int32_t[]> path = search_.TakePath(&count);
+        Cells cells;
+        for (std::int32_t i = 0; i < count; ++i) {
+            cells.push_back(CellOfPathIndex(path[i]));
+        }
+        return cells;
+    }
+
+    SearchMap map_;
+    std::array<std::uint8_t, 16> costs_{};
+    std::vector<std::uint8_t> snapshot_ = std::vector<std::uint8_t>(PathGridCells);
+    std::unique_ptr<PathNode*[]> table_ = std::make_unique<PathNode*[]>(PathGridCells);
+    std::atomic<std::int32_t> extension_{0};
+    PathSearch search_{table_.get(), &extension_};
+    std::atomic<PathRequestState> state_{PathRequestState::Serving};
+    int maps_ = 0;
+};
+
+TEST(PathIndexTest, RowsCountFromTheBottom) {
+    EXPECT_EQ(PathIndexOf(0, 319), 0);
+    EXPECT_EQ(PathIndexOf(5, 0), 320 * 319 + 5);
+    EXPECT_EQ(CellOfPathIndex(320 * 319 + 5), (CellPoint{5, 0}));
+    EXPECT_EQ(CellOfPathIndex(PathIndexOf(17, 42)), (CellPoint{17, 42}));
+}
+
+TEST_F(PathSearchTest, AStartOnAGoalIsAPathOfOneCell) {
+    Load({"...", "..."});
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({1, 1}, {{2, 0}, {1, 1}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{1, 1}}));
+}
+
+TEST_F(PathSearchTest, TiesFavourTheNodeThatCameFurther) {
+    Load({"...", "..."});
+    search_.smoothing = 0;
+    // Both ways cost 60; the diagonal node, inserted last with the greater
+    // g, leaves the open list first.
+    EXPECT_EQ(Find({0, 0}, {{2, 1}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{0, 0}, {1, 1}, {2, 1}}));
+}
+
+TEST_F(PathSearchTest, FindsTheNearestOfSeveralGoalsAroundWalls) {
+    Load({
+        ".......",
+        ".#####.",
+        ".....#.",
+        "####.#.",
+        ".......",
+    });
+    search_.smoothing = 0;
+    // (6, 0) costs 185 by the top row, (0, 4) 220 round the wall.
+    EXPECT_EQ(Find({0, 2}, {{0, 4}, {6, 0}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{0, 2}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}));
+    EXPECT_EQ(Find({0, 2}, {{0, 4}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 3}, {3, 4}, {2, 4}, {1, 4}, {0, 4}}));
+}
+
+TEST_F(PathSearchTest, StepCostsWeighTheWay) {
+    // Terrain 2 costs 20: going round it (three steps of 5) is cheaper
+    // than crossing it (two steps, one onto a cell of 20).
+    Load(
+        {
+            "...",
+            ".2.",
+            "...",
+        },
+        CostTable(5, {{0, Impassable}, {2, 20}}));
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({0, 1}, {{2, 1}}), 1);
+    const Cells path = Taken();
+    ASSERT_EQ(path.size(), 3u);
+    EXPECT_NE(path[1], (CellPoint{1, 1}));
+}
+
+TEST_F(PathSearchTest, ABoxedGoalAnswersThePathToTheClosestReachableCell) {
+    Load({
+        "..#..",
+        "..#..",
+        "..#..",
+    });
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({0, 1}, {{4, 1}}), 0);
+    EXPECT_EQ(Taken(), (Cells{{0, 1}, {1, 1}}));
+    // With the start itself closest, the path is the start alone.
+    EXPECT_EQ(Find({1, 1}, {{4, 1}}), 0);
+    EXPECT_EQ(Taken(), (Cells{{1, 1}}));
+}
+
+TEST_F(PathSearchTest, BudgetsLimitTheNodesMade) {
+    Load({
+        "....................",
+        "####################",
+    });
+    search_.smoothing = 0;
+    // Without the extension the first budget ends the search: a path toward
+    // the goal as far as the nodes reached.
+    EXPECT_EQ(Find({0, 0}, {{19, 0}}, 5, 30), 0);
+    EXPECT_EQ(search_.GetNodesUsed(), 5);
+    EXPECT_EQ(Taken(), (Cells{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    // With it, the second budget.
+    extension_ = 1;
+    EXPECT_EQ(Find({0, 0}, {{19, 0}}, 5, 12), 0);
+    EXPECT_EQ(search_.GetNodesUsed(), 12);
+    EXPECT_EQ(Taken().size(), 12u);
+    EXPECT_EQ(Find({0, 0}, {{19, 0}}, 5, 30), 1);
+    EXPECT_EQ(Taken().size(), 20u);
+}
+
+TEST_F(PathSearchTest, RefusedArgumentsAndUnreachableGoals) {
+    Load({"....", "...."});
+    const CellPoint start{0, 0};
+    const CellPoint goal{3, 1};
+    const PathSearchCancel cancel{&state_, nullptr, nullptr};
+    struct Case {
+        const char* name;
+        CellPoint start;
+        std::int32_t budget1;
+        std::int32_t budget2;
+        CellRect bounds;
+        std::int16_t answer;
+    };
+    const Case cases[] = {
+        {"start left of the grid", {-1, 0}, 100, 100, {0, 0, 3, 1}, -1},
+        {"start below the grid", {0, 320}, 100, 100, {0, 0, 3, 1}, -1},
+        {"first budget of 1", start, 1, 100, {0, 0, 3, 1}, -1},
+        {"second budget below the first", start, 100, 50, {0, 0, 3, 1}, -1},
+        {"bounds past the grid", start, 100, 100, {0, 0, 320, 1}, -1},
+        {"empty bounds", start, 100, 100, {2, 0, 2, 1}, -1},
+        {"start beyond the map is clamped", {9, 9}, 100, 100, {0, 0, 3, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(search_.Search(&c.start, &goal, 1, c.budget1, c.budget2, &map_, cancel, 1, &c.bounds),
+                  c.answer);
+    }
+    EXPECT_EQ(search_.Search(&start, &goal, 0, 100, 100, &map_, cancel, 1, nullptr), -1);
+    EXPECT_EQ(search_.Search(nullptr, &goal, 1, 100, 100, &map_, cancel, 1, nullptr), -1);
+    // Goals outside the map count as none: no search, no path.
+    const Cells outside = {{-1, -1}, {4, 0}, {0, 2}};
+    EXPECT_EQ(search_.Search(&start, outside.data(), 3, 100, 100, &map_, cancel, 1, nullptr), 0);
+    EXPECT_EQ(search_.GetPathCount(), 0);
+    CellPoint next{7, 7};
+    search_.NextCell(&next);
+    EXPECT_EQ(next, (CellPoint{-1, -1}));
+}
+
+TEST_F(PathSearchTest, ACancelledSearchEndsAtOnceWithThePathSoFar) {
+    Load({"..........", ".........."});
+    state_ = PathRequestState::Cancelled;
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({0, 0}, {{9, 1}}), 0);
+    EXPECT_EQ(search_.GetNodesUsed(), 0);
+    EXPECT_EQ(Taken(), (Cells{{0, 0}}));
+    state_ = PathRequestState::Serving;
+    std::atomic<bool> stop{true};
+    const CellPoint start{0, 0};
+    const CellPoint goal{9, 1};
+    EXPECT_EQ(search_.Search(&start, &goal, 1, 100, 100, &map_, PathSearchCancel{&state_, nullptr, &stop}, 1,
+                             nullptr),
+              0);
+}
+
+TEST_F(PathSearchTest, StraighteningReplacesRunsByTheirEndPoints) {
+    Load({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+    });
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({0, 0}, {{9, 3}}), 1);
+    const Cells plain = Taken();
+    EXPECT_EQ(plain.size(), 10u);
+    search_.smoothing = 1;
+    EXPECT_EQ(Find({0, 0}, {{9, 3}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{0, 0}, {9, 3}}));
+}
+
+TEST_F(PathSearchTest, StraighteningKeepsRowsDiagonalsAndRunsOfOtherCosts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        CellPoint start;
+        CellPoint goal;
+    };
+    const std::vector<Case> cases = {
+        {"one row", {"..........", ".........."}, {0, 0}, {9, 0}},
+        {"one diagonal", {"....", "....", "....", "...."}, {0, 0}, {3, 3}},
+        // The straight line from (0, 0) to (9, 3) crosses the terrain-2 cell
+        // at (3, 1), which costs more than the run.
+        {"a dearer cell on the line",
+         {"..........", "...2......", "..........", ".........."},
+         {0, 0},
+         {9, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.rows, CostTable(5, {{0, Impassable}, {2, 6}}));
+        search_.smoothing = 0;
+        ASSERT_EQ(Find(c.start, {c.goal}), 1);
+        const Cells plain = Taken();
+        search_.smoothing = 1;
+        ASSERT_EQ(Find(c.start, {c.goal}), 1);
+        EXPECT_EQ(Taken(), plain);
+    }
+}
+
+TEST_F(PathSearchTest, NextCellWalksThePathAndSkipsStraightenedEntries) {
+    Load({"..........", "..........", "..........", ".........."});
+    search_.smoothing = 1;
+    ASSERT_EQ(Find({0, 0}, {{9, 3}}), 1);
+    EXPECT_EQ(search_.GetPathCount(), 10);
+    Cells walked;
+    for (CellPoint cell{0, 0}; walked.size() < 5;) {
+        search_.NextCell(&cell);
+        walked.push_back(cell);
+        if (cell.x == -1) {
+            break;
+        }
+    }
+    EXPECT_EQ(walked, (Cells{{0, 0}, {9, 3}, {-1, -1}}));
+    search_.FreePath();
+    EXPECT_EQ(search_.GetPathCount(), 0);
+}
+
+TEST_F(PathSearchTest, SmallSearchesAfterLargeOnesSeeNoStaleNodes) {
+    Load({".....", ".....", "....."});
+    search_.smoothing = 0;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(Find({0, 0}, {{4, 2}}), 1);
+        EXPECT_EQ(Taken(), (Cells{{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 2}}));
+        EXPECT_EQ(Find({4, 2}, {{4, 0}}), 1);
+        EXPECT_EQ(Taken(), (Cells{{4, 2}, {4, 1}, {4, 0}}));
+    }
+}
+
+}  // namespace
+}  // namespace wf
