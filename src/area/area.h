@@ -247,6 +247,34 @@ public:
     [[nodiscard]] std::int32_t FindPassableCellToward(const CellPoint& start, CellPoint& goal,
                                                       std::int32_t penalty, std::int32_t maxSteps) const;
 
+    // ---- Sight, travel, free cells and occupants along a line
+    // (area_line_walks.cpp). Points are area pixels; a point outside the
+    // search map sees, travels and counts nothing.
+    // 1 when `to` can be seen from `from` within the range (0: the visual
+    // range), judged by the perspective distance; with `exploredOnly` both
+    // ends and the cells between must be explored and `to` seen.
+    [[nodiscard]] std::int32_t CheckLineOfSight(const platform::Point& from, const platform::Point& to,
+                                                const std::uint8_t* costTable, std::int32_t exploredOnly,
+                                                std::int16_t range) const;
+    // 1 when a walker of the footprint could go straight from `from` to `to`.
+    [[nodiscard]] std::int32_t CheckLineOfTravel(const platform::Point& from, const platform::Point& to,
+                                                 const std::uint8_t* costTable, std::uint8_t footprintSize,
+                                                 std::int32_t exploredOnly) const;
+    // From `cell` toward the target cell, at most `maxSteps` cells (the
+    // start first, the target never): the first explored cell a walker of
+    // the footprint may stand on goes into `cell`; 1 when one was found.
+    [[nodiscard]] std::int32_t FindFreeCellOnLine(std::int32_t targetX, std::int32_t targetY, CellPoint& cell,
+                                                  std::uint8_t footprintSize, std::int32_t maxSteps) const;
+    // The cells holding creatures on the line (the start counted, the end
+    // not); 32767 when an end lies outside the map or the 320-cell grid.
+    [[nodiscard]] std::int16_t CountOccupiedCellsOnLine(const platform::Point& from,
+                                                        const platform::Point& to) const;
+    // The default range of the sight tests, in pixels.
+    [[nodiscard]] static std::int32_t GetVisualRange();
+    // The costs with which formation places are tested.
+    static constexpr std::uint8_t TravelCostTable[16] = {0xFF, 2, 2,    2, 2,    2,    2,    2,
+                                                         0xFF, 2, 0xFF, 2, 0xFF, 0xFF, 0xFF, 2};
+
     // ---- Activation, ambient sound and songs (area_ambience.cpp,
     // area_songs.cpp).
     // Places the sound listener at the view's centre when the party has

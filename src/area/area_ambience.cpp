@@ -146,14 +146,19 @@ void Area::Deactivate() {
     activationHold = 0;
 }
 
-// PROVISIONAL: the visibility map comes with the area's fog of war; until
-// then no cell counts as revealed and the listener goes to (-1, -1).
 void Area::PlaceSoundListener() {
     const std::int32_t width = view.viewport.right - view.viewport.left;
     const std::int32_t height = view.viewport.bottom - view.viewport.top;
-    platform::Point centre{view.viewPosition.x + width / 2, view.viewPosition.y + height / 2};
-    platform::Point listener{-1, -1};
-    (void)centre;
+    const platform::Point centre{view.viewPosition.x + width / 2, view.viewPosition.y + height / 2};
+    constexpr std::int32_t cell = VisibilityMap::CellSize;
+    bool revealed = visibilityMap.IsPointExplored(centre);
+    for (std::int32_t step = 0; !revealed && step < width / cell; ++step) {
+        revealed = visibilityMap.IsPointExplored({view.viewPosition.x + cell / 2 + step * cell, centre.y});
+    }
+    for (std::int32_t step = 0; !revealed && step < height / cell; ++step) {
+        revealed = visibilityMap.IsPointExplored({centre.x, view.viewPosition.y + cell / 2 + step * cell});
+    }
+    const platform::Point listener = revealed ? centre : platform::Point{-1, -1};
     if (theApp != nullptr) {
         theApp->musicPlayer.SetListenerPosition(listener.x, listener.y, 0);
     }
