@@ -122,6 +122,7 @@ Area::Area(std::uint8_t slotNumber) : slot(slotNumber) {
 }
 
 Area::~Area() {
+    dying = true;
     World* owner = GetWorld();
     if (owner != nullptr) {
         // The slot may already be emptied (a unique_ptr lets go before it
@@ -437,31 +438,9 @@ void Area::Unload() {
 
 // ---- Operations that other work builds.
 
-void Area::Activate() {
-    active = 1;
-}
-
-void Area::Deactivate() {
-    active = 0;
-    dragRectangle[0] = dragRectangle[1] = dragRectangle[2] = dragRectangle[3] = -1;
-    formationDragStart = {-1, -1};
-    formationDragActive = 0;
-}
-
 std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
     textId = saveRefusalTextId;
     return saveRefusalTextId == -1 ? 1 : 0;
-}
-
-// PROVISIONAL: the ambient sounds come with the area subsystem.
-void Area::FadeDawnAmbience(std::uint8_t level, std::int32_t) {
-    ++ambienceStepCounts[DawnFadeStep];
-    ambienceLevel = level;
-}
-
-void Area::FadeDuskAmbience(std::uint8_t level, std::int32_t) {
-    ++ambienceStepCounts[DuskFadeStep];
-    ambienceLevel = level;
 }
 
 // PROVISIONAL: the hit test is the record's bounding box; the containers'
@@ -487,25 +466,9 @@ std::int32_t Area::FindContainerAt(const platform::Point& point) {
 }
 
 void Area::MoveContainersToArea(std::int32_t) {}
-void Area::OnBeforeDawn() {
-    ++ambienceStepCounts[BeforeDawnStep];
-}
 
-void Area::OnBeforeDusk() {
-    ++ambienceStepCounts[BeforeDuskStep];
-}
 void Area::OnMouseMove(const platform::Point&) {
     ++pointerChecks;
-}
-
-void Area::SetDayAmbience() {
-    ++ambienceStepCounts[DayStep];
-    ambienceLevel = 255;
-}
-
-void Area::SetNightAmbience() {
-    ++ambienceStepCounts[NightStep];
-    ambienceLevel = 255;
 }
 
 }  // namespace wf

@@ -25,6 +25,7 @@
 
 #include "area/area_file_format.h"
 #include "area/area_view.h"
+#include "area/map_note_list.h"
 #include "area/object_id_list.h"
 #include "area/search_map.h"
 #include "area/visibility_map.h"
@@ -58,14 +59,6 @@ struct VisionPoint {
     std::int32_t ownerId = -1;
     std::uint16_t range = 0;
     std::int32_t value = 0;
-};
-
-// PROVISIONAL: stand-in of the map-note list until its own class is
-// merged; it keeps the notes of the AREA file, so that a save writes them
-// back unchanged.
-struct MapNoteListStandIn {
-    ResourceName areaName;
-    std::vector<AreaMapNoteRecord> notes;
 };
 
 // What Area::Save did.
@@ -111,7 +104,7 @@ public:
     VariableTable& GetScriptVariables() { return scriptVariables; }
     VariableTable& GetObjectNames() { return objectNames; }
     AreaView& GetView() { return view; }
-    MapNoteListStandIn& GetMapNotes() { return mapNotes; }
+    MapNoteList& GetMapNotes() { return mapNotes; }
     bool HasNightVersion() const { return (header.areaTypeFlags & AreaHasNightVersionBit) != 0; }
 
     // ---- Members, in the order they are built.
@@ -159,7 +152,7 @@ public:
     std::uint8_t spawnerState = 0;
     std::uint8_t savedOnLeave = 0;
     std::uint32_t savedOnLeaveTime = 0;
-    MapNoteListStandIn mapNotes;
+    MapNoteList mapNotes;
     AreaView view;
     SearchMap searchMap;
     VisibilityMap visibilityMap;
@@ -208,8 +201,8 @@ public:
     void Deactivate();
     // 0 with the refusal's text id when the area forbids saving now, else 1.
     std::uint8_t CanSaveHere(std::int32_t& textId, std::uint8_t fromRest);
-    void FadeDawnAmbience(std::uint8_t level, std::int32_t flag);
-    void FadeDuskAmbience(std::uint8_t level, std::int32_t flag);
+    void FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag);
+    void FadeDuskAmbience(std::uint8_t level, std::uint8_t fadeFlag);
     std::int32_t FindContainerAt(const platform::Point& point);
     void MoveContainersToArea(std::int32_t action);
     void OnBeforeDawn();
@@ -254,6 +247,56 @@ public:
     [[nodiscard]] std::int32_t FindPassableCellToward(const CellPoint& start, CellPoint& goal,
                                                       std::int32_t penalty, std::int32_t maxSteps) const;
 
+    // ---- Sight, travel, free cells and occupants along a line
+    // (area_line_walks.cpp). Points are area pixels; a point outside the
+    // search map sees, travels and counts nothing.
+    // 1 when `to` can be seen from `from` within the range (0: the visual
+    // range), judged by the perspective distance; with `exploredOnly` both
+    // ends and the cells between must be explored and `to` seen.
+    [[nodiscard]] std::int32_t CheckLineOfSight(const platform::Point& from, const platform::Point& to,
+                                                const std::uint8_t* costTable, std::int32_t exploredOnly,
+                                                std::int16_t range) const;
+    // 1 when a walker of the footprint could go straight from `from` to `to`.
+    [[nodiscard]] std::int32_t CheckLineOfTravel(const platform::Point& from, const platform::Point& to,
+                                                 const std::uint8_t* costTable, std::uint8_t footprintSize,
+                                                 std::int32_t exploredOnly) const;
+    // From `cell` toward the target cell, at most `maxSteps` cells (the
+    // start first, the target never): the first explored cell a walker of
+    // the footprint may stand on goes into `cell`; 1 when one was found.
+    [[nodiscard]] std::int32_t FindFreeCellOnLine(std::int32_t targetX, std::int32_t targetY, CellPoint& cell,
+                                                  std::uint8_t footprintSize, std::int32_t maxSteps) const;
+    // The cells holding creatures on the line (the start counted, the end
+    // not); 32767 when an end lies outside the map or the 320-cell grid.
+    [[nodiscard]] std::int16_t CountOccupiedCellsOnLine(const platform::Point& from,
+                                                        const platform::Point& to) const;
+    // The default range of the sight tests, in pixels.
+    [[nodiscard]] static std::int32_t GetVisualRange();
+    // The costs with which formation places are tested.
+    static constexpr std::uint8_t TravelCostTable[16] = {0xFF, 2, 2,    2, 2,    2,    2,    2,
+                                                         0xFF, 2, 0xFF, 2, 0xFF, 0xFF, 0xFF, 2};
+
+    // ---- Activation, ambient sound and songs (area_ambience.cpp,
+    // area_songs.cpp).
+    // Places the sound listener at the view's centre when the party has
+    // revealed it (or a cell of its row or column), else at (-1, -1).
+    void PlaceSoundListener();
+    // The ambience of a time of day: the weather's volume percent, then full
+    // day or night ambience, or the dawn or dusk fade.
+    void ApplyTimeOfDayAmbience(std::uint32_t timeOfDay, std::uint8_t fadeFlag);
+    void SetSoundEnvironment();
+    // The percent applied to both ambient sounds' base volumes.
+    void SetAmbientVolumePercent(std::uint8_t percent);
+    // The music number of a song type (-1 none); -2 stays -2 at dawn and dusk.
+    [[nodiscard]] std::int8_t GetSongNumber(std::int16_t type) const;
+    void SetSongType(std::int16_t type, std::int32_t musicMode, std::int32_t announce);
+    // A sync signal for a multiplayer client to send to the host later.
+    void QueueSyncSignal(std::uint8_t kind, std::uint8_t value);
+    // Once per update: 1 when a queued signal was sent now.
+    [[nodiscard]] std::uint8_t ServiceSyncSignal();
+    // Set by the destructor: a dying area is never activated again.
+    bool dying = false;
+    // ---- End of the activation and sound block.
+
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
     friend class AreaLoader;
@@ -269,6 +312,12 @@ private:
     void ApplyGroundQueue();
     void ApplyOverlayQueue();
 };
+
+// The fade level out of 256 at which the day and the night change over
+// (the day or the night song starts there).
+inline constexpr std::uint8_t DayNightSwitchLevel = 128;
+// Updates between two queued sync signals of a client.
+inline constexpr std::uint8_t SyncSignalInterval = 15;
 
 // The rule table that lists the master areas (by row or column name).
 inline constexpr const char* MasterAreaTableName = "MASTAREA";

@@ -33,8 +33,6 @@ constexpr const char* NightWedSuffix = "N";
 // The progress units of a load (the world reserves this much for one area).
 constexpr std::int32_t AreaProgressShare = 3000000;
 constexpr std::int32_t LoadProgressSteps = 24;
-// The fade level out of 256 at which the day and the night change over.
-constexpr std::uint32_t DayNightSwitchLevel = 128;
 // Song volumes are percentages.
 constexpr std::uint32_t MaxAmbientVolume = 100;
 // The pixels of a WED tile.
@@ -194,6 +192,7 @@ bool AreaLoader::BindWed() {
     // PROVISIONAL: the tile view's layers come with its own class (light
     // mode, tile cache, viewport, view position); until then the view takes
     // the map's size from the WED's first overlay.
+    area_.view.areaTypeFlags = area_.header.areaTypeFlags;
     const WedOverlay* overlay = wed->GetOverlay(0);
     area_.view.worldWidth = overlay != nullptr ? std::int32_t{overlay->width} * TilePixels : 0;
     area_.view.worldHeight = overlay != nullptr ? std::int32_t{overlay->height} * TilePixels : 0;
@@ -446,13 +445,13 @@ void AreaLoader::ReadContainers() {
 void AreaLoader::ReadMapNotes() {
     const std::uint32_t count = SectionCount(AreaSection::MapNotes);
     const std::uint8_t* start = SectionStart(AreaSection::MapNotes);
-    // PROVISIONAL: the map-note list comes with its own class; the records
-    // are kept as they are.
     area_.mapNotes.notes.clear();
     for (std::uint32_t index = 0; index < count; ++index) {
-        AreaMapNoteRecord record{};
-        std::memcpy(&record, start + std::size_t{index} * sizeof record, sizeof record);
-        area_.mapNotes.notes.push_back(record);
+        MapNote note{};
+        std::memcpy(&note, start + std::size_t{index} * sizeof note, sizeof note);
+        if (area_.mapNotes.AppendNote(note) == 0) {
+            break;  // the area keeps no more (reported)
+        }
     }
 }
 

@@ -184,7 +184,7 @@ bool AreaSaver::Measure() {
     area_.visibilityMap.SaveExplored(explored_);
     const std::uint64_t exploredSize = explored_.size();
     if (variables_.size() > AreaFieldLimit(2) || area_.entrances.size() > AreaFieldLimit(4) ||
-        area_.mapNotes.notes.size() > AreaFieldLimit(4) || exploredSize > AreaFieldLimit(4)) {
+        area_.mapNotes.GetCount() > AreaFieldLimit(4) || exploredSize > AreaFieldLimit(4)) {
         ReportWarning(__LINE__, __FILE__, "count fits", "too many variables, entrances or notes to save");
         return false;
     }
@@ -192,7 +192,7 @@ bool AreaSaver::Measure() {
              dataBytes + points_ * sizeof(AreaPoint) + items_ * sizeof(AreaItemRecord) +
              std::uint64_t{variables_.size()} * sizeof(AreaVariableRecord) +
              std::uint64_t{area_.entrances.size()} * sizeof(AreaEntranceRecord) +
-             std::uint64_t{area_.mapNotes.notes.size()} * sizeof(AreaMapNoteRecord);
+             std::uint64_t{area_.mapNotes.GetCount()} * sizeof(MapNote);
     if (size_ > 0xFFFFFFFFull) {
         ReportWarning(__LINE__, __FILE__, "size fits", "the area is too large to save");
         return false;
@@ -359,14 +359,14 @@ void AreaSaver::WriteFile() {
         WriteBlock(field.offsetField, area_.entrances.data(),
                    area_.entrances.size() * sizeof(AreaEntranceRecord));
     }
-    // PROVISIONAL: the map-note list comes with its own class; its records
-    // are written as they are kept.
-    if (!area_.mapNotes.notes.empty()) {
+    if (area_.mapNotes.GetCount() != 0) {
         const AreaSectionField& field = GetAreaSectionField(AreaSection::MapNotes);
         WriteAreaField(out_.data(), field.countField, field.countWidth,
-                       static_cast<std::uint32_t>(area_.mapNotes.notes.size()));
-        WriteBlock(field.offsetField, area_.mapNotes.notes.data(),
-                   area_.mapNotes.notes.size() * sizeof(AreaMapNoteRecord));
+                       static_cast<std::uint32_t>(area_.mapNotes.GetCount()));
+        std::vector<std::uint8_t> notes(area_.mapNotes.GetCount() * sizeof(MapNote));
+        std::size_t written = 0;
+        area_.mapNotes.WriteNotes(notes.data(), written);
+        WriteBlock(field.offsetField, notes.data(), notes.size());
     }
     Progress(unit_);
     // 9.17. PROVISIONAL: the area's script object comes with the scriptable

@@ -27,6 +27,15 @@ public:
 
     std::uint8_t applyPending = 0;
 
+    // ---- What an area asks of the weather for its ambient sounds.
+    // PROVISIONAL: the weather's sounds come with the weather; until then
+    // the ambient sounds play at full volume (the percent without weather)
+    // and the refreshes are counted.
+    std::uint8_t GetAmbientVolumePercent() const { return 100; }
+    void RefreshSounds(std::uint8_t /*paused*/) { ++soundRefreshes; }
+    std::int32_t soundRefreshes = 0;
+    // ---- End of the ambient-sound block.
+
 private:
     std::uint16_t packed_ = 0;
 };

@@ -334,6 +334,11 @@ public:
     std::uint8_t buildingPartyMember = 0;
     std::array<std::unique_ptr<Area>, AreaSlotCount> areas;
     Area* masterArea = nullptr;
+    // ---- Read by an area that stops being current.
+    // PROVISIONAL: 1 while a scripted sequence runs; set by scripted mode,
+    // which comes with the script actions.
+    std::int32_t scriptedMode = 0;
+    // ---- End of the scripted-mode block.
     std::array<std::int32_t, 6> characterSlots{NoObjectId, NoObjectId, NoObjectId,
                                                NoObjectId, NoObjectId, NoObjectId};
     std::array<std::int32_t, 6> partyOrder{NoObjectId, NoObjectId, NoObjectId,

@@ -59,6 +59,11 @@ public:
     std::int32_t saveWaitUpdates = 0;
     // The weather shown over the area.
     Weather weather;
+    // ---- Read by an area that becomes current.
+    // PROVISIONAL: set while the game is paused; the pause comes with the
+    // game screens.
+    std::uint8_t pauseByte = 0;
+    // ---- End of the pause block.
     // Whether the left and right side panels are open.
     // PROVISIONAL: closing a side panel hides its panel only; the viewport
     // and layout values come with the game screens.

@@ -324,6 +324,24 @@ private:
     // missing player slot, -1 when none is missing.
     std::int32_t FindMissingSyncSender(std::uint8_t kind, std::uint8_t value) const;
     void ClearSyncRing();
+
+public:
+    // ---- Map notes (session_map_notes.cpp): a client asks the host for a
+    // change of an area's notes ("An"); the host tells all peers ("Aa").
+    // Payload: u8 name length, the area name, u16 x, u16 y, u32 text length,
+    // the text, u32 flags (colour x 65536 + flag bits), i32 text reference.
+    // Client of a session only: sends the request to the host; 1 when it was
+    // handed to the transport (a refusal is reported), else 0.
+    [[nodiscard]] virtual int RequestMapNoteAdd(const std::string& areaName, std::uint16_t x, std::uint16_t y,
+                                                const std::string& text, std::uint32_t flags,
+                                                std::int32_t textRef);
+    // Host of a session only: sends the change to all peers; as above.
+    [[nodiscard]] virtual int SendMapNoteAdd(const std::string& areaName, std::uint16_t x, std::uint16_t y,
+                                             const std::string& text, std::uint32_t flags,
+                                             std::int32_t textRef);
+    // The longest note text a packet may carry.
+    static constexpr std::size_t MaxMapNoteTextBytes = 4096;
+    // ---- End of the map-note block.
 };
 
 }  // namespace wf

@@ -248,13 +248,6 @@ bool SessionMessageHandler::SendClockTime(std::uint32_t, std::uint8_t) {
 }
 
 // ---- Map notes ("An", "Aa"): built by the map-note work.
-void SessionMessageHandler::OnMapNoteAdd(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAdd");
-}
-
-void SessionMessageHandler::OnMapNoteAddRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnMapNoteAddRequest");
-}
 // ---- End of the map-note block.
 
 }  // namespace wf

@@ -209,11 +209,15 @@ TEST(ChatLogTest, KeepsThirtyLinesAndListsOnlyNewOnes) {
     EXPECT_EQ(log.GetLineCount(), 30u);
     EXPECT_EQ(log.texts.front(), "2");
     ChuiPanel panelRecord{};
+    panelRecord.width = 100;
+    panelRecord.height = 100;
     UiPanelSet panels;
-    UiPanel& panel = *panels.AddPanel(&panelRecord);
+    panels.loaded = 1;
+    UiPanel* panel = panels.AddPanel(&panelRecord);
+    ASSERT_NE(panel, nullptr);
     const std::vector<std::uint8_t> record =
         test::WriteTextAreaRecord({1, 0, 0, 90, 100, 0}, "TFONT", "", 1, 1, 0);
-    TextAreaControl area(&panel, record.data(), 1);
+    TextAreaControl area(panel, record.data(), 1);
     EXPECT_EQ(log.ListInto(&area, 31), 31);
     EXPECT_EQ(area.GetEntryCount(), 0);
     EXPECT_EQ(log.ListInto(&area, 29), 31);
