@@ -1,6 +1,7 @@
 #include "area/area.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -387,15 +388,18 @@ void Area::DiscardQueuedObjects() {
 
 void Area::WaitForPathSearch() {
     // The path-search thread stops a search whose area is going at its next
-    // step; the wait is bounded so that a lost mark never hangs the game.
-    int waitedMs = 0;
-    while (pathSearchBusy.load() != 0 && waitedMs < PathSearchWaitLimitMs) {
+    // step. The maps are freed only once the mark is clear, however long that
+    // takes; a search that outlives the limit is reported once.
+    const auto waitStart = std::chrono::steady_clock::now();
+    bool reported = false;
+    while (pathSearchBusy.load() != 0) {
+        if (!reported && std::chrono::steady_clock::now() - waitStart >=
+                             std::chrono::milliseconds(PathSearchWaitLimitMs)) {
+            ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0",
+                          "a path search in the unloading area did not end in time");
+            reported = true;
+        }
         platform::SleepMilliseconds(1);
-        ++waitedMs;
-    }
-    if (pathSearchBusy.load() != 0) {
-        ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0",
-                      "a path search in the unloading area did not end in time");
     }
 }
 
