@@ -74,6 +74,15 @@ void ReleaseFromList(ObjectTable& table, const ListEntry& entry) {
     table.ReleaseRead(entry.id, ThreadClass::Game, -1);
 }
 
+// A queued addition is applied only while its object still stands in the
+// area, for that list, and holds no node yet: an object that left (or moved
+// to another list) before the upkeep stays out, and an id queued twice gets
+// one node.
+bool IsStillQueuedFor(const ListEntry& entry, const Area* area, std::uint8_t listKind) {
+    return entry.object->area == area && entry.object->GetListKind() == listKind &&
+           entry.object->GetListPosition().IsNone();
+}
+
 // The layer of an object of the ground list, from the head: other objects,
 // dead creatures, containers, living creatures.
 enum class GroundLayer : std::uint8_t { Other, DeadCreature, Container, LivingCreature };
@@ -203,6 +212,10 @@ void Area::ApplyGroundQueue() {
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
             continue;
         }
+        if (!IsStillQueuedFor(entry, this, GroundListKind)) {
+            ReleaseFromList(*table, entry);
+            continue;
+        }
         AreaListPosition placed;
         if (list.IsEmpty()) {
             placed = list.PushBack(id);
@@ -244,6 +257,10 @@ void Area::ApplyOverlayQueue() {
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
             continue;
         }
+        if (!IsStillQueuedFor(entry, this, OverlayListKind)) {
+            ReleaseFromList(*table, entry);
+            continue;
+        }
         const AreaListPosition placed =
             list.IsEmpty() ? list.PushBack(id) : list.InsertBefore(list.Tail(), id);
         entry.object->SetListPosition(placed);
@@ -274,6 +291,12 @@ void Area::UpdateObjectLists() {
     while (rebuild && pendingAdditions[SortedListKind].PopFront(id)) {
         ListEntry entry;
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
+            continue;
+        }
+        const bool queuedAlready = std::any_of(additions.begin(), additions.end(),
+                                               [id](const ListEntry& other) { return other.id == id; });
+        if (queuedAlready || !IsStillQueuedFor(entry, this, SortedListKind)) {
+            ReleaseFromList(*table, entry);
             continue;
         }
         const auto at = std::find_if(additions.begin(), additions.end(),
