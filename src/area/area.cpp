@@ -1,6 +1,7 @@
 #include "area/area.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -71,6 +72,15 @@ bool ReadForList(ObjectTable& table, std::int32_t id, ListEntry& entry, bool qui
 
 void ReleaseFromList(ObjectTable& table, const ListEntry& entry) {
     table.ReleaseRead(entry.id, ThreadClass::Game, -1);
+}
+
+// A queued addition is applied only while its object still stands in the
+// area, for that list, and holds no node yet: an object that left (or moved
+// to another list) before the upkeep stays out, and an id queued twice gets
+// one node.
+bool IsStillQueuedFor(const ListEntry& entry, const Area* area, std::uint8_t listKind) {
+    return entry.object->area == area && entry.object->GetListKind() == listKind &&
+           entry.object->GetListPosition().IsNone();
 }
 
 // The layer of an object of the ground list, from the head: other objects,
@@ -203,6 +213,10 @@ void Area::ApplyGroundQueue() {
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
             continue;
         }
+        if (!IsStillQueuedFor(entry, this, GroundListKind)) {
+            ReleaseFromList(*table, entry);
+            continue;
+        }
         AreaListPosition placed;
         if (list.IsEmpty()) {
             placed = list.PushBack(id);
@@ -244,6 +258,10 @@ void Area::ApplyOverlayQueue() {
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
             continue;
         }
+        if (!IsStillQueuedFor(entry, this, OverlayListKind)) {
+            ReleaseFromList(*table, entry);
+            continue;
+        }
         const AreaListPosition placed =
             list.IsEmpty() ? list.PushBack(id) : list.InsertBefore(list.Tail(), id);
         entry.object->SetListPosition(placed);
@@ -274,6 +292,12 @@ void Area::UpdateObjectLists() {
     while (rebuild && pendingAdditions[SortedListKind].PopFront(id)) {
         ListEntry entry;
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
+            continue;
+        }
+        const bool queuedAlready = std::any_of(additions.begin(), additions.end(),
+                                               [id](const ListEntry& other) { return other.id == id; });
+        if (queuedAlready || !IsStillQueuedFor(entry, this, SortedListKind)) {
+            ReleaseFromList(*table, entry);
             continue;
         }
         const auto at = std::find_if(additions.begin(), additions.end(),
@@ -388,15 +412,18 @@ void Area::DiscardQueuedObjects() {
 
 void Area::WaitForPathSearch() {
     // The path-search thread stops a search whose area is going at its next
-    // step; the wait is bounded so that a lost mark never hangs the game.
-    int waitedMs = 0;
-    while (pathSearchBusy.load() != 0 && waitedMs < PathSearchWaitLimitMs) {
+    // step. The maps are freed only once the mark is clear, however long that
+    // takes; a search that outlives the limit is reported once.
+    const auto waitStart = std::chrono::steady_clock::now();
+    bool reported = false;
+    while (pathSearchBusy.load() != 0) {
+        if (!reported && std::chrono::steady_clock::now() - waitStart >=
+                             std::chrono::milliseconds(PathSearchWaitLimitMs)) {
+            ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0",
+                          "a path search in the unloading area did not end in time");
+            reported = true;
+        }
         platform::SleepMilliseconds(1);
-        ++waitedMs;
-    }
-    if (pathSearchBusy.load() != 0) {
-        ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0",
-                      "a path search in the unloading area did not end in time");
     }
 }
 

@@ -322,7 +322,8 @@ inline constexpr std::uint8_t SyncSignalInterval = 15;
 // The rule table that lists the master areas (by row or column name).
 inline constexpr const char* MasterAreaTableName = "MASTAREA";
 
-// The longest Unload waits for a path search in the area to end.
+// How long Unload waits for a path search in the area to end before it
+// reports the search (it keeps waiting: the maps stay until the search ends).
 inline constexpr int PathSearchWaitLimitMs = 5000;
 
 }  // namespace wf

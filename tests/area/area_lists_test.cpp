@@ -170,6 +170,48 @@ TEST_F(AreaListsTest, ARemovalQueuedTwiceOrLateNeverCorruptsAList) {
     }
 }
 
+TEST_F(AreaListsTest, AnObjectThatLeavesBeforeTheUpkeepGetsNoNodeAndOneQueuedTwiceGetsOne) {
+    for (const std::uint8_t listKind : {SortedListKind, GroundListKind, OverlayListKind}) {
+        SCOPED_TRACE(static_cast<int>(listKind));
+        const std::uint8_t otherKind = listKind == SortedListKind ? GroundListKind : SortedListKind;
+        const std::int32_t kept = Add(Kind::Other, listKind);
+        // Added and gone again before any upkeep.
+        const std::int32_t gone = Add(Kind::Other, listKind);
+        RemoveFromArea(gone);
+        // Added, gone and added again: queued twice.
+        const std::int32_t back = Add(Kind::Other, listKind);
+        RemoveFromArea(back);
+        {
+            ObjectWriteAccess access(&world.objectTable, back);
+            const platform::Point point{0, 0};
+            access.Object()->AddToArea(area, &point, 0, listKind);
+        }
+        // Added, gone and added to another list.
+        const std::int32_t moved = Add(Kind::Other, listKind);
+        RemoveFromArea(moved);
+        {
+            ObjectWriteAccess access(&world.objectTable, moved);
+            const platform::Point point{0, 0};
+            access.Object()->AddToArea(area, &point, 0, otherKind);
+        }
+        area->UpdateObjectLists();
+        std::vector<std::int32_t> ids = Ids(listKind);
+        std::sort(ids.begin(), ids.end());
+        std::vector<std::int32_t> expected{kept, back};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(Ids(otherKind), std::vector<std::int32_t>{moved});
+        EXPECT_TRUE(PositionOf(gone).IsNone());
+        // The one node of the object queued twice is the one it holds.
+        RemoveFromArea(back);
+        area->UpdateObjectLists();
+        EXPECT_EQ(Ids(listKind), std::vector<std::int32_t>{kept});
+        for (std::size_t kind = 0; kind < AreaListKindCount; ++kind) {
+            area->objects[kind].Clear();
+        }
+    }
+}
+
 TEST_F(AreaListsTest, ABadListKindIsReportedAndNothingQueued) {
     const int assertions = GetAssertionCount();
     area->QueueObjectAdd(5, 3);
