@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/network_session_transport.h"
 #include "engine/resource_types.h"
+#include "platform/net_endpoint.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"
 
@@ -111,6 +113,59 @@ TEST(NetworkTransportTest, TheHostStampsWhatItRelays) {
     EXPECT_EQ(packet.sender, anna->GetLocalHandle());
     EXPECT_EQ(packet.bytes, (std::vector<std::uint8_t>{PacketMarker, 'M', 'S', 1, 2, 3}));
     EXPECT_FALSE(host->HasPacket() && host->IsPacketPending("anna", 'M', 'S'));
+}
+
+// A peer that sends faster than the host takes its packets must not keep
+// the host's network thread inside one Service: each Service hands over a
+// bounded batch, and the rest follows in order with the next ones.
+TEST(NetworkEndpointTest, OneServiceTakesABoundedBatchOfAFlood) {
+    const platform::NetLimits limits;
+    auto host = platform::NetEndpoint::Listen("127.0.0.1", 0, 2, limits);
+    ASSERT_NE(host, nullptr);
+    auto client = platform::NetEndpoint::Connect("127.0.0.1", host->GetPort(), limits);
+    ASSERT_NE(client, nullptr);
+    platform::NetEvent event;
+    bool hostConnected = false;
+    bool clientConnected = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((!hostConnected || !clientConnected) && std::chrono::steady_clock::now() < deadline) {
+        host->Service(1);
+        client->Service(1);
+        while (host->TakeEvent(event)) {
+            hostConnected = hostConnected || event.kind == platform::NetEventKind::Connected;
+        }
+        while (client->TakeEvent(event)) {
+            clientConnected = clientConnected || event.kind == platform::NetEventKind::Connected;
+        }
+    }
+    ASSERT_TRUE(hostConnected && clientConnected);
+    const std::size_t flood = 3 * platform::NetEndpoint::MaxEventsPerService;
+    for (std::size_t index = 0; index < flood; ++index) {
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(index),
+                                      static_cast<std::uint8_t>(index >> 8)};
+        ASSERT_TRUE(client->Send(1, bytes));
+    }
+    client->Service(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::size_t received = 0;
+    bool inOrder = true;
+    while (received < flood && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(5)) {
+        host->Service(0);
+        client->Service(0);
+        std::size_t batch = 0;
+        while (host->TakeEvent(event)) {
+            if (event.kind != platform::NetEventKind::Received) {
+                continue;
+            }
+            inOrder = inOrder && event.bytes.size() == 2 &&
+                      (event.bytes[0] | (event.bytes[1] << 8)) == static_cast<int>(received & 0xFFFF);
+            ++batch;
+            ++received;
+        }
+        EXPECT_LE(batch, platform::NetEndpoint::MaxEventsPerService);
+    }
+    EXPECT_EQ(received, flood);
+    EXPECT_TRUE(inOrder);
 }
 
 class NetworkSessionTest : public SessionTest {
