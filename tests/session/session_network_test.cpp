@@ -115,6 +115,36 @@ TEST(NetworkTransportTest, TheHostStampsWhatItRelays) {
     EXPECT_FALSE(host->HasPacket() && host->IsPacketPending("anna", 'M', 'S'));
 }
 
+// Over the network, a client past its per-second budget or the host's inbox
+// bound is dropped, and the other client stays.
+TEST(NetworkTransportTest, AFlooderIsDroppedByTheHost) {
+    const struct {
+        const char* what;
+        std::uint32_t packetsPerSecond;
+        std::size_t inboxPackets;
+    } cases[] = {{"budget", 16, 4096}, {"inbox", 100000, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetworkSessionLimits limits;
+        limits.packetsPerSecond = c.packetsPerSecond;
+        limits.inboxPackets = c.inboxPackets;
+        auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+        ASSERT_NE(host, nullptr);
+        auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+        auto bert = NetworkSessionTransport::Join("bert", "127.0.0.1", host->GetPort(), limits);
+        std::vector<NetworkSessionTransport*> all{host.get(), anna.get(), bert.get()};
+        ASSERT_TRUE(PollUntil(all, [&] { return anna->IsJoined() && bert->IsJoined(); }));
+        const std::uint8_t payload[] = {0};
+        for (int packet = 0; packet < 200; ++packet) {
+            (void)anna->Send("host", SendFlagCommon, 'B', 'S', payload);
+        }
+        EXPECT_TRUE(
+            PollUntil(all, [&] { return host->FindPlayerSlotByName("anna") < 0 && !anna->IsJoined(); }));
+        EXPECT_GE(host->FindPlayerSlotByName("bert"), 0);
+        EXPECT_TRUE(bert->IsJoined());
+    }
+}
+
 // A peer that sends faster than the host takes its packets must not keep
 // the host's network thread inside one Service: each Service hands over a
 // bounded batch, and the rest follows in order with the next ones.
