@@ -115,6 +115,28 @@ TEST(NetworkTransportTest, TheHostStampsWhatItRelays) {
     EXPECT_FALSE(host->HasPacket() && host->IsPacketPending("anna", 'M', 'S'));
 }
 
+// Once the session is lost, the peers that were in it are gone from the
+// roster, so that a wait for one of them (a demand, the settings, the sync
+// signals) ends at once instead of at its timeout.
+TEST(NetworkTransportTest, ALostSessionLeavesNoPeerToWaitFor) {
+    const NetworkSessionLimits limits;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+    auto bert = NetworkSessionTransport::Join("bert", "127.0.0.1", host->GetPort(), limits);
+    std::vector<NetworkSessionTransport*> all{host.get(), anna.get(), bert.get()};
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return anna->IsJoined() && bert->IsJoined() && anna->FindPlayerByName("bert") != 0; }));
+    const std::int32_t annaHandle = anna->GetLocalHandle();
+    host->Shutdown();
+    ASSERT_TRUE(PollUntil(all, [&] { return !anna->IsJoined(); }));
+    EXPECT_LT(anna->FindPlayerSlotByName("host"), 0);
+    EXPECT_LT(anna->FindPlayerSlotByName("bert"), 0);
+    EXPECT_EQ(anna->GetPlayerHandle(0), 0);
+    EXPECT_GE(anna->GetPlayerSlot(annaHandle), 0);
+    EXPECT_LT(host->FindPlayerSlotByName("anna"), 0);
+}
+
 // Over the network, a client past its per-second budget or the host's inbox
 // bound is dropped, and the other client stays.
 TEST(NetworkTransportTest, AFlooderIsDroppedByTheHost) {
