@@ -313,5 +313,25 @@ TEST_F(NetworkSessionTest, ThreePeersShareOneSession) {
     EXPECT_EQ(object->ownerPeerId, net.HandleOf(0));
 }
 
+// A client whose host has gone answers 0 to a wait for the host's signal,
+// also before its pump has taken the news of the lost session.
+TEST_F(NetworkSessionTest, AClientWaitingForAGoneHostAnswersZero) {
+    StartNetworkSession(2);
+    Net().On(0, [&] { Net().TransportOf(0)->Shutdown(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Net().TransportOf(1)->GetPlayerHandle(0) != 0 && std::chrono::steady_clock::now() < deadline) {
+        Net().PollAll();
+    }
+    ASSERT_EQ(Net().TransportOf(1)->GetPlayerHandle(0), 0);
+    Net().On(1, [&] {
+        EXPECT_EQ(
+            Net().App(1).sessionMessageHandler.WaitForSyncSignals(SyncSignalKind::Host, SyncValue::TravelGo),
+            0);
+        EXPECT_EQ(
+            Net().App(1).sessionMessageHandler.PollSyncSignals(SyncSignalKind::Host, SyncValue::TravelGo),
+            255);
+    });
+}
+
 }  // namespace
 }  // namespace wf::test
