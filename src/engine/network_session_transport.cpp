@@ -339,6 +339,12 @@ void NetworkSessionTransport::LeaveLocked() {
     leaveFlushes_ = LeaveFlushPolls;
     endpoint_->DisconnectAll();
     PushEventLocked(SessionEventKind::SessionLost, localHandle_, SlotOfLocked(localHandle_), localName_);
+    // Nobody else is in the session any more: a wait for another peer ends.
+    for (Player& player : players_) {
+        if (player.handle != localHandle_) {
+            player = Player{};
+        }
+    }
 }
 
 void NetworkSessionTransport::SetFlag(int value) {

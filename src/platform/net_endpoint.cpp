@@ -181,7 +181,7 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
     std::vector<NetEvent> arrived;
     ENetEvent event;
     std::uint32_t wait = timeoutMs;
-    while (enet_host_service(impl_->host, &event, wait) > 0) {
+    while (arrived.size() < MaxEventsPerService && enet_host_service(impl_->host, &event, wait) > 0) {
         wait = 0;
         NetEvent taken;
         switch (event.type) {

@@ -37,6 +37,10 @@ struct NetEvent {
 
 class NetEndpoint {
 public:
+    // Events one Service takes at most, so that a flooding peer cannot keep
+    // the network thread inside the library; the rest wait for the next one.
+    static constexpr std::size_t MaxEventsPerService = 1024;
+
     // A host listening on the address (port 0: the system chooses); null when
     // the library or the socket cannot be had.
     static std::unique_ptr<NetEndpoint> Listen(std::string_view address, std::uint16_t port,
@@ -59,7 +63,8 @@ public:
     void Disconnect(std::uint32_t peer);
     void DisconnectAll();
     // Sends what is queued, waits up to timeoutMs for traffic, and queues
-    // the connect, receive and disconnect events that came.
+    // the connect, receive and disconnect events that came (at most
+    // MaxEventsPerService).
     void Service(std::uint32_t timeoutMs);
     // The next event; false when none waits.
     bool TakeEvent(NetEvent& event);

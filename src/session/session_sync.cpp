@@ -143,7 +143,7 @@ std::int32_t SessionMessageHandler::FindMissingSyncSender(std::uint8_t kind, std
 }
 
 std::uint8_t SessionMessageHandler::PollSyncSignals(std::uint8_t kind, std::uint8_t value) {
-    if (!session::InSession()) {
+    if (!session::InSession() || session::HostHandle() == 0) {
         return 255;
     }
     const bool host = session::IsHost();
@@ -169,7 +169,8 @@ std::uint8_t SessionMessageHandler::PollSyncSignals(std::uint8_t kind, std::uint
 std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::uint8_t value) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(syncTimeoutSeconds);
     for (;;) {
-        if (!session::InSession() || theApp->quitRequested.load() != 0 ||
+        // No host in the roster: the session is lost, and nobody's signal comes.
+        if (!session::InSession() || session::HostHandle() == 0 || theApp->quitRequested.load() != 0 ||
             std::chrono::steady_clock::now() >= deadline) {
             return 0;
         }

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/network_session_transport.h"
 #include "engine/resource_types.h"
+#include "platform/net_endpoint.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"
 
@@ -113,6 +115,111 @@ TEST(NetworkTransportTest, TheHostStampsWhatItRelays) {
     EXPECT_FALSE(host->HasPacket() && host->IsPacketPending("anna", 'M', 'S'));
 }
 
+// Once the session is lost, the peers that were in it are gone from the
+// roster, so that a wait for one of them (a demand, the settings, the sync
+// signals) ends at once instead of at its timeout.
+TEST(NetworkTransportTest, ALostSessionLeavesNoPeerToWaitFor) {
+    const NetworkSessionLimits limits;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+    auto bert = NetworkSessionTransport::Join("bert", "127.0.0.1", host->GetPort(), limits);
+    std::vector<NetworkSessionTransport*> all{host.get(), anna.get(), bert.get()};
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return anna->IsJoined() && bert->IsJoined() && anna->FindPlayerByName("bert") != 0; }));
+    const std::int32_t annaHandle = anna->GetLocalHandle();
+    host->Shutdown();
+    ASSERT_TRUE(PollUntil(all, [&] { return !anna->IsJoined(); }));
+    EXPECT_LT(anna->FindPlayerSlotByName("host"), 0);
+    EXPECT_LT(anna->FindPlayerSlotByName("bert"), 0);
+    EXPECT_EQ(anna->GetPlayerHandle(0), 0);
+    EXPECT_GE(anna->GetPlayerSlot(annaHandle), 0);
+    EXPECT_LT(host->FindPlayerSlotByName("anna"), 0);
+}
+
+// Over the network, a client past its per-second budget or the host's inbox
+// bound is dropped, and the other client stays.
+TEST(NetworkTransportTest, AFlooderIsDroppedByTheHost) {
+    const struct {
+        const char* what;
+        std::uint32_t packetsPerSecond;
+        std::size_t inboxPackets;
+    } cases[] = {{"budget", 16, 4096}, {"inbox", 100000, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetworkSessionLimits limits;
+        limits.packetsPerSecond = c.packetsPerSecond;
+        limits.inboxPackets = c.inboxPackets;
+        auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+        ASSERT_NE(host, nullptr);
+        auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+        auto bert = NetworkSessionTransport::Join("bert", "127.0.0.1", host->GetPort(), limits);
+        std::vector<NetworkSessionTransport*> all{host.get(), anna.get(), bert.get()};
+        ASSERT_TRUE(PollUntil(all, [&] { return anna->IsJoined() && bert->IsJoined(); }));
+        const std::uint8_t payload[] = {0};
+        for (int packet = 0; packet < 200; ++packet) {
+            (void)anna->Send("host", SendFlagCommon, 'B', 'S', payload);
+        }
+        EXPECT_TRUE(
+            PollUntil(all, [&] { return host->FindPlayerSlotByName("anna") < 0 && !anna->IsJoined(); }));
+        EXPECT_GE(host->FindPlayerSlotByName("bert"), 0);
+        EXPECT_TRUE(bert->IsJoined());
+    }
+}
+
+// A peer that sends faster than the host takes its packets must not keep
+// the host's network thread inside one Service: each Service hands over a
+// bounded batch, and the rest follows in order with the next ones.
+TEST(NetworkEndpointTest, OneServiceTakesABoundedBatchOfAFlood) {
+    const platform::NetLimits limits;
+    auto host = platform::NetEndpoint::Listen("127.0.0.1", 0, 2, limits);
+    ASSERT_NE(host, nullptr);
+    auto client = platform::NetEndpoint::Connect("127.0.0.1", host->GetPort(), limits);
+    ASSERT_NE(client, nullptr);
+    platform::NetEvent event;
+    bool hostConnected = false;
+    bool clientConnected = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((!hostConnected || !clientConnected) && std::chrono::steady_clock::now() < deadline) {
+        host->Service(1);
+        client->Service(1);
+        while (host->TakeEvent(event)) {
+            hostConnected = hostConnected || event.kind == platform::NetEventKind::Connected;
+        }
+        while (client->TakeEvent(event)) {
+            clientConnected = clientConnected || event.kind == platform::NetEventKind::Connected;
+        }
+    }
+    ASSERT_TRUE(hostConnected && clientConnected);
+    const std::size_t flood = 3 * platform::NetEndpoint::MaxEventsPerService;
+    for (std::size_t index = 0; index < flood; ++index) {
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(index),
+                                      static_cast<std::uint8_t>(index >> 8)};
+        ASSERT_TRUE(client->Send(1, bytes));
+    }
+    client->Service(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::size_t received = 0;
+    bool inOrder = true;
+    while (received < flood && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(5)) {
+        host->Service(0);
+        client->Service(0);
+        std::size_t batch = 0;
+        while (host->TakeEvent(event)) {
+            if (event.kind != platform::NetEventKind::Received) {
+                continue;
+            }
+            inOrder = inOrder && event.bytes.size() == 2 &&
+                      (event.bytes[0] | (event.bytes[1] << 8)) == static_cast<int>(received & 0xFFFF);
+            ++batch;
+            ++received;
+        }
+        EXPECT_LE(batch, platform::NetEndpoint::MaxEventsPerService);
+    }
+    EXPECT_EQ(received, flood);
+    EXPECT_TRUE(inOrder);
+}
+
 class NetworkSessionTest : public SessionTest {
 protected:
     void StartNetworkSession(int peers) {
@@ -204,6 +311,26 @@ TEST_F(NetworkSessionTest, ThreePeersShareOneSession) {
     net.On(0, [&] { net.GetWorld(0).objectTable.GetForRead(objectId, ThreadClass::Game, &object, -1); });
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->ownerPeerId, net.HandleOf(0));
+}
+
+// A client whose host has gone answers 0 to a wait for the host's signal,
+// also before its pump has taken the news of the lost session.
+TEST_F(NetworkSessionTest, AClientWaitingForAGoneHostAnswersZero) {
+    StartNetworkSession(2);
+    Net().On(0, [&] { Net().TransportOf(0)->Shutdown(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Net().TransportOf(1)->GetPlayerHandle(0) != 0 && std::chrono::steady_clock::now() < deadline) {
+        Net().PollAll();
+    }
+    ASSERT_EQ(Net().TransportOf(1)->GetPlayerHandle(0), 0);
+    Net().On(1, [&] {
+        EXPECT_EQ(
+            Net().App(1).sessionMessageHandler.WaitForSyncSignals(SyncSignalKind::Host, SyncValue::TravelGo),
+            0);
+        EXPECT_EQ(
+            Net().App(1).sessionMessageHandler.PollSyncSignals(SyncSignalKind::Host, SyncValue::TravelGo),
+            255);
+    });
 }
 
 }  // namespace
