@@ -119,28 +119,33 @@ Area* SearchMap::ClaimForPathSearch(SearchMap* map) {
     if (map == nullptr || MapRegistry().count(map) == 0 || !map->openForSearch_ || map->area == nullptr) {
         return nullptr;
     }
+    map->claimedBySearch_.store(true);
     map->area->pathSearchBusy.store(1);
     return map->area;
 }
 
-void SearchMap::ReleaseFromPathSearch(Area* claimed) {
-    if (claimed != nullptr) {
-        claimed->pathSearchBusy.store(0);
+void SearchMap::ReleaseFromPathSearch(SearchMap* map) {
+    if (map == nullptr) {
+        return;
     }
+    std::lock_guard<std::mutex> hold(MapRegistryMutex());
+    if (map->area != nullptr) {
+        map->area->pathSearchBusy.store(0);
+    }
+    // The last touch of the map: it may be destroyed once this is seen.
+    map->claimedBySearch_.store(false);
 }
 
 void SearchMap::EndPathSearches() {
-    Area* owner = nullptr;
     {
         std::lock_guard<std::mutex> hold(MapRegistryMutex());
         openForSearch_ = false;
         searchStop_.store(true);
-        owner = area;
     }
-    if (owner != nullptr) {
-        while (owner->pathSearchBusy.load() != 0) {
-            platform::SleepMilliseconds(1);
-        }
+    // A claimed search reads the stop flag at every node and always gives
+    // its claim back, so this wait ends.
+    while (claimedBySearch_.load()) {
+        platform::SleepMilliseconds(1);
     }
 }
 

@@ -145,7 +145,9 @@ public:
     // A map that is unloaded or destroyed first cuts the claimed search short
     // (GetSearchStop) and waits until the claim is given back.
     [[nodiscard]] static Area* ClaimForPathSearch(SearchMap* map);
-    static void ReleaseFromPathSearch(Area* claimed);
+    // Gives a claim back (clears the area's pathSearchBusy); the map may go
+    // at once afterwards.
+    static void ReleaseFromPathSearch(SearchMap* map);
     [[nodiscard]] const std::atomic<bool>& GetSearchStop() const { return searchStop_; }
 
     // Where StepCost learns which cells the party has explored (the area's
@@ -226,6 +228,8 @@ private:
     // claim the map.
     bool openForSearch_ = false;
     std::atomic<bool> searchStop_{false};
+    // Set while a search holds its claim on the map.
+    std::atomic<bool> claimedBySearch_{false};
 };
 
 // Footprints: the cells a creature of size s tests and marks around its
