@@ -121,7 +121,7 @@ bool PathSearch::PreparePool(std::int32_t budget2) {
     }
     heap_.clear();
     heap_.reserve(static_cast<std::size_t>(budget2) + 1);
-    heap_.push_back(nullptr);  // position 0 is unused
+    heap_.push_back(HeapEntry{});  // position 0 is unused
     return true;
 }
 
@@ -165,25 +165,29 @@ bool PathSearch::Cancelled(const PathSearchCancel& cancel) const {
 
 void PathSearch::OpenInsert(PathNode* node) {
     node->inOpen = 1;
-    heap_.push_back(node);
-    std::size_t position = heap_.size() - 1;
+    heap_.push_back(HeapEntry{node->f, node->g, node});
+    OpenRaise(node, heap_.size() - 1);
+}
+
+void PathSearch::OpenRaise(PathNode* node, std::size_t position) {
+    const HeapEntry entry{node->f, node->g, node};
     while (position > 1) {
-        PathNode* parent = heap_[position / 2];
-        if (node->f < parent->f || (node->f == parent->f && node->g >= parent->g)) {
+        const HeapEntry& parent = heap_[position / 2];
+        if (entry.f < parent.f || (entry.f == parent.f && entry.g >= parent.g)) {
             heap_[position] = parent;
-            parent->heapPosition = static_cast<std::int32_t>(position);
+            parent.node->heapPosition = static_cast<std::int32_t>(position);
             position /= 2;
         } else {
             break;
         }
     }
-    heap_[position] = node;
+    heap_[position] = entry;
     node->heapPosition = static_cast<std::int32_t>(position);
 }
 
 PathNode* PathSearch::OpenRemoveMin() {
-    PathNode* root = heap_[1];
-    PathNode* last = heap_.back();
+    PathNode* root = heap_[1].node;
+    const HeapEntry last = heap_.back();
     heap_.pop_back();
     root->heapPosition = 0;
     const std::size_t count = heap_.size() - 1;
@@ -197,19 +201,19 @@ PathNode* PathSearch::OpenRemoveMin() {
             break;
         }
         std::size_t child = left;
-        if (left + 1 <= count && heap_[left + 1]->f < heap_[left]->f) {
+        if (left + 1 <= count && heap_[left + 1].f < heap_[left].f) {
             child = left + 1;
         }
-        if (heap_[child]->f < last->f) {
+        if (heap_[child].f < last.f) {
             heap_[position] = heap_[child];
-            heap_[position]->heapPosition = static_cast<std::int32_t>(position);
+            heap_[position].node->heapPosition = static_cast<std::int32_t>(position);
             position = child;
         } else {
             break;
         }
     }
     heap_[position] = last;
-    last->heapPosition = static_cast<std::int32_t>(position);
+    last.node->heapPosition = static_cast<std::int32_t>(position);
     return root;
 }
 
@@ -252,6 +256,10 @@ void PathSearch::ExpandNeighbours(const PathNode& node, const CellRect& rect) {
             neighbour->parent = const_cast<PathNode*>(&node);
             if (neighbour->inOpen == 0) {
                 OpenInsert(neighbour);
+            } else {
+                // Its f fell: it rises to keep the open list in order (a node
+                // left below its place would make the path dearer than need be).
+                OpenRaise(neighbour, static_cast<std::size_t>(neighbour->heapPosition));
             }
         }
     }

@@ -12,7 +12,8 @@
 // Steps cost 5 x the step cost straight and 7 x diagonally; the estimate is
 // 5 x (5 x |dx - dy| + 7 x min(dx, dy)) to the nearest goal, exact on cells
 // of cost 5. The open list is a binary min-heap on f in level order; ties
-// favour the node that has come further.
+// favour the node that has come further. An open node whose f falls rises
+// to its place, so that the path found is a cheapest one.
 //
 // Only the path-search thread searches. The cell-to-node table is the
 // World's; a generation stamp per cell stands for clearing it, so a small
@@ -131,10 +132,18 @@ private:
 
     // The open list: heap_[1] is the root.
     void OpenInsert(PathNode* node);
+    // Moves an open node up from its position while it sorts before its parent.
+    void OpenRaise(PathNode* node, std::size_t position);
     PathNode* OpenRemoveMin();
 
     PathNode** nodeOfCell;
-    std::vector<PathNode*> heap_;
+    // The open list in level order, each node with the f and g it sorts by.
+    struct HeapEntry {
+        std::int32_t f = 0;
+        std::int32_t g = 0;
+        PathNode* node = nullptr;
+    };
+    std::vector<HeapEntry> heap_;
     std::unique_ptr<std::int32_t[]> path;
     // 32-bit: a maze path on the largest grid can pass 32767 cells.
     std::int32_t pathCount = 0;

@@ -119,33 +119,33 @@ Area* SearchMap::ClaimForPathSearch(SearchMap* map) {
     if (map == nullptr || MapRegistry().count(map) == 0 || !map->openForSearch_ || map->area == nullptr) {
         return nullptr;
     }
+    map->claimedBySearch_.store(true);
     map->area->pathSearchBusy.store(1);
     return map->area;
 }
 
-void SearchMap::ReleaseFromPathSearch(Area* claimed) {
-    if (claimed != nullptr) {
-        claimed->pathSearchBusy.store(0);
+void SearchMap::ReleaseFromPathSearch(SearchMap* map) {
+    if (map == nullptr) {
+        return;
     }
+    std::lock_guard<std::mutex> hold(MapRegistryMutex());
+    if (map->area != nullptr) {
+        map->area->pathSearchBusy.store(0);
+    }
+    // The last touch of the map: it may be destroyed once this is seen.
+    map->claimedBySearch_.store(false);
 }
 
 void SearchMap::EndPathSearches() {
-    Area* owner = nullptr;
     {
         std::lock_guard<std::mutex> hold(MapRegistryMutex());
         openForSearch_ = false;
         searchStop_.store(true);
-        owner = area;
     }
-    // Bounded, as the area's own wait: a lost mark is reported, never hangs.
-    constexpr int EndSearchWaitLimitMs = 2000;
-    int waitedMs = 0;
-    while (owner != nullptr && owner->pathSearchBusy.load() != 0 && waitedMs < EndSearchWaitLimitMs) {
+    // A claimed search reads the stop flag at every node and always gives
+    // its claim back, so this wait ends.
+    while (claimedBySearch_.load()) {
         platform::SleepMilliseconds(1);
-        ++waitedMs;
-    }
-    if (owner != nullptr && owner->pathSearchBusy.load() != 0) {
-        ReportWarning(__LINE__, __FILE__, "pathSearchBusy == 0", "a path search over the map did not end in time");
     }
 }
 
@@ -218,31 +218,13 @@ void SearchMap::Unload() {
         occupancy.reset();
     }
     cellPixels_.reset();
+    snapshotCentreOnly_ = false;
     width = 0;
     height = 0;
     if (demanded_) {
         Release();
         demanded_ = false;
     }
-}
-
-std::uint8_t SearchMap::TerrainAt(std::size_t index) const {
-    const std::uint8_t pixel = cellPixels_[index];
-    return eightBit_ ? static_cast<std::uint8_t>(pixel >> 4) : static_cast<std::uint8_t>(pixel & 0x0F);
-}
-
-std::uint8_t SearchMap::CentreCost(std::size_t index, const std::uint8_t* costTable,
-                                   bool terrainModifier) const {
-    const std::uint8_t pixel = cellPixels_[index];
-    if (!eightBit_) {
-        return costTable[pixel & 0x0F];
-    }
-    const std::uint8_t base = costTable[pixel >> 4];
-    if (base == Impassable || !terrainModifier) {
-        return base;
-    }
-    const std::int32_t scaled = base * ((pixel & 0x0F) + 2) / 2;
-    return static_cast<std::uint8_t>(std::min<std::int32_t>(scaled, HighestCost));
 }
 
 bool SearchMap::FootprintHasImpassableTerrain(std::int32_t x, std::int32_t y, std::uint8_t size,
@@ -502,6 +484,8 @@ void SearchMap::BeginSnapshot(const std::uint8_t* costTable, std::uint8_t* buffe
     snapshotAllegiance = allegiance;
     snapshotSize = size;
     snapshotTerrainModifier_ = IsTerrainModifierOn();
+    snapshotCentreOnly_ = buffer != nullptr && costTable != nullptr && size >= 1 && size <= 3 &&
+                          allegiance > ExploredOnlyAllegianceLimit && cellPixels_ != nullptr;
     if (buffer == nullptr) {
         return;
     }
@@ -525,7 +509,7 @@ bool SearchMap::ExploredForSnapshot(std::int32_t x, std::int32_t y) const {
     return exploredCells_->IsPixelExplored(x * SearchCellWidth, y * SearchCellHeight);
 }
 
-std::uint8_t SearchMap::StepCost(std::int32_t x, std::int32_t y, std::int32_t penalty) const {
+std::uint8_t SearchMap::StepCostInFull(std::int32_t x, std::int32_t y, std::int32_t penalty) const {
     if (snapshot == nullptr || snapshotCostTable == nullptr || !Contains(x, y)) {
         return Impassable;
     }
@@ -539,6 +523,10 @@ std::uint8_t SearchMap::StepCost(std::int32_t x, std::int32_t y, std::int32_t pe
     }
     const FootprintShape shape = TestFootprint(snapshotSize);
     if (shape.empty) {
+        return centre;
+    }
+    if (shape.reach == 0 && snapshot[CellIndex(x, y)] == 0) {
+        // The common case of the search: a free cell under a small walker.
         return centre;
     }
     std::int32_t sum = centre;

@@ -124,7 +124,18 @@ public:
     // The cost of a step onto the cell for the snapshot's search, occupants
     // on the footprint adding ten times the centre cost each when `penalty`
     // is set; never above 254 unless Impassable.
-    [[nodiscard]] std::uint8_t StepCost(std::int32_t x, std::int32_t y, std::int32_t penalty) const;
+    [[nodiscard]] std::uint8_t StepCost(std::int32_t x, std::int32_t y, std::int32_t penalty) const {
+        // The search's common case, kept inline: a small walker of a side that
+        // may enter unexplored cells, on a free cell.
+        if (snapshotCentreOnly_ && static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(width) &&
+            static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(height)) {
+            const std::size_t index = CellIndex(x, y);
+            if (snapshot[index] == 0) {
+                return CentreCost(index, snapshotCostTable, snapshotTerrainModifier_);
+            }
+        }
+        return StepCostInFull(x, y, penalty);
+    }
     void SnapshotRemoveOccupant(std::int32_t x, std::int32_t y, std::uint8_t size, std::int32_t mode);
     void SnapshotAddCorners(std::int32_t x, std::int32_t y, std::uint8_t size, std::int32_t mode);
 
@@ -134,7 +145,9 @@ public:
     // A map that is unloaded or destroyed first cuts the claimed search short
     // (GetSearchStop) and waits until the claim is given back.
     [[nodiscard]] static Area* ClaimForPathSearch(SearchMap* map);
-    static void ReleaseFromPathSearch(Area* claimed);
+    // Gives a claim back (clears the area's pathSearchBusy); the map may go
+    // at once afterwards.
+    static void ReleaseFromPathSearch(SearchMap* map);
     [[nodiscard]] const std::atomic<bool>& GetSearchStop() const { return searchStop_; }
 
     // Where StepCost learns which cells the party has explored (the area's
@@ -169,10 +182,25 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     }
     // The terrain index of a cell inside the grid.
-    [[nodiscard]] std::uint8_t TerrainAt(std::size_t index) const;
+    [[nodiscard]] std::uint8_t TerrainAt(std::size_t index) const {
+        const std::uint8_t pixel = cellPixels_[index];
+        return eightBit_ ? static_cast<std::uint8_t>(pixel >> 4) : static_cast<std::uint8_t>(pixel & 0x0F);
+    }
     // The cost of the centre cell alone, with the modifier of an 8-bit map.
     [[nodiscard]] std::uint8_t CentreCost(std::size_t index, const std::uint8_t* costTable,
-                                          bool terrainModifier) const;
+                                          bool terrainModifier) const {
+        const std::uint8_t pixel = cellPixels_[index];
+        if (!eightBit_) {
+            return costTable[pixel & 0x0F];
+        }
+        const std::uint8_t base = costTable[pixel >> 4];
+        if (base == Impassable || !terrainModifier) {
+            return base;
+        }
+        const std::int32_t scaled = base * ((pixel & 0x0F) + 2) / 2;
+        return static_cast<std::uint8_t>(scaled < Impassable - 1 ? scaled : Impassable - 1);
+    }
+    [[nodiscard]] std::uint8_t StepCostInFull(std::int32_t x, std::int32_t y, std::int32_t penalty) const;
     // Whether the test footprint around (x, y) has a cell of Impassable terrain.
     [[nodiscard]] bool FootprintHasImpassableTerrain(std::int32_t x, std::int32_t y, std::uint8_t size,
                                                      const std::uint8_t* costTable) const;
@@ -192,12 +220,16 @@ private:
     bool eightBit_ = false;
     bool demanded_ = false;
     bool snapshotTerrainModifier_ = false;
+    // The snapshot's walker tests its centre only and enters any cell.
+    bool snapshotCentreOnly_ = false;
     const ExploredCellSource* exploredCells_ = nullptr;
     mutable std::atomic<bool> exploredMissingReported_{false};
     // Guarded by the registry of maps (search_map.cpp): whether a search may
     // claim the map.
     bool openForSearch_ = false;
     std::atomic<bool> searchStop_{false};
+    // Set while a search holds its claim on the map.
+    std::atomic<bool> claimedBySearch_{false};
 };
 
 // Footprints: the cells a creature of size s tests and marks around its

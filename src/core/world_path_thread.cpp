@@ -208,7 +208,9 @@ bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>
             // The map went while it was searched: the path leads nowhere.
             finalState = PathRequestState::Dropped;
         }
-        SearchMap::ReleaseFromPathSearch(claimed);
+        if (claimed != nullptr) {
+            SearchMap::ReleaseFromPathSearch(map);
+        }
         linkHold.lock();
         if (link.abandoned) {
             // The World is gone; the request was still its own.

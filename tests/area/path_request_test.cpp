@@ -177,7 +177,7 @@ protected:
         const PathServingContext context{&search_, snapshot_.data(), &GetWorld().objectTable, &stop_};
         const PathRequestState state = ServePathRequest(request, *request.searchMap, context);
         EXPECT_EQ(area_.pathSearchBusy.load(), 1);
-        SearchMap::ReleaseFromPathSearch(claimed);
+        SearchMap::ReleaseFromPathSearch(request.searchMap);
         std::int32_t count = 0;
         const std::unique_ptr<std::int32_t[]> taken = search_.TakePath(&count);
         for (std::int32_t i = 0; i < count; ++i) {

@@ -1,0 +1,347 @@
+// The path search against two references over the same 8-connected grids:
+// the Boost Graph Library's astar_search on an adjacency list built outside
+// the timing, and a plain binary-heap A* written here. Maps: open ground,
+// 20 % scattered obstacles, a serpentine maze and a goal boxed in by walls,
+// 64 to 320 cells a side. Open cells cost 5 (steps 25 straight, 35
+// diagonal), so the estimate never overestimates and all three find paths
+// of one cost; each benchmark checks that before it times anything.
+#include <benchmark/benchmark.h>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/astar_search.hpp>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <queue>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "area/path_search.h"
+#include "area/search_map.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "support/resource_folder_builder.h"
+#include "support/search_bitmap_builder.h"
+
+namespace {
+
+using wf::CellPoint;
+
+constexpr std::int32_t NoCost = std::numeric_limits<std::int32_t>::max();
+
+enum class MapKind { Open, Obstacles, Maze, BoxedGoal };
+
+struct GridCase {
+    std::vector<std::string> rows;
+    CellPoint start;
+    CellPoint goal;
+};
+
+GridCase MakeGrid(MapKind kind, std::int32_t size) {
+    GridCase grid;
+    grid.rows.assign(static_cast<std::size_t>(size), std::string(static_cast<std::size_t>(size), '.'));
+    grid.start = {0, 0};
+    grid.goal = {size - 1, size - 1};
+    auto set = [&](std::int32_t x, std::int32_t y, char symbol) {
+        grid.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = symbol;
+    };
+    switch (kind) {
+        case MapKind::Open:
+            break;
+        case MapKind::Obstacles: {
+            std::uint32_t seed = 12345;
+            for (std::int32_t y = 0; y < size; ++y) {
+                for (std::int32_t x = 0; x < size; ++x) {
+                    seed = seed * 1103515245u + 12345u;
+                    if ((seed >> 16) % 100 < 20) {
+                        set(x, y, '#');
+                    }
+                }
+            }
+            set(grid.start.x, grid.start.y, '.');
+            set(grid.goal.x, grid.goal.y, '.');
+            break;
+        }
+        case MapKind::Maze:
+            // Walls every third row, open at alternate ends: corridors two
+            // cells high, so that the largest maze fits the node budget.
+            for (std::int32_t y = 2, n = 0; y < size - 1; y += 3, ++n) {
+                for (std::int32_t x = 0; x < size; ++x) {
+                    const bool gap = n % 2 == 0 ? x >= size - 2 : x < 2;
+                    if (!gap) {
+                        set(x, y, '#');
+                    }
+                }
+            }
+            break;
+        case MapKind::BoxedGoal: {
+            grid.goal = {size / 2, size / 2};
+            for (std::int32_t d = -2; d <= 2; ++d) {
+                set(grid.goal.x + d, grid.goal.y - 2, '#');
+                set(grid.goal.x + d, grid.goal.y + 2, '#');
+                set(grid.goal.x - 2, grid.goal.y + d, '#');
+                set(grid.goal.x + 2, grid.goal.y + d, '#');
+            }
+            break;
+        }
+    }
+    return grid;
+}
+
+bool IsOpen(const GridCase& grid, std::int32_t x, std::int32_t y) {
+    const auto size = static_cast<std::int32_t>(grid.rows.size());
+    return x >= 0 && y >= 0 && x < size && y < size &&
+           grid.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '#';
+}
+
+std::int32_t Estimate(std::int32_t x, std::int32_t y, const CellPoint& goal) {
+    const std::int32_t dx = std::abs(x - goal.x);
+    const std::int32_t dy = std::abs(y - goal.y);
+    return 5 * (5 * std::abs(dx - dy) + 7 * std::min(dx, dy));
+}
+
+// ---- The plain binary-heap A*: costs in a flat array reset per search.
+class PlainAStar {
+public:
+    explicit PlainAStar(const GridCase& grid)
+        : grid_(grid), size_(static_cast<std::int32_t>(grid.rows.size())) {
+        cost_.resize(static_cast<std::size_t>(size_ * size_));
+    }
+    std::int32_t Search() {
+        std::fill(cost_.begin(), cost_.end(), NoCost);
+        using Entry = std::pair<std::int64_t, std::int32_t>;  // (f << 32 | g) and cell, smallest first
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        const std::int32_t first = grid_.start.y * size_ + grid_.start.x;
+        cost_[static_cast<std::size_t>(first)] = 0;
+        open.push(
+            {static_cast<std::int64_t>(Estimate(grid_.start.x, grid_.start.y, grid_.goal)) << 32, first});
+        while (!open.empty()) {
+            const auto [key, cell] = open.top();
+            open.pop();
+            const auto g = static_cast<std::int32_t>(key & 0xFFFFFFFF);
+            if (g != cost_[static_cast<std::size_t>(cell)]) {
+                continue;
+            }
+            const std::int32_t x = cell % size_;
+            const std::int32_t y = cell / size_;
+            if (x == grid_.goal.x && y == grid_.goal.y) {
+                return g;
+            }
+            for (std::int32_t dy = -1; dy <= 1; ++dy) {
+                for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || !IsOpen(grid_, x + dx, y + dy)) {
+                        continue;
+                    }
+                    const std::int32_t next = (y + dy) * size_ + x + dx;
+                    const std::int32_t nextG = g + (dx != 0 && dy != 0 ? 35 : 25);
+                    if (nextG < cost_[static_cast<std::size_t>(next)]) {
+                        cost_[static_cast<std::size_t>(next)] = nextG;
+                        const std::int64_t f = nextG + Estimate(x + dx, y + dy, grid_.goal);
+                        open.push({(f << 32) | nextG, next});
+                    }
+                }
+            }
+        }
+        return NoCost;
+    }
+
+private:
+    const GridCase& grid_;
+    std::int32_t size_;
+    std::vector<std::int32_t> cost_;
+};
+
+// ---- The Boost Graph Library's A* over the same graph.
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, std::int32_t>>;
+using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
+
+class GridHeuristic : public boost::astar_heuristic<Graph, std::int32_t> {
+public:
+    GridHeuristic(std::int32_t size, CellPoint goal) : size_(size), goal_(goal) {}
+    std::int32_t operator()(Vertex vertex) const {
+        const auto cell = static_cast<std::int32_t>(vertex);
+        return Estimate(cell % size_, cell / size_, goal_);
+    }
+
+private:
+    std::int32_t size_;
+    CellPoint goal_;
+};
+
+// BGL's documented way to end a search at its goal is to throw from the
+// visitor; only this reference does so.
+struct GoalReached {};
+class GoalVisitor : public boost::default_astar_visitor {
+public:
+    explicit GoalVisitor(Vertex goal) : goal_(goal) {}
+    void examine_vertex(Vertex vertex, const Graph&) const {
+        if (vertex == goal_) {
+            throw GoalReached{};
+        }
+    }
+
+private:
+    Vertex goal_;
+};
+
+class BoostAStar {
+public:
+    explicit BoostAStar(const GridCase& grid)
+        : grid_(grid), size_(static_cast<std::int32_t>(grid.rows.size())) {
+        graph_ = Graph(static_cast<std::size_t>(size_ * size_));
+        for (std::int32_t y = 0; y < size_; ++y) {
+            for (std::int32_t x = 0; x < size_; ++x) {
+                if (!IsOpen(grid, x, y)) {
+                    continue;
+                }
+                for (std::int32_t dy = -1; dy <= 1; ++dy) {
+                    for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                        if ((dx != 0 || dy != 0) && IsOpen(grid, x + dx, y + dy)) {
+                            boost::add_edge(static_cast<Vertex>(y * size_ + x),
+                                            static_cast<Vertex>((y + dy) * size_ + x + dx),
+                                            dx != 0 && dy != 0 ? 35 : 25, graph_);
+                        }
+                    }
+                }
+            }
+        }
+        distance_.resize(boost::num_vertices(graph_));
+        predecessor_.resize(boost::num_vertices(graph_));
+    }
+    std::int32_t Search() {
+        const auto start = static_cast<Vertex>(grid_.start.y * size_ + grid_.start.x);
+        const auto goal = static_cast<Vertex>(grid_.goal.y * size_ + grid_.goal.x);
+        try {
+            boost::astar_search(graph_, start, GridHeuristic(size_, grid_.goal),
+                                boost::predecessor_map(predecessor_.data())
+                                    .distance_map(distance_.data())
+                                    .distance_inf(NoCost)
+                                    .visitor(GoalVisitor(goal)));
+        } catch (const GoalReached&) {
+            return distance_[goal];
+        }
+        return NoCost;
+    }
+
+private:
+    const GridCase& grid_;
+    std::int32_t size_;
+    Graph graph_;
+    std::vector<std::int32_t> distance_;
+    std::vector<Vertex> predecessor_;
+};
+
+// ---- The engine's search over a loaded search map's snapshot.
+class EngineSearch {
+public:
+    explicit EngineSearch(const GridCase& grid) : grid_(grid) {
+        costs_.fill(5);
+        costs_[0] = wf::Impassable;
+        wf::test::SearchArt art;
+        art.rows = grid.rows;
+        static int loaded = 0;
+        const std::string name = "BENCH" + std::to_string(++loaded);
+        folder_.Write(name, wf::ResourceType::SearchMap, wf::test::BuildSearchBitmap(art));
+        manager_.AddFolder(folder_.Path(), 0);
+        wf::SetActiveResourceManager(&manager_);
+        map_.Load(nullptr, name);
+        map_.BeginSnapshot(costs_.data(), snapshot_.data(), 128, 1);
+        search_.smoothing = 0;
+    }
+    ~EngineSearch() {
+        map_.Unload();
+        wf::SetActiveResourceManager(nullptr);
+    }
+    // The cost of the path found to the goal, or NoCost when none was.
+    std::int32_t Search() {
+        const wf::CellRect bounds{0, 0, map_.GetWidth() - 1, map_.GetHeight() - 1};
+        const std::int16_t answer =
+            search_.Search(&grid_.start, &grid_.goal, 1, wf::PathNodeLimit, wf::PathNodeLimit, &map_,
+                           wf::PathSearchCancel{}, 0, &bounds);
+        return answer == 1 ? PathCost() : NoCost;
+    }
+    std::int32_t PathCost() const {
+        std::int32_t cost = 0;
+        const std::int32_t* path = search_.GetPath();
+        for (std::int32_t i = 1; i < search_.GetPathCount(); ++i) {
+            const CellPoint from = wf::CellOfPathIndex(path[i - 1]);
+            const CellPoint to = wf::CellOfPathIndex(path[i]);
+            cost += (from.x != to.x && from.y != to.y ? 7 : 5) * map_.StepCost(to.x, to.y, 0);
+        }
+        return cost;
+    }
+    std::int32_t NodesUsed() const { return search_.GetNodesUsed(); }
+
+private:
+    const GridCase& grid_;
+    wf::test::ResourceFolderBuilder folder_;
+    wf::ResourceManager manager_;
+    wf::SearchMap map_;
+    std::array<std::uint8_t, 16> costs_{};
+    std::vector<std::uint8_t> snapshot_ = std::vector<std::uint8_t>(wf::PathGridCells);
+    std::unique_ptr<wf::PathNode*[]> table_ = std::make_unique<wf::PathNode*[]>(wf::PathGridCells);
+    wf::PathSearch search_{table_.get()};
+};
+
+// The three searches agree on the cost before any is timed.
+bool CostsAgree(const GridCase& grid, benchmark::State& state) {
+    EngineSearch engine(grid);
+    BoostAStar boostSearch(grid);
+    PlainAStar plain(grid);
+    const std::int32_t engineCost = engine.Search();
+    const std::int32_t boostCost = boostSearch.Search();
+    const std::int32_t plainCost = plain.Search();
+    if (engineCost != boostCost || engineCost != plainCost) {
+        state.SkipWithError(("path costs differ: engine " + std::to_string(engineCost) + ", BGL " +
+                             std::to_string(boostCost) + ", plain " + std::to_string(plainCost))
+                                .c_str());
+        return false;
+    }
+    state.counters["path_cost"] = engineCost == NoCost ? -1 : engineCost;
+    return true;
+}
+
+template <typename Searcher>
+void RunSearch(benchmark::State& state) {
+    const GridCase grid =
+        MakeGrid(static_cast<MapKind>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    if (!CostsAgree(grid, state)) {
+        return;
+    }
+    Searcher searcher(grid);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(searcher.Search());
+    }
+    if constexpr (std::is_same_v<Searcher, EngineSearch>) {
+        state.counters["nodes"] = searcher.NodesUsed();
+    }
+}
+
+void BM_EnginePathSearch(benchmark::State& state) {
+    RunSearch<EngineSearch>(state);
+}
+void BM_BoostAStar(benchmark::State& state) {
+    RunSearch<BoostAStar>(state);
+}
+void BM_PlainHeapAStar(benchmark::State& state) {
+    RunSearch<PlainAStar>(state);
+}
+
+void GridArguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"map", "size"});
+    for (const int kind : {0, 1, 2, 3}) {
+        for (const int size : {64, 128, 256, 320}) {
+            benchmark->Args({kind, size});
+        }
+    }
+    benchmark->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_EnginePathSearch)->Apply(GridArguments);
+BENCHMARK(BM_BoostAStar)->Apply(GridArguments);
+BENCHMARK(BM_PlainHeapAStar)->Apply(GridArguments);
+
+}  // namespace
