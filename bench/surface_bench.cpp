@@ -173,7 +173,7 @@ void BM_TileRendererToScreen(benchmark::State& state) {
     const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
     const bool overlay = state.range(2) != 0;
     wf::test::ResourceFolderBuilder folder;
-    wf::test::TileSpec cover = wf::test::MakeTile(9);
+    wf::test::TileLayout cover = wf::test::MakeTile(9);
     for (std::size_t i = 0; i < cover.pixels.size(); ++i) {
         cover.pixels[i] = (i % 3) == 0 ? cover.pixels[i] : 0;  // two thirds see-through
     }

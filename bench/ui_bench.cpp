@@ -39,7 +39,7 @@ constexpr std::int32_t ScreenWidth = 1920;
 constexpr std::int32_t ScreenHeight = 1080;
 
 std::vector<std::uint8_t> PictureImage(std::int32_t width, std::int32_t height) {
-    test::BmpSpec spec;
+    test::BmpLayout spec;
     spec.width = width;
     spec.height = height;
     spec.bitsPerPixel = 8;

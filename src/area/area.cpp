@@ -274,18 +274,17 @@ void Area::UpdateObjectLists() {
     World* owner = world != nullptr ? world : GetWorld();
     const bool multiplayer = IsMultiplayerSession();
     ObjectIdList& sorted = objects[SortedListKind];
-    // 1. The sorted list is rebuilt when objects join it, and every fifth
+    // The sorted list is rebuilt when objects join it, and every fifth
     // tick of the current area once its activation hold is over.
     const bool rebuild = !pendingAdditions[SortedListKind].IsEmpty() ||
                          (activationHold.load() == 0 && owner != nullptr && owner->clock.time % 5 == 0 &&
                           owner->GetCurrentArea() == this);
-    // 2.
     std::vector<ListEntry> gathered;
     if (rebuild) {
         const std::size_t expected = sorted.Count() + pendingAdditions[SortedListKind].Count();
         gathered.reserve(expected);
     }
-    // 3. The additions, got for reading and ordered by y (an equal y goes
+    // The additions, got for reading and ordered by y (an equal y goes
     // before the objects already there).
     std::vector<ListEntry> additions;
     std::int32_t id = NoneObjectId;
@@ -304,12 +303,10 @@ void Area::UpdateObjectLists() {
                                      [&entry](const ListEntry& other) { return other.y >= entry.y; });
         additions.insert(at, entry);
     }
-    // 4.
     platform::ScopedLock listLock(objectListLock, platform::WaitForever);
-    // 5., 6.
     ApplyGroundQueue();
     ApplyOverlayQueue();
-    // 7. A removal whose node left the list already is dropped, in and
+    // A removal whose node left the list already is dropped, in and
     // outside a session alike.
     for (const AreaListPosition& position : pendingRemovals[SortedListKind]) {
         sorted.Remove(position);
@@ -318,7 +315,7 @@ void Area::UpdateObjectLists() {
     if (!rebuild) {
         return;
     }
-    // 8. The old members, bubble-sorted (stable, stops at the first pass
+    // The old members, bubble-sorted (stable, stops at the first pass
     // without an exchange), merged with the additions.
     std::vector<ListEntry> old;
     old.reserve(sorted.Count());

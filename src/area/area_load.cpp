@@ -456,7 +456,6 @@ void AreaLoader::ReadMapNotes() {
 }
 
 void AreaLoader::Run() {
-    // 1., 2.
     if (data_ == nullptr || size_ == 0) {
         ReportAssertion(__LINE__, __FILE__, "data != nullptr && size > 0", "an area is loaded from nothing");
         return;
@@ -468,7 +467,6 @@ void AreaLoader::Run() {
     if (showProgress_) {
         area_.ReportProgress(0, 1);
     }
-    // 3.
     if (area_.isLoaded.load() != 0) {
         area_.Unload();
     }
@@ -482,14 +480,12 @@ void AreaLoader::Run() {
         return;
     }
     std::memcpy(&file_, data_, sizeof file_);
-    // 4., 5.
     area_.header = file_.area;
     timeAway_ =
         file_.area.savedGameTime != 0
             ? static_cast<std::int32_t>(std::int64_t{GameTime()} + 1 -
                                         std::int64_t{GameClock::TicksPerSecond} * file_.area.savedGameTime)
             : 0;
-    // 6. - 9.
     BindBitmaps();
     BindSearchMap();
     FindMasterArea();
@@ -498,20 +494,17 @@ void AreaLoader::Run() {
         Stop();
         return;
     }
-    // 10., 11.
     if (!BindWed()) {
         Stop();
         return;
     }
     Progress(unit_);
-    // 12. - 15.
     if (!ReadExplored()) {
         Stop();
         return;
     }
     ReadSongs();
     ReadRestEncounters();
-    // 16. - 20.
     if (!AddUnplacedObject()) {
         Stop();
         return;
@@ -525,21 +518,19 @@ void AreaLoader::Run() {
         ReadObjectSection(section);
     }
     ReadContainers();
-    // 21. PROVISIONAL: the area's script object comes with the scriptable
+    // PROVISIONAL: the area's script object comes with the scriptable
     // objects; its script's name is kept.
     area_.areaScriptName = ResourceName(FieldText(file_.sections.areaScriptName, 8));
-    // 22.
     area_.activationHold.store(8);
     area_.isLoaded.store(1);
     area_.partyDrawLimit.store(255);
     Progress(unit_);
-    // 23. PROVISIONAL: the weather of the master area and the view's tile
+    // PROVISIONAL: the weather of the master area and the view's tile
     // preloading come with their own classes; the waiting transfers are
     // delivered.
     if (world_ != nullptr) {
         world_->transfersWaiting.MoveIntoArea(&area_);
     }
-    // 24.
     ReadMapNotes();
 }
 

@@ -305,11 +305,9 @@ void AreaSaver::WriteFile() {
     out_.assign(static_cast<std::size_t>(size_), 0);
     std::memcpy(out_.data(), AreaFileSignature, 4);
     std::memcpy(out_.data() + 4, AreaFileVersion, 4);
-    // 8.
     area_.header.savedGameTime = (world_ != nullptr ? world_->clock.time : 0) / GameClock::TicksPerSecond;
     std::memcpy(out_.data() + AreaHeaderFileOffset, &area_.header, sizeof area_.header);
     position_ = AreaFileFixedSize;
-    // 9.1 - 9.3.
     WriteBlock(AreaSongsOffsetField, &area_.songs, sizeof area_.songs);
     WriteBlock(AreaRestEncountersOffsetField, &area_.restEncounters, sizeof area_.restEncounters);
     std::memcpy(out_.data() + AreaSectionTableFileOffset + offsetof(AreaSectionTable, restMovieDay),
@@ -323,7 +321,7 @@ void AreaSaver::WriteFile() {
         WriteBlock(AreaExploredOffsetField, explored.data(), explored.size());
     }
     Progress(unit_);
-    // 9.4 - 9.8: data blocks before their records.
+    // Data blocks before their records.
     WriteDataBlocks(AreaSection::Projectiles);
     WriteSection(AreaSection::Projectiles, RecordsOf(AreaSection::Projectiles));
     for (const AreaSection section : {AreaSection::Animations, AreaSection::Sounds, AreaSection::Spawners}) {
@@ -333,7 +331,7 @@ void AreaSaver::WriteFile() {
     WriteDataBlocks(AreaSection::Actors);
     WriteSection(AreaSection::Actors, RecordsOf(AreaSection::Actors));
     Progress(unit_);
-    // 9.9 - 9.13: the pools before the records that index them.
+    // The pools before the records that index them.
     WritePointPool();
     Progress(unit_);
     for (const AreaSection section : {AreaSection::Doors, AreaSection::Regions, AreaSection::TileSwitches}) {
@@ -344,7 +342,6 @@ void AreaSaver::WriteFile() {
     Progress(unit_);
     WriteSection(AreaSection::Containers, RecordsOf(AreaSection::Containers));
     Progress(unit_);
-    // 9.14 - 9.16.
     if (!variables_.empty()) {
         const AreaSectionField& field = GetAreaSectionField(AreaSection::Variables);
         WriteAreaField(out_.data(), field.countField, field.countWidth,
@@ -369,39 +366,34 @@ void AreaSaver::WriteFile() {
         WriteBlock(field.offsetField, notes.data(), notes.size());
     }
     Progress(unit_);
-    // 9.17. PROVISIONAL: the area's script object comes with the scriptable
+    // PROVISIONAL: the area's script object comes with the scriptable
     // objects; the kept name is written.
     std::memcpy(out_.data() + AreaSectionTableFileOffset + offsetof(AreaSectionTable, areaScriptName),
                 area_.areaScriptName.GetChars(), 8);
 }
 
 AreaSaveResult AreaSaver::Run() {
-    // 1.
     out_.clear();
     if (IsDebugFlagSet()) {
         WriteDebugLogLine("area %s: saving", area_.name.ToString().c_str());
     }
     area_.transitObjects.Clear();
     world_ = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    // 2.
     const bool master = world_ != nullptr && world_->masterArea == &area_;
     if (master) {
         world_->transfersWaiting.StoreAsEffects(&area_);
         world_->transfersInTransit.StoreAsEffects(&area_);
     }
-    // 3.
     unit_ = AreaProgressShare / SaveProgressSteps;
     if (showProgress_) {
         area_.ReportProgress(0, 1);
     }
     AreaSaveResult result = AreaSaveResult::Failed;
     if (IsSessionClient()) {
-        // 4.
         Progress(AreaProgressShare);
         area_.transitObjects.Clear();
         result = AreaSaveResult::NothingToWrite;
     } else {
-        // 5.
         CollectPass(area_.objects[OverlayListKind].ToVector(), OverlayListKind, false);
         CollectPass(area_.objects[SortedListKind].ToVector(), SortedListKind, false);
         CollectPass(area_.transitObjects.ToVector(), SortedListKind, true);
@@ -412,9 +404,7 @@ AreaSaveResult AreaSaver::Run() {
         // loading: they are written in list order, so that a saved area
         // reads back in the same order and saves again to the same bytes.
         std::reverse(RecordsOf(AreaSection::Containers).begin(), RecordsOf(AreaSection::Containers).end());
-        // 6.
         area_.scriptVariables.Collect(variables_);
-        // 7. - 10.
         if (Measure()) {
             WriteFile();
             if (position_ != out_.size()) {
@@ -426,7 +416,7 @@ AreaSaveResult AreaSaver::Run() {
             out_.clear();
         }
     }
-    // 11. The save marks never outlive the save, whether it was written or not.
+    // The save marks never outlive the save, whether it was written or not.
     if (master) {
         world_->transfersWaiting.ClearSaveMarks();
         world_->transfersInTransit.ClearSaveMarks();

@@ -63,7 +63,7 @@ Application::Application() : Application(ApplicationOptions{}) {}
 
 Application::Application(const ApplicationOptions& options) : options_(options) {
     headless = options.headless;
-    // C2: the slots are empty, the requests clear.
+    // The slots are empty, the requests clear.
     tickNowRequested.store(0);
     launchRequested.store(0);
     baseQueryValue = 0;
@@ -79,10 +79,9 @@ Application::Application(const ApplicationOptions& options) : options_(options) 
     }
     fileLocator.AddRoot(options.dataFolder);
 
-    // C3 to C8.
+    // The start-up settings, checked against the display.
     ReadStartupSettings(options.display.has_value() ? *options.display : AskDisplay(options.headless));
 
-    // C9.
     theApp = this;
     loadingProgressScreen.AdjustLayout(doubleSizeUi);
     progressOverlay.AdjustLayout(doubleSizeUi);
@@ -218,7 +217,7 @@ bool Application::CreateOwnedObjects() {
 }
 
 bool Application::Init() {
-    // I1.
+    // The resource folders.
     const std::filesystem::path mainFolder = options_.dataFolder / app::MainResourceFolder;
     resourceManager.AddFolder(
         platform::GetFileAttributes(mainFolder).isFolder ? mainFolder : options_.dataFolder, 0);
@@ -226,21 +225,21 @@ bool Application::Init() {
     BeginInit();
     SetDoubleByteText(doubleByteInput != 0);
 
-    // I2: every object is needed; a missing one ends the start-up cleanly.
+    // Every object is needed; a missing one ends the start-up cleanly.
     if (!CreateOwnedObjects()) {
         ReportAssertion(__LINE__, __FILE__, "CreateOwnedObjects()",
                         "out of memory while the program started");
         quitRequested.store(1);
         return false;
     }
-    // I3 to I5.
+    // The path thread, the first screens and their registration.
     world->StartPathThread();
     startupScreen->nextScreen = mainMenuScreen.get();
     startScreen = startupScreen.get();
     for (std::int32_t slot = FirstScreenSlot; slot < ObjectSlotCount; ++slot) {
         RegisterScreen(GetScreenSlot(slot));
     }
-    // I6 to I9.
+    // The program's texts.
     OpenTexts();
     return true;
 }

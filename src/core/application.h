@@ -120,7 +120,7 @@ public:
     void TickThreadMain() override;
     void NetworkThreadMain() override;
     void ResourceThreadMain() override;
-    // One pass of the tick thread's loop (steps a to f); false when the
+    // One pass of the tick thread's loop; false when the
     // thread is to end at once.
     bool RunTickPass();
 

@@ -47,7 +47,6 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
     const platform::SettingsFile& settings = GetSettingsFile();
     using namespace app;
     display_ = display;
-    // 1 to 6.
     displayDriver = settings.ReadText(DisplaySection, key::DisplayDriver, DefaultDisplayDriver);
     if (displayDriver.size() > 128) {
         displayDriver.resize(128);
@@ -57,7 +56,7 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
     optionB = settings.ReadInt(ProgramSection, key::OptionB, 1);
     driverConfirmed = settings.ReadInt(DisplaySection, key::DriverConfirmed, 1);
     std::int32_t heldAlternateDrawing = settings.ReadInt(DisplaySection, key::AlternateDrawing, 0);
-    // Check 1: another driver than ours.
+    // Another driver than ours: no alternate drawing, the driver unconfirmed.
     if (displayDriver != ExpectedDisplayDriver) {
         if (heldAlternateDrawing != 0) {
             heldAlternateDrawing = 0;
@@ -65,16 +64,15 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
         }
         driverConfirmed = 0;
     }
-    // 7 and check 2.
+    // Alternate drawing in full screen forces full screen off a 16-bit display.
     alternateFullScreen = settings.ReadInt(DisplaySection, key::AlternateFullScreen, 0);
     if (heldAlternateDrawing != 0 && alternateFullScreen != 0 && display.colourDepth != 16) {
         fullScreen = 1;
         fullScreenForced = 1;
     } else {
-        // 8.
         fullScreen = settings.ReadInt(DisplaySection, key::FullScreen, 1) != 0 ? 1 : 0;
     }
-    // Check 3.
+    // Below 16 bits a pixel: full screen, no alternate drawing.
     if (display.colourDepth < 16) {
         if (heldAlternateDrawing != 0) {
             heldAlternateDrawing = 0;
@@ -83,19 +81,17 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
         fullScreen = 1;
         fullScreenForced = 1;
     }
-    // Check 4.
     fullScreenAtStart = fullScreen;
-    // 9: below the default it is raised (compared unsigned).
+    // Below the default it is raised (compared unsigned).
     boundedValue = static_cast<std::uint32_t>(
         settings.ReadInt(ProgramSection, key::BoundedValue, static_cast<std::int32_t>(BoundedValueDefault)));
     if (boundedValue < BoundedValueDefault) {
         boundedValue = BoundedValueDefault;
     }
-    // C4.
     alternateDrawing = heldAlternateDrawing;
     borderStrips = {};
     worldImageFlag = 1;
-    // 10 and check 5, then the mode (C5).
+    // A width of at least the desktop's forces full screen; then the mode.
     const std::int32_t width = settings.ReadInt(DisplaySection, key::ScreenWidth, DefaultScreenWidth);
     if (width >= display.desktopWidth) {
         fullScreenForced = 1;
@@ -113,21 +109,19 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
     frameWidth = ScreenWidth;
     frameHeight = ScreenHeight;
     frameTileSurfaces = ScreenTileBudget;
-    // 11, 12 (C6): centred by default.
+    // The window's place: centred by default.
     windowX = settings.ReadInt(DisplaySection, key::WindowX, (display.desktopWidth - ScreenWidth) / 2);
     windowY = settings.ReadInt(DisplaySection, key::WindowY, (display.desktopHeight - ScreenHeight) / 2);
-    // C7.
     exitPromptStyle = ExitPromptStyle;
     exitPromptTextId = static_cast<std::uint32_t>(ExitPromptTextId);
     moviesDisabled = 0;
-    // 13 to 17 (C8).
+    // The display device's five options, in their reading order.
     static constexpr std::int32_t OptionOrder[5] = {3, 1, 4, 2, 0};
     for (const std::int32_t index : OptionOrder) {
         displayDevice.options[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(
             settings.ReadInt(DisplaySection, key::DisplayOption[index], 0) != 0 ? 1 : 0);
         displayDevice.optionChanged = 0;
     }
-    // 18 to 21.
     optionC = settings.ReadInt(ProgramSection, key::OptionC, 1);
     debugConsoleEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugConsoleEnabled, 0) != 0 ? 1 : 0);
     debugLogEnabled.store(settings.ReadInt(DiagnosticsSection, key::DebugLogEnabled, 0) != 0 ? 1 : 0);

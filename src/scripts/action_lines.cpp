@@ -2,7 +2,7 @@
 // text) into one action.
 #include <algorithm>
 
-#include "scripts/line_pieces.h"
+#include "scripts/line_tokens.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {

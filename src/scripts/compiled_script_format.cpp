@@ -6,7 +6,7 @@
 #include "engine/resource_types.h"
 #include "resources/resource_holder.h"
 #include "scripts/byte_file.h"
-#include "scripts/line_pieces.h"
+#include "scripts/line_tokens.h"
 #include "scripts/script.h"
 #include "scripts/script_text.h"
 

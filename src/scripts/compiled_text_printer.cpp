@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "scripts/compiled_script_format.h"
-#include "scripts/line_pieces.h"
+#include "scripts/line_tokens.h"
 #include "scripts/script_compiler.h"
 #include "scripts/script_text.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/resource_name.h"
-#include "scripts/line_pieces.h"
+#include "scripts/line_tokens.h"
 #include "scripts/script_compiler.h"
 #include "scripts/script_text.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resource_name.h"
-#include "scripts/line_pieces.h"
+#include "scripts/line_tokens.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {

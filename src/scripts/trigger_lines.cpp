@@ -1,6 +1,6 @@
 // The trigger-line compiler: one line of a trigger section (or of a
 // condition text) into one trigger of the compiler's trigger list.
-#include "scripts/line_pieces.h"
+#include "scripts/line_tokens.h"
 #include "scripts/script_compiler.h"
 
 namespace wf {

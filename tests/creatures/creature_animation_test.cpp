@@ -37,7 +37,7 @@ Colour GradientColour(std::int32_t x, std::int32_t row) {
 }
 
 std::vector<std::uint8_t> GradientTable() {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 24;
     spec.height = 10;
     spec.bitsPerPixel = 24;

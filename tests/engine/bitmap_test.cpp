@@ -11,13 +11,13 @@
 namespace wf {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::WriteBmp;
 
 // A 3 x 2 8-bit map whose pixel (x, y) is 10 y + x, with entry i of its
 // table MakeColour(i, 2 i, 3 i).
 std::vector<std::uint8_t> EightBitMap() {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 3;
     spec.height = 2;
     for (int i = 0; i < 256; ++i) {
@@ -30,7 +30,7 @@ std::vector<std::uint8_t> EightBitMap() {
 
 // A 2 x 2 24-bit map.
 std::vector<std::uint8_t> ColourMap() {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 2;
     spec.height = 2;
     spec.bitsPerPixel = 24;

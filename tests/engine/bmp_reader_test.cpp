@@ -12,7 +12,7 @@
 namespace wf {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::WriteBmp;
 
 // Indices that differ from pixel to pixel, each below `modulus`.
@@ -72,7 +72,7 @@ const ReadCase ReadCases[] = {
 TEST(BmpReaderTest, ReadsEveryDepthRowOrderAndPadding) {
     for (const ReadCase& c : ReadCases) {
         SCOPED_TRACE(c.label);
-        BmpSpec spec;
+        BmpLayout spec;
         spec.width = c.width;
         spec.height = c.height;
         spec.bitsPerPixel = c.bits;
@@ -111,7 +111,7 @@ TEST(BmpReaderTest, ReadsEveryDepthRowOrderAndPadding) {
 }
 
 TEST(BmpReaderTest, ColoursAreRedInTheLowestByte) {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 1;
     spec.height = 1;
     spec.bitsPerPixel = 24;
@@ -129,7 +129,7 @@ TEST(BmpReaderTest, ColoursAreRedInTheLowestByte) {
 
 // A valid 8-bit 4 x 2 bitmap with a 16-entry table, to be damaged.
 std::vector<std::uint8_t> Valid8Bit() {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 4;
     spec.height = 2;
     spec.palette = Ramp(16);
@@ -150,13 +150,13 @@ struct BadCase {
 
 TEST(BmpReaderTest, RefusesTruncatedAndHostileFiles) {
     const std::vector<std::uint8_t> valid = Valid8Bit();
-    BmpSpec fourBits;
+    BmpLayout fourBits;
     fourBits.width = 3;
     fourBits.height = 2;
     fourBits.bitsPerPixel = 4;
     fourBits.palette = Ramp(16);
     const std::vector<std::uint8_t> valid4 = WriteBmp(fourBits);
-    BmpSpec big;
+    BmpLayout big;
     big.width = 8193;
     big.height = 1;
     big.bitsPerPixel = 24;
@@ -204,7 +204,7 @@ TEST(BmpReaderTest, RefusesTruncatedAndHostileFiles) {
 }
 
 TEST(BmpReaderTest, LargestAllowedSizeIsAcceptedWhenTheBytesAreThere) {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 8192;
     spec.height = 1;
     spec.bitsPerPixel = 8;

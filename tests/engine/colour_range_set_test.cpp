@@ -15,7 +15,7 @@ namespace {
 // A gradient table 24 pixels wide with three rows; pixel (x, row) is
 // MakeColour(x, row, 7).
 std::vector<std::uint8_t> GradientTable() {
-    test::BmpSpec spec;
+    test::BmpLayout spec;
     spec.width = 24;
     spec.height = 3;
     spec.bitsPerPixel = 24;

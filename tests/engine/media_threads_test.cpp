@@ -38,7 +38,7 @@ TEST_F(MediaThreadsTest, ImageSetsBitmapsAndTileSetsShareTheirDecodedData) {
     }
     spec.sequences = {{0, 1, 2, 3, 4, 5, 6, 7}};
     Write("SPARK", ResourceType::ImageSetCompanion, test::WriteImageSet(spec));
-    test::BmpSpec map;
+    test::BmpLayout map;
     map.width = 16;
     map.height = 16;
     map.palette = {0, 1, 2};
@@ -104,7 +104,7 @@ TEST_F(MediaThreadsTest, ImageSetsBitmapsAndTileSetsShareTheirDecodedData) {
 // The game's gradient table is one bitmap member that every recoloured
 // sprite reads its colour ranges from, wherever the sprite is built.
 TEST_F(MediaThreadsTest, OneGradientTableServesColourRangesOnSeveralThreads) {
-    test::BmpSpec table;
+    test::BmpLayout table;
     table.width = 4;
     table.height = 8;
     table.bitsPerPixel = 24;

@@ -26,14 +26,14 @@ class PictureDrawTest : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        test::BmpSpec indexed;
+        test::BmpLayout indexed;
         indexed.width = 3;
         indexed.height = 2;
         indexed.palette = test::TestColours();
         indexed.indices = {1, 2, 0, 3, 4, 5};
         Write("PANEL", ResourceType::Picture, test::WriteBmp(indexed));
         Write("PORTRAIT", ResourceType::SearchMap, test::WriteBmp(indexed));
-        test::BmpSpec colour;
+        test::BmpLayout colour;
         colour.width = 2;
         colour.height = 1;
         colour.bitsPerPixel = 24;

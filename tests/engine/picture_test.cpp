@@ -15,14 +15,14 @@ class PictureTest : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        test::BmpSpec indexed;
+        test::BmpLayout indexed;
         indexed.width = 6;
         indexed.height = 4;
         indexed.palette = {0, MakeColour(9, 8, 7)};
         indexed.indices.assign(24, 1);
         indexed.indices[5] = 0;
         Write("PANEL", ResourceType::Picture, test::WriteBmp(indexed));
-        test::BmpSpec colour;
+        test::BmpLayout colour;
         colour.width = 3;
         colour.height = 2;
         colour.bitsPerPixel = 24;

@@ -31,7 +31,7 @@ protected:
             test::WriteImageSet({ImageSetLayout::EncodingPlain, {}, {test::MakeFrame(1, 1, 0, 0, 1)}, {{0}}});
         Write("ARROW", ResourceType::ImageSet, set);
         Write("CURSOR", ResourceType::ImageSet, set);
-        test::BmpSpec map;
+        test::BmpLayout map;
         map.width = 2;
         map.height = 2;
         map.palette = {0, 1};

@@ -14,7 +14,7 @@
 namespace wf {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::ImageSetSpec;
 using test::MakeFrame;
 using test::WriteImageSet;
@@ -328,7 +328,7 @@ TEST_F(SpriteTest, TheFrameViewCarriesPaletteRangesTintFlagsAndScale) {
     }
 
     // Colour ranges go over whichever palette is drawn.
-    BmpSpec table;
+    BmpLayout table;
     table.width = 2;
     table.height = 1;
     table.bitsPerPixel = 24;

@@ -27,8 +27,8 @@ constexpr std::int32_t Size = 64;
 // "TILES": tile 0 red with a black first column (index 0) below its top
 // row, tile 1 an overlay with a white top row and index 0 elsewhere, tile 2
 // blue.
-test::TileSpec Tile(std::uint8_t fill, std::uint8_t firstColumn, std::uint8_t topRow) {
-    test::TileSpec tile;
+test::TileLayout Tile(std::uint8_t fill, std::uint8_t firstColumn, std::uint8_t topRow) {
+    test::TileLayout tile;
     tile.palette = test::TestColours();
     tile.pixels.assign(Size * Size, fill);
     for (std::int32_t y = 0; y < Size; ++y) {

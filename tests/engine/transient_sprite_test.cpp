@@ -164,7 +164,7 @@ TEST_F(TransientSpriteTest, DriftAndWallModes) {
 }
 
 TEST_F(TransientSpriteTest, GradientsRecolourTheSprite) {
-    test::BmpSpec table;
+    test::BmpLayout table;
     table.width = 1;
     table.height = 72;
     table.bitsPerPixel = 24;

@@ -6,18 +6,18 @@
 
 namespace wf::test {
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
+std::vector<std::uint8_t> WriteBmp(const BmpLayout& spec) {
     const bool paletted = spec.bitsPerPixel <= 8;
-    const std::size_t paletteBytes = paletted ? spec.palette.size() * BmpLayout::PaletteEntrySize : 0;
+    const std::size_t paletteBytes = paletted ? spec.palette.size() * wf::BmpLayout::PaletteEntrySize : 0;
     const std::size_t pixelOffset = sizeof(BmpFileHeader) + spec.infoHeaderSize + paletteBytes;
     const std::int64_t width = spec.width > 0 ? spec.width : 0;
     const std::int64_t height = spec.height > 0 ? spec.height : 0;
-    const std::uint64_t stride = BmpLayout::RowStride(width, spec.bitsPerPixel);
+    const std::uint64_t stride = wf::BmpLayout::RowStride(width, spec.bitsPerPixel);
 
     std::vector<std::uint8_t> bytes;
     ByteWriter writer(bytes);
     BmpFileHeader file{};
-    file.signature = BmpLayout::Signature;
+    file.signature = wf::BmpLayout::Signature;
     file.fileSize = static_cast<std::uint32_t>(pixelOffset + stride * static_cast<std::uint64_t>(height));
     file.pixelOffset = static_cast<std::uint32_t>(pixelOffset);
     writer.WriteRecord(file);
@@ -26,9 +26,9 @@ std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
     info.headerSize = spec.infoHeaderSize;
     info.width = spec.width;
     info.height = spec.topDown ? -spec.height : spec.height;
-    info.planes = BmpLayout::Planes;
+    info.planes = wf::BmpLayout::Planes;
     info.bitsPerPixel = static_cast<std::uint16_t>(spec.bitsPerPixel);
-    info.compression = BmpLayout::CompressionNone;
+    info.compression = wf::BmpLayout::CompressionNone;
     info.imageSize = static_cast<std::uint32_t>(stride * static_cast<std::uint64_t>(height));
     info.coloursUsed =
         (paletted && spec.countColoursUsed) ? static_cast<std::uint32_t>(spec.palette.size()) : 0;
@@ -38,8 +38,8 @@ std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
     }
     if (paletted) {
         for (const Colour colour : spec.palette) {
-            const std::uint8_t entry[BmpLayout::PaletteEntrySize] = {BlueOf(colour), GreenOf(colour),
-                                                                     RedOf(colour), 0};
+            const std::uint8_t entry[wf::BmpLayout::PaletteEntrySize] = {BlueOf(colour), GreenOf(colour),
+                                                                         RedOf(colour), 0};
             writer.WriteBytes(entry, sizeof entry);
         }
     }

@@ -14,7 +14,7 @@
 
 namespace wf::test {
 
-struct BmpSpec {
+struct BmpLayout {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bitsPerPixel = 8;      // 4, 8 or 24 (others are written as asked, for refusals)
@@ -23,11 +23,11 @@ struct BmpSpec {
     bool countColoursUsed = true;       // coloursUsed = palette size; false writes 0 ("all")
     std::vector<std::uint8_t> indices;  // 4 and 8 bits: width x height, top row first
     std::vector<Colour> colours;        // 24 bits: width x height, top row first
-    std::uint32_t infoHeaderSize = BmpLayout::MinInfoHeaderSize;  // extra bytes are written as zeros
-    std::uint8_t padding = 0;                                     // the value of the bytes that pad each row
+    std::uint32_t infoHeaderSize = wf::BmpLayout::MinInfoHeaderSize;  // extra bytes are written as zeros
+    std::uint8_t padding = 0;  // the value of the bytes that pad each row
 };
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> WriteBmp(const BmpLayout& spec);
 
 // Offsets of header fields in a written file.
 constexpr std::size_t InfoHeaderOffset = sizeof(BmpFileHeader);

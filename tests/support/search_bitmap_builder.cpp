@@ -30,7 +30,7 @@ std::uint8_t SearchArtPixel(const SearchArt& art, char symbol) {
 }
 
 std::vector<std::uint8_t> BuildSearchBitmap(const SearchArt& art) {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.bitsPerPixel = art.bitsPerPixel;
     spec.height = static_cast<std::int32_t>(art.rows.size());
     spec.width = art.rows.empty() ? 0 : static_cast<std::int32_t>(art.rows.front().size());

@@ -6,7 +6,7 @@
 
 namespace wf::test {
 
-std::vector<std::uint8_t> WriteTileSet(const std::vector<TileSpec>& tiles) {
+std::vector<std::uint8_t> WriteTileSet(const std::vector<TileLayout>& tiles) {
     TileSetHeader header{};
     std::memcpy(header.tag, TileSetLayout::Tag, sizeof header.tag);
     header.version = TileSetLayout::Version;
@@ -17,7 +17,7 @@ std::vector<std::uint8_t> WriteTileSet(const std::vector<TileSpec>& tiles) {
     std::vector<std::uint8_t> bytes;
     ByteWriter writer(bytes);
     writer.WriteRecord(header);
-    for (const TileSpec& tile : tiles) {
+    for (const TileLayout& tile : tiles) {
         for (std::size_t i = 0; i < TileSetLayout::PaletteEntries; ++i) {
             const Colour colour = i < tile.palette.size() ? tile.palette[i] : 0;
             const std::uint8_t entry[TileSetLayout::PaletteEntrySize] = {RedOf(colour), GreenOf(colour),
@@ -31,8 +31,8 @@ std::vector<std::uint8_t> WriteTileSet(const std::vector<TileSpec>& tiles) {
     return bytes;
 }
 
-TileSpec MakeTile(std::uint8_t seed) {
-    TileSpec tile;
+TileLayout MakeTile(std::uint8_t seed) {
+    TileLayout tile;
     for (int i = 0; i < 256; ++i) {
         tile.palette.push_back(
             MakeColour(static_cast<std::uint8_t>(i), seed, static_cast<std::uint8_t>(255 - i)));

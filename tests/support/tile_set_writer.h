@@ -11,16 +11,16 @@
 
 namespace wf::test {
 
-struct TileSpec {
+struct TileLayout {
     std::vector<Colour> palette;       // up to 256 entries; the rest are black
     std::vector<std::uint8_t> pixels;  // 64 x 64, top row first (missing pixels are 0)
 };
 
 // The header, then the tiles' records one after another.
-std::vector<std::uint8_t> WriteTileSet(const std::vector<TileSpec>& tiles);
+std::vector<std::uint8_t> WriteTileSet(const std::vector<TileLayout>& tiles);
 
 // A tile whose pixel (x, y) is (x + y + seed) modulo 256, with a palette in
 // which entry i is MakeColour(i, seed, 255 - i).
-TileSpec MakeTile(std::uint8_t seed);
+TileLayout MakeTile(std::uint8_t seed);
 
 }  // namespace wf::test
