@@ -239,6 +239,11 @@ public:
 
 private:
     std::array<std::uint8_t, RecordSize> record_{};
+
+    // ---- PROVISIONAL (status triggers): the record written in place, for
+    // test fixtures, until the record comes with the creatures subsystem.
+public:
+    std::array<std::uint8_t, RecordSize>& GetRecordForWrite() { return record_; }
 };
 
 }  // namespace wf

@@ -27,6 +27,13 @@ public:
     bool IsEmpty() const { return true; }
 };
 
+// The charge of one effect power level: active non-zero while the level is
+// covered, remaining the amount an effect kind stored with it.
+struct PowerLevelCharge {
+    std::int32_t active = 0;
+    std::int32_t remaining = 0;
+};
+
 class CreatureDerivedStats {
 public:
     // The level of one component class of a class code (the first slot for
