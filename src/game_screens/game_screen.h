@@ -32,6 +32,10 @@ public:
     std::int32_t GetHoldCountdownB() const { return holdCountdownB; }
     std::int32_t holdCountdownA = 0;
     std::int32_t holdCountdownB = 0;
+    // The screen's mode (8: a mode that names a mode object of the world).
+    // PROVISIONAL: the modes come with the game screens; it stays 0.
+    std::uint8_t GetMode() const { return mode; }
+    std::uint8_t mode = 0;
     // Holds of the world state (a dialogue, a scripted sequence).
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.

@@ -95,6 +95,8 @@ public:
     // and its effects comes with the derived statistics.
     // State flags in force (0x800: cannot act; 0x40000: limited sight).
     std::uint32_t stateFlags = 0;
+    // The hit points the creature can have.
+    std::int16_t maxHitPoints = 1;
     // The statistic that indexes the reaction table (1-based column).
     std::int32_t stat42 = 0;
     // The sample value of the statistics record.

@@ -90,7 +90,7 @@ std::int32_t StatusTriggerEvaluation::Run() {
         return 0;
     }
     std::int32_t answer = 0;
-    if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer)) {
+    if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer)) {
         return answer;
     }
     // Ids of the families still to come (perception, creature state, party

@@ -58,6 +58,7 @@ private:
     bool RunIdentity(std::int32_t& answer);
     bool RunVariables(std::int32_t& answer);
     bool RunWorld(std::int32_t& answer);
+    bool RunCreatureState(std::int32_t& answer);
 
     // The trigger object (a creature), held until the evaluation ends; null
     // when the trigger designates none.

@@ -343,6 +343,95 @@ TEST_F(StatusTriggerTest, WorldClockAndAreaConditions) {
     self->area = nullptr;
 }
 
+TEST_F(StatusTriggerTest, CreatureStateConditions) {
+    World& world = GetWorld();
+    auto& record = target->GetRecordForWrite();
+    record[28] = 7;  // 7 of 30 hit points
+    record[60] = 12;
+    record[567] = 5;
+    record[574] = 0x34;
+    record[575] = 0x12;
+    CreatureDerivedStats& stats = target->GetActiveStats();
+    stats.maxHitPoints = 30;
+    stats.stateFlags = 0x20;
+    stats.levels[0] = 4;
+    auto& otherRecord = other->GetRecordForWrite();
+    otherRecord[28] = 0xFE;  // -2 hit points
+    otherRecord[29] = 0xFF;
+    otherRecord[60] = 40;
+    other->GetActiveStats().maxHitPoints = 0;
+    world.partyOrder[0] = other->id;
+    world.partySize = 1;
+    world.partyStanding = static_cast<std::int16_t>(9 * World::StandingScale);
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier member = Designating(*other);
+    const ObjectSpecifier none = ObjectSpecifier::Unset;
+    const std::int32_t reaction = self->GetReactionTo(*target);
+    auto busy = [this] { self->actionQueue.push_back(std::make_unique<ScriptAction>()); };
+    auto quiet = [this] {
+        self->actionQueue.clear();
+        self->currentAction.opcode = AreaQuietOpcode;
+    };
+    auto targetQuiet = [this] { target->currentAction.opcode = AreaQuietOpcode; };
+    auto targetActing = [this] { target->currentAction.opcode = 30; };
+
+    RunRows({
+        {"HitPointsEqual true", Trigger(0x4010, 7, guard), 1},
+        {"HitPointsEqual false", Trigger(0x4010, 8, guard), 0},
+        {"HitPointsEqual without a trigger object", Trigger(0x4010, 0, none), 0},
+        {"HitPointsGreater true", Trigger(0x4011, 6, guard), 1},
+        {"HitPointsGreater false", Trigger(0x4011, 7, guard), 0},
+        {"HitPointsLess negative hit points", Trigger(0x4012, 1, member), 1},
+        {"HitPointsLess false", Trigger(0x4012, 7, guard), 0},
+        {"HitPointPercentEqual 7 of 30 as 23", Trigger(0x402C, 23, guard), 1},
+        {"HitPointPercentEqual false", Trigger(0x402C, 24, guard), 0},
+        {"HitPointPercentEqual without maximum", Trigger(0x402C, 0, member), 0},
+        {"HitPointPercentLess true", Trigger(0x402D, 24, guard), 1},
+        {"HitPointPercentLess false", Trigger(0x402D, 23, guard), 0},
+        {"HitPointPercentGreater true", Trigger(0x402E, 22, guard), 1},
+        {"HitPointPercentGreater false", Trigger(0x402E, 23, guard), 0},
+        {"RecordByteEqual low byte of the parameter", Trigger(0x4014, 0x105, guard), 1},
+        {"RecordByteEqual false", Trigger(0x4014, 6, guard), 0},
+        {"RecordByteGreater true", Trigger(0x4015, 4, guard), 1},
+        {"RecordByteGreater false", Trigger(0x4015, 5, guard), 0},
+        {"RecordByteLess true", Trigger(0x4016, 6, guard), 1},
+        {"RecordByteLess false", Trigger(0x4016, 5, guard), 0},
+        {"StandingEqual own standing", Trigger(0x4019, 12, guard), 1},
+        {"StandingEqual false", Trigger(0x4019, 40, member), 0},
+        {"StandingGreater the party's standing", Trigger(0x401A, 8, member), 1},
+        {"StandingGreater false", Trigger(0x401A, 12, guard), 0},
+        {"StandingLess true", Trigger(0x401B, 13, guard), 1},
+        {"StandingLess false", Trigger(0x401B, 9, member), 0},
+        {"StateFlagsAny answers the masked bits", Trigger(0x4037, 0x30, guard), 0x20},
+        {"StateFlagsAny false", Trigger(0x4037, 0x10, guard), 0},
+        {"StateFlagsNone with 0", Trigger(0x4038, 0, guard), 1},
+        {"StateFlagsNone false", Trigger(0x4038, 0x20, guard), 0},
+        {"ReactionEqual true", Trigger(0x403C, reaction, guard), 1},
+        {"ReactionEqual false", Trigger(0x403C, reaction + 1, guard), 0},
+        {"ReactionGreater true", Trigger(0x403D, reaction - 1, guard), 1},
+        {"ReactionGreater false", Trigger(0x403D, reaction, guard), 0},
+        {"ReactionLess true", Trigger(0x403E, reaction + 1, guard), 1},
+        {"ReactionLess false", Trigger(0x403E, reaction, guard), 0},
+        {"LevelEqual true", Trigger(0x4094, 4, guard), 1},
+        {"LevelEqual false", Trigger(0x4094, 5, guard), 0},
+        {"LevelGreater true", Trigger(0x4095, 3, guard), 1},
+        {"LevelGreater false", Trigger(0x4095, 4, guard), 0},
+        {"LevelLess true", Trigger(0x4096, 5, guard), 1},
+        {"LevelLess false", Trigger(0x4096, 4, guard), 0},
+        {"RecordWordIs true", Trigger(0x40BB, 0x1234, guard), 1},
+        {"RecordWordIs false", Trigger(0x40BB, 0x34, guard), 0},
+        {"IsActive true", Trigger(0x40BD, 0, guard), 1},
+        {"IsActive of an inactive creature", Trigger(0x40BD, 0, member), 0,
+         [this] { other->activeFlag2 = 0; }},
+        {"IsActive of nothing", Trigger(0x40BD, 0, none), 0},
+        {"IsIdle true", Trigger(0x402B, 0), 1},
+        {"IsIdle with a queued action", Trigger(0x402B, 0), 0, busy},
+        {"IsIdle quiet does not count", Trigger(0x402B, 0), 0, quiet},
+        {"ObjectIsIdle quiet counts", Trigger(0x409E, 0, guard), 1, targetQuiet},
+        {"ObjectIsIdle false", Trigger(0x409E, 0, guard), 0, targetActing},
+    });
+}
+
 TEST(StatusTriggerGeometry, CellsDistancesAndArrays) {
     platform::Point cell{};
     PointToCell(cell, 33, 25);
