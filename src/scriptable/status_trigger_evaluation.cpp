@@ -90,7 +90,8 @@ std::int32_t StatusTriggerEvaluation::Run() {
         return 0;
     }
     std::int32_t answer = 0;
-    if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer)) {
+    if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer) ||
+        RunParty(answer)) {
         return answer;
     }
     // Ids of the families still to come (perception, creature state, party

@@ -59,6 +59,7 @@ private:
     bool RunVariables(std::int32_t& answer);
     bool RunWorld(std::int32_t& answer);
     bool RunCreatureState(std::int32_t& answer);
+    bool RunParty(std::int32_t& answer);
 
     // The trigger object (a creature), held until the evaluation ends; null
     // when the trigger designates none.

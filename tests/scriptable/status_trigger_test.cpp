@@ -432,6 +432,76 @@ TEST_F(StatusTriggerTest, CreatureStateConditions) {
     });
 }
 
+TEST_F(StatusTriggerTest, PartyConditions) {
+    World& world = GetWorld();
+    Creature* helpless = Register(world, std::make_unique<Creature>());
+    Creature* ally = Register(world, std::make_unique<Creature>());
+    ASSERT_NE(helpless, nullptr);
+    ASSERT_NE(ally, nullptr);
+    SetCodes(*helpless, 2, 1, 1, 2, 7, 1, 0x11, "HELPLESS");
+    SetCodes(*ally, 3, 1, 8, 2, 1, 1, 0x11, "ALLY");
+    helpless->GetActiveStats().stateFlags = 0x800;
+    world.partyOrder[0] = target->id;
+    world.partyOrder[1] = helpless->id;
+    world.partySize = 2;
+    world.characterSlots[0] = target->id;
+    world.characterSlots[1] = helpless->id;
+    world.allies.push_back(ally->id);
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier stranger = Designating(*other);
+    const ObjectSpecifier down = Designating(*helpless);
+    // Descriptions (no object id) of a race: 3 the guard, 8 the ally, 9 nobody.
+    auto ofRace = [](std::uint8_t race) {
+        ObjectSpecifier description = ObjectSpecifier::Any;
+        description.race = race;
+        return description;
+    };
+    auto allHelpless = [this] { target->GetActiveStats().stateFlags = 0x800; };
+    auto guardActive = [this] { target->GetActiveStats().stateFlags = 0; };
+
+    RunRows({
+        {"PartySizeEqual true", Trigger(0x406A, 2), 1},
+        {"PartySizeEqual false", Trigger(0x406A, 3), 0},
+        {"PartySizeGreater true", Trigger(0x406B, 1), 1},
+        {"PartySizeGreater false", Trigger(0x406B, 2), 0},
+        {"PartySizeLess true", Trigger(0x406C, 3), 1},
+        {"PartySizeLess false", Trigger(0x406C, 2), 0},
+        {"PartyActiveCountEqual true", Trigger(0x40B8, 1), 1},
+        {"PartyActiveCountEqual false", Trigger(0x40B8, 2), 0},
+        {"PartyActiveCountEqual 0 with every member helpless", Trigger(0x40B8, 0), 1, allHelpless},
+        {"PartyActiveCountGreater true", Trigger(0x40B9, 0), 1, guardActive},
+        {"PartyActiveCountGreater false", Trigger(0x40B9, 1), 0},
+        {"PartyActiveCountLess true", Trigger(0x40BA, 2), 1},
+        {"PartyActiveCountLess false", Trigger(0x40BA, 1), 0},
+        {"InParty a member", Trigger(0x4043, 0, guard), 1},
+        {"InParty not a member", Trigger(0x4043, 0, stranger), 0},
+        {"InParty a helpless member", Trigger(0x4043, 0, down), 0},
+        {"InParty a description", Trigger(0x4043, 0, ofRace(3)), 1},
+        {"InParty a description of the extra list", Trigger(0x4043, 0, ofRace(8)), 1},
+        {"InParty a description of nobody", Trigger(0x4043, 0, ofRace(9)), 0},
+        {"InPartyAnyState a helpless member", Trigger(0x40D3, 0, down), 1},
+        {"InPartyAnyState not a member", Trigger(0x40D3, 0, stranger), 0},
+        {"InCharacterSlot true", Trigger(0x4090, 0, guard), 1},
+        {"InCharacterSlot another slot", Trigger(0x4090, 1, guard), 0},
+        {"InCharacterSlot helpless", Trigger(0x4090, 1, down), 0},
+        {"InCharacterSlot a description", Trigger(0x4090, 0, ofRace(3)), 1},
+        {"InCharacterSlot a description at 6", Trigger(0x4090, 6, ofRace(3)), 0},
+        {"InCharacterSlot a description at -1", Trigger(0x4090, -1, ofRace(3)), 0},
+    });
+}
+
+TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
+    GetWorld().partyOrder[0] = target->id;
+    GetWorld().partySize = 1;
+    const ObjectSpecifier guard = Designating(*target);
+    RunRows({
+        {"PartyHasItem", Trigger(0x4042, 0, {}, "SWORD01"), 0},
+        {"CarriesItem", Trigger(0x407F, 0, guard, "SWORD01"), 0},
+        {"CarriesItemFlagged", Trigger(0x40C2, 0, guard, "SWORD01"), 0},
+        {"CarriesItem of nothing", Trigger(0x407F, 0, ObjectSpecifier::Unset, "SWORD01"), 0},
+    });
+}
+
 TEST(StatusTriggerGeometry, CellsDistancesAndArrays) {
     platform::Point cell{};
     PointToCell(cell, 33, 25);
