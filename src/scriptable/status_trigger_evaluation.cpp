@@ -16,6 +16,60 @@ namespace {
 constexpr std::int16_t FirstStatusTriggerId = 0x400A;
 constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 
+// PROVISIONAL: the conditions that wait for the area searches, regions,
+// dialogues, the full derived statistics, the creature's item slots, items,
+// containers and doors; they answer 0.
+constexpr std::int16_t PendingConditions[] = {
+    // Sight and the visible counts, on screen, the dialogue object.
+    0x4013,
+    0x401C,
+    0x4028,
+    0x4029,
+    0x402A,
+    0x4074,
+    0x4080,
+    0x4081,
+    0x4082,
+    0x409F,
+    0x40A8,
+    0x40BC,
+    // Statistics, experience, protection sets, selected slot, assigned value.
+    0x4044,
+    0x4045,
+    0x4046,
+    0x40C3,
+    0x40C4,
+    0x40C5,
+    0x40B0,
+    0x40B1,
+    0x4064,
+    0x4065,
+    0x4066,
+    0x4067,
+    // Item counts, identified items, containers, doors, inventory slots.
+    0x4061,
+    0x4075,
+    0x4076,
+    0x4077,
+    0x4078,
+    0x4079,
+    0x407A,
+    0x407B,
+    0x407C,
+    0x40A9,
+    0x40B2,
+    0x40C1,
+};
+
+bool IsPendingCondition(std::int16_t id) {
+    for (const std::int16_t pending : PendingConditions) {
+        if (pending == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ReleaseObject(AreaObject* object) {
     World* world = GetScriptWorld();
     if (object != nullptr && world != nullptr) {
@@ -91,12 +145,14 @@ std::int32_t StatusTriggerEvaluation::Run() {
     }
     std::int32_t answer = 0;
     if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer) ||
-        RunParty(answer)) {
+        RunParty(answer) || RunPosition(answer)) {
         return answer;
     }
-    // Ids of the families still to come (perception, creature state, party
-    // and items) and the gaps of the range answer 0.
-    ReportStatusTriggerNotAvailable(copy.id);
+    // The gaps of the range (the or-trigger among them) are simply false;
+    // the conditions still waiting for their subsystems say so once.
+    if (IsPendingCondition(copy.id)) {
+        ReportStatusTriggerNotAvailable(copy.id);
+    }
     return 0;
 }
 

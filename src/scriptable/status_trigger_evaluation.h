@@ -60,6 +60,7 @@ private:
     bool RunWorld(std::int32_t& answer);
     bool RunCreatureState(std::int32_t& answer);
     bool RunParty(std::int32_t& answer);
+    bool RunPosition(std::int32_t& answer);
 
     // The trigger object (a creature), held until the evaluation ends; null
     // when the trigger designates none.
@@ -75,6 +76,8 @@ private:
     std::int32_t TimerComparison();
     std::int32_t PrefixedComparison();
     std::int32_t TwoVariableComparison();
+    // Position.
+    std::int32_t BetweenAnswer();
     // World.
     Area* OwnArea() const { return self.area; }
 

@@ -133,6 +133,19 @@ TEST_F(StatusTriggerTest, IdsOutsideTheTableAnswerZero) {
     });
 }
 
+TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo) {
+    reports.Clear();
+    ScriptTrigger gap(0x4020, 1);
+    EXPECT_EQ(self->EvaluateStatusTrigger(gap), 0);
+    EXPECT_TRUE(reports.reports.empty());
+    RunRows({
+        {"Sees", Trigger(0x401C, 0, Designating(*target)), 0},
+        {"StatEqual", Trigger(0x4044, 0, Designating(*target)), 0},
+        {"ItemCountEqual 0 on a creature", Trigger(0x4077, 0, Designating(*target), "SWORD01"), 0},
+    });
+    EXPECT_EQ(reports.CountMentioning("status trigger"), 3u);
+}
+
 TEST_F(StatusTriggerTest, IdentityConditions) {
     const ObjectSpecifier guard = Designating(*target);
     const ObjectSpecifier friendly = Designating(*other);
@@ -500,6 +513,71 @@ TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
         {"CarriesItemFlagged", Trigger(0x40C2, 0, guard, "SWORD01"), 0},
         {"CarriesItem of nothing", Trigger(0x407F, 0, ObjectSpecifier::Unset, "SWORD01"), 0},
     });
+}
+
+TEST_F(StatusTriggerTest, PositionConditions) {
+    World& world = GetWorld();
+    world.areas[0] = std::make_unique<Area>(0);
+    world.areas[1] = std::make_unique<Area>(1);
+    world.areas[0]->name.Assign("AR0100");
+    world.areas[1]->name.Assign("AR0200");
+    world.SetCurrentArea(0);
+    Creature* far = Register(world, std::make_unique<Creature>());
+    ASSERT_NE(far, nullptr);
+    SetCodes(*far, 200, 2, 3, 2, 4, 5, 0x11, "FAR");
+    SetVariable(world.GetObjectNames(), "FAR", far->id);
+    Area* here = world.areas[0].get();
+    Area* there = world.areas[1].get();
+    self->area = here;
+    self->position = {0, 0};
+    target->area = here;
+    target->position = {CellWidth, 0};  // the next cell along x
+    other->area = there;
+    other->position = {CellWidth, CellHeight};  // the diagonal neighbour
+    far->area = here;
+    far->position = {200, 0};
+    target->footprintSize = 3;
+    other->footprintSize = 3;
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier diagonal = Designating(*other);
+    auto diagonalHere = [this, here] { other->area = here; };
+    auto diagonalThere = [this, there] { other->area = there; };
+    auto farAway = [far] { far->position = {200, 0}; };
+    auto farNear = [far] { far->position = {8, 0}; };
+    auto aside = [this] { target->position = {100, 10}; };
+    auto onE = [this] { target->position = {0, 0}; };
+    auto twoCells = [this] { other->position = {3 * CellWidth, 0}; };  // two cells from the guard
+    auto nextCell = [this] { target->position = {CellWidth, 0}; };
+
+    RunRows({
+        {"InRange 0 an edge neighbour", Trigger(0x4018, 0, guard), 1},
+        {"InRange 0 a diagonal neighbour", Trigger(0x4018, 0, diagonal), 0, diagonalHere},
+        {"InRange 1 a diagonal neighbour", Trigger(0x4018, 1, diagonal), 1},
+        {"InRange in another area", Trigger(0x4018, 5, diagonal), 0, diagonalThere},
+        {"WithinReach footprints 3 at grid distance 1", Trigger(0x40B3, 0, diagonal), 1, {}, target},
+        {"WithinReach footprints 3 at grid distance 2", Trigger(0x40B3, 0, diagonal), 0, twoCells, target},
+        {"WithinReach without footprints", Trigger(0x40B3, 0, guard), 0},
+        {"Between true", Trigger(0x4092, 0, guard, "FAR"), 1, aside},
+        {"Between the second nearer", Trigger(0x4092, 0, guard, "FAR"), 0, farNear},
+        {"Between at a zero distance", Trigger(0x4092, 0, guard, "FAR"), 0,
+         [&] {
+             farAway();
+             onE();
+         }},
+        {"Between the other not found", Trigger(0x4092, 0, guard, "NOBODY"), 0, nextCell},
+        {"InCurrentArea true", Trigger(0x40A0, 0, guard), 1},
+        {"InCurrentArea false", Trigger(0x40A0, 0, diagonal), 0},
+        {"InSameArea true", Trigger(0x40CB, 0, guard), 1},
+        {"InSameArea false", Trigger(0x40CB, 0, diagonal), 0},
+        {"InAreaNamed true", Trigger(0x407E, 0, {}, "ar0100"), 1},
+        {"InAreaNamed false", Trigger(0x407E, 0, {}, "AR0200"), 0},
+        {"ObjectInAreaNamed true", Trigger(0x40D4, 0, diagonal, "AR0200"), 1},
+        {"ObjectInAreaNamed false", Trigger(0x40D4, 0, guard, "AR0200"), 0},
+        {"InsideRegion by an object that is no region", Trigger(0x407D, 0, guard), 0},
+    });
+    for (AreaObject* object : std::initializer_list<AreaObject*>{self, target, other, far}) {
+        object->area = nullptr;
+    }
 }
 
 TEST(StatusTriggerGeometry, CellsDistancesAndArrays) {
