@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "area/object_id_list.h"
+#include "area/search_map.h"
 #include "platform/rect.h"
 #include "scriptable/scriptable_object.h"
 #include "scripts/object_specifier.h"
@@ -22,9 +23,9 @@ class VariableTable;
 class World;
 struct PowerLevelCharge;
 
-// The search-map cell in area pixels, shared with the area's search map.
-inline constexpr std::int32_t CellWidth = 16;
-inline constexpr std::int32_t CellHeight = 12;
+// The search-map cell in area pixels: the area's search map's own.
+inline constexpr std::int32_t CellWidth = SearchCellWidth;
+inline constexpr std::int32_t CellHeight = SearchCellHeight;
 
 // The cell of an area point (signed divisions).
 void PointToCell(platform::Point& cell, std::int32_t x, std::int32_t y);
