@@ -107,6 +107,14 @@ public:
     MapNoteList& GetMapNotes() { return mapNotes; }
     bool HasNightVersion() const { return (header.areaTypeFlags & AreaHasNightVersionBit) != 0; }
 
+    // ---- Battle timers, read by the status triggers.
+    // PROVISIONAL: nothing sets them until combat comes with the creatures;
+    // both stay 0 (calm).
+    std::int32_t GetBattleTimer() const { return battleTimer; }
+    std::int32_t GetSecondBattleTimer() const { return secondBattleTimer; }
+    std::int32_t battleTimer = 0;
+    std::int32_t secondBattleTimer = 0;
+
     // ---- Members, in the order they are built.
     AreaHeader header{};
     AreaSongBlock songs{};

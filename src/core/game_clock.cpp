@@ -177,4 +177,32 @@ void GameClock::Resume() {
     }
 }
 
+std::uint32_t GameClock::GetHour() const {
+    std::uint32_t hour = (time + TicksPerHour / 2) % TicksPerDay;
+    for (const std::uint8_t divisor : HourDivisors) {
+        hour /= divisor;
+    }
+    return hour;
+}
+
+bool GameClock::IsDawn() const {
+    const std::uint32_t tickOfDay = time % TicksPerDay;
+    return tickOfDay >= DawnTick && tickOfDay < DayTick;
+}
+
+bool GameClock::IsDay() const {
+    const std::uint32_t tickOfDay = time % TicksPerDay;
+    return tickOfDay >= DayTick && tickOfDay < DuskTick;
+}
+
+bool GameClock::IsDusk() const {
+    const std::uint32_t tickOfDay = time % TicksPerDay;
+    return tickOfDay >= DuskTick && tickOfDay < NightTick;
+}
+
+bool GameClock::IsNight() const {
+    const std::uint32_t tickOfDay = time % TicksPerDay;
+    return tickOfDay < DawnTick || tickOfDay >= NightTick;
+}
+
 }  // namespace wf

@@ -69,6 +69,22 @@ public:
     static std::uint8_t DawnLevel(std::uint32_t tickOfDay);
     static std::uint8_t DuskLevel(std::uint32_t tickOfDay);
 
+    // ---- What the status triggers read of the clock.
+    // The time in ticks; the day number (1 on the first day); the hour of
+    // the day, the second half of each hour already counting as the next
+    // (0 after the last half hour of the day).
+    std::uint32_t GetTime() const { return time; }
+    std::uint32_t GetDay() const { return time / TicksPerDay + 1; }
+    std::uint32_t GetHour() const;
+    // The four periods of the day (dawn and dusk are their fades).
+    bool IsDawn() const;
+    bool IsDay() const;
+    bool IsDusk() const;
+    bool IsNight() const;
+    // The three divisors that take ticks to hours; their product is an hour.
+    static constexpr std::uint8_t HourDivisors[3] = {TicksPerSecond, SecondsPerMinute, MinutesPerHour};
+    static_assert(std::uint32_t{TicksPerSecond} * SecondsPerMinute * MinutesPerHour == TicksPerHour);
+
     std::uint32_t time = 0;
     std::uint8_t running = 0;
     std::uint8_t fadeLevel = 0;

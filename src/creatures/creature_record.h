@@ -51,6 +51,12 @@ struct CreatureRecord {
     std::uint16_t stat47;           // 570
     std::uint16_t stat152;          // 572
     std::uint16_t triggerWord;      // 574 also stat 152's second half
+
+    // The byte at an offset of the record as the creature data lays it out
+    // (the status triggers read some fields by offset); 0 past its end.
+    std::uint8_t operator[](std::size_t offset) const {
+        return offset < sizeof(CreatureRecord) ? reinterpret_cast<const std::uint8_t*>(this)[offset] : 0;
+    }
 };
 
 static_assert(offsetof(CreatureRecord, flagWord) == 8);

@@ -25,6 +25,17 @@ public:
     // what the screen draws.
     platform::CriticalSection drawingLock;
     platform::Rect viewport;
+    // ---- Hold countdowns, read by the status triggers.
+    // PROVISIONAL: set by the screen's own holds once the game screen has
+    // them; both stay 0.
+    std::int32_t GetHoldCountdownA() const { return holdCountdownA; }
+    std::int32_t GetHoldCountdownB() const { return holdCountdownB; }
+    std::int32_t holdCountdownA = 0;
+    std::int32_t holdCountdownB = 0;
+    // The screen's mode (8: a mode that names a mode object of the world).
+    // PROVISIONAL: the modes come with the game screens; it stays 0.
+    std::uint8_t GetMode() const { return mode; }
+    std::uint8_t mode = 0;
     // Holds of the world state (a dialogue, a scripted sequence).
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.

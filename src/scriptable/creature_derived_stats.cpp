@@ -42,6 +42,26 @@ std::uint8_t LevelOfFirstComponent(const CreatureDerivedStats& stats, std::uint8
     return 0;
 }
 
+bool IsTwoClassCode(std::uint8_t classCode) {
+    switch (classCode) {
+        case 7:
+        case 8:
+        case 9:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 18:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsThreeClassCode(std::uint8_t classCode) {
+    return classCode == 10 || classCode == 17;
+}
+
 }  // namespace
 
 std::uint8_t CreatureDerivedStats::GetClassLevel(std::uint8_t classCode, std::uint8_t componentClass) const {
@@ -55,10 +75,11 @@ std::uint8_t CreatureDerivedStats::GetClassLevel(std::uint8_t classCode, std::ui
 
 void CreatureDerivedStats::SetClassLevel(std::uint8_t classCode, std::uint8_t componentClass,
                                          std::uint8_t level) {
-    int slot = LevelSlot(classCode, componentClass);
+    const int slot = LevelSlot(classCode, componentClass);
     if (slot < 0) {
+        // Writing the first slot would overwrite another component's level.
         ReportAssertion(__LINE__, __FILE__, "SetClassLevel", "the component is not part of the class code");
-        slot = 0;
+        return;
     }
     levels[static_cast<std::size_t>(slot)] = level;
 }
@@ -81,15 +102,56 @@ std::uint32_t CreatureDerivedStats::GetClassExperience(std::uint8_t classCode, s
 }
 
 std::uint8_t CreatureDerivedStats::GetEffectiveLevel(std::uint8_t classCode) const {
-    const rules::ClassComponents components = rules::GetClassComponents(classCode);
-    if (components.count == 0) {
+    const std::uint32_t first = levels[0] & 0xFF;
+    const std::uint32_t second = levels[1] & 0xFF;
+    const std::uint32_t third = levels[2] & 0xFF;
+    if (IsThreeClassCode(classCode)) {
+        const std::uint32_t sum = first + second + third;
+        return static_cast<std::uint8_t>(sum % 3 == 0 ? sum / 3 : sum / 3 + 1);
+    }
+    if (IsTwoClassCode(classCode)) {
+        return static_cast<std::uint8_t>((first + second + 1) / 2);
+    }
+    if (classCode >= 1 && classCode <= 20) {
+        return static_cast<std::uint8_t>(first);
+    }
+    return static_cast<std::uint8_t>(first != 0 ? first : second);
+}
+
+std::uint8_t CreatureDerivedStats::GetHighestLevel(std::uint8_t classCode) const {
+    const auto first = static_cast<std::uint8_t>(levels[0]);
+    const auto second = static_cast<std::uint8_t>(levels[1]);
+    const auto third = static_cast<std::uint8_t>(levels[2]);
+    if (IsThreeClassCode(classCode)) {
+        return std::max({first, second, third});
+    }
+    if (IsTwoClassCode(classCode)) {
+        return std::max(first, second);
+    }
+    return first;
+}
+
+std::uint8_t CreatureDerivedStats::GetNineLevelFamilyLevel(std::uint8_t classCode) const {
+    if (classCode == 5) {
         return static_cast<std::uint8_t>(levels[0]);
     }
-    std::uint8_t best = 0;
-    for (std::uint8_t i = 0; i < components.count; ++i) {
-        best = std::max(best, GetClassLevel(classCode, components.classes[i]));
+    const std::uint8_t level = GetLevelForNineLevelTable(classCode);
+    return rules::GetClassComponents(classCode).Contains(1) || classCode == 19 ? level : 1;
+}
+
+std::uint8_t CreatureDerivedStats::GetSevenLevelFamilyLevel(std::uint8_t classCode) const {
+    const auto first = static_cast<std::int32_t>(levels[0] & 0xFF);
+    if (classCode == 6) {
+        return static_cast<std::uint8_t>(std::max(first - 8, 1));
     }
-    return best;
+    if (classCode == 12) {
+        return static_cast<std::uint8_t>(std::max(first - 7, 1));
+    }
+    const rules::ClassComponents components = rules::GetClassComponents(classCode);
+    if (components.Contains(3) || components.Contains(11)) {
+        return GetLevelForSevenLevelTable(classCode);
+    }
+    return 1;
 }
 
 // Each spell-count table is read at the level of the first class of its

@@ -27,13 +27,23 @@ public:
     bool IsEmpty() const { return true; }
 };
 
+// The charge of one effect power level: active non-zero while the level is
+// covered, remaining the amount an effect kind stored with it.
+struct PowerLevelCharge {
+    std::int32_t active = 0;
+    std::int32_t remaining = 0;
+};
+
 class CreatureDerivedStats {
 public:
     // The level of one component class of a class code (the first slot for
     // single classes and codes outside 1..20). A component that is not part
     // of the code is reported and reads the first slot.
+    // Class codes 7..10 and 13..18 combine two (three for 10 and 17)
+    // component classes, each with its slot of `levels`.
     std::uint8_t GetClassLevel(std::uint8_t classCode, std::uint8_t componentClass) const;
-    // Writes the slot that GetClassLevel reads.
+    // Writes the slot that GetClassLevel reads; a component that is not part
+    // of the code is reported and nothing is written.
     void SetClassLevel(std::uint8_t classCode, std::uint8_t componentClass, std::uint8_t level);
 
     // The experience that counts for one component class: all of it for a
@@ -43,10 +53,17 @@ public:
     // in `rules` (so that it stays there).
     std::uint32_t GetClassExperience(std::uint8_t classCode, std::uint8_t componentClass, std::uint8_t first,
                                      std::uint8_t second, const RulesTables& rules) const;
-    // The level that stands for the creature as a whole.
-    // PROVISIONAL: the highest level over the components of the class code;
-    // the effective level of the scriptable objects replaces it.
+    // The level that stands for the creature as a whole: the mean of the
+    // component levels rounded up (two- and three-class codes), the first
+    // level for single classes; for codes outside 1..20 the first level, or
+    // the second when the first is 0.
     std::uint8_t GetEffectiveLevel(std::uint8_t classCode) const;
+    // The greatest of the component levels (the first level for single classes).
+    std::uint8_t GetHighestLevel(std::uint8_t classCode) const;
+    // The level of the nine- and seven-level slot families, at least 1 for
+    // codes outside the family (codes 6 and 12 count 8 and 7 levels less).
+    std::uint8_t GetNineLevelFamilyLevel(std::uint8_t classCode) const;
+    std::uint8_t GetSevenLevelFamilyLevel(std::uint8_t classCode) const;
     // The level in class 1 (codes 1, 7, 10, 13, 14, 17) or in class 19
     // (code 19); 0 for other codes.
     std::uint8_t GetLevelForNineLevelTable(std::uint8_t classCode) const;
@@ -88,6 +105,8 @@ public:
     // and its effects comes with the derived statistics.
     // State flags in force (0x800: cannot act; 0x40000: limited sight).
     std::uint32_t stateFlags = 0;
+    // The hit points the creature can have.
+    std::int16_t maxHitPoints = 1;
     // The statistic that indexes the reaction table (1-based column).
     std::int32_t stat42 = 0;
     // The sample value of the statistics record.

@@ -133,11 +133,6 @@ std::uint8_t ScriptableObject::GetSearchFlag() {
     return 1;
 }
 
-std::int32_t ScriptableObject::EvaluateStatusTrigger(ScriptTrigger& trigger) {
-    ReportStatusTriggerNotAvailable(trigger.id);
-    return 0;
-}
-
 std::uint8_t ScriptableObject::FindTriggerObject(ScriptTrigger* trigger, AreaObject** out) {
     *out = nullptr;
     if (trigger == nullptr) {

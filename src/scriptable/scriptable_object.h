@@ -93,8 +93,8 @@ public:
     virtual std::uint8_t GetSearchFlag();
     virtual void OnActionEndedEarly(const ScriptAction& replaced);
 
-    // The answer to a status condition. Status triggers are evaluated by a
-    // later part of the scriptable objects.
+    // The answer to a status condition (0 false, anything else true); the
+    // caller's trigger is left as it was.
     virtual std::int32_t EvaluateStatusTrigger(ScriptTrigger& trigger);
 
     // ---- Script schedule.

@@ -46,7 +46,7 @@ void ReportStatusTriggerNotAvailable(std::int16_t triggerId) {
             return;
         }
     }
-    // PROVISIONAL: status triggers are not evaluated yet; every one answers 0.
+    // PROVISIONAL: a status condition whose subsystem is missing answers 0.
     ReportWarning(__LINE__, __FILE__, "EvaluateStatusTrigger",
                   ("status trigger not evaluated yet: " + std::to_string(triggerId)).c_str());
 }

@@ -85,13 +85,13 @@ TEST_F(LevelValuesTest, HugeAndNonNumericCellsStayWithinTheRange) {
     EXPECT_EQ(rules.ComponentLevelValue(6, 6, stats, SavingThrowKey1), -2) << "a cell without a number is 0";
 }
 
-TEST_F(LevelValuesTest, AComponentOutsideTheCodeIsReportedAndUsesTheFirstSlot) {
+TEST_F(LevelValuesTest, AComponentOutsideTheCodeIsReportedReadsTheFirstSlotAndWritesNothing) {
     CreatureDerivedStats stats;
     stats.levels = {10, 20, 30};
     EXPECT_EQ(stats.GetClassLevel(7, 3), 10);
     EXPECT_EQ(Assertions(), 1);
     stats.SetClassLevel(13, 2, 5);
-    EXPECT_EQ(stats.levels, (std::array<std::uint16_t, 3>{5, 20, 30}));
+    EXPECT_EQ(stats.levels, (std::array<std::uint16_t, 3>{10, 20, 30}));
     EXPECT_EQ(Assertions(), 2);
 }
 
@@ -491,7 +491,7 @@ TEST(CreatureDerivedStatsTest, FamilyLevels) {
         EXPECT_EQ(stats.GetLevelForSevenLevelTable(c.classCode), c.seven) << int{c.classCode};
         EXPECT_EQ(stats.GetLevelForSevenLevelTableAlt(c.classCode), c.sevenAlt) << int{c.classCode};
     }
-    EXPECT_EQ(stats.GetEffectiveLevel(10), 7);
+    EXPECT_EQ(stats.GetEffectiveLevel(10), 5) << "the mean of 3, 5 and 7";
     EXPECT_EQ(stats.GetEffectiveLevel(2), 3);
 }
 

@@ -1,0 +1,113 @@
+// Script::Evaluate of 200 blocks of status conditions (identity, variables,
+// clock, party), none of which holds, against 200 blocks of event
+// conditions that do not arrive; counters: ns and heap allocations per
+// status evaluation.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "core/application.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "scriptable/scriptable_object.h"
+#include "scripts/script.h"
+
+// The allocations are counted by replacing the global operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<std::uint64_t> allocationCount{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size); memory != nullptr) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+constexpr int BlockCount = 200;
+
+// One condition per block that never holds: an identity test of a creature,
+// a global variable, the hour, the party size, in turn.
+wf::ScriptTrigger StatusCondition(int block, std::int32_t creatureId) {
+    switch (block % 4) {
+        case 0: {
+            wf::ScriptTrigger trigger(0x400B, 201);  // AllegianceIs
+            trigger.object = wf::ObjectSpecifier::Any;
+            trigger.object.objectId = creatureId;
+            trigger.object.allegiance = 200;
+            return trigger;
+        }
+        case 1: {
+            wf::ScriptTrigger trigger(0x400F, 1);  // VariableEqual
+            trigger.firstString = "GLOBALDOORS";
+            return trigger;
+        }
+        case 2:
+            return wf::ScriptTrigger(0x401E, 30);  // HourEqual
+        default:
+            return wf::ScriptTrigger(0x406A, 9);  // PartySizeEqual
+    }
+}
+
+std::unique_ptr<wf::Script> MakeScript(bool status, std::int32_t creatureId) {
+    auto script = std::make_unique<wf::Script>(wf::ResourceName("BENCH"));
+    for (int block = 0; block < BlockCount; ++block) {
+        wf::TriggerList triggers;
+        triggers.AddCopy(status ? StatusCondition(block, creatureId)
+                                : wf::ScriptTrigger(static_cast<std::int16_t>(60 + block % 20), 0));
+        wf::ResponseSet responses;
+        wf::ScriptResponse response;
+        response.weight = 1;
+        wf::ScriptAction quiet;
+        quiet.opcode = wf::AreaQuietOpcode;
+        response.AddAction(quiet);
+        responses.AddCopy(response);
+        script->AddBlock(triggers, responses);
+    }
+    return script;
+}
+
+void BM_StatusConditions(benchmark::State& state) {
+    wf::SetReportsToStandardError(false);
+    wf::Application app;
+    app.world = std::make_unique<wf::World>();
+    auto* object = new wf::ScriptableObject;
+    auto* creature = new wf::Creature;
+    std::int32_t id = wf::NoObjectId;
+    app.world->objectTable.Add(&id, object, -1);
+    std::int32_t creatureId = wf::NoObjectId;
+    app.world->objectTable.Add(&creatureId, creature, -1);
+    creature->identity.allegiance = 200;
+    const bool status = state.range(0) != 0;
+    auto script = MakeScript(status, creatureId);
+    wf::TriggerList received;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocationCount.load();
+        benchmark::DoNotOptimize(script->Evaluate(received, object));
+        allocations += allocationCount.load() - before;
+    }
+    const auto evaluations = static_cast<double>(state.iterations()) * BlockCount;
+    state.counters["ns_per_condition"] =
+        benchmark::Counter(evaluations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocations_per_condition"] = static_cast<double>(allocations) / evaluations;
+    state.SetLabel(status ? "200 status conditions" : "200 event conditions");
+}
+BENCHMARK(BM_StatusConditions)->Arg(1)->Arg(0);
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// One evaluation of a status condition: the copy of the trigger it works on,
+// the trigger object T and the designated object D it holds for reading,
+// and the conditions by family (one file each). Every object held is
+// released when the evaluation ends, on every way out.
+//
+// Threads: game thread only; every object-table access uses the game thread
+// class and waits without limit.
+#include <array>
+#include <cstdint>
+
+#include "area/object_id_list.h"
+#include "area/search_map.h"
+#include "platform/rect.h"
+#include "scriptable/scriptable_object.h"
+#include "scripts/object_specifier.h"
+#include "scripts/script_trigger.h"
+
+namespace wf {
+
+class Area;
+class VariableTable;
+class World;
+struct PowerLevelCharge;
+
+// The search-map cell in area pixels: the area's search map's own.
+inline constexpr std::int32_t CellWidth = SearchCellWidth;
+inline constexpr std::int32_t CellHeight = SearchCellHeight;
+
+// The cell of an area point (signed divisions).
+void PointToCell(platform::Point& cell, std::int32_t x, std::int32_t y);
+[[nodiscard]] std::int32_t SquaredDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                           std::int32_t y2);
+// 1 when all ten flags are 0.
+[[nodiscard]] std::int32_t IsFlagArrayClear(const std::array<std::int32_t, 10>& flags);
+// 1 when no charge of the ten is active.
+[[nodiscard]] std::int32_t AreChargesInactive(const std::array<PowerLevelCharge, 10>& charges);
+
+// The class codes of the two class-and-record-flag conditions.
+inline constexpr std::uint8_t ClassFlagClassA = 6;
+inline constexpr std::uint8_t ClassFlagClassB = 11;
+// The scope of the fixed-scope variable conditions.
+inline constexpr std::string_view FixedVariableScope = "GLOBAL";
+// The area is calm while its battle timer is at most this.
+inline constexpr std::int32_t BattleCalmThreshold = 0;
+
+class StatusTriggerEvaluation {
+public:
+    StatusTriggerEvaluation(ScriptableObject& evaluating, const ScriptTrigger& trigger);
+    ~StatusTriggerEvaluation();
+    StatusTriggerEvaluation(const StatusTriggerEvaluation&) = delete;
+    StatusTriggerEvaluation& operator=(const StatusTriggerEvaluation&) = delete;
+
+    // The answer: 0 false, anything else true.
+    [[nodiscard]] std::int32_t Run();
+
+private:
+    // The families; each answers whether the id is one of its own.
+    bool RunIdentity(std::int32_t& answer);
+    bool RunVariables(std::int32_t& answer);
+    bool RunWorld(std::int32_t& answer);
+    bool RunCreatureState(std::int32_t& answer);
+    bool RunParty(std::int32_t& answer);
+    bool RunPosition(std::int32_t& answer);
+
+    // The trigger object (a creature), held until the evaluation ends; null
+    // when the trigger designates none.
+    AreaObject* TakeTriggerObject();
+    // Resolves the copy's object for E and looks up the designated object
+    // of the type filter, held until the evaluation ends; null when none.
+    AreaObject* TakeDesignatedObject(std::uint8_t typeFilter);
+    void ReleaseHeld();
+
+    // Variables.
+    VariableTable* FindScopeTable(std::string_view scope);
+    std::int32_t ScopedComparison();
+    std::int32_t TimerComparison();
+    std::int32_t PrefixedComparison();
+    std::int32_t TwoVariableComparison();
+    // Position.
+    std::int32_t BetweenAnswer();
+    // World.
+    Area* OwnArea() const { return self.area; }
+
+    ScriptableObject& self;
+    ScriptTrigger copy;
+    AreaObject* triggerObject = nullptr;
+    std::uint8_t keepTriggerObject = 0;
+    AreaObject* designated = nullptr;
+    ObjectSpecifier filter = ObjectSpecifier::Any;
+    ObjectIdList found{10};
+};
+
+// Compares v with the operand by the family member: 0 equal, 1 greater, 2 less.
+enum class Comparison : std::uint8_t { Equal, Greater, Less };
+[[nodiscard]] inline std::int32_t Compare(Comparison how, std::int32_t v, std::int32_t operand) {
+    switch (how) {
+        case Comparison::Equal:
+            return v == operand ? 1 : 0;
+        case Comparison::Greater:
+            return v > operand ? 1 : 0;
+        case Comparison::Less:
+            return v < operand ? 1 : 0;
+    }
+    return 0;
+}
+[[nodiscard]] inline std::int32_t CompareUnsigned(Comparison how, std::uint32_t v, std::uint32_t operand) {
+    switch (how) {
+        case Comparison::Equal:
+            return v == operand ? 1 : 0;
+        case Comparison::Greater:
+            return v > operand ? 1 : 0;
+        case Comparison::Less:
+            return v < operand ? 1 : 0;
+    }
+    return 0;
+}
+
+}  // namespace wf
