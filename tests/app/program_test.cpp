@@ -120,6 +120,28 @@ private:
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Waits (bounded) until a started program holds its instance lock: its
+    // signal handlers are in place by then, however slow the machine.
+    bool WaitUntilRunning(Program& program) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code error;
+            for (auto it = std::filesystem::recursive_directory_iterator(Home() / "RUNTIME", error);
+                 !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+                if (it->path().filename() == "wayfarer.lock") {
+                    return true;
+                }
+            }
+            if (program.WaitForEnd(0ms)) {
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    // Forgets the lock file a program before left behind.
+    void ForgetInstanceLock() { std::filesystem::remove_all(Home() / "RUNTIME"); }
+
     std::filesystem::path SettingsFile() const {
         return home_.Path() / "CONFIG" / "wayfarer" / "wayfarer.ini";
     }
@@ -149,9 +171,11 @@ TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanlyInEveryMode) {
         if (c.headless) {
             arguments.push_back("--headless");
         }
+        ForgetInstanceLock();
         Program program(Home(), "run", arguments, true);
         ASSERT_TRUE(program.Started());
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(WaitUntilRunning(program)) << program.Errors();
+        std::this_thread::sleep_for(200ms);
         ASSERT_FALSE(program.WaitForEnd(0ms)) << program.Errors();
         program.Signal(c.signalNumber);
         EXPECT_EQ(program.WaitForEnd(5s), 0) << program.Errors();
@@ -163,9 +187,10 @@ TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanlyInEveryMode) {
 TEST_F(ProgramTest, ASecondInstanceSaysSoAndEndsWithZero) {
     std::vector<std::string> arguments = DataArguments();
     arguments.push_back("--headless");
+    ForgetInstanceLock();
     Program first(Home(), "first", arguments, true);
     ASSERT_TRUE(first.Started());
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitUntilRunning(first)) << first.Errors();
     Program second(Home(), "second", arguments, true);
     EXPECT_EQ(second.WaitForEnd(5s), 0);
     EXPECT_EQ(second.Errors(), "Wayfarer is already running\n");
@@ -194,8 +219,9 @@ TEST_F(ProgramTest, ABadArgumentIsNamedAndAMissingDataFolderWarnedOf) {
     EXPECT_EQ(help.Output().rfind("usage: ", 0), 0u);
 
     const std::string missing = (Home() / "no-such-folder").string();
+    ForgetInstanceLock();
     Program program(Home(), "missing", {"--data", missing, "--headless"}, true);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitUntilRunning(program)) << program.Errors();
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForEnd(5s), 0);
     EXPECT_NE(program.Errors().find("no data folder at " + missing + ": the game has no resources"),
