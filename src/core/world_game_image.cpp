@@ -337,109 +337,88 @@ const char* ParseImage(std::span<const std::uint8_t> bytes, ParsedImage& out) {
 
 // ---- Writing.
 
-bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgress) {
-    out.clear();
-    std::vector<CharacterEntry> partyEntries;
-    partyEntries.reserve(characterSlots.size());
+namespace {
+
+// What the game image holds besides its header, gathered before anything is
+// written so that the image's size and every offset are known first.
+struct GameImageParts {
+    std::vector<CharacterEntry> party;
+    std::vector<CharacterEntry> world;
     std::uint16_t currentAreaMember = 0;
-
-    const std::size_t characterCount = worldCreatures.size() + partySize;
-    const std::uint32_t step = characterCount != 0 ? 2187500 / static_cast<std::uint32_t>(characterCount) : 0;
-    const std::uint32_t closingStep = characterCount != 0 ? 312500 : 2500000;
-    if (showProgress != 0) {
-        PumpProgress(0, 1);
-    }
-
+    std::vector<VariableEntry> variables;
+    std::vector<LogRecord> logRecords;
+    std::size_t nameCount = 0;
     std::uint64_t size = GameImageHeaderSize;
-    for (std::size_t slot = 0; slot < characterSlots.size(); ++slot) {
-        if (characterSlots[slot] == NoObjectId) {
+    std::uint32_t creatureStep = 0;  // progress units per character
+    std::uint32_t closingStep = 0;
+};
+
+void CollectPartyEntries(World& world, GameImageParts& parts, std::uint8_t showProgress) {
+    parts.party.reserve(world.characterSlots.size());
+    for (std::size_t slot = 0; slot < world.characterSlots.size(); ++slot) {
+        if (world.characterSlots[slot] == NoObjectId) {
             continue;
         }
         ServiceMusic();
         if (showProgress != 0) {
-            PumpProgress(step, 0);
+            world.PumpProgress(parts.creatureStep, 0);
         }
-        ObjectReadAccess access(&objectTable, characterSlots[slot]);
+        ObjectReadAccess access(&world.objectTable, world.characterSlots[slot]);
         auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
         if (creature == nullptr) {
             ReportAssertion(__LINE__, __FILE__, "creature of a character slot",
                             "a party member cannot be read");
             continue;
         }
-        CharacterEntry& entry = partyEntries.emplace_back();
+        CharacterEntry& entry = parts.party.emplace_back();
         creature->Marshal(entry, 0);
-        size += CharacterEntrySize + entry.creatureData.size();
-        if (creature->area != nullptr && creature->area == GetCurrentArea()) {
-            currentAreaMember = static_cast<std::uint16_t>(slot);
+        parts.size += CharacterEntrySize + entry.creatureData.size();
+        if (creature->area != nullptr && creature->area == world.GetCurrentArea()) {
+            parts.currentAreaMember = static_cast<std::uint16_t>(slot);
         }
     }
-    WF_ASSERT(partyEntries.size() == partySize);
+    WF_ASSERT(parts.party.size() == world.partySize);
+}
 
-    std::vector<CharacterEntry> worldEntries(worldCreatures.size());
+void CollectWorldCreatureEntries(World& world, GameImageParts& parts, std::uint8_t showProgress) {
+    parts.world.resize(world.worldCreatures.size());
     ServiceMusic();
-    for (std::size_t i = 0; i < worldCreatures.size(); ++i) {
+    for (std::size_t i = 0; i < world.worldCreatures.size(); ++i) {
         if (showProgress != 0) {
-            PumpProgress(step, 0);
+            world.PumpProgress(parts.creatureStep, 0);
         }
-        size += CharacterEntrySize;
-        ObjectReadAccess access(&objectTable, worldCreatures[i]);
+        parts.size += CharacterEntrySize;
+        ObjectReadAccess access(&world.objectTable, world.worldCreatures[i]);
         auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
         if (creature != nullptr) {
-            creature->Marshal(worldEntries[i], 0);
-            size += worldEntries[i].creatureData.size();
+            creature->Marshal(parts.world[i], 0);
+            parts.size += parts.world[i].creatureData.size();
         }
     }
+}
 
-    std::vector<VariableEntry> variables;
-    const std::uint32_t variableCount = globalVariables.Collect(variables);
-    size += std::uint64_t{variableCount} * sizeof(VariableEntry);
-    std::vector<LogRecord> logRecords;
-    log.SaveEntries(logRecords);
-    size += logRecords.size() * sizeof(LogRecordData);
-    size += sizeof(NameTableBlock);
-    std::size_t nameCount = 0;
-    for (const auto& row : companionNames.names) {
+void CollectTables(World& world, GameImageParts& parts) {
+    const std::uint32_t variableCount = world.globalVariables.Collect(parts.variables);
+    parts.variables.resize(variableCount);
+    parts.size += std::uint64_t{variableCount} * sizeof(VariableEntry);
+    world.log.SaveEntries(parts.logRecords);
+    parts.size += parts.logRecords.size() * sizeof(LogRecordData);
+    parts.size += sizeof(NameTableBlock);
+    for (const auto& row : world.companionNames.names) {
         for (const auto& cell : row) {
-            nameCount += cell.size();
+            parts.nameCount += cell.size();
         }
     }
-    size += nameCount * 8;
-    size += partyPositions.size() * sizeof(PartyPositionData);
+    parts.size += parts.nameCount * 8;
+    parts.size += world.partyPositions.size() * sizeof(PartyPositionData);
+}
 
-    ServiceMusic();
-    if (showProgress != 0) {
-        PumpProgress(closingStep, 0);
-    }
-    if (size > 0xFFFFFFFFu) {
-        ReportAssertion(__LINE__, __FILE__, "size", "the game image would not fit its 32-bit offsets");
-        return false;
-    }
-    out.reserve(static_cast<std::size_t>(size));
-    ByteWriter writer(out, static_cast<std::size_t>(size));
-
-    GameImageHeader header{};
-    std::memcpy(header.tag, GameImageTag, 4);
-    std::memcpy(header.version, GameImageVersion, 4);
-    header.gameSeconds = clock.time / GameClock::TicksPerSecond;
-    header.frameClock = frameClock.load();
-    std::memcpy(header.destinationName, worldState.destinationName.GetChars(), 8);
-    header.worldStateValue = worldStateValue;
-    header.currentAreaMember = currentAreaMember;
-    for (std::size_t i = formationButtons.size(); i-- > 0;) {
-        if (formationButtons[i] == currentFormation) {
-            header.formationIndex = static_cast<std::uint16_t>(i);
-        }
-    }
-    std::copy(formationButtons.begin(), formationButtons.end(), header.formationButtons);
-    header.partyMoney = partyMoney;
-    GameScreen* screen = GetGameScreen();
-    header.weather = screen != nullptr ? screen->weather.GetPacked() : 0;
-
+std::uint32_t InterfaceFlagsOf(const World& world, GameScreen* screen) {
     std::uint32_t flags = 0;
-    if (partyToggle == 0) {
+    if (world.partyToggle == 0) {
         flags |= GameImageFlag::PartyToggleOff;
     }
-    if (secondToggle == 0) {
+    if (world.secondToggle == 0) {
         flags |= GameImageFlag::SecondToggleOff;
     }
     if (screen != nullptr) {
@@ -460,17 +439,41 @@ bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgr
             flags |= GameImageFlag::RightPanelClosed;
         }
     }
-    header.interfaceFlags = flags;
-    header.revision = GameImageRevision;
-    header.partyStanding = partyStanding;
-    if (masterArea != nullptr) {
-        std::memcpy(header.masterAreaName, masterArea->name.GetChars(), 8);
-    }
+    return flags;
+}
 
-    // Offsets of every part, laid out in order.
+GameImageHeader MakeGameImageHeader(World& world, const GameImageParts& parts) {
+    GameImageHeader header{};
+    std::memcpy(header.tag, GameImageTag, 4);
+    std::memcpy(header.version, GameImageVersion, 4);
+    header.gameSeconds = world.clock.time / GameClock::TicksPerSecond;
+    header.frameClock = world.frameClock.load();
+    std::memcpy(header.destinationName, world.worldState.destinationName.GetChars(), 8);
+    header.worldStateValue = world.worldStateValue;
+    header.currentAreaMember = parts.currentAreaMember;
+    for (std::size_t i = world.formationButtons.size(); i-- > 0;) {
+        if (world.formationButtons[i] == world.currentFormation) {
+            header.formationIndex = static_cast<std::uint16_t>(i);
+        }
+    }
+    std::copy(world.formationButtons.begin(), world.formationButtons.end(), header.formationButtons);
+    header.partyMoney = world.partyMoney;
+    GameScreen* screen = GetGameScreen();
+    header.weather = screen != nullptr ? screen->weather.GetPacked() : 0;
+    header.interfaceFlags = InterfaceFlagsOf(world, screen);
+    header.revision = GameImageRevision;
+    header.partyStanding = world.partyStanding;
+    if (world.masterArea != nullptr) {
+        std::memcpy(header.masterAreaName, world.masterArea->name.GetChars(), 8);
+    }
+    return header;
+}
+
+// Offsets of every part, laid out in order; answers where the names start.
+std::uint64_t LayOutGameImage(World& world, GameImageParts& parts, GameImageHeader& header) {
     std::uint64_t offset = GameImageHeaderSize;
     header.partyOffset = static_cast<std::uint32_t>(offset);
-    header.partyCount = static_cast<std::uint32_t>(partyEntries.size());
+    header.partyCount = static_cast<std::uint32_t>(parts.party.size());
     auto placeData = [&offset](std::vector<CharacterEntry>& entries) {
         offset += entries.size() * CharacterEntrySize;
         for (CharacterEntry& entry : entries) {
@@ -479,25 +482,29 @@ bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgr
             offset += entry.creatureData.size();
         }
     };
-    placeData(partyEntries);
+    placeData(parts.party);
     header.worldCreatureOffset = static_cast<std::uint32_t>(offset);
-    header.worldCreatureCount = static_cast<std::uint32_t>(worldEntries.size());
-    placeData(worldEntries);
-    if (variableCount != 0) {
+    header.worldCreatureCount = static_cast<std::uint32_t>(parts.world.size());
+    placeData(parts.world);
+    if (!parts.variables.empty()) {
         header.variableOffset = static_cast<std::uint32_t>(offset);
-        header.variableCount = variableCount;
-        offset += std::uint64_t{variableCount} * sizeof(VariableEntry);
+        header.variableCount = static_cast<std::uint32_t>(parts.variables.size());
+        offset += parts.variables.size() * sizeof(VariableEntry);
     }
     header.logOffset = static_cast<std::uint32_t>(offset);
-    header.logCount = static_cast<std::uint32_t>(logRecords.size());
-    offset += logRecords.size() * sizeof(LogRecordData);
+    header.logCount = static_cast<std::uint32_t>(parts.logRecords.size());
+    offset += parts.logRecords.size() * sizeof(LogRecordData);
     header.nameTableOffset = static_cast<std::uint32_t>(offset);
     offset += sizeof(NameTableBlock);
     const std::uint64_t firstNameOffset = offset;
-    offset += nameCount * 8;
+    offset += parts.nameCount * 8;
     header.positionOffset = static_cast<std::uint32_t>(offset);
-    header.positionCount = static_cast<std::uint32_t>(partyPositions.size());
+    header.positionCount = static_cast<std::uint32_t>(world.partyPositions.size());
+    return firstNameOffset;
+}
 
+void WriteGameImageParts(World& world, const GameImageParts& parts, const GameImageHeader& header,
+                         std::uint64_t firstNameOffset, ByteWriter& writer) {
     writer.WriteRecord(header);
     auto writeEntries = [&writer](const std::vector<CharacterEntry>& entries) {
         for (const CharacterEntry& entry : entries) {
@@ -507,45 +514,74 @@ bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgr
             writer.WriteBytes(entry.creatureData.data(), entry.creatureData.size());
         }
     };
-    writeEntries(partyEntries);
-    writeEntries(worldEntries);
-    for (std::uint32_t i = 0; i < variableCount; ++i) {
-        writer.WriteRecord(variables[i]);
+    writeEntries(parts.party);
+    writeEntries(parts.world);
+    for (const VariableEntry& variable : parts.variables) {
+        writer.WriteRecord(variable);
     }
-    for (const LogRecord& record : logRecords) {
+    for (const LogRecord& record : parts.logRecords) {
         const LogRecordData data{record.textId,    record.gameTime,   record.section,
                                  record.entryByte, record.entryState, record.secondEntryByte};
         writer.WriteRecord(data);
     }
+    const CompanionNameTable& names = world.companionNames;
     NameTableBlock block{};
     for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
-        std::memcpy(block.defaultNames[row], companionNames.defaultNames[row].GetChars(), 8);
+        std::memcpy(block.defaultNames[row], names.defaultNames[row].GetChars(), 8);
         for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
-            block.counts[row][column] = static_cast<std::uint32_t>(companionNames.names[row][column].size());
+            block.counts[row][column] = static_cast<std::uint32_t>(names.names[row][column].size());
         }
     }
     block.firstNameOffset = static_cast<std::uint32_t>(firstNameOffset);
     writer.WriteRecord(block);
-    for (const auto& row : companionNames.names) {
+    for (const auto& row : names.names) {
         for (const auto& cell : row) {
             for (const ResourceName& name : cell) {
                 writer.WriteBytes(name.GetChars(), 8);
             }
         }
     }
-    for (const std::unique_ptr<PartyPositionRecord>& position : partyPositions) {
+    for (const std::unique_ptr<PartyPositionRecord>& position : world.partyPositions) {
         PartyPositionData data{};
         std::memcpy(data.areaName, position->areaName.GetChars(), 8);
         data.x = position->x;
         data.y = position->y;
         writer.WriteRecord(data);
     }
+}
 
+}  // namespace
+
+bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgress) {
+    out.clear();
+    GameImageParts parts;
+    const std::size_t characterCount = worldCreatures.size() + partySize;
+    parts.creatureStep = characterCount != 0 ? 2187500 / static_cast<std::uint32_t>(characterCount) : 0;
+    parts.closingStep = characterCount != 0 ? 312500 : 2500000;
+    if (showProgress != 0) {
+        PumpProgress(0, 1);
+    }
+    CollectPartyEntries(*this, parts, showProgress);
+    CollectWorldCreatureEntries(*this, parts, showProgress);
+    CollectTables(*this, parts);
     ServiceMusic();
     if (showProgress != 0) {
-        PumpProgress(closingStep, 0);
+        PumpProgress(parts.closingStep, 0);
     }
-    if (writer.Failed() || writer.Position() != size) {
+    if (parts.size > 0xFFFFFFFFu) {
+        ReportAssertion(__LINE__, __FILE__, "size", "the game image would not fit its 32-bit offsets");
+        return false;
+    }
+    GameImageHeader header = MakeGameImageHeader(*this, parts);
+    const std::uint64_t firstNameOffset = LayOutGameImage(*this, parts, header);
+    out.reserve(static_cast<std::size_t>(parts.size));
+    ByteWriter writer(out, static_cast<std::size_t>(parts.size));
+    WriteGameImageParts(*this, parts, header, firstNameOffset, writer);
+    ServiceMusic();
+    if (showProgress != 0) {
+        PumpProgress(parts.closingStep, 0);
+    }
+    if (writer.Failed() || writer.Position() != parts.size) {
         ReportAssertion(__LINE__, __FILE__, "writer.Position() == size",
                         "the game image is not its computed size");
         out.clear();
