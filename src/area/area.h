@@ -223,10 +223,9 @@ public:
     // The flag word that World::GetAreaValueOption tests.
     std::uint32_t valueFlags = 0;
 
-    // The steps of the day schedule that the game clock hands to the area.
-    // PROVISIONAL: the ambient sounds, their fades and the day and night
-    // songs come with the area subsystem; until then each step is counted
-    // (indexed by AmbienceStep) and the last fade level kept.
+    // The steps of the day schedule that the game clock hands to the area,
+    // each counted (indexed by AmbienceStep) with the last fade level kept,
+    // so that the clock's hand-over can be checked apart from the sounds.
     enum AmbienceStep : std::uint8_t {
         BeforeDawnStep,
         DawnFadeStep,
@@ -237,13 +236,13 @@ public:
     };
     std::uint32_t ambienceStepCounts[6] = {};
     std::uint8_t ambienceLevel = 0;
-    // PROVISIONAL: what lies under the pointer comes with the area
-    // subsystem; until then OnMouseMove only counts its calls.
+    // PROVISIONAL: what lies under the pointer comes with the area's pointer
+    // input; until then OnMouseMove only counts its calls.
     std::uint32_t pointerChecks = 0;
     // The refusal CanSaveHere answers: -1 lets the game be saved, any other
     // text id refuses with that text.
     // PROVISIONAL: the area's own reasons (a fight, a script's lock) come
-    // with the area subsystem; until then only this one is kept.
+    // with the area's services; until then only this one is kept.
     std::int32_t saveRefusalTextId = -1;
 
     // ---- The search map and the path search over it (path-search).

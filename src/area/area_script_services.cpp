@@ -38,15 +38,12 @@ std::string GetAreaName(const Area& area) {
     return area.name.ToString();
 }
 
-VariableTable* GetAreaScriptVariables(Area&) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "Area::GetScriptVariables");
-    return nullptr;
+VariableTable* GetAreaScriptVariables(Area& area) {
+    return &area.GetScriptVariables();
 }
 
-void ClearAreaExplored(Area&) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "VisibilityMap::ClearExplored");
+void ClearAreaExplored(Area& area) {
+    area.visibilityMap.ForgetAll();
 }
 
 void ShowAreaPoint(Area&, std::int32_t, std::int32_t) {
@@ -59,15 +56,14 @@ void MoveContainersToArea(Area&, std::string_view, const platform::Point&) {
     ReportOnce(reported, "Area::MoveContainersToArea");
 }
 
-void SetAreaSongType(Area&, std::int32_t, std::int32_t, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "Area::SetSongType");
+void SetAreaSongType(Area& area, std::int32_t first, std::int32_t second, std::int32_t third) {
+    area.SetSongType(static_cast<std::int16_t>(first), second, third);
 }
 
-void AddAreaMapNote(Area&, std::string_view, std::int16_t, std::int16_t, std::string_view, std::int32_t,
-                    std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "MapNoteList::Add");
+void AddAreaMapNote(Area& area, std::string_view areaName, std::int16_t x, std::int16_t y, std::string_view text,
+                    std::int32_t value, std::int32_t textId) {
+    area.GetMapNotes().Add(std::string(areaName), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                           std::string(text), static_cast<std::uint32_t>(value), textId);
 }
 
 void SetAreaFlagBit(Area& area, std::uint16_t bit, bool set) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the scriptable objects and their inline actions ask of an area.
 //
-// PROVISIONAL: the area's object lists, view, visibility map, map notes,
-// songs and script variables come with the area subsystem; until then these
-// operations answer the neutral value and report (once per operation).
+// Most go to the area's own operations. PROVISIONAL: the busy mark, the
+// view's point, the move of containers and the listing test wait for the
+// area's services, view and update step; they answer the neutral value and
+// report (once per operation).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ class AreaObject;
 class VariableTable;
 
 // Whether the area's lists hold the object (its area-list entry is set).
-// PROVISIONAL: an object counts as listed while it has an area.
+// PROVISIONAL: an object counts as listed while it has an area, until the
+// area's update step applies the queued additions to its lists.
 bool IsListedInArea(const AreaObject& object);
 // Takes the object out of its area's lists (queued for the next upkeep).
 void RemoveObjectFromArea(AreaObject& object);

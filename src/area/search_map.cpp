@@ -498,8 +498,8 @@ void SearchMap::BeginSnapshot(const std::uint8_t* costTable, std::uint8_t* buffe
 
 bool SearchMap::ExploredForSnapshot(std::int32_t x, std::int32_t y) const {
     if (exploredCells_ == nullptr) {
-        // PROVISIONAL: the area attaches its visibility map with the area's
-        // loading; until then a party-side search finds nothing explored.
+        // A map without a visibility map attached has nothing explored, so a
+        // party-side search over it finds no way.
         if (!exploredMissingReported_.exchange(true, std::memory_order_relaxed)) {
             ReportWarning(__LINE__, __FILE__, "exploredCells_",
                           "no explored cells for a party-side path search");

@@ -62,8 +62,9 @@ World* GetWorld() {
 
 // The k-th nearest object of the acting object's area that passes the
 // filter (k from 1), as an object id; -1 for none.
-// PROVISIONAL: areas and their object lists do not exist yet, so an area
-// finds nothing; an acting object in an area is reported.
+// PROVISIONAL: the area's object searches (nearest matches by rank) come
+// with the area's runtime; until then an area finds nothing and an acting
+// object in an area is reported.
 std::int32_t SearchArea(const AreaObject* acting, const ObjectSpecifier&, int) {
     if (acting != nullptr && acting->area != nullptr) {
         ReportWarning(__LINE__, __FILE__, "SearchArea", "area object searches are not available yet");
@@ -102,8 +103,8 @@ AreaObject* FindDesignated(const ObjectSpecifier& filter, AreaObject* acting, bo
         if (acting != nullptr && acting->area != nullptr) {
             id = SearchArea(acting, filter, 1);
             if (id == NoObjectId && searchOtherObjects) {
-                // PROVISIONAL: the area's kind-1 list is searched by the
-                // area; without areas it holds nothing.
+                // PROVISIONAL: the search of the area's kind-1 list comes with
+                // the area's object searches, like the first one.
                 id = SearchArea(acting, filter, 1);
             }
         }

@@ -40,7 +40,8 @@ struct CreatureFileSpec {
     std::vector<CreatureItemSpec> items;
 };
 
-// The record the spec describes, with the tag, version and length filled.
+// The record that the fixture description asks for, with the tag, version and
+// length filled.
 CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec);
 // The record's bytes.
 std::vector<std::uint8_t> WriteCreatureData(const CreatureDataRecord& record);

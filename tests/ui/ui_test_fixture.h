@@ -53,7 +53,7 @@ public:
     bool blocked = false;
 };
 
-// Appends a panel with its place to the spec.
+// Appends a panel with its place to the CHUI image description.
 inline void AddPanel(ChuiImageSpec& spec, std::uint32_t id, std::uint16_t x, std::uint16_t y,
                      std::uint16_t width, std::uint16_t height,
                      std::vector<std::vector<std::uint8_t>> controls = {}, std::uint16_t flags = 0) {
