@@ -268,32 +268,11 @@ void UiPanelSet::OnMouseMove(std::int32_t px, std::int32_t py) {
 }
 
 void UiPanelSet::OnLeftButtonDown(std::int32_t px, std::int32_t py) {
-    if (loaded == 0 || enabled == 0) {
-        return;
-    }
-    if (captureHolder != nullptr) {
-        if (captureMode != CaptureMode::Keyboard) {
-            return;
-        }
-        const platform::Point local = ToLocal(px, py);
-        static_cast<void>(captureHolder->OnLeftButtonDown(local.x, local.y));
-    }
-    DispatchToPanels(&UiPanel::DispatchLeftButtonDown, px, py);
+    OnButtonDown(&UiControl::OnLeftButtonDown, &UiPanel::DispatchLeftButtonDown, px, py);
 }
 
 void UiPanelSet::OnLeftButtonUp(std::int32_t px, std::int32_t py) {
-    if (captureHolder == nullptr || captureMode != CaptureMode::LeftButton) {
-        return;
-    }
-    UiControl* holder = captureHolder;
-    const platform::Point local = ToLocal(px, py);
-    holder->OnLeftButtonUp(local.x, local.y);
-    if (captureHolder == holder && captureMode == CaptureMode::LeftButton) {
-        holder->OnCaptureLost();
-        if (captureHolder == holder) {
-            captureHolder = nullptr;
-        }
-    }
+    OnButtonUp(CaptureMode::LeftButton, &UiControl::OnLeftButtonUp, px, py);
 }
 
 void UiPanelSet::OnLeftDoubleClick(std::int32_t px, std::int32_t py) {
@@ -307,6 +286,18 @@ void UiPanelSet::OnLeftDoubleClick(std::int32_t px, std::int32_t py) {
 }
 
 void UiPanelSet::OnRightButtonDown(std::int32_t px, std::int32_t py) {
+    OnButtonDown(&UiControl::OnRightButtonDown, &UiPanel::DispatchRightButtonDown, px, py);
+}
+
+void UiPanelSet::OnRightButtonUp(std::int32_t px, std::int32_t py) {
+    OnButtonUp(CaptureMode::RightButton, &UiControl::OnRightButtonUp, px, py);
+}
+
+// A press goes to the panels; a control that holds the keyboard hears it
+// first, any other capture takes it from them.
+void UiPanelSet::OnButtonDown(std::int32_t (UiControl::*toHolder)(std::int32_t, std::int32_t),
+                              std::int32_t (UiPanel::*toPanels)(const platform::Point*), std::int32_t px,
+                              std::int32_t py) {
     if (loaded == 0 || enabled == 0) {
         return;
     }
@@ -315,19 +306,22 @@ void UiPanelSet::OnRightButtonDown(std::int32_t px, std::int32_t py) {
             return;
         }
         const platform::Point local = ToLocal(px, py);
-        static_cast<void>(captureHolder->OnRightButtonDown(local.x, local.y));
+        static_cast<void>((captureHolder->*toHolder)(local.x, local.y));
     }
-    DispatchToPanels(&UiPanel::DispatchRightButtonDown, px, py);
+    DispatchToPanels(toPanels, px, py);
 }
 
-void UiPanelSet::OnRightButtonUp(std::int32_t px, std::int32_t py) {
-    if (captureHolder == nullptr || captureMode != CaptureMode::RightButton) {
+// A release goes only to the control that captured that button, which then
+// loses the capture unless it took a new one meanwhile.
+void UiPanelSet::OnButtonUp(CaptureMode button, void (UiControl::*toHolder)(std::int32_t, std::int32_t),
+                            std::int32_t px, std::int32_t py) {
+    if (captureHolder == nullptr || captureMode != button) {
         return;
     }
     UiControl* holder = captureHolder;
     const platform::Point local = ToLocal(px, py);
-    holder->OnRightButtonUp(local.x, local.y);
-    if (captureHolder == holder && captureMode == CaptureMode::RightButton) {
+    (holder->*toHolder)(local.x, local.y);
+    if (captureHolder == holder && captureMode == button) {
         holder->OnCaptureLost();
         if (captureHolder == holder) {
             captureHolder = nullptr;

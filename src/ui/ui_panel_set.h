@@ -107,6 +107,11 @@ private:
     bool DispatchToPanels(std::int32_t (UiPanel::*dispatch)(const platform::Point*), std::int32_t px,
                           std::int32_t py);
     platform::Point ToLocal(std::int32_t px, std::int32_t py) const;
+    void OnButtonDown(std::int32_t (UiControl::*toHolder)(std::int32_t, std::int32_t),
+                      std::int32_t (UiPanel::*toPanels)(const platform::Point*), std::int32_t px,
+                      std::int32_t py);
+    void OnButtonUp(CaptureMode button, void (UiControl::*toHolder)(std::int32_t, std::int32_t),
+                    std::int32_t px, std::int32_t py);
 
     std::vector<std::unique_ptr<UiPanel>> panels_;
     struct TickingEntry {
