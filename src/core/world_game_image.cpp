@@ -592,6 +592,281 @@ bool World::WriteGameData(std::vector<std::uint8_t>& out, std::uint8_t showProgr
 
 // ---- Reading.
 
+namespace {
+
+// What the steps of one reading of a game image share.
+struct GameImageReading {
+    World& world;
+    const ParsedImage& parsed;
+    GameScreen* screen = nullptr;
+    std::uint8_t showProgress = 0;
+    // Progress units per character and per closing step.
+    std::uint32_t characterStep = 0;
+    std::uint32_t closingStep = 0;
+    CreatureFileRef creatureFile;
+};
+
+// The clock, the world state, the formation and the money.
+void RestoreWorldState(World& world, const GameImageHeader& header) {
+    world.clock.time = header.gameSeconds * GameClock::TicksPerSecond;
+    world.clock.ApplyTimeOfDay();
+    world.frameClock.store(header.frameClock);
+    world.worldState.destinationName = ResourceName(FieldText(header.destinationName));
+    world.worldStateValue = header.worldStateValue;
+    std::copy(std::begin(header.formationButtons), std::end(header.formationButtons),
+              world.formationButtons.begin());
+    world.currentFormation = world.formationButtons[header.formationIndex];
+    world.partyMoney = header.partyMoney;
+}
+
+// The party toggle and the panel controls the image says were on, pressed
+// through their buttons so the screen follows.
+void RestoreInterfaceToggles(World& world, GameScreen* screen, std::uint32_t flags) {
+    const bool partyToggleOff = (flags & GameImageFlag::PartyToggleOff) != 0;
+    if (partyToggleOff == (world.partyToggle != 0)) {
+        UiPanel* panel = screen != nullptr ? screen->GetPanelSet().FindPanel(1) : nullptr;
+        auto* control = panel != nullptr ? dynamic_cast<ButtonControl*>(panel->FindControl(6)) : nullptr;
+        if (control != nullptr) {
+            control->OnLeftClick(0, 0);
+        } else {
+            world.partyToggle = partyToggleOff ? 0 : 1;
+        }
+    }
+    world.secondToggle = (flags & GameImageFlag::SecondToggleOff) != 0 ? 0 : 1;
+    if (screen == nullptr) {
+        return;
+    }
+    UiPanelSet& panels = screen->GetPanelSet();
+    if ((flags & GameImageFlag::PanelControlA) != 0) {
+        UiPanel* panel = FirstVisiblePanel(panels, {4, 14, 31});
+        const std::int32_t controlId = panel != nullptr && panel->id == 4 ? 2 : 0;
+        UiControl* control = panel != nullptr ? panel->FindControl(controlId) : nullptr;
+        ClickControl(control != nullptr && control->active != 0 ? control : nullptr);
+    }
+    if ((flags & GameImageFlag::PanelControlB) != 0) {
+        ClickControl(ActiveControlOfFirstVisible(panels, {12, 22}, 0));
+    }
+}
+
+// Sizes the progress steps and shows the first ones: the bar accounts for
+// every party member after the first and for the master area up front.
+void StartReadingProgress(GameImageReading& reading) {
+    const std::size_t characterCount = reading.parsed.party.size() + reading.parsed.worldCreatures.size();
+    reading.characterStep = characterCount != 0 ? 4375000 / static_cast<std::uint32_t>(characterCount) : 0;
+    reading.closingStep = characterCount != 0 ? 156250 : 1250000;
+    if (reading.showProgress == 0) {
+        return;
+    }
+    reading.world.PumpProgress(0, 1);
+    if (theApp != nullptr && reading.parsed.party.size() > 1) {
+        theApp->progressTracker.Advance(static_cast<std::uint32_t>(reading.parsed.party.size() - 1) *
+                                        3000000);
+    }
+    ServiceMusic();
+    reading.world.PumpProgress(reading.closingStep, 0);
+    if (theApp != nullptr && reading.parsed.header.masterAreaName[0] != '\0') {
+        theApp->progressTracker.Advance(3000000);
+    }
+}
+
+// Before each character: music, progress and, on a host, the peers' demands
+// for resources, so joining players are not starved while the image loads.
+void AdvanceCharacterProgress(GameImageReading& reading) {
+    ServiceMusic();
+    if (reading.showProgress == 0) {
+        return;
+    }
+    reading.world.PumpProgress(reading.characterStep, 0);
+    if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->isHost.load() != 0) {
+        ServeResourceDemands(theApp->sessionMessageHandler);
+        theApp->WaitForFrameDrawn(60);
+    }
+}
+
+void AdvanceClosingProgress(GameImageReading& reading) {
+    ServiceMusic();
+    if (reading.showProgress != 0) {
+        reading.world.PumpProgress(reading.closingStep, 0);
+    }
+}
+
+// The creature of an entry: from its creature file, or from the data beside
+// it. Null (reported) when it cannot be built.
+Creature* ConstructEntryCreature(GameImageReading& reading, const ParsedEntry& entry) {
+    if (!NamesCreatureFile(entry.record)) {
+        return Creature::ConstructFromData(entry.data.data(), entry.data.size());
+    }
+    const ResourceName name(FieldText(entry.record.creatureFileName));
+    reading.creatureFile.SetResource(name);
+    const std::uint8_t* bytes = reading.creatureFile.Data();
+    if (bytes == nullptr) {
+        const std::string text = name.ToString() + MissingCreatureFileText;
+        ReportAssertion(__LINE__, __FILE__, "creatureFile.Data()", text.c_str());
+        return nullptr;
+    }
+    Creature* creature = Creature::ConstructFromData(bytes, reading.creatureFile.Size());
+    reading.creatureFile.Release();
+    return creature;
+}
+
+// Images of the two earlier revisions allowed more experience than the
+// current rules do.
+void CapExperience(const GameImageHeader& header, Creature& creature) {
+    if (header.revision == 0) {
+        creature.experience = std::min(creature.experience, FirstExperienceCap);
+    } else if (header.revision == 1) {
+        creature.experience = std::min(creature.experience, SecondExperienceCap);
+    }
+}
+
+// Scripts find the creature by its script name.
+void RecordObjectName(World& world, const Creature& creature) {
+    VariableEntry entry{};
+    entry.SetName(
+        std::string_view(creature.scriptName, strnlen(creature.scriptName, sizeof creature.scriptName)));
+    entry.value = creature.id;
+    world.npcIds.Set(entry);
+}
+
+void ReadWorldCreatures(GameImageReading& reading) {
+    World& world = reading.world;
+    for (const ParsedEntry& entry : reading.parsed.worldCreatures) {
+        AdvanceCharacterProgress(reading);
+        if (!NamesCreatureFile(entry.record) && entry.data.empty()) {
+            ReportWarning(__LINE__, __FILE__, "entry data", "a world creature without data is skipped");
+            continue;
+        }
+        Creature* creature = ConstructEntryCreature(reading, entry);
+        if (creature == nullptr) {
+            ReportAssertion(__LINE__, __FILE__, "Creature::ConstructFromData",
+                            "a world creature cannot be built");
+            continue;
+        }
+        creature->Unmarshal(entry.record, 0, 0);
+        creature->SetResourceName(ResourceName(FieldText(entry.record.creatureFileName)));
+        world.worldCreatures.push_back(creature->id);
+        if (creature->identity.allegiance == CompanionAllegiance) {
+            world.AddCompanion(creature->id);
+        }
+        CapExperience(reading.parsed.header, *creature);
+        RecordObjectName(world, *creature);
+    }
+}
+
+// A party member the name maps have no row for keeps the names it was saved
+// with: the tables' default text would lose them.
+void MapMemberNames(const World& world, Creature& member) {
+    const std::string scriptName(member.scriptName, strnlen(member.scriptName, sizeof member.scriptName));
+    MapName(world.ObjectNameMapTable, ObjectNameColumnKey, scriptName, member.objectName);
+    MapName(world.CreatureNameMapTable, NameMapColumnKeyB, scriptName, member.creatureFileName);
+}
+
+void ReadPartyMembers(GameImageReading& reading) {
+    World& world = reading.world;
+    const GameImageHeader& header = reading.parsed.header;
+    for (std::size_t i = 0; i < reading.parsed.party.size(); ++i) {
+        const ParsedEntry& entry = reading.parsed.party[i];
+        AdvanceCharacterProgress(reading);
+        world.buildingPartyMember = 1;
+        Creature* creature = ConstructEntryCreature(reading, entry);
+        world.buildingPartyMember = 0;
+        if (creature == nullptr) {
+            ReportAssertion(__LINE__, __FILE__, "Creature::ConstructFromData",
+                            "a party member cannot be built");
+            continue;
+        }
+        const std::int32_t id = creature->id;
+        creature->SetResourceName(ResourceName(FieldText(entry.record.creatureFileName)));
+        if (reading.showProgress != 0 && i >= 1 && theApp != nullptr) {
+            theApp->progressTracker.Advance(0);
+        }
+        world.NotifyScreens(static_cast<std::uint8_t>(i), 1);
+        creature->Unmarshal(entry.record, 1, reading.showProgress);
+        if (i == header.currentAreaMember && creature->area != nullptr) {
+            world.SetCurrentArea(creature->area->slot);
+        }
+        ObjectWriteAccess access(&world.objectTable, id);
+        auto* member = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (member == nullptr) {
+            continue;
+        }
+        MapMemberNames(world, *member);
+        CapExperience(header, *member);
+        RecordObjectName(world, *member);
+    }
+}
+
+// The side panels and the interface as the image left them, when the
+// application restores the world image's screen.
+void RestorePanelLayout(GameScreen* screen, std::uint32_t flags) {
+    if (theApp == nullptr || theApp->worldImageFlag == 0 || screen == nullptr) {
+        return;
+    }
+    UiPanelSet& panels = screen->GetPanelSet();
+    platform::Rect rect = screen->GetViewport();
+    if ((flags & GameImageFlag::LeftPanelClosed) != 0) {
+        screen->leftPanelOpen = 0;
+        screen->oldLeftEdge = rect.left;
+        HidePanel(panels, 0);
+        rect.left = ScreenRect.left + screen->frameMargin;
+        screen->layoutValues.leftEdge = rect.left;
+        screen->ApplyViewport(rect);
+        panels.InvalidateAll(nullptr);
+    }
+    if ((flags & GameImageFlag::RightPanelClosed) != 0) {
+        screen->rightPanelOpen = 0;
+        screen->oldRightEdge = rect.right;
+        HidePanel(panels, 1);
+        rect.right = ScreenRect.right - screen->frameMargin;
+        screen->layoutValues.rightEdge = rect.right;
+        screen->ApplyViewport(rect);
+        panels.InvalidateAll(nullptr);
+    }
+    if ((flags & GameImageFlag::InterfaceHidden) != 0) {
+        panels.suspended = 1;
+        screen->restoreRect = rect;
+        screen->ApplyViewport(ScreenRect);
+    }
+}
+
+void ReadCompanionNames(World& world, const ParsedImage& parsed) {
+    std::size_t nameIndex = 0;
+    for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
+        world.companionNames.defaultNames[row] = ResourceName(FieldText(parsed.nameBlock.defaultNames[row]));
+        for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
+            for (std::uint32_t n = 0; n < parsed.nameBlock.counts[row][column]; ++n) {
+                world.companionNames.names[row][column].push_back(parsed.names[nameIndex++]);
+            }
+        }
+    }
+}
+
+// The variables, the log, the companion names and the party positions.
+void ReadTables(GameImageReading& reading) {
+    World& world = reading.world;
+    const ParsedImage& parsed = reading.parsed;
+    AdvanceClosingProgress(reading);
+    for (const VariableEntry& variable : parsed.variables) {
+        VariableEntry copy{};
+        copy.Assign(variable);
+        world.globalVariables.Set(copy);
+    }
+    AdvanceClosingProgress(reading);
+    world.log.Clear();
+    if (!parsed.log.empty()) {
+        world.log.LoadEntries(parsed.log);
+    }
+    if (parsed.hasNameTable) {
+        ReadCompanionNames(world, parsed);
+    }
+    for (const PartyPositionRecord& position : parsed.positions) {
+        world.partyPositions.push_back(std::make_unique<PartyPositionRecord>(position));
+    }
+    AdvanceClosingProgress(reading);
+}
+
+}  // namespace
+
 bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showProgress) {
     if (data.data() == nullptr || data.empty()) {
         ReportAssertion(__LINE__, __FILE__, "data", "no game image");
@@ -603,241 +878,30 @@ bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showPr
         return false;
     }
     const GameImageHeader& header = parsed->header;
-    CreatureFileRef creatureFile;
+    GameImageReading reading{*this, *parsed, GetGameScreen(), showProgress, 0, 0, {}};
 
-    clock.time = header.gameSeconds * GameClock::TicksPerSecond;
-    clock.ApplyTimeOfDay();
-    frameClock.store(header.frameClock);
-    worldState.destinationName = ResourceName(FieldText(header.destinationName));
-    worldStateValue = header.worldStateValue;
-    std::copy(std::begin(header.formationButtons), std::end(header.formationButtons),
-              formationButtons.begin());
-    currentFormation = formationButtons[header.formationIndex];
-    partyMoney = header.partyMoney;
-
-    GameScreen* screen = GetGameScreen();
-    const std::uint32_t flags = header.interfaceFlags;
-    const bool partyToggleOff = (flags & GameImageFlag::PartyToggleOff) != 0;
-    if (partyToggleOff == (partyToggle != 0)) {
-        UiPanel* panel = screen != nullptr ? screen->GetPanelSet().FindPanel(1) : nullptr;
-        auto* control = panel != nullptr ? dynamic_cast<ButtonControl*>(panel->FindControl(6)) : nullptr;
-        if (control != nullptr) {
-            control->OnLeftClick(0, 0);
-        } else {
-            partyToggle = partyToggleOff ? 0 : 1;
-        }
-    }
-    secondToggle = (flags & GameImageFlag::SecondToggleOff) != 0 ? 0 : 1;
-    if (screen != nullptr) {
-        UiPanelSet& panels = screen->GetPanelSet();
-        if ((flags & GameImageFlag::PanelControlA) != 0) {
-            UiPanel* panel = FirstVisiblePanel(panels, {4, 14, 31});
-            const std::int32_t controlId = panel != nullptr && panel->id == 4 ? 2 : 0;
-            UiControl* control = panel != nullptr ? panel->FindControl(controlId) : nullptr;
-            ClickControl(control != nullptr && control->active != 0 ? control : nullptr);
-        }
-        if ((flags & GameImageFlag::PanelControlB) != 0) {
-            ClickControl(ActiveControlOfFirstVisible(panels, {12, 22}, 0));
-        }
-    }
+    RestoreWorldState(*this, header);
+    RestoreInterfaceToggles(*this, reading.screen, header.interfaceFlags);
     partyStanding = static_cast<std::int16_t>(header.partyStanding & 0xFFFF);
-
-    const std::size_t characterCount = parsed->party.size() + parsed->worldCreatures.size();
-    const std::uint32_t step = characterCount != 0 ? 4375000 / static_cast<std::uint32_t>(characterCount) : 0;
-    const std::uint32_t closingStep = characterCount != 0 ? 156250 : 1250000;
-    const bool masterNamed = header.masterAreaName[0] != '\0';
-    if (showProgress != 0) {
-        PumpProgress(0, 1);
-        if (theApp != nullptr && parsed->party.size() > 1) {
-            theApp->progressTracker.Advance(static_cast<std::uint32_t>(parsed->party.size() - 1) * 3000000);
-        }
-        ServiceMusic();
-        PumpProgress(closingStep, 0);
-        if (theApp != nullptr && masterNamed) {
-            theApp->progressTracker.Advance(3000000);
-        }
+    StartReadingProgress(reading);
+    if (reading.screen != nullptr) {
+        reading.screen->weather.SetFromPacked(header.weather);
     }
-    if (screen != nullptr) {
-        screen->weather.SetFromPacked(header.weather);
-    }
-
-    auto characterStep = [&]() {
-        ServiceMusic();
-        if (showProgress == 0) {
-            return;
-        }
-        PumpProgress(step, 0);
-        if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->isHost.load() != 0) {
-            ServeResourceDemands(theApp->sessionMessageHandler);
-            theApp->WaitForFrameDrawn(60);
-        }
-    };
-    // The creature of an entry: from its creature file, or from the data
-    // beside it. Null (reported) when it cannot be built.
-    auto construct = [&](const ParsedEntry& entry) -> Creature* {
-        if (NamesCreatureFile(entry.record)) {
-            const ResourceName name(FieldText(entry.record.creatureFileName));
-            creatureFile.SetResource(name);
-            const std::uint8_t* bytes = creatureFile.Data();
-            if (bytes == nullptr) {
-                const std::string text = name.ToString() + MissingCreatureFileText;
-                ReportAssertion(__LINE__, __FILE__, "creatureFile.Data()", text.c_str());
-                return nullptr;
-            }
-            Creature* creature = Creature::ConstructFromData(bytes, creatureFile.Size());
-            creatureFile.Release();
-            return creature;
-        }
-        return Creature::ConstructFromData(entry.data.data(), entry.data.size());
-    };
-    auto fixExperience = [&](Creature& creature) {
-        if (header.revision == 0) {
-            creature.experience = std::min(creature.experience, FirstExperienceCap);
-        } else if (header.revision == 1) {
-            creature.experience = std::min(creature.experience, SecondExperienceCap);
-        }
-    };
-    auto recordObjectName = [&](Creature& creature) {
-        VariableEntry entry{};
-        entry.SetName(
-            std::string_view(creature.scriptName, strnlen(creature.scriptName, sizeof creature.scriptName)));
-        entry.value = creature.id;
-        npcIds.Set(entry);
-    };
-
-    for (const ParsedEntry& entry : parsed->worldCreatures) {
-        characterStep();
-        if (!NamesCreatureFile(entry.record) && entry.data.empty()) {
-            ReportWarning(__LINE__, __FILE__, "entry data", "a world creature without data is skipped");
-            continue;
-        }
-        Creature* creature = construct(entry);
-        if (creature == nullptr) {
-            ReportAssertion(__LINE__, __FILE__, "Creature::ConstructFromData",
-                            "a world creature cannot be built");
-            continue;
-        }
-        creature->Unmarshal(entry.record, 0, 0);
-        creature->SetResourceName(ResourceName(FieldText(entry.record.creatureFileName)));
-        worldCreatures.push_back(creature->id);
-        if (creature->identity.allegiance == CompanionAllegiance) {
-            AddCompanion(creature->id);
-        }
-        fixExperience(*creature);
-        recordObjectName(*creature);
-    }
-
-    if (masterNamed) {
+    ReadWorldCreatures(reading);
+    if (header.masterAreaName[0] != '\0') {
         LoadArea(FieldText(header.masterAreaName), 255, 0, showProgress);
     }
-
-    for (std::size_t i = 0; i < parsed->party.size(); ++i) {
-        const ParsedEntry& entry = parsed->party[i];
-        characterStep();
-        buildingPartyMember = 1;
-        Creature* creature = construct(entry);
-        buildingPartyMember = 0;
-        if (creature == nullptr) {
-            ReportAssertion(__LINE__, __FILE__, "Creature::ConstructFromData",
-                            "a party member cannot be built");
-            continue;
-        }
-        const std::int32_t id = creature->id;
-        creature->SetResourceName(ResourceName(FieldText(entry.record.creatureFileName)));
-        if (showProgress != 0 && i >= 1 && theApp != nullptr) {
-            theApp->progressTracker.Advance(0);
-        }
-        NotifyScreens(static_cast<std::uint8_t>(i), 1);
-        creature->Unmarshal(entry.record, 1, showProgress);
-        if (i == header.currentAreaMember && creature->area != nullptr) {
-            SetCurrentArea(creature->area->slot);
-        }
-        ObjectWriteAccess access(&objectTable, id);
-        auto* member = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
-        if (member == nullptr) {
-            continue;
-        }
-        // A member the maps have no row for keeps the names it was saved
-        // with: the tables' default text would lose them.
-        const std::string scriptName(member->scriptName,
-                                     strnlen(member->scriptName, sizeof member->scriptName));
-        MapName(ObjectNameMapTable, ObjectNameColumnKey, scriptName, member->objectName);
-        MapName(CreatureNameMapTable, NameMapColumnKeyB, scriptName, member->creatureFileName);
-        fixExperience(*member);
-        recordObjectName(*member);
-    }
-
+    ReadPartyMembers(reading);
     UpdateActionBarForSelection();
     SetTextTokensFromCreature(characterSlots[0]);
     if (header.revision != GameImageRevision) {
         ChangePartyStanding(100, 1);
     }
+    // The party's loading may have run the clock; the image's time holds.
     clock.time = header.gameSeconds * GameClock::TicksPerSecond;
     clock.ApplyTimeOfDay();
-
-    if (theApp != nullptr && theApp->worldImageFlag != 0 && screen != nullptr) {
-        UiPanelSet& panels = screen->GetPanelSet();
-        platform::Rect rect = screen->GetViewport();
-        if ((flags & GameImageFlag::LeftPanelClosed) != 0) {
-            screen->leftPanelOpen = 0;
-            screen->oldLeftEdge = rect.left;
-            HidePanel(panels, 0);
-            rect.left = ScreenRect.left + screen->frameMargin;
-            screen->layoutValues.leftEdge = rect.left;
-            screen->ApplyViewport(rect);
-            panels.InvalidateAll(nullptr);
-        }
-        if ((flags & GameImageFlag::RightPanelClosed) != 0) {
-            screen->rightPanelOpen = 0;
-            screen->oldRightEdge = rect.right;
-            HidePanel(panels, 1);
-            rect.right = ScreenRect.right - screen->frameMargin;
-            screen->layoutValues.rightEdge = rect.right;
-            screen->ApplyViewport(rect);
-            panels.InvalidateAll(nullptr);
-        }
-        if ((flags & GameImageFlag::InterfaceHidden) != 0) {
-            panels.suspended = 1;
-            screen->restoreRect = rect;
-            screen->ApplyViewport(ScreenRect);
-        }
-    }
-
-    ServiceMusic();
-    if (showProgress != 0) {
-        PumpProgress(closingStep, 0);
-    }
-    for (VariableEntry& variable : parsed->variables) {
-        VariableEntry copy{};
-        copy.Assign(variable);
-        globalVariables.Set(copy);
-    }
-    ServiceMusic();
-    if (showProgress != 0) {
-        PumpProgress(closingStep, 0);
-    }
-    log.Clear();
-    if (!parsed->log.empty()) {
-        log.LoadEntries(parsed->log);
-    }
-    if (parsed->hasNameTable) {
-        std::size_t k = 0;
-        for (std::size_t row = 0; row < CompanionNameTable::GroupCount; ++row) {
-            companionNames.defaultNames[row] = ResourceName(FieldText(parsed->nameBlock.defaultNames[row]));
-            for (std::size_t column = 0; column < CompanionNameTable::LevelCount; ++column) {
-                for (std::uint32_t n = 0; n < parsed->nameBlock.counts[row][column]; ++n) {
-                    companionNames.names[row][column].push_back(parsed->names[k++]);
-                }
-            }
-        }
-    }
-    for (const PartyPositionRecord& position : parsed->positions) {
-        partyPositions.push_back(std::make_unique<PartyPositionRecord>(position));
-    }
-    ServiceMusic();
-    if (showProgress != 0) {
-        PumpProgress(closingStep, 0);
-    }
+    RestorePanelLayout(reading.screen, header.interfaceFlags);
+    ReadTables(reading);
     return true;
 }
 
