@@ -125,8 +125,7 @@ public:
     bool RunTickPass();
 
     // Tick, loading and session hooks (application_hooks.cpp).
-    void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                      std::int32_t e) override;
+    void RunWorldTick(const WorldTickValues& values) override;
     void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
     void SendLoadProgress();
     void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);
@@ -154,7 +153,7 @@ public:
     std::uint8_t inputMethodOffered = 0;
     InputMethod* GetInputMethodObject() const;
     void OnNotify(std::int32_t first, std::int32_t second) override;
-    void OnBaseCommand(std::int32_t code, std::int32_t b, std::int32_t c) override;
+    void OnBaseCommand(std::int32_t code, std::int32_t firstValue, std::int32_t secondValue) override;
     std::string& GetBuiltText(std::string& out) const;
     void ForwardOne(std::int32_t value) override;
     void ForwardNone() override;
@@ -243,13 +242,13 @@ private:
     std::vector<std::int32_t> startupMessages_;
 
 public:
-    // Shows (show 1) or takes down (show 0) the loading progress screen with
-    // its text ids and values; the last value is 255 at every call.
-    // The values go to DrawLoadingProgress, which the loading screen draws.
-    virtual void ShowProgressScreen(std::uint8_t show, std::int32_t value1, std::int32_t value2,
-                                    std::int32_t value3, std::int32_t value4, std::int32_t value5,
-                                    std::int32_t value6, std::int32_t value7, std::int32_t value8,
-                                    std::int32_t value9, std::uint8_t last);
+    // The text ids and values the loading screen draws, in its order: the
+    // title's text id first, the display flag fourth, the second text's id
+    // fifth.
+    using ProgressScreenValues = std::array<std::int32_t, 9>;
+    // Shows (show 1) or takes down (show 0) the loading progress screen; the
+    // last value is 255 at every call. Everything goes to DrawLoadingProgress.
+    virtual void ShowProgressScreen(std::uint8_t show, const ProgressScreenValues& values, std::uint8_t last);
     // Told once a game has been set up in the World (while its options are
     // read and before its objects are made), and once a game has been torn
     // down (before the object table is emptied). The engine keeps no game

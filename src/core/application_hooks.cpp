@@ -42,12 +42,11 @@ bool IsAcceptableSessionName(const std::string& name) {
 
 // World tick and frame ---------------------------------------------------------
 
-void Application::RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                               std::int32_t e) {
+void Application::RunWorldTick(const WorldTickValues& values) {
     if (frameHooksSuspended.load() == 0) {
         messageQueue.Pump();
     }
-    ApplicationBase::RunWorldTick(a, b, c, d, e);
+    ApplicationBase::RunWorldTick(values);
     if (world != nullptr) {
         world->StepGameScript();
     }
@@ -343,11 +342,11 @@ void Application::LaunchExternalProgram() {
     }
 }
 
-void Application::OnBaseCommand(std::int32_t code, std::int32_t b, std::int32_t c) {
+void Application::OnBaseCommand(std::int32_t code, std::int32_t firstValue, std::int32_t secondValue) {
     if (code == -1) {
         WriteSettings();
     }
-    ApplicationBase::OnBaseCommand(code, b, c);
+    ApplicationBase::OnBaseCommand(code, firstValue, secondValue);
 }
 
 std::string& Application::GetBuiltText(std::string& out) const {
@@ -392,11 +391,13 @@ std::uint16_t Application::GetTypeCode(std::string_view extension) {
     return ResourceFactory::IsGameType(code) ? code : ApplicationBase::GetTypeCode(extension);
 }
 
-void Application::ShowProgressScreen(std::uint8_t show, std::int32_t value1, std::int32_t value2,
-                                     std::int32_t value3, std::int32_t value4, std::int32_t value5,
-                                     std::int32_t value6, std::int32_t value7, std::int32_t value8,
-                                     std::int32_t value9, std::uint8_t last) {
-    DrawLoadingProgress({show, value1, value2, value3, value4, value5, value6, value7, value8, value9, last});
+void Application::ShowProgressScreen(std::uint8_t show, const ProgressScreenValues& values,
+                                     std::uint8_t last) {
+    std::array<std::int32_t, 11> drawn{};
+    drawn.front() = show;
+    std::copy(values.begin(), values.end(), drawn.begin() + 1);
+    drawn.back() = last;
+    DrawLoadingProgress(drawn);
 }
 
 void Application::OnGameSetUp() {}

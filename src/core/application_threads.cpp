@@ -74,7 +74,7 @@ bool Application::RunTickPass() {
     // e.
     if (worldTickEnabled.load() == 1) {
         inWorldTick.store(1);
-        RunWorldTick(0, 0, 0, 0, 0);
+        RunWorldTick({});
         inWorldTick.store(0);
         frameReady.store(1);
     }

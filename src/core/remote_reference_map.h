@@ -102,7 +102,7 @@ public:
     int RegisterArea(Area* area);
     // Host, after a saved game was loaded: takes over the objects of owner 0
     // and hands each party member to the peer that controls its party slot;
-    // 1. 0 on a client.
+    // answers 1, and 0 on a client.
     int TakeOverLoadedGame();
 
     // Game thread: the size of the bucket array, and the number of pairs.

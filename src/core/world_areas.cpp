@@ -437,7 +437,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
     }
     // 12.
     if (caching && inProgress == 0) {
-        app.ShowProgressScreen(1, AreaProgressTitleId, 0, 0, 1, AreaProgressTextId, 0, 0, 0, 0, 255);
+        app.ShowProgressScreen(1, {AreaProgressTitleId, 0, 0, 1, AreaProgressTextId}, 255);
         app.progressTracker.done.store(0);
         app.progressTracker.total.store(amount);
     }
@@ -456,7 +456,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
             // The caller's progress screen waits for the host no longer.
             app.progressTracker.waiting.store(0);
             if (caching && inProgress == 0) {
-                app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+                app.ShowProgressScreen(0, {}, 255);
             }
             dropArea();
             return nullptr;
@@ -481,7 +481,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
     // 16.
     WaitForDrawingSide();
     areaLoading = 1;
-    // 17. An area whose resource cannot be had is not loaded: the slot is
+    // An area whose resource cannot be had is not loaded: the slot is
     // emptied again rather than holding an area of nothing.
     {
         AreaFileRef areaFile{ResourceName(name)};
@@ -493,7 +493,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
             ReportWarning(__LINE__, __FILE__, "areaFile.Data() != nullptr", text.c_str());
             areaLoading = 0;
             if (caching && inProgress == 0) {
-                app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+                app.ShowProgressScreen(0, {}, 255);
             }
             dropArea();
             return nullptr;
@@ -507,7 +507,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
             ReportWarning(__LINE__, __FILE__, "area->isLoaded", text.c_str());
             areaLoading = 0;
             if (caching && inProgress == 0) {
-                app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+                app.ShowProgressScreen(0, {}, 255);
             }
             dropArea();
             return nullptr;
@@ -562,7 +562,7 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
             app.progressTracker.refresh.store(1);
             app.frameReady.store(1);
             WaitForDrawingSide();
-            app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+            app.ShowProgressScreen(0, {}, 255);
         }
     }
     // 23.

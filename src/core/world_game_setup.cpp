@@ -194,7 +194,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     // 1.
     if (ownScreen && theApp != nullptr) {
         WaitForDrawingSide(false);
-        theApp->ShowProgressScreen(1, ClearGameTextId, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+        theApp->ShowProgressScreen(1, {ClearGameTextId}, 255);
         theApp->progressTracker.done.store(0);
         theApp->progressTracker.total.store(ClearGameProgressTotal);
         theApp->progressTracker.refresh.store(1);
@@ -324,7 +324,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         theApp->progressTracker.refresh.store(1);
         theApp->frameReady.store(1);
         WaitForDrawingSide(true);
-        theApp->ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+        theApp->ShowProgressScreen(0, {}, 255);
     }
 }
 

@@ -75,14 +75,14 @@ inline void WaitForDrawingSideWithMusic(Application& app) {
 inline void ShowOwnProgressScreen(Application& app, std::int32_t textId, std::uint32_t total) {
     // The frame owed before a progress screen goes up (bounded).
     app.WaitForDrawingSide(DrawWaitMs);
-    app.ShowProgressScreen(1, textId, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    app.ShowProgressScreen(1, {textId}, 255);
     app.progressTracker.done.store(0);
     app.progressTracker.total.store(total);
     app.progressTracker.refresh.store(1);
 }
 
 inline void TakeDownProgressScreen(Application& app) {
-    app.ShowProgressScreen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    app.ShowProgressScreen(0, {}, 255);
 }
 
 inline void TakeDownOwnProgressScreen(Application& app) {

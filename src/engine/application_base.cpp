@@ -113,7 +113,7 @@ void ApplicationBase::ResourceThreadMain() {
     }
 }
 
-void ApplicationBase::RunWorldTick(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+void ApplicationBase::RunWorldTick(const WorldTickValues&) {
     tickCounter.fetch_add(1);
 }
 

@@ -16,6 +16,7 @@
 // thread and read by another are atomics. The session transport and the
 // session bytes are guarded by the session lock (OpenSession, CloseSession,
 // PollSession); the run loop never waits for a worker while holding it.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -133,8 +134,11 @@ public:
     virtual void TickThreadMain();
     virtual void NetworkThreadMain();
     virtual void ResourceThreadMain();
-    // One world tick with five values passed through [counts the tick].
-    virtual void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e);
+    // Values a world tick passes through to the base tick unread; the tick
+    // thread passes zeros.
+    using WorldTickValues = std::array<std::int32_t, 5>;
+    // One world tick [counts the tick].
+    virtual void RunWorldTick(const WorldTickValues& values);
     // The resource types [the engine's own].
     virtual std::unique_ptr<ResourceFile> CreateResource(std::uint16_t type);
     virtual std::string& GetExtension(std::uint16_t type, std::string& out);
@@ -148,7 +152,10 @@ public:
     virtual void ReadRuntimeSettings() {}
     // Notifications and commands [nothing].
     virtual void OnNotify(std::int32_t /*first*/, std::int32_t /*second*/) {}
-    virtual void OnBaseCommand(std::int32_t /*code*/, std::int32_t /*b*/, std::int32_t /*c*/) {}
+    // A command to the base; code -1 is the close of the program. The two
+    // values travel with the code.
+    virtual void OnBaseCommand(std::int32_t /*code*/, std::int32_t /*firstValue*/,
+                               std::int32_t /*secondValue*/) {}
     virtual void ForwardOne(std::int32_t /*value*/) {}
     virtual void ForwardNone() {}
     // The window's caption and the exit prompt [fixed texts].

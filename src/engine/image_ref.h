@@ -7,17 +7,17 @@
 // resource manager answered for the name, and the name.
 //
 // SetResource (name, keep, lookup flag):
-// 1. A name equal to the held one byte for byte (letter case counts) changes
-//    nothing, whatever keep says; so does the empty name on an empty holder.
-// 2. A bound resource is let go: unheld when the kept flag is set (the flag
-//    itself is never cleared) and given back to the manager (after the
-//    lookup below, resource_binding.h).
-// 3. The empty name leaves the holder empty.
-// 4. Otherwise the manager is asked for (name, type, lookup flag). Nothing
-//    found (or an object of another class) leaves the holder empty with the
-//    empty name, so the same name is looked up again next time; a found
-//    resource is bound under the name, and with keep nonzero the kept flag
-//    is set and the resource held.
+// - A name equal to the held one byte for byte (letter case counts) changes
+//   nothing, whatever keep says; so does the empty name on an empty holder.
+// - A bound resource is let go: unheld when the kept flag is set (the flag
+//   itself is never cleared) and given back to the manager (after the
+//   lookup below, resource_binding.h).
+// - The empty name leaves the holder empty.
+// - Otherwise the manager is asked for (name, type, lookup flag). Nothing
+//   found (or an object of another class) leaves the holder empty with the
+//   empty name, so the same name is looked up again next time; a found
+//   resource is bound under the name, and with keep nonzero the kept flag
+//   is set and the resource held.
 // The holder gives its resource back when it is destroyed.
 //
 // Not thread-safe: a holder belongs to its member, used by one thread at a time.

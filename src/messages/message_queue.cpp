@@ -208,7 +208,7 @@ std::int16_t MessageQueue::SendToOwner(std::unique_ptr<GameMessage> message) {
 }
 
 void MessageQueue::Pump() {
-    // 1. The queue, including what its messages queue meanwhile.
+    // The queue, including what its messages queue meanwhile.
     while (!messages_.empty()) {
         std::unique_ptr<GameMessage> message = std::move(messages_.front());
         messages_.pop_front();
@@ -220,7 +220,7 @@ void MessageQueue::Pump() {
     }
     SessionMessageHandler& handler = theApp->sessionMessageHandler;
 
-    // 2. Every waiting packet. Messages that their executions queue wait for
+    // Every waiting packet. Messages that their executions queue wait for
     // the next pump.
     SessionTransport* session = theApp->session.get();
     if (theApp->isMultiplayer == 1 && session == nullptr) {
@@ -241,13 +241,13 @@ void MessageQueue::Pump() {
         session = theApp->session.get();
     }
 
-    // 3. The host's upkeep.
+    // The host's upkeep.
     if (session != nullptr && session->IsHost()) {
         handler.OnPeerLeft();
         handler.SendOwnershipChanges();
     }
 
-    // 4. The exclusive token goes back in the sixth pump after the grant.
+    // The exclusive token goes back in the sixth pump after the grant.
     handler.RunTokenCountdown();
 }
 

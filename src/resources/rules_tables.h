@@ -200,17 +200,22 @@ public:
     // Prices, values and code maps (rules_values.cpp).
     std::uint32_t ApplyPriceFactor(std::uint8_t modifier8, std::int16_t modifier16,
                                    std::uint32_t& price) const;
-    std::int32_t ScoreSum(std::uint8_t a, std::uint8_t b) const;
+    // The sum of the table's values for the two numbers.
+    std::int32_t ScoreSum(std::uint8_t firstNumber, std::uint8_t secondNumber) const;
     std::int32_t NumberedByNameValue(const ResourceName& name, std::int32_t number) const;
     std::int32_t OptionValue(std::int16_t row) const;
-    void GetTripleValues(std::uint8_t a, std::int32_t& x, std::int32_t& y, std::int32_t& z) const;
+    // The three values of a row counted from 1; row number 0 reads the default.
+    void GetTripleValues(std::uint8_t rowNumber, std::int32_t& first, std::int32_t& second,
+                         std::int32_t& third) const;
     std::int32_t LevelChanceA1(const CreatureDerivedStats& stats) const;
     std::int32_t LevelChanceA2(const CreatureDerivedStats& stats) const;
     // The value of an item by its resource name; 0 for none (null).
     std::int32_t ItemTableValue(const ResourceName* itemName) const;
     std::uint8_t GetValuePairA(std::int32_t& x, std::int32_t& y, std::uint16_t row) const;
     std::uint8_t GetValuePairB(std::int32_t& x, std::int32_t& y, std::uint16_t row) const;
-    ResourceName& NameGridEntry(ResourceName& out, std::uint8_t a, std::uint8_t b) const;
+    // The name at a column counted from 1 (limited to 1..9) and a row (past
+    // the last row: the default).
+    ResourceName& NameGridEntry(ResourceName& out, std::uint8_t columnNumber, std::uint8_t row) const;
     std::int32_t CodeMapColumn0(std::int16_t row) const;
     std::uint8_t CodeMapColumn1(std::int16_t row) const;
     std::int32_t CodeMapColumn2(std::int16_t row) const;

@@ -49,9 +49,9 @@ std::uint32_t RulesTables::ApplyPriceFactor(std::uint8_t modifier8, std::int16_t
     return price;
 }
 
-std::int32_t RulesTables::ScoreSum(std::uint8_t a, std::uint8_t b) const {
-    return ClampToInt32(std::int64_t{ScoreSumTable.GetInt(ValueColumn, rules::DecimalText(a))} +
-                        ScoreSumTable.GetInt(ValueColumn, rules::DecimalText(b)));
+std::int32_t RulesTables::ScoreSum(std::uint8_t firstNumber, std::uint8_t secondNumber) const {
+    return ClampToInt32(std::int64_t{ScoreSumTable.GetInt(ValueColumn, rules::DecimalText(firstNumber))} +
+                        ScoreSumTable.GetInt(ValueColumn, rules::DecimalText(secondNumber)));
 }
 
 std::int32_t RulesTables::NumberedByNameValue(const ResourceName& name, std::int32_t number) const {
@@ -62,11 +62,12 @@ std::int32_t RulesTables::OptionValue(std::int16_t row) const {
     return OptionValueTable.GetInt(platform::Point{0, row});
 }
 
-void RulesTables::GetTripleValues(std::uint8_t a, std::int32_t& x, std::int32_t& y, std::int32_t& z) const {
-    const std::int32_t row = a - 1;
-    x = TripleValueTable.GetInt(platform::Point{0, row});
-    y = TripleValueTable.GetInt(platform::Point{1, row});
-    z = TripleValueTable.GetInt(platform::Point{2, row});
+void RulesTables::GetTripleValues(std::uint8_t rowNumber, std::int32_t& first, std::int32_t& second,
+                                  std::int32_t& third) const {
+    const std::int32_t row = rowNumber - 1;
+    first = TripleValueTable.GetInt(platform::Point{0, row});
+    second = TripleValueTable.GetInt(platform::Point{1, row});
+    third = TripleValueTable.GetInt(platform::Point{2, row});
 }
 
 std::int32_t RulesTables::LevelChanceA1(const CreatureDerivedStats& stats) const {
@@ -89,10 +90,11 @@ std::uint8_t RulesTables::GetValuePairB(std::int32_t& x, std::int32_t& y, std::u
     return ReadValuePair(ValuePairTableB, x, y, row);
 }
 
-ResourceName& RulesTables::NameGridEntry(ResourceName& out, std::uint8_t a, std::uint8_t b) const {
-    const std::int32_t column = std::clamp(a - 1, 0, 8);
-    const std::int32_t row = std::min<std::int32_t>(b, NameGridTable.GetRowCount());
-    out.Assign(NameGridTable.GetCell(platform::Point{column, row}));
+ResourceName& RulesTables::NameGridEntry(ResourceName& out, std::uint8_t columnNumber,
+                                         std::uint8_t row) const {
+    const std::int32_t column = std::clamp(columnNumber - 1, 0, 8);
+    const std::int32_t clampedRow = std::min<std::int32_t>(row, NameGridTable.GetRowCount());
+    out.Assign(NameGridTable.GetCell(platform::Point{column, clampedRow}));
     return out;
 }
 

@@ -200,7 +200,7 @@ void ObjectSpecifier::Resolve(AreaObject* acting) {
     ObjectSpecifier working;
     bool gotNamed = false;
 
-    // 1. Named lookup.
+    // Named lookup.
     if (!name.empty() && objectId == -1) {
         if (world == nullptr) {
             *this = Unset;
@@ -231,23 +231,23 @@ void ObjectSpecifier::Resolve(AreaObject* acting) {
             gotNamed = true;
         }
     }
-    // 2. No identifier functions.
+    // No identifier functions.
     if (identifiers[0] == 0) {
         if (gotNamed) {
             *this = working;
         }
         return;
     }
-    // 3. The current object: the named one, or else the acting object.
+    // The current object: the named one, or else the acting object.
     if (!gotNamed && !current.TakeActing(acting)) {
         *this = Unset;
         return;
     }
-    // 4. An object id already known.
+    // An object id already known.
     if (objectId >= 0) {
         return;
     }
-    // 5. The chain.
+    // The chain.
     working = *this;
     working.objectId = acting->id;
     working.identifiers = {};

@@ -47,14 +47,14 @@ TEST(ApplicationHooks, WorldTickPumpsAroundTheBaseTickUnlessSuspended) {
     testApp.GetWorld().sessionSettings.phase = 2;
 
     app.frameHooksSuspended.store(1);
-    app.RunWorldTick(0, 0, 0, 0, 0);
+    app.RunWorldTick({});
     EXPECT_EQ(app.tickCounter.load(), 1u);
     EXPECT_EQ(executed, 0);
     EXPECT_EQ(app.messageQueue.GetCount(), 1u);
     EXPECT_EQ(app.messageQueue.lastSessionPhase, 0);
 
     app.frameHooksSuspended.store(0);
-    app.RunWorldTick(0, 0, 0, 0, 0);
+    app.RunWorldTick({});
     EXPECT_EQ(app.tickCounter.load(), 2u);
     EXPECT_EQ(executed, 1);
     EXPECT_EQ(app.messageQueue.GetCount(), 0u);

@@ -368,14 +368,14 @@ public:
 
     void OnGameSetUp() override { Record("set up", {}); }
     void OnGameCleared() override { Record("cleared", {}); }
-    void ShowProgressScreen(std::uint8_t show, std::int32_t value1, std::int32_t value2, std::int32_t value3,
-                            std::int32_t value4, std::int32_t value5, std::int32_t value6,
-                            std::int32_t value7, std::int32_t value8, std::int32_t value9,
+    void ShowProgressScreen(std::uint8_t show, const ProgressScreenValues& values,
                             std::uint8_t last) override {
-        Record("progress screen",
-               {show, value1, value2, value3, value4, value5, value6, value7, value8, value9, last});
-        Application::ShowProgressScreen(show, value1, value2, value3, value4, value5, value6, value7, value8,
-                                        value9, last);
+        std::array<std::int32_t, 11> recorded{};
+        recorded.front() = show;
+        std::copy(values.begin(), values.end(), recorded.begin() + 1);
+        recorded.back() = last;
+        Record("progress screen", recorded);
+        Application::ShowProgressScreen(show, values, last);
     }
 
 private:
