@@ -194,22 +194,18 @@ std::int32_t ButtonControl::Draw(std::uint8_t force) {
         return 0;
     }
     StepCountdown(redrawCountdown);
-    platform::Rect locked;
-    if (!platform::Intersect(GetScreenRect(), updateRect, locked) || surface->Lock(&locked) == 0) {
+    LockedDrawArea area;
+    if (!LockDrawArea(*surface, area)) {
         return 0;
     }
-    platform::Rect clip;
-    clip.Set(0, 0, locked.right - locked.left, locked.bottom - locked.top);
-    const std::int32_t left = panel->x + x - locked.left;
-    const std::int32_t top = panel->y + y - locked.top;
     sprite.SetDrawFlags(drawMode != 0 ? 0x2000001u : 1u);
     platform::Point hotSpot;
     sprite.GetFrameHotSpot(hotSpot);
-    if (surface->DrawSprite(sprite, left + hotSpot.x, top + hotSpot.y, &clip, sprite.GetDrawFlags(), 0) ==
-        0) {
+    if (surface->DrawSprite(sprite, area.left + hotSpot.x, area.top + hotSpot.y, &area.clip,
+                            sprite.GetDrawFlags(), 0) == 0) {
         ReportAssertion(__LINE__, __FILE__, "DrawSprite", "a button picture could not be drawn");
     }
-    DrawText(*surface, locked);
+    DrawText(*surface, area.locked);
     surface->Unlock();
     return 1;
 }

@@ -92,8 +92,9 @@ private:
     // Key handling (edit_field_keys.cpp).
     bool HandleControlKey(std::uint16_t key, bool shift);
     bool HandleKey(std::uint16_t key, bool shift);
-    void BeginExtend(bool shift);
-    void EndExtend(bool shift);
+    // Puts the caret at the position and keeps it in view; with shift the
+    // selection grows from where the caret was, else it ends.
+    void MoveCaret(std::int32_t position, bool shift);
     void ClearSelection() { selAnchor = selEnd = -1; }
     void InsertText(const std::string& inserted);
     void DeleteSelection();

@@ -55,13 +55,12 @@ void EditFieldControl::OnKey(std::uint16_t key) {
     }
 }
 
-void EditFieldControl::BeginExtend(bool shift) {
+void EditFieldControl::MoveCaret(std::int32_t position, bool shift) {
     if (shift && selAnchor == -1) {
         selAnchor = caretPos;
     }
-}
-
-void EditFieldControl::EndExtend(bool shift) {
+    caretPos = position;
+    EnsureCaretVisible();
     if (shift) {
         selEnd = caretPos;
     } else {
@@ -269,35 +268,23 @@ void EditFieldControl::Paste() {
 bool EditFieldControl::HandleControlKey(std::uint16_t key, bool shift) {
     switch (key) {
         case VirtualKey::End:
-            BeginExtend(shift);
-            caretPos = static_cast<std::int32_t>(text.size());
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(static_cast<std::int32_t>(text.size()), shift);
             return true;
         case VirtualKey::Home:
-            BeginExtend(shift);
-            caretPos = 0;
             firstLine = 0;
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(0, shift);
             return true;
         case VirtualKey::Left:
             if (caretPos == 0) {
                 return true;
             }
-            BeginExtend(shift);
-            caretPos = WordLeft(caretPos);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(WordLeft(caretPos), shift);
             return true;
         case VirtualKey::Right:
             if (caretPos >= static_cast<std::int32_t>(text.size())) {
                 return true;
             }
-            BeginExtend(shift);
-            caretPos = WordRight(caretPos);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(WordRight(caretPos), shift);
             return true;
         case VirtualKey::Insert:
         case 'C':
@@ -385,11 +372,9 @@ bool EditFieldControl::HandleKey(std::uint16_t key, bool shift) {
             if (firstLine == 0 || caretLine < visibleLines - 1) {
                 return true;
             }
-            BeginExtend(shift);
-            caretPos = MoveVertically(caretPos, -visibleLines);
+            const std::int32_t target = MoveVertically(caretPos, -visibleLines);
             firstLine = std::max(0, firstLine - visibleLines);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(target, shift);
             return true;
         }
         case VirtualKey::PageDown: {
@@ -397,60 +382,40 @@ bool EditFieldControl::HandleKey(std::uint16_t key, bool shift) {
             if (lineCount <= firstLine + visibleLines || lineCount - 1 - caretLine < visibleLines) {
                 return true;
             }
-            BeginExtend(shift);
-            caretPos = MoveVertically(caretPos, visibleLines);
+            const std::int32_t target = MoveVertically(caretPos, visibleLines);
             firstLine += visibleLines;
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(target, shift);
             return true;
         }
         case VirtualKey::End:
-            BeginExtend(shift);
-            caretPos = LineEnd(caretPos);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(LineEnd(caretPos), shift);
             return true;
         case VirtualKey::Home:
-            BeginExtend(shift);
-            caretPos = LineStart(caretPos);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(LineStart(caretPos), shift);
             return true;
         case VirtualKey::Left:
             if (caretPos == 0) {
                 return true;
             }
-            BeginExtend(shift);
-            caretPos = StepLeft(caretPos);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(StepLeft(caretPos), shift);
             return true;
         case VirtualKey::Right:
             if (caretPos >= size) {
                 return true;
             }
-            BeginExtend(shift);
-            caretPos = StepRight(caretPos);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(StepRight(caretPos), shift);
             return true;
         case VirtualKey::Up:
             if (LineOfPosition(caretPos) == 0) {
                 return false;
             }
-            BeginExtend(shift);
-            caretPos = MoveVertically(caretPos, -1);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(MoveVertically(caretPos, -1), shift);
             return true;
         case VirtualKey::Down:
             if (LineOfPosition(caretPos) >= lineCount - 1) {
                 return false;
             }
-            BeginExtend(shift);
-            caretPos = MoveVertically(caretPos, 1);
-            EnsureCaretVisible();
-            EndExtend(shift);
+            MoveCaret(MoveVertically(caretPos, 1), shift);
             return true;
         case VirtualKey::Insert:
             if (shift) {

@@ -82,28 +82,24 @@ std::int32_t LabelControl::Draw(std::uint8_t force) {
         return 0;
     }
     StepCountdown(redrawCountdown);
-    platform::Rect locked;
-    if (!platform::Intersect(GetScreenRect(), updateRect, locked) || surface->Lock(&locked) == 0) {
+    LockedDrawArea area;
+    if (!LockDrawArea(*surface, area)) {
         return 0;
     }
-    platform::Rect clip;
-    clip.Set(0, 0, locked.right - locked.left, locked.bottom - locked.top);
-    const std::int32_t left = panel->x + x - locked.left;
-    const std::int32_t top = panel->y + y - locked.top;
     const std::int32_t lh = font.GetLineHeight(1);
     const std::int32_t baseline = font.GetBaseline(1);
-    std::int32_t ty = (flags & Top) != 0      ? top
-                      : (flags & Bottom) != 0 ? top + height - lh * lineCount
-                                              : top + FloorHalf(height) - FloorHalf(lh * lineCount);
+    std::int32_t ty = (flags & Top) != 0      ? area.top
+                      : (flags & Bottom) != 0 ? area.top + height - lh * lineCount
+                                              : area.top + FloorHalf(height) - FloorHalf(lh * lineCount);
     for (std::int32_t index = 0; index < lineCount; ++index) {
         const std::int32_t w = font.GetTextWidth(lines[index], 1);
-        std::int32_t tx = left;
+        std::int32_t tx = area.left;
         if ((flags & Right) != 0) {
-            tx = left + std::max(0, width - w);
+            tx = area.left + std::max(0, width - w);
         } else if ((flags & Centre) != 0) {
-            tx = left + std::max(0, width / 2 - w / 2);
+            tx = area.left + std::max(0, width / 2 - w / 2);
         }
-        surface->DrawText(font, lines[index], tx, ty + baseline, &clip, 0, 1);
+        surface->DrawText(font, lines[index], tx, ty + baseline, &area.clip, 0, 1);
         ty += lh;
     }
     surface->Unlock();

@@ -336,84 +336,60 @@ std::int32_t TextAreaControl::IsThumbDragged() const {
     return bar != nullptr ? bar->dragging : 0;
 }
 
-void TextAreaControl::SetEntryValue(Entry entry, std::int32_t value) {
-    const DrawGuard guardDraw(*this);
+template <typename LineChange>
+bool TextAreaControl::ChangeLinesOfEntry(Entry entry, LineChange change) {
     if (entry == nullptr || lines == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
-        return;
+        return false;
     }
     platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
     for (auto it = entry->position; it != lines->lines.end() && it->entry == entry; ++it) {
-        it->value = value;
+        change(*it);
     }
+    return true;
+}
+
+void TextAreaControl::SetEntryValue(Entry entry, std::int32_t value) {
+    const DrawGuard guardDraw(*this);
+    ChangeLinesOfEntry(entry, [value](TextAreaLine& line) { line.value = value; });
 }
 
 void TextAreaControl::SetLabelColor(Entry entry, Colour colour) {
     const DrawGuard guardDraw(*this);
-    if (entry == nullptr || lines == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
-        return;
-    }
-    if (entry == highlightedEntry) {
+    // The highlighted entry shows the highlight; its own colour comes back
+    // when the highlight moves on.
+    if (entry != nullptr && lines != nullptr && entry == highlightedEntry) {
         savedLabelColor = colour;
         return;
     }
-    {
-        platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
-        for (auto it = entry->position; it != lines->lines.end() && it->entry == entry; ++it) {
-            it->labelColor = colour;
-        }
+    if (ChangeLinesOfEntry(entry, [colour](TextAreaLine& line) { line.labelColor = colour; })) {
+        RedrawRect();
     }
-    RedrawRect();
 }
 
 void TextAreaControl::SetLineColor(Entry entry, Colour colour) {
     const DrawGuard guardDraw(*this);
-    if (entry == nullptr || lines == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
-        return;
-    }
-    if (entry == highlightedEntry) {
+    if (entry != nullptr && lines != nullptr && entry == highlightedEntry) {
         savedTextColor = colour;
         return;
     }
-    {
-        platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
-        for (auto it = entry->position; it != lines->lines.end() && it->entry == entry; ++it) {
-            it->textColor = colour;
-        }
+    if (ChangeLinesOfEntry(entry, [colour](TextAreaLine& line) { line.textColor = colour; })) {
+        RedrawRect();
     }
-    RedrawRect();
 }
 
 void TextAreaControl::SetEntryText(Entry entry, const std::string& text) {
     const DrawGuard guardDraw(*this);
-    if (entry == nullptr || lines == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
-        return;
+    if (ChangeLinesOfEntry(entry, [&text](TextAreaLine& line) { line.text = text; })) {
+        RedrawRect();
     }
-    {
-        platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
-        for (auto it = entry->position; it != lines->lines.end() && it->entry == entry; ++it) {
-            it->text = text;
-        }
-    }
-    RedrawRect();
 }
 
 void TextAreaControl::SetEntryLabel(Entry entry, const std::string& label) {
     const DrawGuard guardDraw(*this);
-    if (entry == nullptr || lines == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "entry != nullptr", "no entry");
-        return;
+    if (ChangeLinesOfEntry(entry, [&label](TextAreaLine& line) { line.label = label; })) {
+        RedrawRect();
     }
-    {
-        platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
-        for (auto it = entry->position; it != lines->lines.end() && it->entry == entry; ++it) {
-            it->label = label;
-        }
-    }
-    RedrawRect();
 }
 
 void TextAreaControl::SetLineText(std::int32_t lineIndex, const std::string& text) {
@@ -771,14 +747,13 @@ std::int32_t TextAreaControl::Draw(std::uint8_t force) {
     StepCountdown(redrawCountdown);
     platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
     const std::int32_t baseline = std::max(textFont.GetBaseline(1), labelFont.GetBaseline(1));
-    platform::Rect clip;
-    if (!platform::Intersect(GetScreenRect(), updateRect, clip) || surface->Lock(&clip) == 0) {
+    LockedDrawArea area;
+    if (!LockDrawArea(*surface, area)) {
         return 0;
     }
-    platform::Rect local;
-    local.Set(0, 0, clip.right - clip.left, clip.bottom - clip.top);
-    const std::int32_t x0 = panel->x + x - clip.left;
-    std::int32_t ty = panel->y + y - clip.top + scrollOffset;
+    const platform::Rect& local = area.clip;
+    const std::int32_t x0 = area.left;
+    std::int32_t ty = area.top + scrollOffset;
     if (topLine->entry != topLine && !topLine->entry->label.empty()) {
         surface->DrawText(labelFont, topLine->entry->label, x0 + Margin(),
                           ty - lineHeight * topLine->indexInEntry + baseline, &local, 0, 0);

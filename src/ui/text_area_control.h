@@ -143,6 +143,10 @@ private:
                              Colour labelColour, Colour textColour, std::int32_t value, Entry& entry);
     TextAreaLine* LineAt(std::int32_t index) const;
     TextAreaLines::iterator LastLineOf(Entry entry) const;
+    // Applies the change to every line of the entry under the lines' lock;
+    // false (reported) without an entry or lines.
+    template <typename LineChange>
+    bool ChangeLinesOfEntry(Entry entry, LineChange change);
     void RemoveEntryLocked(Entry entry);
     void UpdateMetrics();
     std::int32_t RowAt(std::int32_t py) const;

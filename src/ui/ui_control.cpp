@@ -130,6 +130,16 @@ void UiControl::SetCountdown(std::int16_t& countdown) {
     countdown = displayPageCount.load();
 }
 
+bool UiControl::LockDrawArea(VideoSurface& surface, LockedDrawArea& area) const {
+    if (!platform::Intersect(GetScreenRect(), updateRect, area.locked) || surface.Lock(&area.locked) == 0) {
+        return false;
+    }
+    area.clip.Set(0, 0, area.locked.right - area.locked.left, area.locked.bottom - area.locked.top);
+    area.left = panel->x + x - area.locked.left;
+    area.top = panel->y + y - area.locked.top;
+    return true;
+}
+
 void UiControl::StepCountdown(std::int16_t& countdown) {
     if (countdown <= 0) {
         return;

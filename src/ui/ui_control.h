@@ -21,8 +21,20 @@ namespace wf {
 
 class UiPanel;
 class UiPanelSet;
+class VideoSurface;
 class Screen;
 struct ControlHead;
+
+// A control's part of the update rectangle, locked for drawing.
+struct LockedDrawArea {
+    // In screen pixels.
+    platform::Rect locked;
+    // The same area from (0, 0): the clip of draws into the locked area.
+    platform::Rect clip;
+    // The control's top-left corner relative to the locked area.
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+};
 
 // The byte the application sets (Application::SetDisplayPageCount): an
 // invalidated panel or control repaints on that many following draws.
@@ -89,6 +101,10 @@ public:
     void SetCountdown(std::int16_t& countdown);
     // A positive countdown falls by one, under the update lock.
     void StepCountdown(std::int16_t& countdown);
+    // Locks the surface over the control's part of the update rectangle;
+    // false when none of the control lies in it or the lock fails. The
+    // caller unlocks.
+    bool LockDrawArea(VideoSurface& surface, LockedDrawArea& area) const;
     // Asks the panel to repaint this control's rectangle, then Invalidate.
     void RedrawRect();
     // Ends this control's hold of the panel set's capture (OnCaptureLost first).
