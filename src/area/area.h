@@ -318,6 +318,9 @@ private:
     // The list upkeep's steps.
     void ApplyGroundQueue();
     void ApplyOverlayQueue();
+    // A dawn or dusk step: the day sound at the level, the night sound at
+    // the rest of the 256.
+    void CrossFadeAmbience(std::uint8_t level);
 };
 
 // The fade level out of 256 at which the day and the night change over

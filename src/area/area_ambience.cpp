@@ -213,8 +213,7 @@ void Area::SetNightAmbience() {
     }
 }
 
-void Area::FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
-    ++ambienceStepCounts[DawnFadeStep];
+void Area::CrossFadeAmbience(std::uint8_t level) {
     ambienceLevel = level;
     const std::uint32_t dayVolume = songs.dayAmbientVolume;
     const std::uint32_t nightVolume = songs.nightAmbientVolume;
@@ -224,6 +223,11 @@ void Area::FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
     nightAmbientVolume = static_cast<std::uint16_t>(nightVolume - nightVolume * level / 256);
     StartAmbientSound(nightAmbientSound, songs.nightAmbientNames, nightAmbientVolume, ambientVolumePercent,
                       this, true);
+}
+
+void Area::FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
+    ++ambienceStepCounts[DawnFadeStep];
+    CrossFadeAmbience(level);
     if (level == DayNightSwitchLevel) {
         SetSongType(0, 6, 1);
     }
@@ -234,15 +238,7 @@ void Area::FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
 
 void Area::FadeDuskAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
     ++ambienceStepCounts[DuskFadeStep];
-    ambienceLevel = level;
-    const std::uint32_t dayVolume = songs.dayAmbientVolume;
-    const std::uint32_t nightVolume = songs.nightAmbientVolume;
-    dayAmbientVolume = static_cast<std::uint16_t>(dayVolume * level / 256);
-    StartAmbientSound(dayAmbientSound, songs.dayAmbientNames, dayAmbientVolume, ambientVolumePercent, this,
-                      true);
-    nightAmbientVolume = static_cast<std::uint16_t>(nightVolume - nightVolume * level / 256);
-    StartAmbientSound(nightAmbientSound, songs.nightAmbientNames, nightAmbientVolume, ambientVolumePercent,
-                      this, true);
+    CrossFadeAmbience(level);
     if (level == DayNightSwitchLevel) {
         SetSongType(1, 6, 1);
     }

@@ -323,6 +323,9 @@ private:
     // Marks the expected senders of (kind, value) and answers the first
     // missing player slot, -1 when none is missing.
     std::int32_t FindMissingSyncSender(std::uint8_t kind, std::uint8_t value) const;
+    // Takes a waiting sync signal of the player and handles it; false when
+    // none waits.
+    bool TakeSyncSignalFrom(std::int32_t player);
     void ClearSyncRing();
 
 public:

@@ -142,6 +142,18 @@ std::int32_t SessionMessageHandler::FindMissingSyncSender(std::uint8_t kind, std
     return -1;
 }
 
+bool SessionMessageHandler::TakeSyncSignalFrom(std::int32_t player) {
+    SessionTransport* transport = session::Transport();
+    std::string name;
+    ReceivedPacket packet;
+    if (!transport->GetPlayerName(player, name) || !transport->IsPacketPending(name, 'S', 'S') ||
+        !transport->ReceiveMatching(name, 'S', 'S', packet)) {
+        return false;
+    }
+    OnSyncSignal(packet.sender, packet.bytes);
+    return true;
+}
+
 std::uint8_t SessionMessageHandler::PollSyncSignals(std::uint8_t kind, std::uint8_t value) {
     if (!session::InSession() || session::HostHandle() == 0) {
         return 255;
@@ -156,13 +168,7 @@ std::uint8_t SessionMessageHandler::PollSyncSignals(std::uint8_t kind, std::uint
         RemoveSyncSignals(kind, value);
         return 1;
     }
-    SessionTransport* transport = session::Transport();
-    std::string name;
-    ReceivedPacket packet;
-    if (transport->GetPlayerName(missing, name) && transport->IsPacketPending(name, 'S', 'S') &&
-        transport->ReceiveMatching(name, 'S', 'S', packet)) {
-        OnSyncSignal(packet.sender, packet.bytes);
-    }
+    TakeSyncSignalFrom(missing);
     return 0;
 }
 
@@ -179,12 +185,7 @@ std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::u
             RemoveSyncSignals(kind, value);
             return 1;
         }
-        SessionTransport* transport = session::Transport();
-        std::string name;
-        ReceivedPacket packet;
-        if (transport->GetPlayerName(missing, name) && transport->IsPacketPending(name, 'S', 'S') &&
-            transport->ReceiveMatching(name, 'S', 'S', packet)) {
-            OnSyncSignal(packet.sender, packet.bytes);
+        if (TakeSyncSignalFrom(missing)) {
             continue;
         }
         theApp->musicPlayer.Service();
