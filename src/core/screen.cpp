@@ -275,6 +275,21 @@ void Screen::OnTextInput(const std::string& text) {
     }
 }
 
+void Screen::OnTextComposition(const std::string& text) {
+    InputMethod& method = *GetInputMethod();
+    if (!method.IsOpen()) {
+        return;
+    }
+    method.SetComposition(text);
+    // The panel that shows the composition repaints where it shows.
+    for (const auto& panel : panelSet.GetPanels()) {
+        if (!(panel->compositionRect == platform::Rect{})) {
+            const platform::Rect shown = panel->compositionRect;
+            panel->Invalidate(&shown);
+        }
+    }
+}
+
 void Screen::Draw(VideoSurface& /*surface*/) {
     panelSet.Draw();
 }

@@ -97,6 +97,7 @@ public:
     void OnKey(std::int32_t key, bool down) override;
     // Text composed by the input method: the control with the keyboard takes it.
     void OnTextInput(const std::string& text) override;
+    void OnTextComposition(const std::string& text) override;
     void Draw(VideoSurface& surface) override;
 
     bool shiftDown = false;

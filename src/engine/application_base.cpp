@@ -296,6 +296,11 @@ void ApplicationBase::HandleEvents() {
                     screen->OnTextInput(event.text);
                 }
                 break;
+            case platform::WindowEventKind::TextComposition:
+                if (screen != nullptr) {
+                    screen->OnTextComposition(event.text);
+                }
+                break;
             case platform::WindowEventKind::None:
                 break;
         }

@@ -41,6 +41,8 @@ public:
                                std::int32_t /*clicks*/) {}
     virtual void OnKey(std::int32_t /*key*/, bool /*down*/) {}
     virtual void OnTextInput(const std::string& /*text*/) {}
+    // The input method's composition in progress (UTF-8; empty when it ended).
+    virtual void OnTextComposition(const std::string& /*text*/) {}
 
     // Frames this screen was ticked.
     std::uint32_t GetFrameCounter() const { return frameCounter_.load(std::memory_order_relaxed); }

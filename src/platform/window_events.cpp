@@ -77,6 +77,10 @@ bool PollWindowEvent(WindowEvent& event) {
                 event.kind = WindowEventKind::TextInput;
                 event.text = raw.text.text;
                 return true;
+            case SDL_TEXTEDITING:
+                event.kind = WindowEventKind::TextComposition;
+                event.text = raw.edit.text;
+                return true;
             default:
                 break;
         }

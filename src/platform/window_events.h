@@ -23,6 +23,8 @@ enum class WindowEventKind : std::uint8_t {
     KeyDown,
     KeyUp,
     TextInput,
+    // The input method's composition in progress changed (empty: it ended).
+    TextComposition,
 };
 
 struct WindowEvent {
@@ -32,7 +34,7 @@ struct WindowEvent {
     std::int32_t button = 0;  // 1 left, 2 middle, 3 right
     std::int32_t clicks = 0;  // 2 for a double click
     std::int32_t key = 0;     // key events: the virtual-key code (platform/key_codes.h; 0: none)
-    std::string text;         // text input: UTF-8
+    std::string text;         // text input and composition: UTF-8
 };
 
 // Takes the next waiting event of the video system; false when none waits

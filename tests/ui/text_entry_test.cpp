@@ -6,8 +6,10 @@
 #include "platform/clipboard.h"
 #include "support/code_page_scope.h"
 #include "ui/edit_field_control.h"
+#include "ui/input_method.h"
 #include "ui/key_tables.h"
 #include "ui/text_entry_control.h"
+#include "ui/ui_panel.h"
 #include "ui_test_fixture.h"
 
 namespace wf {
@@ -144,6 +146,29 @@ TEST_F(TextEntryTest, DoubleByteCharactersStayWhole) {
     entry->caret = 1;
     Type({{Key::Delete}});
     EXPECT_EQ(entry->GetText(), "a");
+}
+
+TEST_F(TextEntryTest, TheInputMethodShowsItsCompositionAndTypesWhatItComposed) {
+    LoadEntry(20, "a");
+    InputMethod& method = *GetInputMethod();
+    screen_.OnTextComposition("xy");
+    EXPECT_TRUE(method.GetComposition().empty()) << "a closed input method shows nothing";
+    Type({{Key::F3}});
+    ASSERT_TRUE(method.IsOpen());
+    UiPanel* panel = panels().FindPanel(1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->compositionRect.IsEmpty());
+    panel->dirtyRect.SetEmpty();
+    screen_.OnTextComposition("xy");
+    EXPECT_EQ(method.GetComposition(), "xy");
+    platform::Rect covered;
+    ASSERT_TRUE(platform::Intersect(panel->dirtyRect, panel->compositionRect, covered));
+    EXPECT_EQ(covered, panel->compositionRect) << "where the composition shows is repainted";
+    screen_.OnTextInput("xy");
+    EXPECT_EQ(entry->GetText(), "axy");
+    EXPECT_TRUE(method.GetComposition().empty()) << "composed text ends the composition";
+    Type({{Key::F4}});
+    EXPECT_FALSE(method.IsOpen());
 }
 
 TEST_F(TextEntryTest, ClickOutsideRevertsWhenAsked) {
