@@ -118,6 +118,10 @@ private:
     std::optional<int> status_;
 };
 
+// How long a program may take to end before the test counts it as hung: a
+// bound for a loaded machine, not a speed goal.
+constexpr auto EndBound = 30s;
+
 class ProgramTest : public ::testing::Test {
 protected:
     // Waits (bounded) until a started program holds its instance lock: its
@@ -178,7 +182,7 @@ TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanlyInEveryMode) {
         std::this_thread::sleep_for(200ms);
         ASSERT_FALSE(program.WaitForEnd(0ms)) << program.Errors();
         program.Signal(c.signalNumber);
-        EXPECT_EQ(program.WaitForEnd(5s), 0) << program.Errors();
+        EXPECT_EQ(program.WaitForEnd(EndBound), 0) << program.Errors();
         EXPECT_NE(ReadAll(SettingsFile()).find("tickRate="), std::string::npos)
             << "the settings were written";
     }
@@ -192,17 +196,17 @@ TEST_F(ProgramTest, ASecondInstanceSaysSoAndEndsWithZero) {
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(WaitUntilRunning(first)) << first.Errors();
     Program second(Home(), "second", arguments, true);
-    EXPECT_EQ(second.WaitForEnd(5s), 0);
+    EXPECT_EQ(second.WaitForEnd(EndBound), 0);
     EXPECT_EQ(second.Errors(), "Wayfarer is already running\n");
     EXPECT_FALSE(first.WaitForEnd(0ms)) << "the first instance still runs";
     first.Signal(SIGTERM);
-    EXPECT_EQ(first.WaitForEnd(5s), 0) << first.Errors();
+    EXPECT_EQ(first.WaitForEnd(EndBound), 0) << first.Errors();
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithOne) {
     Program program(Home(), "nodisplay", DataArguments(), false);
     ASSERT_TRUE(program.Started());
-    const std::optional<int> status = program.WaitForEnd(10s);
+    const std::optional<int> status = program.WaitForEnd(EndBound);
     EXPECT_EQ(status, 1) << program.Errors();
     EXPECT_NE(program.Errors().find("cannot open a window: "), std::string::npos) << program.Errors();
     EXPECT_NE(program.Errors().find("; set DISPLAY or run with --headless\n"), std::string::npos);
@@ -210,12 +214,12 @@ TEST_F(ProgramTest, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithOne) {
 
 TEST_F(ProgramTest, ABadArgumentIsNamedAndAMissingDataFolderWarnedOf) {
     Program bogus(Home(), "bogus", {"--bogus"}, true);
-    EXPECT_EQ(bogus.WaitForEnd(5s), 2);
+    EXPECT_EQ(bogus.WaitForEnd(EndBound), 2);
     EXPECT_EQ(bogus.Errors().rfind("wayfarer: unknown option '--bogus'\nusage: ", 0), 0u) << bogus.Errors();
     EXPECT_TRUE(bogus.Output().empty());
 
     Program help(Home(), "help", {"-h"}, true);
-    EXPECT_EQ(help.WaitForEnd(5s), 0);
+    EXPECT_EQ(help.WaitForEnd(EndBound), 0);
     EXPECT_EQ(help.Output().rfind("usage: ", 0), 0u);
 
     const std::string missing = (Home() / "no-such-folder").string();
@@ -223,7 +227,7 @@ TEST_F(ProgramTest, ABadArgumentIsNamedAndAMissingDataFolderWarnedOf) {
     Program program(Home(), "missing", {"--data", missing, "--headless"}, true);
     ASSERT_TRUE(WaitUntilRunning(program)) << program.Errors();
     program.Signal(SIGTERM);
-    EXPECT_EQ(program.WaitForEnd(5s), 0);
+    EXPECT_EQ(program.WaitForEnd(EndBound), 0);
     EXPECT_NE(program.Errors().find("no data folder at " + missing + ": the game has no resources"),
               std::string::npos)
         << program.Errors();
