@@ -1,4 +1,4 @@
-// Round trips and throughput through the network session transport on
+// Round trips and throughput (packets a second) through the network session transport on
 // 127.0.0.1 beside the same through two bare network endpoints (the thin
 // layer over ENet), in the same run. Payloads of 8, 199 and 4,096 bytes.
 #include <benchmark/benchmark.h>
@@ -13,12 +13,19 @@ namespace {
 
 using wf::NetworkSessionTransport;
 
+// Packets sent back to back before the receiver is waited for, in the
+// throughput runs.
+constexpr int BurstPackets = 64;
+
 struct SessionPair {
     std::unique_ptr<NetworkSessionTransport> host;
     std::unique_ptr<NetworkSessionTransport> client;
     bool ok = false;
-    SessionPair() {
-        const wf::NetworkSessionLimits limits;
+    // The per-peer budget is a guard against floods; the throughput runs
+    // raise it so that they measure the transport, not the guard.
+    explicit SessionPair(std::uint32_t packetsPerSecond = wf::NetworkSessionLimits{}.packetsPerSecond) {
+        wf::NetworkSessionLimits limits;
+        limits.packetsPerSecond = packetsPerSecond;
         host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
         if (host == nullptr) {
             return;
@@ -69,6 +76,31 @@ void SessionRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(SessionRoundTrip)->Arg(8)->Arg(199)->Arg(4096);
 
+// Packets a second from a client to the host: a burst of sends, then every
+// one of them taken from the host's inbox.
+void SessionThroughput(benchmark::State& state) {
+    SessionPair pair(1u << 30);
+    if (!pair.ok) {
+        state.SkipWithError("no session on 127.0.0.1");
+        return;
+    }
+    const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 7);
+    wf::ReceivedPacket packet;
+    for (auto _ : state) {
+        for (int sent = 0; sent < BurstPackets; ++sent) {
+            (void)pair.client->Send("host", wf::SendFlagCommon, 'B', 'S', payload);
+        }
+        for (int received = 0; received < BurstPackets; ++received) {
+            if (!pair.Await(*pair.host) || !pair.host->Receive(packet)) {
+                state.SkipWithError("lost packet");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * BurstPackets);
+}
+BENCHMARK(SessionThroughput)->Arg(8)->Arg(199)->Arg(4096)->UseRealTime();
+
 struct EndpointPair {
     std::unique_ptr<wf::platform::NetEndpoint> host;
     std::unique_ptr<wf::platform::NetEndpoint> client;
@@ -97,12 +129,16 @@ struct EndpointPair {
     }
     bool Await(wf::platform::NetEndpoint& at) {
         wf::platform::NetEvent event;
+        // What has arrived already is taken before the endpoints are
+        // serviced again, as the session transport's poll does.
         for (int poll = 0; poll < 100000; ++poll) {
+            while (at.TakeEvent(event)) {
+                if (event.kind == wf::platform::NetEventKind::Received) {
+                    return true;
+                }
+            }
             host->Service(1);
             client->Service(1);
-            if (at.TakeEvent(event) && event.kind == wf::platform::NetEventKind::Received) {
-                return true;
-            }
         }
         return false;
     }
@@ -129,5 +165,27 @@ void EndpointRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(EndpointRoundTrip)->Arg(8)->Arg(199)->Arg(4096);
+
+void EndpointThroughput(benchmark::State& state) {
+    EndpointPair pair;
+    if (!pair.ok) {
+        state.SkipWithError("no endpoints on 127.0.0.1");
+        return;
+    }
+    const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)) + 3, 7);
+    for (auto _ : state) {
+        for (int sent = 0; sent < BurstPackets; ++sent) {
+            (void)pair.client->Send(pair.toHost, payload);
+        }
+        for (int received = 0; received < BurstPackets; ++received) {
+            if (!pair.Await(*pair.host)) {
+                state.SkipWithError("lost packet");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * BurstPackets);
+}
+BENCHMARK(EndpointThroughput)->Arg(8)->Arg(199)->Arg(4096)->UseRealTime();
 
 }  // namespace
