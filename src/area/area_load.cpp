@@ -324,6 +324,10 @@ void AreaLoader::ReadActor(const AreaActorRecord& record, CreatureFileRef& creat
         creature->AddToArea(&area_, &place, 0, flat ? GroundListKind : SortedListKind);
     }
     creature->ApplyActorRecord(record);
+    const std::uint8_t allegiance = creature->GetIdentity()->allegiance;
+    if (world_ != nullptr && allegiance <= AllyAllegianceBound && allegiance != CompanionAllegiance) {
+        world_->AddAlly(creature->id);
+    }
     if (creature->OnAreaLoaded(timeAway_) != 0) {
         RegisterName(FieldText(creature->scriptName, sizeof creature->scriptName), creature->id);
     }

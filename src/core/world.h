@@ -289,6 +289,9 @@ public:
     std::uint32_t GetAreaValueOption();
     void ClearSelection();
     void AddCompanion(std::int32_t objectId);
+    // Adds the creature to the allies unless it is a party member or listed
+    // already.
+    void AddAlly(std::int32_t objectId);
     void BeginGameOver();
     void ChangePartyStanding(std::int32_t value, std::uint8_t absolute);
     void SetPartyStanding(std::int32_t value, std::uint8_t clamp);

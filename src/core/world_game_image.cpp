@@ -37,7 +37,6 @@ namespace {
 constexpr std::uint32_t FirstExperienceCap = 89000;
 constexpr std::uint32_t SecondExperienceCap = 2950000;
 // The allegiance of the party's companions.
-constexpr std::uint8_t CompanionAllegiance = 3;
 constexpr const char* MissingCreatureFileText = ": no such creature file";
 constexpr const char* RefusalText = "the game image is refused";
 

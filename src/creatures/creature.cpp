@@ -366,6 +366,20 @@ void Creature::Marshal(CharacterEntry& entry, std::int32_t /*flag*/) {
     record.dataLength = static_cast<std::uint32_t>(entry.creatureData.size());
 }
 
+Creature* Creature::Clone() {
+    std::vector<std::uint8_t> data;
+    std::int32_t value = 0;
+    if (!BuildFileData(data, value, 0)) {
+        ReportAssertion(__LINE__, __FILE__, "BuildFileData", "the creature to copy gives no creature data");
+        return nullptr;
+    }
+    Creature* copy = ConstructFromData(data.data(), data.size());
+    if (copy != nullptr) {
+        copy->SetResourceName(creatureFileName);
+    }
+    return copy;
+}
+
 void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember,
                          std::uint8_t /*progress*/) {
     characterFlags = entry.flags;

@@ -195,6 +195,10 @@ public:
     // Records the creature-file name. The '*'-marked form of the name the
     // creature has (as Marshal writes it into an entry) keeps the full name.
     void SetResourceName(const ResourceName& name);
+    // A new creature built from this one's creature data and registered in
+    // the object table (not placed in an area); null, reported, when it
+    // cannot be built.
+    Creature* Clone();
     // The value pair or name of one slot record of the three slot groups
     // (four, three and three records).
     void SetSlotPair(std::uint16_t first, std::uint16_t second, CreatureSlotRecord& slot);

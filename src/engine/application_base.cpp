@@ -50,7 +50,7 @@ void ApplicationBase::BeginInit() {
 
 // Session ----------------------------------------------------------------
 
-void ApplicationBase::OpenSession(std::unique_ptr<SessionTransport> transport, bool host,
+void ApplicationBase::OpenSession(std::shared_ptr<SessionTransport> transport, bool host,
                                   std::int32_t localPlayer) {
     {
         const std::lock_guard<std::mutex> hold(sessionMutex_);
@@ -64,7 +64,9 @@ void ApplicationBase::OpenSession(std::unique_ptr<SessionTransport> transport, b
 }
 
 void ApplicationBase::CloseSession() {
-    std::unique_ptr<SessionTransport> closing;
+    // Let go outside the lock: the last share's destructor may wait for
+    // the transport's own thread of work.
+    std::shared_ptr<SessionTransport> closing;
     {
         const std::lock_guard<std::mutex> hold(sessionMutex_);
         closing = std::move(session);

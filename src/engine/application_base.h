@@ -99,11 +99,14 @@ public:
     // resource manager and the sound system become the active ones.
     void BeginInit();
 
-    // The session: takes over the transport and sets the session bytes
-    // under the session lock; CloseSession lets it go. PollSession polls
+    // The session: shares the transport and sets the session bytes under
+    // the session lock; CloseSession lets the session's share go. The one who
+    // made the transport may keep a share of its own (a joining screen asks
+    // it whether the host took the join), so the transport lives on until
+    // both have let it go. PollSession polls
     // it (the network thread), answering -1 without a usable session: none,
     // not multiplayer, or no local player yet.
-    void OpenSession(std::unique_ptr<SessionTransport> transport, bool host, std::int32_t localPlayer);
+    void OpenSession(std::shared_ptr<SessionTransport> transport, bool host, std::int32_t localPlayer);
     void CloseSession();
     int PollSession();
     bool IsSessionUsable();
@@ -181,7 +184,7 @@ public:
     SessionService secondSessionService;
 
     // The transport of the running session; null when none exists.
-    std::unique_ptr<SessionTransport> session;
+    std::shared_ptr<SessionTransport> session;
     // The session bytes: written under the session lock, read by the game
     // and the network thread without it, so each is an atomic.
     // 1 while a multiplayer session runs.

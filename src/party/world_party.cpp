@@ -89,6 +89,14 @@ void World::AddCompanion(std::int32_t objectId) {
     companions.push_back(objectId);
 }
 
+void World::AddAlly(std::int32_t objectId) {
+    if (objectId == NoObjectId || PartySlotOf(objectId) != -1 ||
+        std::find(allies.begin(), allies.end(), objectId) != allies.end()) {
+        return;
+    }
+    allies.push_back(objectId);
+}
+
 void World::BeginGameOver() {
     if (variantMode != 0) {
         return;

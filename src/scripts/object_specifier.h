@@ -21,6 +21,11 @@
 
 namespace wf {
 
+// Allegiances up to this bound stand on the party's side.
+inline constexpr std::uint8_t AllyAllegianceBound = 30;
+// The allegiance of the party's companions.
+inline constexpr std::uint8_t CompanionAllegiance = 3;
+
 class AreaObject;
 class ByteFile;
 

@@ -2,6 +2,7 @@
 // version check ("Vs").
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -12,6 +13,8 @@
 #include "core/application_constants.h"
 #include "core/application_threads.h"
 #include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/resource_manager.h"
@@ -35,6 +38,12 @@ constexpr std::uint16_t GameType = 1013;
 constexpr std::uint16_t StoreType = 1014;
 constexpr std::uint16_t WorldMapType = 1015;
 constexpr std::size_t ResourceNameMax = 8;
+// The first byte of the creature data of "OA" that marks a copy.
+constexpr std::uint8_t CopyFormMarker = 255;
+// The creature built when an announced creature resource is not here.
+constexpr const char* FallbackCreatureName = "DEFCRE";
+// The script name of a creature copied on a peer's announcement.
+constexpr const char* CopiedCreatureScriptName = "COPY";
 
 bool IsFileType(std::uint32_t type) {
     return type == AreaType || type == GameType || type == StoreType || type == WorldMapType;
@@ -364,6 +373,161 @@ bool BuildContainer(std::span<const std::uint8_t> data, std::int32_t& newId) {
     return true;
 }
 
+// What the creature data of "OA" names: a creature resource (form A) or a
+// creature of the sender's to copy (form B), the area and the point.
+struct AnnouncedCreature {
+    bool copy = false;
+    std::string resourceName;
+    std::int32_t sourcePeer = 0;
+    std::int32_t sourceId = 0;
+    std::string areaName;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t allegiance = 0;
+};
+
+bool ReadAnnouncedCreature(std::span<const std::uint8_t> data, AnnouncedCreature& out) {
+    ByteReader reader(data);
+    std::uint8_t nameLength = 0;
+    reader.ReadU8(nameLength);
+    out.copy = nameLength == CopyFormMarker;
+    if (out.copy) {
+        std::uint32_t sourcePeer = 0;
+        reader.ReadU32(sourcePeer);
+        reader.ReadS32(out.sourceId);
+        out.sourcePeer = static_cast<std::int32_t>(sourcePeer);
+    } else {
+        const std::span<const std::uint8_t> name = reader.ReadSpan(nameLength);
+        out.resourceName.assign(name.begin(), name.end());
+        if (nameLength == 0 || nameLength > ResourceNameMax) {
+            return false;
+        }
+    }
+    std::uint8_t areaLength = 0;
+    reader.ReadU8(areaLength);
+    const std::span<const std::uint8_t> area = reader.ReadSpan(areaLength);
+    out.areaName.assign(area.begin(), area.end());
+    reader.ReadS32(out.x);
+    reader.ReadS32(out.y);
+    reader.ReadU8(out.allegiance);
+    return !reader.Failed() && reader.AtEnd() && areaLength <= ResourceNameMax;
+}
+
+// Form A: the creature of the resource, or of the fallback resource when the
+// sender named one this peer does not have.
+Creature* BuildNamedCreature(const std::string& sentName) {
+    std::string name = sentName;
+    ResourceManager* manager = GetActiveResourceManager();
+    if (!IsSafeResourceName(name) || manager == nullptr ||
+        manager->GetIndex().Exists(ResourceName(name), ResourceType::Cre, 1) == 0) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
+                      "an announced creature names no creature resource here; the fallback stands in");
+        name = FallbackCreatureName;
+    }
+    CreatureFileRef creatureFile;
+    creatureFile.SetResource(ResourceName(name));
+    const std::uint8_t* bytes = creatureFile.Data();
+    Creature* creature = bytes != nullptr ? Creature::ConstructFromData(bytes, creatureFile.Size()) : nullptr;
+    creatureFile.Release();
+    if (creature != nullptr) {
+        creature->SetResourceName(ResourceName(name));
+    }
+    return creature;
+}
+
+// Form B: a copy of the creature the pair names, with the copies' script name.
+Creature* BuildCreatureCopy(std::int32_t sourcePeer, std::int32_t sourceId) {
+    ObjectTable* table = Table();
+    std::int32_t localId = NoObjectId;
+    if (table == nullptr || theApp->world->remoteReferences.Lookup(sourcePeer, sourceId, localId) != 1) {
+        return nullptr;
+    }
+    for (int attempt = 0; attempt < SessionMessageHandler::ObjectAccessRetries; ++attempt) {
+        AreaObject* object = nullptr;
+        const ObjectTableResult result = table->GetForRead(localId, ThreadClass::Game, &object, 0);
+        if (result == ObjectTableResult::Ok) {
+            auto* source = dynamic_cast<Creature*>(object);
+            Creature* copy = source != nullptr ? source->Clone() : nullptr;
+            table->ReleaseRead(localId, ThreadClass::Game, -1);
+            if (copy != nullptr) {
+                std::memset(copy->scriptName, 0, sizeof copy->scriptName);
+                std::memcpy(copy->scriptName, CopiedCreatureScriptName,
+                            std::strlen(CopiedCreatureScriptName));
+            }
+            return copy;
+        }
+        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
+            return nullptr;
+        }
+        std::this_thread::yield();
+    }
+    return nullptr;
+}
+
+// Places the announced creature on the free cell nearest its point, with the
+// sent allegiance, among the party's friends when that says so, and under
+// its script name.
+void PlaceAnnouncedCreature(Creature& creature, Area& area, const AnnouncedCreature& announced) {
+    CellPoint freeCell{};
+    area.searchMap.FindFreeSpot(&freeCell, announced.x / SearchCellWidth, announced.y / SearchCellHeight,
+                                creature.terrainCosts.data(), creature.GetFootprintSize(), -1);
+    ObjectSpecifier identity = *creature.GetIdentity();
+    identity.allegiance = announced.allegiance;
+    // The base and the restore copies take it too, so a later restore keeps it.
+    creature.SetIdentity(identity, 1, 1);
+    World& world = *theApp->world;
+    if (announced.allegiance <= AllyAllegianceBound) {
+        if (announced.allegiance == CompanionAllegiance) {
+            world.AddCompanion(creature.id);
+        } else {
+            world.AddAlly(creature.id);
+        }
+    }
+    const platform::Point point{freeCell.x * SearchCellWidth, freeCell.y * SearchCellHeight};
+    creature.AddToArea(&area, &point, 0, creature.ChooseListKind());
+    const std::string scriptName(creature.scriptName,
+                                 strnlen(creature.scriptName, sizeof creature.scriptName));
+    if (!scriptName.empty()) {
+        VariableEntry entry;
+        entry.SetName(scriptName);
+        entry.value = creature.id;
+        area.GetObjectNames().Set(entry);
+    }
+}
+
+bool BuildCreature(std::span<const std::uint8_t> data, std::int32_t& newId) {
+    AnnouncedCreature announced;
+    if (!ReadAnnouncedCreature(data, announced)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
+                      "malformed creature data is refused");
+        return false;
+    }
+    Area* area =
+        IsSafeResourceName(announced.areaName) ? theApp->world->FindArea(announced.areaName) : nullptr;
+    if (area == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
+                      "the creature's area is not loaded");
+        return false;
+    }
+    Creature* creature = announced.copy ? BuildCreatureCopy(announced.sourcePeer, announced.sourceId)
+                                        : BuildNamedCreature(announced.resourceName);
+    if (creature == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
+                      "the announced creature cannot be built");
+        return false;
+    }
+    // A creature without an animation has no footprint to place: it goes.
+    if (creature->GetAnimation() == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
+                      "the announced creature has no animation");
+        RemoveLocalObject(creature->id);
+        return false;
+    }
+    PlaceAnnouncedCreature(*creature, *area, announced);
+    newId = creature->id;
+    return true;
+}
+
 }  // namespace
 
 bool SessionMessageHandler::SendObjectAdded(std::int32_t objectId, std::uint8_t typeCode,
@@ -428,10 +592,7 @@ std::uint8_t SessionMessageHandler::OnObjectAdded(std::int32_t sender, Packet pa
     if (kind == ObjectTypeCode::Container) {
         built = BuildContainer(data, newId);
     } else if (kind == ObjectTypeCode::Creature) {
-        // PROVISIONAL: creatures announced by a peer come with the creature
-        // and search-map work (forms A and B); nothing is built yet.
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
-                      "announced creatures are not built yet");
+        built = BuildCreature(data, newId);
     } else {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
                       "an object of an unknown kind");

@@ -77,6 +77,23 @@ TEST(ApplicationRun, NetworkThreadPollsALoopbackSessionAndTheRunEnds) {
     EXPECT_EQ(app.session, nullptr);
 }
 
+TEST(ApplicationRun, TheMakerOfATransportKeepsItsShareAfterTheSessionCloses) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    ASSERT_TRUE(app.Init());
+    auto network = LoopbackNetwork::Create("test");
+    std::shared_ptr<LoopbackSessionTransport> host = network->Join("host");
+    auto peer = network->Join("peer");
+    app.OpenSession(host, true, host->GetHandle());
+    EXPECT_EQ(app.session.get(), host.get());
+    EXPECT_EQ(host.use_count(), 2);
+    app.CloseSession();
+    EXPECT_EQ(app.session, nullptr);
+    ASSERT_EQ(host.use_count(), 1) << "the session let its share go";
+    EXPECT_TRUE(peer->Send("host", SendFlagCommon, 'P', 1, {})) << "the maker's transport still works";
+    EXPECT_TRUE(host->HasPacket());
+}
+
 TEST(ApplicationRun, WaitsForTheDrawingSideAreBounded) {
     test::QuietReports quiet;
     Application app(test::HeadlessOptions());
