@@ -12,6 +12,7 @@
 
 #include "area_test_support.h"
 #include "core/game_clock.h"
+#include "scripts/object_specifier.h"
 #include "support/text_files.h"
 
 namespace wf::test {
@@ -137,6 +138,27 @@ TEST_F(AreaFileTest, CreaturesExpireAtTheirTime) {
         Area& area = LoadArea(0, builder.Build());
         ASSERT_EQ(area.isLoaded.load(), 1);
         EXPECT_EQ(area.pendingAdditions[SortedListKind].Count(), c.loaded ? 1u : 0u);
+    }
+}
+
+TEST_F(AreaFileTest, CreaturesOnThePartysSideButNoCompanionsJoinTheAllies) {
+    const struct {
+        std::uint8_t allegiance;
+        bool ally;
+    } cases[] = {
+        {4, true}, {AllyAllegianceBound, true}, {CompanionAllegiance, false}, {31, false}, {255, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.allegiance));
+        world.allies.clear();
+        AreaFileBuilder builder;
+        SetAreaName(builder.header.mapName, 8, MapName);
+        AreaActorRecord actor{};
+        actor.expiry = ActorNeverExpires;
+        SetAreaName(actor.creatureFile, 8, "*");
+        builder.Add(AreaSection::Actors, actor).data = CreatureData("SIDE", 0, {-1, -1}, c.allegiance);
+        Area& area = LoadArea(0, builder.Build());
+        ASSERT_EQ(area.isLoaded.load(), 1);
+        EXPECT_EQ(world.allies.size(), c.ally ? 1u : 0u);
     }
 }
 

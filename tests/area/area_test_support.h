@@ -75,10 +75,11 @@ protected:
     }
 
     // Creature data of a creature with a name and a script name.
-    static std::vector<std::uint8_t> CreatureData(const std::string& scriptName,
-                                                  std::uint32_t stateFlags = 0,
-                                                  platform::Point position = {-1, -1}) {
+    static std::vector<std::uint8_t> CreatureData(const std::string& scriptName, std::uint32_t stateFlags = 0,
+                                                  platform::Point position = {-1, -1},
+                                                  std::uint8_t allegiance = 0) {
         Creature creature;
+        creature.identity.allegiance = allegiance;
         // The data says where the creature stands, as its actor record does.
         creature.position = position;
         creature.displayName = scriptName;
