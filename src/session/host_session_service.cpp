@@ -2,7 +2,6 @@
 
 namespace wf {
 
-// PROVISIONAL: nothing to keep up until the session exists.
 void HostSessionService::Update() {}
 
 }  // namespace wf

@@ -5,8 +5,9 @@ namespace wf {
 
 class HostSessionService {
 public:
-    // PROVISIONAL: the host's session upkeep comes with the session; until
-    // then there is nothing to keep up.
+    // A hook for upkeep of the host's own. The session's regular work (the
+    // ownership changes, the settings broadcasts, the joins) runs from the
+    // end of frame itself, so nothing is left for it to do.
     static void Update();
 };
 
