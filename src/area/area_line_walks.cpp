@@ -51,6 +51,36 @@ CellPoint CellOf(const platform::Point& point) {
     return {point.x / SearchCellWidth, point.y / SearchCellHeight};
 }
 
+enum class LineVerdict : std::uint8_t { Blocked, Clear, Walk };
+
+// What the sight and travel tests decide before they walk the line: one
+// point is no line; a line beyond the reach, or with an end off the map, is
+// blocked; a line within one cell is clear; with exploredOnly the start must
+// be explored and the end visible.
+LineVerdict JudgeLineEnds(const SearchMap& searchMap, const VisibilityMap& visibilityMap,
+                          const platform::Point& from, const platform::Point& to, std::int64_t reach,
+                          std::int32_t exploredOnly) {
+    if (from == to) {
+        return LineVerdict::Clear;
+    }
+    if (reach * reach < PerspectiveDistance(from, to)) {
+        return LineVerdict::Blocked;
+    }
+    const CellPoint start = CellOf(from);
+    const CellPoint end = CellOf(to);
+    if (!searchMap.Contains(start.x, start.y) || !searchMap.Contains(end.x, end.y) || from.x < 0 ||
+        from.y < 0 || to.x < 0 || to.y < 0) {
+        return LineVerdict::Blocked;
+    }
+    if (start == end) {
+        return LineVerdict::Clear;
+    }
+    if (exploredOnly != 0 && (!visibilityMap.IsPointExplored(from) || !visibilityMap.IsPointVisible(to))) {
+        return LineVerdict::Blocked;
+    }
+    return LineVerdict::Walk;
+}
+
 }  // namespace
 
 std::int32_t Area::GetVisualRange() {
@@ -64,26 +94,13 @@ std::int32_t Area::CheckLineOfSight(const platform::Point& from, const platform:
         ReportAssertion(__LINE__, __FILE__, "costTable != nullptr", "a sight test needs a cost table");
     }
     const std::int64_t reach = range == 0 ? GetVisualRange() : range;
-    if (from == to) {
-        return 1;
-    }
-    if (reach * reach < PerspectiveDistance(from, to)) {
-        return 0;
-    }
-    const CellPoint start = CellOf(from);
-    const CellPoint end = CellOf(to);
-    if (!searchMap.Contains(start.x, start.y) || !searchMap.Contains(end.x, end.y) || from.x < 0 ||
-        from.y < 0 || to.x < 0 || to.y < 0) {
-        return 0;
-    }
-    if (start == end) {
-        return 1;
-    }
-    if (exploredOnly != 0 && (!visibilityMap.IsPointExplored(from) || !visibilityMap.IsPointVisible(to))) {
-        return 0;
+    if (const LineVerdict verdict = JudgeLineEnds(searchMap, visibilityMap, from, to, reach, exploredOnly);
+        verdict != LineVerdict::Walk) {
+        return verdict == LineVerdict::Clear ? 1 : 0;
     }
     // The end cell may block: what stands there is seen.
-    for (CellLineStepper line(start, end); line.Current() != end; line.Step()) {
+    const CellPoint end = CellOf(to);
+    for (CellLineStepper line(CellOf(from), end); line.Current() != end; line.Step()) {
         const CellPoint& cell = line.Current();
         if (searchMap.CellCost(cell, costTable, nullptr, 0) == Impassable) {
             return 0;
@@ -102,26 +119,12 @@ std::int32_t Area::CheckLineOfTravel(const platform::Point& from, const platform
     if (costTable == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "costTable != nullptr", "a travel test needs a cost table");
     }
-    if (from == to) {
-        return 1;
+    if (const LineVerdict verdict =
+            JudgeLineEnds(searchMap, visibilityMap, from, to, GetVisualRange(), exploredOnly);
+        verdict != LineVerdict::Walk) {
+        return verdict == LineVerdict::Clear ? 1 : 0;
     }
     const std::int64_t distance = PerspectiveDistance(from, to);
-    const std::int64_t visualRange = GetVisualRange();
-    if (visualRange * visualRange < distance) {
-        return 0;
-    }
-    const CellPoint start = CellOf(from);
-    const CellPoint end = CellOf(to);
-    if (!searchMap.Contains(start.x, start.y) || !searchMap.Contains(end.x, end.y) || from.x < 0 ||
-        from.y < 0 || to.x < 0 || to.y < 0) {
-        return 0;
-    }
-    if (start == end) {
-        return 1;
-    }
-    if (exploredOnly != 0 && (!visibilityMap.IsPointExplored(from) || !visibilityMap.IsPointVisible(to))) {
-        return 0;
-    }
     // Stepped in pixels, about one search cell's height a step.
     const auto length =
         static_cast<std::int64_t>(std::sqrt(static_cast<double>(distance)) + TravelLengthRounding);
