@@ -200,6 +200,10 @@ public:
     [[nodiscard]] const EllipseTemplate& GetEllipseTemplate(std::int32_t templateNumber) const {
         return ellipseTemplates[templateNumber];
     }
+    // The template an ellipse clear walks; null (a bad number reported)
+    // when there is nothing to clear.
+    [[nodiscard]] const EllipseTemplate* TemplateToClear(std::int32_t templateNumber,
+                                                         std::uint16_t mask) const;
 
     // The grid, row-major (cell (x, y) at y x width + x); see the threads
     // note above.

@@ -370,16 +370,21 @@ void VisibilityMap::RevealAlongLine(platform::Point startCell, platform::Point s
 
 // Ellipse clears
 
-void VisibilityMap::ClearEllipseCaps(platform::Point centre, std::uint16_t mask,
-                                     std::int32_t templateNumber) {
+const EllipseTemplate* VisibilityMap::TemplateToClear(std::int32_t templateNumber, std::uint16_t mask) const {
     if (templateNumber < 1 || templateNumber >= EllipseTemplateCount) {
         ReportAssertion(__LINE__, __FILE__, "templateNumber", "an ellipse template outside 1 to 25");
+        return nullptr;
+    }
+    return mask == NoViewerMask ? nullptr : &ellipseTemplates[templateNumber];
+}
+
+void VisibilityMap::ClearEllipseCaps(platform::Point centre, std::uint16_t mask,
+                                     std::int32_t templateNumber) {
+    const EllipseTemplate* clearing = TemplateToClear(templateNumber, mask);
+    if (clearing == nullptr) {
         return;
     }
-    if (mask == NoViewerMask) {
-        return;
-    }
-    const EllipseTemplate& entry = ellipseTemplates[templateNumber];
+    const EllipseTemplate& entry = *clearing;
     platform::ScopedLock guard(lock, -1);
     // The top cap walks down from its first row, the bottom cap up.
     for (const std::int32_t direction : {1, -1}) {
@@ -404,14 +409,11 @@ void VisibilityMap::ClearEllipseCaps(platform::Point centre, std::uint16_t mask,
 
 void VisibilityMap::ClearEllipseBand(platform::Point centre, std::uint16_t mask,
                                      std::int32_t templateNumber) {
-    if (templateNumber < 1 || templateNumber >= EllipseTemplateCount) {
-        ReportAssertion(__LINE__, __FILE__, "templateNumber", "an ellipse template outside 1 to 25");
+    const EllipseTemplate* clearing = TemplateToClear(templateNumber, mask);
+    if (clearing == nullptr) {
         return;
     }
-    if (mask == NoViewerMask) {
-        return;
-    }
-    const EllipseTemplate& entry = ellipseTemplates[templateNumber];
+    const EllipseTemplate& entry = *clearing;
     platform::ScopedLock guard(lock, -1);
     std::int32_t left = centre.x - entry.halfWidth + 1;
     std::int32_t right = centre.x + entry.halfWidth;
