@@ -169,9 +169,7 @@ Area::~Area() {
     if (isLoaded.load() != 0) {
         Unload();
     }
-    // Nothing that stands in the area outlives it: objects still listed
-    // (an area that was never loaded) go too, so none keeps a pointer to it.
-    DiscardListObjects();
+    // Nothing that stands in the area outlives it.
     DiscardQueuedObjects();
 }
 

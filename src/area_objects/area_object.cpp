@@ -57,7 +57,11 @@ AreaObject::AreaObject() {
 }
 
 AreaObject::~AreaObject() {
-    AreaObject::RemoveFromArea();
+    // The link is dropped without reaching the area: every deletion that
+    // matters has taken the object out of its area first (EndAreaObject,
+    // the area's own unloading), and an object deleted with the world may
+    // outlive an area that was torn down or never finished loading.
+    AreaObject::Discard();
 }
 
 void AreaObject::AddToArea(Area* newArea, const platform::Point* newPosition, std::int32_t newHeight,

@@ -93,7 +93,7 @@ public:
     AreaObject& operator=(const AreaObject&) = delete;
 
     // ---- The virtual operations, in their fixed order.
-    // Leaves the area first (queued like RemoveFromArea).
+    // Forgets its area link (the area is not reached: it may be gone).
     virtual ~AreaObject();
     virtual std::uint8_t GetObjectType() { return typeCode; }
     // Links an unlinked object to the area at the position and queues its id

@@ -134,16 +134,15 @@ TEST_F(AreaObjectPlacingTest, AListedObjectQueuesTheRemovalOfItsNode) {
     EXPECT_TRUE(area->objects[ObjectListKind].IsEmpty());
 }
 
-TEST_F(AreaObjectPlacingTest, ADeletedObjectLeavesItsArea) {
+TEST_F(AreaObjectPlacingTest, AnObjectDeletedAfterItsAreaDoesNotReachIt) {
     AreaObject* object = MakeInArea({10, 10}, ObjectListKind);
     area->UpdateObjectLists();
+    area->objects[ObjectListKind].Clear();
+    world.areas[0].reset();
     AreaObject* removed = nullptr;
     ASSERT_EQ(world.objectTable.Remove(object->GetId(), ThreadClass::Game, &removed, -1),
               ObjectTableResult::Ok);
-    delete removed;
-    EXPECT_EQ(area->pendingRemovals[ObjectListKind].size(), 1u);
-    area->UpdateObjectLists();
-    EXPECT_TRUE(area->objects[ObjectListKind].IsEmpty());
+    delete removed;  // the sanitizers catch a touch of the gone area
 }
 
 TEST_F(AreaObjectPlacingTest, ALongSpanOfTimeTakesTheObjectOutOfItsArea) {
