@@ -304,6 +304,19 @@ public:
     bool dying = false;
     // ---- End of the activation and sound block.
 
+    // ---- Called by the area objects' release handling.
+    // By the World's click mode: 0 moves the selection to the point, 1
+    // gives the pending order there.
+    // PROVISIONAL: the area's pointer input builds the move; until then the
+    // calls are counted and the last point kept.
+    void MoveSelectionToPoint(const platform::Point& point) {
+        ++selectionMoveCount;
+        lastSelectionMovePoint = point;
+    }
+    std::int32_t selectionMoveCount = 0;
+    platform::Point lastSelectionMovePoint{-1, -1};
+    // ---- End of the release-handling block.
+
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
     friend class AreaLoader;

@@ -160,7 +160,8 @@ bool PathSearch::Cancelled(const PathSearchCancel& cancel) const {
     return (cancel.state != nullptr &&
             cancel.state->load(std::memory_order_relaxed) == PathRequestState::Cancelled) ||
            (cancel.stop != nullptr && cancel.stop->load(std::memory_order_relaxed)) ||
-           (cancel.mapStop != nullptr && cancel.mapStop->load(std::memory_order_relaxed));
+           (cancel.mapStop != nullptr && cancel.mapStop->load(std::memory_order_relaxed)) ||
+           (cancel.areaStop != nullptr && cancel.areaStop->load(std::memory_order_relaxed) != 0);
 }
 
 void PathSearch::OpenInsert(PathNode* node) {

@@ -61,11 +61,13 @@ struct CellRect {
 };
 
 // What stops a running search at its next node: its request marked
-// Cancelled, the World quitting, or the map going.
+// Cancelled, the World quitting, the map going, or the map's area asking
+// its searches to end (its teardown waits for them).
 struct PathSearchCancel {
     const std::atomic<PathRequestState>* state = nullptr;
     const std::atomic<bool>* stop = nullptr;
     const std::atomic<bool>* mapStop = nullptr;
+    const std::atomic<std::uint8_t>* areaStop = nullptr;
 };
 
 // The settings key of the node budget, in the game options section.

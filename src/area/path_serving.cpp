@@ -293,7 +293,8 @@ private:
 
     void RunSearch() {
         const CellRect bounds{0, 0, map_.GetWidth() - 1, map_.GetHeight() - 1};
-        const PathSearchCancel cancel{&request_.state, context_.stop, &map_.GetSearchStop()};
+        const PathSearchCancel cancel{&request_.state, context_.stop, &map_.GetSearchStop(),
+                                      &area_->searchCancelRequested};
         const auto goalCount = static_cast<std::int16_t>(request_.pointCount + request_.targetCount);
         if (request_.secondary == 0) {
             request_.result = context_.search->Search(&start_, goals_.data(), goalCount, request_.budget1,

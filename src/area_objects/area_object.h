@@ -1,22 +1,31 @@
 #pragma once
 // The base of everything that stands in an area and is registered in the
-// world's object table.
+// world's object table: creatures, containers, doors, regions, tile
+// switches, sound emitters, spawners, area animations, visual effects,
+// particle and beam objects and projectiles.
 //
-// PROVISIONAL: only the fields and the virtual operations that the object
-// table, the variable tables and the remote references use. The remaining
-// operations (update, drawing, hit tests, saving) and the area lists come
-// with the area objects subsystem.
+// The area's update step, its drawing, its mouse handling, its searches, the
+// path-search thread and the object table treat every kind alike through the
+// virtual operations below, in this order; each kind overrides what it needs.
+//
+// Threads: Update, ActByClickMode, AdvanceTime and RemoveFromArea run on the
+// game thread with the object held for writing; Draw runs on the drawing
+// thread with the object held for reading; the path-search thread reads
+// CopyPosition and IsPlaced with the object held for reading. AddToArea and
+// RemoveFromArea change no area list: they queue the id, and the area's list
+// upkeep applies the queues under its object-list lock.
 #include <cstdint>
-#include <memory>
+#include <string>
 
 #include "area/object_id_list.h"
+#include "core/object_table.h"
 #include "platform/rect.h"
 #include "scripts/object_specifier.h"
 
 namespace wf {
 
 class Area;
-class Effect;
+class VideoSurface;
 
 // The type codes of the kinds of area objects. Bit 0 marks a scriptable object.
 namespace ObjectTypeCode {
@@ -28,10 +37,18 @@ inline constexpr std::uint8_t CreatureSpawner = 0x20;
 inline constexpr std::uint8_t Door = 0x21;
 inline constexpr std::uint8_t AreaAnimation = 0x30;
 inline constexpr std::uint8_t Creature = 0x31;
+// A kind that the area neither saves nor restores.
+inline constexpr std::uint8_t Unsaved = 0x40;
 inline constexpr std::uint8_t PolygonRegion = 0x41;
 inline constexpr std::uint8_t AreaProjectile = 0x50;
 // A tile switch: scriptable, saved with its area.
 inline constexpr std::uint8_t TileSwitch = 0x51;
+// Another kind that the area neither saves nor restores.
+inline constexpr std::uint8_t UnsavedOther = 0x60;
+// Scriptable kinds that the area neither saves nor restores; they take part
+// in dialogues like creatures.
+inline constexpr std::uint8_t UnsavedScriptableA = 0x61;
+inline constexpr std::uint8_t UnsavedScriptableB = 0x71;
 }  // namespace ObjectTypeCode
 
 // The area's three object lists.
@@ -41,67 +58,144 @@ inline constexpr std::uint8_t TextListKind = 2;
 
 inline constexpr std::int32_t NoneObjectId = -1;
 
+// The text id of the refusal to save while an object of a kind that cannot
+// be saved stands in the area.
+inline constexpr std::int32_t CannotSaveHereTextId = 16502;
+
+// The click modes of the World: what a click in the area does.
+namespace ClickMode {
+inline constexpr std::int16_t Move = 0;
+inline constexpr std::int16_t OrderAwaitsPoint = 1;
+inline constexpr std::int16_t OrderAwaitsTarget = 2;
+inline constexpr std::int16_t FormationPlacement = 3;
+}  // namespace ClickMode
+
+// The cursor kinds the area objects show.
+namespace AreaCursorKind {
+inline constexpr std::int32_t Pointer = 0;
+inline constexpr std::int32_t Move = 4;
+inline constexpr std::int32_t FormationPlacement = 16;
+inline constexpr std::int32_t PointTarget = 20;
+inline constexpr std::int32_t CarriedItem = 102;
+// The World's pending cursor kind when no order awaits.
+inline constexpr std::uint8_t NoPendingKind = 0xFF;
+}  // namespace AreaCursorKind
+
+// The formation a selection of one creature moves in.
+inline constexpr std::int16_t SingleMemberFormation = 0;
+// The action bar's button state that ends targeting.
+inline constexpr std::int32_t ActionBarNoCommand = 100;
+
 class AreaObject {
 public:
-    AreaObject() = default;
-    virtual ~AreaObject();
+    AreaObject();
     AreaObject(const AreaObject&) = delete;
     AreaObject& operator=(const AreaObject&) = delete;
 
+    // ---- The virtual operations, in their fixed order.
+    // Forgets its area link (the area is not reached: it may be gone).
+    virtual ~AreaObject();
     virtual std::uint8_t GetObjectType() { return typeCode; }
-    // When the object is in no area: takes the area, position, height and
-    // list kind and queues its id for the area's list of that kind.
-    virtual void AddToArea(Area* area, const platform::Point* position, std::int32_t height,
-                           std::uint8_t listKind);
+    // Links an unlinked object to the area at the position and queues its id
+    // for the list of that kind. A null area is reported; a linked object
+    // (area or list node set) is left as it is.
+    virtual void AddToArea(Area* newArea, const platform::Point* newPosition, std::int32_t newHeight,
+                           std::uint8_t newListKind);
+    // Once per tick while IsUpdateDue answers 1, held for writing.
+    virtual void Update() {}
     virtual ObjectSpecifier* GetIdentity() { return &identity; }
-    virtual std::uint8_t GetListKind() { return listKind; }
-    // The object takes the identity, and with it its object id.
-    virtual void SetIdentity(const ObjectSpecifier& newIdentity, std::int32_t flag);
-    // The object takes the effect over. PROVISIONAL: without the effect
-    // processing the effect is reported and dropped.
-    virtual void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
-                           std::int32_t arg4);
-    // ---- Where the object stands (read by the path-search thread too).
-    // Copies `position`.
+    // The value the area keeps for the creature under the pointer.
+    virtual std::int32_t GetHoverValue() { return NoneObjectId; }
     virtual void CopyPosition(platform::Point* out) {
         if (out != nullptr) {
             *out = position;
         }
     }
-    // 1 when the object stands in an area at a position (both coordinates
-    // at least 0), else 0.
-    virtual std::int32_t IsPlaced() { return area != nullptr && position.x >= 0 && position.y >= 0 ? 1 : 0; }
-
-    // ---- The area's object lists.
-    // The node of the area list that holds the object (none while it is in
-    // no list).
+    // The node of the area list that holds the object (none while unlisted).
     virtual AreaListPosition GetListPosition() const { return listPosition; }
-    virtual void SetListPosition(const AreaListPosition& position) { listPosition = position; }
-    // Queues the object's removal from its area's list with the node it
-    // remembers, forgets the node and the area and sets the position to
-    // (-1, -1).
+    virtual std::uint8_t GetListKind() { return listKind; }
+    // 1 when the game may be saved while the object stands in its area (text
+    // id -1); the base refuses with CannotSaveHereTextId.
+    virtual std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag);
+    // A long span of game time passed at once: the base leaves its area and
+    // answers 0 (the object does not stay).
+    virtual std::uint8_t AdvanceTime(std::uint32_t ticks);
+    virtual void DebugDump(const std::string& /*label*/, std::int32_t /*flag*/) {}
+    // Non-zero when the point hits the object.
+    virtual std::int32_t ContainsPoint(const platform::Point* /*point*/) { return 0; }
+    // Non-zero when the object lies inside the rectangle.
+    virtual std::int32_t IsInRect(platform::Rect /*rectangle*/) { return 0; }
+    // 1 when the object stands in an area at a position (both coordinates at
+    // least 0), else 0.
+    virtual std::int32_t IsPlaced() { return area != nullptr && position.x >= 0 && position.y >= 0 ? 1 : 0; }
+    // A click on the object, by the World's click mode (0, 2, 3 here; the
+    // kinds that handle mode 1 do so before they call the base).
+    virtual void ActByClickMode(const platform::Point* point);
+    // The button was released over the object without a drag.
+    virtual void OnRelease(const platform::Point* point);
+    // Unlinks the object and queues the removal of its id; the object forgets
+    // its area, its position ((-1, -1)) and its height.
     virtual void RemoveFromArea();
-    // Takes the object out of its area before it leaves the game (the area
-    // that unloads it removes it from the object table afterwards).
+    virtual void Draw(Area* /*drawArea*/, VideoSurface* /*surface*/, std::int32_t /*value*/) {}
+    // 1 when active and the time matches the id under updateMask.
+    virtual std::uint8_t IsUpdateDue(std::uint8_t active, std::uint32_t time);
+    // The object takes the identity, and with it its object id.
+    virtual void SetIdentity(const ObjectSpecifier& newIdentity, std::int32_t flag);
+    // Sets the cursor while the pointer rests on the object.
+    virtual void ChooseCursor(std::int32_t hoverValue);
+    virtual void AuxiliaryOperation(std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void SetListPosition(const AreaListPosition& newPosition) { listPosition = newPosition; }
+    virtual std::int32_t AuxiliaryQuery(std::int32_t) { return 0; }
+
+    // ---- Operations of this engine's area code beyond the shared ones.
+    // Takes the object out of its area before it leaves the game with an
+    // area that unloads (the area removes it from the object table itself).
     virtual void Discard();
     // Called once on every object that the area reader builds, with the
     // game time since the area was saved (ticks); non-zero: the area enters
     // the object's script name in its object-name table.
     virtual std::uint8_t OnAreaLoaded(std::int32_t /*timeAwayTicks*/) { return 0; }
 
+    // ---- Plain members.
+    std::int32_t GetId() const { return id; }
+    platform::Point* GetPosition() { return &position; }
+    Area* GetArea() const { return area; }
+
     std::uint8_t typeCode = ObjectTypeCode::Base;
     platform::Point position{-1, -1};
     std::int32_t height = 0;
     Area* area = nullptr;
+    AreaListPosition listPosition;
     std::uint8_t listKind = VisualListKind;
     ObjectSpecifier identity;
     std::int32_t id = NoneObjectId;
+    // Above 0 while a party member may be selected by a rectangle or its portrait.
+    std::int16_t selectableCount = 0;
     std::int32_t ownerPeerId = 0;
     std::int32_t ownerObjectId = NoneObjectId;
-    // While set, the owner's state messages of the object are not sent to the
-    // peers. PROVISIONAL: set by the area objects' code once it exists.
+    // The object updates when (time & updateMask) == (id & updateMask).
+    std::uint8_t updateMask = 1;
+    // While set, the owner's messages for the object are not forwarded to the peers.
     std::uint8_t noBroadcast = 0;
-    AreaListPosition listPosition;
+    std::uint8_t extraFlag = 0;
+
+private:
+    // The mode-0 move of the selection to a clicked point.
+    void MoveSelectionTo(const platform::Point& point);
 };
+
+// The shortest span of game time (ticks) that AdvanceTime stands for: one
+// minute of game time.
+[[nodiscard]] std::uint32_t GetLongTimeThreshold();
+
+// Ends an object that ends itself: it leaves its area, leaves the object
+// table (retried while another thread reads it, bounded by
+// EndObjectRetryLimit tries) and is handed to the World's deferred deletion,
+// which deletes it at the end of the world tick. Any other answer of the
+// table is reported and leaves the object out of its area, registered and
+// undeleted. The caller releases its own access to the object first and
+// does not touch the object after an Ok answer.
+[[nodiscard]] ObjectTableResult EndAreaObject(AreaObject& object);
+inline constexpr int EndObjectRetryLimit = 2000;
 
 }  // namespace wf

@@ -478,6 +478,21 @@ public:
     void MoveNamedCreaturesToArea(const std::string& creatureName, const std::string& areaName,
                                   const platform::Point& point, std::int32_t sourceId);
 
+    // ---- The click state of the area objects (world_click_state.cpp).
+    // The World's own names of the click state: the click-mode value is
+    // `pendingOrderSource`, the pending cursor kind `pendingOrderKind`
+    // (0xFF none), the pending cursor frame `pendingTargetsWanted`, the
+    // carried item's picture `pendingOrderResource`, the pending targets
+    // `pendingTargetIds`, the pending order records `pendingTargetPoints`,
+    // the last move point and target `lastTargetPoint` and `lastTargetId`,
+    // the formation `currentFormation`; the time stop that lets only one
+    // object update (exclusiveUpdate, exclusiveUpdateId) is `soloMode` and
+    // `soloObjectId`.
+    // Sets the click mode and its value, empties the pending targets and
+    // deletes the pending order records.
+    void SetClickMode(std::int16_t mode, std::int32_t value);
+    // ---- End of the click-state block.
+
     // ---- Members that the messages and the screens read (not in the image).
     std::uint8_t playerJoinedPending = 0;
     // A game option that the host hands to every peer with its version check;

@@ -324,7 +324,7 @@ public:
     void StepMovement();
     // The creature's per-tick update: the answer of its path request, then
     // its step.
-    void Update();
+    void Update() override;
     // Takes the footprint into (Mark) or out of (Unmark) the search map of
     // the creature's area, with the marking mode. The cell and size of a
     // mark are remembered, so that the matching unmark takes out exactly

@@ -106,6 +106,15 @@ public:
     // PROVISIONAL: only counted; the request comes with the game screens.
     void EndNameRequest(std::int32_t /*value*/) { ++nameRequestsEnded; }
     std::int32_t nameRequestsEnded = 0;
+
+    // ---- Read by the area objects' move orders.
+    // Non-zero while new move orders queue behind the current ones instead
+    // of replacing them.
+    // PROVISIONAL: the modifier keys come with the game screen's input; it
+    // answers queueModifier, which stays 0.
+    virtual std::int32_t GetQueueModifier() { return queueModifier; }
+    std::int32_t queueModifier = 0;
+    // ---- End of the move-order block.
 };
 
 }  // namespace wf

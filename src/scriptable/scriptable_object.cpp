@@ -149,23 +149,11 @@ std::uint8_t ScriptableObject::FindTriggerObject(ScriptTrigger* trigger, AreaObj
 }
 
 void ScriptableObject::DestroySelf() {
-    RemoveObjectFromArea(*this);
     if (typeCode == GameScriptTypeCode) {
+        RemoveObjectFromArea(*this);
         return;
     }
-    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    if (world == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "world != nullptr", "DestroySelf needs the world");
-        return;
-    }
-    AreaObject* removed = nullptr;
-    if (world->objectTable.Remove(id, ThreadClass::Game, &removed, platform::WaitForever) !=
-            ObjectTableResult::Ok ||
-        removed != this) {
-        ReportAssertion(__LINE__, __FILE__, "Remove == Ok", "a scriptable object could not leave the table");
-        return;
-    }
-    world->QueueDelete(std::unique_ptr<AreaObject>(this));
+    (void)EndAreaObject(*this);  // a refusal is reported there
 }
 
 std::uint8_t ScriptableObject::AdvanceTime(std::uint32_t ticks) {

@@ -31,6 +31,7 @@
 namespace wf {
 
 class Creature;
+class Effect;
 class SpellFileRef;
 struct VariableEntry;
 
@@ -64,8 +65,8 @@ public:
     virtual void OnTargetLookup(AreaObject* found);
     virtual void AddActionBack(const ScriptAction& action);
     // The base keeps no effects: the effect is destroyed.
-    void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
-                   std::int32_t arg4) override;
+    virtual void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
+                           std::int32_t arg4);
     virtual void ReservedOperation5() {}
     virtual void RunActionStep();
     // One step of the current action through the action table.
@@ -124,7 +125,7 @@ public:
     // Takes the object out of its area and the object table and queues it
     // for deletion at the end of the world tick (a game script object stays).
     void DestroySelf();
-    std::uint8_t AdvanceTime(std::uint32_t ticks);
+    std::uint8_t AdvanceTime(std::uint32_t ticks) override;
     std::uint8_t GetReactionTo(Creature& creature);
     std::int32_t GetVisualRange32() const { return visualRange * 32; }
     std::int32_t GetVisualRange48() const { return visualRange * 48; }

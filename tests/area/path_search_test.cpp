@@ -198,6 +198,13 @@ TEST_F(PathSearchTest, ACancelledSearchEndsAtOnceWithThePathSoFar) {
     EXPECT_EQ(search_.Search(&start, &goal, 1, 100, 100, &map_, PathSearchCancel{&state_, nullptr, &stop}, 1,
                              nullptr),
               0);
+    // The map's area going ends it too; once the area lets go, it runs.
+    std::atomic<std::uint8_t> areaStop{1};
+    const PathSearchCancel byArea{&state_, nullptr, nullptr, &areaStop};
+    EXPECT_EQ(search_.Search(&start, &goal, 1, 100, 100, &map_, byArea, 1, nullptr), 0);
+    EXPECT_EQ(search_.GetNodesUsed(), 0);
+    areaStop.store(0);
+    EXPECT_EQ(search_.Search(&start, &goal, 1, 100, 100, &map_, byArea, 1, nullptr), 1);
 }
 
 TEST_F(PathSearchTest, StraighteningReplacesRunsByTheirEndPoints) {

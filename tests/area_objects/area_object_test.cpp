@@ -1,0 +1,380 @@
+// The area-object base: its state after construction, the update schedule,
+// joining and leaving an area through the area's queues, a long span of time,
+// the clicks and the cursor by click mode, and ending an object.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "area_object_fixture.h"
+
+namespace wf::test {
+namespace {
+
+using Order = PartyGroupOrder;
+using OrderKind = PartyGroupOrder::Kind;
+
+Order MoveOrder(platform::Point target, std::int32_t queueFlag, std::int16_t formation,
+                platform::Point facing = {-1, -1}) {
+    return {OrderKind::MoveTo, target, queueFlag, formation, facing};
+}
+Order StopOrder() {
+    return {OrderKind::Stop, {-1, -1}, 0, 0, {-1, -1}};
+}
+
+// ---- The object's own state.
+
+using AreaObjectStateTest = AreaObjectFixture;
+
+TEST_F(AreaObjectStateTest, ANewObjectStandsNowhereAndForbidsSaving) {
+    AreaObject* object = Make();
+    EXPECT_EQ(object->GetObjectType(), ObjectTypeCode::Base);
+    EXPECT_EQ(object->IsPlaced(), 0);
+    EXPECT_TRUE(object->GetListPosition().IsNone());
+    EXPECT_EQ(object->GetArea(), nullptr);
+    EXPECT_EQ(*object->GetPosition(), (platform::Point{-1, -1}));
+    EXPECT_NE(object->GetId(), NoneObjectId);
+    EXPECT_EQ(object->GetIdentity()->objectId, object->GetId());
+    EXPECT_EQ(object->GetHoverValue(), NoneObjectId);
+    EXPECT_EQ(object->updateMask, 1);
+    std::int32_t textId = -1;
+    EXPECT_EQ(object->CanSave(&textId, 0), 0);
+    EXPECT_EQ(textId, CannotSaveHereTextId);
+}
+
+TEST_F(AreaObjectStateTest, UpdatesFallDueByTheParityOfIdAndTime) {
+    struct Case {
+        std::int32_t id;
+        std::uint8_t mask;
+        std::uint8_t active;
+        std::uint32_t time;
+        std::uint8_t due;
+    };
+    const Case cases[] = {
+        {0x10000, 1, 1, 0, 1}, {0x10000, 1, 1, 1, 0}, {0x10000, 1, 1, 6, 1}, {0x10001, 1, 1, 0, 0},
+        {0x10001, 1, 1, 7, 1}, {0x10000, 1, 0, 0, 0}, {0x10001, 1, 0, 1, 0}, {0x10002, 3, 1, 2, 1},
+        {0x10002, 3, 1, 4, 0}, {0x10003, 0, 1, 5, 1}, {0x10003, 0, 0, 5, 0},
+    };
+    AreaObject object;
+    for (const Case& c : cases) {
+        object.id = c.id;
+        object.updateMask = c.mask;
+        EXPECT_EQ(object.IsUpdateDue(c.active, c.time), c.due)
+            << "id " << c.id << " mask " << int{c.mask} << " active " << int{c.active} << " time " << c.time;
+    }
+    object.id = NoneObjectId;
+}
+
+// ---- Joining and leaving the area.
+
+using AreaObjectPlacingTest = AreaObjectFixture;
+
+TEST_F(AreaObjectPlacingTest, ASecondAddKeepsTheFirstAreaPositionAndList) {
+    Area other(1);
+    AreaObject* object = MakeInArea({100, 80}, ObjectListKind);
+    const platform::Point elsewhere{5, 6};
+    object->AddToArea(&other, &elsewhere, 9, TextListKind);
+    object->AddToArea(area, &elsewhere, 9, VisualListKind);
+    EXPECT_EQ(object->GetArea(), area);
+    EXPECT_EQ(*object->GetPosition(), (platform::Point{100, 80}));
+    EXPECT_EQ(object->height, 0);
+    EXPECT_EQ(object->GetListKind(), ObjectListKind);
+    EXPECT_EQ(object->IsPlaced(), 1);
+    EXPECT_EQ(area->pendingAdditions[ObjectListKind].ToVector(), std::vector<std::int32_t>{object->GetId()});
+    EXPECT_TRUE(area->pendingAdditions[VisualListKind].IsEmpty());
+    EXPECT_TRUE(other.pendingAdditions[TextListKind].IsEmpty());
+    // Once listed, the object is still linked.
+    area->UpdateObjectLists();
+    object->AddToArea(&other, &elsewhere, 0, ObjectListKind);
+    EXPECT_EQ(object->GetArea(), area);
+    EXPECT_TRUE(other.pendingAdditions[ObjectListKind].IsEmpty());
+    EXPECT_EQ(AssertionCount(), 0u);
+}
+
+TEST_F(AreaObjectPlacingTest, AnAddToNoAreaIsReportedAndChangesNothing) {
+    AreaObject* object = Make();
+    const platform::Point point{3, 4};
+    object->AddToArea(nullptr, &point, 2, ObjectListKind);
+    EXPECT_EQ(AssertionCount(), 1u);
+    EXPECT_EQ(object->GetArea(), nullptr);
+    EXPECT_EQ(*object->GetPosition(), (platform::Point{-1, -1}));
+    EXPECT_EQ(object->IsPlaced(), 0);
+}
+
+TEST_F(AreaObjectPlacingTest, ARemovalBeforeTheUpkeepQueuesNoRemoval) {
+    AreaObject* object = Make();
+    const platform::Point point{40, 30};
+    object->AddToArea(area, &point, 12, VisualListKind);
+    object->RemoveFromArea();
+    EXPECT_EQ(object->GetArea(), nullptr);
+    EXPECT_EQ(*object->GetPosition(), (platform::Point{-1, -1}));
+    EXPECT_EQ(object->height, 0);
+    EXPECT_EQ(object->IsPlaced(), 0);
+    EXPECT_TRUE(area->pendingRemovals[VisualListKind].empty());
+    // The upkeep does not list an object that has left the area.
+    area->UpdateObjectLists();
+    EXPECT_TRUE(area->objects[VisualListKind].IsEmpty());
+    EXPECT_TRUE(object->GetListPosition().IsNone());
+    // Leaving again is ignored.
+    object->RemoveFromArea();
+    EXPECT_TRUE(area->pendingRemovals[VisualListKind].empty());
+}
+
+TEST_F(AreaObjectPlacingTest, AListedObjectQueuesTheRemovalOfItsNode) {
+    AreaObject* object = MakeInArea({40, 30}, ObjectListKind);
+    area->UpdateObjectLists();
+    const AreaListPosition node = object->GetListPosition();
+    ASSERT_FALSE(node.IsNone());
+    EXPECT_EQ(area->objects[ObjectListKind].IdAt(node), object->GetId());
+    object->RemoveFromArea();
+    EXPECT_TRUE(object->GetListPosition().IsNone());
+    ASSERT_EQ(area->pendingRemovals[ObjectListKind].size(), 1u);
+    EXPECT_EQ(area->pendingRemovals[ObjectListKind].front(), node);
+    area->UpdateObjectLists();
+    EXPECT_TRUE(area->objects[ObjectListKind].IsEmpty());
+}
+
+TEST_F(AreaObjectPlacingTest, AnObjectDeletedAfterItsAreaDoesNotReachIt) {
+    AreaObject* object = MakeInArea({10, 10}, ObjectListKind);
+    area->UpdateObjectLists();
+    area->objects[ObjectListKind].Clear();
+    world.areas[0].reset();
+    AreaObject* removed = nullptr;
+    ASSERT_EQ(world.objectTable.Remove(object->GetId(), ThreadClass::Game, &removed, -1),
+              ObjectTableResult::Ok);
+    delete removed;  // the sanitizers catch a touch of the gone area
+}
+
+TEST_F(AreaObjectPlacingTest, ALongSpanOfTimeTakesTheObjectOutOfItsArea) {
+    struct Case {
+        std::uint32_t ticks;
+        std::size_t assertions;
+    };
+    const Case cases[] = {{GetLongTimeThreshold() + 1, 0}, {GetLongTimeThreshold(), 1}, {0, 1}};
+    for (const Case& c : cases) {
+        reports.clear();
+        AreaObject* object = MakeInArea({10, 10});
+        EXPECT_EQ(object->AdvanceTime(c.ticks), 0);
+        EXPECT_EQ(object->GetArea(), nullptr) << c.ticks;
+        EXPECT_EQ(AssertionCount(), c.assertions) << c.ticks;
+    }
+}
+
+// ---- Clicks and the cursor.
+
+class AreaObjectClickTest : public AreaObjectFixture {
+protected:
+    AreaObjectClickTest() {
+        world.currentFormation = 5;
+        world.selection.value = 0;
+        object = MakeInArea({200, 150});
+    }
+    void Select(std::size_t count) {
+        world.selection.members.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            world.selection.members.push_back(0x20000 + static_cast<std::int32_t>(i));
+        }
+    }
+    // The orders given since the last call.
+    std::vector<Order> TakeOrders() {
+        std::vector<Order> orders = std::move(world.selection.orders);
+        world.selection.orders.clear();
+        return orders;
+    }
+    void Click(platform::Point point) { object->ActByClickMode(&point); }
+    void Release(platform::Point point) { object->OnRelease(&point); }
+    // An order that waits for its target, with what it gathered so far.
+    void AwaitOrder(std::int16_t mode) {
+        world.clickMode = static_cast<std::uint16_t>(mode);
+        world.pendingOrderSource = 7;
+        world.pendingTargetIds = {0x30000, 0x30001};
+        world.pendingTargetPoints.push_back(std::make_unique<platform::Point>(platform::Point{1, 2}));
+        world.actionBar.activeCommand = 3;
+    }
+    void ExpectOrderCancelled() {
+        EXPECT_EQ(world.clickMode, 0);
+        EXPECT_EQ(world.pendingOrderSource, 0);
+        EXPECT_TRUE(world.pendingTargetIds.empty());
+        EXPECT_TRUE(world.pendingTargetPoints.empty());
+        EXPECT_EQ(world.actionBar.activeCommand, ActionBarNoCommand);
+        EXPECT_EQ(world.actionBar.refreshCount, 1);
+    }
+
+    AreaObject* object = nullptr;
+};
+
+TEST_F(AreaObjectClickTest, ARepeatedClickInModeZeroGivesNoNewOrders) {
+    Select(2);
+    Click({300, 220});
+    EXPECT_EQ(TakeOrders(), (std::vector<Order>{StopOrder(), MoveOrder({300, 220}, 0, 5)}));
+    EXPECT_EQ(world.lastTargetPoint, (platform::Point{300, 220}));
+    EXPECT_EQ(world.lastTargetId, NoneObjectId);
+    Click({300, 220});
+    EXPECT_TRUE(TakeOrders().empty());
+    // Once the membership changed, the same point is ordered again.
+    world.selection.value = 1;
+    Click({300, 220});
+    EXPECT_EQ(TakeOrders(), (std::vector<Order>{StopOrder(), MoveOrder({300, 220}, 0, 5)}));
+    EXPECT_EQ(world.selection.value, 0u);
+    // Another point is always ordered.
+    Click({301, 220});
+    EXPECT_EQ(TakeOrders(), (std::vector<Order>{StopOrder(), MoveOrder({301, 220}, 0, 5)}));
+}
+
+TEST_F(AreaObjectClickTest, ModeZeroMovesBySelectionQueueAndPress) {
+    struct Case {
+        const char* name;
+        std::size_t members;
+        std::int32_t queueFlag;
+        bool pressed;
+        std::vector<Order> orders;
+    };
+    const platform::Point click{300, 220};
+    const platform::Point press{280, 200};
+    const platform::Point mirrored{260, 180};
+    const Case cases[] = {
+        {"empty selection", 0, 0, false, {}},
+        {"one member", 1, 0, false, {StopOrder(), MoveOrder(click, 0, SingleMemberFormation)}},
+        {"one member, pressed", 1, 0, true, {StopOrder(), MoveOrder(click, 0, SingleMemberFormation)}},
+        {"queued", 3, 1, false, {MoveOrder(click, 1, 5)}},
+        {"pressed",
+         3,
+         0,
+         true,
+         {StopOrder(),
+          {OrderKind::AssignFormationTargets, press, 0, 5, mirrored},
+          MoveOrder(press, 0, 5, mirrored)}},
+    };
+    for (const Case& c : cases) {
+        Select(c.members);
+        world.selection.value = 1;
+        app.gameScreen->queueModifier = c.queueFlag;
+        area->formationDragStart = press;
+        area->formationDragActive = c.pressed ? 1 : 0;
+        TakeOrders();
+        Click(click);
+        EXPECT_EQ(TakeOrders(), c.orders) << c.name;
+        EXPECT_EQ(world.lastTargetPoint, click) << c.name;
+    }
+}
+
+TEST_F(AreaObjectClickTest, ModeThreeShowsItsCursorAndMovesToThePressPoint) {
+    Select(3);
+    AwaitOrder(ClickMode::FormationPlacement);
+    world.lastTargetPoint = {5, 5};
+    world.lastTargetId = 0x20000;
+    area->formationDragStart = {280, 200};
+    area->formationDragActive = 1;
+    object->ChooseCursor(0);
+    EXPECT_EQ(app.cursor->kind, AreaCursorKind::FormationPlacement);
+    Click({300, 220});
+    EXPECT_EQ(TakeOrders(), (std::vector<Order>{{OrderKind::MoveToByAction, {280, 200}, 0, 5, {-1, -1}}}));
+    EXPECT_EQ(area->formationDragActive, 0);
+    EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
+    EXPECT_EQ(world.lastTargetId, NoneObjectId);
+    ExpectOrderCancelled();
+    // Click mode 0 from then on.
+    object->ChooseCursor(0);
+    EXPECT_EQ(app.cursor->kind, AreaCursorKind::Move);
+}
+
+TEST_F(AreaObjectClickTest, ModeTwoForgetsTheLastMoveAndModeOneIsReported) {
+    Select(2);
+    AwaitOrder(ClickMode::OrderAwaitsTarget);
+    world.lastTargetPoint = {5, 5};
+    Click({300, 220});
+    EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
+    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(world.clickMode, ClickMode::OrderAwaitsTarget);
+    EXPECT_EQ(world.pendingTargetIds.size(), 2u);
+    EXPECT_EQ(AssertionCount(), 0u);
+    world.clickMode = ClickMode::OrderAwaitsPoint;
+    Click({300, 220});
+    EXPECT_EQ(AssertionCount(), 1u);
+    EXPECT_TRUE(TakeOrders().empty());
+}
+
+TEST_F(AreaObjectClickTest, AReleaseMovesWhilePressedOrCancelsTheOrder) {
+    Select(2);
+    Release({300, 220});
+    EXPECT_EQ(area->selectionMoveCount, 0);
+    area->formationDragActive = 1;
+    Release({300, 220});
+    EXPECT_EQ(area->selectionMoveCount, 1);
+    EXPECT_EQ(area->lastSelectionMovePoint, (platform::Point{300, 220}));
+    for (const std::int16_t mode : {ClickMode::OrderAwaitsPoint, ClickMode::OrderAwaitsTarget}) {
+        world.actionBar.refreshCount = 0;
+        AwaitOrder(mode);
+        Release({300, 220});
+        ExpectOrderCancelled();
+    }
+    EXPECT_EQ(AssertionCount(), 0u);
+    world.clickMode = ClickMode::FormationPlacement;
+    Release({300, 220});
+    EXPECT_EQ(AssertionCount(), 1u);
+    EXPECT_EQ(area->selectionMoveCount, 1);
+}
+
+TEST_F(AreaObjectClickTest, TheCursorFollowsTheClickMode) {
+    struct Case {
+        const char* name;
+        std::int16_t mode;
+        std::size_t members;
+        std::uint8_t pendingKind;
+        std::int32_t kind;
+    };
+    const Case cases[] = {
+        {"move with a selection", ClickMode::Move, 2, 0xFF, AreaCursorKind::Move},
+        {"move without one", ClickMode::Move, 0, 0xFF, AreaCursorKind::Pointer},
+        {"point, no kind", ClickMode::OrderAwaitsPoint, 1, 0xFF, AreaCursorKind::PointTarget},
+        {"point, its kind", ClickMode::OrderAwaitsPoint, 1, 12, 12},
+        {"target, carried item", ClickMode::OrderAwaitsTarget, 1, 0xFF, AreaCursorKind::CarriedItem},
+        {"target, its kind", ClickMode::OrderAwaitsTarget, 1, 36, 36},
+        {"formation", ClickMode::FormationPlacement, 1, 0xFF, AreaCursorKind::FormationPlacement},
+    };
+    for (const Case& c : cases) {
+        Select(c.members);
+        world.clickMode = static_cast<std::uint16_t>(c.mode);
+        world.pendingOrderKind = c.pendingKind;
+        world.pendingTargetsWanted = 2;
+        app.cursor->kind = -1;
+        object->ChooseCursor(0);
+        EXPECT_EQ(app.cursor->kind, c.kind) << c.name;
+    }
+    EXPECT_EQ(AssertionCount(), 0u);
+    app.cursor->kind = 38;
+    world.clickMode = 7;
+    object->ChooseCursor(0);
+    EXPECT_EQ(app.cursor->kind, 38);
+    EXPECT_EQ(AssertionCount(), 1u);
+}
+
+// ---- Ending an object.
+
+using AreaObjectEndingTest = AreaObjectFixture;
+
+TEST_F(AreaObjectEndingTest, AnEndingObjectLeavesItsAreaAndTheTableAndIsDeletedLater) {
+    AreaObject* object = MakeInArea({10, 10}, ObjectListKind);
+    area->UpdateObjectLists();
+    const std::int32_t id = object->GetId();
+    EXPECT_EQ(EndAreaObject(*object), ObjectTableResult::Ok);
+    EXPECT_EQ(area->pendingRemovals[ObjectListKind].size(), 1u);
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 1u);
+    AreaObject* found = nullptr;
+    EXPECT_NE(world.objectTable.GetForRead(id, ThreadClass::Draw, &found, 0), ObjectTableResult::Ok);
+    world.FlushDeletes();
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 0u);
+    EXPECT_EQ(AssertionCount(), 0u);
+}
+
+TEST_F(AreaObjectEndingTest, AnObjectTheTableNoLongerHoldsIsReportedAndKept) {
+    auto object = std::make_unique<AreaObject>();
+    object->id = 0x7F0001;
+    EXPECT_NE(EndAreaObject(*object), ObjectTableResult::Ok);
+    EXPECT_GE(AssertionCount(), 1u);
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 0u);
+    object->id = NoneObjectId;
+}
+
+}  // namespace
+}  // namespace wf::test
