@@ -374,7 +374,7 @@ TEST_F(StatusTriggerTest, CreatureStateConditions) {
     CreatureDerivedStats& stats = target->GetActiveStats();
     stats.maxHitPoints = 30;
     stats.stateFlags = 0x20;
-    stats.levels[0] = 4;
+    stats.levelFirst = 4;
     std::uint8_t* otherRecord = RecordBytes(*other);
     otherRecord[28] = 0xFE;  // -2 hit points
     otherRecord[29] = 0xFF;
