@@ -15,6 +15,15 @@
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
 
+namespace wf {
+
+// Fills a rule table from text, without a resource folder.
+struct TextTableParseAccess {
+    static void Parse(TextTable& table, std::string text) { table.ParseText(std::move(text), false); }
+};
+
+}  // namespace wf
+
 namespace wf::test {
 namespace {
 
@@ -147,7 +156,7 @@ TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo)
     EXPECT_TRUE(reports.reports.empty());
     RunRows({
         {"Sees", Trigger(0x401C, 0, Designating(*target)), 0},
-        {"StatEqual", Trigger(0x4044, 0, Designating(*target)), 0},
+        {"SeesCount", Trigger(0x4028, 0, Designating(*target)), 0},
         {"ItemCountEqual 0 on a creature", Trigger(0x4077, 0, Designating(*target), "SWORD01"), 0},
     });
     EXPECT_EQ(reports.CountMentioning("status trigger"), 3u);
@@ -449,6 +458,77 @@ TEST_F(StatusTriggerTest, CreatureStateConditions) {
         {"IsIdle quiet does not count", Trigger(0x402B, 0), 0, quiet},
         {"ObjectIsIdle quiet counts", Trigger(0x409E, 0, guard), 1, targetQuiet},
         {"ObjectIsIdle false", Trigger(0x409E, 0, guard), 0, targetActing},
+    });
+}
+
+TEST_F(StatusTriggerTest, StatisticExperienceProtectionAndSlotConditions) {
+    World& world = GetWorld();
+    target->restoreIdentity = target->identity;
+    target->restoreIdentity.classCode = 2;
+    std::string className;
+    world.ClassName(className, 2, 0x4000);
+    TextTableParseAccess::Parse(world.ClassValueTable, "TABLE\n0\nVALUE\n" + className + " 5000\n");
+    CreatureDerivedStats& stats = target->GetActiveStats();
+    stats.stat60 = -3;
+    stats.levelFirst = 65535;
+    stats.experience = 4000;
+    target->selectedSlot = 12;
+    target->assignedValue = -7;
+    CreatureDerivedStats& otherStats = other->GetActiveStats();
+    otherStats.experience = 0xFFFFFFF0u;
+    other->restoreIdentity = target->restoreIdentity;
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier member = Designating(*other);
+    const ObjectSpecifier none = ObjectSpecifier::Unset;
+    auto clearProtections = [&stats] { stats.Reset(); };
+    auto chargeA = [&stats] { stats.levelChargesA[4].active = 1; };
+    auto levelFlagA = [&stats] { stats.blockedLevelsA[9] = 1; };
+    auto keyPairD = [&stats] { stats.keyPairsD.AddTail(KeyPair{1, 1}); };
+    auto projectile = [&stats] { stats.projectileTypes.AddTail(3); };
+    RunRows({
+        {"StatEqual reads by index", Trigger(0x4044, -3, guard, {}, {}, 60), 1},
+        {"StatEqual false", Trigger(0x4044, 3, guard, {}, {}, 60), 0},
+        {"StatEqual levels read without sign", Trigger(0x4044, 65535, guard, {}, {}, 34), 1},
+        {"StatEqual outside the indices reads 0", Trigger(0x4044, 0, guard, {}, {}, 189), 1},
+        {"StatEqual without a trigger object", Trigger(0x4044, 0, none, {}, {}, 1), 0},
+        {"StatGreater true", Trigger(0x4045, -4, guard, {}, {}, 60), 1},
+        {"StatGreater false", Trigger(0x4045, -3, guard, {}, {}, 60), 0},
+        {"StatLess true", Trigger(0x4046, -2, guard, {}, {}, 60), 1},
+        {"StatLess false", Trigger(0x4046, -3, guard, {}, {}, 60), 0},
+        {"ExperienceEqual true", Trigger(0x40C3, 4000, guard), 1},
+        {"ExperienceEqual false", Trigger(0x40C3, 4001, guard), 0},
+        {"ExperienceEqual compares the cap", Trigger(0x40C3, 5000, member), 1},
+        {"ExperienceGreater true", Trigger(0x40C4, 3999, guard), 1},
+        {"ExperienceGreater unsigned", Trigger(0x40C4, -1, guard), 0},
+        {"ExperienceLess unsigned", Trigger(0x40C5, -1, guard), 1},
+        {"ExperienceLess false", Trigger(0x40C5, 4000, guard), 0},
+        {"SlotSelected true", Trigger(0x4064, 0, guard), 1},
+        {"SlotSelected the bare hands", Trigger(0x4064, 0, member), 0},
+        {"AssignedValueEqual true", Trigger(0x4065, -7, guard), 1},
+        {"AssignedValueEqual false", Trigger(0x4065, 7, guard), 0},
+        {"AssignedValueGreater true", Trigger(0x4066, -8, guard), 1},
+        {"AssignedValueGreater false", Trigger(0x4066, -7, guard), 0},
+        {"AssignedValueLess true", Trigger(0x4067, -6, guard), 1},
+        {"AssignedValueLess false", Trigger(0x4067, -7, guard), 0},
+        {"AnyBlockingSetB with nothing in force", Trigger(0x40B0, 0, guard), 0, clearProtections},
+        {"AnyBlockingSetB one active charge", Trigger(0x40B0, 0, guard), 1, chargeA},
+        {"AnyBlockingSetA is another set", Trigger(0x40B1, 0, guard), 0},
+        {"AnyBlockingSetB a key pair of D", Trigger(0x40B0, 0, guard), 1,
+         [=] {
+             clearProtections();
+             keyPairD();
+         }},
+        {"AnyBlockingSetA a level flag", Trigger(0x40B1, 0, guard), 1,
+         [=] {
+             clearProtections();
+             levelFlagA();
+         }},
+        {"AnyBlockingSetA a projectile type", Trigger(0x40B1, 0, guard), 1,
+         [=] {
+             clearProtections();
+             projectile();
+         }},
+        {"AnyBlockingSetB without a trigger object", Trigger(0x40B0, 0, none), 0},
     });
 }
 
