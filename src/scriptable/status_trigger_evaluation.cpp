@@ -33,19 +33,8 @@ constexpr std::int16_t PendingConditions[] = {
     0x409F,
     0x40A8,
     0x40BC,
-    // Item counts, identified items, containers, doors, inventory slots.
-    0x4061,
-    0x4075,
+    // Doors.
     0x4076,
-    0x4077,
-    0x4078,
-    0x4079,
-    0x407A,
-    0x407B,
-    0x407C,
-    0x40A9,
-    0x40B2,
-    0x40C1,
 };
 
 bool IsPendingCondition(std::int16_t id) {
@@ -119,6 +108,10 @@ AreaObject* StatusTriggerEvaluation::TakeTriggerObject() {
     return triggerObject;
 }
 
+void StatusTriggerEvaluation::ReleaseFound(AreaObject* object) {
+    ReleaseObject(object);
+}
+
 AreaObject* StatusTriggerEvaluation::TakeDesignatedObject(std::uint8_t typeFilter) {
     ReleaseObject(designated);
     copy.object.Resolve(&self);
@@ -132,7 +125,7 @@ std::int32_t StatusTriggerEvaluation::Run() {
     }
     std::int32_t answer = 0;
     if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer) ||
-        RunParty(answer) || RunPosition(answer)) {
+        RunParty(answer) || RunPosition(answer) || RunItems(answer)) {
         return answer;
     }
     // The gaps of the range (the or-trigger among them) are simply false;

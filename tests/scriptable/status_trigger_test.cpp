@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/container.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "party/item_instance.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
@@ -157,7 +159,7 @@ TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo)
     RunRows({
         {"Sees", Trigger(0x401C, 0, Designating(*target)), 0},
         {"SeesCount", Trigger(0x4028, 0, Designating(*target)), 0},
-        {"ItemCountEqual 0 on a creature", Trigger(0x4077, 0, Designating(*target), "SWORD01"), 0},
+        {"DoorOpenIs", Trigger(0x4076, 0, Designating(*target)), 0},
     });
     EXPECT_EQ(reports.CountMentioning("status trigger"), 3u);
 }
@@ -599,6 +601,73 @@ TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
         {"CarriesItem", Trigger(0x407F, 0, guard, "SWORD01"), 0},
         {"CarriesItemFlagged", Trigger(0x40C2, 0, guard, "SWORD01"), 0},
         {"CarriesItem of nothing", Trigger(0x407F, 0, ObjectSpecifier::Unset, "SWORD01"), 0},
+    });
+}
+
+TEST_F(StatusTriggerTest, ItemConditionsOfCreaturesContainersAndTheParty) {
+    World& world = GetWorld();
+    auto item = [](const char* name, std::uint16_t charges, std::uint32_t flags) {
+        return ItemInstance::ConstructFromValues(ResourceName(name), 0, charges, 0, 0, flags);
+    };
+    target->GetItemSlots()[18] = item("SWORD01", 0, 0);
+    target->GetItemSlots()[19] = item("ARROW", 20, 1);
+    other->GetItemSlots()[20] = item("ARROW", 5, 1);
+    other->GetItemSlots()[21] = item("SWORD01", 0, 1);
+    Container* chest = Register(world, std::make_unique<Container>());
+    ASSERT_NE(chest, nullptr);
+    chest->items.push_back(item("GEM", 3, 0));
+    chest->items.push_back(item("RING", 0, 0));
+    ObjectSpecifier chestSpec = ObjectSpecifier::Any;
+    chestSpec.objectId = chest->id;
+    world.partyOrder[0] = target->id;
+    world.partyOrder[1] = other->id;
+    world.partySize = 2;
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier member = Designating(*other);
+    const ObjectSpecifier none = ObjectSpecifier::Unset;
+    auto fillInventory = [this] {
+        for (std::size_t slot = 0; slot < InventorySlotCount; ++slot) {
+            if (target->GetItemSlots()[slot] == nullptr) {
+                target->GetItemSlots()[slot] =
+                    ItemInstance::ConstructFromValues(ResourceName("ROCK"), 0, 0, 0, 0, 0);
+            }
+        }
+    };
+    RunRows({
+        {"HasItem a creature's item", Trigger(0x4061, 0, guard, "SWORD01"), 1},
+        {"HasItem a stack", Trigger(0x4061, 0, guard, "ARROW"), 1},
+        {"HasItem false", Trigger(0x4061, 0, guard, "GEM"), 0},
+        {"HasItem a container's item", Trigger(0x4061, 0, chestSpec, "RING"), 1},
+        {"HasItem a container's item in any case", Trigger(0x4061, 0, chestSpec, "ring"), 1},
+        {"HasItem not in the container", Trigger(0x4061, 0, chestSpec, "SWORD01"), 0},
+        {"HasItem of nothing", Trigger(0x4061, 0, none, "SWORD01"), 0},
+        {"ContainerHasItem true", Trigger(0x4075, 0, chestSpec, "GEM"), 1},
+        {"ContainerHasItem false", Trigger(0x4075, 0, chestSpec, "ARROW"), 0},
+        {"ContainerHasItem of a creature", Trigger(0x4075, 0, guard, "SWORD01"), 0},
+        {"ItemCountEqual a creature's units", Trigger(0x4077, 20, guard, "ARROW"), 1},
+        {"ItemCountEqual false", Trigger(0x4077, 21, guard, "ARROW"), 0},
+        {"ItemCountEqual a container's units", Trigger(0x4077, 3, chestSpec, "GEM"), 1},
+        {"ItemCountEqual 0 of nothing", Trigger(0x4077, 0, none, "GEM"), 0},
+        {"ItemCountGreater true", Trigger(0x4078, 19, guard, "ARROW"), 1},
+        {"ItemCountGreater false", Trigger(0x4078, 3, chestSpec, "GEM"), 0},
+        {"ItemCountLess true", Trigger(0x4079, 1, chestSpec, "SWORD01"), 1},
+        {"ItemCountLess false", Trigger(0x4079, 20, guard, "ARROW"), 0},
+        {"PartyItemCountEqual sums the members", Trigger(0x407A, 25, {}, "ARROW"), 1},
+        {"PartyItemCountEqual false", Trigger(0x407A, 20, {}, "ARROW"), 0},
+        {"PartyItemCountGreater true", Trigger(0x407B, 24, {}, "ARROW"), 1},
+        {"PartyItemCountGreater false", Trigger(0x407B, 25, {}, "ARROW"), 0},
+        {"PartyItemCountLess true", Trigger(0x407C, 3, {}, "SWORD01"), 1},
+        {"PartyItemCountLess false", Trigger(0x407C, 2, {}, "SWORD01"), 0},
+        {"PartyHasIdentifiedItem the first carrier decides", Trigger(0x40A9, 0, {}, "SWORD01"), 0},
+        {"PartyHasIdentifiedItem a stack identified", Trigger(0x40A9, 0, {}, "ARROW"), 1},
+        {"PartyHasIdentifiedItem nobody carries it", Trigger(0x40A9, 0, {}, "GEM"), 0},
+        {"SlotFilled true", Trigger(0x40B2, 18, guard), 1},
+        {"SlotFilled empty", Trigger(0x40B2, 17, guard), 0},
+        {"SlotFilled past the slots", Trigger(0x40B2, 39, guard), 0},
+        {"SlotFilled a negative slot", Trigger(0x40B2, -1, guard), 0},
+        {"InventoryFull false", Trigger(0x40C1, 0, guard), 0},
+        {"InventoryFull true", Trigger(0x40C1, 0, guard), 1, fillInventory},
+        {"InventoryFull of a container", Trigger(0x40C1, 0, chestSpec), 0},
     });
 }
 
