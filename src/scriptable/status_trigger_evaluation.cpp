@@ -21,7 +21,6 @@ constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 // containers and doors; they answer 0.
 constexpr std::int16_t PendingConditions[] = {
     // Sight and the visible counts, on screen, the dialogue object.
-    0x4013,
     0x401C,
     0x4028,
     0x4029,
