@@ -16,9 +16,9 @@ namespace {
 constexpr std::int16_t FirstStatusTriggerId = 0x400A;
 constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 
-// PROVISIONAL: the conditions that wait for the area searches, regions,
-// dialogues, the full derived statistics, the creature's item slots, items,
-// containers and doors; they answer 0.
+// PROVISIONAL: the conditions that wait for the area searches (sight and
+// the visible counts), the area view (on screen), dialogues and doors; they
+// answer 0.
 constexpr std::int16_t PendingConditions[] = {
     // Sight and the visible counts, on screen, the dialogue object.
     0x401C,
