@@ -215,4 +215,29 @@ void Container::SaveToRecord(AreaSavedRecord& out) const {
     out.data.clear();
 }
 
+ItemInstance* Container::GetItemAt(std::uint32_t index) {
+    return index < items.size() ? items[index].get() : nullptr;
+}
+
+std::uint16_t Container::FindItemSlotByName(const ResourceName& name) const {
+    const std::size_t count = std::min<std::size_t>(items.size(), 0xFFFF);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (items[i] != nullptr && items[i]->resourceName.GetLookupKey() == name.GetLookupKey()) {
+            return static_cast<std::uint16_t>(i);
+        }
+    }
+    return 0xFFFF;
+}
+
+std::int16_t Container::CountItemByName(const ResourceName& name) const {
+    std::int32_t total = 0;
+    for (const std::unique_ptr<ItemInstance>& item : items) {
+        if (item != nullptr && item->resourceName.GetLookupKey() == name.GetLookupKey()) {
+            total += std::max<std::int32_t>(item->charges[0], 1);
+            total = std::min<std::int32_t>(total, 0x7FFF);
+        }
+    }
+    return static_cast<std::int16_t>(total);
+}
+
 }  // namespace wf

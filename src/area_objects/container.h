@@ -101,6 +101,17 @@ public:
     std::array<std::uint8_t, PendingContainer::RecordSize> record{};
     std::vector<platform::Point> points;
     std::vector<std::unique_ptr<ItemInstance>> items;
+
+    // ---- The item queries of the scripts' status conditions.
+    std::uint32_t GetItemCount() const { return static_cast<std::uint32_t>(items.size()); }
+    // The item at the index, null past the end.
+    // PROVISIONAL: an expired item is replaced or removed first once the
+    // item timing of the area objects exists; until then items never expire.
+    ItemInstance* GetItemAt(std::uint32_t index);
+    // The index of the first item of the name (letter case ignored); 0xFFFF none.
+    std::uint16_t FindItemSlotByName(const ResourceName& name) const;
+    // The units of the named item (an item counts its first charges, at least 1).
+    std::int16_t CountItemByName(const ResourceName& name) const;
 };
 
 }  // namespace wf

@@ -31,43 +31,37 @@ void SetField(char (&field)[Width], std::string_view text) {
 }
 
 void StatsToData(const CreatureDerivedStats& stats, CreatureStatsData& out) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        out.levels[i] = stats.levels[i];
-    }
-    out.kitWord = stats.kitWord;
+    out.levels[0] = stats.levelFirst;
+    out.levels[1] = stats.levelSecond;
+    out.levels[2] = stats.levelThird;
+    out.kitWord = stats.stat152;
     out.experience = stats.experience;
-    out.countScore = stats.countScore;
-    out.skillScore = stats.skillScore;
-    out.skillBonus[0] = stats.skillBonus1;
-    out.skillBonus[1] = stats.skillBonus2;
-    out.skillBonus[2] = stats.skillBonus3;
-    out.skillBonus[3] = stats.skillBonus4;
-    out.skillBonus[4] = stats.skillBonus5;
-    out.skillBonus[5] = stats.skillBonus6;
-    out.skillBonus[6] = stats.skillBonus7;
-    out.descriptionIdA = stats.descriptionIdA;
-    out.descriptionIdB = stats.descriptionIdB;
-    out.levelChanceRow = stats.levelChanceRow;
+    out.countScore = stats.stat39;
+    out.skillScore = stats.stat40;
+    for (std::size_t skill = 0; skill < 7; ++skill) {
+        out.skillBonus[skill] = stats.GetSkillBonus(static_cast<int>(skill) + 1);
+    }
+    out.descriptionIdA = stats.stat172;
+    out.descriptionIdB = stats.stat173;
+    out.levelChanceRow = stats.stat41;
 }
 
 void StatsFromData(const CreatureStatsData& data, CreatureDerivedStats& stats) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        stats.levels[i] = data.levels[i];
-    }
-    stats.kitWord = data.kitWord;
+    stats.levelFirst = data.levels[0];
+    stats.levelSecond = data.levels[1];
+    stats.levelThird = data.levels[2];
+    stats.stat152 = data.kitWord;
     stats.experience = data.experience;
-    stats.countScore = data.countScore;
-    stats.skillScore = data.skillScore;
-    stats.skillBonus1 = data.skillBonus[0];
-    stats.skillBonus2 = data.skillBonus[1];
-    stats.skillBonus3 = data.skillBonus[2];
-    stats.skillBonus4 = data.skillBonus[3];
-    stats.skillBonus5 = data.skillBonus[4];
-    stats.skillBonus6 = data.skillBonus[5];
-    stats.skillBonus7 = data.skillBonus[6];
-    stats.descriptionIdA = data.descriptionIdA;
-    stats.descriptionIdB = data.descriptionIdB;
-    stats.levelChanceRow = data.levelChanceRow;
+    stats.stat39 = data.countScore;
+    stats.stat40 = data.skillScore;
+    std::int32_t* const skillBonus[7] = {&stats.stat179, &stats.stat176, &stats.stat178, &stats.stat177,
+                                         &stats.stat180, &stats.stat181, &stats.stat182};
+    for (std::size_t skill = 0; skill < 7; ++skill) {
+        *skillBonus[skill] = data.skillBonus[skill];
+    }
+    stats.stat172 = data.descriptionIdA;
+    stats.stat173 = data.descriptionIdB;
+    stats.stat41 = data.levelChanceRow;
 }
 
 void SlotToData(const CreatureSlotRecord& slot, CreatureSlotData& out) {
@@ -182,10 +176,8 @@ Creature::~Creature() {
 
 std::int16_t Creature::GetCasterLevel(Creature& creature, SpellFileRef& /*spell*/) {
     const CreatureDerivedStats& stats = creature.GetActiveStats();
-    std::uint16_t level = 1;
-    for (const std::uint16_t slot : stats.levels) {
-        level = std::max(level, slot);
-    }
+    const std::uint16_t level =
+        std::max({std::uint16_t{1}, stats.levelFirst, stats.levelSecond, stats.levelThird});
     return static_cast<std::int16_t>(std::min<std::uint16_t>(level, 0x7FFF));
 }
 
@@ -263,6 +255,12 @@ bool Creature::ReadData(const std::uint8_t* data, std::size_t length, const char
     selectedAbility = data2.selectedAbility;
     dialogueName = ResourceName(FieldText(data2.dialogueName));
     secondDialogueName = ResourceName(FieldText(data2.secondDialogueName));
+    // The blocks start from the statistics record; the values the data keeps
+    // of its own (levels, kit, experience, scores) then stand over them.
+    record = data2.record;
+    currentStats.FillFromRecord(record);
+    alternativeStats.FillFromRecord(record);
+    additiveStats.Reset();
     StatsFromData(data2.currentStats, currentStats);
     StatsFromData(data2.alternativeStats, alternativeStats);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -272,7 +270,6 @@ bool Creature::ReadData(const std::uint8_t* data, std::size_t length, const char
         SlotFromData(data2.slotGroupB[i], slotGroupB[i]);
         SlotFromData(data2.slotGroupC[i], slotGroupC[i]);
     }
-    record = data2.record;
     for (std::size_t i = 0; i < CreatureItemSlotCount; ++i) {
         const CreatureItemData& item = data2.items[i];
         itemSlots[i] =

@@ -120,6 +120,10 @@ public:
     CreatureDerivedStats alternativeStats;
     bool useAlternativeStats = false;
 
+    // ---- The third block: its scalar part collects what the effect kinds
+    // add, folded into the active block with CreatureDerivedStats::Add.
+    CreatureDerivedStats additiveStats;
+
 private:
     EffectList equippedEffects_;
     EffectList timedEffects_;

@@ -186,9 +186,9 @@ void Creature::RecomputeIndexedValues() {
         indexedValues[8 + i] = record.savingThrows[i];
     }
     const CreatureDerivedStats& stats = GetActiveStats();
-    for (std::size_t i = 0; i < 3; ++i) {
-        indexedValues[13 + i] = stats.levels[i];
-    }
+    indexedValues[13] = stats.levelFirst;
+    indexedValues[14] = stats.levelSecond;
+    indexedValues[15] = stats.levelThird;
     indexedValues[16] = static_cast<std::int32_t>(experience);
     indexedValues[17] = static_cast<std::int32_t>(record.money);
 }

@@ -81,4 +81,29 @@ Effect::~Effect() = default;
 
 void Effect::OnRemove(Creature& /*target*/) {}
 
+std::unique_ptr<Effect> Effect::Clone() const {
+    auto copy = std::make_unique<Effect>();
+    copy->body = body;
+    copy->sourceId = sourceId;
+    copy->finished = finished;
+    copy->permanentChange = permanentChange;
+    copy->initialDuration = initialDuration;
+    copy->counters = counters;
+    copy->ownerId = ownerId;
+    copy->matchByOpcode = matchByOpcode;
+    copy->matchByOpcodeAndParam2 = matchByOpcodeAndParam2;
+    copy->matchByOpcodeAndParam1 = matchByOpcodeAndParam1;
+    copy->matchByOpcodeAndResource = matchByOpcodeAndResource;
+    return copy;
+}
+
+bool Effect::Equals(const Effect& other) const {
+    return body.bytes == other.body.bytes && sourceId == other.sourceId && finished == other.finished &&
+           permanentChange == other.permanentChange && initialDuration == other.initialDuration &&
+           counters == other.counters && ownerId == other.ownerId && matchByOpcode == other.matchByOpcode &&
+           matchByOpcodeAndParam2 == other.matchByOpcodeAndParam2 &&
+           matchByOpcodeAndParam1 == other.matchByOpcodeAndParam1 &&
+           matchByOpcodeAndResource == other.matchByOpcodeAndResource;
+}
+
 }  // namespace wf

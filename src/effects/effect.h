@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -200,6 +201,22 @@ public:
     std::int32_t initialDuration = 0;
     std::array<std::int32_t, 4> counters{};
     std::int32_t ownerId = -1;
+
+    // ---- Copying and comparing, for the lists of the derived statistics.
+    // A new effect equal to this one.
+    // PROVISIONAL: the kinds' own operations come with the effect engine;
+    // the clone is a plain effect with this one's body, members and marks.
+    [[nodiscard]] virtual std::unique_ptr<Effect> Clone() const;
+    // True when the two are equal field by field (body, members and marks).
+    bool Equals(const Effect& other) const;
+
+    // Marks of a stored effect that widen what it matches: by opcode; by
+    // opcode and second parameter; by opcode and first parameter; by opcode
+    // and resource name. Non-zero sets the mark.
+    std::int32_t matchByOpcode = 0;
+    std::int32_t matchByOpcodeAndParam2 = 0;
+    std::int32_t matchByOpcodeAndParam1 = 0;
+    std::int32_t matchByOpcodeAndResource = 0;
 };
 
 }  // namespace wf

@@ -1,5 +1,6 @@
 #include "effects/effect_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/diagnostics.h"
@@ -88,6 +89,40 @@ void EffectList::Dispel(Creature& target, Node skipNode, std::uint8_t dispellabl
         effect->OnRemove(target);
         effect.reset();
     }
+}
+
+void EffectList::DeleteAll() {
+    effects_.clear();
+}
+
+void EffectList::CopyFrom(const EffectList& source) {
+    if (&source == this) {
+        return;
+    }
+    DeleteAll();
+    for (const std::unique_ptr<Effect>& effect : source.effects_) {
+        effects_.push_back(effect->Clone());
+    }
+}
+
+bool EffectList::ContainsEqual(const Effect& incoming) const {
+    namespace B = EffectBodyField;
+    const EffectBody& in = incoming.body;
+    for (const std::unique_ptr<Effect>& stored : effects_) {
+        const EffectBody& own = stored->body;
+        const bool sameOpcode = own.Read<std::uint32_t>(B::Opcode) == in.Read<std::uint32_t>(B::Opcode);
+        if (stored->Equals(incoming) || (stored->matchByOpcode != 0 && sameOpcode) ||
+            (stored->matchByOpcodeAndParam2 != 0 && sameOpcode &&
+             own.Read<std::uint32_t>(B::Param2) == in.Read<std::uint32_t>(B::Param2)) ||
+            (stored->matchByOpcodeAndResource != 0 && sameOpcode &&
+             std::equal(own.bytes.begin() + B::Resource, own.bytes.begin() + B::Resource + 8,
+                        in.bytes.begin() + B::Resource)) ||
+            (stored->matchByOpcodeAndParam1 != 0 && sameOpcode &&
+             own.Read<std::uint32_t>(B::Param1) == in.Read<std::uint32_t>(B::Param1))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace wf

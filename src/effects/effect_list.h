@@ -71,6 +71,20 @@ public:
     // removes nothing (reported).
     void Dispel(Creature& target, Node skipNode, std::uint8_t dispellableOnly, std::uint8_t chanceTest,
                 std::int32_t roll, std::int32_t dispellerLevel);
+
+    // ---- Copying, emptying and matching, for the lists of the derived
+    // statistics (effects that block incoming ones).
+    // Deletes every effect (without its removal hook) and empties the list.
+    void DeleteAll();
+    // Empties this list, then appends a clone of each source effect in order.
+    void CopyFrom(const EffectList& source);
+    // True when a stored effect matches the incoming one: equal field by
+    // field, or equal in what its marks name (the opcode, with the second
+    // parameter, the resource name or the first parameter).
+    [[nodiscard]] bool ContainsEqual(const Effect& incoming) const;
 };
+
+// Effects built from effect files; handled as an EffectList.
+class ClonedPtrList : public EffectList {};
 
 }  // namespace wf

@@ -176,7 +176,7 @@ std::string& Describe(const RulesTables& rules, const DescriptionIds& which, std
         const rules::ClassPair pair = rules::GetClassPair(*creature->GetIdentity());
         if (!(pair.IsDual() && classCode == pair.second)) {
             const CreatureDerivedStats& stats = creature->GetActiveStats();
-            const StringId own = which.first ? stats.descriptionIdA : stats.descriptionIdB;
+            const StringId own = which.first ? stats.GetDescriptionIdA() : stats.GetDescriptionIdB();
             if (own != -1) {
                 out = rules::GetRuleText(own);
                 return out;

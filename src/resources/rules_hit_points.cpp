@@ -78,8 +78,7 @@ std::int32_t ScoreBonusLevelCap(std::uint8_t classCode) {
 }
 
 bool IsNewCharacter(const CreatureDerivedStats& stats) {
-    return std::all_of(stats.levels.begin(), stats.levels.end(),
-                       [](std::uint16_t level) { return level == 0; });
+    return stats.levelFirst == 0 && stats.levelSecond == 0 && stats.levelThird == 0;
 }
 
 }  // namespace
@@ -132,7 +131,7 @@ std::int32_t RulesTables::RollHitPointsForComponent(std::uint8_t classCode, std:
     const std::uint8_t newLevel = newStats.GetClassLevel(classCode, component);
     bool twelveSided = false;
     if (component == 2 || component == 6 || component == 12) {
-        std::uint32_t kit = newStats.kitWord;
+        std::uint32_t kit = newStats.GetKitWord();
         if (rules::IsExtendedKit(kit)) {
             kit = static_cast<std::uint32_t>(
                 KitTable.GetInt(platform::Point{rules::KitTableColumn::KitBits, rules::ExtendedKitRow(kit)}));

@@ -110,7 +110,7 @@ std::int32_t RulesTables::SevenLevelCount(const ObjectSpecifier& creature, const
             bonus = 0;
             if (count > 0) {
                 bonus = SevenLevelBonusTable.GetInt(rules::DecimalText(step),
-                                                    rules::DecimalText(stats.countScore));
+                                                    rules::DecimalText(stats.GetCountScore()));
             }
         }
     }

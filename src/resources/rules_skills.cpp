@@ -21,10 +21,10 @@ void RulesTables::GetSkillAdjustments(const ObjectSpecifier& creature, const Cre
                                       std::array<std::int32_t, 7>& adjustments) const {
     std::string raceRow;
     RaceName(raceRow, creature.race);
-    const std::string scoreRow = rules::DecimalText(stats.skillScore);
-    const std::int32_t ownBonus[7] = {stats.skillBonus1, stats.skillBonus2, stats.skillBonus3,
-                                      stats.skillBonus4, stats.skillBonus5, stats.skillBonus6,
-                                      stats.skillBonus7};
+    const std::string scoreRow = rules::DecimalText(stats.GetSkillScore());
+    const std::int32_t ownBonus[7] = {stats.GetSkillBonus(1), stats.GetSkillBonus(2), stats.GetSkillBonus(3),
+                                      stats.GetSkillBonus(4), stats.GetSkillBonus(5), stats.GetSkillBonus(6),
+                                      stats.GetSkillBonus(7)};
     for (std::size_t k = 0; k < adjustments.size(); ++k) {
         const std::int64_t sum = std::int64_t{SkillByRaceTable.GetInt(SkillColumns[k], raceRow)} +
                                  SkillByScoreTable.GetInt(SkillColumns[k], scoreRow) + ownBonus[k];

@@ -71,11 +71,11 @@ void RulesTables::GetTripleValues(std::uint8_t rowNumber, std::int32_t& first, s
 }
 
 std::int32_t RulesTables::LevelChanceA1(const CreatureDerivedStats& stats) const {
-    return LevelChanceTableA.GetInt(platform::Point{1, stats.levelChanceRow});
+    return LevelChanceTableA.GetInt(platform::Point{1, stats.GetLevelChanceRow()});
 }
 
 std::int32_t RulesTables::LevelChanceA2(const CreatureDerivedStats& stats) const {
-    return LevelChanceTableA.GetInt(platform::Point{2, stats.levelChanceRow});
+    return LevelChanceTableA.GetInt(platform::Point{2, stats.GetLevelChanceRow()});
 }
 
 std::int32_t RulesTables::ItemTableValue(const ResourceName* itemName) const {

@@ -163,11 +163,8 @@ void ScriptableObject::RunActionStep() {
 AreaObject* ScriptableObject::LookUpTarget(ObjectSpecifier* specifier) {
     AreaObject* found = specifier != nullptr ? specifier->FindObject(this, false) : nullptr;
     if (Creature* creature = AsCreature(found); creature != nullptr) {
-        const auto& filters = creature->GetActiveStats().targetFilters;
-        bool hidden = creature->activeFlag3 == 0;
-        for (const ObjectSpecifier& filter : filters) {
-            hidden = hidden || GetIdentity()->Match(filter, false, false, false);
-        }
+        const bool hidden =
+            creature->activeFlag3 == 0 || creature->GetActiveStats().targetFilters.AnyMatches(*GetIdentity());
         if (hidden) {
             ReleaseTarget(found);
             found = nullptr;

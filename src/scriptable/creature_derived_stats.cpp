@@ -1,175 +1,380 @@
 #include "scriptable/creature_derived_stats.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstring>
 
+#include "creatures/creature_record.h"
+#include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
-#include "resources/rules_query_support.h"
-#include "resources/rules_tables.h"
+#include "scriptable/creature_derived_stats_fields.h"
 
 namespace wf {
+
 namespace {
 
-// The slot of a component class in the levels of a class code; -1 when the
-// component is not part of the code. The slots follow the order of the
-// code's components; codes 16 and 18 also answer for classes 3 and 2 in
-// their second slot. Single classes and codes outside 1..20 use the first
-// slot for every component.
-int LevelSlot(std::uint8_t classCode, std::uint8_t component) {
-    const rules::ClassComponents components = rules::GetClassComponents(classCode);
-    if (components.count <= 1) {
-        return 0;
-    }
-    for (std::uint8_t slot = 0; slot < components.count; ++slot) {
-        if (components.classes[slot] == component) {
-            return slot;
-        }
-    }
-    if ((classCode == 16 && component == 3) || (classCode == 18 && component == 2)) {
-        return 1;
-    }
-    return -1;
-}
+using derived_stats::Combine;
+using derived_stats::FieldKind;
+using derived_stats::From;
+using derived_stats::ScalarField;
+using derived_stats::ScalarFields;
 
-std::uint8_t LevelOfFirstComponent(const CreatureDerivedStats& stats, std::uint8_t classCode,
-                                   std::initializer_list<std::uint8_t> singleClasses) {
-    const rules::ClassComponents components = rules::GetClassComponents(classCode);
-    for (const std::uint8_t singleClass : singleClasses) {
-        if (components.Contains(singleClass)) {
-            return stats.GetClassLevel(classCode, singleClass);
-        }
+constexpr std::uint32_t StateFlagsClampBit = 0x800;
+constexpr std::uint32_t StateFlagsKeptWhenClamped = 0xFC0;
+constexpr std::uint32_t ResetKitWord = 0x4000;
+
+// The field's value widened in its own signedness.
+std::int64_t Load(const CreatureScalarBlock& block, const ScalarField& field) {
+    switch (field.kind) {
+        case FieldKind::Signed16:
+            return block.*field.signed16;
+        case FieldKind::Unsigned16:
+            return block.*field.unsigned16;
+        case FieldKind::Signed32:
+            return block.*field.signed32;
+        case FieldKind::Unsigned32:
+            return block.*field.unsigned32;
+        case FieldKind::Name:
+            break;
     }
     return 0;
 }
 
-bool IsTwoClassCode(std::uint8_t classCode) {
-    switch (classCode) {
-        case 7:
-        case 8:
-        case 9:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-        case 18:
-            return true;
-        default:
-            return false;
+// Stores the low bits of the value that the field's width holds.
+void Store(CreatureScalarBlock& block, const ScalarField& field, std::int64_t value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    switch (field.kind) {
+        case FieldKind::Signed16:
+            block.*field.signed16 = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+            break;
+        case FieldKind::Unsigned16:
+            block.*field.unsigned16 = static_cast<std::uint16_t>(bits);
+            break;
+        case FieldKind::Signed32:
+            block.*field.signed32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+            break;
+        case FieldKind::Unsigned32:
+            block.*field.unsigned32 = static_cast<std::uint32_t>(bits);
+            break;
+        case FieldKind::Name:
+            break;
     }
 }
 
-bool IsThreeClassCode(std::uint8_t classCode) {
-    return classCode == 10 || classCode == 17;
+void SetDefaultName(CreatureScalarBlock& block) {
+    block.resourceName.fill(0);
+    std::memcpy(block.resourceName.data(), DefaultStatsResourceName,
+                std::min(std::strlen(DefaultStatsResourceName), block.resourceName.size()));
+}
+
+// A little-endian value of the record; the table's offsets lie inside it.
+std::uint32_t RecordValue(const CreatureRecord& record, std::int32_t offset, int width) {
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) {
+        value = value << 8 | record[static_cast<std::size_t>(offset + i)];
+    }
+    return value;
+}
+
+std::int64_t ValueFromRecord(const CreatureRecord& record, const ScalarField& field) {
+    switch (field.from) {
+        case From::RecordByte:
+            return RecordValue(record, field.source, 1);
+        case From::RecordSignedByte:
+            return static_cast<std::int8_t>(RecordValue(record, field.source, 1));
+        case From::RecordUnsigned16:
+            return RecordValue(record, field.source, 2);
+        case From::RecordUnsigned32:
+            return RecordValue(record, field.source, 4);
+        case From::Constant:
+            return field.source;
+        case From::KitWords:
+            return static_cast<std::int64_t>(RecordValue(record, 572, 2) << 16 | RecordValue(record, 574, 2));
+        case From::RuleSetDefault:
+            return RuleSetStat147;
+        case From::DefaultName:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace
 
-std::uint8_t CreatureDerivedStats::GetClassLevel(std::uint8_t classCode, std::uint8_t componentClass) const {
-    int slot = LevelSlot(classCode, componentClass);
-    if (slot < 0) {
-        ReportAssertion(__LINE__, __FILE__, "GetClassLevel", "the component is not part of the class code");
-        slot = 0;
-    }
-    return static_cast<std::uint8_t>(levels[static_cast<std::size_t>(slot)]);
+void ClearLevelFlags(std::array<std::int32_t, PowerLevelCount>& flags) {
+    flags.fill(0);
 }
 
-void CreatureDerivedStats::SetClassLevel(std::uint8_t classCode, std::uint8_t componentClass,
-                                         std::uint8_t level) {
-    const int slot = LevelSlot(classCode, componentClass);
-    if (slot < 0) {
-        // Writing the first slot would overwrite another component's level.
-        ReportAssertion(__LINE__, __FILE__, "SetClassLevel", "the component is not part of the class code");
+void CopyLevelFlags(std::array<std::int32_t, PowerLevelCount>& flags,
+                    const std::array<std::int32_t, PowerLevelCount>& source) {
+    flags = source;
+}
+
+void ClearLevelCharges(std::array<PowerLevelCharge, PowerLevelCount>& charges) {
+    charges.fill(PowerLevelCharge{});
+}
+
+void CopyLevelCharges(std::array<PowerLevelCharge, PowerLevelCount>& charges,
+                      const std::array<PowerLevelCharge, PowerLevelCount>& source) {
+    charges = source;
+}
+
+CreatureDerivedStats::CreatureDerivedStats() {
+    Reset();
+}
+
+CreatureDerivedStats::CreatureDerivedStats(const CreatureRecord& record,
+                                           const NineLevelSlotSources* nineLevel,
+                                           const SevenLevelSlotSources* sevenLevel) {
+    FillFromRecord(record, nineLevel, sevenLevel);
+}
+
+CreatureDerivedStats::CreatureDerivedStats(const CreatureDerivedStats& other) : CreatureScalarBlock() {
+    Assign(other);
+}
+
+CreatureDerivedStats& CreatureDerivedStats::operator=(const CreatureDerivedStats& other) {
+    Assign(other);
+    return *this;
+}
+
+CreatureDerivedStats::~CreatureDerivedStats() = default;
+
+void CreatureDerivedStats::FillFromRecord(const CreatureRecord& record, const NineLevelSlotSources* nineLevel,
+                                          const SevenLevelSlotSources* sevenLevel) {
+    for (const ScalarField& field : ScalarFields) {
+        Store(*this, field, ValueFromRecord(record, field));
+    }
+    SetDefaultName(*this);
+    ClearMembers();
+    FillLevelSlots(nineLevel, sevenLevel);
+}
+
+void CreatureDerivedStats::Reset() {
+    for (const ScalarField& field : ScalarFields) {
+        Store(*this, field, 0);
+    }
+    stat152 = ResetKitWord;
+    stat172 = -1;
+    stat173 = -1;
+    SetDefaultName(*this);
+    ClearMembers();
+    FillLevelSlots(nullptr, nullptr);
+}
+
+void CreatureDerivedStats::ClearMembers() {
+    projectileTypes.RemoveAll();
+    blockedEffectsA.DeleteAll();
+    targetFilters.DeleteAll();
+    ClearLevelFlags(blockedLevelsA);
+    flaggedEntries.DeleteAll();
+    specifierValuesA.DeleteAll();
+    specifierValuesB.DeleteAll();
+    namedValuesA.DeleteAll();
+    keyedValuesA.DeleteAll();
+    namedValuesB.DeleteAll();
+    keyedValuesB.DeleteAll();
+    blockedValues.RemoveAll();
+    blockedEffectsB.DeleteAll();
+    ClearLevelFlags(blockedLevelsB);
+    ClearLevelCharges(levelChargesA);
+    ClearLevelCharges(levelChargesB);
+    for (GroupKeyList* list : {&blockedGroupsA, &blockedGroupsB, &blockedGroupsC, &blockedGroupsD}) {
+        list->RemoveAll();
+    }
+    namedValuesC.DeleteAll();
+    keyedValuesC.DeleteAll();
+    namedEntriesA.DeleteAll();
+    namedEntriesB.DeleteAll();
+    for (KeyPairList* list : {&keyPairsA, &keyPairsB, &keyPairsC, &keyPairsD}) {
+        list->DeleteAll();
+    }
+    triggeredEffectsA.DeleteAll();
+    ownedObjects.DeleteAll();
+    ownedObjects.ownValue = 0;
+    ClearLevelCharges(levelChargesC);
+    triggeredEffectsB.DeleteAll();
+    colorOverrides.DeleteAll();
+    colorEffects.DeleteAll();
+    actionBarFlags.fill(0);
+    extraFlags.fill(0);
+    effectFileEffectsA.DeleteAll();
+    effectFileEffectsB.DeleteAll();
+    specifierValuesC.DeleteAll();
+}
+
+void CreatureDerivedStats::FillLevelSlots(const NineLevelSlotSources* nineLevel,
+                                          const SevenLevelSlotSources* sevenLevel) {
+    auto fill = [](auto& slots, const auto* sources) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const LevelSlotRecord* source = sources != nullptr ? (*sources)[i] : nullptr;
+            if (source != nullptr) {
+                slots[i] = *source;
+            } else {
+                slots[i] = LevelSlotRecord{};
+                slots[i].level = static_cast<std::uint16_t>(i + 1);
+            }
+        }
+    };
+    fill(nineLevelSlots, nineLevel);
+    fill(sevenLevelSlots, sevenLevel);
+}
+
+void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
+    if (&other == this) {
         return;
     }
-    levels[static_cast<std::size_t>(slot)] = level;
+    static_cast<CreatureScalarBlock&>(*this) = other;
+    projectileTypes.CopyFrom(other.projectileTypes);
+    blockedEffectsA.CopyFrom(other.blockedEffectsA);
+    targetFilters.CopyFrom(other.targetFilters);
+    CopyLevelFlags(blockedLevelsA, other.blockedLevelsA);
+    flaggedEntries.CopyFrom(other.flaggedEntries);
+    specifierValuesA.CopyFrom(other.specifierValuesA);
+    specifierValuesB.CopyFrom(other.specifierValuesB);
+    namedValuesA.CopyFrom(other.namedValuesA);
+    keyedValuesA.CopyFrom(other.keyedValuesA);
+    namedValuesB.CopyFrom(other.namedValuesB);
+    keyedValuesB.CopyFrom(other.keyedValuesB);
+    blockedValues.CopyFrom(other.blockedValues);
+    blockedEffectsB.CopyFrom(other.blockedEffectsB);
+    CopyLevelFlags(blockedLevelsB, other.blockedLevelsB);
+    CopyLevelCharges(levelChargesA, other.levelChargesA);
+    CopyLevelCharges(levelChargesB, other.levelChargesB);
+    blockedGroupsA.CopyFrom(other.blockedGroupsA);
+    blockedGroupsB.CopyFrom(other.blockedGroupsB);
+    blockedGroupsC.CopyFrom(other.blockedGroupsC);
+    blockedGroupsD.CopyFrom(other.blockedGroupsD);
+    namedValuesC.CopyFrom(other.namedValuesC);
+    keyedValuesC.CopyFrom(other.keyedValuesC);
+    namedEntriesA.CopyFrom(other.namedEntriesA);
+    namedEntriesB.CopyFrom(other.namedEntriesB);
+    keyPairsA.CopyFrom(other.keyPairsA);
+    keyPairsB.CopyFrom(other.keyPairsB);
+    keyPairsC.CopyFrom(other.keyPairsC);
+    keyPairsD.CopyFrom(other.keyPairsD);
+    triggeredEffectsA.CopyFrom(other.triggeredEffectsA);
+    ownedObjects.CopyFrom(other.ownedObjects);
+    ownedObjects.ownValue = other.ownedObjects.ownValue;
+    CopyLevelCharges(levelChargesC, other.levelChargesC);
+    triggeredEffectsB.CopyFrom(other.triggeredEffectsB);
+    colorOverrides.CopyFrom(other.colorOverrides);
+    colorEffects.CopyFrom(other.colorEffects);
+    nineLevelSlots = other.nineLevelSlots;
+    sevenLevelSlots = other.sevenLevelSlots;
+    actionBarFlags = other.actionBarFlags;
+    extraFlags = other.extraFlags;
+    effectFileEffectsA.CopyFrom(other.effectFileEffectsA);
+    effectFileEffectsB.CopyFrom(other.effectFileEffectsB);
+    specifierValuesC.CopyFrom(other.specifierValuesC);
 }
 
-std::uint32_t CreatureDerivedStats::GetClassExperience(std::uint8_t classCode, std::uint8_t componentClass,
-                                                       std::uint8_t first, std::uint8_t second,
-                                                       const RulesTables& rules) const {
-    if (first != second) {
-        if (componentClass == second) {
-            // A negative threshold (no such level) counts as no experience.
-            const std::int32_t threshold = rules.ExperienceForLevel(second, GetClassLevel(classCode, second));
-            return threshold < 0 ? 0 : static_cast<std::uint32_t>(threshold);
+void CreatureDerivedStats::Add(const CreatureDerivedStats& other) {
+    for (const ScalarField& field : ScalarFields) {
+        if (field.combine == Combine::Sum) {
+            Store(*this, field, Load(*this, field) + Load(other, field));
+        } else if (field.combine == Combine::Union) {
+            Store(*this, field, Load(*this, field) | Load(other, field));
         }
-        return experience;
     }
-    // A multi-class creature shares its experience evenly between its
-    // classes.
-    const rules::ClassComponents components = rules::GetClassComponents(classCode);
-    return components.count > 1 ? experience / components.count : experience;
+    ClampToLimits();
 }
 
-std::uint8_t CreatureDerivedStats::GetEffectiveLevel(std::uint8_t classCode) const {
-    const std::uint32_t first = levels[0] & 0xFF;
-    const std::uint32_t second = levels[1] & 0xFF;
-    const std::uint32_t third = levels[2] & 0xFF;
-    if (IsThreeClassCode(classCode)) {
-        const std::uint32_t sum = first + second + third;
-        return static_cast<std::uint8_t>(sum % 3 == 0 ? sum / 3 : sum / 3 + 1);
+void CreatureDerivedStats::ClampToLimits() {
+    if ((stateFlags & StateFlagsClampBit) != 0) {
+        stateFlags &= StateFlagsKeptWhenClamped;
     }
-    if (IsTwoClassCode(classCode)) {
-        return static_cast<std::uint8_t>((first + second + 1) / 2);
+    for (const ScalarField& field : ScalarFields) {
+        if (field.limits.clamped) {
+            Store(*this, field, std::clamp(Load(*this, field), field.limits.low, field.limits.high));
+        }
     }
-    if (classCode >= 1 && classCode <= 20) {
-        return static_cast<std::uint8_t>(first);
-    }
-    return static_cast<std::uint8_t>(first != 0 ? first : second);
 }
 
-std::uint8_t CreatureDerivedStats::GetHighestLevel(std::uint8_t classCode) const {
-    const auto first = static_cast<std::uint8_t>(levels[0]);
-    const auto second = static_cast<std::uint8_t>(levels[1]);
-    const auto third = static_cast<std::uint8_t>(levels[2]);
-    if (IsThreeClassCode(classCode)) {
-        return std::max({first, second, third});
+std::int32_t CreatureDerivedStats::ClampValue(std::int32_t value, std::int32_t low, std::int32_t high) {
+    if (value < low) {
+        return low;
     }
-    if (IsTwoClassCode(classCode)) {
-        return std::max(first, second);
-    }
-    return first;
+    return value > high ? high : value;
 }
 
-std::uint8_t CreatureDerivedStats::GetNineLevelFamilyLevel(std::uint8_t classCode) const {
-    if (classCode == 5) {
-        return static_cast<std::uint8_t>(levels[0]);
+std::int32_t CreatureDerivedStats::GetStatByIndex(std::int16_t index) const {
+    if (index < 1 || index > derived_stats::HighestStatIndex) {
+        return 0;
     }
-    const std::uint8_t level = GetLevelForNineLevelTable(classCode);
-    return rules::GetClassComponents(classCode).Contains(1) || classCode == 19 ? level : 1;
+    const ScalarField& field = ScalarFields[derived_stats::StatPositions[static_cast<std::size_t>(index)]];
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Load(*this, field)));
 }
 
-std::uint8_t CreatureDerivedStats::GetSevenLevelFamilyLevel(std::uint8_t classCode) const {
-    const auto first = static_cast<std::int32_t>(levels[0] & 0xFF);
-    if (classCode == 6) {
-        return static_cast<std::uint8_t>(std::max(first - 8, 1));
+std::int32_t CreatureDerivedStats::GetSkillBonus(int skill) const {
+    switch (skill) {
+        case 1:
+            return stat179;
+        case 2:
+            return stat176;
+        case 3:
+            return stat178;
+        case 4:
+            return stat177;
+        case 5:
+            return stat180;
+        case 6:
+            return stat181;
+        case 7:
+            return stat182;
+        default:
+            return 0;
     }
-    if (classCode == 12) {
-        return static_cast<std::uint8_t>(std::max(first - 7, 1));
+}
+
+std::vector<std::uint8_t> CreatureDerivedStats::CopyScalarBlock() const {
+    std::vector<std::uint8_t> bytes(CreatureScalarBlockSize);
+    WriteScalarBlock(std::span<std::uint8_t, CreatureScalarBlockSize>(bytes.data(), CreatureScalarBlockSize));
+    return bytes;
+}
+
+void CreatureDerivedStats::WriteScalarBlock(std::span<std::uint8_t, CreatureScalarBlockSize> out) const {
+    for (const ScalarField& field : ScalarFields) {
+        std::uint8_t* at = out.data() + field.offset;
+        if (field.kind == FieldKind::Name) {
+            std::memcpy(at, resourceName.data(), resourceName.size());
+            continue;
+        }
+        const auto value = static_cast<std::uint64_t>(Load(*this, field));
+        for (std::size_t i = 0; i < field.Width(); ++i) {
+            at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
     }
-    const rules::ClassComponents components = rules::GetClassComponents(classCode);
-    if (components.Contains(3) || components.Contains(11)) {
-        return GetLevelForSevenLevelTable(classCode);
+}
+
+bool CreatureDerivedStats::ReadScalarBlock(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != CreatureScalarBlockSize) {
+        ReportWarning(__LINE__, __FILE__, "CreatureDerivedStats::ReadScalarBlock",
+                      "a scalar block is 636 bytes: the statistics stay as they are");
+        return false;
     }
-    return 1;
+    for (const ScalarField& field : ScalarFields) {
+        const std::uint8_t* at = bytes.data() + field.offset;
+        if (field.kind == FieldKind::Name) {
+            std::memcpy(resourceName.data(), at, resourceName.size());
+            continue;
+        }
+        std::uint64_t value = 0;
+        for (std::size_t i = field.Width(); i > 0; --i) {
+            value = value << 8 | at[i - 1];
+        }
+        Store(*this, field, static_cast<std::int64_t>(value));
+    }
+    // A peer's values obey the same limits as our own.
+    ClampToLimits();
+    return true;
 }
 
-// Each spell-count table is read at the level of the first class of its
-// list that the class code is made of; 0 when the code has none of them.
-std::uint8_t CreatureDerivedStats::GetLevelForNineLevelTable(std::uint8_t classCode) const {
-    return LevelOfFirstComponent(*this, classCode, {1, 19});
-}
-
-std::uint8_t CreatureDerivedStats::GetLevelForNineLevelTableAlt(std::uint8_t classCode) const {
-    return LevelOfFirstComponent(*this, classCode, {4, 5, 20});
-}
-
-std::uint8_t CreatureDerivedStats::GetLevelForSevenLevelTable(std::uint8_t classCode) const {
-    return LevelOfFirstComponent(*this, classCode, {3, 11});
-}
-
-std::uint8_t CreatureDerivedStats::GetLevelForSevenLevelTableAlt(std::uint8_t classCode) const {
-    return LevelOfFirstComponent(*this, classCode, {2, 12, 6, 20});
+std::uint8_t CreatureDerivedStats::FindColorOverride(std::uint8_t colourIndex) const {
+    for (const ColorOverride& entry : colorOverrides.GetEntries()) {
+        if (entry.colourIndex == colourIndex) {
+            return entry.colourValue;
+        }
+    }
+    return 0xFF;
 }
 
 }  // namespace wf

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "area/area_script_services.h"
+#include "area/search_map.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
@@ -25,9 +26,11 @@ ScriptAction ScriptableObject::ScratchAction;
 
 namespace {
 
-// The terrain entries of the line-of-sight test: which search-map terrain
-// codes block sight (1) and which do not (0).
-constexpr LineOfSightTable SightTable = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0};
+// The terrain costs of the line-of-sight test: the area's sight test stops
+// at an impassable cost, so the terrain codes that block sight carry it.
+constexpr std::uint8_t BlocksSight = Impassable;
+constexpr LineOfSightTable SightTable = {BlocksSight, 0, 0, 0, 0,           0, 0,           0,
+                                         BlocksSight, 0, 0, 0, BlocksSight, 0, BlocksSight, 0};
 
 // The slots that go to the peers, with the event number of their message
 // (slot 0 goes as its own kind).

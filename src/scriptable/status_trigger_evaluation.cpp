@@ -16,12 +16,11 @@ namespace {
 constexpr std::int16_t FirstStatusTriggerId = 0x400A;
 constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 
-// PROVISIONAL: the conditions that wait for the area searches, regions,
-// dialogues, the full derived statistics, the creature's item slots, items,
-// containers and doors; they answer 0.
+// PROVISIONAL: the conditions that wait for the area searches (sight and
+// the visible counts), the area view (on screen), dialogues and doors; they
+// answer 0.
 constexpr std::int16_t PendingConditions[] = {
     // Sight and the visible counts, on screen, the dialogue object.
-    0x4013,
     0x401C,
     0x4028,
     0x4029,
@@ -33,32 +32,8 @@ constexpr std::int16_t PendingConditions[] = {
     0x409F,
     0x40A8,
     0x40BC,
-    // Statistics, experience, protection sets, selected slot, assigned value.
-    0x4044,
-    0x4045,
-    0x4046,
-    0x40C3,
-    0x40C4,
-    0x40C5,
-    0x40B0,
-    0x40B1,
-    0x4064,
-    0x4065,
-    0x4066,
-    0x4067,
-    // Item counts, identified items, containers, doors, inventory slots.
-    0x4061,
-    0x4075,
+    // Doors.
     0x4076,
-    0x4077,
-    0x4078,
-    0x4079,
-    0x407A,
-    0x407B,
-    0x407C,
-    0x40A9,
-    0x40B2,
-    0x40C1,
 };
 
 bool IsPendingCondition(std::int16_t id) {
@@ -132,6 +107,10 @@ AreaObject* StatusTriggerEvaluation::TakeTriggerObject() {
     return triggerObject;
 }
 
+void StatusTriggerEvaluation::ReleaseFound(AreaObject* object) {
+    ReleaseObject(object);
+}
+
 AreaObject* StatusTriggerEvaluation::TakeDesignatedObject(std::uint8_t typeFilter) {
     ReleaseObject(designated);
     copy.object.Resolve(&self);
@@ -145,7 +124,7 @@ std::int32_t StatusTriggerEvaluation::Run() {
     }
     std::int32_t answer = 0;
     if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer) ||
-        RunParty(answer) || RunPosition(answer)) {
+        RunParty(answer) || RunPosition(answer) || RunItems(answer)) {
         return answer;
     }
     // The gaps of the range (the or-trigger among them) are simply false;

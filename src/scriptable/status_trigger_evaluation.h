@@ -39,6 +39,10 @@ void PointToCell(platform::Point& cell, std::int32_t x, std::int32_t y);
 // The class codes of the two class-and-record-flag conditions.
 inline constexpr std::uint8_t ClassFlagClassA = 6;
 inline constexpr std::uint8_t ClassFlagClassB = 11;
+// The item slots the inventory-full condition looks at: the equipment,
+// quick and general slots before the quick-item slots.
+inline constexpr std::size_t InventorySlotCount = 34;
+static_assert(InventorySlotCount <= 39);
 // The scope of the fixed-scope variable conditions.
 inline constexpr std::string_view FixedVariableScope = "GLOBAL";
 // The area is calm while its battle timer is at most this.
@@ -62,6 +66,7 @@ private:
     bool RunCreatureState(std::int32_t& answer);
     bool RunParty(std::int32_t& answer);
     bool RunPosition(std::int32_t& answer);
+    bool RunItems(std::int32_t& answer);
 
     // The trigger object (a creature), held until the evaluation ends; null
     // when the trigger designates none.
@@ -70,6 +75,8 @@ private:
     // of the type filter, held until the evaluation ends; null when none.
     AreaObject* TakeDesignatedObject(std::uint8_t typeFilter);
     void ReleaseHeld();
+    // Releases an object a lookup of this evaluation returned held.
+    static void ReleaseFound(AreaObject* object);
 
     // Variables.
     VariableTable* FindScopeTable(std::string_view scope);

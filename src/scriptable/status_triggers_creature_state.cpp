@@ -1,9 +1,7 @@
 // The creature state conditions: hit points, standing, state flags, level,
 // reaction, record values, activity and idleness of one creature.
-//
-// PROVISIONAL: the statistic, experience, protection-set, selected-slot and
-// assigned-value conditions wait for the derived statistics and the
-// creature's slots; they answer 0 through the frame.
+// statistics, experience, protection sets, selected slot and assigned value.
+#include <initializer_list>
 #include <string_view>
 
 #include "core/application.h"
@@ -44,6 +42,18 @@ constexpr std::int16_t LevelLess = 0x4096;
 constexpr std::int16_t ObjectIsIdle = 0x409E;
 constexpr std::int16_t RecordWordIs = 0x40BB;
 constexpr std::int16_t IsActive = 0x40BD;
+constexpr std::int16_t StatEqual = 0x4044;
+constexpr std::int16_t StatGreater = 0x4045;
+constexpr std::int16_t StatLess = 0x4046;
+constexpr std::int16_t SlotSelected = 0x4064;
+constexpr std::int16_t AssignedValueEqual = 0x4065;
+constexpr std::int16_t AssignedValueGreater = 0x4066;
+constexpr std::int16_t AssignedValueLess = 0x4067;
+constexpr std::int16_t AnyBlockingSetB = 0x40B0;
+constexpr std::int16_t AnyBlockingSetA = 0x40B1;
+constexpr std::int16_t ExperienceEqual = 0x40C3;
+constexpr std::int16_t ExperienceGreater = 0x40C4;
+constexpr std::int16_t ExperienceLess = 0x40C5;
 
 // Record offsets the conditions read.
 constexpr std::size_t HitPointsOffset = 28;
@@ -56,6 +66,8 @@ static_assert(Creature::RecordSize >= RecordWordOffset + 2);
 // which the mode object never counts as idle.
 constexpr std::uint16_t ReactionActionCode = 0x0105;
 constexpr std::uint8_t ModeWithModeObject = 8;
+// The slot a creature holds when it has selected nothing: its bare hands.
+constexpr auto FixedSlotNumber = static_cast<std::uint8_t>(DefaultWeaponSlot);
 
 std::int16_t RecordInt16(const Creature& creature, std::size_t offset) {
     const auto& record = creature.GetRecord();
@@ -88,6 +100,55 @@ std::int32_t IdleAnswer(ScriptableObject& object, bool quietCounts) {
     return 1;
 }
 
+// Whether one protection of a set is in force: a list with entries, a level
+// flag set or a level charge active.
+std::int32_t AnyInForce(std::initializer_list<bool> membersInForce) {
+    for (const bool inForce : membersInForce) {
+        if (inForce) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::int32_t SetBInForce(const CreatureDerivedStats& stats) {
+    return AnyInForce({stats.blockedValues.GetCount() != 0, stats.blockedEffectsB.GetCount() != 0,
+                       IsFlagArrayClear(stats.blockedLevelsB) == 0,
+                       AreChargesInactive(stats.levelChargesA) == 0, stats.blockedGroupsC.GetCount() != 0,
+                       stats.blockedGroupsD.GetCount() != 0, stats.namedEntriesB.GetCount() != 0,
+                       stats.keyPairsC.GetCount() != 0, stats.keyPairsD.GetCount() != 0});
+}
+
+std::int32_t SetAInForce(const CreatureDerivedStats& stats) {
+    return AnyInForce({stats.projectileTypes.GetCount() != 0, stats.blockedEffectsA.GetCount() != 0,
+                       IsFlagArrayClear(stats.blockedLevelsA) == 0,
+                       AreChargesInactive(stats.levelChargesB) == 0, stats.blockedGroupsA.GetCount() != 0,
+                       stats.blockedGroupsB.GetCount() != 0, stats.keyPairsA.GetCount() != 0,
+                       stats.keyPairsB.GetCount() != 0});
+}
+
+// The experience that counts for the class the creature had before any
+// change (both classes' shares for one that changed class), at most the
+// class's cap.
+std::uint32_t CappedExperience(const Creature& creature, const CreatureDerivedStats& stats) {
+    const World* world = GetScriptWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    const ObjectSpecifier& identity = creature.restoreIdentity;
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    identity.GetClassPair(first, second);
+    const std::uint8_t classCode = identity.GetClass();
+    std::uint32_t experience = stats.experience;
+    if (first != second) {
+        experience = stats.GetClassExperience(classCode, first, first, second, *world) +
+                     stats.GetClassExperience(classCode, second, first, second, *world);
+    }
+    const auto cap = static_cast<std::uint32_t>(world->ClassTableInt(identity));
+    return experience < cap ? experience : cap;
+}
+
 }  // namespace
 
 bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
@@ -114,6 +175,18 @@ bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
         case LevelGreater:
         case LevelLess:
         case ObjectIsIdle:
+        case StatEqual:
+        case StatGreater:
+        case StatLess:
+        case SlotSelected:
+        case AssignedValueEqual:
+        case AssignedValueGreater:
+        case AssignedValueLess:
+        case AnyBlockingSetB:
+        case AnyBlockingSetA:
+        case ExperienceEqual:
+        case ExperienceGreater:
+        case ExperienceLess:
             break;
         case IsIdle:
             answer = IdleAnswer(self, false);
@@ -212,6 +285,34 @@ bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
         case LevelLess:
             answer = Compare(MemberOf(copy.id, LevelEqual, LevelGreater),
                              stats.GetEffectiveLevel(creature.GetIdentity()->classCode), copy.param);
+            break;
+        case StatEqual:
+        case StatGreater:
+        case StatLess:
+            answer = Compare(MemberOf(copy.id, StatEqual, StatGreater),
+                             stats.GetStatByIndex(static_cast<std::int16_t>(copy.param2)), copy.param);
+            break;
+        case ExperienceEqual:
+        case ExperienceGreater:
+        case ExperienceLess:
+            answer =
+                CompareUnsigned(MemberOf(copy.id, ExperienceEqual, ExperienceGreater),
+                                CappedExperience(creature, stats), static_cast<std::uint32_t>(copy.param));
+            break;
+        case AnyBlockingSetB:
+            answer = SetBInForce(stats);
+            break;
+        case AnyBlockingSetA:
+            answer = SetAInForce(stats);
+            break;
+        case SlotSelected:
+            answer = creature.selectedSlot != FixedSlotNumber ? 1 : 0;
+            break;
+        case AssignedValueEqual:
+        case AssignedValueGreater:
+        case AssignedValueLess:
+            answer = Compare(MemberOf(copy.id, AssignedValueEqual, AssignedValueGreater),
+                             creature.GetAssignedValue(), copy.param);
             break;
         default:
             answer = IdleAnswer(creature, true);

@@ -1,11 +1,9 @@
 // The party conditions: its size, its active members, whether an object is
 // in the party or holds a character slot, and the items its members carry.
-//
-// PROVISIONAL: the item counts, the containers' items, inventory slots and
-// doors wait for the items and the area objects; those conditions answer 0
-// through the frame.
+// The items of a single creature or container are in status_triggers_items.cpp.
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "party/item_instance.h"
 #include "scriptable/creature_derived_stats.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"
@@ -27,6 +25,10 @@ constexpr std::int16_t PartyActiveCountGreater = 0x40B9;
 constexpr std::int16_t PartyActiveCountLess = 0x40BA;
 constexpr std::int16_t CarriesItemFlagged = 0x40C2;
 constexpr std::int16_t InPartyAnyState = 0x40D3;
+constexpr std::int16_t PartyItemCountEqual = 0x407A;
+constexpr std::int16_t PartyItemCountGreater = 0x407B;
+constexpr std::int16_t PartyItemCountLess = 0x407C;
+constexpr std::int16_t PartyHasIdentifiedItem = 0x40A9;
 
 // A member with this state bit cannot act and does not count as active.
 constexpr std::uint32_t CannotActStateBit = 0x800;
@@ -166,6 +168,44 @@ std::int32_t PartyHasItemAnswer(World& world, const std::string& item) {
     return 0;
 }
 
+// The identified bit of the item the first member that carries it holds; a
+// member that cannot be read is passed over.
+std::int32_t PartyHasIdentifiedItemAnswer(World& world, const std::string& item) {
+    for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
+        MemberRead member(world, world.GetPartyMemberId(index), true);
+        Creature* creature = member.AsCreature();
+        if (creature == nullptr) {
+            continue;
+        }
+        const std::int16_t slot = creature->FindItem(item, 0, 0, 0);
+        if (slot != -1) {
+            const ItemInstance* held = creature->GetItemSlots()[static_cast<std::size_t>(slot)].get();
+            return held != nullptr && (held->flags & 0x1) != 0 ? 1 : 0;
+        }
+        if (creature->FindItemAnyCount(item, 0, 1) != -1) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The units of the item the party carries; false (no count) when a member
+// cannot be read.
+bool PartyItemCount(World& world, const std::string& item, std::int32_t& count) {
+    count = 0;
+    const ResourceName name(item);
+    for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
+        MemberRead member(world, world.GetPartyMemberId(index), true);
+        if (member.Object() == nullptr) {
+            return false;
+        }
+        if (const Creature* creature = member.AsCreature(); creature != nullptr) {
+            count += creature->CountItemByName(name);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool StatusTriggerEvaluation::RunParty(std::int32_t& answer) {
@@ -206,6 +246,21 @@ bool StatusTriggerEvaluation::RunParty(std::int32_t& answer) {
                 answer = PartyHasItemAnswer(*world, copy.firstString);
             }
             return true;
+        case PartyHasIdentifiedItem:
+            if (world != nullptr) {
+                answer = PartyHasIdentifiedItemAnswer(*world, copy.firstString);
+            }
+            return true;
+        case PartyItemCountEqual:
+        case PartyItemCountGreater:
+        case PartyItemCountLess: {
+            std::int32_t count = 0;
+            if (world != nullptr && PartyItemCount(*world, copy.firstString, count)) {
+                answer =
+                    Compare(MemberOf(copy.id, PartyItemCountEqual, PartyItemCountGreater), count, copy.param);
+            }
+            return true;
+        }
         case CarriesItem:
         case CarriesItemFlagged: {
             AreaObject* object = TakeDesignatedObject(ScriptableTypeCode);

@@ -1,9 +1,6 @@
 // The position conditions that need no area search: distance in cells,
-// reach, standing between two objects and which area an object is in.
-//
-// PROVISIONAL: the sight conditions, the visible counts, OnScreen, the
-// region and dialogue conditions wait for the area searches, regions and
-// dialogues; they answer 0 through the frame.
+// range and line of sight, reach, standing between two objects and which
+// area an object is in.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +19,7 @@ namespace wf {
 namespace {
 
 constexpr std::int16_t InRange = 0x4018;
+constexpr std::int16_t InRangeAndSight = 0x4013;
 constexpr std::int16_t InsideRegion = 0x407D;
 constexpr std::int16_t InAreaNamed = 0x407E;
 constexpr std::int16_t Between = 0x4092;
@@ -114,6 +112,18 @@ std::int32_t StatusTriggerEvaluation::BetweenAnswer() {
 bool StatusTriggerEvaluation::RunPosition(std::int32_t& answer) {
     answer = 0;
     switch (copy.id) {
+        case InRangeAndSight: {
+            AreaObject* object = TakeDesignatedObject(ScriptableTypeCode);
+            const std::int64_t limit = static_cast<std::int64_t>(copy.param) + 1;
+            // Without an area of its own the evaluating object sees nothing.
+            if (object != nullptr && self.area != nullptr &&
+                SquaredCellDistance(*object, self) <= limit * limit) {
+                answer =
+                    self.area->CheckLineOfSight(object->position, self.position,
+                                                self.GetLineOfSightTable().data(), 0, self.GetSearchRadius());
+            }
+            return true;
+        }
         case InRange: {
             AreaObject* object = TakeDesignatedObject(ScriptableTypeCode);
             const std::int64_t limit = static_cast<std::int64_t>(copy.param) + 1;

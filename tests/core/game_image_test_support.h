@@ -12,6 +12,7 @@
 
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "support/derived_stats_helpers.h"
 
 namespace wf::test {
 
@@ -42,8 +43,8 @@ inline std::int32_t AddTestCreature(World& world, std::string name, std::string 
     creature->position = platform::Point{100 + static_cast<std::int32_t>(spec.name.size()), 200};
     creature->facing = 7;
     creature->stateFlags = 0x4000;
-    creature->currentStats.levels = {5, 3, 0};
-    creature->currentStats.skillBonus3 = -2;
+    SetLevels(creature->currentStats, 5, 3, 0);
+    creature->currentStats.stat178 = -2;
     creature->slotGroupA[1] = CreatureSlotRecord{11, 12, ResourceName()};
     creature->slotGroupB[2].name = ResourceName("SWORD1");
     creature->slotGroupC[0] = CreatureSlotRecord{7, 8, ResourceName()};

@@ -195,7 +195,7 @@ TEST_P(PartyLevelTest, AverageOfTheEightBitSum) {
     const PartyLevelCase& c = GetParam();
     for (std::size_t i = 0; i < c.levels.size(); ++i) {
         std::int32_t id = NoObjectId;
-        AddCreature(id)->currentStats.levels[0] = c.levels[i];
+        AddCreature(id)->currentStats.levelFirst = c.levels[i];
         world.partyOrder[i] = id;
     }
     world.partySize = c.partySize;
@@ -262,7 +262,7 @@ protected:
         WriteText("ARLOADA", ResourceType::TextTable, "SIG\n*\n5 6 7\nGUARD * GUARDHI *");
         world.AreaLoadTableA.Load(ResourceName("ARLOADA"));
         std::int32_t memberId = NoObjectId;
-        AddCreature(memberId)->currentStats.levels[0] = 6;
+        AddCreature(memberId)->currentStats.levelFirst = 6;
         world.characterSlots[0] = memberId;
         world.partyOrder[0] = memberId;
         world.partySize = 1;
@@ -270,7 +270,7 @@ protected:
         guard->areaName = ResourceName("AR0400");
         std::strcpy(guard->scriptName, "GUARD");
         guard->creatureFileName = ResourceName("GUARDLO");
-        guard->currentStats.levels[0] = 2;
+        guard->currentStats.levelFirst = 2;
         guard->position = {100, 200};
         guard->characterFlags = 0x20;
         world.worldCreatures = {guardId};
@@ -283,7 +283,7 @@ protected:
             stronger.displayName = "Veteran";
             stronger.areaName = ResourceName("AR0400");
             stronger.position = {500, 600};
-            stronger.currentStats.levels[0] = 9;
+            stronger.currentStats.levelFirst = 9;
             std::int32_t value = -1;
             ASSERT_TRUE(stronger.BuildFileData(data, value, 0));
         } else if (kind == ReplacementFile::NotACreature) {
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "replacement != nullptr"},
         KeptCase{"EmptyFile", ReplacementFile::Empty, [](World&, Creature&) {}, "creatureFile.Size()"},
         KeptCase{"NotBelowTheAverage", ReplacementFile::Good,
-                 [](World&, Creature& c) { c.currentStats.levels[0] = 6; }, nullptr},
+                 [](World&, Creature& c) { c.currentStats.levelFirst = 6; }, nullptr},
         KeptCase{"MarkedToStay", ReplacementFile::Good, [](World&, Creature& c) { c.stateFlags |= 0x8000; },
                  nullptr},
         KeptCase{"LoadingASavedGame", ReplacementFile::Good, [](World& w, Creature&) { w.loadingGame = 1; },
@@ -388,7 +388,7 @@ TEST_P(SharedNameTest, NamesSharedWithTheMainCharacterAreRenamed) {
     WriteText("ARLOADB", ResourceType::TextTable,
               "SIG\n*\nFIRST_NAME SECOND_NAME\nGUARDLO GUARDNEW *\nTWIN * TWINNEW");
     world.AreaLoadTableB.Load(ResourceName("ARLOADB"));
-    guard->currentStats.levels[0] = 6;  // not replaced
+    guard->currentStats.levelFirst = 6;  // not replaced
     guard->objectName = ResourceName(c.objectName);
     {
         ObjectWriteAccess main(&world.objectTable, world.characterSlots[0]);

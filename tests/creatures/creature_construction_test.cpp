@@ -47,6 +47,20 @@ protected:
     TestApplication app_;
 };
 
+TEST_F(CreatureConstructionTest, TheStatisticsBlocksStartFromTheRecord) {
+    const std::vector<std::uint8_t> file = WriteCreatureFile(Spec());
+    Creature creature;
+    ASSERT_TRUE(creature.LoadFromData(file.data(), file.size()));
+    for (const CreatureDerivedStats* stats : {&creature.currentStats, &creature.alternativeStats}) {
+        EXPECT_EQ(stats->maxHitPoints, 31);
+        EXPECT_EQ(stats->money, 12u);
+        EXPECT_EQ(stats->stateFlags, 0x1u);
+        EXPECT_EQ(stats->stat53, 100) << "a record constant";
+    }
+    EXPECT_EQ(creature.additiveStats.maxHitPoints, 0) << "the third block starts empty";
+    EXPECT_EQ(creature.additiveStats.stat152, 0x4000u);
+}
+
 TEST_F(CreatureConstructionTest, BothConstructorsRegisterAsScriptableCreature) {
     const std::vector<std::uint8_t> file = WriteCreatureFile(Spec());
     auto summoned = std::make_unique<Creature>(file.data(), file.size());

@@ -12,6 +12,7 @@
 #include "core/character_entry.h"
 #include "creatures/creature_data_format.h"
 #include "engine/diagnostics.h"
+#include "support/derived_stats_helpers.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -36,8 +37,8 @@ protected:
         creature.identity.allegiance = 2;
         creature.identity.classCode = 13;
         creature.useAlternativeStats = true;
-        creature.alternativeStats.levels = {4, 4, 0};
-        creature.currentStats.skillBonus7 = 9;
+        SetLevels(creature.alternativeStats, 4, 4, 0);
+        creature.currentStats.stat182 = 9;
         creature.slotGroupA[3] = CreatureSlotRecord{1, 2, ResourceName()};
         creature.slotGroupB[0].name = ResourceName("RING01");
         creature.biographyTextId = 77;
@@ -60,7 +61,7 @@ TEST_F(CreatureTest, DataRoundTripsAndRegisters) {
     EXPECT_EQ(creature->GetName(), "Mira");
     EXPECT_EQ(creature->GetFacing(), 9);
     EXPECT_EQ(creature->GetKitWord(), 0x40u);
-    EXPECT_EQ(creature->GetActiveStats().levels[0], 4);
+    EXPECT_EQ(creature->GetActiveStats().levelFirst, 4);
     EXPECT_EQ(creature->identity.classCode, 13);
     std::vector<std::uint8_t> again;
     std::int32_t value = 0;

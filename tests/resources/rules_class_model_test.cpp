@@ -7,6 +7,7 @@
 
 #include "resources/rule_query_texts.h"
 #include "rules_query_fixture.h"
+#include "support/derived_stats_helpers.h"
 
 namespace wf::test {
 namespace {
@@ -331,15 +332,15 @@ TEST_F(ClassModelTest, BestClassBonusAndClassGroupValue) {
     RulesTables& rules = Rules();
     Creature& multi = AddCreature(10);
     CreatureDerivedStats stats;
-    stats.levels = {3, 4, 2};  // class 2: 3, class 1: 4, class 4: 2
+    SetLevels(stats, 3, 4, 2);  // class 2: 3, class 1: 4, class 4: 2
     EXPECT_EQ(rules.BestClassBonus(multi.identity, stats), 6) << "the best of 2 x 3, 1 x 4 and 3 x 2";
     EXPECT_EQ(rules.ClassGroupValue(multi.identity, stats), 40) << "row of the highest level, 4";
     Creature& minstrel = AddCreature(5);
-    stats.levels = {7, 0, 0};
+    SetLevels(stats, 7, 0, 0);
     EXPECT_EQ(rules.BestClassBonus(minstrel.identity, stats), 7);
     minstrel.flagWord = 0x200000;
     EXPECT_EQ(rules.BestClassBonus(minstrel.identity, stats), 3) << "halved";
-    stats.levels = {0, 0, 0};
+    SetLevels(stats, 0, 0, 0);
     EXPECT_EQ(rules.ClassGroupValue(minstrel.identity, stats), 99) << "level 0 reads the default";
 }
 
@@ -349,9 +350,9 @@ TEST_F(ClassModelTest, DualClassCreaturesReadTheirCurrentClass) {
     RulesTables& rules = Rules();
     Creature& dual = AddCreature(7, 1, 0x08);  // left class 2 (slot 0) for class 1 (slot 1)
     CreatureDerivedStats& stats = dual.currentStats;
-    stats.levels = {4, 3, 0};
+    SetLevels(stats, 4, 3, 0);
     EXPECT_EQ(rules.BestClassBonus(dual.identity, stats), 3) << "class 2 does not count yet";
-    stats.levels = {4, 6, 0};
+    SetLevels(stats, 4, 6, 0);
     EXPECT_EQ(rules.BestClassBonus(dual.identity, stats), 8) << "past it: the better of 1 x 6 and 2 x 4";
     Creature& multi = AddCreature(7);
     EXPECT_EQ(rules.BestClassBonus(multi.identity, stats), 8);
@@ -381,7 +382,7 @@ TEST_F(ClassModelTest, ClassPairFlagAndCategoryNumber) {
             << int{c.a} << " " << int{c.b} << " " << int{c.c} << " " << c.flag;
     }
     CreatureDerivedStats stats;
-    stats.levels = {6, 0, 0};
+    SetLevels(stats, 6, 0, 0);
     ObjectSpecifier creature;
     creature.classCode = 6;
     EXPECT_EQ(rules.TwiceLevelOfClass6(creature, stats), 12);
@@ -488,23 +489,23 @@ TEST_F(DescriptionTest, ExtendedKitsOfTheClassTakeTheirRowsIdsWithoutTheKitToken
 TEST_F(DescriptionTest, ACreaturesOwnIdWins) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(2);
-    creature.currentStats.descriptionIdA = 4444;
-    creature.currentStats.descriptionIdB = 5555;
+    creature.currentStats.stat172 = 4444;
+    creature.currentStats.stat173 = 5555;
     std::string text;
     EXPECT_EQ(rules.ClassDescriptionA(2, 0x1, 0, text, &creature), "#4444");
     EXPECT_EQ(rules.ClassDescriptionB(6, 0x8, 0x200, text, &creature), "#5555");
-    creature.currentStats.descriptionIdA = -1;
+    creature.currentStats.stat172 = -1;
     EXPECT_EQ(rules.ClassDescriptionA(2, 0x1, 0, text, &creature), "#25179");
     // The active block is the one read.
     creature.useAlternativeStats = true;
-    creature.alternativeStats.descriptionIdA = 4444;
+    creature.alternativeStats.stat172 = 4444;
     EXPECT_EQ(rules.ClassDescriptionA(2, 0x1, 0, text, &creature), "#4444");
 }
 
 TEST_F(DescriptionTest, ADualClassCreaturesOwnIdDoesNotServeTheClassItLeft) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 for class 1
-    creature.currentStats.descriptionIdA = 4444;
+    creature.currentStats.stat172 = 4444;
     std::string text;
     EXPECT_EQ(rules.ClassDescriptionA(1, 0x4000, 0, text, &creature), "#4444");
     EXPECT_EQ(rules.ClassDescriptionA(2, 0x4000, 0, text, &creature), "#7201");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rules_query_fixture.h"
+#include "support/derived_stats_helpers.h"
 #include "support/fixed_random.h"
 
 namespace wf::test {
@@ -94,11 +95,11 @@ TEST_F(HitPointsTest, ANewMultiClassCharacterRollsInFullAndDividesTheTotal) {
     Creature& creature = AddCreature(7);  // components 2 and 1
     CreatureDerivedStats before;
     CreatureDerivedStats after;
-    after.levels = {1, 1, 0};
+    SetLevels(after, 1, 1, 0);
     EXPECT_EQ(rules.RollLevelUpHitPoints(creature.identity, before, after, 16), (10 + 4) / 2);
     // An existing one divides each level's roll by 2 before the at-least-1 rule.
-    before.levels = {1, 1, 0};
-    after.levels = {2, 2, 0};
+    SetLevels(before, 1, 1, 0);
+    SetLevels(after, 2, 2, 0);
     FixedRandom random({0, 0});  // every die rolls 1, the minimum (score 16) is 3
     EXPECT_EQ(rules.RollLevelUpHitPoints(creature.identity, before, after, 16), 1 + 1);
     FixedRandom high({9, 3});  // d10 rolls 10, d4 rolls 4
@@ -113,14 +114,14 @@ TEST_F(HitPointsTest, TwelveSidedDiceForTheKitBit) {
     SetDifficulty(-25);
     CreatureDerivedStats before;
     CreatureDerivedStats after;
-    after.levels = {1, 0, 0};
-    after.kitWord = 0x40000000;
+    SetLevels(after, 1, 0, 0);
+    after.stat152 = 0x40000000;
     EXPECT_EQ(rules.RollHitPointsForComponent(2, 2, before, after, 0, 1), 12);
-    after.kitWord = 0x4001;  // the row's column 6, whatever class the row names
+    after.stat152 = 0x4001;  // the row's column 6, whatever class the row names
     EXPECT_EQ(rules.RollHitPointsForComponent(6, 6, before, after, 0, 1), 12);
-    after.kitWord = 0x4000;
+    after.stat152 = 0x4000;
     EXPECT_EQ(rules.RollHitPointsForComponent(2, 2, before, after, 0, 1), 10);
-    after.kitWord = 0x40000000;
+    after.stat152 = 0x40000000;
     EXPECT_EQ(rules.RollHitPointsForComponent(1, 1, before, after, 0, 1), 4) << "not of the group";
 }
 
@@ -130,14 +131,14 @@ TEST_F(HitPointsTest, ADualClassCreatureGainsOnlyAboveTheLevelOfTheClassItLeft) 
     SetDifficulty(-25);
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 (slot 0) for class 1 (slot 1)
     CreatureDerivedStats before;
-    before.levels = {5, 1, 0};
+    SetLevels(before, 5, 1, 0);
     CreatureDerivedStats after = before;
-    after.levels[1] = 4;
+    after.levelSecond = 4;
     EXPECT_EQ(rules.RollLevelUpHitPoints(creature.identity, before, after, 16), 0);
-    after.levels[1] = 7;
+    after.levelSecond = 7;
     EXPECT_EQ(rules.RollLevelUpHitPoints(creature.identity, before, after, 16), 4 + 4) << "levels 6 and 7";
-    EXPECT_EQ(before.levels[1], 1) << "the old statistics are as they were";
-    before.levels[1] = 6;
+    EXPECT_EQ(before.levelSecond, 1) << "the old statistics are as they were";
+    before.levelSecond = 6;
     EXPECT_EQ(rules.RollLevelUpHitPoints(creature.identity, before, after, 16), 4);
 }
 
@@ -154,7 +155,7 @@ TEST_F(HitPointsTest, ScoreBonusOverTheLevels) {
     rules.GetScoreBonus(0, 15, bonus, minimum);
     EXPECT_EQ(bonus, 1) << "codes outside 1..20 read the first column";
     CreatureDerivedStats stats;
-    stats.levels = {12, 11, 0};
+    SetLevels(stats, 12, 11, 0);
     ObjectSpecifier creature;
     creature.classCode = 13;
     EXPECT_EQ(rules.ScoreHitPointBonus(creature, stats, 16), 20) << "min(23, 20) x 2 / 2";
@@ -173,15 +174,15 @@ TEST_F(HitPointsTest, DualClassScoreBonus) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);         // first 1, second 2
     CreatureDerivedStats& stats = creature.currentStats;  // HasClass reads the creature's own levels
-    stats.levels = {4, 7, 0};                             // class 2 (left) 4, class 1 7
+    SetLevels(stats, 4, 7, 0);                            // class 2 (left) 4, class 1 7
     // 4 x 3 for the class it left, then (7 - 4) x 2.
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12 + 6);
-    stats.levels = {9, 12, 0};
+    SetLevels(stats, 9, 12, 0);
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 27) << "the class it left at its cap";
-    stats.levels = {4, 4, 0};
+    SetLevels(stats, 4, 4, 0);
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12)
         << "not yet past: the class it left alone";
-    stats.levels = {4, 2, 0};
+    SetLevels(stats, 4, 2, 0);
     EXPECT_EQ(rules.ScoreHitPointBonus(creature.identity, stats, 16), 12);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rules_query_fixture.h"
+#include "support/derived_stats_helpers.h"
 
 namespace wf::test {
 namespace {
@@ -36,21 +37,21 @@ TEST_F(LevelValuesTest, TheLowestComponentThenTheRaceAdjustmentAndTheClamp) {
     WriteSavingThrows();
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
-    stats.levels = {5, 6, 0};  // code 13: class 1 level 5, class 4 level 6
+    SetLevels(stats, 5, 6, 0);  // code 13: class 1 level 5, class 4 level 6
     ObjectSpecifier creature;
     creature.classCode = 13;
     creature.race = 1;
     EXPECT_EQ(rules.ComponentLevelValue(13, 1, stats, SavingThrowKey1), 25);
     EXPECT_EQ(rules.ComponentLevelValue(13, 4, stats, SavingThrowKey1), 19);
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 19);
-    stats.levels = {5, 2, 0};  // 25 and 27: the lower, 25, clamps to 20
+    SetLevels(stats, 5, 2, 0);  // 25 and 27: the lower, 25, clamps to 20
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 20);
     creature.race = 4;
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 0) << "25 - 30 is below 0";
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 11, SavingThrowKey1), 20) << "25 - 2";
     creature.race = 6;
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 20) << "25 - 3";
-    stats.levels = {6, 6, 0};
+    SetLevels(stats, 6, 6, 0);
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 16) << "19 - 3";
 }
 
@@ -58,7 +59,7 @@ TEST_F(LevelValuesTest, ClassSixReadsTheWarriorTableLessTwo) {
     WriteSavingThrows();
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
-    stats.levels = {3, 0, 0};
+    SetLevels(stats, 3, 0, 0);
     EXPECT_EQ(rules.ComponentLevelValue(6, 6, stats, SavingThrowKey1), 12);
     EXPECT_EQ(rules.ComponentLevelValue(12, 12, stats, SavingThrowKey1), 14);
     EXPECT_EQ(rules.ComponentLevelValue(0, 2, stats, SavingThrowKey1), 14) << "codes outside 1..20: slot 1";
@@ -74,24 +75,24 @@ TEST_F(LevelValuesTest, HugeAndNonNumericCellsStayWithinTheRange) {
     CreatureDerivedStats stats;
     ObjectSpecifier creature;
     creature.classCode = 6;
-    stats.levels = {1, 0, 0};
+    SetLevels(stats, 1, 0, 0);
     EXPECT_EQ(rules.ComponentLevelValue(6, 6, stats, SavingThrowKey1),
               std::numeric_limits<std::int32_t>::min())
         << "the 2 taken off the lowest cell does not wrap";
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 0);
-    stats.levels = {2, 0, 0};
+    SetLevels(stats, 2, 0, 0);
     EXPECT_EQ(rules.ClassLevelValue(creature, stats, 10, SavingThrowKey1), 20);
-    stats.levels = {3, 0, 0};
+    SetLevels(stats, 3, 0, 0);
     EXPECT_EQ(rules.ComponentLevelValue(6, 6, stats, SavingThrowKey1), -2) << "a cell without a number is 0";
 }
 
 TEST_F(LevelValuesTest, AComponentOutsideTheCodeIsReportedReadsTheFirstSlotAndWritesNothing) {
     CreatureDerivedStats stats;
-    stats.levels = {10, 20, 30};
+    SetLevels(stats, 10, 20, 30);
     EXPECT_EQ(stats.GetClassLevel(7, 3), 10);
     EXPECT_EQ(Assertions(), 1);
     stats.SetClassLevel(13, 2, 5);
-    EXPECT_EQ(stats.levels, (std::array<std::uint16_t, 3>{10, 20, 30}));
+    EXPECT_EQ(LevelsOf(stats), (std::array<std::uint16_t, 3>{10, 20, 30}));
     EXPECT_EQ(Assertions(), 2);
 }
 
@@ -100,9 +101,9 @@ TEST_F(LevelValuesTest, ADualClassCreatureBelowTheClassItLeftGetsItsCurrentClass
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(13, 1, 0x40);  // left class 4 for class 1
     CreatureDerivedStats& stats = creature.currentStats;
-    stats.levels = {3, 6, 0};  // class 1 at 3 has not passed class 4 at 6
+    SetLevels(stats, 3, 6, 0);  // class 1 at 3 has not passed class 4 at 6
     EXPECT_EQ(rules.ClassLevelValue(creature.identity, stats, 10, SavingThrowKey1), 20) << "27 clamped";
-    stats.levels = {6, 2, 0};  // now past it: the lower of 24 and 27
+    SetLevels(stats, 6, 2, 0);  // now past it: the lower of 24 and 27
     EXPECT_EQ(rules.ClassLevelValue(creature.identity, stats, 10, SavingThrowKey1), 20);
 }
 
@@ -129,7 +130,7 @@ TEST_F(LevelValuesTest, CombinedLevelValuesOfDualClassCreatures) {
         SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.classOriginFlags << std::dec
                                         << " levels " << c.levels[0] << "/" << c.levels[1]);
         Creature& creature = AddCreature(13, 1, c.classOriginFlags);
-        creature.currentStats.levels = c.levels;
+        SetLevels(creature.currentStats, c.levels);
         EXPECT_EQ(rules.ClassLevelValue(creature.identity, creature.currentStats, 10, SavingThrowKey2),
                   c.value);
         EXPECT_EQ(rules.BestClassLevelLookup(creature.identity, creature.currentStats), c.lookup);
@@ -175,7 +176,7 @@ TEST_F(LevelValuesTest, PerStepCountsOfDualClassCreatures) {
                      << std::dec << " levels " << c.levels[0] << "/" << c.levels[1]);
         Creature& creature = AddCreature(c.classCode, 1, c.classOriginFlags);
         CreatureDerivedStats& stats = creature.currentStats;
-        stats.levels = c.levels;
+        SetLevels(stats, c.levels);
         std::int32_t bonus = -1;
         EXPECT_EQ(rules.SevenLevelCount(creature.identity, stats, 1, bonus), c.sevenCount);
         EXPECT_EQ(rules.NineLevelCount(creature.identity, stats, 0x40, 1), c.nineCount);
@@ -188,7 +189,7 @@ TEST_F(LevelValuesTest, ClassLevelLookups) {
     Table(ClassLevelLookupTableName, "0", NumberColumns(4), {"ARCANIST 1 2 3 4", "ROGUE 10 20 30 40"});
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
-    stats.levels = {4, 2, 0};
+    SetLevels(stats, 4, 2, 0);
     EXPECT_EQ(rules.ClassLevelLookup(13, 1, stats), 4);
     EXPECT_EQ(rules.ClassLevelLookup(13, 4, stats), 20);
     ObjectSpecifier creature;
@@ -204,8 +205,8 @@ TEST_F(LevelValuesTest, SevenLevelCountKeepsTheFirstUnlessALaterFamilyBeatsCount
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(18);  // components 3 (slot 0) and 12 (slot 1)
     CreatureDerivedStats stats;
-    stats.levels = {5, 4, 0};
-    stats.countScore = 17;
+    SetLevels(stats, 5, 4, 0);
+    stats.stat39 = 17;
     std::int32_t bonus = -1;
     EXPECT_EQ(rules.SevenLevelCount(creature.identity, stats, 1, bonus), 2) << "3 is not more than 2 + 1";
     EXPECT_EQ(bonus, 1);
@@ -223,7 +224,7 @@ TEST_F(LevelValuesTest, AChampionWithKitBitSixteenGetsNoCount) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(6);
     CreatureDerivedStats stats;
-    stats.levels = {3, 0, 0};
+    SetLevels(stats, 3, 0, 0);
     std::int32_t bonus = 0;
     EXPECT_EQ(rules.SevenLevelCount(creature.identity, stats, 1, bonus), 2);
     creature.kitLow = 0x10;
@@ -241,7 +242,7 @@ TEST_F(LevelValuesTest, NineLevelCountAddsOneForAKit) {
     Table(NineLevelCountTable3Name, "0", steps, {"5 2 0 0 0 0 0 0 0 0"});
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
-    stats.levels = {5, 0, 0};
+    SetLevels(stats, 5, 0, 0);
     ObjectSpecifier creature;
     creature.classCode = 1;
     EXPECT_EQ(rules.NineLevelCount(creature, stats, 0x4000, 1), 4);
@@ -250,7 +251,7 @@ TEST_F(LevelValuesTest, NineLevelCountAddsOneForAKit) {
     creature.classCode = 19;
     EXPECT_EQ(rules.NineLevelCount(creature, stats, 0x40, 1), 3);
     creature.classCode = 5;
-    stats.levels = {7, 0, 0};
+    SetLevels(stats, 7, 0, 0);
     EXPECT_EQ(rules.NineLevelCount(creature, stats, 0x200000, 1), 6) << "no extra for class 5";
     EXPECT_EQ(Assertions(), 0);
     rules.NineLevelCount(creature, stats, 0x4000, 0);
@@ -261,7 +262,7 @@ TEST_F(LevelValuesTest, ADualClassArcanistGetsNoKitExtra) {
     Table(NineLevelCountTable1Name, "0", NumberColumns(9), {"5 4 0 0 0 0 0 0 0 0"});
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 for class 1
-    creature.currentStats.levels = {1, 5, 0};
+    SetLevels(creature.currentStats, 1, 5, 0);
     EXPECT_EQ(rules.NineLevelCount(creature.identity, creature.currentStats, 0x40, 1), 4);
 }
 
@@ -269,7 +270,7 @@ TEST_F(LevelValuesTest, SingleClassLevelValueForRogues) {
     Table(SingleClassLevelTableName, "0", NumberColumns(3), {"ROGUE 5 6 7"});
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
-    stats.levels = {2, 3, 0};
+    SetLevels(stats, 2, 3, 0);
     ObjectSpecifier creature;
     creature.classCode = 4;
     EXPECT_EQ(rules.SingleClassLevelValue(creature, stats, 0x4000), 6);
@@ -320,9 +321,9 @@ TEST_F(ExperienceTest, AdvanceReachesTheHighestThresholdTheExperienceReaches) {
     for (const Case& c : cases) {
         CreatureDerivedStats stats;
         stats.experience = c.experience;
-        stats.levels[0] = c.startLevel;
+        stats.levelFirst = c.startLevel;
         rules.AdvanceComponentLevel(1, 1, 1, 1, stats);
-        EXPECT_EQ(stats.levels[0], c.level) << c.experience;
+        EXPECT_EQ(stats.levelFirst, c.level) << c.experience;
     }
 }
 
@@ -334,13 +335,13 @@ TEST_F(ExperienceTest, AMultiClassCreatureAdvancesEachComponentOnItsShare) {
     CreatureDerivedStats stats;
     stats.experience = 2000;
     rules.AdvanceLevels(creature, stats);
-    EXPECT_EQ(stats.levels[0], 2) << "1000 reaches warrior level 2";
-    EXPECT_EQ(stats.levels[1], 4) << "1000 reaches arcanist level 4, level 5 does not exist";
+    EXPECT_EQ(stats.levelFirst, 2) << "1000 reaches warrior level 2";
+    EXPECT_EQ(stats.levelSecond, 4) << "1000 reaches arcanist level 4, level 5 does not exist";
     creature.classCode = 0;  // outside 1..20: component 2
     stats = CreatureDerivedStats();
     stats.experience = 4000;
     rules.AdvanceLevels(creature, stats);
-    EXPECT_EQ(stats.levels[0], 4);
+    EXPECT_EQ(stats.levelFirst, 4);
 }
 
 TEST_F(ExperienceTest, TheAdvanceEndsWhereTheTableEndsWhateverItsCells) {
@@ -350,9 +351,9 @@ TEST_F(ExperienceTest, TheAdvanceEndsWhereTheTableEndsWhateverItsCells) {
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
     rules.AdvanceComponentLevel(1, 1, 1, 1, stats);
-    EXPECT_EQ(stats.levels[0], 6) << "the last column";
+    EXPECT_EQ(stats.levelFirst, 6) << "the last column";
     rules.AdvanceComponentLevel(2, 2, 2, 2, stats);
-    EXPECT_EQ(stats.levels[0], 6);
+    EXPECT_EQ(stats.levelFirst, 6);
 }
 
 TEST_F(ExperienceTest, CellsWithoutANumberOrOutOfRangeAreThresholdsToo) {
@@ -363,7 +364,7 @@ TEST_F(ExperienceTest, CellsWithoutANumberOrOutOfRangeAreThresholdsToo) {
     CreatureDerivedStats stats;
     stats.experience = 60;
     rules.AdvanceComponentLevel(1, 1, 1, 1, stats);
-    EXPECT_EQ(stats.levels[0], 3);
+    EXPECT_EQ(stats.levelFirst, 3);
 }
 
 TEST_F(ExperienceTest, TheAdvanceEndsAtTheHighestLevelASlotCounts) {
@@ -371,9 +372,9 @@ TEST_F(ExperienceTest, TheAdvanceEndsAtTheHighestLevelASlotCounts) {
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
     rules.AdvanceComponentLevel(1, 1, 1, 1, stats);
-    EXPECT_EQ(stats.levels[0], 255);
+    EXPECT_EQ(stats.levelFirst, 255);
     rules.AdvanceComponentLevel(1, 1, 1, 1, stats);
-    EXPECT_EQ(stats.levels[0], 255) << "no wrap past 255";
+    EXPECT_EQ(stats.levelFirst, 255) << "no wrap past 255";
 }
 
 TEST_F(ExperienceTest, ADualClassCreatureAdvancesOnlyInItsCurrentClass) {
@@ -381,11 +382,11 @@ TEST_F(ExperienceTest, ADualClassCreatureAdvancesOnlyInItsCurrentClass) {
     RulesTables& rules = Rules();
     Creature& creature = AddCreature(7, 1, 0x08);  // left class 2 (slot 0) for class 1 (slot 1)
     CreatureDerivedStats& stats = creature.currentStats;
-    stats.levels = {2, 0, 0};
+    SetLevels(stats, 2, 0, 0);
     stats.experience = 5000;
     rules.AdvanceLevels(creature.identity, stats);
-    EXPECT_EQ(stats.levels[1], 4);
-    EXPECT_EQ(stats.levels[0], 2);
+    EXPECT_EQ(stats.levelSecond, 4);
+    EXPECT_EQ(stats.levelFirst, 2);
     // The class it left counts the threshold of its own level.
     EXPECT_EQ(stats.GetClassExperience(7, 2, 1, 2, rules), 1000u);
 }
@@ -395,7 +396,7 @@ TEST_F(ExperienceTest, TheExperienceThatCountsPerComponent) {
     RulesTables& rules = Rules();
     CreatureDerivedStats stats;
     stats.experience = 3000;
-    stats.levels = {2, 0, 0};
+    SetLevels(stats, 2, 0, 0);
     EXPECT_EQ(stats.GetClassExperience(2, 2, 2, 2, rules), 3000u);
     EXPECT_EQ(stats.GetClassExperience(7, 2, 7, 7, rules), 1500u);
     EXPECT_EQ(stats.GetClassExperience(10, 4, 10, 10, rules), 1000u);
@@ -417,8 +418,8 @@ TEST_F(ExperienceTest, LevelSteps) {
     EXPECT_EQ(Warnings(), 1);
     CreatureDerivedStats before;
     CreatureDerivedStats after;
-    before.levels = {1, 1, 0};
-    after.levels = {4, 5, 0};  // code 13: reference class 4 (slot 1): 1 -> 5
+    SetLevels(before, 1, 1, 0);
+    SetLevels(after, 4, 5, 0);  // code 13: reference class 4 (slot 1): 1 -> 5
     ObjectSpecifier creature;
     creature.classCode = 13;
     EXPECT_EQ(rules.LevelStepsGained(creature, before, after, false), 5 / 2 - 1 / 2);
@@ -435,8 +436,8 @@ TEST_F(ExperienceTest, ADualClassCreatureCountsStepsInOneOfItsClasses) {
     RulesTables& rules = Rules();
     CreatureDerivedStats before;
     CreatureDerivedStats after;
-    before.levels = {2, 1, 0};  // class 2 in slot 0, class 1 in slot 1
-    after.levels = {8, 7, 0};
+    SetLevels(before, 2, 1, 0);  // class 2 in slot 0, class 1 in slot 1
+    SetLevels(after, 8, 7, 0);
     Creature& dual = AddCreature(7, 1, 0x08);  // left class 2 for class 1
     EXPECT_EQ(rules.LevelStepsGained(dual.identity, before, after, false), 7 / 3 - 1 / 3) << "current class";
     EXPECT_EQ(rules.LevelStepsGained(dual.identity, before, after, true), 8 / 2 - 2 / 2)
@@ -464,16 +465,16 @@ TEST(CreatureDerivedStatsTest, LevelSlotsOfEachCodeAndComponent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int{c.classCode} << " component " << int{c.component});
         CreatureDerivedStats stats;
-        stats.levels = {10, 20, 30};
-        EXPECT_EQ(stats.GetClassLevel(c.classCode, c.component), stats.levels[c.slot]);
+        SetLevels(stats, 10, 20, 30);
+        EXPECT_EQ(stats.GetClassLevel(c.classCode, c.component), LevelsOf(stats)[c.slot]);
         stats.SetClassLevel(c.classCode, c.component, 99);
-        EXPECT_EQ(stats.levels[c.slot], 99);
+        EXPECT_EQ(LevelsOf(stats)[c.slot], 99);
     }
 }
 
 TEST(CreatureDerivedStatsTest, FamilyLevels) {
     CreatureDerivedStats stats;
-    stats.levels = {3, 5, 7};
+    SetLevels(stats, 3, 5, 7);
     struct Case {
         std::uint8_t classCode;
         std::uint8_t nine, nineAlt, seven, sevenAlt;

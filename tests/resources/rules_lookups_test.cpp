@@ -24,10 +24,10 @@ TEST_F(LookupsTest, SkillAdjustmentsAddRaceScoreAndOwnBonus) {
     ObjectSpecifier creature;
     creature.race = 153;  // reads the row of race 2
     CreatureDerivedStats stats;
-    stats.skillScore = 12;
-    stats.skillBonus1 = 1000;
-    stats.skillBonus4 = 4000;
-    stats.skillBonus7 = 7000;
+    stats.stat40 = 12;
+    stats.stat179 = 1000;
+    stats.stat177 = 4000;
+    stats.stat182 = 7000;
     std::array<std::int32_t, 7> adjustments{};
     rules.GetSkillAdjustments(creature, stats, adjustments);
     EXPECT_EQ(adjustments, (std::array<std::int32_t, 7>{1 - 70 + 1000, 2 + 60, 3 + 50, 4 + 40 + 4000, 5 + 30,
@@ -38,7 +38,7 @@ TEST_F(LookupsTest, SkillAdjustmentsAddRaceScoreAndOwnBonus) {
     EXPECT_EQ(adjustments[0], 100);
 
     creature.race = 2;
-    stats.skillScore = 12;
+    stats.stat40 = 12;
     std::array<std::uint16_t, 7> values{5, 5, 5, 5, 5, 5, 65530};
     rules.ApplySkillAdjustments(creature, stats, values);
     EXPECT_EQ(values, (std::array<std::uint16_t, 7>{0, 67, 58, 49, 40, 31, 65535}))
@@ -47,7 +47,7 @@ TEST_F(LookupsTest, SkillAdjustmentsAddRaceScoreAndOwnBonus) {
     const CreatureDerivedStats before = stats;
     rules.ClearSkillAdjustments(creature, stats, cleared);
     EXPECT_EQ(cleared, (std::array<std::uint8_t, 7>{}));
-    EXPECT_EQ(stats.skillScore, before.skillScore);
+    EXPECT_EQ(stats.stat40, before.stat40);
 }
 
 TEST_F(LookupsTest, ScoreValuesKeepTheLowEightBits) {
@@ -248,7 +248,7 @@ TEST_F(LookupsTest, ValuesByNumberNameAndPosition) {
     rules.GetTripleValues(0, x, y, z);
     EXPECT_EQ((std::array<std::int32_t, 3>{x, y, z}), (std::array<std::int32_t, 3>{-9, -9, -9}));
     CreatureDerivedStats stats;
-    stats.levelChanceRow = 1;
+    stats.stat41 = 1;
     EXPECT_EQ(rules.LevelChanceA1(stats), 11);
     EXPECT_EQ(rules.LevelChanceA2(stats), 21);
     const ResourceName sword("SWORD");

@@ -10,6 +10,7 @@
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
 #include "rules_query_fixture.h"
+#include "support/derived_stats_helpers.h"
 #include "support/tagged_image_builder.h"
 
 namespace wf::test {
@@ -205,7 +206,7 @@ TEST_F(SpellFileRefTest, CreatureCastersGiveTheirCastingLevelAndKitSchoolPenalty
     SpellFileRef spell;
     Bind(spell, "SPELL");
     Creature& caster = AddCreature(1);
-    caster.currentStats.levels = {9, 0, 0};
+    SetLevels(caster.currentStats, 9, 0, 0);
     caster.kitLow = 0x100;  // kit index 3, the spell's school
     std::unique_ptr<Effect> effect = spell.CreateAbilityEffect(0, 0, &caster);
     ASSERT_NE(effect, nullptr);

@@ -197,9 +197,9 @@ TEST_F(QueueTest, FindTargetFiltersByKind) {
     ScriptableObject::ReleaseTarget(any);
     EXPECT_EQ(object->FindTarget(&plainId, ScriptableTypeCode), nullptr);
     // A creature that hides from this identity, or is inactive, is not found.
-    creature->GetActiveStats().targetFilters.push_back(ObjectSpecifier::Any);
+    creature->GetActiveStats().targetFilters.AddTail(ObjectSpecifier::Any);
     EXPECT_EQ(object->LookUpTarget(&byId), nullptr);
-    creature->GetActiveStats().targetFilters.clear();
+    creature->GetActiveStats().targetFilters.DeleteAll();
     creature->activeFlag3 = 0;
     EXPECT_EQ(object->LookUpTarget(&byId), nullptr);
 }

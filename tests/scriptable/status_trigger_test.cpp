@@ -8,12 +8,23 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/container.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "party/item_instance.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
+
+namespace wf {
+
+// Fills a rule table from text, without a resource folder.
+struct TextTableParseAccess {
+    static void Parse(TextTable& table, std::string text) { table.ParseText(std::move(text), false); }
+};
+
+}  // namespace wf
 
 namespace wf::test {
 namespace {
@@ -147,8 +158,8 @@ TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo)
     EXPECT_TRUE(reports.reports.empty());
     RunRows({
         {"Sees", Trigger(0x401C, 0, Designating(*target)), 0},
-        {"StatEqual", Trigger(0x4044, 0, Designating(*target)), 0},
-        {"ItemCountEqual 0 on a creature", Trigger(0x4077, 0, Designating(*target), "SWORD01"), 0},
+        {"SeesCount", Trigger(0x4028, 0, Designating(*target)), 0},
+        {"DoorOpenIs", Trigger(0x4076, 0, Designating(*target)), 0},
     });
     EXPECT_EQ(reports.CountMentioning("status trigger"), 3u);
 }
@@ -374,7 +385,7 @@ TEST_F(StatusTriggerTest, CreatureStateConditions) {
     CreatureDerivedStats& stats = target->GetActiveStats();
     stats.maxHitPoints = 30;
     stats.stateFlags = 0x20;
-    stats.levels[0] = 4;
+    stats.levelFirst = 4;
     std::uint8_t* otherRecord = RecordBytes(*other);
     otherRecord[28] = 0xFE;  // -2 hit points
     otherRecord[29] = 0xFF;
@@ -452,6 +463,77 @@ TEST_F(StatusTriggerTest, CreatureStateConditions) {
     });
 }
 
+TEST_F(StatusTriggerTest, StatisticExperienceProtectionAndSlotConditions) {
+    World& world = GetWorld();
+    target->restoreIdentity = target->identity;
+    target->restoreIdentity.classCode = 2;
+    std::string className;
+    world.ClassName(className, 2, 0x4000);
+    TextTableParseAccess::Parse(world.ClassValueTable, "TABLE\n0\nVALUE\n" + className + " 5000\n");
+    CreatureDerivedStats& stats = target->GetActiveStats();
+    stats.stat60 = -3;
+    stats.levelFirst = 65535;
+    stats.experience = 4000;
+    target->selectedSlot = 12;
+    target->assignedValue = -7;
+    CreatureDerivedStats& otherStats = other->GetActiveStats();
+    otherStats.experience = 0xFFFFFFF0u;
+    other->restoreIdentity = target->restoreIdentity;
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier member = Designating(*other);
+    const ObjectSpecifier none = ObjectSpecifier::Unset;
+    auto clearProtections = [&stats] { stats.Reset(); };
+    auto chargeA = [&stats] { stats.levelChargesA[4].active = 1; };
+    auto levelFlagA = [&stats] { stats.blockedLevelsA[9] = 1; };
+    auto keyPairD = [&stats] { stats.keyPairsD.AddTail(KeyPair{1, 1}); };
+    auto projectile = [&stats] { stats.projectileTypes.AddTail(3); };
+    RunRows({
+        {"StatEqual reads by index", Trigger(0x4044, -3, guard, {}, {}, 60), 1},
+        {"StatEqual false", Trigger(0x4044, 3, guard, {}, {}, 60), 0},
+        {"StatEqual levels read without sign", Trigger(0x4044, 65535, guard, {}, {}, 34), 1},
+        {"StatEqual outside the indices reads 0", Trigger(0x4044, 0, guard, {}, {}, 189), 1},
+        {"StatEqual without a trigger object", Trigger(0x4044, 0, none, {}, {}, 1), 0},
+        {"StatGreater true", Trigger(0x4045, -4, guard, {}, {}, 60), 1},
+        {"StatGreater false", Trigger(0x4045, -3, guard, {}, {}, 60), 0},
+        {"StatLess true", Trigger(0x4046, -2, guard, {}, {}, 60), 1},
+        {"StatLess false", Trigger(0x4046, -3, guard, {}, {}, 60), 0},
+        {"ExperienceEqual true", Trigger(0x40C3, 4000, guard), 1},
+        {"ExperienceEqual false", Trigger(0x40C3, 4001, guard), 0},
+        {"ExperienceEqual compares the cap", Trigger(0x40C3, 5000, member), 1},
+        {"ExperienceGreater true", Trigger(0x40C4, 3999, guard), 1},
+        {"ExperienceGreater unsigned", Trigger(0x40C4, -1, guard), 0},
+        {"ExperienceLess unsigned", Trigger(0x40C5, -1, guard), 1},
+        {"ExperienceLess false", Trigger(0x40C5, 4000, guard), 0},
+        {"SlotSelected true", Trigger(0x4064, 0, guard), 1},
+        {"SlotSelected the bare hands", Trigger(0x4064, 0, member), 0},
+        {"AssignedValueEqual true", Trigger(0x4065, -7, guard), 1},
+        {"AssignedValueEqual false", Trigger(0x4065, 7, guard), 0},
+        {"AssignedValueGreater true", Trigger(0x4066, -8, guard), 1},
+        {"AssignedValueGreater false", Trigger(0x4066, -7, guard), 0},
+        {"AssignedValueLess true", Trigger(0x4067, -6, guard), 1},
+        {"AssignedValueLess false", Trigger(0x4067, -7, guard), 0},
+        {"AnyBlockingSetB with nothing in force", Trigger(0x40B0, 0, guard), 0, clearProtections},
+        {"AnyBlockingSetB one active charge", Trigger(0x40B0, 0, guard), 1, chargeA},
+        {"AnyBlockingSetA is another set", Trigger(0x40B1, 0, guard), 0},
+        {"AnyBlockingSetB a key pair of D", Trigger(0x40B0, 0, guard), 1,
+         [=] {
+             clearProtections();
+             keyPairD();
+         }},
+        {"AnyBlockingSetA a level flag", Trigger(0x40B1, 0, guard), 1,
+         [=] {
+             clearProtections();
+             levelFlagA();
+         }},
+        {"AnyBlockingSetA a projectile type", Trigger(0x40B1, 0, guard), 1,
+         [=] {
+             clearProtections();
+             projectile();
+         }},
+        {"AnyBlockingSetB without a trigger object", Trigger(0x40B0, 0, none), 0},
+    });
+}
+
 TEST_F(StatusTriggerTest, PartyConditions) {
     World& world = GetWorld();
     Creature* helpless = Register(world, std::make_unique<Creature>());
@@ -519,6 +601,73 @@ TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
         {"CarriesItem", Trigger(0x407F, 0, guard, "SWORD01"), 0},
         {"CarriesItemFlagged", Trigger(0x40C2, 0, guard, "SWORD01"), 0},
         {"CarriesItem of nothing", Trigger(0x407F, 0, ObjectSpecifier::Unset, "SWORD01"), 0},
+    });
+}
+
+TEST_F(StatusTriggerTest, ItemConditionsOfCreaturesContainersAndTheParty) {
+    World& world = GetWorld();
+    auto item = [](const char* name, std::uint16_t charges, std::uint32_t flags) {
+        return ItemInstance::ConstructFromValues(ResourceName(name), 0, charges, 0, 0, flags);
+    };
+    target->GetItemSlots()[18] = item("SWORD01", 0, 0);
+    target->GetItemSlots()[19] = item("ARROW", 20, 1);
+    other->GetItemSlots()[20] = item("ARROW", 5, 1);
+    other->GetItemSlots()[21] = item("SWORD01", 0, 1);
+    Container* chest = Register(world, std::make_unique<Container>());
+    ASSERT_NE(chest, nullptr);
+    chest->items.push_back(item("GEM", 3, 0));
+    chest->items.push_back(item("RING", 0, 0));
+    ObjectSpecifier chestSpec = ObjectSpecifier::Any;
+    chestSpec.objectId = chest->id;
+    world.partyOrder[0] = target->id;
+    world.partyOrder[1] = other->id;
+    world.partySize = 2;
+    const ObjectSpecifier guard = Designating(*target);
+    const ObjectSpecifier member = Designating(*other);
+    const ObjectSpecifier none = ObjectSpecifier::Unset;
+    auto fillInventory = [this] {
+        for (std::size_t slot = 0; slot < InventorySlotCount; ++slot) {
+            if (target->GetItemSlots()[slot] == nullptr) {
+                target->GetItemSlots()[slot] =
+                    ItemInstance::ConstructFromValues(ResourceName("ROCK"), 0, 0, 0, 0, 0);
+            }
+        }
+    };
+    RunRows({
+        {"HasItem a creature's item", Trigger(0x4061, 0, guard, "SWORD01"), 1},
+        {"HasItem a stack", Trigger(0x4061, 0, guard, "ARROW"), 1},
+        {"HasItem false", Trigger(0x4061, 0, guard, "GEM"), 0},
+        {"HasItem a container's item", Trigger(0x4061, 0, chestSpec, "RING"), 1},
+        {"HasItem a container's item in any case", Trigger(0x4061, 0, chestSpec, "ring"), 1},
+        {"HasItem not in the container", Trigger(0x4061, 0, chestSpec, "SWORD01"), 0},
+        {"HasItem of nothing", Trigger(0x4061, 0, none, "SWORD01"), 0},
+        {"ContainerHasItem true", Trigger(0x4075, 0, chestSpec, "GEM"), 1},
+        {"ContainerHasItem false", Trigger(0x4075, 0, chestSpec, "ARROW"), 0},
+        {"ContainerHasItem of a creature", Trigger(0x4075, 0, guard, "SWORD01"), 0},
+        {"ItemCountEqual a creature's units", Trigger(0x4077, 20, guard, "ARROW"), 1},
+        {"ItemCountEqual false", Trigger(0x4077, 21, guard, "ARROW"), 0},
+        {"ItemCountEqual a container's units", Trigger(0x4077, 3, chestSpec, "GEM"), 1},
+        {"ItemCountEqual 0 of nothing", Trigger(0x4077, 0, none, "GEM"), 0},
+        {"ItemCountGreater true", Trigger(0x4078, 19, guard, "ARROW"), 1},
+        {"ItemCountGreater false", Trigger(0x4078, 3, chestSpec, "GEM"), 0},
+        {"ItemCountLess true", Trigger(0x4079, 1, chestSpec, "SWORD01"), 1},
+        {"ItemCountLess false", Trigger(0x4079, 20, guard, "ARROW"), 0},
+        {"PartyItemCountEqual sums the members", Trigger(0x407A, 25, {}, "ARROW"), 1},
+        {"PartyItemCountEqual false", Trigger(0x407A, 20, {}, "ARROW"), 0},
+        {"PartyItemCountGreater true", Trigger(0x407B, 24, {}, "ARROW"), 1},
+        {"PartyItemCountGreater false", Trigger(0x407B, 25, {}, "ARROW"), 0},
+        {"PartyItemCountLess true", Trigger(0x407C, 3, {}, "SWORD01"), 1},
+        {"PartyItemCountLess false", Trigger(0x407C, 2, {}, "SWORD01"), 0},
+        {"PartyHasIdentifiedItem the first carrier decides", Trigger(0x40A9, 0, {}, "SWORD01"), 0},
+        {"PartyHasIdentifiedItem a stack identified", Trigger(0x40A9, 0, {}, "ARROW"), 1},
+        {"PartyHasIdentifiedItem nobody carries it", Trigger(0x40A9, 0, {}, "GEM"), 0},
+        {"SlotFilled true", Trigger(0x40B2, 18, guard), 1},
+        {"SlotFilled empty", Trigger(0x40B2, 17, guard), 0},
+        {"SlotFilled past the slots", Trigger(0x40B2, 39, guard), 0},
+        {"SlotFilled a negative slot", Trigger(0x40B2, -1, guard), 0},
+        {"InventoryFull false", Trigger(0x40C1, 0, guard), 0},
+        {"InventoryFull true", Trigger(0x40C1, 0, guard), 1, fillInventory},
+        {"InventoryFull of a container", Trigger(0x40C1, 0, chestSpec), 0},
     });
 }
 
