@@ -67,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::vector<std::uint8_t> payload = message->Marshal();
-    Check(!payload.empty());
+    if (payload.empty()) {
+        // The kind's target (or another object it must read) is not in this
+        // peer's object table: it sends nothing.
+        return 0;
+    }
     std::vector<std::uint8_t> again{wf::PacketMarker, message->MajorType(), message->MinorType()};
     again.insert(again.end(), payload.begin(), payload.end());
     std::unique_ptr<wf::GameMessage> copy = wf::CreateMessageOfKind(kind);

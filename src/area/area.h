@@ -316,6 +316,10 @@ public:
     std::int32_t selectionMoveCount = 0;
     platform::Point lastSelectionMovePoint{-1, -1};
     // ---- End of the release-handling block.
+    // ---- Vision points, as the viewer message adds them (messages-actions).
+    // PROVISIONAL: the vision points themselves come with the area's
+    // remote viewing; until then nothing is added (reported).
+    void AddVisionPoint(AreaObject& owner, std::int32_t x, std::int32_t y, std::int32_t duration);
 
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).

@@ -215,10 +215,6 @@ void Container::SaveToRecord(AreaSavedRecord& out) const {
     out.data.clear();
 }
 
-ItemInstance* Container::GetItemAt(std::uint32_t index) {
-    return index < items.size() ? items[index].get() : nullptr;
-}
-
 std::uint16_t Container::FindItemSlotByName(const ResourceName& name) const {
     const std::size_t count = std::min<std::size_t>(items.size(), 0xFFFF);
     for (std::size_t i = 0; i < count; ++i) {

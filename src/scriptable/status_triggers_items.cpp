@@ -51,7 +51,7 @@ std::int32_t ContainerHolds(std::int32_t containerId, const std::string& name) {
         return 0;
     }
     auto& container = *static_cast<Container*>(write.Object());
-    for (std::uint32_t slot = 0; slot < container.GetItemCount(); ++slot) {
+    for (std::int32_t slot = 0; slot < container.CountItems(); ++slot) {
         const ItemInstance* item = container.GetItemAt(slot);
         if (item != nullptr && item->resourceName.EqualsString(name)) {
             return 1;
