@@ -110,7 +110,9 @@ void AddEffectMessage::Execute() {
     if (!access.Ok() || effect == nullptr || (access.Object()->GetObjectType() & EffectHolderTypeMask) == 0) {
         return;  // an effect still held goes with the message
     }
-    access.Object()->AddEffect(std::move(effect), TimedEffectListSelector, 0, 1);
+    if (auto* holder = dynamic_cast<ScriptableObject*>(access.Object())) {
+        holder->AddEffect(std::move(effect), TimedEffectListSelector, 0, 1);
+    }
 }
 
 // --- ClearActionsMessage (kind 5), ClearTriggersMessage (kind 8) --------------
