@@ -89,6 +89,32 @@ public:
     // the object's script name in its object-name table.
     virtual std::uint8_t OnAreaLoaded(std::int32_t /*timeAwayTicks*/) { return 0; }
 
+    // ---- What the area's update step, searches and vision points call.
+    // PROVISIONAL: the base behaviours of the area object itself (its
+    // schedule, hit test, hover cursor and per-tick step) come with the area
+    // objects work; these are the least forms of them.
+    // The per-tick step, called with the object held for writing.
+    virtual void Update() {}
+    // The value the area keeps for a hovered creature; none in the base.
+    virtual std::int32_t GetHoverValue() { return NoneObjectId; }
+    // Non-zero when the point lies on the object.
+    virtual std::int32_t ContainsPoint(const platform::Point* /*point*/) { return 0; }
+    // 1 when the per-tick step is due: active, and the time and the id agree
+    // under updateMask.
+    virtual std::uint8_t IsUpdateDue(std::uint8_t active, std::uint32_t time) {
+        return active != 0 && (time & updateMask) == (static_cast<std::uint32_t>(id) & updateMask) ? 1 : 0;
+    }
+    // Sets the mouse cursor while the pointer rests on the object.
+    virtual void ChooseCursor(std::int32_t /*hoverValue*/) {}
+    // The sight costs the visibility map sees with for the object, also the
+    // cost table of its sight tests; null: the area's own terrain costs.
+    virtual const std::uint8_t* GetVisionTemplate() { return nullptr; }
+    std::uint8_t updateMask = 1;
+    // Positive while the object counts as recently seen (a selection
+    // rectangle catches it).
+    std::int16_t selectableCount = 0;
+    // ---- End of the area-runtime block.
+
     std::uint8_t typeCode = ObjectTypeCode::Base;
     platform::Point position{-1, -1};
     std::int32_t height = 0;

@@ -46,6 +46,12 @@ public:
 class AddViewerMessage final : public ProvisionalKindMessage<110, MessageRouting::PeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    // ---- The vision point the area adds (set by Area::AddVisionPoint).
+    // PROVISIONAL: the payload comes with the kind itself.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t duration = 0;
+    // ---- End of the vision-point block.
 };
 
 }  // namespace wf

@@ -116,6 +116,11 @@ public:
     // Identities from which the creature hides: their lookups find nothing.
     std::vector<ObjectSpecifier> targetFilters;
     TriggeredEffectList triggeredEffectsA;
+    // ---- Read by the area's object searches.
+    // PROVISIONAL: the statistic comes with the derived statistics; non-zero
+    // keeps the creature out of the searches that do not include all.
+    std::int32_t searchBlock = 0;
+    // ---- End of the search block.
 };
 
 }  // namespace wf
