@@ -367,6 +367,9 @@ public:
     // 1 when at least one vision point of the owner was removed.
     std::uint8_t RemoveVisionPointsOf(const AreaObject& owner);
     void MarkSeenAroundVisionPoint(const VisionPoint& visionPoint);
+    // Opens the area map screen on the object's area and lets it follow the
+    // object for the time left (when the map can show the area).
+    static void ShowAreaMapForObject(AreaObject& object, std::int32_t timeLeft, std::uint8_t flag);
     // ---- End of the runtime block.
 
 private:

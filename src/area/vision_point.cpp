@@ -9,6 +9,8 @@
 #include "core/application.h"
 #include "core/object_access.h"
 #include "engine/diagnostics.h"
+#include "game_screens/area_map_screen.h"
+#include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "scripts/object_specifier.h"
 
@@ -149,6 +151,30 @@ void Area::MarkSeenAroundVisionPoint(const VisionPoint& visionPoint) {
         if (access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Creature) {
             access.Object()->selectableCount = VisionPointSeenCountdown;
         }
+    }
+}
+
+void Area::ShowAreaMapForObject(AreaObject& object, std::int32_t timeLeft, std::uint8_t flag) {
+    AreaMapScreen* mapScreen = AreaMapScreen::Find();
+    AreaMapControl* control = mapScreen != nullptr ? mapScreen->GetMapControl() : nullptr;
+    if (control == nullptr || theApp == nullptr) {
+        return;
+    }
+    control->SetArea(object.area);
+    ScreenBase* active = theApp->activeScreen.Get();
+    const bool gameScreenActive =
+        active != nullptr && active == static_cast<ScreenBase*>(theApp->gameScreen.get());
+    if (control->mapShown != 0) {
+        mapScreen->trackedObjectId = object.id;
+        mapScreen->trackedTimeLeft = timeLeft;
+        mapScreen->trackedFlag = flag;
+    } else if (gameScreenActive) {
+        return;
+    }
+    if (active != nullptr) {
+        active->SwitchTo(*mapScreen);
+    } else {
+        theApp->activeScreen = mapScreen;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "area_runtime_test_support.h"
+#include "game_screens/area_map_screen.h"
+#include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
 
@@ -152,6 +154,33 @@ TEST_F(VisionPointTest, OnlyTheOwnersPeerTellsThePeers) {
     EXPECT_EQ(messages.sent.front(), (std::array<std::int32_t, 3>{60, 40, 20}));
     app_.App().isMultiplayer.store(0);
     app_.App().messageQueue.SetSendObserver(previous);
+}
+
+TEST_F(VisionPointTest, TheAreaMapFollowsTheObjectWhenItCanShowItsArea) {
+    Application& app = app_.App();
+    app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+    auto otherScreen = std::make_unique<FurtherScreen>(&app, 5);
+    auto mapScreen = std::make_unique<AreaMapScreen>(100, 100);
+    // An area without a name cannot be shown: the game screen stays.
+    app.activeScreen = app.gameScreen.get();
+    Area::ShowAreaMapForObject(Owner(), 45, 1);
+    EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get());
+    EXPECT_EQ(mapScreen->trackedObjectId, NoneObjectId);
+    // From another screen the map opens all the same, following nothing.
+    app.activeScreen = otherScreen.get();
+    Area::ShowAreaMapForObject(Owner(), 45, 1);
+    EXPECT_EQ(app.activeScreen.Get(), mapScreen.get());
+    EXPECT_EQ(mapScreen->trackedObjectId, NoneObjectId);
+    // A named area is shown and the object followed.
+    TheArea().name = ResourceName("RUNAREA");
+    app.activeScreen = app.gameScreen.get();
+    Area::ShowAreaMapForObject(Owner(), 45, 1);
+    EXPECT_EQ(app.activeScreen.Get(), mapScreen.get());
+    EXPECT_EQ(mapScreen->GetMapControl()->areaName, ResourceName("RUNAREA"));
+    EXPECT_EQ(mapScreen->trackedObjectId, owner_);
+    EXPECT_EQ(mapScreen->trackedTimeLeft, 45);
+    EXPECT_EQ(mapScreen->trackedFlag, 1);
+    app.activeScreen = nullptr;
 }
 
 }  // namespace
