@@ -41,7 +41,6 @@
 namespace wf {
 
 class AreaObject;
-class Effect;
 class ObjectSpecifier;
 class DoorTiles;
 class WedFile;
