@@ -467,28 +467,6 @@ std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
     return saveRefusalTextId == -1 ? 1 : 0;
 }
 
-// PROVISIONAL: the hit test is the record's bounding box; the containers'
-// polygons come with the area objects subsystem. Containers still queued
-// for the ground list are searched too (an area just loaded has applied no
-// upkeep yet).
-std::int32_t Area::FindContainerAt(const platform::Point& point) {
-    World* owner = GetWorld();
-    if (owner == nullptr) {
-        return NoObjectId;
-    }
-    std::vector<std::int32_t> ids = objects[GroundListKind].ToVector();
-    const std::vector<std::int32_t> queued = pendingAdditions[GroundListKind].ToVector();
-    ids.insert(ids.end(), queued.begin(), queued.end());
-    for (const std::int32_t id : ids) {
-        ObjectReadAccess access(&owner->objectTable, id);
-        if (access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Container &&
-            static_cast<Container*>(access.Object())->BoxContains(point)) {
-            return id;
-        }
-    }
-    return NoObjectId;
-}
-
 void Area::MoveContainersToArea(std::int32_t) {}
 
 void Area::OnMouseMove(const platform::Point&) {

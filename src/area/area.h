@@ -29,6 +29,7 @@
 #include "area/object_id_list.h"
 #include "area/search_map.h"
 #include "area/visibility_map.h"
+#include "area/vision_point.h"
 #include "engine/bitmap.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
@@ -40,6 +41,7 @@
 namespace wf {
 
 class AreaObject;
+class ObjectSpecifier;
 class DoorTiles;
 class WedFile;
 class World;
@@ -49,17 +51,6 @@ inline constexpr std::uint8_t SortedListKind = 0;
 inline constexpr std::uint8_t GroundListKind = 1;
 inline constexpr std::uint8_t OverlayListKind = 2;
 inline constexpr std::size_t AreaListKindCount = 3;
-
-// A temporary point from which the party sees.
-struct VisionPoint {
-    platform::Point point{0, 0};
-    std::int32_t viewerId = 0x7FFFFFFE;
-    std::int32_t expiry = 0;
-    const std::uint8_t* visionTemplate = nullptr;
-    std::int32_t ownerId = -1;
-    std::uint16_t range = 0;
-    std::int32_t value = 0;
-};
 
 // What Area::Save did.
 enum class AreaSaveResult : std::uint8_t {
@@ -316,10 +307,81 @@ public:
     std::int32_t selectionMoveCount = 0;
     platform::Point lastSelectionMovePoint{-1, -1};
     // ---- End of the release-handling block.
-    // ---- Vision points, as the viewer message adds them (messages-actions).
-    // PROVISIONAL: the vision points themselves come with the area's
-    // remote viewing; until then nothing is added (reported).
+    // ---- The area's runtime: its update step, object searches, height and
+    // light maps, and vision points (area_update.cpp, area_object_search*.cpp,
+    // area_light_maps.cpp, vision_point.cpp).
+    // The per-tick step: list upkeep, pointer and cursor of the current
+    // area, each object's step, vision points, the area script, the music
+    // and the containers' item slots.
+    void Update();
+
+    // The height offset in pixels (-7..7) at which an object of the list
+    // kind is drawn at the point; 0 outside the area and for the overlay list.
+    [[nodiscard]] std::int32_t LightLevelAt(const platform::Point& point, std::uint8_t listKind) const;
+    // The light's tint of the point as 0xRRGGBB; white when no tint applies.
+    [[nodiscard]] std::uint32_t TintAt(const platform::Point& point, std::uint8_t listKind) const;
+    // Marks and unmarks the cell pair of the point (objects of the sorted
+    // list drawn 7 pixels lower); a point outside the marks changes nothing.
+    void SetHeightMark(const platform::Point& point);
+    void ClearHeightMark(const platform::Point& point);
+
+    // The object the specifier designates for the actor: the rank-th
+    // nearest match (0 the nearest) within the radius; none when there is
+    // none.
+    [[nodiscard]] std::int32_t FindObjectForSpecifier(std::int32_t actorId, const ObjectSpecifier& filter,
+                                                      std::int16_t radius, const std::uint8_t* costTable,
+                                                      std::uint8_t lineOfSight, std::uint8_t includeAll,
+                                                      std::uint8_t skipState1, std::uint8_t rank);
+    struct NearestObjectsQuery {
+        platform::Point centre{0, 0};
+        const ObjectSpecifier* filter = nullptr;
+        std::int16_t radius = 0;
+        const std::uint8_t* costTable = nullptr;
+        std::uint8_t lineOfSight = 0;
+        std::uint8_t includeAll = 0;
+        std::uint8_t rank = 0;
+    };
+    // The same around a point, walking the sorted list from its head.
+    [[nodiscard]] std::int32_t FindNearestObjects(NearestObjectsQuery query);
+    struct ActorNameQuery {
+        std::int32_t actorId = -1;
+        ResourceName name;
+        std::int32_t radius = 0;
+    };
+    // The nearest creature of the actor's area either of whose two names is
+    // the name (dialogues).
+    [[nodiscard]] std::int32_t FindNearestInActorList(ActorNameQuery query);
+    // Every match around a node of the sorted list (the node itself not).
+    void CollectObjectsInRange(const AreaListPosition& start, const platform::Point& centre,
+                               const ObjectSpecifier& filter, std::int16_t radius,
+                               const std::uint8_t* costTable, std::vector<std::int32_t>& out,
+                               std::uint8_t lineOfSight, std::uint8_t match);
+    // Every match of the sorted list around a point.
+    void CollectMatchingInRange(const platform::Point& centre, const ObjectSpecifier& filter,
+                                std::int16_t radius, const std::uint8_t* costTable,
+                                std::vector<std::int32_t>& out, std::uint8_t lineOfSight, std::uint8_t match);
+    // The same over the ground list (dead creatures only with includeDead).
+    void CollectMatchingInRangeKind1(const platform::Point& centre, const ObjectSpecifier& filter,
+                                     std::int16_t radius, const std::uint8_t* costTable,
+                                     std::vector<std::int32_t>& out, std::uint8_t lineOfSight,
+                                     std::uint8_t includeDead, std::uint8_t match);
+    // Every object of the sorted list inside the rectangle (left and top
+    // included) and the polygon.
+    void CollectObjectsInPolygon(const platform::Rect& bounds, const platform::Point* points,
+                                 std::int16_t count, const std::uint8_t* costTable,
+                                 std::vector<std::int32_t>& out);
+
+    // Vision points.
     void AddVisionPoint(AreaObject& owner, std::int32_t x, std::int32_t y, std::int32_t duration);
+    // 1 when a vision point expired in this step.
+    std::uint8_t UpdateVisionPoints();
+    // 1 when at least one vision point of the owner was removed.
+    std::uint8_t RemoveVisionPointsOf(const AreaObject& owner);
+    void MarkSeenAroundVisionPoint(const VisionPoint& visionPoint);
+    // Opens the area map screen on the object's area and lets it follow the
+    // object for the time left (when the map can show the area).
+    static void ShowAreaMapForObject(AreaObject& object, std::int32_t timeLeft, std::uint8_t flag);
+    // ---- End of the runtime block.
 
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
@@ -338,6 +400,28 @@ private:
     // A dawn or dusk step: the day sound at the level, the night sound at
     // the rest of the 256.
     void CrossFadeAmbience(std::uint8_t level);
+    // ---- The runtime's own steps.
+    // The byte of heightMarks that holds the point's cell pair; null for a
+    // point outside the search map or without marks.
+    std::uint8_t* HeightMarkAt(const platform::Point& point) const;
+    // The update step's steps (area_update.cpp).
+    bool HoldForActivation();
+    void UpdatePointer(const platform::Point& viewPosition, const platform::Point& pointerWorld);
+    void ShowScrollLimitCursor(const platform::Point& viewPosition);
+    void FollowViewWithDrags(const platform::Point& viewPosition, const platform::Point& pointerWorld,
+                             bool pointerInViewport);
+    void ChoosePointerCursor(const platform::Point& pointerWorld, bool pointerInViewport);
+    void ChooseTerrainCursor(const platform::Point& pointerWorld);
+    void ChooseHoverCursor();
+    void StepObjects(const platform::Point& pointerWorld, bool pointerInViewport, bool clockRunning,
+                     std::uint32_t tickCounter);
+    bool RefileMisfiledObject(AreaObject& object, std::uint8_t walkedKind, const AreaListPosition& node);
+    void TrackHover(AreaObject& object, std::int32_t id, const platform::Point& pointerWorld);
+    void StepAreaScript(std::uint32_t tickCounter);
+    void UpdateMusic();
+    void UpdateSongState();
+    void SendPendingItemSlots();
+    // ---- End of the runtime's steps.
 };
 
 // The fade level out of 256 at which the day and the night change over

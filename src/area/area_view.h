@@ -91,6 +91,22 @@ public:
     std::uint8_t lastFadeLevel = 0;
     std::uint8_t lastFadeFlag = 0;
     // ---- End of the activation block.
+
+    // ---- What the area's light maps and update step use of the view.
+    // PROVISIONAL: the view's per-update scrolling and its day and night
+    // light values come with the view itself; until then the scrolling
+    // step is counted and the light values stay as set.
+    void UpdateScroll() { ++scrollUpdates; }
+    std::int32_t scrollUpdates = 0;
+    // Bit of `lightFlags`: the light-map selection byte chooses the maps.
+    static constexpr std::uint32_t UseLightMapSelection = 0x40;
+    static constexpr std::uint8_t DayLightMapBit = 0x01;
+    static constexpr std::uint8_t NightLightMapBit = 0x02;
+    std::uint32_t lightFlags = 0;
+    std::uint8_t lightMapSelection = DayLightMapBit;
+    // The weight of the day map when both maps apply (0..255).
+    std::uint8_t nightMixLevel = 255;
+    // ---- End of the light-map block.
 };
 
 }  // namespace wf

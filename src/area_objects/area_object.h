@@ -160,6 +160,10 @@ public:
     std::int32_t GetId() const { return id; }
     platform::Point* GetPosition() { return &position; }
     Area* GetArea() const { return area; }
+    // ---- What the area's vision points call.
+    // The sight costs the visibility map sees with for the object, also the
+    // cost table of its sight tests; null: the area's own terrain costs.
+    virtual const std::uint8_t* GetVisionTemplate() { return nullptr; }
 
     std::uint8_t typeCode = ObjectTypeCode::Base;
     platform::Point position{-1, -1};

@@ -90,6 +90,13 @@ public:
     std::int32_t AddItem(std::unique_ptr<ItemInstance> item, std::int32_t flag, std::int32_t limit);
     // True when the point lies in the record's bounding box (edges included).
     bool BoxContains(const platform::Point& point) const;
+    // ---- The hit test the area's container search calls.
+    // PROVISIONAL: the bounding box until the container's polygon test comes
+    // with the area objects work.
+    std::int32_t ContainsPoint(const platform::Point* point) override {
+        return point != nullptr && BoxContains(*point) ? 1 : 0;
+    }
+    // ---- End of the container hit-test block.
 
     // Fills out with the container's data for the peers: its 192-byte record,
     // its points and its 20-byte item records, in one buffer.

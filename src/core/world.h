@@ -322,6 +322,12 @@ public:
     std::uint8_t pendingOrderKind = 0xFF;
     ResourceName pendingOrderResource;
     std::uint8_t cursorState = 4;
+    // ---- Read by the area's update step for its cursor.
+    // PROVISIONAL: the interaction modes come with the party's orders; 0 is
+    // the plain mode, in which a blocked travel cell shows no travel cursor.
+    static constexpr std::int32_t PlainInteractionMode = 0;
+    std::int32_t interactionMode = PlainInteractionMode;
+    // ---- End of the update-cursor block.
     // Interface: the flag that shows keyboard shortcuts in tooltips.
     std::int32_t showShortcutsInTooltips = 0;
     std::int32_t pendingOrderValueA = -1;

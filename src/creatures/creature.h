@@ -460,6 +460,11 @@ public:
     // Present for searches and sight only while all three flags are set.
     bool IsFullyPresent() const { return activeFlag1 != 0 && activeFlag2 != 0 && activeFlag3 != 0; }
     bool IsAlive() const { return (baseStateFlags & CreatureStateDead) == 0; }
+    // ---- Asked by the area's hover tracking.
+    // PROVISIONAL: the creature's own hover rules come with the creature;
+    // until then a fully present creature is hoverable.
+    bool IsHoverable(std::int32_t /*flag*/) const { return IsFullyPresent(); }
+    // ---- End of the hover block.
     bool IsPlacedAndShown() const;
     bool IntersectsRect(const platform::Rect& rect) const;
     void AttachVisualEffect(const ResourceName& name, std::uint8_t origin);

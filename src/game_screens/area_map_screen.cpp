@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "area/area.h"
 #include "engine/diagnostics.h"
 #include "resources/chui_file.h"
 #include "ui/ui_panel.h"
@@ -74,6 +75,11 @@ AreaMapScreen::~AreaMapScreen() {
 
 AreaMapScreen* AreaMapScreen::Find() {
     return registeredScreen;
+}
+
+void AreaMapControl::SetArea(const Area* area) {
+    areaName = area != nullptr ? area->GetNameString() : ResourceName();
+    mapShown = areaName.IsEmpty() ? 0 : 1;
 }
 
 AreaMapControl* AreaMapScreen::GetMapControl() {

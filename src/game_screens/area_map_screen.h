@@ -17,6 +17,8 @@
 
 namespace wf {
 
+class Area;
+
 // The marker of one note: draws sequence `sequence` of its sprite and keeps
 // its area's name and the area point of its place on the map.
 class MapNoteMarker : public UiControl {
@@ -59,6 +61,13 @@ public:
     static constexpr std::int32_t FirstMarkerId = 1000;
     std::uint8_t notesChanged = 0;
     std::int32_t invalidateCount = 0;
+
+    // ---- The area whose map is shown for a tracked object.
+    // PROVISIONAL: whether the map can show an area comes with the map's
+    // drawing; until then any area with a name is shown.
+    void SetArea(const Area* area);
+    std::uint8_t mapShown = 0;
+    // ---- End of the shown-area block.
 };
 
 class AreaMapScreen : public Screen {
@@ -85,6 +94,11 @@ public:
                                                 const std::uint8_t* record) override;
 
     std::int32_t busy = 0;
+    // ---- The object the screen follows for a while (remote viewing).
+    std::int32_t trackedObjectId = -1;
+    std::int32_t trackedTimeLeft = 0;
+    std::uint8_t trackedFlag = 0;
+    // ---- End of the tracking block.
 };
 
 }  // namespace wf

@@ -43,4 +43,8 @@ void PartyGroup::Stop() {
     Keep(orders, {PartyGroupOrder::Kind::Stop, {-1, -1}, 0, 0, {-1, -1}});
 }
 
+void PartyGroup::ClearMoveTargets() {
+    Keep(orders, {PartyGroupOrder::Kind::Stop, {-1, -1}, 0, 0, {-1, -1}});
+}
+
 }  // namespace wf

@@ -41,6 +41,8 @@ struct PartyGroup {
                                 std::int32_t facingY);
     // Clears every member's actions and move target.
     void Stop();
+    // Clears every member's move target and nothing else.
+    void ClearMoveTargets();
     std::vector<PartyGroupOrder> orders;
     // ---- End of the moves block.
 };

@@ -161,6 +161,7 @@ void CreatureDerivedStats::Reset() {
 }
 
 void CreatureDerivedStats::ClearMembers() {
+    searchBlock = 0;
     projectileTypes.RemoveAll();
     blockedEffectsA.DeleteAll();
     targetFilters.DeleteAll();
@@ -223,6 +224,7 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
         return;
     }
     static_cast<CreatureScalarBlock&>(*this) = other;
+    searchBlock = other.searchBlock;
     projectileTypes.CopyFrom(other.projectileTypes);
     blockedEffectsA.CopyFrom(other.blockedEffectsA);
     targetFilters.CopyFrom(other.targetFilters);

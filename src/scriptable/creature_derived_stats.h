@@ -381,6 +381,11 @@ public:
     ClonedPtrList effectFileEffectsA;
     ClonedPtrList effectFileEffectsB;
     SpecifierValueList specifierValuesC;
+    // ---- Read by the area's object searches.
+    // PROVISIONAL: the searches name a statistic that keeps a creature out of
+    // the searches that do not include all; which field of the scalar block
+    // it is comes with the effects that set it. Kept beside the block, 0.
+    std::int32_t searchBlock = 0;
 
 private:
     void ClearMembers();

@@ -1,5 +1,7 @@
 // Resolution of object specifiers relative to an acting object, and the
 // lookups of the object a specifier designates.
+#include <vector>
+
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
@@ -60,16 +62,59 @@ World* GetWorld() {
     return theApp != nullptr ? theApp->GetWorld() : nullptr;
 }
 
-// The k-th nearest object of the acting object's area that passes the
-// filter (k from 1), as an object id; -1 for none.
-// PROVISIONAL: the area's object searches (nearest matches by rank) come
-// with the area's runtime; until then an area finds nothing and an acting
-// object in an area is reported.
-std::int32_t SearchArea(const AreaObject* acting, const ObjectSpecifier&, int) {
-    if (acting != nullptr && acting->area != nullptr) {
-        ReportWarning(__LINE__, __FILE__, "SearchArea", "area object searches are not available yet");
+// How an acting object searches its area: its search radius, its
+// line-of-sight table and its search flag (a scriptable object's own; the
+// visual range and the area's terrain costs for any other).
+struct SearchReach {
+    std::int16_t radius = 0;
+    const std::uint8_t* costTable = nullptr;
+    std::uint8_t includeAll = 0;
+};
+
+SearchReach ReachOf(AreaObject* acting) {
+    if (IsScriptableType(acting->GetObjectType())) {
+        auto* scriptable = static_cast<ScriptableObject*>(acting);
+        return {scriptable->GetSearchRadius(), scriptable->GetLineOfSightTable().data(),
+                scriptable->GetSearchFlag()};
     }
-    return NoObjectId;
+    return {static_cast<std::int16_t>(Area::GetVisualRange()), acting->area->terrainCosts, 0};
+}
+
+// The k-th nearest object of the acting object's area that passes the
+// filter (k from 1), seen from the acting object, as an object id; -1 for
+// none. An acting object outside the sorted list (or not registered) is
+// searched around its position.
+std::int32_t SearchArea(AreaObject* acting, const ObjectSpecifier& filter, int k) {
+    if (acting == nullptr || acting->area == nullptr || k < 1 || k > 256) {
+        return NoObjectId;
+    }
+    const SearchReach reach = ReachOf(acting);
+    const auto rank = static_cast<std::uint8_t>(k - 1);
+    if (acting->id != NoObjectId && acting->GetListKind() == SortedListKind) {
+        return acting->area->FindObjectForSpecifier(acting->id, filter, reach.radius, reach.costTable, 1,
+                                                    reach.includeAll, 0, rank);
+    }
+    Area::NearestObjectsQuery query;
+    query.centre = acting->position;
+    query.filter = &filter;
+    query.radius = reach.radius;
+    query.costTable = reach.costTable;
+    query.lineOfSight = 1;
+    query.includeAll = reach.includeAll;
+    query.rank = rank;
+    return acting->area->FindNearestObjects(query);
+}
+
+// The first match of the acting object's ground list, or -1.
+std::int32_t SearchGroundList(AreaObject* acting, const ObjectSpecifier& filter) {
+    if (acting == nullptr || acting->area == nullptr) {
+        return NoObjectId;
+    }
+    const SearchReach reach = ReachOf(acting);
+    std::vector<std::int32_t> found;
+    acting->area->CollectMatchingInRangeKind1(acting->position, filter, reach.radius, reach.costTable, found,
+                                              1, 0, 0);
+    return found.empty() ? NoObjectId : found.front();
 }
 
 // The opposing side of an allegiance: 200 for the party's side, 30 for the
@@ -103,9 +148,7 @@ AreaObject* FindDesignated(const ObjectSpecifier& filter, AreaObject* acting, bo
         if (acting != nullptr && acting->area != nullptr) {
             id = SearchArea(acting, filter, 1);
             if (id == NoObjectId && searchOtherObjects) {
-                // PROVISIONAL: the search of the area's kind-1 list comes with
-                // the area's object searches, like the first one.
-                id = SearchArea(acting, filter, 1);
+                id = SearchGroundList(acting, filter);
             }
         }
     }
