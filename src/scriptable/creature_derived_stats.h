@@ -105,6 +105,11 @@ public:
     // and its effects comes with the derived statistics.
     // State flags in force (0x800: cannot act; 0x40000: limited sight).
     std::uint32_t stateFlags = 0;
+    // ---- PROVISIONAL: the statistics the creature state message carries,
+    // until the full scalar block is built (the fields after maxHitPoints,
+    // and the three 32-bit values it sends as bytes).
+    std::array<std::int16_t, 5> stat2To6{};
+    std::array<std::int32_t, 3> stat135To137{};
     // The hit points the creature can have.
     std::int16_t maxHitPoints = 1;
     // The statistic that indexes the reaction table (1-based column).

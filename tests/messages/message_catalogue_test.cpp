@@ -261,7 +261,9 @@ TEST_F(CatalogueTest, EffectMessageOwnsItsEffect) {
 }
 
 // Kinds whose payload is built; every other kind is a stand-in.
-const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber};
+const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
+                               // Creature state, travel and inventory; script triggers and variables.
+                               51, 52, 53, 55, 57, 59, 72};
 // Kinds whose payload is still to come but whose execution is built.
 const std::set<int> ExecutingKinds{0, 15, 27, 45, 46, 47};
 
