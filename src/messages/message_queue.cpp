@@ -15,6 +15,7 @@
 #include "messages/message_catalogue.h"
 #include "messages/packet_dispatch.h"
 #include "session/host_session_service.h"
+#include "session/session_context.h"
 
 namespace wf {
 namespace {
@@ -398,6 +399,44 @@ int MessageQueue::IsSpecialKind(const std::uint8_t* packet, std::size_t length) 
         }
     }
     return 0;
+}
+
+// --- The sender of the message being handled ---------------------------------
+
+std::int32_t MessageQueue::GetMessageSender() const {
+    if (packetSenderSet_) {
+        return packetSender_;
+    }
+    return session::LocalHandle();
+}
+
+MessageQueue::SenderScope::SenderScope(MessageQueue& queue, std::int32_t sender)
+    : queue_(queue), previousSender_(queue.packetSender_), previousSet_(queue.packetSenderSet_) {
+    queue_.packetSender_ = sender;
+    queue_.packetSenderSet_ = true;
+}
+
+MessageQueue::SenderScope::~SenderScope() {
+    queue_.packetSender_ = previousSender_;
+    queue_.packetSenderSet_ = previousSet_;
+}
+
+std::int32_t CurrentMessageSender() {
+    return theApp != nullptr ? theApp->messageQueue.GetMessageSender() : 0;
+}
+
+bool CurrentMessageSenderIsHost() {
+    if (theApp == nullptr) {
+        return false;
+    }
+    if (!session::InMultiplayerGame()) {
+        return true;
+    }
+    if (!theApp->messageQueue.IsHandlingPacket()) {
+        return session::IsHostRole();
+    }
+    const std::int32_t sender = theApp->messageQueue.GetMessageSender();
+    return sender != 0 && sender == session::HostHandle();
 }
 
 }  // namespace wf

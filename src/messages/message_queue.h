@@ -72,6 +72,28 @@ public:
 
     std::size_t GetCount() const { return messages_.size(); }
 
+    // ---- Who sent the message being read and carried out.
+    // The player handle of the peer whose packet the pump is unmarshalling
+    // and executing; this peer's own handle (the local player id) for a
+    // queued message and whenever no packet is being handled.
+    [[nodiscard]] std::int32_t GetMessageSender() const;
+    // True while the pump handles a packet from a peer.
+    [[nodiscard]] bool IsHandlingPacket() const { return packetSenderSet_; }
+    // Marks the sender's packet as the one being handled for the scope's
+    // life (the pump's dispatch sets it; scopes nest).
+    class SenderScope {
+    public:
+        SenderScope(MessageQueue& queue, std::int32_t sender);
+        ~SenderScope();
+        SenderScope(const SenderScope&) = delete;
+        SenderScope& operator=(const SenderScope&) = delete;
+
+    private:
+        MessageQueue& queue_;
+        std::int32_t previousSender_;
+        bool previousSet_;
+    };
+
     // ---- Observing sends: sets the observer (null: none), answers the
     // previous one. The observer must outlive its use.
     MessageSendObserver* SetSendObserver(MessageSendObserver* observer);
@@ -89,6 +111,15 @@ private:
 
     std::deque<std::unique_ptr<GameMessage>> messages_;
     MessageSendObserver* sendObserver_ = nullptr;
+    std::int32_t packetSender_ = 0;
+    bool packetSenderSet_ = false;
 };
+
+// The sender of the message being read or carried out on this peer (see
+// MessageQueue::GetMessageSender); 0 without an application.
+[[nodiscard]] std::int32_t CurrentMessageSender();
+// True when that sender is the session's host (this peer's own messages
+// count as the host's on the host and in a single-player game).
+[[nodiscard]] bool CurrentMessageSenderIsHost();
 
 }  // namespace wf

@@ -139,6 +139,9 @@ public:
 
     // Refuses the packet for a reason of the kind's own (reported once).
     void Refuse(const char* why);
+    // Refuses the packet without a report (a refusal the kind expects in
+    // normal play).
+    void RefuseQuietly() { refused_ = true; }
     bool Good() const { return !refused_ && !reader_.Failed(); }
 
     // 1 when the whole payload was read and nothing is left over; else 0, a

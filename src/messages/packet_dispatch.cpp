@@ -256,10 +256,11 @@ bool DispatchSessionPacket(SessionMessageHandler& handler, std::int32_t sender, 
     return true;
 }
 
-void DispatchGameMessagePacket(Packet packet) {
-    if (packet.size() < PacketHeaderLength) {
+void DispatchGameMessagePacket(Packet packet, std::int32_t sender) {
+    if (packet.size() < PacketHeaderLength || theApp == nullptr) {
         return;
     }
+    const MessageQueue::SenderScope senderScope(theApp->messageQueue, sender);
     std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[PacketMinorOffset]);
     if (message != nullptr && message->Unmarshal(packet) == 1) {
         message->Execute();
@@ -288,7 +289,7 @@ void DispatchPacket(SessionMessageHandler& handler, std::int32_t sender, Packet 
         return;
     }
     if (major == GameMessageLetter) {
-        DispatchGameMessagePacket(packet);
+        DispatchGameMessagePacket(packet, sender);
         return;
     }
     DispatchSessionPacket(handler, sender, major, minor, packet);

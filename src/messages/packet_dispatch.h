@@ -18,9 +18,10 @@ void DispatchPacket(SessionMessageHandler& handler, std::int32_t sender,
                     std::span<const std::uint8_t> packet);
 
 // Builds the message of a "C" packet's kind, lets it unmarshal the packet
-// and executes it when that answers 1. A kind number outside the catalogue
-// builds nothing.
-void DispatchGameMessagePacket(std::span<const std::uint8_t> packet);
+// and executes it when that answers 1; while it does, the message queue
+// names the sender as the message's sender. A kind number outside the
+// catalogue builds nothing.
+void DispatchGameMessagePacket(std::span<const std::uint8_t> packet, std::int32_t sender);
 
 // Calls the receiver of a session letter pair; false when the pair has none.
 bool DispatchSessionPacket(SessionMessageHandler& handler, std::int32_t sender, std::uint8_t majorLetter,

@@ -587,5 +587,56 @@ TEST_F(PumpTest, SpecialKindsAreTheOwnerRequestsAndTheCreatureState) {
     EXPECT_EQ(Queue().IsSpecialKind(nullptr, 3), 0);
 }
 
+// ---- The sender query.
+TEST_F(PumpTest, KindsLearnWhoSentThePacketTheyReadAndExecute) {
+    JoinSession(ClientHandle);
+    ProbeLog log;
+    std::vector<std::int32_t> senders;
+    std::vector<bool> fromHost;
+    const ReportHook recorder = SetReportHook(nullptr);
+    SetReportHook([&](const Report& report) {
+        recorder(report);
+        if (report.message.find("OpenStoreMessage::Execute") != std::string::npos) {
+            senders.push_back(CurrentMessageSender());
+            fromHost.push_back(CurrentMessageSenderIsHost());
+        }
+    });
+    auto queued = std::make_unique<ProbeMessage>(log, 1, 6, NoObjectId);
+    queued->onExecute = [&] {
+        senders.push_back(CurrentMessageSender());
+        fromHost.push_back(CurrentMessageSenderIsHost());
+    };
+    Queue().Send(std::move(queued));
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Transport().QueuePacket(ThirdHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Queue().Pump();
+    SetReportHook(recorder);
+    // The queued message is this peer's own; each packet names its peer.
+    EXPECT_EQ(senders, (std::vector<std::int32_t>{ClientHandle, HostHandle, ThirdHandle}));
+    EXPECT_EQ(fromHost, (std::vector<bool>{false, true, false}));
+    // Outside the pump the sender is this peer again.
+    EXPECT_FALSE(Queue().IsHandlingPacket());
+    EXPECT_EQ(CurrentMessageSender(), ClientHandle);
+}
+
+TEST_F(PumpTest, SenderScopesNestAndRestore) {
+    JoinSession(HostHandle);
+    EXPECT_TRUE(CurrentMessageSenderIsHost());  // the host's own message
+    {
+        const MessageQueue::SenderScope outer(Queue(), ClientHandle);
+        EXPECT_EQ(CurrentMessageSender(), ClientHandle);
+        EXPECT_FALSE(CurrentMessageSenderIsHost());
+        {
+            const MessageQueue::SenderScope inner(Queue(), HostHandle);
+            EXPECT_TRUE(CurrentMessageSenderIsHost());
+        }
+        EXPECT_EQ(CurrentMessageSender(), ClientHandle);
+    }
+    EXPECT_EQ(CurrentMessageSender(), HostHandle);
+    // A single-player game: every message is this peer's, which is the host.
+    App().isMultiplayer = 0;
+    EXPECT_TRUE(CurrentMessageSenderIsHost());
+}
+
 }  // namespace
 }  // namespace wf::test
