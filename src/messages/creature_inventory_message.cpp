@@ -5,7 +5,9 @@
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "messages/creature_travel_messages.h"
+#include "messages/message_blocks.h"
 #include "messages/message_wire.h"
+#include "messages/owner_sender_check.h"
 
 namespace wf {
 
@@ -14,8 +16,9 @@ namespace {
 constexpr const char* InventoryKindName = "CreatureInventoryMessage";
 // Count, selected slot and ability, after the target's reference.
 constexpr std::size_t InventoryFixedLength = ObjectReferenceLength + 5;
-// Slot, name count, three charges, expiry and flags, besides the name.
-constexpr std::size_t ItemFixedLength = 15;
+// The slot number before each item block; the shortest item.
+constexpr std::size_t SlotNumberLength = 2;
+constexpr std::size_t ItemFixedLength = SlotNumberLength + 13;
 
 }  // namespace
 
@@ -44,7 +47,7 @@ std::vector<std::uint8_t> CreatureInventoryMessage::Marshal() {
     std::int16_t count = 0;
     for (const auto& item : slotItems) {
         if (item != nullptr) {
-            length += ItemFixedLength + item->resourceName.View().size();
+            length += SlotNumberLength + ItemBlockLength(item.get());
             ++count;
         }
     }
@@ -60,12 +63,7 @@ std::vector<std::uint8_t> CreatureInventoryMessage::Marshal() {
             continue;
         }
         bytes.WriteS16(static_cast<std::int16_t>(slot));
-        writer.WriteResourceNameText8(item->resourceName);
-        for (const std::uint16_t charges : item->charges) {
-            bytes.WriteU16(charges);
-        }
-        bytes.WriteU16(item->expiry);
-        bytes.WriteU32(item->flags);
+        WriteItemBlock(writer, item);
     }
     return writer.Finish();
 }
@@ -87,18 +85,9 @@ int CreatureInventoryMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     std::array<std::unique_ptr<ItemInstance>, 39> readItems;
     for (std::int16_t index = 0; reader.Good() && index < count; ++index) {
         std::int16_t slot = 0;
-        ResourceName name;
-        std::uint16_t charges[3] = {};
-        std::uint16_t expiry = 0;
-        std::uint32_t flags = 0;
+        ItemWireValues values;
         reader.Bytes().ReadS16(slot);
-        reader.ReadResourceNameText8(name);
-        for (std::uint16_t& value : charges) {
-            reader.Bytes().ReadU16(value);
-        }
-        reader.Bytes().ReadU16(expiry);
-        reader.Bytes().ReadU32(flags);
-        if (!reader.Good()) {
+        if (!ReadItemBlock(reader, values) || !reader.Good()) {
             break;
         }
         if (slot < 0 || slot >= static_cast<std::int16_t>(readItems.size())) {
@@ -110,7 +99,7 @@ int CreatureInventoryMessage::Unmarshal(std::span<const std::uint8_t> packet) {
             reader.Refuse("two items for one slot");
             break;
         }
-        held = ItemInstance::ConstructFromValues(name, expiry, charges[0], charges[1], charges[2], flags);
+        held = MakeItemFromValues(values);
         if (held == nullptr) {
             reader.Refuse("an item without a name");
             break;
@@ -148,7 +137,8 @@ bool SlotChanges(const ItemInstance* old, const ItemInstance* received) {
 
 void CreatureInventoryMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature) {
+    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature ||
+        !SenderMayChange(*access.Object(), InventoryKindName)) {
         return;
     }
     auto& creature = *static_cast<Creature*>(access.Object());

@@ -13,6 +13,7 @@
 #include "engine/resource_types.h"
 #include "messages/creature_state_message.h"
 #include "messages/message_wire.h"
+#include "messages/owner_sender_check.h"
 
 namespace wf {
 
@@ -101,7 +102,7 @@ void CreatureStateMessage::Execute() {
     World* world = CurrentWorld();
     ObjectWriteAccess access(targetId);
     if (world == nullptr || !access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature ||
-        IsOwnedHere(*access.Object())) {
+        IsOwnedHere(*access.Object()) || !SenderMayChange(*access.Object(), StateKindName)) {
         return;
     }
     auto& creature = *static_cast<Creature*>(access.Object());

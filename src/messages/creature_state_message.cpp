@@ -14,6 +14,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "messages/message_blocks.h"
 #include "messages/message_wire.h"
 
 namespace wf {
@@ -194,9 +195,7 @@ void CreatureStateMessage::WriteParts(PayloadWriter& writer, Creature& creature)
     CreatureSentState& sent = creature.sentState;
     if ((presentParts & Part::PathPart) != 0) {
         bytes.WriteS16(pathLength);
-        for (std::int16_t i = 0; i < pathLength; ++i) {
-            bytes.WriteU32(pathCells[i]);
-        }
+        WritePackedCells(writer, pathCells.get(), static_cast<std::size_t>(pathLength));
         bytes.WriteS16(pathStep);
         bytes.WriteS32(moveTarget.x);
         bytes.WriteS32(moveTarget.y);
@@ -311,29 +310,11 @@ bool CreatureStateMessage::ReadParts(PayloadReader& reader) {
     }
     if ((presentParts & Part::PathPart) != 0) {
         bytes.ReadS16(pathLength);
-        if (!reader.Good()) {
+        if (!reader.Good() || !ReadPackedCells(reader, pathLength, pathCells)) {
             return false;
-        }
-        if (pathLength < 0 || static_cast<std::size_t>(pathLength) * 4 > bytes.Remaining()) {
-            reader.Refuse("a path count beyond the bytes left");
-            return false;
-        }
-        if (pathLength > 0) {
-            pathCells.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(pathLength)]);
-            if (pathCells == nullptr) {
-                reader.Refuse("the path could not be allocated");
-                return false;
-            }
-        }
-        for (std::int16_t i = 0; i < pathLength; ++i) {
-            bytes.ReadU32(pathCells[i]);
-            if (pathCells[i] >= static_cast<std::uint32_t>(PathGridCells)) {
-                reader.Refuse("a path cell outside the path grid");
-                return false;
-            }
         }
         bytes.ReadS16(pathStep);
-        pathStep = std::clamp<std::int16_t>(pathStep, 0, pathLength);
+        pathStep = ClampPathStep(pathStep, pathLength);
         bytes.ReadS32(moveTarget.x);
         bytes.ReadS32(moveTarget.y);
         bytes.ReadU8(moveSpeed);

@@ -15,6 +15,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "messages/message_wire.h"
+#include "messages/owner_sender_check.h"
 
 namespace wf {
 
@@ -260,7 +261,8 @@ int CreaturePathRequestMessage::Unmarshal(std::span<const std::uint8_t> packet) 
 
 void CreaturePathRequestMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature) {
+    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature ||
+        !SenderMayChange(*access.Object(), "CreaturePathRequestMessage")) {
         return;
     }
     auto* creature = static_cast<Creature*>(access.Object());

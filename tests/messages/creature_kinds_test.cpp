@@ -571,3 +571,26 @@ TEST_F(CreatureKindsTest, OwnAndAreaScopesNeedATargetThatIsThere) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+TEST_F(CreatureKindsTest, AStateFromAPeerThatNeitherOwnsNorHostsIsRefused) {
+    const platform::Point far = CellCentre({20, 5});
+    const std::vector<std::uint8_t> packet = StateHeader(Part::PositionPart)
+                                                 .U32(static_cast<std::uint32_t>(far.x))
+                                                 .U32(static_cast<std::uint32_t>(far.y))
+                                                 .Packet(57);
+    const std::vector<std::uint8_t> payload(packet.begin() + 3, packet.end());
+    host->hitPoints = 5;
+    Transport().QueuePacket(ThirdHandle, 'C', CreatureStateMessage::KindNumber, payload);
+    App().messageQueue.Pump();
+    EXPECT_EQ(host->GetCell(), (platform::Point{5, 5}));
+    EXPECT_GE(reports_.CountMentioning("neither owns"), 1);
+    Transport().QueuePacket(HostHandle, 'C', CreatureStateMessage::KindNumber, payload);
+    App().messageQueue.Pump();
+    EXPECT_EQ(host->GetCell(), (platform::Point{20, 5}));
+}
+
+}  // namespace
+}  // namespace wf::test
