@@ -79,6 +79,9 @@ std::vector<std::uint8_t> CreaturePathRequestMessage::Marshal() {
         target.ownerObjectId = static_cast<std::uint32_t>(access.Object()->ownerObjectId);
         if (access.Object()->area != nullptr) {
             areaName = access.Object()->area->name;
+        } else if (request != nullptr) {
+            // No peer could link the request to an area: nothing to send.
+            return {};
         }
     }
     if (request == nullptr) {
