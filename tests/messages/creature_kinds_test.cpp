@@ -594,3 +594,28 @@ TEST_F(CreatureKindsTest, AStateFromAPeerThatNeitherOwnsNorHostsIsRefused) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+TEST_F(CreatureKindsTest, AMoveToAreaSendsTheCreatureOnItsWayAndCompanionsFollowTheFirstCharacter) {
+    MoveToAreaMessage message(ResourceName("AR0200"), {40, 50}, 0, host->id);
+    message.Execute();
+    EXPECT_EQ(host->travelValue, -1);
+    EXPECT_EQ(host->characterChanged, 1);
+    EXPECT_EQ(host->area, nullptr) << "on its way";
+    EXPECT_TRUE(host->travelTargetArea.EqualsString("AR0200"));
+    EXPECT_EQ(host->travelTargetPoint, (platform::Point{40, 50}));
+
+    Creature& first = builder.AddCreature(HostHandle, other, {9, 9});
+    Creature& companion = builder.AddCreature(HostHandle, area, {3, 3});
+    GetWorld().characterSlots[0] = first.id;
+    GetWorld().companions.push_back(companion.id);
+    MoveToAreaMessage follow(ResourceName("AR0100"), {40, 50}, 0, companion.id);
+    follow.Execute();
+    EXPECT_TRUE(companion.travelTargetArea.EqualsString("AR0200")) << "the first character's area";
+    EXPECT_EQ(companion.travelTargetPoint, first.position);
+}
+
+}  // namespace
+}  // namespace wf::test
