@@ -30,6 +30,10 @@
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "party/item_instance.h"
+// The response and item-slot kinds.
+#include "messages/action_path_messages.h"
+#include "messages/item_container_messages.h"
+#include "messages/message_catalogue.h"
 
 namespace {
 
@@ -284,6 +288,84 @@ void BM_StatePacketsThroughThePump(benchmark::State& state) {
     client.app.CloseSession();
 }
 BENCHMARK(BM_StatePacketsThroughThePump)->Arg(1000);
+// ---- The response and item-slot kinds: a response of four actions whose
+// first objects are designated, and a snapshot of 32 item slots, each
+// marshalled and unmarshalled, beside a plain copy of the same bytes twice.
+std::unique_ptr<wf::GameMessage> MakeResponseMessage(const Fixture& fixture) {
+    wf::ScriptResponse response;
+    for (int k = 0; k < 4; ++k) {
+        wf::ScriptAction action;
+        action.opcode = static_cast<std::int16_t>(k + 1);
+        action.firstObject = fixture.customer;
+        action.firstString = "GLOBAL";
+        response.AddAction(action);
+    }
+    return std::make_unique<wf::QueueActionsMessage>(response, 0, 0, 0, fixture.ids[0]);
+}
+
+std::unique_ptr<wf::GameMessage> MakeSlotsMessage(const Fixture& fixture,
+                                                  std::vector<wf::ItemInstance>& items) {
+    items.resize(32);
+    auto message = std::make_unique<wf::ItemSlotsMessage>(nullptr, fixture.ids[0], fixture.ids[0]);
+    message->count = static_cast<std::uint16_t>(items.size());
+    for (wf::ItemInstance& item : items) {
+        item.resourceName.Assign("ITEM0001");
+        item.charges[0] = 3;
+        message->items.push_back(&item);
+    }
+    return message;
+}
+
+void RoundTrip(benchmark::State& state, wf::GameMessage& message) {
+    std::vector<std::uint8_t> packet;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> payload = message.Marshal();
+        packet.assign({wf::PacketMarker, 'C', message.MinorType()});
+        packet.insert(packet.end(), payload.begin(), payload.end());
+        const std::unique_ptr<wf::GameMessage> received = wf::CreateMessageOfKind(message.MinorType());
+        benchmark::DoNotOptimize(received->Unmarshal(packet));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
+}
+
+void CopyTwice(benchmark::State& state, wf::GameMessage& message) {
+    const std::vector<std::uint8_t> source = message.Marshal();
+    std::vector<std::uint8_t> middle(source.size());
+    std::vector<std::uint8_t> target(source.size());
+    for (auto _ : state) {
+        std::memcpy(middle.data(), source.data(), source.size());
+        benchmark::ClobberMemory();
+        std::memcpy(target.data(), middle.data(), middle.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+
+void BM_ResponseMessageRoundTrip(benchmark::State& state) {
+    Fixture fixture;
+    RoundTrip(state, *MakeResponseMessage(fixture));
+}
+BENCHMARK(BM_ResponseMessageRoundTrip);
+
+void BM_ResponseMessagePlainCopy(benchmark::State& state) {
+    Fixture fixture;
+    CopyTwice(state, *MakeResponseMessage(fixture));
+}
+BENCHMARK(BM_ResponseMessagePlainCopy);
+
+void BM_ItemSlotsRoundTrip(benchmark::State& state) {
+    Fixture fixture;
+    std::vector<wf::ItemInstance> items;
+    RoundTrip(state, *MakeSlotsMessage(fixture, items));
+}
+BENCHMARK(BM_ItemSlotsRoundTrip);
+
+void BM_ItemSlotsPlainCopy(benchmark::State& state) {
+    Fixture fixture;
+    std::vector<wf::ItemInstance> items;
+    CopyTwice(state, *MakeSlotsMessage(fixture, items));
+}
+BENCHMARK(BM_ItemSlotsPlainCopy);
 
 }  // namespace
 

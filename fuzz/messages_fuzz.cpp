@@ -9,10 +9,13 @@
 // a container that the host owns, a creature that the client owns; packets
 // name them as (owner handle, 0..3). A message that unmarshals must marshal
 // again into a packet that unmarshals too, and marshal from there to the
-// same payload, unless it cannot be marshalled here (its target is none, or
-// it is a creature state, which only its creature marshals).
+// same payload, unless it cannot be marshalled here (an object it must read
+// is not in this peer's table, or it is a creature state, which only its
+// creature marshals).
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -129,7 +132,10 @@ void DrainInbox(Peer& peer) {
 // peer could link a request of a creature in no area). A state marshals only
 // from its creature.
 bool MustMarshal(int kind, const wf::GameMessage& message) {
-    if (kind == wf::CreatureStateMessage::KindNumber) {
+    // The kinds whose only object read while marshalling is their target;
+    // the others may also lack another object they must read.
+    constexpr int TargetOnlyKinds[] = {51, 52, 53, 55, 59, 72};
+    if (std::find(std::begin(TargetOnlyKinds), std::end(TargetOnlyKinds), kind) == std::end(TargetOnlyKinds)) {
         return false;
     }
     const wf::ObjectReadAccess access(message.targetId);

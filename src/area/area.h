@@ -304,6 +304,11 @@ public:
     bool dying = false;
     // ---- End of the activation and sound block.
 
+    // ---- Vision points, as the viewer message adds them (messages-actions).
+    // PROVISIONAL: the vision points themselves come with the area's
+    // remote viewing; until then nothing is added (reported).
+    void AddVisionPoint(AreaObject& owner, std::int32_t x, std::int32_t y, std::int32_t duration);
+
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
     friend class AreaLoader;

@@ -101,6 +101,42 @@ public:
     std::array<std::uint8_t, PendingContainer::RecordSize> record{};
     std::vector<platform::Point> points;
     std::vector<std::unique_ptr<ItemInstance>> items;
+
+    // ---- Item slots, lock and trap state as the item messages use them
+    // (messages-actions). The state lives in the container's record.
+    // PROVISIONAL: the replacement of expired items, the pile picture and
+    // the owner's snapshot to the peers on a slot change come with the
+    // container code.
+    // The item of the slot; null for an empty slot or one past the end.
+    ItemInstance* GetItemAt(std::int32_t slot);
+    // Puts the item (or nothing) into the slot; the slot just past the end
+    // grows the slots by one, a slot further out appends an item. Answers
+    // the item that was there.
+    std::unique_ptr<ItemInstance> SetItemAt(std::int32_t slot, std::unique_ptr<ItemInstance> item);
+    // Drops the empty slots.
+    void CompactItems();
+    [[nodiscard]] std::int32_t CountItems() const { return static_cast<std::int32_t>(items.size()); }
+    [[nodiscard]] std::uint32_t GetFlags() const;
+    [[nodiscard]] std::int16_t GetTrapped() const;
+    [[nodiscard]] std::int16_t GetTrapDetected() const;
+    void SetFlags(std::uint32_t flags);
+    void SetTrapped(std::int16_t trapped);
+    void SetTrapDetected(std::int16_t trapDetected);
 };
+
+// The container's flag bits: locked, the trap stays armed once sprung, the
+// container ignores the pointer.
+inline constexpr std::uint32_t ContainerLockedFlag = 0x01;
+inline constexpr std::uint32_t ContainerTrapStaysArmedFlag = 0x08;
+inline constexpr std::uint32_t ContainerIgnoresPointerFlag = 0x20;
+inline constexpr std::uint32_t ContainerDefinedFlags =
+    ContainerLockedFlag | ContainerTrapStaysArmedFlag | ContainerIgnoresPointerFlag;
+
+// Record fields of the lock and trap state (messages-actions).
+namespace ContainerRecordField {
+inline constexpr std::size_t Flags = 0x28;         // u32
+inline constexpr std::size_t Trapped = 0x30;       // u16
+inline constexpr std::size_t TrapDetected = 0x32;  // u16
+}  // namespace ContainerRecordField
 
 }  // namespace wf

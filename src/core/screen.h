@@ -47,6 +47,8 @@ public:
     // Calls UpdateSlot(value, slot, slot < party size) for slots 0 to 5.
     virtual void UpdateSlotControls(std::int32_t value);
     virtual void UpdateSlot(std::int32_t /*value*/, std::int32_t /*slot*/, bool /*inParty*/) {}
+    // ---- Told after an object's inventory or items changed (messages-actions).
+    virtual void OnInventoryChanged(std::int32_t /*objectId*/) {}
 
     // Hands over from the active screen to next (see the implementation).
     virtual void SwitchScreen(Screen& next);

@@ -289,6 +289,10 @@ public:
     std::uint32_t GetAreaValueOption();
     void ClearSelection();
     void AddCompanion(std::int32_t objectId);
+    // ---- Party feedback (messages-actions).
+    // PROVISIONAL: the feedback texts come with the party's feedback
+    // options; until then the feedback is reported only.
+    void ShowPartyFeedback(std::int32_t feedbackKind, std::int32_t amount);
     void BeginGameOver();
     void ChangePartyStanding(std::int32_t value, std::uint8_t absolute);
     void SetPartyStanding(std::int32_t value, std::uint8_t clamp);

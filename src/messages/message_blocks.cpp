@@ -16,6 +16,29 @@ constexpr std::uint16_t HighestEffectOpcode = 297;
 
 }  // namespace
 
+// --- Target reference ----------------------------------------------------------
+
+bool GetTargetReference(std::int32_t targetId, TargetNeed need, ObjectReference& reference) {
+    return GetObjectReference(targetId, reference) || need == TargetNeed::Optional;
+}
+
+bool ReadTarget(PayloadReader& reader, TargetNeed need, std::int32_t& targetId) {
+    ObjectReference reference;
+    if (!reader.ReadReference(reference)) {
+        return false;
+    }
+    std::int32_t mapped = NoObjectId;
+    if (!MapObjectReference(reference, mapped)) {
+        if (need == TargetNeed::Required) {
+            reader.RefuseQuietly();
+            return false;
+        }
+        mapped = NoObjectId;
+    }
+    targetId = mapped;
+    return true;
+}
+
 // --- ObjectSpecifier with an event id ---------------------------------------
 
 bool WriteSpecifierWithEvent(PayloadWriter& writer, const ObjectSpecifier& specifier, std::uint16_t eventId) {

@@ -21,6 +21,18 @@
 
 namespace wf {
 
+// ---- The target reference that starts a kind's payload.
+// Whether a kind needs its target: a required target that cannot be read is
+// not sent, and one that this peer has not mapped drops the packet; an
+// optional one travels as none and is read as NoObjectId.
+enum class TargetNeed { Required, Optional };
+// The reference to write for the target; false when a required target
+// cannot be read (the kind sends nothing).
+bool GetTargetReference(std::int32_t targetId, TargetNeed need, ObjectReference& reference);
+// Reads and maps the target reference. An unmapped required target refuses
+// the packet without a report (the pump drops it silently).
+bool ReadTarget(PayloadReader& reader, TargetNeed need, std::int32_t& targetId);
+
 // ---- ObjectSpecifier block (22 + name length bytes).
 // The plain block is PayloadWriter::WriteSpecifier / PayloadReader::ReadSpecifier.
 // The form with an event id: the u16 goes between the alignment byte and the

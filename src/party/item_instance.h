@@ -17,14 +17,13 @@ public:
                                                              std::uint16_t charges1, std::uint16_t charges2,
                                                              std::uint16_t charges3, std::uint32_t flags);
 
-    // ---- Comparison of two items' values (the inventory messages find the
-    // slots that changed with it).
-    // True when name, expiry, the three charge counts and the flags are equal.
-    bool Equals(const ItemInstance& other) const {
-        return resourceName == other.resourceName && expiry == other.expiry &&
-               charges[0] == other.charges[0] && charges[1] == other.charges[1] &&
-               charges[2] == other.charges[2] && flags == other.flags;
+    // ---- Values the item messages compare and copy (messages-actions).
+    // Same name, expiry, three charges and flags.
+    [[nodiscard]] bool Equals(const ItemInstance& other) const {
+        return resourceName == other.resourceName && expiry == other.expiry && charges[0] == other.charges[0] &&
+               charges[1] == other.charges[1] && charges[2] == other.charges[2] && flags == other.flags;
     }
+    [[nodiscard]] std::uint32_t GetItemFlags() const { return flags; }
 
     ResourceName resourceName;
     std::uint16_t expiry = 0;

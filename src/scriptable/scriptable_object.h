@@ -21,6 +21,7 @@
 #include "core/object_table.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
+#include "party/item_instance.h"
 #include "scriptable/action_status.h"
 #include "scriptable/scriptable_constants.h"
 #include "scripts/script.h"
@@ -105,6 +106,11 @@ public:
     // The variable of a scope word (global, the creature's own, or an area:
     // AreaScopeWord is the object's own area), or null.
     VariableEntry* FindVariable(std::string_view scope, std::string_view name);
+
+    // ---- Items dropped at the object's feet (messages-actions).
+    // PROVISIONAL: the ground pile comes with the item actions; until then
+    // the item is reported and deleted.
+    void DropItemOnGround(std::unique_ptr<ItemInstance> item);
 
     // ---- Action queue.
     void ClearActions(std::int32_t ignored);

@@ -82,7 +82,7 @@ private:
     std::vector<Creature*> creatures_;
 };
 
-inline std::unique_ptr<ItemInstance> MakeItem(const char* name, std::uint16_t charges = 1,
+inline std::unique_ptr<ItemInstance> MakeSlotItem(const char* name, std::uint16_t charges = 1,
                                               std::uint32_t flags = 0) {
     return ItemInstance::ConstructFromValues(ResourceName(name), 3, charges, 0, 2, flags);
 }

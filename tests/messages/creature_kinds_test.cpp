@@ -415,8 +415,8 @@ TEST_F(CreatureKindsTest, AWalkingStateRepathsACopyThatStandsFarOff) {
 // ---- Inventory ----------------------------------------------------------------------
 
 TEST_F(CreatureKindsTest, AnIdenticalInventoryChangesNothing) {
-    host->itemSlots[2] = MakeItem("HELM");
-    host->itemSlots[20] = MakeItem("GEM", 3);
+    host->itemSlots[2] = MakeSlotItem("HELM");
+    host->itemSlots[20] = MakeSlotItem("GEM", 3);
     host->selectedSlot = 10;
     const ItemInstance* helm = host->itemSlots[2].get();
     CreatureInventoryMessage snapshot(host, 0, host->id);
@@ -432,15 +432,15 @@ TEST_F(CreatureKindsTest, AnIdenticalInventoryChangesNothing) {
 }
 
 TEST_F(CreatureKindsTest, AChangedInventoryReplacesTheSlotsThatDiffer) {
-    host->itemSlots[2] = MakeItem("HELM");
-    host->itemSlots[12] = MakeItem("DAGGER");
-    host->itemSlots[25] = MakeItem("GEM", 3);
+    host->itemSlots[2] = MakeSlotItem("HELM");
+    host->itemSlots[12] = MakeSlotItem("DAGGER");
+    host->itemSlots[25] = MakeSlotItem("GEM", 3);
     host->selectedSlot = 7;  // empty: the default slot is selected first
     Creature& owner = builder.AddCreature(HostHandle);
-    owner.itemSlots[2] = MakeItem("HELM2");
-    owner.itemSlots[12] = MakeItem("DAGGER");
-    owner.itemSlots[25] = MakeItem("GEM", 2);
-    owner.itemSlots[30] = MakeItem("SCROLL");
+    owner.itemSlots[2] = MakeSlotItem("HELM2");
+    owner.itemSlots[12] = MakeSlotItem("DAGGER");
+    owner.itemSlots[25] = MakeSlotItem("GEM", 2);
+    owner.itemSlots[30] = MakeSlotItem("SCROLL");
     owner.selectedSlot = 12;
     owner.selectedAbility = 1;
     CreatureInventoryMessage snapshot(&owner, 0, host->id);

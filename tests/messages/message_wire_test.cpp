@@ -16,6 +16,11 @@
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+// The action, effect, item, container, path and projectile kinds.
+#include "messages/action_effect_messages.h"
+#include "messages/action_path_messages.h"
+#include "messages/item_container_messages.h"
+#include "messages/message_blocks.h"
 
 namespace wf::test {
 namespace {
@@ -63,6 +68,8 @@ void CompareStore(const GameMessage& sentMessage, const GameMessage& receivedMes
 }
 
 // ---- Creature state, travel and inventory; script triggers and variables.
+// ---- Comparisons of the action, effect, item, container, path and
+// projectile kinds.
 template <typename Kind>
 std::pair<const Kind&, const Kind&> AsKind(const GameMessage& sent, const GameMessage& received) {
     return {dynamic_cast<const Kind&>(sent), dynamic_cast<const Kind&>(received)};
@@ -186,6 +193,185 @@ void CompareState(const GameMessage& sentMessage, const GameMessage& receivedMes
     }
 }
 
+void ExpectSameAction(const ScriptAction& got, const ScriptAction& expected) {
+    ScriptAction withoutFlags = expected;
+    withoutFlags.flags = 0;  // the flags word does not travel
+    EXPECT_EQ(got, withoutFlags);
+}
+
+void ExpectSameItem(const ItemInstance* got, const ItemInstance* expected) {
+    ASSERT_EQ(got == nullptr, expected == nullptr);
+    if (got != nullptr) {
+        EXPECT_TRUE(got->Equals(*expected));
+    }
+}
+
+void CompareTargetOnly(const GameMessage&, const GameMessage&) {}
+
+void CompareAddAction(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<AddActionMessage>(s, r);
+    ExpectSameAction(received.action, sent.action);
+}
+
+void CompareOverrideAction(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<OverrideActionMessage>(s, r);
+    ExpectSameAction(received.action, sent.action);
+}
+
+void CompareAddEffect(const GameMessage& s, const GameMessage& r) {
+    namespace B = EffectBodyField;
+    const auto [sent, received] = AsKind<AddEffectMessage>(s, r);
+    ASSERT_NE(received.effect, nullptr);
+    for (const std::size_t field : {B::Opcode, B::Param1, B::Duration, B::DiceCount, B::DiceSides, B::Flags,
+                                    B::PrimaryGroup, B::SourcePoint, B::TargetPoint + 4}) {
+        EXPECT_EQ(received.effect->body.Read<std::int32_t>(field),
+                  sent.effect->body.Read<std::int32_t>(field));
+    }
+    EXPECT_EQ(received.effect->body.ReadName(B::Resource), sent.effect->body.ReadName(B::Resource));
+    EXPECT_EQ(received.effect->sourceId, sent.effect->sourceId);
+}
+
+void CompareAddViewer(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<AddViewerMessage>(s, r);
+    EXPECT_EQ(received.x, sent.x);
+    EXPECT_EQ(received.y, sent.y);
+    EXPECT_EQ(received.duration, sent.duration);
+}
+
+void CompareGiveItem(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<GiveItemMessage>(s, r);
+    EXPECT_TRUE(received.item.Equals(sent.item));
+}
+
+void CompareSetContainerItem(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetContainerItemMessage>(s, r);
+    EXPECT_TRUE(received.item.Equals(sent.item));
+    EXPECT_EQ(received.slot, sent.slot);
+    EXPECT_EQ(received.compact, sent.compact);
+}
+
+void CompareItemSlots(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<ItemSlotsMessage>(s, r);
+    ASSERT_EQ(received.count, sent.count);
+    ASSERT_EQ(received.items.size(), sent.items.size());
+    for (std::size_t slot = 0; slot < sent.items.size(); ++slot) {
+        ExpectSameItem(received.items[slot], sent.items[slot]);
+    }
+}
+
+void CompareContainerState(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<ContainerStateMessage>(s, r);
+    EXPECT_EQ(received.flags, sent.flags);
+    EXPECT_EQ(received.trapped, sent.trapped);
+    EXPECT_EQ(received.trapDetected, sent.trapDetected);
+}
+
+void CompareLaunchProjectile(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<LaunchProjectileMessage>(s, r);
+    EXPECT_EQ(received.projectileType, sent.projectileType);
+    EXPECT_EQ(received.targetObjectId, sent.targetObjectId);
+    EXPECT_EQ(received.targetX, sent.targetX);
+    EXPECT_EQ(received.targetY, sent.targetY);
+    EXPECT_EQ(received.launchValue, sent.launchValue);
+}
+
+void CompareQueueActions(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<QueueActionsMessage>(s, r);
+    EXPECT_EQ(received.skipIfSame, sent.skipIfSame);
+    EXPECT_EQ(received.clearFirst, sent.clearFirst);
+    EXPECT_EQ(received.response.weight, sent.response.weight);
+    EXPECT_EQ(received.response.index, sent.response.index);
+    EXPECT_EQ(received.response.blockIndex, sent.response.blockIndex);
+    EXPECT_EQ(received.response.scriptIndex, sent.response.scriptIndex);
+    ASSERT_EQ(received.response.GetActionCount(), sent.response.GetActionCount());
+    for (std::size_t index = 0; index < sent.response.GetActionCount(); ++index) {
+        ExpectSameAction(received.response.GetAction(index), sent.response.GetAction(index));
+    }
+}
+
+void CompareSuspendScripts(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SuspendScriptsMessage>(s, r);
+    EXPECT_EQ(received.value, sent.value);
+}
+
+void CompareRememberedObject(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetRememberedObjectMessage>(s, r);
+    ExpectSameSpecifier(received.object, sent.object);
+}
+
+void CompareLastObject(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetLastObjectMessage>(s, r);
+    ExpectSameSpecifier(received.object, sent.object);
+    EXPECT_EQ(received.eventNumber, sent.eventNumber);
+}
+
+void CompareCreaturePath(const GameMessage& s, const GameMessage& r);
+// The test's creatures stand in no area: their paths name that.
+void CreaturePathFromNoArea(const GameMessage& s, const GameMessage& r) {
+    EXPECT_EQ(dynamic_cast<const CreaturePathMessage&>(s).areaName, CreaturePathMessage::NoAreaName);
+    CompareCreaturePath(s, r);
+}
+
+void CompareCreaturePath(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<CreaturePathMessage>(s, r);
+    EXPECT_EQ(received.areaName, sent.areaName);
+    EXPECT_EQ(received.startCell, sent.startCell);
+    EXPECT_EQ(received.pathStep, sent.pathStep);
+    EXPECT_EQ(received.endX, sent.endX);
+    EXPECT_EQ(received.endY, sent.endY);
+    ASSERT_EQ(received.cellCount, sent.cellCount);
+    ASSERT_EQ(received.cells == nullptr, sent.cells == nullptr);
+    for (std::int16_t index = 0; index < sent.cellCount; ++index) {
+        EXPECT_EQ(received.cells[static_cast<std::size_t>(index)],
+                  sent.cells[static_cast<std::size_t>(index)]);
+    }
+}
+
+// An action with every field set; its objects designate the objects given.
+ScriptAction FullAction(std::int32_t firstObject, std::int32_t secondObject) {
+    ScriptAction action;
+    action.opcode = 23;
+    action.performer.name = "Self";
+    action.firstObject = ObjectSpecifier(1, 2, 3, 4, 5, 6, 7, firstObject);
+    action.firstObject.identifiers = {1, 2, 3, 4, 5};
+    action.secondObject.objectId = secondObject;
+    action.firstInt = -1;
+    action.secondInt = 2;
+    action.thirdInt = 0x7FFFFFFF;
+    action.firstString = "GLOBAL";
+    action.secondString = "Varname";
+    action.point = {123, -4};
+    action.flags = ScriptAction::KeepWhenClearedFlag;
+    return action;
+}
+
+std::unique_ptr<Effect> FullEffect(std::int32_t sourceId) {
+    namespace B = EffectBodyField;
+    auto effect = std::make_unique<Effect>();
+    effect->body.Write<std::uint32_t>(B::Opcode, 12);
+    effect->body.Write<std::int32_t>(B::Param1, -5);
+    effect->body.Write<std::uint32_t>(B::Duration, 60);
+    effect->body.WriteName(B::Resource, ResourceName("SPPR101"));
+    effect->body.Write<std::int32_t>(B::DiceCount, 2);
+    effect->body.Write<std::int32_t>(B::DiceSides, 8);
+    effect->body.Write<std::uint32_t>(B::Flags, 1);
+    effect->body.Write<std::int32_t>(B::PrimaryGroup, 9);
+    effect->body.Write<std::int32_t>(B::SourcePoint, 10);
+    effect->body.Write<std::int32_t>(B::TargetPoint + 4, 11);
+    effect->sourceId = sourceId;
+    return effect;
+}
+
+ItemInstance MakeItem(const char* name, std::uint16_t charges, std::uint32_t flags) {
+    ItemInstance item;
+    item.resourceName.Assign(name);
+    item.charges[0] = charges;
+    item.charges[2] = 9;
+    item.expiry = 4;
+    item.flags = flags;
+    return item;
+}
+
 TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
     const std::int32_t customerObject = AddObject(ClientHandle);
     const std::int32_t ownerObject = AddObject(HostHandle);
@@ -206,9 +392,9 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
     walker.flagValue = 0x2AB;
     walker.baseIdentity.allegiance = 5;
     Creature& stander = builder.AddCreature(ClientHandle);
-    stander.itemSlots[0] = MakeItem("ARMOR1");
-    stander.itemSlots[11] = MakeItem("SWORD", 4, 0x10);
-    stander.itemSlots[38] = MakeItem("POTION12", 5);
+    stander.itemSlots[0] = MakeSlotItem("ARMOR1");
+    stander.itemSlots[11] = MakeSlotItem("SWORD", 4, 0x10);
+    stander.itemSlots[38] = MakeSlotItem("POTION12", 5);
     stander.selectedSlot = 11;
     stander.selectedAbility = 2;
     ScriptTrigger trigger(17, -3);
@@ -238,6 +424,13 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
     };
     // The state carries every part once, the area name with it.
     const std::size_t fullState = 10 + (13 + 12) + 8 + 2 + 2 + 4 + 4 + 10 + (2 + 12) + 3 + 8 + (1 + 6);
+    // The action, effect, item, container, path and projectile kinds.
+    const std::int32_t actor = AddObject(HostHandle);
+    const std::int32_t container = AddObject(HostHandle, ObjectTypeCode::Container);
+    ItemInstance sword = MakeItem("SWORD1", 1, 0);
+    ItemInstance arrows = MakeItem("ARROW", 40, 1);
+    ItemInstance unnamed;
+    const std::uint32_t pathCells[] = {0, 5, PackedCellLimit - 1};
 
     const IdentityCase cases[] = {
         {"store, nothing designated",
@@ -318,6 +511,98 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
              return std::make_unique<CreatureStateMessage>(&stander, stander.id, stander.id);
          },
          10 + 13 + 8 + 2 + 2 + 4 + 4 + 10 + 2 + 3 + 8 + (1 + 7), CompareState},
+        // ---- The action, effect, item, container, path and projectile kinds.
+        {"add action, nothing designated",
+         [&] { return std::make_unique<AddActionMessage>(ScriptAction{}, 0, target); }, 100,
+         CompareAddAction},
+        {"add action, full",
+         [&] { return std::make_unique<AddActionMessage>(FullAction(actor, target), 0, target); },
+         100 + 4 + 6 + 7, CompareAddAction},
+        {"add effect, dice and a source",
+         [&] { return std::make_unique<AddEffectMessage>(FullEffect(actor), 0, target); }, 89 + 7,
+         CompareAddEffect},
+        {"add effect, no source",
+         [&] { return std::make_unique<AddEffectMessage>(FullEffect(NoObjectId), 0, target); }, 89 + 7,
+         CompareAddEffect},
+        {"clear actions", [&] { return std::make_unique<ClearActionsMessage>(0, target); }, 8,
+         CompareTargetOnly},
+        {"clear triggers", [&] { return std::make_unique<ClearTriggersMessage>(0, target); }, 8,
+         CompareTargetOnly},
+        {"add viewer", [&] { return std::make_unique<AddViewerMessage>(-3, 70000, 450, target, target); }, 20,
+         CompareAddViewer},
+        {"give item", [&] { return std::make_unique<GiveItemMessage>(sword, 0, target); }, 21 + 6,
+         CompareGiveItem},
+        {"set container item",
+         [&] { return std::make_unique<SetContainerItemMessage>(arrows, 7, 1, 0, container); }, 24 + 5,
+         CompareSetContainerItem},
+        {"set container item, no item",
+         [&] { return std::make_unique<SetContainerItemMessage>(unnamed, 0x7FFF, 0, 0, container); }, 24,
+         CompareSetContainerItem},
+        {"item slots",
+         [&] {
+             auto message = std::make_unique<ItemSlotsMessage>(nullptr, container, container);
+             message->count = 4;
+             message->items = {&sword, nullptr, nullptr, &arrows};
+             return message;
+         },
+         12 + (15 + 6) + (15 + 5), CompareItemSlots},
+        {"item slots, empty",
+         [&] { return std::make_unique<ItemSlotsMessage>(nullptr, container, container); }, 12,
+         CompareItemSlots},
+        {"container state",
+         [&] { return std::make_unique<ContainerStateMessage>(0x29, 1, -1, container, container); }, 16,
+         CompareContainerState},
+        {"launch projectile",
+         [&] {
+             return std::make_unique<LaunchProjectileMessage>(254, actor, platform::Point{5, 6}, 7, target,
+                                                              target);
+         },
+         30, CompareLaunchProjectile},
+        {"launch projectile at a point",
+         [&] {
+             return std::make_unique<LaunchProjectileMessage>(0, NoObjectId, platform::Point{-1, 2}, 0,
+                                                              target, target);
+         },
+         30, CompareLaunchProjectile},
+        {"override action",
+         [&] { return std::make_unique<OverrideActionMessage>(FullAction(NoObjectId, actor), 0, target); },
+         100 + 4 + 6 + 7, CompareOverrideAction},
+        {"queue actions",
+         [&] {
+             ScriptResponse response;
+             response.weight = 3;
+             response.index = 2;
+             response.blockIndex = 5;
+             response.scriptIndex = 1;
+             response.AddAction(FullAction(actor, NoObjectId));
+             response.AddAction(ScriptAction{});
+             return std::make_unique<QueueActionsMessage>(response, 1, 0, 0, target);
+         },
+         26 + (92 + 4 + 6 + 7) + 92, CompareQueueActions},
+        {"queue actions, none",
+         [&] { return std::make_unique<QueueActionsMessage>(ScriptResponse{}, 0, 1, 0, target); }, 26,
+         CompareQueueActions},
+        {"suspend scripts", [&] { return std::make_unique<SuspendScriptsMessage>(1, 0, target); }, 12,
+         CompareSuspendScripts},
+        {"remembered object",
+         [&] {
+             return std::make_unique<SetRememberedObjectMessage>(FullSpecifier("Foe", actor), target, target);
+         },
+         8 + 22 + 3, CompareRememberedObject},
+        {"last object",
+         [&] {
+             return std::make_unique<SetLastObjectMessage>(FullSpecifier("", actor), 16412, target, target);
+         },
+         8 + 24, CompareLastObject},
+        {"creature path",
+         [&] {
+             return std::make_unique<CreaturePathMessage>(PackedCellLimit - 1, pathCells, 3, 2, 100, 200,
+                                                          target, target);
+         },
+         25 + 6 + 12, CreaturePathFromNoArea},
+        {"creature path, no cells",
+         [&] { return std::make_unique<CreaturePathMessage>(17, nullptr, 0, 4, 100, 200, target, target); },
+         25 + 6, CreaturePathFromNoArea},
     };
 
     std::set<int> covered;

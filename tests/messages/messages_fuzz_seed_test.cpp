@@ -61,9 +61,9 @@ protected:
 TEST_F(MessagesSeedTest, SeedsAreWhatTheKindsMake) {
     const std::filesystem::path corpus = WF_MESSAGES_CORPUS;
     Creature& first = *creatures[0];
-    first.itemSlots[0] = MakeItem("ARMOR1");
-    first.itemSlots[11] = MakeItem("BOW", 2, 0x10);
-    first.itemSlots[37] = MakeItem("ARROWS", 40);
+    first.itemSlots[0] = MakeSlotItem("ARMOR1");
+    first.itemSlots[11] = MakeSlotItem("BOW", 2, 0x10);
+    first.itemSlots[37] = MakeSlotItem("ARROWS", 40);
     first.TakePath(MakeCellPath({{5, 5}, {6, 5}, {7, 6}, {8, 6}}), 4);
     first.StartWalking();
     first.valueList = {3, 4};

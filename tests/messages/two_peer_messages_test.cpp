@@ -10,6 +10,7 @@
 #include "engine/diagnostics.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
+#include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "party/item_instance.h"
 #include "support/two_peer_harness.h"
@@ -154,6 +155,29 @@ TEST_F(TwoPeerMessagesTest, InventoriesArriveEqual) {
     EXPECT_EQ(copy->itemSlots[30], nullptr);
     ASSERT_NE(copy->itemSlots[1], nullptr);
     EXPECT_EQ(copy->itemSlots[1]->charges[0], 3);
+}
+
+TEST_F(TwoPeerMessagesTest, ContainerSlotsArriveEqual) {
+    Container* chest = peers.FindContainer(Host);
+    Container* copyChest = peers.FindContainer(Client);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(copyChest, nullptr);
+    ASSERT_EQ(chest->id, copyChest->id);
+    ASSERT_EQ(copyChest->CountItems(), 2);
+    peers.On(Host, [&] {
+        chest->items[0] = ItemInstance::ConstructFromValues(ResourceName("AXE"), 2, 1, 0, 0, 0);
+        chest->items.push_back(ItemInstance::ConstructFromValues(ResourceName("GEM"), 0, 5, 0, 0, 0x10));
+        theApp->messageQueue.Send(std::make_unique<ItemSlotsMessage>(chest, chest->id, chest->id));
+    });
+    peers.Exchange();
+    ASSERT_EQ(copyChest->CountItems(), chest->CountItems());
+    for (std::size_t slot = 0; slot < chest->items.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(copyChest->items[slot] == nullptr, chest->items[slot] == nullptr);
+        if (chest->items[slot] != nullptr) {
+            EXPECT_TRUE(copyChest->items[slot]->Equals(*chest->items[slot]));
+        }
+    }
 }
 
 TEST_F(TwoPeerMessagesTest, AVariableIsEqualOnBothPeersInEveryScope) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "area_objects/area_object.h"
+#include "area_objects/container.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/resource_manager.h"
@@ -52,6 +53,20 @@ std::vector<std::uint8_t> AreaFile(const std::string& areaName) {
         actor.expiry = ActorNeverExpires;
         SetAreaName(actor.creatureFile, 8, std::string("*") + spec.scriptName);
         builder.Add(AreaSection::Actors, actor).data = CreatureData(spec);
+    }
+    if (areaName == TwoPeerHarness::FirstArea) {
+        // A chest with two items.
+        AreaContainerRecord container{};
+        container.bytes00[0x20] = 200;  // x
+        AreaSavedRecord& entry = builder.Add(AreaSection::Containers, container);
+        entry.pointLists = {{{190, 90}, {210, 90}, {210, 110}}, {{200, 100}}};
+        AreaItemRecord item{};
+        SetAreaName(item.name, 8, "SWORD01");
+        item.charges[0] = 1;
+        AreaItemRecord ring{};
+        SetAreaName(ring.name, 8, "RING01");
+        ring.flags = 0x10;
+        entry.items = {item, ring};
     }
     return builder.Build();
 }
@@ -162,6 +177,21 @@ bool TwoPeerHarness::LoadOnBoth(const char* areaName, std::uint8_t slot) {
         mapped = mapped && copy != nullptr && copy->ownerPeerId == session_.HandleOf(Host);
     }
     return mapped;
+}
+
+Container* TwoPeerHarness::FindContainer(int peer) {
+    Container* found = nullptr;
+    On(peer, [&] {
+        ObjectTable& table = GetWorld(peer).objectTable;
+        const std::int16_t end = table.GetNextSerial();
+        for (std::int16_t serial = 0; serial < end && found == nullptr; ++serial) {
+            const ObjectReadAccess access(&table, table.FindIdBySerial(serial));
+            if (access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Container) {
+                found = static_cast<Container*>(access.Object());
+            }
+        }
+    });
+    return found;
 }
 
 Creature* TwoPeerHarness::FindCreature(int peer, const char* areaName, const std::string& scriptName) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/container.h"
 #include "creatures/creature.h"
 #include "support/resource_folder_builder.h"
 #include "support/session_harness.h"
@@ -45,6 +46,8 @@ public:
 
     // The creature of the script name in the peer's area (null: none).
     Creature* FindCreature(int peer, const char* areaName, const std::string& scriptName);
+    // The first container of the peer's areas (the first area holds a chest).
+    Container* FindContainer(int peer);
     // Pumps host then client, and again, so that what one sends the other
     // has carried out.
     void Exchange(int rounds = 2) { session_.PumpAll(rounds); }
