@@ -1,7 +1,9 @@
 // Message marshalling and the queue's local path: a store message with two
 // designated objects marshalled and unmarshalled, and a frame's worth of
 // local messages sent and pumped. The reference is a plain copy of the same
-// number of payload bytes.
+// number of payload bytes. The creature state of an unchanged creature (no
+// allocation: the allocations per message are counted), with a 50-cell path,
+// an inventory of 39 items, and 1,000 state packets through a client's pump.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,20 @@
 #include "engine/packet_header.h"
 #include "messages/kind_message.h"
 #include "messages/text_door_store_messages.h"
+// The creature state and inventory items.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "area/area.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
+#include "creatures/creature_path_cells.h"
+#include "engine/byte_reader.h"
+#include "engine/loopback_session_transport.h"
+#include "messages/creature_state_message.h"
+#include "messages/creature_travel_messages.h"
+#include "party/item_instance.h"
 // The response and item-slot kinds.
 #include "messages/action_path_messages.h"
 #include "messages/item_container_messages.h"
@@ -103,6 +119,175 @@ void BM_SendAndPumpLocalMessages(benchmark::State& state) {
 }
 BENCHMARK(BM_SendAndPumpLocalMessages)->Arg(16)->Arg(256);
 
+// ---- The creature state and inventory.
+
+// Counts the allocations of the whole program, so that a loop can tell how
+// many it made.
+std::atomic<std::int64_t> allocationCount{0};
+
+constexpr std::int32_t HostHandle = 1;
+
+std::unique_ptr<wf::CreatureAnimation> WalkingAnimation() {
+    wf::CreatureAnimationFigures figures;
+    figures.imageSet = wf::ResourceName("NOIMAGES");
+    figures.moveSpeed = 4;
+    figures.footprintSize = 1;
+    const std::uint8_t colours[7] = {};
+    return std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
+}
+
+// A creature of the host standing in an area of the world.
+struct CreatureFixture {
+    CreatureFixture() {
+        app.world = std::make_unique<wf::World>();
+        app.world->areas[0] = std::make_unique<wf::Area>(0);
+        area = app.world->areas[0].get();
+        area->name = wf::ResourceName("AR0100");
+        creature = new wf::Creature;
+        creature->typeCode = wf::ObjectTypeCode::Creature;
+        creature->animation = WalkingAnimation();
+        creature->hitPoints = 10;
+        std::int32_t id = wf::NoObjectId;
+        app.world->objectTable.Add(&id, creature, -1);
+        creature->id = id;
+        creature->ownerPeerId = HostHandle;
+        creature->ownerObjectId = id;
+        app.world->remoteReferences.Register(HostHandle, id, id);
+        const wf::platform::Point point = wf::CellCentre({5, 5});
+        creature->AddToArea(area, &point, 0, wf::ObjectListKind);
+    }
+    ~CreatureFixture() {
+        creature->RemoveFromArea();
+        app.world->deletingAreas = 1;
+        app.world->areas[0].reset();
+        app.world->deletingAreas = 0;
+    }
+    void GivePath(std::int16_t cells) {
+        auto path = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(cells));
+        for (std::int16_t k = 0; k < cells; ++k) {
+            path[k] = wf::PackPathCell({5 + k, 5 + k / 2});
+        }
+        creature->TakePath(std::move(path), cells);
+        creature->StartWalking();
+    }
+
+    wf::Application app;
+    wf::Area* area = nullptr;
+    wf::Creature* creature = nullptr;
+};
+
+std::vector<std::uint8_t> WithHeader(std::uint8_t kind, const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> packet{wf::PacketMarker, 'C', kind};
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    return packet;
+}
+
+// A creature that changed nothing since it last sent: the message finds no
+// part to send, and allocates nothing.
+void BM_CreatureStateUnchanged(benchmark::State& state) {
+    CreatureFixture fixture;
+    {
+        wf::CreatureStateMessage first(fixture.creature, fixture.creature->id, fixture.creature->id);
+        benchmark::DoNotOptimize(first.Marshal());
+    }
+    const std::int64_t before = allocationCount.load();
+    for (auto _ : state) {
+        wf::CreatureStateMessage message(fixture.creature, fixture.creature->id, fixture.creature->id);
+        benchmark::DoNotOptimize(message.Marshal());
+    }
+    state.counters["allocations/message"] = benchmark::Counter(
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CreatureStateUnchanged);
+
+// The reference of the unchanged state: comparing as many bytes as the
+// creature's sent state holds with their copy.
+void BM_CompareTheSentStateBytes(benchmark::State& state) {
+    std::vector<std::uint8_t> sent(sizeof(wf::CreatureSentState), 7);
+    std::vector<std::uint8_t> now = sent;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::memcmp(sent.data(), now.data(), sent.size()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CompareTheSentStateBytes);
+
+// A walking creature's whole state with a 50-cell path, marshalled and
+// unmarshalled.
+void BM_CreatureStateWithPath(benchmark::State& state) {
+    CreatureFixture fixture;
+    fixture.GivePath(static_cast<std::int16_t>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        fixture.creature->resendAll = 1;
+        wf::CreatureStateMessage message(fixture.creature, fixture.creature->id, fixture.creature->id);
+        const std::vector<std::uint8_t> packet =
+            WithHeader(wf::CreatureStateMessage::KindNumber, message.Marshal());
+        wf::CreatureStateMessage received;
+        benchmark::DoNotOptimize(received.Unmarshal(packet));
+        bytes = packet.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_CreatureStateWithPath)->Arg(50);
+
+// An inventory of 39 items, marshalled and unmarshalled.
+void BM_InventoryOf39Items(benchmark::State& state) {
+    CreatureFixture fixture;
+    for (std::size_t slot = 0; slot < fixture.creature->itemSlots.size(); ++slot) {
+        fixture.creature->itemSlots[slot] =
+            wf::ItemInstance::ConstructFromValues(wf::ResourceName("ITEM01"), 0, 1, 2, 3, 0x10);
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        wf::CreatureInventoryMessage message(fixture.creature, 0, fixture.creature->id);
+        const std::vector<std::uint8_t> packet =
+            WithHeader(wf::CreatureInventoryMessage::KindNumber, message.Marshal());
+        wf::CreatureInventoryMessage received;
+        benchmark::DoNotOptimize(received.Unmarshal(packet));
+        bytes = packet.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_InventoryOf39Items);
+
+// 1,000 state packets of the host's creature through the client's pump:
+// each is unmarshalled and carried out on the client's copy.
+void BM_StatePacketsThroughThePump(benchmark::State& state) {
+    std::shared_ptr<wf::LoopbackNetwork> network = wf::LoopbackNetwork::Create("bench");
+    network->SetInboxLimit(4096);
+    std::unique_ptr<wf::LoopbackSessionTransport> host = network->Join("host");
+    CreatureFixture client;
+    client.app.OpenSession(network->Join("client"), false, 2);
+    client.app.world->sessionSettings.playerHandles = {host->GetHandle(), 2, 0, 0, 0, 0};
+    // Two positions one cell apart: the copy is brought into line without a jump.
+    std::vector<std::vector<std::uint8_t>> payloads;
+    for (const std::int32_t x : {88, 104}) {
+        std::vector<std::uint8_t> payload;
+        wf::ByteWriter writer(payload);
+        writer.WriteU32(HostHandle);
+        writer.WriteU32(static_cast<std::uint32_t>(client.creature->id));
+        writer.WriteU16(wf::CreatureStatePart::PositionPart | wf::CreatureStatePart::AreaNamePart);
+        writer.WriteS32(x);
+        writer.WriteS32(66);
+        writer.WriteU8(6);
+        writer.WriteBytes("AR0100", 6);
+        payloads.push_back(std::move(payload));
+    }
+    const auto count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int64_t k = 0; k < count; ++k) {
+            host->Send("client", 0, 'C', wf::CreatureStateMessage::KindNumber,
+                       payloads[static_cast<std::size_t>(k & 1)]);
+        }
+        state.ResumeTiming();
+        client.app.messageQueue.Pump();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    client.app.CloseSession();
+}
+BENCHMARK(BM_StatePacketsThroughThePump)->Arg(1000);
 // ---- The response and item-slot kinds: a response of four actions whose
 // first objects are designated, and a snapshot of 32 item slots, each
 // marshalled and unmarshalled, beside a plain copy of the same bytes twice.
@@ -183,3 +368,17 @@ void BM_ItemSlotsPlainCopy(benchmark::State& state) {
 BENCHMARK(BM_ItemSlotsPlainCopy);
 
 }  // namespace
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    std::abort();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}

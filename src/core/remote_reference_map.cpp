@@ -152,7 +152,7 @@ bool RemoteReferenceMap::UpdateObject(std::int32_t ownerPeer, std::int32_t owner
     }
     creature->BeginOwnerChange(1);
     if ((!IsMultiplayer() || ownerPeer == ThisPeer()) && theApp != nullptr) {
-        theApp->messageQueue.Send(std::make_unique<CreatureStateMessage>(localId, localId), false);
+        theApp->messageQueue.Send(std::make_unique<CreatureStateMessage>(creature, localId, localId), false);
     }
     if (creature->itemSlot34 != nullptr && !creature->GetEquippedEffects().HasOpcode(HoldsItemOpcode) &&
         !creature->GetTimedEffects().HasOpcode(HoldsItemOpcode)) {

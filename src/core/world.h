@@ -367,6 +367,9 @@ public:
     PartyGroup selection;
     std::vector<std::int32_t> allies;
     std::vector<std::int32_t> companions;
+    // ---- Set while a peer's creature state takes a creature out of an area
+    // or puts it into one.
+    std::uint8_t travelInProgress = 0;
     CompanionNameTable companionNames;
     std::uint32_t companionEffectValue = 0;
     std::filesystem::path temporaryFolder;

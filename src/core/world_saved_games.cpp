@@ -355,9 +355,9 @@ void World::MoveWorldCreaturesOfArea(const std::string& areaName, const std::str
         std::unique_ptr<MoveToAreaMessage> message;
         if (object->GetObjectType() == ObjectTypeCode::Creature &&
             static_cast<Creature*>(object)->areaName.EqualsString(areaName)) {
-            message = std::make_unique<MoveToAreaMessage>(sourceId, id);
-            message->destination = destination;
-            message->point = point.x == 0 && point.y == 0 ? object->position : point;
+            message = std::make_unique<MoveToAreaMessage>(
+                ResourceName(destination), point.x == 0 && point.y == 0 ? object->position : point, sourceId,
+                id);
         }
         objectTable.ReleaseRead(id, ThreadClass::Game, -1);
         if (message != nullptr) {

@@ -502,6 +502,22 @@ public:
     std::uint8_t soundChannel = 0;
     std::uint16_t sessionStateCode = 0;
 
+    // ---- What the creature's state and travel messages carry and mark.
+    // The creature values that travel with the creature's state: a flag
+    // value (its low byte travels), an extra value and a second value (its
+    // low byte travels).
+    std::uint32_t flagValue = 0;
+    std::int32_t extraValue = 0;
+    std::uint32_t secondValue = 0;
+    // Set for a party character: its travel is its own, not the world's.
+    std::uint8_t characterFlag = 0;
+    // Kept across a removal that a peer's state asks for.
+    std::int32_t removalValue = 0;
+    // -1 while a move to another area is under way.
+    std::int32_t travelValue = 0;
+    // Set when the character changed in a way the screens show.
+    std::uint8_t characterChanged = 0;
+
     // ---- Drawing (creature_draw.cpp), on the drawing thread.
     // Draws the current frame at the creature's position less the view
     // origin; nonzero when something was drawn.

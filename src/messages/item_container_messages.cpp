@@ -39,9 +39,13 @@ bool IsCompanion(const World& world, std::int32_t objectId) {
 
 // The owner's inventory snapshot of the creature, for the peers.
 void SendInventorySnapshot(std::int32_t creatureId) {
-    // PROVISIONAL: the snapshot of the slots is taken by the inventory
-    // message's constructor from the creature once that message is built.
-    SendMessage(std::make_unique<CreatureInventoryMessage>(creatureId, creatureId));
+    ObjectReadAccess access(creatureId);
+    Creature* creature = access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Creature
+                             ? static_cast<Creature*>(access.Object())
+                             : nullptr;
+    auto message = std::make_unique<CreatureInventoryMessage>(creature, creatureId, creatureId);
+    access.Release();
+    SendMessage(std::move(message));
 }
 
 void NotifyInventoryChanged(std::int32_t objectId) {

@@ -186,7 +186,7 @@ ActionStatus SetIdentityField(ScriptableObject& actor, ActionTargetHold& hold) {
     target->restoreIdentity = restore;
     if (theApp == nullptr || theApp->isMultiplayer.load() == 0 ||
         theApp->localPlayerId.load() == target->ownerPeerId) {
-        SendGameMessage(std::make_unique<CreatureStateMessage>(target->id, target->id));
+        SendGameMessage(std::make_unique<CreatureStateMessage>(target, target->id, target->id));
     }
     return ActionStatus::Done;
 }

@@ -10,6 +10,12 @@
 #include "message_test_support.h"
 #include "messages/message_catalogue.h"
 #include "messages/text_door_store_messages.h"
+// Creature state, travel and inventory; script triggers and variables.
+#include "area/path_request.h"
+#include "creature_kinds_support.h"
+#include "messages/creature_state_message.h"
+#include "messages/creature_travel_messages.h"
+#include "messages/script_trigger_variable_messages.h"
 // The action, effect, item, container, path and projectile kinds.
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
@@ -61,11 +67,130 @@ void CompareStore(const GameMessage& sentMessage, const GameMessage& receivedMes
     ExpectSameSpecifier(received.storeOwner, sent.storeOwner);
 }
 
+// ---- Creature state, travel and inventory; script triggers and variables.
 // ---- Comparisons of the action, effect, item, container, path and
 // projectile kinds.
 template <typename Kind>
 std::pair<const Kind&, const Kind&> AsKind(const GameMessage& sent, const GameMessage& received) {
     return {dynamic_cast<const Kind&>(sent), dynamic_cast<const Kind&>(received)};
+}
+
+void CompareTrigger(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<SendTriggerMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.trigger.id, sent.trigger.id);
+    EXPECT_EQ(received.trigger.param, sent.trigger.param);
+    ExpectSameSpecifier(received.trigger.object, sent.trigger.object);
+    EXPECT_EQ(received.trigger.flags, sent.trigger.flags);
+    EXPECT_EQ(received.trigger.param2, sent.trigger.param2);
+    EXPECT_EQ(received.trigger.param3, sent.trigger.param3);
+    EXPECT_EQ(received.trigger.firstString, sent.trigger.firstString);
+    EXPECT_EQ(received.trigger.secondString, sent.trigger.secondString);
+}
+
+void CompareVariable(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<SetVariableMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.scope, sent.scope);
+    EXPECT_EQ(received.variableName, sent.variableName);
+    EXPECT_EQ(received.value, sent.value);
+    EXPECT_EQ(received.mode, sent.mode);
+}
+
+void CompareCurrentArea(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<SetCurrentAreaMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.areaName, sent.areaName);
+    EXPECT_EQ(received.viewCentre, sent.viewCentre);
+    EXPECT_EQ(received.scrollTarget, sent.scrollTarget);
+    EXPECT_EQ(received.scrollSpeed, sent.scrollSpeed);
+}
+
+void CompareMoveToArea(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<MoveToAreaMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.areaName, sent.areaName);
+    EXPECT_EQ(received.destination, sent.destination);
+}
+
+void ComparePathRequest(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<CreaturePathRequestMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.walkMode, sent.walkMode);
+    ASSERT_EQ(received.request == nullptr, sent.request == nullptr);
+    if (sent.request == nullptr) {
+        EXPECT_EQ(received.walkTarget, sent.walkTarget);
+        return;
+    }
+    const PathRequest& a = *sent.request;
+    const PathRequest& b = *received.request;
+    EXPECT_EQ(b.allegiance, a.allegiance);
+    EXPECT_EQ(b.requireValidRequester, a.requireValidRequester);
+    EXPECT_EQ(b.secondary, a.secondary);
+    EXPECT_EQ(b.costTable, a.costTable);
+    EXPECT_EQ(b.smoothing, a.smoothing);
+    EXPECT_EQ(b.altMode, a.altMode);
+    EXPECT_EQ(b.tag, a.tag);
+    EXPECT_EQ(b.firstPointOnly, a.firstPointOnly);
+    EXPECT_EQ(b.requesterId, a.requesterId);
+    EXPECT_EQ(b.startCell, a.startCell);
+    ASSERT_EQ(b.fellowCount, a.fellowCount);
+    ASSERT_EQ(b.targetCount, a.targetCount);
+    ASSERT_EQ(b.pointCount, a.pointCount);
+    for (int i = 0; i < a.fellowCount; ++i) {
+        EXPECT_EQ(b.fellowIds[i], a.fellowIds[i]);
+    }
+    for (int i = 0; i < a.targetCount; ++i) {
+        EXPECT_EQ(b.targetIds[i], a.targetIds[i]);
+    }
+    for (int i = 0; i < a.pointCount; ++i) {
+        EXPECT_EQ(b.goalPoints[i], a.goalPoints[i]);
+    }
+    EXPECT_EQ(b.budget1, a.budget1);
+    EXPECT_EQ(b.budget2, a.budget2);
+    EXPECT_EQ(b.secondaryBudget1, a.secondaryBudget1);
+    EXPECT_EQ(b.secondaryBudget2, a.secondaryBudget2);
+    EXPECT_EQ(b.penalty, a.penalty);
+    EXPECT_NE(b.searchMap, nullptr) << "linked to the area of that name";
+}
+
+void CompareInventory(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<CreatureInventoryMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.selectedSlot, sent.selectedSlot);
+    EXPECT_EQ(received.selectedAbility, sent.selectedAbility);
+    for (std::size_t slot = 0; slot < sent.slotItems.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(received.slotItems[slot] == nullptr, sent.slotItems[slot] == nullptr);
+        if (sent.slotItems[slot] != nullptr) {
+            EXPECT_TRUE(received.slotItems[slot]->Equals(*sent.slotItems[slot]));
+        }
+    }
+}
+
+void CompareState(const GameMessage& sentMessage, const GameMessage& receivedMessage) {
+    const auto [sent, received] = AsKind<CreatureStateMessage>(sentMessage, receivedMessage);
+    EXPECT_EQ(received.presentParts, sent.presentParts);
+    ASSERT_EQ(received.pathLength, sent.pathLength);
+    for (int i = 0; i < sent.pathLength; ++i) {
+        EXPECT_EQ(received.pathCells[i], sent.pathCells[i]);
+    }
+    EXPECT_EQ(received.pathStep, sent.pathStep);
+    EXPECT_EQ(received.moveTarget, sent.moveTarget);
+    EXPECT_EQ(received.moveSpeed, sent.moveSpeed);
+    EXPECT_EQ(received.areaName, sent.areaName);
+    EXPECT_EQ(received.sequence, sent.sequence);
+    EXPECT_EQ(received.position, sent.position);
+    EXPECT_EQ(received.facing, sent.facing);
+    EXPECT_EQ(received.stateBits, sent.stateBits);
+    EXPECT_EQ(received.lifeValue, sent.lifeValue);
+    EXPECT_EQ(received.statValue1, sent.statValue1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(received.statValues[i], sent.statValues[i]);
+    }
+    EXPECT_EQ(received.listValues, sent.listValues);
+    EXPECT_EQ(received.allegiance, sent.allegiance);
+    EXPECT_EQ(received.baseAllegiance, sent.baseAllegiance);
+    EXPECT_EQ(received.flagByte, sent.flagByte);
+    EXPECT_EQ(received.extraValue, sent.extraValue);
+    EXPECT_EQ(received.extraByte, sent.extraByte);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(received.statBytes[i], sent.statBytes[i]);
+    }
 }
 
 void ExpectSameAction(const ScriptAction& got, const ScriptAction& expected) {
@@ -252,6 +377,60 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
     const std::int32_t ownerObject = AddObject(HostHandle);
     const std::int32_t target = AddObject(HostHandle);
     const std::string longName(300, 'n');
+    // Creature state, travel and inventory; script triggers and variables.
+    CreatureWorldBuilder builder(GetWorld());
+    Area& area = builder.AddArea(0, "AR0100");
+    Creature& walker = builder.AddCreature(HostHandle, &area);
+    walker.TakePath(MakeCellPath({{5, 5}, {6, 5}, {7, 6}}), 3);
+    walker.StartWalking();
+    walker.valueList = {7, 8, 9};
+    walker.hitPoints = 12;
+    CreatureDerivedStats& stats = walker.currentStats;
+    stats.stat2 = 1;
+    stats.stat3 = 2;
+    stats.stat4 = 3;
+    stats.stat5 = 4;
+    stats.stat6 = 5;
+    stats.stat135 = 6;
+    stats.stat136 = 7;
+    stats.stat137 = 8;
+    walker.extraValue = -4;
+    walker.secondValue = 0x1FF;
+    walker.flagValue = 0x2AB;
+    walker.baseIdentity.allegiance = 5;
+    Creature& stander = builder.AddCreature(ClientHandle);
+    stander.itemSlots[0] = MakeSlotItem("ARMOR1");
+    stander.itemSlots[11] = MakeSlotItem("SWORD", 4, 0x10);
+    stander.itemSlots[38] = MakeSlotItem("POTION12", 5);
+    stander.selectedSlot = 11;
+    stander.selectedAbility = 2;
+    ScriptTrigger trigger(17, -3);
+    trigger.object = FullSpecifier("Seen", ownerObject);
+    trigger.flags = 1;
+    trigger.param2 = 99;
+    trigger.param3 = -99;
+    trigger.firstString = "first";
+    trigger.secondString = "2nd";
+    auto MakeRequest = [&] {
+        auto request = std::make_unique<PathRequest>();
+        request->allegiance = 9;
+        request->secondary = 1;
+        request->costTable.fill(3);
+        request->smoothing = 2;
+        request->altMode = 5;
+        request->tag = 6;
+        request->firstPointOnly = 1;
+        request->requesterId = walker.id;
+        request->startCell = {4, 4};
+        const std::int32_t fellows[] = {stander.id, target};
+        request->SetFellowIds(fellows, 2);
+        request->SetTargetIds(&ownerObject, 1);
+        const platform::Point goals[] = {{10, 11}, {12, 13}, {14, 15}};
+        request->SetGoalPoints(goals, 3);
+        return request;
+    };
+    // The state carries every part once, the area name with it.
+    const std::size_t fullState = 10 + (13 + 12) + 8 + 2 + 2 + 4 + 4 + 10 + (2 + 12) + 3 + 8 + (1 + 6);
     // The action, effect, item, container, path and projectile kinds.
     const std::int32_t actor = AddObject(HostHandle);
     const std::int32_t container = AddObject(HostHandle, ObjectTypeCode::Container);
@@ -281,6 +460,64 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
                                                        ResourceName("ABCDEFGH"), 0, target);
          },
          53 + 8 + 300, CompareStore},
+        // Creature state, travel and inventory; script triggers and variables.
+        {"trigger", [&] { return std::make_unique<SendTriggerMessage>(trigger, 1, target); }, 52 + 4 + 5 + 3,
+         CompareTrigger},
+        {"trigger, nothing designated, no texts",
+         [&] { return std::make_unique<SendTriggerMessage>(ScriptTrigger(3, 4), 1, target); }, 52,
+         CompareTrigger},
+        {"variable",
+         [&] { return std::make_unique<SetVariableMessage>("GLOBAL", "COUNT", -7, 1, 0, target); },
+         17 + 5 + 6, CompareVariable},
+        {"variable, empty texts",
+         [&] { return std::make_unique<SetVariableMessage>("", "", 0, 0, 0, target); }, 17, CompareVariable},
+        {"current area",
+         [&] {
+             return std::make_unique<SetCurrentAreaMessage>(ResourceName("AR0100"), platform::Point{10, -20},
+                                                            platform::Point{300, 400}, 9, 0, target);
+         },
+         26 + 6, CompareCurrentArea},
+        {"current area, scroll only",
+         [&] {
+             return std::make_unique<SetCurrentAreaMessage>(ResourceName(), platform::Point{1, 2},
+                                                            platform::Point{3, 4}, 0, 0, target);
+         },
+         26, CompareCurrentArea},
+        {"move to area",
+         [&] {
+             return std::make_unique<MoveToAreaMessage>(ResourceName("AR0200"), platform::Point{50, 60}, 0,
+                                                        target);
+         },
+         17 + 6, CompareMoveToArea},
+        {"path request, a point",
+         [&] {
+             return std::make_unique<CreaturePathRequestMessage>(nullptr, platform::Point{70, 80}, 3, 0,
+                                                                 walker.id);
+         },
+         18, ComparePathRequest},
+        {"path request, a request",
+         [&] {
+             return std::make_unique<CreaturePathRequestMessage>(MakeRequest(), platform::Point{}, 2, 0,
+                                                                 walker.id);
+         },
+         85 + 6 + 8 * (2 + 1 + 3), ComparePathRequest},
+        {"inventory", [&] { return std::make_unique<CreatureInventoryMessage>(&stander, 0, stander.id); },
+         13 + (15 + 6) + (15 + 5) + (15 + 8), CompareInventory},
+        {"inventory, empty",
+         [&] { return std::make_unique<CreatureInventoryMessage>(nullptr, 0, stander.id); }, 13,
+         CompareInventory},
+        {"state, every part",
+         [&] {
+             walker.resendAll = 1;
+             return std::make_unique<CreatureStateMessage>(&walker, walker.id, walker.id);
+         },
+         fullState, CompareState},
+        {"state, in no area",
+         [&] {
+             stander.resendAll = 1;
+             return std::make_unique<CreatureStateMessage>(&stander, stander.id, stander.id);
+         },
+         10 + 13 + 8 + 2 + 2 + 4 + 4 + 10 + 2 + 3 + 8 + (1 + 7), CompareState},
         // ---- The action, effect, item, container, path and projectile kinds.
         {"add action, nothing designated",
          [&] { return std::make_unique<AddActionMessage>(ScriptAction{}, 0, target); }, 100,
