@@ -491,8 +491,4 @@ std::int32_t Area::FindContainerAt(const platform::Point& point) {
 
 void Area::MoveContainersToArea(std::int32_t) {}
 
-void Area::OnMouseMove(const platform::Point&) {
-    ++pointerChecks;
-}
-
 }  // namespace wf

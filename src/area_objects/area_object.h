@@ -17,6 +17,7 @@ namespace wf {
 
 class Area;
 class Effect;
+class VideoSurface;
 
 // The type codes of the kinds of area objects. Bit 0 marks a scriptable object.
 namespace ObjectTypeCode {
@@ -102,6 +103,22 @@ public:
     // peers. PROVISIONAL: set by the area objects' code once it exists.
     std::uint8_t noBroadcast = 0;
     AreaListPosition listPosition;
+
+    // ---- What the area's pointer input and drawing call.
+    // PROVISIONAL: the kinds' own drawing, rectangle test and click
+    // behaviour come with the area objects; the base draws nothing, lies in
+    // no rectangle and ignores clicks (each click is counted).
+    // Called on the drawing thread with the object held for reading.
+    virtual void Draw(Area* /*drawnArea*/, VideoSurface& /*surface*/, std::int32_t /*drawArgument*/) {}
+    // Non-zero when the object lies in the world rectangle.
+    virtual std::int32_t IntersectsRect(const platform::Rect& /*rect*/) { return 0; }
+    virtual void OnClicked(const platform::Point& /*point*/) { ++clicksReceived; }
+    virtual void OnRightClicked(const platform::Point& /*point*/) { ++rightClicksReceived; }
+    std::int32_t clicksReceived = 0;
+    std::int32_t rightClicksReceived = 0;
+    // Above 0 while the party saw the object recently.
+    std::int16_t visibleCountdown = 0;
+    // ---- End of the pointer input and drawing block.
 };
 
 }  // namespace wf

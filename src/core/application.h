@@ -127,6 +127,9 @@ public:
     // Tick, loading and session hooks (application_hooks.cpp).
     void RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                       std::int32_t e) override;
+    // ---- Tick thread, after the pump and before the areas update: the
+    // clock resumes the drawing asked for and the queued pointer events.
+    void RunAreaRequests();
     void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
     void SendLoadProgress();
     void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "area/area.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/world.h"
@@ -47,6 +48,7 @@ void Application::RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, s
     if (frameHooksSuspended.load() == 0) {
         messageQueue.Pump();
     }
+    RunAreaRequests();
     ApplicationBase::RunWorldTick(a, b, c, d, e);
     if (world != nullptr) {
         world->StepGameScript();
@@ -57,6 +59,22 @@ void Application::RunWorldTick(std::int32_t a, std::int32_t b, std::int32_t c, s
     // Objects that left the world during the tick go last.
     if (world != nullptr) {
         world->FlushDeletes();
+    }
+}
+
+void Application::RunAreaRequests() {
+    if (world == nullptr) {
+        return;
+    }
+    // What the drawing asked for (the end of an activation hold) and the
+    // pointer events of the main thread, before the areas update.
+    for (const std::unique_ptr<Area>& area : world->areas) {
+        if (area != nullptr) {
+            (void)area->ServiceClockResumeRequest();
+        }
+    }
+    if (gameScreen != nullptr) {
+        (void)gameScreen->RunQueuedPointerEvents(*world);
     }
 }
 

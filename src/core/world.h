@@ -296,6 +296,42 @@ public:
     void UpdateActionBarForSelection();
     void NotifyScreens(std::uint8_t code, std::int32_t value);
 
+    // ---- The selection and the pending order, as the area's pointer input
+    // uses them (party/world_selection_orders.cpp).
+    PartyGroup& GetSelectionGroup() { return selection; }
+    // Ends the pending order: click mode 0, no targets, no records (freed),
+    // no highlighted command on the action bar.
+    void CancelPendingOrder();
+    // Adds the creature to the selection (first: the first of a new one).
+    // PROVISIONAL: the portraits and the creature's selection marker come
+    // with the party; until then only the member list changes.
+    void SelectCreature(std::int32_t creatureId, std::uint8_t first);
+    // Non-zero when the pending order was given with the point (or, with
+    // the none id, the object) as its target; (-1, -1) finishes it with the
+    // targets gathered so far.
+    // PROVISIONAL: the pending orders come with the party and the action
+    // bar; until then nothing is given (0, reported) and the request kept.
+    [[nodiscard]] std::int32_t ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y);
+    [[nodiscard]] std::int32_t ApplyPendingOrderToObject(std::int32_t objectId);
+    // The kind of the pending order's cursor (20 and 255 take a point; 255
+    // when it carries an item) and its frame (above 0 once it gathered
+    // targets).
+    std::uint8_t orderCursorKind = 0xFF;
+    std::int8_t orderCursorFrame = 0;
+    std::int32_t pendingOrderState = 0;
+    // The last point a move went to ((-1, -1): none) and the last object an
+    // order went to; a move to the very same point waits for the
+    // selection's orderFlag.
+    platform::Point lastOrderPoint{-1, -1};
+    std::int32_t lastOrderObjectId = NoObjectId;
+    std::vector<platform::Point> pendingOrderPointsTried;
+    // ---- End of the selection and pending order block.
+
+    // ---- Area slots and the drawing (world_areas.cpp). Puts the area into
+    // the slot while holding the game screen's drawing lock: the area that
+    // was there is deleted only while no frame draws it.
+    void SetAreaSlot(std::size_t slot, std::unique_ptr<Area> area);
+
     // ---- Members, in declaration order.
     platform::CriticalSection lock;
     GameClock clock;

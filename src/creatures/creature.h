@@ -499,6 +499,16 @@ public:
                         const platform::Rect* clip);
     void DrawPartyLayer(Area* area, VideoSurface& surface, std::int32_t arg);
 
+    // ---- What the area's drawing and pointer input call on a creature.
+    // The area's list pass: the creature in the area's view, clipped to it.
+    void Draw(Area* drawnArea, VideoSurface& surface, std::int32_t drawArgument) override;
+    // Non-zero when the pointer may hover and select the creature.
+    // PROVISIONAL: the creature's own hover rules (its states, the flag's
+    // meaning) come with the creatures; until then a living creature that
+    // is placed and shown is hoverable.
+    std::int32_t IsHoverable(std::int32_t flag) const;
+    // ---- End of the area drawing and pointer input block.
+
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);
     void Register();
