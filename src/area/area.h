@@ -10,10 +10,14 @@
 // UpdateObjectLists applies the queues at the start of each update, under
 // objectListLock.
 //
-// Lock order: drawLock, then objectListLock, then the object table. The
-// drawing holds drawLock for a frame; Unload takes both; the list upkeep
-// takes objectListLock only. Flags that the drawing or the path-search
-// thread share are atomics.
+// Lock order: the game screen's drawing lock, drawLock, objectListLock,
+// the view's and the visibility map's locks, the object table's lock
+// innermost. The game screen draws the current area (Draw, main thread)
+// under its drawing lock, which holds drawLock for the frame; Unload takes
+// drawLock and objectListLock; the list upkeep takes objectListLock only;
+// the World deletes an area only under the drawing lock. The pointer
+// handlers run on the tick thread (the game screen queues the events).
+// Flags that the drawing or the path-search thread share are atomics.
 #include <array>
 #include <atomic>
 #include <cstddef>

@@ -322,5 +322,101 @@ TEST_F(AreaPointerInputTest, AMoveWithTheLeftPointerKeepsTheDrag) {
     EXPECT_EQ(area.pointerScreen, (platform::Point{-1, -1}));
 }
 
+TEST_F(AreaPointerInputTest, AFormationDragOfClickModeThreeGivesTheMoveByAction) {
+    world.clickMode = 3;
+    world.currentFormation = 2;
+    world.selection.members = {0x10001, 0x20002};
+    Press({100, 100});
+    EXPECT_EQ(area.formationDragActive, 1);
+    DragAndRelease({130, 140});
+    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveToByAction, Order::ClearMoveTargets}));
+    const PartyGroup::RecordedOrder& move = world.selection.orders[0];
+    EXPECT_EQ(move.point, (platform::Point{100, 100}));
+    EXPECT_EQ(move.facing, (platform::Point{70, 60}));
+    EXPECT_EQ(move.value, 61) << "dx 30, dy 40 x 4 / 3 = 53: 60.9 rounded";
+    EXPECT_EQ(area.formationDragActive, 0);
+    EXPECT_EQ(world.clickMode, 0) << "the pending order is cancelled";
+}
+
+TEST_F(AreaPointerInputTest, UnexploredBlockedGroundStartsNoFormationDrag) {
+    // A map whose top row of search cells is a wall; of its explored bits
+    // only the first cell (0..31, 0..31) is set.
+    SearchArt art = FilledSearchArt(40, 32, '.');
+    art.rows[0] = std::string(40, '#');
+    WriteResource("MAP02", ResourceType::Wed, BuildWedImage([] {
+                      WedImageSpec spec;
+                      WedOverlaySpec overlay;
+                      overlay.width = 10;
+                      overlay.height = 8;
+                      overlay.tileSetName = "TILES";
+                      for (std::uint16_t i = 0; i < 80; ++i) {
+                          overlay.cells.push_back(MakeTileCell(i));
+                          overlay.tileIndices.push_back(i);
+                      }
+                      spec.overlays.push_back(overlay);
+                      return spec;
+                  }()));
+    WriteResource("MAP02SR", ResourceType::SearchMap, BuildSearchBitmap(art));
+    AreaFileBuilder builder = FullArea();
+    SetAreaName(builder.header.mapName, 8, "MAP02");
+    Area& walled = LoadArea(1, builder.Build(), "AR0200");
+    ASSERT_EQ(walled.isLoaded.load(), 1);
+    world.clickMode = 3;
+    struct Case {
+        platform::Point w;
+        std::int32_t hover;
+        bool started;
+    };
+    const std::vector<Case> cases = {
+        {{40, 2}, NoneObjectId, false},  // unexplored wall, nothing under the pointer
+        {{40, 2}, 0x10001, true},        // something under the pointer
+        {{2, 2}, NoneObjectId, true},    // an explored wall
+        {{100, 100}, NoneObjectId, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w.x << ", " << c.w.y << " hover " << c.hover);
+        walled.hoverObjectId = c.hover;
+        const platform::Point p{c.w.x - walled.view.viewPosition.x + walled.view.viewport.left,
+                                c.w.y - walled.view.viewPosition.y + walled.view.viewport.top};
+        walled.OnSelectButtonDown(p.x, p.y);
+        EXPECT_EQ(walled.dragRectangle[0] != -1, c.started);
+        walled.dragRectangle[0] = walled.dragRectangle[1] = walled.dragRectangle[2] =
+            walled.dragRectangle[3] = -1;
+    }
+}
+
+TEST_F(AreaPointerInputTest, TheGameScreenQueuesForTheTickThread) {
+    GameScreen& screen = *app.gameScreen;
+    screen.SetViewport(area.view.viewport);
+    const std::int32_t inX = area.view.viewport.left + 10;
+    const std::int32_t inY = area.view.viewport.top + 10;
+    // Moves in a row keep only the last; a press in the view sends its
+    // release to the area wherever it happens.
+    screen.OnMouseMove(inX, inY);
+    screen.OnMouseMove(inX + 1, inY);
+    screen.OnMouseButton(1, true, inX, inY, 1);
+    screen.OnMouseButton(1, false, 2, 2, 1);
+    screen.OnMouseButton(3, true, 2, 2, 1);  // outside the view: the panels' own
+    EXPECT_EQ(screen.QueuedPointerEventCount(), 3u);
+    const std::uint32_t checks = area.pointerChecks;
+    EXPECT_EQ(screen.RunQueuedPointerEvents(world), 3u);
+    EXPECT_EQ(area.pointerChecks - checks, 1u);
+    EXPECT_EQ(area.pointerScreen, (platform::Point{inX + 1, inY}));
+    EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
+    // A full queue lets go of its oldest move first, then of new events.
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::Move, 1, 1, false, false});
+    for (std::size_t i = 1; i < GameScreen::MaxQueuedPointerEvents; ++i) {
+        screen.QueuePointerEvent({GameScreen::PointerEventKind::AuxiliaryClick, 1, 1, false, false});
+    }
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false});
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false});
+    EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents);
+    EXPECT_EQ(screen.droppedPointerEvents.load(), 2u);
+    // Without a current area the events are dropped.
+    world.SetCurrentArea(5);
+    EXPECT_EQ(screen.RunQueuedPointerEvents(world), 0u);
+    EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
+}
+
 }  // namespace
 }  // namespace wf::test
