@@ -92,15 +92,19 @@ TEST_F(AreaDrawThreadsTest, DrawingWhileTheTickThreadWritesNeverDeadlocks) {
 
     GameScreen& screen = *app.gameScreen;
     auto surface = VideoSurface::Create(64, 64);
+    std::uint64_t skipped = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!tickDone.load() && std::chrono::steady_clock::now() < deadline) {
         platform::ScopedLock frame(screen.drawingLock, platform::WaitForever);
         area.Draw(*surface, 0);
+        skipped += area.skippedDrawObjects.load();
         frames.fetch_add(1);
     }
     tick.join();
     ASSERT_TRUE(tickDone.load()) << "the tick thread did not finish";
     EXPECT_GT(frames.load(), 1);
+    RecordProperty("skippedObjects", static_cast<int>(skipped));
+    RecordProperty("frames", frames.load());
     EXPECT_EQ(fadesStarted.load(), TickCount * 3);
     EXPECT_EQ(area.activationHold.load(), 0);
     std::int64_t drawn = 0;
