@@ -58,9 +58,15 @@ Cursor* GetCursor() {
     return theApp != nullptr ? theApp->cursor.get() : nullptr;
 }
 
+// The cursor is drawn on the main thread: its members are read and
+// written under its lock.
 std::int32_t CursorKind() {
-    const Cursor* cursor = GetCursor();
-    return cursor != nullptr ? cursor->kind : -1;
+    Cursor* cursor = GetCursor();
+    if (cursor == nullptr) {
+        return -1;
+    }
+    platform::ScopedLock guard(cursor->lock, platform::WaitForever);
+    return cursor->kind;
 }
 
 GameScreen* GetGameScreen() {
@@ -629,6 +635,7 @@ void ScrollAtEdge(Area& area, std::int32_t x, std::int32_t y, std::int32_t viewX
     Cursor* cursor = GetCursor();
     if (cursor != nullptr) {
         // The arrow's direction first: setting the kind draws the arrow.
+        platform::ScopedLock guard(cursor->lock, platform::WaitForever);
         cursor->direction = choice.arrow;
         cursor->SetKind(blocked ? BlockedScrollCursorKind : Cursor::PointerKind, 0, -1);
     }
