@@ -21,8 +21,7 @@ namespace {
 // placement does.
 class PlacedObject : public wf::AreaObject {
 public:
-    void Draw(wf::Area* /*drawnArea*/, wf::VideoSurface& /*surface*/,
-              std::int32_t /*drawArgument*/) override {
+    void Draw(wf::Area* /*drawArea*/, wf::VideoSurface* /*surface*/, std::int32_t /*value*/) override {
         benchmark::DoNotOptimize(position.x + position.y + height);
     }
 };

@@ -92,7 +92,7 @@ std::size_t DrawList(Area& area, const ObjectIdList& list, FrameReader& reader, 
         ++walked;
         const std::int32_t id = list.IdAt(node);
         if (AreaObject* object = reader.Get(id, false)) {
-            object->Draw(&area, surface, drawArgument);
+            object->Draw(&area, &surface, drawArgument);
             reader.Release(id);
         }
     }

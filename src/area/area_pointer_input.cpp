@@ -146,12 +146,12 @@ void FollowPointer(Area& area, std::int32_t viewX, std::int32_t viewY, std::int3
 }
 
 std::int32_t QueueModifier() {
-    const GameScreen* screen = GetGameScreen();
+    GameScreen* screen = GetGameScreen();
     return screen != nullptr ? screen->GetQueueModifier() : 0;
 }
 
 std::int32_t SelectModifier() {
-    const GameScreen* screen = GetGameScreen();
+    GameScreen* screen = GetGameScreen();
     return screen != nullptr ? screen->GetSelectModifier() : 0;
 }
 
@@ -171,7 +171,8 @@ namespace {
 // release mirrored through it.
 void GiveFormationMove(Area& area, World& world, const platform::Rect& rect, const platform::Point& release) {
     const platform::Point start = area.formationDragStart.load();
-    world.GetSelectionGroup().MoveToByAction(start, world.currentFormation, Mirror(start, release),
+    const platform::Point facing = Mirror(start, release);
+    world.GetSelectionGroup().MoveToByAction(start.x, start.y, world.currentFormation, facing.x, facing.y,
                                              FormationDragLength(rect));
     area.formationDragActive = 0;
     world.CancelPendingOrder();
@@ -184,8 +185,8 @@ bool IsCaught(Area& area, World& world, std::int32_t id, const platform::Rect& r
     if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature) {
         return false;
     }
-    const auto& creature = *static_cast<const Creature*>(access.Object());
-    return creature.visibleCountdown > 0 && creature.area == &area && creature.IntersectsRect(rect) &&
+    auto& creature = *static_cast<Creature*>(access.Object());
+    return creature.selectableCount > 0 && creature.area == &area && creature.IsInRect(rect) != 0 &&
            creature.IsHoverable(0) != 0;
 }
 
@@ -245,7 +246,7 @@ void Area::OnSelectButtonDown(std::int32_t x, std::int32_t y) {
     formationDragStart = w;
     PartyGroup& selection = owner->GetSelectionGroup();
     if (CursorKind() == MoveCursorKind) {
-        selection.AssignFormationTargets(w, owner->currentFormation, {-1, -1});
+        selection.AssignFormationTargets(w.x, w.y, owner->currentFormation, -1, -1);
     }
     if (IsMode(*owner, ClickMode::FormationOrder) && selection.GetMemberCount() != 0) {
         formationDragActive = 1;
@@ -306,12 +307,12 @@ void Area::MoveSelectionToPoint(const platform::Point& w) {
     }
     PartyGroup& selection = owner->GetSelectionGroup();
     if (IsMode(*owner, ClickMode::Normal)) {
-        if (selection.orderFlag == 0 && w == owner->lastOrderPoint) {
+        if (selection.value == 0 && w == owner->lastTargetPoint) {
             return;
         }
-        selection.orderFlag = 0;
-        owner->lastOrderPoint = w;
-        owner->lastOrderObjectId = NoObjectId;
+        selection.value = 0;
+        owner->lastTargetPoint = w;
+        owner->lastTargetId = NoObjectId;
         if (selection.GetMemberCount() == 0) {
             return;
         }
@@ -321,30 +322,31 @@ void Area::MoveSelectionToPoint(const platform::Point& w) {
         }
         const std::int16_t formation = owner->currentFormation;
         if (selection.GetMemberCount() == 1) {
-            selection.MoveTo(w, queueFlag, SingleCreatureFormation, {-1, -1});
+            selection.MoveTo(w.x, w.y, queueFlag, SingleCreatureFormation, -1, -1);
         } else if (formationDragActive != 0) {
             const platform::Point start = formationDragStart.load();
             const platform::Point facing = Mirror(start, w);
-            selection.AssignFormationTargets(start, formation, facing);
-            selection.MoveTo(start, queueFlag, formation, facing);
+            selection.AssignFormationTargets(start.x, start.y, formation, facing.x, facing.y);
+            selection.MoveTo(start.x, start.y, queueFlag, formation, facing.x, facing.y);
         } else {
-            selection.MoveTo(w, queueFlag, formation, {-1, -1});
+            selection.MoveTo(w.x, w.y, queueFlag, formation, -1, -1);
         }
         return;
     }
     if (IsMode(*owner, ClickMode::PointOrder)) {
-        owner->lastOrderPoint = {-1, -1};
-        owner->lastOrderObjectId = NoObjectId;
+        owner->lastTargetPoint = {-1, -1};
+        owner->lastTargetId = NoObjectId;
         if (IsImpassable(*this, w)) {
             return;
         }
         std::int32_t given = 0;
-        if (owner->orderCursorKind == PointOrderCursorKind || owner->orderCursorKind == ItemOrderCursorKind) {
+        if (owner->pendingOrderKind == PointOrderCursorKind ||
+            owner->pendingOrderKind == ItemOrderCursorKind) {
             given = owner->ApplyPendingOrderAtPoint(w.x, w.y);
         } else {
             // An order whose cursor kind takes no point is not given: it
             // stays pending rather than being dropped as if it had been.
-            ReportAssertion(__LINE__, __FILE__, "orderCursorKind == 20 || orderCursorKind == 255",
+            ReportAssertion(__LINE__, __FILE__, "pendingOrderKind == 20 || pendingOrderKind == 255",
                             "a point target for a pending order of another kind");
         }
         if (given != 0) {
@@ -361,9 +363,10 @@ void Area::ClickHeldObject(const platform::Point& w) {
     if (owner == nullptr) {
         return;
     }
-    ObjectReadAccess access(&owner->objectTable, heldObjectId);
+    // The click changes the object: it is held for writing.
+    ObjectWriteAccess access(&owner->objectTable, heldObjectId);
     if (access.Ok() && access.Object()->area == this) {
-        access.Object()->OnClicked(w);
+        access.Object()->ActByClickMode(&w);
     }
 }
 
@@ -422,8 +425,8 @@ void Area::TravelThroughEdge(const platform::Point& w) {
         LeaveAreaByEdgeOpcode, w, static_cast<std::int32_t>(edge.flags & 1) * 65536 + direction, 0);
     leave.SetFirstString(linkName);
     selection.GiveAction(leave, 1, 0);
-    owner->lastOrderPoint = {-1, -1};
-    owner->lastOrderObjectId = NoObjectId;
+    owner->lastTargetPoint = {-1, -1};
+    owner->lastTargetId = NoObjectId;
     selection.GiveAction(ScriptAction::ConstructWithPoint(MoveToPointOpcode, w, 0, -1), 0, 0);
 }
 
@@ -438,12 +441,12 @@ void Area::OnAuxiliaryClick(std::int32_t x, std::int32_t y) {
         const std::int32_t height = view.viewport.bottom - view.viewport.top;
         view.SetViewPosition(w.x - width / 2, w.y - height / 2, 1);
     } else if (IsMode(*owner, ClickMode::PointOrder)) {
-        if (owner->orderCursorFrame > 0) {
+        if (owner->pendingTargetsWanted > 0) {
             (void)owner->ApplyPendingOrderAtPoint(-1, -1);
             owner->CancelPendingOrder();
         }
     } else if (IsMode(*owner, ClickMode::ObjectOrder)) {
-        if (owner->orderCursorFrame > 0) {
+        if (owner->pendingTargetsWanted > 0) {
             (void)owner->ApplyPendingOrderToObject(NoObjectId);
             owner->CancelPendingOrder();
         }
@@ -466,7 +469,7 @@ void Area::OnOrderButtonDown(std::int32_t x, std::int32_t y) {
     PartyGroup& selection = owner->GetSelectionGroup();
     if (selection.GetMemberCount() != 0) {
         if (CursorKind() == MoveCursorKind) {
-            selection.AssignFormationTargets(w, owner->currentFormation, {-1, -1});
+            selection.AssignFormationTargets(w.x, w.y, owner->currentFormation, -1, -1);
         }
         formationDragActive = 1;
     }
@@ -480,9 +483,9 @@ void Area::OnOrderButtonUp(std::int32_t x, std::int32_t y) {
     const platform::Point w = WorldPointOf(view, x, y);
     if (IsMode(*owner, ClickMode::Normal)) {
         if (IsNear(w, formationDragStart.load()) && w.x != -1 && hoverObjectId != NoneObjectId) {
-            ObjectReadAccess hovered(&owner->objectTable, hoverObjectId);
+            ObjectWriteAccess hovered(&owner->objectTable, hoverObjectId);
             if (hovered.Ok()) {
-                hovered.Object()->OnRightClicked(w);
+                hovered.Object()->OnRelease(&w);
             }
         } else if (formationDragActive != 0) {
             MoveSelectionToPoint(w);
@@ -515,7 +518,8 @@ void FollowFormationDrag(Area& area, World& world, std::int32_t x, std::int32_t 
             const std::int32_t clampedY = std::clamp(y, view.viewport.top, view.viewport.bottom - 1);
             w = WorldPointOf(view, clampedX, clampedY);
         }
-        selection.AssignFormationTargets(start, world.currentFormation, Mirror(start, w));
+        const platform::Point facing = Mirror(start, w);
+        selection.AssignFormationTargets(start.x, start.y, world.currentFormation, facing.x, facing.y);
         if (normalMode) {
             world.cursorState = FormationCursorState;
         }
@@ -525,7 +529,7 @@ void FollowFormationDrag(Area& area, World& world, std::int32_t x, std::int32_t 
     if (kind != MoveCursorKind && kind != FormationCursorKind) {
         selection.ClearMoveTargets();
     } else {
-        selection.AssignFormationTargets(start, world.currentFormation, {-1, -1});
+        selection.AssignFormationTargets(start.x, start.y, world.currentFormation, -1, -1);
     }
     if (normalMode) {
         world.cursorState = NeutralCursorState;
@@ -542,8 +546,8 @@ void FollowSelectionDrag(Area& area, World& world) {
         if (CursorKind() != MoveCursorKind) {
             selection.ClearMoveTargets();
         } else {
-            selection.AssignFormationTargets(area.formationDragStart.load(), world.currentFormation,
-                                             {-1, -1});
+            const platform::Point start = area.formationDragStart.load();
+            selection.AssignFormationTargets(start.x, start.y, world.currentFormation, -1, -1);
         }
         if (normalMode) {
             world.cursorState = NeutralCursorState;

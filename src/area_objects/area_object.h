@@ -105,19 +105,21 @@ public:
     AreaListPosition listPosition;
 
     // ---- What the area's pointer input and drawing call.
-    // PROVISIONAL: the kinds' own drawing, rectangle test and click
-    // behaviour come with the area objects; the base draws nothing, lies in
-    // no rectangle and ignores clicks (each click is counted).
+    // PROVISIONAL: the base's click behaviour by click mode and the kinds'
+    // drawing and rectangle tests come with the area objects; the base
+    // draws nothing, lies in no rectangle and only counts clicks.
     // Called on the drawing thread with the object held for reading.
-    virtual void Draw(Area* /*drawnArea*/, VideoSurface& /*surface*/, std::int32_t /*drawArgument*/) {}
+    virtual void Draw(Area* /*drawArea*/, VideoSurface* /*surface*/, std::int32_t /*value*/) {}
     // Non-zero when the object lies in the world rectangle.
-    virtual std::int32_t IntersectsRect(const platform::Rect& /*rect*/) { return 0; }
-    virtual void OnClicked(const platform::Point& /*point*/) { ++clicksReceived; }
-    virtual void OnRightClicked(const platform::Point& /*point*/) { ++rightClicksReceived; }
+    virtual std::int32_t IsInRect(platform::Rect /*rectangle*/) { return 0; }
+    // A select-button click on the object, and a release over it without a
+    // drag; both with the object held for writing.
+    virtual void ActByClickMode(const platform::Point* /*point*/) { ++clicksReceived; }
+    virtual void OnRelease(const platform::Point* /*point*/) { ++releasesReceived; }
     std::int32_t clicksReceived = 0;
-    std::int32_t rightClicksReceived = 0;
-    // Above 0 while the party saw the object recently.
-    std::int16_t visibleCountdown = 0;
+    std::int32_t releasesReceived = 0;
+    // Above 0 while a party member may be selected by a rectangle.
+    std::int16_t selectableCount = 0;
     // ---- End of the pointer input and drawing block.
 };
 

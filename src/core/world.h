@@ -313,17 +313,15 @@ public:
     // bar; until then nothing is given (0, reported) and the request kept.
     [[nodiscard]] std::int32_t ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y);
     [[nodiscard]] std::int32_t ApplyPendingOrderToObject(std::int32_t objectId);
-    // The kind of the pending order's cursor (20 and 255 take a point; 255
-    // when it carries an item) and its frame (above 0 once it gathered
-    // targets).
-    std::uint8_t orderCursorKind = 0xFF;
-    std::int8_t orderCursorFrame = 0;
-    std::int32_t pendingOrderState = 0;
-    // The last point a move went to ((-1, -1): none) and the last object an
-    // order went to; a move to the very same point waits for the
-    // selection's orderFlag.
-    platform::Point lastOrderPoint{-1, -1};
-    std::int32_t lastOrderObjectId = NoObjectId;
+    // The World's own names of the pending order's state: the cursor kind
+    // is `pendingOrderKind` (20 and 255 take a point target; 255 when the
+    // order carries an item), the cursor frame `pendingTargetsWanted`
+    // (above 0 once it gathered targets), the click-mode value
+    // `pendingOrderSource`, the targets `pendingTargetIds`, the order
+    // records `pendingTargetPoints`, the last move point and target
+    // `lastTargetPoint` and `lastTargetId`, the formation `currentFormation`.
+    // The point targets and objects offered to ApplyPendingOrderAtPoint and
+    // ApplyPendingOrderToObject (x = y = the id) while they are stand-ins.
     std::vector<platform::Point> pendingOrderPointsTried;
     // ---- End of the selection and pending order block.
 

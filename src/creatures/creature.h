@@ -501,7 +501,9 @@ public:
 
     // ---- What the area's drawing and pointer input call on a creature.
     // The area's list pass: the creature in the area's view, clipped to it.
-    void Draw(Area* drawnArea, VideoSurface& surface, std::int32_t drawArgument) override;
+    void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
+    // Non-zero when the creature's animation lies in the rectangle.
+    std::int32_t IsInRect(platform::Rect rectangle) override;
     // Non-zero when the pointer may hover and select the creature.
     // PROVISIONAL: the creature's own hover rules (its states, the flag's
     // meaning) come with the creatures; until then a living creature that

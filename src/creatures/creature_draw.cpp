@@ -49,15 +49,19 @@ void Creature::DrawPartyLayer(Area* partyArea, VideoSurface& surface, std::int32
     (void)Draw(surface, platform::Point{0, 0}, nullptr);
 }
 
-void Creature::Draw(Area* drawnArea, VideoSurface& surface, std::int32_t /*drawArgument*/) {
-    if (drawnArea == nullptr || drawnArea != area) {
+void Creature::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*/) {
+    if (drawArea == nullptr || drawArea != area || surface == nullptr) {
         return;
     }
     // The view origin in screen pixels: where world (0, 0) lands.
-    const AreaView& view = drawnArea->GetView();
+    const AreaView& view = drawArea->GetView();
     const platform::Point origin{view.viewPosition.x - view.viewport.left,
                                  view.viewPosition.y - view.viewport.top};
-    (void)Draw(surface, origin, &view.viewport);
+    (void)Draw(*surface, origin, &view.viewport);
+}
+
+std::int32_t Creature::IsInRect(platform::Rect rectangle) {
+    return IntersectsRect(rectangle) ? 1 : 0;
 }
 
 std::int32_t Creature::IsHoverable(std::int32_t /*flag*/) const {

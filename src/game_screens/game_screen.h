@@ -148,8 +148,8 @@ public:
     // answers how many ran (none without a current area: they are dropped).
     std::size_t RunQueuedPointerEvents(World& world);
     // The modifiers of the event being run (0 outside a run).
-    virtual std::int32_t GetQueueModifier() const { return runningEvent.queueModifier ? 1 : 0; }
-    virtual std::int32_t GetSelectModifier() const { return runningEvent.selectModifier ? 1 : 0; }
+    virtual std::int32_t GetQueueModifier() { return runningEvent.queueModifier ? 1 : 0; }
+    virtual std::int32_t GetSelectModifier() { return runningEvent.selectModifier ? 1 : 0; }
     // Draws the current area, then the panels, under drawingLock.
     void Draw(VideoSurface& surface) override;
     std::size_t QueuedPointerEventCount();

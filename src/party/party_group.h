@@ -8,57 +8,90 @@
 
 namespace wf {
 
+// One order given to a group.
+// PROVISIONAL: kept by the group until its moves are built.
+struct PartyGroupOrder {
+    enum class Kind : std::uint8_t {
+        MoveTo,
+        MoveToByAction,
+        AssignFormationTargets,
+        Stop,
+        GiveAction,
+        ClearMoveTargets
+    };
+    Kind kind = Kind::Stop;
+    platform::Point target{-1, -1};
+    std::int32_t queueFlag = 0;
+    std::int16_t formation = 0;
+    platform::Point facing{-1, -1};
+    // MoveToByAction: the drag's length; GiveAction: the clear flag.
+    std::int32_t value = 0;
+    // GiveAction: the action given.
+    ScriptAction action;
+
+    static PartyGroupOrder Make(Kind kind, std::int32_t x = -1, std::int32_t y = -1,
+                                std::int32_t queueFlag = 0, std::int16_t formation = 0,
+                                std::int32_t facingX = -1, std::int32_t facingY = -1,
+                                std::int32_t value = 0) {
+        PartyGroupOrder order;
+        order.kind = kind;
+        order.target = {x, y};
+        order.queueFlag = queueFlag;
+        order.formation = formation;
+        order.facing = {facingX, facingY};
+        order.value = value;
+        return order;
+    }
+};
+
 struct PartyGroup {
     std::int16_t groupNumber = -1;
+    // The membership-changed flag: set when members are added, removed or
+    // reordered; a move of the selection to a point clears it, so a
+    // repeated move to one point waits for it.
     std::uint32_t value = 0;
     std::vector<std::int32_t> members;
 
-    // ---- The orders the area's pointer input gives the selection.
-    // PROVISIONAL: the members' formation places, moves, stops and actions
-    // come with the party; until then each order is only recorded (oldest
-    // first) so that the caller's choices can be checked, and no member
-    // moves.
-    enum class OrderKind : std::uint8_t {
-        MoveTo,
-        MoveToByAction,
-        GiveAction,
-        Stop,
-        AssignFormationTargets,
-        ClearMoveTargets
-    };
-    struct RecordedOrder {
-        OrderKind kind = OrderKind::Stop;
-        platform::Point point{-1, -1};
-        platform::Point facing{-1, -1};
-        std::int32_t formation = 0;
-        // MoveTo: the queue flag; MoveToByAction: the drag length;
-        // GiveAction: the clear flag.
-        std::int32_t value = 0;
-        ScriptAction action;
-    };
+    // ---- The group's orders, as the area's pointer input gives them.
+    // PROVISIONAL: formations, member places, the move actions and the
+    // actions given come with the party and travel subsystem; each order is
+    // only kept in `orders` (oldest first) and no creature moves.
     std::size_t GetMemberCount() const { return members.size(); }
-    void MoveTo(const platform::Point& point, std::int32_t queueFlag, std::int16_t formation,
-                const platform::Point& facing) {
-        orders.push_back({OrderKind::MoveTo, point, facing, formation, queueFlag, {}});
+    // Moves the group in formation to the point; facing (-1, -1): none.
+    void MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, std::int16_t formation,
+                std::int32_t facingX, std::int32_t facingY) {
+        orders.push_back(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation,
+                                               facingX, facingY));
     }
-    void MoveToByAction(const platform::Point& point, std::int16_t formation, const platform::Point& facing,
-                        std::int32_t dragLength) {
-        orders.push_back({OrderKind::MoveToByAction, point, facing, formation, dragLength, {}});
+    // Like MoveTo, as move actions (a single member gets a move-to-point).
+    void MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
+                        std::int32_t facingY, std::int32_t dragLength) {
+        orders.push_back(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation,
+                                               facingX, facingY, dragLength));
     }
+    // Stores each member's formation place without giving orders.
+    void AssignFormationTargets(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
+                                std::int32_t facingY) {
+        orders.push_back(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0,
+                                               formation, facingX, facingY));
+    }
+    // Clears every member's actions and move target.
+    void Stop() { orders.push_back(PartyGroupOrder::Make(PartyGroupOrder::Kind::Stop)); }
+    // A copy of the action to every member; with clear flag 1 each
+    // member's queued actions are dropped first.
     void GiveAction(const ScriptAction& action, std::int32_t clearFlag, std::int32_t /*acknowledgement*/) {
-        orders.push_back({OrderKind::GiveAction, action.point, {-1, -1}, 0, clearFlag, action});
+        PartyGroupOrder order =
+            PartyGroupOrder::Make(PartyGroupOrder::Kind::GiveAction, action.point.x, action.point.y);
+        order.value = clearFlag;
+        order.action = action;
+        orders.push_back(order);
     }
-    void Stop() { orders.push_back({OrderKind::Stop, {-1, -1}, {-1, -1}, 0, 0, {}}); }
-    void AssignFormationTargets(const platform::Point& point, std::int16_t formation,
-                                const platform::Point& facing) {
-        orders.push_back({OrderKind::AssignFormationTargets, point, facing, formation, 0, {}});
+    // Forgets the members' formation places.
+    void ClearMoveTargets() {
+        orders.push_back(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets));
     }
-    void ClearMoveTargets() { orders.push_back({OrderKind::ClearMoveTargets, {-1, -1}, {-1, -1}, 0, 0, {}}); }
-    // Set again by membership changes; the area clears it with every move
-    // order to a point, so a repeated move to one point waits for it.
-    std::int32_t orderFlag = 0;
-    std::vector<RecordedOrder> orders;
-    // ---- End of the pointer orders block.
+    std::vector<PartyGroupOrder> orders;
+    // ---- End of the orders block.
 };
 
 }  // namespace wf

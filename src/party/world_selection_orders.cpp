@@ -8,8 +8,8 @@
 namespace wf {
 
 void World::CancelPendingOrder() {
-    pendingOrderState = 0;
     clickMode = 0;
+    pendingOrderSource = 0;
     // The targets are ids the order does not own; the point records are.
     pendingTargetIds.clear();
     pendingTargetPoints.clear();

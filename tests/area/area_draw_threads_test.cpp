@@ -20,7 +20,7 @@ namespace {
 // An object whose drawing reads what the tick thread writes.
 class CountingObject : public AreaObject {
 public:
-    void Draw(Area* /*drawnArea*/, VideoSurface& /*surface*/, std::int32_t /*drawArgument*/) override {
+    void Draw(Area* /*drawArea*/, VideoSurface* /*surface*/, std::int32_t /*value*/) override {
         seenTotal += step + position.y;
         drawCount.fetch_add(1, std::memory_order_relaxed);
     }

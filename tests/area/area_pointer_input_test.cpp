@@ -15,7 +15,7 @@
 namespace wf::test {
 namespace {
 
-using Order = PartyGroup::OrderKind;
+using Order = PartyGroupOrder::Kind;
 
 class AreaPointerInputTest : public AreaFixture {
 protected:
@@ -55,7 +55,7 @@ protected:
 
     std::vector<Order> OrderKinds() const {
         std::vector<Order> kinds;
-        for (const PartyGroup::RecordedOrder& order : world.selection.orders) {
+        for (const PartyGroupOrder& order : world.selection.orders) {
             kinds.push_back(order.kind);
         }
         return kinds;
@@ -78,7 +78,7 @@ TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         world.selection.orders.clear();
-        world.selection.orderFlag = 1;
+        world.selection.value = 1;
         world.cursorState = 9;
         Press(press);
         DragAndRelease({press.x + c.dx, press.y + c.dy});
@@ -86,7 +86,7 @@ TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
             // The move goes to the press point, not the release point.
             ASSERT_EQ(OrderKinds(),
                       (std::vector<Order>{Order::Stop, Order::MoveTo, Order::ClearMoveTargets}));
-            EXPECT_EQ(world.selection.orders[1].point, press);
+            EXPECT_EQ(world.selection.orders[1].target, press);
         } else {
             // A rectangle that catches nobody leaves the selection alone.
             EXPECT_EQ(OrderKinds().back(), Order::ClearMoveTargets);
@@ -143,11 +143,11 @@ TEST_F(AreaPointerInputTest, AReleaseOverAHeldObjectClicksIt) {
 
 TEST_F(AreaPointerInputTest, ARepeatedMoveToOnePointWaitsForTheOrderFlag) {
     const platform::Point target{250, 200};
-    world.selection.orderFlag = 1;
+    world.selection.value = 1;
     area.MoveSelectionToPoint(target);
     area.MoveSelectionToPoint(target);
     EXPECT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::MoveTo}));
-    world.selection.orderFlag = 1;
+    world.selection.value = 1;
     area.MoveSelectionToPoint(target);
     EXPECT_EQ(world.selection.orders.size(), 4u);
     // After edge travel the next move is never filtered.
@@ -163,7 +163,7 @@ TEST_F(AreaPointerInputTest, TheQueueModifierQueuesWithoutStopping) {
     screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 200, 150, true, false});
     EXPECT_EQ(screen.RunQueuedPointerEvents(world), 2u);
     ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveTo, Order::ClearMoveTargets}));
-    EXPECT_EQ(world.selection.orders[0].value, 1);
+    EXPECT_EQ(world.selection.orders[0].queueFlag, 1);
     EXPECT_EQ(screen.GetQueueModifier(), 0) << "outside a run no modifier is held";
 }
 
@@ -195,25 +195,26 @@ TEST_F(AreaPointerInputTest, EdgeTravelGoesByTheMarginThenByThirds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w.x << ", " << c.w.y);
         world.selection.orders.clear();
-        world.lastOrderPoint = {5, 5};
+        world.lastTargetPoint = {5, 5};
         area.TravelThroughEdge(c.w);
         if (c.link == nullptr) {
             EXPECT_TRUE(world.selection.orders.empty());
-            EXPECT_EQ(world.lastOrderPoint, (platform::Point{5, 5}));
+            EXPECT_EQ(world.lastTargetPoint, (platform::Point{5, 5}));
             continue;
         }
         ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::GiveAction, Order::GiveAction}));
-        const PartyGroup::RecordedOrder& leave = world.selection.orders[0];
+        const PartyGroupOrder& leave = world.selection.orders[0];
         EXPECT_EQ(leave.value, 1) << "queued actions are dropped first";
         EXPECT_EQ(leave.action.firstString, c.link);
         EXPECT_EQ(leave.action.firstInt, c.firstInt);
         EXPECT_EQ(leave.action.secondInt, 0);
         EXPECT_EQ(leave.action.point, c.w);
-        const PartyGroup::RecordedOrder& walk = world.selection.orders[1];
+        EXPECT_EQ(leave.target, c.w);
+        const PartyGroupOrder& walk = world.selection.orders[1];
         EXPECT_EQ(walk.value, 0) << "queued behind";
         EXPECT_EQ(walk.action.point, c.w);
         EXPECT_EQ(walk.action.secondInt, -1);
-        EXPECT_EQ(world.lastOrderPoint, (platform::Point{-1, -1}));
+        EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
     }
 }
 
@@ -268,12 +269,12 @@ TEST_F(AreaPointerInputTest, APointOrderOfAnotherCursorKindStaysPending) {
     };
     for (const Case& c : {Case{20, true, false}, Case{255, true, false}, Case{12, false, true}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        world.orderCursorKind = c.kind;
+        world.pendingOrderKind = c.kind;
         world.pendingOrderPointsTried.clear();
         reports.clear();
         area.MoveSelectionToPoint({100, 100});
         EXPECT_EQ(world.pendingOrderPointsTried.size(), c.tried ? 1u : 0u);
-        EXPECT_EQ(Reported("orderCursorKind"), c.reported);
+        EXPECT_EQ(Reported("pendingOrderKind"), c.reported);
         // Not given: the order waits on.
         EXPECT_EQ(world.clickMode, 1);
     }
@@ -281,13 +282,13 @@ TEST_F(AreaPointerInputTest, APointOrderOfAnotherCursorKindStaysPending) {
 
 TEST_F(AreaPointerInputTest, CancellingThePendingOrderClearsItsState) {
     world.clickMode = 2;
-    world.pendingOrderState = 5;
+    world.pendingOrderSource = 5;
     world.pendingTargetIds = {1, 2};
     world.pendingTargetPoints.push_back(std::make_unique<platform::Point>(platform::Point{3, 4}));
     world.actionBar.activeCommand = 7;
     area.OnOrderButtonUp(area.view.viewport.left + 5, area.view.viewport.top + 5);
     EXPECT_EQ(world.clickMode, 0);
-    EXPECT_EQ(world.pendingOrderState, 0);
+    EXPECT_EQ(world.pendingOrderSource, 0);
     EXPECT_TRUE(world.pendingTargetIds.empty());
     EXPECT_TRUE(world.pendingTargetPoints.empty());
     EXPECT_EQ(world.actionBar.activeCommand, ActionBar::NoCommand);
@@ -308,7 +309,7 @@ TEST_F(AreaPointerInputTest, AnOrderDragMovesTheSelectionInFormation) {
     area.OnOrderButtonUp(end.x, end.y);
     ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::AssignFormationTargets, Order::MoveTo,
                                                 Order::ClearMoveTargets}));
-    EXPECT_EQ(world.selection.orders[2].point, start);
+    EXPECT_EQ(world.selection.orders[2].target, start);
     EXPECT_EQ(world.selection.orders[2].facing, (platform::Point{160, 200}));
     EXPECT_EQ(area.formationDragActive, 0);
     EXPECT_EQ(world.cursorState, 4);
@@ -330,8 +331,8 @@ TEST_F(AreaPointerInputTest, AFormationDragOfClickModeThreeGivesTheMoveByAction)
     EXPECT_EQ(area.formationDragActive, 1);
     DragAndRelease({130, 140});
     ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveToByAction, Order::ClearMoveTargets}));
-    const PartyGroup::RecordedOrder& move = world.selection.orders[0];
-    EXPECT_EQ(move.point, (platform::Point{100, 100}));
+    const PartyGroupOrder& move = world.selection.orders[0];
+    EXPECT_EQ(move.target, (platform::Point{100, 100}));
     EXPECT_EQ(move.facing, (platform::Point{70, 60}));
     EXPECT_EQ(move.value, 61) << "dx 30, dy 40 x 4 / 3 = 53: 60.9 rounded";
     EXPECT_EQ(area.formationDragActive, 0);
