@@ -469,8 +469,4 @@ std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
 
 void Area::MoveContainersToArea(std::int32_t) {}
 
-void Area::OnMouseMove(const platform::Point&) {
-    ++pointerChecks;
-}
-
 }  // namespace wf

@@ -10,10 +10,14 @@
 // UpdateObjectLists applies the queues at the start of each update, under
 // objectListLock.
 //
-// Lock order: drawLock, then objectListLock, then the object table. The
-// drawing holds drawLock for a frame; Unload takes both; the list upkeep
-// takes objectListLock only. Flags that the drawing or the path-search
-// thread share are atomics.
+// Lock order: the game screen's drawing lock, drawLock, objectListLock,
+// the view's and the visibility map's locks, the object table's lock
+// innermost. The game screen draws the current area (Draw, main thread)
+// under its drawing lock, which holds drawLock for the frame; Unload takes
+// drawLock and objectListLock; the list upkeep takes objectListLock only;
+// the World deletes an area only under the drawing lock. The pointer
+// handlers run on the tick thread (the game screen queues the events).
+// Flags that the drawing or the path-search thread share are atomics.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -43,6 +47,7 @@ namespace wf {
 class AreaObject;
 class ObjectSpecifier;
 class DoorTiles;
+class VideoSurface;
 class WedFile;
 class World;
 
@@ -137,8 +142,10 @@ public:
     // Registered in the object table (which owns it); the ground list's tail.
     AreaObject* unplacedAreaObject = nullptr;
     std::atomic<std::uint8_t> activationHold{0};
-    std::int32_t dragRectangle[4] = {-1, -1, -1, -1};
-    platform::Point formationDragStart{-1, -1};
+    // Read by the drawing while the tick thread's pointer handlers change
+    // them: atomics (a frame may show a rectangle one corner behind).
+    std::atomic<std::int32_t> dragRectangle[4] = {-1, -1, -1, -1};
+    std::atomic<platform::Point> formationDragStart{platform::Point{-1, -1}};
     std::int32_t formationDragActive = 0;
     std::uint8_t terrainCosts[16] = {};
     std::uint8_t terrainCostsAlt[16] = {};
@@ -206,7 +213,6 @@ public:
     void MoveContainersToArea(std::int32_t action);
     void OnBeforeDawn();
     void OnBeforeDusk();
-    void OnMouseMove(const platform::Point& point);
     void SetDayAmbience();
     void SetNightAmbience();
 
@@ -227,8 +233,8 @@ public:
     };
     std::uint32_t ambienceStepCounts[6] = {};
     std::uint8_t ambienceLevel = 0;
-    // PROVISIONAL: what lies under the pointer comes with the area's pointer
-    // input; until then OnMouseMove only counts its calls.
+    // The calls of OnMouseMove, loaded or not (the world state's pointer
+    // refresh is checked by it).
     std::uint32_t pointerChecks = 0;
     // The refusal CanSaveHere answers: -1 lets the game be saved, any other
     // text id refuses with that text.
@@ -295,18 +301,6 @@ public:
     bool dying = false;
     // ---- End of the activation and sound block.
 
-    // ---- Called by the area objects' release handling.
-    // By the World's click mode: 0 moves the selection to the point, 1
-    // gives the pending order there.
-    // PROVISIONAL: the area's pointer input builds the move; until then the
-    // calls are counted and the last point kept.
-    void MoveSelectionToPoint(const platform::Point& point) {
-        ++selectionMoveCount;
-        lastSelectionMovePoint = point;
-    }
-    std::int32_t selectionMoveCount = 0;
-    platform::Point lastSelectionMovePoint{-1, -1};
-    // ---- End of the release-handling block.
     // ---- The area's runtime: its update step, object searches, height and
     // light maps, and vision points (area_update.cpp, area_object_search*.cpp,
     // area_light_maps.cpp, vision_point.cpp).
@@ -382,6 +376,53 @@ public:
     // object for the time left (when the map can show the area).
     static void ShowAreaMapForObject(AreaObject& object, std::int32_t timeLeft, std::uint8_t flag);
     // ---- End of the runtime block.
+    // ---- Pointer input (area_pointer_input.cpp). The game screen queues
+    // the pointer events that fall on the view; they run on the tick thread,
+    // before the areas update. Points are screen pixels unless named world.
+    void OnSelectButtonDown(std::int32_t x, std::int32_t y);
+    void OnSelectButtonUp(std::int32_t x, std::int32_t y);
+    void OnOrderButtonDown(std::int32_t x, std::int32_t y);
+    void OnOrderButtonUp(std::int32_t x, std::int32_t y);
+    void OnAuxiliaryClick(std::int32_t x, std::int32_t y);
+    // (-1, -1): the pointer left the view.
+    void OnMouseMove(std::int32_t x, std::int32_t y);
+    // A move order for the selection, or the point target of a pending
+    // order (click mode 1).
+    void MoveSelectionToPoint(const platform::Point& world);
+    void ClickHeldObject(const platform::Point& world);
+    // Travel through the edge nearest to the point, by the edge links.
+    void TravelThroughEdge(const platform::Point& world);
+    void ResetHover();
+    // The search cells of the edge band that travels through the edge.
+    static constexpr std::int32_t EdgeTravelMargin = 4;
+    // ---- End of the pointer input block.
+
+    // ---- Drawing (area_draw.cpp). Draw runs on the main thread under the
+    // game screen's drawing lock; it takes drawLock for the frame and
+    // objectListLock for the lists, in that order.
+    void Draw(VideoSurface& surface, std::int32_t drawArgument);
+    // Under drawLock, so that a fade never starts within a frame.
+    void StartScreenFade(std::int16_t count, std::int16_t total, std::int32_t colour);
+    void SetWed(WedFile* newWed);
+    // Tick thread, before the area updates: resumes the game clock when the
+    // drawing ended the activation hold (the drawing never touches the
+    // clock itself). 1 when the clock was resumed now.
+    std::uint8_t ServiceClockResumeRequest();
+    // Set by the drawing when it ends the activation hold of an unpaused
+    // game screen; cleared by ServiceClockResumeRequest.
+    std::atomic<bool> clockResumeRequested{false};
+    // Objects of the lists the last frame skipped (an object held for
+    // writing past the retry bound).
+    std::atomic<std::uint32_t> skippedDrawObjects{0};
+    // How long the last frame held objectListLock, in nanoseconds.
+    std::atomic<std::int64_t> lastListHoldNanoseconds{0};
+    // How often the drawing asks again for an object held for writing
+    // before it skips the object for the frame, and its pause between asks.
+    static constexpr int DrawReadRetryLimit = 20;
+    static constexpr int DrawReadRetryPauseMs = 1;
+    // The rounding constant of a formation drag's length.
+    static constexpr double DragLengthRounding = 0.5;
+    // ---- End of the drawing block.
 
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
@@ -423,6 +464,10 @@ private:
     void SendPendingItemSlots();
     // ---- End of the runtime's steps.
 };
+
+// The length of a formation drag over the rectangle, in the view's
+// perspective (vertical distances count 4/3), rounded.
+[[nodiscard]] std::int32_t FormationDragLength(const platform::Rect& rect);
 
 // The fade level out of 256 at which the day and the night change over
 // (the day or the night song starts there).

@@ -271,8 +271,9 @@ void Area::FollowViewWithDrags(const platform::Point& viewPosition, const platfo
         dragRectangle[3] += viewMove.y;
     };
     if (formationDragActive != 0) {
-        const bool dragged = std::abs(pointerWorld.x - formationDragStart.x) > FormationDragSlack ||
-                             std::abs(pointerWorld.y - formationDragStart.y) > FormationDragSlack;
+        const platform::Point dragStart = formationDragStart.load();
+        const bool dragged = std::abs(pointerWorld.x - dragStart.x) > FormationDragSlack ||
+                             std::abs(pointerWorld.y - dragStart.y) > FormationDragSlack;
         if (!dragged) {
             owner->selection.ClearMoveTargets();
             if (owner->clickMode == 0) {
@@ -288,10 +289,9 @@ void Area::FollowViewWithDrags(const platform::Point& viewPosition, const platfo
                 std::clamp(pointerScreen.y, view.viewport.top, view.viewport.bottom - 1)};
             pointer = ScreenToWorld(view, clamped);
         }
-        const platform::Point facing{2 * formationDragStart.x - pointer.x,
-                                     2 * formationDragStart.y - pointer.y};
-        owner->selection.AssignFormationTargets(formationDragStart.x, formationDragStart.y, owner->currentFormation,
-                                                facing.x, facing.y);
+        const platform::Point facing{2 * dragStart.x - pointer.x, 2 * dragStart.y - pointer.y};
+        owner->selection.AssignFormationTargets(dragStart.x, dragStart.y, owner->currentFormation, facing.x,
+                                                facing.y);
         if (owner->clickMode == 0) {
             owner->cursorState = FormationCursorState;
         }

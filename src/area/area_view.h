@@ -14,6 +14,10 @@
 namespace wf {
 
 class Area;
+class SearchMap;
+class TileCache;
+class VideoSurface;
+class VisibilityMap;
 
 class AreaView {
 public:
@@ -107,6 +111,69 @@ public:
     // The weight of the day map when both maps apply (0..255).
     std::uint8_t nightMixLevel = 255;
     // ---- End of the light-map block.
+    // ---- What the area's pointer input and drawing use of the view.
+    // The world point at the viewport's top-left corner.
+    void GetViewPosition(std::int32_t& x, std::int32_t& y) const {
+        x = viewPosition.x;
+        y = viewPosition.y;
+    }
+    // The view position plus the screen point's offset from the viewport's
+    // origin.
+    void ScreenToWorld(platform::Point& out, const platform::Point& screen) const {
+        out = {viewPosition.x + screen.x - viewport.left, viewPosition.y + screen.y - viewport.top};
+    }
+    // PROVISIONAL: the position is taken as asked; clamping to the map and
+    // the redraw come with the area view itself.
+    void SetViewPosition(std::int32_t x, std::int32_t y, std::int32_t /*flag*/) { viewPosition = {x, y}; }
+    // The status DrawTiles answers when nothing could be drawn this frame.
+    static constexpr std::int32_t TilesDrawn = 0;
+    static constexpr std::int32_t TilesNotDrawn = 1;
+    // PROVISIONAL: the tile layers, overlays and shapes are drawn by the
+    // area view itself; until then each call is counted with its last
+    // arguments, and DrawTiles answers `tileDrawStatus`.
+    std::int32_t DrawTiles(VideoSurface& /*surface*/, std::int32_t /*drawArgument*/, std::int32_t scrollCode,
+                           VisibilityMap* /*map*/) {
+        ++tileDraws;
+        lastScrollCode = scrollCode;
+        return tileDrawStatus;
+    }
+    void DrawOverlays(VideoSurface& /*surface*/, std::int32_t /*drawArgument*/, SearchMap* /*map*/) {
+        ++overlayDraws;
+    }
+    void DrawRectangle(const platform::Rect& rect, std::int32_t colour, std::int32_t /*flag*/) {
+        ++rectangleDraws;
+        lastRectangle = rect;
+        lastShapeColour = colour;
+    }
+    void DrawEllipse(const platform::Point& centre, const platform::Point& radii, std::int32_t colour) {
+        ++ellipseDraws;
+        lastEllipseCentre = centre;
+        lastEllipseRadii = radii;
+        lastShapeColour = colour;
+    }
+    // Level 255 draws nothing, 0 covers the viewport completely.
+    void FillViewport(VideoSurface& /*surface*/, std::int32_t /*drawArgument*/, std::int32_t colour,
+                      std::int32_t level) {
+        ++viewportFills;
+        lastFillColour = colour;
+        lastFillLevel = level;
+    }
+    // The World's tile cache (null: none).
+    TileCache* tileCache = nullptr;
+    std::int32_t tileDrawStatus = TilesDrawn;
+    std::int32_t tileDraws = 0;
+    std::int32_t lastScrollCode = -1;
+    std::int32_t overlayDraws = 0;
+    std::int32_t rectangleDraws = 0;
+    platform::Rect lastRectangle;
+    std::int32_t ellipseDraws = 0;
+    platform::Point lastEllipseCentre{-1, -1};
+    platform::Point lastEllipseRadii{0, 0};
+    std::int32_t lastShapeColour = 0;
+    std::int32_t viewportFills = 0;
+    std::int32_t lastFillColour = 0;
+    std::int32_t lastFillLevel = -1;
+    // ---- End of the pointer input and drawing block.
 };
 
 }  // namespace wf

@@ -17,6 +17,16 @@ public:
     std::uint32_t entryCount = 0;
     std::uint32_t usedCount = 0;
     std::uint32_t nextEntry = 0;
+
+    // ---- Used by the area's drawing.
+    // PROVISIONAL: forgets the bookkeeping only (no tiles are cached yet).
+    void Reset() {
+        usedCount = 0;
+        nextEntry = 0;
+        ++resetCount;
+    }
+    std::uint32_t resetCount = 0;
+    // ---- End of the drawing block.
 };
 
 }  // namespace wf

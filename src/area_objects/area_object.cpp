@@ -146,7 +146,7 @@ void AreaObject::ActByClickMode(const platform::Point* point) {
         case ClickMode::FormationPlacement: {
             ForgetLastMove(*world);
             const platform::Point pressPoint =
-                area != nullptr ? area->formationDragStart : platform::Point{-1, -1};
+                area != nullptr ? area->formationDragStart.load() : platform::Point{-1, -1};
             world->selection.MoveToByAction(pressPoint.x, pressPoint.y, world->currentFormation, -1, -1, 0);
             if (area != nullptr) {
                 area->formationDragActive = 0;

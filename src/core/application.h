@@ -126,6 +126,9 @@ public:
 
     // Tick, loading and session hooks (application_hooks.cpp).
     void RunWorldTick(const WorldTickValues& values) override;
+    // ---- Tick thread, after the pump and before the areas update: the
+    // clock resumes the drawing asked for and the queued pointer events.
+    void RunAreaRequests();
     void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
     void SendLoadProgress();
     void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "area/area.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/world.h"
@@ -46,6 +47,7 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     if (frameHooksSuspended.load() == 0) {
         messageQueue.Pump();
     }
+    RunAreaRequests();
     ApplicationBase::RunWorldTick(values);
     if (world != nullptr) {
         world->StepGameScript();
@@ -56,6 +58,22 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     // Objects that left the world during the tick go last.
     if (world != nullptr) {
         world->FlushDeletes();
+    }
+}
+
+void Application::RunAreaRequests() {
+    if (world == nullptr) {
+        return;
+    }
+    // What the drawing asked for (the end of an activation hold) and the
+    // pointer events of the main thread, before the areas update.
+    for (const std::unique_ptr<Area>& area : world->areas) {
+        if (area != nullptr) {
+            (void)area->ServiceClockResumeRequest();
+        }
+    }
+    if (gameScreen != nullptr) {
+        (void)gameScreen->RunQueuedPointerEvents(*world);
     }
 }
 

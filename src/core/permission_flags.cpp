@@ -89,7 +89,7 @@ void WorldStateCode::Set(std::int32_t newCode) {
     }
     if ((oldCode & KeepsPointerBit) == 0 && app != nullptr && app->world != nullptr) {
         if (Area* area = app->world->GetCurrentArea()) {
-            area->OnMouseMove(platform::Point{app->lastMouseX.load(), app->lastMouseY.load()});
+            area->OnMouseMove(app->lastMouseX.load(), app->lastMouseY.load());
         }
     }
     code = newCode;

@@ -303,6 +303,40 @@ public:
     void UpdateActionBarForSelection();
     void NotifyScreens(std::uint8_t code, std::int32_t value);
 
+    // ---- The selection and the pending order, as the area's pointer input
+    // uses them (party/world_selection_orders.cpp).
+    PartyGroup& GetSelectionGroup() { return selection; }
+    // Ends the pending order: click mode 0, no targets, no records (freed),
+    // no highlighted command on the action bar.
+    void CancelPendingOrder();
+    // Adds the creature to the selection (first: the first of a new one).
+    // PROVISIONAL: the portraits and the creature's selection marker come
+    // with the party; until then only the member list changes.
+    void SelectCreature(std::int32_t creatureId, std::uint8_t first);
+    // Non-zero when the pending order was given with the point (or, with
+    // the none id, the object) as its target; (-1, -1) finishes it with the
+    // targets gathered so far.
+    // PROVISIONAL: the pending orders come with the party and the action
+    // bar; until then nothing is given (0, reported) and the request kept.
+    [[nodiscard]] std::int32_t ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y);
+    [[nodiscard]] std::int32_t ApplyPendingOrderToObject(std::int32_t objectId);
+    // The World's own names of the pending order's state: the cursor kind
+    // is `pendingOrderKind` (20 and 255 take a point target; 255 when the
+    // order carries an item), the cursor frame `pendingTargetsWanted`
+    // (above 0 once it gathered targets), the click-mode value
+    // `pendingOrderSource`, the targets `pendingTargetIds`, the order
+    // records `pendingTargetPoints`, the last move point and target
+    // `lastTargetPoint` and `lastTargetId`, the formation `currentFormation`.
+    // The point targets and objects offered to ApplyPendingOrderAtPoint and
+    // ApplyPendingOrderToObject (x = y = the id) while they are stand-ins.
+    std::vector<platform::Point> pendingOrderPointsTried;
+    // ---- End of the selection and pending order block.
+
+    // ---- Area slots and the drawing (world_areas.cpp). Puts the area into
+    // the slot while holding the game screen's drawing lock: the area that
+    // was there is deleted only while no frame draws it.
+    void SetAreaSlot(std::size_t slot, std::unique_ptr<Area> area);
+
     // ---- Members, in declaration order.
     platform::CriticalSection lock;
     GameClock clock;

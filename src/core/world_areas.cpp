@@ -3,6 +3,7 @@
 // the loaded area receives.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "engine/name_check.h"
 #include "engine/random.h"
 #include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
 #include "party/item_instance.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
@@ -338,6 +340,20 @@ void World::RegisterCacheContainers() {
 
 // ---- Loading an area.
 
+void World::SetAreaSlot(std::size_t slot, std::unique_ptr<Area> area) {
+    if (slot >= areas.size()) {
+        ReportAssertion(__LINE__, __FILE__, "slot < areas.size()", "an area slot out of range");
+        return;
+    }
+    GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    std::optional<platform::ScopedLock> drawing;
+    if (screen != nullptr) {
+        drawing.emplace(screen->drawingLock, platform::WaitForever);
+    }
+    // The area that leaves the slot is deleted here, under the lock.
+    areas[slot] = std::move(area);
+}
+
 Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationArgument,
                       std::uint8_t forceCache, std::uint8_t inProgress) {
     const std::string name = UpperCased(requestedName);
@@ -383,11 +399,11 @@ Area* World::LoadArea(const std::string& requestedName, std::uint8_t variationAr
     }
     // 6.
     ServiceMusic();
-    areas[slot] = std::make_unique<Area>(static_cast<std::uint8_t>(slot));
+    SetAreaSlot(slot, std::make_unique<Area>(static_cast<std::uint8_t>(slot)));
     Area* area = areas[slot].get();
     const auto dropArea = [this, slot] {
         deletingAreas = 1;
-        areas[slot].reset();
+        SetAreaSlot(slot, nullptr);
         deletingAreas = 0;
     };
     // 7.

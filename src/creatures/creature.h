@@ -460,11 +460,6 @@ public:
     // Present for searches and sight only while all three flags are set.
     bool IsFullyPresent() const { return activeFlag1 != 0 && activeFlag2 != 0 && activeFlag3 != 0; }
     bool IsAlive() const { return (baseStateFlags & CreatureStateDead) == 0; }
-    // ---- Asked by the area's hover tracking.
-    // PROVISIONAL: the creature's own hover rules come with the creature;
-    // until then a fully present creature is hoverable.
-    bool IsHoverable(std::int32_t /*flag*/) const { return IsFullyPresent(); }
-    // ---- End of the hover block.
     bool IsPlacedAndShown() const;
     bool IntersectsRect(const platform::Rect& rect) const;
     void AttachVisualEffect(const ResourceName& name, std::uint8_t origin);
@@ -527,6 +522,18 @@ public:
     static int DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
                         const platform::Rect* clip);
     void DrawPartyLayer(Area* area, VideoSurface& surface, std::int32_t arg);
+
+    // ---- What the area's drawing and pointer input call on a creature.
+    // The area's list pass: the creature in the area's view, clipped to it.
+    void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
+    // Non-zero when the creature's animation lies in the rectangle.
+    std::int32_t IsInRect(platform::Rect rectangle) override;
+    // Non-zero when the pointer may hover and select the creature.
+    // PROVISIONAL: the creature's own hover rules (its states, the flag's
+    // meaning) come with the creatures; until then a living creature that
+    // is placed and shown is hoverable.
+    std::int32_t IsHoverable(std::int32_t flag) const;
+    // ---- End of the area drawing and pointer input block.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -1,5 +1,6 @@
 // The creature on the drawing thread: its current frame through the
 // surface's sprite drawing, read under the object table's read access.
+#include "area/area.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -46,6 +47,25 @@ void Creature::DrawPartyLayer(Area* partyArea, VideoSurface& surface, std::int32
         return;
     }
     (void)Draw(surface, platform::Point{0, 0}, nullptr);
+}
+
+void Creature::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*/) {
+    if (drawArea == nullptr || drawArea != area || surface == nullptr) {
+        return;
+    }
+    // The view origin in screen pixels: where world (0, 0) lands.
+    const AreaView& view = drawArea->GetView();
+    const platform::Point origin{view.viewPosition.x - view.viewport.left,
+                                 view.viewPosition.y - view.viewport.top};
+    (void)Draw(*surface, origin, &view.viewport);
+}
+
+std::int32_t Creature::IsInRect(platform::Rect rectangle) {
+    return IntersectsRect(rectangle) ? 1 : 0;
+}
+
+std::int32_t Creature::IsHoverable(std::int32_t /*flag*/) const {
+    return IsAlive() && IsPlacedAndShown() ? 1 : 0;
 }
 
 }  // namespace wf

@@ -2,10 +2,14 @@
 // The screen that shows the area.
 //
 // PROVISIONAL: the drawing lock, the viewport, the world-state hold count
-// and the session reset that the application and the world use; drawing
-// the area, its panels and input come with the game screens.
+// and the session reset that the application and the world use; the
+// screen's panels, modes and keys come with the game screens. The pointer
+// over the area view and the area's drawing are the screen's own.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "area/weather.h"
 #include "game_screens/further_screen.h"
@@ -13,6 +17,8 @@
 #include "platform/rect.h"
 
 namespace wf {
+
+class World;
 
 class GameScreen : public FurtherScreen {
 public:
@@ -107,14 +113,63 @@ public:
     void EndNameRequest(std::int32_t /*value*/) { ++nameRequestsEnded; }
     std::int32_t nameRequestsEnded = 0;
 
-    // ---- Read by the area objects' move orders.
-    // Non-zero while new move orders queue behind the current ones instead
-    // of replacing them.
-    // PROVISIONAL: the modifier keys come with the game screen's input; it
-    // answers queueModifier, which stays 0.
-    virtual std::int32_t GetQueueModifier() { return queueModifier; }
-    std::int32_t queueModifier = 0;
-    // ---- End of the move-order block.
+    // ---- The pointer over the area view (game_screen.cpp). The main thread
+    // queues the events; the tick thread runs them on the current area's
+    // handlers before the areas update (the handlers send messages and
+    // change the world). Buttons: left selects, right orders, middle is the
+    // auxiliary click. Modifiers: shift queues move orders behind the
+    // current ones, control adds a rectangle to the selection.
+    enum class PointerEventKind : std::uint8_t {
+        SelectDown,
+        SelectUp,
+        OrderDown,
+        OrderUp,
+        AuxiliaryClick,
+        Move
+    };
+    struct PointerEvent {
+        PointerEventKind kind = PointerEventKind::Move;
+        std::int32_t x = -1;
+        std::int32_t y = -1;
+        // The modifiers held when the event happened.
+        bool queueModifier = false;
+        bool selectModifier = false;
+    };
+    // At most this many events wait; a full queue first lets go of the
+    // oldest move, else the new event is dropped (counted).
+    static constexpr std::size_t MaxQueuedPointerEvents = 64;
+
+    void OnMouseMove(std::int32_t px, std::int32_t py) override;
+    void OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                       std::int32_t clicks) override;
+    // Main thread. A move right after a queued move replaces it.
+    void QueuePointerEvent(const PointerEvent& event);
+    // Tick thread: the queued events, oldest first, on the current area;
+    // answers how many ran (none without a current area: they are dropped).
+    std::size_t RunQueuedPointerEvents(World& world);
+    // The modifiers of the event being run (0 outside a run).
+    virtual std::int32_t GetQueueModifier() { return runningEvent.queueModifier ? 1 : 0; }
+    virtual std::int32_t GetSelectModifier() { return runningEvent.selectModifier ? 1 : 0; }
+    // Draws the current area, then the panels, under drawingLock.
+    void Draw(VideoSurface& surface) override;
+    std::size_t QueuedPointerEventCount();
+    std::atomic<std::uint32_t> droppedPointerEvents{0};
+
+private:
+    // Whether a point belongs to the area view (the whole frame while the
+    // screen has no viewport yet).
+    bool InAreaView(std::int32_t px, std::int32_t py) const;
+    // A leaf lock: nothing is taken while it is held.
+    std::mutex pointerEventLock_;
+    std::vector<PointerEvent> pointerEvents_;
+    // The buttons whose press went to the area: their release goes there too.
+    bool selectPressInView_ = false;
+    bool orderPressInView_ = false;
+
+public:
+    // The event being run (its modifiers answer the two queries above).
+    PointerEvent runningEvent;
+    // ---- End of the pointer block.
 };
 
 }  // namespace wf

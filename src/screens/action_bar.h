@@ -13,15 +13,20 @@ public:
 
     std::int32_t layout = 0;
 
-    // ---- Targeting, as the area objects end it.
-    // The button state: the command whose target is awaited (100 = none).
-    std::int32_t activeCommand = 100;
-    // Lays the bar out again for its current mode.
-    // PROVISIONAL: the buttons come with the game screens; the calls are
-    // only counted.
+    // ---- What the area's pointer input uses.
+    // PROVISIONAL: the modes' layouts come with the game screens; Refresh
+    // only counts, RestoreSavedMode takes the saved mode back.
+    static constexpr std::int32_t NoCommand = 100;
     void Refresh() { ++refreshCount; }
+    void RestoreSavedMode() {
+        currentMode = savedMode;
+        Refresh();
+    }
+    std::int32_t activeCommand = NoCommand;
+    std::int32_t currentMode = 0;
+    std::int32_t savedMode = 0;
     std::int32_t refreshCount = 0;
-    // ---- End of the targeting block.
+    // ---- End of the pointer input block.
 };
 
 }  // namespace wf

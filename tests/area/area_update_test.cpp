@@ -223,7 +223,7 @@ TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheView
     area.view.viewPosition = {0, 0};
     area.pointerScreen = {100 + 64 - 0, 100 + 6};
     Tick(0);
-    EXPECT_EQ(world.selection.orders.back().kind, PartyGroupOrder::Kind::Stop);
+    EXPECT_EQ(world.selection.orders.back().kind, PartyGroupOrder::Kind::ClearMoveTargets);
     EXPECT_EQ(world.cursorState, 4);
 }
 

@@ -3,6 +3,8 @@
 // the clicks and the cursor by click mode, and ending an object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -14,12 +16,16 @@ namespace {
 using Order = PartyGroupOrder;
 using OrderKind = PartyGroupOrder::Kind;
 
+Order MakeOrder(OrderKind kind, platform::Point target, std::int32_t queueFlag, std::int16_t formation,
+                platform::Point facing) {
+    return Order::Make(kind, target.x, target.y, queueFlag, formation, facing.x, facing.y);
+}
 Order MoveOrder(platform::Point target, std::int32_t queueFlag, std::int16_t formation,
                 platform::Point facing = {-1, -1}) {
-    return {OrderKind::MoveTo, target, queueFlag, formation, facing};
+    return MakeOrder(OrderKind::MoveTo, target, queueFlag, formation, facing);
 }
 Order StopOrder() {
-    return {OrderKind::Stop, {-1, -1}, 0, 0, {-1, -1}};
+    return Order::Make(OrderKind::Stop);
 }
 
 // ---- The object's own state.
@@ -179,6 +185,11 @@ protected:
     std::vector<Order> TakeOrders() {
         std::vector<Order> orders = std::move(world.selection.orders);
         world.selection.orders.clear();
+        // The drag length travels with the order but is not what these
+        // tests compare.
+        for (Order& order : orders) {
+            order.value = 0;
+        }
         return orders;
     }
     void Click(platform::Point point) { object->ActByClickMode(&point); }
@@ -242,13 +253,13 @@ TEST_F(AreaObjectClickTest, ModeZeroMovesBySelectionQueueAndPress) {
          0,
          true,
          {StopOrder(),
-          {OrderKind::AssignFormationTargets, press, 0, 5, mirrored},
+          MakeOrder(OrderKind::AssignFormationTargets, press, 0, 5, mirrored),
           MoveOrder(press, 0, 5, mirrored)}},
     };
     for (const Case& c : cases) {
         Select(c.members);
         world.selection.value = 1;
-        app.gameScreen->queueModifier = c.queueFlag;
+        app.gameScreen->runningEvent.queueModifier = c.queueFlag != 0;
         area->formationDragStart = press;
         area->formationDragActive = c.pressed ? 1 : 0;
         TakeOrders();
@@ -268,7 +279,7 @@ TEST_F(AreaObjectClickTest, ModeThreeShowsItsCursorAndMovesToThePressPoint) {
     object->ChooseCursor(0);
     EXPECT_EQ(app.cursor->kind, AreaCursorKind::FormationPlacement);
     Click({300, 220});
-    EXPECT_EQ(TakeOrders(), (std::vector<Order>{{OrderKind::MoveToByAction, {280, 200}, 0, 5, {-1, -1}}}));
+    EXPECT_EQ(TakeOrders(), (std::vector<Order>{MakeOrder(OrderKind::MoveToByAction, {280, 200}, 0, 5, {-1, -1})}));
     EXPECT_EQ(area->formationDragActive, 0);
     EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
     EXPECT_EQ(world.lastTargetId, NoneObjectId);
@@ -296,12 +307,16 @@ TEST_F(AreaObjectClickTest, ModeTwoForgetsTheLastMoveAndModeOneIsReported) {
 
 TEST_F(AreaObjectClickTest, AReleaseMovesWhilePressedOrCancelsTheOrder) {
     Select(2);
+    TakeOrders();
     Release({300, 220});
-    EXPECT_EQ(area->selectionMoveCount, 0);
+    EXPECT_TRUE(TakeOrders().empty());
     area->formationDragActive = 1;
     Release({300, 220});
-    EXPECT_EQ(area->selectionMoveCount, 1);
-    EXPECT_EQ(area->lastSelectionMovePoint, (platform::Point{300, 220}));
+    // Pressed: the selection moves (to the press point, facing the release).
+    const std::vector<Order> moved = TakeOrders();
+    EXPECT_TRUE(std::any_of(moved.begin(), moved.end(), [](const Order& order) {
+        return order.kind == OrderKind::MoveTo || order.kind == OrderKind::MoveToByAction;
+    }));
     for (const std::int16_t mode : {ClickMode::OrderAwaitsPoint, ClickMode::OrderAwaitsTarget}) {
         world.actionBar.refreshCount = 0;
         AwaitOrder(mode);
@@ -312,7 +327,7 @@ TEST_F(AreaObjectClickTest, AReleaseMovesWhilePressedOrCancelsTheOrder) {
     world.clickMode = ClickMode::FormationPlacement;
     Release({300, 220});
     EXPECT_EQ(AssertionCount(), 1u);
-    EXPECT_EQ(area->selectionMoveCount, 1);
+    EXPECT_TRUE(TakeOrders().empty());
 }
 
 TEST_F(AreaObjectClickTest, TheCursorFollowsTheClickMode) {

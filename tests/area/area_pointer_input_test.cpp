@@ -1,0 +1,425 @@
+// The pointer over an area: clicks against drags, edge travel by the
+// area's thirds, the edge-scrolling cursor, repeated moves and the targets
+// of pending orders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "area_test_support.h"
+#include "engine/video_surface.h"
+#include "game_screens/game_screen.h"
+#include "ui/cursor.h"
+
+namespace wf::test {
+namespace {
+
+using Order = PartyGroupOrder::Kind;
+
+class AreaPointerInputTest : public AreaFixture {
+protected:
+    AreaPointerInputTest() : area(LoadArea(0, FullArea().Build())) {
+        app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+        app.cursor = std::make_unique<Cursor>();
+        area.UpdateObjectLists();
+        world.SetCurrentArea(0);
+        app.frameWidth = 640;
+        app.frameHeight = 480;
+        area.visibilityMap.ExploreAll();
+        area.activationHold = 0;
+        area.view.viewPosition = {0, 0};
+        world.clickMode = 0;
+        world.selection.members = {0x10001};
+        world.selection.orders.clear();
+        app.cursor->kind = 0;
+    }
+
+    // The screen point of a world point (the view at its current position).
+    platform::Point ScreenOf(platform::Point w) const {
+        return {w.x - area.view.viewPosition.x + area.view.viewport.left,
+                w.y - area.view.viewPosition.y + area.view.viewport.top};
+    }
+
+    void Press(platform::Point w) {
+        const platform::Point p = ScreenOf(w);
+        area.OnSelectButtonDown(p.x, p.y);
+    }
+    // Moves there, then releases: the orders the release gave are left.
+    void DragAndRelease(platform::Point w) {
+        const platform::Point p = ScreenOf(w);
+        area.OnMouseMove(p.x, p.y);
+        world.selection.orders.clear();
+        area.OnSelectButtonUp(p.x, p.y);
+    }
+
+    std::vector<Order> OrderKinds() const {
+        std::vector<Order> kinds;
+        for (const PartyGroupOrder& order : world.selection.orders) {
+            kinds.push_back(order.kind);
+        }
+        return kinds;
+    }
+
+    Area& area;
+};
+
+TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
+    struct Case {
+        std::int32_t dx;
+        std::int32_t dy;
+        bool click;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, true},  {8, 8, true},  {-8, -8, true}, {8, -8, true},
+        {9, 0, false}, {0, 9, false}, {-9, 3, false}, {20, 20, false},
+    };
+    const platform::Point press{200, 150};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        world.selection.orders.clear();
+        world.selection.value = 1;
+        world.cursorState = 9;
+        Press(press);
+        DragAndRelease({press.x + c.dx, press.y + c.dy});
+        if (c.click) {
+            // The move goes to the press point, not the release point.
+            ASSERT_EQ(OrderKinds(),
+                      (std::vector<Order>{Order::Stop, Order::MoveTo, Order::ClearMoveTargets}));
+            EXPECT_EQ(world.selection.orders[1].target, press);
+        } else {
+            // A rectangle that catches nobody leaves the selection alone.
+            EXPECT_EQ(OrderKinds().back(), Order::ClearMoveTargets);
+            for (const auto& order : world.selection.orders) {
+                EXPECT_NE(order.kind, Order::MoveTo);
+            }
+            EXPECT_EQ(world.selection.members, std::vector<std::int32_t>{0x10001});
+        }
+        EXPECT_EQ(area.dragRectangle[0], -1);
+        EXPECT_EQ(world.cursorState, 4);
+    }
+}
+
+TEST_F(AreaPointerInputTest, TheSelectionRectangleIsDrawnFromNinePixels) {
+    auto surface = VideoSurface::Create(32, 32);
+    for (const auto& [dx, drawn] : std::vector<std::pair<std::int32_t, bool>>{{8, false}, {9, true}}) {
+        SCOPED_TRACE(dx);
+        const std::int32_t before = area.view.rectangleDraws;
+        Press({100, 100});
+        const platform::Point p = ScreenOf({100 + dx, 100});
+        area.OnMouseMove(p.x, p.y);
+        area.Draw(*surface, 0);
+        EXPECT_EQ(area.view.rectangleDraws - before, drawn ? 1 : 0);
+        area.OnSelectButtonUp(p.x, p.y);
+    }
+    // The pointer beyond the view's right edge: the corner stays on the view.
+    Press({100, 100});
+    area.OnMouseMove(area.view.viewport.right + 40, area.view.viewport.top + 50);
+    area.Draw(*surface, 0);
+    const std::int32_t viewWidth = area.view.viewport.right - area.view.viewport.left;
+    EXPECT_EQ(area.view.lastRectangle, (platform::Rect{100, 100, viewWidth - 1, 50}));
+    EXPECT_EQ(area.view.lastShapeColour, 0x00FF00);
+}
+
+TEST_F(AreaPointerInputTest, PressOutsideTheViewportStartsNothing) {
+    area.OnSelectButtonDown(area.view.viewport.left - 1, area.view.viewport.top + 5);
+    EXPECT_EQ(area.dragRectangle[0], -1);
+    area.OnSelectButtonUp(area.view.viewport.left + 5, area.view.viewport.top + 5);
+    EXPECT_TRUE(world.selection.orders.empty());
+}
+
+TEST_F(AreaPointerInputTest, AReleaseOverAHeldObjectClicksIt) {
+    const std::vector<std::int32_t> listed = area.objects[SortedListKind].ToVector();
+    ASSERT_FALSE(listed.empty());
+    const std::int32_t held = listed.front();
+    area.hoverObjectId = held;
+    Press({300, 300});
+    DragAndRelease({305, 296});
+    // The release clears the drag's targets, then the held object takes the
+    // click (by the click mode, a move of the selection to it).
+    const std::vector<Order> kinds = OrderKinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), Order::ClearMoveTargets), kinds.end());
+}
+
+TEST_F(AreaPointerInputTest, ARepeatedMoveToOnePointWaitsForTheOrderFlag) {
+    const platform::Point target{250, 200};
+    world.selection.value = 1;
+    area.MoveSelectionToPoint(target);
+    area.MoveSelectionToPoint(target);
+    EXPECT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::MoveTo}));
+    world.selection.value = 1;
+    area.MoveSelectionToPoint(target);
+    EXPECT_EQ(world.selection.orders.size(), 4u);
+    // After edge travel the next move is never filtered.
+    area.TravelThroughEdge({10, 300});
+    world.selection.orders.clear();
+    area.MoveSelectionToPoint(target);
+    EXPECT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::MoveTo}));
+}
+
+TEST_F(AreaPointerInputTest, TheQueueModifierQueuesWithoutStopping) {
+    GameScreen& screen = *app.gameScreen;
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectDown, 200, 150, true, false});
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 200, 150, true, false});
+    EXPECT_EQ(screen.RunQueuedPointerEvents(world), 2u);
+    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveTo, Order::ClearMoveTargets}));
+    EXPECT_EQ(world.selection.orders[0].queueFlag, 1);
+    EXPECT_EQ(screen.GetQueueModifier(), 0) << "outside a run no modifier is held";
+}
+
+TEST_F(AreaPointerInputTest, EdgeTravelGoesByTheMarginThenByThirds) {
+    // 640 x 512 pixels: 40 x 42 search cells, a margin of 4 cells.
+    const char* names[4] = {"TOPAREA", "RIGHTAR", "BOTTOMAR", "LEFTAR"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::memset(area.header.edgeLinks[i].areaName, 0, 8);
+        std::memcpy(area.header.edgeLinks[i].areaName, names[i], std::strlen(names[i]));
+        area.header.edgeLinks[i].flags = i == 0 ? 0x3 : 0x2;
+    }
+    struct Case {
+        platform::Point w;
+        const char* link;  // null: no travel
+        std::int32_t firstInt;
+    };
+    const std::vector<Case> cases = {
+        {{10, 10}, "LEFTAR", 4},             // the left margin is tested first
+        {{600, 300}, "RIGHTAR", 12},         // right margin
+        {{320, 20}, "TOPAREA", 65536 + 8},   // top margin, bit 0 of the link's flags
+        {{320, 500}, "BOTTOMAR", 0},         // bottom margin
+        {{100, 100}, "TOPAREA", 65536 + 8},  // top-left third
+        {{100, 400}, "LEFTAR", 4},           // bottom-left third
+        {{500, 400}, "BOTTOMAR", 0},         // bottom-right third
+        {{500, 100}, "RIGHTAR", 12},         // top-right third
+        {{320, 256}, nullptr, 0},            // the middle
+        {{100, 256}, nullptr, 0},            // left third, middle height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w.x << ", " << c.w.y);
+        world.selection.orders.clear();
+        world.lastTargetPoint = {5, 5};
+        area.TravelThroughEdge(c.w);
+        if (c.link == nullptr) {
+            EXPECT_TRUE(world.selection.orders.empty());
+            EXPECT_EQ(world.lastTargetPoint, (platform::Point{5, 5}));
+            continue;
+        }
+        ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::GiveAction, Order::GiveAction}));
+        const PartyGroupOrder& leave = world.selection.orders[0];
+        EXPECT_EQ(leave.value, 1) << "queued actions are dropped first";
+        EXPECT_EQ(leave.action.firstString, c.link);
+        EXPECT_EQ(leave.action.firstInt, c.firstInt);
+        EXPECT_EQ(leave.action.secondInt, 0);
+        EXPECT_EQ(leave.action.point, c.w);
+        EXPECT_EQ(leave.target, c.w);
+        const PartyGroupOrder& walk = world.selection.orders[1];
+        EXPECT_EQ(walk.value, 0) << "queued behind";
+        EXPECT_EQ(walk.action.point, c.w);
+        EXPECT_EQ(walk.action.secondInt, -1);
+        EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
+    }
+}
+
+TEST_F(AreaPointerInputTest, EdgeScrollingByTheEdgeTable) {
+    // The frame is 640 x 480: corners up to y 40 and from y 439 on the
+    // columns, up to x 40 and from x 599 on the rows.
+    struct Case {
+        platform::Point view;
+        platform::Point pointer;
+        std::int32_t scrollEdge;
+        std::int32_t cursorKind;  // -1: left alone
+        std::int32_t arrow;
+    };
+    const platform::Point middle{60, 60};
+    const platform::Point limit{127, 127};  // 640 - 512 - 1, 512 - 384 - 1
+    const std::vector<Case> cases = {
+        {middle, {0, 0}, 8, 100, 7},  // the corner takes the x = 0 row
+        {middle, {0, 40}, 8, 100, 7},    {middle, {0, 41}, 7, 100, 6},    {middle, {0, 439}, 6, 100, 5},
+        {middle, {639, 0}, 2, 100, 1},   {middle, {639, 240}, 3, 100, 2}, {middle, {639, 479}, 4, 100, 3},
+        {middle, {40, 0}, 8, 100, 7},    {middle, {41, 0}, 1, 100, 0},    {middle, {599, 0}, 2, 100, 1},
+        {middle, {300, 479}, 5, 100, 4}, {middle, {20, 479}, 6, 100, 5},  {middle, {320, 240}, 0, -1, 0},
+        {{0, 0}, {0, 0}, 9, 6, 7},  // the view at (0, 0): blocked
+        {{0, 0}, {0, 240}, 9, 6, 6},     {{0, 0}, {300, 0}, 9, 6, 0},     {{0, 0}, {639, 240}, 3, 100, 2},
+        {{0, 60}, {0, 0}, 8, 100, 7},  // a corner blocks only on both axes
+        {limit, {639, 479}, 9, 6, 3},    {limit, {0, 0}, 8, 100, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pointer.x << ", " << c.pointer.y << " view " << c.view.x);
+        area.view.viewPosition = c.view;
+        app.cursor->kind = -1;
+        app.cursor->direction = 0;
+        area.scrollEdge = 77;
+        area.OnMouseMove(c.pointer.x, c.pointer.y);
+        EXPECT_EQ(area.scrollEdge.load(), c.scrollEdge);
+        EXPECT_EQ(app.cursor->kind, c.cursorKind);
+        EXPECT_EQ(app.cursor->direction, c.arrow);
+    }
+    // While the activation hold runs nothing scrolls.
+    area.activationHold = 3;
+    area.view.scrollMode = 5;
+    area.OnMouseMove(0, 0);
+    EXPECT_EQ(area.scrollEdge.load(), 0);
+    EXPECT_EQ(area.view.scrollMode, AreaView::IdleScrollMode);
+}
+
+TEST_F(AreaPointerInputTest, APointOrderOfAnotherCursorKindStaysPending) {
+    world.clickMode = 1;
+    struct Case {
+        std::uint8_t kind;
+        bool tried;
+        bool reported;
+    };
+    for (const Case& c : {Case{20, true, false}, Case{255, true, false}, Case{12, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        world.pendingOrderKind = c.kind;
+        world.pendingOrderPointsTried.clear();
+        reports.clear();
+        area.MoveSelectionToPoint({100, 100});
+        EXPECT_EQ(world.pendingOrderPointsTried.size(), c.tried ? 1u : 0u);
+        EXPECT_EQ(Reported("pendingOrderKind"), c.reported);
+        // Not given: the order waits on.
+        EXPECT_EQ(world.clickMode, 1);
+    }
+}
+
+TEST_F(AreaPointerInputTest, CancellingThePendingOrderClearsItsState) {
+    world.clickMode = 2;
+    world.pendingOrderSource = 5;
+    world.pendingTargetIds = {1, 2};
+    world.pendingTargetPoints.push_back(std::make_unique<platform::Point>(platform::Point{3, 4}));
+    world.actionBar.activeCommand = 7;
+    area.OnOrderButtonUp(area.view.viewport.left + 5, area.view.viewport.top + 5);
+    EXPECT_EQ(world.clickMode, 0);
+    EXPECT_EQ(world.pendingOrderSource, 0);
+    EXPECT_TRUE(world.pendingTargetIds.empty());
+    EXPECT_TRUE(world.pendingTargetPoints.empty());
+    EXPECT_EQ(world.actionBar.activeCommand, ActionBar::NoCommand);
+    EXPECT_EQ(world.cursorState, 4);
+}
+
+TEST_F(AreaPointerInputTest, AnOrderDragMovesTheSelectionInFormation) {
+    world.selection.members = {0x10001, 0x20002};
+    world.currentFormation = 3;
+    const platform::Point start{200, 200};
+    const platform::Point p = ScreenOf(start);
+    area.OnOrderButtonDown(p.x, p.y);
+    EXPECT_EQ(area.formationDragActive, 1);
+    const platform::Point end = ScreenOf({240, 200});
+    area.OnMouseMove(end.x, end.y);
+    EXPECT_EQ(world.cursorState, 8);
+    world.selection.orders.clear();
+    area.OnOrderButtonUp(end.x, end.y);
+    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::AssignFormationTargets, Order::MoveTo,
+                                                Order::ClearMoveTargets}));
+    EXPECT_EQ(world.selection.orders[2].target, start);
+    EXPECT_EQ(world.selection.orders[2].facing, (platform::Point{160, 200}));
+    EXPECT_EQ(area.formationDragActive, 0);
+    EXPECT_EQ(world.cursorState, 4);
+}
+
+TEST_F(AreaPointerInputTest, AMoveWithTheLeftPointerKeepsTheDrag) {
+    Press({100, 100});
+    area.OnMouseMove(-1, -1);
+    EXPECT_EQ(area.dragRectangle[2], 100);
+    EXPECT_EQ(area.dragRectangle[3], 100);
+    EXPECT_EQ(area.pointerScreen, (platform::Point{-1, -1}));
+}
+
+TEST_F(AreaPointerInputTest, AFormationDragOfClickModeThreeGivesTheMoveByAction) {
+    world.clickMode = 3;
+    world.currentFormation = 2;
+    world.selection.members = {0x10001, 0x20002};
+    Press({100, 100});
+    EXPECT_EQ(area.formationDragActive, 1);
+    DragAndRelease({130, 140});
+    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveToByAction, Order::ClearMoveTargets}));
+    const PartyGroupOrder& move = world.selection.orders[0];
+    EXPECT_EQ(move.target, (platform::Point{100, 100}));
+    EXPECT_EQ(move.facing, (platform::Point{70, 60}));
+    EXPECT_EQ(move.value, 61) << "dx 30, dy 40 x 4 / 3 = 53: 60.9 rounded";
+    EXPECT_EQ(area.formationDragActive, 0);
+    EXPECT_EQ(world.clickMode, 0) << "the pending order is cancelled";
+}
+
+TEST_F(AreaPointerInputTest, UnexploredBlockedGroundStartsNoFormationDrag) {
+    // A map whose top row of search cells is a wall; of its explored bits
+    // only the first cell (0..31, 0..31) is set.
+    SearchArt art = FilledSearchArt(40, 32, '.');
+    art.rows[0] = std::string(40, '#');
+    WriteResource("MAP02", ResourceType::Wed, BuildWedImage([] {
+                      WedImageSpec spec;
+                      WedOverlaySpec overlay;
+                      overlay.width = 10;
+                      overlay.height = 8;
+                      overlay.tileSetName = "TILES";
+                      for (std::uint16_t i = 0; i < 80; ++i) {
+                          overlay.cells.push_back(MakeTileCell(i));
+                          overlay.tileIndices.push_back(i);
+                      }
+                      spec.overlays.push_back(overlay);
+                      return spec;
+                  }()));
+    WriteResource("MAP02SR", ResourceType::SearchMap, BuildSearchBitmap(art));
+    AreaFileBuilder builder = FullArea();
+    SetAreaName(builder.header.mapName, 8, "MAP02");
+    Area& walled = LoadArea(1, builder.Build(), "AR0200");
+    ASSERT_EQ(walled.isLoaded.load(), 1);
+    world.clickMode = 3;
+    struct Case {
+        platform::Point w;
+        std::int32_t hover;
+        bool started;
+    };
+    const std::vector<Case> cases = {
+        {{40, 2}, NoneObjectId, false},  // unexplored wall, nothing under the pointer
+        {{40, 2}, 0x10001, true},        // something under the pointer
+        {{2, 2}, NoneObjectId, true},    // an explored wall
+        {{100, 100}, NoneObjectId, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w.x << ", " << c.w.y << " hover " << c.hover);
+        walled.hoverObjectId = c.hover;
+        const platform::Point p{c.w.x - walled.view.viewPosition.x + walled.view.viewport.left,
+                                c.w.y - walled.view.viewPosition.y + walled.view.viewport.top};
+        walled.OnSelectButtonDown(p.x, p.y);
+        EXPECT_EQ(walled.dragRectangle[0] != -1, c.started);
+        walled.dragRectangle[0] = walled.dragRectangle[1] = walled.dragRectangle[2] =
+            walled.dragRectangle[3] = -1;
+    }
+}
+
+TEST_F(AreaPointerInputTest, TheGameScreenQueuesForTheTickThread) {
+    GameScreen& screen = *app.gameScreen;
+    screen.SetViewport(area.view.viewport);
+    const std::int32_t inX = area.view.viewport.left + 10;
+    const std::int32_t inY = area.view.viewport.top + 10;
+    // Moves in a row keep only the last; a press in the view sends its
+    // release to the area wherever it happens.
+    screen.OnMouseMove(inX, inY);
+    screen.OnMouseMove(inX + 1, inY);
+    screen.OnMouseButton(1, true, inX, inY, 1);
+    screen.OnMouseButton(1, false, 2, 2, 1);
+    screen.OnMouseButton(3, true, 2, 2, 1);  // outside the view: the panels' own
+    EXPECT_EQ(screen.QueuedPointerEventCount(), 3u);
+    const std::uint32_t checks = area.pointerChecks;
+    EXPECT_EQ(screen.RunQueuedPointerEvents(world), 3u);
+    EXPECT_EQ(area.pointerChecks - checks, 1u);
+    EXPECT_EQ(area.pointerScreen, (platform::Point{inX + 1, inY}));
+    EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
+    // A full queue lets go of its oldest move first, then of new events.
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::Move, 1, 1, false, false});
+    for (std::size_t i = 1; i < GameScreen::MaxQueuedPointerEvents; ++i) {
+        screen.QueuePointerEvent({GameScreen::PointerEventKind::AuxiliaryClick, 1, 1, false, false});
+    }
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false});
+    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false});
+    EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents);
+    EXPECT_EQ(screen.droppedPointerEvents.load(), 2u);
+    // Without a current area the events are dropped.
+    world.SetCurrentArea(5);
+    EXPECT_EQ(screen.RunQueuedPointerEvents(world), 0u);
+    EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
+}
+
+}  // namespace
+}  // namespace wf::test
