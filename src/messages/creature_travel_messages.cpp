@@ -374,12 +374,10 @@ void SetCurrentAreaMessage::Execute() {
         if (destination == nullptr) {
             ReportWarningOf("SetCurrentAreaMessage", "the area is neither loaded nor available");
         } else {
-            // PROVISIONAL: AreaView::SetViewPosition (with its clamping) comes
-            // with the area view; the view position is set directly.
-            const platform::Rect& viewport = destination->GetView().viewport;
-            destination->GetView().viewPosition =
-                platform::Point{viewCentre.x - ((viewport.right - viewport.left) >> 1),
-                                viewCentre.y - ((viewport.bottom - viewport.top) >> 1)};
+            AreaView& view = destination->GetView();
+            const platform::Rect& viewport = view.viewport;
+            view.SetViewPosition(viewCentre.x - ((viewport.right - viewport.left) >> 1),
+                                 viewCentre.y - ((viewport.bottom - viewport.top) >> 1), 1);
         }
     }
     if (Area* current = world->GetCurrentArea(); current != nullptr) {
