@@ -38,6 +38,7 @@
 #include "engine/resource_name.h"
 #include "engine/sound.h"
 #include "platform/critical_section.h"
+#include "platform/atomic_point.h"
 #include "platform/rect.h"
 #include "resources/resource_holder.h"
 #include "resources/variable_table.h"
@@ -145,7 +146,7 @@ public:
     // Read by the drawing while the tick thread's pointer handlers change
     // them: atomics (a frame may show a rectangle one corner behind).
     std::atomic<std::int32_t> dragRectangle[4] = {-1, -1, -1, -1};
-    std::atomic<platform::Point> formationDragStart{platform::Point{-1, -1}};
+    platform::AtomicPoint formationDragStart{platform::Point{-1, -1}};
     std::int32_t formationDragActive = 0;
     std::uint8_t terrainCosts[16] = {};
     std::uint8_t terrainCostsAlt[16] = {};
