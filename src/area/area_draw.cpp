@@ -186,6 +186,10 @@ void Area::Draw(VideoSurface& surface, std::int32_t drawArgument) {
         return;
     }
     platform::ScopedLock frameLock(drawLock, platform::WaitForever);
+    // An unload (from a message's execute) may have come before the lock.
+    if (isLoaded.load() == 0) {
+        return;
+    }
     if (activationHold.load() > 0 && view.tileCache != nullptr) {
         view.tileCache->Reset();
     }

@@ -11,6 +11,7 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
+#include "area_objects/container.h"
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
@@ -186,9 +187,10 @@ void Area::Update() {
 }
 
 bool Area::HoldForActivation() {
-    const std::uint8_t hold = activationHold.load();
+    std::uint8_t hold = activationHold.load();
     if (hold > 1) {
-        activationHold.store(static_cast<std::uint8_t>(hold - 1));
+        // The drawing may end the hold meanwhile; its 0 stands.
+        activationHold.compare_exchange_strong(hold, static_cast<std::uint8_t>(hold - 1));
     } else if (hold == 1) {
         // The current area waits for its first frame to be drawn.
         if (IsCurrent(*this)) {
@@ -571,10 +573,11 @@ void Area::SendPendingItemSlots() {
         if (read.Get() == nullptr || read.Get()->GetObjectType() != ObjectTypeCode::Container) {
             continue;
         }
-        // PROVISIONAL: the message takes the container's slots once the kind
-        // carries them.
+        // The snapshot of the container's slots, which the peers take over.
         if (theApp != nullptr) {
-            static_cast<void>(theApp->messageQueue.Send(std::make_unique<ItemSlotsMessage>(id, id), false));
+            auto* container = static_cast<Container*>(read.Get());
+            static_cast<void>(
+                theApp->messageQueue.Send(std::make_unique<ItemSlotsMessage>(container, id, id), false));
         }
     }
 }

@@ -275,7 +275,13 @@ ObjectTableResult EndAreaObject(AreaObject& object) {
                         "an ending object could not leave the object table");
         return result;
     }
-    WF_ASSERT_MSG(removed == &object, "the object table held another object under the ending object's id");
+    if (removed != &object) {
+        // Never delete what the id did not name: the other object is left
+        // alone (out of the table) rather than freed under its owner's feet.
+        ReportAssertion(__LINE__, __FILE__, "removed == &object",
+                        "the object table held another object under the ending object's id");
+        return ObjectTableResult::BadId;
+    }
     world->QueueDelete(std::unique_ptr<AreaObject>(removed));
     return ObjectTableResult::Ok;
 }

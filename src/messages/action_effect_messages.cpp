@@ -6,6 +6,7 @@
 #include "core/object_access.h"
 #include "effects/effect_list.h"
 #include "messages/message_blocks.h"
+#include "messages/owner_sender_check.h"
 #include "scriptable/scriptable_object.h"
 
 namespace wf {
@@ -180,8 +181,9 @@ int AddViewerMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 
 void AddViewerMessage::Execute() {
     ObjectWriteAccess access(targetId);
+    // The vision point repeats what the creature's owner added.
     if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature ||
-        access.Object()->area == nullptr) {
+        access.Object()->area == nullptr || !SenderMayChange(*access.Object(), "AddViewerMessage")) {
         return;
     }
     access.Object()->area->AddVisionPoint(*access.Object(), x, y, duration);

@@ -12,6 +12,7 @@
 #include "messages/creature_travel_messages.h"
 #include "messages/message_blocks.h"
 #include "messages/message_queue.h"
+#include "messages/owner_sender_check.h"
 
 namespace wf {
 
@@ -299,7 +300,9 @@ int ItemSlotsMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 
 void ItemSlotsMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (!access.Ok() || !IsContainer(access.Object())) {
+    // Only the container's owner (or the host) tells the peers its slots.
+    if (!access.Ok() || !IsContainer(access.Object()) ||
+        !SenderMayChange(*access.Object(), "ItemSlotsMessage")) {
         return;  // the received items go with the message
     }
     auto& container = *static_cast<Container*>(access.Object());

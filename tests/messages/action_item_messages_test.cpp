@@ -298,6 +298,17 @@ TEST_F(KindsTest, ItemSlotsReplaceTheContainersSlotsAndQueueNothingForTheirOwnIt
     EXPECT_EQ(container->GetItemAt(1), held);
 }
 
+TEST_F(KindsTest, ItemSlotsComeOnlyFromTheContainersOwnerOrTheHost) {
+    // A client that owns nothing here sends an empty snapshot: were it taken,
+    // every slot would be emptied.
+    Container* container = AddContainer(HostHandle);
+    container->items.push_back(std::make_unique<ItemInstance>(Item("KEPT")));
+    ItemSlotsMessage empty(nullptr, container->id, container->id);
+    ASSERT_EQ(Receive(PacketOf(empty), ThirdHandle), 1);
+    ASSERT_NE(container->GetItemAt(0), nullptr);
+    EXPECT_EQ(container->GetItemAt(0)->resourceName.ToString(), "KEPT");
+}
+
 TEST_F(KindsTest, ItemSlotsActOnlyOnAContainerAndDeleteWhatTheyDidNotHandOver) {
     Creature* creature = AddCreature(HostHandle);
     ItemInstance sword = Item("SWORD");
