@@ -296,6 +296,9 @@ public:
     platform::Point shakeReach{0, 0};
     platform::Point shakeOffset{0, 0};
     std::int32_t lightningSteps = 0;
+    // How many wall polygons the last ApplyWallOcclusion applied (drawing
+    // thread; the benchmarks and tests read it).
+    std::int32_t wallPolygonsApplied = 0;
 
     // ---- Tile layers: binding, paging, the tile draw and the door tiles'
     // tile swap (the tile layers' block).

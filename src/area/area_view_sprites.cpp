@@ -35,10 +35,7 @@ std::uint32_t AreaView::WorldDrawingMode() {
         return 0;
     }
     World& world = *theApp->world;
-    if (world.IsGreyDrawing()) {
-        return view_flags::Grey;
-    }
-    return world.IsWarmDrawing() ? view_flags::Warm : 0;
+    return (world.IsGreyDrawing() ? view_flags::Grey : 0) | (world.IsWarmDrawing() ? view_flags::Warm : 0);
 }
 
 bool AreaView::ReadySurface(VideoSurface& target) {

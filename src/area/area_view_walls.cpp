@@ -85,6 +85,7 @@ int AreaView::ApplyWallOcclusion(std::int32_t x, std::int32_t y, std::int32_t h,
     if (video != nullptr && video->drawEnabled == 0) {
         return 1;
     }
+    wallPolygonsApplied = 0;
     if (wed == nullptr || video == nullptr) {
         return 0;
     }
@@ -169,6 +170,7 @@ int AreaView::ApplyWallOcclusion(std::int32_t x, std::int32_t y, std::int32_t h,
                 if (appliedCount < RememberedWallPolygons) {
                     applied[appliedCount++] = polygonIndex.value;
                 }
+                ++wallPolygonsApplied;
                 answer |= masked != 0 ? 1 : 0;
             }
         }
