@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "area/area_view.h"
@@ -16,6 +20,7 @@
 #include "engine/screen_video.h"
 #include "resources/wed_file.h"
 #include "support/tagged_image_builder.h"
+#include "support/text_files.h"
 
 namespace wf {
 namespace {
@@ -217,6 +222,36 @@ TEST_F(AreaViewWallTest, NoMapOrNoDrawingAnswersAtOnce) {
     std::int32_t masked = 0;
     EXPECT_EQ(Mask({120, 120, 280, 280}, {200, 150}, 0, &masked), 1);
     EXPECT_EQ(masked, 0);
+}
+
+// The seeds of the wall-masking fuzz target come from the fixture writers:
+// each committed seed must still be what they make. Run with
+// WF_WRITE_FUZZ_SEEDS=1 to write them again after a format change.
+TEST(AreaViewWallSeeds, TheCommittedSeedsAreWhatTheFixtureWritersMake) {
+    test::WedImageSpec walls = MapSpec();
+    ListInCell(
+        walls, 0,
+        {test::AddWallPolygon(walls, {{100, 200}, {300, 200}, {300, 260}, {100, 260}}, 0x01),
+         test::AddWallPolygon(walls, {{100, 200}, {300, 200}, {120, 120}, {280, 120}, {200, 280}}, 0x04)});
+    ListInCell(walls, 3, {test::AddWallPolygon(walls, {{700, 500}, {900, 520}, {900, 700}}, 0x08)});
+    test::WedImageSpec beyond = walls;
+    beyond.wallPolygons[1].firstVertex = 60000;
+    beyond.screenCells[3].polygonIndexCount = 4000;
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> seeds = {
+        {"walls.bin", test::BuildWedImage(walls)},
+        {"walls_beyond_the_image.bin", test::BuildWedImage(beyond)},
+    };
+    const std::filesystem::path folder = std::filesystem::path(WF_FUZZ_CORPUS_FOLDER) / "wall_occlusion";
+    const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");
+    for (const auto& [fileName, image] : seeds) {
+        SCOPED_TRACE(fileName);
+        const std::string bytes(image.begin(), image.end());
+        if (write != nullptr && std::string(write) == "1") {
+            std::filesystem::create_directories(folder);
+            ASSERT_TRUE(test::WriteFile(folder / fileName, bytes));
+        }
+        EXPECT_EQ(test::ReadFile(folder / fileName), bytes);
+    }
 }
 
 }  // namespace
