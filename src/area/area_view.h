@@ -311,12 +311,15 @@ public:
     std::vector<TileReplacement> replacedTiles;
     // ---- End of the tile layers' block.
 
-private:
-    // The grey or warm mode the World asks for, as flag bits.
+    // The grey and warm modes the World asks for, as flag bits (both when
+    // both are asked; the sprite services and the tile draw pick one).
     static std::uint32_t WorldDrawingMode();
-    // Readies the surface for one operation: a few tries on a lost or busy
-    // surface (restoring a lost one), then false.
+    // Readies the surface for one blit or fill: a few tries on a lost or
+    // busy surface (restoring a lost one), then false and the caller skips
+    // the operation.
     static bool ReadySurface(VideoSurface& target);
+
+private:
     // The tile rectangle the viewport covers at the view position.
     platform::Rect VisibleTiles(std::int32_t x, std::int32_t y) const;
     void ApplyLight(Colour colour);
