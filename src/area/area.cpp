@@ -451,6 +451,7 @@ void Area::Unload() {
             wed->Release();
             wed = nullptr;
         }
+        view.wed = nullptr;
         wedHolder.Unbind();
     }
     searchCancelRequested.store(1);
