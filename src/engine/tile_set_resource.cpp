@@ -76,28 +76,12 @@ void TileSetResource::ForgetRun() {
 
 std::int32_t FindTileSetIndex(const ResourceName& name) {
     ResourceManager* manager = GetActiveResourceManager();
-    if (manager == nullptr || name.IsEmpty()) {
-        return -1;
-    }
-    return manager->GetIndex().Exists(name, ResourceType::TileSet, 1) != 0 ? FirstTileIndex : -1;
+    return manager != nullptr ? manager->FindIndex(name, ResourceType::TileSet) : -1;
 }
 
 std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name) {
     ResourceManager* manager = GetActiveResourceManager();
-    if (manager == nullptr || name.IsEmpty() || index < FirstTileIndex) {
-        return 0;
-    }
-    ResourceFile* file = manager->Get(name, ResourceType::TileSet, 1);
-    std::int32_t count = 0;
-    if (auto* set = dynamic_cast<TileSetResource*>(file)) {
-        if (set->Demand()) {
-            count = set->GetTileCount();
-        }
-        set->Release();
-    }
-    manager->Return(file);
-    const std::int32_t first = index - FirstTileIndex;  // the number of the first tile counted
-    return count > first ? count - first : 0;
+    return manager != nullptr ? manager->CountEntries(index, name, ResourceType::TileSet) : 0;
 }
 
 }  // namespace wf
