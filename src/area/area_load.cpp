@@ -189,13 +189,14 @@ bool AreaLoader::BindWed() {
         return false;
     }
     area_.wed = wed;
-    // PROVISIONAL: the tile view's layers come with its own class (light
-    // mode, tile cache, viewport, view position); until then the view takes
-    // the map's size from the WED's first overlay.
-    area_.view.areaTypeFlags = area_.header.areaTypeFlags;
-    const WedOverlay* overlay = wed->GetOverlay(0);
-    area_.view.worldWidth = overlay != nullptr ? std::int32_t{overlay->width} * TilePixels : 0;
-    area_.view.worldHeight = overlay != nullptr ? std::int32_t{overlay->height} * TilePixels : 0;
+    // The view binds the map's tile layers and takes its size from overlay 0;
+    // its viewport and first position come with the view's scrolling.
+    const std::uint8_t selector = !day && area_.HasNightVersion() ? AreaView::NightMapSelector : TileModeDay;
+    (void)area_.view.LoadTileLayers(wed, area_.header.areaTypeFlags, selector);
+    if (world_ != nullptr) {
+        (void)area_.view.SetTileCache(&world_->tileCache);
+    }
+    (void)area_.view.PreloadTiles();
     area_.lastViewPosition = {0, 0};
     if (area_.view.worldWidth < AreaView::MinWorldWidth || area_.view.worldWidth > AreaView::MaxWorldWidth ||
         area_.view.worldHeight < AreaView::MinWorldHeight ||
