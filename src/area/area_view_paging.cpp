@@ -231,7 +231,12 @@ void AreaView::ReferenceCell(std::int32_t column, std::int32_t row, bool add) {
     if (entry == nullptr) {
         return;
     }
-    const std::int32_t cells = std::int32_t{entry->width} * entry->height;
+    // The walk stops at the end of the image: a hostile size cannot make it longer.
+    const std::size_t imageSize = wed->GetImageSize();
+    const std::uint64_t inImage =
+        entry->tileCellOffset < imageSize ? (imageSize - entry->tileCellOffset) / sizeof(WedTileCell) : 0;
+    const auto cells = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(std::uint64_t{entry->width} * entry->height, inImage));
     for (std::int32_t i = 0; i < cells; ++i) {
         if (const WedTileCell* overlayCell =
                 wed->GetTileCellByIndex(static_cast<std::uint32_t>(overlay), i)) {

@@ -76,6 +76,8 @@ int TileLayer::Load(std::int32_t index, const ResourceName& name, std::int32_t s
             tile->SetIndex(index + i);
             tile->SetName(name);
         }
+        // Held while the layer lives: the sets stay read between draws.
+        tile->Hold(Tile::OwnResourceBit | Tile::SecondResourceBits, 0);
         tiles.push_back(std::move(tile));
     }
     count = setCount;
