@@ -188,17 +188,16 @@ bool AreaLoader::BindWed() {
         return false;
     }
     area_.wed = wed;
-    // PROVISIONAL: the binding of the tile layers comes with them; until
-    // then the view takes the map's size from the WED's first overlay.
+    // The view binds the map's tile layers and takes its size from overlay 0.
     area_.view.areaFlags = area_.header.areaTypeFlags;
-    area_.view.wed = wed;
-    const WedOverlay* overlay = wed->GetOverlay(0);
-    area_.view.worldWidth = overlay != nullptr ? std::int32_t{overlay->width} * TilePixels : 0;
-    area_.view.worldHeight = overlay != nullptr ? std::int32_t{overlay->height} * TilePixels : 0;
-    area_.view.columns = overlay != nullptr ? overlay->width : 0;
-    area_.view.rows = overlay != nullptr ? overlay->height : 0;
+    const std::uint8_t selector = !day && area_.HasNightVersion() ? AreaView::NightMapSelector : TileModeDay;
+    (void)area_.view.LoadTileLayers(wed, area_.header.areaTypeFlags, selector);
+    if (world_ != nullptr) {
+        (void)area_.view.SetTileCache(&world_->tileCache);
+    }
     area_.view.SetViewport(&ViewportStandard);
     area_.view.SetViewPosition(0, 0, 1);
+    (void)area_.view.PreloadTiles();
     area_.lastViewPosition = {0, 0};
     if (area_.view.worldWidth < AreaView::MinWorldWidth || area_.view.worldWidth > AreaView::MaxWorldWidth ||
         area_.view.worldHeight < AreaView::MinWorldHeight ||

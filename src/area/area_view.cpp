@@ -71,7 +71,6 @@ AreaView::AreaView(std::int32_t width, std::int32_t height) : AreaView() {
     worldHeight = height;
 }
 
-AreaView::~AreaView() = default;
 
 ScreenVideo* AreaView::GetScreenVideo() const {
     if (videoOverride_ != nullptr) {
@@ -307,30 +306,5 @@ void AreaView::StepLightning() {
 }
 
 // ---- The tile layers' block.
-
-// PROVISIONAL: no tile layers hold references yet; the rectangle is kept
-// clamped to the map as the paging keeps it.
-int AreaView::PageTiles(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    if (columns <= 0 || rows <= 0) {
-        pagedRect = {-1, -1, -1, -1};
-        return 0;
-    }
-    pagedRect = {std::clamp(left, 0, columns - 1), std::clamp(top, 0, rows - 1),
-                 std::clamp(right, 0, columns - 1), std::clamp(bottom, 0, rows - 1)};
-    if (IsDebugFlagSet()) {
-        WriteDebugLogLine("AreaView::PageTiles: the view has no tile layers to reference yet");
-    }
-    return 0;
-}
-
-// PROVISIONAL: the view holds no tile references yet; the swap is recorded
-// and reported, and nothing on screen changes.
-void AreaView::ReplaceTile(std::uint16_t oldTile, std::uint16_t newTile) {
-    replacedTiles.push_back({oldTile, newTile});
-    if (IsDebugFlagSet()) {
-        WriteDebugLogLine("AreaView::ReplaceTile %u -> %u: the view has no tiles to swap yet", oldTile,
-                          newTile);
-    }
-}
 
 }  // namespace wf

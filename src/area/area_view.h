@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/indexed_image.h"
+#include "area/tile_layer.h"
 #include "engine/pixel.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
@@ -36,6 +37,7 @@ class TileCache;
 class VideoSurface;
 class VisibilityMap;
 class WedFile;
+struct WedTileCell;
 
 // The screen layouts of the viewport (left, top, right, bottom; screen
 // pixels), set for a 640 x 480 display; the application replaces them for
@@ -314,16 +316,83 @@ public:
     // thread; the benchmarks and tests read it).
     std::int32_t wallPolygonsApplied = 0;
 
-    // ---- Tile layers: binding, paging, the tile draw and the door tiles'
-    // tile swap (the tile layers' block).
-    // PROVISIONAL: the tile layers come with their own classes; until then
-    // PageTiles only records the clamped rectangle (and answers 0: no tile
-    // was referenced) and ReplaceTile keeps each swap it is asked for (in
-    // order) so that the door tiles can be watched.
+    // ---- The tile layers: binding the map, paging, preloading and drawing the
+    // tiles (area_view_paging.cpp, area_view_tiles.cpp).
+    //
+    // Threads: binding and unbinding run in the area's loading and teardown;
+    // paging, preloading and the weather's state on the game thread; the tile
+    // draw, the per-cell draw and the door tiles' swaps on the drawing thread.
+    // The layers and the shared tile cache have no lock, so every one of these
+    // takes `lock` (below the area's object-list lock, above the visibility
+    // map's lock and the surface locks).
+    static constexpr std::int32_t LayerCount = 5;
+    static constexpr std::int32_t TilePixels = 64;
+    // The door-state bits that make a cell show its alternate tile.
+    static constexpr std::uint16_t AlternateTileMask = 2;
+    // Area flags the tiles read: overlays with rain variants, a night map.
+    static constexpr std::uint16_t WeatherTilesFlag = 0x04;
+    static constexpr std::uint16_t NightMapFlag = 0x40;
+    // The day-night selector of a night map.
+    static constexpr std::uint8_t NightMapSelector = 2;
+    // Game ticks a frame of an animated tile cell is shown.
+    static constexpr std::uint32_t TileFrameTicks = 1;
+    // The first pixel of a tile set's pictures that shows what lies under a
+    // base tile drawn over an overlay (palette colour pure green).
+    static constexpr std::uint32_t TileSeeThroughColour = 0x00FF00;
+
+    // Binds the map: the size from overlay 0, a layer per overlay from its tile
+    // set (and rain variant). 0 for a null WED, one whose demand fails, or one
+    // without overlays.
+    [[nodiscard]] int LoadTileLayers(WedFile* map, std::uint16_t areaFlagsWord,
+                                     std::uint8_t dayNightSelector);
+    int SetTileCache(TileCache* cache);
+    // 0 when no map is bound; else unbinds it and answers 1.
+    int Unload();
+    // Answers the number of tiles it touched.
+    std::int32_t PreloadTiles();
+    // Makes the tiles of the cells (clamped to the map) the referenced ones; 1.
     int PageTiles(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    int ReleasePagedTiles();
+    int FlushPendingCells(std::uint8_t flag);
+    void FlushScrollStrips(std::uint8_t flag);
+    // Draws the five layers into the viewport of the surface, each tile with
+    // its fog key, black where the viewport shows no map; 0 for a null surface.
+    int DrawTiles(VideoSurface* frame, std::int32_t value, std::uint8_t mode, VisibilityMap* visibility);
+    // Renders the cell's cached tiles that are not drawn ahead of the next draw.
+    void DrawTileCell(std::int32_t column, std::int32_t row, std::uint8_t flag);
+    // Swaps the tile references of the view from the old tile index to the
+    // new one (a door's cell changing its state).
     void ReplaceTile(std::uint16_t oldTile, std::uint16_t newTile);
+    // The swaps asked of ReplaceTile, oldest first.
     std::vector<TileReplacement> replacedTiles;
-    // ---- End of the tile layers' block.
+
+    // The overlay (1 to 4) a tile cell's overlay mask names, 0 for none.
+    static std::int32_t OverlayOfMask(std::uint8_t mask);
+    TileLayer* GetLayer(std::int32_t index) const {
+        return index >= 0 && index < LayerCount ? layers[static_cast<std::size_t>(index)].get() : nullptr;
+    }
+
+    std::array<std::unique_ptr<TileLayer>, LayerCount> layers;
+    // Whether the WED demand of LoadTileLayers was granted (Unload releases only then).
+    bool wedDemanded = false;
+    // The visibility map of the last tile draw (the per-cell draw takes its keys).
+    VisibilityMap* tileVisibility = nullptr;
+
+private:
+    // Binding.
+    void BuildLayer(std::int32_t index, const ResourceName& setName);
+    // The references of one base cell, added or released.
+    void ReferenceCell(std::int32_t column, std::int32_t row, bool add);
+    // Draws one base cell at its screen square.
+    void DrawCell(std::int32_t column, std::int32_t row, const platform::Rect& clip, std::uint8_t mode,
+                  std::uint32_t flags, std::uint32_t gameTime, VisibilityMap* visibility);
+    // The tile a cell of an overlay shows at the game time, or -1.
+    std::int32_t FrameTile(std::uint32_t overlay, const WedTileCell& cell, std::uint32_t gameTime) const;
+    // Fills the viewport's parts beyond the map black.
+    void FillBeyondMap(const platform::Rect& clip);
+
+public:
+    // ---- End of the tile layers block.
 
     // The grey and warm modes the World asks for, as flag bits (both when
     // both are asked; the sprite services and the tile draw pick one).
