@@ -94,8 +94,8 @@ void SetCarriedItemCursor(const ResourceName& picture, std::int32_t frame) {
 }
 
 platform::Point ScreenToWorld(const AreaView& view, const platform::Point& screen) {
-    return {view.viewPosition.x + screen.x - view.viewport.left,
-            view.viewPosition.y + screen.y - view.viewport.top};
+    const platform::Point at = view.GetViewPoint();
+    return {at.x + screen.x - view.viewport.left, at.y + screen.y - view.viewport.top};
 }
 
 // A read of the game thread class, retried while the object is written.
@@ -154,7 +154,7 @@ void Area::Update() {
     } else {
         heldObjectId = NoneObjectId;
     }
-    const platform::Point viewPosition = view.viewPosition;
+    const platform::Point viewPosition = view.GetViewPoint();
     const platform::Point pointerWorld = ScreenToWorld(view, pointerScreen);
     UpdatePointer(viewPosition, pointerWorld);
     ++hoverTicks;
@@ -172,7 +172,7 @@ void Area::Update() {
             hoverObjectId = NoneObjectId;
             hoverCreatureValue = NoneObjectId;
         }
-        view.UpdateScroll();
+        view.Update();
     }
     if (tickCounter % VisionPointInterval ==
         static_cast<std::uint32_t>(areaScriptObjectId) % VisionPointInterval) {

@@ -33,6 +33,7 @@ class Area;
 class Font;
 class ScreenVideo;
 class Sprite;
+class SearchMap;
 class TileCache;
 class VideoSurface;
 class VisibilityMap;
@@ -144,6 +145,7 @@ public:
     // The world point of a screen point, or (-1, -1) outside the viewport.
     [[nodiscard]] platform::Point ScreenToWorld(platform::Point screen) const;
     void GetViewPosition(std::int32_t& x, std::int32_t& y) const;
+    [[nodiscard]] platform::Point GetViewPoint() const { return {viewX.load(), viewY.load()}; }
     // The viewport's width and height (right - left, bottom - top).
     std::int32_t GetViewportWidth() const { return viewport.right - viewport.left; }
     std::int32_t GetViewportHeight() const { return viewport.bottom - viewport.top; }
@@ -326,12 +328,10 @@ public:
     // takes `lock` (below the area's object-list lock, above the visibility
     // map's lock and the surface locks).
     static constexpr std::int32_t LayerCount = 5;
-    static constexpr std::int32_t TilePixels = 64;
     // The door-state bits that make a cell show its alternate tile.
     static constexpr std::uint16_t AlternateTileMask = 2;
     // Area flags the tiles read: overlays with rain variants, a night map.
     static constexpr std::uint16_t WeatherTilesFlag = 0x04;
-    static constexpr std::uint16_t NightMapFlag = 0x40;
     // The day-night selector of a night map.
     static constexpr std::uint8_t NightMapSelector = 2;
     // Game ticks a frame of an animated tile cell is shown.
@@ -366,6 +366,11 @@ public:
     // The swaps asked of ReplaceTile, oldest first.
     std::vector<TileReplacement> replacedTiles;
 
+    // The search-map overlays of the frame, drawn after the objects.
+    // PROVISIONAL: the view draws no search-map overlay yet (nothing asks
+    // for one to be shown); the call is counted.
+    void DrawOverlays(VideoSurface* /*frame*/, std::int32_t /*value*/, SearchMap* /*map*/) { ++overlayDraws; }
+    std::int32_t overlayDraws = 0;
     // The overlay (1 to 4) a tile cell's overlay mask names, 0 for none.
     static std::int32_t OverlayOfMask(std::uint8_t mask);
     TileLayer* GetLayer(std::int32_t index) const {

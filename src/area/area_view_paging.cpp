@@ -5,6 +5,9 @@
 #include <string>
 
 #include "area/area_view.h"
+
+#include <algorithm>
+#include <string_view>
 #include "area/tile_cache.h"
 #include "area/tile_paging.h"
 #include "core/application.h"
@@ -22,12 +25,13 @@ namespace {
 
 // The overlay's tile-set name, when it is a name the resource manager may
 // see; empty otherwise (reported once).
-ResourceName CheckedSetName(const char* field, const char* suffix) {
+ResourceName CheckedSetName(const char* field, std::string_view suffix) {
     std::string text(field, strnlen(field, 8));
     if (text.empty()) {
         return ResourceName();
     }
-    text = (text + suffix).substr(0, MaxResourceNameLength);
+    text.append(suffix);
+    text.resize(std::min(text.size(), MaxResourceNameLength));
     if (!IsSafeResourceName(text)) {
         WriteDebugLogLine("tile map: the tile-set name '%s' is refused", text.c_str());
         return ResourceName();
@@ -77,7 +81,7 @@ int AreaView::LoadTileLayers(WedFile* map, std::uint16_t areaFlagsWord, std::uin
     }
     platform::ScopedLock guard(lock, -1);
     wed = map;
-    areaTypeFlags = areaFlagsWord;
+    areaFlags = areaFlagsWord;
     loaded = 1;
     // Every demand counts, also one that fails: a failed one is given back now.
     if (map->Demand() == nullptr) {
@@ -111,7 +115,7 @@ void AreaView::BuildLayer(std::int32_t index, const ResourceName& setName) {
     auto layer = std::make_unique<TileLayer>(tileCache);
     const std::int32_t setIndex = FindSet(setName);
     const WedOverlay* overlay = wed->GetOverlay(static_cast<std::uint32_t>(index));
-    if (index > 0 && (areaTypeFlags & WeatherTilesFlag) != 0 && overlay != nullptr) {
+    if (index > 0 && (areaFlags & WeatherTilesFlag) != 0 && overlay != nullptr) {
         const ResourceName rainName = CheckedSetName(overlay->tileSetName, RainTileSetSuffix);
         const std::int32_t rainIndex = FindSet(rainName);
         if (setIndex >= 0) {
@@ -179,8 +183,8 @@ std::int32_t AreaView::PreloadTiles() {
         world != nullptr ? std::min<std::uint8_t>(world->tilePreloadPercent, 100) : 100;
     const std::uint32_t half = (GameClock::DayTick - GameClock::DawnTick) / 2;
     const bool day = time >= GameClock::DawnTick + half && time < GameClock::DuskTick + half;
-    std::uint32_t wanted = !day && (areaTypeFlags & NightMapFlag) != 0 ? 2 : 1;
-    if ((areaTypeFlags & WeatherTilesFlag) != 0 && rainOn != 0) {
+    std::uint32_t wanted = !day && (areaFlags & NightMapFlag) != 0 ? 2 : 1;
+    if ((areaFlags & WeatherTilesFlag) != 0 && rainOn != 0) {
         wanted += 4;
     }
     const std::int32_t tenths = (percent + 5) / 10;

@@ -42,11 +42,11 @@ std::int32_t AreaView::FrameTile(std::uint32_t overlay, const WedTileCell& cell,
 int AreaView::DrawTiles(VideoSurface* frame, std::int32_t /*value*/, std::uint8_t mode,
                         VisibilityMap* visibility) {
     World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    const std::uint32_t gameTime = world != nullptr && world->exclusiveUpdate == 0 ? world->clock.time : 0;
+    const std::uint32_t gameTime = world != nullptr && world->soloMode == 0 ? world->clock.time : 0;
     std::uint32_t flags = 0;
-    if (world != nullptr && world->greyDrawingFlag != 0) {
+    if (world != nullptr && world->IsGreyDrawing()) {
         flags |= DrawFlagGrey;
-    } else if (world != nullptr && world->warmDrawingFlag != 0) {
+    } else if (world != nullptr && world->IsWarmDrawing()) {
         flags |= DrawFlagWarm;
     }
     if (visibility == nullptr) {
@@ -58,8 +58,9 @@ int AreaView::DrawTiles(VideoSurface* frame, std::int32_t /*value*/, std::uint8_
         return 0;
     }
     platform::ScopedLock guard(lock, -1);
-    drawOriginX = viewPosition.x;
-    drawOriginY = viewPosition.y;
+    // The frame's origin: the view position moved by the shake.
+    drawOriginX = viewX.load() + shakeOffset.x;
+    drawOriginY = viewY.load() + shakeOffset.y;
     const platform::Rect clip = viewport;
     FillBeyondMap(clip);
     if (loaded == 0 || columns <= 0 || rows <= 0 || !RectHolds(clip)) {
@@ -106,7 +107,7 @@ void AreaView::DrawCell(std::int32_t column, std::int32_t row, const platform::R
         if (const WedTileCell* overlayCell =
                 wed->GetTileCellByIndex(static_cast<std::uint32_t>(overlay), index)) {
             const std::int32_t tile = FrameTile(static_cast<std::uint32_t>(overlay), *overlayCell, gameTime);
-            const bool rain = rainOn != 0 && (areaTypeFlags & WeatherTilesFlag) != 0;
+            const bool rain = rainOn != 0 && (areaFlags & WeatherTilesFlag) != 0;
             drawn = overlayLayer->DrawTile(surface, 0, tile, -1, &clip, x, y, key, flags, 0,
                                            rain ? TileModeAlternate : mode, 0) != 0;
         }

@@ -426,17 +426,6 @@ public:
     std::uint32_t gameOverActive = 0;
     std::uint32_t gameOverCountdown = 0;
     GameOptions options;
-    // ---- What the area views' tile draw and preload read (tile layers).
-    // PROVISIONAL: kept here until the World's options block carries them;
-    // the names are those of the view's own block, which may add them too.
-    // The share of an area's tiles (0 to 100) that the view preloads.
-    std::uint8_t tilePreloadPercent = 100;
-    // Nonzero: tiles and sprites are drawn grey, or warm.
-    std::int32_t greyDrawingFlag = 0;
-    std::int32_t warmDrawingFlag = 0;
-    // Nonzero while one object alone updates; the tile draw then uses game time 0.
-    std::int32_t exclusiveUpdate = 0;
-    // ---- End of the tile layers block.
     // The percentage of the chosen difficulty level (-50, -25, 0, 50, 100 for
     // levels 1 to 5): the single-player value and the copy in force during a
     // multiplayer session.

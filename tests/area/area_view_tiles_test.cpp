@@ -40,7 +40,8 @@ protected:
     void BindAndSee() {
         ASSERT_EQ(Bind(Spec()), 1);
         view->viewport = {0, 0, 320, 192};
-        view->viewPosition = {0, 0};
+        view->viewX = 0;
+        view->viewY = 0;
         (void)view->PageTiles(0, 0, 3, 2);
         visibility.Attach(nullptr, view.get(), nullptr, 0);
         // Every cell explored and seen by viewer 0.
@@ -121,7 +122,8 @@ TEST_F(TileDraw, AWhollyUnexploredTileIsFilledNearBlackAndNoSurfaceDrawsNothing)
 
 TEST_F(TileDraw, AScrolledViewDrawsTheCellsUnderItsPositionAndFlushedCellsAreRenderedAgain) {
     BindAndSee();
-    view->viewPosition = {32, 0};
+    view->viewX = 32;
+    view->viewY = 0;
     Draw();
     EXPECT_EQ(At(0, 10), ToPixel(SolidColour(10, 0))) << "the right half of cell 0";
     EXPECT_EQ(At(40, 10), ToPixel(SolidColour(10, 1)));
