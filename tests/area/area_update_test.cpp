@@ -35,7 +35,7 @@ protected:
         rows[8][6] = '#';
         rows[8][7] = 'e';
         BuildArea(rows);
-        TheArea().lastViewPosition = TheArea().view.viewPosition;
+        TheArea().lastViewPosition = TheArea().view.GetViewPoint();
     }
     void TearDown() override {
         app_.App().activeScreen = nullptr;
@@ -187,7 +187,8 @@ TEST_F(AreaUpdateTest, TheCursorStateTheSelectionAndTheFogComeFirst) {
 
 TEST_F(AreaUpdateTest, ThePointerOnTheLeftEdgeAtTheLeftLimitShowsTheBlockedScroll) {
     Area& area = TheArea();
-    area.view.viewPosition = {0, 0};
+    area.view.viewX = 0;
+    area.view.viewY = 0;
     area.lastViewPosition = {16, 0};  // the view scrolled left since the last update
     area.pointerScreen = {0, 100};
     area.scrollEdge.store(7);
@@ -195,7 +196,7 @@ TEST_F(AreaUpdateTest, ThePointerOnTheLeftEdgeAtTheLeftLimitShowsTheBlockedScrol
     EXPECT_EQ(CursorKind(), 6);
     EXPECT_EQ(app_.App().cursor->direction, 6);
     EXPECT_EQ(area.scrollEdge.load(), 9);
-    EXPECT_EQ(area.lastViewPosition, area.view.viewPosition);
+    EXPECT_EQ(area.lastViewPosition, area.view.GetViewPoint());
     // During the activation hold the edge only goes back to none.
     area.lastViewPosition = {16, 0};
     area.scrollEdge.store(7);
@@ -209,7 +210,8 @@ TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheView
     World& world = GetWorld();
     area.formationDragActive = 1;
     area.formationDragStart = {100, 100};
-    area.view.viewPosition = {32, 0};
+    area.view.viewX = 32;
+    area.view.viewY = 0;
     area.lastViewPosition = {0, 0};
     area.pointerScreen = {10, 100};  // left of the viewport
     Tick(0);
@@ -220,7 +222,8 @@ TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheView
     EXPECT_EQ(world.selection.orders.back().target, (platform::Point{100, 100}));
     EXPECT_EQ(world.cursorState, 8);
     // Back within 8 pixels of the start: the targets are cleared.
-    area.view.viewPosition = {0, 0};
+    area.view.viewX = 0;
+    area.view.viewY = 0;
     area.pointerScreen = {100 + 64 - 0, 100 + 6};
     Tick(0);
     EXPECT_EQ(world.selection.orders.back().kind, PartyGroupOrder::Kind::ClearMoveTargets);
