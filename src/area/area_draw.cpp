@@ -11,6 +11,7 @@
 #include "area/area.h"
 #include "area/door_tiles.h"
 #include "area/tile_cache.h"
+#include "area/tile_layer.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -201,11 +202,11 @@ void Area::Draw(VideoSurface& surface, std::int32_t drawArgument) {
         return;
     }
     ApplyDoorTiles(*this);
-    std::int32_t scrollCode = scrollState.exchange(0);
-    if (scrollCode == 0) {
-        scrollCode = scrollEdge.load();
-    }
-    if (view.DrawTiles(&surface, drawArgument, static_cast<std::uint8_t>(scrollCode), &visibilityMap) == 0) {
+    // The frame takes the scroll request. The tile draw's third value is
+    // the picture mode of the tiles, not a scroll direction: every frame
+    // draws the tiles' own pictures tinted with their layer's tint.
+    (void)scrollState.exchange(0);
+    if (view.DrawTiles(&surface, drawArgument, TileModeTinted, &visibilityMap) == 0) {
         EndActivationHold(*this);
         return;
     }

@@ -9,8 +9,11 @@
 #include "area/tile_cache.h"
 #include "area_test_support.h"
 #include "engine/pixel.h"
+#include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "game_screens/game_screen.h"
+#include "support/tile_map_builder.h"
+#include "support/tile_set_writer.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
@@ -201,6 +204,25 @@ TEST_F(AreaDrawTest, TheScrollRequestGoesFirstThenTheEdge) {
     area.Draw(*surface, 0);
     EXPECT_EQ(area.scrollEdge.load(), 5);
     EXPECT_EQ(area.view.surface, surface.get()) << "the tiles were drawn";
+}
+
+// The scroll code is the area's own: the tiles of every frame draw in the
+// frame's one mode, never in a picture mode named by a scroll direction.
+TEST_F(AreaDrawTest, TheScrollCodeNeverBecomesATileMode) {
+    WriteResource("TILES", ResourceType::TileSet, WriteTileSet(SolidTiles(80, 10)));
+    (void)area.view.Unload();
+    ASSERT_EQ(area.view.LoadTileLayers(area.wed, 0, TileModeDay), 1);
+    (void)area.view.PageTiles(0, 0, area.view.columns - 1, area.view.rows - 1);
+    for (const std::int32_t code : {0, 2, 3, 5, 9}) {
+        SCOPED_TRACE(code);
+        reports.clear();
+        area.scrollState = code;
+        area.Draw(*surface, 0);
+        area.scrollEdge = code;
+        area.Draw(*surface, 0);
+        EXPECT_FALSE(Reported("unknown mode"));
+    }
+    area.scrollEdge = 0;
 }
 
 TEST_F(AreaDrawTest, AFormationDragShowsItsCircle) {
