@@ -45,6 +45,8 @@ constexpr std::int32_t ArrowRight = 2;
 constexpr std::int32_t ArrowDown = 4;
 constexpr std::int32_t ArrowLeft = 6;
 constexpr std::int32_t BlockedScrollEdge = 9;
+// The edges 1 (up) to 8 (up-left), clockwise, as the view numbers its scroll directions.
+constexpr std::int32_t LastScrollEdge = 8;
 // The terrain index of a travel region's blocked cells.
 constexpr std::int16_t TravelTerrain = 14;
 // How far the pointer moves before a formation drag counts.
@@ -172,6 +174,11 @@ void Area::Update() {
             hoverObjectId = NoneObjectId;
             hoverCreatureValue = NoneObjectId;
         }
+        // The edge the pointer rests at scrolls the view (a blocked edge,
+        // beyond the directions, does not).
+        const std::int32_t edge = scrollEdge.load();
+        view.SetEdgeScroll(edge > 0 && edge <= LastScrollEdge ? static_cast<std::uint8_t>(edge)
+                                                              : AreaView::NoScroll);
         view.Update();
     }
     if (tickCounter % VisionPointInterval ==

@@ -205,6 +205,34 @@ TEST_F(AreaUpdateTest, ThePointerOnTheLeftEdgeAtTheLeftLimitShowsTheBlockedScrol
     EXPECT_EQ(area.scrollEdge.load(), 0);
 }
 
+TEST_F(AreaUpdateTest, ThePointerEdgeScrollsTheViewOneStepATick) {
+    Area& area = TheArea();
+    // A world larger than the viewport, the view well inside it.
+    area.view.worldWidth = 2000;
+    area.view.worldHeight = 2000;
+    struct Case {
+        std::int32_t edge;
+        platform::Point moved;
+    };
+    const std::vector<Case> cases = {
+        {3, {AreaView::ScrollStep, 0}},
+        {7, {-AreaView::ScrollStep, 0}},
+        {1, {0, -AreaView::ScrollStep}},
+        {4, {AreaView::ScrollStep, AreaView::ScrollStep}},
+        {9, {0, 0}},  // blocked
+        {0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        area.view.viewX = 200;
+        area.view.viewY = 200;
+        area.pointerScreen = {300, 200};
+        area.scrollEdge.store(c.edge);
+        Tick(0);
+        EXPECT_EQ(area.view.GetViewPoint(), (platform::Point{200 + c.moved.x, 200 + c.moved.y}));
+    }
+}
+
 TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheViewport) {
     Area& area = TheArea();
     World& world = GetWorld();
