@@ -447,10 +447,13 @@ void Area::Unload() {
         partyDrawLimit.store(255);
         DiscardListObjects();
         partyDrawLimit.store(0);
+        // The view gives back its tile references and its demand of the map first.
+        (void)view.Unload();
         if (wed != nullptr) {
             wed->Release();
             wed = nullptr;
         }
+        view.wed = nullptr;
         wedHolder.Unbind();
     }
     searchCancelRequested.store(1);

@@ -149,14 +149,17 @@ void Area::Deactivate() {
 void Area::PlaceSoundListener() {
     const std::int32_t width = view.viewport.right - view.viewport.left;
     const std::int32_t height = view.viewport.bottom - view.viewport.top;
-    const platform::Point centre{view.viewPosition.x + width / 2, view.viewPosition.y + height / 2};
+    std::int32_t viewX = 0;
+    std::int32_t viewY = 0;
+    view.GetViewPosition(viewX, viewY);
+    const platform::Point centre{viewX + width / 2, viewY + height / 2};
     constexpr std::int32_t cell = VisibilityMap::CellSize;
     bool revealed = visibilityMap.IsPointExplored(centre);
     for (std::int32_t step = 0; !revealed && step < width / cell; ++step) {
-        revealed = visibilityMap.IsPointExplored({view.viewPosition.x + cell / 2 + step * cell, centre.y});
+        revealed = visibilityMap.IsPointExplored({viewX + cell / 2 + step * cell, centre.y});
     }
     for (std::int32_t step = 0; !revealed && step < height / cell; ++step) {
-        revealed = visibilityMap.IsPointExplored({centre.x, view.viewPosition.y + cell / 2 + step * cell});
+        revealed = visibilityMap.IsPointExplored({centre.x, viewY + cell / 2 + step * cell});
     }
     const platform::Point listener = revealed ? centre : platform::Point{-1, -1};
     if (theApp != nullptr) {
@@ -196,8 +199,8 @@ void Area::SetDayAmbience() {
     dayAmbientVolume = static_cast<std::uint16_t>(songs.dayAmbientVolume);
     StartAmbientSound(dayAmbientSound, songs.dayAmbientNames, dayAmbientVolume, ambientVolumePercent, this,
                       false);
-    if ((view.areaTypeFlags & AreaView::DayNightTilesFlag) != 0) {
-        view.UseDayTiles();
+    if ((view.areaFlags & AreaView::DayNightTilesFlag) != 0) {
+        view.SetDayLight();
     }
 }
 
@@ -208,8 +211,8 @@ void Area::SetNightAmbience() {
     nightAmbientVolume = static_cast<std::uint16_t>(songs.nightAmbientVolume);
     StartAmbientSound(nightAmbientSound, songs.nightAmbientNames, nightAmbientVolume, ambientVolumePercent,
                       this, false);
-    if ((view.areaTypeFlags & AreaView::DayNightTilesFlag) != 0) {
-        view.UseNightTiles();
+    if ((view.areaFlags & AreaView::DayNightTilesFlag) != 0) {
+        view.SetNightLight();
     }
 }
 
@@ -231,7 +234,7 @@ void Area::FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
     if (level == DayNightSwitchLevel) {
         SetSongType(0, 6, 1);
     }
-    if ((view.areaTypeFlags & AreaView::DayNightTilesFlag) != 0) {
+    if ((view.areaFlags & AreaView::DayNightTilesFlag) != 0) {
         view.FadeToDay(level, fadeFlag);
     }
 }
@@ -242,7 +245,7 @@ void Area::FadeDuskAmbience(std::uint8_t level, std::uint8_t fadeFlag) {
     if (level == DayNightSwitchLevel) {
         SetSongType(1, 6, 1);
     }
-    if ((view.areaTypeFlags & AreaView::DayNightTilesFlag) != 0) {
+    if ((view.areaFlags & AreaView::DayNightTilesFlag) != 0) {
         view.FadeToNight(level, fadeFlag);
     }
 }

@@ -11,6 +11,7 @@
 #include "area/area.h"
 #include "area/door_tiles.h"
 #include "area/tile_cache.h"
+#include "area/tile_layer.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -141,12 +142,16 @@ void DrawDragFeedback(Area& area, const World* world) {
     if (world->clickMode == 0) {
         const std::int32_t width = view.viewport.right - view.viewport.left;
         const std::int32_t height = view.viewport.bottom - view.viewport.top;
-        x1 = view.viewPosition.x + std::clamp(x1 - view.viewPosition.x, 0, std::max(width - 1, 0));
-        y1 = view.viewPosition.y + std::clamp(y1 - view.viewPosition.y, 0, std::max(height - 1, 0));
-        view.DrawRectangle({x0, y0, x1, y1}, DragFeedbackColour, 1);
+        const platform::Point at = view.GetViewPoint();
+        x1 = at.x + std::clamp(x1 - at.x, 0, std::max(width - 1, 0));
+        y1 = at.y + std::clamp(y1 - at.y, 0, std::max(height - 1, 0));
+        const platform::Rect drag{x0, y0, x1, y1};
+        view.DrawRectangle(&drag, DragFeedbackColour, 1);
     } else if (world->clickMode == 3) {
         const std::int32_t length = FormationDragLength({x0, y0, x1, y1});
-        view.DrawEllipse(area.formationDragStart.load(), {length, (3 * length) >> 2}, DragFeedbackColour);
+        const platform::Point centre = area.formationDragStart.load();
+        const platform::Point radii{length, (3 * length) >> 2};
+        view.DrawEllipse(&centre, &radii, DragFeedbackColour);
     }
 }
 
@@ -196,29 +201,30 @@ void Area::Draw(VideoSurface& surface, std::int32_t drawArgument) {
     // Frames that the fade covers completely draw nothing else.
     if (fadeCount > 0 && fadeCount >= fadeTotal) {
         --fadeCount;
-        view.FillViewport(surface, drawArgument, fadeColour, FullyCovered);
+        view.FillViewport(&surface, drawArgument, fadeColour, FullyCovered);
         EndActivationHold(*this);
         return;
     }
     ApplyDoorTiles(*this);
-    std::int32_t scrollCode = scrollState.exchange(0);
-    if (scrollCode == 0) {
-        scrollCode = scrollEdge.load();
-    }
-    if (view.DrawTiles(surface, drawArgument, scrollCode, &visibilityMap) == AreaView::TilesNotDrawn) {
+    // The frame takes the scroll request. The tile draw's third value is
+    // the picture mode of the tiles, not a scroll direction: every frame
+    // draws the tiles' own pictures tinted with their layer's tint.
+    (void)scrollState.exchange(0);
+    if (view.DrawTiles(&surface, drawArgument, TileModeTinted, &visibilityMap) == 0) {
         EndActivationHold(*this);
         return;
     }
     World* owner = OwnerWorld(*this);
     FrameReader reader(owner != nullptr ? &owner->objectTable : nullptr);
     DrawObjectLists(*this, reader, surface, drawArgument);
-    view.DrawOverlays(surface, drawArgument, &searchMap);
+    view.DrawOverlays(&surface, drawArgument, &searchMap);
     DrawDragFeedback(*this, owner);
     DrawPartyPass(*this, owner, reader, surface, drawArgument);
     skippedDrawObjects.store(reader.Skipped());
     if (fadeCount > 0) {
         --fadeCount;
-        view.FillViewport(surface, drawArgument, fadeColour, 255 - fadeCount * 255 / fadeTotal);
+        view.FillViewport(&surface, drawArgument, fadeColour,
+                          static_cast<std::uint8_t>(255 - fadeCount * 255 / fadeTotal));
     }
     EndActivationHold(*this);
 }

@@ -29,7 +29,6 @@ constexpr const char* LightMapSuffix = "LM";
 constexpr const char* NightLightMapSuffix = "LN";
 constexpr const char* HeightMapSuffix = "HT";
 constexpr const char* SearchMapSuffix = "SR";
-constexpr const char* NightWedSuffix = "N";
 // The progress units of a load (the world reserves this much for one area).
 constexpr std::int32_t AreaProgressShare = 3000000;
 constexpr std::int32_t LoadProgressSteps = 24;
@@ -179,7 +178,7 @@ bool AreaLoader::BindWed() {
     const std::uint32_t shift = (GameClock::DayTick - GameClock::DawnTick) * DayNightSwitchLevel >> 8;
     const bool day = timeOfDay >= GameClock::DawnTick + shift && timeOfDay < GameClock::DuskTick + shift;
     const ResourceName wedName =
-        !day && area_.HasNightVersion() ? SuffixedName(NightWedSuffix) : SuffixedName("");
+        !day && area_.HasNightVersion() ? SuffixedName(NightWedSuffix.data()) : SuffixedName("");
     area_.wedHolder.Bind(wedName, ResourceType::Wed);
     auto* wed = dynamic_cast<WedFile*>(area_.wedHolder.GetResource());
     if (wed == nullptr || wed->Demand() == nullptr) {
@@ -189,13 +188,16 @@ bool AreaLoader::BindWed() {
         return false;
     }
     area_.wed = wed;
-    // PROVISIONAL: the tile view's layers come with its own class (light
-    // mode, tile cache, viewport, view position); until then the view takes
-    // the map's size from the WED's first overlay.
-    area_.view.areaTypeFlags = area_.header.areaTypeFlags;
-    const WedOverlay* overlay = wed->GetOverlay(0);
-    area_.view.worldWidth = overlay != nullptr ? std::int32_t{overlay->width} * TilePixels : 0;
-    area_.view.worldHeight = overlay != nullptr ? std::int32_t{overlay->height} * TilePixels : 0;
+    // The view binds the map's tile layers and takes its size from overlay 0.
+    area_.view.areaFlags = area_.header.areaTypeFlags;
+    const std::uint8_t selector = !day && area_.HasNightVersion() ? AreaView::NightMapSelector : TileModeDay;
+    (void)area_.view.LoadTileLayers(wed, area_.header.areaTypeFlags, selector);
+    if (world_ != nullptr) {
+        (void)area_.view.SetTileCache(&world_->tileCache);
+    }
+    area_.view.SetViewport(&ViewportStandard);
+    area_.view.SetViewPosition(0, 0, 1);
+    (void)area_.view.PreloadTiles();
     area_.lastViewPosition = {0, 0};
     if (area_.view.worldWidth < AreaView::MinWorldWidth || area_.view.worldWidth > AreaView::MaxWorldWidth ||
         area_.view.worldHeight < AreaView::MinWorldHeight ||

@@ -95,9 +95,9 @@ bool InViewport(const AreaView& view, std::int32_t x, std::int32_t y) {
 }
 
 platform::Point WorldPointOf(const AreaView& view, std::int32_t x, std::int32_t y) {
-    platform::Point world;
-    view.ScreenToWorld(world, {x, y});
-    return world;
+    // Points off the viewport still map by its origin: drags run past it.
+    const platform::Point at = view.GetViewPoint();
+    return {at.x + x - view.viewport.left, at.y + y - view.viewport.top};
 }
 
 bool IsExplored(const Area& area, const platform::Point& world) {

@@ -46,6 +46,8 @@ constexpr std::int32_t ArrowRight = 2;
 constexpr std::int32_t ArrowDown = 4;
 constexpr std::int32_t ArrowLeft = 6;
 constexpr std::int32_t BlockedScrollEdge = 9;
+// The edges 1 (up) to 8 (up-left), clockwise, as the view numbers its scroll directions.
+constexpr std::int32_t LastScrollEdge = 8;
 // The terrain index of a travel region's blocked cells.
 constexpr std::int16_t TravelTerrain = 14;
 // How far the pointer moves before a formation drag counts.
@@ -95,8 +97,8 @@ void SetCarriedItemCursor(const ResourceName& picture, std::int32_t frame) {
 }
 
 platform::Point ScreenToWorld(const AreaView& view, const platform::Point& screen) {
-    return {view.viewPosition.x + screen.x - view.viewport.left,
-            view.viewPosition.y + screen.y - view.viewport.top};
+    const platform::Point at = view.GetViewPoint();
+    return {at.x + screen.x - view.viewport.left, at.y + screen.y - view.viewport.top};
 }
 
 // A read of the game thread class, retried while the object is written.
@@ -155,7 +157,7 @@ void Area::Update() {
     } else {
         heldObjectId = NoneObjectId;
     }
-    const platform::Point viewPosition = view.viewPosition;
+    const platform::Point viewPosition = view.GetViewPoint();
     const platform::Point pointerWorld = ScreenToWorld(view, pointerScreen);
     UpdatePointer(viewPosition, pointerWorld);
     ++hoverTicks;
@@ -173,7 +175,12 @@ void Area::Update() {
             hoverObjectId = NoneObjectId;
             hoverCreatureValue = NoneObjectId;
         }
-        view.UpdateScroll();
+        // The edge the pointer rests at scrolls the view (a blocked edge,
+        // beyond the directions, does not).
+        const std::int32_t edge = scrollEdge.load();
+        view.SetEdgeScroll(edge > 0 && edge <= LastScrollEdge ? static_cast<std::uint8_t>(edge)
+                                                              : AreaView::NoScroll);
+        view.Update();
     }
     if (tickCounter % VisionPointInterval ==
         static_cast<std::uint32_t>(areaScriptObjectId) % VisionPointInterval) {

@@ -231,6 +231,14 @@ public:
     std::int32_t optionB = 1;
     std::int32_t pathNodePoolSize = 0;
 
+    // ---- What the area view reads of the application.
+    // The video option: nonzero takes the accelerated drawing paths (drawn
+    // by the same software calls here).
+    std::int32_t acceleratedVideo = 0;
+    // Raised once per area update; objects stagger their work by it.
+    std::atomic<std::uint32_t> frameCounter{0};
+    // ---- End of the area view's block.
+
 private:
     void ReadStartupSettings(const DisplayFacts& display);
     void ShowStartupMessage(std::int32_t messageId);

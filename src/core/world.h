@@ -482,6 +482,20 @@ public:
     std::int32_t soloObjectId = NoObjectId;
     std::uint32_t viewValueA = 0;
     std::uint32_t viewValueB = 0;
+
+    // ---- What the area view reads of the World (its drawing modes and the
+    // tile preload share).
+    // The share of an area's tiles, 0 to 100, that the view preloads: the
+    // options block's first option (read with its range check).
+    std::uint8_t& tilePreloadPercent = options.particleDensity;
+    // The grey and warm drawing modes of a scripted scene (viewValueA and
+    // viewValueB, cleared at every set-up): set by the tick thread, read by
+    // the drawing thread.
+    bool IsGreyDrawing() { return std::atomic_ref<std::uint32_t>(viewValueA).load() != 0; }
+    bool IsWarmDrawing() { return std::atomic_ref<std::uint32_t>(viewValueB).load() != 0; }
+    void SetGreyDrawing(bool on) { std::atomic_ref<std::uint32_t>(viewValueA).store(on ? 1 : 0); }
+    void SetWarmDrawing(bool on) { std::atomic_ref<std::uint32_t>(viewValueB).store(on ? 1 : 0); }
+    // ---- End of the area view's block.
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
     std::array<std::uint8_t, StoreSlotCount> storeReferences{};

@@ -81,7 +81,7 @@ void RemoveAndDelete(ObjectTable& table, std::int32_t id) {
 void World::SetUpGame(std::int32_t, std::int32_t) {
     playerStates.Reset();
     ScreenVideo* video = theApp != nullptr ? theApp->GetScreenVideo() : nullptr;
-    tileCache.Init(video != nullptr ? video->GetFrameSurface() : nullptr);
+    tileCache.Init(video);
     if (!IsMultiplayer()) {
         for (const std::int32_t index : {1, 3, 2, 5, 6, 7, 4, 0}) {
             permissions.Set(index, 1);

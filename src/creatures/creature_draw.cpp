@@ -53,10 +53,10 @@ void Creature::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*
     if (drawArea == nullptr || drawArea != area || surface == nullptr) {
         return;
     }
-    // The view origin in screen pixels: where world (0, 0) lands.
+    // The frame's origin in screen pixels: where world (0, 0) lands (the
+    // tile draw took it at the start of the frame, the shake included).
     const AreaView& view = drawArea->GetView();
-    const platform::Point origin{view.viewPosition.x - view.viewport.left,
-                                 view.viewPosition.y - view.viewport.top};
+    const platform::Point origin{view.drawOriginX - view.viewport.left, view.drawOriginY - view.viewport.top};
     (void)Draw(*surface, origin, &view.viewport);
 }
 

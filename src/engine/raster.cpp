@@ -635,6 +635,52 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     return true;
 }
 
+namespace {
+
+// One row of a pixel image with an overlay over it: a select that the
+// compiler turns into vector blends (no branch per pixel).
+void DrawOverlaidRow(Pixel* __restrict out, const Pixel* __restrict base, const Pixel* __restrict over,
+                     const std::uint8_t* __restrict indices, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const Pixel keep = indices[i] == TransparentIndex ? ~Pixel{0} : 0;
+        out[i] = (base[i] & keep) | (over[i] & ~keep);
+    }
+}
+
+}  // namespace
+
+bool DrawPixelImage(const DrawFrame& frame, const PixelImageView& image, std::int32_t x, std::int32_t y,
+                    const PixelImageView* overlay, const IndexedImageView* overlayIndices) {
+    if (image.IsEmpty() || image.pitch < image.width) {
+        return false;
+    }
+    const bool overlaid = overlay != nullptr && overlayIndices != nullptr;
+    if (overlaid && (overlay->IsEmpty() || overlayIndices->IsEmpty() || overlay->width != image.width ||
+                     overlay->height != image.height || overlayIndices->width != image.width ||
+                     overlayIndices->height != image.height || overlay->pitch < overlay->width ||
+                     overlayIndices->pitch < overlayIndices->width)) {
+        return false;
+    }
+    const ImagePlacement place = PlaceImage(frame, x, y, image.width, image.height, ImageDraw{});
+    if (!place.IsVisible()) {
+        return true;
+    }
+    const std::int64_t count = place.x1 - place.x0;
+    const std::int64_t column = place.x0 - place.left;
+    for (std::int64_t cy = place.y0; cy < place.y1; ++cy) {
+        const std::int64_t row = cy - place.top;
+        Pixel* out = frame.canvas.Row(static_cast<std::int32_t>(cy)) + place.x0;
+        const Pixel* base = image.pixels + row * image.pitch + column;
+        if (!overlaid) {
+            std::memcpy(out, base, static_cast<std::size_t>(count) * sizeof(Pixel));
+            continue;
+        }
+        DrawOverlaidRow(out, base, overlay->pixels + row * overlay->pitch + column,
+                        overlayIndices->pixels + row * overlayIndices->pitch + column, count);
+    }
+    return true;
+}
+
 bool DrawColourImage(const DrawFrame& frame, const ColourImageView& image, std::int32_t x, std::int32_t y,
                      const ImageDraw& how) {
     if (image.IsEmpty() || image.pitch < image.width) {

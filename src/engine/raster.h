@@ -89,6 +89,24 @@ bool IsOnePassPolygon(const platform::Point* points, std::int32_t count);
 // tint applied; the blend is not).
 Pixel ShadeColour(Colour colour, const ImageDraw& how);
 
+// An image already in the canvas's pixels.
+struct PixelImageView {
+    const Pixel* pixels = nullptr;  // row by row, top row first
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0;  // pixels from one row to the next, at least width
+
+    bool IsEmpty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+};
+
+// Copies the image opaque with its top-left corner at (x, y). With an
+// overlay (its pixels and its indices, both the image's size), the
+// overlay's pixel replaces the image's wherever its index is not
+// TransparentIndex. Answers false for an empty or malformed view or an
+// overlay of another size.
+bool DrawPixelImage(const DrawFrame& frame, const PixelImageView& image, std::int32_t x, std::int32_t y,
+                    const PixelImageView* overlay, const IndexedImageView* overlayIndices);
+
 // Draws the image with its top-left corner at (x, y), each pixel as
 // scale x scale pixels. Answers false for an empty or malformed view; a view
 // wholly outside the clip draws nothing and answers true.

@@ -11,6 +11,7 @@
 #include "engine/picture.h"
 #include "engine/resource_types.h"
 #include "engine/text_resource.h"
+#include "engine/tile_resource.h"
 #include "engine/tile_set_resource.h"
 #include "platform/file_system.h"
 
@@ -331,6 +332,36 @@ void ResourceManager::SetCacheValue(int kind, std::uint32_t value) {
 void ResourceManager::ClearServiceRequests() {
     serviceRequests[0].store(0);
     serviceRequests[1].store(0);
+}
+
+std::int32_t ResourceManager::FindIndex(const ResourceName& name, std::uint16_t type) {
+    if (type != ResourceType::TileSet || name.IsEmpty()) {
+        return -1;
+    }
+    return index_.Exists(name, type, 1) != 0 ? FirstTileIndex : -1;
+}
+
+std::int32_t ResourceManager::CountEntries(std::int32_t index, const ResourceName& name, std::uint16_t type) {
+    if (type != ResourceType::TileSet || name.IsEmpty() || index < FirstTileIndex) {
+        return 0;
+    }
+    ResourceFile* file = Get(name, type, 1);
+    std::int32_t count = 0;
+    if (auto* set = dynamic_cast<TileSetResource*>(file)) {
+        if (set->Demand()) {
+            count = set->GetTileCount();
+        }
+        set->Release();
+    }
+    Return(file);
+    const std::int32_t first = index - FirstTileIndex;  // the number of the first entry counted
+    return count > first ? count - first : 0;
+}
+
+void ResourceManager::Discard(TileResource* tile, std::int32_t /*flag*/, std::int32_t /*value*/) {
+    if (tile != nullptr) {
+        tile->Discard();
+    }
 }
 
 namespace {

@@ -50,6 +50,8 @@
 
 namespace wf {
 
+class TileResource;
+
 class ResourceManager {
 public:
     using Factory =
@@ -91,6 +93,18 @@ public:
     int RemoveFolder(const std::filesystem::path& folder, int flag);
 
     ResourceIndex& GetIndex() { return index_; }
+
+    // ---- Sets of entries (the tiles of a tile set, type 1003), for the area's tile layers.
+    // The set index of the first entry of the set of that name and type
+    // (FirstTileIndex for a tile set that exists), or -1 when there is none or
+    // the type has no sets.
+    [[nodiscard]] std::int32_t FindIndex(const ResourceName& name, std::uint16_t type);
+    // The entries of the set from set index `index` on: 0 when the set does
+    // not exist, cannot be read, the index lies outside it or the type has no sets.
+    [[nodiscard]] std::int32_t CountEntries(std::int32_t index, const ResourceName& name, std::uint16_t type);
+    // Gives a tile's set back (TileResource::Discard); the two values are
+    // accepted and not needed. Null is ignored.
+    void Discard(TileResource* tile, std::int32_t flag, std::int32_t value);
 
     // The cache of loaded bytes: bounded by total bytes, least recently used
     // first, never evicting bytes that are demanded.

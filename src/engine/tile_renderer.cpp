@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/raster.h"
 #include "engine/tile_resource.h"
 #include "engine/tile_set_resource.h"
 #include "engine/video_surface.h"
@@ -33,6 +34,9 @@ public:
             return;
         }
         view_.image.pixels += top * view_.image.pitch + left;
+        if (view_.pixels != nullptr) {
+            view_.pixels += top * TileSetLayout::TileSize + left;
+        }
         view_.image.width = static_cast<std::int32_t>(right - left);
         view_.image.height = static_cast<std::int32_t>(bottom - top);
         // A source reaching left of or above the tile moves what is left.
@@ -48,6 +52,15 @@ public:
     DemandedTile& operator=(const DemandedTile&) = delete;
 
     bool IsPresent() const { return !view_.IsEmpty(); }
+    // The tile in pixels, cut as the view is (empty when the set has none).
+    PixelImageView Pixels() const {
+        return view_.pixels != nullptr ? PixelImageView{view_.pixels, view_.image.width, view_.image.height,
+                                                        TileSetLayout::TileSize}
+                                       : PixelImageView{};
+    }
+    const IndexedImageView& Indices() const { return view_.image; }
+    std::int32_t ShiftX() const { return shiftX_; }
+    std::int32_t ShiftY() const { return shiftY_; }
     // Present, but the source rectangle leaves nothing of it.
     bool IsCutAway() const { return cutAway_; }
     int Draw(VideoSurface& target, std::int32_t x, std::int32_t y, const ImageDraw& how) const {
@@ -85,6 +98,10 @@ int TileRenderer::DrawTile(VideoSurface* target, std::int32_t x, std::int32_t y,
     if (tile.IsCutAway()) {
         return target->IsLost() ? 0 : 1;
     }
+    // A plain draw copies the converted pixels.
+    if ((flags & TileDrawFlags) == 0 && !tile.Pixels().IsEmpty()) {
+        return target->DrawPixelImage(tile.Pixels(), x + tile.ShiftX(), y + tile.ShiftY());
+    }
     return tile.Draw(*target, x, y, TileDraw(flags, tint));
 }
 
@@ -97,6 +114,11 @@ int TileRenderer::DrawTileOver(VideoSurface* target, std::int32_t x, std::int32_
     }
     if (tile.IsCutAway()) {
         return target->IsLost() ? 0 : 1;
+    }
+    if ((flags & TileDrawFlags) == 0 && !tile.Pixels().IsEmpty() && !over.Pixels().IsEmpty()) {
+        const PixelImageView overPixels = over.Pixels();
+        return target->DrawPixelImage(tile.Pixels(), x + tile.ShiftX(), y + tile.ShiftY(), &overPixels,
+                                      &over.Indices());
     }
     const ImageDraw how = TileDraw(flags, tint);
     ImageDraw keyed = how;

@@ -7,8 +7,8 @@
 // when the tile is discarded, rebound or destroyed. An area's tile layer
 // derives its tiles from this class.
 //
-// Hold and Unhold count the tile's use as the set's hold (the set is held
-// while any of its tiles holds it); the hold mode is kept for the holder and
+// Hold and Unhold count the tile's use as the set's hold (the set is held,
+// and stays read, while any of its tiles holds it); the hold mode is kept for the holder and
 // selects nothing here. Preloading makes the set's bytes present in the
 // resource cache ahead of the first draw.
 //

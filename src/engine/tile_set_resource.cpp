@@ -24,6 +24,8 @@ bool TileSetResource::ParseRun(const std::uint8_t* image, std::size_t size) {
     lastCount_ = info_.tileCount;
     palettes_.clear();
     palettes_.resize(static_cast<std::size_t>(info_.tileCount));
+    pixels_.clear();
+    pixels_.resize(static_cast<std::size_t>(info_.tileCount));
     return read;
 }
 
@@ -47,24 +49,36 @@ bool TileSetResource::GetTile(std::int32_t index, TileView& out) {
             colour = MakeColour(entry[0], entry[1], entry[2]);
             entry += TileSetLayout::PaletteEntrySize;
         }
+        auto converted = std::make_unique<Pixel[]>(TileSetLayout::PixelBytes);
+        const std::uint8_t* indices = record + TileSetLayout::PaletteBytes;
+        for (std::size_t i = 0; i < TileSetLayout::PixelBytes; ++i) {
+            converted[i] = ToPixel(palette->entries[indices[i]]);
+        }
         palettes_[at] = std::move(palette);
+        pixels_[at] = std::move(converted);
     }
     out.image = {record + TileSetLayout::PaletteBytes, TileSetLayout::TileSize, TileSetLayout::TileSize,
                  TileSetLayout::TileSize};
     out.palette = palettes_[at].get();
+    out.pixels = pixels_[at].get();
     return true;
 }
 
+// While any tile holds the set it also keeps one demand of it, so that the
+// set is read once and its converted tiles stay while a map that shows them
+// is bound, instead of at every draw.
 void TileSetResource::AddTileHold() {
     std::lock_guard lock(holdMutex_);
     if (holds_++ == 0) {
         Hold();
+        (void)Demand();
     }
 }
 
 void TileSetResource::RemoveTileHold() {
     std::lock_guard lock(holdMutex_);
     if (holds_ > 0 && --holds_ == 0) {
+        Release();
         Unhold();
     }
 }
@@ -72,32 +86,17 @@ void TileSetResource::RemoveTileHold() {
 void TileSetResource::ForgetRun() {
     info_ = TileSetInfo{};
     palettes_.clear();
+    pixels_.clear();
 }
 
 std::int32_t FindTileSetIndex(const ResourceName& name) {
     ResourceManager* manager = GetActiveResourceManager();
-    if (manager == nullptr || name.IsEmpty()) {
-        return -1;
-    }
-    return manager->GetIndex().Exists(name, ResourceType::TileSet, 1) != 0 ? FirstTileIndex : -1;
+    return manager != nullptr ? manager->FindIndex(name, ResourceType::TileSet) : -1;
 }
 
 std::int32_t CountTileSetEntries(std::int32_t index, const ResourceName& name) {
     ResourceManager* manager = GetActiveResourceManager();
-    if (manager == nullptr || name.IsEmpty() || index < FirstTileIndex) {
-        return 0;
-    }
-    ResourceFile* file = manager->Get(name, ResourceType::TileSet, 1);
-    std::int32_t count = 0;
-    if (auto* set = dynamic_cast<TileSetResource*>(file)) {
-        if (set->Demand()) {
-            count = set->GetTileCount();
-        }
-        set->Release();
-    }
-    manager->Return(file);
-    const std::int32_t first = index - FirstTileIndex;  // the number of the first tile counted
-    return count > first ? count - first : 0;
+    return manager != nullptr ? manager->CountEntries(index, name, ResourceType::TileSet) : 0;
 }
 
 }  // namespace wf

@@ -23,6 +23,7 @@
 
 #include "engine/indexed_image.h"
 #include "engine/parsed_resource_file.h"
+#include "engine/pixel.h"
 #include "engine/resource_name.h"
 #include "engine/tile_set_format.h"
 
@@ -32,6 +33,9 @@ namespace wf {
 struct TileView {
     IndexedImageView image;  // 64 x 64
     const Palette* palette = nullptr;
+    // The same tile converted to pixels (64 x 64, rows of 64): drawn by a
+    // plain copy where no tint or shade is asked.
+    const Pixel* pixels = nullptr;
 
     bool IsEmpty() const { return image.IsEmpty() || palette == nullptr; }
 };
@@ -55,7 +59,8 @@ public:
     // outside the set or while not demanded. Valid until the last release.
     bool GetTile(std::int32_t index, TileView& out);
 
-    // Counted holds of the tiles: the resource is held from the first to the last.
+    // Counted holds of the tiles: the resource is held, and keeps one demand
+    // (it stays read), from the first to the last.
     void AddTileHold();
     void RemoveTileHold();
 
@@ -68,6 +73,7 @@ private:
     TileSetInfo info_;
     std::int32_t lastCount_ = -1;
     std::vector<std::unique_ptr<Palette>> palettes_;
+    std::vector<std::unique_ptr<Pixel[]>> pixels_;  // each made with its palette
 
     std::mutex holdMutex_;
     std::int32_t holds_ = 0;  // guarded by holdMutex_

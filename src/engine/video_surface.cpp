@@ -229,6 +229,14 @@ int VideoSurface::DrawImage(const IndexedImageView& image, const Palette& palett
     return DrawIndexedImage(Frame(clip), image, palette, x, y, how) ? 1 : 0;
 }
 
+int VideoSurface::DrawPixelImage(const PixelImageView& image, std::int32_t x, std::int32_t y,
+                                 const PixelImageView* overlay, const IndexedImageView* overlayIndices) {
+    if (lost_) {
+        return 0;
+    }
+    return ::wf::DrawPixelImage(Frame(nullptr), image, x, y, overlay, overlayIndices) ? 1 : 0;
+}
+
 int VideoSurface::DrawColourImage(const ColourImageView& image, std::int32_t x, std::int32_t y,
                                   const platform::Rect* clip, const ImageDraw& how) {
     if (lost_) {

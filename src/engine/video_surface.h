@@ -130,6 +130,11 @@ public:
     // A palette-indexed image with its top-left corner at (x, y).
     int DrawImage(const IndexedImageView& image, const Palette& palette, std::int32_t x, std::int32_t y,
                   const platform::Rect* clip, const ImageDraw& how);
+    // An image already in pixels, copied opaque (raster.h DrawPixelImage),
+    // with an overlay's non-transparent pixels over it when one is given.
+    int DrawPixelImage(const PixelImageView& image, std::int32_t x, std::int32_t y,
+                       const PixelImageView* overlay = nullptr,
+                       const IndexedImageView* overlayIndices = nullptr);
     // A full-colour image (a 24-bit picture) the same way; it has no
     // transparent pixels.
     int DrawColourImage(const ColourImageView& image, std::int32_t x, std::int32_t y,

@@ -167,26 +167,25 @@ TEST_F(AreaAmbienceTest, AFadeStartsOnlyAudibleSounds) {
     EXPECT_EQ(area_->nightAmbientSound.GetOwner(), area_);
 }
 
-TEST_F(AreaAmbienceTest, FullDayOrNightUsesTheBlocksVolumeAndTheViewsTiles) {
-    area_->view.areaTypeFlags = AreaView::DayNightTilesFlag;
+TEST_F(AreaAmbienceTest, FullDayOrNightUsesTheBlocksVolumeAndTheViewsLight) {
+    area_->view.areaFlags = AreaView::DayNightTilesFlag;
     area_->SetDayAmbience();
     EXPECT_EQ(area_->dayAmbientVolume, 100);
     EXPECT_EQ(area_->dayAmbientSound.GetName(), ResourceName(DaySoundName));
-    EXPECT_EQ(area_->view.dayTileSwitches, 1);
+    EXPECT_EQ(area_->view.ambientLight.load(), AreaView::DayLight);
     area_->SetNightAmbience();
     EXPECT_EQ(area_->nightAmbientVolume, 60);
-    EXPECT_EQ(area_->view.nightTileSwitches, 1);
+    EXPECT_EQ(area_->view.ambientLight.load(), AreaView::NightLight);
 
-    // Without day and night tiles the view is left alone.
-    area_->view.areaTypeFlags = 0;
+    // Without day and night light the view is left alone.
+    area_->view.areaFlags = 0;
     area_->SetDayAmbience();
-    area_->FadeDuskAmbience(10, 1);
-    EXPECT_EQ(area_->view.dayTileSwitches, 1);
-    EXPECT_EQ(area_->view.nightFades, 0);
-    area_->view.areaTypeFlags = AreaView::DayNightTilesFlag;
-    area_->FadeDuskAmbience(10, 1);
-    EXPECT_EQ(area_->view.nightFades, 1);
-    EXPECT_EQ(area_->view.lastFadeLevel, 10);
+    area_->FadeDuskAmbience(200, 1);
+    EXPECT_EQ(area_->view.ambientLight.load(), AreaView::NightLight);
+    area_->view.areaFlags = AreaView::DayNightTilesFlag;
+    area_->FadeDuskAmbience(200, 1);
+    EXPECT_NE(area_->view.ambientLight.load(), AreaView::NightLight);
+    EXPECT_NE(area_->view.ambientLight.load(), AreaView::DayLight);
 }
 
 TEST_F(AreaAmbienceTest, TheVolumePercentScalesBothBaseVolumes) {
@@ -258,7 +257,6 @@ TEST_F(AreaAmbienceTest, ActivationAndDeactivationSetTheInputAndMusicState) {
     EXPECT_EQ(area_->activationHold.load(), 8);
     EXPECT_EQ(area_->scrollEdge.load(), 0);
     EXPECT_EQ(area_->view.redrawRequest, 1);
-    EXPECT_EQ(area_->view.activations, 1);
     EXPECT_EQ(GetWorld().clock.running, 0);  // halted for the first frame
     EXPECT_EQ(App().musicPlayer.currentArea.load(), 0);
     // The area's song is not the one playing: it starts after the delay.

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "area_test_support.h"
+#include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "game_screens/game_screen.h"
 #include "ui/cursor.h"
@@ -30,7 +30,8 @@ protected:
         app.frameHeight = 480;
         area.visibilityMap.ExploreAll();
         area.activationHold = 0;
-        area.view.viewPosition = {0, 0};
+        area.view.viewX = 0;
+        area.view.viewY = 0;
         world.clickMode = 0;
         world.selection.members = {0x10001};
         world.selection.orders.clear();
@@ -39,8 +40,8 @@ protected:
 
     // The screen point of a world point (the view at its current position).
     platform::Point ScreenOf(platform::Point w) const {
-        return {w.x - area.view.viewPosition.x + area.view.viewport.left,
-                w.y - area.view.viewPosition.y + area.view.viewport.top};
+        return {w.x - area.view.viewX.load() + area.view.viewport.left,
+                w.y - area.view.viewY.load() + area.view.viewport.top};
     }
 
     void Press(platform::Point w) {
@@ -103,24 +104,41 @@ TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
 }
 
 TEST_F(AreaPointerInputTest, TheSelectionRectangleIsDrawnFromNinePixels) {
-    auto surface = VideoSurface::Create(32, 32);
+    // A frame as large as the screen, so that the whole viewport is on it.
+    auto surface = VideoSurface::Create(640, 480);
+    constexpr Pixel Green = ToPixel(0x00FF00);
+    const auto at = [&](platform::Point w) {
+        const platform::Point p = ScreenOf(w);
+        return surface->GetPixel(p.x, p.y);
+    };
     for (const auto& [dx, drawn] : std::vector<std::pair<std::int32_t, bool>>{{8, false}, {9, true}}) {
         SCOPED_TRACE(dx);
-        const std::int32_t before = area.view.rectangleDraws;
+        surface->Fill(nullptr, 0);
         Press({100, 100});
         const platform::Point p = ScreenOf({100 + dx, 100});
         area.OnMouseMove(p.x, p.y);
         area.Draw(*surface, 0);
-        EXPECT_EQ(area.view.rectangleDraws - before, drawn ? 1 : 0);
+        // The rectangle of a drag along x alone is its top edge.
+        EXPECT_EQ(at({104, 100}) == Green, drawn);
+        EXPECT_EQ(at({100 + dx, 100}) == Green, drawn);
         area.OnSelectButtonUp(p.x, p.y);
     }
     // The pointer beyond the view's right edge: the corner stays on the view.
+    surface->Fill(nullptr, 0);
     Press({100, 100});
     area.OnMouseMove(area.view.viewport.right + 40, area.view.viewport.top + 50);
     area.Draw(*surface, 0);
     const std::int32_t viewWidth = area.view.viewport.right - area.view.viewport.left;
-    EXPECT_EQ(area.view.lastRectangle, (platform::Rect{100, 100, viewWidth - 1, 50}));
-    EXPECT_EQ(area.view.lastShapeColour, 0x00FF00);
+    // World corners (100, 100) and (viewWidth - 1, 50), in the drag colour.
+    for (const platform::Point w :
+         {platform::Point{100, 100}, platform::Point{viewWidth - 1, 50}, platform::Point{100, 50},
+          platform::Point{viewWidth - 1, 100}, platform::Point{300, 50}, platform::Point{300, 100},
+          platform::Point{100, 75}, platform::Point{viewWidth - 1, 75}}) {
+        EXPECT_EQ(at(w), Green) << w.x << ", " << w.y;
+    }
+    EXPECT_NE(at({300, 75}), Green) << "an outline, not a fill";
+    EXPECT_NE(at({viewWidth, 75}), Green) << "nothing beyond the view";
+    EXPECT_NE(at({300, 49}), Green);
 }
 
 TEST_F(AreaPointerInputTest, PressOutsideTheViewportStartsNothing) {
@@ -245,7 +263,8 @@ TEST_F(AreaPointerInputTest, EdgeScrollingByTheEdgeTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pointer.x << ", " << c.pointer.y << " view " << c.view.x);
-        area.view.viewPosition = c.view;
+        area.view.viewX = c.view.x;
+        area.view.viewY = c.view.y;
         app.cursor->kind = -1;
         app.cursor->direction = 0;
         area.scrollEdge = 77;
@@ -379,8 +398,8 @@ TEST_F(AreaPointerInputTest, UnexploredBlockedGroundStartsNoFormationDrag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w.x << ", " << c.w.y << " hover " << c.hover);
         walled.hoverObjectId = c.hover;
-        const platform::Point p{c.w.x - walled.view.viewPosition.x + walled.view.viewport.left,
-                                c.w.y - walled.view.viewPosition.y + walled.view.viewport.top};
+        const platform::Point p{c.w.x - walled.view.viewX.load() + walled.view.viewport.left,
+                                c.w.y - walled.view.viewY.load() + walled.view.viewport.top};
         walled.OnSelectButtonDown(p.x, p.y);
         EXPECT_EQ(walled.dragRectangle[0] != -1, c.started);
         walled.dragRectangle[0] = walled.dragRectangle[1] = walled.dragRectangle[2] =

@@ -35,7 +35,7 @@ protected:
         rows[8][6] = '#';
         rows[8][7] = 'e';
         BuildArea(rows);
-        TheArea().lastViewPosition = TheArea().view.viewPosition;
+        TheArea().lastViewPosition = TheArea().view.GetViewPoint();
     }
     void TearDown() override {
         app_.App().activeScreen = nullptr;
@@ -187,7 +187,8 @@ TEST_F(AreaUpdateTest, TheCursorStateTheSelectionAndTheFogComeFirst) {
 
 TEST_F(AreaUpdateTest, ThePointerOnTheLeftEdgeAtTheLeftLimitShowsTheBlockedScroll) {
     Area& area = TheArea();
-    area.view.viewPosition = {0, 0};
+    area.view.viewX = 0;
+    area.view.viewY = 0;
     area.lastViewPosition = {16, 0};  // the view scrolled left since the last update
     area.pointerScreen = {0, 100};
     area.scrollEdge.store(7);
@@ -195,7 +196,7 @@ TEST_F(AreaUpdateTest, ThePointerOnTheLeftEdgeAtTheLeftLimitShowsTheBlockedScrol
     EXPECT_EQ(CursorKind(), 6);
     EXPECT_EQ(app_.App().cursor->direction, 6);
     EXPECT_EQ(area.scrollEdge.load(), 9);
-    EXPECT_EQ(area.lastViewPosition, area.view.viewPosition);
+    EXPECT_EQ(area.lastViewPosition, area.view.GetViewPoint());
     // During the activation hold the edge only goes back to none.
     area.lastViewPosition = {16, 0};
     area.scrollEdge.store(7);
@@ -204,12 +205,41 @@ TEST_F(AreaUpdateTest, ThePointerOnTheLeftEdgeAtTheLeftLimitShowsTheBlockedScrol
     EXPECT_EQ(area.scrollEdge.load(), 0);
 }
 
+TEST_F(AreaUpdateTest, ThePointerEdgeScrollsTheViewOneStepATick) {
+    Area& area = TheArea();
+    // A world larger than the viewport, the view well inside it.
+    area.view.worldWidth = 2000;
+    area.view.worldHeight = 2000;
+    struct Case {
+        std::int32_t edge;
+        platform::Point moved;
+    };
+    const std::vector<Case> cases = {
+        {3, {AreaView::ScrollStep, 0}},
+        {7, {-AreaView::ScrollStep, 0}},
+        {1, {0, -AreaView::ScrollStep}},
+        {4, {AreaView::ScrollStep, AreaView::ScrollStep}},
+        {9, {0, 0}},  // blocked
+        {0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        area.view.viewX = 200;
+        area.view.viewY = 200;
+        area.pointerScreen = {300, 200};
+        area.scrollEdge.store(c.edge);
+        Tick(0);
+        EXPECT_EQ(area.view.GetViewPoint(), (platform::Point{200 + c.moved.x, 200 + c.moved.y}));
+    }
+}
+
 TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheViewport) {
     Area& area = TheArea();
     World& world = GetWorld();
     area.formationDragActive = 1;
     area.formationDragStart = {100, 100};
-    area.view.viewPosition = {32, 0};
+    area.view.viewX = 32;
+    area.view.viewY = 0;
     area.lastViewPosition = {0, 0};
     area.pointerScreen = {10, 100};  // left of the viewport
     Tick(0);
@@ -220,7 +250,8 @@ TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheView
     EXPECT_EQ(world.selection.orders.back().target, (platform::Point{100, 100}));
     EXPECT_EQ(world.cursorState, 8);
     // Back within 8 pixels of the start: the targets are cleared.
-    area.view.viewPosition = {0, 0};
+    area.view.viewX = 0;
+    area.view.viewY = 0;
     area.pointerScreen = {100 + 64 - 0, 100 + 6};
     Tick(0);
     EXPECT_EQ(world.selection.orders.back().kind, PartyGroupOrder::Kind::ClearMoveTargets);

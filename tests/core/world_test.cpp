@@ -150,7 +150,8 @@ TEST_F(WorldTest, SetUpGameStartsAFreshGame) {
     EXPECT_EQ(world.actionBar.layout, world_names::DefaultActionBarLayout);
     EXPECT_EQ(world.storeTexts[0], world_names::StoreTexts[0]);
     EXPECT_NE(world.scriptCompiler, nullptr);
-    EXPECT_TRUE(world.tileCache.IsSized());
+    // The headless application has no screen video whose tile surfaces could size the cache.
+    EXPECT_FALSE(world.tileCache.IsSized());
     EXPECT_EQ(world.extraFolderActive, 0u);
     EXPECT_EQ(world.soloObjectId, NoObjectId);
 

@@ -3,6 +3,8 @@
 // encoding of the creature state, and what each execute changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "area/path_request.h"
@@ -490,9 +492,13 @@ TEST_F(CreatureKindsTest, ACurrentAreaMessageSwitchesAndCentresTheView) {
     SetCurrentAreaMessage message(ResourceName("AR0200"), {1000, 800}, {0, 0}, 3, 0, host->id);
     message.Execute();
     EXPECT_EQ(GetWorld().GetCurrentArea(), other);
-    const platform::Rect& viewport = other->GetView().viewport;
-    EXPECT_EQ(other->GetView().viewPosition, (platform::Point{1000 - (viewport.right - viewport.left) / 2,
-                                                              800 - (viewport.bottom - viewport.top) / 2}));
+    // Centred on the point, as far as the view stays inside the world.
+    const AreaView& view = other->GetView();
+    const std::int32_t width = view.GetViewportWidth();
+    const std::int32_t height = view.GetViewportHeight();
+    EXPECT_EQ(view.GetViewPoint(),
+              (platform::Point{std::clamp(1000 - width / 2, 0, std::max(0, view.worldWidth - width)),
+                               std::clamp(800 - height / 2, 0, std::max(0, view.worldHeight - height))}));
     SetCurrentAreaMessage scrollOnly(ResourceName(), {5, 5}, {0, 0}, 3, 0, host->id);
     scrollOnly.Execute();
     EXPECT_EQ(GetWorld().GetCurrentArea(), other);

@@ -93,6 +93,22 @@ WedWallPolygon MakeWallPolygon(std::uint32_t firstVertex, std::uint16_t vertexCo
     return polygon;
 }
 
+std::uint16_t AddWallPolygon(WedImageSpec& spec, const std::vector<WedVertex>& outline, std::uint8_t flags) {
+    WedWallPolygon polygon = MakeWallPolygon(static_cast<std::uint32_t>(spec.vertices.size()),
+                                             static_cast<std::uint16_t>(outline.size()), flags);
+    polygon.minX = polygon.minY = 0xFFFF;
+    polygon.maxX = polygon.maxY = 0;
+    for (const WedVertex& vertex : outline) {
+        polygon.minX = std::min(polygon.minX, vertex.x);
+        polygon.maxX = std::max(polygon.maxX, vertex.x);
+        polygon.minY = std::min(polygon.minY, vertex.y);
+        polygon.maxY = std::max(polygon.maxY, vertex.y);
+        spec.vertices.push_back(vertex);
+    }
+    spec.wallPolygons.push_back(polygon);
+    return static_cast<std::uint16_t>(spec.wallPolygons.size() - 1);
+}
+
 std::vector<std::uint8_t> BuildWedImage(const WedImageSpec& spec) {
     ByteImageBuilder image = StartImage(spec.tag, spec.version, WedLayout::HeaderSize);
     image.PatchU32(WedLayout::OverlayCountOffset, static_cast<std::uint32_t>(spec.overlays.size()));

@@ -64,6 +64,9 @@ std::vector<std::uint8_t> BuildWedImage(const WedImageSpec& spec);
 // A tile cell whose fields are derived from `seed`, so cells can be told apart.
 WedTileCell MakeTileCell(std::uint16_t seed);
 WedWallPolygon MakeWallPolygon(std::uint32_t firstVertex, std::uint16_t vertexCount, std::uint8_t flags);
+// Appends a wall polygon with that outline (its vertices appended too, its
+// bounding box taken from them) and answers its index.
+std::uint16_t AddWallPolygon(WedImageSpec& spec, const std::vector<WedVertex>& outline, std::uint8_t flags);
 
 struct ChuiPanelSpec {
     std::uint32_t id = 0;

@@ -1,0 +1,303 @@
+#include "area/tile_layer.h"
+
+#include <algorithm>
+
+#include "area/tile_cache.h"
+#include "core/application.h"
+#include "engine/diagnostics.h"
+#include "engine/display_device.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "engine/screen_video.h"
+#include "engine/video_surface.h"
+#include "platform/thread_services.h"
+
+namespace wf {
+namespace {
+
+constexpr std::int32_t TileSide = ScreenVideo::TileSize;
+constexpr std::uint32_t RendererNoTint = 0x10000;
+constexpr std::uint32_t RendererShades = DrawFlagGrey | DrawFlagWarm;
+
+// Runs a copy or fill until it succeeds, a bounded number of tries while the
+// device says to try again; the drawing thread holds the area's lock, so an
+// endless retry would stop the game.
+template <typename Operation>
+DrawResult TryFewTimes(DisplayDevice* device, const Operation& operation) {
+    DrawResult result = operation();
+    for (std::int32_t tries = 1; result != DrawOk && tries < TileLayer::MaxCopyTries && device != nullptr &&
+                                 device->CheckResult(result);
+         ++tries) {
+        result = operation();
+    }
+    return result;
+}
+
+}  // namespace
+
+TileLayer::TileLayer(TileCache* cache) : tileCache(cache) {}
+
+TileLayer::~TileLayer() {
+    DiscardTiles(FreePace::Unpaused);
+}
+
+ScreenVideo* TileLayer::GetVideo() const {
+    if (tileCache != nullptr && tileCache->GetVideo() != nullptr) {
+        return tileCache->GetVideo();
+    }
+    return ApplicationVideo();
+}
+
+ScreenVideo* TileLayer::ApplicationVideo() {
+    return theApp != nullptr ? theApp->GetScreenVideo() : nullptr;
+}
+
+int TileLayer::Load(std::int32_t index, const ResourceName& name, std::int32_t secondIndex,
+                    const ResourceName& secondName) {
+    DiscardTiles(FreePace::Unpaused);
+    ResourceManager* manager = GetActiveResourceManager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    const bool twoSets = secondIndex != 0;
+    const std::int32_t setCount = twoSets
+                                      ? manager->CountEntries(secondIndex, secondName, ResourceType::TileSet)
+                                      : manager->CountEntries(index, name, ResourceType::TileSet);
+    if (setCount < 1) {
+        return 0;
+    }
+    tiles.reserve(static_cast<std::size_t>(setCount));
+    for (std::int32_t i = 0; i < setCount; ++i) {
+        auto tile = std::make_unique<Tile>(twoSets, 0);
+        if (twoSets) {
+            tile->SetIndices(index + i, secondIndex + i);
+            tile->SetNames(name, secondName);
+        } else {
+            tile->SetIndex(index + i);
+            tile->SetName(name);
+        }
+        // Held while the layer lives: the sets stay read between draws.
+        tile->Hold(Tile::OwnResourceBit | Tile::SecondResourceBits, 0);
+        tiles.push_back(std::move(tile));
+    }
+    count = setCount;
+    return 1;
+}
+
+void TileLayer::Free(FreePace pace) {
+    DiscardTiles(pace);
+}
+
+void TileLayer::DiscardTiles(FreePace pace) {
+    ResourceManager* manager = GetActiveResourceManager();
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(tiles.size()); ++i) {
+        Tile& tile = *tiles[static_cast<std::size_t>(i)];
+        if (tile.slot != Tile::NoSlot && tileCache != nullptr) {
+            tileCache->FreeSlot(tile.slot);
+        }
+        if (manager != nullptr) {
+            manager->Discard(&tile, 1, 0);
+        } else {
+            tile.Discard();
+        }
+        tiles[static_cast<std::size_t>(i)].reset();
+        if (pace == FreePace::Paused && i % TilesBetweenPauses == TilesBetweenPauses - 1) {
+            platform::SleepMilliseconds(PauseMilliseconds);
+        }
+    }
+    tiles.clear();
+    count = 0;
+    renderer.Reset();
+}
+
+std::int32_t TileLayer::AddTileReference(std::int32_t tileIndex) {
+    Tile* tile = GetTile(tileIndex);
+    if (tileCache == nullptr || tile == nullptr) {
+        return -1;
+    }
+    if (tile->slot != Tile::NoSlot) {
+        return ++tileCache->entries[static_cast<std::size_t>(tile->slot)].references;
+    }
+    // A new slot's surface holds another tile's picture.
+    tile->SetDrawn(false);
+    return tileCache->Allocate(this, tileIndex) < 0 ? 0 : 1;
+}
+
+std::int32_t TileLayer::ReleaseTileReference(std::int32_t tileIndex) {
+    Tile* tile = GetTile(tileIndex);
+    if (tileCache == nullptr || tile == nullptr || tile->slot == Tile::NoSlot) {
+        return -1;
+    }
+    std::int32_t& references = tileCache->entries[static_cast<std::size_t>(tile->slot)].references;
+    if (--references > 0) {
+        return references;
+    }
+    tileCache->FreeSlot(tile->slot);
+    return 0;
+}
+
+void TileLayer::ClearDrawnFlags() {
+    if (tileCache == nullptr) {
+        return;
+    }
+    for (const std::unique_ptr<Tile>& tile : tiles) {
+        tile->SetDrawn(false);
+    }
+}
+
+int TileLayer::GetTileKey(std::int32_t tileIndex, TileKey& out) const {
+    const Tile* tile = GetTile(tileIndex);
+    if (tile == nullptr) {
+        return 0;
+    }
+    out = tile->key;
+    return 1;
+}
+
+int TileLayer::SetTileKey(std::int32_t tileIndex, const TileKey& key) {
+    Tile* tile = GetTile(tileIndex);
+    if (tile == nullptr) {
+        return 0;
+    }
+    tile->key = key;
+    return 1;
+}
+
+int TileLayer::HoldTile(std::int32_t tileIndex, std::uint8_t which, std::int32_t mode) {
+    Tile* tile = GetTile(tileIndex);
+    if (tile == nullptr) {
+        return 0;
+    }
+    tile->Hold(which, mode);
+    return 1;
+}
+
+int TileLayer::ReleaseTile(std::int32_t tileIndex, std::uint8_t which) {
+    Tile* tile = GetTile(tileIndex);
+    if (tile == nullptr) {
+        return 0;
+    }
+    tile->Release(which);
+    return 1;
+}
+
+int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, std::int32_t j,
+                        const platform::Rect* clip, std::int32_t x, std::int32_t y, const TileKey& key,
+                        std::uint32_t flags, Pixel colourKey, std::uint8_t mode, std::uint8_t level) {
+    ScreenVideo* video = GetVideo();
+    if (video != nullptr) {
+        video->BeginTileDraw();
+    }
+    Tile* tile = GetTile(i);
+    if (surface == nullptr || tile == nullptr) {
+        return 0;
+    }
+    if (tile->key != key) {
+        tile->SetDrawn(false);
+    }
+    VideoSurface* tileSurface = nullptr;
+    if (tileCache != nullptr && tile->slot != Tile::NoSlot && tile->slot < tileCache->count) {
+        tileSurface = tileCache->tileSurfaces[tile->slot];
+        if (!tile->IsDrawn()) {
+            RenderTile(tileSurface, i, j, key, mode, level, flags);
+            tile->SetDrawn(true);
+            tile->key = key;
+        }
+    } else {
+        tileSurface = surface->GetScratchTileSurface(flags);
+        RenderTile(tileSurface, i, j, key, mode, level, flags);
+    }
+    return BlitTile(tileSurface, n, clip, x, y, flags, colourKey);
+}
+
+TileResource* TileLayer::PictureOf(Tile& tile, std::uint8_t mode) {
+    const bool secondPicture = mode == TileModeNight || mode == TileModeAlternate;
+    return secondPicture && tile.second != nullptr ? tile.second.get() : &tile;
+}
+
+int TileLayer::RenderTile(VideoSurface* tileSurface, std::int32_t i, std::int32_t j, const TileKey& key,
+                          std::uint8_t mode, std::uint8_t level, std::uint32_t flags) {
+    Tile* tile = GetTile(i);
+    if (tileSurface == nullptr || tile == nullptr) {
+        return 0;
+    }
+    const platform::Rect source{0, 0, TileSide, TileSide};
+    std::uint32_t rendererFlags = (flags & TileDrawHalfTransparent) != 0 ? DrawFlagHalfTransparent : 0;
+    rendererFlags |= flags & RendererShades;
+    if (mode != TileModeTinted && mode != TileModeDay && mode != TileModeNight && mode != TileModeAlternate) {
+        ReportAssertion(__LINE__, __FILE__, "known tile mode",
+                        "a tile was drawn in an unknown mode: blended");
+        renderer.SetTile(tile);
+        renderer.SetRenderValue(renderParam);
+        renderer.DrawTileBlend(tileSurface, 0, 0, &source, tile->second.get(), level,
+                               rendererFlags | RendererNoTint);
+    } else {
+        const bool tinted = mode == TileModeTinted || mode == TileModeNight;
+        rendererFlags |= tinted ? DrawFlagTint : RendererNoTint;
+        renderer.SetTile(PictureOf(*tile, mode));
+        renderer.SetRenderValue(renderParam);
+        Tile* overlay = j != -1 ? GetTile(j) : nullptr;
+        if (overlay != nullptr) {
+            renderer.DrawTileOver(tileSurface, 0, 0, PictureOf(*overlay, mode), &source, rendererFlags, tint);
+        } else {
+            renderer.DrawTile(tileSurface, 0, 0, &source, rendererFlags, tint);
+        }
+    }
+    if (ScreenVideo* video = GetVideo(); video != nullptr) {
+        VisibilityMap::ApplyTileKey(*video, *tileSurface, key);
+    }
+    return 1;
+}
+
+int TileLayer::BlitTile(VideoSurface* tileSurface, std::int32_t n, const platform::Rect* clip, std::int32_t x,
+                        std::int32_t y, std::uint32_t flags, Pixel colourKey) {
+    ScreenVideo* video = GetVideo();
+    VideoSurface* target = video != nullptr && n >= 0 && n < ScreenVideo::MaxTargets
+                               ? video->targets[static_cast<std::size_t>(n)]
+                               : nullptr;
+    if (tileSurface == nullptr || target == nullptr || clip == nullptr) {
+        return 0;
+    }
+    if (x + TileSide < clip->left || x >= clip->right || y + TileSide < clip->top || y >= clip->bottom) {
+        return 1;
+    }
+    const platform::Rect source{std::max(0, clip->left - x), std::max(0, clip->top - y),
+                                std::min(TileSide, clip->right - x), std::min(TileSide, clip->bottom - y)};
+    if (source.left >= source.right || source.top >= source.bottom) {
+        return 1;
+    }
+    std::uint32_t blitFlags = BlitWait;
+    if ((flags & TileDrawColourKeyed) != 0) {
+        tileSurface->SetColourKey(colourKey);
+        blitFlags |= BlitSourceColourKey;
+    }
+    DisplayDevice& device = video->GetDisplayDevice();
+    (void)TryFewTimes(&device, [&] {
+        return device.Blit(target, x + source.left, y + source.top, tileSurface, &source, blitFlags);
+    });
+    return 1;
+}
+
+int TileLayer::FillDarkTile(ScreenVideo* video, std::int32_t n, const platform::Rect* clip, std::int32_t x,
+                            std::int32_t y) {
+    VideoSurface* target = video != nullptr && n >= 0 && n < ScreenVideo::MaxTargets
+                               ? video->targets[static_cast<std::size_t>(n)]
+                               : nullptr;
+    if (target == nullptr) {
+        return 0;
+    }
+    platform::Rect square{x, y, x + TileSide, y + TileSide};
+    if (clip != nullptr) {
+        square = {std::max(square.left, clip->left), std::max(square.top, clip->top),
+                  std::min(square.right, clip->right), std::min(square.bottom, clip->bottom)};
+    }
+    if (square.left >= square.right || square.top >= square.bottom) {
+        return 0;
+    }
+    const Pixel value = VideoSurface::ToNative(target->MapColour(target->MapColourAlt(DarkTileColour)));
+    DisplayDevice& device = video->GetDisplayDevice();
+    (void)TryFewTimes(&device, [&] { return device.ColourFill(target, &square, value, BlitWait); });
+    return 1;
+}
+
+}  // namespace wf

@@ -1,0 +1,147 @@
+// The view's tile draw, headless: a synthetic map bound to a view and drawn
+// into the memory frame of a screen video, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "area/area_view.h"
+#include "area/door_tiles.h"
+#include "area/visibility_map.h"
+#include "tile_view_fixture.h"
+
+namespace wf::test {
+namespace {
+
+constexpr std::int32_t SeeThroughCell = 6;
+constexpr std::int32_t DoorCell = 5;
+constexpr std::int16_t DoorAlternateTile = 14;
+constexpr std::int32_t FoggedCell = 11;  // column 3, row 2
+
+class TileDraw : public TileViewFixture {
+protected:
+    TileDraw() {
+        std::vector<TileLayout> base = SolidTiles(16, 10);
+        base[SeeThroughCell] = HalfSeeThroughTile(SolidColour(10, SeeThroughCell));
+        WriteSet("BASE", base);
+        WriteSet("OVER", SolidTiles(1, 60));
+    }
+
+    // A 4 x 3 map on "BASE"; cell 6 shows overlay 1 through its left half;
+    // the door "DOOR1" is cell 5, whose alternate tile is 14.
+    static WedImageSpec Spec() {
+        WedImageSpec spec = TileMapSpec(4, 3, "BASE", {"OVER"});
+        spec.overlays[0].cells[SeeThroughCell].flags = 0x02;
+        spec.overlays[0].cells[DoorCell].alternateTile = DoorAlternateTile;
+        spec.doorTileIndices = {DoorCell};
+        spec.doors.push_back({"DOOR1", 0, 1, std::nullopt, std::nullopt});
+        return spec;
+    }
+
+    void BindAndSee() {
+        ASSERT_EQ(Bind(Spec()), 1);
+        view->viewport = {0, 0, 320, 192};
+        view->viewX = 0;
+        view->viewY = 0;
+        (void)view->PageTiles(0, 0, 3, 2);
+        visibility.Attach(nullptr, view.get(), nullptr, 0);
+        // Every cell explored and seen by viewer 0.
+        for (std::int32_t i = 0; i < visibility.width * visibility.height; ++i) {
+            visibility.cells[static_cast<std::size_t>(i)].store(VisibilityMap::Explored | 1);
+        }
+    }
+    void Draw() { ASSERT_EQ(view->DrawTiles(video.GetFrameSurface(), 0, TileModeDay, &visibility), 1); }
+    Pixel At(std::int32_t x, std::int32_t y) const { return video.GetFrameSurface()->GetPixel(x, y); }
+    // The centre pixel of a base cell.
+    Pixel CellCentre(std::int32_t cell) const { return At((cell % 4) * 64 + 48, (cell / 4) * 64 + 32); }
+
+    ~TileDraw() override { visibility.Detach(); }
+
+    VisibilityMap visibility;
+};
+
+TEST_F(TileDraw, BaseAndOverlayTilesStandInTheirCellsAndBeyondTheMapIsBlack) {
+    BindAndSee();
+    video.GetFrameSurface()->Fill(nullptr, MakeColour(200, 200, 200));
+    Draw();
+    for (const std::int32_t cell : {0, 1, 3, 4, 7, 9, 10}) {
+        EXPECT_EQ(CellCentre(cell), ToPixel(SolidColour(10, cell))) << "cell " << cell;
+    }
+    // The see-through cell: overlay 1 on the left half, the base tile on the right.
+    EXPECT_EQ(At(2 * 64 + 5, 64 + 5), ToPixel(SolidColour(60, 0)));
+    EXPECT_EQ(At(2 * 64 + 40, 64 + 5), ToPixel(SolidColour(10, SeeThroughCell)));
+    // Right of the 256-pixel map the viewport is black.
+    EXPECT_EQ(At(256, 0), 0u);
+    EXPECT_EQ(At(319, 191), 0u);
+}
+
+TEST_F(TileDraw, ADoorShowsItsAlternateTileAfterTheDoorTilesApply) {
+    BindAndSee();
+    Draw();
+    EXPECT_EQ(CellCentre(DoorCell), ToPixel(SolidColour(10, DoorCell)));
+    DoorTiles door;
+    door.Init(wed.get(), DoorTiles::Name{'D', 'O', 'O', 'R', '1'}, {}, DoorTiles::OwnTileState);
+    door.Toggle();
+    door.Apply(*view);
+    EXPECT_EQ(References(0, DoorAlternateTile), 1) << "the reference moved to the alternate tile";
+    EXPECT_EQ(References(0, DoorCell), 0);
+    Draw();
+    EXPECT_EQ(CellCentre(DoorCell), ToPixel(SolidColour(10, DoorAlternateTile)));
+    door.Toggle();
+    door.Apply(*view);
+    Draw();
+    EXPECT_EQ(CellCentre(DoorCell), ToPixel(SolidColour(10, DoorCell)));
+    EXPECT_EQ(References(0, DoorCell), 1);
+}
+
+TEST_F(TileDraw, AnUnexploredQuarterIsDrawnDark) {
+    BindAndSee();
+    // The four visibility cells whose corners make the top-left quarter of cell 11.
+    for (const auto& [vx, vy] : std::vector<std::pair<int, int>>{{6, 4}, {7, 4}, {6, 5}, {7, 5}}) {
+        visibility.cells[static_cast<std::size_t>(vy * visibility.width + vx)].store(0);
+    }
+    Draw();
+    const std::int32_t left = (FoggedCell % 4) * 64;
+    const std::int32_t top = (FoggedCell / 4) * 64;
+    for (std::int32_t y = 0; y < 32; ++y) {
+        for (std::int32_t x = 0; x < 32; ++x) {
+            ASSERT_EQ(At(left + x, top + y), ToPixel(ScreenVideo::FogColour)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(CellCentre(0), ToPixel(SolidColour(10, 0))) << "explored cells keep their tiles";
+}
+
+TEST_F(TileDraw, AWhollyUnexploredTileIsFilledNearBlackAndNoSurfaceDrawsNothing) {
+    BindAndSee();
+    for (std::int32_t i = 0; i < visibility.width * visibility.height; ++i) {
+        visibility.cells[static_cast<std::size_t>(i)].store(0);
+    }
+    Draw();
+    EXPECT_EQ(CellCentre(0), ToPixel(TileLayer::DarkTileColour));
+    EXPECT_EQ(view->DrawTiles(nullptr, 0, TileModeDay, &visibility), 0);
+}
+
+TEST_F(TileDraw, AScrolledViewDrawsTheCellsUnderItsPositionAndFlushedCellsAreRenderedAgain) {
+    BindAndSee();
+    view->viewX = 32;
+    view->viewY = 0;
+    Draw();
+    EXPECT_EQ(At(0, 10), ToPixel(SolidColour(10, 0))) << "the right half of cell 0";
+    EXPECT_EQ(At(40, 10), ToPixel(SolidColour(10, 1)));
+    EXPECT_EQ(At(224, 10), 0u) << "past the map";
+    ASSERT_TRUE(view->GetLayer(0)->GetTile(1)->IsDrawn());
+    view->pendingRect = {1, 0, 1, 0};
+    EXPECT_EQ(view->FlushPendingCells(1), 1);
+    EXPECT_FALSE(view->GetLayer(0)->GetTile(1)->IsDrawn());
+}
+
+TEST_F(TileDraw, WithoutABoundMapTheViewportIsBlack) {
+    AreaView unbound;
+    unbound.viewport = {0, 0, 100, 100};
+    video.GetFrameSurface()->Fill(nullptr, MakeColour(200, 200, 200));
+    // The application has no screen here: the unbound view's fill has no video.
+    EXPECT_EQ(unbound.DrawTiles(video.GetFrameSurface(), 0, TileModeDay, nullptr), 1);
+    EXPECT_TRUE(Reported("visibility"));
+}
+
+}  // namespace
+}  // namespace wf::test

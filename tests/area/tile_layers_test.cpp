@@ -1,0 +1,423 @@
+// The tile cache's slots, the layers' references, renders and copies, and
+// the view's binding, paging, flushing and preloading of tile references.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "area/area_view.h"
+#include "area/tile_cache.h"
+#include "area/tile_layer.h"
+#include "area/tile_paging.h"
+#include "core/world.h"
+#include "support/test_application.h"
+#include "tile_view_fixture.h"
+
+namespace wf::test {
+namespace {
+
+class TileCacheOfTwo : public TileViewFixture {
+protected:
+    TileCacheOfTwo() : TileViewFixture(2) {
+        WriteSet("EIGHT", SolidTiles(8, 10));
+        layer.tileCache = &cache;
+        EXPECT_EQ(layer.Load(FirstTileIndex, ResourceName("EIGHT"), 0, ResourceName()), 1);
+    }
+    std::int32_t SlotOf(std::int32_t tile) const { return layer.GetTile(tile)->slot; }
+
+    TileLayer layer;
+};
+
+TEST_F(TileCacheOfTwo, TheFirstTwoTilesGetTheSlotsAndAFreedSlotIsTakenAgain) {
+    EXPECT_EQ(layer.count, 8);
+    EXPECT_EQ(layer.AddTileReference(5), 1);
+    EXPECT_EQ(layer.AddTileReference(6), 1);
+    EXPECT_EQ(layer.AddTileReference(7), 0) << "no slot is free";
+    EXPECT_EQ(std::vector<std::int32_t>({SlotOf(5), SlotOf(6), SlotOf(7)}),
+              std::vector<std::int32_t>({0, 1, -1}));
+    EXPECT_EQ(layer.ReleaseTileReference(5), 0);
+    EXPECT_EQ(SlotOf(5), -1);
+    EXPECT_EQ(cache.entries[0].tileIndex, -1);
+    EXPECT_EQ(layer.AddTileReference(7), 1);
+    EXPECT_EQ(SlotOf(7), 0);
+}
+
+TEST_F(TileCacheOfTwo, ReferencesAreCountedAndTheLastReleaseFreesTheSlot) {
+    EXPECT_EQ(layer.AddTileReference(3), 1);
+    EXPECT_EQ(layer.AddTileReference(3), 2);
+    EXPECT_EQ(layer.ReleaseTileReference(3), 1);
+    EXPECT_EQ(SlotOf(3), 0);
+    EXPECT_EQ(layer.ReleaseTileReference(3), 0);
+    EXPECT_EQ(SlotOf(3), -1);
+    EXPECT_EQ(layer.ReleaseTileReference(3), -1) << "a tile without a slot";
+}
+
+TEST_F(TileCacheOfTwo, BadIndicesAndALayerWithoutCacheAnswerMinusOne) {
+    for (const std::int32_t tile : {-1, 8, 1000}) {
+        EXPECT_EQ(layer.AddTileReference(tile), -1) << tile;
+        EXPECT_EQ(layer.ReleaseTileReference(tile), -1) << tile;
+    }
+    TileLayer uncached;
+    ASSERT_EQ(uncached.Load(FirstTileIndex, ResourceName("EIGHT"), 0, ResourceName()), 1);
+    EXPECT_EQ(uncached.AddTileReference(0), -1);
+    EXPECT_EQ(cache.Allocate(nullptr, 0), -1);
+    EXPECT_EQ(cache.FreeSlot(2), 0);
+    EXPECT_EQ(cache.FreeSlot(-1), 0);
+}
+
+TEST_F(TileCacheOfTwo, ResetLeavesEveryTileWithoutASlot) {
+    (void)layer.AddTileReference(1);
+    (void)layer.AddTileReference(2);
+    cache.Reset();
+    EXPECT_EQ(SlotOf(1), -1);
+    EXPECT_EQ(SlotOf(2), -1);
+    EXPECT_EQ(cache.entries[0].owner, nullptr);
+    EXPECT_EQ(cache.entries[1].references, 0);
+    // A tile drawn without a slot is rendered through the scratch surface.
+    const platform::Rect clip{0, 0, 320, 192};
+    EXPECT_EQ(
+        layer.DrawTile(video.GetFrameSurface(), 0, 1, -1, &clip, 64, 0, TileKey{}, 0, 0, TileModeDay, 0), 1);
+    EXPECT_EQ(video.GetFrameSurface()->GetPixel(70, 10), ToPixel(SolidColour(10, 1)));
+}
+
+TEST_F(TileCacheOfTwo, ACachedTileIsRenderedOnceForOneKeyAndAgainWhenAKeyByteChanges) {
+    ASSERT_EQ(layer.AddTileReference(4), 1);
+    const platform::Rect clip{0, 0, 320, 192};
+    VideoSurface* frame = video.GetFrameSurface();
+    const TileKey clear{0, 0, 0, 0};
+    ASSERT_EQ(layer.DrawTile(frame, 0, 4, -1, &clip, 0, 0, clear, 0, 0, TileModeDay, 0), 1);
+    EXPECT_EQ(frame->GetPixel(1, 1), ToPixel(SolidColour(10, 4)));
+    EXPECT_TRUE(layer.GetTile(4)->IsDrawn());
+    // A mark in the slot's surface survives a draw with the same key.
+    VideoSurface* slotSurface = cache.tileSurfaces[SlotOf(4)];
+    slotSurface->GetPixels()[0] = 0x00123456u;
+    ASSERT_EQ(layer.DrawTile(frame, 0, 4, -1, &clip, 0, 0, clear, 0, 0, TileModeDay, 0), 1);
+    EXPECT_EQ(frame->GetPixel(0, 0), 0x00123456u);
+    TileKey changed = clear;
+    changed[3] = 0x10;
+    ASSERT_EQ(layer.DrawTile(frame, 0, 4, -1, &clip, 0, 0, changed, 0, 0, TileModeDay, 0), 1);
+    EXPECT_EQ(frame->GetPixel(0, 0), ToPixel(SolidColour(10, 4))) << "rendered again";
+    TileKey stored{};
+    ASSERT_EQ(layer.GetTileKey(4, stored), 1);
+    EXPECT_EQ(stored, changed);
+    cache.ClearDrawnFlags();
+    EXPECT_FALSE(layer.GetTile(4)->IsDrawn());
+}
+
+struct ClipCase {
+    const char* name;
+    std::int32_t x;
+    std::int32_t y;
+    // The frame pixels (x, y) expected to hold the tile afterwards, and one expected untouched.
+    std::vector<std::pair<std::int32_t, std::int32_t>> covered;
+    std::pair<std::int32_t, std::int32_t> untouched;
+};
+
+TEST_F(TileCacheOfTwo, CopiesAreCutToTheClip) {
+    const platform::Rect clip{100, 50, 300, 150};
+    const std::vector<ClipCase> cases = {
+        {"at the clip's right edge: nothing", 300, 60, {}, {299, 60}},
+        {"beyond the right edge", 320, 60, {}, {299, 60}},
+        {"half left of the clip: the right half at clip.left", 68, 60, {{100, 60}, {131, 60}}, {99, 60}},
+        {"half above the clip", 150, 18, {{150, 50}, {150, 81}}, {150, 49}},
+        {"wholly inside", 150, 60, {{150, 60}, {213, 123}}, {214, 60}},
+        {"just left of the clip", 36, 60, {}, {99, 60}},
+    };
+    VideoSurface* frame = video.GetFrameSurface();
+    VideoSurface* tileSurface = device.CreateSurface(64, 64).release();
+    std::unique_ptr<VideoSurface> owned(tileSurface);
+    tileSurface->Fill(nullptr, MakeColour(1, 2, 3));
+    for (const ClipCase& c : cases) {
+        frame->Fill(nullptr, 0);
+        EXPECT_EQ(layer.BlitTile(tileSurface, 0, &clip, c.x, c.y, 0, 0), 1) << c.name;
+        for (const auto& [px, py] : c.covered) {
+            EXPECT_EQ(frame->GetPixel(px, py), ToPixel(MakeColour(1, 2, 3)))
+                << c.name << " at " << px << "," << py;
+        }
+        EXPECT_EQ(frame->GetPixel(c.untouched.first, c.untouched.second), 0u) << c.name;
+    }
+    EXPECT_EQ(layer.BlitTile(nullptr, 0, &clip, 0, 0, 0, 0), 0);
+    EXPECT_EQ(layer.BlitTile(tileSurface, 3, &clip, 0, 0, 0, 0), 0) << "no target 3";
+}
+
+TEST_F(TileCacheOfTwo, ACopyThatStaysBusyIsSkippedAfterAFewTries) {
+    const platform::Rect clip{0, 0, 320, 192};
+    VideoSurface* frame = video.GetFrameSurface();
+    std::unique_ptr<VideoSurface> tileSurface = device.CreateSurface(64, 64);
+    tileSurface->Fill(nullptr, MakeColour(9, 9, 9));
+    frame->Fill(nullptr, 0);
+    frame->SimulateStillDrawing(1000);
+    EXPECT_EQ(layer.BlitTile(tileSurface.get(), 0, &clip, 0, 0, 0, 0), 1);
+    EXPECT_EQ(frame->GetPixel(0, 0), 0u) << "skipped";
+    frame->SimulateStillDrawing(0);
+    frame->SimulateStillDrawing(2);
+    EXPECT_EQ(layer.BlitTile(tileSurface.get(), 0, &clip, 0, 0, 0, 0), 1);
+    EXPECT_EQ(frame->GetPixel(0, 0), ToPixel(MakeColour(9, 9, 9))) << "copied on a later try";
+}
+
+TEST_F(TileCacheOfTwo, LayersOfTwoSetsTakeTheSecondSetsCount) {
+    WriteSet("RAIN", SolidTiles(3, 90));
+    WriteSet("NONE", {});
+    TileLayer twoSets;
+    EXPECT_EQ(twoSets.Load(FirstTileIndex, ResourceName("EIGHT"), FirstTileIndex, ResourceName("RAIN")), 1);
+    EXPECT_EQ(twoSets.count, 3);
+    ASSERT_NE(twoSets.GetTile(2)->second, nullptr);
+    EXPECT_EQ(twoSets.GetTile(2)->second->GetIndex(), FirstTileIndex + 2);
+    EXPECT_EQ(twoSets.GetTile(0)->GetFlags() & 0x3u, 1u);
+    TileLayer emptySecond;
+    EXPECT_EQ(emptySecond.Load(FirstTileIndex, ResourceName("EIGHT"), FirstTileIndex, ResourceName("NONE")),
+              0);
+    EXPECT_EQ(emptySecond.count, 0);
+    EXPECT_EQ(emptySecond.Load(FirstTileIndex, ResourceName("EIGHT"), -1, ResourceName("MISSING")), 0);
+    TileLayer missing;
+    EXPECT_EQ(missing.Load(-1, ResourceName("MISSING"), 0, ResourceName()), 0);
+}
+
+TEST_F(TileCacheOfTwo, HoldingATileHoldsItsSetAndFreeingReleasesTheSlots) {
+    EXPECT_EQ(layer.HoldTile(0, Tile::OwnResourceBit, 3), 1);
+    EXPECT_TRUE(layer.GetTile(0)->IsHeld());
+    EXPECT_EQ(layer.GetTile(0)->GetHoldMode(), 3);
+    EXPECT_EQ(layer.ReleaseTile(0, Tile::OwnResourceBit), 1);
+    EXPECT_FALSE(layer.GetTile(0)->IsHeld());
+    EXPECT_EQ(layer.HoldTile(9, 1, 0), 0);
+    (void)layer.AddTileReference(1);
+    layer.Free();
+    EXPECT_EQ(layer.count, 0);
+    EXPECT_EQ(cache.entries[0].tileIndex, -1);
+}
+
+TEST_F(TileCacheOfTwo, TheCacheIsNotSizedWithoutTileSurfaces) {
+    ScreenVideo bare(device, 64, 64, 0);
+    TileCache other;
+    EXPECT_EQ(other.Init(&bare), 0);
+    EXPECT_EQ(other.Init(nullptr), 0);
+    EXPECT_FALSE(other.IsSized());
+    EXPECT_EQ(cache.count, 2);
+    EXPECT_EQ(cache.Free(), 1);
+    EXPECT_EQ(cache.count, 0);
+}
+
+// ---- Binding and paging.
+
+class TilePaging : public TileViewFixture {
+protected:
+    TilePaging() {
+        WriteSet("BASE", SolidTiles(16, 10));
+        WriteSet("OVER", SolidTiles(4, 60));
+        WriteSet("OVERTWO", SolidTiles(4, 120));
+    }
+    // A 4 x 3 map; overlay 1 and 2 are 2 x 1 grids showing tiles (0, 1) and (2, 3).
+    WedImageSpec Spec() const {
+        WedImageSpec spec = TileMapSpec(4, 3, "BASE", {"OVER", "OVERTWO"});
+        for (std::size_t overlay = 1; overlay < 3; ++overlay) {
+            WedOverlaySpec& grid = spec.overlays[overlay];
+            grid.width = 2;
+            grid.cells.assign(2, grid.cells[0]);
+            grid.cells[1].firstTileIndex = 1;
+            grid.tileIndices = {static_cast<std::uint16_t>(2 * overlay - 2),
+                                static_cast<std::uint16_t>(2 * overlay - 1)};
+        }
+        return spec;
+    }
+};
+
+TEST_F(TilePaging, PagingClampsToTheMapAndTwiceTheSameRectangleChangesNothing) {
+    ASSERT_EQ(Bind(Spec()), 1);
+    EXPECT_EQ(view->columns, 4);
+    EXPECT_EQ(view->worldWidth, 256);
+    EXPECT_EQ(view->PageTiles(-5, -2, 100, 1), 1);
+    EXPECT_EQ(view->pagedRect.left, 0);
+    EXPECT_EQ(view->pagedRect.right, 3);
+    EXPECT_EQ(view->pagedRect.bottom, 1);
+    const std::vector<std::int32_t> once = ReferencesOf(0, 12);
+    EXPECT_EQ(once, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(view->PageTiles(-5, -2, 100, 1), 1);
+    EXPECT_EQ(ReferencesOf(0, 12), once);
+    // Moving down a row gives up row 0 and takes row 2.
+    EXPECT_EQ(view->PageTiles(0, 1, 3, 2), 1);
+    EXPECT_EQ(ReferencesOf(0, 12), (std::vector<std::int32_t>{0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(view->ReleasePagedTiles(), 1);
+    EXPECT_EQ(ReferencesOf(0, 12), std::vector<std::int32_t>(12, 0));
+    EXPECT_EQ(view->ReleasePagedTiles(), 0);
+}
+
+TEST_F(TilePaging, OverlayMasksNameTheirOverlaysWholeGrid) {
+    WedImageSpec spec = Spec();
+    spec.overlays[0].cells[0].flags = 0x04;  // overlay 2
+    spec.overlays[0].cells[1].flags = 0x06;  // overlay 1
+    spec.overlays[0].cells[2].flags = 0x05;  // overlay 2, the base tile not shown
+    ASSERT_EQ(Bind(spec), 1);
+    (void)view->PageTiles(0, 0, 2, 0);
+    EXPECT_EQ(ReferencesOf(2, 4), (std::vector<std::int32_t>{0, 0, 2, 2}))
+        << "overlay 2's grid, once per cell";
+    EXPECT_EQ(ReferencesOf(1, 4), (std::vector<std::int32_t>{1, 1, 0, 0}));
+    EXPECT_EQ(ReferencesOf(0, 3), (std::vector<std::int32_t>{1, 1, 0}));
+    EXPECT_EQ(AreaView::OverlayOfMask(0x10), 4);
+    EXPECT_EQ(AreaView::OverlayOfMask(0x08), 3);
+    EXPECT_EQ(AreaView::OverlayOfMask(0x01), 0);
+    (void)view->ReleasePagedTiles();
+    EXPECT_EQ(ReferencesOf(2, 4), std::vector<std::int32_t>(4, 0));
+}
+
+TEST_F(TilePaging, ACellShowingItsAlternateTileReferencesThatTileOnly) {
+    WedImageSpec spec = Spec();
+    spec.overlays[0].cells[0].alternateTile = 5;
+    spec.overlays[0].cells[0].stateBits = AreaView::AlternateTileMask;
+    spec.overlays[0].cells[1].alternateTile = -1;
+    spec.overlays[0].cells[1].stateBits = AreaView::AlternateTileMask;
+    spec.overlays[0].cells[1].tileIndexCount = 2;  // frames: tiles 1 and 2
+    ASSERT_EQ(Bind(spec), 1);
+    (void)view->PageTiles(0, 0, 1, 0);
+    EXPECT_EQ(ReferencesOf(0, 6), (std::vector<std::int32_t>{0, 1, 1, 0, 0, 1}));
+}
+
+TEST_F(TilePaging, FramesOutsideTheTileIndexTableAreSkipped) {
+    WedImageSpec spec = Spec();
+    spec.overlays[0].cells[0].firstTileIndex = 11;
+    spec.overlays[0].cells[0].tileIndexCount = 400;  // far past the table
+    ASSERT_EQ(Bind(spec), 1);
+    (void)view->PageTiles(0, 0, 0, 0);
+    EXPECT_EQ(ReferencesOf(0, 16), std::vector<std::int32_t>(16, 0));
+}
+
+TEST(TileScrollStrips, TheStripsOfAScrollUpRightFollowTheInnerBlock) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> cells;
+    const auto record = [&](std::int32_t column, std::int32_t row) { cells.emplace_back(column, row); };
+    EXPECT_TRUE(VisitScrollStripCells({10, 20, 15, 24}, 2, 60, 50, record));
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected;
+    for (std::int32_t row = 21; row <= 22; ++row) {
+        for (std::int32_t column = 11; column <= 13; ++column) {
+            expected.emplace_back(column, row);
+        }
+    }
+    for (std::int32_t column = 10; column <= 15; ++column) {
+        expected.emplace_back(column, 19);
+    }
+    for (std::int32_t row = 20; row <= 23; ++row) {
+        expected.emplace_back(15, row);
+    }
+    EXPECT_EQ(cells, expected);
+
+    cells.clear();
+    VisitPendingCells({10, 20, 15, 24}, 60, 50, record);
+    expected.clear();
+    for (std::int32_t row = 20; row <= 24; ++row) {
+        for (std::int32_t column = 10; column <= 15; ++column) {
+            expected.emplace_back(column, row);
+        }
+    }
+    EXPECT_EQ(cells, expected);
+}
+
+TEST(TileScrollStrips, StripsAreCutToTheMapAndAnUnknownDirectionVisitsTheInnerBlockOnly) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> cells;
+    const auto record = [&](std::int32_t column, std::int32_t row) { cells.emplace_back(column, row); };
+    EXPECT_TRUE(VisitScrollStripCells({0, 0, 3, 3}, 8, 10, 10, record));
+    // The inner block is columns and rows 1 to 1; the strips above and left of the map are cut away.
+    EXPECT_EQ(cells, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}}));
+    cells.clear();
+    EXPECT_FALSE(VisitScrollStripCells({2, 2, 5, 5}, 9, 10, 10, record));
+    EXPECT_EQ(cells, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 3}}));
+}
+
+TEST_F(TilePaging, FlushingHandsThePendingCellsOnAndEmptiesTheRectangle) {
+    ASSERT_EQ(Bind(Spec()), 1);
+    EXPECT_EQ(view->FlushPendingCells(1), 0);
+    view->pendingRect = {0, 0, 9, 9};
+    view->scrollDirection = 3;
+    EXPECT_EQ(view->FlushPendingCells(1), 1);
+    EXPECT_EQ(view->pendingRect.left, -1);
+    view->pendingRect = {0, 0, 1, 1};
+    view->scrollDirection = 12;
+    EXPECT_EQ(view->FlushPendingCells(1), 1);
+    EXPECT_TRUE(Reported("scrollDirection"));
+}
+
+// ---- Binding refusals.
+
+TEST_F(TilePaging, BindingRefusesWhatIsNoUsableMap) {
+    AreaView unbound;
+    EXPECT_EQ(unbound.LoadTileLayers(nullptr, 0, TileModeDay), 0);
+    EXPECT_EQ(unbound.loaded, 0);
+    EXPECT_EQ(unbound.Unload(), 0) << "nothing bound";
+
+    WedImageSpec none;
+    ASSERT_EQ(Bind(none), 0) << "no overlays";
+    EXPECT_EQ(view->loaded, 1);
+    EXPECT_EQ(wed->GetDemandCount(), 1);
+    EXPECT_EQ(view->Unload(), 1);
+    EXPECT_EQ(wed->GetDemandCount(), 0) << "the granted demand is given back";
+
+    WedImageSpec badTag = Spec();
+    badTag.version = "V9.9";
+    ASSERT_EQ(Bind(badTag), 0);
+    EXPECT_EQ(wed->GetDemandCount(), 0) << "a refused demand is given back at once";
+    EXPECT_EQ(view->Unload(), 1);
+    EXPECT_EQ(wed->GetDemandCount(), 0);
+}
+
+TEST_F(TilePaging, TileSetNamesAreCheckedAndAMissingBaseSetIsReported) {
+    WedImageSpec spec = Spec();
+    spec.overlays[0].tileSetName = "../BASE";
+    spec.overlays[1].tileSetName = "NOSUCH";
+    ASSERT_EQ(Bind(spec), 1);
+    EXPECT_EQ(view->GetLayer(0)->count, 0);
+    EXPECT_EQ(view->GetLayer(1)->count, 0);
+    EXPECT_EQ(view->GetLayer(2)->count, 4);
+    EXPECT_TRUE(Reported("base tile set"));
+    EXPECT_EQ(view->PageTiles(0, 0, 3, 2), 1) << "paging an empty layer references nothing";
+}
+
+TEST_F(TilePaging, WeatherAreasGiveOverlaysTheirRainVariantCutToEightCharacters) {
+    WriteSet("OVERR", SolidTiles(2, 30));
+    WriteSet("OVERTWOR", SolidTiles(3, 30));
+    ASSERT_EQ(Bind(Spec(), AreaView::WeatherTilesFlag), 1);
+    EXPECT_EQ(view->GetLayer(0)->count, 16) << "the base map has no rain variant";
+    ASSERT_EQ(view->GetLayer(1)->count, 2);
+    EXPECT_EQ(view->GetLayer(1)->GetTile(0)->second->GetName(), ResourceName("OVERR"));
+    ASSERT_EQ(view->GetLayer(2)->count, 3);
+    EXPECT_EQ(view->GetLayer(2)->GetTile(0)->second->GetName(), ResourceName("OVERTWOR"));
+}
+
+TEST_F(TilePaging, RebindingUnbindsFirstAndUnloadGivesEverythingBack) {
+    ASSERT_EQ(Bind(Spec()), 1);
+    (void)view->PageTiles(0, 0, 3, 2);
+    EXPECT_EQ(ReferencesOf(0, 1)[0], 1);
+    ASSERT_EQ(view->LoadTileLayers(wed.get(), 0, TileModeDay), 1);
+    EXPECT_EQ(wed->GetDemandCount(), 1) << "the first binding's demand was given back";
+    EXPECT_EQ(view->pagedRect.left, -1);
+    for (std::int32_t slot = 0; slot < cache.count; ++slot) {
+        EXPECT_EQ(cache.entries[static_cast<std::size_t>(slot)].tileIndex, -1);
+    }
+    EXPECT_EQ(view->Unload(), 1);
+    EXPECT_EQ(view->GetLayer(0), nullptr);
+    EXPECT_EQ(view->columns, 0);
+    EXPECT_EQ(wed->GetDemandCount(), 0);
+}
+
+// ---- Preloading.
+
+class TilePreload : public TilePaging {
+protected:
+    // The application sets its own resource manager; the tile sets are in ours.
+    TilePreload() { SetActiveResourceManager(&manager); }
+
+    TestApplication app;
+};
+
+TEST_F(TilePreload, ThePreloadOptionChoosesTheShareOfTilesByTenths) {
+    ASSERT_EQ(Bind(Spec()), 1);  // 16 + 4 + 4 tiles
+    app.GetWorld().tilePreloadPercent = 100;
+    EXPECT_EQ(view->PreloadTiles(), 24);
+    app.GetWorld().tilePreloadPercent = 44;  // indices 0 to 3 of every ten
+    EXPECT_EQ(view->PreloadTiles(), 8 + 4 + 4);
+    app.GetWorld().tilePreloadPercent = 0;
+    EXPECT_EQ(view->PreloadTiles(), 0);
+    app.App().isMultiplayer.store(1);
+    app.GetWorld().tilePreloadPercent = 100;
+    EXPECT_EQ(view->PreloadTiles(), 0) << "no preload in a session";
+    app.App().isMultiplayer.store(0);
+}
+
+}  // namespace
+}  // namespace wf::test
