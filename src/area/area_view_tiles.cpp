@@ -42,7 +42,10 @@ std::int32_t AreaView::FrameTile(std::uint32_t overlay, const WedTileCell& cell,
 int AreaView::DrawTiles(VideoSurface* frame, std::int32_t /*value*/, std::uint8_t mode,
                         VisibilityMap* visibility) {
     World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    const std::uint32_t gameTime = world != nullptr && world->soloMode == 0 ? world->clock.time : 0;
+    // The drawing thread may not read the game clock, which the tick thread
+    // writes: animated tiles step with the frame clock instead.
+    const std::uint32_t gameTime =
+        world != nullptr && world->soloMode == 0 ? world->frameClock.load(std::memory_order_relaxed) : 0;
     std::uint32_t flags = 0;
     if (world != nullptr && world->IsGreyDrawing()) {
         flags |= DrawFlagGrey;
