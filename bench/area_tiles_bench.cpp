@@ -103,7 +103,8 @@ public:
     wf::TileCache& Cache() { return cache_; }
     // Moves the view and pages the cells it shows.
     void LookAt(std::int32_t x, std::int32_t y) {
-        view_->viewPosition = {x, y};
+        view_->viewX = x;
+        view_->viewY = y;
         (void)view_->PageTiles(x / 64, y / 64, (x + ViewWidth - 1) / 64, (y + ViewHeight - 1) / 64);
     }
     int Draw() { return view_->DrawTiles(video_.GetFrameSurface(), 0, wf::TileModeDay, &visibility_); }

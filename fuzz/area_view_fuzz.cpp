@@ -67,7 +67,8 @@ bool CacheIsEmpty(const TileCache& cache) {
 }
 
 void Draw(AreaView& view, VisibilityMap& visibility, VideoSurface* frame, platform::Point position) {
-    view.viewPosition = position;
+    view.viewX = position.x;
+    view.viewY = position.y;
     (void)view.PageTiles(position.x / 64, position.y / 64, position.x / 64 + 5, position.y / 64 + 3);
     (void)view.DrawTiles(frame, 0, TileModeDay, &visibility);
 }
