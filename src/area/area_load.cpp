@@ -7,7 +7,7 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
-#include "area_objects/area_record_object.h"
+#include "area_objects/area_record_objects.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/game_clock.h"
@@ -388,6 +388,8 @@ void AreaLoader::ReadObjectSection(AreaSection section) {
     const std::uint8_t* start = SectionStart(section);
     const std::uint32_t pointCount = SectionCount(AreaSection::Points);
     const auto* points = reinterpret_cast<const AreaPoint*>(SectionStart(AreaSection::Points));
+    const std::uint32_t itemCount = SectionCount(AreaSection::Items);
+    const auto* items = reinterpret_cast<const AreaItemRecord*>(SectionStart(AreaSection::Items));
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::uint8_t* record = start + std::size_t{index} * recordSize;
         Progress(unit_ / static_cast<std::int32_t>(count));
@@ -399,8 +401,14 @@ void AreaLoader::ReadObjectSection(AreaSection section) {
             data = trap.dataSize != 0 ? data_ + trap.dataOffset : nullptr;
             dataSize = trap.dataSize;
         }
-        AreaRecordObject* object = AreaRecordObject::Construct(
-            &area_, section, record, pointCount != 0 ? points : nullptr, pointCount, data, dataSize);
+        AreaRecordTables tables;
+        tables.points = pointCount != 0 ? points : nullptr;
+        tables.pointCount = pointCount;
+        tables.items = itemCount != 0 ? items : nullptr;
+        tables.itemCount = itemCount;
+        tables.data = data;
+        tables.dataSize = dataSize;
+        AreaObject* object = ConstructAreaRecordObject(&area_, section, record, tables);
         if (object == nullptr) {
             if (section != AreaSection::Projectiles) {
                 ReportAssertion(__LINE__, __FILE__, "object built", "an object of the area cannot be built");

@@ -10,7 +10,7 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
-#include "area_objects/area_record_object.h"
+#include "area_objects/area_record_objects.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/game_clock.h"
@@ -112,18 +112,19 @@ void AreaSaver::Collect(AreaObject& object, std::uint8_t listKind) {
         type == 0x61 || type == 0x71) {
         return;  // kinds that are not saved
     }
-    auto* recordObject = dynamic_cast<AreaRecordObject*>(&object);
-    if (recordObject == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "saved kind",
-                        "an object of a kind that is not saved stands in the area");
-        return;
-    }
-    if (recordObject->section == AreaSection::Projectiles && recordObject->ShouldSave() == 0) {
-        return;
-    }
     AreaSavedRecord saved;
-    recordObject->SaveToRecord(saved);
-    RecordsOf(recordObject->section).push_back(std::move(saved));
+    AreaSection section = AreaSection::Doors;
+    switch (SaveAreaRecordObject(object, section, saved)) {
+        case AreaRecordSave::Saved:
+            RecordsOf(section).push_back(std::move(saved));
+            return;
+        case AreaRecordSave::NotSaved:
+            return;
+        case AreaRecordSave::NotARecord:
+            ReportAssertion(__LINE__, __FILE__, "saved kind",
+                            "an object of a kind that is not saved stands in the area");
+            return;
+    }
 }
 
 void AreaSaver::CollectPass(const std::vector<std::int32_t>& ids, std::uint8_t listKind, bool forWriting) {
