@@ -23,37 +23,21 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/area_file_builder.h"
+#include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/tagged_image_builder.h"
 
 namespace {
 
-struct Setup {
-    wf::Application* app = nullptr;
-    wf::test::ResourceFolderBuilder* folder = nullptr;
-};
+using Setup = wf::test::ProcessWorld;
 
 Setup& SetUp() {
     static Setup setup = [] {
         wf::SetReportsToStandardError(false);
-        Setup made;
-        made.app = new wf::Application;
-        made.app->world = std::make_unique<wf::World>();
-        wf::ResourceFactory::Install(made.app->resourceManager);
-        wf::SetActiveResourceManager(&made.app->resourceManager);
-        made.folder = new wf::test::ResourceFolderBuilder;
-        wf::test::WedImageSpec wed;
-        wf::test::WedOverlaySpec overlay;
-        overlay.width = 10;
-        overlay.height = 8;
-        overlay.tileSetName = "TILES";
-        for (std::uint16_t i = 0; i < 80; ++i) {
-            overlay.cells.push_back(wf::test::MakeTileCell(i));
-            overlay.tileIndices.push_back(i);
-        }
-        wed.overlays.push_back(overlay);
-        made.folder->Write("MAP01", wf::ResourceType::Wed, wf::test::BuildWedImage(wed));
+        Setup made = wf::test::MakeProcessWorld();
+        made.folder->Write("MAP01", wf::ResourceType::Wed,
+                           wf::test::BuildWedImage(wf::test::SingleOverlayWed(10, 8)));
         made.folder->Write("MAP01SR", wf::ResourceType::SearchMap,
                            wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(40, 32, '.')));
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
@@ -62,14 +46,7 @@ Setup& SetUp() {
     return setup;
 }
 
-void ClearWorld(wf::World& world) {
-    world.deletingAreas = 1;
-    for (auto& area : world.areas) {
-        area.reset();
-    }
-    world.deletingAreas = 0;
-    world.objectTable.RemoveAll();
-}
+using wf::test::ClearWorld;
 
 // The order of the y values given to the sorted list before each update.
 enum class Order { NearlySorted, Reversed };

@@ -25,6 +25,7 @@
 #include "scripts/object_specifier.h"
 #include "support/bmp_writer.h"
 #include "support/image_set_writer.h"
+#include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 
@@ -35,10 +36,7 @@ constexpr std::int32_t MapRows = 32;     // 384 pixels
 constexpr std::uint8_t TargetGeneral = 5;
 constexpr std::uint8_t SightCosts[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 5, 255, 5, 5};
 
-struct Setup {
-    wf::Application* app = nullptr;
-    wf::test::ResourceFolderBuilder* folder = nullptr;
-};
+using Setup = wf::test::ProcessWorld;
 
 void Write(Setup& setup, const char* name, std::uint16_t type, const std::vector<std::uint8_t>& bytes) {
     setup.folder->Write(name, type, bytes);
@@ -81,12 +79,7 @@ std::vector<std::uint8_t> LightBitmap(std::uint32_t seed, std::int32_t bits) {
 Setup& SetUp() {
     static Setup setup = [] {
         wf::SetReportsToStandardError(false);
-        Setup made;
-        made.app = new wf::Application;
-        made.app->world = std::make_unique<wf::World>();
-        wf::ResourceFactory::Install(made.app->resourceManager);
-        wf::SetActiveResourceManager(&made.app->resourceManager);
-        made.folder = new wf::test::ResourceFolderBuilder;
+        Setup made = wf::test::MakeProcessWorld();
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         Write(made, "RUNSR", wf::ResourceType::SearchMap,
               wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
@@ -103,10 +96,7 @@ Setup& SetUp() {
 wf::Area& NewArea() {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
-    world.deletingAreas = 1;
-    world.areas[0].reset();
-    world.deletingAreas = 0;
-    world.objectTable.RemoveAll();
+    wf::test::ClearWorld(world);
     world.areas[0] = std::make_unique<wf::Area>(0);
     wf::Area& area = *world.areas[0];
     area.world = &world;

@@ -365,19 +365,7 @@ TEST_F(AreaPointerInputTest, UnexploredBlockedGroundStartsNoFormationDrag) {
     // only the first cell (0..31, 0..31) is set.
     SearchArt art = FilledSearchArt(40, 32, '.');
     art.rows[0] = std::string(40, '#');
-    WriteResource("MAP02", ResourceType::Wed, BuildWedImage([] {
-                      WedImageSpec spec;
-                      WedOverlaySpec overlay;
-                      overlay.width = 10;
-                      overlay.height = 8;
-                      overlay.tileSetName = "TILES";
-                      for (std::uint16_t i = 0; i < 80; ++i) {
-                          overlay.cells.push_back(MakeTileCell(i));
-                          overlay.tileIndices.push_back(i);
-                      }
-                      spec.overlays.push_back(overlay);
-                      return spec;
-                  }()));
+    WriteResource("MAP02", ResourceType::Wed, BuildWedImage(SingleOverlayWed(10, 8)));
     WriteResource("MAP02SR", ResourceType::SearchMap, BuildSearchBitmap(art));
     AreaFileBuilder builder = FullArea();
     SetAreaName(builder.header.mapName, 8, "MAP02");

@@ -60,17 +60,7 @@ protected:
 
     // A WED of one 10 x 8 tile overlay (640 x 512 pixels) and its search map.
     void WriteMap(const std::string& name) {
-        WedImageSpec spec;
-        WedOverlaySpec overlay;
-        overlay.width = 10;
-        overlay.height = 8;
-        overlay.tileSetName = "TILES";
-        for (std::uint16_t i = 0; i < 80; ++i) {
-            overlay.cells.push_back(MakeTileCell(i));
-            overlay.tileIndices.push_back(i);
-        }
-        spec.overlays.push_back(overlay);
-        WriteResource(name, ResourceType::Wed, BuildWedImage(spec));
+        WriteResource(name, ResourceType::Wed, BuildWedImage(SingleOverlayWed(10, 8)));
         WriteResource(name + "SR", ResourceType::SearchMap, BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
     }
 

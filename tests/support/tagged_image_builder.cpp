@@ -81,6 +81,21 @@ WedTileCell MakeTileCell(std::uint16_t seed) {
     return cell;
 }
 
+WedImageSpec SingleOverlayWed(std::uint16_t width, std::uint16_t height, const std::string& tileSetName) {
+    WedOverlaySpec overlay;
+    overlay.width = width;
+    overlay.height = height;
+    overlay.tileSetName = tileSetName;
+    const auto cells = static_cast<std::uint16_t>(width * height);
+    for (std::uint16_t i = 0; i < cells; ++i) {
+        overlay.cells.push_back(MakeTileCell(i));
+        overlay.tileIndices.push_back(i);
+    }
+    WedImageSpec spec;
+    spec.overlays.push_back(overlay);
+    return spec;
+}
+
 WedWallPolygon MakeWallPolygon(std::uint32_t firstVertex, std::uint16_t vertexCount, std::uint8_t flags) {
     WedWallPolygon polygon{};
     polygon.firstVertex = firstVertex;

@@ -63,6 +63,10 @@ std::vector<std::uint8_t> BuildWedImage(const WedImageSpec& spec);
 
 // A tile cell whose fields are derived from `seed`, so cells can be told apart.
 WedTileCell MakeTileCell(std::uint16_t seed);
+// A WED of one overlay of width x height cells, each cell its own tile of the
+// tile set (cell i shows tile i, its fields from MakeTileCell(i)).
+WedImageSpec SingleOverlayWed(std::uint16_t width, std::uint16_t height,
+                              const std::string& tileSetName = "TILES");
 WedWallPolygon MakeWallPolygon(std::uint32_t firstVertex, std::uint16_t vertexCount, std::uint8_t flags);
 // Appends a wall polygon with that outline (its vertices appended too, its
 // bounding box taken from them) and answers its index.

@@ -98,17 +98,7 @@ TwoPeerHarness::~TwoPeerHarness() {
 }
 
 void TwoPeerHarness::WriteResources() {
-    WedImageSpec spec;
-    WedOverlaySpec overlay;
-    overlay.width = 10;
-    overlay.height = 8;
-    overlay.tileSetName = "TILES";
-    for (std::uint16_t i = 0; i < 80; ++i) {
-        overlay.cells.push_back(MakeTileCell(i));
-        overlay.tileIndices.push_back(i);
-    }
-    spec.overlays.push_back(overlay);
-    folder_.Write(MapName, ResourceType::Wed, BuildWedImage(spec));
+    folder_.Write(MapName, ResourceType::Wed, BuildWedImage(SingleOverlayWed(10, 8)));
     folder_.Write(std::string(MapName) + "SR", ResourceType::SearchMap,
                   BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
     for (const char* name : {FirstArea, SecondArea}) {
