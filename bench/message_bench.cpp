@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
 #include "engine/packet_header.h"
@@ -121,10 +122,6 @@ BENCHMARK(BM_SendAndPumpLocalMessages)->Arg(16)->Arg(256);
 
 // ---- The creature state and inventory.
 
-// Counts the allocations of the whole program, so that a loop can tell how
-// many it made.
-std::atomic<std::int64_t> allocationCount{0};
-
 constexpr std::int32_t HostHandle = 1;
 
 std::unique_ptr<wf::CreatureAnimation> WalkingAnimation() {
@@ -190,13 +187,13 @@ void BM_CreatureStateUnchanged(benchmark::State& state) {
         wf::CreatureStateMessage first(fixture.creature, fixture.creature->id, fixture.creature->id);
         benchmark::DoNotOptimize(first.Marshal());
     }
-    const std::int64_t before = allocationCount.load();
+    const std::uint64_t before = wf::bench::AllocationCount();
     for (auto _ : state) {
         wf::CreatureStateMessage message(fixture.creature, fixture.creature->id, fixture.creature->id);
         benchmark::DoNotOptimize(message.Marshal());
     }
     state.counters["allocations/message"] = benchmark::Counter(
-        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(wf::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CreatureStateUnchanged);
 
@@ -368,17 +365,3 @@ void BM_ItemSlotsPlainCopy(benchmark::State& state) {
 BENCHMARK(BM_ItemSlotsPlainCopy);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    std::abort();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}

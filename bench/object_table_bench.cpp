@@ -10,14 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "area_objects/area_object.h"
 #include "core/object_table.h"
 
 namespace {
-
-// Counts the allocations of the whole program, to show that a pair of
-// accesses makes none.
-std::atomic<long> allocationCount{0};
 
 constexpr int ObjectCount = 64;
 
@@ -56,7 +53,7 @@ BENCHMARK(BM_ReferenceArrayLookup);
 void ReadPairs(benchmark::State& state, wf::ThreadClass threadClass) {
     Fixture fixture;
     std::size_t next = 0;
-    const long allocationsBefore = allocationCount.load();
+    const std::uint64_t allocationsBefore = wf::bench::AllocationCount();
     for (auto _ : state) {
         const std::int32_t id = fixture.ids[next++ % ObjectCount];
         wf::AreaObject* object = nullptr;
@@ -67,7 +64,7 @@ void ReadPairs(benchmark::State& state, wf::ThreadClass threadClass) {
         benchmark::DoNotOptimize(object);
         fixture.table.ReleaseRead(id, threadClass, -1);
     }
-    state.counters["allocations"] = static_cast<double>(allocationCount.load() - allocationsBefore);
+    state.counters["allocations"] = static_cast<double>(wf::bench::AllocationCount() - allocationsBefore);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -121,20 +118,3 @@ void BM_DrawReadReleasePairWhileTheGameWrites(benchmark::State& state) {
 BENCHMARK(BM_DrawReadReleasePairWhileTheGameWrites)->UseRealTime();
 
 }  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}

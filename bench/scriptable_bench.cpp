@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "area/area.h"
 #include "area_objects/container.h"
 #include "core/application.h"
@@ -22,28 +23,6 @@
 #include "engine/diagnostics.h"
 #include "scriptable/scriptable_object.h"
 #include "scripts/script.h"
-
-// The allocations are counted by replacing the global operator new; the
-// compiler cannot tell that the replaced new and delete belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size); memory != nullptr) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -171,9 +150,9 @@ void BM_IdleStepAllocations(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::uint64_t steps = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocationCount.load();
+        const std::uint64_t before = wf::bench::AllocationCount();
         object->UpdateAi();
-        allocations += allocationCount.load() - before;
+        allocations += wf::bench::AllocationCount() - before;
         ++steps;
     }
     state.counters["allocations_per_idle_step"] =

@@ -9,31 +9,10 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "core/application.h"
 #include "engine/session_transport.h"
 #include "support/session_harness.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-}  // namespace
-
-// Counts every allocation of the program; the benchmarks read the count
-// around the pumps they time.
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -54,9 +33,9 @@ void RunPumps(benchmark::State& state, wf::test::SessionHarness& harness, bool s
                 });
             }
         }
-        const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const std::uint64_t before = wf::bench::AllocationCount();
         harness.PumpAll();
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += wf::bench::AllocationCount() - before;
         pumps += PeerCount;
     }
     state.counters["allocations_per_pump"] =

@@ -10,32 +10,12 @@
 #include <memory>
 #include <new>
 
+#include "allocation_counter.h"
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "scriptable/scriptable_object.h"
 #include "scripts/script.h"
-
-// The allocations are counted by replacing the global operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size); memory != nullptr) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -98,9 +78,9 @@ void BM_StatusConditions(benchmark::State& state) {
     wf::TriggerList received;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocationCount.load();
+        const std::uint64_t before = wf::bench::AllocationCount();
         benchmark::DoNotOptimize(script->Evaluate(received, object));
-        allocations += allocationCount.load() - before;
+        allocations += wf::bench::AllocationCount() - before;
     }
     const auto evaluations = static_cast<double>(state.iterations()) * BlockCount;
     state.counters["ns_per_condition"] =
