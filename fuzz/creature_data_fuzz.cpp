@@ -14,21 +14,14 @@
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/byte_reader.h"
-#include "fuzz_support.h"
+#include "fuzz_application.h"
 
 namespace {
 
 using wf::fuzz::Check;
 
 wf::Application& SetUp() {
-    static wf::Application* app = [] {
-        wf::fuzz::SilenceReports();
-        wf::ApplicationOptions options;
-        options.headless = true;
-        options.userSettings = false;
-        options.display = wf::DisplayFacts{};
-        return new wf::Application(options);
-    }();
+    static wf::Application* app = [] { return wf::fuzz::NewHeadlessApplication(); }();
     return *app;
 }
 

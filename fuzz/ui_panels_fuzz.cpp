@@ -12,7 +12,7 @@
 #include "core/screen.h"
 #include "engine/active_video_surface.h"
 #include "engine/video_surface.h"
-#include "fuzz_support.h"
+#include "fuzz_application.h"
 #include "resources/chui_file.h"
 #include "ui/cursor.h"
 #include "ui/ui_panel_set.h"
@@ -21,12 +21,7 @@ namespace {
 
 wf::Application& SetUp() {
     static wf::Application* app = [] {
-        wf::fuzz::SilenceReports();
-        wf::ApplicationOptions options;
-        options.headless = true;
-        options.userSettings = false;
-        options.display = wf::DisplayFacts{};
-        auto* made = new wf::Application(options);
+        auto* made = wf::fuzz::NewHeadlessApplication();
         made->Init();
         made->world->options.tooltipDelay = 0;
         return made;
