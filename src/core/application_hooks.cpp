@@ -12,6 +12,7 @@
 #include "engine/name_check.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
 #include "game_screens/game_screen.h"
@@ -52,6 +53,11 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     if (world != nullptr) {
         world->StepGameScript();
     }
+    // ---- The weather steps once per world tick.
+    if (world != nullptr && gameScreen != nullptr) {
+        gameScreen->weather.Update();
+    }
+    // ---- End of the weather block.
     if (frameHooksSuspended.load() == 0) {
         messageQueue.EndOfFrame();
     }
