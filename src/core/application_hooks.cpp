@@ -12,7 +12,6 @@
 #include "engine/name_check.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
 #include "game_screens/game_screen.h"
