@@ -169,7 +169,7 @@ void Area::PlaceSoundListener() {
 
 void Area::ApplyTimeOfDayAmbience(std::uint32_t timeOfDay, std::uint8_t fadeFlag) {
     GameScreen* screen = GetGameScreen();
-    SetAmbientVolumePercent(screen != nullptr ? screen->weather.GetAmbientVolumePercent() : 100);
+    SetAmbientVolumePercent(screen != nullptr ? screen->weather.GetAmbientVolume() : 100);
     const std::uint32_t t = timeOfDay % GameClock::TicksPerDay;
     switch (PhaseOf(t)) {
         case DayPhase::Day:

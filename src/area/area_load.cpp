@@ -16,6 +16,7 @@
 #include "creatures/creature_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
 #include "platform/thread_services.h"
 #include "resources/text_table.h"
 #include "resources/wed_file.h"
@@ -539,10 +540,15 @@ void AreaLoader::Run() {
     area_.isLoaded.store(1);
     area_.partyDrawLimit.store(255);
     Progress(unit_);
-    // PROVISIONAL: the weather of the master area and the view's tile
-    // preloading come with their own classes; the waiting transfers are
-    // delivered.
+    // PROVISIONAL: the view's tile preloading comes with its own class; the
+    // weather of the weather area is rebuilt for it and the waiting
+    // transfers are delivered.
     if (world_ != nullptr) {
+        // ---- The weather area's weather.
+        if (world_->weatherArea == &area_ && theApp != nullptr && theApp->gameScreen != nullptr) {
+            theApp->gameScreen->weather.ApplyState(&area_);
+        }
+        // ---- End of the weather block.
         world_->transfersWaiting.MoveIntoArea(&area_);
     }
     ReadMapNotes();

@@ -37,6 +37,7 @@ class SearchMap;
 class TileCache;
 class VideoSurface;
 class VisibilityMap;
+class Weather;
 class WedFile;
 struct WedTileCell;
 
@@ -241,6 +242,13 @@ public:
     // The frame surface of the services (DrawTiles and DrawWeather set it).
     void SetSurface(VideoSurface* target) { surface = target; }
 
+    // ---- The weather whose rain and snow DrawWeather draws
+    // (area_view_weather.cpp): the one set here (tests, a headless peer),
+    // else the game screen's.
+    void SetWeather(Weather* weather) { weatherOverride_ = weather; }
+    Weather* GetWeather() const;
+    // ---- End of the weather block.
+
     // ---- Fields.
     // The view's back pointer to its area (set by the area's constructor).
     Area* area = nullptr;
@@ -419,6 +427,8 @@ private:
                            Colour colour);
 
     ScreenVideo* videoOverride_ = nullptr;
+    // The weather block's.
+    Weather* weatherOverride_ = nullptr;
 };
 
 }  // namespace wf

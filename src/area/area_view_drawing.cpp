@@ -137,34 +137,6 @@ std::uint8_t AreaView::FillViewport(VideoSurface* target, std::int32_t /*value*/
     return static_cast<std::uint8_t>(target->FillRect(&viewport, colour, level));
 }
 
-int AreaView::DrawWeather(VideoSurface* target, std::int32_t value, const void* /*searchMap*/) {
-    surface = target;
-    if (target == nullptr) {
-        return 0;
-    }
-    std::int32_t striking = 0;
-    platform::Point strike{-1, -1};
-    {
-        const platform::ScopedLock guard(lock, -1);
-        striking = lightningOn;
-        strike = lightningPoint;
-    }
-    // PROVISIONAL: the rain and snow particles come with their particle
-    // systems; the lightning is drawn now.
-    if (striking != 0) {
-        const platform::Point screen = WorldToScreen(strike.x, strike.y);
-        if (screen.x != -1 || screen.y != -1) {
-            DrawLightning(value, &viewport, screen.x, viewport.top, screen.x, screen.y, LightningCore,
-                          LightningGlow, LightningEdge);
-        }
-    }
-    ScreenVideo* video = GetScreenVideo();
-    if (video != nullptr && video->drawEnabled != video->rememberedDrawEnabled) {
-        video->VideoStateChanged();
-    }
-    return 1;
-}
-
 int AreaView::DrawLightning(std::int32_t /*value*/, const platform::Rect* clip, std::int32_t x1,
                             std::int32_t y1, std::int32_t x2, std::int32_t y2, Colour core, Colour glow,
                             Colour edge) {

@@ -52,6 +52,11 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     if (world != nullptr) {
         world->StepGameScript();
     }
+    // ---- The weather steps once per world tick.
+    if (world != nullptr && gameScreen != nullptr) {
+        gameScreen->weather.Update();
+    }
+    // ---- End of the weather block.
     if (frameHooksSuspended.load() == 0) {
         messageQueue.EndOfFrame();
     }

@@ -381,6 +381,10 @@ public:
     std::uint8_t buildingPartyMember = 0;
     std::array<std::unique_ptr<Area>, AreaSlotCount> areas;
     Area* masterArea = nullptr;
+    // ---- The area the weather belongs to: it rolls, steps and draws
+    // against it (the master area under the weather's name).
+    Area*& weatherArea = masterArea;
+    // ---- End of the weather area block.
     // ---- Read by an area that stops being current.
     // PROVISIONAL: 1 while a scripted sequence runs; set by scripted mode,
     // which comes with the script actions.

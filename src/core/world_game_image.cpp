@@ -458,7 +458,7 @@ GameImageHeader MakeGameImageHeader(World& world, const GameImageParts& parts) {
     std::copy(world.formationButtons.begin(), world.formationButtons.end(), header.formationButtons);
     header.partyMoney = world.partyMoney;
     GameScreen* screen = GetGameScreen();
-    header.weather = screen != nullptr ? screen->weather.GetPacked() : 0;
+    header.weather = screen != nullptr ? screen->weather.Pack() : 0;
     header.interfaceFlags = InterfaceFlagsOf(world, screen);
     header.revision = GameImageRevision;
     header.partyStanding = world.partyStanding;

@@ -206,7 +206,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     // 2: the areas, while the game screen draws none of them.
     GameScreen* gameScreen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (gameScreen != nullptr) {
-        gameScreen->weather.Stop(0, 0);
+        gameScreen->weather.Stop(nullptr, 0);
     }
     {
         std::unique_ptr<platform::ScopedLock> drawing;

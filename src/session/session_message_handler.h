@@ -270,7 +270,6 @@ public:
     virtual void OnNameRequest(std::int32_t sender, Packet packet);                     // "N" "R"
     virtual void OnToggleRequest(std::int32_t sender, Packet packet);                   // "q" "r"
     virtual void OnToggleState(std::int32_t sender, Packet packet);                     // "q" "s"
-    virtual void OnWeatherState(std::int32_t sender, Packet packet);                    // "W" "w"
     virtual void OnClockTime(std::int32_t sender, Packet packet);                       // "T" "t"
     virtual void OnClockAdvance(std::int32_t sender, Packet packet);                    // "T" "c"
     virtual void OnTravelToArea(std::int32_t sender, Packet packet);                    // "X" "A"
@@ -293,6 +292,16 @@ public:
     virtual void OnAreaQuery(std::int32_t sender, Packet packet);                       // "k" "s"
     virtual void OnSyncRoundPassed(std::int32_t sender, Packet packet);                 // "s" "P"
     virtual void OnSyncRoundRequest(std::int32_t sender, Packet packet);                // "s" "R"
+
+    // ---- The weather ("Ww", session_weather.cpp): the host tells all peers
+    // the packed weather state (u16). Host of a session only; 1 when the
+    // transport took the packet.
+    std::uint8_t SendWeatherState(std::uint16_t packed);
+    // A client takes the host's state over for the World's weather area; a
+    // packet from another sender, on the host, or of another length than
+    // 2 payload bytes is refused (reported).
+    virtual void OnWeatherState(std::int32_t sender, Packet packet);  // "W" "w"
+    // ---- End of the weather block.
 
     // ---- Map notes ("An", "Aa"): built by the map-note work.
     virtual void OnMapNoteAdd(std::int32_t sender, Packet packet);         // "A" "a"

@@ -130,10 +130,6 @@ void SessionMessageHandler::OnToggleState(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleState");
 }
 
-void SessionMessageHandler::OnWeatherState(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWeatherState");
-}
-
 void SessionMessageHandler::OnClockTime(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockTime");
 }

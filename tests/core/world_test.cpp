@@ -305,7 +305,7 @@ TEST_F(WorldTest, ClearGameStopsTheWeather) {
     app.gameScreen->weather.SetFromPacked(0x5);
     world.SetUpGame(0, 0);
     world.ClearGame(0, 0);
-    EXPECT_EQ(app.gameScreen->weather.GetPacked(), 0);
+    EXPECT_EQ(app.gameScreen->weather.Pack(), 0);
     app.gameScreen.reset();
 }
 
