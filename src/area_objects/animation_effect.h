@@ -159,6 +159,11 @@ public:
     void Draw(Area* drawArea, VideoSurface* surface, std::int32_t surfaceNumber) override;
     // The drawing rectangle (top-left at (0, 0)) and the hot spot in it.
     void GetDrawBounds(platform::Rect* outRect, platform::Point* outHotSpot);
+    // Whether the effect shows at its position: visible, in a cell the party
+    // sees, and not on a blocked footprint.
+    [[nodiscard]] bool IsSeen(Area& drawArea) const;
+    // The drawing flags with the translucency the options allow.
+    [[nodiscard]] std::uint32_t TranslucencyFlags(std::uint32_t flags) const;
 
     std::unique_ptr<Sprite> mainSprite;
     std::unique_ptr<Sprite> layerSprite;
@@ -181,8 +186,6 @@ private:
     [[nodiscard]] bool FrameSteps(std::int32_t now) const;
     void StepSequence();
     // Steps of Draw.
-    [[nodiscard]] bool IsSeen(Area& drawArea) const;
-    [[nodiscard]] std::uint32_t TranslucencyFlags(std::uint32_t flags) const;
     void DrawImages(AreaView& view, std::uint32_t flags, const platform::Point& hotSpot, std::int32_t lift,
                     std::uint32_t tint, bool tinted, bool layered);
     void DrawMainSprite(AreaView& view, const platform::Point& at, std::uint32_t flags);

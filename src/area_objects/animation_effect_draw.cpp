@@ -188,15 +188,16 @@ void AnimationEffect::Draw(Area* drawArea, VideoSurface* surface, std::int32_t s
     }
     const bool drawnMirroredX = mirrorX && InFacingsMirroredX(facing);
     const bool drawnMirroredY = mirrorY && InFacingsMirroredY(facing);
-    const std::int32_t left = drawnMirroredX ? anchor.x - (width - hot.x) : anchor.x - hot.x;
+    // A mirrored picture turns about its hot spot, so the mirrored hot spot
+    // places it in the work buffer and the buffer on the screen.
+    if (drawnMirroredX) {
+        hot.x = width - hot.x;
+    }
+    const std::int32_t left = anchor.x - hot.x;
     std::int32_t top = anchor.y - hot.y;
     if (drawnMirroredY) {
-        if (filled || layered) {
-            hot.y = tall - hot.y;
-            top = anchor.y - height - hot.y;
-        } else {
-            top = anchor.y - (tall - hot.y);
-        }
+        hot.y = tall - hot.y;
+        top = filled || layered ? anchor.y - height - hot.y : anchor.y - hot.y;
         lift = -lift;
     }
     const platform::Rect visible{view.drawOriginX, view.drawOriginY,
