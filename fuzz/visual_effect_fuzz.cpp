@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Check(effect->frameRate >= 1 && effect->frameRate < FrameRateBase);
-    for (const ResourceName* name : {&effect->animationName, &effect->layerName, &effect->paletteName,
-                                     &effect->startSoundName, &effect->loopSoundName, &effect->overlayName,
-                                     &effect->endSoundName}) {
+    for (const ResourceName* name :
+         {&effect->animationName, &effect->layerName, &effect->paletteName, &effect->startSoundName,
+          &effect->loopSoundName, &effect->overlayName, &effect->endSoundName}) {
         fuzz::Check(name->IsEmpty() || IsSafeResourceName(name->View()));
     }
     for (std::int32_t facing = 0; facing < 16; ++facing) {

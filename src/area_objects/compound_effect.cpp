@@ -82,6 +82,12 @@ void DeleteChildNow(std::int32_t childId) {
     delete removed;
 }
 
+// Whether the id names an object of the table now.
+bool IsLiveObject(std::int32_t objectId) {
+    ObjectReadAccess access(objectId);
+    return access.Result() != ObjectTableResult::StaleId && access.Result() != ObjectTableResult::BadId;
+}
+
 std::unique_ptr<AnimationEffect> ImageSetChild(const ResourceName& name) {
     auto child = std::make_unique<AnimationEffect>();
     child->origin = EffectOrigin::ImageSet;
@@ -183,7 +189,9 @@ bool CompoundEffect::TakeFollowed(platform::Point& target, std::int16_t& givenFa
     }
     if (auto* creature = dynamic_cast<Creature*>(followed);
         creature != nullptr && followed->GetObjectType() == ObjectTypeCode::Creature) {
-        if (creature->attachedEffectId == NoneObjectId) {
+        // A compound that is gone no longer holds the creature, whether or
+        // not the creature has cleared its id yet.
+        if (creature->attachedEffectId == NoneObjectId || !IsLiveObject(creature->attachedEffectId)) {
             creature->attachedEffectId = id;
         } else if (creature->attachedEffectId != id) {
             access.Release();

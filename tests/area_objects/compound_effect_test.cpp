@@ -203,6 +203,7 @@ TEST_F(CompoundEffectTest, ANestedEffectThatNamesItselfStopsAtTheNestingLimit) {
     EXPECT_EQ(message.name, ResourceName("SELF"));
     EXPECT_EQ(message.source, Centre);
     EXPECT_EQ(message.target, Centre);
+    EXPECT_EQ(CountReports(ReportKind::Assertion), 0u);
 }
 
 // ---- Following.
@@ -223,6 +224,23 @@ TEST_F(CompoundFollowingTest, ASecondFollowerDestroysItself) {
     EXPECT_EQ(Find<CompoundEffect>(second), nullptr);
     EXPECT_NE(Find<CompoundEffect>(first), nullptr);
     EXPECT_EQ(creature->attachedEffectId, first);
+}
+
+TEST_F(CompoundFollowingTest, AFollowerOfAGoneCompoundClaimsTheCreature) {
+    WriteSprite("LONG", 1, 200);
+    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
+    looping.effectFlags |= AnimationEffectBits::Loop;
+    WriteEffect("GLOW", looping);
+    Creature* creature = NewCreature({100, 120});
+    const std::int32_t first = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    Tick(first);
+    ASSERT_EQ(creature->attachedEffectId, first);
+    Find<CompoundEffect>(first)->Destroy();
+    world.FlushDeletes();
+    const std::int32_t second = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    Tick(second);
+    EXPECT_NE(Find<CompoundEffect>(second), nullptr);
+    EXPECT_EQ(creature->attachedEffectId, second);
 }
 
 TEST_F(CompoundFollowingTest, AFollowerJumpsOntoTheObjectAndEndsWithIt) {
@@ -322,6 +340,7 @@ TEST_F(CompoundHandOverTest, HandedOverChildrenAreReportedToTheCreatureAndDelete
     EXPECT_EQ(sent.handOvers[0].name, ResourceName("GLOW"));
     EXPECT_EQ(sent.handOvers[0].origin, EffectOrigin::Resource);
     EXPECT_EQ(Find<AnimationEffect>(childId), nullptr);
+    EXPECT_EQ(CountReports(ReportKind::Assertion), 0u);
 }
 
 TEST_F(CompoundHandOverTest, AddChildRevivesAHandedOverChild) {
