@@ -130,6 +130,30 @@ TEST_F(AnimationEffectDrawTest, AFilledBackdropSizesTheBoundsAroundTheHotSpot) {
     EXPECT_GE(bounds.bottom, 70);
 }
 
+TEST_F(AnimationEffectDrawTest, AFilledEffectDrawsItsBackdropAroundThePoint) {
+    AnimationEffect& effect = *Place(Centre);
+    effect.effectFlags |= AnimationEffectBits::Filled;
+    effect.fillRadiusX = 20;
+    effect.fillRadiusY = 10;
+    effect.fillLevel = 0x180;  // only the low byte counts
+    Draw(effect);
+    EXPECT_EQ(At({Centre.x, Centre.y - 3}), Red) << "the picture over the backdrop";
+    const Colour backdrop = At({Centre.x + 12, Centre.y});
+    EXPECT_NE(backdrop, 0u) << "the backdrop beside the picture";
+    EXPECT_NE(backdrop, Red);
+    EXPECT_EQ(At({Centre.x + 30, Centre.y}), 0u) << "beyond the radius";
+}
+
+TEST_F(AnimationEffectDrawTest, ALayeredEffectDrawsItsLayerUnderThePicture) {
+    WriteSprite("WIDE", 1, 1, 30, 4, {15, 2});
+    AnimationEffect& effect = *Place(Centre);
+    effect.layerSprite = Sprite::ConstructNamed(ResourceName("WIDE"));
+    effect.drawFlags = AnimationDrawBits::Layered;
+    Draw(effect);
+    EXPECT_EQ(At({Centre.x - 12, Centre.y}), Red) << "the layer reaches beyond the picture";
+    EXPECT_EQ(At({Centre.x, Centre.y - 5}), Red);
+}
+
 TEST_F(AnimationEffectDrawTest, ALayerAndAHeightShareOneHotSpot) {
     WriteSprite("LAYER", 1, 1, 30, 10, {15, 5});
     AnimationEffect effect;
