@@ -30,8 +30,9 @@ class AreaView;
 class BitmapResource;
 
 // ---- The record of a type-1019 resource (at file offset 8) and of every
-// animation effect.
-#pragma pack(push, 1)
+// animation effect. Every field lies at its natural alignment, so the
+// record needs no packing (the asserts below hold the layout) and its
+// fields can be read in place as the base of an effect.
 struct AnimationEffectRecord {
     ResourceName animationName;  // main sprite's image set (type 1000); empty: none
     ResourceName layerName;      // layer sprite's image set; empty: none
@@ -64,8 +65,11 @@ struct AnimationEffectRecord {
     ResourceName endSoundName;
     std::uint8_t reserved[336];
 };
-#pragma pack(pop)
 static_assert(sizeof(AnimationEffectRecord) == 484);
+static_assert(offsetof(AnimationEffectRecord, drawFlags) == 0x18 - 8);
+static_assert(offsetof(AnimationEffectRecord, paletteName) == 0x44 - 8);
+static_assert(offsetof(AnimationEffectRecord, duration) == 0x5C - 8);
+static_assert(offsetof(AnimationEffectRecord, endSequence) == 0x90 - 8);
 static_assert(offsetof(AnimationEffectRecord, facingFlags) == 0x40 - 8);
 static_assert(offsetof(AnimationEffectRecord, resourceName) == 0x60 - 8);
 static_assert(offsetof(AnimationEffectRecord, endSoundName) == 0x94 - 8);

@@ -9,6 +9,7 @@
 //
 // Threads: game thread only. Children are got for writing and the followed
 // object for reading (retried while busy, every get released).
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -23,8 +24,8 @@ namespace wf {
 
 class AnimationEffect;
 
-// ---- The compound-effect resource (type 1020).
-#pragma pack(push, 1)
+// ---- The compound-effect resource (type 1020). Every field lies at its
+// natural alignment; the asserts below hold the layout.
 struct CompoundEffectFileHeader {
     std::uint8_t header[8];  // skipped
     std::uint32_t firstListOffset;
@@ -42,9 +43,11 @@ struct SubEffectRecord {
     std::uint32_t subEffectFlags;  // 0x1: an animation child runs through every block
     std::uint8_t reserved[196];
 };
-#pragma pack(pop)
 static_assert(sizeof(CompoundEffectFileHeader) == 24);
+static_assert(offsetof(CompoundEffectFileHeader, secondListCount) == 0x14);
 static_assert(sizeof(SubEffectRecord) == 224);
+static_assert(offsetof(SubEffectRecord, name) == 0x10);
+static_assert(offsetof(SubEffectRecord, subEffectFlags) == 0x18);
 
 namespace SubEffectKind {
 inline constexpr std::uint32_t Animation = 1;
