@@ -51,6 +51,7 @@ class DoorTiles;
 class VideoSurface;
 class WedFile;
 class World;
+class TransientSpriteHost;
 
 // The list kinds of the area's three object lists.
 inline constexpr std::uint8_t SortedListKind = 0;
@@ -424,6 +425,14 @@ public:
     // The rounding constant of a formation drag's length.
     static constexpr double DragLengthRounding = 0.5;
     // ---- End of the drawing block.
+
+    // ---- Trail sprites that built-in visuals leave in the area.
+    // The host that takes them; null: none are made (each request reported).
+    // PROVISIONAL: the area's own host (updating the trail sprites with its
+    // objects and drawing them with its lists) comes with the area's drawing
+    // of transient sprites; until then only a host set here receives them.
+    TransientSpriteHost* trailSpriteHost = nullptr;
+    // ---- End of the trail sprites block.
 
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).
