@@ -321,6 +321,14 @@ void BuiltInVisual::RequestTrail(std::uint16_t code, const std::string& text,
                                  const platform::Point& fixedPosition, const platform::Point& drift,
                                  std::uint16_t duration, std::uint8_t flag) {
     TransientSpriteHost* host = area != nullptr ? area->trailSpriteHost : nullptr;
+    if (host == nullptr) {
+        if (!hostMissingReported_) {
+            hostMissingReported_ = true;
+            ReportWarning(__LINE__, __FILE__, "trailSpriteHost != nullptr",
+                          "a built-in visual's area takes no trail sprites: none are shown");
+        }
+        return;
+    }
     TrailSprite* trail = TrailSprite::Create(code, colourGradients.data(), text, host, &fixedPosition, 0,
                                              &drift, duration, 0, wallMode, flag);
     if (trail == nullptr) {

@@ -134,6 +134,7 @@ private:
     platform::Point SecondDrift(const SpreadPiece& piece) const;
 
     bool ending_ = false;
+    bool hostMissingReported_ = false;
 };
 
 }  // namespace wf

@@ -53,9 +53,11 @@ protected:
 
     // The area's search map from the art (one character a 16 x 12 cell).
     void LoadSearchArt(const SearchArt& art) {
-        folder.Write("SRCH", ResourceType::SearchMap, BuildSearchBitmap(art));
+        // A new name each time: the resource manager keeps what it read.
+        const std::string name = "SRCH" + std::to_string(searchMapsWritten_++);
+        folder.Write(name, ResourceType::SearchMap, BuildSearchBitmap(art));
         app.resourceManager.GetIndex().Refresh();
-        area->searchMap.Load(area, "SRCH");
+        area->searchMap.Load(area, name);
     }
     // The glow colour table: one row a line of five cells.
     void WriteGlowTable(const std::vector<std::string>& rows) {
@@ -90,6 +92,7 @@ protected:
 
 private:
     ReportHook previousHook_;
+    int searchMapsWritten_ = 0;
 };
 
 }  // namespace wf::test
