@@ -4,7 +4,7 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/application.h"
 #include "core/world.h"

@@ -6,7 +6,7 @@
 #include "area/area.h"
 #include "area/search_map.h"
 #include "area_objects/built_in_visual.h"
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/world.h"
 #include "engine/math_helpers.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "area/area.h"
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"

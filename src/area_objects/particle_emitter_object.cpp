@@ -4,7 +4,7 @@
 
 #include "area/area.h"
 #include "area_objects/particle_cloud.h"
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
 #include "engine/diagnostics.h"
 #include "engine/screen_video.h"

@@ -2,7 +2,7 @@
 // Arithmetic the particle, glow and built-in visual objects share.
 #include <cstdint>
 
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "engine/math_helpers.h"
 #include "engine/random.h"
 #include "platform/rect.h"

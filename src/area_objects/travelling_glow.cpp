@@ -2,7 +2,7 @@
 
 #include "area/search_map.h"
 #include "area_objects/coloured_glow.h"
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/object_access.h"
 #include "engine/diagnostics.h"

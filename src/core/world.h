@@ -496,6 +496,17 @@ public:
     void SetGreyDrawing(bool on) { std::atomic_ref<std::uint32_t>(viewValueA).store(on ? 1 : 0); }
     void SetWarmDrawing(bool on) { std::atomic_ref<std::uint32_t>(viewValueB).store(on ? 1 : 0); }
     // ---- End of the area view's block.
+    // ---- The options the visual effects read (drawing and game threads).
+    // PROVISIONAL: not read from the settings file yet; the options block
+    // that carries them comes with the world's options.
+    // Nonzero: every animation effect finishes at its first advance, never drawn.
+    std::atomic<std::int32_t> visualEffectsOff{0};
+    // With blendOptionA an effect translucent by option keeps its
+    // translucency bit; with blendOptionB (or accelerated video) every drawn
+    // effect keeps it.
+    std::atomic<std::int32_t> blendOptionA{0};
+    std::atomic<std::int32_t> blendOptionB{0};
+    // ---- End of the visual effects' options.
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
     std::array<std::uint8_t, StoreSlotCount> storeReferences{};

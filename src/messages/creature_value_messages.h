@@ -2,6 +2,7 @@
 // Messages of creature state values.
 #include <cstdint>
 
+#include "engine/resource_name.h"
 #include "messages/kind_message.h"
 
 namespace wf {
@@ -44,11 +45,28 @@ public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
 };
 
-// Gives a creature a named resource with a mode.
+// Gives a creature a named resource with a mode: the visual effect handed
+// over to the followed creature (CreatureVisualEffectMessage).
 class CreatureNamedModeMessage final : public ProvisionalKindMessage<84, MessageRouting::PeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // ---- The members the visual effects fill.
+    // Addressed to the followed creature; the effect object names itself.
+    CreatureNamedModeMessage(std::int32_t creatureId, std::int32_t effectObjectId, const ResourceName& name,
+                             std::uint8_t nameOrigin)
+        : ProvisionalKindMessage(effectObjectId, creatureId),
+          effectId(effectObjectId),
+          effectName(name),
+          origin(nameOrigin) {}
+
+    std::int32_t effectId = NoObjectId;
+    ResourceName effectName;
+    // 1: the name of a type-1019 resource, 2: of an image set.
+    std::uint8_t origin = 0;
+    // ---- End of the visual effects' members.
 };
+using CreatureVisualEffectMessage = CreatureNamedModeMessage;
 
 // Carries an 8-character name of a creature to the other peers.
 class NameMessage87 final : public ProvisionalKindMessage<87, MessageRouting::PeersIfOwner> {

@@ -1,9 +1,12 @@
 #pragma once
 // Messages of the world, its areas and objects.
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/resource_name.h"
 #include "messages/kind_message.h"
+#include "platform/rect.h"
 
 namespace wf {
 
@@ -29,6 +32,26 @@ public:
 class CreateVisualEffectMessage final : public ProvisionalKindMessage<86, MessageRouting::PeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+
+    // ---- The members the visual effects fill.
+    // Addressed to the followed object (or the projectile's target), sent by
+    // the new compound (or the projectile).
+    CreateVisualEffectMessage(std::int32_t senderId, std::int32_t addressedId, const ResourceName& name,
+                              std::string areaNameText, const platform::Point& source,
+                              const platform::Point& target, std::int16_t effectHeight)
+        : ProvisionalKindMessage(senderId, addressedId),
+          effectName(name),
+          areaName(std::move(areaNameText)),
+          sourcePoint(source),
+          targetPoint(target),
+          height(effectHeight) {}
+
+    ResourceName effectName;
+    std::string areaName;
+    platform::Point sourcePoint{0, 0};
+    platform::Point targetPoint{0, 0};
+    std::int16_t height = 0;
+    // ---- End of the visual effects' members.
 };
 
 // Plays a song of the third type on the other peers.

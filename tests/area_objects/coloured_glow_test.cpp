@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "area_objects/travelling_glow.h"
 #include "particle_fixture.h"
 #include "support/fixed_random.h"

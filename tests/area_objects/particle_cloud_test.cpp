@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "area_objects/particle_visual_constants.h"
+#include "area_objects/visual_effect_constants.h"
 #include "particle_fixture.h"
 #include "support/fixed_random.h"
 
