@@ -13,6 +13,7 @@
 #include "area_objects/visual_effect_constants.h"
 #include "particle_fixture.h"
 #include "support/fixed_random.h"
+#include "support/image_set_writer.h"
 
 namespace wf::test {
 namespace {
@@ -176,6 +177,30 @@ TEST_F(BuiltInVisualTest, ASpreadOfOneStepEndsInItsFirstUpdate) {
     visual->Update();
     EXPECT_FALSE(IsRegistered(id));
     EXPECT_EQ(AssertionCount(), 0u);
+}
+
+TEST_F(BuiltInVisualTest, AVisualWithAnAnimationLingersUntilItsLastFrame) {
+    ImageSetSpec spec;
+    spec.palette.assign(16, 0x808080);
+    for (std::uint8_t frame = 0; frame < 3; ++frame) {
+        spec.frames.push_back(MakeFrame(8, 8, 4, 7, static_cast<std::uint8_t>(frame + 1)));
+    }
+    spec.sequences.push_back({0, 1, 2});
+    folder.Write(std::string(BuiltInVisualKindNames[3].animation), ResourceType::ImageSet, WriteImageSet(spec));
+    app.resourceManager.GetIndex().Refresh();
+    BuiltInVisual* visual = Make(MakeSettings(3, 1, 4));
+    ASSERT_NE(visual, nullptr);
+    ASSERT_TRUE(visual->HasAnimation());
+    EXPECT_EQ(visual->secondDrops, 0);
+    const std::int32_t id = visual->id;
+    visual->Update();  // the spread is over; frame 1
+    EXPECT_TRUE(IsRegistered(id));
+    EXPECT_EQ(visual->stepsLeft, 1);
+    EXPECT_EQ(visual->sprite.GetFrame(), 1);
+    visual->Update();  // frame 2, the last
+    EXPECT_TRUE(IsRegistered(id));
+    visual->Update();
+    EXPECT_FALSE(IsRegistered(id));
 }
 
 TEST_F(BuiltInVisualTest, NothingMovesWhileTimeStandsStillForAnotherObject) {

@@ -109,6 +109,26 @@ TEST_F(ParticleDrawingTest, AGlowOutOfThePartysSightIsNotDrawn) {
     EXPECT_FALSE(LitNear({200, 200}, 12));
 }
 
+TEST_F(ParticleDrawingTest, AGlowInThePartysSightIsDrawn) {
+    AreaView& view = area->GetView();
+    view.worldWidth = 1024;
+    view.worldHeight = 768;
+    area->visibilityMap.Attach(area, &view, &area->searchMap, 0);
+    const std::uint8_t sight[16] = {0xFF, 1, 1, 1, 1, 1, 1, 1, 0xFF, 1, 1, 1, 1, 1, 1, 1};
+    static_cast<void>(area->visibilityMap.AddViewer({200, 200}, 1, sight, 6));
+    FixedRandom random({0});
+    ColouredGlow* glow = ColouredGlow::Launch(std::make_unique<ColouredGlow>(1, 0, 0), area, {200, 200}, 0,
+                                              VisualListKind);
+    ASSERT_NE(glow, nullptr);
+    glow->colours.fill(0xFFFFFF);
+    for (Particle& particle : glow->particles) {
+        particle.colour = 0xFFFFFF;
+    }
+    glow->Draw(area, video.GetFrameSurface(), 0);
+    EXPECT_TRUE(LitNear({200, 204}, 6));
+    area->visibilityMap.Detach();
+}
+
 TEST_F(ParticleDrawingTest, ABeamIsDrawnOnlyOnceItsCountdownHasRunOut) {
     AreaObject* source = MakeObject({100, 100});
     AreaObject* target = MakeObject({300, 100});
