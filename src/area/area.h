@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "area/area_file_format.h"
+#include "area/area_trail_sprites.h"
 #include "area/area_view.h"
 #include "area/map_note_list.h"
 #include "area/object_id_list.h"
@@ -51,7 +52,6 @@ class DoorTiles;
 class VideoSurface;
 class WedFile;
 class World;
-class TransientSpriteHost;
 
 // The list kinds of the area's three object lists.
 inline constexpr std::uint8_t SortedListKind = 0;
@@ -427,11 +427,11 @@ public:
     // ---- End of the drawing block.
 
     // ---- Trail sprites that built-in visuals leave in the area.
-    // The host that takes them; null: none are made (each request reported).
-    // PROVISIONAL: the area's own host (updating the trail sprites with its
-    // objects and drawing them with its lists) comes with the area's drawing
-    // of transient sprites; until then only a host set here receives them.
-    TransientSpriteHost* trailSpriteHost = nullptr;
+    // The area's own host keeps them, steps them with the area's update and
+    // draws them over the objects; `trailSpriteHost` is where new ones go
+    // (tests may put a host of their own there).
+    AreaTrailSprites trailSprites{*this};
+    TransientSpriteHost* trailSpriteHost = &trailSprites;
     // ---- End of the trail sprites block.
 
 private:

@@ -325,7 +325,7 @@ void BuiltInVisual::RequestTrail(std::uint16_t code, const std::string& text,
         if (!hostMissingReported_) {
             hostMissingReported_ = true;
             ReportWarning(__LINE__, __FILE__, "trailSpriteHost != nullptr",
-                          "a built-in visual's area takes no trail sprites: none are shown");
+                          "a built-in visual's area has no trail-sprite host: none are shown");
         }
         return;
     }

@@ -350,6 +350,18 @@ TEST_F(BuiltInVisualTest, WithoutAHostNoTrailSpriteIsMadeAndTheSpreadGoesOn) {
     EXPECT_EQ(reports.size(), 1u);  // one warning for the visual
 }
 
+TEST_F(BuiltInVisualTest, TheAreaKeepsTheTrailSpritesAndStepsThemUntilTheyEnd) {
+    area->trailSpriteHost = &area->trailSprites;
+    BuiltInVisual* visual = Make(MakeSettings(4, 100, 10));
+    ASSERT_NE(visual, nullptr);
+    EXPECT_EQ(area->trailSprites.GetCount(), 1u);  // the burst
+    EXPECT_TRUE(area->trailSprites.IsPassableAt(100, 100));
+    EXPECT_FALSE(area->trailSprites.IsPassableAt(-1, 100));
+    EXPECT_EQ(area->trailSprites.GetGradientTable(), &world.colourGradients);
+    area->trailSprites.Update();  // no image set to show: it ends
+    EXPECT_EQ(area->trailSprites.GetCount(), 0u);
+}
+
 TEST_F(BuiltInVisualTest, ASpeedOfZeroIsReportedAndCountsAsOne) {
     BuiltInVisual* visual = Make(MakeSettings(4, 5, 0));
     ASSERT_NE(visual, nullptr);
