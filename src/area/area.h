@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "area/area_file_format.h"
+#include "area/area_trail_sprites.h"
 #include "area/area_view.h"
 #include "area/map_note_list.h"
 #include "area/object_id_list.h"
@@ -424,6 +425,14 @@ public:
     // The rounding constant of a formation drag's length.
     static constexpr double DragLengthRounding = 0.5;
     // ---- End of the drawing block.
+
+    // ---- Trail sprites that built-in visuals leave in the area.
+    // The area's own host keeps them, steps them with the area's update and
+    // draws them over the objects; `trailSpriteHost` is where new ones go
+    // (tests may put a host of their own there).
+    AreaTrailSprites trailSprites{*this};
+    TransientSpriteHost* trailSpriteHost = &trailSprites;
+    // ---- End of the trail sprites block.
 
 private:
     // The steps of loading and saving (area_load*.cpp, area_save*.cpp).

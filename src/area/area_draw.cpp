@@ -217,6 +217,8 @@ void Area::Draw(VideoSurface& surface, std::int32_t drawArgument) {
     World* owner = OwnerWorld(*this);
     FrameReader reader(owner != nullptr ? &owner->objectTable : nullptr);
     DrawObjectLists(*this, reader, surface, drawArgument);
+    // The trail sprites visual effects left, over the objects.
+    trailSprites.Draw(surface);
     view.DrawOverlays(&surface, drawArgument, &searchMap);
     DrawDragFeedback(*this, owner);
     DrawPartyPass(*this, owner, reader, surface, drawArgument);

@@ -165,6 +165,10 @@ void Area::Update() {
     const bool clockRunning = owner != nullptr && owner->clock.running != 0;
     const std::uint32_t tickCounter = theApp != nullptr ? theApp->tickCounter.load() : 0;
     StepObjects(pointerWorld, view.viewport.Contains(pointerScreen), clockRunning, tickCounter);
+    // The trail sprites visual effects left step with the objects.
+    if (clockRunning) {
+        trailSprites.Update();
+    }
     if (IsCurrent(*this)) {
         if (hoverFound == 0) {
             if (owner != nullptr && view.viewport.Contains(pointerScreen) &&
