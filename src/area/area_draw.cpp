@@ -220,6 +220,9 @@ void Area::Draw(VideoSurface& surface, std::int32_t drawArgument) {
     // The trail sprites visual effects left, over the objects.
     trailSprites.Draw(surface);
     view.DrawOverlays(&surface, drawArgument, &searchMap);
+    // The rain, the snow and the lightning fall over the objects, under the
+    // selection marks.
+    (void)view.DrawWeather(&surface, drawArgument, &searchMap);
     DrawDragFeedback(*this, owner);
     DrawPartyPass(*this, owner, reader, surface, drawArgument);
     skippedDrawObjects.store(reader.Skipped());

@@ -1,12 +1,13 @@
 // One frame of an area: what an unloaded area draws, the colour fade's
 // frames and levels, the frame the tile view cannot draw, the end of the
 // activation hold and the clock it resumes on the tick thread, the scroll
-// code and the formation circle.
+// code, the formation circle and the weather over the objects.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "area/tile_cache.h"
+#include "area/weather.h"
 #include "area_test_support.h"
 #include "engine/pixel.h"
 #include "engine/resource_types.h"
@@ -248,6 +249,34 @@ TEST_F(AreaDrawTest, AFormationDragShowsItsCircle) {
     // No selection rectangle: its top edge would run through (115, 100).
     EXPECT_NE(At({115, 100}), Green);
     world.clickMode = 0;
+}
+
+// The pixels of the frame inside the viewport in the view's rain colour.
+std::int32_t RainPixels(const VideoSurface& surface, const platform::Rect& viewport) {
+    std::int32_t count = 0;
+    for (std::int32_t y = viewport.top; y <= viewport.bottom; ++y) {
+        for (std::int32_t x = viewport.left; x <= viewport.right; ++x) {
+            count += surface.GetPixel(x, y) == VideoSurface::ToNative(AreaView::DefaultRainColour) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(AreaDrawTest, TheFrameDrawsTheRainOfTheGameScreensWeather) {
+    Weather& weather = app.gameScreen->weather;
+    const platform::Point at = area.view.GetViewPoint();
+    weather.rain.Start(&at, &ViewportStandard);
+    weather.rain.SetActiveCount(weather_particles::ParticleCount);
+    ASSERT_TRUE(DrawFrame());
+    const std::int32_t dry = RainPixels(*surface, area.view.viewport);
+
+    area.view.SetWeatherState(Weather::ShowerTint, Weather::Rain, 8, 0);
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_GT(RainPixels(*surface, area.view.viewport), dry);
+    EXPECT_FALSE(surface->IsLocked());
+
+    area.view.SetWeatherState(Weather::ClearTint, Weather::NoWeather, 0, 0);
+    weather.rain.Clear();
 }
 
 }  // namespace
