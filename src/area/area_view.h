@@ -21,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/indexed_image.h"
 #include "area/tile_layer.h"
+#include "engine/display_device.h"
+#include "engine/indexed_image.h"
 #include "engine/pixel.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
@@ -292,17 +293,19 @@ public:
     std::atomic<std::int32_t> viewEffectActive{0};
 
     // ---- Which light maps tint the area's objects (read by the area's
-    // TintAt). Bit UseLightMapSelection of `lightFlags` lets the selection
-    // byte choose the maps; else the day map tints alone.
-    // PROVISIONAL: nothing sets the selection yet; the light maps' choice
-    // comes with the area's day and night handling of the maps.
+    // TintAt on the drawing thread). Bit UseLightMapSelection of `lightFlags`
+    // lets the selection byte choose the maps; else the day map tints alone.
+    // The area's day and night handling chooses them: the day light selects
+    // the day map, the night light the night map, and the dawn and dusk fades
+    // both, the day map weighted by the fade's level.
     static constexpr std::uint32_t UseLightMapSelection = 0x40;
     static constexpr std::uint8_t DayLightMapBit = 0x01;
     static constexpr std::uint8_t NightLightMapBit = 0x02;
-    std::uint32_t lightFlags = 0;
-    std::uint8_t lightMapSelection = DayLightMapBit;
+    std::atomic<std::uint32_t> lightFlags{0};
+    std::atomic<std::uint8_t> lightMapSelection{DayLightMapBit};
     // The weight of the day map when both maps apply (0..255).
-    std::uint8_t nightMixLevel = 255;
+    std::atomic<std::uint8_t> nightMixLevel{255};
+    void SelectLightMaps(std::uint8_t selection, std::uint8_t dayWeight);
     // ---- End of the light-map block.
 
     // The remaining words of the scrolling and the shake.
@@ -388,13 +391,25 @@ private:
     void BuildLayer(std::int32_t index, const ResourceName& setName);
     // The references of one base cell, added or released.
     void ReferenceCell(std::int32_t column, std::int32_t row, bool add);
-    // Draws one base cell at its screen square.
-    void DrawCell(std::int32_t column, std::int32_t row, const platform::Rect& clip, std::uint8_t mode,
-                  std::uint32_t flags, std::uint32_t gameTime, VisibilityMap* visibility);
+    // What every cell of one frame's tile draw shares.
+    struct FrameCellDraw {
+        platform::Rect clip;
+        std::uint8_t mode = 0;
+        std::uint32_t flags = 0;
+        std::uint32_t gameTime = 0;
+        ScreenVideo* video = nullptr;
+    };
+    // Draws one base cell, with its fog key, at its screen square.
+    void DrawCell(std::int32_t column, std::int32_t row, const TileKey& key, const FrameCellDraw& draw);
     // The tile a cell of an overlay shows at the game time, or -1.
     std::int32_t FrameTile(std::uint32_t overlay, const WedTileCell& cell, std::uint32_t gameTime) const;
-    // Fills the viewport's parts beyond the map black.
-    void FillBeyondMap(const platform::Rect& clip);
+    // Fills the viewport's parts beyond the map black, on the frame surface.
+    void FillBeyondMap(VideoSurface& frame, ScreenVideo* video, const platform::Rect& clip);
+    // The fog keys of the cells of the frame being drawn (kept to spare an
+    // allocation a frame).
+    std::vector<TileKey> frameKeys_;
+    // The copies of one band (tile row) of the frame, run row by row.
+    BlitBatch frameCopies_;
 
 public:
     // ---- End of the tile layers block.
