@@ -369,11 +369,20 @@ public:
     // The swaps asked of ReplaceTile, oldest first.
     std::vector<TileReplacement> replacedTiles;
 
-    // The search-map overlays of the frame, drawn after the objects.
-    // PROVISIONAL: the view draws no search-map overlay yet (nothing asks
-    // for one to be shown); the call is counted.
-    void DrawOverlays(VideoSurface* /*frame*/, std::int32_t /*value*/, SearchMap* /*map*/) { ++overlayDraws; }
+    // The search-map overlay of the frame, drawn after the objects while
+    // `showSearchMapOverlay` is on (off unless asked for): every search-map
+    // cell on screen that blocks travel is shaded red, a cell with a door's
+    // or switch's blocker yellow and a cell under a creature's footprint
+    // blue (area_view_overlays.cpp). The map's occupancy is read under its
+    // lock. Every call is counted.
+    void DrawOverlays(VideoSurface* frame, std::int32_t value, SearchMap* map);
     std::int32_t overlayDraws = 0;
+    std::atomic<bool> showSearchMapOverlay{false};
+    static constexpr Colour BlockedOverlayColour = 0x0000C0;   // red
+    static constexpr Colour BlockerOverlayColour = 0x00C0C0;   // yellow
+    static constexpr Colour OccupiedOverlayColour = 0xC00000;  // blue
+    // The level of the overlay's shading (0 covers, 255 leaves the frame).
+    static constexpr std::uint8_t OverlayLevel = 128;
     // The overlay (1 to 4) a tile cell's overlay mask names, 0 for none.
     static std::int32_t OverlayOfMask(std::uint8_t mask);
     TileLayer* GetLayer(std::int32_t index) const {
