@@ -163,8 +163,9 @@ void DrawPartyPass(Area& area, const World* world, FrameReader& reader, VideoSur
     }
     const std::uint8_t limit = area.partyDrawLimit.load();
     for (std::uint32_t slot = 0; slot < limit; ++slot) {
-        const std::int32_t id =
-            slot < world->partySize && slot < world->partyOrder.size() ? world->partyOrder[slot] : NoObjectId;
+        const std::int32_t id = slot < world->partySize.load() && slot < world->partyOrder.size()
+                                    ? world->partyOrder[slot].load()
+                                    : NoObjectId;
         AreaObject* object = reader.Get(id, true);
         if (object == nullptr) {
             continue;

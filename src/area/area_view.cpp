@@ -71,7 +71,6 @@ AreaView::AreaView(std::int32_t width, std::int32_t height) : AreaView() {
     worldHeight = height;
 }
 
-
 ScreenVideo* AreaView::GetScreenVideo() const {
     if (videoOverride_ != nullptr) {
         return videoOverride_;
@@ -236,33 +235,45 @@ void AreaView::ApplyLight(Colour colour) {
     ambientLight.store(colour & 0xFFFFFFu);
 }
 
+void AreaView::SelectLightMaps(std::uint8_t selection, std::uint8_t dayWeight) {
+    nightMixLevel.store(dayWeight);
+    lightMapSelection.store(selection);
+    lightFlags.fetch_or(UseLightMapSelection);
+}
+
 void AreaView::SetDayLight() {
     ApplyLight(DayLight);
+    SelectLightMaps(DayLightMapBit, 255);
 }
 
 void AreaView::SetNightLight() {
     ApplyLight(NightLight);
+    SelectLightMaps(NightLightMapBit, 0);
 }
 
 // The fades start from the light of the time of day they leave.
 void AreaView::PrepareDawn() {
     if ((areaFlags & DayNightTilesFlag) != 0) {
         ApplyLight(NightLight);
+        SelectLightMaps(DayLightMapBit | NightLightMapBit, 0);
     }
 }
 
 void AreaView::PrepareDusk() {
     if ((areaFlags & DayNightTilesFlag) != 0) {
         ApplyLight(DayLight);
+        SelectLightMaps(DayLightMapBit | NightLightMapBit, 255);
     }
 }
 
 void AreaView::FadeToDay(std::uint8_t level, std::uint8_t /*fadeFlag*/) {
     ApplyLight(FadeLight(level));
+    SelectLightMaps(DayLightMapBit | NightLightMapBit, level);
 }
 
 void AreaView::FadeToNight(std::uint8_t level, std::uint8_t /*fadeFlag*/) {
     ApplyLight(FadeLight(level));
+    SelectLightMaps(DayLightMapBit | NightLightMapBit, level);
 }
 
 // ---- Weather.

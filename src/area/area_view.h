@@ -21,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/indexed_image.h"
 #include "area/tile_layer.h"
+#include "engine/display_device.h"
+#include "engine/indexed_image.h"
 #include "engine/pixel.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
@@ -300,17 +301,19 @@ public:
     std::atomic<std::int32_t> viewEffectActive{0};
 
     // ---- Which light maps tint the area's objects (read by the area's
-    // TintAt). Bit UseLightMapSelection of `lightFlags` lets the selection
-    // byte choose the maps; else the day map tints alone.
-    // PROVISIONAL: nothing sets the selection yet; the light maps' choice
-    // comes with the area's day and night handling of the maps.
+    // TintAt on the drawing thread). Bit UseLightMapSelection of `lightFlags`
+    // lets the selection byte choose the maps; else the day map tints alone.
+    // The area's day and night handling chooses them: the day light selects
+    // the day map, the night light the night map, and the dawn and dusk fades
+    // both, the day map weighted by the fade's level.
     static constexpr std::uint32_t UseLightMapSelection = 0x40;
     static constexpr std::uint8_t DayLightMapBit = 0x01;
     static constexpr std::uint8_t NightLightMapBit = 0x02;
-    std::uint32_t lightFlags = 0;
-    std::uint8_t lightMapSelection = DayLightMapBit;
+    std::atomic<std::uint32_t> lightFlags{0};
+    std::atomic<std::uint8_t> lightMapSelection{DayLightMapBit};
     // The weight of the day map when both maps apply (0..255).
-    std::uint8_t nightMixLevel = 255;
+    std::atomic<std::uint8_t> nightMixLevel{255};
+    void SelectLightMaps(std::uint8_t selection, std::uint8_t dayWeight);
     // ---- End of the light-map block.
 
     // The remaining words of the scrolling and the shake.
@@ -374,11 +377,20 @@ public:
     // The swaps asked of ReplaceTile, oldest first.
     std::vector<TileReplacement> replacedTiles;
 
-    // The search-map overlays of the frame, drawn after the objects.
-    // PROVISIONAL: the view draws no search-map overlay yet (nothing asks
-    // for one to be shown); the call is counted.
-    void DrawOverlays(VideoSurface* /*frame*/, std::int32_t /*value*/, SearchMap* /*map*/) { ++overlayDraws; }
+    // The search-map overlay of the frame, drawn after the objects while
+    // `showSearchMapOverlay` is on (off unless asked for): every search-map
+    // cell on screen that blocks travel is shaded red, a cell with a door's
+    // or switch's blocker yellow and a cell under a creature's footprint
+    // blue (area_view_overlays.cpp). The map's occupancy is read under its
+    // lock. Every call is counted.
+    void DrawOverlays(VideoSurface* frame, std::int32_t value, SearchMap* map);
     std::int32_t overlayDraws = 0;
+    std::atomic<bool> showSearchMapOverlay{false};
+    static constexpr Colour BlockedOverlayColour = 0x0000C0;   // red
+    static constexpr Colour BlockerOverlayColour = 0x00C0C0;   // yellow
+    static constexpr Colour OccupiedOverlayColour = 0xC00000;  // blue
+    // The level of the overlay's shading (0 covers, 255 leaves the frame).
+    static constexpr std::uint8_t OverlayLevel = 128;
     // The overlay (1 to 4) a tile cell's overlay mask names, 0 for none.
     static std::int32_t OverlayOfMask(std::uint8_t mask);
     TileLayer* GetLayer(std::int32_t index) const {
@@ -396,13 +408,25 @@ private:
     void BuildLayer(std::int32_t index, const ResourceName& setName);
     // The references of one base cell, added or released.
     void ReferenceCell(std::int32_t column, std::int32_t row, bool add);
-    // Draws one base cell at its screen square.
-    void DrawCell(std::int32_t column, std::int32_t row, const platform::Rect& clip, std::uint8_t mode,
-                  std::uint32_t flags, std::uint32_t gameTime, VisibilityMap* visibility);
+    // What every cell of one frame's tile draw shares.
+    struct FrameCellDraw {
+        platform::Rect clip;
+        std::uint8_t mode = 0;
+        std::uint32_t flags = 0;
+        std::uint32_t gameTime = 0;
+        ScreenVideo* video = nullptr;
+    };
+    // Draws one base cell, with its fog key, at its screen square.
+    void DrawCell(std::int32_t column, std::int32_t row, const TileKey& key, const FrameCellDraw& draw);
     // The tile a cell of an overlay shows at the game time, or -1.
     std::int32_t FrameTile(std::uint32_t overlay, const WedTileCell& cell, std::uint32_t gameTime) const;
-    // Fills the viewport's parts beyond the map black.
-    void FillBeyondMap(const platform::Rect& clip);
+    // Fills the viewport's parts beyond the map black, on the frame surface.
+    void FillBeyondMap(VideoSurface& frame, ScreenVideo* video, const platform::Rect& clip);
+    // The fog keys of the cells of the frame being drawn (kept to spare an
+    // allocation a frame).
+    std::vector<TileKey> frameKeys_;
+    // The copies of one band (tile row) of the frame, run row by row.
+    BlitBatch frameCopies_;
 
 public:
     // ---- End of the tile layers block.

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "area/area_view.h"
-
-#include <algorithm>
-#include <string_view>
 #include "area/tile_cache.h"
 #include "area/tile_paging.h"
 #include "core/application.h"
@@ -113,6 +111,8 @@ int AreaView::LoadTileLayers(WedFile* map, std::uint16_t areaFlagsWord, std::uin
 
 void AreaView::BuildLayer(std::int32_t index, const ResourceName& setName) {
     auto layer = std::make_unique<TileLayer>(tileCache);
+    // Each cell draws its tiles with its own fog key.
+    layer->keepsRendersByKey = true;
     const std::int32_t setIndex = FindSet(setName);
     const WedOverlay* overlay = wed->GetOverlay(static_cast<std::uint32_t>(index));
     if (index > 0 && (areaFlags & WeatherTilesFlag) != 0 && overlay != nullptr) {

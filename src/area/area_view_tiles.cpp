@@ -39,6 +39,63 @@ std::int32_t AreaView::FrameTile(std::uint32_t overlay, const WedTileCell& cell,
     return table[at].value;
 }
 
+namespace {
+
+// The frame surface handed to the tile draw is the target its copies and
+// fills land on: the video object's target 0 names it while the tiles are
+// drawn (in the game the two are one surface; a test or a special render
+// hands another).
+class FrameTargetBinding {
+public:
+    FrameTargetBinding(ScreenVideo* video, VideoSurface* frame) : video_(video) {
+        if (video_ != nullptr) {
+            previous_ = video_->targets[0];
+            video_->targets[0] = frame;
+        }
+    }
+    ~FrameTargetBinding() {
+        if (video_ != nullptr) {
+            video_->targets[0] = previous_;
+        }
+    }
+    FrameTargetBinding(const FrameTargetBinding&) = delete;
+    FrameTargetBinding& operator=(const FrameTargetBinding&) = delete;
+
+private:
+    ScreenVideo* video_;
+    VideoSurface* previous_ = nullptr;
+};
+
+// The layers hold their copies in the batch while the frame's tiles are
+// drawn; whatever is still held runs when the draw ends.
+class HeldCopies {
+public:
+    HeldCopies(std::array<std::unique_ptr<TileLayer>, AreaView::LayerCount>& layers, BlitBatch& batch)
+        : layers_(layers), batch_(batch) {
+        for (const std::unique_ptr<TileLayer>& layer : layers_) {
+            if (layer != nullptr) {
+                layer->copyBatch = &batch_;
+            }
+        }
+    }
+    ~HeldCopies() {
+        (void)batch_.Flush();
+        for (const std::unique_ptr<TileLayer>& layer : layers_) {
+            if (layer != nullptr) {
+                layer->copyBatch = nullptr;
+            }
+        }
+    }
+    HeldCopies(const HeldCopies&) = delete;
+    HeldCopies& operator=(const HeldCopies&) = delete;
+
+private:
+    std::array<std::unique_ptr<TileLayer>, AreaView::LayerCount>& layers_;
+    BlitBatch& batch_;
+};
+
+}  // namespace
+
 int AreaView::DrawTiles(VideoSurface* frame, std::int32_t /*value*/, std::uint8_t mode,
                         VisibilityMap* visibility) {
     World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
@@ -61,11 +118,13 @@ int AreaView::DrawTiles(VideoSurface* frame, std::int32_t /*value*/, std::uint8_
         return 0;
     }
     platform::ScopedLock guard(lock, -1);
+    ScreenVideo* video = GetLayer(0) != nullptr ? GetLayer(0)->GetVideo() : TileLayer::ApplicationVideo();
+    const FrameTargetBinding binding(video, frame);
     // The frame's origin: the view position moved by the shake.
     drawOriginX = viewX.load() + shakeOffset.x;
     drawOriginY = viewY.load() + shakeOffset.y;
     const platform::Rect clip = viewport;
-    FillBeyondMap(clip);
+    FillBeyondMap(*frame, video, clip);
     if (loaded == 0 || columns <= 0 || rows <= 0 || !RectHolds(clip)) {
         return 1;
     }
@@ -75,27 +134,39 @@ int AreaView::DrawTiles(VideoSurface* frame, std::int32_t /*value*/, std::uint8_
     const std::int32_t lastColumn =
         std::min((drawOriginX + clip.right - clip.left - 1) / TilePixels, columns - 1);
     const std::int32_t lastRow = std::min((drawOriginY + clip.bottom - clip.top - 1) / TilePixels, rows - 1);
+    if (lastColumn < firstColumn || lastRow < firstRow) {
+        return 1;
+    }
+    // The fog keys of every cell on screen, read under one hold of the
+    // visibility map's lock (which is not held while the tiles are copied).
+    const std::int32_t wide = lastColumn - firstColumn + 1;
+    const std::int32_t high = lastRow - firstRow + 1;
+    if (visibility != nullptr) {
+        visibility->GetTileCornersOfBlock(firstColumn, firstRow, wide, high, columns, frameKeys_);
+    } else {
+        frameKeys_.assign(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high), ClearTileKey);
+    }
+    const FrameCellDraw draw{clip, mode, flags, gameTime, video};
+    const HeldCopies held(layers, frameCopies_);
+    std::size_t next = 0;
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
-            DrawCell(column, row, clip, mode, flags, gameTime, visibility);
+            DrawCell(column, row, frameKeys_[next++], draw);
         }
+        (void)frameCopies_.Flush();
     }
     return 1;
 }
 
-void AreaView::DrawCell(std::int32_t column, std::int32_t row, const platform::Rect& clip, std::uint8_t mode,
-                        std::uint32_t flags, std::uint32_t gameTime, VisibilityMap* visibility) {
+void AreaView::DrawCell(std::int32_t column, std::int32_t row, const TileKey& key,
+                        const FrameCellDraw& draw) {
+    const platform::Rect& clip = draw.clip;
     const std::int32_t x = column * TilePixels - drawOriginX + clip.left;
     const std::int32_t y = row * TilePixels - drawOriginY + clip.top;
     TileLayer* base = GetLayer(0);
-    ScreenVideo* video = base != nullptr ? base->GetVideo() : nullptr;
     const WedTileCell* found = wed->GetTileCell(0, column, row);
-    TileKey key = ClearTileKey;
-    if (visibility != nullptr) {
-        visibility->GetTileCorners(row * columns + column, key);
-    }
     if (found == nullptr || key == VisibilityMap::DarkTileKey) {
-        (void)TileLayer::FillDarkTile(video, 0, &clip, x, y);
+        (void)TileLayer::FillDarkTile(draw.video, 0, &clip, x, y);
         return;
     }
     const WedTileCell cell = *found;
@@ -109,29 +180,28 @@ void AreaView::DrawCell(std::int32_t column, std::int32_t row, const platform::R
             (row % overlayEntry->height) * overlayEntry->width + column % overlayEntry->width;
         if (const WedTileCell* overlayCell =
                 wed->GetTileCellByIndex(static_cast<std::uint32_t>(overlay), index)) {
-            const std::int32_t tile = FrameTile(static_cast<std::uint32_t>(overlay), *overlayCell, gameTime);
+            const std::int32_t tile =
+                FrameTile(static_cast<std::uint32_t>(overlay), *overlayCell, draw.gameTime);
             const bool rain = rainOn != 0 && (areaFlags & WeatherTilesFlag) != 0;
-            drawn = overlayLayer->DrawTile(surface, 0, tile, -1, &clip, x, y, key, flags, 0,
-                                           rain ? TileModeAlternate : mode, 0) != 0;
+            drawn = overlayLayer->DrawTile(surface, 0, tile, -1, &clip, x, y, key, draw.flags, 0,
+                                           rain ? TileModeAlternate : draw.mode, 0) != 0;
         }
     }
     if ((cell.flags & 0x01) == 0 && base != nullptr) {
         const bool alternate = (cell.stateBits & AlternateTileMask) != 0 && cell.alternateTile != -1;
-        const std::int32_t tile = alternate ? cell.alternateTile : FrameTile(0, cell, gameTime);
+        const std::int32_t tile = alternate ? cell.alternateTile : FrameTile(0, cell, draw.gameTime);
         const std::uint32_t keyed = drawn ? TileDrawColourKeyed : 0;
-        drawn = base->DrawTile(surface, 0, tile, -1, &clip, x, y, key, flags | keyed,
-                               ToPixel(TileSeeThroughColour), mode, 0) != 0 ||
+        drawn = base->DrawTile(surface, 0, tile, -1, &clip, x, y, key, draw.flags | keyed,
+                               ToPixel(TileSeeThroughColour), draw.mode, 0) != 0 ||
                 drawn;
     }
     if (!drawn) {
-        (void)TileLayer::FillDarkTile(video, 0, &clip, x, y);
+        (void)TileLayer::FillDarkTile(draw.video, 0, &clip, x, y);
     }
 }
 
-void AreaView::FillBeyondMap(const platform::Rect& clip) {
-    ScreenVideo* video = GetLayer(0) != nullptr ? GetLayer(0)->GetVideo() : TileLayer::ApplicationVideo();
-    VideoSurface* target = video != nullptr ? video->targets[0] : nullptr;
-    if (target == nullptr || !RectHolds(clip)) {
+void AreaView::FillBeyondMap(VideoSurface& frame, ScreenVideo* video, const platform::Rect& clip) {
+    if (!RectHolds(clip)) {
         return;
     }
     // The map's rectangle on screen.
@@ -147,11 +217,16 @@ void AreaView::FillBeyondMap(const platform::Rect& clip) {
         {std::max(clip.left, mapRight), std::max(clip.top, mapTop), clip.right,
          std::min(clip.bottom, mapBottom)},
     };
-    DisplayDevice& device = video->GetDisplayDevice();
+    DisplayDevice* device = video != nullptr ? &video->GetDisplayDevice() : frame.GetDisplayDevice();
     const auto fill = [&](const platform::Rect& rect) {
-        if (RectHolds(rect)) {
-            (void)device.RepeatWhileBusy([&] { return device.ColourFill(target, &rect, 0, BlitWait); });
+        if (!RectHolds(rect)) {
+            return;
         }
+        if (device == nullptr) {
+            (void)frame.Fill(&rect, 0);
+            return;
+        }
+        (void)device->RepeatWhileBusy([&] { return device->ColourFill(&frame, &rect, 0, BlitWait); });
     };
     if (loaded == 0) {
         fill(clip);

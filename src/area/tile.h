@@ -52,6 +52,8 @@ public:
     TileKey key = TileKeyUnset;
     std::unique_ptr<TileResource> second;
     std::uint8_t tileFlags = 0;
+    // The mode and shade the cached picture was rendered in (TileLayer::LookOf).
+    std::uint32_t renderedLook = 0;
 };
 
 }  // namespace wf

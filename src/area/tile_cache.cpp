@@ -56,6 +56,7 @@ int TileCache::FreeSlot(std::int32_t slot) {
 }
 
 void TileCache::Reset() {
+    ++renderGeneration_;
     for (std::int32_t slot = 0; slot < count; ++slot) {
         FreeSlot(slot);
     }
@@ -71,6 +72,7 @@ int TileCache::Free() {
 }
 
 void TileCache::ClearDrawnFlags() {
+    ++renderGeneration_;
     for (std::int32_t slot = 0; slot < count; ++slot) {
         const Entry& entry = entries[static_cast<std::size_t>(slot)];
         if (entry.owner == nullptr) {

@@ -47,12 +47,18 @@ public:
     // The video object whose surfaces are the slots (null while not sized).
     ScreenVideo* GetVideo() const { return video_; }
 
+    // Counts the times every rendered picture became invalid (Init, Reset,
+    // Free, ClearDrawnFlags): pictures kept outside the slots (the overlay
+    // layers' renders by fog key) are dropped when it moves.
+    [[nodiscard]] std::uint32_t GetRenderGeneration() const { return renderGeneration_; }
+
     std::int32_t count = 0;
     VideoSurface** tileSurfaces = nullptr;
     std::unique_ptr<Entry[]> entries;
 
 private:
     ScreenVideo* video_ = nullptr;
+    std::uint32_t renderGeneration_ = 0;
 };
 
 }  // namespace wf

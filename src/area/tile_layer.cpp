@@ -108,6 +108,7 @@ void TileLayer::DiscardTiles(FreePace pace) {
     tiles.clear();
     count = 0;
     renderer.Reset();
+    keyedRenders_.clear();
 }
 
 std::int32_t TileLayer::AddTileReference(std::int32_t tileIndex) {
@@ -192,22 +193,89 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
     if (surface == nullptr || tile == nullptr) {
         return 0;
     }
-    if (tile->key != key) {
+    // A cached picture holds for its key and for the mode and shade it was
+    // rendered in.
+    const std::uint32_t look = LookOf(mode, flags);
+    const bool pictureHolds = tile->IsDrawn() && tile->key == key && tile->renderedLook == look;
+    if (!pictureHolds && !keepsRendersByKey) {
         tile->SetDrawn(false);
     }
     VideoSurface* tileSurface = nullptr;
-    if (tileCache != nullptr && tile->slot != Tile::NoSlot && tile->slot < tileCache->count) {
+    const bool slotted = tileCache != nullptr && tile->slot != Tile::NoSlot && tile->slot < tileCache->count;
+    // The slot keeps the tile's first picture; the same tile shown with
+    // another key (or mode) takes a picture kept by that key.
+    if (slotted && keepsRendersByKey && j == -1 && tile->IsDrawn() && !pictureHolds) {
+        tileSurface = KeyedRender(i, key, mode, flags);
+    }
+    if (tileSurface != nullptr) {
+        // Kept by key: nothing to render.
+    } else if (slotted) {
         tileSurface = tileCache->tileSurfaces[tile->slot];
-        if (!tile->IsDrawn()) {
+        if (!pictureHolds) {
             RenderTile(tileSurface, i, j, key, mode, level, flags);
             tile->SetDrawn(true);
             tile->key = key;
+            tile->renderedLook = look;
         }
     } else {
         tileSurface = surface->GetScratchTileSurface(flags);
         RenderTile(tileSurface, i, j, key, mode, level, flags);
     }
     return BlitTile(tileSurface, n, clip, x, y, flags, colourKey);
+}
+
+std::uint32_t TileLayer::LookOf(std::uint8_t mode, std::uint32_t flags) {
+    const std::uint32_t grey = (flags & DrawFlagGrey) != 0 ? 0x100 : 0;
+    const std::uint32_t warm = (flags & DrawFlagWarm) != 0 ? 0x200 : 0;
+    const std::uint32_t half = (flags & TileDrawHalfTransparent) != 0 ? 0x400 : 0;
+    return std::uint32_t{mode} | grey | warm | half;
+}
+
+VideoSurface* TileLayer::KeyedRender(std::int32_t i, const TileKey& key, std::uint8_t mode,
+                                     std::uint32_t flags) {
+    constexpr std::int32_t IndexBits = 20;
+    const bool knownMode =
+        mode == TileModeTinted || mode == TileModeDay || mode == TileModeNight || mode == TileModeAlternate;
+    ScreenVideo* video = GetVideo();
+    if (!knownMode || i < 0 || i >= (1 << IndexBits) || video == nullptr) {
+        return nullptr;
+    }
+    if (keyedRenderGeneration_ != tileCache->GetRenderGeneration() || keyedRenderTint_ != tint ||
+        keyedRenderCache_ != tileCache) {
+        if (copyBatch != nullptr) {
+            (void)copyBatch->Flush();
+        }
+        keyedRenders_.clear();
+        keyedRenderCache_ = tileCache;
+        keyedRenderGeneration_ = tileCache->GetRenderGeneration();
+        keyedRenderTint_ = tint;
+    }
+    const std::uint32_t keyBytes = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
+                                   std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
+    const std::uint64_t shade = (flags & DrawFlagGrey) != 0 ? 1 : ((flags & DrawFlagWarm) != 0 ? 2 : 0);
+    const std::uint64_t half = (flags & TileDrawHalfTransparent) != 0 ? 1 : 0;
+    const std::uint64_t name = std::uint64_t(i) | std::uint64_t{keyBytes} << IndexBits |
+                               std::uint64_t{mode} << (IndexBits + 32) | shade << (IndexBits + 40) |
+                               half << (IndexBits + 42);
+    if (const auto found = keyedRenders_.find(name); found != keyedRenders_.end()) {
+        return found->second.get();
+    }
+    if (keyedRenders_.size() >=
+        std::max<std::size_t>(MaxKeyedRenders, static_cast<std::size_t>(tileCache->count))) {
+        // Held copies may read the pictures that go.
+        if (copyBatch != nullptr) {
+            (void)copyBatch->Flush();
+        }
+        keyedRenders_.clear();
+    }
+    std::unique_ptr<VideoSurface> picture = video->GetDisplayDevice().CreateSurface(TileSide, TileSide);
+    if (picture == nullptr) {
+        return nullptr;
+    }
+    RenderTile(picture.get(), i, -1, key, mode, 0, flags);
+    VideoSurface* kept = picture.get();
+    keyedRenders_.emplace(name, std::move(picture));
+    return kept;
 }
 
 TileResource* TileLayer::PictureOf(Tile& tile, std::uint8_t mode) {
@@ -220,6 +288,9 @@ int TileLayer::RenderTile(VideoSurface* tileSurface, std::int32_t i, std::int32_
     Tile* tile = GetTile(i);
     if (tileSurface == nullptr || tile == nullptr) {
         return 0;
+    }
+    if (copyBatch != nullptr && copyBatch->HoldsSource(tileSurface)) {
+        (void)copyBatch->Flush();
     }
     const platform::Rect source{0, 0, TileSide, TileSide};
     std::uint32_t rendererFlags = (flags & TileDrawHalfTransparent) != 0 ? DrawFlagHalfTransparent : 0;
@@ -272,6 +343,11 @@ int TileLayer::BlitTile(VideoSurface* tileSurface, std::int32_t n, const platfor
         blitFlags |= BlitSourceColourKey;
     }
     DisplayDevice& device = video->GetDisplayDevice();
+    if (copyBatch != nullptr) {
+        (void)copyBatch->Hold(device, target, x + source.left, y + source.top, tileSurface, source,
+                              blitFlags);
+        return 1;
+    }
     (void)TryFewTimes(&device, [&] {
         return device.Blit(target, x + source.left, y + source.top, tileSurface, &source, blitFlags);
     });

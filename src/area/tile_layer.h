@@ -11,6 +11,7 @@
 // Not thread-safe: the view's paging and tile draw call it under the view's lock.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "area/tile.h"
@@ -20,6 +21,7 @@
 
 namespace wf {
 
+class BlitBatch;
 class ScreenVideo;
 class TileCache;
 class VideoSurface;
@@ -87,6 +89,26 @@ public:
     ScreenVideo* GetVideo() const;
     static ScreenVideo* ApplicationVideo();
 
+    // ---- Renders by fog key (the view's layers). A tile may be shown by
+    // several cells of one frame, each with the fog key of its own cell (an
+    // overlay tile by every base cell that shows its overlay): one slot would
+    // be rendered again for every cell whose key differs from the last one.
+    // A layer that keeps renders by key leaves the slot with the tile's
+    // first picture and renders the tile once for each further key, mode and
+    // shade into a surface of its own, copied at every later draw. At most
+    // the larger of MaxKeyedRenders and the cache's slot count are kept
+    // (then all are dropped and made again); all go when the cache's render
+    // generation moves, the layer's tint changes or its tiles change.
+    static constexpr std::size_t MaxKeyedRenders = 256;
+    bool keepsRendersByKey = false;
+    std::size_t KeyedRenderCount() const { return keyedRenders_.size(); }
+    // ---- End of the renders by key.
+
+    // While set (by the view's tile draw), BlitTile holds its copies in the
+    // batch, which the view flushes band by band; a tile surface that a held
+    // copy reads is flushed before it is rendered again.
+    BlitBatch* copyBatch = nullptr;
+
     std::uint32_t renderParam = 0;
     Colour tint = 0xFFFFFF;
     TileRenderer renderer;
@@ -98,6 +120,16 @@ private:
     void DiscardTiles(FreePace pace);
     // The resource a render mode draws of a tile.
     static TileResource* PictureOf(Tile& tile, std::uint8_t mode);
+    // The tile's picture for that key, mode and shade, rendered when it is
+    // not kept yet; null when it cannot be kept (the slot path is taken).
+    // The mode and the flags a render depends on, as one value.
+    static std::uint32_t LookOf(std::uint8_t mode, std::uint32_t flags);
+    VideoSurface* KeyedRender(std::int32_t i, const TileKey& key, std::uint8_t mode, std::uint32_t flags);
+
+    std::unordered_map<std::uint64_t, std::unique_ptr<VideoSurface>> keyedRenders_;
+    std::uint32_t keyedRenderGeneration_ = 0;
+    Colour keyedRenderTint_ = 0xFFFFFF;
+    const TileCache* keyedRenderCache_ = nullptr;
 };
 
 }  // namespace wf

@@ -298,8 +298,27 @@ std::int32_t VisibilityMap::TileCellIndex(std::int32_t tileIndex) const {
 }
 
 void VisibilityMap::GetTileCorners(std::int32_t tileIndex, TileKey& key) {
-    key.fill(DarkCorners);
     platform::ScopedLock guard(lock, -1);
+    TileCornersHeld(tileIndex, key);
+}
+
+void VisibilityMap::GetTileCornersOfBlock(std::int32_t firstColumn, std::int32_t firstRow,
+                                          std::int32_t columnCount, std::int32_t rowCount,
+                                          std::int32_t tilesPerRow, std::vector<TileKey>& out) {
+    const std::int32_t wide = std::max(columnCount, 0);
+    const std::int32_t high = std::max(rowCount, 0);
+    out.resize(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
+    platform::ScopedLock guard(lock, -1);
+    std::size_t next = 0;
+    for (std::int32_t row = firstRow; row < firstRow + high; ++row) {
+        for (std::int32_t column = firstColumn; column < firstColumn + wide; ++column) {
+            TileCornersHeld(row * tilesPerRow + column, out[next++]);
+        }
+    }
+}
+
+void VisibilityMap::TileCornersHeld(std::int32_t tileIndex, TileKey& key) const {
+    key.fill(DarkCorners);
     const std::int32_t cell = TileCellIndex(tileIndex);
     const std::int32_t count = static_cast<std::int32_t>(width) * height;
     if (cell < 0 || cell >= count) {

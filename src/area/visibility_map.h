@@ -161,6 +161,13 @@ public:
     // The tile's key, under `lock`. Quarters whose cell lies outside the
     // grid are DarkCorners.
     void GetTileCorners(std::int32_t tileIndex, TileKey& key);
+    // ---- The keys of a block of tiles under one hold of `lock` (the tile
+    // draw of a frame): tiles firstColumn .. firstColumn + columnCount - 1 of
+    // rows firstRow .. firstRow + rowCount - 1 of a map tilesPerRow tiles
+    // wide, row by row into out (resized to fit).
+    void GetTileCornersOfBlock(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t columnCount,
+                               std::int32_t rowCount, std::int32_t tilesPerRow, std::vector<TileKey>& out);
+    // ---- End of the block keys.
 
     // Queries. Positions are area pixels; anything outside the grid is
     // neither visible nor explored. The explored queries take no lock and
@@ -224,6 +231,9 @@ public:
 
 private:
     struct CastState;
+
+    // GetTileCorners with `lock` held by the caller.
+    void TileCornersHeld(std::int32_t tileIndex, TileKey& key) const;
 
     std::uint16_t SlotMask(std::int32_t slot) const { return static_cast<std::uint16_t>(1u << slot); }
     void MarkCell(std::int32_t vx, std::int32_t vy, std::uint16_t mask);

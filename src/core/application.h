@@ -129,6 +129,10 @@ public:
     // ---- Tick thread, after the pump and before the areas update: the
     // clock resumes the drawing asked for and the queued pointer events.
     void RunAreaRequests();
+    // ---- Tick thread, right after RunAreaRequests: the update step of
+    // every loaded area, in slot order.
+    void UpdateAreas();
+    // ---- End of the area updates.
     void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
     void SendLoadProgress();
     void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);

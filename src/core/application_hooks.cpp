@@ -48,6 +48,7 @@ void Application::RunWorldTick(const WorldTickValues& values) {
         messageQueue.Pump();
     }
     RunAreaRequests();
+    UpdateAreas();
     ApplicationBase::RunWorldTick(values);
     if (world != nullptr) {
         world->StepGameScript();
@@ -79,6 +80,17 @@ void Application::RunAreaRequests() {
     }
     if (gameScreen != nullptr) {
         (void)gameScreen->RunQueuedPointerEvents(*world);
+    }
+}
+
+void Application::UpdateAreas() {
+    if (world == nullptr) {
+        return;
+    }
+    for (const std::unique_ptr<Area>& area : world->areas) {
+        if (area != nullptr && area->isLoaded.load() != 0) {
+            area->Update();
+        }
     }
 }
 

@@ -17,7 +17,7 @@ namespace wf {
 namespace {
 
 std::int32_t PartySize() {
-    return theApp != nullptr && theApp->world != nullptr ? theApp->world->partySize : 0;
+    return theApp != nullptr && theApp->world != nullptr ? theApp->world->partySize.load() : 0;
 }
 
 }  // namespace

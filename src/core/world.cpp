@@ -44,7 +44,9 @@ World::World()
     // 1 and 2: no party, no waiting order, no game.
     partySize = 0;
     characterSlots.fill(NoObjectId);
-    partyOrder.fill(NoObjectId);
+    for (std::atomic<std::int32_t>& member : partyOrder) {
+        member.store(NoObjectId);
+    }
     clickMode = 0;
     cursorState = 4;
     pendingTargetsWanted = -1;

@@ -351,7 +351,8 @@ public:
     std::uint8_t movingCreature = 0;
     std::vector<std::int32_t> pendingTargetIds;
     std::vector<std::unique_ptr<platform::Point>> pendingTargetPoints;
-    std::uint16_t clickMode = 0;
+    // Read by the area's drawing on the main thread (the drag feedback).
+    std::atomic<std::uint16_t> clickMode{0};
     std::int8_t pendingTargetsWanted = -1;
     std::uint8_t pendingOrderKind = 0xFF;
     ResourceName pendingOrderResource;
@@ -377,7 +378,8 @@ public:
     Bitmap colourGradients;
     ObjectTable objectTable{100, 10};
     RemoteReferenceMap remoteReferences{100};
-    std::uint8_t currentAreaSlot = 0;
+    // Read by the drawing on the main thread.
+    std::atomic<std::uint8_t> currentAreaSlot{0};
     std::uint8_t buildingPartyMember = 0;
     std::array<std::unique_ptr<Area>, AreaSlotCount> areas;
     Area* masterArea = nullptr;
@@ -392,9 +394,11 @@ public:
     // ---- End of the scripted-mode block.
     std::array<std::int32_t, 6> characterSlots{NoObjectId, NoObjectId, NoObjectId,
                                                NoObjectId, NoObjectId, NoObjectId};
-    std::array<std::int32_t, 6> partyOrder{NoObjectId, NoObjectId, NoObjectId,
-                                           NoObjectId, NoObjectId, NoObjectId};
-    std::uint16_t partySize = 0;
+    // The party's order and size are read by the area's drawing on the main
+    // thread (the party pass) while the tick thread changes the party.
+    std::array<std::atomic<std::int32_t>, 6> partyOrder{NoObjectId, NoObjectId, NoObjectId,
+                                                        NoObjectId, NoObjectId, NoObjectId};
+    std::atomic<std::uint16_t> partySize{0};
     std::vector<std::int32_t> worldCreatures;
     std::vector<void*> partyRecords;
     std::uint16_t partyRecordCount = 0;

@@ -220,7 +220,7 @@ std::uint8_t World::GetPartyAverageLevel(std::string& text) {
     }
     // A party size that does not count the members read divides by the
     // members read instead of by nothing.
-    const std::int32_t divisor = partySize != 0 ? partySize : members;
+    const std::int32_t divisor = partySize.load() != 0 ? partySize.load() : members;
     const auto average = static_cast<std::uint8_t>(sum / divisor);
     text = std::to_string(average);
     return average;

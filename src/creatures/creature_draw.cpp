@@ -42,11 +42,9 @@ int Creature::DrawById(std::int32_t creatureId, VideoSurface& surface, const pla
     return drawn;
 }
 
-void Creature::DrawPartyLayer(Area* partyArea, VideoSurface& surface, std::int32_t /*arg*/) {
-    if (partyArea != area) {
-        return;
-    }
-    (void)Draw(surface, platform::Point{0, 0}, nullptr);
+void Creature::DrawPartyLayer(Area* partyArea, VideoSurface& surface, std::int32_t value) {
+    // Drawn like the object pass: at the frame's origin, inside the viewport.
+    Draw(partyArea, &surface, value);
 }
 
 void Creature::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*/) {

@@ -36,6 +36,25 @@ private:
     std::vector<Pixel> copy_;
 };
 
+// One row of a colour-keyed copy: pixels equal to the key keep what the
+// target holds. Written as a select over whole rows so that the compiler
+// turns it into vector blends (a tile over an overlay copies every pixel
+// of it this way).
+void CopyKeyedRow(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const Pixel pixel = from[i];
+        out[i] = pixel == key ? out[i] : pixel;
+    }
+}
+
+// The same, the row read from its far end (a copy mirrored left to right).
+void CopyKeyedRowMirrored(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const Pixel pixel = from[count - 1 - i];
+        out[i] = pixel == key ? out[i] : pixel;
+    }
+}
+
 }  // namespace
 
 DisplayDevice::~DisplayDevice() {
@@ -123,14 +142,98 @@ DrawResult DisplayDevice::Blit(VideoSurface* target, std::int32_t x, std::int32_
             std::memcpy(out, sourcePixels, static_cast<std::size_t>(count) * sizeof(Pixel));
             continue;
         }
-        for (std::int64_t i = 0; i < count; ++i) {
-            const Pixel pixel = mirrorX ? sourcePixels[count - 1 - i] : sourcePixels[i];
-            if (!keyed || pixel != key) {
-                out[i] = pixel;
-            }
+        if (!mirrorX) {
+            CopyKeyedRow(out, sourcePixels, count, key);
+        } else if (keyed) {
+            CopyKeyedRowMirrored(out, sourcePixels, count, key);
+        } else {
+            std::reverse_copy(sourcePixels, sourcePixels + count, out);
         }
     }
     return DrawOk;
+}
+
+DrawResult BlitBatch::Hold(DisplayDevice& device, VideoSurface* target, std::int32_t x, std::int32_t y,
+                           VideoSurface* source, const platform::Rect& sourceRect, std::uint32_t flags) {
+    const bool mirrored = (flags & (BlitMirrorLeftRight | BlitMirrorTopBottom)) != 0;
+    if (target == nullptr || source == nullptr || source == target || mirrored) {
+        // Run at once, after what was held before it.
+        (void)Flush();
+        return device.Blit(target, x, y, source, &sourceRect, flags);
+    }
+    held_.push_back({&device, target, source, x, y, sourceRect, flags});
+    return DrawOk;
+}
+
+bool BlitBatch::HoldsSource(const VideoSurface* source) const {
+    return std::any_of(held_.begin(), held_.end(),
+                       [source](const HeldCopy& copy) { return copy.source == source; });
+}
+
+std::size_t BlitBatch::Flush() {
+    ready_.clear();
+    std::int64_t top = 0;
+    std::int64_t bottom = 0;
+    for (const HeldCopy& copy : held_) {
+        Pixel key = 0;
+        DrawResult result = copy.device->BeginBlit(copy.target, copy.source, copy.flags, key);
+        for (std::int32_t tries = 1; result != DrawOk && tries < MaxTries && copy.device->CheckResult(result);
+             ++tries) {
+            result = copy.device->BeginBlit(copy.target, copy.source, copy.flags, key);
+        }
+        if (result != DrawOk) {
+            continue;
+        }
+        // The same cuts as Blit's: columns and rows that lie on both surfaces.
+        const platform::Rect& from = copy.from;
+        const std::int64_t first =
+            std::max<std::int64_t>({0, -std::int64_t{copy.x}, -std::int64_t{from.left}});
+        const std::int64_t last = std::min<std::int64_t>({std::int64_t{from.right} - from.left,
+                                                          std::int64_t{copy.target->GetWidth()} - copy.x,
+                                                          std::int64_t{copy.source->GetWidth()} - from.left});
+        const std::int64_t firstRow =
+            std::max<std::int64_t>({0, -std::int64_t{copy.y}, -std::int64_t{from.top}});
+        const std::int64_t lastRow = std::min<std::int64_t>(
+            {std::int64_t{from.bottom} - from.top, std::int64_t{copy.target->GetHeight()} - copy.y,
+             std::int64_t{copy.source->GetHeight()} - from.top});
+        if (first >= last || firstRow >= lastRow) {
+            continue;
+        }
+        RowCopy ready{};
+        ready.outPitch = copy.target->GetPitch();
+        ready.fromPitch = copy.source->GetPitch();
+        // Row r of the target (firstRow <= r - y < lastRow) takes source row
+        // from.top + r - y; both pointers are taken at row 0 of the copy.
+        ready.out = RowOf(*copy.target, copy.y + firstRow) + copy.x + first;
+        ready.from = copy.source->GetPixels() + (from.top + firstRow) * ready.fromPitch + from.left + first;
+        ready.count = last - first;
+        ready.firstRow = copy.y + firstRow;
+        ready.lastRow = copy.y + lastRow;
+        ready.keyed = (copy.flags & BlitSourceColourKey) != 0;
+        ready.key = key;
+        top = ready_.empty() ? ready.firstRow : std::min(top, ready.firstRow);
+        bottom = ready_.empty() ? ready.lastRow : std::max(bottom, ready.lastRow);
+        ready_.push_back(ready);
+    }
+    held_.clear();
+    // The target's rows in order; each row by every copy that reaches it,
+    // in the order the copies were held.
+    for (std::int64_t row = top; row < bottom; ++row) {
+        for (const RowCopy& copy : ready_) {
+            if (row < copy.firstRow || row >= copy.lastRow) {
+                continue;
+            }
+            const std::int64_t j = row - copy.firstRow;
+            Pixel* out = copy.out + j * copy.outPitch;
+            const Pixel* from = copy.from + j * copy.fromPitch;
+            if (copy.keyed) {
+                CopyKeyedRow(out, from, copy.count, copy.key);
+            } else {
+                std::memcpy(out, from, static_cast<std::size_t>(copy.count) * sizeof(Pixel));
+            }
+        }
+    }
+    return ready_.size();
 }
 
 DrawResult DisplayDevice::BlitScaled(VideoSurface* target, const platform::Rect* targetRect,

@@ -20,6 +20,56 @@
 
 namespace wf {
 
+class DisplayDevice;
+
+// ---- Copies held back and run row by row. The tile draw copies many small
+// squares side by side; run one after another they write the target in
+// short pieces of many rows at once. Held here and flushed together, the
+// target's rows are written in order instead, each row by every held copy
+// in the order the copies were held, which leaves the same pixels as
+// running them one after another with DisplayDevice::Blit (mirrored copies
+// and copies within one surface run at once, as Blit). A copy whose
+// surfaces stay lost or busy after a few tries is skipped.
+class BlitBatch {
+public:
+    static constexpr std::int32_t MaxTries = 4;
+    // Holds (or, for what a held copy cannot be, runs) Blit(target, x, y,
+    // source, sourceRect, flags); DrawOk when held.
+    DrawResult Hold(DisplayDevice& device, VideoSurface* target, std::int32_t x, std::int32_t y,
+                    VideoSurface* source, const platform::Rect& sourceRect, std::uint32_t flags);
+    // Runs the held copies; answers how many ran.
+    std::size_t Flush();
+    bool IsEmpty() const { return held_.empty(); }
+    // Whether a held copy reads this surface (it must not change before the flush).
+    bool HoldsSource(const VideoSurface* source) const;
+
+private:
+    struct HeldCopy {
+        DisplayDevice* device;
+        VideoSurface* target;
+        VideoSurface* source;
+        std::int32_t x;
+        std::int32_t y;
+        platform::Rect from;
+        std::uint32_t flags;
+    };
+    // A held copy cut to both surfaces, ready to run by rows.
+    struct RowCopy {
+        Pixel* out;
+        std::int64_t outPitch;
+        const Pixel* from;
+        std::int64_t fromPitch;
+        std::int64_t count;
+        std::int64_t firstRow;  // target rows firstRow .. lastRow - 1
+        std::int64_t lastRow;
+        bool keyed;
+        Pixel key;
+    };
+    std::vector<HeldCopy> held_;
+    std::vector<RowCopy> ready_;
+};
+// ---- End of the held copies.
+
 class DisplayDevice {
 public:
     // A caller's retry loop gives up after this many tries, so that a
@@ -88,6 +138,7 @@ public:
 
 private:
     friend class VideoSurface;
+    friend class BlitBatch;
     void Forget(VideoSurface* surface);
     // The lost and busy answers of both surfaces, then the source's colour
     // key when the flags ask for it.

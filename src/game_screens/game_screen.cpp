@@ -62,46 +62,51 @@ void GameScreen::OnMouseButton(std::int32_t button, bool down, std::int32_t px, 
     const auto queue = [this, &base](PointerEventKind kind) {
         PointerEvent event = base;
         event.kind = kind;
-        QueuePointerEvent(event);
+        return QueuePointerEvent(event);
     };
     if (button == LeftMouseButton || button == RightMouseButton) {
         const bool select = button == LeftMouseButton;
         bool& pressInView = select ? selectPressInView_ : orderPressInView_;
         if (down && InAreaView(px, py)) {
-            pressInView = true;
-            queue(select ? PointerEventKind::SelectDown : PointerEventKind::OrderDown);
+            // A press the full queue dropped gets no release in the area either.
+            pressInView = queue(select ? PointerEventKind::SelectDown : PointerEventKind::OrderDown);
             return;
         }
         if (!down && pressInView) {
             pressInView = false;
-            queue(select ? PointerEventKind::SelectUp : PointerEventKind::OrderUp);
+            (void)queue(select ? PointerEventKind::SelectUp : PointerEventKind::OrderUp);
             return;
         }
     } else if (button == MiddleMouseButton && down && InAreaView(px, py)) {
-        queue(PointerEventKind::AuxiliaryClick);
+        (void)queue(PointerEventKind::AuxiliaryClick);
         return;
     }
     Screen::OnMouseButton(button, down, px, py, clicks);
 }
 
-void GameScreen::QueuePointerEvent(const PointerEvent& event) {
+bool GameScreen::QueuePointerEvent(const PointerEvent& event) {
     std::lock_guard<std::mutex> hold(pointerEventLock_);
     if (event.kind == PointerEventKind::Move && !pointerEvents_.empty() &&
         pointerEvents_.back().kind == PointerEventKind::Move) {
         pointerEvents_.back() = event;
-        return;
+        return true;
     }
-    if (pointerEvents_.size() >= MaxQueuedPointerEvents) {
+    // A release always waits: the area saw its press, and without the
+    // release it would keep a button held down. Releases follow only
+    // presses that were queued, so they add at most one a press to the bound.
+    const bool release = event.kind == PointerEventKind::SelectUp || event.kind == PointerEventKind::OrderUp;
+    if (pointerEvents_.size() >= MaxQueuedPointerEvents && !release) {
         const auto oldestMove =
             std::find_if(pointerEvents_.begin(), pointerEvents_.end(),
                          [](const PointerEvent& queued) { return queued.kind == PointerEventKind::Move; });
         droppedPointerEvents.fetch_add(1);
         if (oldestMove == pointerEvents_.end()) {
-            return;
+            return false;
         }
         pointerEvents_.erase(oldestMove);
     }
     pointerEvents_.push_back(event);
+    return true;
 }
 
 std::size_t GameScreen::QueuedPointerEventCount() {

@@ -135,15 +135,17 @@ public:
         bool queueModifier = false;
         bool selectModifier = false;
     };
-    // At most this many events wait; a full queue first lets go of the
-    // oldest move, else the new event is dropped (counted).
+    // At most this many events wait, releases besides; a full queue first
+    // lets go of the oldest move, else the new event is dropped (counted).
+    // A button release is never dropped.
     static constexpr std::size_t MaxQueuedPointerEvents = 64;
 
     void OnMouseMove(std::int32_t px, std::int32_t py) override;
     void OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
                        std::int32_t clicks) override;
-    // Main thread. A move right after a queued move replaces it.
-    void QueuePointerEvent(const PointerEvent& event);
+    // Main thread. A move right after a queued move replaces it. False when
+    // the event was dropped.
+    bool QueuePointerEvent(const PointerEvent& event);
     // Tick thread: the queued events, oldest first, on the current area;
     // answers how many ran (none without a current area: they are dropped).
     std::size_t RunQueuedPointerEvents(World& world);

@@ -164,6 +164,39 @@ TEST_F(LightMapTest, TheNightMapReplacesOrMixesWithTheDayMapByTheViewsSelection)
     EXPECT_EQ(area.TintAt({20, 20}, SortedListKind), WhiteTint) << "the night map missing";
 }
 
+TEST_F(LightMapTest, TheAreasDayAndNightLightChooseTheMaps) {
+    Area& area = TheArea();
+    WriteColours(area.lightMap, "DAYLIGHT", std::vector<Colour>(Columns * Rows, MakeColour(200, 100, 0)));
+    area.nightLightMap = std::make_unique<Bitmap>();
+    WriteColours(*area.nightLightMap, "NIGHTLIT",
+                 std::vector<Colour>(Columns * Rows, MakeColour(0, 100, 200)));
+    AreaView& view = area.view;
+    EXPECT_EQ(area.TintAt({20, 20}, SortedListKind), 0xC86400u) << "before any light: the day map";
+    view.areaFlags = AreaView::DayNightTilesFlag;
+    struct Case {
+        const char* name;
+        void (*step)(AreaView&);
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"night", [](AreaView& v) { v.SetNightLight(); }, 0x0064C8},
+        {"before dawn: still the night", [](AreaView& v) { v.PrepareDawn(); }, 0x0063C7},
+        {"dawn half way", [](AreaView& v) { v.FadeToDay(128, 0); }, 0x646363},
+        {"day", [](AreaView& v) { v.SetDayLight(); }, 0xC86400},
+        {"before dusk: still the day", [](AreaView& v) { v.PrepareDusk(); }, 0xC76300},
+        {"dusk at its end", [](AreaView& v) { v.FadeToNight(0, 0); }, 0x0063C7},
+    };
+    for (const Case& c : cases) {
+        c.step(view);
+        EXPECT_EQ(area.TintAt({20, 20}, SortedListKind), c.expected) << c.name;
+    }
+    // An area whose light does not change keeps its maps at dawn and dusk.
+    view.SetDayLight();
+    view.areaFlags = 0;
+    view.PrepareDawn();
+    EXPECT_EQ(area.TintAt({20, 20}, SortedListKind), 0xC86400u);
+}
+
 TEST_F(LightMapTest, WithoutALightMapTheTintIsWhite) {
     EXPECT_EQ(TheArea().TintAt({5, 5}, SortedListKind), WhiteTint);
 }

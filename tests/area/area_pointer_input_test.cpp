@@ -413,15 +413,34 @@ TEST_F(AreaPointerInputTest, TheGameScreenQueuesForTheTickThread) {
     EXPECT_EQ(area.pointerChecks - checks, 1u);
     EXPECT_EQ(area.pointerScreen, (platform::Point{inX + 1, inY}));
     EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
-    // A full queue lets go of its oldest move first, then of new events.
+    // A full queue lets go of its oldest move first, then of new events;
+    // a button release is never let go of.
     screen.QueuePointerEvent({GameScreen::PointerEventKind::Move, 1, 1, false, false});
     for (std::size_t i = 1; i < GameScreen::MaxQueuedPointerEvents; ++i) {
         screen.QueuePointerEvent({GameScreen::PointerEventKind::AuxiliaryClick, 1, 1, false, false});
     }
-    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false});
-    screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false});
+    EXPECT_TRUE(screen.QueuePointerEvent({GameScreen::PointerEventKind::AuxiliaryClick, 1, 1, false, false}));
+    EXPECT_FALSE(
+        screen.QueuePointerEvent({GameScreen::PointerEventKind::AuxiliaryClick, 1, 1, false, false}));
     EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents);
     EXPECT_EQ(screen.droppedPointerEvents.load(), 2u);
+    EXPECT_TRUE(screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 1, 1, false, false}));
+    EXPECT_TRUE(screen.QueuePointerEvent({GameScreen::PointerEventKind::OrderUp, 1, 1, false, false}));
+    EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents + 2);
+    // A press that the full queue drops sends no release to the area.
+    screen.OnMouseButton(1, true, inX, inY, 1);
+    screen.OnMouseButton(1, false, inX, inY, 1);
+    EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents + 2);
+    EXPECT_EQ(screen.droppedPointerEvents.load(), 3u);
+    // A press that was queued keeps its release however full the queue is.
+    world.SetCurrentArea(5);
+    (void)screen.RunQueuedPointerEvents(world);
+    screen.OnMouseButton(1, true, inX, inY, 1);
+    for (std::size_t i = 1; i < GameScreen::MaxQueuedPointerEvents; ++i) {
+        screen.QueuePointerEvent({GameScreen::PointerEventKind::AuxiliaryClick, 1, 1, false, false});
+    }
+    screen.OnMouseButton(1, false, inX, inY, 1);
+    EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents + 1);
     // Without a current area the events are dropped.
     world.SetCurrentArea(5);
     EXPECT_EQ(screen.RunQueuedPointerEvents(world), 0u);

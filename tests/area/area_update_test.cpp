@@ -3,6 +3,7 @@
 // hover, and the song machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,23 @@ TEST_F(AreaUpdateTest, TheHoldOfTheCurrentAreaAppliesTheListsAndNothingElse) {
     Tick(0);
     EXPECT_EQ(area.activationHold.load(), 0);
     EXPECT_EQ(Counting(id).updates, 2);
+}
+
+TEST_F(AreaUpdateTest, TheWorldTickUpdatesEveryLoadedAreaAfterTheAreaRequests) {
+    Area& area = TheArea();
+    const std::int32_t first = Place(NewCounting(), {50, 50});
+    app_.App().RunWorldTick(Application::WorldTickValues{});
+    EXPECT_EQ(area.objects[SortedListKind].ToVector(), std::vector<std::int32_t>{first})
+        << "the queued addition was applied by the area's update";
+    area.isLoaded.store(0);
+    const std::int32_t second = Place(NewCounting(), {60, 60});
+    app_.App().UpdateAreas();
+    EXPECT_EQ(area.objects[SortedListKind].Count(), 1u) << "an area that is not loaded is left alone";
+    area.isLoaded.store(1);
+    app_.App().UpdateAreas();
+    EXPECT_EQ(area.objects[SortedListKind].Count(), 2u);
+    const std::vector<std::int32_t> listed = area.objects[SortedListKind].ToVector();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), second), listed.end());
 }
 
 TEST_F(AreaUpdateTest, ObjectsStepOnTheirScheduleAndOnlyWhileTheClockRuns) {

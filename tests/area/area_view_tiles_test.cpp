@@ -138,9 +138,89 @@ TEST_F(TileDraw, WithoutABoundMapTheViewportIsBlack) {
     AreaView unbound;
     unbound.viewport = {0, 0, 100, 100};
     video.GetFrameSurface()->Fill(nullptr, MakeColour(200, 200, 200));
-    // The application has no screen here: the unbound view's fill has no video.
+    // The application has no screen here: the fill goes to the frame itself.
     EXPECT_EQ(unbound.DrawTiles(video.GetFrameSurface(), 0, TileModeDay, nullptr), 1);
     EXPECT_TRUE(Reported("visibility"));
+    EXPECT_EQ(At(50, 50), 0u);
+    EXPECT_EQ(At(150, 150), ToPixel(MakeColour(200, 200, 200))) << "outside the viewport";
+}
+
+TEST_F(TileDraw, TheTilesAndFillsLandOnTheSurfaceHandedToTheDraw) {
+    BindAndSee();
+    video.GetFrameSurface()->Fill(nullptr, MakeColour(200, 200, 200));
+    std::unique_ptr<VideoSurface> other = device.CreateSurface(320, 192);
+    ASSERT_NE(other, nullptr);
+    other->Fill(nullptr, MakeColour(200, 200, 200));
+    ASSERT_EQ(view->DrawTiles(other.get(), 0, TileModeDay, &visibility), 1);
+    EXPECT_EQ(other->GetPixel(48, 32), ToPixel(SolidColour(10, 0)));
+    EXPECT_EQ(other->GetPixel(300, 100), 0u) << "beyond the map";
+    EXPECT_EQ(At(48, 32), ToPixel(MakeColour(200, 200, 200))) << "the screen's own frame is untouched";
+    EXPECT_EQ(At(300, 100), ToPixel(MakeColour(200, 200, 200)));
+    EXPECT_EQ(video.targets[0], video.GetFrameSurface()) << "the screen's target is given back";
+}
+
+TEST_F(TileDraw, ATileShownWithSeveralFogKeysIsRenderedOncePerKey) {
+    std::vector<TileLayout> base = SolidTiles(16, 10);
+    base[SeeThroughCell] = HalfSeeThroughTile(SolidColour(10, SeeThroughCell));
+    base[SeeThroughCell + 1] = HalfSeeThroughTile(SolidColour(10, SeeThroughCell + 1));
+    WriteSet("BASE", base);
+    WedImageSpec spec = Spec();
+    spec.overlays[0].cells[SeeThroughCell + 1].flags = 0x02;  // the overlay's one tile twice
+    ASSERT_EQ(Bind(spec), 1);
+    view->viewport = {0, 0, 320, 192};
+    (void)view->PageTiles(0, 0, 3, 2);
+    visibility.Attach(nullptr, view.get(), nullptr, 0);
+    for (std::int32_t i = 0; i < visibility.width * visibility.height; ++i) {
+        visibility.cells[static_cast<std::size_t>(i)].store(VisibilityMap::Explored | 1);
+    }
+    // The top-left quarter of cell 7 (column 3, row 1) is unexplored.
+    for (const auto& [vx, vy] : std::vector<std::pair<int, int>>{{6, 2}, {7, 2}, {6, 3}, {7, 3}}) {
+        visibility.cells[static_cast<std::size_t>(vy * visibility.width + vx)].store(0);
+    }
+    // The reference: every layer renders into its slots only, again for
+    // each cell whose key differs from the last.
+    const auto frameArt = [&] {
+        std::vector<Pixel> pixels;
+        for (std::int32_t y = 0; y < 192; ++y) {
+            for (std::int32_t x = 0; x < 320; ++x) {
+                pixels.push_back(At(x, y));
+            }
+        }
+        return pixels;
+    };
+    for (std::int32_t layer = 0; layer < AreaView::LayerCount; ++layer) {
+        view->GetLayer(layer)->keepsRendersByKey = false;
+    }
+    Draw();
+    const std::vector<Pixel> reference = frameArt();
+    EXPECT_EQ(At(2 * 64 + 5, 64 + 40), ToPixel(SolidColour(60, 0))) << "the overlay shows in cell 6";
+    EXPECT_EQ(At(3 * 64 + 5, 64 + 5), ToPixel(ScreenVideo::FogColour)) << "cell 7's dark quarter";
+    cache.ClearDrawnFlags();
+    for (std::int32_t layer = 0; layer < AreaView::LayerCount; ++layer) {
+        view->GetLayer(layer)->keepsRendersByKey = true;
+    }
+    TileLayer& overlay = *view->GetLayer(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        video.GetFrameSurface()->Fill(nullptr, MakeColour(200, 200, 200));
+        Draw();
+        EXPECT_EQ(frameArt(), reference);
+        // The slot keeps the first cell's picture, the second key has one of its own.
+        TileKey slotKey{};
+        TileKey firstCellKey{};
+        TileKey secondCellKey{};
+        visibility.GetTileCorners(SeeThroughCell, firstCellKey);
+        visibility.GetTileCorners(SeeThroughCell + 1, secondCellKey);
+        ASSERT_NE(firstCellKey, secondCellKey);
+        ASSERT_EQ(overlay.GetTileKey(0, slotKey), 1);
+        EXPECT_EQ(slotKey, firstCellKey);
+        EXPECT_EQ(overlay.KeyedRenderCount(), 1u);
+    }
+    // A new render generation (the cache's drawn flags cleared) drops it.
+    cache.ClearDrawnFlags();
+    Draw();
+    EXPECT_EQ(overlay.KeyedRenderCount(), 1u);
+    EXPECT_EQ(frameArt(), reference);
 }
 
 }  // namespace

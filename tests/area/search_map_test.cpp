@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "area/area_view.h"
 #include "core/object_table.h"
 #include "creatures/creature.h"
+#include "engine/pixel.h"
+#include "engine/video_surface.h"
 #include "search_map_test_support.h"
 
 namespace wf {
@@ -478,6 +481,35 @@ TEST_F(SearchMapCellsTest, PartySideSnapshotsEnterExploredCellsOnly) {
     EXPECT_EQ(map.StepCost(2, 0, 1), Impassable);
     map.BeginSnapshot(costs.data(), buffer.data(), ExploredOnlyAllegianceLimit + 1, 1);
     EXPECT_EQ(map.StepCost(2, 0, 1), 5);
+}
+
+TEST_F(SearchMapCellsTest, TheViewsOverlayShadesBlockedAndOccupiedCellsOnlyWhenAskedFor) {
+    SearchMap map;
+    LoadRows(map, {"#...", "....", "...."});
+    map.AddOccupant({2, 1}, 1, 1);
+    AreaView view(64, 36);
+    view.viewport = {10, 10, 73, 45};
+    view.drawOriginX = 0;
+    view.drawOriginY = 0;
+    auto frame = VideoSurface::Create(100, 60);
+    const Pixel white = ToPixel(0xFFFFFF);
+    frame->Fill(nullptr, 0xFFFFFF);
+    view.DrawOverlays(frame.get(), 0, &map);
+    EXPECT_EQ(view.overlayDraws, 1);
+    EXPECT_EQ(frame->GetPixel(15, 15), white) << "off unless asked for";
+    view.showSearchMapOverlay = true;
+    view.DrawOverlays(frame.get(), 0, &map);
+    const Pixel wall = frame->GetPixel(10 + 5, 10 + 5);
+    const Pixel occupied = frame->GetPixel(10 + 2 * 16 + 5, 10 + 12 + 5);
+    EXPECT_NE(wall, white);
+    EXPECT_NE(occupied, white);
+    EXPECT_NE(wall, occupied);
+    EXPECT_EQ(frame->GetPixel(10 + 16 + 5, 10 + 5), white) << "open ground";
+    EXPECT_EQ(frame->GetPixel(5, 5), white) << "outside the viewport";
+    EXPECT_EQ(frame->GetPixel(9, 15), white);
+    view.DrawOverlays(nullptr, 0, &map);
+    view.DrawOverlays(frame.get(), 0, nullptr);
+    EXPECT_EQ(view.overlayDraws, 4);
 }
 
 }  // namespace

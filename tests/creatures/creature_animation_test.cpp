@@ -223,6 +223,33 @@ TEST_F(CreatureAnimationTest, ACreatureTakesItsAnimationFromItsRecordAndDraws) {
     EXPECT_TRUE(creature->IsPlacedAndShown());
     EXPECT_TRUE(creature->IntersectsRect(platform::Rect{19, 28, 20, 29}));
     EXPECT_FALSE(creature->IntersectsRect(platform::Rect{30, 28, 40, 29}));
+
+    // The party pass draws the creature where the object pass does: at the
+    // frame's origin, inside the viewport.
+    area.GetView().viewport = {4, 4, 40, 24};
+    area.GetView().drawOriginX = 10;
+    area.GetView().drawOriginY = 10;
+    auto objectPass = VideoSurface::Create(64, 64);
+    auto partyPass = VideoSurface::Create(64, 64);
+    creature->Draw(&area, objectPass.get(), 0);
+    creature->DrawPartyLayer(&area, *partyPass, 0);
+    bool anyDrawn = false;
+    for (std::int32_t y = 0; y < 64; ++y) {
+        for (std::int32_t x = 0; x < 64; ++x) {
+            ASSERT_EQ(partyPass->GetPixel(x, y), objectPass->GetPixel(x, y)) << x << "," << y;
+            const bool inside = x >= 4 && x <= 40 && y >= 4 && y <= 24;
+            if (!inside) {
+                ASSERT_EQ(partyPass->GetPixel(x, y), 0u) << "clipped to the viewport: " << x << "," << y;
+            }
+            anyDrawn = anyDrawn || partyPass->GetPixel(x, y) != 0;
+        }
+    }
+    EXPECT_TRUE(anyDrawn);
+    EXPECT_EQ(ToColour(partyPass->GetPixel(19 - 10 + 4, 28 - 10 + 4)), GradientColour(0, 4));
+    Area otherArea(1);
+    auto elsewhere = VideoSurface::Create(64, 64);
+    creature->DrawPartyLayer(&otherArea, *elsewhere, 0);
+    EXPECT_EQ(elsewhere->GetPixel(13, 22), 0u) << "a member in another area is not drawn";
     creature->RemoveFromArea();
 }
 

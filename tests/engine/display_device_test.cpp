@@ -122,6 +122,57 @@ TEST(DisplayDeviceBlit, ACopyWithinOneSurfaceReadsTheSourceBeforeWriting) {
     EXPECT_EQ(Art(*column), (std::vector<std::string>{"R", "R", "G", "B"})) << "moved down over itself";
 }
 
+TEST(BlitBatch, HeldCopiesLeaveWhatTheCopiesOneAfterAnotherLeave) {
+    DisplayDevice device;
+    auto source = SurfaceFromArt(Source);
+    source->SetColourKey(ToPixel(test::Green));
+    auto other = SurfaceFromArt({"WWWW", "gBgB", "YYYY"});
+    other->SetColourKey(ToPixel(test::Green));
+    struct Copy {
+        VideoSurface* from;
+        std::int32_t x;
+        std::int32_t y;
+        Rect rect;
+        std::uint32_t flags;
+    };
+    // Overlapping copies at other rows (a later copy must still win), keyed
+    // ones, copies cut at every edge, a mirrored one (run at once) and
+    // rectangles reaching beyond their source.
+    const std::vector<std::vector<Copy>> cases = {
+        {{source.get(), 0, 0, {0, 0, 4, 3}, 0}, {other.get(), 1, 1, {0, 0, 4, 3}, BlitSourceColourKey}},
+        {{other.get(), 0, 1, {0, 0, 4, 3}, 0}, {source.get(), 0, 0, {0, 0, 4, 3}, 0}},
+        {{source.get(), -2, -1, {0, 0, 4, 3}, BlitSourceColourKey}, {other.get(), 3, 2, {0, 0, 4, 3}, 0}},
+        {{source.get(), 1, 0, {-1, -1, 6, 5}, 0}, {other.get(), 0, 0, {1, 1, 3, 2}, BlitSourceColourKey}},
+        {{source.get(), 0, 0, {0, 0, 4, 3}, 0},
+         {other.get(), 0, 0, {0, 0, 4, 3}, BlitMirrorLeftRight},
+         {source.get(), 2, 1, {0, 0, 2, 2}, BlitSourceColourKey}},
+        {{source.get(), 9, 9, {0, 0, 4, 3}, 0}, {source.get(), 0, 0, {2, 2, 2, 2}, 0}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto oneByOne = SurfaceFromArt(BlankArt(5, 4));
+        auto held = SurfaceFromArt(BlankArt(5, 4));
+        BlitBatch batch;
+        for (const Copy& copy : cases[i]) {
+            ASSERT_EQ(device.Blit(oneByOne.get(), copy.x, copy.y, copy.from, &copy.rect, copy.flags), DrawOk);
+            ASSERT_EQ(batch.Hold(device, held.get(), copy.x, copy.y, copy.from, copy.rect, copy.flags),
+                      DrawOk);
+        }
+        EXPECT_FALSE(batch.HoldsSource(nullptr));
+        (void)batch.Flush();
+        EXPECT_TRUE(batch.IsEmpty());
+        EXPECT_EQ(Art(*held), Art(*oneByOne)) << "case " << i;
+    }
+    // A held copy from a surface that stays lost is skipped.
+    auto target = SurfaceFromArt(BlankArt(5, 4));
+    BlitBatch batch;
+    ASSERT_EQ(batch.Hold(device, target.get(), 0, 0, source.get(), Rect{0, 0, 4, 3}, 0), DrawOk);
+    EXPECT_TRUE(batch.HoldsSource(source.get()));
+    source->SimulateRestoreRefused(true);
+    source->SimulateLost();
+    EXPECT_EQ(batch.Flush(), 0u);
+    EXPECT_EQ(Art(*target), BlankArt(5, 4));
+}
+
 TEST(DisplayDeviceBlitScaled, TakesTheSourcePixelUnderEachTargetCentre) {
     DisplayDevice device;
     auto source = SurfaceFromArt({"RG", "BW"});
