@@ -157,11 +157,10 @@ TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo)
     EXPECT_EQ(self->EvaluateStatusTrigger(gap), 0);
     EXPECT_TRUE(reports.reports.empty());
     RunRows({
-        {"Sees", Trigger(0x401C, 0, Designating(*target)), 0},
-        {"SeesCount", Trigger(0x4028, 0, Designating(*target)), 0},
+        {"IsDialogueObject", Trigger(0x40BC, 0, Designating(*target)), 0},
         {"DoorOpenIs", Trigger(0x4076, 0, Designating(*target)), 0},
     });
-    EXPECT_EQ(reports.CountMentioning("status trigger"), 3u);
+    EXPECT_EQ(reports.CountMentioning("status trigger"), 2u);
 }
 
 TEST_F(StatusTriggerTest, IdentityConditions) {
