@@ -16,11 +16,8 @@ namespace {
 constexpr std::int16_t FirstStatusTriggerId = 0x400A;
 constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 
-// PROVISIONAL: the conditions that wait for dialogues and doors; they
-// answer 0.
+// PROVISIONAL: the condition that waits for doors; it answers 0.
 constexpr std::int16_t PendingConditions[] = {
-    // The dialogue object.
-    0x40BC,
     // Doors.
     0x4076,
 };
