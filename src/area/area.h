@@ -38,8 +38,8 @@
 #include "engine/bitmap.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
-#include "platform/critical_section.h"
 #include "platform/atomic_point.h"
+#include "platform/critical_section.h"
 #include "platform/rect.h"
 #include "resources/resource_holder.h"
 #include "resources/variable_table.h"
@@ -47,6 +47,7 @@
 namespace wf {
 
 class AreaObject;
+class Effect;
 class ObjectSpecifier;
 class DoorTiles;
 class VideoSurface;
@@ -378,6 +379,17 @@ public:
     // object for the time left (when the map can show the area).
     static void ShowAreaMapForObject(AreaObject& object, std::int32_t timeLeft, std::uint8_t flag);
     // ---- End of the runtime block.
+    // ---- An effect for every object of the area (area_object_search_effect.cpp).
+    // Sends each object of the sorted list, from its head, an AddEffectMessage
+    // (target and source the object) with a clone of the effect. skipParty
+    // passes over the party members: all of them while the shared-game option
+    // is off, else those this peer controls. filterByGroup passes over the
+    // objects whose identity group byte is not groupByte; excluded (or null)
+    // is passed over. An object that a test needs and that cannot be read now
+    // is passed over. The caller keeps the effect.
+    void ApplyEffectToObjects(const Effect& effect, bool skipParty, bool filterByGroup,
+                              std::uint8_t groupByte, const AreaObject* excluded);
+    // ---- End of the effect block.
     // ---- Pointer input (area_pointer_input.cpp). The game screen queues
     // the pointer events that fall on the view; they run on the tick thread,
     // before the areas update. Points are screen pixels unless named world.
@@ -466,7 +478,10 @@ private:
     void ChooseHoverCursor();
     void StepObjects(const platform::Point& pointerWorld, bool pointerInViewport, bool clockRunning,
                      std::uint32_t tickCounter);
-    bool RefileMisfiledObject(AreaObject& object, std::uint8_t walkedKind, const AreaListPosition& node);
+    // Takes a node of an object filed in another list than its own out of the
+    // walked list; answers whether it did, with the node of its own list.
+    bool RefileMisfiledObject(AreaObject& object, std::uint8_t walkedKind, const AreaListPosition& node,
+                              AreaListPosition& ownPosition);
     void TrackHover(AreaObject& object, std::int32_t id, const platform::Point& pointerWorld);
     void StepAreaScript(std::uint32_t tickCounter);
     void UpdateMusic();

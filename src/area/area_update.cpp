@@ -113,9 +113,11 @@ public:
             object_ = nullptr;
         }
     }
-    ~GameRead() {
+    ~GameRead() { Release(); }
+    void Release() {
         if (object_ != nullptr) {
             table_.ReleaseRead(id_, ThreadClass::Game, -1);
+            object_ = nullptr;
         }
     }
     GameRead(const GameRead&) = delete;
@@ -420,7 +422,17 @@ void Area::StepObjects(const platform::Point& pointerWorld, bool pointerInViewpo
             if (object == nullptr) {
                 continue;
             }
-            if (RefileMisfiledObject(*object, kind, node)) {
+            AreaListPosition ownPosition;
+            if (RefileMisfiledObject(*object, kind, node, ownPosition)) {
+                // The object's own note of its node changes under a write
+                // access only: the drawing may be reading it.
+                const bool positionStale = object->GetListPosition() != ownPosition;
+                read.Release();
+                if (positionStale) {
+                    WithWriteAccess(table, id, [&ownPosition](AreaObject& written) {
+                        written.SetListPosition(ownPosition);
+                    });
+                }
                 continue;
             }
             if (kind != OverlayListKind && trackHover && hoverFound == 0) {
@@ -433,7 +445,8 @@ void Area::StepObjects(const platform::Point& pointerWorld, bool pointerInViewpo
     }
 }
 
-bool Area::RefileMisfiledObject(AreaObject& object, std::uint8_t walkedKind, const AreaListPosition& node) {
+bool Area::RefileMisfiledObject(AreaObject& object, std::uint8_t walkedKind, const AreaListPosition& node,
+                                AreaListPosition& ownPosition) {
     const std::uint8_t ownKind = object.GetListKind();
     const bool misfiled = walkedKind == OverlayListKind
                               ? object.area != nullptr && (ownKind != OverlayListKind || object.area != this)
@@ -465,9 +478,7 @@ bool Area::RefileMisfiledObject(AreaObject& object, std::uint8_t walkedKind, con
         platform::ScopedLock listLock(objectListLock, platform::WaitForever);
         static_cast<void>(objects[walkedKind].Remove(node));
     }
-    if (object.GetListPosition() != found) {
-        object.SetListPosition(found);
-    }
+    ownPosition = found;
     return true;
 }
 

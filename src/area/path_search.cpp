@@ -106,6 +106,10 @@ bool PathSearch::PrepareGoals(const CellPoint* goals, std::int16_t goalCount, co
             goalCells_.push_back(goal);
         }
     }
+    singleGoal_ = goalCells_.size() == 1;
+    if (singleGoal_) {
+        onlyGoal_ = goalCells_.front();
+    }
     return !goalCells_.empty();
 }
 
@@ -142,6 +146,11 @@ void PathSearch::SetNodeAt(std::int32_t cell, PathNode* node) {
 }
 
 std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t y) const {
+    if (singleGoal_) {
+        const std::int32_t dx = std::abs(x - onlyGoal_.x);
+        const std::int32_t dy = std::abs(y - onlyGoal_.y);
+        return 5 * (5 * std::abs(dx - dy) + 7 * std::min(dx, dy));
+    }
     std::int32_t nearest = FarEstimate;
     for (const CellPoint& goal : goalCells_) {
         const std::int32_t dx = std::abs(x - goal.x);
@@ -219,7 +228,7 @@ PathNode* PathSearch::OpenRemoveMin() {
 }
 
 void PathSearch::ExpandNeighbours(const PathNode& node, const CellRect& rect) {
-    const CellPoint at = CellOfPathIndex(node.cell);
+    const CellPoint at{node.x, node.y};
     const std::int32_t firstDy = at.y <= rect.top ? 0 : -1;
     const std::int32_t lastDy = at.y >= rect.bottom ? 0 : 1;
     const std::int32_t firstDx = at.x <= rect.left ? 0 : -1;
@@ -250,6 +259,8 @@ void PathSearch::ExpandNeighbours(const PathNode& node, const CellRect& rect) {
                 neighbour->inOpen = 0;
                 neighbour->heapPosition = 0;
                 neighbour->cell = cell;
+                neighbour->x = static_cast<std::int16_t>(x);
+                neighbour->y = static_cast<std::int16_t>(y);
                 SetNodeAt(cell, neighbour);
             }
             neighbour->g = g;
@@ -301,6 +312,8 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
     PathNode* first = &nodePool_[0];
     *first = PathNode{};
     first->cell = PathIndexOf(from.x, from.y);
+    first->x = static_cast<std::int16_t>(from.x);
+    first->y = static_cast<std::int16_t>(from.y);
     first->f = Estimate(from.x, from.y);
     SetNodeAt(first->cell, first);
     OpenInsert(first);

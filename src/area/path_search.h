@@ -49,6 +49,9 @@ struct PathNode {
     std::int32_t cell = -1;
     std::int32_t g = 0;
     std::int32_t f = 0;
+    // The cell's coordinates, kept so that an expansion divides nothing.
+    std::int16_t x = 0;
+    std::int16_t y = 0;
     std::uint8_t inOpen = 0;
 };
 
@@ -157,6 +160,10 @@ private:
     std::uint32_t generation_ = 0;
     const std::atomic<std::int32_t>* extension_;
     std::vector<CellPoint> goalCells_;
+    // The goal of a search with one goal (the common case): its estimate
+    // needs no loop.
+    bool singleGoal_ = false;
+    CellPoint onlyGoal_{};
 
     // The search in progress.
     const SearchMap* map_ = nullptr;

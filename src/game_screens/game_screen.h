@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "actions/dialogue.h"
 #include "area/weather.h"
 #include "game_screens/further_screen.h"
 #include "platform/critical_section.h"
@@ -42,6 +44,12 @@ public:
     // PROVISIONAL: the modes come with the game screens; it stays 0.
     std::uint8_t GetMode() const { return mode; }
     std::uint8_t mode = 0;
+    // ---- The dialogue the screen runs, read by the status triggers.
+    // PROVISIONAL: dialogues come with the dialogue screens; nothing starts
+    // one yet, so it stays null.
+    [[nodiscard]] Dialogue* GetDialogue() const { return dialogue.get(); }
+    std::unique_ptr<Dialogue> dialogue;
+    // ---- End of the dialogue block.
     // Holds of the world state (a dialogue, a scripted sequence).
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.

@@ -269,6 +269,15 @@ void CreaturePathRequestMessage::Execute() {
         return;
     }
     auto* creature = static_cast<Creature*>(access.Object());
+    // A path searched on another area's map would lead the creature over
+    // cells of a map it does not stand on; the request is freed with the
+    // message.
+    if (request != nullptr &&
+        (creature->area == nullptr || request->searchMap != &creature->area->searchMap)) {
+        ReportWarningOf("CreaturePathRequestMessage",
+                        "the request's search map is not the one of the creature's area: refused");
+        return;
+    }
     if (request != nullptr) {
         creature->FollowPath(std::move(request), 0, walkMode);
     } else {
@@ -348,6 +357,21 @@ void SwitchToArea(World& world, Area& destination) {
     }
 }
 
+// The view follows the acting object's owner: a packet from another peer
+// than that owner or the host is refused. The object is read only for the
+// check, so the switch itself holds no object.
+bool SenderMayMoveTheView(std::int32_t actingId) {
+    if (theApp == nullptr || !theApp->messageQueue.IsHandlingPacket() || CurrentMessageSenderIsHost()) {
+        return true;
+    }
+    const ObjectReadAccess acting(actingId);
+    if (!acting.Ok()) {
+        ReportWarningOf("SetCurrentAreaMessage", "the acting object is not here to check its owner: refused");
+        return false;
+    }
+    return SenderMayChange(*acting.Object(), "SetCurrentAreaMessage");
+}
+
 bool AreaResourceExists(const ResourceName& name) {
     ResourceManager* manager = GetActiveResourceManager();
     return manager != nullptr && manager->GetIndex().Find(name, ResourceType::Area).has_value();
@@ -357,7 +381,7 @@ bool AreaResourceExists(const ResourceName& name) {
 
 void SetCurrentAreaMessage::Execute() {
     World* world = CurrentWorld();
-    if (world == nullptr) {
+    if (world == nullptr || !SenderMayMoveTheView(targetId)) {
         return;
     }
     if (!areaName.IsEmpty()) {

@@ -16,22 +16,8 @@ namespace {
 constexpr std::int16_t FirstStatusTriggerId = 0x400A;
 constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 
-// PROVISIONAL: the conditions that wait for the area searches (sight and
-// the visible counts), the area view (on screen), dialogues and doors; they
-// answer 0.
+// PROVISIONAL: the condition that waits for doors; it answers 0.
 constexpr std::int16_t PendingConditions[] = {
-    // Sight and the visible counts, on screen, the dialogue object.
-    0x401C,
-    0x4028,
-    0x4029,
-    0x402A,
-    0x4074,
-    0x4080,
-    0x4081,
-    0x4082,
-    0x409F,
-    0x40A8,
-    0x40BC,
     // Doors.
     0x4076,
 };
@@ -124,7 +110,7 @@ std::int32_t StatusTriggerEvaluation::Run() {
     }
     std::int32_t answer = 0;
     if (RunIdentity(answer) || RunVariables(answer) || RunWorld(answer) || RunCreatureState(answer) ||
-        RunParty(answer) || RunPosition(answer) || RunItems(answer)) {
+        RunParty(answer) || RunPosition(answer) || RunItems(answer) || RunSight(answer)) {
         return answer;
     }
     // The gaps of the range (the or-trigger among them) are simply false;

@@ -47,6 +47,10 @@ static_assert(InventorySlotCount <= 39);
 inline constexpr std::string_view FixedVariableScope = "GLOBAL";
 // The area is calm while its battle timer is at most this.
 inline constexpr std::int32_t BattleCalmThreshold = 0;
+// A sight condition looking for the party's side (allegiance 2) also looks
+// for its companions.
+inline constexpr std::uint8_t DualSearchAllegiance = 2;
+inline constexpr std::uint8_t DualSearchSecondAllegiance = CompanionAllegiance;
 
 class StatusTriggerEvaluation {
 public:
@@ -67,6 +71,7 @@ private:
     bool RunParty(std::int32_t& answer);
     bool RunPosition(std::int32_t& answer);
     bool RunItems(std::int32_t& answer);
+    bool RunSight(std::int32_t& answer);
 
     // The trigger object (a creature), held until the evaluation ends; null
     // when the trigger designates none.
@@ -88,6 +93,16 @@ private:
     std::int32_t BetweenAnswer();
     // World.
     Area* OwnArea() const { return self.area; }
+    // Sight.
+    std::int32_t SeesAnswer(bool ignoringInvisibility);
+    // One pass of the sight test with the specifier; writes the answer when
+    // it sees something (a description) or tests one object.
+    void SightPass(ObjectSpecifier seeking, bool ignoringInvisibility, std::int32_t& answer);
+    // Marks E as having seen a party member when the id is one.
+    void NoteSeenPartyMember(std::int32_t id);
+    std::int32_t VisibleCountAnswer();
+    std::int32_t SeesNewPartyMemberAnswer();
+    std::int32_t OnScreenAnswer();
 
     ScriptableObject& self;
     ScriptTrigger copy;

@@ -1,14 +1,17 @@
 // The position conditions that need no area search: distance in cells,
-// range and line of sight, reach, standing between two objects and which
-// area an object is in.
+// range and line of sight, reach, standing between two objects, which area
+// an object is in and whether it is the object of the running dialogue.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
+#include "actions/dialogue.h"
 #include "area/area.h"
+#include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "game_screens/game_screen.h"
 #include "platform/ascii_case.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"
@@ -27,6 +30,7 @@ constexpr std::int16_t InCurrentArea = 0x40A0;
 constexpr std::int16_t WithinReach = 0x40B3;
 constexpr std::int16_t InSameArea = 0x40CB;
 constexpr std::int16_t ObjectInAreaNamed = 0x40D4;
+constexpr std::int16_t IsDialogueObject = 0x40BC;
 
 // The widest angle at the evaluating object under which an object still
 // stands between it and the other.
@@ -167,6 +171,16 @@ bool StatusTriggerEvaluation::RunPosition(std::int32_t& answer) {
         case ObjectInAreaNamed: {
             AreaObject* object = TakeDesignatedObject(CreatureTypeCode);
             answer = object != nullptr ? AreaNamed(*object, copy.firstString) : 0;
+            return true;
+        }
+        case IsDialogueObject: {
+            const GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+            const Dialogue* dialogue = screen != nullptr ? screen->GetDialogue() : nullptr;
+            if (dialogue == nullptr) {
+                return true;
+            }
+            AreaObject* object = TakeDesignatedObject(ScriptableTypeCode);
+            answer = object != nullptr && object->id == dialogue->GetObjectId() ? 1 : 0;
             return true;
         }
         case InsideRegion:

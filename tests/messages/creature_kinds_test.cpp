@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <functional>
+#include <string_view>
 
 #include "area/path_request.h"
 #include "creature_kinds_support.h"
@@ -479,13 +479,46 @@ TEST_F(CreatureKindsTest, InventoryActsOnlyOnACreatureAndDeletesWhatItKept) {
 // ---- Travel ---------------------------------------------------------------------------
 
 TEST_F(CreatureKindsTest, APathRequestIsHandedToTheCreatureAndFreedOtherwise) {
-    CreaturePathRequestMessage message(std::make_unique<PathRequest>(), {}, 0, 0, host->id);
+    const auto requestOn = [](Area* mapOf) {
+        auto request = std::make_unique<PathRequest>();
+        request->searchMap = mapOf != nullptr ? &mapOf->searchMap : nullptr;
+        return request;
+    };
+    CreaturePathRequestMessage message(requestOn(area), {}, 0, 0, host->id);
     message.Execute();
     EXPECT_EQ(message.request, nullptr);
     const std::int32_t chest = AddObject(HostHandle, ObjectTypeCode::Container);
-    CreaturePathRequestMessage refused(std::make_unique<PathRequest>(), {}, 0, 0, chest);
+    CreaturePathRequestMessage refused(requestOn(area), {}, 0, 0, chest);
     refused.Execute();
     EXPECT_NE(refused.request, nullptr) << "not handed over: the destructor frees it";
+    struct Case {
+        const char* name;
+        Area* mapOf;
+    };
+    for (const Case& c : {Case{"another area's map", other}, Case{"no map", nullptr}}) {
+        CreaturePathRequestMessage elsewhere(requestOn(c.mapOf), {}, 0, 0, host->id);
+        elsewhere.Execute();
+        EXPECT_NE(elsewhere.request, nullptr) << c.name << ": kept, so freed with the message";
+    }
+    EXPECT_GE(reports_.CountMentioning("not the one of the creature's area"), 2);
+}
+
+TEST_F(CreatureKindsTest, AReceivedRequestOnAnotherAreasMapIsRefused) {
+    CreaturePathRequestMessage sent(std::make_unique<PathRequest>(), {}, 0, 0, host->id);
+    std::vector<std::uint8_t> packet = sent.Marshal();
+    // The sender saw its creature in the other area (names of one length).
+    const std::string_view here = "AR0100";
+    const auto at = std::search(packet.begin(), packet.end(), here.begin(), here.end());
+    ASSERT_NE(at, packet.end());
+    const std::string_view elsewhere = "AR0200";
+    std::copy(elsewhere.begin(), elsewhere.end(), at);
+    Transport().QueuePacket(HostHandle, 'C', CreaturePathRequestMessage::KindNumber, packet);
+    App().messageQueue.Pump();
+    EXPECT_EQ(reports_.CountMentioning("not the one of the creature's area"), 1);
+    Transport().QueuePacket(HostHandle, 'C', CreaturePathRequestMessage::KindNumber, sent.Marshal());
+    App().messageQueue.Pump();
+    EXPECT_EQ(reports_.CountMentioning("not the one of the creature's area"), 1)
+        << "its own area's map is taken";
 }
 
 TEST_F(CreatureKindsTest, ACurrentAreaMessageSwitchesAndCentresTheView) {
@@ -580,6 +613,20 @@ TEST_F(CreatureKindsTest, OwnAndAreaScopesNeedATargetThatIsThere) {
 
 namespace wf::test {
 namespace {
+
+TEST_F(CreatureKindsTest, ACurrentAreaFromAPeerThatNeitherOwnsNorHostsIsRefused) {
+    SetCurrentAreaMessage sent(ResourceName("AR0200"), {100, 100}, {0, 0}, 3, 0, host->id);
+    const std::vector<std::uint8_t> packet = sent.Marshal();
+    ASSERT_FALSE(packet.empty());
+    ASSERT_EQ(GetWorld().GetCurrentArea(), area);
+    Transport().QueuePacket(ThirdHandle, 'C', SetCurrentAreaMessage::KindNumber, packet);
+    App().messageQueue.Pump();
+    EXPECT_EQ(GetWorld().GetCurrentArea(), area);
+    EXPECT_GE(reports_.CountMentioning("neither owns"), 1);
+    Transport().QueuePacket(HostHandle, 'C', SetCurrentAreaMessage::KindNumber, packet);
+    App().messageQueue.Pump();
+    EXPECT_EQ(GetWorld().GetCurrentArea(), other);
+}
 
 TEST_F(CreatureKindsTest, AStateFromAPeerThatNeitherOwnsNorHostsIsRefused) {
     const platform::Point far = CellCentre({20, 5});

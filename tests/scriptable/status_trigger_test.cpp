@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "actions/dialogue.h"
 #include "area/area.h"
 #include "area_objects/container.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "game_screens/game_screen.h"
 #include "party/item_instance.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
@@ -157,11 +159,9 @@ TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo)
     EXPECT_EQ(self->EvaluateStatusTrigger(gap), 0);
     EXPECT_TRUE(reports.reports.empty());
     RunRows({
-        {"Sees", Trigger(0x401C, 0, Designating(*target)), 0},
-        {"SeesCount", Trigger(0x4028, 0, Designating(*target)), 0},
         {"DoorOpenIs", Trigger(0x4076, 0, Designating(*target)), 0},
     });
-    EXPECT_EQ(reports.CountMentioning("status trigger"), 3u);
+    EXPECT_EQ(reports.CountMentioning("status trigger"), 1u);
 }
 
 TEST_F(StatusTriggerTest, IdentityConditions) {
@@ -733,6 +733,17 @@ TEST_F(StatusTriggerTest, PositionConditions) {
         {"ObjectInAreaNamed false", Trigger(0x40D4, 0, guard, "AR0200"), 0},
         {"InsideRegion by an object that is no region", Trigger(0x407D, 0, guard), 0},
     });
+    // The object of the dialogue the game screen runs.
+    Application& app = application.App();
+    app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+    RunRows({{"IsDialogueObject without a dialogue", Trigger(0x40BC, 0, guard), 0}});
+    app.gameScreen->dialogue = std::make_unique<Dialogue>();
+    app.gameScreen->dialogue->objectId = target->id;
+    RunRows({
+        {"IsDialogueObject of the dialogue's object", Trigger(0x40BC, 0, guard), 1},
+        {"IsDialogueObject of another object", Trigger(0x40BC, 0, diagonal), 0},
+    });
+    app.gameScreen.reset();
     for (AreaObject* object : std::initializer_list<AreaObject*>{self, target, other, far}) {
         object->area = nullptr;
     }
