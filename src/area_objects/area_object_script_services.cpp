@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "area_objects/area_object.h"
+#include "area_objects/container.h"
+#include "area_objects/door.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -17,7 +19,14 @@ void ReportOnce(std::atomic<bool>& reported, const char* operation) {
 
 }  // namespace
 
-std::uint32_t GetObjectFlags(const AreaObject&) {
+// PROVISIONAL: regions and area animations answer 0 until their classes come.
+std::uint32_t GetObjectFlags(const AreaObject& object) {
+    if (object.typeCode == ObjectTypeCode::Door) {
+        return static_cast<const Door&>(object).flags;
+    }
+    if (object.typeCode == ObjectTypeCode::Container) {
+        return static_cast<const Container&>(object).flags;
+    }
     return 0;
 }
 
@@ -26,9 +35,17 @@ void SetRegionStateValue(AreaObject&, std::int32_t) {
     ReportOnce(reported, "PolygonRegion::SetStateValue");
 }
 
-void SetHighlightTimer(AreaObject&, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "SetHighlightTimer");
+void SetHighlightTimer(AreaObject& object, std::int32_t value) {
+    const auto ticks = static_cast<std::int16_t>(value);
+    if (object.typeCode == ObjectTypeCode::Door) {
+        static_cast<Door&>(object).SetHighlightTimer(ticks);
+        return;
+    }
+    if (object.typeCode == ObjectTypeCode::Container) {
+        static_cast<Container&>(object).SetHighlightTimer(ticks);
+        return;
+    }
+    ReportAssertion(__LINE__, __FILE__, "door or container", "a highlight for an object without one");
 }
 
 void SetSoundEmitterEnabled(AreaObject&, std::int32_t) {
