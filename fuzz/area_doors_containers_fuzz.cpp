@@ -135,15 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.areas[0] = std::make_unique<wf::Area>(0);
     wf::Area& area = *world.areas[0];
     area.name = wf::ResourceName("AR0100");
-    wf::Door* builtDoor = wf::Door::Construct(&area, &door, vertexTable.empty() ? nullptr : vertexTable.data(),
-                                              static_cast<std::uint32_t>(vertexTable.size()));
+    wf::Door* builtDoor =
+        wf::Door::Construct(&area, &door, vertexTable.empty() ? nullptr : vertexTable.data(),
+                            static_cast<std::uint32_t>(vertexTable.size()));
     wf::Container* builtContainer = wf::Container::Construct(
         &area, &container, vertexTable.empty() ? nullptr : vertexTable.data(),
         static_cast<std::uint32_t>(vertexTable.size()), itemTable.empty() ? nullptr : itemTable.data(),
         static_cast<std::uint32_t>(itemTable.size()));
     area.UpdateObjectLists();
     if (builtDoor != nullptr) {
-        Check(builtDoor->openOutline.size() <= vertexTable.size() && builtDoor->closedCells.size() <= vertexTable.size());
+        Check(builtDoor->openOutline.size() <= vertexTable.size() &&
+              builtDoor->closedCells.size() <= vertexTable.size());
         ExerciseDoor(*builtDoor, selector);
     }
     if (builtContainer != nullptr) {

@@ -21,11 +21,11 @@ void ReportOnce(std::atomic<bool>& reported, const char* operation) {
 
 // PROVISIONAL: regions and area animations answer 0 until their classes come.
 std::uint32_t GetObjectFlags(const AreaObject& object) {
-    if (object.typeCode == ObjectTypeCode::Door) {
-        return static_cast<const Door&>(object).flags;
+    if (const auto* door = dynamic_cast<const Door*>(&object); door != nullptr) {
+        return door->flags;
     }
-    if (object.typeCode == ObjectTypeCode::Container) {
-        return static_cast<const Container&>(object).flags;
+    if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
+        return container->flags;
     }
     return 0;
 }
@@ -37,15 +37,20 @@ void SetRegionStateValue(AreaObject&, std::int32_t) {
 
 void SetHighlightTimer(AreaObject& object, std::int32_t value) {
     const auto ticks = static_cast<std::int16_t>(value);
-    if (object.typeCode == ObjectTypeCode::Door) {
-        static_cast<Door&>(object).SetHighlightTimer(ticks);
+    if (auto* door = dynamic_cast<Door*>(&object); door != nullptr) {
+        door->SetHighlightTimer(ticks);
         return;
     }
-    if (object.typeCode == ObjectTypeCode::Container) {
-        static_cast<Container&>(object).SetHighlightTimer(ticks);
+    if (auto* container = dynamic_cast<Container*>(&object); container != nullptr) {
+        container->SetHighlightTimer(ticks);
         return;
     }
-    ReportAssertion(__LINE__, __FILE__, "door or container", "a highlight for an object without one");
+    if (object.typeCode == ObjectTypeCode::PolygonRegion) {
+        SetRegionStateValue(object, value);
+        return;
+    }
+    static std::atomic<bool> reported{false};
+    ReportOnce(reported, "SetHighlightTimer");
 }
 
 void SetSoundEmitterEnabled(AreaObject&, std::int32_t) {

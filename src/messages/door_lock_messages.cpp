@@ -33,20 +33,20 @@ DoorStateMessage::DoorStateMessage(const Door& door)
 
 void DoorStateMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Door ||
-        !SenderMayChange(*access.Object(), "DoorStateMessage")) {
+    auto* door = access.Ok() ? dynamic_cast<Door*>(access.Object()) : nullptr;
+    if (door == nullptr || !SenderMayChange(*door, "DoorStateMessage")) {
         return;
     }
-    auto& door = *static_cast<Door*>(access.Object());
-    door.SetOpen(openBit != 0 ? 1 : 0, flags & DoorFlag::Defined, trapped, trapDetected);
+    door->SetOpen(openBit != 0 ? 1 : 0, flags & DoorFlag::Defined, trapped, trapDetected);
 }
 
 void UseDoorMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Door) {
+    auto* found = access.Ok() ? dynamic_cast<Door*>(access.Object()) : nullptr;
+    if (found == nullptr) {
         return;
     }
-    auto& door = *static_cast<Door*>(access.Object());
+    Door& door = *found;
     if ((door.IsOpen() ? 1 : 0) == (wantedState != 0 ? 1 : 0)) {
         return;
     }
@@ -67,15 +67,13 @@ void SetLockFlagsMessage::Execute() {
         return;
     }
     AreaObject* object = access.Object();
-    if (object->GetObjectType() == ObjectTypeCode::Door) {
-        auto& door = *static_cast<Door*>(object);
-        door.flags = flags & DoorFlag::Defined;
-        Post(std::make_unique<DoorStateMessage>(door));
-    } else if (object->GetObjectType() == ObjectTypeCode::Container) {
-        auto& container = *static_cast<Container*>(object);
-        container.SetFlags(flags & ContainerDefinedFlags);
-        Post(std::make_unique<ContainerStateMessage>(container.flags, container.GetTrapDetected(),
-                                                     container.GetTrapped(), targetId, targetId));
+    if (auto* door = dynamic_cast<Door*>(object); door != nullptr) {
+        door->flags = (flags & DoorFlag::Defined & ~DoorFlag::Open) | (door->flags & DoorFlag::Open);
+        Post(std::make_unique<DoorStateMessage>(*door));
+    } else if (auto* container = dynamic_cast<Container*>(object); container != nullptr) {
+        container->SetFlags(flags & ContainerDefinedFlags);
+        Post(std::make_unique<ContainerStateMessage>(container->flags, container->GetTrapDetected(),
+                                                     container->GetTrapped(), targetId, targetId));
     }
 }
 
@@ -85,18 +83,12 @@ void SetHighlightTimerMessage::Execute() {
         return;
     }
     AreaObject* object = access.Object();
-    switch (object->GetObjectType()) {
-        case ObjectTypeCode::Door:
-            static_cast<Door*>(object)->SetHighlightTimer(value);
-            return;
-        case ObjectTypeCode::Container:
-            static_cast<Container*>(object)->SetHighlightTimer(value);
-            return;
-        case ObjectTypeCode::PolygonRegion:
-            SetRegionStateValue(*object, value);
-            return;
-        default:
-            return;
+    if (auto* door = dynamic_cast<Door*>(object); door != nullptr) {
+        door->SetHighlightTimer(value);
+    } else if (auto* container = dynamic_cast<Container*>(object); container != nullptr) {
+        container->SetHighlightTimer(value);
+    } else if (object->GetObjectType() == ObjectTypeCode::PolygonRegion) {
+        SetRegionStateValue(*object, value);
     }
 }
 

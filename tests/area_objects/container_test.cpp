@@ -128,8 +128,9 @@ TEST_F(ContainerTest, ASprungTrapRaisesTheOpenedTriggerAndDisarmsUnlessItStays) 
         record.flags = staysArmed;
         Container* chest = BuildContainer(record, {}, {});
         SentMessages sent(app.messageQueue);
+        const std::size_t before = chest->receivedTriggers.GetCount();
         chest->SpringTrap(chest->identity);
-        EXPECT_EQ(chest->receivedTriggers.GetCount(), 1u);
+        EXPECT_EQ(chest->receivedTriggers.GetCount(), before + 1);
         EXPECT_EQ(chest->trapped, staysArmed != 0 ? 1 : 0);
         EXPECT_EQ(sent.Count(ContainerStateMessage::KindNumber), staysArmed != 0 ? 0u : 1u);
     }
@@ -172,26 +173,17 @@ TEST_F(ContainerTest, TheSaveKeepsUnreadBytesAndWritesOnlyFilledSlots) {
     EXPECT_EQ(saved.pointLists[0].size(), 3u);
 }
 
-TEST_F(ContainerTest, SlotsReplacedByASnapshotAreQueuedForDeletion) {
+TEST_F(ContainerTest, AnItemReplacedByAMessageIsQueuedForDeletion) {
     Container* chest = BuildContainer(MakeContainerRecord("SNAP", 10, 10, {0, 0, 20, 20}), {},
                                       {ItemRecord("OLD1"), ItemRecord("OLD2")});
     world.deferredItemDeletions.clear();
-    // A received snapshot of one item in slot 1.
-    ItemSlotsMessage snapshot;
-    const std::vector<std::uint8_t> packet = [&] {
-        Container source;
-        source.itemSlots.push_back(nullptr);
-        source.itemSlots.push_back(ItemInstance::ConstructFromValues(ResourceName("NEW"), 0, 1, 0, 0, 0));
-        ItemSlotsMessage sent(&source, chest->id, chest->id);
-        return sent.Marshal();
-    }();
-    ASSERT_FALSE(packet.empty());
-    ASSERT_EQ(snapshot.Unmarshal(packet), 1);
-    snapshot.Execute();
+    ItemInstance replacement;
+    replacement.resourceName = ResourceName("NEW");
+    SetContainerItemMessage(replacement, 1, 0, chest->id, chest->id).Execute();
     ASSERT_EQ(chest->CountItems(), 2);
-    EXPECT_EQ(chest->GetItemAt(0), nullptr);
     EXPECT_EQ(chest->GetItemAt(1)->resourceName, ResourceName("NEW"));
-    EXPECT_EQ(world.deferredItemDeletions.size(), 2u);
+    ASSERT_EQ(world.deferredItemDeletions.size(), 1u);
+    EXPECT_EQ(world.deferredItemDeletions[0]->resourceName, ResourceName("OLD2"));
     world.FlushDeletes();
     EXPECT_TRUE(world.deferredItemDeletions.empty());
 }

@@ -26,6 +26,19 @@ std::unique_ptr<Effect> MakeEffect(std::uint32_t opcode, std::uint32_t param1 = 
 
 class ObjectEffectsTest : public DoorContainerFixture {
 protected:
+    // The creatures of the area's lists, in the order they were listed.
+    std::vector<std::int32_t> CreatureIds() {
+        std::vector<std::int32_t> ids;
+        for (const std::uint8_t kind : {VisualListKind, ObjectListKind}) {
+            for (const std::int32_t id : TheArea().objects[kind].ToVector()) {
+                ObjectReadAccess access(&world.objectTable, id);
+                if (access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Creature) {
+                    ids.push_back(id);
+                }
+            }
+        }
+        return ids;
+    }
     Container* LockedChest(std::uint16_t lockDifficulty, std::uint32_t flags = ContainerLockedFlag) {
         AreaContainerRecord record = MakeContainerRecord("", 10, 10, {0, 0, 20, 20});
         record.lockDifficulty = lockDifficulty;
@@ -56,7 +69,7 @@ TEST_F(ObjectEffectsTest, OpeningALockOfDifficulty100ShowsItsTextAndSendsTheFlag
         EXPECT_EQ(sent.Last(DisplayTextRefMessage::KindNumber)->textRef, c.textShown);
         ASSERT_NE(sent.Last(SetLockFlagsMessage::KindNumber), nullptr);
         EXPECT_EQ(sent.Last(SetLockFlagsMessage::KindNumber)->flags, 0u);  // the locked bit cleared
-        EXPECT_EQ(chest->flags, c.flags);                                    // the lock itself holds
+        EXPECT_EQ(chest->flags, c.flags);                                  // the lock itself holds
     }
 }
 
@@ -176,13 +189,12 @@ TEST_F(ObjectEffectsTest, SummoningOnePlacesTheCreatureNearTheTargetWithItsSide)
         effect->body.Write<std::int32_t>(EffectBodyField::TargetPoint, 200);
         effect->body.Write<std::int32_t>(EffectBodyField::TargetPoint + 4, 120);
         effect->body.Write<std::uint32_t>(EffectBodyField::Timing, timing);
-        const std::size_t before = TheArea().pendingAdditions[VisualListKind].Count() +
-                                   TheArea().objects[VisualListKind].Count();
+        const std::vector<std::int32_t> before = CreatureIds();
         chest->AddEffect(std::move(effect), 0, 0, 0);
         TheArea().UpdateObjectLists();
-        ASSERT_EQ(TheArea().objects[VisualListKind].Count(), before + 1);
-        const std::int32_t summoned =
-            TheArea().objects[VisualListKind].IdAt(TheArea().objects[VisualListKind].Tail());
+        const std::vector<std::int32_t> after = CreatureIds();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const std::int32_t summoned = after.back();
         ObjectReadAccess access(&world.objectTable, summoned);
         ASSERT_TRUE(access.Ok());
         ASSERT_EQ(access.Object()->GetObjectType(), ObjectTypeCode::Creature);

@@ -157,10 +157,10 @@ protected:
         record.pointCount = static_cast<std::uint16_t>(points.size());
         record.firstItem = 0;
         record.itemCount = static_cast<std::uint32_t>(items.size());
-        Container* built =
-            Container::Construct(area_, &record, points.empty() ? nullptr : points.data(),
-                                 static_cast<std::uint32_t>(points.size()), items.empty() ? nullptr : items.data(),
-                                 static_cast<std::uint32_t>(items.size()));
+        Container* built = Container::Construct(area_, &record, points.empty() ? nullptr : points.data(),
+                                                static_cast<std::uint32_t>(points.size()),
+                                                items.empty() ? nullptr : items.data(),
+                                                static_cast<std::uint32_t>(items.size()));
         area_->UpdateObjectLists();
         return built;
     }
@@ -179,9 +179,10 @@ protected:
         EXPECT_EQ(world.objectTable.Add(&id, creature, -1), ObjectTableResult::Ok);
         std::int16_t slot = 20;
         for (const std::string& item : items) {
-            static_cast<void>(creature->AddToSlot(std::make_unique<ItemInstance>(*ItemInstance::ConstructFromValues(
-                                                      ResourceName(item), 0, 1, 0, 0, 0)),
-                                                  slot++));
+            static_cast<void>(
+                creature->AddToSlot(std::make_unique<ItemInstance>(*ItemInstance::ConstructFromValues(
+                                        ResourceName(item), 0, 1, 0, 0, 0)),
+                                    slot++));
         }
         creature->AddToArea(area_, &at, 0, VisualListKind);
         return creature;

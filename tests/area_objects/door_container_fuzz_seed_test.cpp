@@ -24,7 +24,8 @@ void Append(std::vector<std::uint8_t>& out, const Value& value) {
 // The fuzz input: selector, vertex count, door record, container record,
 // vertices, item records.
 std::vector<std::uint8_t> Seed(std::uint8_t selector, const DoorFixtureRecord& door,
-                               const AreaContainerRecord& container, const std::vector<AreaItemRecord>& items) {
+                               const AreaContainerRecord& container,
+                               const std::vector<AreaItemRecord>& items) {
     std::vector<std::uint8_t> out{selector};
     Append(out, static_cast<std::uint16_t>(door.table.size()));
     Append(out, door.record);

@@ -18,7 +18,9 @@ constexpr std::uint8_t DoorStateKind = DoorStateMessage::KindNumber;
 
 class DoorTest : public DoorContainerFixture {
 protected:
-    bool Blocked(platform::Point cell) { return (TheArea().searchMap.GetOccupancy(cell.x, cell.y) & Blocker0) != 0; }
+    bool Blocked(platform::Point cell) {
+        return (TheArea().searchMap.GetOccupancy(cell.x, cell.y) & OccupancyBits::Blocker0) != 0;
+    }
 };
 
 TEST_F(DoorTest, AClosedDoorStandsAtItsClosedCentreAndBlocksItsClosedCells) {
@@ -81,11 +83,11 @@ TEST_F(DoorTest, TheLockOpensForTheKeyOrForceAndRefusesOtherwise) {
         SetAreaName(record.record.keyItemName, 8, c.key);
         Door* door = BuildDoor(record);
         ASSERT_NE(door, nullptr);
-        Creature* member = AddCreature({50, 50}, c.partyHasKey ? std::vector<std::string>{"KEY01"}
-                                                               : std::vector<std::string>{});
+        Creature* member = AddCreature(
+            {50, 50}, c.partyHasKey ? std::vector<std::string>{"KEY01"} : std::vector<std::string>{});
         MakePartyMember(*member);
-        Creature* actor = AddCreature({60, 60}, c.actorHasKey ? std::vector<std::string>{"KEY01"}
-                                                             : std::vector<std::string>{});
+        Creature* actor = AddCreature(
+            {60, 60}, c.actorHasKey ? std::vector<std::string>{"KEY01"} : std::vector<std::string>{});
         SentMessages sent(app.messageQueue);
         door->Use(actor->identity, c.force);
         EXPECT_EQ(door->IsOpen(), c.opens);
@@ -108,8 +110,8 @@ TEST_F(DoorTest, ADoorThatUsesUpItsKeyTakesOneFromThePartyOrTheActor) {
         DoorFixtureRecord record = MakeDoorRecord(partyHolds ? "PARTYKEY" : "ACTORKEY", DoorFlag::UsesUpKey);
         SetAreaName(record.record.keyItemName, 8, "KEY01");
         Door* door = BuildDoor(record);
-        Creature* member = AddCreature({50, 50}, partyHolds ? std::vector<std::string>{"KEY01"}
-                                                            : std::vector<std::string>{});
+        Creature* member = AddCreature(
+            {50, 50}, partyHolds ? std::vector<std::string>{"KEY01"} : std::vector<std::string>{});
         MakePartyMember(*member);
         Creature* actor = AddCreature({60, 60}, {"KEY01"});
         SentMessages sent(app.messageQueue);
@@ -147,8 +149,11 @@ TEST_F(DoorTest, OpeningAndClosingMoveTheBlockersTilesPositionAndSendOneState) {
 TEST_F(DoorTest, ACreatureInTheClosedCellsKeepsTheDoorOpenUnlessBit11) {
     for (const std::uint32_t closesOnCreatures : {0u, DoorFlag::ClosesOnCreatures}) {
         SCOPED_TRACE(closesOnCreatures);
-        Door* door = BuildDoor(MakeDoorRecord(closesOnCreatures != 0 ? "SHUT11" : "SHUT",
-                                              DoorFlag::Open | DoorFlag::Locked | closesOnCreatures));
+        DoorFixtureRecord record = MakeDoorRecord(closesOnCreatures != 0 ? "SHUT11" : "SHUT",
+                                                  DoorFlag::Open | DoorFlag::Locked | closesOnCreatures);
+        SetAreaName(record.record.keyItemName, 8, "KEY01");
+        Door* door = BuildDoor(record);
+        MakePartyMember(*AddCreature({50, 50}, {"KEY01"}));
         TheArea().searchMap.AddOccupant({12, 8}, 1, 0);
         door->Use(door->identity, 0);
         EXPECT_EQ(door->IsOpen(), closesOnCreatures == 0);
@@ -164,9 +169,10 @@ TEST_F(DoorTest, ASprungTrapRaisesItsTriggerAndIsDisarmedUnlessItStaysArmed) {
         record.record.trapped = 1;
         Door* door = BuildDoor(record);
         SentMessages sent(app.messageQueue);
+        const std::size_t before = door->receivedTriggers.GetCount();
         door->Use(door->identity, 0);
         door->Use(door->identity, 0);
-        EXPECT_EQ(door->receivedTriggers.GetCount(), staysArmed != 0 ? 2u : 1u);
+        EXPECT_EQ(door->receivedTriggers.GetCount(), before + (staysArmed != 0 ? 2u : 1u));
         EXPECT_EQ(door->trapped, staysArmed != 0 ? 1 : 0);
         // Each use sends its state; the disarming sends one more.
         EXPECT_EQ(sent.Count(DoorStateKind), staysArmed != 0 ? 2u : 3u);
