@@ -314,3 +314,53 @@ TEST_F(DoorTest, TheSaveWritesTheDoorsFieldsOverTheLoadedRecord) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+class DoorAreaFileTest : public DoorContainerFixture {};
+
+// A door and a container with bytes they do not read, loaded and saved
+// through the area: the file comes back byte for byte.
+TEST_F(DoorAreaFileTest, DoorsAndContainersSaveBackTheirRecordsByteForByte) {
+    AreaFileBuilder builder;
+    SetAreaName(builder.header.mapName, 8, MapName);
+    // The blocks the save always writes.
+    builder.songs = MakeSongBlock(80, 60);
+    builder.restEncounters = AreaRestEncounterBlock{};
+    builder.explored.assign(ExploredBytes, 0);
+    DoorFixtureRecord door = MakeDoorRecord("DOOR1", DoorFlag::Locked | DoorFlag::SoftBlockers);
+    door.record.auxWord = 7;
+    door.record.unreadBC[0] = 0xAB;
+    door.record.unreadBC[11] = 0xCD;
+    SetAreaName(door.record.keyItemName, 8, "KEY01");
+    SetAreaName(door.record.openSound, 8, "CREAK");
+    SetAreaName(door.record.linkedRegionName, 32, "HALL");
+    AreaSavedRecord& doorEntry = builder.Add(AreaSection::Doors, door.record);
+    doorEntry.pointLists = {{door.table.begin(), door.table.begin() + 4},
+                            {door.table.begin() + 4, door.table.begin() + 8},
+                            {door.table.begin() + 8, door.table.begin() + 10},
+                            {door.table.begin() + 10, door.table.end()}};
+    AreaContainerRecord chest = MakeContainerRecord("CHEST", 150, 120, {130, 100, 170, 140});
+    chest.unread88[0] = 0x11;
+    chest.unread88[55] = 0x22;
+    chest.auxValue = 5;
+    SetAreaName(chest.auxName, 32, "AUX");
+    AreaSavedRecord& chestEntry = builder.Add(AreaSection::Containers, chest);
+    chestEntry.pointLists = {{{130, 100}, {170, 100}, {170, 140}, {130, 140}}};
+    chestEntry.items = {ItemRecord("SWORD01"), ItemRecord("RING01")};
+    const std::vector<std::uint8_t> built = builder.Build();
+    ASSERT_EQ(CheckAreaFile(built.data(), built.size()), nullptr);
+    Area& area = LoadArea(1, built, "AR0200");
+    ASSERT_EQ(area.isLoaded.load(), 1);
+    area.UpdateObjectLists();
+    std::vector<std::uint8_t> saved;
+    ASSERT_EQ(area.Save(saved, 0), AreaSaveResult::Written);
+    ASSERT_EQ(saved.size(), built.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        ASSERT_EQ(saved[i], built[i]) << "first difference at byte " << i;
+    }
+}
+
+}  // namespace
+}  // namespace wf::test
