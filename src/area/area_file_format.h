@@ -169,16 +169,39 @@ struct AreaEntranceRecord {
 };
 static_assert(sizeof(AreaEntranceRecord) == 104);
 
+// ---- The container record (the container class reads and writes it).
 struct AreaContainerRecord {
-    std::uint8_t bytes00[0x40];
-    std::uint32_t firstItem;    // 0x40
-    std::uint32_t itemCount;    // 0x44
-    std::uint8_t bytes48[8];    // 0x48
-    std::uint32_t firstPoint;   // 0x50
-    std::uint16_t pointCount;   // 0x54
-    std::uint8_t bytes56[106];  // 0x56
+    char name[32];                       // 0x00 script name, NUL-padded
+    std::uint16_t x;                     // 0x20 the container's point
+    std::uint16_t y;                     // 0x22
+    std::uint16_t kind;                  // 0x24 1..12; 4 a ground pile
+    std::uint16_t lockDifficulty;        // 0x26 100: no spell opens it
+    std::uint32_t flags;                 // 0x28 bit 0 locked, 3 trap stays armed, 5 ignores the pointer
+    std::uint16_t trapDetectDifficulty;  // 0x2C
+    std::uint16_t trapRemoveDifficulty;  // 0x2E
+    std::uint16_t trapped;               // 0x30
+    std::uint16_t trapDetected;          // 0x32
+    std::uint16_t trapLaunchX;           // 0x34
+    std::uint16_t trapLaunchY;           // 0x36
+    std::uint16_t boxLeft;               // 0x38 inclusive box
+    std::uint16_t boxTop;                // 0x3A
+    std::uint16_t boxRight;              // 0x3C
+    std::uint16_t boxBottom;             // 0x3E
+    std::uint32_t firstItem;             // 0x40
+    std::uint32_t itemCount;             // 0x44
+    char scriptName[8];                  // 0x48
+    std::uint32_t firstPoint;            // 0x50
+    std::uint16_t pointCount;            // 0x54
+    std::uint16_t auxWord;               // 0x56 carried as it is
+    char auxName[32];                    // 0x58 carried as it is
+    char keyItemName[8];                 // 0x78
+    std::uint32_t auxValue;              // 0x80 carried as it is
+    std::int32_t lockTextId;             // 0x84 0 or -1: the standard text
+    std::uint8_t unread88[56];           // 0x88 not read; kept as loaded
 };
 static_assert(sizeof(AreaContainerRecord) == 192);
+static_assert(offsetof(AreaContainerRecord, firstItem) == 0x40 &&
+              offsetof(AreaContainerRecord, lockTextId) == 0x84);
 
 struct AreaSoundRecord {
     char name[32];
@@ -198,20 +221,45 @@ struct AreaVariableRecord {
 };
 static_assert(sizeof(AreaVariableRecord) == 84);
 
+// ---- The door record (the door class reads and writes it). Outline
+// vertices are area pixels, cell entries search-map cells.
 struct AreaDoorRecord {
-    std::uint8_t bytes00[0x2C];
-    std::uint32_t openOutlineFirst;    // 0x2C
-    std::uint16_t openOutlineCount;    // 0x30
-    std::uint16_t closedOutlineCount;  // 0x32
-    std::uint32_t closedOutlineFirst;  // 0x34
-    std::uint8_t bytes38[16];          // 0x38
-    std::uint32_t openCellsFirst;      // 0x48
-    std::uint16_t openCellsCount;      // 0x4C
-    std::uint16_t closedCellsCount;    // 0x4E
-    std::uint32_t closedCellsFirst;    // 0x50
-    std::uint8_t bytes54[116];         // 0x54
+    char name[32];                       // 0x00 script name, NUL-padded
+    char doorName[8];                    // 0x20 the WED door entry
+    std::uint32_t flags;                 // 0x28
+    std::uint32_t openOutlineFirst;      // 0x2C
+    std::uint16_t openOutlineCount;      // 0x30
+    std::uint16_t closedOutlineCount;    // 0x32
+    std::uint32_t closedOutlineFirst;    // 0x34
+    std::uint16_t openBox[4];            // 0x38 left, top, right, bottom (inclusive)
+    std::uint16_t closedBox[4];          // 0x40
+    std::uint32_t openCellsFirst;        // 0x48
+    std::uint16_t openCellsCount;        // 0x4C
+    std::uint16_t closedCellsCount;      // 0x4E
+    std::uint32_t closedCellsFirst;      // 0x50
+    std::uint16_t auxWord;               // 0x54 0 stands for 20
+    std::uint16_t auxWord2;              // 0x56
+    char openSound[8];                   // 0x58
+    char closeSound[8];                  // 0x60
+    std::uint32_t cursorKind;            // 0x68
+    std::uint16_t trapDetectDifficulty;  // 0x6C
+    std::uint16_t trapRemoveDifficulty;  // 0x6E
+    std::uint16_t trapped;               // 0x70
+    std::uint16_t trapDetected;          // 0x72
+    std::uint16_t trapLaunchX;           // 0x74
+    std::uint16_t trapLaunchY;           // 0x76
+    char keyItemName[8];                 // 0x78
+    char scriptName[8];                  // 0x80
+    std::uint32_t auxValue;              // 0x88
+    std::uint32_t lockDifficulty;        // 0x8C
+    std::uint16_t usePoints[4];          // 0x90 x1, y1, x2, y2
+    std::int32_t lockTextId;             // 0x98
+    char linkedRegionName[32];           // 0x9C
+    std::uint8_t unreadBC[12];           // 0xBC not read; kept as loaded
 };
 static_assert(sizeof(AreaDoorRecord) == 200);
+static_assert(offsetof(AreaDoorRecord, cursorKind) == 0x68 &&
+              offsetof(AreaDoorRecord, linkedRegionName) == 0x9C);
 
 struct AreaAnimationRecord {
     char name[32];

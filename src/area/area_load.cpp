@@ -430,22 +430,15 @@ void AreaLoader::ReadContainers() {
     const std::uint8_t* start = SectionStart(AreaSection::Containers);
     const std::uint32_t pointCount = SectionCount(AreaSection::Points);
     const std::uint32_t itemCount = SectionCount(AreaSection::Items);
-    const std::uint8_t* points = SectionStart(AreaSection::Points);
-    const std::uint8_t* items = SectionStart(AreaSection::Items);
+    const auto* points = reinterpret_cast<const AreaPoint*>(SectionStart(AreaSection::Points));
+    const auto* items = reinterpret_cast<const AreaItemRecord*>(SectionStart(AreaSection::Items));
     for (std::uint32_t index = 0; index < count; ++index) {
         AreaContainerRecord record{};
         std::memcpy(&record, start + std::size_t{index} * sizeof record, sizeof record);
         Progress(unit_ / static_cast<std::int32_t>(count));
-        // The slices were checked against the pools with the whole file.
-        const std::uint8_t* ownPoints = record.pointCount != 0 && pointCount != 0
-                                            ? points + std::size_t{record.firstPoint} * sizeof(AreaPoint)
-                                            : nullptr;
-        const std::uint8_t* ownItems = record.itemCount != 0 && itemCount != 0
-                                           ? items + std::size_t{record.firstItem} * sizeof(AreaItemRecord)
-                                           : nullptr;
-        Container* container = Container::Construct(&area_, start + std::size_t{index} * sizeof record,
-                                                    ownPoints, ownPoints != nullptr ? record.pointCount : 0,
-                                                    ownItems, ownItems != nullptr ? record.itemCount : 0);
+        // The container cuts its runs to the tables it is given.
+        Container* container = Container::Construct(&area_, &record, pointCount != 0 ? points : nullptr,
+                                                    pointCount, itemCount != 0 ? items : nullptr, itemCount);
         if (container == nullptr) {
             ReportAssertion(__LINE__, __FILE__, "container built", "a container of the area cannot be built");
             continue;

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "area_objects/area_object.h"
+#include "area_objects/container.h"
+#include "area_objects/door.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -17,7 +19,14 @@ void ReportOnce(std::atomic<bool>& reported, const char* operation) {
 
 }  // namespace
 
-std::uint32_t GetObjectFlags(const AreaObject&) {
+// PROVISIONAL: regions and area animations answer 0 until their classes come.
+std::uint32_t GetObjectFlags(const AreaObject& object) {
+    if (const auto* door = dynamic_cast<const Door*>(&object); door != nullptr) {
+        return door->flags;
+    }
+    if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
+        return container->flags;
+    }
     return 0;
 }
 
@@ -26,7 +35,20 @@ void SetRegionStateValue(AreaObject&, std::int32_t) {
     ReportOnce(reported, "PolygonRegion::SetStateValue");
 }
 
-void SetHighlightTimer(AreaObject&, std::int32_t) {
+void SetHighlightTimer(AreaObject& object, std::int32_t value) {
+    const auto ticks = static_cast<std::int16_t>(value);
+    if (auto* door = dynamic_cast<Door*>(&object); door != nullptr) {
+        door->SetHighlightTimer(ticks);
+        return;
+    }
+    if (auto* container = dynamic_cast<Container*>(&object); container != nullptr) {
+        container->SetHighlightTimer(ticks);
+        return;
+    }
+    if (object.typeCode == ObjectTypeCode::PolygonRegion) {
+        SetRegionStateValue(object, value);
+        return;
+    }
     static std::atomic<bool> reported{false};
     ReportOnce(reported, "SetHighlightTimer");
 }

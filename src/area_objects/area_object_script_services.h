@@ -2,8 +2,8 @@
 // What the scriptable objects ask of doors, containers, regions, sound
 // emitters and area animations when a trigger or an action reaches them.
 //
-// PROVISIONAL: doors, regions, sound emitters and area animations come with
-// the area objects subsystem; until then their flags read 0 and their
+// PROVISIONAL: regions, sound emitters and area animations come with the
+// area objects subsystem; until then their flags read 0 and their
 // operations report (once per operation) and change nothing.
 #include <cstdint>
 

@@ -1,10 +1,17 @@
+// The container: construction from its area record, the ground pile, the
+// waiting containers' record, the save and the peers' copy.
 #include "area_objects/container.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "area/area.h"
+#include "area/search_map.h"
+#include "area_objects/door.h"
+#include "area_objects/door_container_support.h"
 #include "core/application.h"
+#include "core/world.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -17,17 +24,30 @@ std::uint16_t ReadU16(const std::uint8_t* bytes, std::size_t offset) {
     return value;
 }
 
-std::uint32_t ReadU32(const std::uint8_t* bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
-
 void WriteU16(std::uint8_t* bytes, std::size_t offset, std::uint16_t value) {
     std::memcpy(bytes + offset, &value, sizeof(value));
 }
 
+template <typename Value>
+void Append(std::vector<std::uint8_t>& out, const Value& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(Value));
+}
+
+AreaItemRecord ToItemRecord(const ItemInstance& item) {
+    AreaItemRecord saved{};
+    std::memcpy(saved.name, item.resourceName.GetChars(), sizeof saved.name);
+    saved.expiry = item.expiry;
+    for (std::size_t i = 0; i < 3; ++i) {
+        saved.charges[i] = item.charges[i];
+    }
+    saved.flags = item.flags;
+    return saved;
+}
+
 }  // namespace
+
+// ---- The waiting container's record.
 
 std::uint16_t PendingContainer::GetRecordU16(std::size_t offset) const {
     WF_ASSERT(offset + 2 <= RecordSize);
@@ -73,167 +93,258 @@ void PendingContainer::MoveTo(std::uint16_t targetX, std::uint16_t targetY) {
     SetRecordU16(ContainerRecordField::Y, targetY);
 }
 
+// ---- Construction.
+
+Container::Container() {
+    typeCode = ObjectTypeCode::Container;
+}
+
 Container::~Container() = default;
 
-// PROVISIONAL: keeps the record, the points and the items; the container's
-// scripts, lock and trap state come with the area objects subsystem.
-Container* Container::Construct(Area* area, const std::uint8_t* recordBytes, const std::uint8_t* pointBytes,
-                                std::uint16_t pointCount, const std::uint8_t* itemBytes,
-                                std::uint32_t itemCount) {
-    if (recordBytes == nullptr || theApp == nullptr || theApp->world == nullptr) {
-        WF_ASSERT(recordBytes != nullptr);
+bool Container::ReadRecord(const AreaContainerRecord& source, const AreaPoint* vertices,
+                           std::uint32_t vertexCount, const AreaItemRecord* itemRecords,
+                           std::uint32_t itemRecordCount) {
+    record = source;
+    // A ground pile without a box takes the search-map cell of its point.
+    if (source.kind == GroundPileKind && source.boxLeft == 0 && source.boxTop == 0 && source.boxRight == 0 &&
+        source.boxBottom == 0) {
+        record.boxLeft = static_cast<std::uint16_t>(source.x / SearchCellWidth * SearchCellWidth);
+        record.boxRight = static_cast<std::uint16_t>(record.boxLeft + SearchCellWidth - 1);
+        record.boxTop = static_cast<std::uint16_t>(source.y / SearchCellHeight * SearchCellHeight);
+        record.boxBottom = static_cast<std::uint16_t>(record.boxTop + SearchCellHeight - 1);
+    }
+    bounds = {record.boxLeft, record.boxTop, record.boxRight + 1, record.boxBottom + 1};
+    containerScriptName = CheckedRecordName(source.scriptName, "container script");
+    std::memcpy(name, source.name, sizeof name);
+    std::memcpy(scriptName, source.name, sizeof name);
+    lockDifficulty = source.lockDifficulty;
+    flags = source.flags;
+    trapDetectDifficulty = source.trapDetectDifficulty;
+    trapRemoveDifficulty = source.trapRemoveDifficulty;
+    trapped = source.trapped;
+    trapDetected = source.trapDetected;
+    trapLaunchPoint = {source.trapLaunchX, source.trapLaunchY};
+    auxWord = source.auxWord;
+    std::memcpy(auxName, source.auxName, sizeof auxName);
+    keyItemName = CheckedRecordName(source.keyItemName, "container key");
+    auxValue = source.auxValue;
+    lockTextId = source.lockTextId;
+    highlightTimer = 0;
+    InstallRecordScript(*this, containerScriptName);
+    const std::uint32_t pointCount = CutRunToTable(
+        source.firstPoint, source.pointCount, vertices != nullptr ? vertexCount : 0, "container outline");
+    if (pointCount != 0) {
+        points = BuildOutline(vertices + source.firstPoint, pointCount);
+    }
+    const std::uint32_t itemCount = CutRunToTable(
+        source.firstItem, source.itemCount, itemRecords != nullptr ? itemRecordCount : 0, "container items");
+    bool nameChanged = false;
+    for (std::uint32_t i = 0; i < itemCount; ++i) {
+        const AreaItemRecord& item = itemRecords[source.firstItem + i];
+        const ResourceName itemName = CheckedRecordName(item.name, "container item");
+        std::unique_ptr<ItemInstance> instance = ItemInstance::ConstructFromValues(
+            itemName, item.expiry, item.charges[0], item.charges[1], item.charges[2], item.flags);
+        if (instance == nullptr) {
+            ReportWarning(__LINE__, __FILE__, "ItemInstance::ConstructFromValues",
+                          "an item record of the container names no item");
+            continue;
+        }
+        nameChanged = nameChanged || !(instance->resourceName == ResourceName(std::string(item.name, 8)));
+        itemSlots.push_back(std::move(instance));
+    }
+    kind = source.kind;
+    if (IsGroundPile()) {
+        centre = {(std::int32_t{record.boxLeft} + record.boxRight) / 2,
+                  (std::int32_t{record.boxTop} + record.boxBottom) / 2};
+        RefreshPilePicture();
+    } else {
+        centre = {source.x, source.y};
+    }
+    return nameChanged;
+}
+
+Container* Container::Register(std::unique_ptr<Container> container, Area* containerArea) {
+    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    if (world == nullptr) {
         return nullptr;
     }
-    auto container = std::make_unique<Container>();
-    std::memcpy(container->record.data(), recordBytes, PendingContainer::RecordSize);
-    if (pointBytes != nullptr) {
-        for (std::uint16_t i = 0; i < pointCount; ++i) {
-            const std::uint8_t* point = pointBytes + std::size_t{i} * PendingContainer::PointSize;
-            container->points.push_back({ReadU16(point, 0), ReadU16(point, 2)});
-        }
-    }
-    if (itemBytes != nullptr) {
-        for (std::uint32_t i = 0; i < itemCount; ++i) {
-            const std::uint8_t* item = itemBytes + std::size_t{i} * PendingContainer::ItemRecordSize;
-            const ResourceName name(std::string(
-                reinterpret_cast<const char*>(item + ContainerItemField::Name), ResourceName::Length));
-            auto instance = ItemInstance::ConstructFromValues(
-                name, ReadU16(item, ContainerItemField::Expiry), ReadU16(item, ContainerItemField::Charges1),
-                ReadU16(item, ContainerItemField::Charges2), ReadU16(item, ContainerItemField::Charges3),
-                ReadU32(item, ContainerItemField::Flags));
-            WF_WARN_UNLESS(instance != nullptr, "an item record of the container names no item");
-            if (instance != nullptr) {
-                container->items.push_back(std::move(instance));
-            }
-        }
-    }
-    const platform::Point position{ReadU16(recordBytes, ContainerRecordField::X),
-                                   ReadU16(recordBytes, ContainerRecordField::Y)};
-    std::int32_t id = NoObjectId;
+    std::int32_t newId = NoneObjectId;
     Container* placed = container.get();
     // The registration announces the container to the peers, naming its area.
-    placed->area = area;
-    if (theApp->world->objectTable.Add(&id, placed, -1) != ObjectTableResult::Ok) {
-        return nullptr;
+    placed->area = containerArea;
+    if (world->objectTable.Add(&newId, placed, -1) != ObjectTableResult::Ok) {
+        placed->area = nullptr;
+        return nullptr;  // refused: the container goes
     }
     container.release();     // the object table owns it now
     placed->area = nullptr;  // it joins the area's lists now
-    placed->AddToArea(area, &position, 0, ObjectListKind);
+    placed->AddToArea(containerArea, &placed->centre, 0, ObjectListKind);
+    placed->removePending = 0;
     return placed;
 }
 
-Container* Container::Construct(Area* area, const PendingContainer& pending) {
+Container* Container::Construct(Area* containerArea, const AreaContainerRecord* source,
+                                const AreaPoint* vertices, std::uint32_t vertexCount,
+                                const AreaItemRecord* itemRecords, std::uint32_t itemRecordCount) {
+    if (containerArea == nullptr || source == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "area != nullptr && record != nullptr",
+                        "a container is built without its area or record");
+        return nullptr;
+    }
+    auto container = std::make_unique<Container>();
+    const bool nameChanged =
+        container->ReadRecord(*source, vertices, vertexCount, itemRecords, itemRecordCount);
+    // The box a ground pile took goes back into the record it keeps.
+    Container* placed = Register(std::move(container), containerArea);
+    if (placed == nullptr) {
+        return nullptr;
+    }
+    placed->pileFresh = 0;
+    if (nameChanged && IsMultiplayerGame() && theApp->isHost.load() == 1) {
+        static_cast<void>(containerArea->pendingItemSlotBroadcasts.PushBack(placed->id));
+    }
+    const std::string scriptText(placed->name, strnlen(placed->name, sizeof placed->name));
+    placed->identity.name = scriptText;
+    EnterObjectName(*containerArea, scriptText, placed->id);
+    return placed;
+}
+
+Container* Container::Construct(Area* containerArea, const std::uint8_t* recordBytes,
+                                const std::uint8_t* pointBytes, std::uint16_t pointCount,
+                                const std::uint8_t* itemBytes, std::uint32_t itemCount) {
+    if (recordBytes == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "record != nullptr", "a container is built without its record");
+        return nullptr;
+    }
+    AreaContainerRecord source{};
+    std::memcpy(&source, recordBytes, sizeof source);
+    // The given runs are the container's own: they start at 0.
+    source.firstPoint = 0;
+    source.pointCount = pointBytes != nullptr ? pointCount : 0;
+    source.firstItem = 0;
+    source.itemCount = itemBytes != nullptr ? itemCount : 0;
+    std::vector<AreaPoint> vertices(source.pointCount);
+    if (!vertices.empty()) {
+        std::memcpy(vertices.data(), pointBytes, vertices.size() * sizeof(AreaPoint));
+    }
+    std::vector<AreaItemRecord> items(source.itemCount);
+    if (!items.empty()) {
+        std::memcpy(items.data(), itemBytes, items.size() * sizeof(AreaItemRecord));
+    }
+    return Construct(containerArea, &source, vertices.data(), static_cast<std::uint32_t>(vertices.size()),
+                     items.data(), static_cast<std::uint32_t>(items.size()));
+}
+
+Container* Container::Construct(Area* containerArea, const PendingContainer& pending) {
     const std::uint16_t pointCount = pending.GetUsablePointCount();
     const std::uint32_t itemCount = pending.GetUsableItemCount();
-    return Construct(area, pending.record.data(), pointCount > 0 ? pending.points.data() : nullptr,
+    return Construct(containerArea, pending.record.data(), pointCount > 0 ? pending.points.data() : nullptr,
                      pointCount, itemCount > 0 ? pending.itemRecords.data() : nullptr, itemCount);
 }
 
-// PROVISIONAL: the items are kept in order; slots, stacking and the peers'
-// messages come with the area objects subsystem.
-std::int32_t Container::AddItem(std::unique_ptr<ItemInstance> item, std::int32_t /*flag*/,
-                                std::int32_t limit) {
-    if (item == nullptr || static_cast<std::int64_t>(items.size()) >= limit) {
-        return 0;
+Container* Container::ConstructGroundPile(Area* containerArea, const platform::Rect& rectangle) {
+    if (containerArea == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "area != nullptr", "a ground pile is built for no area");
+        return nullptr;
     }
-    items.push_back(std::move(item));
+    auto container = std::make_unique<Container>();
+    container->bounds = rectangle;
+    container->kind = GroundPileKind;
+    container->centre = {(rectangle.left + rectangle.right) / 2, (rectangle.top + rectangle.bottom) / 2};
+    container->lockTextId = -1;
+    container->record.kind = GroundPileKind;
+    container->record.lockTextId = -1;
+    Container* placed = Register(std::move(container), containerArea);
+    if (placed != nullptr) {
+        placed->pileFresh = 1;
+    }
+    return placed;
+}
+
+std::uint8_t Container::CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) {
+    if (outTextId != nullptr) {
+        *outTextId = -1;
+    }
     return 1;
 }
 
-bool Container::BoxContains(const platform::Point& point) const {
-    const std::int32_t left = ReadU16(record.data(), ContainerRecordField::BoxLeft);
-    const std::int32_t top = ReadU16(record.data(), ContainerRecordField::BoxTop);
-    const std::int32_t right = ReadU16(record.data(), ContainerRecordField::BoxRight);
-    const std::int32_t bottom = ReadU16(record.data(), ContainerRecordField::BoxBottom);
-    return point.x >= left && point.x <= right && point.y >= top && point.y <= bottom;
-}
-
-// The container's data for the peers: its area's name (a byte count, at
-// most 8 characters), the point and item counts, its record with the point
-// and item indices at 0 and the counts it carries, the points and the item
-// records.
-void Container::MarshalForPeers(std::vector<std::uint8_t>& out) {
-    out.clear();
-    const std::string_view areaName = area != nullptr ? area->name.View() : std::string_view();
-    const std::size_t nameLength = std::min<std::size_t>(areaName.size(), ResourceName::Length);
-    const auto pointCount = static_cast<std::uint16_t>(std::min<std::size_t>(points.size(), 0xFFFF));
-    const auto itemCount = static_cast<std::uint16_t>(std::min<std::size_t>(items.size(), 0xFFFF));
-    out.push_back(static_cast<std::uint8_t>(nameLength));
-    out.insert(out.end(), areaName.begin(), areaName.begin() + static_cast<std::ptrdiff_t>(nameLength));
-    const std::size_t counts = out.size();
-    out.resize(counts + 4 + PendingContainer::RecordSize);
-    WriteU16(out.data(), counts, pointCount);
-    WriteU16(out.data(), counts + 2, itemCount);
-    std::uint8_t* recordCopy = out.data() + counts + 4;
-    std::memcpy(recordCopy, record.data(), PendingContainer::RecordSize);
-    const std::uint32_t zero = 0;
-    const std::uint32_t items32 = itemCount;
-    std::memcpy(recordCopy + ContainerRecordField::FirstVertex, &zero, sizeof zero);
-    WriteU16(recordCopy, ContainerRecordField::VertexCount, pointCount);
-    std::memcpy(recordCopy + ContainerRecordField::FirstItem, &zero, sizeof zero);
-    std::memcpy(recordCopy + ContainerRecordField::ItemCount, &items32, sizeof items32);
-    for (std::uint16_t index = 0; index < pointCount; ++index) {
-        const std::size_t at = out.size();
-        out.resize(at + PendingContainer::PointSize);
-        WriteU16(out.data(), at, static_cast<std::uint16_t>(points[index].x));
-        WriteU16(out.data(), at + 2, static_cast<std::uint16_t>(points[index].y));
-    }
-    for (std::uint16_t index = 0; index < itemCount; ++index) {
-        const ItemInstance& item = *items[index];
-        const std::size_t at = out.size();
-        out.resize(at + PendingContainer::ItemRecordSize, 0);
-        const std::string_view itemName = item.resourceName.View();
-        std::memcpy(out.data() + at + ContainerItemField::Name, itemName.data(),
-                    std::min<std::size_t>(itemName.size(), ResourceName::Length));
-        WriteU16(out.data(), at + ContainerItemField::Expiry, item.expiry);
-        WriteU16(out.data(), at + ContainerItemField::Charges1, item.charges[0]);
-        WriteU16(out.data(), at + ContainerItemField::Charges2, item.charges[1]);
-        WriteU16(out.data(), at + ContainerItemField::Charges3, item.charges[2]);
-        std::memcpy(out.data() + at + ContainerItemField::Flags, &item.flags, sizeof item.flags);
-    }
-}
+// ---- Records.
 
 void Container::SaveToRecord(AreaSavedRecord& out) const {
-    out.bytes.assign(record.begin(), record.end());
+    AreaContainerRecord saved = record;
+    std::memcpy(saved.name, name, sizeof saved.name);
+    saved.x = static_cast<std::uint16_t>(IsGroundPile() ? record.x : centre.x);
+    saved.y = static_cast<std::uint16_t>(IsGroundPile() ? record.y : centre.y);
+    saved.kind = kind;
+    saved.lockDifficulty = lockDifficulty;
+    saved.flags = flags;
+    saved.trapDetectDifficulty = trapDetectDifficulty;
+    saved.trapRemoveDifficulty = trapRemoveDifficulty;
+    saved.trapped = trapped;
+    saved.trapDetected = trapDetected;
+    saved.trapLaunchX = static_cast<std::uint16_t>(trapLaunchPoint.x);
+    saved.trapLaunchY = static_cast<std::uint16_t>(trapLaunchPoint.y);
+    saved.boxLeft = static_cast<std::uint16_t>(bounds.left);
+    saved.boxTop = static_cast<std::uint16_t>(bounds.top);
+    saved.boxRight = static_cast<std::uint16_t>(bounds.right - 1);
+    saved.boxBottom = static_cast<std::uint16_t>(bounds.bottom - 1);
+    std::memcpy(saved.scriptName, containerScriptName.GetChars(), sizeof saved.scriptName);
+    saved.auxWord = auxWord;
+    std::memcpy(saved.auxName, auxName, sizeof saved.auxName);
+    std::memcpy(saved.keyItemName, keyItemName.GetChars(), sizeof saved.keyItemName);
+    saved.auxValue = auxValue;
+    saved.lockTextId = lockTextId;
     std::vector<AreaPoint> outline;
     outline.reserve(points.size());
     for (const platform::Point& point : points) {
         outline.push_back({static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y)});
     }
-    out.pointLists.assign(1, std::move(outline));
     out.items.clear();
-    for (const auto& item : items) {
-        AreaItemRecord saved{};
-        std::memcpy(saved.name, item->resourceName.GetChars(), sizeof saved.name);
-        saved.expiry = item->expiry;
-        for (std::size_t i = 0; i < 3; ++i) {
-            saved.charges[i] = item->charges[i];
+    for (const std::unique_ptr<ItemInstance>& item : itemSlots) {
+        if (item != nullptr) {
+            out.items.push_back(ToItemRecord(*item));
         }
-        saved.flags = item->flags;
-        out.items.push_back(saved);
     }
+    saved.pointCount = static_cast<std::uint16_t>(outline.size());
+    saved.itemCount = static_cast<std::uint32_t>(out.items.size());
+    out.bytes.resize(sizeof saved);
+    std::memcpy(out.bytes.data(), &saved, sizeof saved);
+    out.pointLists.assign(1, std::move(outline));
     out.data.clear();
 }
 
-std::uint16_t Container::FindItemSlotByName(const ResourceName& name) const {
-    const std::size_t count = std::min<std::size_t>(items.size(), 0xFFFF);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (items[i] != nullptr && items[i]->resourceName.GetLookupKey() == name.GetLookupKey()) {
-            return static_cast<std::uint16_t>(i);
-        }
+void Container::MarshalForPeers(std::vector<std::uint8_t>& out) {
+    out.clear();
+    AreaSavedRecord saved;
+    SaveToRecord(saved);
+    AreaContainerRecord copy{};
+    std::memcpy(&copy, saved.bytes.data(), sizeof copy);
+    const std::string_view areaName = area != nullptr ? area->name.View() : std::string_view();
+    const std::size_t nameLength = std::min<std::size_t>(areaName.size(), ResourceName::Length);
+    const std::vector<AreaPoint>& outline = saved.pointLists.front();
+    const auto pointCount = static_cast<std::uint16_t>(std::min<std::size_t>(outline.size(), 0xFFFF));
+    const auto itemCount = static_cast<std::uint16_t>(std::min<std::size_t>(saved.items.size(), 0xFFFF));
+    copy.firstItem = 0;
+    copy.firstPoint = 0;
+    copy.itemCount = itemCount;
+    copy.pointCount = pointCount;
+    copy.auxValue = 0;
+    copy.lockTextId = 0;
+    const std::size_t expected = 1 + nameLength + 4 + sizeof copy + pointCount * sizeof(AreaPoint) +
+                                 itemCount * sizeof(AreaItemRecord);
+    out.reserve(expected);
+    out.push_back(static_cast<std::uint8_t>(nameLength));
+    out.insert(out.end(), areaName.begin(), areaName.begin() + static_cast<std::ptrdiff_t>(nameLength));
+    Append(out, pointCount);
+    Append(out, itemCount);
+    Append(out, copy);
+    for (std::uint16_t i = 0; i < pointCount; ++i) {
+        Append(out, outline[i]);
     }
-    return 0xFFFF;
-}
-
-std::int16_t Container::CountItemByName(const ResourceName& name) const {
-    std::int32_t total = 0;
-    for (const std::unique_ptr<ItemInstance>& item : items) {
-        if (item != nullptr && item->resourceName.GetLookupKey() == name.GetLookupKey()) {
-            total += std::max<std::int32_t>(item->charges[0], 1);
-            total = std::min<std::int32_t>(total, 0x7FFF);
-        }
+    for (std::uint16_t i = 0; i < itemCount; ++i) {
+        Append(out, saved.items[i]);
     }
-    return static_cast<std::int16_t>(total);
+    WF_ASSERT_MSG(out.size() == expected, "the peers' copy of a container has the wrong length");
 }
 
 }  // namespace wf

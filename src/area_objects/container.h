@@ -1,9 +1,14 @@
 #pragma once
-// A container of an area: a pile, chest or other place that holds items.
+// A container of an area: a chest, a body, a shelf placed by the area
+// designer, or a ground pile the game makes where items are dropped. It
+// keeps its items in numbered slots (a slot may be empty), can be locked and
+// trapped, outlines itself under the pointer, shows up to three item
+// pictures when it is a ground pile, and tells the other peers of every
+// change in a multiplayer game.
 //
-// PROVISIONAL: the type code, the record with its points and items, the
-// construction in an area and AddItem. Locks, traps, scripts, drawing, the
-// hit test by polygon come with the area objects subsystem.
+// Threads: game thread with the container held for writing, except Draw
+// (drawing thread, held for reading) and ContainsPoint (the area's hover
+// tracking and container search).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,43 +17,48 @@
 
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
+#include "engine/resource_name.h"
 #include "party/item_instance.h"
+#include "platform/rect.h"
 #include "scriptable/scriptable_object.h"
 
 namespace wf {
 
 // Field offsets of the area's 192-byte container record (u16 fields unless
-// said otherwise). The bounding box is inclusive.
+// said otherwise), for the World's waiting containers. The box is inclusive.
 namespace ContainerRecordField {
-inline constexpr std::size_t X = 0x20;
-inline constexpr std::size_t Y = 0x22;
-inline constexpr std::size_t BoxLeft = 0x38;
-inline constexpr std::size_t BoxTop = 0x3A;
-inline constexpr std::size_t BoxRight = 0x3C;
-inline constexpr std::size_t BoxBottom = 0x3E;
-inline constexpr std::size_t FirstItem = 0x40;    // u32
-inline constexpr std::size_t ItemCount = 0x44;    // u32
-inline constexpr std::size_t FirstVertex = 0x50;  // u32
-inline constexpr std::size_t VertexCount = 0x54;
+inline constexpr std::size_t X = offsetof(AreaContainerRecord, x);
+inline constexpr std::size_t Y = offsetof(AreaContainerRecord, y);
+inline constexpr std::size_t Flags = offsetof(AreaContainerRecord, flags);  // u32
+inline constexpr std::size_t Trapped = offsetof(AreaContainerRecord, trapped);
+inline constexpr std::size_t TrapDetected = offsetof(AreaContainerRecord, trapDetected);
+inline constexpr std::size_t BoxLeft = offsetof(AreaContainerRecord, boxLeft);
+inline constexpr std::size_t BoxTop = offsetof(AreaContainerRecord, boxTop);
+inline constexpr std::size_t BoxRight = offsetof(AreaContainerRecord, boxRight);
+inline constexpr std::size_t BoxBottom = offsetof(AreaContainerRecord, boxBottom);
+inline constexpr std::size_t FirstItem = offsetof(AreaContainerRecord, firstItem);     // u32
+inline constexpr std::size_t ItemCount = offsetof(AreaContainerRecord, itemCount);     // u32
+inline constexpr std::size_t FirstVertex = offsetof(AreaContainerRecord, firstPoint);  // u32
+inline constexpr std::size_t VertexCount = offsetof(AreaContainerRecord, pointCount);
 }  // namespace ContainerRecordField
 
 // Field offsets of the 20-byte item record of containers.
 namespace ContainerItemField {
-inline constexpr std::size_t Name = 0x00;  // 8 characters
-inline constexpr std::size_t Expiry = 0x08;
-inline constexpr std::size_t Charges1 = 0x0A;
-inline constexpr std::size_t Charges2 = 0x0C;
-inline constexpr std::size_t Charges3 = 0x0E;
-inline constexpr std::size_t Flags = 0x10;  // u32
+inline constexpr std::size_t Name = offsetof(AreaItemRecord, name);  // 8 characters
+inline constexpr std::size_t Expiry = offsetof(AreaItemRecord, expiry);
+inline constexpr std::size_t Charges1 = offsetof(AreaItemRecord, charges);
+inline constexpr std::size_t Charges2 = Charges1 + 2;
+inline constexpr std::size_t Charges3 = Charges1 + 4;
+inline constexpr std::size_t Flags = offsetof(AreaItemRecord, flags);  // u32
 }  // namespace ContainerItemField
 
 // A container waiting for its area to be loaded: the area's container record
 // (192 bytes, with its position and bounding box), its 20-byte item records
 // and its polygon points (u16 x, u16 y each).
 struct PendingContainer {
-    static constexpr std::size_t RecordSize = 192;
-    static constexpr std::size_t ItemRecordSize = 20;
-    static constexpr std::size_t PointSize = 4;
+    static constexpr std::size_t RecordSize = sizeof(AreaContainerRecord);
+    static constexpr std::size_t ItemRecordSize = sizeof(AreaItemRecord);
+    static constexpr std::size_t PointSize = sizeof(AreaPoint);
 
     std::array<std::uint8_t, RecordSize> record{};
     std::vector<std::uint8_t> itemRecords;
@@ -69,73 +79,6 @@ struct PendingContainer {
     void MoveTo(std::uint16_t targetX, std::uint16_t targetY);
 };
 
-class Container : public ScriptableObject {
-public:
-    Container() { typeCode = ObjectTypeCode::Container; }
-    ~Container() override;
-
-    // A container of the area built from a container record, its points
-    // (pointCount of 4 bytes) and its item records (itemCount of 20 bytes),
-    // registered in the world's object table and added to the area at the
-    // record's position; null when it cannot be registered. The object table
-    // owns it.
-    static Container* Construct(Area* area, const std::uint8_t* record, const std::uint8_t* points,
-                                std::uint16_t pointCount, const std::uint8_t* itemRecords,
-                                std::uint32_t itemCount);
-    // The same from a waiting container (its counts checked against its buffers).
-    static Container* Construct(Area* area, const PendingContainer& pending);
-
-    // Adds the item; 1 when taken, 0 (the item dropped) for no item or a
-    // container that already holds `limit` items.
-    std::int32_t AddItem(std::unique_ptr<ItemInstance> item, std::int32_t flag, std::int32_t limit);
-    // True when the point lies in the record's bounding box (edges included).
-    bool BoxContains(const platform::Point& point) const;
-    // ---- The hit test the area's container search calls.
-    // PROVISIONAL: the bounding box until the container's polygon test comes
-    // with the area objects work.
-    std::int32_t ContainsPoint(const platform::Point* point) override {
-        return point != nullptr && BoxContains(*point) ? 1 : 0;
-    }
-    // ---- End of the container hit-test block.
-
-    // Fills out with the container's data for the peers: its 192-byte record,
-    // its points and its 20-byte item records, in one buffer.
-    void MarshalForPeers(std::vector<std::uint8_t>& out);
-    // The container's area record with its points and item records beside
-    // it, for the area's save.
-    void SaveToRecord(AreaSavedRecord& out) const;
-
-    std::array<std::uint8_t, PendingContainer::RecordSize> record{};
-    std::vector<platform::Point> points;
-    std::vector<std::unique_ptr<ItemInstance>> items;
-
-    // ---- The item queries of the scripts' status conditions.
-    // The index of the first item of the name (letter case ignored); 0xFFFF none.
-    std::uint16_t FindItemSlotByName(const ResourceName& name) const;
-    // The units of the named item (an item counts its first charges, at least 1).
-    std::int16_t CountItemByName(const ResourceName& name) const;
-    // ---- Item slots, lock and trap state as the item messages use them
-    // (messages-actions). The state lives in the container's record.
-    // PROVISIONAL: the replacement of expired items, the pile picture and
-    // the owner's snapshot to the peers on a slot change come with the
-    // container code.
-    // The item of the slot; null for an empty slot or one past the end.
-    ItemInstance* GetItemAt(std::int32_t slot);
-    // Puts the item (or nothing) into the slot; the slot just past the end
-    // grows the slots by one, a slot further out appends an item. Answers
-    // the item that was there.
-    std::unique_ptr<ItemInstance> SetItemAt(std::int32_t slot, std::unique_ptr<ItemInstance> item);
-    // Drops the empty slots.
-    void CompactItems();
-    [[nodiscard]] std::int32_t CountItems() const { return static_cast<std::int32_t>(items.size()); }
-    [[nodiscard]] std::uint32_t GetFlags() const;
-    [[nodiscard]] std::int16_t GetTrapped() const;
-    [[nodiscard]] std::int16_t GetTrapDetected() const;
-    void SetFlags(std::uint32_t flags);
-    void SetTrapped(std::int16_t trapped);
-    void SetTrapDetected(std::int16_t trapDetected);
-};
-
 // The container's flag bits: locked, the trap stays armed once sprung, the
 // container ignores the pointer.
 inline constexpr std::uint32_t ContainerLockedFlag = 0x01;
@@ -144,11 +87,144 @@ inline constexpr std::uint32_t ContainerIgnoresPointerFlag = 0x20;
 inline constexpr std::uint32_t ContainerDefinedFlags =
     ContainerLockedFlag | ContainerTrapStaysArmedFlag | ContainerIgnoresPointerFlag;
 
-// Record fields of the lock and trap state (messages-actions).
-namespace ContainerRecordField {
-inline constexpr std::size_t Flags = 0x28;         // u32
-inline constexpr std::size_t Trapped = 0x30;       // u16
-inline constexpr std::size_t TrapDetected = 0x32;  // u16
-}  // namespace ContainerRecordField
+// The container kind of a ground pile, and the slot number that appends.
+inline constexpr std::uint16_t GroundPileKind = 4;
+inline constexpr std::uint16_t ContainerAppendSlot = 0x7FFF;
+inline constexpr std::uint16_t NoContainerSlot = 0xFFFF;
+// A ground pile shows the pictures of its first three pictured items.
+inline constexpr std::size_t PileSpriteLimit = 3;
+
+class Container : public ScriptableObject {
+public:
+    // An empty container of no kind, not registered and in no area.
+    Container();
+    ~Container() override;
+
+    // Builds a container from an area record with the area's vertex and item
+    // tables (runs beyond a table are cut to it, with a warning), registers
+    // it and queues it for the area. Null when the table refuses it.
+    static Container* Construct(Area* containerArea, const AreaContainerRecord* source,
+                                const AreaPoint* vertices, std::uint32_t vertexCount,
+                                const AreaItemRecord* itemRecords, std::uint32_t itemRecordCount);
+    // The same from raw record bytes (192), points (4 bytes each) and item
+    // records (20 bytes each), as peers and waiting containers give them.
+    static Container* Construct(Area* containerArea, const std::uint8_t* recordBytes,
+                                const std::uint8_t* pointBytes, std::uint16_t pointCount,
+                                const std::uint8_t* itemBytes, std::uint32_t itemCount);
+    // The same from a waiting container (its counts checked against its buffers).
+    static Container* Construct(Area* containerArea, const PendingContainer& pending);
+    // An empty ground pile over the rectangle, registered and queued for the
+    // area; clickable until its first update. Null when refused.
+    static Container* ConstructGroundPile(Area* containerArea, const platform::Rect& rectangle);
+
+    // ---- AreaObject operations.
+    void Update() override;
+    std::uint8_t AdvanceTime(std::uint32_t ticks) override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
+    void DebugDump(const std::string& label, std::int32_t flag) override;
+    std::int32_t ContainsPoint(const platform::Point* point) override;
+    void ActByClickMode(const platform::Point* point) override;
+    void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
+    void ChooseCursor(std::int32_t hoverValue) override;
+
+    // ---- ScriptableObject operations.
+    // Carries out an effect aimed at the container at once and deletes it.
+    void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
+                   std::int32_t arg4) override;
+    // Raises the opened trigger for the actor when trapped, and disarms the
+    // trap unless it stays armed.
+    void SpringTrap(const ObjectSpecifier& actor);
+
+    // ---- Item slots.
+    // The item of the slot (an expired one replaced, or taken out and
+    // queued for deletion); null for an empty slot or one past the end.
+    ItemInstance* GetItemAt(std::int32_t slot);
+    // Puts the item (or nothing) into the slot; a slot past the end appends.
+    // Answers the item that was there, whose disposal is the caller's.
+    std::unique_ptr<ItemInstance> SetItemAt(std::int32_t slot, std::unique_ptr<ItemInstance> item);
+    // Hands a copy of the item to the slot through a SetContainerItemMessage
+    // and queues the item itself for deletion; 1 when sent.
+    std::int32_t AddItem(std::unique_ptr<ItemInstance> item, std::uint8_t value, std::uint16_t slot);
+    // Drops the empty slots (on the owner only).
+    void CompactItems();
+    [[nodiscard]] std::int32_t CountItems() const { return static_cast<std::int32_t>(itemSlots.size()); }
+    // The non-empty slots.
+    [[nodiscard]] std::uint16_t CountFilledSlots() const;
+    // The index of the first slot holding the name (letter case ignored;
+    // empty slots count as indexes); NoContainerSlot when none.
+    [[nodiscard]] std::uint16_t FindItemSlotByName(const ResourceName& itemName) const;
+    // The units of the named item (an item counts its first charges, at least 1).
+    [[nodiscard]] std::int16_t CountItemByName(const ResourceName& itemName) const;
+    // The pictures of a ground pile's first three pictured items.
+    void RefreshPilePicture();
+
+    // ---- State.
+    void SetFlags(std::uint32_t newFlags) { flags = newFlags; }
+    void SetTrapped(std::uint16_t newTrapped) { trapped = newTrapped; }
+    void SetTrapDetected(std::uint16_t newTrapDetected) { trapDetected = newTrapDetected; }
+    void SetHighlightTimer(std::int16_t ticks);
+    [[nodiscard]] std::uint32_t GetFlags() const { return flags; }
+    [[nodiscard]] std::int16_t GetTrapped() const { return static_cast<std::int16_t>(trapped); }
+    [[nodiscard]] std::int16_t GetTrapDetected() const { return static_cast<std::int16_t>(trapDetected); }
+    [[nodiscard]] bool IsLocked() const { return (flags & ContainerLockedFlag) != 0; }
+    [[nodiscard]] bool IsGroundPile() const { return kind == GroundPileKind; }
+
+    // ---- Records.
+    // The container's area record (the loaded one with the container's own
+    // fields written over it) with its outline and filled slots beside it.
+    void SaveToRecord(AreaSavedRecord& out) const;
+    // The container's data for the peers: the area's name (a byte count and
+    // its characters), the point and item counts, the record, the points
+    // (u16 x, y) and the item records.
+    void MarshalForPeers(std::vector<std::uint8_t>& out);
+
+    platform::Rect bounds{0, 0, 0, 0};
+    std::vector<platform::Point> points;
+    std::vector<std::unique_ptr<ItemInstance>> itemSlots;
+    std::uint16_t kind = 0;
+    platform::Point centre{0, 0};
+    // The picture names bound to the pile's sprites.
+    std::array<ResourceName, PileSpriteLimit> pileSprites{};
+    std::uint8_t pileSpriteCount = 0;
+    std::uint8_t removePending = 0;
+    ResourceName containerScriptName;
+    char name[32] = {};
+    std::uint16_t lockDifficulty = 0;
+    std::uint32_t flags = 0;
+    std::uint16_t trapDetectDifficulty = 0;
+    std::uint16_t trapRemoveDifficulty = 0;
+    std::uint16_t trapped = 0;
+    std::uint16_t trapDetected = 0;
+    platform::Point trapLaunchPoint{0, 0};
+    std::uint16_t auxWord = 0;
+    char auxName[32] = {};
+    ResourceName keyItemName;
+    std::uint32_t auxValue = 0;
+    std::int16_t highlightTimer = 0;
+    std::int32_t lockTextId = -1;
+    std::int32_t pileFresh = 0;
+    // The record as it was loaded: the save writes the container's own
+    // fields over it, so bytes the container does not read survive.
+    AreaContainerRecord record{};
+
+private:
+    // The record's values, outline and items (construction steps 3 to 8);
+    // answers whether an item's name changed on the way.
+    bool ReadRecord(const AreaContainerRecord& source, const AreaPoint* vertices, std::uint32_t vertexCount,
+                    const AreaItemRecord* itemRecords, std::uint32_t itemRecordCount);
+    // Registers the container while linked to the area and adds it there.
+    static Container* Register(std::unique_ptr<Container> container, Area* containerArea);
+    // The owner tells the peers the slots.
+    void AnnounceSlots();
+    void NotifySlotChanged(std::int32_t slot);
+    [[nodiscard]] bool OwnsHere() const;
+    // Clears a long-absent ground pile of what does not stay; true when
+    // something stayed.
+    bool ClearPileForLongSpan();
+    void EmptyBag(const ItemInstance& bag);
+};
+
+// The coarse time of item expiry: game ticks in hours, cut to 16 bits.
+[[nodiscard]] std::uint16_t ItemExpiryNow(std::uint32_t gameTicks);
 
 }  // namespace wf

@@ -1,82 +1,201 @@
-// The container's item slots, lock and trap state as the item messages use
-// them.
+// The container's item slots: expiry, slot changes and what the peers and
+// the screens are told of them, the item queries and the pile picture.
 #include <algorithm>
 #include <cstring>
 
 #include "area_objects/container.h"
+#include "area_objects/door_container_support.h"
+#include "core/application.h"
+#include "core/screen.h"
+#include "core/time_units.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "messages/item_container_messages.h"
+#include "messages/screen_view_sound_messages.h"
 
 namespace wf {
 
 namespace {
 
-template <typename Value>
-Value ReadRecordField(const std::array<std::uint8_t, PendingContainer::RecordSize>& record,
-                      std::size_t offset) {
-    Value value{};
-    std::memcpy(&value, record.data() + offset, sizeof value);
-    return value;
+World* CurrentWorld() {
+    return theApp != nullptr ? theApp->GetWorld() : nullptr;
 }
 
-template <typename Value>
-void WriteRecordField(std::array<std::uint8_t, PendingContainer::RecordSize>& record, std::size_t offset,
-                      Value value) {
-    std::memcpy(record.data() + offset, &value, sizeof value);
+bool SlotHasBit15(std::int32_t slot) {
+    if (slot < 0 || (slot & 0x8000) != 0) {
+        ReportAssertion(__LINE__, __FILE__, "(slot & 0x8000) == 0",
+                        "a container slot number with bit 15 set");
+        return true;
+    }
+    return false;
 }
+
+// Minutes in a game hour and hours in the coarse unit of item expiry.
+constexpr std::uint32_t ExpiryMinutesPerUnit = 60;
+constexpr std::uint32_t ExpiryUnitsDivisor = 60;
+// Items of this expiry value and above expire; the value less this is the
+// coarse time at which they do.
+constexpr std::uint16_t ExpiryBase = 255;
 
 }  // namespace
 
+std::uint16_t ItemExpiryNow(std::uint32_t gameTicks) {
+    return static_cast<std::uint16_t>(gameTicks / TicksPerSecond / ExpiryMinutesPerUnit / ExpiryUnitsDivisor);
+}
+
+bool Container::OwnsHere() const {
+    return !IsMultiplayerGame() || ownerPeerId == LocalPlayerHandle();
+}
+
+void Container::AnnounceSlots() {
+    if (IsMultiplayerGame() && ownerPeerId == LocalPlayerHandle()) {
+        PostGameMessage(std::make_unique<ItemSlotsMessage>(this, id, id));
+    }
+}
+
+void Container::NotifySlotChanged(std::int32_t /*slot*/) {
+    if (theApp == nullptr) {
+        return;
+    }
+    if (auto* screen = dynamic_cast<Screen*>(theApp->activeScreen.Get()); screen != nullptr) {
+        screen->OnInventoryChanged(id);
+    }
+}
+
 ItemInstance* Container::GetItemAt(std::int32_t slot) {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= items.size()) {
+    if (SlotHasBit15(slot) || static_cast<std::size_t>(slot) >= itemSlots.size()) {
         return nullptr;
     }
-    return items[static_cast<std::size_t>(slot)].get();
+    const auto index = static_cast<std::size_t>(slot);
+    ItemInstance* item = itemSlots[index].get();
+    if (item == nullptr || item->expiry == 0) {
+        return item;
+    }
+    if (item->expiry < ExpiryBase) {
+        ReportAssertion(__LINE__, __FILE__, "expiry >= 255", "a container item with an expiry below 255");
+        return item;
+    }
+    const World* world = CurrentWorld();
+    const std::uint16_t now = ItemExpiryNow(world != nullptr ? world->clock.time : 0);
+    if (now < item->expiry - ExpiryBase) {
+        return item;
+    }
+    if (!item->GetReplacementName().IsEmpty()) {
+        // The expired item turns into its replacement, with fresh charges.
+        item->resourceName = item->GetReplacementName();
+        item->replacementName = ResourceName();
+        item->expiry = 0;
+        std::fill(std::begin(item->charges), std::end(item->charges), 0);
+        return item;
+    }
+    std::unique_ptr<ItemInstance> expired = std::move(itemSlots[index]);
+    itemSlots.erase(itemSlots.begin() + static_cast<std::ptrdiff_t>(index));
+    if (World* owner = CurrentWorld(); owner != nullptr) {
+        owner->QueueDelete(std::move(expired));
+    }
+    return nullptr;
 }
 
 std::unique_ptr<ItemInstance> Container::SetItemAt(std::int32_t slot, std::unique_ptr<ItemInstance> item) {
+    std::unique_ptr<ItemInstance> previous;
+    const bool badSlot = SlotHasBit15(slot);
     // The slot just past the end grows the slots by one, empty or not, so
     // that slots set in order keep their numbers; any other slot past the
     // end (the append slot among them) appends an item.
-    if (slot >= 0 && static_cast<std::size_t>(slot) == items.size()) {
-        items.push_back(std::move(item));
-        return nullptr;
-    }
-    if (slot < 0 || static_cast<std::size_t>(slot) > items.size()) {
+    if (!badSlot && static_cast<std::size_t>(slot) == itemSlots.size()) {
+        itemSlots.push_back(std::move(item));
+    } else if (badSlot || static_cast<std::size_t>(slot) > itemSlots.size()) {
         if (item != nullptr) {
-            items.push_back(std::move(item));
+            itemSlots.push_back(std::move(item));
         }
-        return nullptr;
+    } else {
+        previous = std::move(itemSlots[static_cast<std::size_t>(slot)]);
+        itemSlots[static_cast<std::size_t>(slot)] = std::move(item);
     }
-    std::unique_ptr<ItemInstance> previous = std::move(items[static_cast<std::size_t>(slot)]);
-    items[static_cast<std::size_t>(slot)] = std::move(item);
+    RefreshPilePicture();
+    NotifySlotChanged(slot);
+    AnnounceSlots();
     return previous;
 }
 
+std::int32_t Container::AddItem(std::unique_ptr<ItemInstance> item, std::uint8_t value, std::uint16_t slot) {
+    if (item == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "item != nullptr", "no item is added to a container");
+        return 0;
+    }
+    if (SlotHasBit15(slot)) {
+        return 0;
+    }
+    PostGameMessage(std::make_unique<SetContainerItemMessage>(*item, slot, value, id, id));
+    if (World* world = CurrentWorld(); world != nullptr) {
+        world->QueueDelete(std::move(item));
+    }
+    return 1;
+}
+
 void Container::CompactItems() {
-    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    if (!OwnsHere()) {
+        return;
+    }
+    itemSlots.erase(std::remove(itemSlots.begin(), itemSlots.end(), nullptr), itemSlots.end());
+    RefreshPilePicture();
+    NotifySlotChanged(-1);
+    AnnounceSlots();
 }
 
-std::uint32_t Container::GetFlags() const {
-    return ReadRecordField<std::uint32_t>(record, ContainerRecordField::Flags);
+std::uint16_t Container::CountFilledSlots() const {
+    const auto filled =
+        std::count_if(itemSlots.begin(), itemSlots.end(),
+                      [](const std::unique_ptr<ItemInstance>& item) { return item != nullptr; });
+    return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(filled, 0xFFFF));
 }
 
-std::int16_t Container::GetTrapped() const {
-    return ReadRecordField<std::int16_t>(record, ContainerRecordField::Trapped);
+std::uint16_t Container::FindItemSlotByName(const ResourceName& itemName) const {
+    const std::size_t count = std::min<std::size_t>(itemSlots.size(), 0xFFFF);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (itemSlots[i] != nullptr && itemSlots[i]->resourceName.GetLookupKey() == itemName.GetLookupKey()) {
+            return static_cast<std::uint16_t>(i);
+        }
+    }
+    return NoContainerSlot;
 }
 
-std::int16_t Container::GetTrapDetected() const {
-    return ReadRecordField<std::int16_t>(record, ContainerRecordField::TrapDetected);
+std::int16_t Container::CountItemByName(const ResourceName& itemName) const {
+    std::int32_t total = 0;
+    for (const std::unique_ptr<ItemInstance>& item : itemSlots) {
+        if (item != nullptr && item->resourceName.GetLookupKey() == itemName.GetLookupKey()) {
+            total += std::max<std::int32_t>(item->charges[0], 1);
+            total = std::min<std::int32_t>(total, 0x7FFF);
+        }
+    }
+    return static_cast<std::int16_t>(total);
 }
 
-void Container::SetFlags(std::uint32_t flags) {
-    WriteRecordField(record, ContainerRecordField::Flags, flags);
+void Container::RefreshPilePicture() {
+    if (!IsGroundPile()) {
+        return;
+    }
+    pileSpriteCount = 0;
+    for (const std::unique_ptr<ItemInstance>& item : itemSlots) {
+        if (pileSpriteCount >= PileSpriteLimit) {
+            break;
+        }
+        if (item == nullptr || item->GetGroundPictureName().IsEmpty()) {
+            continue;
+        }
+        pileSprites[pileSpriteCount] = item->GetGroundPictureName();
+        ++pileSpriteCount;
+    }
+    for (std::size_t unused = pileSpriteCount; unused < PileSpriteLimit; ++unused) {
+        pileSprites[unused] = ResourceName();
+    }
 }
 
-void Container::SetTrapped(std::int16_t trapped) {
-    WriteRecordField(record, ContainerRecordField::Trapped, trapped);
-}
-
-void Container::SetTrapDetected(std::int16_t trapDetected) {
-    WriteRecordField(record, ContainerRecordField::TrapDetected, trapDetected);
+void Container::SetHighlightTimer(std::int16_t ticks) {
+    if (ticks != highlightTimer && !IsApplyingReceivedMessage()) {
+        PostHighlightTimer(id, ticks);
+    }
+    highlightTimer = ticks;
 }
 
 }  // namespace wf

@@ -12,6 +12,7 @@
 #include "core/world_fixed_names.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
+#include "party/item_instance.h"
 #include "party/store.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"

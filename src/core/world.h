@@ -60,6 +60,7 @@ class AreaObject;
 class ResourceManager;
 class ScriptCompiler;
 class Store;
+class ItemInstance;
 struct PendingContainer;
 
 // A stored party position (12 bytes in the game image).
@@ -542,6 +543,11 @@ public:
     void QueueDelete(std::unique_ptr<AreaObject> object);
     // Deletes every queued object; game thread, at the end of each world tick.
     void FlushDeletes();
+    // ---- Items that left a container while a message may still point at
+    // them: deleted with the next FlushDeletes (game thread).
+    void QueueDelete(std::unique_ptr<ItemInstance> item);
+    std::vector<std::unique_ptr<ItemInstance>> deferredItemDeletions;
+    // ---- End of the item deletion block.
     std::size_t GetQueuedDeleteCount() const { return queuedDeleteCount_.load(); }
     // One step of the game-wide script object (while a game runs).
     void StepGameScript();

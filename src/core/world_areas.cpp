@@ -64,8 +64,6 @@ constexpr int CacheTrimPasses = 100;
 // The bits of a creature's state flags that area loading tests.
 constexpr std::uint32_t NotReplacedBit = 0x8000;
 constexpr std::uint32_t LyingStateBit = 0x800;
-// The limit AddItem is given for a container's items.
-constexpr std::int32_t ContainerItemLimit = 0x7FFF;
 
 std::string UpperCased(const std::string& text) {
     return platform::ToUpperAscii(text);
@@ -788,8 +786,9 @@ void World::PlacePendingContainers(Area& area, const std::string& name) {
                 ReportAssertion(__LINE__, __FILE__, "instance != nullptr", "a waiting item cannot be built");
                 continue;
             }
-            const std::int32_t added = container->AddItem(std::move(instance), 1, ContainerItemLimit);
-            WF_ASSERT_MSG(added != 0, "a waiting item cannot be added");
+            // Appended here at once: the waiting items join the container
+            // in the same step that places it.
+            static_cast<void>(container->SetItemAt(ContainerAppendSlot, std::move(instance)));
         }
     }
     pendingContainers.clear();

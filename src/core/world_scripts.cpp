@@ -9,6 +9,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "party/item_instance.h"
 #include "scriptable/game_script_object.h"
 
 namespace wf {
@@ -39,7 +40,14 @@ void World::QueueDelete(std::unique_ptr<AreaObject> object) {
     queuedDeleteCount_.store(deferredDeletions.size());
 }
 
+void World::QueueDelete(std::unique_ptr<ItemInstance> item) {
+    if (item != nullptr) {
+        deferredItemDeletions.push_back(std::move(item));
+    }
+}
+
 void World::FlushDeletes() {
+    deferredItemDeletions.clear();
     if (queuedDeleteCount_.load() == 0) {
         return;
     }

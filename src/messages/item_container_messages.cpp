@@ -200,11 +200,14 @@ void SetContainerItemMessage::Execute() {
     if (!item.resourceName.IsEmpty()) {
         content = std::make_unique<ItemInstance>(item);
     }
-    container.SetItemAt(slot, std::move(content));  // the item it replaces is deleted
+    // The container tells the peers its slots after each change; the item
+    // it replaces is deleted after the tick (a snapshot may point at it).
+    std::unique_ptr<ItemInstance> replaced = container.SetItemAt(slot, std::move(content));
+    if (World* world = CurrentWorld(); world != nullptr) {
+        world->QueueDelete(std::move(replaced));
+    }
     if (compact == 1) {
         container.CompactItems();
-    } else {
-        SendMessage(std::make_unique<ItemSlotsMessage>(&container, targetId, targetId));
     }
 }
 
@@ -323,7 +326,11 @@ void ItemSlotsMessage::Execute() {
             }
             content = std::move(receivedItems_[static_cast<std::size_t>(slot)]);
         }
-        container.SetItemAt(slot, std::move(content));  // the item it replaces is deleted
+        // The item it replaces is deleted after the tick.
+        std::unique_ptr<ItemInstance> replaced = container.SetItemAt(slot, std::move(content));
+        if (World* world = CurrentWorld(); world != nullptr) {
+            world->QueueDelete(std::move(replaced));
+        }
     }
     // The container owns what it took; nothing here points at it any more.
     items.assign(items.size(), nullptr);

@@ -43,9 +43,17 @@ public:
 };
 
 // Repeats on the other peers the highlight timer of a door, container or region.
+// Carried out only when its sender owns the object or is the host.
+// PROVISIONAL: the payload comes with the remaining message kinds.
 class SetHighlightTimerMessage final : public ProvisionalKindMessage<42, MessageRouting::PeersOnly> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    SetHighlightTimerMessage(std::int16_t value, std::int32_t sourceId, std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId), value(value) {}
+
+    void Execute() override;
+
+    std::int16_t value = 0;
 };
 
 // Fades the screen out or in.

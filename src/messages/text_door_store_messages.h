@@ -11,6 +11,8 @@
 
 namespace wf {
 
+class Door;
+
 // Shows a line of given texts.
 class DisplayStringMessage final : public ProvisionalKindMessage<16, MessageRouting::LocalAndPeers> {
 public:
@@ -21,18 +23,61 @@ public:
 class DisplayTextRefMessage final : public ProvisionalKindMessage<17, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    DisplayTextRefMessage(std::int32_t speakerId, std::int32_t textRef, std::int32_t value,
+                          std::uint32_t textColour, std::uint32_t nameColour, std::uint8_t firstFlag,
+                          std::uint8_t secondFlag, std::uint8_t lastFlag, std::int32_t sourceId,
+                          std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId),
+          speakerId(speakerId),
+          textRef(textRef),
+          value(value),
+          textColour(textColour),
+          nameColour(nameColour),
+          flagBytes{firstFlag, secondFlag, lastFlag} {}
+
+    // -1: no speaker.
+    std::int32_t speakerId = -1;
+    std::int32_t textRef = 0;
+    std::int32_t value = 0;
+    std::uint32_t textColour = 0;
+    std::uint32_t nameColour = 0;
+    // The last one shows the text over the speaker.
+    std::uint8_t flagBytes[3] = {0, 0, 0};
 };
 
 // Lets an actor open or close a door.
+// The target is the door, the source the asking object. Carried out on the
+// door's owner through Door::Use (with its lock checks) when the door is
+// not in the wanted state.
+// PROVISIONAL: the payload comes with the remaining message kinds.
 class UseDoorMessage final : public ProvisionalKindMessage<18, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    UseDoorMessage(std::uint8_t wantedState, std::int32_t sourceId, std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId), wantedState(wantedState) {}
+
+    void Execute() override;
+
+    // 1 open, 0 closed.
+    std::uint8_t wantedState = 0;
 };
 
-// Copies a door's open state, flags and values.
+// Copies a door's open state, flags and values. Carried out only when its
+// sender owns the door or is the host, with the flags masked to the
+// defined bits.
+// PROVISIONAL: the payload comes with the remaining message kinds.
 class DoorStateMessage final : public ProvisionalKindMessage<19, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    // The door's state; target and source the door.
+    explicit DoorStateMessage(const Door& door);
+
+    void Execute() override;
+
+    std::uint32_t flags = 0;
+    std::uint16_t trapDetected = 0;
+    std::uint16_t trapped = 0;
+    std::uint8_t openBit = 0;
 };
 
 // Makes a state of the running dialogue current.
@@ -73,6 +118,24 @@ public:
 class ObjectTextRefMessage final : public ProvisionalKindMessage<70, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    ObjectTextRefMessage(std::int32_t speakerId, std::int32_t textRef, std::int32_t value,
+                         std::uint32_t textColour, std::uint32_t nameColour, std::uint8_t firstFlag,
+                         std::uint8_t secondFlag, std::int32_t sourceId, std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId),
+          speakerId(speakerId),
+          textRef(textRef),
+          value(value),
+          textColour(textColour),
+          nameColour(nameColour),
+          flagBytes{firstFlag, secondFlag} {}
+
+    // -1: no speaker.
+    std::int32_t speakerId = -1;
+    std::int32_t textRef = 0;
+    std::int32_t value = 0;
+    std::uint32_t textColour = 0;
+    std::uint32_t nameColour = 0;
+    std::uint8_t flagBytes[2] = {0, 0};
 };
 
 }  // namespace wf

@@ -17,9 +17,19 @@ public:
 };
 
 // Sets an object's lock flags.
+// Carried out on the owner of the door or container: stores the flags
+// (masked to the kind's defined bits) and sends the object's state message.
+// A packet from a peer that neither owns the object nor hosts is refused.
+// PROVISIONAL: the payload comes with the remaining message kinds.
 class SetLockFlagsMessage final : public ProvisionalKindMessage<63, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    SetLockFlagsMessage(std::uint32_t flags, std::int32_t sourceId, std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId), flags(flags) {}
+
+    void Execute() override;
+
+    std::uint32_t flags = 0;
 };
 
 // Freezes time for every object but one.

@@ -101,16 +101,10 @@ protected:
         }
         return creature;
     }
+    // A container over the box (edges included).
     Container* NewContainer(platform::Rect box) {
         auto* container = new Container();
-        const auto put = [container](std::size_t offset, std::int32_t value) {
-            container->record[offset] = static_cast<std::uint8_t>(value);
-            container->record[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-        };
-        put(ContainerRecordField::BoxLeft, box.left);
-        put(ContainerRecordField::BoxTop, box.top);
-        put(ContainerRecordField::BoxRight, box.right);
-        put(ContainerRecordField::BoxBottom, box.bottom);
+        container->bounds = {box.left, box.top, box.right + 1, box.bottom + 1};
         return container;
     }
     void ApplyLists() { TheArea().UpdateObjectLists(); }

@@ -13,6 +13,7 @@
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
+#include "area_objects/door.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -110,10 +111,11 @@ protected:
             builder.Add(AreaSection::Actors, actor).data = CreatureData(name, 0, {actor.x, actor.y});
         }
         AreaDoorRecord door{};
-        door.bytes00[0] = 'D';
+        door.name[0] = 'D';
+        door.auxWord = DefaultDoorAuxWord;
         AreaSavedRecord& fullDoor = builder.Add(AreaSection::Doors, door);
         fullDoor.pointLists = {{{1, 2}, {3, 4}}, {{5, 6}}, {{7, 8}, {9, 10}, {11, 12}}, {{13, 14}}};
-        door.bytes00[0] = 'E';
+        door.name[0] = 'E';
         builder.Add(AreaSection::Doors, door);  // no points at all
         AreaRegionRecord region{};
         region.bytes00[0] = 'R';
@@ -146,7 +148,7 @@ protected:
         builder.Add(AreaSection::Projectiles, trap).data = {1, 2, 3, 4, 5, 6};
         for (std::uint16_t i = 0; i < 2; ++i) {
             AreaContainerRecord container{};
-            container.bytes00[0x20] = static_cast<std::uint8_t>(10 + i);  // x
+            container.x = static_cast<std::uint16_t>(10 + i);
             AreaSavedRecord& entry = builder.Add(AreaSection::Containers, container);
             entry.pointLists = {{{static_cast<std::int16_t>(30 + i), 31}, {32, 33}}};
             AreaItemRecord item{};

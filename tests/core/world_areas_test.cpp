@@ -463,15 +463,15 @@ TEST_P(PendingContainerTest, WaitingContainersArePlacedWhenTheirAreaLoads) {
     EXPECT_EQ(container->position.x, c.x);
     EXPECT_EQ(container->position.y, c.y);
     std::uint16_t boxLeft = 0;
-    std::memcpy(&boxLeft, container->record.data() + ContainerRecordField::BoxLeft, 2);
+    boxLeft = container->record.boxLeft;
     EXPECT_EQ(boxLeft, c.boxLeft);
     ASSERT_EQ(container->points.size(), 1u);
     EXPECT_EQ(container->points[0].x, c.pointX);
-    ASSERT_EQ(container->items.size(), 1u);
-    EXPECT_TRUE(container->items[0]->resourceName == ResourceName("SWORD01"));
-    EXPECT_EQ(container->items[0]->expiry, 7);
-    EXPECT_EQ(container->items[0]->charges[2], 3);
-    EXPECT_EQ(container->items[0]->flags, 0x10u);
+    ASSERT_EQ(container->itemSlots.size(), 1u);
+    EXPECT_TRUE(container->itemSlots[0]->resourceName == ResourceName("SWORD01"));
+    EXPECT_EQ(container->itemSlots[0]->expiry, 7);
+    EXPECT_EQ(container->itemSlots[0]->charges[2], 3);
+    EXPECT_EQ(container->itemSlots[0]->flags, 0x10u);
 
     EXPECT_TRUE(world.pendingContainers.empty());
     EXPECT_TRUE(world.pendingContainerArea.empty());
@@ -497,7 +497,7 @@ TEST_F(WorldAreasTest, WaitingContainersAtOnePointShareOneContainer) {
     ASSERT_EQ(containerIds.size(), 1u);
     ObjectReadAccess access(&world.objectTable, containerIds[0]);
     ASSERT_TRUE(access.Ok());
-    EXPECT_EQ(static_cast<Container*>(access.Object())->items.size(), 3u);
+    EXPECT_EQ(static_cast<Container*>(access.Object())->itemSlots.size(), 3u);
 }
 
 TEST_F(WorldAreasTest, WaitingContainersOfAnotherAreaStayWaiting) {

@@ -276,16 +276,16 @@ TEST_F(KindsTest, ThePathStepIsClampedToTheCellCount) {
 
 TEST_F(KindsTest, ItemSlotsReplaceTheContainersSlotsAndQueueNothingForTheirOwnItems) {
     Container* container = AddContainer(HostHandle);
-    container->items.push_back(std::make_unique<ItemInstance>(Item("OLD1")));
-    container->items.push_back(std::make_unique<ItemInstance>(Item("OLD2")));
-    container->items.push_back(std::make_unique<ItemInstance>(Item("OLD3")));
+    container->itemSlots.push_back(std::make_unique<ItemInstance>(Item("OLD1")));
+    container->itemSlots.push_back(std::make_unique<ItemInstance>(Item("OLD2")));
+    container->itemSlots.push_back(std::make_unique<ItemInstance>(Item("OLD3")));
 
     ItemInstance sword = Item("SWORD", 1);
     ItemSlotsMessage sent(nullptr, container->id, container->id);
     sent.count = 2;
     sent.items = {nullptr, &sword};
     ASSERT_EQ(Receive(PacketOf(sent), HostHandle), 1);
-    ASSERT_EQ(container->items.size(), 3u);
+    ASSERT_EQ(container->itemSlots.size(), 3u);
     EXPECT_EQ(container->GetItemAt(0), nullptr);
     ASSERT_NE(container->GetItemAt(1), nullptr);
     EXPECT_TRUE(container->GetItemAt(1)->Equals(sword));
@@ -302,7 +302,7 @@ TEST_F(KindsTest, ItemSlotsComeOnlyFromTheContainersOwnerOrTheHost) {
     // A client that owns nothing here sends an empty snapshot: were it taken,
     // every slot would be emptied.
     Container* container = AddContainer(HostHandle);
-    container->items.push_back(std::make_unique<ItemInstance>(Item("KEPT")));
+    container->itemSlots.push_back(std::make_unique<ItemInstance>(Item("KEPT")));
     ItemSlotsMessage empty(nullptr, container->id, container->id);
     ASSERT_EQ(Receive(PacketOf(empty), ThirdHandle), 1);
     ASSERT_NE(container->GetItemAt(0), nullptr);
@@ -354,11 +354,13 @@ TEST_F(KindsTest, ContainerStateComesOnlyFromTheOwnerOrTheHost) {
     }
 }
 
-TEST_F(KindsTest, ASetContainerItemPutsACopyAndAnswersWithTheSnapshotUnlessCompacted) {
+// The container's owner announces its slots after the set and again after
+// the compaction.
+TEST_F(KindsTest, ASetContainerItemPutsACopyAndTheOwnerAnnouncesEachChange) {
     MessageRecorder recorder(App().messageQueue);
     Container* container = AddContainer();
-    container->items.push_back(std::make_unique<ItemInstance>(Item("OLD")));
-    container->items.push_back(nullptr);
+    container->itemSlots.push_back(std::make_unique<ItemInstance>(Item("OLD")));
+    container->itemSlots.push_back(nullptr);
 
     SetContainerItemMessage(Item("NEW"), 0, 0, 0, container->id).Execute();
     ASSERT_NE(container->GetItemAt(0), nullptr);
@@ -366,11 +368,11 @@ TEST_F(KindsTest, ASetContainerItemPutsACopyAndAnswersWithTheSnapshotUnlessCompa
     EXPECT_EQ(recorder.CountKind(ItemSlotsMessage::KindNumber), 1u);
 
     SetContainerItemMessage(ItemInstance{}, 0, 1, 0, container->id).Execute();  // no item, compacted
-    EXPECT_TRUE(container->items.empty());
-    EXPECT_EQ(recorder.CountKind(ItemSlotsMessage::KindNumber), 1u);
+    EXPECT_TRUE(container->itemSlots.empty());
+    EXPECT_EQ(recorder.CountKind(ItemSlotsMessage::KindNumber), 3u);
 
     SetContainerItemMessage(Item("APPEND"), 0x7FFF, 1, 0, container->id).Execute();
-    ASSERT_EQ(container->items.size(), 1u);
+    ASSERT_EQ(container->itemSlots.size(), 1u);
 
     // Not a container: nothing.
     Creature* creature = AddCreature();

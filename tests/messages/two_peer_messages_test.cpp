@@ -165,17 +165,17 @@ TEST_F(TwoPeerMessagesTest, ContainerSlotsArriveEqual) {
     ASSERT_EQ(chest->id, copyChest->id);
     ASSERT_EQ(copyChest->CountItems(), 2);
     peers.On(Host, [&] {
-        chest->items[0] = ItemInstance::ConstructFromValues(ResourceName("AXE"), 2, 1, 0, 0, 0);
-        chest->items.push_back(ItemInstance::ConstructFromValues(ResourceName("GEM"), 0, 5, 0, 0, 0x10));
+        chest->itemSlots[0] = ItemInstance::ConstructFromValues(ResourceName("AXE"), 2, 1, 0, 0, 0);
+        chest->itemSlots.push_back(ItemInstance::ConstructFromValues(ResourceName("GEM"), 0, 5, 0, 0, 0x10));
         theApp->messageQueue.Send(std::make_unique<ItemSlotsMessage>(chest, chest->id, chest->id));
     });
     peers.Exchange();
     ASSERT_EQ(copyChest->CountItems(), chest->CountItems());
-    for (std::size_t slot = 0; slot < chest->items.size(); ++slot) {
+    for (std::size_t slot = 0; slot < chest->itemSlots.size(); ++slot) {
         SCOPED_TRACE(slot);
-        ASSERT_EQ(copyChest->items[slot] == nullptr, chest->items[slot] == nullptr);
-        if (chest->items[slot] != nullptr) {
-            EXPECT_TRUE(copyChest->items[slot]->Equals(*chest->items[slot]));
+        ASSERT_EQ(copyChest->itemSlots[slot] == nullptr, chest->itemSlots[slot] == nullptr);
+        if (chest->itemSlots[slot] != nullptr) {
+            EXPECT_TRUE(copyChest->itemSlots[slot]->Equals(*chest->itemSlots[slot]));
         }
     }
 }

@@ -150,7 +150,7 @@ TEST_F(ObjectTest, DestroySelfQueuesTheDeletion) {
     EXPECT_FALSE(gone.Ok());
     GetWorld().FlushDeletes();
     EXPECT_EQ(GetWorld().GetQueuedDeleteCount(), 0u);
-    GetWorld().QueueDelete(nullptr);
+    GetWorld().QueueDelete(std::unique_ptr<AreaObject>());
     EXPECT_EQ(GetWorld().GetQueuedDeleteCount(), 0u);
 }
 

@@ -615,8 +615,8 @@ TEST_F(StatusTriggerTest, ItemConditionsOfCreaturesContainersAndTheParty) {
     other->GetItemSlots()[21] = item("SWORD01", 0, 1);
     Container* chest = Register(world, std::make_unique<Container>());
     ASSERT_NE(chest, nullptr);
-    chest->items.push_back(item("GEM", 3, 0));
-    chest->items.push_back(item("RING", 0, 0));
+    chest->itemSlots.push_back(item("GEM", 3, 0));
+    chest->itemSlots.push_back(item("RING", 0, 0));
     ObjectSpecifier chestSpec = ObjectSpecifier::Any;
     chestSpec.objectId = chest->id;
     world.partyOrder[0] = target->id;

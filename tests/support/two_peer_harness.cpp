@@ -57,7 +57,7 @@ std::vector<std::uint8_t> AreaFile(const std::string& areaName) {
     if (areaName == TwoPeerHarness::FirstArea) {
         // A chest with two items.
         AreaContainerRecord container{};
-        container.bytes00[0x20] = 200;  // x
+        container.x = 200;
         AreaSavedRecord& entry = builder.Add(AreaSection::Containers, container);
         entry.pointLists = {{{190, 90}, {210, 90}, {210, 110}}, {{200, 100}}};
         AreaItemRecord item{};

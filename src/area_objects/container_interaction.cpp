@@ -1,0 +1,276 @@
+// The container over time and under the pointer: its update, a long span
+// of time, its hit test, clicks, cursor, outline drawing and debug dump.
+#include <algorithm>
+#include <string>
+
+#include "area/area.h"
+#include "area/area_view.h"
+#include "area_objects/container.h"
+#include "area_objects/door_container_rules.h"
+#include "area_objects/door_container_support.h"
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/math_helpers.h"
+#include "scripts/script_action.h"
+
+namespace wf {
+
+namespace {
+
+// Items whose resource flags have this bit stay on a ground pile over a
+// long span of time; items of this type are bags with a store of their own.
+constexpr std::uint32_t StaysOnPileFlag = 0x1;
+constexpr std::uint16_t BagItemType = 36;
+
+}  // namespace
+
+void Container::Update() {
+    if (removePending != 0) {
+        DestroySelf();  // the container leaves its area and is deleted after the tick
+        return;
+    }
+    pileFresh = 0;
+    if (highlightTimer > 0) {
+        --highlightTimer;
+    }
+    UpdateAi();
+}
+
+bool Container::ClearPileForLongSpan() {
+    bool anyStayed = false;
+    for (std::size_t slot = 0; slot < itemSlots.size();) {
+        ItemInstance* item = itemSlots[slot].get();
+        if (item == nullptr) {
+            ReportWarning(__LINE__, __FILE__, "slot filled", "a ground pile kept an empty slot");
+            itemSlots.erase(itemSlots.begin() + static_cast<std::ptrdiff_t>(slot));
+            continue;
+        }
+        if (item->GetItemType() == BagItemType) {
+            EmptyBag(*item);
+        }
+        if ((item->GetResourceFlags() & StaysOnPileFlag) != 0) {
+            anyStayed = true;
+            ++slot;
+            continue;
+        }
+        // Deleted after the tick: a snapshot of the slots may point at it.
+        if (World* world = GetCurrentWorld(); world != nullptr) {
+            world->QueueDelete(std::move(itemSlots[slot]));
+        }
+        itemSlots.erase(itemSlots.begin() + static_cast<std::ptrdiff_t>(slot));
+    }
+    return anyStayed;
+}
+
+// PROVISIONAL: the bag's store comes with the party's stores; until then
+// its contents are not moved onto the pile (reported once).
+void Container::EmptyBag(const ItemInstance& /*bag*/) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "Store::TakeItem", "a bag on a ground pile is not emptied yet");
+    }
+}
+
+std::uint8_t Container::AdvanceTime(std::uint32_t ticks) {
+    pileFresh = 0;
+    highlightTimer =
+        static_cast<std::int16_t>(std::max<std::int64_t>(0, std::int64_t{highlightTimer} - ticks));
+    bool anyStayed = true;
+    if (ticks > GetLongTimeThreshold() && IsGroundPile()) {
+        anyStayed = ClearPileForLongSpan();
+    }
+    RefreshPilePicture();
+    if (IsGroundPile() && !anyStayed) {
+        removePending = 1;
+        return 0;
+    }
+    return 1;
+}
+
+std::int32_t Container::ContainsPoint(const platform::Point* point) {
+    if (point == nullptr || !bounds.Contains(*point) || (flags & ContainerIgnoresPointerFlag) != 0) {
+        return 0;
+    }
+    if (IsGroundPile() && CountFilledSlots() == 0 && pileFresh == 0) {
+        return 0;
+    }
+    // Fewer than three points enclose nothing: such a container is hit in its box.
+    return points.size() < 3 ||
+                   PointInPolygon(*point, points.data(), static_cast<std::int32_t>(points.size())) != 0
+               ? 1
+               : 0;
+}
+
+void Container::ActByClickMode(const platform::Point* point) {
+    World* world = GetCurrentWorld();
+    if (world == nullptr || point == nullptr) {
+        return;
+    }
+    if (ShowsEmptySelectionLayout(*world) || (IsGroundPile() && itemSlots.empty())) {
+        AreaObject::ActByClickMode(point);
+        return;
+    }
+    const auto mode = static_cast<std::int16_t>(world->clickMode);
+    if (mode == ClickMode::FormationPlacement) {
+        AreaObject::ActByClickMode(point);
+        return;
+    }
+    if (mode != ClickMode::Move && mode != ClickMode::OrderAwaitsTarget) {
+        ReportAssertion(__LINE__, __FILE__, "click mode 0, 2 or 3", "a container clicked in another mode");
+        return;
+    }
+    world->lastTargetPoint = {-1, -1};
+    world->lastTargetId = NoneObjectId;
+    if (mode == ClickMode::Move) {
+        if (world->selection.GetMemberCount() == 0) {
+            return;
+        }
+        ScriptAction click;
+        click.opcode = ContainerClickOpcode;
+        click.firstInt = id;
+        GiveSelectionAction(*world, click, true);
+        GiveSelectionAction(*world, MakeMoveAction(centre), false);
+        return;
+    }
+    switch (world->pendingOrderKind) {
+        case PendingCursorKind::PickLock:
+            if (IsLocked()) {
+                GiveSelectionAction(*world, MakeTargetAction(PickLockOpcode, identity), true);
+                ResetClickState(*world);
+            } else {
+                AreaObject::ActByClickMode(point);
+            }
+            return;
+        case PendingCursorKind::Kind18:
+        case PendingCursorKind::Kind40:
+        case PendingCursorKind::None:
+            AreaObject::ActByClickMode(point);
+            return;
+        case PendingCursorKind::PointTarget:
+            if (world->ApplyPendingOrderToObject(id) != 0) {
+                ResetClickState(*world);
+            }
+            return;
+        case PendingCursorKind::Disarm:
+            if (trapped != 0 && trapDetected != 0) {
+                GiveSelectionAction(*world, MakeTargetAction(RemoveTrapOpcode, identity), true);
+                ResetClickState(*world);
+            } else if (IsLocked()) {
+                GiveSelectionAction(*world, MakeTargetAction(OpenLockOpcode, identity), true);
+                ResetClickState(*world);
+            } else {
+                AreaObject::ActByClickMode(point);
+            }
+            return;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                            "a container clicked under an unknown order");
+            return;
+    }
+}
+
+void Container::ChooseCursor(std::int32_t hoverValue) {
+    World* world = GetCurrentWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const auto mode = static_cast<std::int16_t>(world->clickMode);
+    if (ShowsEmptySelectionLayout(*world) || mode == ClickMode::OrderAwaitsPoint ||
+        mode == ClickMode::FormationPlacement) {
+        AreaObject::ChooseCursor(hoverValue);
+        return;
+    }
+    if (mode == ClickMode::Move) {
+        SetCursorKind(world->selection.GetMemberCount() != 0 ? ContainerCursorKind : AreaCursorKind::Pointer);
+        return;
+    }
+    if (mode != ClickMode::OrderAwaitsTarget) {
+        ReportAssertion(__LINE__, __FILE__, "click mode 0 to 3", "a container's cursor in another mode");
+        return;
+    }
+    switch (world->pendingOrderKind) {
+        case PendingCursorKind::PickLock:
+            if (IsLocked()) {
+                SetCursorKind(PickLockCursorKind);
+            } else {
+                AreaObject::ChooseCursor(hoverValue);
+            }
+            return;
+        case PendingCursorKind::Kind18:
+        case PendingCursorKind::Kind40:
+        case PendingCursorKind::None:
+            AreaObject::ChooseCursor(hoverValue);
+            return;
+        case PendingCursorKind::PointTarget:
+            SetCursorKind(AreaCursorKind::PointTarget, world->pendingTargetsWanted);
+            return;
+        case PendingCursorKind::Disarm:
+            if (trapped != 0 && trapDetected != 0) {
+                SetCursorKind(TrapCursorKind);
+            } else if (IsLocked()) {
+                SetCursorKind(LockedCursorKind);
+            } else {
+                AreaObject::ChooseCursor(hoverValue);
+            }
+            return;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                            "a container's cursor under an unknown order");
+            return;
+    }
+}
+
+// PROVISIONAL: a ground pile's item pictures are not drawn yet (the pile
+// keeps their names in pileSprites); outlines are.
+void Container::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*/) {
+    if (surface == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "surface != nullptr", "a container is drawn on no surface");
+        return;
+    }
+    World* world = GetCurrentWorld();
+    if (drawArea == nullptr || world == nullptr || points.empty()) {
+        return;
+    }
+    AreaView& view = drawArea->GetView();
+    const auto outline = [&](std::uint32_t colour) {
+        static_cast<void>(view.DrawPolygonOutline(points.data(), static_cast<std::int16_t>(points.size()),
+                                                  &bounds, colour));
+    };
+    if (!IsGroundPile() && drawArea->hoverObjectId == id) {
+        const auto mode = static_cast<std::int16_t>(world->clickMode);
+        const std::uint8_t pending = world->pendingOrderKind;
+        if (mode == ClickMode::Move && world->selection.GetMemberCount() != 0) {
+            outline(HoverOutlineColour);
+        } else if (mode == ClickMode::OrderAwaitsTarget &&
+                   ((pending == PendingCursorKind::Disarm &&
+                     ((trapped != 0 && trapDetected != 0) || IsLocked())) ||
+                    ((pending == PendingCursorKind::PickLock || pending == PendingCursorKind::PointTarget) &&
+                     IsLocked()))) {
+            outline(TargetOutlineColour);
+        }
+    }
+    if (highlightTimer >= 1) {
+        outline(TrappedOutlineColour);
+    }
+}
+
+void Container::DebugDump(const std::string& label, std::int32_t /*flag*/) {
+    WF_ASSERT_MSG(kind >= 1 && kind <= 12, "a container of an unknown kind");
+    const std::string areaName = area != nullptr ? area->name.ToString() : std::string();
+    WriteDebugLogLine(
+        "%s container %.32s area %s at (%d, %d) kind %u locked %d lock %u key %s trapped %u detected %u "
+        "stays %d detect %u remove %u script %s launch (%d, %d) items %zu",
+        label.c_str(), name, areaName.c_str(), position.x, position.y, kind, IsLocked() ? 1 : 0,
+        lockDifficulty, keyItemName.ToString().c_str(), trapped, trapDetected,
+        (flags & ContainerTrapStaysArmedFlag) != 0 ? 1 : 0, trapDetectDifficulty, trapRemoveDifficulty,
+        containerScriptName.ToString().c_str(), trapLaunchPoint.x, trapLaunchPoint.y, itemSlots.size());
+    for (const std::unique_ptr<ItemInstance>& item : itemSlots) {
+        if (item != nullptr) {
+            WriteDebugLogLine("%s   item %s identified %d", label.c_str(),
+                              item->resourceName.ToString().c_str(), (item->flags & 1u) != 0 ? 1 : 0);
+        }
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,65 @@
+#pragma once
+// What doors and containers share beside their records: checked names from
+// records, the script and object name of a built object, and the messages
+// they post.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/resource_name.h"
+#include "platform/rect.h"
+#include "scripts/object_specifier.h"
+
+namespace wf {
+
+class Area;
+class GameMessage;
+class ScriptableObject;
+class World;
+class ScriptAction;
+
+// The 8-character name of a record field, or the empty name (with a
+// warning naming `what`) when the field holds no resource name.
+[[nodiscard]] ResourceName CheckedRecordName(const char (&field)[8], const char* what);
+// Loads the named script into the object's area-object script slot; an
+// empty name installs nothing.
+void InstallRecordScript(ScriptableObject& object, const ResourceName& scriptName);
+// Maps the script name to the id in the area's object names (an empty name
+// enters nothing); the id of a name, or the none id.
+void EnterObjectName(Area& area, const std::string& scriptName, std::int32_t objectId);
+[[nodiscard]] std::int32_t FindObjectName(Area& area, const std::string& scriptName);
+
+// ---- The application's state that the objects' messages depend on.
+[[nodiscard]] bool IsMultiplayerGame();
+[[nodiscard]] std::int32_t LocalPlayerHandle();
+// True while a received game message is carried out: setters post no echo.
+[[nodiscard]] bool IsApplyingReceivedMessage();
+// The point from which sounds are heard; `point` is left when there is none.
+void GetListenerPosition(platform::Point& point);
+
+// ---- Messages (each through the message queue).
+void PostGameMessage(std::unique_ptr<GameMessage> message);
+// The text (standard message colour for the name) for the target's peer.
+void PostObjectText(std::int32_t targetId, std::int32_t sourceId, std::int32_t textId, std::uint32_t colour);
+// The text shown to every peer, with its last flag byte set.
+void PostDisplayText(std::int32_t objectId, std::int32_t textId, std::uint32_t colour);
+void PostHighlightTimer(std::int32_t objectId, std::int16_t ticks);
+
+// ---- The World's click state as doors and containers read it.
+// The action bar's layout shown while nothing is selected: clicks and the
+// cursor then behave as over any object.
+inline constexpr std::int32_t EmptySelectionLayout = 18;
+[[nodiscard]] World* GetCurrentWorld();
+[[nodiscard]] bool ShowsEmptySelectionLayout(const World& world);
+// Gives the action to the whole selection as its acknowledged order.
+void GiveSelectionAction(World& world, const ScriptAction& action, bool clearFirst);
+// The action of the opcode whose second object is the identity.
+[[nodiscard]] ScriptAction MakeTargetAction(std::int16_t opcode, const ObjectSpecifier& target);
+// The move of the selection to the point.
+[[nodiscard]] ScriptAction MakeMoveAction(const platform::Point& point);
+// Ends the pending order: click mode 0, no targets or records, the action
+// bar out of its targeting layout.
+void ResetClickState(World& world);
+void SetCursorKind(std::int32_t kind, std::int32_t frame = -1);
+
+}  // namespace wf

@@ -1,0 +1,269 @@
+// The door under the pointer: its hit test, clicks, cursor, outline drawing
+// and debug dump.
+#include <cstring>
+#include <string>
+
+#include "area/area.h"
+#include "area/area_view.h"
+#include "area/search_map.h"
+#include "area_objects/door.h"
+#include "area_objects/door_container_rules.h"
+#include "area_objects/door_container_support.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/math_helpers.h"
+#include "scripts/script_action.h"
+
+namespace wf {
+
+namespace {
+
+bool HitsOutline(const platform::Point& point, const platform::Rect& bounds,
+                 const std::vector<platform::Point>& outline) {
+    if (!bounds.Contains(point)) {
+        return false;
+    }
+    // Fewer than three points enclose nothing: such a door is hit in its box.
+    return outline.size() < 3 ||
+           PointInPolygon(point, outline.data(), static_cast<std::int32_t>(outline.size())) != 0;
+}
+
+// The reach of a use point: four search-map cells.
+constexpr std::int64_t UseReach = 4 * SearchCellWidth;
+
+}  // namespace
+
+std::int32_t Door::ContainsPoint(const platform::Point* point) {
+    World* world = GetCurrentWorld();
+    if (point == nullptr || world == nullptr) {
+        return 0;
+    }
+    if ((flags & DoorFlag::Secret) != 0 && (flags & DoorFlag::Found) == 0) {
+        return 0;
+    }
+    const auto mode = static_cast<std::int16_t>(world->clickMode);
+    if (IsOpen()) {
+        return mode == ClickMode::Move && HitsOutline(*point, openBounds, openOutline) ? 1 : 0;
+    }
+    if (mode == ClickMode::OrderAwaitsPoint || mode == ClickMode::FormationPlacement) {
+        return 0;
+    }
+    if (mode == ClickMode::OrderAwaitsTarget) {
+        const std::uint8_t pending = world->pendingOrderKind;
+        switch (pending) {
+            case PendingCursorKind::Kind18:
+            case PendingCursorKind::Kind40:
+            case PendingCursorKind::None:
+                return 0;
+            case PendingCursorKind::Disarm:
+                if (!(trapped != 0 && trapDetected != 0) && !IsLocked()) {
+                    return 0;
+                }
+                break;
+            case PendingCursorKind::PickLock:
+            case PendingCursorKind::PointTarget:
+                if (!IsLocked()) {
+                    return 0;
+                }
+                break;
+            default:
+                ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                                "a door under an unknown pending order");
+                break;
+        }
+    }
+    return HitsOutline(*point, closedBounds, closedOutline) ? 1 : 0;
+}
+
+void Door::ActByClickMode(const platform::Point* point) {
+    World* world = GetCurrentWorld();
+    if (world == nullptr || point == nullptr) {
+        return;
+    }
+    if (ShowsEmptySelectionLayout(*world)) {
+        AreaObject::ActByClickMode(point);
+        return;
+    }
+    const auto mode = static_cast<std::int16_t>(world->clickMode);
+    if (mode == ClickMode::FormationPlacement) {
+        AreaObject::ActByClickMode(point);
+        return;
+    }
+    if (mode != ClickMode::Move && mode != ClickMode::OrderAwaitsTarget) {
+        ReportAssertion(__LINE__, __FILE__, "click mode 0, 2 or 3", "a door clicked in another mode");
+        return;
+    }
+    world->lastTargetPoint = {-1, -1};
+    world->lastTargetId = NoneObjectId;
+    if (mode == ClickMode::Move) {
+        if (world->selection.GetMemberCount() == 0) {
+            return;
+        }
+        ScriptAction click;
+        click.opcode = DoorClickOpcode;
+        click.firstInt = id;
+        GiveSelectionAction(*world, click, true);
+        platform::Point nearest = usePoints[1];
+        for (const std::int32_t memberId : std::vector<std::int32_t>(world->selection.members)) {
+            ObjectReadAccess member(memberId);
+            if (!member.Ok()) {
+                ReportAssertion(__LINE__, __FILE__, "member read", "a selected creature cannot be read");
+                continue;
+            }
+            const platform::Point at = member.Object()->position;
+            nearest = GetNearestUsePoint(at);
+            const std::int64_t dx = at.x - nearest.x;
+            const std::int64_t dy = at.y - nearest.y;
+            if (dx * dx + dy * dy * 16 / 9 <= UseReach * UseReach) {
+                return;  // a member stands at the door
+            }
+        }
+        GiveSelectionAction(*world, MakeMoveAction(nearest), false);
+        return;
+    }
+    switch (world->pendingOrderKind) {
+        case PendingCursorKind::PickLock:
+            if (!IsOpen() && IsLocked()) {
+                GiveSelectionAction(*world, MakeTargetAction(PickLockOpcode, identity), true);
+                ResetClickState(*world);
+            } else {
+                AreaObject::ActByClickMode(point);
+            }
+            return;
+        case PendingCursorKind::Kind18:
+        case PendingCursorKind::Kind40:
+        case PendingCursorKind::None:
+            AreaObject::ActByClickMode(point);
+            return;
+        case PendingCursorKind::PointTarget:
+            if (world->ApplyPendingOrderToObject(id) != 0) {
+                ResetClickState(*world);
+            }
+            return;
+        case PendingCursorKind::Disarm:
+            if (trapped != 0 && trapDetected != 0) {
+                GiveSelectionAction(*world, MakeTargetAction(RemoveTrapOpcode, identity), true);
+                ResetClickState(*world);
+            } else if (IsLocked()) {
+                GiveSelectionAction(*world, MakeTargetAction(OpenLockOpcode, identity), true);
+                ResetClickState(*world);
+            } else {
+                AreaObject::ActByClickMode(point);
+            }
+            return;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                            "a door clicked under an unknown order");
+            return;
+    }
+}
+
+void Door::ChooseCursor(std::int32_t hoverValue) {
+    World* world = GetCurrentWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const bool hidden = (flags & DoorFlag::Secret) != 0 && (flags & DoorFlag::Found) == 0;
+    const auto mode = static_cast<std::int16_t>(world->clickMode);
+    if (ShowsEmptySelectionLayout(*world) || hidden || mode == ClickMode::OrderAwaitsPoint ||
+        mode == ClickMode::FormationPlacement) {
+        AreaObject::ChooseCursor(hoverValue);
+        return;
+    }
+    if (mode == ClickMode::Move) {
+        SetCursorKind(world->selection.GetMemberCount() != 0 ? static_cast<std::int32_t>(cursorKind) : 0);
+        return;
+    }
+    if (mode != ClickMode::OrderAwaitsTarget) {
+        ReportAssertion(__LINE__, __FILE__, "click mode 0 to 3", "a door's cursor in another mode");
+        return;
+    }
+    switch (world->pendingOrderKind) {
+        case PendingCursorKind::PickLock:
+            if (!IsOpen() && IsLocked()) {
+                SetCursorKind(PickLockCursorKind);
+            } else {
+                AreaObject::ChooseCursor(hoverValue);
+            }
+            return;
+        case PendingCursorKind::Kind18:
+        case PendingCursorKind::Kind40:
+        case PendingCursorKind::None:
+            AreaObject::ChooseCursor(hoverValue);
+            return;
+        case PendingCursorKind::PointTarget:
+            SetCursorKind(AreaCursorKind::PointTarget, world->pendingTargetsWanted);
+            return;
+        case PendingCursorKind::Disarm:
+            if (trapped != 0 && trapDetected != 0) {
+                SetCursorKind(TrapCursorKind);
+            } else if (IsLocked()) {
+                SetCursorKind(LockedCursorKind);
+            } else {
+                AreaObject::ChooseCursor(hoverValue);
+            }
+            return;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                            "a door's cursor under an unknown order");
+            return;
+    }
+}
+
+void Door::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*/) {
+    if (surface == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "surface != nullptr", "a door is drawn on no surface");
+        return;
+    }
+    World* world = GetCurrentWorld();
+    if (drawArea == nullptr || world == nullptr) {
+        return;
+    }
+    AreaView& view = drawArea->GetView();
+    const std::vector<platform::Point>& outline = IsOpen() ? openOutline : closedOutline;
+    const platform::Rect& bounds = IsOpen() ? openBounds : closedBounds;
+    const auto drawOutline = [&view](const std::vector<platform::Point>& shape, const platform::Rect& box,
+                                     std::uint32_t colour) {
+        if (!shape.empty()) {
+            static_cast<void>(
+                view.DrawPolygonOutline(shape.data(), static_cast<std::int16_t>(shape.size()), &box, colour));
+        }
+    };
+    const auto mode = static_cast<std::int16_t>(world->clickMode);
+    if (drawArea->hoverObjectId == id && (flags & DoorFlag::Secret) == 0) {
+        const std::uint8_t pending = world->pendingOrderKind;
+        if (mode == ClickMode::Move && world->selection.GetMemberCount() != 0) {
+            drawOutline(outline, bounds, HoverOutlineColour);
+            return;
+        }
+        if (mode == ClickMode::OrderAwaitsTarget && pending == PendingCursorKind::Disarm &&
+            ((trapped != 0 && trapDetected != 0) || IsLocked())) {
+            drawOutline(outline, bounds, TargetOutlineColour);
+            return;
+        }
+        if (mode == ClickMode::OrderAwaitsTarget &&
+            (pending == PendingCursorKind::PickLock || pending == PendingCursorKind::PointTarget) &&
+            !IsOpen() && IsLocked()) {
+            drawOutline(closedOutline, closedBounds, TargetOutlineColour);
+            return;
+        }
+    }
+    if (highlightTimer >= 1) {
+        drawOutline(outline, bounds, trapped != 0 ? TrappedOutlineColour : DoorHighlightColour);
+    }
+}
+
+void Door::DebugDump(const std::string& label, std::int32_t /*flag*/) {
+    const std::string areaName = area != nullptr ? area->name.ToString() : std::string();
+    WriteDebugLogLine(
+        "%s door %.32s area %s at (%d, %d) locked %d lock %u key %s trapped %u detected %u stays %d "
+        "detect %u remove %u script %s launch (%u, %u)",
+        label.c_str(), name, areaName.c_str(), position.x, position.y, IsLocked() ? 1 : 0, lockDifficulty,
+        keyItemName.ToString().c_str(), trapped, trapDetected,
+        (flags & DoorFlag::TrapStaysArmed) != 0 ? 1 : 0, trapDetectDifficulty, trapRemoveDifficulty,
+        doorScriptName.ToString().c_str(), trapLaunchPoint[0], trapLaunchPoint[1]);
+}
+
+}  // namespace wf

@@ -1,0 +1,192 @@
+// Containers built from their area records and ground piles: the outline,
+// the ground pile's box, the item slots and their expiry, the hit test, a
+// long span of time, the trap, the peers' copy and the save.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "area_objects/door_container_rules.h"
+#include "core/game_clock.h"
+#include "door_container_fixture.h"
+
+namespace wf::test {
+namespace {
+
+class ContainerTest : public DoorContainerFixture {};
+
+TEST_F(ContainerTest, ACollinearMiddlePointIsDropped) {
+    Container* container = BuildContainer(MakeContainerRecord("CHEST", 10, 5, {0, 0, 20, 10}),
+                                          {{0, 0}, {10, 0}, {20, 0}, {20, 10}}, {});
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->points.size(), 3u);
+    EXPECT_EQ(container->points[1], (platform::Point{20, 0}));
+    EXPECT_EQ(container->position, (platform::Point{10, 5}));
+    EXPECT_EQ(container->listKind, ObjectListKind);
+    EXPECT_EQ(FindObjectNameId("CHEST"), container->id);
+}
+
+TEST_F(ContainerTest, AGroundPileWithoutABoxTakesItsSearchCellAndWritesItBack) {
+    AreaContainerRecord record = MakeContainerRecord("", 40, 30, {0, 0, 0, 0});
+    record.kind = GroundPileKind;
+    Container* pile = BuildContainer(record, {}, {ItemRecord("DAGGER")});
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->bounds, (platform::Rect{32, 24, 48, 36}));
+    EXPECT_EQ(pile->centre, (platform::Point{39, 29}));
+    AreaSavedRecord saved;
+    pile->SaveToRecord(saved);
+    AreaContainerRecord written{};
+    std::memcpy(&written, saved.bytes.data(), sizeof written);
+    EXPECT_EQ(written.boxLeft, 32);
+    EXPECT_EQ(written.boxTop, 24);
+    EXPECT_EQ(written.boxRight, 47);
+    EXPECT_EQ(written.boxBottom, 35);
+    EXPECT_EQ(written.x, 40);
+}
+
+TEST_F(ContainerTest, ItemQueriesNumberEmptySlotsAndCountOnlyItems) {
+    Container* container = BuildContainer(MakeContainerRecord("SHELF", 10, 10, {0, 0, 20, 20}), {}, {});
+    container->itemSlots.push_back(nullptr);
+    container->itemSlots.push_back(ItemInstance::ConstructFromValues(ResourceName("ARROW"), 0, 5, 0, 0, 0));
+    container->itemSlots.push_back(nullptr);
+    container->itemSlots.push_back(ItemInstance::ConstructFromValues(ResourceName("arrow"), 0, 0, 0, 0, 0));
+    EXPECT_EQ(container->FindItemSlotByName(ResourceName("ARROW")), 1);
+    EXPECT_EQ(container->FindItemSlotByName(ResourceName("BOLT")), NoContainerSlot);
+    EXPECT_EQ(container->CountItemByName(ResourceName("ARROW")), 6);
+    EXPECT_EQ(container->CountFilledSlots(), 2);
+}
+
+TEST_F(ContainerTest, ItemsExpireByTheirExpiryValue) {
+    struct Case {
+        const char* label;
+        std::uint16_t expiry;
+        const char* replacement;
+        bool stays;
+        const char* nameAfter;
+    };
+    const Case cases[] = {
+        {"expiry 0 never expires", 0, "", true, "FOOD"},
+        {"expiry 255 expires at once", 255, "", false, ""},
+        {"with a replacement it turns into it", 255, "ROTTEN", true, "ROTTEN"},
+        {"a later expiry waits", 255 + 24, "", true, "FOOD"},
+    };
+    world.clock.time = GameClock::TicksPerDay / 2;  // twelve hours in
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        world.deferredItemDeletions.clear();
+        Container* container = BuildContainer(MakeContainerRecord("", 10, 10, {0, 0, 20, 20}), {},
+                                              {ItemRecord("FOOD", c.expiry)});
+        ASSERT_EQ(container->CountItems(), 1);
+        container->itemSlots[0]->replacementName = ResourceName(c.replacement);
+        ItemInstance* item = container->GetItemAt(0);
+        EXPECT_EQ(item != nullptr, c.stays);
+        if (c.stays) {
+            EXPECT_EQ(item->resourceName, ResourceName(c.nameAfter));
+        } else {
+            EXPECT_EQ(container->CountItems(), 0);  // the slot is gone
+            EXPECT_EQ(world.deferredItemDeletions.size(), 1u);
+        }
+    }
+    world.clock.time = 0;
+}
+
+TEST_F(ContainerTest, TheHitTestHonoursTheIgnoreFlagTheOutlineAndAFreshPile) {
+    Container* chest =
+        BuildContainer(MakeContainerRecord("HIT", 10, 10, {0, 0, 40, 40}), {{0, 0}, {40, 0}, {0, 40}}, {});
+    const platform::Point inside{5, 5};
+    const platform::Point outsideOutline{35, 35};
+    EXPECT_NE(chest->ContainsPoint(&inside), 0);
+    EXPECT_EQ(chest->ContainsPoint(&outsideOutline), 0);
+    chest->SetFlags(ContainerIgnoresPointerFlag);
+    EXPECT_EQ(chest->ContainsPoint(&inside), 0);
+
+    Container* pile = Container::ConstructGroundPile(&TheArea(), {100, 100, 116, 112});
+    ASSERT_NE(pile, nullptr);
+    const platform::Point onPile{105, 105};
+    EXPECT_NE(pile->ContainsPoint(&onPile), 0);  // empty but fresh
+    pile->Update();
+    EXPECT_EQ(pile->ContainsPoint(&onPile), 0);
+}
+
+TEST_F(ContainerTest, ALongSpanEmptiesAPileOfWhatDoesNotStay) {
+    for (const bool stays : {false, true}) {
+        SCOPED_TRACE(stays ? "an item that stays" : "nothing stays");
+        AreaContainerRecord record = MakeContainerRecord("", 60, 60, {50, 50, 70, 70});
+        record.kind = GroundPileKind;
+        Container* pile = BuildContainer(record, {}, {ItemRecord("BREAD"), ItemRecord("SHIELD")});
+        pile->itemSlots[1]->resourceFlags = stays ? 1u : 0u;
+        EXPECT_EQ(pile->AdvanceTime(GetLongTimeThreshold() + 1), stays ? 1 : 0);
+        EXPECT_EQ(pile->CountItems(), stays ? 1 : 0);
+        EXPECT_EQ(pile->removePending, stays ? 0 : 1);
+    }
+}
+
+TEST_F(ContainerTest, ASprungTrapRaisesTheOpenedTriggerAndDisarmsUnlessItStays) {
+    for (const std::uint32_t staysArmed : {0u, ContainerTrapStaysArmedFlag}) {
+        AreaContainerRecord record = MakeContainerRecord("", 10, 10, {0, 0, 20, 20});
+        record.trapped = 1;
+        record.flags = staysArmed;
+        Container* chest = BuildContainer(record, {}, {});
+        SentMessages sent(app.messageQueue);
+        const std::size_t before = chest->receivedTriggers.GetCount();
+        chest->SpringTrap(chest->identity);
+        EXPECT_EQ(chest->receivedTriggers.GetCount(), before + 1);
+        EXPECT_EQ(chest->trapped, staysArmed != 0 ? 1 : 0);
+        EXPECT_EQ(sent.Count(ContainerStateMessage::KindNumber), staysArmed != 0 ? 0u : 1u);
+    }
+}
+
+TEST_F(ContainerTest, ThePeersCopyOfSixPointsAndTwoItemsIs265Bytes) {
+    TheArea().name = ResourceName("AR01");
+    Container* chest = BuildContainer(MakeContainerRecord("PEERS", 10, 10, {0, 0, 60, 60}),
+                                      {{10, 0}, {30, 0}, {40, 20}, {30, 40}, {10, 40}, {0, 20}},
+                                      {ItemRecord("SWORD01"), ItemRecord("RING01")});
+    ASSERT_EQ(chest->points.size(), 6u);
+    std::vector<std::uint8_t> buffer;
+    chest->MarshalForPeers(buffer);
+    ASSERT_EQ(buffer.size(), 265u);
+    EXPECT_EQ(buffer[0], 4);
+    EXPECT_EQ(std::memcmp(buffer.data() + 1, "AR01", 4), 0);
+    AreaContainerRecord copy{};
+    std::memcpy(&copy, buffer.data() + 9, sizeof copy);
+    EXPECT_EQ(copy.pointCount, 6);
+    EXPECT_EQ(copy.itemCount, 2u);
+    EXPECT_EQ(copy.firstPoint, 0u);
+    EXPECT_EQ(copy.lockTextId, 0);
+}
+
+TEST_F(ContainerTest, TheSaveKeepsUnreadBytesAndWritesOnlyFilledSlots) {
+    AreaContainerRecord record = MakeContainerRecord("KEPT", 10, 10, {0, 0, 20, 20});
+    record.unread88[5] = 0xCD;
+    record.auxValue = 9;
+    Container* chest = BuildContainer(record, {{0, 0}, {20, 0}, {20, 20}}, {ItemRecord("GEM")});
+    chest->itemSlots.push_back(nullptr);
+    AreaSavedRecord saved;
+    chest->SaveToRecord(saved);
+    AreaContainerRecord written{};
+    std::memcpy(&written, saved.bytes.data(), sizeof written);
+    EXPECT_EQ(written.unread88[5], 0xCD);
+    EXPECT_EQ(written.auxValue, 9u);
+    EXPECT_EQ(written.boxRight, 20);
+    EXPECT_EQ(saved.items.size(), 1u);
+    ASSERT_EQ(saved.pointLists.size(), 1u);
+    EXPECT_EQ(saved.pointLists[0].size(), 3u);
+}
+
+TEST_F(ContainerTest, AnItemReplacedByAMessageIsQueuedForDeletion) {
+    Container* chest = BuildContainer(MakeContainerRecord("SNAP", 10, 10, {0, 0, 20, 20}), {},
+                                      {ItemRecord("OLD1"), ItemRecord("OLD2")});
+    world.deferredItemDeletions.clear();
+    ItemInstance replacement;
+    replacement.resourceName = ResourceName("NEW");
+    SetContainerItemMessage(replacement, 1, 0, chest->id, chest->id).Execute();
+    ASSERT_EQ(chest->CountItems(), 2);
+    EXPECT_EQ(chest->GetItemAt(1)->resourceName, ResourceName("NEW"));
+    ASSERT_EQ(world.deferredItemDeletions.size(), 1u);
+    EXPECT_EQ(world.deferredItemDeletions[0]->resourceName, ResourceName("OLD2"));
+    world.FlushDeletes();
+    EXPECT_TRUE(world.deferredItemDeletions.empty());
+}
+
+}  // namespace
+}  // namespace wf::test
