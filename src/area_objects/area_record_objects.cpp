@@ -1,16 +1,30 @@
 #include "area_objects/area_record_objects.h"
 
+#include <cstring>
+
 #include "area_objects/area_object.h"
 #include "area_objects/area_record_object.h"
+#include "area_objects/polygon_region.h"
+#include "area_objects/tile_switch_object.h"
 
 namespace wf {
 
 AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std::uint8_t* record,
                                       const AreaRecordTables& tables) {
     switch (section) {
+        // ---- Polygon regions and tile switches.
+        case AreaSection::Regions: {
+            AreaRegionRecord region{};
+            std::memcpy(&region, record, sizeof region);
+            return PolygonRegion::Construct(area, &region, tables.points, tables.pointCount);
+        }
+        case AreaSection::TileSwitches: {
+            AreaTileSwitchRecord tileSwitch{};
+            std::memcpy(&tileSwitch, record, sizeof tileSwitch);
+            return TileSwitchObject::Construct(area, &tileSwitch, tables.points, tables.pointCount);
+        }
+        // ---- End of the polygon regions and tile switches.
         case AreaSection::Doors:
-        case AreaSection::Regions:
-        case AreaSection::TileSwitches:
         case AreaSection::Spawners:
         case AreaSection::Sounds:
         case AreaSection::Animations:
@@ -23,6 +37,18 @@ AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std
 }
 
 AreaRecordSave SaveAreaRecordObject(AreaObject& object, AreaSection& section, AreaSavedRecord& out) {
+    // ---- Polygon regions and tile switches.
+    if (auto* region = dynamic_cast<PolygonRegion*>(&object)) {
+        section = AreaSection::Regions;
+        region->SaveToRecord(out);
+        return AreaRecordSave::Saved;
+    }
+    if (auto* tileSwitch = dynamic_cast<TileSwitchObject*>(&object)) {
+        section = AreaSection::TileSwitches;
+        tileSwitch->SaveToRecord(out);
+        return AreaRecordSave::Saved;
+    }
+    // ---- End of the polygon regions and tile switches.
     auto* recordObject = dynamic_cast<AreaRecordObject*>(&object);
     if (recordObject == nullptr) {
         return AreaRecordSave::NotARecord;

@@ -46,6 +46,11 @@ public:
 class SetHighlightTimerMessage final : public ProvisionalKindMessage<42, MessageRouting::PeersOnly> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    // ---- The value a region repeats to the peers (polygon regions).
+    SetHighlightTimerMessage(std::int16_t value, std::int32_t sourceId, std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId), value(value) {}
+    std::int16_t value = 0;
+    // ---- End of the polygon regions' block.
 };
 
 // Fades the screen out or in.

@@ -1,6 +1,7 @@
 #pragma once
 // Messages that show texts, use and change doors, step dialogues and open
 // stores.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,6 +22,26 @@ public:
 class DisplayTextRefMessage final : public ProvisionalKindMessage<17, MessageRouting::LocalAndPeers> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    // ---- The members the area objects fill (polygon regions).
+    DisplayTextRefMessage(std::int32_t speaker, std::int32_t textRef, std::int32_t value,
+                          std::uint32_t textColour, std::uint32_t nameColourValue,
+                          std::array<std::uint8_t, 3> flagBytes, std::int32_t sourceId, std::int32_t targetId)
+        : ProvisionalKindMessage(sourceId, targetId),
+          speaker(speaker),
+          textRef(textRef),
+          value(value),
+          textColour(textColour),
+          nameColourValue(nameColourValue),
+          flagBytes(flagBytes) {}
+    // The speaking object, -1 none.
+    std::int32_t speaker = -1;
+    std::int32_t textRef = -1;
+    std::int32_t value = 0;
+    std::uint32_t textColour = 0;
+    std::uint32_t nameColourValue = 0;
+    // The last byte shows the line whatever the feedback options say.
+    std::array<std::uint8_t, 3> flagBytes{};
+    // ---- End of the polygon regions' block.
 };
 
 // Lets an actor open or close a door.
