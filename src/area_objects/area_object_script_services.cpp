@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "area_objects/area_object.h"
+#include "area_objects/polygon_region.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -17,13 +18,19 @@ void ReportOnce(std::atomic<bool>& reported, const char* operation) {
 
 }  // namespace
 
-std::uint32_t GetObjectFlags(const AreaObject&) {
+std::uint32_t GetObjectFlags(const AreaObject& object) {
+    // ---- Polygon regions.
+    if (const auto* region = dynamic_cast<const PolygonRegion*>(&object)) {
+        return region->flags;
+    }
+    // ---- End of the polygon regions.
     return 0;
 }
 
-void SetRegionStateValue(AreaObject&, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "PolygonRegion::SetStateValue");
+void SetRegionStateValue(AreaObject& region, std::int32_t value) {
+    if (auto* polygon = dynamic_cast<PolygonRegion*>(&region)) {
+        polygon->SetStateValue(static_cast<std::int16_t>(value));
+    }
 }
 
 void SetHighlightTimer(AreaObject&, std::int32_t) {
