@@ -34,6 +34,7 @@ using wf::fuzz::Check;
 struct Setup {
     wf::Application* app = nullptr;
     wf::Area* area = nullptr;
+    wf::test::ResourceFolderBuilder* folder = nullptr;
 };
 
 Setup& SetUp() {
@@ -46,10 +47,10 @@ Setup& SetUp() {
         made.app->world = std::make_unique<wf::World>();
         wf::ResourceFactory::Install(made.app->resourceManager);
         wf::SetActiveResourceManager(&made.app->resourceManager);
-        auto* folder = new wf::test::ResourceFolderBuilder;
-        folder->Write("FUZZSR", wf::ResourceType::SearchMap,
-                      wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(32, 24, '.')));
-        made.app->resourceManager.AddFolder(folder->Path(), 0);
+        made.folder = new wf::test::ResourceFolderBuilder;
+        made.folder->Write("FUZZSR", wf::ResourceType::SearchMap,
+                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(32, 24, '.')));
+        made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         made.app->world->areas[0] = std::make_unique<wf::Area>(0);
         made.area = made.app->world->areas[0].get();
         made.area->world = made.app->world.get();

@@ -15,6 +15,7 @@
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
 #include "engine/name_check.h"
+#include "game_screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/script_trigger_variable_messages.h"
@@ -276,7 +277,7 @@ std::uint8_t PolygonRegion::AdvanceTime(std::uint32_t ticks) {
     return 1;
 }
 
-void PolygonRegion::DebugDump(const std::string& label, std::int32_t /*flag*/) {
+void PolygonRegion::DebugDump(const std::string& label, std::int32_t flag) {
     std::string text = label + " region " + FieldText(name.data(), name.size()) + " at (" +
                        std::to_string(position.x) + ", " + std::to_string(position.y) + ")";
     if (type == RegionType::Proximity) {
@@ -294,6 +295,10 @@ void PolygonRegion::DebugDump(const std::string& label, std::int32_t /*flag*/) {
                 std::to_string((flags & RegionFlag::TravelOption) != 0 ? 1 : 0);
     }
     WriteDebugLogLine("%s", text.c_str());
+    GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (flag != 0 && screen != nullptr) {
+        screen->AddMessageLineColoured(label, text, 0, 0xFFFFFF, 0xFFFFFF, 0);
+    }
 }
 
 std::string PolygonRegion::GetDestinationArea() const {

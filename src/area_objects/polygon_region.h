@@ -181,6 +181,9 @@ private:
     void DetectTrap();
     void CastAtRegion(const Effect& effect);
     void SummonCreature(const Effect& effect);
+    [[nodiscard]] std::unique_ptr<Effect> MakeSummonExpiry(const Effect& effect) const;
+    // False when the creature could not be had or placed.
+    bool PlaceSummoned(Creature& creature, const Effect& effect, std::unique_ptr<Effect> expiry);
 
     // ---- Mouse (polygon_region_mouse.cpp).
     void ClickInMoveMode();

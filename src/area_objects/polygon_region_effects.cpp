@@ -1,14 +1,26 @@
 // Effects aimed at a polygon region: carried out at once by opcode, then
 // deleted (a region keeps no effects).
+#include <algorithm>
 #include <memory>
+#include <new>
 
+#include "area/area.h"
+#include "area/search_map.h"
 #include "area_objects/polygon_region.h"
 #include "core/application.h"
+#include "core/game_clock.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
+#include "creatures/creature_file_ref.h"
 #include "effect_kinds/summon_effects.h"
 #include "effects/effect.h"
+#include "effects/effect_factory.h"
 #include "effects/effect_file_ref.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
+#include "engine/random.h"
 #include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
@@ -26,6 +38,15 @@ constexpr std::uint32_t SummonListedOpcode = 127;
 constexpr std::uint32_t CastAtTargetOpcode = 146;
 constexpr std::uint32_t DetectTrapsOpcode = 150;
 constexpr std::uint32_t EffectFromFileOpcode = 177;
+// The summoned creature: its expiry effect, the sides it may take, the
+// sequence it appears with and the list its expiry joins.
+constexpr std::uint16_t SummonExpiryOpcode = 68;
+constexpr std::uint16_t SummonExpiryTiming = 1;
+constexpr std::uint8_t SummonedAllyAllegiance = 4;
+constexpr std::uint8_t SummonedEnemyAllegiance = 255;
+constexpr std::int16_t AppearingSequence = StandSequence;
+constexpr std::uint8_t ExpiryListSelector = 1;
+constexpr std::uint32_t LyingStateBit = 0x800;
 // The action the effect's source carries out to cast the named spell.
 constexpr std::int16_t CastSpellActionOpcode = 113;
 // The found-trap feedback line, its colour and the game screen's standard
@@ -145,11 +166,87 @@ void PolygonRegion::CastAtRegion(const Effect& effect) {
     Send(std::make_unique<AddActionMessage>(action, id, effect.sourceId));
 }
 
-// PROVISIONAL: a creature summoned at the target point needs the creature
-// construction from resource data and the summoning kinds' arrival effects;
-// until then the summon is reported and makes nothing.
-void PolygonRegion::SummonCreature(const Effect& /*effect*/) {
-    ReportWarning(__LINE__, __FILE__, "PolygonRegion summon", "a region cannot summon a creature yet");
+// The expiry effect: a timed effect of the remaining seconds (never below
+// 0) that ends the summoned creature. It is freed on every path that does
+// not hand it to the creature.
+std::unique_ptr<Effect> PolygonRegion::MakeSummonExpiry(const Effect& effect) const {
+    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    const std::int64_t now = world != nullptr ? world->clock.time : 0;
+    const std::int64_t remaining = std::max<std::int64_t>(
+        0, (std::int64_t{effect.body.Read<std::uint32_t>(EffectBodyField::Duration)} - now) /
+               GameClock::TicksPerSecond);
+    EffectRecord record;
+    InitEffectRecord(record, SummonExpiryOpcode);
+    record.Write(EffectRecordField::Timing, SummonExpiryTiming);
+    record.Write(EffectRecordField::Duration,
+                 static_cast<std::uint32_t>(std::min<std::int64_t>(remaining, 0xFFFFFFFF)));
+    record.Write(EffectRecordField::Param1, std::uint32_t{1});
+    return CreateEffect(record, platform::Point{-1, -1}, -1, platform::Point{-1, -1}, -1);
+}
+
+void PolygonRegion::SummonCreature(const Effect& effect) {
+    if (area == nullptr) {
+        return;
+    }
+    std::unique_ptr<Effect> expiry = MakeSummonExpiry(effect);
+    const ResourceName creatureName = effect.body.ReadName(EffectBodyField::Resource);
+    if (creatureName.IsEmpty() || !IsSafeResourceName(creatureName.View())) {
+        return;
+    }
+    CreatureFileRef file;
+    file.SetResource(creatureName);
+    const std::size_t size = file.Size();
+    const std::uint8_t* data = size != 0 ? file.Data() : nullptr;
+    if (data == nullptr) {
+        return;  // no creature data: nothing is made
+    }
+    auto* creature = new (std::nothrow) Creature(data, size);
+    file.Release();
+    if (creature == nullptr) {
+        return;
+    }
+    if (creature->id == NoObjectId) {
+        delete creature;  // refused by the object table: still the caller's
+        return;
+    }
+    creature->SetResourceName(creatureName);
+    if (!PlaceSummoned(*creature, effect, std::move(expiry))) {
+        (void)EndAreaObject(*creature);  // a creature that could not be placed goes again
+    }
+}
+
+bool PolygonRegion::PlaceSummoned(Creature& creature, const Effect& effect, std::unique_ptr<Effect> expiry) {
+    ObjectWriteAccess access(creature.id);
+    if (!access.Ok()) {
+        return false;
+    }
+    const std::int32_t targetX = effect.body.Read<std::int32_t>(EffectBodyField::TargetPoint);
+    const std::int32_t targetY = effect.body.Read<std::int32_t>(EffectBodyField::TargetPoint + 4);
+    CellPoint cell{targetX / SearchCellWidth, targetY / SearchCellHeight};
+    (void)area->searchMap.FindFreeSpot(&cell, cell.x, cell.y, GetLineOfSightTable().data(),
+                                       creature.GetFootprintSize(), -1);
+    const platform::Point place{cell.x * SearchCellWidth, cell.y * SearchCellHeight};
+    const bool lying =
+        (creature.baseStateFlags & LyingStateBit) != 0 && creature.AnimationShowsLyingState() != 0;
+    creature.AddToArea(area, &place, 0, lying ? ObjectListKind : VisualListKind);
+    if (creature.GetArea() == nullptr) {
+        return false;
+    }
+    ApplySummonArrivalEffects(effect.body.ReadName(EffectBodyField::Resource2).View(), place, creature,
+                              *area);
+    const std::uint32_t side = effect.body.Read<std::uint32_t>(EffectBodyField::Param2);
+    const std::uint8_t allegiance = side == 0 || side == 1 || side == 3 ? SummonedAllyAllegiance
+                                    : side == 5                         ? SummonedEnemyAllegiance
+                                                                        : creature.identity.allegiance;
+    creature.identity.allegiance = allegiance;
+    creature.baseIdentity.allegiance = allegiance;
+    if ((effect.body.Read<std::uint32_t>(EffectBodyField::Timing) & 0xFFFF) != EffectTiming::Permanent &&
+        expiry != nullptr) {
+        creature.AddEffect(std::move(expiry), ExpiryListSelector, 1, 1);
+    }
+    creature.SetAnimationSequence(AppearingSequence);
+    creature.SetFacing(static_cast<std::int16_t>((Random() * 16) >> 15));
+    return true;
 }
 
 }  // namespace wf

@@ -7,6 +7,7 @@
 
 #include "core/world.h"
 #include "effects/effect.h"
+#include "engine/resource_types.h"
 #include "game_screens/game_screen.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/text_door_store_messages.h"
@@ -403,6 +404,45 @@ TEST_F(PolygonRegionEffectTest, TheHighlightIsRepeatedOnlyWhenItChangesAndCounts
     EXPECT_EQ(region->AdvanceTime(4), 1);
     EXPECT_EQ(region->highlight, 6);
     EXPECT_EQ(region->infoVisualId, NoObjectId);
+}
+
+TEST_F(PolygonRegionEffectTest, ASummonPlacesOneCreatureNearTheTargetOnASide) {
+    Creature model;
+    std::vector<std::uint8_t> data;
+    std::int32_t value = 0;
+    ASSERT_TRUE(model.BuildFileData(data, value, 0));
+    folder_.Write("IMP", ResourceType::Cre, data);
+    app_.App().resourceManager.GetIndex().Refresh();
+    PolygonRegion* region = Build(Record(RegionType::InfoPoint, TriangleBox()));
+    const auto summon = [&](const char* name, std::uint32_t side, std::uint32_t timing) {
+        std::unique_ptr<Effect> effect = EffectOf(67);
+        effect->body.WriteName(EffectBodyField::Resource, ResourceName(name));
+        effect->body.Write(EffectBodyField::Param2, side);
+        effect->body.Write(EffectBodyField::Timing, timing);
+        effect->body.Write(EffectBodyField::TargetPoint, std::int32_t{40});
+        effect->body.Write(EffectBodyField::TargetPoint + 4, std::int32_t{30});
+        const std::size_t before = TheArea().pendingAdditions[VisualListKind].Count();
+        region->AddEffect(std::move(effect), 0, 0, 0);
+        return TheArea().pendingAdditions[VisualListKind].Count() - before;
+    };
+    EXPECT_EQ(summon("NOSUCH", 0, EffectTiming::Permanent), 0u) << "no creature data: nothing";
+    EXPECT_EQ(summon("../IMP", 0, EffectTiming::Permanent), 0u) << "no resource name";
+    ASSERT_EQ(summon("IMP", 5, EffectTiming::Permanent), 1u);
+    const ObjectIdList& queued = TheArea().pendingAdditions[VisualListKind];
+    auto* creature = static_cast<Creature*>(Peek(queued.IdAt(queued.Tail())));
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(creature->identity.allegiance, 255);
+    EXPECT_EQ(*creature->GetPosition(), (platform::Point{32, 24}));  // cell (2, 2)
+}
+
+TEST_F(PolygonRegionEffectTest, AReceivedTrigger76EndsTheHighlightUnlessTheRegionResets) {
+    for (const std::uint32_t flags : {0u, RegionFlag::ResetsTrap}) {
+        SCOPED_TRACE(flags);
+        PolygonRegion* region = Build(Record(RegionType::Proximity, TriangleBox(), flags));
+        region->highlight = 50;
+        region->AddReceivedTrigger(ScriptTrigger(76, 0));
+        EXPECT_EQ(region->highlight, flags == 0 ? 0 : 50);
+    }
 }
 
 }  // namespace
