@@ -234,7 +234,7 @@ void PolygonRegion::ClickWithAbility(const platform::Point* point) {
     disarm.opcode = DisarmActionOpcode;
     disarm.SetFirstObject(identity);
     world.selection.GiveAction(disarm, 1, 0);
-    world.pendingOrderSource = 0;
+    world.pendingOrderKind = 0;
     world.SetClickMode(ClickMode::Move, 0);
     world.actionBar.activeCommand = ActionBarNoCommand;
     world.actionBar.Refresh();

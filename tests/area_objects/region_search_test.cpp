@@ -92,5 +92,25 @@ TEST_F(RegionSearchTest, ClickingAnInfoPointShowsItsTextOverTheRegionOnce) {
     EXPECT_EQ(region->infoVisualId, NoObjectId);
 }
 
+TEST_F(RegionSearchTest, TheDisarmAbilityOnAFoundTrapOrdersTheDisarmAndEndsTargeting) {
+    const std::int32_t member = PartyMember({10, 10});
+    World& world = GetWorld();
+    world.selection.members = {member};
+    AreaRegionRecord record = Record(RegionType::Proximity, TriangleBox());
+    record.trapped = 1;
+    record.trapDetected = 1;
+    PolygonRegion* region = Build(record);
+    world.clickMode = ClickMode::OrderAwaitsTarget;
+    world.pendingOrderKind = 36;
+    world.actionBar.activeCommand = 7;
+    region->ActByClickMode(&InsidePoint);
+    ASSERT_EQ(world.selection.orders.size(), 1u);
+    EXPECT_EQ(world.selection.orders[0].action.firstObject.objectId, region->id);
+    EXPECT_EQ(world.selection.orders[0].value, 1);
+    EXPECT_EQ(world.clickMode, ClickMode::Move);
+    EXPECT_EQ(world.pendingOrderKind, 0);
+    EXPECT_EQ(world.actionBar.activeCommand, ActionBarNoCommand);
+}
+
 }  // namespace
 }  // namespace wf::test
