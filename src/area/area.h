@@ -348,6 +348,18 @@ public:
     // The nearest creature of the actor's area either of whose two names is
     // the name (dialogues).
     [[nodiscard]] std::int32_t FindNearestInActorList(ActorNameQuery query);
+    // ---- The region searches (area_region_search.cpp): the nearest region
+    // of the ground list, within the radius of the actor, that leads to the
+    // named area, or that is a travel region (with lineOfSight: one the
+    // actor sees, from a cell it sees or, outside the party, has explored).
+    // Travel regions for the party only are skipped for other actors. None
+    // when there is none.
+    [[nodiscard]] std::int32_t FindNearestRegionByName(std::int32_t actorId, ResourceName areaName,
+                                                       std::int32_t radius);
+    [[nodiscard]] std::int32_t FindNearestKind2Region(std::int32_t actorId, std::int32_t radius,
+                                                      const std::uint8_t* costTable,
+                                                      std::uint8_t lineOfSight);
+    // ---- End of the region searches.
     // Every match around a node of the sorted list (the node itself not).
     void CollectObjectsInRange(const AreaListPosition& start, const platform::Point& centre,
                                const ObjectSpecifier& filter, std::int16_t radius,

@@ -146,13 +146,44 @@ static_assert(offsetof(AreaActorRecord, creatureFile) == 0x80);
 
 inline constexpr std::uint32_t ActorNeverExpires = 0xFFFFFFFF;
 
+// ---- Polygon regions (the region record's fields).
+// A polygon region: a proximity region (type 0), an info point (1) or a
+// travel region (2). The box is inclusive; the outline is a run of the
+// point pool in area pixels.
 struct AreaRegionRecord {
-    std::uint8_t bytes00[0x2A];
-    std::uint16_t pointCount;   // 0x2A
-    std::uint32_t firstPoint;   // 0x2C
-    std::uint8_t bytes30[148];  // 0x30
+    char name[32];                       // 0x00
+    std::uint16_t type;                  // 0x20
+    std::uint16_t left;                  // 0x22
+    std::uint16_t top;                   // 0x24
+    std::uint16_t right;                 // 0x26 inclusive
+    std::uint16_t bottom;                // 0x28 inclusive
+    std::uint16_t vertexCount;           // 0x2A
+    std::uint32_t firstVertex;           // 0x2C
+    std::uint32_t reserved30;            // 0x30 not read; kept
+    std::uint32_t cursor;                // 0x34 30 is read as 42
+    char destinationArea[8];             // 0x38
+    char entranceName[32];               // 0x40
+    std::uint32_t flags;                 // 0x60
+    std::int32_t infoText;               // 0x64 -1 none
+    std::uint16_t trapDetectDifficulty;  // 0x68
+    std::uint16_t trapRemoveDifficulty;  // 0x6A
+    std::uint16_t trapped;               // 0x6C
+    std::uint16_t trapDetected;          // 0x6E
+    std::uint16_t trapLaunchX;           // 0x70
+    std::uint16_t trapLaunchY;           // 0x72
+    char keyItem[8];                     // 0x74
+    char script[8];                      // 0x7C
+    std::uint16_t usePointX;             // 0x84
+    std::uint16_t usePointY;             // 0x86
+    std::uint8_t reserved88[60];         // 0x88 not read; kept
 };
 static_assert(sizeof(AreaRegionRecord) == 196);
+static_assert(offsetof(AreaRegionRecord, cursor) == 0x34);
+static_assert(offsetof(AreaRegionRecord, flags) == 0x60);
+static_assert(offsetof(AreaRegionRecord, keyItem) == 0x74);
+static_assert(offsetof(AreaRegionRecord, usePointX) == 0x84);
+static_assert(offsetof(AreaRegionRecord, reserved88) == 0x88);
+// ---- End of the polygon regions' block.
 
 struct AreaSpawnerRecord {
     char name[32];
@@ -267,6 +298,7 @@ struct AreaAnimationRecord {
 };
 static_assert(sizeof(AreaAnimationRecord) == 76);
 
+// A tile switch: its cell lists are runs of the point pool in search-map cells.
 struct AreaTileSwitchRecord {
     char name[32];                // 0x00
     char doorName[8];             // 0x20
@@ -278,6 +310,7 @@ struct AreaTileSwitchRecord {
     std::uint8_t bytes38[48];     // 0x38
 };
 static_assert(sizeof(AreaTileSwitchRecord) == 104);
+static_assert(offsetof(AreaTileSwitchRecord, onCellsFirst) == 0x34);
 
 struct AreaProjectileRecord {
     std::uint8_t bytes00[8];
@@ -424,8 +457,8 @@ inline constexpr AreaPoolSliceField AreaPoolSliceFields[] = {
      offsetof(AreaDoorRecord, openCellsCount), 2},
     {AreaSection::Doors, AreaPool::Points, offsetof(AreaDoorRecord, closedCellsFirst), 4,
      offsetof(AreaDoorRecord, closedCellsCount), 2},
-    {AreaSection::Regions, AreaPool::Points, offsetof(AreaRegionRecord, firstPoint), 4,
-     offsetof(AreaRegionRecord, pointCount), 2},
+    {AreaSection::Regions, AreaPool::Points, offsetof(AreaRegionRecord, firstVertex), 4,
+     offsetof(AreaRegionRecord, vertexCount), 2},
     {AreaSection::TileSwitches, AreaPool::Points, offsetof(AreaTileSwitchRecord, offCellsFirst), 4,
      offsetof(AreaTileSwitchRecord, offCellsCount), 2},
     {AreaSection::TileSwitches, AreaPool::Points, offsetof(AreaTileSwitchRecord, onCellsFirst), 4,

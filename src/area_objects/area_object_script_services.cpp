@@ -3,8 +3,12 @@
 #include <atomic>
 
 #include "area_objects/area_object.h"
+<<<<<<< ours
 #include "area_objects/container.h"
 #include "area_objects/door.h"
+=======
+#include "area_objects/polygon_region.h"
+>>>>>>> theirs
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -19,6 +23,7 @@ void ReportOnce(std::atomic<bool>& reported, const char* operation) {
 
 }  // namespace
 
+<<<<<<< ours
 // PROVISIONAL: regions and area animations answer 0 until their classes come.
 std::uint32_t GetObjectFlags(const AreaObject& object) {
     if (const auto* door = dynamic_cast<const Door*>(&object); door != nullptr) {
@@ -27,12 +32,21 @@ std::uint32_t GetObjectFlags(const AreaObject& object) {
     if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
         return container->flags;
     }
+=======
+std::uint32_t GetObjectFlags(const AreaObject& object) {
+    // ---- Polygon regions.
+    if (const auto* region = dynamic_cast<const PolygonRegion*>(&object)) {
+        return region->flags;
+    }
+    // ---- End of the polygon regions.
+>>>>>>> theirs
     return 0;
 }
 
-void SetRegionStateValue(AreaObject&, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "PolygonRegion::SetStateValue");
+void SetRegionStateValue(AreaObject& region, std::int32_t value) {
+    if (auto* polygon = dynamic_cast<PolygonRegion*>(&region)) {
+        polygon->SetStateValue(static_cast<std::int16_t>(value));
+    }
 }
 
 void SetHighlightTimer(AreaObject& object, std::int32_t value) {

@@ -579,6 +579,19 @@ public:
     void SetClickMode(std::int16_t mode, std::int32_t value);
     // ---- End of the click-state block.
 
+    // ---- What polygon regions read of the World's options and debug state.
+    // PROVISIONAL: the settings keys of these options come with the options
+    // screen; until then each holds its default.
+    // Proximity regions that need it fire only while this is 1 (0..1).
+    std::uint32_t regionOption = 1;
+    // Bit 0x400: pause when a trap is found.
+    std::uint32_t autoPauseOption = 0;
+    // Nonzero: info points print their text in the message window.
+    std::uint32_t infoTextOption = 1;
+    // Set: every region outline is drawn (debugging); read by the drawing thread.
+    std::atomic<std::uint8_t> showRegions{0};
+    // ---- End of the polygon regions' block.
+
     // ---- Members that the messages and the screens read (not in the image).
     std::uint8_t playerJoinedPending = 0;
     // A game option that the host hands to every peer with its version check;

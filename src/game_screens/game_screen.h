@@ -5,11 +5,13 @@
 // and the session reset that the application and the world use; the
 // screen's panels, modes and keys come with the game screens. The pointer
 // over the area view and the area's drawing are the screen's own.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "actions/dialogue.h"
@@ -84,6 +86,29 @@ public:
     std::int32_t saveWaitUpdates = 0;
     // The weather shown over the area.
     Weather weather;
+    // ---- What polygon regions call on the screen: message-window lines and
+    // the pause request of a found trap.
+    // PROVISIONAL: the message window and the pause display come with the
+    // game screens; until then the lines and the request are only kept.
+    struct MessageLine {
+        std::string label;
+        std::string text;
+        std::uint32_t labelColour = 0;
+        std::uint32_t textColour = 0;
+        std::uint32_t value = 0;
+    };
+    void AddMessageLineColoured(const std::string& label, const std::string& text, std::uint32_t labelColour,
+                                std::uint32_t textColour, std::uint32_t value, std::int32_t /*flag*/) {
+        messageLines.push_back({label, text, labelColour, textColour, value});
+    }
+    void RequestPause(std::int32_t objectId, std::int32_t reason, std::int32_t value, std::int32_t extra) {
+        pauseRequest = {objectId, reason, value, extra};
+        ++pauseRequests;
+    }
+    std::vector<MessageLine> messageLines;
+    std::array<std::int32_t, 4> pauseRequest{-1, 0, 0, -1};
+    std::int32_t pauseRequests = 0;
+    // ---- End of the polygon regions' block.
     // ---- Read by an area that becomes current.
     // PROVISIONAL: set while the game is paused; the pause comes with the
     // game screens.

@@ -1,6 +1,7 @@
 #pragma once
 // Messages that show texts, use and change doors, step dialogues and open
 // stores.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,8 +1,10 @@
 #pragma once
 // Messages of the world, its areas and objects.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/resource_name.h"
 #include "messages/kind_message.h"
@@ -10,10 +12,25 @@
 
 namespace wf {
 
-// Sets a region's flags and values.
-class SetRegionStateMessage final : public ProvisionalKindMessage<62, MessageRouting::LocalAndPeers> {
+// Sets a region's flags and trap values on every peer.
+// Payload: the target's reference (required), the flags (u32), the trapped
+// value (i16), then the trap-detected value (i16).
+class SetRegionStateMessage final : public KindMessage<62, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    SetRegionStateMessage() = default;
+    SetRegionStateMessage(std::uint32_t flags, std::int16_t trapDetected, std::int16_t trapped,
+                          std::int32_t sourceId, std::int32_t targetId)
+        : KindMessage(sourceId, targetId), flags(flags), trapDetected(trapDetected), trapped(trapped) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    // Only a message of the region's owner or the host changes it, and only
+    // in the defined flag bits.
+    void Execute() override;
+
+    std::uint32_t flags = 0;
+    std::int16_t trapDetected = 0;
+    std::int16_t trapped = 0;
 };
 
 // Sets an object's lock flags.

@@ -95,6 +95,13 @@ struct PartyGroup {
     std::vector<PartyGroupOrder> orders;
     // ---- End of the orders block.
 
+    // ---- What travel regions give the selection.
+    // PROVISIONAL: the object a creature is sent to lives in the creature
+    // with the party's orders; until then the group keeps the last one.
+    void SetMemberObjectId(std::int32_t objectId) { memberObjectId = objectId; }
+    std::int32_t memberObjectId = -1;
+    // ---- End of the travel regions' block.
+
 private:
     // Keeps the order (the oldest go past a bound); reports once that no
     // creature moves.

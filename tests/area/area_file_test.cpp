@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PoolSliceOutOfRange",
                     [](auto& file) {
                         const std::size_t region = RecordOffset(file, AreaSection::Regions, 0);
-                        PutField(file, region + offsetof(AreaRegionRecord, firstPoint), 4,
+                        PutField(file, region + offsetof(AreaRegionRecord, firstVertex), 4,
                                  GetAreaSectionSpan(file, AreaSection::Points).count - 1);
                     }},
         RefusalCase{"ItemSliceOutOfRange",

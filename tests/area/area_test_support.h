@@ -118,8 +118,8 @@ protected:
         door.name[0] = 'E';
         builder.Add(AreaSection::Doors, door);  // no points at all
         AreaRegionRecord region{};
-        region.bytes00[0] = 'R';
-        builder.Add(AreaSection::Regions, region).pointLists = {{{20, 21}, {22, 23}, {24, 25}}};
+        region.name[0] = 'R';
+        builder.Add(AreaSection::Regions, region).pointLists = {{{20, 21}, {40, 23}, {24, 45}}};
         AreaTileSwitchRecord tileSwitch{};
         SetAreaName(tileSwitch.name, 32, "SWITCH1");
         SetAreaName(tileSwitch.doorName, 8, "DOOR01");

@@ -282,7 +282,7 @@ TEST_F(SavedGamesTest, AnAreaThatCannotBeSavedFailsTheSave) {
     Area& area = *world.areas[0];
     std::vector<AreaPoint> pool(40000, AreaPoint{3, 4});
     AreaRegionRecord region{};
-    region.pointCount = 40000;
+    region.vertexCount = 40000;
     for (int i = 0; i < 2; ++i) {
         ASSERT_NE(AreaRecordObject::Construct(&area, AreaSection::Regions,
                                               reinterpret_cast<const std::uint8_t*>(&region), pool.data(),

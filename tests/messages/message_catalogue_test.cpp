@@ -265,7 +265,9 @@ const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
                                // Creature state, travel and inventory; script triggers and variables.
                                51, 52, 53, 55, 57, 59, 72,
                                // The action, effect, item, container, path and projectile kinds.
-                               0, 1, 2, 5, 8, 12, 13, 14, 26, 27, 28, 45, 46, 47, 49, 110};
+                               0, 1, 2, 5, 8, 12, 13, 14, 26, 27, 28, 45, 46, 47, 49, 110,
+                               // The region state.
+                               62};
 // Kinds whose payload is still to come but whose execution is built.
 const std::set<int> ExecutingKinds{15, 18, 19, 42, 63};
 

@@ -21,6 +21,7 @@
 #include "messages/action_path_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/message_blocks.h"
+#include "messages/world_area_object_messages.h"
 
 namespace wf::test {
 namespace {
@@ -265,6 +266,15 @@ void CompareContainerState(const GameMessage& s, const GameMessage& r) {
     EXPECT_EQ(received.trapped, sent.trapped);
     EXPECT_EQ(received.trapDetected, sent.trapDetected);
 }
+
+// ---- Polygon regions: the region state message.
+void CompareRegionState(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetRegionStateMessage>(s, r);
+    EXPECT_EQ(received.flags, sent.flags);
+    EXPECT_EQ(received.trapped, sent.trapped);
+    EXPECT_EQ(received.trapDetected, sent.trapDetected);
+}
+// ---- End of the polygon regions' block.
 
 void CompareLaunchProjectile(const GameMessage& s, const GameMessage& r) {
     const auto [sent, received] = AsKind<LaunchProjectileMessage>(s, r);
@@ -559,6 +569,11 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
         {"container state",
          [&] { return std::make_unique<ContainerStateMessage>(0x29, 1, -1, container, container); }, 16,
          CompareContainerState},
+        // ---- Polygon regions.
+        {"region state",
+         [&] { return std::make_unique<SetRegionStateMessage>(0x80000129u, 1, -2, container, container); },
+         16, CompareRegionState},
+        // ---- End of the polygon regions.
         {"launch projectile",
          [&] {
              return std::make_unique<LaunchProjectileMessage>(254, actor, platform::Point{5, 6}, 7, target,

@@ -1,0 +1,116 @@
+// The area's region searches (the nearest region leading to an area, the
+// nearest travel region) and the clicks on info points and travel regions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game_screens/game_screen.h"
+#include "region_test_support.h"
+
+namespace wf::test {
+namespace {
+
+class RegionSearchTest : public RegionTest {
+protected:
+    // A region of the type around the centre (a 20-pixel box), leading to the area.
+    PolygonRegion* RegionAt(std::uint16_t type, platform::Point centre, const char* destination,
+                            std::uint32_t flags = 0) {
+        AreaRegionRecord record =
+            Record(type, {centre.x - 10, centre.y - 10, centre.x + 10, centre.y + 10}, flags);
+        std::memcpy(record.destinationArea, destination, std::strlen(destination));
+        return Build(record);
+    }
+};
+
+TEST_F(RegionSearchTest, TheNearestRegionToAnAreaSkipsPartyOnlyRegionsForOthers) {
+    const std::int32_t member = PartyMember({100, 100});
+    const std::int32_t stranger = Place(NewCreature(), {100, 102});
+    ApplyLists();
+    // Far below, out of the window: passed over, and the walk goes on.
+    RegionAt(RegionType::InfoPoint, {100, 340}, "AR0200");
+    PolygonRegion* far = RegionAt(RegionType::Travel, {200, 100}, "AR0200");
+    PolygonRegion* partyOnly = RegionAt(RegionType::Travel, {140, 100}, "AR0200", RegionFlag::PartyOnly);
+    RegionAt(RegionType::Travel, {110, 100}, "AR0300");  // leads elsewhere
+    Area& area = TheArea();
+    EXPECT_EQ(area.FindNearestRegionByName(member, ResourceName("AR0200"), 300), partyOnly->id);
+    EXPECT_EQ(area.FindNearestRegionByName(stranger, ResourceName("AR0200"), 300), far->id);
+    EXPECT_EQ(area.FindNearestRegionByName(member, ResourceName("AR0200"), 30), NoObjectId);
+    EXPECT_EQ(area.FindNearestRegionByName(member, ResourceName("AR0999"), 300), NoObjectId);
+    EXPECT_EQ(area.FindNearestRegionByName(0x7FFF0001, ResourceName("AR0200"), 300), NoObjectId);
+}
+
+TEST_F(RegionSearchTest, TheNearestTravelRegionIsOneTheActorMaySeeAndUse) {
+    const std::int32_t member = PartyMember({100, 100});
+    const std::int32_t stranger = Place(NewCreature(), {100, 102});
+    ApplyLists();
+    RegionAt(RegionType::InfoPoint, {105, 100}, "");
+    PolygonRegion* travel = RegionAt(RegionType::Travel, {180, 100}, "AR0200");
+    PolygonRegion* partyOnly = RegionAt(RegionType::Travel, {130, 100}, "AR0200", RegionFlag::PartyOnly);
+    Area& area = TheArea();
+    EXPECT_EQ(area.FindNearestKind2Region(member, 300, RuntimeSightCosts, 0), partyOnly->id);
+    EXPECT_EQ(area.FindNearestKind2Region(stranger, 300, RuntimeSightCosts, 0), travel->id);
+    EXPECT_EQ(area.FindNearestKind2Region(stranger, 50, RuntimeSightCosts, 0), NoObjectId);
+    // With sight: an actor outside the party needs its cell explored (the
+    // whole map is), a party member needs it seen (nothing is yet).
+    EXPECT_EQ(area.FindNearestKind2Region(stranger, 300, RuntimeSightCosts, 1), travel->id);
+    EXPECT_EQ(area.FindNearestKind2Region(member, 300, RuntimeSightCosts, 1), NoObjectId);
+}
+
+TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText) {
+    app_.App().gameScreen = std::make_unique<GameScreen>(&app_.App(), 16);
+    const std::int32_t member = PartyMember({10, 10});
+    GetWorld().selection.members = {member};
+    AreaRegionRecord record = Record(RegionType::Travel, TriangleBox());
+    record.infoText = 5;
+    PolygonRegion* region = Build(record);
+    region->ActByClickMode(&InsidePoint);
+    EXPECT_EQ(recorder_->CountTriggers(PolygonRegion::ClickedTriggerId, region->id), 1u);
+    const auto& orders = GetWorld().selection.orders;
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].action.firstInt, region->id);
+    EXPECT_EQ(orders[0].value, 1) << "the travel clears the queues first";
+    EXPECT_EQ(orders[1].action.point, *region->GetPosition());
+    EXPECT_EQ(GetWorld().selection.memberObjectId, region->id);
+    ASSERT_EQ(app_.App().gameScreen->messageLines.size(), 1u);
+    EXPECT_EQ(app_.App().gameScreen->messageLines[0].textColour, 0xFFB4B4u);
+}
+
+TEST_F(RegionSearchTest, ClickingAnInfoPointShowsItsTextOverTheRegionOnce) {
+    const std::int32_t member = PartyMember({10, 10});
+    GetWorld().selection.members = {member};
+    AreaRegionRecord record = Record(RegionType::InfoPoint, TriangleBox());
+    record.infoText = 7;
+    PolygonRegion* region = Build(record);
+    region->ActByClickMode(&InsidePoint);
+    const std::int32_t shown = region->infoVisualId;
+    ASSERT_NE(shown, NoObjectId);
+    region->ActByClickMode(&InsidePoint);
+    EXPECT_EQ(region->infoVisualId, shown) << "the same visual is restarted";
+    GetWorld().selection.members.clear();
+    region->infoVisualId = NoObjectId;
+    region->ActByClickMode(&InsidePoint);  // nothing selected: the base click only
+    EXPECT_EQ(region->infoVisualId, NoObjectId);
+}
+
+TEST_F(RegionSearchTest, TheDisarmAbilityOnAFoundTrapOrdersTheDisarmAndEndsTargeting) {
+    const std::int32_t member = PartyMember({10, 10});
+    World& world = GetWorld();
+    world.selection.members = {member};
+    AreaRegionRecord record = Record(RegionType::Proximity, TriangleBox());
+    record.trapped = 1;
+    record.trapDetected = 1;
+    PolygonRegion* region = Build(record);
+    world.clickMode = ClickMode::OrderAwaitsTarget;
+    world.pendingOrderKind = 36;
+    world.actionBar.activeCommand = 7;
+    region->ActByClickMode(&InsidePoint);
+    ASSERT_EQ(world.selection.orders.size(), 1u);
+    EXPECT_EQ(world.selection.orders[0].action.firstObject.objectId, region->id);
+    EXPECT_EQ(world.selection.orders[0].value, 1);
+    EXPECT_EQ(world.clickMode, ClickMode::Move);
+    EXPECT_EQ(world.pendingOrderKind, 0);
+    EXPECT_EQ(world.actionBar.activeCommand, ActionBarNoCommand);
+}
+
+}  // namespace
+}  // namespace wf::test

@@ -1,0 +1,78 @@
+// The region state message: only the region's owner or the host changes a
+// region by message, and only in the defined flag bits.
+#include <gtest/gtest.h>
+
+#include "area_objects/polygon_region.h"
+#include "message_test_support.h"
+#include "messages/message_catalogue.h"
+#include "messages/message_queue.h"
+#include "messages/world_area_object_messages.h"
+
+namespace wf::test {
+namespace {
+
+class RegionStateMessageTest : public MessagesTest {
+protected:
+    RegionStateMessageTest() { JoinSession(ClientHandle); }
+
+    PolygonRegion* AddRegion(std::int32_t ownerPeer) {
+        auto* region = new PolygonRegion();
+        std::int32_t id = NoObjectId;
+        EXPECT_EQ(GetWorld().objectTable.Add(&id, region, -1), ObjectTableResult::Ok);
+        region->ownerPeerId = ownerPeer;
+        region->ownerObjectId = id;
+        GetWorld().remoteReferences.Register(ownerPeer, id, id);
+        return region;
+    }
+    int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
+        const MessageQueue::SenderScope scope(App().messageQueue, sender);
+        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
+        const int accepted = message->Unmarshal(packet);
+        if (accepted == 1) {
+            message->Execute();
+        }
+        return accepted;
+    }
+};
+
+TEST_F(RegionStateMessageTest, ComesOnlyFromTheOwnerOrTheHostAndKeepsToTheDefinedBits) {
+    struct Case {
+        const char* name;
+        std::int32_t owner;
+        std::int32_t sender;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"from the host", ClientHandle, HostHandle, true},
+        {"from the owner", ThirdHandle, ThirdHandle, true},
+        {"from another client", ClientHandle, ThirdHandle, false},
+        {"queued here", ClientHandle, ClientHandle, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PolygonRegion* region = AddRegion(c.owner);
+        region->trapped = 1;
+        region->flags = RegionFlag::Detectable;
+        SetRegionStateMessage sent(0xFFFFFFFFu, 1, 0, region->id, region->id);
+        if (c.sender == ClientHandle) {
+            sent.Execute();  // a queued message: this peer is its sender
+        } else {
+            ASSERT_EQ(Receive(MakePacket('C', sent.MinorType(), sent.Marshal()), c.sender), 1);
+        }
+        EXPECT_EQ(region->flags, c.applied ? RegionFlag::Defined : RegionFlag::Detectable);
+        EXPECT_EQ(region->trapped, c.applied ? 0 : 1);
+        EXPECT_EQ(region->trapDetected, c.applied ? 1 : 0);
+    }
+}
+
+TEST_F(RegionStateMessageTest, OtherObjectsAndShortPacketsAreLeftAlone) {
+    const std::int32_t creature = AddObject(HostHandle);
+    SetRegionStateMessage sent(RegionFlag::Deactivated, 1, 1, creature, creature);
+    std::vector<std::uint8_t> packet = MakePacket('C', sent.MinorType(), sent.Marshal());
+    EXPECT_EQ(Receive(packet, HostHandle), 1);  // read, but a creature is no region
+    packet.pop_back();
+    EXPECT_EQ(Receive(packet, HostHandle), 0);
+}
+
+}  // namespace
+}  // namespace wf::test
