@@ -1,19 +1,88 @@
 #include "area_objects/area_record_objects.h"
 
+#include <cstring>
+
 #include "area_objects/area_object.h"
 #include "area_objects/area_record_object.h"
+// ---- Sound emitters, creature spawners and area animations.
+#include "area_objects/area_animation.h"
+#include "area_objects/creature_spawner.h"
+#include "area_objects/sound_emitter.h"
+// ---- End of the emitters' includes.
 
 namespace wf {
+
+// ---- Sound emitters, creature spawners and area animations.
+namespace {
+
+// A record of the section's size as its struct (the loader checked the size).
+template <typename Record>
+Record CopyRecord(const std::uint8_t* bytes) {
+    Record record{};
+    if (bytes != nullptr) {
+        std::memcpy(&record, bytes, sizeof record);
+    }
+    return record;
+}
+
+template <typename Record>
+void KeepRecord(const Record& record, AreaSavedRecord& out) {
+    out.bytes.resize(sizeof record);
+    std::memcpy(out.bytes.data(), &record, sizeof record);
+    out.pointLists.clear();
+    out.items.clear();
+    out.data.clear();
+}
+
+// The save of an emitter, spawner or animation; false for other kinds.
+bool SaveEmitterKinds(AreaObject& object, AreaSection& section, AreaSavedRecord& out) {
+    if (auto* emitter = dynamic_cast<SoundEmitter*>(&object)) {
+        AreaSoundRecord record{};
+        emitter->SaveToRecord(record);
+        KeepRecord(record, out);
+        section = AreaSection::Sounds;
+        return true;
+    }
+    if (auto* spawner = dynamic_cast<CreatureSpawner*>(&object)) {
+        AreaSpawnerRecord record{};
+        spawner->SaveToRecord(record);
+        KeepRecord(record, out);
+        section = AreaSection::Spawners;
+        return true;
+    }
+    if (auto* animation = dynamic_cast<AreaAnimation*>(&object)) {
+        AreaAnimationRecord record{};
+        animation->SaveToRecord(record);
+        KeepRecord(record, out);
+        section = AreaSection::Animations;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+// ---- End of the emitters' block.
 
 AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std::uint8_t* record,
                                       const AreaRecordTables& tables) {
     switch (section) {
+        // ---- Sound emitters, creature spawners and area animations.
+        case AreaSection::Sounds: {
+            const AreaSoundRecord copy = CopyRecord<AreaSoundRecord>(record);
+            return SoundEmitter::Construct(area, record != nullptr ? &copy : nullptr);
+        }
+        case AreaSection::Spawners: {
+            const AreaSpawnerRecord copy = CopyRecord<AreaSpawnerRecord>(record);
+            return CreatureSpawner::Construct(area, record != nullptr ? &copy : nullptr);
+        }
+        case AreaSection::Animations: {
+            const AreaAnimationRecord copy = CopyRecord<AreaAnimationRecord>(record);
+            return AreaAnimation::Construct(area, record != nullptr ? &copy : nullptr);
+        }
+        // ---- End of the emitters' cases.
         case AreaSection::Doors:
         case AreaSection::Regions:
         case AreaSection::TileSwitches:
-        case AreaSection::Spawners:
-        case AreaSection::Sounds:
-        case AreaSection::Animations:
         case AreaSection::Projectiles:
             return AreaRecordObject::Construct(area, section, record, tables.points, tables.pointCount,
                                                tables.data, tables.dataSize);
@@ -23,6 +92,9 @@ AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std
 }
 
 AreaRecordSave SaveAreaRecordObject(AreaObject& object, AreaSection& section, AreaSavedRecord& out) {
+    if (SaveEmitterKinds(object, section, out)) {
+        return AreaRecordSave::Saved;
+    }
     auto* recordObject = dynamic_cast<AreaRecordObject*>(&object);
     if (recordObject == nullptr) {
         return AreaRecordSave::NotARecord;

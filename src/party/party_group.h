@@ -62,20 +62,20 @@ struct PartyGroup {
     // Moves the group in formation to the point; facing (-1, -1): none.
     void MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, std::int16_t formation,
                 std::int32_t facingX, std::int32_t facingY) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation,
-                                               facingX, facingY));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation, facingX,
+                                   facingY));
     }
     // Like MoveTo, as move actions (a single member gets a move-to-point).
     void MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
                         std::int32_t facingY, std::int32_t dragLength) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation,
-                                               facingX, facingY, dragLength));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation, facingX,
+                                   facingY, dragLength));
     }
     // Stores each member's formation place without giving orders.
     void AssignFormationTargets(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
                                 std::int32_t facingY) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0,
-                                               formation, facingX, facingY));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0, formation, facingX,
+                                   facingY));
     }
     // Clears every member's actions and move target.
     void Stop() { Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::Stop)); }
@@ -89,11 +89,22 @@ struct PartyGroup {
         Keep(std::move(order));
     }
     // Forgets the members' formation places.
-    void ClearMoveTargets() {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets));
-    }
+    void ClearMoveTargets() { Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets)); }
     std::vector<PartyGroupOrder> orders;
     // ---- End of the orders block.
+
+    // ---- Formation places, as spawners ask for them.
+    // The places of a formation (FormationPlaceCount offsets, in
+    // FormationOffsetScale units of search-map cells) turned to the angle in
+    // degrees.
+    // PROVISIONAL: the formation tables come with the party and travel
+    // subsystem; until then every offset is (0, 0) (reported once), so the
+    // callers' free-spot search spreads the creatures around the centre.
+    static constexpr std::size_t FormationPlaceCount = 6;
+    static constexpr std::int32_t FormationOffsetScale = 1;
+    std::vector<platform::Point> ComputeFormationOffsets(std::int16_t formation, std::int32_t angle,
+                                                         std::int32_t flag) const;
+    // ---- End of the formation places block.
 
 private:
     // Keeps the order (the oldest go past a bound); reports once that no

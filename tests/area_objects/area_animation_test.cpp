@@ -1,0 +1,185 @@
+#include "area_objects/area_animation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "emitter_test_fixture.h"
+#include "support/area_file_builder.h"
+#include "support/fixed_random.h"
+#include "support/image_set_writer.h"
+
+namespace wf::test {
+namespace {
+
+// Four sequences of three frames each.
+std::vector<std::uint8_t> FlameImages() {
+    ImageSetSpec spec;
+    spec.palette = {0x000000, 0xFF0000, 0x00FF00};
+    for (std::uint16_t sequence = 0; sequence < 4; ++sequence) {
+        std::vector<std::uint16_t> frames;
+        for (std::uint16_t frame = 0; frame < 3; ++frame) {
+            frames.push_back(static_cast<std::uint16_t>(spec.frames.size()));
+            spec.frames.push_back(MakeFrame(4, 4, 2, 4, static_cast<std::uint8_t>(1 + frames.back())));
+        }
+        spec.sequences.push_back(frames);
+    }
+    return WriteImageSet(spec);
+}
+
+class AreaAnimationTest : public EmitterFixture {
+protected:
+    AreaAnimationTest() {
+        folder.Write("FLAME", ResourceType::ImageSet, FlameImages());
+        app.resourceManager.GetIndex().Refresh();
+    }
+
+    static AreaAnimationRecord Record(std::uint32_t flags) {
+        AreaAnimationRecord record{};
+        SetAreaName(record.name, 32, "TORCH");
+        record.x = 50;
+        record.y = 100;
+        record.height = 20;
+        record.schedule = 0xFFFFFF;
+        SetAreaName(record.imageSetName, 8, "FLAME");
+        record.flags = AnimationFlag::AnimationEnabled | AnimationFlag::StartAtFirstFrame | flags;
+        return record;
+    }
+    // An update step that the mask lets through, at that game time.
+    static void Step(AreaAnimation& animation) {
+        if (animation.IsUpdateDue(1, static_cast<std::uint32_t>(animation.id)) != 0) {
+            animation.Update();
+        }
+    }
+};
+
+TEST_F(AreaAnimationTest, PlacedAtItsFootPointAndSavedAsRead) {
+    AreaAnimationRecord record = Record(0);
+    record.reserved32 = 0xBEEF;
+    record.reserved40[3] = 4;
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->position.x, 50);
+    EXPECT_EQ(animation->position.y, 120);
+    EXPECT_EQ(animation->height, 20);
+    EXPECT_EQ(animation->GetListKind(), VisualListKind);
+    EXPECT_EQ(animation->showing, 1);  // chance 0 reads as 100, period 0 tries at once
+    EXPECT_NE(area->objectNames.Find("TORCH"), nullptr);
+    AreaAnimationRecord saved{};
+    animation->SaveToRecord(saved);
+    EXPECT_EQ(saved.y, 100);
+    EXPECT_EQ(saved.playChance, 100);
+    record.playChance = 100;
+    EXPECT_EQ(std::memcmp(&saved, &record, sizeof saved), 0);
+    const AreaAnimationRecord listed = Record(AnimationFlag::InObjectList);
+    AreaAnimation* inObjects = AreaAnimation::Construct(area, &listed);
+    ASSERT_NE(inObjects, nullptr);
+    EXPECT_EQ(inObjects->GetListKind(), ObjectListKind);
+}
+
+TEST_F(AreaAnimationTest, ASureAnimationLoopsShowingItsLastFrameOnce) {
+    const AreaAnimationRecord record = Record(0);
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    std::vector<std::int32_t> frames;
+    for (int i = 0; i < 7; ++i) {
+        Step(*animation);
+        frames.push_back(animation->sprite.GetFrame());
+    }
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{1, 2, 0, 1, 2, 0, 1}));
+}
+
+TEST_F(AreaAnimationTest, FailedTriesKeepTheLastFrameAndComeOnlyInThePeriod) {
+    AreaAnimationRecord record = Record(0);
+    record.playChance = 50;
+    record.playPeriod = 2;
+    FixedRandom random({32767});  // every roll fails
+    world.clock.time = 1;         // not in the period gate of any small id
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->showing, 0);  // the first try failed: not drawn
+    const auto id = static_cast<std::uint32_t>(animation->id);
+    world.clock.time = 30 + id % 30;
+    Step(*animation);
+    EXPECT_EQ(animation->showing, 0);
+    EXPECT_EQ(random.GetDrawnCount(), 1u);  // the try at the gate rolled
+    world.clock.time = 31 + id % 30;
+    Step(*animation);
+    EXPECT_EQ(random.GetDrawnCount(), 1u);  // outside the gate: no try
+}
+
+TEST_F(AreaAnimationTest, AllSequencesDrawTheOthersInOrder) {
+    struct Case {
+        std::uint16_t sequence;
+        std::vector<std::int32_t> drawn;
+    };
+    for (const Case& c : {Case{0, {0, 1, 2, 3}}, Case{2, {2, 1, 2, 3}}}) {
+        SCOPED_TRACE(c.sequence);
+        AreaAnimationRecord record = Record(AnimationFlag::AllSequences);
+        record.sequence = c.sequence;
+        AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+        ASSERT_NE(animation, nullptr);
+        std::vector<std::int32_t> drawn{animation->sprite.GetSequence()};
+        for (const auto& other : animation->sequenceSprites) {
+            drawn.push_back(other->GetSequence());
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        Step(*animation);
+        for (const auto& other : animation->sequenceSprites) {
+            EXPECT_EQ(other->GetFrame(), animation->sprite.GetFrame());  // in lockstep
+        }
+    }
+}
+
+TEST_F(AreaAnimationTest, FrozenAndDisabledAnimationsKeepTheirFrame) {
+    const AreaAnimationRecord record = Record(0);
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    Step(*animation);
+    ASSERT_EQ(animation->sprite.GetFrame(), 1);
+    animation->SetFrozenByValue(0);
+    Step(*animation);
+    EXPECT_EQ(animation->sprite.GetFrame(), 1);
+    animation->SetFrozenByValue(1);
+    Step(*animation);
+    EXPECT_EQ(animation->sprite.GetFrame(), 2);
+    animation->SetEnabled(0);
+    EXPECT_EQ(animation->IsUpdateDue(1, static_cast<std::uint32_t>(animation->id)), 0);
+    animation->SetEnabled(1);
+    EXPECT_EQ(animation->IsUpdateDue(1, static_cast<std::uint32_t>(animation->id)), 1);
+}
+
+TEST_F(AreaAnimationTest, AnOptionalAnimationIsLeftOutButSaved) {
+    world.options.areaAnimationsOffB = 1;
+    const AreaAnimationRecord record = Record(AnimationFlag::OptionalAnimation);
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(area->objectNames.Find("TORCH"), nullptr);
+    EXPECT_EQ(animation->sprite.GetDrawnImageSet(), nullptr);
+    EXPECT_EQ(animation->IsUpdateDue(1, static_cast<std::uint32_t>(animation->id)), 0);
+    AreaAnimationRecord saved{};
+    animation->SaveToRecord(saved);
+    EXPECT_EQ(saved.flags, record.flags);
+    const AreaAnimationRecord plain = Record(0);
+    AreaAnimation* other = AreaAnimation::Construct(area, &plain);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->sprite.GetDrawnImageSet(), nullptr);  // only optional ones are left out
+}
+
+TEST_F(AreaAnimationTest, UnusableImageSetsBindNothing) {
+    for (const char* name : {"", "../A", "NOSET"}) {
+        SCOPED_TRACE(name);
+        AreaAnimationRecord record = Record(AnimationFlag::AllSequences);
+        SetAreaName(record.imageSetName, 8, name);
+        record.flags &= ~AnimationFlag::StartAtFirstFrame;
+        record.startFrameRange = 200;
+        AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->sprite.GetDrawnImageSet(), nullptr);
+        EXPECT_TRUE(animation->sequenceSprites.empty());
+        Step(*animation);
+    }
+}
+
+}  // namespace
+}  // namespace wf::test
