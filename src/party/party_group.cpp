@@ -16,8 +16,7 @@ constexpr std::size_t PartyGroupOrderLimit = 32;
 void PartyGroup::Keep(PartyGroupOrder order) {
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "PartyGroup moves",
-                      "group moves are not built yet: no creature moves");
+        ReportWarning(__LINE__, __FILE__, "PartyGroup moves", "group moves are not built yet: no creature moves");
     }
     if (orders.size() == PartyGroupOrderLimit) {
         orders.erase(orders.begin());

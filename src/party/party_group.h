@@ -62,20 +62,20 @@ struct PartyGroup {
     // Moves the group in formation to the point; facing (-1, -1): none.
     void MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, std::int16_t formation,
                 std::int32_t facingX, std::int32_t facingY) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation, facingX,
-                                   facingY));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation,
+                                               facingX, facingY));
     }
     // Like MoveTo, as move actions (a single member gets a move-to-point).
     void MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
                         std::int32_t facingY, std::int32_t dragLength) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation, facingX,
-                                   facingY, dragLength));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation,
+                                               facingX, facingY, dragLength));
     }
     // Stores each member's formation place without giving orders.
     void AssignFormationTargets(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
                                 std::int32_t facingY) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0, formation, facingX,
-                                   facingY));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0,
+                                               formation, facingX, facingY));
     }
     // Clears every member's actions and move target.
     void Stop() { Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::Stop)); }
@@ -89,7 +89,9 @@ struct PartyGroup {
         Keep(std::move(order));
     }
     // Forgets the members' formation places.
-    void ClearMoveTargets() { Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets)); }
+    void ClearMoveTargets() {
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets));
+    }
     std::vector<PartyGroupOrder> orders;
     // ---- End of the orders block.
 

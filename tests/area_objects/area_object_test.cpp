@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -251,7 +252,8 @@ TEST_F(AreaObjectClickTest, ModeZeroMovesBySelectionQueueAndPress) {
          3,
          0,
          true,
-         {StopOrder(), MakeOrder(OrderKind::AssignFormationTargets, press, 0, 5, mirrored),
+         {StopOrder(),
+          MakeOrder(OrderKind::AssignFormationTargets, press, 0, 5, mirrored),
           MoveOrder(press, 0, 5, mirrored)}},
     };
     for (const Case& c : cases) {
@@ -277,8 +279,7 @@ TEST_F(AreaObjectClickTest, ModeThreeShowsItsCursorAndMovesToThePressPoint) {
     object->ChooseCursor(0);
     EXPECT_EQ(app.cursor->kind, AreaCursorKind::FormationPlacement);
     Click({300, 220});
-    EXPECT_EQ(TakeOrders(),
-              (std::vector<Order>{MakeOrder(OrderKind::MoveToByAction, {280, 200}, 0, 5, {-1, -1})}));
+    EXPECT_EQ(TakeOrders(), (std::vector<Order>{MakeOrder(OrderKind::MoveToByAction, {280, 200}, 0, 5, {-1, -1})}));
     EXPECT_EQ(area->formationDragActive, 0);
     EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
     EXPECT_EQ(world.lastTargetId, NoneObjectId);
