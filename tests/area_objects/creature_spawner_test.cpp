@@ -6,6 +6,7 @@
 
 #include "creatures/creature.h"
 #include "emitter_test_fixture.h"
+#include "resources/rule_constants.h"
 #include "support/area_file_builder.h"
 #include "support/creature_file_builder.h"
 #include "support/fixed_random.h"
@@ -106,6 +107,29 @@ TEST_F(CreatureSpawnerTest, ASpawnSpendsItsBudget) {
         spawner->Spawn({0, 0}, 30);  // budget 30 x 50 / 100 = 15
         EXPECT_EQ(CreaturesAdded() - before, c.creatures);
         EXPECT_NE(spawner->record.spawnerFlags & SpawnerFlag::HasSpawned, 0);
+    }
+}
+
+TEST_F(CreatureSpawnerTest, AGroupSpendsItsPowerForEachPass) {
+    folder.Write(std::string(SpawnGroupTableName), ResourceType::TextTable,
+                 "2DA V1.0\n*\n      PAIR  NONE\nPOWER 5     4\n1     COST6 *\n2     COST6 *\n");
+    app.resourceManager.GetIndex().Refresh();
+    world.SpawnGroupTable.Load(ResourceName(std::string(SpawnGroupTableName)));
+    struct Case {
+        const char* group;
+        std::size_t creatures;
+    };
+    // Budget 15: the pair costs 5 a pass, three passes meet it exactly; a
+    // group without creatures ends the spawn at once.
+    for (const Case& c : {Case{"PAIR", 6}, Case{"NONE", 0}}) {
+        SCOPED_TRACE(c.group);
+        FixedRandom random({0});
+        const AreaSpawnerRecord record = Record({c.group});
+        CreatureSpawner* spawner = CreatureSpawner::Construct(area, &record);
+        ASSERT_NE(spawner, nullptr);
+        const std::size_t before = CreaturesAdded();
+        spawner->Spawn({0, 0}, 30);
+        EXPECT_EQ(CreaturesAdded() - before, c.creatures);
     }
 }
 
