@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "emitter_test_fixture.h"
+#include "messages/creature_object_state_messages.h"
+#include "messages/creature_order_messages.h"
 #include "support/area_file_builder.h"
 #include "support/fixed_random.h"
 #include "support/image_set_writer.h"
@@ -147,6 +149,28 @@ TEST_F(AreaAnimationTest, FrozenAndDisabledAnimationsKeepTheirFrame) {
     EXPECT_EQ(animation->IsUpdateDue(1, static_cast<std::uint32_t>(animation->id)), 0);
     animation->SetEnabled(1);
     EXPECT_EQ(animation->IsUpdateDue(1, static_cast<std::uint32_t>(animation->id)), 1);
+}
+
+TEST_F(AreaAnimationTest, TheMessagesSwitchAndFreezeTheAnimation) {
+    const AreaAnimationRecord record = Record(0);
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    SetObjectActiveMessage disable(animation->id, animation->id);
+    disable.value = 0;
+    disable.Execute();
+    EXPECT_FALSE(animation->HasFlag(AnimationFlag::AnimationEnabled));
+    SetAnimationFlagMessage stop(animation->id, animation->id);
+    stop.value = 0;
+    stop.Execute();
+    EXPECT_TRUE(animation->HasFlag(AnimationFlag::Frozen));
+    SetAnimationFlagMessage resume(animation->id, animation->id);
+    resume.value = 1;
+    resume.Execute();
+    EXPECT_FALSE(animation->HasFlag(AnimationFlag::Frozen));
+    SetObjectActiveMessage enable(animation->id, animation->id);
+    enable.value = 5;
+    enable.Execute();
+    EXPECT_TRUE(animation->HasFlag(AnimationFlag::AnimationEnabled));
 }
 
 TEST_F(AreaAnimationTest, AnOptionalAnimationIsLeftOutButSaved) {

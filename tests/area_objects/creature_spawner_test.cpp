@@ -6,6 +6,7 @@
 
 #include "creatures/creature.h"
 #include "emitter_test_fixture.h"
+#include "messages/creature_order_messages.h"
 #include "resources/rule_constants.h"
 #include "support/area_file_builder.h"
 #include "support/creature_file_builder.h"
@@ -203,6 +204,22 @@ TEST_F(CreatureSpawnerTest, AFarPartyGetsNoSpawn) {
     }
     EXPECT_EQ(spawner->record.frequency, 10);
     EXPECT_EQ(CreaturesAdded(), before);
+}
+
+TEST_F(CreatureSpawnerTest, TheMessagesSwitchAndTriggerTheSpawner) {
+    AreaSpawnerRecord record = Record({"COST5"});
+    record.active = 0;
+    CreatureSpawner* spawner = CreatureSpawner::Construct(area, &record);
+    ASSERT_NE(spawner, nullptr);
+    SetSpawnerStateMessage(spawner->id, NoneObjectId, 1).Execute();
+    EXPECT_EQ(spawner->record.active, 1);
+    FixedRandom random({0});
+    AddPartyMember(30, {0, 0});
+    const std::size_t before = CreaturesAdded();
+    TriggerSpawnerMessage(spawner->id, NoneObjectId, 10, 20).Execute();  // the party's level sum: 30
+    EXPECT_EQ(CreaturesAdded() - before, 3u);
+    SetSpawnerStateMessage(spawner->id, NoneObjectId, 0).Execute();
+    EXPECT_EQ(spawner->record.active, 0);
 }
 
 TEST_F(CreatureSpawnerTest, ALongAbsenceRearms) {

@@ -267,7 +267,7 @@ const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
                                // The action, effect, item, container, path and projectile kinds.
                                0, 1, 2, 5, 8, 12, 13, 14, 26, 27, 28, 45, 46, 47, 49, 110};
 // Kinds whose payload is still to come but whose execution is built.
-const std::set<int> ExecutingKinds{15};
+const std::set<int> ExecutingKinds{15, 37, 75, 76, 77};
 
 TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {
