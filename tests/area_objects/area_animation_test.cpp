@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "emitter_test_fixture.h"
+#include "engine/display_device.h"
+#include "engine/screen_video.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_order_messages.h"
 #include "support/area_file_builder.h"
@@ -17,12 +19,12 @@ namespace {
 // Four sequences of three frames each.
 std::vector<std::uint8_t> FlameImages() {
     ImageSetSpec spec;
-    spec.palette = {0x000000, 0xFF0000, 0x00FF00};
+    spec.palette = {0x000000, 0xC0E0FF};
     for (std::uint16_t sequence = 0; sequence < 4; ++sequence) {
         std::vector<std::uint16_t> frames;
         for (std::uint16_t frame = 0; frame < 3; ++frame) {
             frames.push_back(static_cast<std::uint16_t>(spec.frames.size()));
-            spec.frames.push_back(MakeFrame(4, 4, 2, 4, static_cast<std::uint8_t>(1 + frames.back())));
+            spec.frames.push_back({4, 4, 2, 4, std::vector<std::uint8_t>(16, 1)});
         }
         spec.sequences.push_back(frames);
     }
@@ -188,6 +190,72 @@ TEST_F(AreaAnimationTest, AnOptionalAnimationIsLeftOutButSaved) {
     AreaAnimation* other = AreaAnimation::Construct(area, &plain);
     ASSERT_NE(other, nullptr);
     EXPECT_NE(other->sprite.GetDrawnImageSet(), nullptr);  // only optional ones are left out
+}
+
+// An area animation drawn through the area's own view onto a memory frame.
+class AreaAnimationDrawTest : public AreaAnimationTest {
+protected:
+    AreaAnimationDrawTest() {
+        area->view.worldWidth = 640;
+        area->view.worldHeight = 480;
+        area->view.SetScreenVideo(&video);
+        area->view.SetSurface(video.GetFrameSurface());
+        area->view.SetViewPosition(0, 0, 1);
+        area->view.TakeDrawOrigin();
+        area->visibilityMap.Attach(area, &area->view, &area->searchMap, 0);
+    }
+    ~AreaAnimationDrawTest() override {
+        area->view.SetSurface(nullptr);
+        area->view.SetScreenVideo(nullptr);
+    }
+    // The colour on the frame at a world point.
+    Colour At(platform::Point world) {
+        return ToColour(video.GetFrameSurface()->GetPixel(world.x + ViewportStandard.left,
+                                                          world.y + ViewportStandard.top));
+    }
+
+    DisplayDevice device;
+    ScreenVideo video{device, 640, 480, 0};
+};
+
+TEST_F(AreaAnimationDrawTest, OnlyExploredPlacesShowAndUnseenOnesAreDimmed) {
+    const AreaAnimationRecord record = Record(0);
+    AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+    ASSERT_NE(animation, nullptr);
+    const platform::Point inside{50, 98};  // the frame reaches 4 up and 2 left of (50, 100)
+    animation->Draw(area, video.GetFrameSurface(), AreaView::NormalSpriteBuffer);
+    EXPECT_EQ(At(inside), 0u);  // not explored: nothing drawn
+    area->visibilityMap.ExploreAll();
+    app.acceleratedVideo = 1;
+    animation->Draw(area, video.GetFrameSurface(), AreaView::NormalSpriteBuffer);
+    const Colour dimmed = At(inside);
+    EXPECT_NE(dimmed, 0u);
+    EXPECT_EQ(animation->sprite.GetTint(), NoTint);  // set back after the draw
+    for (int shift : {0, 8, 16}) {
+        EXPECT_LE((dimmed >> shift) & 0xFF, 0x80u);  // each colour byte halved
+    }
+}
+
+TEST_F(AreaAnimationDrawTest, HiddenOffAndUnscheduledAnimationsDrawNothing) {
+    area->visibilityMap.ExploreAll();
+    struct Case {
+        const char* label;
+        std::uint32_t clearFlags;
+        std::uint32_t schedule;
+        std::int32_t x;
+    };
+    for (const Case& c : {Case{"disabled", AnimationFlag::AnimationEnabled, 0xFFFFFF, 50},
+                          Case{"not scheduled", 0, 0, 50}, Case{"off the view", 0, 0xFFFFFF, 900}}) {
+        SCOPED_TRACE(c.label);
+        AreaAnimationRecord record = Record(0);
+        record.flags &= ~c.clearFlags;
+        record.schedule = c.schedule;
+        record.x = static_cast<std::uint16_t>(c.x);
+        AreaAnimation* animation = AreaAnimation::Construct(area, &record);
+        ASSERT_NE(animation, nullptr);
+        animation->Draw(area, video.GetFrameSurface(), AreaView::NormalSpriteBuffer);
+        EXPECT_EQ(At({50, 98}), 0u);
+    }
 }
 
 TEST_F(AreaAnimationTest, UnusableImageSetsBindNothing) {
