@@ -247,7 +247,7 @@ bool CreatureSpawner::SpawnGroup(const std::string& group, std::int32_t power, b
     std::string noEntry;
     table.GetDefault(noEntry);
     std::int32_t made = 0;
-    for (std::int32_t row = 1; row < table.GetRowCount(); ++row) {
+    for (std::int32_t row = 1; row < table.GetRowCount() && run.n < SpawnerMostAttempts; ++row) {
         const std::string& name = table.Get(group, std::to_string(row));
         if (name == noEntry) {
             break;
@@ -321,7 +321,12 @@ void CreatureSpawner::Spawn(const platform::Point& facePoint, std::uint8_t party
     const TextTable& groups = world->SpawnGroupTable;
     const bool isGroup = !name.empty() && groups.HasCell(name, SpawnGroupPowerRow);
     const std::int32_t power = isGroup ? groups.GetInt(name, SpawnGroupPowerRow) : 0;
-    for (run.n = 0; run.n < record.maxCreatures;) {
+    if (record.maxCreatures > SpawnerMostAttempts) {
+        ReportWarning(__LINE__, __FILE__, "maxCreatures <= 100",
+                      "a creature spawner asks for too many creatures");
+    }
+    const std::int32_t attempts = std::min<std::int32_t>(record.maxCreatures, SpawnerMostAttempts);
+    for (run.n = 0; run.n < attempts;) {
         const bool compare = run.n != 0 || pick != 0;
         bool restart = false;
         const bool goOn = isGroup && power != 0 ? SpawnGroup(name, power, compare, run, restart)

@@ -31,6 +31,9 @@ inline constexpr std::uint16_t HasSpawned = 0x4;
 
 // The most names a record holds.
 inline constexpr std::uint16_t SpawnerMostNames = 10;
+// The most attempts one spawn makes, whatever the record's maxCreatures
+// says: a record of creatures that cost nothing cannot flood the area.
+inline constexpr std::int32_t SpawnerMostAttempts = 100;
 // The frequency stops growing at this many seconds.
 inline constexpr std::uint16_t SpawnerFrequencyLimit = 0x1111;
 // The party is near within this many pixels (y foreshortened).

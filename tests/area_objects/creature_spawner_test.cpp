@@ -165,6 +165,18 @@ TEST_F(CreatureSpawnerTest, NamelessOrInactiveSpawnersSpawnNothing) {
     EXPECT_EQ(CreaturesAdded(), 0u);
 }
 
+TEST_F(CreatureSpawnerTest, ASpawnOfFreeCreaturesIsBounded) {
+    CreatureFileSpec spec;
+    folder.Write("FREE", ResourceType::Cre, WriteCreatureFile(spec));  // costs nothing
+    app.resourceManager.GetIndex().Refresh();
+    AreaSpawnerRecord record = Record({"FREE"});
+    record.maxCreatures = 0xFFFF;
+    CreatureSpawner* spawner = CreatureSpawner::Construct(area, &record);
+    ASSERT_NE(spawner, nullptr);
+    spawner->Spawn({0, 0}, 30);
+    EXPECT_EQ(CreaturesAdded(), static_cast<std::size_t>(SpawnerMostAttempts));
+}
+
 TEST_F(CreatureSpawnerTest, TheLevelSumWrapsAtEightBits) {
     AddPartyMember(200, {0, 0});
     AddPartyMember(100, {0, 0});
