@@ -150,7 +150,8 @@ bool CreatureSpawner::PassesSpawnDecision(std::uint32_t time) {
         return false;
     }
     // A frequency of 0 would divide by zero: at least a second.
-    const std::uint32_t period = std::uint32_t{std::max<std::uint16_t>(record.frequency, 1)} * TicksPerSecond;
+    const std::uint16_t frequency = record.frequency;  // a copy: the packed field is not aligned
+    const std::uint32_t period = std::uint32_t{std::max<std::uint16_t>(frequency, 1)} * TicksPerSecond;
     if (GetRecordObjectGameTime() % period != static_cast<std::uint32_t>(id) % period) {
         return false;
     }
@@ -188,7 +189,8 @@ Creature* CreatureSpawner::CreateCreature(const std::string& name) const {
     const std::uint32_t now = GetRecordObjectGameTime();
     const std::uint32_t longest = (std::numeric_limits<std::uint32_t>::max() - now) / TicksPerSecond;
     const bool oneShot = (record.spawnerFlags & SpawnerFlag::OneShot) != 0;
-    const std::uint32_t lifetime = oneShot ? longest : std::min(record.lifetime, longest);
+    const std::uint32_t recordLifetime = record.lifetime;
+    const std::uint32_t lifetime = oneShot ? longest : std::min(recordLifetime, longest);
     const std::uint32_t expiry = oneShot ? ActorNeverExpires : now + TicksPerSecond * lifetime;
     auto creature =
         std::make_unique<Creature>(data, file.Size(), 1, expiry, record.creatureSetting1,
@@ -315,7 +317,8 @@ void CreatureSpawner::Spawn(const platform::Point& facePoint, std::uint8_t party
     run.facePoint = facePoint;
     run.budget = std::uint32_t{level} * record.difficulty / 100;
     run.spawnerCell = {position.x / SearchCellWidth, position.y / SearchCellHeight};
-    const std::uint16_t count = std::min(record.creatureCount, SpawnerMostNames);
+    const std::uint16_t named = record.creatureCount;
+    const std::uint16_t count = std::min(named, SpawnerMostNames);
     std::uint32_t pick = RandomBelow(count);
     const std::string name = RecordFieldText(record.creatures[pick], 8);
     const TextTable& groups = world->SpawnGroupTable;
@@ -325,7 +328,8 @@ void CreatureSpawner::Spawn(const platform::Point& facePoint, std::uint8_t party
         ReportWarning(__LINE__, __FILE__, "maxCreatures <= 100",
                       "a creature spawner asks for too many creatures");
     }
-    const std::int32_t attempts = std::min<std::int32_t>(record.maxCreatures, SpawnerMostAttempts);
+    const std::int32_t attempts =
+        std::min<std::int32_t>(std::int32_t{record.maxCreatures}, SpawnerMostAttempts);
     for (run.n = 0; run.n < attempts;) {
         const bool compare = run.n != 0 || pick != 0;
         bool restart = false;

@@ -83,7 +83,8 @@ void SoundEmitter::Configure() {
 }
 
 std::uint16_t SoundEmitter::GetUsableSoundCount() const {
-    return std::clamp<std::uint16_t>(record.soundCount, 1, EmitterMostSounds);
+    const std::uint16_t count = record.soundCount;  // a copy: the packed field is not aligned
+    return std::clamp<std::uint16_t>(count, 1, EmitterMostSounds);
 }
 
 std::int32_t SoundEmitter::ContinuousChannel() const {
