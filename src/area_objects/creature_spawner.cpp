@@ -192,9 +192,11 @@ Creature* CreatureSpawner::CreateCreature(const std::string& name) const {
     const std::uint32_t recordLifetime = record.lifetime;
     const std::uint32_t lifetime = oneShot ? longest : std::min(recordLifetime, longest);
     const std::uint32_t expiry = oneShot ? ActorNeverExpires : now + TicksPerSecond * lifetime;
-    auto creature =
-        std::make_unique<Creature>(data, file.Size(), 1, expiry, record.creatureSetting1,
-                                   record.creatureSetting2, SpawnedHourMask, position.x, position.y, 0);
+    // Copies: make_unique takes its arguments by reference, and packed fields are not aligned.
+    const std::uint16_t setting1 = record.creatureSetting1;
+    const std::uint16_t setting2 = record.creatureSetting2;
+    auto creature = std::make_unique<Creature>(data, file.Size(), 1, expiry, setting1, setting2,
+                                               SpawnedHourMask, position.x, position.y, 0);
     file.Release();
     if (!creature->IsValid()) {
         ReportWarning(__LINE__, __FILE__, "creature built", "a spawner's creature cannot be built");

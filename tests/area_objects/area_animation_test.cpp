@@ -71,8 +71,8 @@ TEST_F(AreaAnimationTest, PlacedAtItsFootPointAndSavedAsRead) {
     EXPECT_NE(area->objectNames.Find("TORCH"), nullptr);
     AreaAnimationRecord saved{};
     animation->SaveToRecord(saved);
-    EXPECT_EQ(saved.y, 100);
-    EXPECT_EQ(saved.playChance, 100);
+    EXPECT_EQ(Copy(saved.y), 100);
+    EXPECT_EQ(Copy(saved.playChance), 100);
     record.playChance = 100;
     EXPECT_EQ(std::memcmp(&saved, &record, sizeof saved), 0);
     const AreaAnimationRecord listed = Record(AnimationFlag::InObjectList);
@@ -185,7 +185,7 @@ TEST_F(AreaAnimationTest, AnOptionalAnimationIsLeftOutButSaved) {
     EXPECT_EQ(animation->IsUpdateDue(1, static_cast<std::uint32_t>(animation->id)), 0);
     AreaAnimationRecord saved{};
     animation->SaveToRecord(saved);
-    EXPECT_EQ(saved.flags, record.flags);
+    EXPECT_EQ(Copy(saved.flags), Copy(record.flags));
     const AreaAnimationRecord plain = Record(0);
     AreaAnimation* other = AreaAnimation::Construct(area, &plain);
     ASSERT_NE(other, nullptr);

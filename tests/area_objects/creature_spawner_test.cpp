@@ -78,9 +78,9 @@ TEST_F(CreatureSpawnerTest, ZeroChancesLoadAndSaveAsAHundred) {
     ASSERT_NE(spawner, nullptr);
     AreaSpawnerRecord saved{};
     spawner->SaveToRecord(saved);
-    EXPECT_EQ(saved.dayChance, 100);
-    EXPECT_EQ(saved.nightChance, 30);
-    EXPECT_EQ(saved.reserved90[10], 0x77);
+    EXPECT_EQ(Copy(saved.dayChance), 100);
+    EXPECT_EQ(Copy(saved.nightChance), 30);
+    EXPECT_EQ(Copy(saved.reserved90[10]), 0x77);
     EXPECT_NE(area->objectNames.Find("SPAWNER"), nullptr);
     EXPECT_EQ(spawner->GetListKind(), ObjectListKind);
 }
@@ -141,7 +141,7 @@ TEST_F(CreatureSpawnerTest, OneShotSpawnersSpawnOnceWithLastingCreatures) {
     ASSERT_NE(spawner, nullptr);
     spawner->Spawn({0, 0}, 30);
     EXPECT_EQ(CreaturesAdded(), 1u);
-    EXPECT_EQ(spawner->record.active, 0);
+    EXPECT_EQ(Copy(spawner->record.active), 0);
     spawner->Spawn({0, 0}, 30);
     EXPECT_EQ(CreaturesAdded(), 1u);
 }
@@ -199,7 +199,7 @@ TEST_F(CreatureSpawnerTest, TheFrequencyGrowsAfterEachSpawn) {
         }
         world.clock.time = time;
         (void)spawner->IsUpdateDue(1, time);
-        EXPECT_EQ(spawner->record.frequency, expected);
+        EXPECT_EQ(Copy(spawner->record.frequency), expected);
         base = time + 1;
     }
 }
@@ -214,7 +214,7 @@ TEST_F(CreatureSpawnerTest, AFarPartyGetsNoSpawn) {
         world.clock.time = time;
         (void)spawner->IsUpdateDue(1, time);
     }
-    EXPECT_EQ(spawner->record.frequency, 10);
+    EXPECT_EQ(Copy(spawner->record.frequency), 10);
     EXPECT_EQ(CreaturesAdded(), before);
 }
 
@@ -224,14 +224,14 @@ TEST_F(CreatureSpawnerTest, TheMessagesSwitchAndTriggerTheSpawner) {
     CreatureSpawner* spawner = CreatureSpawner::Construct(area, &record);
     ASSERT_NE(spawner, nullptr);
     SetSpawnerStateMessage(spawner->id, NoneObjectId, 1).Execute();
-    EXPECT_EQ(spawner->record.active, 1);
+    EXPECT_EQ(Copy(spawner->record.active), 1);
     FixedRandom random({0});
     AddPartyMember(30, {0, 0});
     const std::size_t before = CreaturesAdded();
     TriggerSpawnerMessage(spawner->id, NoneObjectId, 10, 20).Execute();  // the party's level sum: 30
     EXPECT_EQ(CreaturesAdded() - before, 3u);
     SetSpawnerStateMessage(spawner->id, NoneObjectId, 0).Execute();
-    EXPECT_EQ(spawner->record.active, 0);
+    EXPECT_EQ(Copy(spawner->record.active), 0);
 }
 
 TEST_F(CreatureSpawnerTest, ALongAbsenceRearms) {

@@ -18,6 +18,13 @@
 
 namespace wf::test {
 
+// A copy of a field of a packed record: the test macros take their values by
+// reference, and a packed field is not aligned.
+template <typename Value>
+Value Copy(Value value) {
+    return value;
+}
+
 class EmitterFixture : public AreaObjectFixture {
 protected:
     EmitterFixture() {

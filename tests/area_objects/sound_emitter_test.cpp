@@ -70,7 +70,7 @@ TEST_F(SoundEmitterTest, TheVariationIsCutToHalfTheInterval) {
     FixedRandom random({0, 32767});
     SoundEmitter* emitter = SoundEmitter::Construct(area, &record);
     ASSERT_NE(emitter, nullptr);
-    EXPECT_EQ(emitter->record.intervalVariation, 5u);
+    EXPECT_EQ(Copy(emitter->record.intervalVariation), 5u);
     EXPECT_EQ(emitter->intervalTicks, 5 * 15);  // the shortest: 10 - 5 seconds
     // The counter reaches the interval, then the next one is drawn: the longest.
     for (int i = 0; i <= 5 * 15; ++i) {
@@ -80,7 +80,7 @@ TEST_F(SoundEmitterTest, TheVariationIsCutToHalfTheInterval) {
     EXPECT_EQ(emitter->intervalCounter, 0);
     AreaSoundRecord saved{};
     emitter->SaveToRecord(saved);
-    EXPECT_EQ(saved.intervalVariation, 5u);
+    EXPECT_EQ(Copy(saved.intervalVariation), 5u);
 }
 
 TEST_F(SoundEmitterTest, ASevenToTwentyOneScheduleIsWidened) {
@@ -118,7 +118,7 @@ TEST_F(SoundEmitterTest, OnlyASingleSoundLoops) {
     EXPECT_FALSE(interval->IsContinuous());
     AreaSoundRecord saved{};
     interval->SaveToRecord(saved);
-    EXPECT_EQ(saved.flags, EmitterFlag::EmitterEnabled);
+    EXPECT_EQ(Copy(saved.flags), EmitterFlag::EmitterEnabled);
 }
 
 TEST_F(SoundEmitterTest, DisablingStopsAtOnceAndEnablingStartsAtTheNextStep) {
@@ -160,7 +160,7 @@ TEST_F(SoundEmitterTest, BadRecordValuesAreCorrected) {
         ASSERT_NE(emitter, nullptr);
         EXPECT_FALSE(reports.empty());
         EXPECT_EQ(emitter->GetUsableSoundCount(), c.usable);
-        EXPECT_EQ(emitter->record.volume, c.volume);
+        EXPECT_EQ(Copy(emitter->record.volume), c.volume);
         for (int i = 0; i < 12; ++i) {
             Step(*emitter);  // empty names play nothing, and nothing reads past the ten
         }
