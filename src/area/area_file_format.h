@@ -185,11 +185,32 @@ static_assert(offsetof(AreaRegionRecord, usePointX) == 0x84);
 static_assert(offsetof(AreaRegionRecord, reserved88) == 0x88);
 // ---- End of the polygon regions' block.
 
+// ---- Records of the sound emitters, creature spawners and area animations.
+// A creature spawner (the CreatureSpawner keeps and saves the whole record).
 struct AreaSpawnerRecord {
-    char name[32];
-    std::uint8_t bytes20[168];
+    char name[32];                   // 0x00
+    std::uint16_t x;                 // 0x20 area pixels
+    std::uint16_t y;                 // 0x22
+    char creatures[10][8];           // 0x24 creature resources or spawn-group names
+    std::uint16_t creatureCount;     // 0x74
+    std::uint16_t difficulty;        // 0x76 percent of the party level one spawn spends
+    std::uint16_t frequency;         // 0x78 seconds between two attempts
+    std::uint16_t spawnerFlags;      // 0x7A
+    std::uint32_t lifetime;          // 0x7C seconds a spawned creature lives
+    std::uint16_t creatureSetting1;  // 0x80
+    std::uint16_t creatureSetting2;  // 0x82
+    std::uint16_t maxCreatures;      // 0x84
+    std::uint16_t active;            // 0x86
+    std::uint32_t schedule;          // 0x88 bit h: hour h
+    std::uint16_t dayChance;         // 0x8C percent
+    std::uint16_t nightChance;       // 0x8E percent
+    std::uint8_t reserved90[56];     // 0x90 kept
 };
 static_assert(sizeof(AreaSpawnerRecord) == 200);
+static_assert(offsetof(AreaSpawnerRecord, creatureCount) == 0x74);
+static_assert(offsetof(AreaSpawnerRecord, schedule) == 0x88);
+static_assert(offsetof(AreaSpawnerRecord, reserved90) == 0x90);
+// ---- End of the spawner record.
 
 struct AreaEntranceRecord {
     char name[32];
@@ -234,11 +255,29 @@ static_assert(sizeof(AreaContainerRecord) == 192);
 static_assert(offsetof(AreaContainerRecord, firstItem) == 0x40 &&
               offsetof(AreaContainerRecord, lockTextId) == 0x84);
 
+// ---- A sound emitter (the SoundEmitter keeps and saves the whole record).
 struct AreaSoundRecord {
-    char name[32];
-    std::uint8_t bytes20[180];
+    char name[32];                    // 0x00
+    std::uint16_t x;                  // 0x20 area pixels
+    std::uint16_t y;                  // 0x22
+    std::uint16_t range;              // 0x24 hearing range of positional sounds
+    std::uint16_t reserved26;         // 0x26 kept
+    std::uint32_t soundSetting;       // 0x28 the sound's first setting
+    std::uint16_t soundSetting2;      // 0x2C the sound's second setting
+    std::uint16_t volume;             // 0x2E 0..100
+    char sounds[10][8];               // 0x30 sound resources (type 4)
+    std::uint16_t soundCount;         // 0x80
+    std::uint16_t reserved82;         // 0x82 kept
+    std::uint32_t interval;           // 0x84 seconds
+    std::uint32_t intervalVariation;  // 0x88 seconds either way
+    std::uint32_t schedule;           // 0x8C bit h: hour h
+    std::uint32_t flags;              // 0x90
+    std::uint8_t reserved94[64];      // 0x94 kept
 };
 static_assert(sizeof(AreaSoundRecord) == 212);
+static_assert(offsetof(AreaSoundRecord, soundCount) == 0x80);
+static_assert(offsetof(AreaSoundRecord, flags) == 0x90);
+// ---- End of the sound record.
 
 // The variable entry of the variables section (the fields of VariableEntry).
 struct AreaVariableRecord {
@@ -292,11 +331,27 @@ static_assert(sizeof(AreaDoorRecord) == 200);
 static_assert(offsetof(AreaDoorRecord, cursorKind) == 0x68 &&
               offsetof(AreaDoorRecord, linkedRegionName) == 0x9C);
 
+// ---- An area animation (the AreaAnimation keeps and saves the whole record).
 struct AreaAnimationRecord {
-    char name[32];
-    std::uint8_t bytes20[44];
+    char name[32];                  // 0x00
+    std::uint16_t x;                // 0x20 picture point, area pixels
+    std::uint16_t y;                // 0x22
+    std::uint32_t schedule;         // 0x24 bit h: hour h
+    char imageSetName[8];           // 0x28 image set (type 1000)
+    std::uint16_t sequence;         // 0x30
+    std::uint16_t reserved32;       // 0x32 kept
+    std::uint32_t flags;            // 0x34
+    std::int16_t height;            // 0x38 picture point down to the foot point
+    std::uint16_t transparency;     // 0x3A 0 opaque; low byte: level
+    std::uint16_t startFrameRange;  // 0x3C
+    std::uint8_t playChance;        // 0x3E percent; 0 reads as 100
+    std::uint8_t playPeriod;        // 0x3F seconds between play tries
+    std::uint8_t reserved40[12];    // 0x40 kept
 };
 static_assert(sizeof(AreaAnimationRecord) == 76);
+static_assert(offsetof(AreaAnimationRecord, flags) == 0x34);
+static_assert(offsetof(AreaAnimationRecord, playPeriod) == 0x3F);
+// ---- End of the animation record.
 
 // A tile switch: its cell lists are runs of the point pool in search-map cells.
 struct AreaTileSwitchRecord {

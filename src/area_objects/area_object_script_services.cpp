@@ -2,13 +2,12 @@
 
 #include <atomic>
 
+#include "area_objects/area_animation.h"
 #include "area_objects/area_object.h"
-<<<<<<< ours
 #include "area_objects/container.h"
 #include "area_objects/door.h"
-=======
 #include "area_objects/polygon_region.h"
->>>>>>> theirs
+#include "area_objects/sound_emitter.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -17,14 +16,12 @@ namespace {
 
 void ReportOnce(std::atomic<bool>& reported, const char* operation) {
     if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, operation, "not available until the area objects provide it");
+        ReportWarning(__LINE__, __FILE__, operation, "the object is of no kind that takes it");
     }
 }
 
 }  // namespace
 
-<<<<<<< ours
-// PROVISIONAL: regions and area animations answer 0 until their classes come.
 std::uint32_t GetObjectFlags(const AreaObject& object) {
     if (const auto* door = dynamic_cast<const Door*>(&object); door != nullptr) {
         return door->flags;
@@ -32,14 +29,12 @@ std::uint32_t GetObjectFlags(const AreaObject& object) {
     if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
         return container->flags;
     }
-=======
-std::uint32_t GetObjectFlags(const AreaObject& object) {
-    // ---- Polygon regions.
-    if (const auto* region = dynamic_cast<const PolygonRegion*>(&object)) {
+    if (const auto* region = dynamic_cast<const PolygonRegion*>(&object); region != nullptr) {
         return region->flags;
     }
-    // ---- End of the polygon regions.
->>>>>>> theirs
+    if (const auto* animation = dynamic_cast<const AreaAnimation*>(&object); animation != nullptr) {
+        return animation->record.flags;
+    }
     return 0;
 }
 
@@ -67,14 +62,22 @@ void SetHighlightTimer(AreaObject& object, std::int32_t value) {
     ReportOnce(reported, "SetHighlightTimer");
 }
 
-void SetSoundEmitterEnabled(AreaObject&, std::int32_t) {
+void SetSoundEmitterEnabled(AreaObject& emitter, std::int32_t value) {
+    if (auto* sound = dynamic_cast<SoundEmitter*>(&emitter); sound != nullptr) {
+        sound->SetEnabled(value);
+        return;
+    }
     static std::atomic<bool> reported{false};
     ReportOnce(reported, "SoundEmitter::SetEnabled");
 }
 
-void SetAnimationFlagBit(AreaObject&, bool) {
+void SetAnimationFlagBit(AreaObject& animation, bool set) {
+    if (auto* shown = dynamic_cast<AreaAnimation*>(&animation); shown != nullptr) {
+        shown->SetEnabled(set ? 1 : 0);
+        return;
+    }
     static std::atomic<bool> reported{false};
-    ReportOnce(reported, "AreaAnimation::flags");
+    ReportOnce(reported, "AreaAnimation::SetEnabled");
 }
 
 }  // namespace wf

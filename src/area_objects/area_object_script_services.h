@@ -1,16 +1,7 @@
 #pragma once
 // What the scriptable objects ask of doors, containers, regions, sound
 // emitters and area animations when a trigger or an action reaches them.
-//
-<<<<<<< ours
-// PROVISIONAL: regions, sound emitters and area animations come with the
-// area objects subsystem; until then their flags read 0 and their
-// operations report (once per operation) and change nothing.
-=======
-// PROVISIONAL: doors, sound emitters and area animations come with the area
-// objects subsystem; until then their flags read 0 and their operations
-// report (once per operation) and change nothing. Regions answer already.
->>>>>>> theirs
+// Other kinds answer 0 and their operations report once and change nothing.
 #include <cstdint>
 
 namespace wf {

@@ -4,19 +4,85 @@
 
 #include "area_objects/area_object.h"
 #include "area_objects/area_record_object.h"
-<<<<<<< ours
 #include "area_objects/door.h"
-=======
 #include "area_objects/polygon_region.h"
 #include "area_objects/tile_switch_object.h"
->>>>>>> theirs
+// ---- Sound emitters, creature spawners and area animations.
+#include "area_objects/area_animation.h"
+#include "area_objects/creature_spawner.h"
+#include "area_objects/sound_emitter.h"
+// ---- End of the emitters' includes.
 
 namespace wf {
+
+// ---- Sound emitters, creature spawners and area animations.
+namespace {
+
+// A record of the section's size as its struct (the loader checked the size).
+template <typename Record>
+Record CopyRecord(const std::uint8_t* bytes) {
+    Record record{};
+    if (bytes != nullptr) {
+        std::memcpy(&record, bytes, sizeof record);
+    }
+    return record;
+}
+
+template <typename Record>
+void KeepRecord(const Record& record, AreaSavedRecord& out) {
+    out.bytes.resize(sizeof record);
+    std::memcpy(out.bytes.data(), &record, sizeof record);
+    out.pointLists.clear();
+    out.items.clear();
+    out.data.clear();
+}
+
+// The save of an emitter, spawner or animation; false for other kinds.
+bool SaveEmitterKinds(AreaObject& object, AreaSection& section, AreaSavedRecord& out) {
+    if (auto* emitter = dynamic_cast<SoundEmitter*>(&object)) {
+        AreaSoundRecord record{};
+        emitter->SaveToRecord(record);
+        KeepRecord(record, out);
+        section = AreaSection::Sounds;
+        return true;
+    }
+    if (auto* spawner = dynamic_cast<CreatureSpawner*>(&object)) {
+        AreaSpawnerRecord record{};
+        spawner->SaveToRecord(record);
+        KeepRecord(record, out);
+        section = AreaSection::Spawners;
+        return true;
+    }
+    if (auto* animation = dynamic_cast<AreaAnimation*>(&object)) {
+        AreaAnimationRecord record{};
+        animation->SaveToRecord(record);
+        KeepRecord(record, out);
+        section = AreaSection::Animations;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+// ---- End of the emitters' block.
 
 AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std::uint8_t* record,
                                       const AreaRecordTables& tables) {
     switch (section) {
-<<<<<<< ours
+        // ---- Sound emitters, creature spawners and area animations.
+        case AreaSection::Sounds: {
+            const AreaSoundRecord copy = CopyRecord<AreaSoundRecord>(record);
+            return SoundEmitter::Construct(area, record != nullptr ? &copy : nullptr);
+        }
+        case AreaSection::Spawners: {
+            const AreaSpawnerRecord copy = CopyRecord<AreaSpawnerRecord>(record);
+            return CreatureSpawner::Construct(area, record != nullptr ? &copy : nullptr);
+        }
+        case AreaSection::Animations: {
+            const AreaAnimationRecord copy = CopyRecord<AreaAnimationRecord>(record);
+            return AreaAnimation::Construct(area, record != nullptr ? &copy : nullptr);
+        }
+        // ---- End of the emitters' cases.
         // ---- Doors.
         case AreaSection::Doors: {
             AreaDoorRecord door{};
@@ -24,9 +90,6 @@ AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std
             return Door::Construct(area, &door, tables.points, tables.pointCount);
         }
         // ---- End of the doors case.
-        case AreaSection::Regions:
-        case AreaSection::TileSwitches:
-=======
         // ---- Polygon regions and tile switches.
         case AreaSection::Regions: {
             AreaRegionRecord region{};
@@ -39,11 +102,6 @@ AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std
             return TileSwitchObject::Construct(area, &tileSwitch, tables.points, tables.pointCount);
         }
         // ---- End of the polygon regions and tile switches.
-        case AreaSection::Doors:
->>>>>>> theirs
-        case AreaSection::Spawners:
-        case AreaSection::Sounds:
-        case AreaSection::Animations:
         case AreaSection::Projectiles:
             return AreaRecordObject::Construct(area, section, record, tables.points, tables.pointCount,
                                                tables.data, tables.dataSize);
@@ -53,7 +111,9 @@ AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std
 }
 
 AreaRecordSave SaveAreaRecordObject(AreaObject& object, AreaSection& section, AreaSavedRecord& out) {
-<<<<<<< ours
+    if (SaveEmitterKinds(object, section, out)) {
+        return AreaRecordSave::Saved;
+    }
     // ---- Doors.
     if (object.GetObjectType() == ObjectTypeCode::Door) {
         if (auto* door = dynamic_cast<Door*>(&object); door != nullptr) {
@@ -63,7 +123,6 @@ AreaRecordSave SaveAreaRecordObject(AreaObject& object, AreaSection& section, Ar
         }
     }
     // ---- End of the doors case.
-=======
     // ---- Polygon regions and tile switches.
     if (auto* region = dynamic_cast<PolygonRegion*>(&object)) {
         section = AreaSection::Regions;
@@ -76,7 +135,6 @@ AreaRecordSave SaveAreaRecordObject(AreaObject& object, AreaSection& section, Ar
         return AreaRecordSave::Saved;
     }
     // ---- End of the polygon regions and tile switches.
->>>>>>> theirs
     auto* recordObject = dynamic_cast<AreaRecordObject*>(&object);
     if (recordObject == nullptr) {
         return AreaRecordSave::NotARecord;

@@ -6,6 +6,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_file.h"
 #include "engine/resource_types.h"
+#include "engine/sound_sample_cache.h"
 
 namespace wf {
 
@@ -158,12 +159,15 @@ const std::shared_ptr<const PcmSound>& Sound::Decode() {
     if (image == nullptr) {
         WriteDebugLogLine("sound %.8s: the file cannot be read", name_.GetChars());
     } else {
+        const std::span<const std::uint8_t> bytes(image, resource->GetImageSize());
+        // Sounds made for one play each decode the file only the first time.
+        pcm_ = FindSharedSoundSamples(resource->GetName(), resource->GetType(), bytes);
         WavReadResult result = WavReadResult::Ok;
-        std::unique_ptr<PcmSound> pcm =
-            ReadWav(std::span<const std::uint8_t>(image, resource->GetImageSize()), &result);
+        std::unique_ptr<PcmSound> pcm = pcm_ ? nullptr : ReadWav(bytes, &result);
         if (pcm) {
             pcm_ = std::move(pcm);
-        } else {
+            KeepSharedSoundSamples(resource->GetName(), resource->GetType(), bytes, pcm_);
+        } else if (!pcm_) {
             WriteDebugLogLine("sound %.8s: refused, %s", name_.GetChars(), DescribeWavReadResult(result));
         }
     }

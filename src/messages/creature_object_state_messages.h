@@ -18,10 +18,15 @@ public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
 };
 
-// Makes an object active or inactive.
+// Makes an object active or inactive: a creature's enabling, an area
+// animation's enabled bit, a sound emitter's SetEnabled, by the addressed
+// object's type code (other kinds are left unchanged).
 class SetObjectActiveMessage final : public ProvisionalKindMessage<37, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    // ---- The enabling of area animations and sound emitters.
+    void Execute() override;
+    // ---- End of the enabling block.
 
     std::int32_t value = 0;
 };

@@ -48,24 +48,40 @@ public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
 };
 
-// Sets a creature spawner's state.
+// ---- The messages of creature spawners and area animations.
+// Sets a creature spawner's `active` (the activate and deactivate actions).
 class SetSpawnerStateMessage final : public ProvisionalKindMessage<75, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    SetSpawnerStateMessage(std::int32_t spawnerId, std::int32_t senderId, std::uint16_t activeValue)
+        : ProvisionalKindMessage(senderId, spawnerId), active(activeValue) {}
+    void Execute() override;
+
+    std::uint16_t active = 0;
 };
 
-// Makes a creature spawner spawn at a point.
+// Makes a creature spawner spawn at a point (the acting object's).
 class TriggerSpawnerMessage final : public ProvisionalKindMessage<76, MessageRouting::ToOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    TriggerSpawnerMessage(std::int32_t spawnerId, std::int32_t senderId, std::int32_t x, std::int32_t y)
+        : ProvisionalKindMessage(senderId, spawnerId), pointX(x), pointY(y) {}
+    void Execute() override;
+
+    std::int32_t pointX = 0;
+    std::int32_t pointY = 0;
 };
 
-// Switches an area animation on or off.
+// Stops (value 0) or resumes (any other value) an area animation.
 class SetAnimationFlagMessage final
     : public ProvisionalKindMessage<77, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using ProvisionalKindMessage::ProvisionalKindMessage;
+    void Execute() override;
+
+    std::uint8_t value = 0;
 };
+// ---- End of the spawner and animation messages.
 
 // Rests a party member.
 class RestMemberMessage final : public ProvisionalKindMessage<98, MessageRouting::LocalAndPeers> {

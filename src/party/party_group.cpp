@@ -24,4 +24,17 @@ void PartyGroup::Keep(PartyGroupOrder order) {
     orders.push_back(std::move(order));
 }
 
+// ---- Formation places, as spawners ask for them.
+std::vector<platform::Point> PartyGroup::ComputeFormationOffsets(std::int16_t /*formation*/,
+                                                                 std::int32_t /*angle*/,
+                                                                 std::int32_t /*flag*/) const {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "PartyGroup::ComputeFormationOffsets",
+                      "formation tables are not built yet: every place is the centre");
+    }
+    return std::vector<platform::Point>(FormationPlaceCount, platform::Point{0, 0});
+}
+// ---- End of the formation places block.
+
 }  // namespace wf

@@ -101,6 +101,18 @@ struct PartyGroup {
     void SetMemberObjectId(std::int32_t objectId) { memberObjectId = objectId; }
     std::int32_t memberObjectId = -1;
     // ---- End of the travel regions' block.
+    // ---- Formation places, as spawners ask for them.
+    // The places of a formation (FormationPlaceCount offsets, in
+    // FormationOffsetScale units of search-map cells) turned to the angle in
+    // degrees.
+    // PROVISIONAL: the formation tables come with the party and travel
+    // subsystem; until then every offset is (0, 0) (reported once), so the
+    // callers' free-spot search spreads the creatures around the centre.
+    static constexpr std::size_t FormationPlaceCount = 6;
+    static constexpr std::int32_t FormationOffsetScale = 1;
+    std::vector<platform::Point> ComputeFormationOffsets(std::int16_t formation, std::int32_t angle,
+                                                         std::int32_t flag) const;
+    // ---- End of the formation places block.
 
 private:
     // Keeps the order (the oldest go past a bound); reports once that no

@@ -131,16 +131,26 @@ protected:
         for (const char* name : {"SPAWN1", "SPAWN2"}) {
             AreaSpawnerRecord spawner{};
             SetAreaName(spawner.name, 32, name);
+            spawner.dayChance = 100;  // 0 would load as 100
+            spawner.nightChance = 40;
+            spawner.reserved90[55] = 0x5A;  // unread bytes travel unchanged
             builder.Add(AreaSection::Spawners, spawner);
         }
         AreaSoundRecord sound{};
         SetAreaName(sound.name, 32, "BIRDS");
-        sound.bytes20[0] = 40;  // x
-        sound.bytes20[2] = 50;  // y
+        sound.x = 40;
+        sound.y = 50;
+        sound.soundCount = 1;
+        sound.volume = 80;
+        sound.reserved94[63] = 0xA5;  // unread bytes travel unchanged
         builder.Add(AreaSection::Sounds, sound);
         for (const char* name : {"ANIM1", "ANIM2"}) {
             AreaAnimationRecord animation{};
             SetAreaName(animation.name, 32, name);
+            animation.y = 100;
+            animation.height = 20;
+            animation.playChance = 50;
+            animation.reserved40[11] = 0x3C;  // unread bytes travel unchanged
             builder.Add(AreaSection::Animations, animation);
         }
         AreaProjectileRecord trap{};

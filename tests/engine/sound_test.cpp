@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/resource_types.h"
+#include "engine/sound_sample_cache.h"
 #include "engine/sound_system.h"
 #include "sound_test_fixture.h"
 #include "support/wav_builder.h"
@@ -48,6 +49,31 @@ TEST_F(SoundObjectTest, PlaysForItsLengthOnTheClock) {
     EXPECT_FALSE(sound.IsPlaying(0));
     EXPECT_EQ(system_->GetVoiceCount(), 0u);
 }
+
+// ---- Decoded samples shared per sound file.
+TEST_F(SoundObjectTest, SoundsOfOneFileShareTheirSamplesUntilTheFileChanges) {
+    ClearSharedSoundSamples();
+    {
+        Sound first(ResourceName("BEEP"));
+        Sound second(ResourceName("BEEP"));
+        ASSERT_TRUE(first.Play(0));
+        ASSERT_TRUE(second.Play(0));
+        EXPECT_EQ(GetSharedSoundSampleCount(), 1u);
+        EXPECT_EQ(MixOne().first, 2000);  // both voices
+        first.Stop();
+        second.Stop();
+    }
+    // The same name and size, other samples: decoded anew.
+    folder_.Write("BEEP", ResourceType::Sound, BuildConstantWav(800, 8000, 3000));
+    manager_.GetIndex().Refresh();
+    Sound changed(ResourceName("BEEP"));
+    ASSERT_TRUE(changed.Play(0));
+    EXPECT_EQ(GetSharedSoundSampleCount(), 2u);
+    EXPECT_EQ(MixOne().first, 3000);
+    ClearSharedSoundSamples();
+    EXPECT_EQ(GetSharedSoundSampleCount(), 0u);
+}
+// ---- End of the shared samples block.
 
 TEST_F(SoundObjectTest, LoopingPlaysUntilStopped) {
     Sound sound(ResourceName("BEEP"));

@@ -269,7 +269,7 @@ const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
                                // The region state.
                                62};
 // Kinds whose payload is still to come but whose execution is built.
-const std::set<int> ExecutingKinds{15, 18, 19, 42, 63};
+const std::set<int> ExecutingKinds{15, 18, 19, 37, 42, 63, 75, 76, 77};
 
 TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {
