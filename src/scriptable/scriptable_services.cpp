@@ -1,7 +1,5 @@
 #include "scriptable/scriptable_services.h"
 
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "core/application.h"
@@ -35,20 +33,6 @@ bool IsCheckedResourceName(std::string_view name) {
     ReportWarning(__LINE__, __FILE__, "IsSafeResourceName(name)",
                   ("a script names no resource: " + shown).c_str());
     return false;
-}
-
-void ReportStatusTriggerNotAvailable(std::int16_t triggerId) {
-    static std::mutex reportedLock;
-    static std::set<std::int16_t> reported;
-    {
-        const std::lock_guard hold(reportedLock);
-        if (!reported.insert(triggerId).second) {
-            return;
-        }
-    }
-    // PROVISIONAL: a status condition whose subsystem is missing answers 0.
-    ReportWarning(__LINE__, __FILE__, "EvaluateStatusTrigger",
-                  ("status trigger not evaluated yet: " + std::to_string(triggerId)).c_str());
 }
 
 ScriptableTrace* SetScriptableTrace(ScriptableTrace* trace) {

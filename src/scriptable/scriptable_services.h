@@ -21,8 +21,6 @@ void SendGameMessage(std::unique_ptr<GameMessage> message);
 // Whether a name from a script or a peer may be handed to the resource
 // manager or FindArea (reported once when it may not).
 bool IsCheckedResourceName(std::string_view name);
-// A status condition that cannot be evaluated yet: one report per trigger id.
-void ReportStatusTriggerNotAvailable(std::int16_t triggerId);
 
 // What a headless run logs; every call is on the game thread.
 class ScriptableTrace {

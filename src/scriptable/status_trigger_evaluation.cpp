@@ -16,21 +16,6 @@ namespace {
 constexpr std::int16_t FirstStatusTriggerId = 0x400A;
 constexpr std::int16_t LastStatusTriggerId = 0x40D5;
 
-// PROVISIONAL: the condition that waits for doors; it answers 0.
-constexpr std::int16_t PendingConditions[] = {
-    // Doors.
-    0x4076,
-};
-
-bool IsPendingCondition(std::int16_t id) {
-    for (const std::int16_t pending : PendingConditions) {
-        if (pending == id) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void ReleaseObject(AreaObject* object) {
     World* world = GetScriptWorld();
     if (object != nullptr && world != nullptr) {
@@ -113,11 +98,7 @@ std::int32_t StatusTriggerEvaluation::Run() {
         RunParty(answer) || RunPosition(answer) || RunItems(answer) || RunSight(answer)) {
         return answer;
     }
-    // The gaps of the range (the or-trigger among them) are simply false;
-    // the conditions still waiting for their subsystems say so once.
-    if (IsPendingCondition(copy.id)) {
-        ReportStatusTriggerNotAvailable(copy.id);
-    }
+    // The gaps of the range (the or-trigger among them) are simply false.
     return 0;
 }
 

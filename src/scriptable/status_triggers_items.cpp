@@ -1,9 +1,10 @@
 // The item conditions of one designated creature or container: whether it
 // holds an item of a name, how many, whether the inventory is full or a slot
-// filled.
+// filled; and whether a designated door stands open.
 #include <string>
 
 #include "area_objects/container.h"
+#include "area_objects/door.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::int16_t HasItem = 0x4061;
 constexpr std::int16_t ContainerHasItem = 0x4075;
+constexpr std::int16_t DoorOpenIs = 0x4076;
 constexpr std::int16_t ItemCountEqual = 0x4077;
 constexpr std::int16_t ItemCountGreater = 0x4078;
 constexpr std::int16_t ItemCountLess = 0x4079;
@@ -82,6 +84,20 @@ bool StatusTriggerEvaluation::RunItems(std::int32_t& answer) {
             const bool isContainer = found->GetObjectType() == ContainerTypeCode;
             ReleaseFound(found);
             answer = isContainer ? ContainerHolds(foundId, copy.firstString) : 0;
+            return true;
+        }
+        case DoorOpenIs: {
+            // A parameter of 0 asks for a closed door; any other kind is false.
+            copy.object.Resolve(&self);
+            AreaObject* found = copy.object.FindObject(&self, false);
+            if (found == nullptr) {
+                return true;
+            }
+            if (found->GetObjectType() == DoorTypeCode) {
+                const bool open = static_cast<const Door*>(found)->IsOpen();
+                answer = (copy.param != 0) == open ? 1 : 0;
+            }
+            ReleaseFound(found);
             return true;
         }
         default:

@@ -10,6 +10,7 @@
 #include "actions/dialogue.h"
 #include "area/area.h"
 #include "area_objects/container.h"
+#include "area_objects/door.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -153,15 +154,32 @@ TEST_F(StatusTriggerTest, IdsOutsideTheTableAnswerZero) {
     });
 }
 
-TEST_F(StatusTriggerTest, ConditionsWaitingForTheirSubsystemsAnswerZeroAndSaySo) {
+TEST_F(StatusTriggerTest, GapsOfTheRangeAnswerZeroWithoutAReport) {
     reports.Clear();
     ScriptTrigger gap(0x4020, 1);
     EXPECT_EQ(self->EvaluateStatusTrigger(gap), 0);
     EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(StatusTriggerTest, DoorOpenIsAsksTheDesignatedDoor) {
+    Door* open = Register(GetWorld(), std::make_unique<Door>());
+    Door* closed = Register(GetWorld(), std::make_unique<Door>());
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(closed, nullptr);
+    open->flags |= DoorFlag::Open;
+    auto designating = [](const AreaObject& object) {
+        ObjectSpecifier specifier = ObjectSpecifier::Any;
+        specifier.objectId = object.id;
+        return specifier;
+    };
     RunRows({
-        {"DoorOpenIs", Trigger(0x4076, 0, Designating(*target)), 0},
+        {"an open door asked open", Trigger(0x4076, 1, designating(*open)), 1},
+        {"an open door asked closed", Trigger(0x4076, 0, designating(*open)), 0},
+        {"a closed door asked closed", Trigger(0x4076, 0, designating(*closed)), 1},
+        {"a closed door asked open", Trigger(0x4076, 5, designating(*closed)), 0},
+        {"a creature is no door", Trigger(0x4076, 0, Designating(*target)), 0},
+        {"nothing designated", Trigger(0x4076, 0, ObjectSpecifier::Unset), 0},
     });
-    EXPECT_EQ(reports.CountMentioning("status trigger"), 1u);
 }
 
 TEST_F(StatusTriggerTest, IdentityConditions) {
