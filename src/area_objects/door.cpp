@@ -11,6 +11,7 @@
 #include "area/search_map.h"
 #include "area_objects/door_container_rules.h"
 #include "area_objects/door_container_support.h"
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -538,11 +539,15 @@ void Door::SaveToRecord(AreaSavedRecord& out) const {
 
 // ---- The region link.
 
-void SetRegionClosedByDoor(AreaObject& /*region*/, bool /*closed*/) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "PolygonRegion::flags",
-                      "a door's linked region is not switched yet");
+void SetRegionClosedByDoor(AreaObject& region, bool closed) {
+    auto* polygon = dynamic_cast<PolygonRegion*>(&region);
+    if (polygon == nullptr) {
+        return;
+    }
+    if (closed) {
+        polygon->flags |= RegionFlag::ClosedByDoor;
+    } else {
+        polygon->flags &= ~RegionFlag::ClosedByDoor;
     }
 }
 

@@ -174,10 +174,8 @@ private:
 [[nodiscard]] std::uint32_t CutRunToTable(std::uint32_t first, std::uint32_t count, std::uint32_t tableCount,
                                           const char* what);
 
-// ---- The polygon region's ClosedByDoor flag, which the door switches.
-// PROVISIONAL: the polygon region class is not on this branch yet; its
-// setter of flag 0x800 replaces this, which reports and changes nothing.
+// Sets or clears the ClosedByDoor flag of a polygon region (held for
+// writing); another kind of object is left as it is.
 void SetRegionClosedByDoor(AreaObject& region, bool closed);
-// ---- End of the linked-region block.
 
 }  // namespace wf

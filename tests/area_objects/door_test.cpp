@@ -8,6 +8,7 @@
 #include <string>
 
 #include "area_objects/door_container_rules.h"
+#include "area_objects/polygon_region.h"
 #include "door_container_fixture.h"
 #include "messages/party_world_messages.h"
 
@@ -144,6 +145,29 @@ TEST_F(DoorTest, OpeningAndClosingMoveTheBlockersTilesPositionAndSendOneState) {
     EXPECT_FALSE(Blocked({6, 8}));
     EXPECT_EQ(door->tiles.wantedState.load(), ClosedDoorTileState);
     EXPECT_EQ(sent.Count(DoorStateKind), 2u);
+}
+
+TEST_F(DoorTest, TheLinkedRegionIsClosedWhileTheDoorIs) {
+    AreaRegionRecord hallRecord{};
+    std::memcpy(hallRecord.name, "HALL", 4);
+    hallRecord.right = 40;
+    hallRecord.bottom = 40;
+    const std::vector<AreaPoint> outline{{0, 0}, {40, 0}, {0, 40}};
+    hallRecord.vertexCount = static_cast<std::uint16_t>(outline.size());
+    PolygonRegion* hall = PolygonRegion::Construct(area_, &hallRecord, outline.data(),
+                                                   static_cast<std::uint32_t>(outline.size()));
+    ASSERT_NE(hall, nullptr);
+    DoorFixtureRecord record = MakeDoorRecord("SWING", 0);
+    SetAreaName(record.record.linkedRegionName, 32, "HALL");
+    Door* door = BuildDoor(record);
+    ASSERT_NE(door, nullptr);
+    hall->flags |= RegionFlag::ClosedByDoor;
+    door->Use(door->identity, 0);
+    ASSERT_TRUE(door->IsOpen());
+    EXPECT_EQ(hall->flags & RegionFlag::ClosedByDoor, 0u);
+    door->Use(door->identity, 0);
+    ASSERT_FALSE(door->IsOpen());
+    EXPECT_NE(hall->flags & RegionFlag::ClosedByDoor, 0u);
 }
 
 TEST_F(DoorTest, ACreatureInTheClosedCellsKeepsTheDoorOpenUnlessBit11) {
