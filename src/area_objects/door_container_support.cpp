@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "area/area.h"
@@ -140,6 +141,42 @@ ScriptAction MakeMoveAction(const platform::Point& point) {
 
 void ResetClickState(World& world) {
     world.CancelPendingOrder();
+}
+
+bool ActOnLockableByPendingOrder(World& world, std::int32_t objectId, const ObjectSpecifier& identity,
+                                 const LockableState& state, const char* kindText) {
+    switch (world.pendingOrderKind) {
+        case PendingCursorKind::PickLock:
+            if (!state.lockCanBePicked) {
+                return false;
+            }
+            GiveSelectionAction(world, MakeTargetAction(PickLockOpcode, identity), true);
+            ResetClickState(world);
+            return true;
+        case PendingCursorKind::Kind18:
+        case PendingCursorKind::Kind40:
+        case PendingCursorKind::None:
+            return false;
+        case PendingCursorKind::PointTarget:
+            if (world.ApplyPendingOrderToObject(objectId) != 0) {
+                ResetClickState(world);
+            }
+            return true;
+        case PendingCursorKind::Disarm:
+            if (state.trapShown) {
+                GiveSelectionAction(world, MakeTargetAction(RemoveTrapOpcode, identity), true);
+            } else if (state.locked) {
+                GiveSelectionAction(world, MakeTargetAction(OpenLockOpcode, identity), true);
+            } else {
+                return false;
+            }
+            ResetClickState(world);
+            return true;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                            (std::string("a ") + kindText + " clicked under an unknown order").c_str());
+            return true;
+    }
 }
 
 void SetCursorKind(std::int32_t kind, std::int32_t frame) {

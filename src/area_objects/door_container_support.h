@@ -60,6 +60,20 @@ void GiveSelectionAction(World& world, const ScriptAction& action, bool clearFir
 // Ends the pending order: click mode 0, no targets or records, the action
 // bar out of its targeting layout.
 void ResetClickState(World& world);
+// What the state of a lockable, trappable object allows a pending order.
+struct LockableState {
+    bool lockCanBePicked = false;  // picking needs a locked (and, for a door, closed) object
+    bool locked = false;
+    bool trapShown = false;  // armed and detected
+};
+// A door or container clicked while an order waits for its target: the
+// selection is sent to pick or open its lock or to remove its trap, or the
+// pending order is applied to it. False when the order does nothing here
+// and the click goes on as over any object; `kindText` names the kind in
+// the report of an unknown order.
+[[nodiscard]] bool ActOnLockableByPendingOrder(World& world, std::int32_t objectId,
+                                               const ObjectSpecifier& identity, const LockableState& state,
+                                               const char* kindText);
 void SetCursorKind(std::int32_t kind, std::int32_t frame = -1);
 
 }  // namespace wf

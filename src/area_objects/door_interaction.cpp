@@ -123,40 +123,9 @@ void Door::ActByClickMode(const platform::Point* point) {
         GiveSelectionAction(*world, MakeMoveAction(nearest), false);
         return;
     }
-    switch (world->pendingOrderKind) {
-        case PendingCursorKind::PickLock:
-            if (!IsOpen() && IsLocked()) {
-                GiveSelectionAction(*world, MakeTargetAction(PickLockOpcode, identity), true);
-                ResetClickState(*world);
-            } else {
-                AreaObject::ActByClickMode(point);
-            }
-            return;
-        case PendingCursorKind::Kind18:
-        case PendingCursorKind::Kind40:
-        case PendingCursorKind::None:
-            AreaObject::ActByClickMode(point);
-            return;
-        case PendingCursorKind::PointTarget:
-            if (world->ApplyPendingOrderToObject(id) != 0) {
-                ResetClickState(*world);
-            }
-            return;
-        case PendingCursorKind::Disarm:
-            if (trapped != 0 && trapDetected != 0) {
-                GiveSelectionAction(*world, MakeTargetAction(RemoveTrapOpcode, identity), true);
-                ResetClickState(*world);
-            } else if (IsLocked()) {
-                GiveSelectionAction(*world, MakeTargetAction(OpenLockOpcode, identity), true);
-                ResetClickState(*world);
-            } else {
-                AreaObject::ActByClickMode(point);
-            }
-            return;
-        default:
-            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
-                            "a door clicked under an unknown order");
-            return;
+    const LockableState state{!IsOpen() && IsLocked(), IsLocked(), trapped != 0 && trapDetected != 0};
+    if (!ActOnLockableByPendingOrder(*world, id, identity, state, "door")) {
+        AreaObject::ActByClickMode(point);
     }
 }
 
