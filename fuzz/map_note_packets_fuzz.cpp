@@ -18,38 +18,16 @@
 #include "core/world.h"
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
+#include "fuzz_silent_transport.h"
 #include "fuzz_support.h"
 
 namespace {
 
 using wf::fuzz::Check;
 
-constexpr std::int32_t HostHandle = 101;
-constexpr std::int32_t ClientHandle = 102;
-
-// Two players; what is sent is dropped.
-class SilentTransport : public wf::SessionTransport {
-public:
-    bool Send(std::string_view, std::uint32_t, std::uint8_t, std::uint8_t,
-              std::span<const std::uint8_t>) override {
-        return true;
-    }
-    bool HasPacket() override { return false; }
-    bool Receive(wf::ReceivedPacket&) override { return false; }
-    int GetPlayerSlot(std::int32_t handle) const override {
-        return handle == HostHandle ? 0 : handle == ClientHandle ? 1 : -1;
-    }
-    std::int32_t GetPlayerHandle(int slot) const override {
-        return slot == 0 ? HostHandle : slot == 1 ? ClientHandle : 0;
-    }
-    bool GetPlayerName(int slot, std::string& name) const override {
-        name = slot == 0 ? "host" : "client";
-        return slot == 0 || slot == 1;
-    }
-    bool IsHost() const override { return host; }
-    void SetFlag(int) override {}
-    bool host = false;
-};
+using wf::fuzz::ClientHandle;
+using wf::fuzz::HostHandle;
+using wf::fuzz::SilentTransport;
 
 wf::Application& SetUp(SilentTransport*& transport) {
     static SilentTransport* made = nullptr;
