@@ -339,31 +339,19 @@ void ItemSlotsMessage::Execute() {
 // --- ContainerStateMessage (kind 14) --------------------------------------------
 
 std::vector<std::uint8_t> ContainerStateMessage::Marshal() {
-    ObjectReference target;
-    if (!GetTargetReference(targetId, TargetNeed::Required, target)) {
-        return {};
-    }
-    PayloadWriter writer("ContainerStateMessage", ObjectReferenceLength + 8);
-    writer.WriteReference(target) && writer.Bytes().WriteU32(flags) && writer.Bytes().WriteS16(trapped) &&
-        writer.Bytes().WriteS16(trapDetected);
-    return writer.Finish();
+    return MarshalTargetAndLockTrapState("ContainerStateMessage", targetId,
+                                         LockTrapState{flags, trapped, trapDetected});
 }
 
 int ContainerStateMessage::Unmarshal(std::span<const std::uint8_t> packet) {
-    PayloadReader reader("ContainerStateMessage", packet);
-    std::int32_t target = NoObjectId;
-    std::uint32_t readFlags = 0;
-    std::int16_t readTrapped = 0;
-    std::int16_t readTrapDetected = 0;
-    ReadTarget(reader, TargetNeed::Optional, target) && reader.Bytes().ReadU32(readFlags) &&
-        reader.Bytes().ReadS16(readTrapped) && reader.Bytes().ReadS16(readTrapDetected);
-    if (reader.Finish() != 1) {
+    LockTrapState state;
+    if (UnmarshalTargetAndLockTrapState("ContainerStateMessage", packet, TargetNeed::Optional, targetId,
+                                        state) != 1) {
         return 0;
     }
-    targetId = target;
-    flags = readFlags;
-    trapped = readTrapped;
-    trapDetected = readTrapDetected;
+    flags = state.flags;
+    trapped = state.trapped;
+    trapDetected = state.trapDetected;
     return 1;
 }
 

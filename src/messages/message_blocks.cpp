@@ -39,6 +39,35 @@ bool ReadTarget(PayloadReader& reader, TargetNeed need, std::int32_t& targetId) 
     return true;
 }
 
+// --- The lock and trap state after a target ----------------------------------
+
+std::vector<std::uint8_t> MarshalTargetAndLockTrapState(const char* kind, std::int32_t targetId,
+                                                        const LockTrapState& state) {
+    ObjectReference target;
+    if (!GetTargetReference(targetId, TargetNeed::Required, target)) {
+        return {};
+    }
+    PayloadWriter writer(kind, ObjectReferenceLength + 8);
+    writer.WriteReference(target) && writer.Bytes().WriteU32(state.flags) &&
+        writer.Bytes().WriteS16(state.trapped) && writer.Bytes().WriteS16(state.trapDetected);
+    return writer.Finish();
+}
+
+int UnmarshalTargetAndLockTrapState(const char* kind, std::span<const std::uint8_t> packet, TargetNeed need,
+                                    std::int32_t& targetId, LockTrapState& state) {
+    PayloadReader reader(kind, packet);
+    std::int32_t target = NoObjectId;
+    LockTrapState read;
+    ReadTarget(reader, need, target) && reader.Bytes().ReadU32(read.flags) &&
+        reader.Bytes().ReadS16(read.trapped) && reader.Bytes().ReadS16(read.trapDetected);
+    if (reader.Finish() != 1) {
+        return 0;
+    }
+    targetId = target;
+    state = read;
+    return 1;
+}
+
 // --- ObjectSpecifier with an event id ---------------------------------------
 
 bool WriteSpecifierWithEvent(PayloadWriter& writer, const ObjectSpecifier& specifier, std::uint16_t eventId) {

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "area/path_search.h"
 #include "core/object_table.h"
@@ -32,6 +34,22 @@ bool GetTargetReference(std::int32_t targetId, TargetNeed need, ObjectReference&
 // Reads and maps the target reference. An unmapped required target refuses
 // the packet without a report (the pump drops it silently).
 bool ReadTarget(PayloadReader& reader, TargetNeed need, std::int32_t& targetId);
+
+// ---- The lock and trap state of a container or region after its target
+// (ObjectReferenceLength + 8 bytes): flags (u32), trapped (i16), then
+// trap-detected (i16).
+struct LockTrapState {
+    std::uint32_t flags = 0;
+    std::int16_t trapped = 0;
+    std::int16_t trapDetected = 0;
+};
+// The payload of the kind named `kind`; empty when the required target
+// cannot be read.
+std::vector<std::uint8_t> MarshalTargetAndLockTrapState(const char* kind, std::int32_t targetId,
+                                                        const LockTrapState& state);
+// 1 when the packet holds exactly a target and a state (both then set).
+int UnmarshalTargetAndLockTrapState(const char* kind, std::span<const std::uint8_t> packet, TargetNeed need,
+                                    std::int32_t& targetId, LockTrapState& state);
 
 // ---- ObjectSpecifier block (22 + name length bytes).
 // The plain block is PayloadWriter::WriteSpecifier / PayloadReader::ReadSpecifier.
