@@ -43,8 +43,9 @@ void TriggeredEffectList::CopyFrom(const TriggeredEffectList& source) {
     DeleteAll();
     for (const std::unique_ptr<Entry>& entry : source.entries_) {
         auto copy = std::make_unique<Entry>();
+        // An entry's effects are filled directly and may hold an empty slot.
         for (const std::unique_ptr<Effect>& effect : entry->effects) {
-            copy->effects.push_back(effect->Clone());
+            copy->effects.push_back(effect != nullptr ? effect->Clone() : nullptr);
         }
         entries_.push_back(std::move(copy));
     }

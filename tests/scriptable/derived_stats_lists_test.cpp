@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "effects/derived_effect_lists.h"
 #include "effects/effect_list.h"
 #include "support/scriptable_builders.h"
 
@@ -251,6 +252,19 @@ TEST(DerivedStatsListsTest, EffectListsCopyClonesAndDeleteAll) {
     source.DeleteAll();
     EXPECT_EQ(source.GetCount(), 0u);
     EXPECT_EQ(copy.GetCount(), 2u);
+}
+
+TEST(DerivedStatsListsTest, TriggeredEffectsCopyAnEntryWithAnEmptySlot) {
+    TriggeredEffectList source;
+    auto entry = std::make_unique<TriggeredEffectList::Entry>();
+    entry->effects.push_back(nullptr);
+    entry->effects.push_back(MakeEffect(12, 1, 2, "A"));
+    source.AddTail(std::move(entry));
+    TriggeredEffectList copy;
+    copy.CopyFrom(source);
+    EXPECT_EQ(copy.GetCount(), 1u);
+    source.DeleteAll();
+    EXPECT_EQ(copy.GetCount(), 1u);
 }
 
 }  // namespace
