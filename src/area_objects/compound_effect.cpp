@@ -362,7 +362,8 @@ void CompoundEffect::PlaceChild(std::unique_ptr<AnimationEffect> child) {
     if (area == nullptr) {
         return;
     }
-    const platform::Point at{position.x + child->offsetX, position.y + child->offsetY};
+    const platform::Point at{ClampToInt32(std::int64_t{position.x} + child->offsetX),
+                             ClampToInt32(std::int64_t{position.y} + child->offsetY)};
     AnimationEffect* placed = child.release();
     const std::int32_t childHeight = placed->placementHeight;
     if (placed->Place(area, &at, childHeight, VisualListKind, ticks)) {
