@@ -287,9 +287,10 @@ void CompoundEffect::StartDueSubEffects() {
             continue;
         }
         StartSubEffect(*current);
-        if (current->repeatInterval > 0) {
+        if (current->repeatInterval > 0 &&
+            current->startTick <= std::numeric_limits<std::int32_t>::max() - current->repeatInterval) {
             current->startTick += current->repeatInterval;
-        } else {
+        } else {  // done, or its next start lies past every tick
             subEffects.erase(current);
         }
     }
