@@ -50,6 +50,21 @@ TEST_F(CreateVisualEffectTest, AnAnimationResourceGivesOneChildAtItsOffset) {
     EXPECT_EQ(compound->GetListKind(), VisualListKind);
 }
 
+TEST_F(CreateVisualEffectTest, AnOffsetAtTheEndsOfThe32BitRangeStopsThere) {
+    WriteSprite("FLASH", 1, 3);
+    AnimationEffectRecord record = MakeAnimationRecord("FLASH");
+    record.offsetX = std::numeric_limits<std::int32_t>::max();
+    record.offsetY = std::numeric_limits<std::int32_t>::min();
+    WriteEffect("FARSPARK", record);
+    auto* compound = Find<CompoundEffect>(Create("FARSPARK"));
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->children.size(), 1u);
+    auto* child = Find<AnimationEffect>(compound->children.front());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(*child->GetPosition(), (platform::Point{std::numeric_limits<std::int32_t>::max(),
+                                                      std::numeric_limits<std::int32_t>::min() + Centre.y}));
+}
+
 TEST_F(CreateVisualEffectTest, AnImageSetPlaysOnceAndEndsItsCompound) {
     WriteSprite("PUFF", 1, 3);
     const std::int32_t id = Create("PUFF");
