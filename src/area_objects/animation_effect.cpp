@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "area_objects/facing.h"
 #include "area_objects/visual_effect_constants.h"
@@ -29,6 +30,14 @@ bool VisualEffectsOff() {
 // The sprite of an image set, or null for the empty name.
 std::unique_ptr<Sprite> SpriteOf(const ResourceName& name) {
     return name.IsEmpty() ? nullptr : Sprite::ConstructNamed(name, 0);
+}
+
+// A sum held inside 32 bits: offsets and lifetimes come from resource
+// bytes and may lie anywhere in their range.
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b,
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -162,7 +171,7 @@ BitmapResource* AnimationEffect::GetPaletteBitmap() const {
 bool AnimationEffect::Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
                             std::uint8_t placeListKind, std::int32_t now) {
     if (duration > 0) {
-        duration += now;
+        duration = SaturatingAdd(duration, now);
     }
     World* world = CurrentWorld();
     std::int32_t newId = NoneObjectId;
@@ -188,7 +197,7 @@ void AnimationEffect::MoveTo(const platform::Point* base) {
     if ((offsetFlags & TurnOffsetFlag) != 0) {
         offset = TurnByFacing(offset, wantedFacing);
     }
-    position = {base->x + offset.x, base->y + offset.y};
+    position = {SaturatingAdd(base->x, offset.x), SaturatingAdd(base->y, offset.y)};
     sound.SetPosition(position.x, position.y, height);
 }
 

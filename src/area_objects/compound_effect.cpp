@@ -287,9 +287,10 @@ void CompoundEffect::StartDueSubEffects() {
             continue;
         }
         StartSubEffect(*current);
-        if (current->repeatInterval > 0) {
+        if (current->repeatInterval > 0 &&
+            current->startTick <= std::numeric_limits<std::int32_t>::max() - current->repeatInterval) {
             current->startTick += current->repeatInterval;
-        } else {
+        } else {  // done, or its next start lies past every tick
             subEffects.erase(current);
         }
     }
@@ -362,7 +363,8 @@ void CompoundEffect::PlaceChild(std::unique_ptr<AnimationEffect> child) {
     if (area == nullptr) {
         return;
     }
-    const platform::Point at{position.x + child->offsetX, position.y + child->offsetY};
+    const platform::Point at{ClampToInt32(std::int64_t{position.x} + child->offsetX),
+                             ClampToInt32(std::int64_t{position.y} + child->offsetY)};
     AnimationEffect* placed = child.release();
     const std::int32_t childHeight = placed->placementHeight;
     if (placed->Place(area, &at, childHeight, VisualListKind, ticks)) {

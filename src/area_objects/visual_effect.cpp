@@ -1,5 +1,8 @@
 #include "area_objects/visual_effect.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -65,7 +68,13 @@ void PlaceOnlyChild(CompoundEffect& compound, std::unique_ptr<AnimationEffect> c
     if (child == nullptr) {
         return;
     }
-    const platform::Point at{source.x + child->offsetX, source.y + child->offsetY};
+    // The offset comes from the resource and may lie anywhere in 32 bits.
+    const auto sum = [](std::int32_t a, std::int32_t b) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b,
+                                                                  std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
+    const platform::Point at{sum(source.x, child->offsetX), sum(source.y, child->offsetY)};
     AnimationEffect* placed = child.release();
     const std::int32_t childHeight = placed->placementHeight;
     if (placed->Place(area, &at, childHeight, VisualListKind, 0)) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "area_objects/facing.h"
 #include "area_objects/visual_effect_constants.h"
@@ -190,6 +191,30 @@ TEST_F(AnimationEffectFacingTest, TheOffsetTurnsWithTheWantedFacing) {
     EXPECT_EQ(effect.position, (platform::Point{100, 110})) << "unturned";
 }
 
+TEST_F(AnimationEffectFacingTest, AnOffsetFromTheFileStaysInsideThe32BitRange) {
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        platform::Point base;
+        std::int32_t offsetX;
+        std::int32_t offsetY;
+        platform::Point expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, Most, Least, {Most, Least + 100}},
+        {{-100, -100}, Least, Most, {Least, Most - 100}},
+        {{Most, Least}, 5, -5, {Most, Least}},
+    };
+    for (const Case& c : cases) {
+        AnimationEffect effect;
+        effect.offsetX = c.offsetX;
+        effect.offsetY = c.offsetY;
+        effect.offsetFlags = 0;
+        effect.MoveTo(&c.base);
+        EXPECT_EQ(effect.position, c.expected) << c.offsetX << "," << c.offsetY;
+    }
+}
+
 TEST(FacingBetweenTest, EqualPointsKeepTheDefault) {
     const platform::Point a{10, 10};
     const platform::Point south{10, 40};
@@ -220,6 +245,18 @@ TEST_F(AnimationEffectAdvanceTest, ALifetimeOf30PlacedAtTick100EndsAt131) {
     }
     placed->Advance(131);
     EXPECT_TRUE(placed->finished);
+}
+
+TEST_F(AnimationEffectAdvanceTest, TheLongestLifetimeStillEndsNoEarlierThanItsLastTick) {
+    WriteSprite("FLASH", 1, 4);
+    auto effect = std::make_unique<AnimationEffect>();
+    effect->effectFlags |= AnimationEffectBits::Loop;
+    effect->mainSprite = Sprite::ConstructNamed(ResourceName("FLASH"));
+    effect->duration = std::numeric_limits<std::int32_t>::max();
+    AnimationEffect* placed = effect.release();
+    const platform::Point point{100, 100};
+    ASSERT_TRUE(placed->Place(area, &point, 0, VisualListKind, 100));
+    EXPECT_EQ(placed->duration, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(AnimationEffectAdvanceTest, FramesStepByTheFrameRate) {

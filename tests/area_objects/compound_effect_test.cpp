@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "area_objects/visual_effect_constants.h"
 #include "visual_effect_fixture.h"
@@ -47,6 +48,21 @@ TEST_F(CreateVisualEffectTest, AnAnimationResourceGivesOneChildAtItsOffset) {
     EXPECT_EQ(child->height, 6);
     EXPECT_EQ(compound->targetPoint, Centre) << "(-1, -1) aims at the source";
     EXPECT_EQ(compound->GetListKind(), VisualListKind);
+}
+
+TEST_F(CreateVisualEffectTest, AnOffsetAtTheEndsOfThe32BitRangeStopsThere) {
+    WriteSprite("FLASH", 1, 3);
+    AnimationEffectRecord record = MakeAnimationRecord("FLASH");
+    record.offsetX = std::numeric_limits<std::int32_t>::max();
+    record.offsetY = std::numeric_limits<std::int32_t>::min();
+    WriteEffect("FARSPARK", record);
+    auto* compound = Find<CompoundEffect>(Create("FARSPARK"));
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->children.size(), 1u);
+    auto* child = Find<AnimationEffect>(compound->children.front());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(*child->GetPosition(), (platform::Point{std::numeric_limits<std::int32_t>::max(),
+                                                      std::numeric_limits<std::int32_t>::min() + Centre.y}));
 }
 
 TEST_F(CreateVisualEffectTest, AnImageSetPlaysOnceAndEndsItsCompound) {
@@ -119,6 +135,23 @@ TEST_F(CompoundEffectTest, SubEffectsStartAtTheirTicksAndRepeat) {
     EXPECT_EQ(childCounts[20], 5u);
     EXPECT_EQ(compound->subEffects.size(), 1u) << "only the repeating record stays";
     EXPECT_EQ(compound->subEffects.front().startTick, 30);
+}
+
+TEST_F(CompoundEffectTest, ARepeatPastTheLastTickStartsNoMore) {
+    WriteSprite("LONG", 1, 200);
+    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
+    looping.effectFlags |= AnimationEffectBits::Loop;
+    WriteEffect("GLOW", looping);
+    const std::int32_t interval = std::numeric_limits<std::int32_t>::max();
+    WriteCompound("FARREP", {MakeSubEffect(1, interval, SubEffectKind::Animation, "GLOW")});
+    const std::int32_t id = Create("FARREP");
+    auto* compound = Find<CompoundEffect>(id);
+    ASSERT_NE(compound, nullptr);
+    for (int tick = 0; tick < 5; ++tick) {
+        Tick(id);
+    }
+    EXPECT_EQ(compound->children.size(), 1u) << "started once, at tick 1";
+    EXPECT_TRUE(compound->subEffects.empty());
 }
 
 TEST_F(CompoundEffectTest, ASubEffectOfNoResourceCountsAsStarted) {
