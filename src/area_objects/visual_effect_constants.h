@@ -33,6 +33,14 @@ inline constexpr std::int32_t FrameRateBase = 30;
 static_assert(FrameRateBase > 15, "an effect built without a resource shows 15 frames a base");
 // The frame rate of an effect built without a resource.
 inline constexpr std::int32_t DefaultFrameRate = 15;
+// What a record's picture numbers are held to, so that a sequence block
+// times the pictures of a block stays a sprite sequence number: at most
+// 16 facings a block, block numbers up to 2048 (0 or less: none), and
+// backdrop radii up to 4096 pixels.
+inline constexpr std::int32_t MaxFacingCount = 16;
+inline constexpr std::int32_t MaxSequenceBlock = 2048;
+inline constexpr std::int32_t MaxFillRadius = 4096;
+static_assert(MaxSequenceBlock * MaxFacingCount <= 32768, "sequence numbers are 16-bit");
 
 // ---- Compound effects.
 // The update schedule of a compound effect: every tick.

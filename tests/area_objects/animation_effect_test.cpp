@@ -75,6 +75,38 @@ TEST_F(AnimationEffectReaderTest, TheFrameRateIsClampedAndMirrorYAloneMirrorsBot
     }
 }
 
+TEST_F(AnimationEffectReaderTest, PictureNumbersAndRadiiAreHeldToWhatASpriteSequenceTakes) {
+    struct Case {
+        std::int32_t given;
+        std::int32_t sequenceKept;
+        std::int32_t radiusKept;
+        std::int32_t facingsKept;
+    };
+    for (const Case c : {Case{-7, 0, 0, 0}, Case{3, 3, 3, 3}, Case{2048, 2048, 2048, 16},
+                         Case{0x7FFFFFFF, MaxSequenceBlock, MaxFillRadius, MaxFacingCount},
+                         Case{-0x7FFFFFFF - 1, 0, 0, 0}}) {
+        AnimationEffectRecord record = MakeAnimationRecord();
+        record.firstSequence = c.given;
+        record.loopSequence = c.given;
+        record.sequence = c.given;
+        record.endSequence = c.given;
+        record.fillRadiusX = c.given;
+        record.fillRadiusY = c.given;
+        record.facingCount = c.given;
+        const std::vector<std::uint8_t> bytes = WriteAnimationEffect(record);
+        std::unique_ptr<AnimationEffect> effect =
+            ReadAnimationEffect(bytes.data(), bytes.size(), ResourceName("FX"));
+        ASSERT_NE(effect, nullptr);
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(effect->firstSequence, c.sequenceKept);
+        EXPECT_EQ(effect->loopSequence, c.sequenceKept);
+        EXPECT_EQ(effect->endSequence, c.sequenceKept);
+        EXPECT_EQ(effect->fillRadiusX, c.radiusKept);
+        EXPECT_EQ(effect->fillRadiusY, c.radiusKept);
+        EXPECT_EQ(effect->facingCount, c.facingsKept);
+    }
+}
+
 TEST_F(AnimationEffectReaderTest, NamesThatAreNoResourceNamesAreDropped) {
     AnimationEffectRecord record = MakeAnimationRecord();
     record.animationName = ResourceName("../X");
