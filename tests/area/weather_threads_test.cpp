@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -30,6 +31,9 @@ TEST(WeatherThreads, TheGameThreadMovesAndEmptiesTheShowersWhileTheyAreDrawn) {
                 faults.fetch_add(1);
             }
             frames.fetch_add(1);
+            // Frames come at a pace, as the drawing thread's do: a loop that
+            // took the locks again at once would starve the game thread.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/display_device.h"
@@ -46,6 +47,9 @@ TEST_F(VisualEffectThreadsTest, EffectsAreDrawnWhileTheyAreUpdatedAndEnd) {
     // each object held for reading by the drawing class.
     std::thread drawing([&] {
         while (!done.load()) {
+            // Frames come at a pace, as the drawing thread's do: a loop that
+            // took the lock again at once would starve the tick thread.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
             const platform::ScopedLock hold(area->objectListLock, platform::WaitForever);
             const ObjectIdList& list = area->objects[VisualListKind];
             for (AreaListPosition node = list.Head(); !node.IsNone(); node = list.Next(node)) {
