@@ -134,7 +134,8 @@ public:
     std::uint8_t pointerOnBlockedTravel = 0;
     std::uint8_t heldObjectTicks = 0;
     std::int32_t heldObjectId = -1;
-    std::int32_t hoverObjectId = -1;
+    // Read by the objects' drawing on the main thread (the hover outline).
+    std::atomic<std::int32_t> hoverObjectId{-1};
     std::int32_t hoverCreatureValue = -1;
     std::int32_t hoverFound = 0;
     std::int32_t hoverTicks = 0;

@@ -355,7 +355,8 @@ public:
     // Read by the area's drawing on the main thread (the drag feedback).
     std::atomic<std::uint16_t> clickMode{0};
     std::int8_t pendingTargetsWanted = -1;
-    std::uint8_t pendingOrderKind = 0xFF;
+    // Read by the doors', containers' and regions' drawing (target outlines).
+    std::atomic<std::uint8_t> pendingOrderKind{0xFF};
     ResourceName pendingOrderResource;
     std::uint8_t cursorState = 4;
     // ---- Read by the area's update step for its cursor.
