@@ -144,49 +144,9 @@ void Container::ChooseCursor(std::int32_t hoverValue) {
     if (world == nullptr) {
         return;
     }
-    const auto mode = static_cast<std::int16_t>(world->clickMode);
-    if (ShowsEmptySelectionLayout(*world) || mode == ClickMode::OrderAwaitsPoint ||
-        mode == ClickMode::FormationPlacement) {
+    const LockableState state{IsLocked(), IsLocked(), trapped != 0 && trapDetected != 0};
+    if (!ChooseLockableCursor(*world, state, ContainerCursorKind, "container")) {
         AreaObject::ChooseCursor(hoverValue);
-        return;
-    }
-    if (mode == ClickMode::Move) {
-        SetCursorKind(world->selection.GetMemberCount() != 0 ? ContainerCursorKind : AreaCursorKind::Pointer);
-        return;
-    }
-    if (mode != ClickMode::OrderAwaitsTarget) {
-        ReportAssertion(__LINE__, __FILE__, "click mode 0 to 3", "a container's cursor in another mode");
-        return;
-    }
-    switch (world->pendingOrderKind) {
-        case PendingCursorKind::PickLock:
-            if (IsLocked()) {
-                SetCursorKind(PickLockCursorKind);
-            } else {
-                AreaObject::ChooseCursor(hoverValue);
-            }
-            return;
-        case PendingCursorKind::Kind18:
-        case PendingCursorKind::Kind40:
-        case PendingCursorKind::None:
-            AreaObject::ChooseCursor(hoverValue);
-            return;
-        case PendingCursorKind::PointTarget:
-            SetCursorKind(AreaCursorKind::PointTarget, world->pendingTargetsWanted);
-            return;
-        case PendingCursorKind::Disarm:
-            if (trapped != 0 && trapDetected != 0) {
-                SetCursorKind(TrapCursorKind);
-            } else if (IsLocked()) {
-                SetCursorKind(LockedCursorKind);
-            } else {
-                AreaObject::ChooseCursor(hoverValue);
-            }
-            return;
-        default:
-            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
-                            "a container's cursor under an unknown order");
-            return;
     }
 }
 

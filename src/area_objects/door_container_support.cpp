@@ -179,6 +179,52 @@ bool ActOnLockableByPendingOrder(World& world, std::int32_t objectId, const Obje
     }
 }
 
+bool ChooseLockableCursor(const World& world, const LockableState& state, std::int32_t moveCursorKind,
+                          const char* kindText) {
+    const auto mode = static_cast<std::int16_t>(world.clickMode);
+    if (ShowsEmptySelectionLayout(world) || mode == ClickMode::OrderAwaitsPoint ||
+        mode == ClickMode::FormationPlacement) {
+        return false;
+    }
+    if (mode == ClickMode::Move) {
+        SetCursorKind(world.selection.GetMemberCount() != 0 ? moveCursorKind : AreaCursorKind::Pointer);
+        return true;
+    }
+    if (mode != ClickMode::OrderAwaitsTarget) {
+        ReportAssertion(__LINE__, __FILE__, "click mode 0 to 3",
+                        (std::string("a ") + kindText + "'s cursor in another mode").c_str());
+        return true;
+    }
+    switch (world.pendingOrderKind) {
+        case PendingCursorKind::PickLock:
+            if (!state.lockCanBePicked) {
+                return false;
+            }
+            SetCursorKind(PickLockCursorKind);
+            return true;
+        case PendingCursorKind::Kind18:
+        case PendingCursorKind::Kind40:
+        case PendingCursorKind::None:
+            return false;
+        case PendingCursorKind::PointTarget:
+            SetCursorKind(AreaCursorKind::PointTarget, world.pendingTargetsWanted);
+            return true;
+        case PendingCursorKind::Disarm:
+            if (state.trapShown) {
+                SetCursorKind(TrapCursorKind);
+            } else if (state.locked) {
+                SetCursorKind(LockedCursorKind);
+            } else {
+                return false;
+            }
+            return true;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
+                            (std::string("a ") + kindText + "'s cursor under an unknown order").c_str());
+            return true;
+    }
+}
+
 void SetCursorKind(std::int32_t kind, std::int32_t frame) {
     if (theApp != nullptr && theApp->cursor != nullptr) {
         theApp->cursor->SetKind(kind, 0, frame);

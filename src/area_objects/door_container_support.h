@@ -75,5 +75,12 @@ struct LockableState {
                                                const ObjectSpecifier& identity, const LockableState& state,
                                                const char* kindText);
 void SetCursorKind(std::int32_t kind, std::int32_t frame = -1);
+// Sets the cursor over a door or container by the click mode and the
+// pending order: `moveCursorKind` while a selection can walk there, the
+// lock and trap cursors the state allows. False when the cursor is the one
+// over any object; `kindText` names the kind in the report of an unknown
+// mode or order.
+[[nodiscard]] bool ChooseLockableCursor(const World& world, const LockableState& state,
+                                        std::int32_t moveCursorKind, const char* kindText);
 
 }  // namespace wf

@@ -135,49 +135,9 @@ void Door::ChooseCursor(std::int32_t hoverValue) {
         return;
     }
     const bool hidden = (flags & DoorFlag::Secret) != 0 && (flags & DoorFlag::Found) == 0;
-    const auto mode = static_cast<std::int16_t>(world->clickMode);
-    if (ShowsEmptySelectionLayout(*world) || hidden || mode == ClickMode::OrderAwaitsPoint ||
-        mode == ClickMode::FormationPlacement) {
+    const LockableState state{!IsOpen() && IsLocked(), IsLocked(), trapped != 0 && trapDetected != 0};
+    if (hidden || !ChooseLockableCursor(*world, state, static_cast<std::int32_t>(cursorKind), "door")) {
         AreaObject::ChooseCursor(hoverValue);
-        return;
-    }
-    if (mode == ClickMode::Move) {
-        SetCursorKind(world->selection.GetMemberCount() != 0 ? static_cast<std::int32_t>(cursorKind) : 0);
-        return;
-    }
-    if (mode != ClickMode::OrderAwaitsTarget) {
-        ReportAssertion(__LINE__, __FILE__, "click mode 0 to 3", "a door's cursor in another mode");
-        return;
-    }
-    switch (world->pendingOrderKind) {
-        case PendingCursorKind::PickLock:
-            if (!IsOpen() && IsLocked()) {
-                SetCursorKind(PickLockCursorKind);
-            } else {
-                AreaObject::ChooseCursor(hoverValue);
-            }
-            return;
-        case PendingCursorKind::Kind18:
-        case PendingCursorKind::Kind40:
-        case PendingCursorKind::None:
-            AreaObject::ChooseCursor(hoverValue);
-            return;
-        case PendingCursorKind::PointTarget:
-            SetCursorKind(AreaCursorKind::PointTarget, world->pendingTargetsWanted);
-            return;
-        case PendingCursorKind::Disarm:
-            if (trapped != 0 && trapDetected != 0) {
-                SetCursorKind(TrapCursorKind);
-            } else if (IsLocked()) {
-                SetCursorKind(LockedCursorKind);
-            } else {
-                AreaObject::ChooseCursor(hoverValue);
-            }
-            return;
-        default:
-            ReportAssertion(__LINE__, __FILE__, "pending cursor kind",
-                            "a door's cursor under an unknown order");
-            return;
     }
 }
 
