@@ -8,6 +8,7 @@
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
 #include "area_objects/door_container_support.h"
+#include "area_objects/object_effect_opcodes.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -60,30 +61,6 @@ EffectValues ReadEffect(const Effect& effect) {
     return values;
 }
 
-// The effect of an effect file, with the incoming effect's source, owner,
-// target, duration and timing; null when the file gives none.
-std::unique_ptr<Effect> LoadFileEffect(const Effect& incoming, const EffectValues& values) {
-    EffectFileRef file(values.resource);
-    std::unique_ptr<Effect> loaded = file.CreateEffect();
-    if (loaded == nullptr) {
-        return nullptr;
-    }
-    loaded->body.Write<std::int32_t>(EffectBodyField::SourcePoint, values.sourcePoint.x);
-    loaded->body.Write<std::int32_t>(EffectBodyField::SourcePoint + 4, values.sourcePoint.y);
-    loaded->sourceId = incoming.sourceId;
-    loaded->ownerId = incoming.ownerId;
-    loaded->body.Write<std::int32_t>(EffectBodyField::TargetPoint, values.targetPoint.x);
-    loaded->body.Write<std::int32_t>(EffectBodyField::TargetPoint + 4, values.targetPoint.y);
-    loaded->body.Write<std::uint32_t>(EffectBodyField::Duration, values.duration);
-    loaded->body.Write<std::uint32_t>(EffectBodyField::Timing, values.timing & 0xFFFF);
-    // A file effect that loads a file again is not followed further.
-    if (loaded->body.Read<std::uint32_t>(EffectBodyField::Opcode) == ObjectEffectOpcode::FromEffectFile) {
-        ReportWarning(__LINE__, __FILE__, "nested effect file", "an effect file names an effect file again");
-        return nullptr;
-    }
-    return loaded;
-}
-
 void CastAtObject(const EffectValues& values, std::int32_t casterId, const ScriptableObject& object) {
     ScriptAction cast;
     cast.opcode = CastSpellActionOpcode;
@@ -91,79 +68,6 @@ void CastAtObject(const EffectValues& values, std::int32_t casterId, const Scrip
     cast.firstString = values.resource.ToString();
     cast.firstInt = static_cast<std::int32_t>(values.param1);
     PostGameMessage(std::make_unique<AddActionMessage>(cast, object.id, casterId));
-}
-
-// Takes a registered creature that could not be placed out of the table again.
-void RemoveUnplaced(World& world, std::int32_t creatureId) {
-    AreaObject* removed = nullptr;
-    if (world.objectTable.Remove(creatureId, ThreadClass::Game, &removed, -1) == ObjectTableResult::Ok) {
-        world.QueueDelete(std::unique_ptr<AreaObject>(removed));
-    }
-}
-
-std::uint8_t SummonedAllegiance(std::uint32_t param2, std::uint8_t current) {
-    if (param2 == 0 || param2 == 1 || param2 == 3) {
-        return SummonedAllyAllegiance;
-    }
-    return param2 == 5 ? SummonedEnemyAllegiance : current;
-}
-
-// One creature of the effect's resource at a free cell near the target
-// point, with an expiry effect unless the effect is permanent.
-void SummonOne(const EffectValues& values, ScriptableObject& object) {
-    World* world = GetCurrentWorld();
-    Area* area = object.area;
-    if (world == nullptr || area == nullptr) {
-        return;
-    }
-    EffectRecord record;
-    InitEffectRecord(record, ObjectEffectOpcode::SummonExpiry);
-    record.Write<std::uint16_t>(EffectRecordField::Timing, SummonExpiryTiming);
-    const std::int64_t remaining = (std::int64_t{values.duration} - world->clock.time) / 15;
-    record.Write<std::uint32_t>(EffectRecordField::Duration,
-                                static_cast<std::uint32_t>(remaining < 0 ? 0 : remaining));
-    record.Write<std::uint32_t>(EffectRecordField::Param1, 1);
-    std::unique_ptr<Effect> expiry =
-        CreateEffect(record, platform::Point{-1, -1}, -1, platform::Point{-1, -1}, -1);
-    const platform::Point cell{values.targetPoint.x / SearchCellWidth,
-                               values.targetPoint.y / SearchCellHeight};
-    CreatureFileRef file;
-    file.SetResource(values.resource);
-    const std::uint8_t* data = file.Data();
-    if (data == nullptr) {
-        return;  // no creature data: nothing is summoned (the expiry effect goes)
-    }
-    Creature* creature = Creature::ConstructFromData(data, file.Size());
-    file.Release();
-    if (creature == nullptr) {
-        return;
-    }
-    const std::int32_t creatureId = creature->id;
-    ObjectWriteAccess access(creatureId);
-    if (!access.Ok() || access.Object()->GetObjectType() != ObjectTypeCode::Creature) {
-        access.Release();
-        RemoveUnplaced(*world, creatureId);
-        return;
-    }
-    creature = static_cast<Creature*>(access.Object());
-    creature->SetResourceName(values.resource);
-    platform::Point free = cell;
-    area->searchMap.FindFreeSpot(&free, cell.x, cell.y, object.GetLineOfSightTable().data(),
-                                 creature->GetFootprintSize(), -1);
-    const platform::Point point{free.x * SearchCellWidth, free.y * SearchCellHeight};
-    creature->AddToArea(area, &point, 0, creature->ChooseListKind());
-    ApplySummonArrivalEffects(values.resource2, point, *creature, area);
-    const std::uint8_t allegiance = SummonedAllegiance(values.param2, creature->identity.allegiance);
-    if (allegiance != creature->identity.allegiance) {
-        ObjectSpecifier changed = creature->identity;
-        changed.allegiance = allegiance;
-        creature->SetIdentity(changed, IdentityToBase, 0);
-    }
-    if (values.timing != EffectTiming::Permanent && expiry != nullptr) {
-        creature->AddEffect(std::move(expiry), ExpiryEffectListSelector, 1, 1);
-    }
-    creature->SetAnimationSequence(AppearingSequence);
-    creature->SetFacing(static_cast<std::int16_t>((Random() * 16) >> 15));
 }
 
 // The text for a lock that no spell opens.
@@ -202,10 +106,8 @@ void Container::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelec
     bool changed = false;
     switch (values.opcode) {
         case ObjectEffectOpcode::FromEffectFile:
-            if (values.param1 == 0) {
-                if (std::unique_ptr<Effect> loaded = LoadFileEffect(*effect, values)) {
-                    AddEffect(std::move(loaded), listSelector, arg3, arg4);
-                }
+            if (std::unique_ptr<Effect> loaded = LoadEffectNamedByEffect(*effect)) {
+                AddEffect(std::move(loaded), listSelector, arg3, arg4);
             }
             break;
         case ObjectEffectOpcode::OpenLock:
@@ -235,7 +137,7 @@ void Container::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelec
             CastAtObject(values, effect->sourceId, *this);
             break;
         case ObjectEffectOpcode::SummonOne:
-            SummonOne(values, *this);
+            SummonOneAtTarget(*effect, *this);
             break;
         case ObjectEffectOpcode::SummonCreatures:
             SummonCreatures(*effect, *this);
@@ -273,10 +175,8 @@ void Door::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, 
     bool changed = false;
     switch (values.opcode) {
         case ObjectEffectOpcode::FromEffectFile:
-            if (values.param1 == 0) {
-                if (std::unique_ptr<Effect> loaded = LoadFileEffect(*effect, values)) {
-                    AddEffect(std::move(loaded), listSelector, arg3, arg4);
-                }
+            if (std::unique_ptr<Effect> loaded = LoadEffectNamedByEffect(*effect)) {
+                AddEffect(std::move(loaded), listSelector, arg3, arg4);
             }
             break;
         case ObjectEffectOpcode::OpenLock:
@@ -307,7 +207,7 @@ void Door::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, 
             SummonCreatures(*effect, *this);
             break;
         case ObjectEffectOpcode::SummonOne:
-            SummonOne(values, *this);
+            SummonOneAtTarget(*effect, *this);
             break;
         default:
             break;

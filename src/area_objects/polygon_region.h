@@ -176,14 +176,8 @@ private:
     void FireEntry(const ObjectSpecifier& creatureIdentity);
 
     // ---- Effects (polygon_region_effects.cpp).
-    void AddEffectFromFile(const Effect& effect, std::uint8_t listSelector, std::int32_t arg3,
-                           std::int32_t arg4);
     void DetectTrap();
     void CastAtRegion(const Effect& effect);
-    void SummonCreature(const Effect& effect);
-    [[nodiscard]] std::unique_ptr<Effect> MakeSummonExpiry(const Effect& effect) const;
-    // False when the creature could not be had or placed.
-    bool PlaceSummoned(Creature& creature, const Effect& effect, std::unique_ptr<Effect> expiry);
 
     // ---- Mouse (polygon_region_mouse.cpp).
     void ClickInMoveMode();

@@ -414,6 +414,8 @@ TEST_F(PolygonRegionEffectTest, ASummonPlacesOneCreatureNearTheTargetOnASide) {
     folder_.Write("IMP", ResourceType::Cre, data);
     app_.App().resourceManager.GetIndex().Refresh();
     PolygonRegion* region = Build(Record(RegionType::InfoPoint, TriangleBox()));
+    // The summoned creature joins the list its animation names, as the model would.
+    const std::uint8_t listKind = model.ChooseListKind();
     const auto summon = [&](const char* name, std::uint32_t side, std::uint32_t timing) {
         std::unique_ptr<Effect> effect = EffectOf(67);
         effect->body.WriteName(EffectBodyField::Resource, ResourceName(name));
@@ -421,14 +423,14 @@ TEST_F(PolygonRegionEffectTest, ASummonPlacesOneCreatureNearTheTargetOnASide) {
         effect->body.Write(EffectBodyField::Timing, timing);
         effect->body.Write(EffectBodyField::TargetPoint, std::int32_t{40});
         effect->body.Write(EffectBodyField::TargetPoint + 4, std::int32_t{30});
-        const std::size_t before = TheArea().pendingAdditions[VisualListKind].Count();
+        const std::size_t before = TheArea().pendingAdditions[listKind].Count();
         region->AddEffect(std::move(effect), 0, 0, 0);
-        return TheArea().pendingAdditions[VisualListKind].Count() - before;
+        return TheArea().pendingAdditions[listKind].Count() - before;
     };
     EXPECT_EQ(summon("NOSUCH", 0, EffectTiming::Permanent), 0u) << "no creature data: nothing";
     EXPECT_EQ(summon("../IMP", 0, EffectTiming::Permanent), 0u) << "no resource name";
     ASSERT_EQ(summon("IMP", 5, EffectTiming::Permanent), 1u);
-    const ObjectIdList& queued = TheArea().pendingAdditions[VisualListKind];
+    const ObjectIdList& queued = TheArea().pendingAdditions[listKind];
     auto* creature = static_cast<Creature*>(Peek(queued.IdAt(queued.Tail())));
     ASSERT_NE(creature, nullptr);
     EXPECT_EQ(creature->identity.allegiance, 255);
