@@ -1,8 +1,9 @@
 // The area's per-tick work over the objects built from area records.
 //
-// Area::Update over 100 creatures, 20 sound emitters (interval emitters of
-// one second, playing one-shot sounds) and 10 creature spawners (active,
-// the party away), beside the same update over as many objects whose
+// Area::Update over 100 creatures, 50 armed proximity regions (each
+// scanning the creatures in its reach for entries), 20 sound emitters
+// (interval emitters of one second, playing one-shot sounds) and 10
+// creature spawners (active, the party away), beside the same update over as many objects whose
 // per-tick step does nothing. And a one-shot play of a sound through a new
 // Sound object, with the decoded samples shared per sound file, beside the
 // same play that decodes the file every time.
@@ -15,6 +16,7 @@
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "area_objects/creature_spawner.h"
+#include "area_objects/polygon_region.h"
 #include "area_objects/sound_emitter.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -36,6 +38,7 @@ namespace {
 constexpr std::int32_t MapColumns = 40;  // 640 pixels
 constexpr std::int32_t MapRows = 32;     // 384 pixels
 constexpr int CreatureCount = 100;
+constexpr int RegionCount = 50;
 constexpr int EmitterCount = 20;
 constexpr int SpawnerCount = 10;
 
@@ -120,6 +123,29 @@ void AddCreatures(wf::Area& area) {
     }
 }
 
+// Armed proximity regions of 48 x 36 pixels spread over the map, each with
+// an outline of its own box, so the creatures near them are scanned.
+void AddRegions(wf::Area& area) {
+    for (int i = 0; i < RegionCount; ++i) {
+        const auto left = static_cast<std::int16_t>((i % 10) * 60);
+        const auto top = static_cast<std::int16_t>((i / 10) * 70);
+        const auto right = static_cast<std::int16_t>(left + 47);
+        const auto bottom = static_cast<std::int16_t>(top + 35);
+        const wf::AreaPoint outline[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        wf::AreaRegionRecord record{};
+        std::memcpy(record.name, "Trap", 4);
+        record.type = wf::RegionType::Proximity;
+        record.left = static_cast<std::uint16_t>(left);
+        record.top = static_cast<std::uint16_t>(top);
+        record.right = static_cast<std::uint16_t>(right);
+        record.bottom = static_cast<std::uint16_t>(bottom);
+        record.vertexCount = 4;
+        record.infoText = -1;
+        record.trapped = 1;
+        static_cast<void>(wf::PolygonRegion::Construct(&area, &record, outline, 4));
+    }
+}
+
 void AddEmittersAndSpawners(wf::Area& area) {
     for (int i = 0; i < EmitterCount; ++i) {
         wf::AreaSoundRecord record{};
@@ -160,12 +186,13 @@ void RunTicks(benchmark::State& state, wf::Area& area) {
         SetUp().sounds->StopAll();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (CreatureCount + EmitterCount + SpawnerCount));
+    state.SetItemsProcessed(state.iterations() * (CreatureCount + RegionCount + EmitterCount + SpawnerCount));
 }
 
 void BM_AreaTick_RecordObjects(benchmark::State& state) {
     wf::Area& area = NewArea();
     AddCreatures(area);
+    AddRegions(area);
     AddEmittersAndSpawners(area);
     RunTicks(state, area);
 }
@@ -174,7 +201,7 @@ BENCHMARK(BM_AreaTick_RecordObjects);
 // The baseline: as many objects, each with an empty per-tick step.
 void BM_AreaTick_EmptyObjects(benchmark::State& state) {
     wf::Area& area = NewArea();
-    for (int i = 0; i < CreatureCount + EmitterCount + SpawnerCount; ++i) {
+    for (int i = 0; i < CreatureCount + RegionCount + EmitterCount + SpawnerCount; ++i) {
         Place(area, new wf::AreaObject(), {(i * 37) % 640, (i * 23) % 384}, wf::VisualListKind);
     }
     RunTicks(state, area);
