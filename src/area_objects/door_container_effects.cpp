@@ -20,6 +20,7 @@
 #include "effects/effect_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
+#include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
@@ -75,6 +76,21 @@ std::int32_t LockTextOf(std::int32_t lockTextId, std::int32_t standardText) {
     return lockTextId != 0 && lockTextId != -1 ? lockTextId : standardText;
 }
 
+// The game pauses on a found trap when the option asks and the game screen
+// shows (or the game is a single-player game).
+void RequestTrapFoundPause(const World* world, std::int32_t objectId) {
+    if (world == nullptr || (world->autoPauseOption & TrapFoundPauseOptionBit) == 0 || theApp == nullptr) {
+        return;
+    }
+    GameScreen* screen = theApp->gameScreen.get();
+    if (screen == nullptr) {
+        return;
+    }
+    if (theApp->isMultiplayer.load() == 0 || theApp->activeScreen.Get() == static_cast<ScreenBase*>(screen)) {
+        screen->RequestPause(objectId, TrapFoundPauseReason, 0, -1);
+    }
+}
+
 // What opcode 150 does to the object's trap; true when the trap was found now.
 template <typename Object>
 bool DetectTrap(Object& object) {
@@ -89,6 +105,7 @@ bool DetectTrap(Object& object) {
         if (world != nullptr && (world->options.feedbackMask & TrapFeedbackOptionBit) != 0) {
             PostDisplayText(object.id, TrapFoundTextId, LockTextColour);
         }
+        RequestTrapFoundPause(world, object.id);
     }
     return found;
 }

@@ -10,6 +10,7 @@
 #include "door_container_fixture.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 
@@ -131,6 +132,40 @@ TEST_F(ObjectEffectsTest, DetectingTrapsFindsOnlyADetectableArmedTrap) {
     EXPECT_EQ(door->trapDetected, 1);
     EXPECT_EQ(sent.Count(DoorStateMessage::KindNumber), 2u);
     EXPECT_EQ(door->highlightTimer, TrapHighlightTicks);
+}
+
+TEST_F(ObjectEffectsTest, AFoundTrapPausesTheGameWhenTheOptionAsks) {
+    app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+    struct Case {
+        const char* label;
+        std::uint32_t pauseOption;
+        int pauses;
+    };
+    const Case cases[] = {{"option on", TrapFoundPauseOptionBit, 1}, {"option off", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        world.autoPauseOption = c.pauseOption;
+        AreaContainerRecord chestRecord = MakeContainerRecord("", 10, 10, {0, 0, 20, 20});
+        chestRecord.trapped = 1;
+        chestRecord.trapDetectDifficulty = 10;
+        Container* chest = BuildContainer(chestRecord, {}, {});
+        DoorFixtureRecord doorRecord = MakeDoorRecord("TRAPDOOR", 0);
+        doorRecord.record.trapped = 1;
+        doorRecord.record.trapDetectDifficulty = 10;
+        Door* door = BuildDoor(doorRecord);
+        for (ScriptableObject* object :
+             {static_cast<ScriptableObject*>(chest), static_cast<ScriptableObject*>(door)}) {
+            const int before = app.gameScreen->pauseRequests;
+            app.gameScreen->pauseRequest = {-1, 0, 0, -1};
+            object->AddEffect(MakeEffect(ObjectEffectOpcode::DetectTraps), 0, 0, 0);
+            EXPECT_EQ(app.gameScreen->pauseRequests - before, c.pauses);
+            if (c.pauses != 0) {
+                EXPECT_EQ(app.gameScreen->pauseRequest[0], object->id);
+                EXPECT_EQ(app.gameScreen->pauseRequest[1], 58225);
+            }
+        }
+    }
+    world.autoPauseOption = 0;
 }
 
 TEST_F(ObjectEffectsTest, CastingAtTheObjectAsksTheSourceToCast) {
