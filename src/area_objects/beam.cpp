@@ -21,13 +21,10 @@ Beam* Beam::Start(std::unique_ptr<Beam> beam, Area* beamArea, AreaObject& source
     const platform::Point from = source.position;
     beam->sourceX = beam->targetX < from.x ? from.x - SourceOffsetX : from.x + SourceOffsetX;
     beam->sourceY = beam->targetY < from.y ? from.y - SourceOffsetY : from.y + SourceOffsetY;
-    if (!RegisterVisual(*beam)) {
+    if (!RegisterInArea(*beam, beamArea, beam->Midpoint(), beamHeight, VisualListKind)) {
         return nullptr;
     }
-    Beam* placed = beam.release();  // the object table owns it now
-    const platform::Point at = placed->Midpoint();
-    placed->AddToArea(beamArea, &at, beamHeight, VisualListKind);
-    return placed;
+    return beam.release();  // the object table owns it now
 }
 
 platform::Point Beam::Midpoint() const {

@@ -4,8 +4,8 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
-#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
@@ -87,11 +87,10 @@ BuiltInVisual* BuiltInVisual::Create(Area* visualArea, const Settings& settings)
     built.SetUpRing(settings.point, radius, speed);
     std::copy(std::begin(BuiltInVisualDropCosts), std::end(BuiltInVisualDropCosts), built.dropCosts.begin());
     std::copy(std::begin(BuiltInVisualMoveCosts), std::end(BuiltInVisualMoveCosts), built.moveCosts.begin());
-    if (!RegisterVisual(built)) {
+    if (!RegisterInArea(built, visualArea, settings.point, 0, VisualListKind)) {
         return nullptr;
     }
     BuiltInVisual* placed = visual.release();  // the object table owns it now
-    placed->AddToArea(visualArea, &settings.point, 0, VisualListKind);
     if (placed->firstDrops == 1 && placed->randomDrops == 0) {
         const platform::Point fixed{settings.point.x << VisualShift, settings.point.y << VisualShift};
         placed->RequestTrail(placed->firstCode, choice.burstText, fixed, {0, 0},
