@@ -67,7 +67,8 @@ BuiltInVisual* BuiltInVisual::Create(Area* visualArea, const Settings& settings)
     }
     BuiltInVisual& built = *visual;
     built.colourGradients = settings.colourGradients;
-    built.stepsLeft = static_cast<std::uint8_t>((radius - 1) / speed + 1);
+    // The count is 8 bits: a spread of more steps ends at the 255th.
+    built.stepsLeft = static_cast<std::uint8_t>(std::min((radius - 1) / speed + 1, 255));
     built.durationBase = settings.durationBase;
     built.wallMode = settings.wallMode;
     built.coneOn = settings.coneOn;
