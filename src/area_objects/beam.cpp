@@ -1,5 +1,7 @@
 #include "area_objects/beam.h"
 
+#include <algorithm>
+
 #include "area/area.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/object_access.h"
@@ -15,7 +17,7 @@ Beam* Beam::Start(std::unique_ptr<Beam> beam, Area* beamArea, AreaObject& source
     beam->sourceId = source.id;
     beam->targetId = target.id;
     beam->owner = ownerRecord;
-    beam->lifetime = duration;
+    beam->lifetime = std::max<std::int16_t>(duration, 0);  // a negative one would count down for ever
     beam->targetX = target.position.x;
     beam->targetY = target.position.y;
     const platform::Point from = source.position;

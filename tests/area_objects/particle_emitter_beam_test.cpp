@@ -148,7 +148,8 @@ TEST_F(BeamTest, TheSourceEndLiesOffTheSourceTowardTheTarget) {
 }
 
 TEST_F(BeamTest, ABeamIsRemovedInTheUpdateAfterItsLifetime) {
-    for (const std::int16_t duration : {std::int16_t{0}, std::int16_t{3}}) {
+    // A negative lifetime is none: it must not count down through 16 bits.
+    for (const std::int16_t duration : {std::int16_t{0}, std::int16_t{3}, std::int16_t{-4}}) {
         AreaObject* source = MakeObject({100, 100});
         AreaObject* target = MakeObject({200, 100});
         Beam* beam = StartBeam(*source, *target, duration);
