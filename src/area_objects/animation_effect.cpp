@@ -162,6 +162,18 @@ void AnimationEffect::ReleasePalette() {
     }
 }
 
+void AnimationEffect::ApplyPalette() {
+    BitmapResource* bitmap =
+        (effectFlags & AnimationEffectBits::Recolour) != 0 ? GetPaletteBitmap() : nullptr;
+    if (bitmap == nullptr || mainSprite == nullptr) {
+        return;
+    }
+    if (bitmap->Demand()) {
+        mainSprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
+    }
+    bitmap->Release();
+}
+
 BitmapResource* AnimationEffect::GetPaletteBitmap() const {
     return dynamic_cast<BitmapResource*>(palette.GetResource());
 }
@@ -173,6 +185,12 @@ bool AnimationEffect::Place(Area* placeArea, const platform::Point* point, std::
     if (duration > 0) {
         duration = SaturatingAdd(duration, now);
     }
+    // The pictures and colours are chosen here and by the updates, never by
+    // the drawing, which only reads them.
+    if (facingCount > 1) {
+        SetFacing(wantedFacing);
+    }
+    ApplyPalette();
     World* world = CurrentWorld();
     std::int32_t newId = NoneObjectId;
     if (world == nullptr ||

@@ -12,7 +12,9 @@
 // Threads: everything but Draw and GetDrawBounds runs on the game thread
 // with the effect held for writing; Draw runs on the drawing thread under
 // the area's object-list lock with the effect held for reading, and writes
-// only the sprites' sequences, the main sprite's tint and palette.
+// only the main sprite's tint. The facing's pictures are chosen when the
+// effect is placed and by its parent's updates, the palette's colours once
+// when it is placed.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -137,7 +139,8 @@ public:
     // having both.
     void InitFromRecord(const AnimationEffectRecord* from);
 
-    // Registers the effect and queues it into the area. On false the
+    // Shows the wanted facing and the palette's colours, registers the
+    // effect and queues it into the area. On false the
     // registration was refused and the effect has deleted itself: the
     // caller hands the effect over (release()) and does not touch it again.
     [[nodiscard]] bool Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
@@ -171,8 +174,8 @@ public:
 
     std::unique_ptr<Sprite> mainSprite;
     std::unique_ptr<Sprite> layerSprite;
-    // The palette bitmap (type 1), bound with a standing demand so that a
-    // frame's draw does not decode it again.
+    // The palette bitmap (type 1), bound with a standing demand so that its
+    // colours stay decoded while the effect lives.
     ResourceHolder palette;
     bool finished = false;
     std::int32_t wantedFacing = 0;
@@ -186,13 +189,14 @@ private:
     void BindPalette(const ResourceName& name);
     void ReleasePalette();
     [[nodiscard]] BitmapResource* GetPaletteBitmap() const;
+    // Recolours the main sprite by the palette bitmap, when asked to.
+    void ApplyPalette();
     // Steps of Advance.
     [[nodiscard]] bool FrameSteps(std::int32_t now) const;
     void StepSequence();
     // Steps of Draw.
     void DrawImages(AreaView& view, std::uint32_t flags, const platform::Point& hotSpot, std::int32_t lift,
                     std::uint32_t tint, bool tinted, bool layered);
-    void DrawMainSprite(AreaView& view, const platform::Point& at, std::uint32_t flags);
     bool paletteDemanded_ = false;
 };
 

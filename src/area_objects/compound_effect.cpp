@@ -234,6 +234,9 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
             continue;
         }
         child->ChooseFacing(&position, &previousPosition, &target, givenFacing);
+        if (child->facingCount > 1) {
+            child->SetFacing(child->wantedFacing);
+        }
         child->MoveTo(&position);
         if ((flags & CompoundFlags::GroundHeight) != 0 &&
             (child->effectFlags & AnimationEffectBits::GroundFollowing) != 0) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "area_objects/facing.h"
 #include "area_objects/visual_effect_constants.h"
 #include "visual_effect_fixture.h"
 
@@ -334,6 +335,30 @@ TEST_F(CompoundEffectTest, AStepTowardTheTargetCoversTheSpeed) {
     const platform::Point far{5000, 3000};
     placed->MoveToward(&far);
     EXPECT_GE(placed->GetPosition()->x, 110);
+}
+
+TEST_F(CompoundEffectTest, AnUpdateTurnsItsChildrenToTheFacingTheyWant) {
+    WriteSprite("WHEEL", 9, 200);
+    AnimationEffectRecord record = MakeAnimationRecord("WHEEL");
+    record.facingCount = 16;
+    record.drawFlags = MirrorXFlag;
+    record.facingFlags = AnimationFacingBits::TowardTarget;
+    record.effectFlags |= AnimationEffectBits::Loop;
+    WriteEffect("TURNING", record);
+    const platform::Point target{Centre.x + 100, Centre.y + 100};
+    const std::int32_t id = Create("TURNING", Centre, -1, target, 0, 0);
+    auto* compound = Find<CompoundEffect>(id);
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->children.size(), 1u);
+    auto* child = Find<AnimationEffect>(compound->children.front());
+    ASSERT_NE(child, nullptr);
+    Tick(id);
+    const std::int16_t wanted = FacingBetween(child->GetPosition(), &target, 0);
+    ASSERT_NE(wanted, 0);
+    // Chosen by the update, not left for the drawing to choose.
+    EXPECT_EQ(child->wantedFacing, wanted);
+    EXPECT_EQ(child->facing, wanted);
+    EXPECT_EQ(child->mainSprite->GetSequence(), wanted > 8 ? 16 - wanted : wanted);
 }
 
 TEST_F(CompoundEffectTest, TheDriftIsTurnedAddedAndDecays) {
