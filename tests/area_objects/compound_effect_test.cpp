@@ -107,13 +107,24 @@ TEST_F(CreateVisualEffectTest, TheFollowFlagFollowsOnlyARealObject) {
 
 // ---- Sub-effects and ending.
 
-using CompoundEffectTest = VisualEffectFixture;
+// The compound cases play GLOW: a looping animation resource over LONG, an
+// image set of 200 frames, so that its child outlasts every case.
+class CompoundEffectTest : public VisualEffectFixture {
+protected:
+    CompoundEffectTest() {
+        WriteSprite("LONG", 1, 200);
+        AnimationEffectRecord looping = MakeAnimationRecord("LONG");
+        looping.effectFlags |= AnimationEffectBits::Loop;
+        WriteEffect("GLOW", looping);
+    }
+    // A compound of GLOW following the creature from the point.
+    std::int32_t Follow(const Creature& creature, platform::Point source = {100, 120},
+                        std::int32_t speed = -1) {
+        return Create("GLOW", source, creature.GetId(), {-1, -1}, 1, speed);
+    }
+};
 
 TEST_F(CompoundEffectTest, SubEffectsStartAtTheirTicksAndRepeat) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     WriteCompound("TIMED",
                   {MakeSubEffect(0, 0, SubEffectKind::Animation, "GLOW"),
                    MakeSubEffect(5, 0, SubEffectKind::Animation, "GLOW")},
@@ -139,10 +150,6 @@ TEST_F(CompoundEffectTest, SubEffectsStartAtTheirTicksAndRepeat) {
 }
 
 TEST_F(CompoundEffectTest, ARepeatPastTheLastTickStartsNoMore) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     const std::int32_t interval = std::numeric_limits<std::int32_t>::max();
     WriteCompound("FARREP", {MakeSubEffect(1, interval, SubEffectKind::Animation, "GLOW")});
     const std::int32_t id = Create("FARREP");
@@ -164,10 +171,6 @@ TEST_F(CompoundEffectTest, ASubEffectOfNoResourceCountsAsStarted) {
 }
 
 TEST_F(CompoundEffectTest, TheLifetimeEndsTheCompoundAfterItsLastTick) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     const std::int32_t id = Create("GLOW");
     auto* compound = Find<CompoundEffect>(id);
     ASSERT_NE(compound, nullptr);
@@ -201,10 +204,6 @@ TEST_F(CompoundEffectTest, NameListModeStaysWhenEmptyAndThroughALongSpan) {
 }
 
 TEST_F(CompoundEffectTest, ANestedEffectThatNamesItselfStopsAtTheNestingLimit) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     WriteCompound("SELF", {MakeSubEffect(0, 0, SubEffectKind::NestedEffect, "SELF"),
                            MakeSubEffect(0, 0, SubEffectKind::Animation, "GLOW")});
     const std::int32_t first = Create("SELF");
@@ -242,16 +241,12 @@ TEST_F(CompoundEffectTest, ANestedEffectThatNamesItselfStopsAtTheNestingLimit) {
 
 // ---- Following.
 
-using CompoundFollowingTest = VisualEffectFixture;
+using CompoundFollowingTest = CompoundEffectTest;
 
 TEST_F(CompoundFollowingTest, ASecondFollowerDestroysItself) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t first = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
-    const std::int32_t second = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t first = Follow(*creature);
+    const std::int32_t second = Follow(*creature);
     Tick(first);
     EXPECT_EQ(creature->attachedEffectId, first);
     Tick(second);
@@ -261,29 +256,21 @@ TEST_F(CompoundFollowingTest, ASecondFollowerDestroysItself) {
 }
 
 TEST_F(CompoundFollowingTest, AFollowerOfAGoneCompoundClaimsTheCreature) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t first = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t first = Follow(*creature);
     Tick(first);
     ASSERT_EQ(creature->attachedEffectId, first);
     Find<CompoundEffect>(first)->Destroy();
     world.FlushDeletes();
-    const std::int32_t second = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t second = Follow(*creature);
     Tick(second);
     EXPECT_NE(Find<CompoundEffect>(second), nullptr);
     EXPECT_EQ(creature->attachedEffectId, second);
 }
 
 TEST_F(CompoundFollowingTest, AFollowerJumpsOntoTheObjectAndEndsWithIt) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t id = Create("GLOW", Centre, creature->GetId(), {-1, -1}, 1, -1);
+    const std::int32_t id = Follow(*creature, Centre);
     auto* compound = Find<CompoundEffect>(id);
     const std::int32_t childId = compound->children.front();
     for (const platform::Point point : {platform::Point{100, 120}, platform::Point{130, 90}}) {
@@ -299,12 +286,8 @@ TEST_F(CompoundFollowingTest, AFollowerJumpsOntoTheObjectAndEndsWithIt) {
 }
 
 TEST_F(CompoundFollowingTest, AtSpeedZeroAFollowerStaysPut) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t id = Create("GLOW", Centre, creature->GetId(), {-1, -1}, 1, 0);
+    const std::int32_t id = Follow(*creature, Centre, 0);
     auto* compound = Find<CompoundEffect>(id);
     for (int tick = 0; tick < 5; ++tick) {
         Tick(id);
@@ -378,15 +361,11 @@ TEST_F(CompoundEffectTest, TheDriftIsTurnedAddedAndDecays) {
 
 // ---- Handing children over.
 
-using CompoundHandOverTest = VisualEffectFixture;
+using CompoundHandOverTest = CompoundEffectTest;
 
 TEST_F(CompoundHandOverTest, HandedOverChildrenAreReportedToTheCreatureAndDeleted) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t id = Create("GLOW", Centre, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t id = Follow(*creature, Centre);
     auto* compound = Find<CompoundEffect>(id);
     const std::int32_t childId = compound->children.front();
     compound->DetachChildren();
@@ -402,10 +381,6 @@ TEST_F(CompoundHandOverTest, HandedOverChildrenAreReportedToTheCreatureAndDelete
 }
 
 TEST_F(CompoundHandOverTest, AddChildRevivesAHandedOverChild) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     const std::int32_t id = Create("GLOW");
     auto* compound = Find<CompoundEffect>(id);
     const std::int32_t childId = compound->children.front();
