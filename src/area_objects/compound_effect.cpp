@@ -54,10 +54,20 @@ std::int32_t Decay(std::int32_t component, std::int32_t step) {
 }
 
 // Takes a child that has left the compound's list out of the game: out of
-// its area and the object table, deleted at the end of the tick. The
-// caller has released its access.
-void EndChild(AnimationEffect& child) {
-    (void)EndAreaObject(child);  // a refusal is reported there
+// its area and the object table, deleted at the end of the tick. False
+// while another thread's read keeps it registered. The caller holds no
+// access of it.
+bool TryEndChild(std::int32_t childId) {
+    AreaObject* child = nullptr;
+    {
+        ObjectReadAccess access(childId);
+        if (!access.Ok()) {
+            return true;  // gone already
+        }
+        child = access.Object();
+    }
+    const ObjectTableResult result = EndAreaObject(*child);  // a refusal is reported there
+    return result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy;
 }
 
 // Deletes a child at once (the compound's own deletion): out of the table,
@@ -103,10 +113,13 @@ CompoundEffect::CompoundEffect() {
 }
 
 CompoundEffect::~CompoundEffect() {
-    for (const std::int32_t childId : children) {
-        DeleteChildNow(childId);
+    for (const std::list<std::int32_t>* held : {&children, &endingChildren}) {
+        for (const std::int32_t childId : *held) {
+            DeleteChildNow(childId);
+        }
     }
     children.clear();
+    endingChildren.clear();
     subEffects.clear();
 }
 
@@ -218,10 +231,27 @@ bool CompoundEffect::FollowedStillExists() {
     return false;
 }
 
+void CompoundEffect::RetryEndingChildren() {
+    endingChildren.remove_if([](std::int32_t childId) { return TryEndChild(childId); });
+}
+
+void CompoundEffect::RetireChild(std::int32_t childId) {
+    if (!TryEndChild(childId)) {
+        endingChildren.push_back(childId);
+    }
+}
+
+void CompoundEffect::EndChild(std::int32_t childId) {
+    children.remove(childId);
+    RetireChild(childId);
+}
+
 void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t givenFacing) {
+    RetryEndingChildren();
     for (auto next = children.begin(); next != children.end();) {
         const auto current = next++;
-        ObjectWriteAccess access(*current);
+        const std::int32_t childId = *current;
+        ObjectWriteAccess access(childId);
         auto* child = dynamic_cast<AnimationEffect*>(access.Object());
         if (child == nullptr) {
             continue;  // stays listed; it may resolve again
@@ -230,7 +260,7 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
             ReportHandOver(*child);
             children.erase(current);
             access.Release();
-            EndChild(*child);
+            RetireChild(childId);
             continue;
         }
         child->ChooseFacing(&position, &previousPosition, &target, givenFacing);
@@ -246,7 +276,7 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
         if (child->finished) {
             children.erase(current);
             access.Release();
-            EndChild(*child);
+            RetireChild(childId);
             if (nameList != nullptr) {
                 StartNextListedName();
             }
@@ -332,7 +362,8 @@ bool CompoundEffect::EndsNow() const {
     if (duration > 0 && ticks > duration) {
         return true;
     }
-    return children.empty() && subEffects.empty() && (flags & CompoundFlags::NameList) == 0;
+    return children.empty() && endingChildren.empty() && subEffects.empty() &&
+           (flags & CompoundFlags::NameList) == 0;
 }
 
 // ---- Children.
@@ -416,7 +447,8 @@ void CompoundEffect::RemoveChild(const ResourceName* name, std::uint8_t childOri
     const ResourceName wanted = NormalizeEffectName(*name);
     for (auto next = children.begin(); next != children.end();) {
         const auto current = next++;
-        ObjectWriteAccess access(*current);
+        const std::int32_t childId = *current;
+        ObjectWriteAccess access(childId);
         auto* child = dynamic_cast<AnimationEffect*>(access.Object());
         if (child == nullptr) {
             continue;
@@ -426,7 +458,7 @@ void CompoundEffect::RemoveChild(const ResourceName* name, std::uint8_t childOri
         if (matches) {
             children.erase(current);
             access.Release();
-            EndChild(*child);
+            RetireChild(childId);
         }
     }
 }

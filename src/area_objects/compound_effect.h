@@ -82,7 +82,7 @@ struct CompoundEffectSettings {
 class CompoundEffect : public CompoundEffectSettings, public AreaObject {
 public:
     CompoundEffect();
-    // Deletes the children that can still be got.
+    // Deletes the children (and those still ending) that can still be got.
     ~CompoundEffect() override;
 
     // Registers the compound and queues it into the area. On false the
@@ -102,6 +102,11 @@ public:
     bool AddChild(const ResourceName* name);
     // Deletes the children of that name and origin.
     void RemoveChild(const ResourceName* name, std::uint8_t childOrigin);
+    // Takes the child out of the list and out of the game (its area, the
+    // object table; deleted at the end of the tick). A child whose end is
+    // refused, because another thread still reads it, keeps its id in
+    // endingChildren and is tried again at each update.
+    void EndChild(std::int32_t childId);
     std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
     std::uint8_t AdvanceTime(std::uint32_t ticks) override;
 
@@ -109,6 +114,9 @@ public:
     void AppendChild(std::int32_t childId) { children.push_back(childId); }
 
     std::list<std::int32_t> children;
+    // Children out of the list whose end was refused; the compound lasts
+    // until they are gone.
+    std::list<std::int32_t> endingChildren;
     std::list<SubEffectRecord> subEffects;
     platform::Point targetPoint{0, 0};
     std::int32_t followId = NoneObjectId;
@@ -129,6 +137,9 @@ private:
     [[nodiscard]] bool TakeFollowed(platform::Point& target, std::int16_t& givenFacing);
     [[nodiscard]] bool FollowedStillExists();
     void UpdateChildren(const platform::Point& target, std::int16_t givenFacing);
+    void RetryEndingChildren();
+    // Ends a child that has left the list; its id is kept when refused.
+    void RetireChild(std::int32_t childId);
     void StartNextListedName();
     void StartDueSubEffects();
     void StartSubEffect(const SubEffectRecord& record);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <list>
 
 #include "area_objects/facing.h"
 #include "area_objects/visual_effect_constants.h"
@@ -399,6 +400,29 @@ TEST_F(CompoundHandOverTest, AddChildRevivesAHandedOverChild) {
     EXPECT_EQ(compound->children.size(), 2u);
     compound->RemoveChild(&glow, EffectOrigin::Resource);
     EXPECT_TRUE(compound->children.empty());
+}
+
+TEST_F(CompoundHandOverTest, AChildWhoseEndIsRefusedIsKeptAndEndedAtALaterUpdate) {
+    const std::int32_t id = Create("GLOW");
+    auto* compound = Find<CompoundEffect>(id);
+    ASSERT_NE(compound, nullptr);
+    const std::int32_t childId = compound->children.front();
+    // A drawing-thread read that outlasts the end's wait refuses the end.
+    AreaObject* drawn = nullptr;
+    ASSERT_EQ(world.objectTable.GetForRead(childId, ThreadClass::Draw, &drawn, 0), ObjectTableResult::Ok);
+    compound->EndChild(childId);
+    EXPECT_TRUE(compound->children.empty());
+    EXPECT_EQ(compound->endingChildren, std::list<std::int32_t>{childId});
+    EXPECT_NE(Find<AnimationEffect>(childId), nullptr) << "still registered";
+    // While the child is still in the table the compound, otherwise empty,
+    // lasts, and tries again.
+    Tick(id);
+    ASSERT_NE(Find<CompoundEffect>(id), nullptr);
+    EXPECT_EQ(compound->endingChildren, std::list<std::int32_t>{childId});
+    ASSERT_EQ(world.objectTable.ReleaseRead(childId, ThreadClass::Draw, 0), ObjectTableResult::Ok);
+    Tick(id);
+    EXPECT_EQ(Find<AnimationEffect>(childId), nullptr);
+    EXPECT_EQ(Find<CompoundEffect>(id), nullptr) << "nothing left to show";
 }
 
 // ---- The type-1020 reader.
