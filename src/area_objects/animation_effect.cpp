@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "area_objects/facing.h"
+#include "area_objects/particle_visual_support.h"
 #include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -191,14 +192,10 @@ bool AnimationEffect::Place(Area* placeArea, const platform::Point* point, std::
         SetFacing(wantedFacing);
     }
     ApplyPalette();
-    World* world = CurrentWorld();
-    std::int32_t newId = NoneObjectId;
-    if (world == nullptr ||
-        world->objectTable.Add(&newId, this, platform::WaitForever) != ObjectTableResult::Ok) {
+    if (point == nullptr || !RegisterInArea(*this, placeArea, *point, placeHeight, placeListKind)) {
         delete this;
         return false;
     }
-    AddToArea(placeArea, point, placeHeight, placeListKind);
     if (!startSoundName.IsEmpty()) {
         soundStage = SoundStage::Start;
         const bool noLoopSound = loopSoundName.IsEmpty();
@@ -377,26 +374,11 @@ std::unique_ptr<AnimationEffect> ReadAnimationEffect(const std::uint8_t* data, s
     return effect;
 }
 
-void AnimationEffectRef::SetResource(ResourceName name) {
-    name = NormalizeEffectName(name);
-    if (name.IsEmpty()) {
-        holder_.Unbind();
-        return;
-    }
-    holder_.Bind(name, ResourceType::VisualEffect);
-}
-
 std::unique_ptr<AnimationEffect> AnimationEffectRef::CreateEffect() {
-    ResourceFile* file = holder_.GetResource();
-    if (file == nullptr) {
-        return nullptr;
-    }
-    const std::uint8_t* data = file->DemandBase();
     std::unique_ptr<AnimationEffect> effect;
-    if (data != nullptr) {
-        effect = ReadAnimationEffect(data, file->GetImageSize(), holder_.GetName());
-    }
-    file->ReleaseBase();
+    (void)ReadData([&](const std::uint8_t* data, std::size_t size) {
+        effect = ReadAnimationEffect(data, size, GetName());
+    });
     return effect;
 }
 

@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "area_objects/area_object.h"
+#include "area_objects/effect_resource_ref.h"
 #include "engine/resource_name.h"
+#include "engine/resource_types.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "platform/rect.h"
@@ -140,8 +142,8 @@ public:
     void InitFromRecord(const AnimationEffectRecord* from);
 
     // Shows the wanted facing and the palette's colours, registers the
-    // effect and queues it into the area. On false the
-    // registration was refused and the effect has deleted itself: the
+    // effect and queues it into the area. On false (no area, or the
+    // registration was refused) the effect has deleted itself: the
     // caller hands the effect over (release()) and does not touch it again.
     [[nodiscard]] bool Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
                              std::uint8_t placeListKind, std::int32_t now);
@@ -201,27 +203,13 @@ private:
 };
 
 // The holder of a type-1019 resource.
-class AnimationEffectRef {
+class AnimationEffectRef : public EffectResourceRef {
 public:
-    AnimationEffectRef() = default;
-    ~AnimationEffectRef() { Release(); }
-    AnimationEffectRef(const AnimationEffectRef&) = delete;
-    AnimationEffectRef& operator=(const AnimationEffectRef&) = delete;
+    AnimationEffectRef() : EffectResourceRef(ResourceType::VisualEffect) {}
 
-    // Binds to the resource of that name; a name not found leaves it empty.
-    void SetResource(ResourceName name);
     // A new effect built from the bound resource; null when none is bound
     // or its data is not a whole record.
     [[nodiscard]] std::unique_ptr<AnimationEffect> CreateEffect();
-    // Gives a demand of the data back (the holder keeps none between calls).
-    void ReleaseData() {}
-    // Gives the resource back.
-    void Release() { holder_.Unbind(); }
-    const ResourceName& GetName() const { return holder_.GetName(); }
-    bool IsBound() const { return holder_.GetResource() != nullptr; }
-
-private:
-    ResourceHolder holder_;
 };
 
 // Builds an effect from the bytes of a type-1019 resource: null unless all

@@ -9,6 +9,7 @@
 #include "area/area.h"
 #include "area_objects/animation_effect.h"
 #include "area_objects/facing.h"
+#include "area_objects/particle_visual_support.h"
 #include "area_objects/visual_effect.h"
 #include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
@@ -130,14 +131,10 @@ platform::Point CompoundEffect::FixedFromPosition() const {
 
 bool CompoundEffect::Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
                            std::uint8_t placeListKind) {
-    World* world = CurrentWorld();
-    std::int32_t newId = NoneObjectId;
-    if (world == nullptr ||
-        world->objectTable.Add(&newId, this, platform::WaitForever) != ObjectTableResult::Ok) {
+    if (point == nullptr || !RegisterInArea(*this, placeArea, *point, placeHeight, placeListKind)) {
         delete this;
         return false;
     }
-    AddToArea(placeArea, point, placeHeight, placeListKind);
     fixedPosition = FixedFromPosition();
     return true;
 }
@@ -534,29 +531,14 @@ bool ReadSubEffects(const std::uint8_t* data, std::size_t size, std::list<SubEff
     return true;
 }
 
-void CompoundEffectRef::SetResource(ResourceName name) {
-    name = NormalizeEffectName(name);
-    if (name.IsEmpty()) {
-        holder_.Unbind();
-        return;
-    }
-    holder_.Bind(name, ResourceType::CompoundEffect);
-}
-
 std::unique_ptr<CompoundEffect> CompoundEffectRef::CreateEffect() {
-    ResourceFile* file = holder_.GetResource();
-    if (file == nullptr) {
-        return nullptr;
-    }
-    const std::uint8_t* data = file->DemandBase();
     std::unique_ptr<CompoundEffect> compound;
-    if (data != nullptr) {
+    (void)ReadData([&](const std::uint8_t* data, std::size_t size) {
         compound = std::make_unique<CompoundEffect>();
-        if (!ReadSubEffects(data, file->GetImageSize(), compound->subEffects)) {
+        if (!ReadSubEffects(data, size, compound->subEffects)) {
             compound.reset();
         }
-    }
-    file->ReleaseBase();
+    });
     return compound;
 }
 

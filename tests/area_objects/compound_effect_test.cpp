@@ -297,6 +297,16 @@ TEST_F(CompoundFollowingTest, AtSpeedZeroAFollowerStaysPut) {
     }
 }
 
+TEST_F(CompoundEffectTest, AnEffectPlacedInNoAreaIsNeitherRegisteredNorKept) {
+    const platform::Point point = Centre;
+    const std::int16_t serialBefore = world.objectTable.GetNextSerial();
+    // Each deletes itself; registered in no area it would never be updated or ended.
+    EXPECT_FALSE((new CompoundEffect())->Place(nullptr, &point, 0, VisualListKind));
+    EXPECT_FALSE((new AnimationEffect())->Place(nullptr, &point, 0, VisualListKind, 0));
+    EXPECT_FALSE((new AnimationEffect())->Place(area, nullptr, 0, VisualListKind, 0));
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serialBefore);
+}
+
 // ---- Moving.
 
 TEST_F(CompoundEffectTest, AStepTowardTheTargetCoversTheSpeed) {
