@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -210,9 +211,8 @@ bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
                 const auto& creature = *static_cast<Creature*>(object);
                 answer &= creature.activeFlag1 & creature.activeFlag2 & creature.activeFlag3;
             } else if (object->GetObjectType() == RegionTypeCode) {
-                // PROVISIONAL: regions come with the area objects; until then a
-                // region never counts as active.
-                answer = 0;
+                const auto* region = dynamic_cast<const PolygonRegion*>(object);
+                answer &= region != nullptr ? region->IsActive() : 0;
             }
             return true;
         }

@@ -11,6 +11,7 @@
 #include "area/area.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
+#include "area_objects/polygon_region.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -179,6 +180,37 @@ TEST_F(StatusTriggerTest, DoorOpenIsAsksTheDesignatedDoor) {
         {"a closed door asked open", Trigger(0x4076, 5, designating(*closed)), 0},
         {"a creature is no door", Trigger(0x4076, 0, Designating(*target)), 0},
         {"nothing designated", Trigger(0x4076, 0, ObjectSpecifier::Unset), 0},
+    });
+}
+
+TEST_F(StatusTriggerTest, IsActiveAsksARegionWhetherItIsArmedAndEnabled) {
+    PolygonRegion* region = Register(GetWorld(), std::make_unique<PolygonRegion>());
+    Door* door = Register(GetWorld(), std::make_unique<Door>());
+    Container* container = Register(GetWorld(), std::make_unique<Container>());
+    ASSERT_NE(region, nullptr);
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(container, nullptr);
+    auto designating = [](const AreaObject& object) {
+        ObjectSpecifier specifier = ObjectSpecifier::Any;
+        specifier.objectId = object.id;
+        return specifier;
+    };
+    const ObjectSpecifier theRegion = designating(*region);
+    auto armed = [region](std::uint16_t trapped, std::uint32_t flags) {
+        return [region, trapped, flags] {
+            region->trapped = trapped;
+            region->flags = flags;
+        };
+    };
+    RunRows({
+        {"an armed region", Trigger(0x40BD, 0, theRegion), 1, armed(1, 0)},
+        {"an armed region of other flags", Trigger(0x40BD, 0, theRegion), 1,
+         armed(0xFFFF, RegionFlag::Detectable | RegionFlag::AnyCreature)},
+        {"a region not armed", Trigger(0x40BD, 0, theRegion), 0, armed(0, 0)},
+        {"a deactivated region", Trigger(0x40BD, 0, theRegion), 0, armed(1, RegionFlag::Deactivated)},
+        {"a region closed by its door", Trigger(0x40BD, 0, theRegion), 0, armed(1, RegionFlag::ClosedByDoor)},
+        {"a door", Trigger(0x40BD, 0, designating(*door)), 1},
+        {"a container", Trigger(0x40BD, 0, designating(*container)), 1},
     });
 }
 
