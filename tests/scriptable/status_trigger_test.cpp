@@ -542,6 +542,12 @@ TEST_F(StatusTriggerTest, StatisticExperienceProtectionAndSlotConditions) {
         {"StatEqual false", Trigger(0x4044, 3, guard, {}, {}, 60), 0},
         {"StatEqual levels read without sign", Trigger(0x4044, 65535, guard, {}, {}, 34), 1},
         {"StatEqual outside the indices reads 0", Trigger(0x4044, 0, guard, {}, {}, 189), 1},
+        // 65570 and -65502 have the low 16 bits of 34: neither names it.
+        {"StatEqual an index past 16 bits reads 0", Trigger(0x4044, 0, guard, {}, {}, 65570), 1},
+        {"StatEqual an index past 16 bits is not its low bits", Trigger(0x4044, 65535, guard, {}, {}, 65570),
+         0},
+        {"StatEqual an index below 16 bits is not its low bits",
+         Trigger(0x4044, 65535, guard, {}, {}, -65502), 0},
         {"StatEqual without a trigger object", Trigger(0x4044, 0, none, {}, {}, 1), 0},
         {"StatGreater true", Trigger(0x4045, -4, guard, {}, {}, 60), 1},
         {"StatGreater false", Trigger(0x4045, -3, guard, {}, {}, 60), 0},
