@@ -20,6 +20,7 @@
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
+#include "support/object_access_checks.h"
 
 namespace wf {
 
@@ -112,15 +113,7 @@ protected:
         }
     }
 
-    void ExpectNoAccessHeld() {
-        ObjectSlotCounts counts;
-        for (std::int16_t slot = 0; GetWorld().objectTable.GetSlotCounts(slot, counts); ++slot) {
-            for (int threadClass = 0; threadClass < 3; ++threadClass) {
-                EXPECT_EQ(counts.readCounts[threadClass], 0) << "slot " << slot;
-                EXPECT_EQ(counts.writeCounts[threadClass], 0) << "slot " << slot;
-            }
-        }
-    }
+    void ExpectNoAccessHeld() { ExpectNoObjectAccessHeld(GetWorld().objectTable); }
 
     void RunRows(std::vector<Row> rows) {
         for (Row& row : rows) {
