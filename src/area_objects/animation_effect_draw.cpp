@@ -130,6 +130,9 @@ void AnimationEffect::Draw(Area* drawArea, VideoSurface* surface, std::int32_t s
         ReportAssertion(__LINE__, __FILE__, "surface != nullptr", "an animation effect drawn on no surface");
         return;
     }
+    if (area == nullptr) {
+        return;  // it has left its area and is ending; the list lets go of it soon
+    }
     Area* shownIn = drawArea != nullptr ? drawArea : area;
     const bool layered = (drawFlags & AnimationDrawBits::Layered) != 0;
     // Without the pictures the drawing sizes itself by, nothing shows.

@@ -71,6 +71,14 @@ bool TryEndChild(std::int32_t childId) {
     return result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy;
 }
 
+// Takes a child out of its area while it is still held for writing, then
+// lets it go: the drawing thread, which reads a listed child's position
+// and area under a read access, never sees them change.
+void LeaveAreaAndRelease(AnimationEffect& child, ObjectWriteAccess& access) {
+    child.RemoveFromArea();
+    access.Release();
+}
+
 // Deletes a child at once (the compound's own deletion): out of the table,
 // out of its area, freed. A child that cannot be had is left alone.
 void DeleteChildNow(std::int32_t childId) {
@@ -238,11 +246,6 @@ void CompoundEffect::RetireChild(std::int32_t childId) {
     }
 }
 
-void CompoundEffect::EndChild(std::int32_t childId) {
-    children.remove(childId);
-    RetireChild(childId);
-}
-
 void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t givenFacing) {
     RetryEndingChildren();
     for (auto next = children.begin(); next != children.end();) {
@@ -256,7 +259,7 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
         if ((child->effectFlags & AnimationEffectBits::HandOver) != 0) {
             ReportHandOver(*child);
             children.erase(current);
-            access.Release();
+            LeaveAreaAndRelease(*child, access);
             RetireChild(childId);
             continue;
         }
@@ -272,7 +275,7 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
         child->Advance(ticks);
         if (child->finished) {
             children.erase(current);
-            access.Release();
+            LeaveAreaAndRelease(*child, access);
             RetireChild(childId);
             if (nameList != nullptr) {
                 StartNextListedName();
@@ -454,7 +457,7 @@ void CompoundEffect::RemoveChild(const ResourceName* name, std::uint8_t childOri
                              (childOrigin == EffectOrigin::ImageSet && child->animationName == wanted);
         if (matches) {
             children.erase(current);
-            access.Release();
+            LeaveAreaAndRelease(*child, access);
             RetireChild(childId);
         }
     }

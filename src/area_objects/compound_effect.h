@@ -104,11 +104,6 @@ public:
     bool AddChild(const ResourceName* name);
     // Deletes the children of that name and origin.
     void RemoveChild(const ResourceName* name, std::uint8_t childOrigin);
-    // Takes the child out of the list and out of the game (its area, the
-    // object table; deleted at the end of the tick). A child whose end is
-    // refused, because another thread still reads it, keeps its id in
-    // endingChildren and is tried again at each update.
-    void EndChild(std::int32_t childId);
     std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
     std::uint8_t AdvanceTime(std::uint32_t ticks) override;
 
@@ -144,8 +139,12 @@ private:
     [[nodiscard]] bool FollowedStillExists();
     void UpdateChildren(const platform::Point& target, std::int16_t givenFacing);
     void RetryEndingChildren();
-    // Ends a child that has left the list; its id is kept when refused.
+    // Ends a child that has left the list and its area (out of the object
+    // table, deleted at the end of the tick). A child whose end is refused,
+    // because another thread still reads it, keeps its id in endingChildren
+    // and is tried again at each update.
     void RetireChild(std::int32_t childId);
+    friend struct CompoundEffectTestAccess;
     void StartNextListedName();
     void StartDueSubEffects();
     void StartSubEffect(const SubEffectRecord& record);

@@ -13,6 +13,18 @@
 #include "area_objects/visual_effect_constants.h"
 #include "visual_effect_fixture.h"
 
+namespace wf {
+
+// The end of one child, as an update ends it once the child has left its area.
+struct CompoundEffectTestAccess {
+    static void EndChild(CompoundEffect& compound, std::int32_t childId) {
+        compound.children.remove(childId);
+        compound.RetireChild(childId);
+    }
+};
+
+}  // namespace wf
+
 namespace wf::test {
 namespace {
 
@@ -417,10 +429,16 @@ TEST_F(CompoundHandOverTest, AChildWhoseEndIsRefusedIsKeptAndEndedAtALaterUpdate
     auto* compound = Find<CompoundEffect>(id);
     ASSERT_NE(compound, nullptr);
     const std::int32_t childId = compound->children.front();
+    {
+        // Out of its area while held for writing, as the update does it.
+        ObjectWriteAccess access(&world.objectTable, childId);
+        ASSERT_TRUE(access.Ok());
+        access.Object()->RemoveFromArea();
+    }
     // A drawing-thread read that outlasts the end's wait refuses the end.
     AreaObject* drawn = nullptr;
     ASSERT_EQ(world.objectTable.GetForRead(childId, ThreadClass::Draw, &drawn, 0), ObjectTableResult::Ok);
-    compound->EndChild(childId);
+    CompoundEffectTestAccess::EndChild(*compound, childId);
     EXPECT_TRUE(compound->children.empty());
     EXPECT_EQ(compound->endingChildren, std::list<std::int32_t>{childId});
     EXPECT_NE(Find<AnimationEffect>(childId), nullptr) << "still registered";
