@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "area_objects/facing.h"
+#include "area_objects/particle_visual_support.h"
 #include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -162,6 +163,18 @@ void AnimationEffect::ReleasePalette() {
     }
 }
 
+void AnimationEffect::ApplyPalette() {
+    BitmapResource* bitmap =
+        (effectFlags & AnimationEffectBits::Recolour) != 0 ? GetPaletteBitmap() : nullptr;
+    if (bitmap == nullptr || mainSprite == nullptr) {
+        return;
+    }
+    if (bitmap->Demand()) {
+        mainSprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
+    }
+    bitmap->Release();
+}
+
 BitmapResource* AnimationEffect::GetPaletteBitmap() const {
     return dynamic_cast<BitmapResource*>(palette.GetResource());
 }
@@ -173,14 +186,16 @@ bool AnimationEffect::Place(Area* placeArea, const platform::Point* point, std::
     if (duration > 0) {
         duration = SaturatingAdd(duration, now);
     }
-    World* world = CurrentWorld();
-    std::int32_t newId = NoneObjectId;
-    if (world == nullptr ||
-        world->objectTable.Add(&newId, this, platform::WaitForever) != ObjectTableResult::Ok) {
+    // The pictures and colours are chosen here and by the updates, never by
+    // the drawing, which only reads them.
+    if (facingCount > 1) {
+        SetFacing(wantedFacing);
+    }
+    ApplyPalette();
+    if (point == nullptr || !RegisterInArea(*this, placeArea, *point, placeHeight, placeListKind)) {
         delete this;
         return false;
     }
-    AddToArea(placeArea, point, placeHeight, placeListKind);
     if (!startSoundName.IsEmpty()) {
         soundStage = SoundStage::Start;
         const bool noLoopSound = loopSoundName.IsEmpty();
@@ -359,26 +374,11 @@ std::unique_ptr<AnimationEffect> ReadAnimationEffect(const std::uint8_t* data, s
     return effect;
 }
 
-void AnimationEffectRef::SetResource(ResourceName name) {
-    name = NormalizeEffectName(name);
-    if (name.IsEmpty()) {
-        holder_.Unbind();
-        return;
-    }
-    holder_.Bind(name, ResourceType::VisualEffect);
-}
-
 std::unique_ptr<AnimationEffect> AnimationEffectRef::CreateEffect() {
-    ResourceFile* file = holder_.GetResource();
-    if (file == nullptr) {
-        return nullptr;
-    }
-    const std::uint8_t* data = file->DemandBase();
     std::unique_ptr<AnimationEffect> effect;
-    if (data != nullptr) {
-        effect = ReadAnimationEffect(data, file->GetImageSize(), holder_.GetName());
-    }
-    file->ReleaseBase();
+    (void)ReadData([&](const std::uint8_t* data, std::size_t size) {
+        effect = ReadAnimationEffect(data, size, GetName());
+    });
     return effect;
 }
 

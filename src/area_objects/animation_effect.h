@@ -12,13 +12,17 @@
 // Threads: everything but Draw and GetDrawBounds runs on the game thread
 // with the effect held for writing; Draw runs on the drawing thread under
 // the area's object-list lock with the effect held for reading, and writes
-// only the sprites' sequences, the main sprite's tint and palette.
+// only the main sprite's tint. The facing's pictures are chosen when the
+// effect is placed and by its parent's updates, the palette's colours once
+// when it is placed.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "area_objects/area_object.h"
+#include "area_objects/effect_resource_ref.h"
 #include "engine/resource_name.h"
+#include "engine/resource_types.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "platform/rect.h"
@@ -137,8 +141,9 @@ public:
     // having both.
     void InitFromRecord(const AnimationEffectRecord* from);
 
-    // Registers the effect and queues it into the area. On false the
-    // registration was refused and the effect has deleted itself: the
+    // Shows the wanted facing and the palette's colours, registers the
+    // effect and queues it into the area. On false (no area, or the
+    // registration was refused) the effect has deleted itself: the
     // caller hands the effect over (release()) and does not touch it again.
     [[nodiscard]] bool Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
                              std::uint8_t placeListKind, std::int32_t now);
@@ -171,8 +176,8 @@ public:
 
     std::unique_ptr<Sprite> mainSprite;
     std::unique_ptr<Sprite> layerSprite;
-    // The palette bitmap (type 1), bound with a standing demand so that a
-    // frame's draw does not decode it again.
+    // The palette bitmap (type 1), bound with a standing demand so that its
+    // colours stay decoded while the effect lives.
     ResourceHolder palette;
     bool finished = false;
     std::int32_t wantedFacing = 0;
@@ -186,38 +191,25 @@ private:
     void BindPalette(const ResourceName& name);
     void ReleasePalette();
     [[nodiscard]] BitmapResource* GetPaletteBitmap() const;
+    // Recolours the main sprite by the palette bitmap, when asked to.
+    void ApplyPalette();
     // Steps of Advance.
     [[nodiscard]] bool FrameSteps(std::int32_t now) const;
     void StepSequence();
     // Steps of Draw.
     void DrawImages(AreaView& view, std::uint32_t flags, const platform::Point& hotSpot, std::int32_t lift,
                     std::uint32_t tint, bool tinted, bool layered);
-    void DrawMainSprite(AreaView& view, const platform::Point& at, std::uint32_t flags);
     bool paletteDemanded_ = false;
 };
 
 // The holder of a type-1019 resource.
-class AnimationEffectRef {
+class AnimationEffectRef : public EffectResourceRef {
 public:
-    AnimationEffectRef() = default;
-    ~AnimationEffectRef() { Release(); }
-    AnimationEffectRef(const AnimationEffectRef&) = delete;
-    AnimationEffectRef& operator=(const AnimationEffectRef&) = delete;
+    AnimationEffectRef() : EffectResourceRef(ResourceType::VisualEffect) {}
 
-    // Binds to the resource of that name; a name not found leaves it empty.
-    void SetResource(ResourceName name);
     // A new effect built from the bound resource; null when none is bound
     // or its data is not a whole record.
     [[nodiscard]] std::unique_ptr<AnimationEffect> CreateEffect();
-    // Gives a demand of the data back (the holder keeps none between calls).
-    void ReleaseData() {}
-    // Gives the resource back.
-    void Release() { holder_.Unbind(); }
-    const ResourceName& GetName() const { return holder_.GetName(); }
-    bool IsBound() const { return holder_.GetResource() != nullptr; }
-
-private:
-    ResourceHolder holder_;
 };
 
 // Builds an effect from the bytes of a type-1019 resource: null unless all

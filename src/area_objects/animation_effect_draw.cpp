@@ -12,7 +12,6 @@
 #include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
 #include "core/world.h"
-#include "engine/bitmap_resource.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -108,20 +107,6 @@ std::uint32_t AnimationEffect::TranslucencyFlags(std::uint32_t flags) const {
     return flags;
 }
 
-void AnimationEffect::DrawMainSprite(AreaView& view, const platform::Point& at, std::uint32_t flags) {
-    BitmapResource* bitmap =
-        (effectFlags & AnimationEffectBits::Recolour) != 0 ? GetPaletteBitmap() : nullptr;
-    if (bitmap == nullptr) {
-        view.DrawSpriteImage(*mainSprite, at.x, at.y, flags, 0x80);
-        return;
-    }
-    if (bitmap->Demand()) {
-        mainSprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
-    }
-    view.DrawSpriteImage(*mainSprite, at.x, at.y, flags, 0x80);
-    bitmap->Release();
-}
-
 void AnimationEffect::DrawImages(AreaView& view, std::uint32_t flags, const platform::Point& hotSpot,
                                  std::int32_t lift, std::uint32_t tint, bool tinted, bool layered) {
     if (tinted) {
@@ -130,7 +115,7 @@ void AnimationEffect::DrawImages(AreaView& view, std::uint32_t flags, const plat
     if (layered) {
         view.DrawSpriteImage(*layerSprite, hotSpot.x, hotSpot.y, flags, 0);
     }
-    DrawMainSprite(view, {hotSpot.x, hotSpot.y - lift}, flags);
+    view.DrawSpriteImage(*mainSprite, hotSpot.x, hotSpot.y - lift, flags, 0x80);
     if (overlaySprite != nullptr) {
         view.DrawSpriteImageUntinted(*overlaySprite, hotSpot.x, hotSpot.y - lift, flags, 0x80);
     }
@@ -144,6 +129,9 @@ void AnimationEffect::Draw(Area* drawArea, VideoSurface* surface, std::int32_t s
     if (surface == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "surface != nullptr", "an animation effect drawn on no surface");
         return;
+    }
+    if (area == nullptr) {
+        return;  // it has left its area and is ending; the list lets go of it soon
     }
     Area* shownIn = drawArea != nullptr ? drawArea : area;
     const bool layered = (drawFlags & AnimationDrawBits::Layered) != 0;
@@ -167,9 +155,6 @@ void AnimationEffect::Draw(Area* drawArea, VideoSurface* surface, std::int32_t s
     const bool tinted = (drawFlags & AnimationDrawBits::TintByLight) != 0;
     const bool filled = (effectFlags & AnimationEffectBits::Filled) != 0;
     std::uint32_t flags = TranslucencyFlags(drawFlags & ~MirrorFlags);
-    if (facingCount > 1) {
-        SetFacing(wantedFacing);
-    }
 
     platform::Rect bounds;
     platform::Point hot;

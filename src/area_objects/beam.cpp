@@ -1,5 +1,7 @@
 #include "area_objects/beam.h"
 
+#include <algorithm>
+
 #include "area/area.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/object_access.h"
@@ -15,19 +17,16 @@ Beam* Beam::Start(std::unique_ptr<Beam> beam, Area* beamArea, AreaObject& source
     beam->sourceId = source.id;
     beam->targetId = target.id;
     beam->owner = ownerRecord;
-    beam->lifetime = duration;
+    beam->lifetime = std::max<std::int16_t>(duration, 0);  // a negative one would count down for ever
     beam->targetX = target.position.x;
     beam->targetY = target.position.y;
     const platform::Point from = source.position;
     beam->sourceX = beam->targetX < from.x ? from.x - SourceOffsetX : from.x + SourceOffsetX;
     beam->sourceY = beam->targetY < from.y ? from.y - SourceOffsetY : from.y + SourceOffsetY;
-    if (!RegisterVisual(*beam)) {
+    if (!RegisterInArea(*beam, beamArea, beam->Midpoint(), beamHeight, VisualListKind)) {
         return nullptr;
     }
-    Beam* placed = beam.release();  // the object table owns it now
-    const platform::Point at = placed->Midpoint();
-    placed->AddToArea(beamArea, &at, beamHeight, VisualListKind);
-    return placed;
+    return beam.release();  // the object table owns it now
 }
 
 platform::Point Beam::Midpoint() const {

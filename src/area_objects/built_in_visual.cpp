@@ -4,8 +4,8 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
-#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
@@ -67,7 +67,8 @@ BuiltInVisual* BuiltInVisual::Create(Area* visualArea, const Settings& settings)
     }
     BuiltInVisual& built = *visual;
     built.colourGradients = settings.colourGradients;
-    built.stepsLeft = static_cast<std::uint8_t>((radius - 1) / speed + 1);
+    // The count is 8 bits: a spread of more steps ends at the 255th.
+    built.stepsLeft = static_cast<std::uint8_t>(std::min((radius - 1) / speed + 1, 255));
     built.durationBase = settings.durationBase;
     built.wallMode = settings.wallMode;
     built.coneOn = settings.coneOn;
@@ -87,11 +88,10 @@ BuiltInVisual* BuiltInVisual::Create(Area* visualArea, const Settings& settings)
     built.SetUpRing(settings.point, radius, speed);
     std::copy(std::begin(BuiltInVisualDropCosts), std::end(BuiltInVisualDropCosts), built.dropCosts.begin());
     std::copy(std::begin(BuiltInVisualMoveCosts), std::end(BuiltInVisualMoveCosts), built.moveCosts.begin());
-    if (!RegisterVisual(built)) {
+    if (!RegisterInArea(built, visualArea, settings.point, 0, VisualListKind)) {
         return nullptr;
     }
     BuiltInVisual* placed = visual.release();  // the object table owns it now
-    placed->AddToArea(visualArea, &settings.point, 0, VisualListKind);
     if (placed->firstDrops == 1 && placed->randomDrops == 0) {
         const platform::Point fixed{settings.point.x << VisualShift, settings.point.y << VisualShift};
         placed->RequestTrail(placed->firstCode, choice.burstText, fixed, {0, 0},

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "area/area.h"
-#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/visual_effect_constants.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/screen_video.h"
@@ -103,8 +103,8 @@ ColouredGlow::ColouredGlow(std::int16_t kind, std::uint16_t glowFlags, std::uint
 ColouredGlow* ColouredGlow::Launch(std::unique_ptr<ColouredGlow> glow, Area* glowArea,
                                    const platform::Point& point, std::int32_t glowHeight,
                                    std::uint8_t glowListKind) {
-    if (glow == nullptr) {
-        return nullptr;
+    if (glow == nullptr || glowArea == nullptr) {
+        return nullptr;  // without an area it would stay registered and never end
     }
     glow->AddToArea(glowArea, &point, glowHeight, glowListKind);
     if (glow->id == NoneObjectId) {
@@ -140,6 +140,10 @@ std::uint32_t ColouredGlow::ConvertColour(std::uint32_t colour) const {
 void ColouredGlow::AddToArea(Area* newArea, const platform::Point* newPosition, std::int32_t newHeight,
                              std::uint8_t newListKind) {
     SetHeights(newHeight);
+    if (newArea == nullptr || newPosition == nullptr) {
+        AreaObject::AddToArea(newArea, newPosition, newHeight, newListKind);  // reported there
+        return;
+    }
     if (id == NoneObjectId && !RegisterVisual(*this)) {
         ReportWarning(__LINE__, __FILE__, "ObjectTable::Add == Ok",
                       "a coloured glow could not be registered");

@@ -9,6 +9,7 @@
 #include "area/area.h"
 #include "area_objects/animation_effect.h"
 #include "area_objects/facing.h"
+#include "area_objects/particle_visual_support.h"
 #include "area_objects/visual_effect.h"
 #include "area_objects/visual_effect_constants.h"
 #include "core/application.h"
@@ -54,10 +55,28 @@ std::int32_t Decay(std::int32_t component, std::int32_t step) {
 }
 
 // Takes a child that has left the compound's list out of the game: out of
-// its area and the object table, deleted at the end of the tick. The
-// caller has released its access.
-void EndChild(AnimationEffect& child) {
-    (void)EndAreaObject(child);  // a refusal is reported there
+// its area and the object table, deleted at the end of the tick. False
+// while another thread's read keeps it registered. The caller holds no
+// access of it.
+bool TryEndChild(std::int32_t childId) {
+    AreaObject* child = nullptr;
+    {
+        ObjectReadAccess access(childId);
+        if (!access.Ok()) {
+            return true;  // gone already
+        }
+        child = access.Object();
+    }
+    const ObjectTableResult result = EndAreaObject(*child);  // a refusal is reported there
+    return result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy;
+}
+
+// Takes a child out of its area while it is still held for writing, then
+// lets it go: the drawing thread, which reads a listed child's position
+// and area under a read access, never sees them change.
+void LeaveAreaAndRelease(AnimationEffect& child, ObjectWriteAccess& access) {
+    child.RemoveFromArea();
+    access.Release();
 }
 
 // Deletes a child at once (the compound's own deletion): out of the table,
@@ -103,10 +122,13 @@ CompoundEffect::CompoundEffect() {
 }
 
 CompoundEffect::~CompoundEffect() {
-    for (const std::int32_t childId : children) {
-        DeleteChildNow(childId);
+    for (const std::list<std::int32_t>* held : {&children, &endingChildren}) {
+        for (const std::int32_t childId : *held) {
+            DeleteChildNow(childId);
+        }
     }
     children.clear();
+    endingChildren.clear();
     subEffects.clear();
 }
 
@@ -117,14 +139,10 @@ platform::Point CompoundEffect::FixedFromPosition() const {
 
 bool CompoundEffect::Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
                            std::uint8_t placeListKind) {
-    World* world = CurrentWorld();
-    std::int32_t newId = NoneObjectId;
-    if (world == nullptr ||
-        world->objectTable.Add(&newId, this, platform::WaitForever) != ObjectTableResult::Ok) {
+    if (point == nullptr || !RegisterInArea(*this, placeArea, *point, placeHeight, placeListKind)) {
         delete this;
         return false;
     }
-    AddToArea(placeArea, point, placeHeight, placeListKind);
     fixedPosition = FixedFromPosition();
     return true;
 }
@@ -218,10 +236,22 @@ bool CompoundEffect::FollowedStillExists() {
     return false;
 }
 
+void CompoundEffect::RetryEndingChildren() {
+    endingChildren.remove_if([](std::int32_t childId) { return TryEndChild(childId); });
+}
+
+void CompoundEffect::RetireChild(std::int32_t childId) {
+    if (!TryEndChild(childId)) {
+        endingChildren.push_back(childId);
+    }
+}
+
 void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t givenFacing) {
+    RetryEndingChildren();
     for (auto next = children.begin(); next != children.end();) {
         const auto current = next++;
-        ObjectWriteAccess access(*current);
+        const std::int32_t childId = *current;
+        ObjectWriteAccess access(childId);
         auto* child = dynamic_cast<AnimationEffect*>(access.Object());
         if (child == nullptr) {
             continue;  // stays listed; it may resolve again
@@ -229,11 +259,14 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
         if ((child->effectFlags & AnimationEffectBits::HandOver) != 0) {
             ReportHandOver(*child);
             children.erase(current);
-            access.Release();
-            EndChild(*child);
+            LeaveAreaAndRelease(*child, access);
+            RetireChild(childId);
             continue;
         }
         child->ChooseFacing(&position, &previousPosition, &target, givenFacing);
+        if (child->facingCount > 1) {
+            child->SetFacing(child->wantedFacing);
+        }
         child->MoveTo(&position);
         if ((flags & CompoundFlags::GroundHeight) != 0 &&
             (child->effectFlags & AnimationEffectBits::GroundFollowing) != 0) {
@@ -242,8 +275,8 @@ void CompoundEffect::UpdateChildren(const platform::Point& target, std::int16_t 
         child->Advance(ticks);
         if (child->finished) {
             children.erase(current);
-            access.Release();
-            EndChild(*child);
+            LeaveAreaAndRelease(*child, access);
+            RetireChild(childId);
             if (nameList != nullptr) {
                 StartNextListedName();
             }
@@ -329,7 +362,8 @@ bool CompoundEffect::EndsNow() const {
     if (duration > 0 && ticks > duration) {
         return true;
     }
-    return children.empty() && subEffects.empty() && (flags & CompoundFlags::NameList) == 0;
+    return children.empty() && endingChildren.empty() && subEffects.empty() &&
+           (flags & CompoundFlags::NameList) == 0;
 }
 
 // ---- Children.
@@ -413,7 +447,8 @@ void CompoundEffect::RemoveChild(const ResourceName* name, std::uint8_t childOri
     const ResourceName wanted = NormalizeEffectName(*name);
     for (auto next = children.begin(); next != children.end();) {
         const auto current = next++;
-        ObjectWriteAccess access(*current);
+        const std::int32_t childId = *current;
+        ObjectWriteAccess access(childId);
         auto* child = dynamic_cast<AnimationEffect*>(access.Object());
         if (child == nullptr) {
             continue;
@@ -422,8 +457,8 @@ void CompoundEffect::RemoveChild(const ResourceName* name, std::uint8_t childOri
                              (childOrigin == EffectOrigin::ImageSet && child->animationName == wanted);
         if (matches) {
             children.erase(current);
-            access.Release();
-            EndChild(*child);
+            LeaveAreaAndRelease(*child, access);
+            RetireChild(childId);
         }
     }
 }
@@ -499,29 +534,14 @@ bool ReadSubEffects(const std::uint8_t* data, std::size_t size, std::list<SubEff
     return true;
 }
 
-void CompoundEffectRef::SetResource(ResourceName name) {
-    name = NormalizeEffectName(name);
-    if (name.IsEmpty()) {
-        holder_.Unbind();
-        return;
-    }
-    holder_.Bind(name, ResourceType::CompoundEffect);
-}
-
 std::unique_ptr<CompoundEffect> CompoundEffectRef::CreateEffect() {
-    ResourceFile* file = holder_.GetResource();
-    if (file == nullptr) {
-        return nullptr;
-    }
-    const std::uint8_t* data = file->DemandBase();
     std::unique_ptr<CompoundEffect> compound;
-    if (data != nullptr) {
+    (void)ReadData([&](const std::uint8_t* data, std::size_t size) {
         compound = std::make_unique<CompoundEffect>();
-        if (!ReadSubEffects(data, file->GetImageSize(), compound->subEffects)) {
+        if (!ReadSubEffects(data, size, compound->subEffects)) {
             compound.reset();
         }
-    }
-    file->ReleaseBase();
+    });
     return compound;
 }
 

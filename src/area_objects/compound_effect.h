@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "area_objects/area_object.h"
+#include "area_objects/effect_resource_ref.h"
 #include "engine/resource_name.h"
+#include "engine/resource_types.h"
 #include "platform/rect.h"
 #include "resources/resource_holder.h"
 
@@ -82,11 +84,11 @@ struct CompoundEffectSettings {
 class CompoundEffect : public CompoundEffectSettings, public AreaObject {
 public:
     CompoundEffect();
-    // Deletes the children that can still be got.
+    // Deletes the children (and those still ending) that can still be got.
     ~CompoundEffect() override;
 
-    // Registers the compound and queues it into the area. On false the
-    // registration was refused and the compound has deleted itself: the
+    // Registers the compound and queues it into the area. On false (no
+    // area, or the registration was refused) the compound has deleted itself: the
     // caller hands it over (release()) and does not touch it again.
     [[nodiscard]] bool Place(Area* placeArea, const platform::Point* point, std::int32_t placeHeight,
                              std::uint8_t placeListKind);
@@ -105,10 +107,17 @@ public:
     std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
     std::uint8_t AdvanceTime(std::uint32_t ticks) override;
 
-    // Appends a child built and placed elsewhere (CreateVisualEffect).
+    // Appends a child built and placed elsewhere.
     void AppendChild(std::int32_t childId) { children.push_back(childId); }
+    // Builds a child of the name (a type-1019 resource, else an image set)
+    // and places it at the compound's position plus its offset; appended
+    // when placed.
+    void StartChild(const ResourceName& name, bool cycleAllBlocks);
 
     std::list<std::int32_t> children;
+    // Children out of the list whose end was refused; the compound lasts
+    // until they are gone.
+    std::list<std::int32_t> endingChildren;
     std::list<SubEffectRecord> subEffects;
     platform::Point targetPoint{0, 0};
     std::int32_t followId = NoneObjectId;
@@ -129,37 +138,30 @@ private:
     [[nodiscard]] bool TakeFollowed(platform::Point& target, std::int16_t& givenFacing);
     [[nodiscard]] bool FollowedStillExists();
     void UpdateChildren(const platform::Point& target, std::int16_t givenFacing);
+    void RetryEndingChildren();
+    // Ends a child that has left the list and its area (out of the object
+    // table, deleted at the end of the tick). A child whose end is refused,
+    // because another thread still reads it, keeps its id in endingChildren
+    // and is tried again at each update.
+    void RetireChild(std::int32_t childId);
+    friend struct CompoundEffectTestAccess;
     void StartNextListedName();
     void StartDueSubEffects();
     void StartSubEffect(const SubEffectRecord& record);
     [[nodiscard]] bool EndsNow() const;
-    // Builds and places a child of the name (a type-1019 resource, else an
-    // image set); appended when placed.
-    void StartChild(const ResourceName& name, bool cycleAllBlocks);
     void PlaceChild(std::unique_ptr<AnimationEffect> child);
     void ReportHandOver(const AnimationEffect& child);
     [[nodiscard]] platform::Point FixedFromPosition() const;
 };
 
 // The holder of a type-1020 resource.
-class CompoundEffectRef {
+class CompoundEffectRef : public EffectResourceRef {
 public:
-    CompoundEffectRef() = default;
-    ~CompoundEffectRef() { Release(); }
-    CompoundEffectRef(const CompoundEffectRef&) = delete;
-    CompoundEffectRef& operator=(const CompoundEffectRef&) = delete;
+    CompoundEffectRef() : EffectResourceRef(ResourceType::CompoundEffect) {}
 
-    void SetResource(ResourceName name);
     // A new compound with the sub-effects of the bound resource; null when
     // none is bound or its data cannot be had.
     [[nodiscard]] std::unique_ptr<CompoundEffect> CreateEffect();
-    void ReleaseData() {}
-    void Release() { holder_.Unbind(); }
-    const ResourceName& GetName() const { return holder_.GetName(); }
-    bool IsBound() const { return holder_.GetResource() != nullptr; }
-
-private:
-    ResourceHolder holder_;
 };
 
 // The sub-effect records of a type-1020 resource's bytes, both arrays in

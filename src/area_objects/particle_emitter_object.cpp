@@ -4,8 +4,8 @@
 
 #include "area/area.h"
 #include "area_objects/particle_cloud.h"
-#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/visual_effect_constants.h"
 #include "engine/diagnostics.h"
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
@@ -30,12 +30,10 @@ ParticleEmitterObject* ParticleEmitterObject::Create(Area* emitterArea, std::int
                                                      std::int16_t facing, std::uint16_t removalCount,
                                                      std::int32_t value) {
     auto emitter = std::make_unique<ParticleEmitterObject>(removalCount, value);
-    if (!RegisterVisual(*emitter)) {
+    if (!RegisterInArea(*emitter, emitterArea, {x, y}, 0, ObjectListKind)) {
         return nullptr;
     }
     ParticleEmitterObject* placed = emitter.release();  // the object table owns it now
-    const platform::Point point{x, y};
-    placed->AddToArea(emitterArea, &point, 0, ObjectListKind);
     placed->ComputeBounds(x, y, facing);
     return placed;
 }

@@ -19,4 +19,13 @@ bool RegisterVisual(AreaObject& object) {
     return world->objectTable.Add(&id, &object, -1) == ObjectTableResult::Ok;
 }
 
+bool RegisterInArea(AreaObject& object, Area* area, const platform::Point& point, std::int32_t height,
+                    std::uint8_t listKind) {
+    if (area == nullptr || !RegisterVisual(object)) {
+        return false;
+    }
+    object.AddToArea(area, &point, height, listKind);
+    return true;
+}
+
 }  // namespace wf

@@ -9,6 +9,7 @@
 
 namespace wf {
 
+class Area;
 class AreaObject;
 class World;
 
@@ -17,6 +18,12 @@ class World;
 // Registers the object in the world's object table; true on Ok. The caller
 // deletes an object that was refused.
 [[nodiscard]] bool RegisterVisual(AreaObject& object);
+// Registers the object and queues it into the area at the point; false
+// without an area or when the table refuses it, and then the object stays
+// unregistered for its holder to delete: an object registered but in no
+// area would never be updated or ended.
+[[nodiscard]] bool RegisterInArea(AreaObject& object, Area* area, const platform::Point& point,
+                                  std::int32_t height, std::uint8_t listKind);
 
 // A random value below n: (Random() x n) >> 15, taken in 64 bits so that a
 // large n does not overflow (a negative n gives a value from n + 1 to 0).

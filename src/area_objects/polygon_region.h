@@ -132,6 +132,10 @@ public:
     // The name of the destination area as text.
     [[nodiscard]] std::string GetDestinationArea() const;
 
+    // ---- For the scripts' active condition.
+    // 1 while the region is armed and takes part in tests, else 0.
+    [[nodiscard]] std::int32_t IsActive() const { return trapped != 0 && IsEnabled() ? 1 : 0; }
+
     // ---- Members (the record's values).
     std::uint16_t type = RegionType::Proximity;
     // Right and bottom exclusive.

@@ -2,8 +2,8 @@
 
 #include "area/search_map.h"
 #include "area_objects/coloured_glow.h"
-#include "area_objects/visual_effect_constants.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/visual_effect_constants.h"
 #include "core/object_access.h"
 #include "engine/diagnostics.h"
 
@@ -33,11 +33,10 @@ TravellingGlow* TravellingGlow::Start(std::unique_ptr<TravellingGlow> glow, Area
     glow->targetId = target.id;
     glow->builderValue = value;
     const platform::Point start{TowardTarget(from.x, to.x), TowardTarget(from.y, to.y)};
-    if (!RegisterVisual(*glow)) {
+    if (!RegisterInArea(*glow, glowArea, start, glowHeight, ObjectListKind)) {
         return nullptr;
     }
     TravellingGlow* placed = glow.release();  // the object table owns it now
-    placed->AddToArea(glowArea, &start, glowHeight, ObjectListKind);
     placed->glowKind = kind;
     placed->fixedX = start.x << PositionShift;
     placed->fixedY = (start.y << PositionShift) * 4 / 3;

@@ -1,8 +1,6 @@
 #include "area_objects/visual_effect.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -12,7 +10,6 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "engine/sprite.h"
 
 namespace wf {
 namespace {
@@ -31,26 +28,6 @@ std::unique_ptr<CompoundEffect> BuildFromCompoundResource(const ResourceName& na
     return compound;
 }
 
-// The one child of a plain compound: from a type-1019 resource (null when
-// its data is no whole record) or from an image set.
-std::unique_ptr<AnimationEffect> BuildChild(const ResourceName& name, bool fromResource) {
-    if (fromResource) {
-        AnimationEffectRef holder;
-        holder.SetResource(name);
-        std::unique_ptr<AnimationEffect> child = holder.CreateEffect();
-        holder.Release();
-        if (child != nullptr) {
-            child->origin = EffectOrigin::Resource;
-        }
-        return child;
-    }
-    auto child = std::make_unique<AnimationEffect>();
-    child->origin = EffectOrigin::ImageSet;
-    child->animationName = name;
-    child->mainSprite = Sprite::ConstructNamed(name, 0);
-    return child;
-}
-
 // Registers and places the compound; null (the compound deleted) when the
 // registration was refused.
 CompoundEffect* PlaceCompound(std::unique_ptr<CompoundEffect> compound, Area* area,
@@ -61,25 +38,6 @@ CompoundEffect* PlaceCompound(std::unique_ptr<CompoundEffect> compound, Area* ar
     compound->nestingDepth = nestingDepth;
     CompoundEffect* placed = compound.release();
     return placed->Place(area, &source, height, VisualListKind) ? placed : nullptr;
-}
-
-void PlaceOnlyChild(CompoundEffect& compound, std::unique_ptr<AnimationEffect> child, Area* area,
-                    const platform::Point& source) {
-    if (child == nullptr) {
-        return;
-    }
-    // The offset comes from the resource and may lie anywhere in 32 bits.
-    const auto sum = [](std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b,
-                                                                  std::numeric_limits<std::int32_t>::min(),
-                                                                  std::numeric_limits<std::int32_t>::max()));
-    };
-    const platform::Point at{sum(source.x, child->offsetX), sum(source.y, child->offsetY)};
-    AnimationEffect* placed = child.release();
-    const std::int32_t childHeight = placed->placementHeight;
-    if (placed->Place(area, &at, childHeight, VisualListKind, 0)) {
-        compound.AppendChild(placed->GetId());
-    }
 }
 
 }  // namespace
@@ -113,13 +71,13 @@ std::int32_t CreateVisualEffect(std::string name, Area* area, const platform::Po
                 PlaceCompound(std::move(built), area, source, followedId, target, height, nestingDepth);
         }
     } else {
-        const bool fromResource = ResourceExists(effectName, ResourceType::VisualEffect);
-        if (fromResource || ResourceExists(effectName, ResourceType::ImageSet)) {
-            std::unique_ptr<AnimationEffect> child = BuildChild(effectName, fromResource);
+        if (ResourceExists(effectName, ResourceType::VisualEffect) ||
+            ResourceExists(effectName, ResourceType::ImageSet)) {
+            // A plain compound of one child, from that resource or image set.
             compound = PlaceCompound(std::make_unique<CompoundEffect>(), area, source, followedId, target,
                                      height, nestingDepth);
             if (compound != nullptr) {
-                PlaceOnlyChild(*compound, std::move(child), area, source);
+                compound->StartChild(effectName, false);
             }
         }
     }

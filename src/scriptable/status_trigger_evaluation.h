@@ -52,6 +52,13 @@ inline constexpr std::int32_t BattleCalmThreshold = 0;
 inline constexpr std::uint8_t DualSearchAllegiance = 2;
 inline constexpr std::uint8_t DualSearchSecondAllegiance = CompanionAllegiance;
 
+// The nearest object of the seer's area that matches the specifier and is in
+// its sight, by the object lookups' search (the sorted list's own, else the
+// nearest objects around the seer); NoObjectId when none is or the seer
+// stands in no area.
+[[nodiscard]] std::int32_t NearestInSight(ScriptableObject& seer, const ObjectSpecifier& filter,
+                                          std::uint8_t searchFlag);
+
 class StatusTriggerEvaluation {
 public:
     StatusTriggerEvaluation(ScriptableObject& evaluating, const ScriptTrigger& trigger);
@@ -91,6 +98,7 @@ private:
     std::int32_t TwoVariableComparison();
     // Position.
     std::int32_t BetweenAnswer();
+    std::int32_t InsideRegionAnswer();
     // World.
     Area* OwnArea() const { return self.area; }
     // Sight.

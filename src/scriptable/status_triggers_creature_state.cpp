@@ -2,8 +2,10 @@
 // reaction, record values, activity and idleness of one creature.
 // statistics, experience, protection sets, selected slot and assigned value.
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -149,6 +151,17 @@ std::uint32_t CappedExperience(const Creature& creature, const CreatureDerivedSt
     return experience < cap ? experience : cap;
 }
 
+// The statistic a condition's 32-bit index names. The index is 16 bits
+// wide: one beyond that range names no statistic (0), rather than the one
+// its low 16 bits would.
+std::int32_t StatOfIndex(const CreatureDerivedStats& stats, std::int32_t index) {
+    if (index < std::numeric_limits<std::int16_t>::min() ||
+        index > std::numeric_limits<std::int16_t>::max()) {
+        return 0;
+    }
+    return stats.GetStatByIndex(static_cast<std::int16_t>(index));
+}
+
 }  // namespace
 
 bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
@@ -210,9 +223,8 @@ bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
                 const auto& creature = *static_cast<Creature*>(object);
                 answer &= creature.activeFlag1 & creature.activeFlag2 & creature.activeFlag3;
             } else if (object->GetObjectType() == RegionTypeCode) {
-                // PROVISIONAL: regions come with the area objects; until then a
-                // region never counts as active.
-                answer = 0;
+                const auto* region = dynamic_cast<const PolygonRegion*>(object);
+                answer &= region != nullptr ? region->IsActive() : 0;
             }
             return true;
         }
@@ -289,8 +301,8 @@ bool StatusTriggerEvaluation::RunCreatureState(std::int32_t& answer) {
         case StatEqual:
         case StatGreater:
         case StatLess:
-            answer = Compare(MemberOf(copy.id, StatEqual, StatGreater),
-                             stats.GetStatByIndex(static_cast<std::int16_t>(copy.param2)), copy.param);
+            answer = Compare(MemberOf(copy.id, StatEqual, StatGreater), StatOfIndex(stats, copy.param2),
+                             copy.param);
             break;
         case ExperienceEqual:
         case ExperienceGreater:

@@ -8,7 +8,9 @@
 
 #include "actions/dialogue.h"
 #include "area/area.h"
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "game_screens/game_screen.h"
@@ -35,6 +37,11 @@ constexpr std::int16_t IsDialogueObject = 0x40BC;
 // The widest angle at the evaluating object under which an object still
 // stands between it and the other.
 constexpr double BetweenAngleLimit = 30.0;
+// The remembered slot of the object last found inside the evaluating region.
+constexpr int InsideRegionSlot = 7;
+// A description is looked for as the sight conditions that ignore
+// invisibility look for one.
+constexpr std::uint8_t InsideRegionSearchFlag = 1;
 
 platform::Point CellOf(const platform::Point& position) {
     platform::Point cell{};
@@ -113,6 +120,36 @@ std::int32_t StatusTriggerEvaluation::BetweenAnswer() {
     return StandsBetween(self.position, firstPosition, second->position);
 }
 
+std::int32_t StatusTriggerEvaluation::InsideRegionAnswer() {
+    // Only a region holds anything, and only in its own area. Its outline
+    // decides, not the mouse's hit test (which the cursor rules narrow).
+    const auto* region = dynamic_cast<const PolygonRegion*>(&self);
+    if (self.GetObjectType() != RegionTypeCode || region == nullptr || self.area == nullptr) {
+        return 0;
+    }
+    ReleaseFound(designated);
+    designated = nullptr;
+    copy.object.Resolve(&self);
+    if (copy.object.objectId == NoObjectId) {
+        const std::int32_t nearest = NearestInSight(self, copy.object, InsideRegionSearchFlag);
+        if (nearest == NoObjectId) {
+            return 0;
+        }
+        ObjectReadAccess access(nearest);
+        designated = access.Detach();  // held until the evaluation ends
+    } else {
+        designated = copy.object.FindObject(&self, false);
+    }
+    if (designated == nullptr) {
+        return 0;
+    }
+    if (designated->area != self.area || !region->IsInside(designated->position)) {
+        return 0;
+    }
+    self.remembered[InsideRegionSlot] = *designated->GetIdentity();
+    return 1;
+}
+
 bool StatusTriggerEvaluation::RunPosition(std::int32_t& answer) {
     answer = 0;
     switch (copy.id) {
@@ -184,8 +221,7 @@ bool StatusTriggerEvaluation::RunPosition(std::int32_t& answer) {
             return true;
         }
         case InsideRegion:
-            // PROVISIONAL: only a region can hold an object, and regions come
-            // with the area objects.
+            answer = InsideRegionAnswer();
             return true;
         default:
             return false;

@@ -59,8 +59,21 @@ bool InSightOf(ScriptableObject& seer, const AreaObject& seen) {
                                        static_cast<std::int32_t>(radius)) != 0;
 }
 
-// The nearest object of the seer's area that matches and is in its sight
-// (the search of the object lookups); NoObjectId when none is.
+Comparison CountMember(std::int16_t id) {
+    switch (id) {
+        case VisibleCountEqual:
+        case NonPartyVisibleCountEqual:
+            return Comparison::Equal;
+        case VisibleCountGreater:
+        case NonPartyVisibleCountGreater:
+            return Comparison::Greater;
+        default:
+            return Comparison::Less;
+    }
+}
+
+}  // namespace
+
 std::int32_t NearestInSight(ScriptableObject& seer, const ObjectSpecifier& filter, std::uint8_t searchFlag) {
     Area* area = seer.area;
     if (area == nullptr) {
@@ -81,21 +94,6 @@ std::int32_t NearestInSight(ScriptableObject& seer, const ObjectSpecifier& filte
     query.rank = 0;
     return area->FindNearestObjects(query);
 }
-
-Comparison CountMember(std::int16_t id) {
-    switch (id) {
-        case VisibleCountEqual:
-        case NonPartyVisibleCountEqual:
-            return Comparison::Equal;
-        case VisibleCountGreater:
-        case NonPartyVisibleCountGreater:
-            return Comparison::Greater;
-        default:
-            return Comparison::Less;
-    }
-}
-
-}  // namespace
 
 void StatusTriggerEvaluation::NoteSeenPartyMember(std::int32_t id) {
     if (IsPartyMember(id)) {

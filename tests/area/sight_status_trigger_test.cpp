@@ -12,6 +12,7 @@
 #include "area_runtime_test_support.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scripts/script_trigger.h"
+#include "support/object_access_checks.h"
 
 namespace wf::test {
 namespace {
@@ -108,15 +109,7 @@ protected:
             ExpectNoAccessHeld();
         }
     }
-    void ExpectNoAccessHeld() {
-        ObjectSlotCounts counts;
-        for (std::int16_t slot = 0; GetWorld().objectTable.GetSlotCounts(slot, counts); ++slot) {
-            for (int threadClass = 0; threadClass < 3; ++threadClass) {
-                EXPECT_EQ(counts.readCounts[threadClass], 0) << "slot " << slot;
-                EXPECT_EQ(counts.writeCounts[threadClass], 0) << "slot " << slot;
-            }
-        }
-    }
+    void ExpectNoAccessHeld() { ExpectNoObjectAccessHeld(GetWorld().objectTable); }
 
     std::int32_t seer_ = NoneObjectId;
     std::int32_t guard_ = NoneObjectId;

@@ -1,12 +1,14 @@
 // How an animation effect draws itself on a memory surface through its
 // area's view: only when visible, seen and not blocked; mirrored by facing;
 // the bounds of a filled backdrop; the translucency the options allow; and
-// the positions and effects that draw nothing.
+// the positions and effects that draw nothing; and a draw that changes
+// neither the pictures nor the colours it is given.
 #include <gtest/gtest.h>
 
 #include "area_objects/visual_effect_constants.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
+#include "support/bmp_writer.h"
 #include "visual_effect_fixture.h"
 
 namespace wf::test {
@@ -96,14 +98,14 @@ TEST_F(AnimationEffectDrawTest, FacingTwelveIsDrawnMirroredFromPictureFour) {
     effect.mainSprite = Sprite::ConstructNamed(ResourceName("HALVES"));
     effect.facingCount = 16;
     effect.drawFlags = MirrorXFlag;
-    effect.wantedFacing = 4;
+    effect.SetFacing(4);
     Draw(effect);
     EXPECT_EQ(effect.mainSprite->GetSequence(), 4);
     EXPECT_EQ(At({Centre.x - 2, Centre.y - 3}), Red);
     EXPECT_EQ(At({Centre.x + 5, Centre.y - 3}), Green);
     EXPECT_NE(At({Centre.x - 6, Centre.y - 3}), Green);
     ClearFrame();
-    effect.wantedFacing = 12;
+    effect.SetFacing(12);
     Draw(effect);
     EXPECT_EQ(effect.facing, 12);
     EXPECT_EQ(effect.mainSprite->GetSequence(), 4) << "the same picture";
@@ -111,6 +113,42 @@ TEST_F(AnimationEffectDrawTest, FacingTwelveIsDrawnMirroredFromPictureFour) {
     EXPECT_EQ(At({Centre.x - 6, Centre.y - 3}), Green);
     EXPECT_EQ(At({Centre.x + 1, Centre.y - 3}), Red);
     EXPECT_NE(At({Centre.x + 5, Centre.y - 3}), Green);
+}
+
+TEST_F(AnimationEffectDrawTest, TheDrawShowsTheFacingAndColoursItIsGivenAndChangesNeither) {
+    // A palette bitmap whose colour 1 is green recolours the red sprite.
+    BmpLayout paletteBitmap;
+    paletteBitmap.width = 1;
+    paletteBitmap.height = 1;
+    paletteBitmap.palette = {0, Green, Red};
+    paletteBitmap.indices = {0};
+    folder.Write("GREENPAL", ResourceType::SearchMap, WriteBmp(paletteBitmap));
+    Refresh();
+    AnimationEffectRecord record = MakeAnimationRecord("RED");
+    record.paletteName = ResourceName("GREENPAL");
+    record.facingCount = 16;
+    record.drawFlags = MirrorXFlag;
+    record.effectFlags |= AnimationEffectBits::KeepTranslucency;
+    auto made = ReadAnimationEffect(WriteAnimationEffect(record).data(), AnimationEffectFile::Size,
+                                    ResourceName("GREEN"));
+    ASSERT_NE(made, nullptr);
+    made->wantedFacing = 4;
+    AnimationEffect& effect = *made.release();
+    ASSERT_TRUE(effect.Place(area, &Centre, 0, VisualListKind, 0));
+    EXPECT_EQ(effect.facing, 4) << "placing shows the wanted facing";
+    EXPECT_EQ(effect.mainSprite->GetSequence(), 4);
+    Draw(effect);
+    EXPECT_EQ(At({Centre.x, Centre.y - 3}), Green) << "placing applies the palette";
+
+    // The drawing thread only reads: a facing wanted since, or colours
+    // changed since, stay as the game thread left them.
+    effect.wantedFacing = 12;
+    effect.mainSprite->SetPalette(nullptr);
+    ClearFrame();
+    Draw(effect);
+    EXPECT_EQ(effect.facing, 4);
+    EXPECT_EQ(effect.mainSprite->GetSequence(), 4);
+    EXPECT_EQ(At({Centre.x, Centre.y - 3}), Red);
 }
 
 TEST_F(AnimationEffectDrawTest, AFilledBackdropSizesTheBoundsAroundTheHotSpot) {

@@ -68,7 +68,9 @@ TEST_F(BuiltInVisualTest, TheSpreadLastsTheRadiusOverTheSpeed) {
         std::uint8_t stepsLeft;
         std::int32_t half;
     };
-    const Case cases[] = {{100, 10, 10, 2}, {1, 7, 1, 1}, {50, 60, 1, 1}, {0, 3, 1, 1}, {320, 20, 16, 4}};
+    // The 8-bit count holds at most 255 steps, however long the spread.
+    const Case cases[] = {{100, 10, 10, 2}, {1, 7, 1, 1},     {50, 60, 1, 1},
+                          {0, 3, 1, 1},     {320, 20, 16, 4}, {300, 1, 255, 4}};
     for (const Case& c : cases) {
         BuiltInVisual* visual = Make(MakeSettings(4, c.radius, c.speed));
         ASSERT_NE(visual, nullptr);
@@ -186,7 +188,8 @@ TEST_F(BuiltInVisualTest, AVisualWithAnAnimationLingersUntilItsLastFrame) {
         spec.frames.push_back(MakeFrame(8, 8, 4, 7, static_cast<std::uint8_t>(frame + 1)));
     }
     spec.sequences.push_back({0, 1, 2});
-    folder.Write(std::string(BuiltInVisualKindNames[3].animation), ResourceType::ImageSet, WriteImageSet(spec));
+    folder.Write(std::string(BuiltInVisualKindNames[3].animation), ResourceType::ImageSet,
+                 WriteImageSet(spec));
     app.resourceManager.GetIndex().Refresh();
     BuiltInVisual* visual = Make(MakeSettings(3, 1, 4));
     ASSERT_NE(visual, nullptr);

@@ -7,9 +7,23 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <list>
 
+#include "area_objects/facing.h"
 #include "area_objects/visual_effect_constants.h"
 #include "visual_effect_fixture.h"
+
+namespace wf {
+
+// The end of one child, as an update ends it once the child has left its area.
+struct CompoundEffectTestAccess {
+    static void EndChild(CompoundEffect& compound, std::int32_t childId) {
+        compound.children.remove(childId);
+        compound.RetireChild(childId);
+    }
+};
+
+}  // namespace wf
 
 namespace wf::test {
 namespace {
@@ -106,13 +120,24 @@ TEST_F(CreateVisualEffectTest, TheFollowFlagFollowsOnlyARealObject) {
 
 // ---- Sub-effects and ending.
 
-using CompoundEffectTest = VisualEffectFixture;
+// The compound cases play GLOW: a looping animation resource over LONG, an
+// image set of 200 frames, so that its child outlasts every case.
+class CompoundEffectTest : public VisualEffectFixture {
+protected:
+    CompoundEffectTest() {
+        WriteSprite("LONG", 1, 200);
+        AnimationEffectRecord looping = MakeAnimationRecord("LONG");
+        looping.effectFlags |= AnimationEffectBits::Loop;
+        WriteEffect("GLOW", looping);
+    }
+    // A compound of GLOW following the creature from the point.
+    std::int32_t Follow(const Creature& creature, platform::Point source = {100, 120},
+                        std::int32_t speed = -1) {
+        return Create("GLOW", source, creature.GetId(), {-1, -1}, 1, speed);
+    }
+};
 
 TEST_F(CompoundEffectTest, SubEffectsStartAtTheirTicksAndRepeat) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     WriteCompound("TIMED",
                   {MakeSubEffect(0, 0, SubEffectKind::Animation, "GLOW"),
                    MakeSubEffect(5, 0, SubEffectKind::Animation, "GLOW")},
@@ -138,10 +163,6 @@ TEST_F(CompoundEffectTest, SubEffectsStartAtTheirTicksAndRepeat) {
 }
 
 TEST_F(CompoundEffectTest, ARepeatPastTheLastTickStartsNoMore) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     const std::int32_t interval = std::numeric_limits<std::int32_t>::max();
     WriteCompound("FARREP", {MakeSubEffect(1, interval, SubEffectKind::Animation, "GLOW")});
     const std::int32_t id = Create("FARREP");
@@ -163,10 +184,6 @@ TEST_F(CompoundEffectTest, ASubEffectOfNoResourceCountsAsStarted) {
 }
 
 TEST_F(CompoundEffectTest, TheLifetimeEndsTheCompoundAfterItsLastTick) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     const std::int32_t id = Create("GLOW");
     auto* compound = Find<CompoundEffect>(id);
     ASSERT_NE(compound, nullptr);
@@ -200,10 +217,6 @@ TEST_F(CompoundEffectTest, NameListModeStaysWhenEmptyAndThroughALongSpan) {
 }
 
 TEST_F(CompoundEffectTest, ANestedEffectThatNamesItselfStopsAtTheNestingLimit) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     WriteCompound("SELF", {MakeSubEffect(0, 0, SubEffectKind::NestedEffect, "SELF"),
                            MakeSubEffect(0, 0, SubEffectKind::Animation, "GLOW")});
     const std::int32_t first = Create("SELF");
@@ -241,16 +254,12 @@ TEST_F(CompoundEffectTest, ANestedEffectThatNamesItselfStopsAtTheNestingLimit) {
 
 // ---- Following.
 
-using CompoundFollowingTest = VisualEffectFixture;
+using CompoundFollowingTest = CompoundEffectTest;
 
 TEST_F(CompoundFollowingTest, ASecondFollowerDestroysItself) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t first = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
-    const std::int32_t second = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t first = Follow(*creature);
+    const std::int32_t second = Follow(*creature);
     Tick(first);
     EXPECT_EQ(creature->attachedEffectId, first);
     Tick(second);
@@ -260,29 +269,21 @@ TEST_F(CompoundFollowingTest, ASecondFollowerDestroysItself) {
 }
 
 TEST_F(CompoundFollowingTest, AFollowerOfAGoneCompoundClaimsTheCreature) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t first = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t first = Follow(*creature);
     Tick(first);
     ASSERT_EQ(creature->attachedEffectId, first);
     Find<CompoundEffect>(first)->Destroy();
     world.FlushDeletes();
-    const std::int32_t second = Create("GLOW", {100, 120}, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t second = Follow(*creature);
     Tick(second);
     EXPECT_NE(Find<CompoundEffect>(second), nullptr);
     EXPECT_EQ(creature->attachedEffectId, second);
 }
 
 TEST_F(CompoundFollowingTest, AFollowerJumpsOntoTheObjectAndEndsWithIt) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t id = Create("GLOW", Centre, creature->GetId(), {-1, -1}, 1, -1);
+    const std::int32_t id = Follow(*creature, Centre);
     auto* compound = Find<CompoundEffect>(id);
     const std::int32_t childId = compound->children.front();
     for (const platform::Point point : {platform::Point{100, 120}, platform::Point{130, 90}}) {
@@ -298,18 +299,24 @@ TEST_F(CompoundFollowingTest, AFollowerJumpsOntoTheObjectAndEndsWithIt) {
 }
 
 TEST_F(CompoundFollowingTest, AtSpeedZeroAFollowerStaysPut) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t id = Create("GLOW", Centre, creature->GetId(), {-1, -1}, 1, 0);
+    const std::int32_t id = Follow(*creature, Centre, 0);
     auto* compound = Find<CompoundEffect>(id);
     for (int tick = 0; tick < 5; ++tick) {
         Tick(id);
         EXPECT_EQ(compound->GetPosition()->x, Centre.x);
         EXPECT_NEAR(compound->GetPosition()->y, Centre.y, 1);
     }
+}
+
+TEST_F(CompoundEffectTest, AnEffectPlacedInNoAreaIsNeitherRegisteredNorKept) {
+    const platform::Point point = Centre;
+    const std::int16_t serialBefore = world.objectTable.GetNextSerial();
+    // Each deletes itself; registered in no area it would never be updated or ended.
+    EXPECT_FALSE((new CompoundEffect())->Place(nullptr, &point, 0, VisualListKind));
+    EXPECT_FALSE((new AnimationEffect())->Place(nullptr, &point, 0, VisualListKind, 0));
+    EXPECT_FALSE((new AnimationEffect())->Place(area, nullptr, 0, VisualListKind, 0));
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serialBefore);
 }
 
 // ---- Moving.
@@ -336,6 +343,30 @@ TEST_F(CompoundEffectTest, AStepTowardTheTargetCoversTheSpeed) {
     EXPECT_GE(placed->GetPosition()->x, 110);
 }
 
+TEST_F(CompoundEffectTest, AnUpdateTurnsItsChildrenToTheFacingTheyWant) {
+    WriteSprite("WHEEL", 9, 200);
+    AnimationEffectRecord record = MakeAnimationRecord("WHEEL");
+    record.facingCount = 16;
+    record.drawFlags = MirrorXFlag;
+    record.facingFlags = AnimationFacingBits::TowardTarget;
+    record.effectFlags |= AnimationEffectBits::Loop;
+    WriteEffect("TURNING", record);
+    const platform::Point target{Centre.x + 100, Centre.y + 100};
+    const std::int32_t id = Create("TURNING", Centre, -1, target, 0, 0);
+    auto* compound = Find<CompoundEffect>(id);
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->children.size(), 1u);
+    auto* child = Find<AnimationEffect>(compound->children.front());
+    ASSERT_NE(child, nullptr);
+    Tick(id);
+    const std::int16_t wanted = FacingBetween(child->GetPosition(), &target, 0);
+    ASSERT_NE(wanted, 0);
+    // Chosen by the update, not left for the drawing to choose.
+    EXPECT_EQ(child->wantedFacing, wanted);
+    EXPECT_EQ(child->facing, wanted);
+    EXPECT_EQ(child->mainSprite->GetSequence(), wanted > 8 ? 16 - wanted : wanted);
+}
+
 TEST_F(CompoundEffectTest, TheDriftIsTurnedAddedAndDecays) {
     auto compound = std::make_unique<CompoundEffect>();
     CompoundEffect* placed = compound.release();
@@ -353,15 +384,11 @@ TEST_F(CompoundEffectTest, TheDriftIsTurnedAddedAndDecays) {
 
 // ---- Handing children over.
 
-using CompoundHandOverTest = VisualEffectFixture;
+using CompoundHandOverTest = CompoundEffectTest;
 
 TEST_F(CompoundHandOverTest, HandedOverChildrenAreReportedToTheCreatureAndDeleted) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     Creature* creature = NewCreature({100, 120});
-    const std::int32_t id = Create("GLOW", Centre, creature->GetId(), {-1, -1}, 1);
+    const std::int32_t id = Follow(*creature, Centre);
     auto* compound = Find<CompoundEffect>(id);
     const std::int32_t childId = compound->children.front();
     compound->DetachChildren();
@@ -377,10 +404,6 @@ TEST_F(CompoundHandOverTest, HandedOverChildrenAreReportedToTheCreatureAndDelete
 }
 
 TEST_F(CompoundHandOverTest, AddChildRevivesAHandedOverChild) {
-    WriteSprite("LONG", 1, 200);
-    AnimationEffectRecord looping = MakeAnimationRecord("LONG");
-    looping.effectFlags |= AnimationEffectBits::Loop;
-    WriteEffect("GLOW", looping);
     const std::int32_t id = Create("GLOW");
     auto* compound = Find<CompoundEffect>(id);
     const std::int32_t childId = compound->children.front();
@@ -399,6 +422,35 @@ TEST_F(CompoundHandOverTest, AddChildRevivesAHandedOverChild) {
     EXPECT_EQ(compound->children.size(), 2u);
     compound->RemoveChild(&glow, EffectOrigin::Resource);
     EXPECT_TRUE(compound->children.empty());
+}
+
+TEST_F(CompoundHandOverTest, AChildWhoseEndIsRefusedIsKeptAndEndedAtALaterUpdate) {
+    const std::int32_t id = Create("GLOW");
+    auto* compound = Find<CompoundEffect>(id);
+    ASSERT_NE(compound, nullptr);
+    const std::int32_t childId = compound->children.front();
+    {
+        // Out of its area while held for writing, as the update does it.
+        ObjectWriteAccess access(&world.objectTable, childId);
+        ASSERT_TRUE(access.Ok());
+        access.Object()->RemoveFromArea();
+    }
+    // A drawing-thread read that outlasts the end's wait refuses the end.
+    AreaObject* drawn = nullptr;
+    ASSERT_EQ(world.objectTable.GetForRead(childId, ThreadClass::Draw, &drawn, 0), ObjectTableResult::Ok);
+    CompoundEffectTestAccess::EndChild(*compound, childId);
+    EXPECT_TRUE(compound->children.empty());
+    EXPECT_EQ(compound->endingChildren, std::list<std::int32_t>{childId});
+    EXPECT_NE(Find<AnimationEffect>(childId), nullptr) << "still registered";
+    // While the child is still in the table the compound, otherwise empty,
+    // lasts, and tries again.
+    Tick(id);
+    ASSERT_NE(Find<CompoundEffect>(id), nullptr);
+    EXPECT_EQ(compound->endingChildren, std::list<std::int32_t>{childId});
+    ASSERT_EQ(world.objectTable.ReleaseRead(childId, ThreadClass::Draw, 0), ObjectTableResult::Ok);
+    Tick(id);
+    EXPECT_EQ(Find<AnimationEffect>(childId), nullptr);
+    EXPECT_EQ(Find<CompoundEffect>(id), nullptr) << "nothing left to show";
 }
 
 // ---- The type-1020 reader.

@@ -1,12 +1,16 @@
 // Particle emitters and beams: the emitter's hold, shrink and vanishing with
 // its end, its bounds by facing; the beam's ends, its countdown, lifetime and
-// end.
+// end; and every visual started without an area staying out of the table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "area_objects/beam.h"
+#include "area_objects/built_in_visual.h"
+#include "area_objects/coloured_glow.h"
 #include "area_objects/particle_emitter_object.h"
+#include "area_objects/travelling_glow.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
 #include "particle_fixture.h"
@@ -144,7 +148,8 @@ TEST_F(BeamTest, TheSourceEndLiesOffTheSourceTowardTheTarget) {
 }
 
 TEST_F(BeamTest, ABeamIsRemovedInTheUpdateAfterItsLifetime) {
-    for (const std::int16_t duration : {std::int16_t{0}, std::int16_t{3}}) {
+    // A negative lifetime is none: it must not count down through 16 bits.
+    for (const std::int16_t duration : {std::int16_t{0}, std::int16_t{3}, std::int16_t{-4}}) {
         AreaObject* source = MakeObject({100, 100});
         AreaObject* target = MakeObject({200, 100});
         Beam* beam = StartBeam(*source, *target, duration);
@@ -191,6 +196,45 @@ TEST_F(BeamTest, ABeamWhoseTargetIsGoneWhenItsCountdownEndsEnds) {
     ASSERT_EQ(EndAreaObject(*target), ObjectTableResult::Ok);
     beam->Update();
     EXPECT_FALSE(IsRegistered(id));
+}
+
+// ---- Visuals started without an area.
+
+TEST_F(BeamTest, AVisualStartedWithoutAnAreaIsNeitherRegisteredNorPlaced) {
+    AreaObject* source = MakeObject({100, 100});
+    AreaObject* target = MakeObject({200, 100});
+    BuiltInVisual::Settings settings;
+    settings.point = {100, 100};
+    settings.radius = 20;
+    settings.speed = 5;
+    struct Case {
+        const char* what;
+        std::function<AreaObject*()> start;
+    };
+    const Case cases[] = {
+        {"beam",
+         [&] {
+             return Beam::Start(std::make_unique<Beam>(), nullptr, *source, *target, &ownerRecord, 5, 20, 0);
+         }},
+        {"travelling glow",
+         [&] {
+             return TravellingGlow::Start(std::make_unique<TravellingGlow>(), nullptr, *source, *target, 7,
+                                          30, 5);
+         }},
+        {"coloured glow",
+         [&] {
+             return ColouredGlow::Launch(std::make_unique<ColouredGlow>(0, ColouredGlow::FlagsStart, 25),
+                                         nullptr, {100, 100}, 20, VisualListKind);
+         }},
+        {"emitter", [&] { return ParticleEmitterObject::Create(nullptr, 100, 100, 0, 3, 9); }},
+        {"built-in visual", [&] { return BuiltInVisual::Create(nullptr, settings); }},
+    };
+    for (const Case& c : cases) {
+        const std::int16_t serialBefore = world.objectTable.GetNextSerial();
+        EXPECT_EQ(c.start(), nullptr) << c.what;
+        // Registered in no area, it would never be updated or ended.
+        EXPECT_EQ(world.objectTable.GetNextSerial(), serialBefore) << c.what;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "area/area.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
+#include "area_objects/polygon_region.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -19,6 +20,7 @@
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
+#include "support/object_access_checks.h"
 
 namespace wf {
 
@@ -111,15 +113,7 @@ protected:
         }
     }
 
-    void ExpectNoAccessHeld() {
-        ObjectSlotCounts counts;
-        for (std::int16_t slot = 0; GetWorld().objectTable.GetSlotCounts(slot, counts); ++slot) {
-            for (int threadClass = 0; threadClass < 3; ++threadClass) {
-                EXPECT_EQ(counts.readCounts[threadClass], 0) << "slot " << slot;
-                EXPECT_EQ(counts.writeCounts[threadClass], 0) << "slot " << slot;
-            }
-        }
-    }
+    void ExpectNoAccessHeld() { ExpectNoObjectAccessHeld(GetWorld().objectTable); }
 
     void RunRows(std::vector<Row> rows) {
         for (Row& row : rows) {
@@ -179,6 +173,37 @@ TEST_F(StatusTriggerTest, DoorOpenIsAsksTheDesignatedDoor) {
         {"a closed door asked open", Trigger(0x4076, 5, designating(*closed)), 0},
         {"a creature is no door", Trigger(0x4076, 0, Designating(*target)), 0},
         {"nothing designated", Trigger(0x4076, 0, ObjectSpecifier::Unset), 0},
+    });
+}
+
+TEST_F(StatusTriggerTest, IsActiveAsksARegionWhetherItIsArmedAndEnabled) {
+    PolygonRegion* region = Register(GetWorld(), std::make_unique<PolygonRegion>());
+    Door* door = Register(GetWorld(), std::make_unique<Door>());
+    Container* container = Register(GetWorld(), std::make_unique<Container>());
+    ASSERT_NE(region, nullptr);
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(container, nullptr);
+    auto designating = [](const AreaObject& object) {
+        ObjectSpecifier specifier = ObjectSpecifier::Any;
+        specifier.objectId = object.id;
+        return specifier;
+    };
+    const ObjectSpecifier theRegion = designating(*region);
+    auto armed = [region](std::uint16_t trapped, std::uint32_t flags) {
+        return [region, trapped, flags] {
+            region->trapped = trapped;
+            region->flags = flags;
+        };
+    };
+    RunRows({
+        {"an armed region", Trigger(0x40BD, 0, theRegion), 1, armed(1, 0)},
+        {"an armed region of other flags", Trigger(0x40BD, 0, theRegion), 1,
+         armed(0xFFFF, RegionFlag::Detectable | RegionFlag::AnyCreature)},
+        {"a region not armed", Trigger(0x40BD, 0, theRegion), 0, armed(0, 0)},
+        {"a deactivated region", Trigger(0x40BD, 0, theRegion), 0, armed(1, RegionFlag::Deactivated)},
+        {"a region closed by its door", Trigger(0x40BD, 0, theRegion), 0, armed(1, RegionFlag::ClosedByDoor)},
+        {"a door", Trigger(0x40BD, 0, designating(*door)), 1},
+        {"a container", Trigger(0x40BD, 0, designating(*container)), 1},
     });
 }
 
@@ -510,6 +535,12 @@ TEST_F(StatusTriggerTest, StatisticExperienceProtectionAndSlotConditions) {
         {"StatEqual false", Trigger(0x4044, 3, guard, {}, {}, 60), 0},
         {"StatEqual levels read without sign", Trigger(0x4044, 65535, guard, {}, {}, 34), 1},
         {"StatEqual outside the indices reads 0", Trigger(0x4044, 0, guard, {}, {}, 189), 1},
+        // 65570 and -65502 have the low 16 bits of 34: neither names it.
+        {"StatEqual an index past 16 bits reads 0", Trigger(0x4044, 0, guard, {}, {}, 65570), 1},
+        {"StatEqual an index past 16 bits is not its low bits", Trigger(0x4044, 65535, guard, {}, {}, 65570),
+         0},
+        {"StatEqual an index below 16 bits is not its low bits",
+         Trigger(0x4044, 65535, guard, {}, {}, -65502), 0},
         {"StatEqual without a trigger object", Trigger(0x4044, 0, none, {}, {}, 1), 0},
         {"StatGreater true", Trigger(0x4045, -4, guard, {}, {}, 60), 1},
         {"StatGreater false", Trigger(0x4045, -3, guard, {}, {}, 60), 0},
