@@ -2,7 +2,9 @@
 // surfaces, the rendering of palette-indexed tiles, and the same through the
 // tile renderer from a tile set, alone and with an overlay tile), each
 // measured beside memcpy of the same bytes in the same run; 500 clipped
-// palette-indexed sprites per frame; and a polygon of many vertices.
+// palette-indexed sprites per frame; and a polygon of many vertices. The
+// overlay rows are also measured alone, in their portable form and in the
+// one the processor is given.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "engine/display_device.h"
 #include "engine/draw_flags.h"
+#include "engine/overlay_row.h"
 #include "engine/pixel.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -214,6 +217,54 @@ void BM_TileRendererToScreen(benchmark::State& state) {
     wf::SetActiveResourceManager(nullptr);
 }
 BENCHMARK(BM_TileRendererToScreen)
+    ->Args({640, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({640, 480, 1})
+    ->Args({1920, 1080, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The overlay rows alone, a screen of 64 x 64 tiles with an overlay two
+// thirds see-through, by the portable form (argument 2 = 0) and by the form
+// the processor is given (1), beside memcpy of the frame's bytes.
+void BM_OverlaidRowsToScreen(benchmark::State& state) {
+    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+    const wf::OverlaidRowsFunction draw =
+        state.range(2) == 0 ? &wf::DrawOverlaidRowsPortable : wf::ChooseOverlaidRows();
+    std::vector<Pixel> frame(static_cast<std::size_t>(screen.width) * screen.height);
+    std::vector<Pixel> bases[2];
+    std::vector<Pixel> over(static_cast<std::size_t>(Tile) * Tile);
+    std::vector<std::uint8_t> indices(over.size());
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        bases[0].push_back(0x010203u * static_cast<Pixel>(i % 50));
+        bases[1].push_back(0x030201u * static_cast<Pixel>(i % 60));
+        over[i] = 0x102030u + static_cast<Pixel>(i);
+        indices[i] = (i % 3) == 0 ? static_cast<std::uint8_t>(1 + i % 200) : 0;
+    }
+    MeasureBesideMemcpy(
+        state, screen,
+        [&] {
+            int next = 0;
+            for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+                for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                    wf::OverlaidRows rows;
+                    rows.out = frame.data() + static_cast<std::size_t>(ty) * screen.width + tx;
+                    rows.outPitch = screen.width;
+                    rows.base = bases[next++ & 1].data();
+                    rows.basePitch = Tile;
+                    rows.over = over.data();
+                    rows.overPitch = Tile;
+                    rows.indices = indices.data();
+                    rows.indicesPitch = Tile;
+                    rows.width = std::min(Tile, screen.width - tx);
+                    rows.height = std::min(Tile, screen.height - ty);
+                    draw(rows);
+                }
+            }
+        },
+        [&] { MemcpyTileRows(screen, frame.data(), [&](int place) { return bases[place & 1].data(); }); });
+}
+BENCHMARK(BM_OverlaidRowsToScreen)
     ->Args({640, 480, 0})
     ->Args({1920, 1080, 0})
     ->Args({640, 480, 1})

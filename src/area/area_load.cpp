@@ -198,7 +198,6 @@ bool AreaLoader::BindWed() {
     }
     area_.view.SetViewport(&ViewportStandard);
     area_.view.SetViewPosition(0, 0, 1);
-    (void)area_.view.PreloadTiles();
     area_.lastViewPosition = {0, 0};
     if (area_.view.worldWidth < AreaView::MinWorldWidth || area_.view.worldWidth > AreaView::MaxWorldWidth ||
         area_.view.worldHeight < AreaView::MinWorldHeight ||
@@ -533,15 +532,18 @@ void AreaLoader::Run() {
     area_.isLoaded.store(1);
     area_.partyDrawLimit.store(255);
     Progress(unit_);
-    // PROVISIONAL: the view's tile preloading comes with its own class; the
-    // weather of the weather area is rebuilt for it and the waiting
-    // transfers are delivered.
+    // The weather of the weather area is rebuilt for it; the tiles are
+    // preloaded after it, so that a raining area preloads its rain tiles;
+    // then the waiting transfers are delivered.
     if (world_ != nullptr) {
         // ---- The weather area's weather.
         if (world_->weatherArea == &area_ && theApp != nullptr && theApp->gameScreen != nullptr) {
             theApp->gameScreen->weather.ApplyState(&area_);
         }
         // ---- End of the weather block.
+    }
+    (void)area_.view.PreloadTiles();
+    if (world_ != nullptr) {
         world_->transfersWaiting.MoveIntoArea(&area_);
     }
     ReadMapNotes();

@@ -47,6 +47,25 @@ void CopyKeyedRow(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) 
     }
 }
 
+// A batch of many copies reads as many surfaces a row at a time, more
+// streams than the processor's own prefetching follows: each copy asks for
+// its row a few rows ahead. A batch of few copies is left to the processor.
+constexpr std::size_t PrefetchSourcesFrom = 4;
+constexpr std::int64_t PrefetchRowsAhead = 3;
+
+void PrefetchRow(const Pixel* row, std::int64_t count) {
+#if defined(__GNUC__) || defined(__clang__)
+    constexpr std::int64_t LineBytes = 64;
+    const auto* bytes = reinterpret_cast<const char*>(row);
+    for (std::int64_t at = 0; at < count * std::int64_t{sizeof(Pixel)}; at += LineBytes) {
+        __builtin_prefetch(bytes + at);
+    }
+#else
+    (void)row;
+    (void)count;
+#endif
+}
+
 // The same, the row read from its far end (a copy mirrored left to right).
 void CopyKeyedRowMirrored(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
     for (std::int64_t i = 0; i < count; ++i) {
@@ -218,6 +237,7 @@ std::size_t BlitBatch::Flush() {
     held_.clear();
     // The target's rows in order; each row by every copy that reaches it,
     // in the order the copies were held.
+    const bool manySources = ready_.size() >= PrefetchSourcesFrom;
     for (std::int64_t row = top; row < bottom; ++row) {
         for (const RowCopy& copy : ready_) {
             if (row < copy.firstRow || row >= copy.lastRow) {
@@ -226,6 +246,9 @@ std::size_t BlitBatch::Flush() {
             const std::int64_t j = row - copy.firstRow;
             Pixel* out = copy.out + j * copy.outPitch;
             const Pixel* from = copy.from + j * copy.fromPitch;
+            if (manySources && j + PrefetchRowsAhead < copy.lastRow - copy.firstRow) {
+                PrefetchRow(from + PrefetchRowsAhead * copy.fromPitch, copy.count);
+            }
             if (copy.keyed) {
                 CopyKeyedRow(out, from, copy.count, copy.key);
             } else {

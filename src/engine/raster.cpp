@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/overlay_row.h"
+
 namespace wf {
 namespace {
 
@@ -635,20 +637,6 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     return true;
 }
 
-namespace {
-
-// One row of a pixel image with an overlay over it: a select that the
-// compiler turns into vector blends (no branch per pixel).
-void DrawOverlaidRow(Pixel* __restrict out, const Pixel* __restrict base, const Pixel* __restrict over,
-                     const std::uint8_t* __restrict indices, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        const Pixel keep = indices[i] == TransparentIndex ? ~Pixel{0} : 0;
-        out[i] = (base[i] & keep) | (over[i] & ~keep);
-    }
-}
-
-}  // namespace
-
 bool DrawPixelImage(const DrawFrame& frame, const PixelImageView& image, std::int32_t x, std::int32_t y,
                     const PixelImageView* overlay, const IndexedImageView* overlayIndices) {
     if (image.IsEmpty() || image.pitch < image.width) {
@@ -667,16 +655,26 @@ bool DrawPixelImage(const DrawFrame& frame, const PixelImageView& image, std::in
     }
     const std::int64_t count = place.x1 - place.x0;
     const std::int64_t column = place.x0 - place.left;
+    const std::int64_t top = place.y0 - place.top;
+    if (overlaid) {
+        OverlaidRows rows;
+        rows.out = frame.canvas.Row(static_cast<std::int32_t>(place.y0)) + place.x0;
+        rows.outPitch = frame.canvas.stride;
+        rows.base = image.pixels + top * image.pitch + column;
+        rows.basePitch = image.pitch;
+        rows.over = overlay->pixels + top * overlay->pitch + column;
+        rows.overPitch = overlay->pitch;
+        rows.indices = overlayIndices->pixels + top * overlayIndices->pitch + column;
+        rows.indicesPitch = overlayIndices->pitch;
+        rows.width = count;
+        rows.height = place.y1 - place.y0;
+        ChooseOverlaidRows()(rows);
+        return true;
+    }
     for (std::int64_t cy = place.y0; cy < place.y1; ++cy) {
-        const std::int64_t row = cy - place.top;
-        Pixel* out = frame.canvas.Row(static_cast<std::int32_t>(cy)) + place.x0;
-        const Pixel* base = image.pixels + row * image.pitch + column;
-        if (!overlaid) {
-            std::memcpy(out, base, static_cast<std::size_t>(count) * sizeof(Pixel));
-            continue;
-        }
-        DrawOverlaidRow(out, base, overlay->pixels + row * overlay->pitch + column,
-                        overlayIndices->pixels + row * overlayIndices->pitch + column, count);
+        std::memcpy(frame.canvas.Row(static_cast<std::int32_t>(cy)) + place.x0,
+                    image.pixels + (cy - place.top) * image.pitch + column,
+                    static_cast<std::size_t>(count) * sizeof(Pixel));
     }
     return true;
 }

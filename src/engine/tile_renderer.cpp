@@ -18,7 +18,7 @@ constexpr std::uint32_t TileDrawFlags =
 class DemandedTile {
 public:
     DemandedTile(TileResource* tile, const platform::Rect* source) : tile_(tile) {
-        if (tile_ == nullptr || !tile_->Demand() || !tile_->GetTileView(view_) || view_.IsEmpty()) {
+        if (!HaveView()) {
             view_ = TileView{};
             return;
         }
@@ -44,7 +44,7 @@ public:
         shiftY_ = static_cast<std::int32_t>(top - source->top);
     }
     ~DemandedTile() {
-        if (tile_ != nullptr) {
+        if (demanded_) {
             tile_->Release();
         }
     }
@@ -68,7 +68,24 @@ public:
     }
 
 private:
+    // A held tile's set keeps a demand of its own while the hold lasts, so
+    // its bytes stay read and the view is had without a demand per draw
+    // (two trips through the resource manager's lock). A view that the set
+    // does not give that way is demanded as for any tile, so a set read
+    // again gives its tile as before.
+    bool HaveView() {
+        if (tile_ == nullptr) {
+            return false;
+        }
+        if (tile_->IsHeld() && tile_->GetTileView(view_) && !view_.IsEmpty()) {
+            return true;
+        }
+        demanded_ = true;
+        return tile_->Demand() && tile_->GetTileView(view_) && !view_.IsEmpty();
+    }
+
     TileResource* tile_;
+    bool demanded_ = false;
     TileView view_;
     bool cutAway_ = false;
     std::int32_t shiftX_ = 0;

@@ -12,7 +12,8 @@
 // The source rectangle is the part of the tile drawn (tile pixels; null:
 // the whole 64 x 64), its top-left corner going to (x, y).
 //
-// Each draw demands the tiles it reads for the draw. A tile that cannot be
+// Each draw demands the tiles it reads for the draw; a held tile is read
+// through the demand its hold keeps on the set. A tile that cannot be
 // had (no tile set, an index outside the set, a set that cannot be read)
 // makes the draw answer 0 and draw nothing; otherwise the answer is the
 // surface's (0 on a lost surface).

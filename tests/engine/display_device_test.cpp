@@ -128,6 +128,8 @@ TEST(BlitBatch, HeldCopiesLeaveWhatTheCopiesOneAfterAnotherLeave) {
     source->SetColourKey(ToPixel(test::Green));
     auto other = SurfaceFromArt({"WWWW", "gBgB", "YYYY"});
     other->SetColourKey(ToPixel(test::Green));
+    auto tall = SurfaceFromArt({"RgB", "gWg", "YYg", "BgR", "WWW", "gYB"});
+    tall->SetColourKey(ToPixel(test::Green));
     struct Copy {
         VideoSurface* from;
         std::int32_t x;
@@ -147,6 +149,12 @@ TEST(BlitBatch, HeldCopiesLeaveWhatTheCopiesOneAfterAnotherLeave) {
          {other.get(), 0, 0, {0, 0, 4, 3}, BlitMirrorLeftRight},
          {source.get(), 2, 1, {0, 0, 2, 2}, BlitSourceColourKey}},
         {{source.get(), 9, 9, {0, 0, 4, 3}, 0}, {source.get(), 0, 0, {2, 2, 2, 2}, 0}},
+        // Enough copies of tall sources that the batch reads rows ahead.
+        {{tall.get(), 0, 0, {0, 0, 3, 6}, 0},
+         {tall.get(), 2, 0, {0, 0, 3, 6}, BlitSourceColourKey},
+         {other.get(), 1, 1, {0, 0, 4, 3}, 0},
+         {tall.get(), -1, -2, {0, 0, 3, 6}, BlitSourceColourKey},
+         {tall.get(), 4, 0, {0, 1, 3, 6}, 0}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto oneByOne = SurfaceFromArt(BlankArt(5, 4));

@@ -163,5 +163,128 @@ TEST_F(TileRendererTest, ATileThatCannotBeHadDrawsNothing) {
     EXPECT_EQ(renderer_.GetRenderValue(), 0u);
 }
 
+std::vector<Pixel> PixelsOf(const VideoSurface& surface) {
+    std::vector<Pixel> pixels;
+    for (std::int32_t y = 0; y < surface.GetHeight(); ++y) {
+        for (std::int32_t x = 0; x < surface.GetWidth(); ++x) {
+            pixels.push_back(surface.GetPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// "SHADES": two busy tiles (every index, palettes of their own) and an
+// overlay whose index 0 is scattered over it, for comparing the pixel
+// copies with the keyed draws of the same tiles.
+class TileRendererPixelsTest : public test::MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        test::TileLayout cover = test::MakeTile(77);
+        for (std::size_t i = 0; i < cover.pixels.size(); ++i) {
+            if ((i * 7 + i / Size) % 3 == 0) {
+                cover.pixels[i] = 0;
+            }
+        }
+        Write("SHADES", ResourceType::TileSet,
+              test::WriteTileSet({test::MakeTile(5), test::MakeTile(140), cover}));
+        for (std::int32_t i = 0; i < 3; ++i) {
+            tiles_[i].SetName(ResourceName("SHADES"));
+            tiles_[i].SetIndex(FirstTileIndex + i);
+        }
+    }
+    void TearDown() override {
+        for (TileResource& tile : tiles_) {
+            tile.Unhold();
+            tile.Discard();
+        }
+        EXPECT_EQ(CountReports(ReportKind::Assertion), 0) << "every demand was released";
+        MediaTest::TearDown();
+    }
+
+    // The plain way: the tile drawn opaque from its indices, then the
+    // overlay colour-keyed over it.
+    void DrawKeyed(VideoSurface& surface, TileResource& tile, TileResource& overlay, std::int32_t x,
+                   std::int32_t y, const Rect& source) {
+        for (TileResource* drawn : {&tile, &overlay}) {
+            TileView view;
+            ASSERT_TRUE(drawn->Demand());
+            ASSERT_TRUE(drawn->GetTileView(view));
+            IndexedImageView part = view.image;
+            part.pixels += source.top * part.pitch + source.left;
+            part.width = source.right - source.left;
+            part.height = source.bottom - source.top;
+            const std::uint32_t flags = drawn == &overlay ? DrawFlagColourKey : 0;
+            surface.DrawImage(part, *view.palette, x, y, nullptr, ImageDraw{flags});
+            drawn->Release();
+        }
+    }
+
+    TileResource tiles_[3];
+    TileRenderer renderer_;
+};
+
+TEST_F(TileRendererPixelsTest, AnOverlayCopiedAsPixelsEqualsTheKeyedDraw) {
+    struct Case {
+        const char* label;
+        Rect source;
+        std::int32_t x;
+        std::int32_t y;
+    };
+    const std::vector<Case> cases = {
+        {"the whole tile", {0, 0, Size, Size}, 8, 4},
+        {"cut at the surface's left and top", {0, 0, Size, Size}, -13, -6},
+        {"cut at the surface's right and bottom", {0, 0, Size, Size}, 41, 30},
+        {"an odd part inside the tile", {3, 5, 42, 44}, 1, 2},
+        {"a part narrower than a vector", {60, 1, 63, 64}, 0, 0},
+    };
+    for (const bool held : {false, true}) {
+        for (TileResource& tile : tiles_) {
+            held ? tile.Hold() : tile.Unhold();
+        }
+        for (const std::int32_t base : {0, 1}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.label) + (held ? ", held" : "") + ", base " +
+                             std::to_string(base));
+                auto copied = BlankSurface(80, 70, 'Y');
+                auto keyed = BlankSurface(80, 70, 'Y');
+                renderer_.SetTile(&tiles_[base]);
+                EXPECT_NE(renderer_.DrawTileOver(copied.get(), c.x, c.y, &tiles_[2], &c.source), 0);
+                DrawKeyed(*keyed, tiles_[base], tiles_[2], c.x, c.y, c.source);
+                EXPECT_TRUE(PixelsOf(*copied) == PixelsOf(*keyed)) << "the same pixels as the keyed draw";
+            }
+        }
+    }
+}
+
+TEST_F(TileRendererPixelsTest, AHeldTileIsReadThroughItsHoldAndLeavesNoDemand) {
+    for (TileResource& tile : tiles_) {
+        tile.Hold();
+    }
+    TileSetResource* set = tiles_[0].GetSet();
+    ASSERT_NE(set, nullptr);
+    const std::int32_t demandsOfTheHold = set->GetDemandCount();
+    EXPECT_GE(demandsOfTheHold, 1);
+    auto surface = BlankSurface(Size, Size, 'Y');
+    renderer_.SetTile(&tiles_[0]);
+    EXPECT_NE(renderer_.DrawTile(surface.get(), 0, 0), 0);
+    EXPECT_NE(renderer_.DrawTileOver(surface.get(), 0, 0, &tiles_[2]), 0);
+    EXPECT_EQ(set->GetDemandCount(), demandsOfTheHold);
+
+    // A held tile its set does not have still draws nothing, its demand released.
+    TileResource outside;
+    outside.SetName(ResourceName("SHADES"));
+    outside.SetIndex(FirstTileIndex + 3);
+    outside.Hold();
+    const std::vector<Pixel> before = PixelsOf(*surface);
+    EXPECT_EQ(renderer_.DrawTileOver(surface.get(), 0, 0, &outside), 0);
+    renderer_.SetTile(&outside);
+    EXPECT_EQ(renderer_.DrawTile(surface.get(), 0, 0), 0);
+    EXPECT_TRUE(PixelsOf(*surface) == before);
+    EXPECT_EQ(set->GetDemandCount(), demandsOfTheHold);
+    outside.Unhold();
+    outside.Discard();
+}
+
 }  // namespace
 }  // namespace wf
