@@ -276,15 +276,17 @@ void AnimatedProjectile::Draw(Area* drawArea, VideoSurface* surface, std::int32_
     }
     const std::int32_t width = rect.right - rect.left;
     const std::int32_t tall = rect.bottom - rect.top;
-    const std::int32_t left = DrawnMirroredX(shownDirection) ? at.x - (width - hot.x) : at.x - hot.x;
+    // A mirrored picture turns about its hot spot: the mirrored hot spot
+    // places it in the work buffer and the buffer on the screen.
+    if (DrawnMirroredX(shownDirection)) {
+        hot.x = width - hot.x;
+    }
+    const std::int32_t left = at.x - hot.x;
     std::int32_t top = at.y - hot.y;
     if (IsDrawnFlipped()) {
-        if (!composite) {
-            top = at.y - (tall - hot.y);
-        } else {
-            hot.y = tall - hot.y;
-            top = at.y - lift - hot.y;
-        }
+        // Turned about the hot spot like the mirrored picture.
+        hot.y = tall - hot.y;
+        top = composite ? at.y - lift - hot.y : at.y - hot.y;
         spriteLift = -spriteLift;
     }
     const platform::Rect placed{left, top, left + width, top + tall};
