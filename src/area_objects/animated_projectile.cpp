@@ -76,6 +76,7 @@ void AnimatedProjectile::ApplyAnimationPart(const ProjectileAnimationPart& part)
             if (!IsNoneName(paletteName, NoPaletteName)) {
                 usesPaletteBitmap = true;
                 paletteBitmap.SetResource(paletteName, 1, 1);
+                ApplyPaletteBitmap();
             }
         }
     } else {
@@ -117,6 +118,18 @@ void AnimatedProjectile::ApplyAnimationPart(const ProjectileAnimationPart& part)
         periodicEffectPeriods[index] = part.periodicEffectPeriods[index];
     }
     tickCount = 0;
+}
+
+void AnimatedProjectile::ApplyPaletteBitmap() {
+    // Set once here: the drawing thread changes nothing of the sprite but its sequence.
+    BitmapResource* bitmap = paletteBitmap.GetResource();
+    if (bitmap == nullptr || sprite == nullptr) {
+        return;
+    }
+    if (bitmap->Demand()) {
+        sprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
+    }
+    bitmap->Release();
 }
 
 void AnimatedProjectile::SetColour(std::uint16_t rangeIndex, std::uint16_t gradientNumber) {
@@ -329,16 +342,8 @@ void AnimatedProjectile::DrawImages(AreaView& view, std::uint32_t flags, const p
     if (hasSecondSprite) {
         view.DrawSpriteImage(*secondSprite, hot.x, hot.y, flags, 0);
     }
-    BitmapResource* bitmap = usesPaletteBitmap ? paletteBitmap.GetResource() : nullptr;
-    if (bitmap == nullptr) {
-        view.DrawSpriteImage(*sprite, hot.x, hot.y - spriteLift, flags, ProjectileMainImageFlags);
-        return;
-    }
-    if (bitmap->Demand()) {
-        sprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
-    }
+    // A palette bitmap's palette was handed to the sprite when it was bound.
     view.DrawSpriteImage(*sprite, hot.x, hot.y - spriteLift, flags, ProjectileMainImageFlags);
-    bitmap->Release();
 }
 
 }  // namespace wf

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/display_device.h"
+#include "engine/resource_types.h"
 #include "engine/screen_video.h"
 #include "projectile_fixture.h"
+#include "support/bmp_writer.h"
 
 namespace wf::test {
 namespace {
 
 constexpr Colour Red = 0x0000FF;
+constexpr Colour Green = 0x00FF00;
 
 class AnimatedProjectileDrawTest : public ProjectileFixture {
 protected:
@@ -87,6 +90,28 @@ TEST_F(AnimatedProjectileDrawTest, FlippedForTheDirectionsOfAFiveImageSprite) {
     EXPECT_EQ(column, ".........RRRRRRRR....");
     EXPECT_EQ(At({Centre.x - 6, Centre.y + 2}), Red);
     EXPECT_NE(At({Centre.x + 3, Centre.y + 2}), Red);
+}
+
+TEST_F(AnimatedProjectileDrawTest, APaletteBitmapRecoloursTheSprite) {
+    BmpLayout bitmap;
+    bitmap.width = 1;
+    bitmap.height = 1;
+    bitmap.palette = {0, Green, Green, Green, Green};
+    bitmap.indices = {1};
+    folder.Write("GREENPAL", ResourceType::SearchMap, WriteBmp(bitmap));
+    Refresh();
+    ProjectileBodyKind2 body{};
+    body.common = MakeCommonPart(ProjectileRecordKind::Animated);
+    body.animation = MakeAnimationPart("RED");
+    SetProjectileName(body.animation.paletteName, "GREENPAL");
+    auto* projectile = new AnimatedProjectile(body);
+    ASSERT_TRUE(projectile->usesPaletteBitmap);
+    std::int32_t newId = NoneObjectId;
+    ASSERT_EQ(world.objectTable.Add(&newId, projectile, -1), ObjectTableResult::Ok);
+    projectile->AddToArea(area, &Centre, 0, VisualListKind);
+    area->UpdateObjectLists();
+    Draw(*projectile);
+    EXPECT_EQ(At({Centre.x, Centre.y - 3}), Green);
 }
 
 TEST_F(AnimatedProjectileDrawTest, InvisibleUnseenAndOutOfViewProjectilesDrawNothing) {
