@@ -126,3 +126,14 @@ bool EffectList::ContainsEqual(const Effect& incoming) const {
 }
 
 }  // namespace wf
+
+// ---- Handing effects on.
+namespace wf {
+
+std::list<std::unique_ptr<Effect>> EffectList::TakeAll() {
+    std::list<std::unique_ptr<Effect>> taken;
+    taken.swap(effects_);
+    return taken;
+}
+
+}  // namespace wf

@@ -82,6 +82,10 @@ public:
     // field, or equal in what its marks name (the opcode, with the second
     // parameter, the resource name or the first parameter).
     [[nodiscard]] bool ContainsEqual(const Effect& incoming) const;
+
+    // ---- Handing effects on (projectiles deliver or pass on what they carry).
+    // Moves every effect out, in order; the list is left empty.
+    [[nodiscard]] std::list<std::unique_ptr<Effect>> TakeAll();
 };
 
 // Effects built from effect files; handled as an EffectList.
