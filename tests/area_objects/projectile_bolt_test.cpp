@@ -85,6 +85,46 @@ TEST_F(BoltTest, AWallContactEndsALimitedBoltAndTurnsAnUnlimitedOneBack) {
     EXPECT_EQ(Bolt(unlimited)->position, (platform::Point{220, 186}));
 }
 
+TEST_F(BoltTest, ABoltMostlyAlongXIntoAFloorReflectsY) {
+    struct Case {
+        const char* label;
+        bool wallColumnToo;
+        platform::Point velocity;
+        platform::Point position;
+    };
+    // From (300, 170) a step of (40, 12) pixels reaches (340, 182), in the
+    // floor row; one step back on x, (260, 182), is floor too. A reflected
+    // axis goes back by twice the step: y to 157 (170 - 12, rounded down).
+    const Case cases[] = {
+        {"a floor: y alone", false, {40 << PositionShift, -(16 << PositionShift)}, {340, 157}},
+        {"a corner: still in a wall after y, x too",
+         true,
+         {-(40 << PositionShift), -(16 << PositionShift)},
+         {260, 157}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<CellPoint> cells;
+        for (std::int32_t column = 0; column < 40; ++column) {
+            cells.push_back({column, 15});
+        }
+        if (c.wallColumnToo) {
+            for (std::int32_t row = 0; row < 32; ++row) {
+                cells.push_back({21, row});
+            }
+        }
+        area->searchMap.SetBlockers(cells.data(), static_cast<std::uint16_t>(cells.size()), 0);
+        const std::int32_t boltId = LaunchBolt(UnlimitedBounces, {300, 170}, {600, 170});
+        ProjectileType207* bolt = Bolt(boltId);
+        ASSERT_NE(bolt, nullptr);
+        bolt->velocity = {40 << PositionShift, 16 << PositionShift};
+        ASSERT_TRUE(Step(boltId));
+        EXPECT_EQ(bolt->velocity, c.velocity);
+        EXPECT_EQ(bolt->position, c.position);
+        area->searchMap.ClearBlockers(cells.data(), static_cast<std::uint16_t>(cells.size()), 0);
+    }
+}
+
 TEST_F(BoltTest, ItEndsWhenItLeavesTheMap) {
     struct Case {
         const char* label;
@@ -199,6 +239,20 @@ TEST_F(BoltTest, TheLauncherGivesTheBoltCopiesAndIsNeverPlaced) {
     EXPECT_EQ(bolts[0]->sourceId, source->id);
     EXPECT_EQ(bolts[0]->position, (platform::Point{100, 186}));
     EXPECT_TRUE(FindAllInArea<ProjectileType206>().empty());
+}
+
+TEST_F(BoltTest, ALauncherWhoseBoltCannotStartLeavesNothing) {
+    Creature* gone = NewAnimatedCreature({200, 186});
+    const std::int32_t goneId = gone->id;
+    ASSERT_EQ(EndAreaObject(*gone), ObjectTableResult::Ok);
+    world.FlushDeletes();
+    std::unique_ptr<Projectile> launcher = CreateProjectile(206, nullptr);
+    AddEffects(*launcher, {70});
+    const std::int16_t serial = world.objectTable.GetNextSerial();
+    EXPECT_FALSE(LaunchProjectile(std::move(launcher), area, goneId, NoneObjectId, 500, 186, 0, 0));
+    world.FlushDeletes();
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serial);
+    EXPECT_TRUE(FindAllInArea<ProjectileType207>().empty());
 }
 
 TEST_F(BoltTest, TheFlyingLauncherReleasesABoltWhenItDelivers) {

@@ -71,6 +71,17 @@ TEST_F(FixedProjectileTest, AFallAtAPointFallsStraightAndNeverFizzles) {
     EXPECT_FALSE(IsRegistered(fallId));
 }
 
+TEST_F(FixedProjectileTest, AFallInNoAreaIsDestroyedUnregistered) {
+    AreaObject* source = NewPlainObject({100, 100});
+    const std::int16_t serial = world.objectTable.GetNextSerial();
+    auto fall = std::make_unique<ProjectileType189>(ResourceName("FALLING"));
+    AddEffects(*fall, {20});
+    EXPECT_FALSE(LaunchProjectile(std::move(fall), nullptr, source->id, NoneObjectId, 250, 150, 0, 0));
+    world.FlushDeletes();
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serial);
+    EXPECT_TRUE(messages.deliveries.empty());
+}
+
 TEST_F(FixedProjectileTest, AGlowingFallDropsAGlowEachUpdateAtItsHeight) {
     AreaObject* source = NewPlainObject({100, 100});
     auto fall = std::make_unique<ProjectileType189>(ResourceName("FALLING"));
