@@ -187,3 +187,14 @@ void EffectList::Load(const std::uint8_t* block, std::uint32_t length, std::int3
 // ---- End of saving and loading.
 
 }  // namespace wf
+
+// ---- Handing effects on.
+namespace wf {
+
+std::list<std::unique_ptr<Effect>> EffectList::TakeAll() {
+    std::list<std::unique_ptr<Effect>> taken;
+    taken.swap(effects_);
+    return taken;
+}
+
+}  // namespace wf

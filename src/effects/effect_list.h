@@ -101,6 +101,10 @@ public:
     // becomes a plain effect, and loadValue is not handed to the effects.
     void Load(const std::uint8_t* block, std::uint32_t length, std::int32_t loadValue,
               std::uint8_t fullFormat);
+
+    // ---- Handing effects on (projectiles deliver or pass on what they carry).
+    // Moves every effect out, in order; the list is left empty.
+    [[nodiscard]] std::list<std::unique_ptr<Effect>> TakeAll();
 };
 
 // Effects built from effect files; handled as an EffectList.

@@ -19,9 +19,6 @@ namespace wf {
 
 namespace {
 
-// The highest projectile type (types are 1-based).
-constexpr std::uint16_t MaxProjectileType = 255;
-
 // True when this peer controls the object: a single-player game, or the
 // object's owner is this peer.
 bool IsControlledHere(const AreaObject& object) {
@@ -81,7 +78,7 @@ std::vector<std::uint8_t> LaunchProjectileMessage::Marshal() {
     PayloadWriter writer("LaunchProjectileMessage", 30);
     ByteWriter& bytes = writer.Bytes();
     writer.WriteReference(target) && bytes.WriteU16(projectileType) && writer.WriteObjectOf(targetObjectId) &&
-        bytes.WriteS32(targetX) && bytes.WriteS32(targetY) && bytes.WriteS32(launchValue);
+        bytes.WriteS32(targetX) && bytes.WriteS32(targetY) && bytes.WriteS32(launchHeight);
     return writer.Finish();
 }
 
@@ -93,11 +90,11 @@ int LaunchProjectileMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     ObjectReference flightTarget;
     std::int32_t readX = 0;
     std::int32_t readY = 0;
-    std::int32_t readLaunchValue = 0;
+    std::int32_t readLaunchHeight = 0;
     std::int32_t readTargetObject = NoObjectId;
     if (ReadTarget(reader, TargetNeed::Optional, target) && bytes.ReadU16(readType) &&
         reader.ReadReference(flightTarget) && bytes.ReadS32(readX) && bytes.ReadS32(readY) &&
-        bytes.ReadS32(readLaunchValue)) {
+        bytes.ReadS32(readLaunchHeight)) {
         if (readType < 1 || readType > MaxProjectileType) {
             reader.Refuse("a projectile type outside 1..255");
         } else if (!MapObjectReference(flightTarget, readTargetObject)) {
@@ -112,7 +109,7 @@ int LaunchProjectileMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     targetObjectId = readTargetObject;
     targetX = readX;
     targetY = readY;
-    launchValue = readLaunchValue;
+    launchHeight = readLaunchHeight;
     return 1;
 }
 
@@ -128,11 +125,12 @@ void LaunchProjectileMessage::Execute() {
     }
     AreaObject* source = IsScriptableType(launcher.GetObjectType()) ? &launcher : nullptr;
     std::unique_ptr<Projectile> projectile = CreateProjectile(projectileType, source);
-    if (projectile == nullptr) {
-        return;
-    }
-    Projectile::Launch(std::move(projectile), launcher.area, launcher.id, targetObjectId, targetX, targetY,
-                       launchValue, 0);
+    Area* launchArea = launcher.area;
+    const std::int32_t launcherId = launcher.id;
+    // The projectile reads its source through the table itself.
+    access.Release();
+    (void)LaunchProjectile(std::move(projectile), launchArea, launcherId, targetObjectId, targetX, targetY,
+                           launchHeight, 0);
 }
 
 // --- OverrideActionMessage (kind 27) --------------------------------------------

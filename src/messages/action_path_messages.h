@@ -12,20 +12,20 @@
 
 namespace wf {
 
-// Launches a projectile from its source.
+// Launches a projectile from its source on the peers that do not own the
+// source: they build the same projectile type and launch it with these values.
 class LaunchProjectileMessage final : public KindMessage<26, MessageRouting::LocalAndPeersIfOwner> {
 public:
     using KindMessage::KindMessage;
-    // The projectile type is given minus one (its low 16 bits are used).
-    LaunchProjectileMessage(std::int32_t typeMinusOne, std::int32_t targetObjectId,
-                            const platform::Point& target, std::int32_t launchValue, std::int32_t sourceId,
+    LaunchProjectileMessage(std::uint16_t projectileType, std::int32_t targetObjectId,
+                            const platform::Point& target, std::int32_t launchHeight, std::int32_t sourceId,
                             std::int32_t targetId)
         : KindMessage(sourceId, targetId),
-          projectileType(static_cast<std::uint16_t>(typeMinusOne + 1)),
+          projectileType(projectileType),
           targetObjectId(targetObjectId),
           targetX(target.x),
           targetY(target.y),
-          launchValue(launchValue) {}
+          launchHeight(launchHeight) {}
 
     std::vector<std::uint8_t> Marshal() override;
     // A type outside 1..255 refuses the packet.
@@ -34,10 +34,12 @@ public:
 
     // 1-based.
     std::uint16_t projectileType = 0;
+    // The object the projectile flies at, or none for a point.
     std::int32_t targetObjectId = NoObjectId;
     std::int32_t targetX = 0;
     std::int32_t targetY = 0;
-    std::int32_t launchValue = 0;
+    // What Projectile::GetLaunchHeight answered on the launching peer.
+    std::int32_t launchHeight = 0;
 };
 
 // Replaces what the target is doing by one action.

@@ -148,7 +148,7 @@ TEST_F(KindsTest, HostilePacketsAreRefusedWithNothingChanged) {
         return std::make_unique<AddEffectMessage>(std::move(made), 0, target);
     };
     auto projectile = [target] {
-        return std::make_unique<LaunchProjectileMessage>(0, NoObjectId, platform::Point{1, 2}, 0, target,
+        return std::make_unique<LaunchProjectileMessage>(1, NoObjectId, platform::Point{1, 2}, 0, target,
                                                          target);
     };
     auto give = [target] { return std::make_unique<GiveItemMessage>(KindsTest::Item("ABC"), 0, target); };
@@ -226,7 +226,7 @@ TEST_F(KindsTest, PacketsOfAnotherLengthAreRefusedWhole) {
     messages.push_back(std::make_unique<ItemSlotsMessage>(nullptr, target, target));
     messages.push_back(std::make_unique<ContainerStateMessage>(1, 0, 0, target, target));
     messages.push_back(
-        std::make_unique<LaunchProjectileMessage>(0, NoObjectId, platform::Point{}, 0, target, target));
+        std::make_unique<LaunchProjectileMessage>(1, NoObjectId, platform::Point{}, 0, target, target));
     messages.push_back(std::make_unique<OverrideActionMessage>(ScriptAction{}, 0, target));
     messages.push_back(std::make_unique<QueueActionsMessage>(ScriptResponse{}, 0, 0, 0, target));
     messages.push_back(std::make_unique<SuspendScriptsMessage>(1, 0, target));

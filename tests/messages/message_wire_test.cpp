@@ -282,7 +282,7 @@ void CompareLaunchProjectile(const GameMessage& s, const GameMessage& r) {
     EXPECT_EQ(received.targetObjectId, sent.targetObjectId);
     EXPECT_EQ(received.targetX, sent.targetX);
     EXPECT_EQ(received.targetY, sent.targetY);
-    EXPECT_EQ(received.launchValue, sent.launchValue);
+    EXPECT_EQ(received.launchHeight, sent.launchHeight);
 }
 
 void CompareQueueActions(const GameMessage& s, const GameMessage& r) {
@@ -576,13 +576,13 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
         // ---- End of the polygon regions.
         {"launch projectile",
          [&] {
-             return std::make_unique<LaunchProjectileMessage>(254, actor, platform::Point{5, 6}, 7, target,
+             return std::make_unique<LaunchProjectileMessage>(255, actor, platform::Point{5, 6}, 7, target,
                                                               target);
          },
          30, CompareLaunchProjectile},
         {"launch projectile at a point",
          [&] {
-             return std::make_unique<LaunchProjectileMessage>(0, NoObjectId, platform::Point{-1, 2}, 0,
+             return std::make_unique<LaunchProjectileMessage>(1, NoObjectId, platform::Point{-1, 2}, 0,
                                                               target, target);
          },
          30, CompareLaunchProjectile},

@@ -1,0 +1,92 @@
+#pragma once
+// Data values of the projectiles: names, texts, numbers and drawing flags
+// that every projectile kind uses alike. Each value is the same everywhere.
+// The projectile kinds that need values of their own add a block of their
+// own at the end.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "area_objects/visual_effect_constants.h"
+#include "platform/rect.h"
+
+namespace wf {
+
+// ---- Projectile types and indices.
+// Callers name a projectile by its type, 1 to 255; the projectile, the
+// effects it carries and creature immunities keep the index (type - 1).
+inline constexpr std::uint16_t MinProjectileType = 1;
+inline constexpr std::uint16_t MaxProjectileType = 255;
+
+// ---- The projectile base.
+// The speed (pixels per update) of a projectile built without a record.
+inline constexpr std::int16_t DefaultProjectileSpeed = 10;
+// The launch height of a source that is not a creature.
+inline constexpr std::int32_t NonCreatureLaunchHeight = 32;
+// The sound name that plays nothing.
+inline constexpr std::string_view NoSoundName = "NOSOUND";
+// The sound channel of projectile sounds.
+inline constexpr std::int32_t ProjectileSoundChannel = 15;
+// The effect message routing of a delivery.
+inline constexpr std::int32_t DeliveryRouting = 0;
+// The countdown of the fixed classes that use one, at construction.
+inline constexpr std::uint8_t DefaultHitDelay = 1;
+// How many retries an access to another object makes while the table
+// answers busy (each busy answer has paused a millisecond).
+inline constexpr int ProjectileBusyRetryLimit = 2000;
+
+// The terrain costs a projectile's drawing test uses: the shared default.
+inline constexpr std::array<std::uint8_t, 16> ProjectileTerrainTable = DefaultTerrainTable;
+// The same for an animated projectile built by name and by record.
+inline constexpr std::array<std::uint8_t, 16> NamedProjectileTerrainTable = DefaultTerrainTable;
+inline constexpr std::array<std::uint8_t, 16> RecordProjectileTerrainTable = DefaultTerrainTable;
+
+// ---- Animated projectiles.
+inline constexpr std::int16_t AnimatedProjectileSpeed = 20;
+// Updates a flight lasts at most unless its launch times it.
+inline constexpr std::int16_t UntimedFlightTicks = 32767;
+// The draw flags every animated projectile starts with.
+inline constexpr std::uint32_t AnimatedProjectileDrawFlags = 0x20000;
+// Draw flags added for a blended sprite: translucent, else the plain blend.
+inline constexpr std::uint32_t ProjectileBlendTranslucent = 0x8;
+inline constexpr std::uint32_t ProjectileBlendPlain = 0x2000;
+// Draw flags added while drawing: tinted by the area, with a second sprite.
+inline constexpr std::uint32_t ProjectileTintedDrawFlag = 0x10000;
+inline constexpr std::uint32_t ProjectileSecondSpriteDrawFlag = 0x4;
+// The flags of the main sprite's image draw.
+inline constexpr std::uint32_t ProjectileMainImageFlags = 0x80;
+// The sprite name meaning none, the placeholder animation drawn then, and
+// the palette name meaning none.
+inline constexpr std::string_view NoSpriteName = "NONE";
+inline constexpr std::string_view PlaceholderAnimationName = "SPNONE";
+inline constexpr std::string_view NoPaletteName = "NONE";
+// The travelling visual effect name meaning none; the name constructor's
+// projectiles have none.
+inline constexpr std::string_view NoVisualEffectName = "NONE";
+inline constexpr std::string_view NamedProjectileVisualEffectName = NoVisualEffectName;
+// The range size of an animated projectile's colour ranges.
+inline constexpr std::uint16_t ProjectileColourRangeSize = ColourRangeSet::DefaultRangeSize;
+// The direction-count values with their own sequence choice.
+inline constexpr std::int16_t SingleImageDirections = 1;
+inline constexpr std::int16_t FiveImageDirections = 5;
+// The footprint size of the drawing's blocked-footprint test.
+inline constexpr std::uint8_t ProjectileDrawFootprint = 3;
+
+// ---- Flight.
+// The default image of a creature target whose image cannot be read.
+inline constexpr platform::Rect DefaultTargetImageRect{0, 0, 64, 64};
+inline constexpr platform::Point DefaultTargetImageCentre{32, 50};
+// A creature's launch point is not used when the aim point lies within
+// this squared search-cell distance of it.
+inline constexpr std::int32_t CloseRangeCellDistanceSquared = 2;
+// The coloured glow a glowing projectile drops every update.
+inline constexpr std::uint16_t ProjectileGlowFlags = 0x0;
+inline constexpr std::uint16_t ProjectileGlowLifetime = 1;
+// The trail: three sprites a burst, placed up to this many pixels off.
+inline constexpr std::string_view TrailSpriteText = "PROJTRAIL";
+inline constexpr std::int32_t TrailSpread = 5;
+inline constexpr std::int32_t TrailSpritesPerBurst = 3;
+// Visual effects made during a flight, at most.
+inline constexpr std::size_t PeriodicEffectCount = 3;
+
+}  // namespace wf
