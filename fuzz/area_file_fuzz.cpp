@@ -41,7 +41,7 @@ Setup& SetUp() {
         // The landed trap the seeds name.
         made.folder->Write(
             "TRAP01", wf::ResourceType::Projectile,
-            wf::test::ProjectileResourceBytes(wf::test::AreaProjectileBody(wf::ProjectileAreaFlags::Trap)));
+            wf::test::AreaProjectileResource(wf::test::AreaProjectileBody(wf::ProjectileAreaFlags::Trap)));
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         return made;
     }();

@@ -100,6 +100,9 @@ public:
     std::uint8_t sourcePartySlot = NoPartySlot;
     // Set by a restore until the source has been linked to that party member.
     bool relinkSource = false;
+    // How many projectiles up the chain made this one through the factory;
+    // the projectiles its bursts make are one deeper.
+    std::int32_t nestingDepth = 0;
 
 private:
     static ProjectileBodyKind2 AnimationBodyOf(const ProjectileBodyKind3& body);

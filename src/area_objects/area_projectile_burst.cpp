@@ -8,6 +8,7 @@
 #include "area/area.h"
 #include "area_objects/area_projectile.h"
 #include "area_objects/built_in_visual.h"
+#include "area_objects/projectile_factory.h"
 #include "area_objects/visual_effect.h"
 #include "core/object_access.h"
 #include "core/object_table.h"
@@ -139,7 +140,7 @@ bool AreaProjectile::OutsideCone(const platform::Point& objectPosition) const {
 
 void AreaProjectile::Strike(std::int32_t objectId, const platform::Point& objectPosition) {
     std::unique_ptr<Projectile> secondary =
-        CreateProjectile(static_cast<std::uint16_t>(burstProjectileIndex + 1), nullptr);
+        CreateProjectile(static_cast<std::uint16_t>(burstProjectileIndex + 1), nullptr, nestingDepth + 1);
     if (secondary == nullptr) {
         return;
     }
@@ -183,7 +184,7 @@ void AreaProjectile::PlayExplosionSound() {
 
 void AreaProjectile::LaunchFollowUp() {
     std::unique_ptr<Projectile> followUp =
-        CreateProjectile(static_cast<std::uint16_t>(followUpIndex + 1), nullptr);
+        CreateProjectile(static_cast<std::uint16_t>(followUpIndex + 1), nullptr, nestingDepth + 1);
     (void)LaunchProjectile(std::move(followUp), area, sourceId, targetId, targetPoint.x, targetPoint.y,
                            FollowUpLaunchHeight, glowKind);
 }

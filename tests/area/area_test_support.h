@@ -47,7 +47,7 @@ protected:
         previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
         WriteMap(MapName);
         WriteResource(TrapName, ResourceType::Projectile,
-                      ProjectileResourceBytes(AreaProjectileBody(ProjectileAreaFlags::Trap)));
+                      AreaProjectileResource(AreaProjectileBody(ProjectileAreaFlags::Trap)));
     }
     ~AreaFixture() override {
         world.deletingAreas = 1;

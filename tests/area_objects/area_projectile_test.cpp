@@ -381,8 +381,8 @@ class AreaProjectileEntryTest : public AreaProjectileTest {
 protected:
     void SetUp() override {
         AreaProjectileTest::SetUp();
-        WriteResource("TRAP01", ProjectileResourceBytes(AreaProjectileBody(ProjectileAreaFlags::Trap)));
-        WriteResource("CLOUD01", ProjectileResourceBytes(AreaProjectileBody()));
+        WriteResource("TRAP01", AreaProjectileResource(AreaProjectileBody(ProjectileAreaFlags::Trap)));
+        WriteResource("CLOUD01", AreaProjectileResource(AreaProjectileBody()));
     }
     void WriteResource(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         folder_.Write(name, ResourceType::Projectile, bytes);
@@ -469,10 +469,10 @@ TEST_F(AreaProjectileEntryTest, ARestoredTrapTakesTheMemberNowInItsPartySlotAsTh
 TEST_F(AreaProjectileEntryTest, AnEntryWithoutAWholeKindThreeResourceRestoresNothing) {
     ProjectileBodyKind2 animated{};
     animated.common.kind = ProjectileRecordKind::Animated;
-    WriteResource("ANIM01", ProjectileResourceBytes(&animated, sizeof animated));
+    WriteResource("ANIM01", WriteProjectileKind2(animated));
     ProjectileBodyKind3 shortBody = AreaProjectileBody(ProjectileAreaFlags::Trap);
-    WriteResource("SHORT01", ProjectileResourceBytes(&shortBody, 600));
-    WriteResource("EMPTY01", ProjectileResourceBytes(&shortBody, 0));
+    WriteResource("SHORT01", AreaProjectileResource(shortBody, 600));
+    WriteResource("EMPTY01", AreaProjectileResource(shortBody, 0));
     struct Case {
         const char* name;
         std::uint32_t elapsed;

@@ -1,63 +1,45 @@
 #pragma once
 // Synthetic area projectiles over the readers' field tables
-// (area_objects/projectile_records.h): a kind-3 projectile resource (type
-// 1021: an 8-byte header and the 760-byte body), the effect data of an
+// (area_objects/projectile_records.h), built with the projectile writers of
+// projectile_writer.h: a kind-3 projectile resource, the effect data of an
 // area-file entry (whole 264-byte effect bodies) and the entry itself.
-// Header-only, so that benchmarks and fuzz targets can use it too.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "area_objects/projectile_records.h"
 #include "effects/effect.h"
+#include "support/projectile_writer.h"
 
 namespace wf::test {
 
-// An 8-character name field, zero-padded.
-inline void SetProjectileName(char (&field)[8], const std::string& text) {
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), sizeof field));
-}
-
-// A kind-3 body: invisible sprite, speed 20, one burst of period 30 whose
-// secondary projectiles are of type 1 (delivered at once), radii 64.
+// A kind-3 body: invisible sprite, speed 20, no sounds, one burst of period
+// 30 whose secondary projectiles are of type 1 (delivered at once), radii 64.
 inline ProjectileBodyKind3 AreaProjectileBody(std::uint32_t areaFlags = 0) {
     ProjectileBodyKind3 body{};
-    body.common.kind = ProjectileRecordKind::Area;
-    body.common.speed = 20;
+    body.common = MakeCommonPart(ProjectileRecordKind::Area, 20);
     SetProjectileName(body.common.launchSound, "NOSOUND");
     SetProjectileName(body.common.arrivalSound, "NOSOUND");
-    SetProjectileName(body.common.visualEffectName, "NONE");
-    SetProjectileName(body.animation.spriteName, "NONE");
-    SetProjectileName(body.animation.paletteName, "NONE");
-    body.animation.directionCount = 1;
+    body.animation = MakeAnimationPart("NONE");
+    body.areaPart = MakeAreaPart(1);
     body.areaPart.areaFlags = areaFlags;
     body.areaPart.triggerRadius = 64;
     body.areaPart.effectRadius = 64;
     SetProjectileName(body.areaPart.explosionSound, "NOSOUND");
     body.areaPart.triggerPeriod = 30;
     body.areaPart.debrisAnimationCode = 1024;
-    body.areaPart.followUpIndex = 0;
-    body.areaPart.burstCount = 1;
-    body.areaPart.builtInVisualKind = 0xFF;
     body.areaPart.builtInVisualColour = 67;
-    body.areaPart.burstProjectileType = 1;
-    body.areaPart.coneAngle = 90;
     return body;
 }
 
-// The resource's bytes: the header, then the body (of any length, for
-// malformed resources too).
-inline std::vector<std::uint8_t> ProjectileResourceBytes(const void* body, std::size_t bodySize) {
-    std::vector<std::uint8_t> bytes(ProjectileRecordHeaderSize, 0);
-    const auto* first = static_cast<const std::uint8_t*>(body);
-    bytes.insert(bytes.end(), first, first + bodySize);
+// The resource of the body; with `bodyLength` below the body's size, cut to
+// that many body bytes (a malformed resource).
+inline std::vector<std::uint8_t> AreaProjectileResource(
+    const ProjectileBodyKind3& body, std::size_t bodyLength = sizeof(ProjectileBodyKind3)) {
+    std::vector<std::uint8_t> bytes = WriteProjectileKind3(body);
+    bytes.resize(ProjectileRecordHeaderSize + std::min(bodyLength, sizeof body));
     return bytes;
-}
-inline std::vector<std::uint8_t> ProjectileResourceBytes(const ProjectileBodyKind3& body) {
-    return ProjectileResourceBytes(&body, sizeof body);
 }
 
 // Effect data of `count` bodies, each marked by its opcode (first + i) and
