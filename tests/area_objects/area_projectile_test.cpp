@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -372,6 +373,63 @@ TEST_F(AreaProjectileTest, ALongAbsenceLandsAFlyingTrapAndTakesACloudAway) {
             EXPECT_EQ(projectile->area, nullptr);
         }
         (void)id;
+    }
+}
+
+// ---- Launch.
+
+TEST_F(AreaProjectileTest, ALaunchedProjectileFliesLandsAtItsAimPointAndStays) {
+    const std::int32_t thrower = CreatureAt({40, 120});
+    auto projectile = std::make_unique<AreaProjectile>(AreaProjectileBody(ProjectileAreaFlags::Trap), nullptr,
+                                                       ResourceName("TRAP01"));
+    AreaProjectile* flying = projectile.get();
+    ASSERT_TRUE(LaunchProjectile(std::move(projectile), &TheArea(), thrower, NoObjectId, 200, 120, 0, 0));
+    const std::int32_t id = flying->id;
+    ApplyLists();
+    std::int32_t textId = 0;
+    EXPECT_EQ(flying->CanSave(&textId, 0), 0);  // saving waits while it flies
+    EXPECT_EQ(textId, CannotSaveHereTextId);
+    int updates = 0;
+    while (!flying->landed && updates < 100) {
+        ASSERT_TRUE(Step(id));
+        ++updates;
+    }
+    ASSERT_TRUE(flying->landed);
+    EXPECT_LE(std::abs(flying->position.x - 200), 21);
+    EXPECT_EQ(Peek(id), flying);  // landing delivers nothing and keeps it
+    EXPECT_EQ(flying->CanSave(&textId, 0), 1);
+}
+
+TEST_F(AreaProjectileTest, AConeBurstArrivesAtOnceWhenItsLaunchPlacedIt) {
+    const std::int32_t thrower = CreatureAt({40, 120});
+    auto projectile = std::make_unique<AreaProjectile>(AreaProjectileBody(ProjectileAreaFlags::ConeBurst),
+                                                       nullptr, ResourceName("CONE01"));
+    AreaProjectile* cone = projectile.get();
+    ASSERT_TRUE(LaunchProjectile(std::move(projectile), &TheArea(), thrower, NoObjectId, 200, 120, 0, 0));
+    EXPECT_TRUE(cone->landed);
+    EXPECT_FALSE(cone->visible);
+}
+
+TEST_F(AreaProjectileTest, ALaunchThatCannotPlaceItLeavesNothingRegistered) {
+    const std::int32_t thrower = CreatureAt({40, 120});
+    struct Case {
+        const char* what;
+        bool withArea;
+        std::int32_t source;
+    };
+    const Case cases[] = {
+        {"no area", false, thrower},
+        {"a source that is gone", true, 0x7FFF0001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int16_t serial = GetWorld().objectTable.GetNextSerial();
+        auto projectile = std::make_unique<AreaProjectile>(AreaProjectileBody(ProjectileAreaFlags::ConeBurst),
+                                                           nullptr, ResourceName("CONE01"));
+        projectile->AddEffect(CarriedEffect());
+        EXPECT_FALSE(LaunchProjectile(std::move(projectile), c.withArea ? &TheArea() : nullptr, c.source,
+                                      NoObjectId, 200, 120, 0, 0));
+        EXPECT_EQ(GetWorld().objectTable.GetNextSerial(), serial);
     }
 }
 
