@@ -43,9 +43,11 @@ public:
             object_ = nullptr;
         }
     }
-    ~SingleRead() {
+    ~SingleRead() { Release(); }
+    void Release() {
         if (object_ != nullptr) {
             (void)table_->ReleaseRead(id_, ThreadClass::Game, -1);
+            object_ = nullptr;
         }
     }
     SingleRead(const SingleRead&) = delete;
@@ -106,7 +108,10 @@ std::int32_t AreaProjectile::Burst(std::uint8_t newcomersOnly) {
         if (sparesTarget && objectId == targetId) {
             continue;
         }
-        Strike(objectId, object->position);
+        // Released before the launch, which reads (and may write) the object.
+        const platform::Point objectPosition = object->position;
+        read.Release();
+        Strike(objectId, objectPosition);
     }
     if (struck) {
         Explode();

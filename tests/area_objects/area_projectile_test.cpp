@@ -330,6 +330,28 @@ TEST_F(AreaProjectileTest, ASparedTargetGetsNoSecondaryProjectileWhileTheOthersD
     EXPECT_EQ(Projectile(cloud).triggersLeft, 1);
 }
 
+TEST_F(AreaProjectileTest, AStrikeOfAFlyingTypeLaunchesItTowardTheObjectFromTheCloud) {
+    ProjectileBodyKind3 body = AreaProjectileBody();
+    body.areaPart.burstProjectileType = 79;  // the default type of a burst: it flies
+    body.areaPart.burstCount = 2;
+    const std::int32_t victim = CreatureAt({200, 120});
+    const std::int32_t cloud = Landed(body);
+    ASSERT_TRUE(Step(cloud));
+    ApplyLists();
+    std::vector<const wf::Projectile*> toVictim;
+    for (const std::int32_t id : TheArea().objects[SortedListKind].ToVector()) {
+        const auto* secondary = dynamic_cast<const wf::Projectile*>(Peek(id));
+        if (secondary != nullptr && id != cloud && secondary->targetId == victim) {
+            toVictim.push_back(secondary);
+        }
+    }
+    ASSERT_EQ(toVictim.size(), 1u);
+    EXPECT_EQ(toVictim[0]->sourceId, cloud);
+    EXPECT_EQ(toVictim[0]->projectileIndex, 78);
+    EXPECT_EQ(toVictim[0]->effects.GetCount(), 1u);
+    EXPECT_EQ(Projectile(cloud).triggersLeft, 1);
+}
+
 TEST_F(AreaProjectileTest, OnlyALandedTrapMaySave) {
     struct Case {
         const char* what;
