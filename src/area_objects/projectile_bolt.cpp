@@ -141,9 +141,7 @@ void ProjectileType207::Update() {
                                                       std::int64_t{fixedPosition.y} + velocity.y);
             direction = static_cast<std::int16_t>(DirectionTo(next.x, next.y));
         }
-        if (leavesGlow) {
-            DropProjectileGlow(*this);
-        }
+        DropGlow();  // one glow per crossed cell
     }
     const World* world = GetVisualWorld();
     if (world != nullptr && (world->clock.time & 1) != 0) {

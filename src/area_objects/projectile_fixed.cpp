@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "area/area.h"
-#include "area_objects/coloured_glow.h"
 #include "area_objects/particle_visual_support.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -56,16 +55,6 @@ bool CanTakeProjectileEffects(AreaObject& object, std::uint16_t projectileIndex)
         return !creature.GetActiveStats().projectileTypes.Contains(projectileIndex);
     }
     return true;
-}
-
-void DropProjectileGlow(Projectile& projectile) {
-    if (projectile.GetArea() == nullptr) {
-        return;
-    }
-    auto glow = std::make_unique<ColouredGlow>(static_cast<std::int16_t>(projectile.glowKind),
-                                               ProjectileGlowFlags, ProjectileGlowLifetime);
-    (void)ColouredGlow::Launch(std::move(glow), projectile.GetArea(), projectile.position, projectile.height,
-                               projectile.launchListKind);
 }
 
 platform::Point FixedPointOf(const platform::Point& pixels) {
@@ -238,9 +227,7 @@ void ProjectileType189::Update() {
         position = target.position;
     }
     height -= speed;
-    if (leavesGlow) {
-        DropProjectileGlow(*this);
-    }
+    DropGlow();
     MoveSound();
 }
 

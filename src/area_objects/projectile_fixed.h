@@ -49,8 +49,6 @@ void MoveProjectileSound(Projectile& projectile);
 // True when the object takes a projectile's effects: a scriptable object,
 // and no creature whose projectile immunities hold the index.
 [[nodiscard]] bool CanTakeProjectileEffects(AreaObject& object, std::uint16_t projectileIndex);
-// Drops a coloured glow of the projectile's glow kind at its position and height.
-void DropProjectileGlow(Projectile& projectile);
 // The fixed-point form of a pixel point (x << PositionShift, y scaled 4/3).
 [[nodiscard]] platform::Point FixedPointOf(const platform::Point& pixels);
 // The pixel point of a fixed-point position.
