@@ -64,6 +64,7 @@ std::uint8_t SideOf(std::uint8_t allegiance, bool sameSide) {
 
 AreaProjectile::AreaProjectile(ResourceName animationName) : AnimatedProjectile(animationName) {
     SetNamedDefaults();
+    areaTinted = false;
 }
 
 ProjectileBodyKind2 AreaProjectile::AnimationBodyOf(const ProjectileBodyKind3& body) {
@@ -83,7 +84,6 @@ AreaProjectile::~AreaProjectile() = default;
 
 void AreaProjectile::SetNamedDefaults() {
     typeCode = ObjectTypeCode::AreaProjectile;
-    areaTinted = false;
     explosionSound = ProjectileNameFromText(AreaExplosionSoundName);
 }
 

@@ -172,6 +172,12 @@ TEST_F(AreaProjectileTest, TheRecordGivesItsFieldsAndLimitsTheConeAngle) {
         EXPECT_TRUE(projectile.resourceName == ResourceName("CLOUD"));
         EXPECT_EQ(projectile.sourcePartySlot, NoPartySlot);
     }
+    // The animated part is the record's: its tint flag too.
+    ProjectileBodyKind3 tinted = AreaProjectileBody();
+    tinted.animation.animationFlags = ProjectileAnimationFlags::AreaTinted;
+    EXPECT_TRUE(AreaProjectile(tinted, nullptr, ResourceName("CLOUD")).areaTinted);
+    EXPECT_FALSE(AreaProjectile(AreaProjectileBody(), nullptr, ResourceName("CLOUD")).areaTinted);
+    EXPECT_FALSE(AreaProjectile(ResourceName("SHOWN")).areaTinted);
 }
 
 TEST_F(AreaProjectileTest, TheTriggerFilterPointsAtTheSideTheFlagsChoose) {
