@@ -17,6 +17,7 @@
 #include "engine/resource_types.h"
 #include "fuzz_support.h"
 #include "resources/resource_factory.h"
+#include "support/area_projectile_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
@@ -37,6 +38,10 @@ Setup& SetUp() {
                            wf::test::BuildWedImage(wf::test::SingleOverlayWed(8, 6)));
         made.folder->Write("MAP01SR", wf::ResourceType::SearchMap,
                            wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(32, 24, '.')));
+        // The landed trap the seeds name.
+        made.folder->Write(
+            "TRAP01", wf::ResourceType::Projectile,
+            wf::test::AreaProjectileResource(wf::test::AreaProjectileBody(wf::ProjectileAreaFlags::Trap)));
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         return made;
     }();

@@ -87,6 +87,9 @@ private:
     void ReadVariables();
     void ReadEntrances();
     void ReadObjectSection(AreaSection section);
+    // False (reported) when a landed projectile's effects do not lie within
+    // the file; that entry is skipped.
+    [[nodiscard]] bool ProjectileDataFits(const AreaProjectileRecord& entry) const;
     void ReadContainers();
     void ReadMapNotes();
 
@@ -382,6 +385,15 @@ void AreaLoader::ReadEntrances() {
     Progress(unit_);
 }
 
+bool AreaLoader::ProjectileDataFits(const AreaProjectileRecord& entry) const {
+    if (entry.dataSize == 0 || (entry.dataOffset <= size_ && entry.dataSize <= size_ - entry.dataOffset)) {
+        return true;
+    }
+    ReportWarning(__LINE__, __FILE__, "projectile data within the file",
+                  "a landed projectile's effects lie outside the area file: it is left out");
+    return false;
+}
+
 void AreaLoader::ReadObjectSection(AreaSection section) {
     const std::uint32_t count = SectionCount(section);
     const std::uint32_t recordSize = GetAreaSectionField(section).recordSize;
@@ -398,6 +410,9 @@ void AreaLoader::ReadObjectSection(AreaSection section) {
         if (section == AreaSection::Projectiles) {
             AreaProjectileRecord trap{};
             std::memcpy(&trap, record, sizeof trap);
+            if (!ProjectileDataFits(trap)) {
+                continue;
+            }
             data = trap.dataSize != 0 ? data_ + trap.dataOffset : nullptr;
             dataSize = trap.dataSize;
         }
@@ -408,6 +423,7 @@ void AreaLoader::ReadObjectSection(AreaSection section) {
         tables.itemCount = itemCount;
         tables.data = data;
         tables.dataSize = dataSize;
+        tables.timeAwayTicks = timeAway_ > 0 ? static_cast<std::uint32_t>(timeAway_) : 0;
         AreaObject* object = ConstructAreaRecordObject(&area_, section, record, tables);
         if (object == nullptr) {
             if (section != AreaSection::Projectiles) {

@@ -63,6 +63,11 @@ const char* CheckEmbedded(const std::uint8_t* data, std::uint64_t size, AreaSect
         if (field.section != section) {
             continue;
         }
+        // A landed projectile whose effects lie outside the file is skipped
+        // by the loader alone; the rest of the area still loads.
+        if (section == AreaSection::Projectiles) {
+            continue;
+        }
         for (std::uint64_t index = 0; index < view.count; ++index) {
             const std::uint8_t* record = data + view.offset + index * view.recordSize;
             if (section == AreaSection::Actors) {

@@ -1,9 +1,9 @@
 #include "area_objects/area_record_objects.h"
 
 #include <cstring>
+#include <memory>
 
 #include "area_objects/area_object.h"
-#include "area_objects/area_record_object.h"
 #include "area_objects/door.h"
 #include "area_objects/polygon_region.h"
 #include "area_objects/tile_switch_object.h"
@@ -12,6 +12,9 @@
 #include "area_objects/creature_spawner.h"
 #include "area_objects/sound_emitter.h"
 // ---- End of the emitters' includes.
+// ---- Landed area projectiles.
+#include "area_objects/area_projectile.h"
+// ---- End of the area projectiles' includes.
 
 namespace wf {
 
@@ -66,6 +69,32 @@ bool SaveEmitterKinds(AreaObject& object, AreaSection& section, AreaSavedRecord&
 }  // namespace
 // ---- End of the emitters' block.
 
+// ---- Landed area projectiles.
+namespace {
+
+// Only the projectiles that ask for it are kept, each as its entry with
+// its carried effects beside it.
+AreaRecordSave SaveProjectile(Projectile& projectile, AreaSection& section, AreaSavedRecord& out) {
+    if (projectile.IsPersistent() == 0) {
+        return AreaRecordSave::NotSaved;
+    }
+    std::unique_ptr<SavedAreaProjectile> saved;
+    projectile.SaveToRecord(&saved);
+    if (saved == nullptr) {
+        return AreaRecordSave::NotSaved;
+    }
+    out.bytes.resize(sizeof saved->entry);
+    std::memcpy(out.bytes.data(), &saved->entry, sizeof saved->entry);
+    out.pointLists.clear();
+    out.items.clear();
+    out.data = std::move(saved->effectData);
+    section = AreaSection::Projectiles;
+    return AreaRecordSave::Saved;
+}
+
+}  // namespace
+// ---- End of the area projectiles' block.
+
 AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std::uint8_t* record,
                                       const AreaRecordTables& tables) {
     switch (section) {
@@ -102,9 +131,13 @@ AreaObject* ConstructAreaRecordObject(Area* area, AreaSection section, const std
             return TileSwitchObject::Construct(area, &tileSwitch, tables.points, tables.pointCount);
         }
         // ---- End of the polygon regions and tile switches.
-        case AreaSection::Projectiles:
-            return AreaRecordObject::Construct(area, section, record, tables.points, tables.pointCount,
-                                               tables.data, tables.dataSize);
+        // ---- Landed area projectiles.
+        case AreaSection::Projectiles: {
+            AreaProjectileEntry entry{};
+            std::memcpy(&entry, record, sizeof entry);
+            return CreateAreaProjectile(area, &entry, tables.data, tables.dataSize, tables.timeAwayTicks);
+        }
+        // ---- End of the area projectiles case.
         default:
             return nullptr;
     }
@@ -135,16 +168,12 @@ AreaRecordSave SaveAreaRecordObject(AreaObject& object, AreaSection& section, Ar
         return AreaRecordSave::Saved;
     }
     // ---- End of the polygon regions and tile switches.
-    auto* recordObject = dynamic_cast<AreaRecordObject*>(&object);
-    if (recordObject == nullptr) {
-        return AreaRecordSave::NotARecord;
+    // ---- Landed area projectiles.
+    if (auto* projectile = dynamic_cast<Projectile*>(&object)) {
+        return SaveProjectile(*projectile, section, out);
     }
-    if (recordObject->section == AreaSection::Projectiles && recordObject->ShouldSave() == 0) {
-        return AreaRecordSave::NotSaved;
-    }
-    section = recordObject->section;
-    recordObject->SaveToRecord(out);
-    return AreaRecordSave::Saved;
+    // ---- End of the area projectiles case.
+    return AreaRecordSave::NotARecord;
 }
 
 }  // namespace wf

@@ -22,6 +22,8 @@ struct AreaRecordTables {
     std::uint32_t itemCount = 0;
     const std::uint8_t* data = nullptr;
     std::uint32_t dataSize = 0;
+    // ---- Landed projectiles: the game time since the area was saved.
+    std::uint32_t timeAwayTicks = 0;
 };
 
 // Builds, registers and adds to the area the object of one record of the

@@ -89,6 +89,51 @@ inline constexpr std::int32_t TrailSpritesPerBurst = 3;
 // Visual effects made during a flight, at most.
 inline constexpr std::size_t PeriodicEffectCount = 3;
 
+// ---- Area projectiles.
+// The radii (pixels, y scaled 4/3) of the name constructor.
+inline constexpr std::uint16_t AreaProjectileRadius = 256;
+// The projectile index (type - 1) of the secondary projectiles and of the
+// follow-up projectile of the name constructor.
+inline constexpr std::uint16_t AreaBurstProjectileIndex = 78;
+inline constexpr std::uint16_t AreaFollowUpIndex = 198;
+// Updates between two periodic bursts of the name constructor.
+inline constexpr std::uint16_t AreaTriggerPeriod = 100;
+// The built-in visual kind meaning none, and the gradient of its colours.
+inline constexpr std::uint8_t NoBuiltInVisualKind = 0xFF;
+inline constexpr std::uint8_t AreaBuiltInVisualColour = 67;
+// The debris sprites: their animation code, gradient, text, and the byte
+// their flight time and lift derive from.
+inline constexpr std::uint16_t AreaDebrisAnimationCode = 1024;
+inline constexpr std::uint8_t DebrisGradient = 71;
+inline constexpr std::string_view DebrisText = "PROJDEBRIS";
+inline constexpr std::int32_t DebrisStepByte = 3;
+inline constexpr std::int32_t DebrisBaseCount = 10;
+// The sound played at each burst (unless the record names one), the launch
+// sound of the secondary projectiles and the sound channel of bursts.
+inline constexpr std::string_view AreaExplosionSoundName = "EXPLODE1";
+inline constexpr std::string_view BurstLaunchSoundName = "NOSOUND";
+inline constexpr std::int32_t ExplosionSoundChannel = 14;
+// Launch heights of the secondary and the follow-up projectiles, and the
+// height of the visual effect of a burst.
+inline constexpr std::int32_t BurstLaunchHeight = 50;
+inline constexpr std::int32_t FollowUpLaunchHeight = 30;
+inline constexpr std::int32_t ExplosionEffectHeight = 32;
+// The flag bit the copies of a burst's effects gain.
+inline constexpr std::uint32_t BurstEffectCopyFlag = 0x4;
+// The cone width of a cone burst, in degrees.
+inline constexpr std::uint16_t MinAreaConeAngle = 1;
+inline constexpr std::uint16_t MaxAreaConeAngle = 359;
+// The party slot of a source that is no party member.
+inline constexpr std::uint8_t NoPartySlot = 0xFF;
+// The allegiances a trigger filter is pointed at: the party side up to the
+// good cut-off, the hostile side from the evil cut-off; a neutral source's
+// own side takes every allegiance, its opposite side both sides but the
+// neutral ones.
+inline constexpr std::uint8_t FilterGoodCutoff = 30;
+inline constexpr std::uint8_t FilterEvilCutoff = 200;
+inline constexpr std::uint8_t FilterFirstMiddle = 126;
+inline constexpr std::uint8_t FilterSecondMiddle = 198;
+// ---- End of the area projectiles' block.
 // ---- The factory and the fixed classes (79, 143, 22, 189, the bolts, the ray).
 // How deep projectiles may make projectiles through the factory (a burst or
 // follow-up type that names itself stops here: the deeper one is a

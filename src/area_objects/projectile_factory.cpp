@@ -4,6 +4,7 @@
 #include <string>
 
 #include "area_objects/animated_projectile.h"
+#include "area_objects/area_projectile.h"
 #include "area_objects/projectile_fixed.h"
 #include "area_objects/projectile_ref.h"
 #include "core/application.h"
@@ -66,14 +67,18 @@ std::unique_ptr<Projectile> BuildFromNameList(const RulesTables& rules, std::int
     return projectile;
 }
 
-// Kind 3: the area projectiles.
-// PROVISIONAL: area projectiles come with AreaProjectile; until then a kind-3
-// body builds nothing here (reported), and a DefaultProjectile follows.
-std::unique_ptr<Projectile> BuildAreaProjectile(ProjectileRef& /*holder*/, const ResourceName& resourceName,
-                                                const ProjectileRequest& /*request*/) {
-    WriteDebugLogLine("projectile resource %s: area projectiles are not available yet",
-                      resourceName.ToString().c_str());
-    return nullptr;
+// Kind 3: the area projectiles, given the source and the resource's name
+// (kept for their area's save); they pass their depth on to the projectiles
+// their bursts make.
+std::unique_ptr<Projectile> BuildAreaProjectile(ProjectileRef& holder, const ResourceName& resourceName,
+                                                const ProjectileRequest& request) {
+    auto body = std::make_unique<ProjectileBodyKind3>();
+    if (!holder.ReadBody(body.get(), sizeof(*body))) {
+        return nullptr;
+    }
+    auto projectile = std::make_unique<AreaProjectile>(*body, request.source, resourceName);
+    projectile->nestingDepth = request.depth;
+    return projectile;
 }
 
 // The body's length that its kind reads; 0 for a kind the factory does not know.

@@ -1,8 +1,10 @@
 #include "effects/effect_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "effects/effect_factory.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -124,6 +126,65 @@ bool EffectList::ContainsEqual(const Effect& incoming) const {
     }
     return false;
 }
+
+// ---- Saving and loading, for the effects an area projectile carries.
+namespace {
+
+constexpr std::uint32_t TimingOfDuration = 2;
+
+bool IsSaved(const Effect& effect, std::int32_t timing9Only, std::int32_t skipTiming2) {
+    const std::uint32_t timing = effect.body.Read<std::uint32_t>(EffectBodyField::Timing);
+    if (timing9Only != 0) {
+        return timing == EffectTiming::Permanent;
+    }
+    return skipTiming2 == 0 || timing != TimingOfDuration;
+}
+
+}  // namespace
+
+std::int32_t EffectList::Save(std::vector<std::uint8_t>& out, std::uint8_t fullFormat,
+                              std::int32_t timing9Only, std::int32_t skipTiming2) const {
+    out.clear();
+    if (fullFormat == 0) {
+        if (!effects_.empty()) {
+            ReportWarning(__LINE__, __FILE__, "EffectList::Save",
+                          "compact effect records cannot be written yet: nothing is saved");
+        }
+        return 0;
+    }
+    for (const std::unique_ptr<Effect>& effect : effects_) {
+        if (IsSaved(*effect, timing9Only, skipTiming2)) {
+            out.insert(out.end(), effect->body.bytes.begin(), effect->body.bytes.end());
+        }
+    }
+    return static_cast<std::int32_t>(out.size());
+}
+
+void EffectList::Load(const std::uint8_t* block, std::uint32_t length, std::int32_t /*loadValue*/,
+                      std::uint8_t fullFormat) {
+    const std::uint32_t recordSize = fullFormat != 0 ? EffectBody::ByteCount : EffectRecord::ByteCount;
+    if (length % recordSize != 0) {
+        ReportAssertion(__LINE__, __FILE__, "length % recordSize == 0",
+                        "a saved effect block is not a whole number of records: the rest is ignored");
+    }
+    if (block == nullptr) {
+        return;
+    }
+    const std::uint32_t count = length / recordSize;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::uint8_t* bytes = block + std::size_t{index} * recordSize;
+        if (fullFormat != 0) {
+            auto effect = std::make_unique<Effect>();
+            std::memcpy(effect->body.bytes.data(), bytes, EffectBody::ByteCount);
+            AddTail(std::move(effect));
+            continue;
+        }
+        EffectRecord record;
+        std::memcpy(record.bytes.data(), bytes, EffectRecord::ByteCount);
+        AddTail(CreateEffect(record, {-1, -1}, -1, {-1, -1}, -1));
+    }
+}
+// ---- End of saving and loading.
 
 }  // namespace wf
 

@@ -2,14 +2,15 @@
 // A creature's list of effects (one for the effects of its equipped items,
 // one for its timed effects). The list owns its effects.
 //
-// PROVISIONAL: only appending, the removal by opcode and the walking cursor.
-// The timing pass, the other removals, dispelling, saving and loading come
-// with the effect engine; until a pass exists no walk runs, so the cursor is
-// always null.
+// PROVISIONAL: only appending, the removal by opcode, the walking cursor and
+// saving and loading whole records. The timing pass and the other removals
+// come with the effect engine; until a pass exists no walk runs, so the
+// cursor is always null.
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "effects/effect.h"
 #include "engine/resource_name.h"
@@ -82,6 +83,24 @@ public:
     // field, or equal in what its marks name (the opcode, with the second
     // parameter, the resource name or the first parameter).
     [[nodiscard]] bool ContainsEqual(const Effect& incoming) const;
+
+    // ---- Saving and loading, for the effects an area projectile carries.
+    // Writes the selected effects into `out` (emptied first) one record after
+    // the other, each the effect's 264-byte body (fullFormat nonzero) or its
+    // 48-byte record; timing9Only keeps only the effects of timing 9,
+    // skipTiming2 leaves out those of timing 2. Answers the byte length.
+    // PROVISIONAL: the compact record of a live effect comes with the effect
+    // engine; a compact save writes nothing (reported).
+    [[nodiscard]] std::int32_t Save(std::vector<std::uint8_t>& out, std::uint8_t fullFormat,
+                                    std::int32_t timing9Only, std::int32_t skipTiming2) const;
+    // Appends the effects of a saved block (264-byte bodies with fullFormat
+    // nonzero, else 48-byte records); only whole records are read, a block
+    // that is not a whole number of them is reported. The list is not
+    // emptied first.
+    // PROVISIONAL: the kinds' classes come with the effect engine; a body
+    // becomes a plain effect, and loadValue is not handed to the effects.
+    void Load(const std::uint8_t* block, std::uint32_t length, std::int32_t loadValue,
+              std::uint8_t fullFormat);
 
     // ---- Handing effects on (projectiles deliver or pass on what they carry).
     // Moves every effect out, in order; the list is left empty.

@@ -253,11 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                         PutField(file, actor + offsetof(AreaActorRecord, dataSize), 4,
                                  static_cast<std::uint32_t>(file.size()));
                     }},
-        RefusalCase{"ProjectileDataPastTheEnd",
-                    [](auto& file) {
-                        const std::size_t trap = RecordOffset(file, AreaSection::Projectiles, 0);
-                        PutField(file, trap + offsetof(AreaProjectileRecord, dataOffset), 4, 0xFFFFFFF0);
-                    }},
         RefusalCase{"ExploredBlockPastTheEnd",
                     [](auto& file) {
                         PutField(file, AreaExploredSizeField, 4, static_cast<std::uint32_t>(file.size()));
@@ -278,6 +273,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnsafeMapName",
                     [](auto& file) { std::memcpy(file.data() + AreaHeaderFileOffset, "A/B", 3); }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Landed projectiles.
+TEST_F(AreaFileTest, ALandedProjectileWhoseEffectsLiePastTheEndIsLeftOutAndTheRestLoads) {
+    for (const std::uint32_t offset : {0xFFFFFFF0u, 0u}) {
+        SCOPED_TRACE(offset);
+        std::vector<std::uint8_t> file = FullArea().Build();
+        const std::size_t trap = RecordOffset(file, AreaSection::Projectiles, 0);
+        PutField(file, trap + offsetof(AreaProjectileRecord, dataOffset), 4, offset);
+        // From offset 0 the data runs one byte past the end.
+        PutField(file, trap + offsetof(AreaProjectileRecord, dataSize), 4,
+                 offset == 0 ? static_cast<std::uint32_t>(file.size() + 1) : 16);
+        ASSERT_EQ(CheckAreaFile(file.data(), file.size()), nullptr);
+        reports.clear();
+        Area& area = LoadArea(offset == 0 ? 1 : 0, file);
+        ASSERT_EQ(area.isLoaded.load(), 1);
+        EXPECT_TRUE(Reported("outside the area file"));
+        area.UpdateObjectLists();
+        // Everything but the projectile: creatures, doors, region, switches, animations.
+        EXPECT_EQ(area.objects[SortedListKind].Count(), 2u + 2 + 1 + 2 + 2);
+        std::vector<std::uint8_t> saved;
+        ASSERT_EQ(area.Save(saved, 0), AreaSaveResult::Written);
+        EXPECT_EQ(GetAreaSectionSpan(saved, AreaSection::Projectiles).count, 0u);
+    }
+}
+// ---- End of the landed projectiles.
 
 TEST_F(AreaFileTest, AnOverLongSuffixedNameIsMissingAndNeverCut) {
     // An 8-character map name whose day tile map exists: by night the night

@@ -22,6 +22,7 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/area_file_builder.h"
+#include "support/area_projectile_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/tagged_image_builder.h"
@@ -32,6 +33,8 @@ namespace wf::test {
 class AreaFixture : public ::testing::Test {
 public:
     static constexpr const char* MapName = "MAP01";
+    // The kind-3 projectile resource of the area's landed trap.
+    static constexpr const char* TrapName = "TRAP01";
     // The explored bits of the 640 x 512 map: 21 x 17 cells.
     static constexpr std::size_t ExploredBytes = (21 * 17 + 7) / 8;
 
@@ -43,6 +46,8 @@ protected:
         SetReportsToStandardError(false);
         previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
         WriteMap(MapName);
+        WriteResource(TrapName, ResourceType::Projectile,
+                      AreaProjectileResource(AreaProjectileBody(ProjectileAreaFlags::Trap)));
     }
     ~AreaFixture() override {
         world.deletingAreas = 1;
@@ -153,9 +158,9 @@ protected:
             animation.reserved40[11] = 0x3C;  // unread bytes travel unchanged
             builder.Add(AreaSection::Animations, animation);
         }
-        AreaProjectileRecord trap{};
-        trap.bytes00[0] = 5;
-        builder.Add(AreaSection::Projectiles, trap).data = {1, 2, 3, 4, 5, 6};
+        // A landed trap (its resource is in the folder) with two effects.
+        builder.Add(AreaSection::Projectiles, MakeAreaProjectileEntry(TrapName, 120, 90, 1)).data =
+            AreaProjectileEffectData(2);
         for (std::uint16_t i = 0; i < 2; ++i) {
             AreaContainerRecord container{};
             container.x = static_cast<std::uint16_t>(10 + i);

@@ -11,9 +11,11 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "area_objects/area_projectile.h"
 #include "area_objects/projectile_bolt.h"
 #include "area_objects/projectile_fixed.h"
 #include "area_objects/projectile_ray.h"
+#include "creatures/creature.h"
 #include "engine/resource_types.h"
 #include "projectile_fixture.h"
 
@@ -192,8 +194,7 @@ TEST_F(ProjectileFactoryTest, ResourcesBuildByTheirKindOnlyAtTheirKindsLength) {
         {"kind 1", WriteProjectileKind1(MakeCommonPart(ProjectileRecordKind::Plain, 33)), typeid(Projectile),
          33, 0},
         {"kind 2", WriteProjectileKind2(animated), typeid(AnimatedProjectile), 21, 0},
-        // Area projectiles are not built by the factory yet.
-        {"kind 3", WriteProjectileKind3(landed), typeid(DefaultProjectile), DefaultProjectileSpeed, 0},
+        {"kind 3", WriteProjectileKind3(landed), typeid(AreaProjectile), 22, 0},
         {"kind 1 at the length of kind 2", kind1AtKind2Length, typeid(DefaultProjectile),
          DefaultProjectileSpeed, 1},
         {"kind 2 at the length of kind 1", kind2AtKind1Length, typeid(DefaultProjectile),
@@ -234,6 +235,32 @@ TEST_F(ProjectileFactoryTest, DepthBeyondTheLimitBuildsTheDefault) {
     EXPECT_EQ(KindOf(*tooDeep), std::type_index(typeid(DefaultProjectile)));
     EXPECT_EQ(tooDeep->projectileIndex, 21);
 }
+
+// ---- Area projectiles.
+TEST_F(ProjectileFactoryTest, AnAreaProjectileOfAResourceTakesTheSourceTheNameAndTheDepth) {
+    ProjectileBodyKind3 landed{};
+    landed.common = MakeCommonPart(ProjectileRecordKind::Area, 22);
+    landed.animation = MakeAnimationPart("NONE");
+    landed.areaPart = MakeAreaPart();
+    landed.areaPart.areaFlags = ProjectileAreaFlags::FilterBySide;
+    WriteResource("RESD", WriteProjectileKind3(landed));
+    WriteLists("", "179 RESD\n");
+    Creature source;
+    source.identity.allegiance = 5;  // the party's side: the filter picks the other
+    std::unique_ptr<Projectile> built = CreateProjectile(180, &source, 2);
+    auto* area = dynamic_cast<AreaProjectile*>(built.get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->triggerFilter.allegiance, FilterEvilCutoff);
+    EXPECT_TRUE(area->resourceName == ResourceName("RESD"));
+    EXPECT_EQ(area->nestingDepth, 2);
+    EXPECT_EQ(area->projectileIndex, 179);
+    // Without a source the filter stays the nothing specifier.
+    built = CreateProjectile(180, nullptr);
+    area = dynamic_cast<AreaProjectile*>(built.get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->triggerFilter, ObjectSpecifier::Any);
+}
+// ---- End of the area projectiles.
 
 }  // namespace
 }  // namespace wf::test

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area_objects/area_record_object.h"
 #include "area_objects/container.h"
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/game_image_format.h"
 #include "core/object_access.h"
@@ -278,16 +278,20 @@ TEST_F(SavedGamesTest, AnAreaThatCannotBeSavedFailsTheSave) {
     world.areas[0] = std::make_unique<Area>(0);
     world.areas[0]->name = ResourceName("AR0001");
     // An area of more points than its pool's 16-bit count holds cannot be
-    // saved: two regions of 40,000 points each.
+    // saved: two regions of 40,000 points each (a zigzag, so that no point
+    // is merged into its neighbours).
     Area& area = *world.areas[0];
-    std::vector<AreaPoint> pool(40000, AreaPoint{3, 4});
+    std::vector<AreaPoint> pool;
+    for (std::int32_t i = 0; i < 40000; ++i) {
+        pool.push_back(
+            AreaPoint{static_cast<std::int16_t>(i % 20000), static_cast<std::int16_t>((i % 2) * 3)});
+    }
     AreaRegionRecord region{};
     region.vertexCount = 40000;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_NE(AreaRecordObject::Construct(&area, AreaSection::Regions,
-                                              reinterpret_cast<const std::uint8_t*>(&region), pool.data(),
-                                              static_cast<std::uint32_t>(pool.size()), nullptr, 0),
-                  nullptr);
+        ASSERT_NE(
+            PolygonRegion::Construct(&area, &region, pool.data(), static_cast<std::uint32_t>(pool.size())),
+            nullptr);
     }
     area.UpdateObjectLists();
     ASSERT_EQ(area.objects[SortedListKind].Count(), 2u);

@@ -170,5 +170,108 @@ TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
     }
 }
 
+// ---- Saving and loading.
+// An effect whose body is marked by its opcode, timing and a byte at the end.
+std::unique_ptr<Effect> MarkedEffect(std::uint16_t opcode, std::uint32_t timing) {
+    auto effect = std::make_unique<Effect>();
+    effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
+    effect->body.Write<std::uint32_t>(EffectBodyField::Timing, timing);
+    effect->body.bytes[EffectBody::ByteCount - 1] = static_cast<std::uint8_t>(opcode);
+    return effect;
+}
+
+std::vector<std::uint32_t> OpcodesOf(const EffectList& list) {
+    std::vector<std::uint32_t> opcodes;
+    for (const auto& effect : list.GetEffects()) {
+        opcodes.push_back(effect->body.Read<std::uint32_t>(EffectBodyField::Opcode));
+    }
+    return opcodes;
+}
+
+TEST(EffectListSaving, FullRecordsKeepEveryBodyByteInOrderAndTheFiltersChoose) {
+    struct Case {
+        const char* what;
+        std::int32_t timing9Only;
+        std::int32_t skipTiming2;
+        std::vector<std::uint32_t> saved;
+    };
+    const Case cases[] = {
+        {"every effect", 0, 0, {10, 11, 12}},
+        {"timing 2 left out", 0, 1, {10, 12}},
+        {"timing 9 only", 1, 0, {12}},
+        {"timing 9 only wins over the other filter", 1, 1, {12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EffectList list;
+        list.AddTail(MarkedEffect(10, 0));
+        list.AddTail(MarkedEffect(11, 2));
+        list.AddTail(MarkedEffect(12, EffectTiming::Permanent));
+        std::vector<std::uint8_t> block{9, 9};
+        const std::int32_t length = list.Save(block, 1, c.timing9Only, c.skipTiming2);
+        ASSERT_EQ(static_cast<std::size_t>(length), block.size());
+        EXPECT_EQ(block.size(), c.saved.size() * EffectBody::ByteCount);
+        EffectList loaded;
+        loaded.AddTail(MarkedEffect(99, 0));  // loading appends
+        loaded.Load(block.data(), static_cast<std::uint32_t>(block.size()), 0, 1);
+        std::vector<std::uint32_t> expected{99};
+        expected.insert(expected.end(), c.saved.begin(), c.saved.end());
+        EXPECT_EQ(OpcodesOf(loaded), expected);
+        auto original = list.GetEffects().begin();
+        for (auto it = std::next(loaded.GetEffects().begin()); it != loaded.GetEffects().end(); ++it) {
+            while ((*original)->body.Read<std::uint32_t>(EffectBodyField::Opcode) !=
+                   (*it)->body.Read<std::uint32_t>(EffectBodyField::Opcode)) {
+                ++original;
+            }
+            EXPECT_EQ((*it)->body.bytes, (*original)->body.bytes);
+        }
+    }
+}
+
+TEST(EffectListSaving, AnEmptyListSavesNothing) {
+    EffectList list;
+    std::vector<std::uint8_t> block{1, 2, 3};
+    EXPECT_EQ(list.Save(block, 1, 0, 0), 0);
+    EXPECT_TRUE(block.empty());
+}
+
+TEST(EffectListSaving, OnlyWholeRecordsAreLoadedAndAPartialOneIsReported) {
+    SetReportsToStandardError(false);
+    struct Case {
+        const char* what;
+        std::uint8_t fullFormat;
+        std::size_t length;
+        std::size_t effects;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"two bodies and a piece", 1, 2 * EffectBody::ByteCount + 100, 2, true},
+        {"less than one body", 1, EffectBody::ByteCount - 1, 0, true},
+        {"three compact records", 0, 3 * EffectRecord::ByteCount, 3, false},
+        {"two compact records and a piece", 0, 100, 2, true},
+        {"nothing", 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> block(c.length, 0);
+        const std::size_t recordSize = c.fullFormat != 0 ? EffectBody::ByteCount : EffectRecord::ByteCount;
+        for (std::size_t at = 0; at + recordSize <= block.size(); at += recordSize) {
+            const std::size_t opcodeAt =
+                c.fullFormat != 0 ? EffectBodyField::Opcode : EffectRecordField::Opcode;
+            block[at + opcodeAt] = 10;
+        }
+        const int assertions = GetAssertionCount();
+        EffectList list;
+        list.Load(block.data(), static_cast<std::uint32_t>(block.size()), 0, c.fullFormat);
+        EXPECT_EQ(list.GetCount(), c.effects);
+        EXPECT_EQ(GetAssertionCount() > assertions, c.reported);
+        for (const std::uint32_t opcode : OpcodesOf(list)) {
+            EXPECT_EQ(opcode, 10u);
+        }
+    }
+    SetReportsToStandardError(true);
+}
+// ---- End of saving and loading.
+
 }  // namespace
 }  // namespace wf
