@@ -18,6 +18,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "creatures/creature_animation.h"
 #include "effects/effect.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
@@ -78,6 +79,8 @@ protected:
         SetActiveResourceManager(&app.resourceManager);
         app.messageQueue.SetSendObserver(&sent);
         BuildArea();
+        // The creatures' figures: a creature without a picture is passed over by searches.
+        WriteSprite("SHOWN", {1});
     }
     ~ProjectileStrikesFixture() override {
         app.messageQueue.SetSendObserver(nullptr);
@@ -177,9 +180,15 @@ protected:
         area->UpdateObjectLists();
         world.FlushDeletes();
     }
-    // A registered creature standing in the area.
-    Creature* NewCreature(platform::Point point) {
+    // A registered creature with a shown animation standing in the area.
+    Creature* NewCreature(platform::Point point, std::uint8_t allegiance = 0) {
         auto* creature = new Creature();
+        creature->identity.allegiance = allegiance;
+        CreatureAnimationFigures figures;
+        figures.imageSet = ResourceName("SHOWN");
+        figures.footprintSize = 1;
+        const std::uint8_t colours[7] = {};
+        creature->animation = std::make_unique<CreatureAnimation>(1, figures, colours, 0);
         std::int32_t id = NoneObjectId;
         EXPECT_EQ(world.objectTable.Add(&id, creature, -1), ObjectTableResult::Ok);
         creature->AddToArea(area, &point, 0, VisualListKind);
