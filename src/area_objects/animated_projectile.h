@@ -22,6 +22,8 @@
 
 namespace wf {
 
+class AreaView;
+
 class AnimatedProjectile : public Projectile {
 public:
     // The constructor the fixed classes use: default data with the sprite
@@ -105,6 +107,8 @@ protected:
     void StartTravellingEffect(Area* launchArea, const LaunchStart& start, std::int32_t targetX,
                                std::int32_t targetY);
     void SetFlightShape(const LaunchAim& aim, const LaunchStart& start);
+    // Ends the travelling visual effect of a launch that places nothing.
+    void EndTravellingEffect();
 
     // ---- Steps of Update.
     void AdvanceSprites();
@@ -119,6 +123,17 @@ protected:
     void FitHeightToScreen();
     // Applies the animation part of a record body (construction step).
     void ApplyAnimationPart(const ProjectileAnimationPart& part);
+
+    // ---- Steps of Draw.
+    // Drawn with the images of directions 0..4 upside down (five-image sprites).
+    [[nodiscard]] bool IsDrawnFlipped() const;
+    // Visible, over a cell the party sees, not on a blocked footprint.
+    [[nodiscard]] bool IsSeenAt(Area& drawArea) const;
+    void DrawImages(AreaView& view, std::uint32_t flags, const platform::Point& hot, std::int32_t spriteLift,
+                    std::uint32_t tint);
 };
+
+// The drawing height of the current screen (the frame height without one).
+[[nodiscard]] std::int32_t CurrentScreenDrawHeight();
 
 }  // namespace wf

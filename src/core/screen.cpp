@@ -295,3 +295,19 @@ void Screen::Draw(VideoSurface& /*surface*/) {
 }
 
 }  // namespace wf
+
+// ---- The drawing size.
+namespace wf {
+
+// PROVISIONAL: the application's frame size stands for the screen's own.
+void Screen::GetDrawSize(std::int32_t* outWidth, std::int32_t* outHeight) const {
+    const ApplicationBase* application = GetApplication();
+    if (outWidth != nullptr) {
+        *outWidth = application != nullptr ? application->frameWidth : ApplicationBase::BaseWidth;
+    }
+    if (outHeight != nullptr) {
+        *outHeight = application != nullptr ? application->frameHeight : ApplicationBase::BaseHeight;
+    }
+}
+
+}  // namespace wf

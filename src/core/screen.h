@@ -113,6 +113,12 @@ public:
     UiPanelSet panelSet;
     TextAreaControl* textArea = nullptr;
     platform::Rect viewportRect;
+
+    // ---- The drawing size (projectiles fit their tall images into it).
+    // Writes the width and height in pixels the screen draws in.
+    // PROVISIONAL: screens keep no drawing size of their own yet; this is
+    // the application's frame size (640 x 480 without an application).
+    void GetDrawSize(std::int32_t* outWidth, std::int32_t* outHeight) const;
 };
 
 }  // namespace wf
