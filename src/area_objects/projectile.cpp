@@ -418,17 +418,4 @@ ResourceName ProjectileNameFromField(const char (&field)[8]) {
     return ProjectileNameFromText(FieldText(field));
 }
 
-// PROVISIONAL: the factory comes with the projectile types; every type
-// builds a DefaultProjectile of its index (reported).
-std::unique_ptr<Projectile> CreateProjectile(std::uint16_t type, AreaObject* /*source*/) {
-    if (type < MinProjectileType || type > MaxProjectileType) {
-        WriteDebugLogLine("projectile of type %u: no such projectile type", type);
-        return nullptr;
-    }
-    WriteDebugLogLine("projectile of type %u: built as a default projectile", type);
-    auto projectile = std::make_unique<DefaultProjectile>();
-    projectile->projectileIndex = static_cast<std::uint16_t>(type - 1);
-    return projectile;
-}
-
 }  // namespace wf

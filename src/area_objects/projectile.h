@@ -190,8 +190,4 @@ void GetObjectLaunchPoint(std::int32_t objectId, platform::Point* outPoint, std:
 // The same for a name given as text.
 [[nodiscard]] ResourceName ProjectileNameFromText(std::string_view text);
 
-// PROVISIONAL: the factory comes with the projectile types; until then
-// every type builds a DefaultProjectile of its index.
-std::unique_ptr<Projectile> CreateProjectile(std::uint16_t type, AreaObject* source);
-
 }  // namespace wf

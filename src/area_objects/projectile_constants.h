@@ -89,6 +89,48 @@ inline constexpr std::int32_t TrailSpritesPerBurst = 3;
 // Visual effects made during a flight, at most.
 inline constexpr std::size_t PeriodicEffectCount = 3;
 
+// ---- The factory and the fixed classes (79, 143, 22, 189, the bolts, the ray).
+// How deep projectiles may make projectiles through the factory (a burst or
+// follow-up type that names itself stops here: the deeper one is a
+// DefaultProjectile).
+inline constexpr std::int32_t MaxProjectileNesting = 4;
+// The gradient that colour range 0 of most fixed classes shows.
+inline constexpr std::uint16_t FixedClassGradient = 67;
+// ProjectileType79: never drawn; its travelling visual effect is what is seen.
+inline constexpr std::string_view Type79SpriteName = "PJ79SPR";
+inline constexpr std::string_view Type79VisualEffectName = "PJ79VFX";
+// ProjectileType143: an animation played once at a point.
+inline constexpr std::string_view Type143SpriteName = "PJ143SPR";
+inline constexpr std::string_view Type143LaunchSound = "PJ143LS";
+// ProjectileType22: stays where it was launched for its life.
+inline constexpr std::string_view Type22SpriteName = "PJ22SPR";
+inline constexpr std::string_view Type22LaunchSound = "PJ22LS";
+inline constexpr std::string_view Type22VisualEffectName = "PJ22VFX";
+inline constexpr std::int16_t Type22LifeTicks = 30;
+// The bouncing bolt and its launchers.
+inline constexpr std::string_view BoltSpriteName = "PJBOLT";
+inline constexpr std::string_view BoltLaunchSound = "PJBOLTLS";
+inline constexpr std::string_view BoltVisualEffectName = "PJBOLTVX";
+inline constexpr std::int32_t BoltLifeTicks = 60;
+// A bolt's bounces: no limit.
+inline constexpr std::int32_t UnlimitedBounces = -1;
+// The bolt flies at twice, type 40 at three times the animated speed.
+inline constexpr std::int16_t BoltSpeedFactor = 2;
+inline constexpr std::int16_t Type40SpeedFactor = 3;
+inline constexpr std::string_view Type40SpriteName = "PJ40SPR";
+inline constexpr std::string_view Type40LaunchSound = "PJ40LS";
+inline constexpr std::string_view Type40VisualEffectName = "PJ40VFX";
+inline constexpr std::string_view Type206SpriteName = "PJ206SPR";
+// The tracking ray.
+inline constexpr std::uint8_t RayLifeTicks = 30;
+inline constexpr std::string_view RayLaunchSound = "PJRAYLS";
+inline constexpr std::string_view RayVisualEffectName = "PJRAYVFX";
+// The most segments a ray is divided into; longer rays lengthen them.
+inline constexpr std::int32_t MaxRaySegments = 255;
+// The bit added to AreaDrawFlags for a ray drawn opaque.
+inline constexpr std::uint32_t RayOpaqueDrawFlag = 0x1;
+// ---- End of the factory's and the fixed classes' block.
+
 }  // namespace wf
 
 // ---- Cones, salvoes, strikes and palette-drawn animations.

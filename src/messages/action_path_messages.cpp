@@ -8,6 +8,7 @@
 
 #include "area/area.h"
 #include "area_objects/projectile.h"
+#include "area_objects/projectile_factory.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
