@@ -41,13 +41,6 @@ platform::Point FarVertex(const platform::Point& apex, const ConeRotation& rotat
     return vertex;
 }
 
-bool IsImmuneCreature(AreaObject& object, std::uint16_t projectileIndex) {
-    if (object.GetObjectType() != ObjectTypeCode::Creature) {
-        return false;
-    }
-    return static_cast<Creature&>(object).GetActiveStats().projectileTypes.Contains(projectileIndex);
-}
-
 // Copies of the projectile's effects, addressed to the struck object.
 void SendEffectCopies(const Projectile& projectile, std::int32_t struckId, std::uint32_t effectFlags) {
     if (theApp == nullptr) {
@@ -106,10 +99,9 @@ void StrikeCone(Projectile& projectile, const ConeTriangle& triangle, const std:
             continue;  // gone since it was collected
         }
         AreaObject& object = *access.Object();
-        if (!IsScriptableType(object.GetObjectType())) {
-            continue;
-        }
-        if (rule.honoursImmunity && IsImmuneCreature(object, projectile.projectileIndex)) {
+        const bool takes = rule.honoursImmunity ? CanTakeProjectileEffects(object, projectile.projectileIndex)
+                                                : IsScriptableType(object.GetObjectType());
+        if (!takes) {
             continue;
         }
         SendEffectCopies(projectile, struckId, rule.effectFlags);
@@ -120,7 +112,7 @@ void StrikeCone(Projectile& projectile, const ConeTriangle& triangle, const std:
 
 ProjectileConePiece::ProjectileConePiece(ResourceName spriteName, const ColourRangeSet& ownerRanges,
                                          std::uint16_t pieceDirection, std::uint16_t life)
-    : AnimatedProjectile(spriteName) {
+    : FixedProjectile<AnimatedProjectile>(spriteName) {
     areaTinted = false;
     followsGround = false;
     filledSprite = false;
@@ -147,13 +139,11 @@ bool ProjectileConePiece::PlaceAt(Area* placeArea, const platform::Point& point,
 }
 
 void ProjectileConePiece::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     --lifeTicks;
-    if (sprite != nullptr) {
-        sprite->Advance();
-    }
+    static_cast<void>(AdvanceSpriteFrame(sprite.get()));
     if (lifeTicks <= 0) {
         DestroyProjectile();
     }
@@ -161,7 +151,8 @@ void ProjectileConePiece::Update() {
 
 // ---- ProjectileType97.
 
-ProjectileType97::ProjectileType97() : AnimatedProjectile(ProjectileNameFromText(BreathSpriteName)) {
+ProjectileType97::ProjectileType97()
+    : FixedProjectile<AnimatedProjectile>(ProjectileNameFromText(BreathSpriteName)) {
     if (sprite != nullptr) {
         sprite->SetSequence(0);
     }
@@ -192,26 +183,21 @@ bool ProjectileType97::Launch(Area* launchArea, std::int32_t launchSourceId, std
 }
 
 void ProjectileType97::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     --lifeTicks;
-    if (sprite != nullptr) {
-        sprite->Advance();
-    }
+    static_cast<void>(AdvanceSpriteFrame(sprite.get()));
     if (lifeTicks < 1) {
         DestroyProjectile();
         return;
     }
-    {
-        ObjectReadAccess target(targetId);
-        if (!target.Ok() || target.Object()->area != area) {
-            target.Release();
-            Fizzle();
-            return;
-        }
-        targetPoint = target.Object()->position;
+    FollowedTarget followed;
+    if (!ReadTarget(TargetAreaTest::Require, followed)) {
+        Fizzle();
+        return;
     }
+    targetPoint = followed.position;
     direction = static_cast<std::int16_t>(DirectionTo(targetPoint.x, targetPoint.y));
     {
         projectile_steps::BoundedWriteAccess source(sourceId);
@@ -222,12 +208,13 @@ void ProjectileType97::Update() {
             static_cast<Creature*>(source.Object())->FaceDirection(direction);
         }
     }
-    projectile_steps::MoveSound(*this);
+    MoveSound();
 }
 
 // ---- ProjectileType25.
 
-ProjectileType25::ProjectileType25() : AnimatedProjectile(ProjectileNameFromText(FlameConeSpriteName)) {
+ProjectileType25::ProjectileType25()
+    : FixedProjectile<AnimatedProjectile>(ProjectileNameFromText(FlameConeSpriteName)) {
     if (sprite != nullptr) {
         sprite->SetSequence(0);
     }
@@ -335,13 +322,11 @@ bool ProjectileType25::SpreadPieces(const platform::Point& point, std::int16_t d
 }
 
 void ProjectileType25::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     --lifeTicks;
-    if (sprite != nullptr) {
-        sprite->Advance();
-    }
+    static_cast<void>(AdvanceSpriteFrame(sprite.get()));
     if (lifeTicks <= 0) {
         DestroyProjectile();
     }

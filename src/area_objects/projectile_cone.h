@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "area_objects/animated_projectile.h"
+#include "area_objects/projectile_fixed.h"
 #include "platform/rect.h"
 
 namespace wf {
@@ -48,7 +49,7 @@ struct ConeStrikeRule {
 };
 
 // A stationary piece of a flame cone: a sprite recoloured like its owner.
-class ProjectileConePiece : public AnimatedProjectile {
+class ProjectileConePiece : public FixedProjectile<AnimatedProjectile> {
 public:
     // The owner's colour ranges must outlive the binding: the piece keeps a
     // copy of them.
@@ -65,7 +66,7 @@ public:
 };
 
 // The breath cone.
-class ProjectileType97 : public AnimatedProjectile {
+class ProjectileType97 : public FixedProjectile<AnimatedProjectile> {
 public:
     ProjectileType97();
 
@@ -79,7 +80,7 @@ public:
 };
 
 // The flame cone (types 25 and 26).
-class ProjectileType25 : public AnimatedProjectile {
+class ProjectileType25 : public FixedProjectile<AnimatedProjectile> {
 public:
     ProjectileType25();
 

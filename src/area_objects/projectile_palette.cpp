@@ -132,13 +132,13 @@ bool ProjectileType45::Launch(Area* launchArea, std::int32_t launchSourceId, std
 }
 
 void ProjectileType45::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     if (PlayOnceStep()) {
         return;
     }
-    projectile_steps::MoveSound(*this);
+    MoveSound();
 }
 
 bool ProjectileType45AtPoint::Launch(Area* launchArea, std::int32_t launchSourceId,
@@ -192,7 +192,7 @@ bool ProjectileType110::Launch(Area* launchArea, std::int32_t launchSourceId, st
 }
 
 void ProjectileType110::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     const bool ended = sprite.IsAtLastFrame(0) != 0;
@@ -234,7 +234,7 @@ void ProjectileType110::Update() {
         default:
             break;
     }
-    projectile_steps::MoveSound(*this);
+    MoveSound();
 }
 
 // ---- ProjectileType111.
@@ -285,7 +285,7 @@ bool ProjectileType111::Launch(Area* launchArea, std::int32_t launchSourceId, st
 }
 
 void ProjectileType111::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     if (startDelay > 0) {
@@ -311,7 +311,7 @@ void ProjectileType111::Update() {
         sprite.SetSequence(2);
         sprite.SetFrame(0);
     }
-    projectile_steps::MoveSound(*this);
+    MoveSound();
 }
 
 }  // namespace wf

@@ -20,13 +20,14 @@
 #include <string>
 
 #include "area_objects/projectile.h"
+#include "area_objects/projectile_fixed.h"
 #include "engine/bitmap.h"
 #include "engine/sprite.h"
 
 namespace wf {
 
 // What the four classes share: the sprite, the palette bitmap and the drawing.
-class PaletteDrawnProjectile : public Projectile {
+class PaletteDrawnProjectile : public FixedProjectile<Projectile> {
 public:
     // An empty palette name: the sprite keeps its own colours.
     PaletteDrawnProjectile(ResourceName spriteName, ResourceName soundName, ResourceName paletteName,

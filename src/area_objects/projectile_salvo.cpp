@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "area_objects/projectile_factory.h"
 #include "area_objects/projectile_strike_steps.h"
 #include "effects/effect.h"
 #include "engine/diagnostics.h"
@@ -23,7 +24,9 @@ std::int64_t Scaled(std::int32_t y) {
 
 ProjectileSalvo::ProjectileSalvo(std::uint16_t missileIndexValue, ResourceName spriteName,
                                  std::int16_t missileCountValue, std::uint16_t mode)
-    : AnimatedProjectile(spriteName), missileCount(missileCountValue), missileIndex(missileIndexValue) {
+    : FixedProjectile<AnimatedProjectile>(spriteName),
+      missileCount(missileCountValue),
+      missileIndex(missileIndexValue) {
     if (sprite != nullptr) {
         sprite->SetSequence(0);
     }

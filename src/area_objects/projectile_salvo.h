@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "area_objects/animated_projectile.h"
+#include "area_objects/projectile_fixed.h"
 
 namespace wf {
 
-class ProjectileSalvo : public AnimatedProjectile {
+class ProjectileSalvo : public FixedProjectile<AnimatedProjectile> {
 public:
     // Builds the salvo and its missiles (projectile index missileIndex); a
     // mode other than 0 and 1 is reported.

@@ -4,6 +4,7 @@
 
 #include "area/area.h"
 #include "area/area_view.h"
+#include "area_objects/projectile_factory.h"
 #include "area_objects/projectile_strike_steps.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -93,7 +94,7 @@ void ProjectileType23::StepPicture() {
 }
 
 void ProjectileType23::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     // A life of 0 ends like a life of 1 (it never wraps around).
@@ -104,17 +105,13 @@ void ProjectileType23::Update() {
     }
     --lifeTicks;
     StepPicture();
-    {
-        ObjectReadAccess target(targetId);
-        if (!target.Ok() || target.Object()->area != area) {
-            target.Release();
-            Fizzle();
-            return;
-        }
-        position = target.Object()->position;
-        position.y += StrikeFootOffset;
+    FollowedTarget followed;
+    if (!ReadTarget(TargetAreaTest::Require, followed)) {
+        Fizzle();
+        return;
     }
-    projectile_steps::MoveSound(*this);
+    position = {followed.position.x, followed.position.y + StrikeFootOffset};
+    MoveSound();
 }
 
 std::uint32_t ProjectileType23::ColumnFlags() const {
@@ -178,7 +175,7 @@ void ProjectileType23::Draw(Area* /*drawArea*/, VideoSurface* surface, std::int3
 // ---- The repeater.
 
 ProjectileRepeater::ProjectileRepeater(const RepeaterSettings& settings)
-    : AnimatedProjectile(settings.spriteName) {
+    : FixedProjectile<AnimatedProjectile>(settings.spriteName) {
     sparesTarget = false;
     if (sprite != nullptr) {
         sprite->SetSequence(0);
@@ -254,7 +251,7 @@ std::int32_t ProjectileRepeater::FindNextTarget(AreaObject& currentTarget) const
 }
 
 void ProjectileRepeater::Update() {
-    if (projectile_steps::IsHeldByExclusiveUpdate(*this)) {
+    if (IsUpdateHeld()) {
         return;
     }
     if (!hopReady) {

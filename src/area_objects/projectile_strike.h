@@ -22,13 +22,14 @@
 
 #include "area_objects/animated_projectile.h"
 #include "area_objects/projectile.h"
+#include "area_objects/projectile_fixed.h"
 #include "engine/colour_range_set.h"
 #include "engine/sprite.h"
 #include "scripts/object_specifier.h"
 
 namespace wf {
 
-class ProjectileType23 : public Projectile {
+class ProjectileType23 : public FixedProjectile<Projectile> {
 public:
     // gradient NoStrikeGradient leaves the sprite's own colours.
     ProjectileType23(ResourceName spriteName, ResourceName soundName, std::uint8_t gradient,
@@ -67,7 +68,7 @@ struct RepeaterSettings {
     ObjectSpecifier hopFilter;
 };
 
-class ProjectileRepeater : public AnimatedProjectile {
+class ProjectileRepeater : public FixedProjectile<AnimatedProjectile> {
 public:
     explicit ProjectileRepeater(const RepeaterSettings& settings);
     // Destroys the hop it still holds.

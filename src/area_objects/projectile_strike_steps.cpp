@@ -7,15 +7,6 @@
 
 namespace wf::projectile_steps {
 
-bool IsHeldByExclusiveUpdate(const AreaObject& object) {
-    const World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    return world != nullptr && world->soloMode != 0 && world->soloObjectId != object.id;
-}
-
-void MoveSound(Projectile& projectile) {
-    projectile.sound.SetPosition(projectile.position.x, projectile.position.y, projectile.height);
-}
-
 bool Register(AreaObject& object) {
     ObjectTable* table = GetWorldObjectTable();
     if (table == nullptr) {

@@ -1,8 +1,8 @@
 #pragma once
 // Small steps that the strikes, cones, salvoes and palette-drawn animations
-// share: the exclusive-update test, the sound move, registering in the
-// object table, and accesses to other objects retried while the table
-// answers busy (bounded).
+// share beside those of every fixed class (projectile_fixed.h): registering
+// in the object table, accesses to other objects retried while the table
+// answers busy (bounded), and the report to a parent.
 #include <cstdint>
 
 #include "area_objects/area_object.h"
@@ -13,10 +13,6 @@ class Projectile;
 
 namespace projectile_steps {
 
-// True while the World lets only another object update.
-[[nodiscard]] bool IsHeldByExclusiveUpdate(const AreaObject& object);
-// Moves the projectile's sound to its position and height.
-void MoveSound(Projectile& projectile);
 // Registers the object in the world's object table; false when refused
 // (the object keeps no id).
 [[nodiscard]] bool Register(AreaObject& object);

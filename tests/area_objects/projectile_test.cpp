@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "area_objects/projectile_factory.h"
 #include "area_objects/projectile_ref.h"
 #include "engine/resource_types.h"
 #include "projectile_fixture.h"
