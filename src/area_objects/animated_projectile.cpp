@@ -76,6 +76,7 @@ void AnimatedProjectile::ApplyAnimationPart(const ProjectileAnimationPart& part)
             if (!IsNoneName(paletteName, NoPaletteName)) {
                 usesPaletteBitmap = true;
                 paletteBitmap.SetResource(paletteName, 1, 1);
+                ApplyPaletteBitmap();
             }
         }
     } else {
@@ -117,6 +118,18 @@ void AnimatedProjectile::ApplyAnimationPart(const ProjectileAnimationPart& part)
         periodicEffectPeriods[index] = part.periodicEffectPeriods[index];
     }
     tickCount = 0;
+}
+
+void AnimatedProjectile::ApplyPaletteBitmap() {
+    // Set once here: the drawing thread changes nothing of the sprite but its sequence.
+    BitmapResource* bitmap = paletteBitmap.GetResource();
+    if (bitmap == nullptr || sprite == nullptr) {
+        return;
+    }
+    if (bitmap->Demand()) {
+        sprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
+    }
+    bitmap->Release();
 }
 
 void AnimatedProjectile::SetColour(std::uint16_t rangeIndex, std::uint16_t gradientNumber) {
@@ -276,15 +289,17 @@ void AnimatedProjectile::Draw(Area* drawArea, VideoSurface* surface, std::int32_
     }
     const std::int32_t width = rect.right - rect.left;
     const std::int32_t tall = rect.bottom - rect.top;
-    const std::int32_t left = DrawnMirroredX(shownDirection) ? at.x - (width - hot.x) : at.x - hot.x;
+    // A mirrored picture turns about its hot spot: the mirrored hot spot
+    // places it in the work buffer and the buffer on the screen.
+    if (DrawnMirroredX(shownDirection)) {
+        hot.x = width - hot.x;
+    }
+    const std::int32_t left = at.x - hot.x;
     std::int32_t top = at.y - hot.y;
     if (IsDrawnFlipped()) {
-        if (!composite) {
-            top = at.y - (tall - hot.y);
-        } else {
-            hot.y = tall - hot.y;
-            top = at.y - lift - hot.y;
-        }
+        // Turned about the hot spot like the mirrored picture.
+        hot.y = tall - hot.y;
+        top = composite ? at.y - lift - hot.y : at.y - hot.y;
         spriteLift = -spriteLift;
     }
     const platform::Rect placed{left, top, left + width, top + tall};
@@ -327,16 +342,8 @@ void AnimatedProjectile::DrawImages(AreaView& view, std::uint32_t flags, const p
     if (hasSecondSprite) {
         view.DrawSpriteImage(*secondSprite, hot.x, hot.y, flags, 0);
     }
-    BitmapResource* bitmap = usesPaletteBitmap ? paletteBitmap.GetResource() : nullptr;
-    if (bitmap == nullptr) {
-        view.DrawSpriteImage(*sprite, hot.x, hot.y - spriteLift, flags, ProjectileMainImageFlags);
-        return;
-    }
-    if (bitmap->Demand()) {
-        sprite->SetPalette(bitmap->GetPalette(bitmap->GetPaletteEntry(PaletteIndex)));
-    }
+    // A palette bitmap's palette was handed to the sprite when it was bound.
     view.DrawSpriteImage(*sprite, hot.x, hot.y - spriteLift, flags, ProjectileMainImageFlags);
-    bitmap->Release();
 }
 
 }  // namespace wf

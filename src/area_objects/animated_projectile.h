@@ -121,6 +121,8 @@ protected:
     void MakePeriodicEffect(const platform::Point& startPoint);
     // Lowers the height so that a tall image stays on the screen.
     void FitHeightToScreen();
+    // Hands the palette of the bound palette bitmap to the sprite.
+    void ApplyPaletteBitmap();
     // Applies the animation part of a record body (construction step).
     void ApplyAnimationPart(const ProjectileAnimationPart& part);
 

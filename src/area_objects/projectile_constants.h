@@ -83,7 +83,7 @@ inline constexpr std::int32_t CloseRangeCellDistanceSquared = 2;
 inline constexpr std::uint16_t ProjectileGlowFlags = 0x0;
 inline constexpr std::uint16_t ProjectileGlowLifetime = 1;
 // The trail: three sprites a burst, placed up to this many pixels off.
-inline constexpr std::string_view TrailSpriteText = "PROJTRAIL";
+inline constexpr std::string_view TrailSpriteText = "PRJTRAIL";
 inline constexpr std::int32_t TrailSpread = 5;
 inline constexpr std::int32_t TrailSpritesPerBurst = 3;
 // Visual effects made during a flight, at most.

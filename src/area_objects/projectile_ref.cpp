@@ -71,4 +71,31 @@ bool ProjectileRef::ReadBody(void* outBody, std::size_t bodySize) {
     return ok;
 }
 
+bool ProjectileRef::ReadImage(std::uint16_t& outKind, ProjectileBodyKind3& outBody) {
+    if (resource == nullptr) {
+        return false;
+    }
+    const std::uint8_t* data = resource->DemandBase();
+    const bool ok = data != nullptr && ReadProjectileImage(data, resource->GetImageSize(), outKind, outBody);
+    resource->ReleaseBase();
+    return ok;
+}
+
+bool ReadProjectileImage(const std::uint8_t* data, std::size_t size, std::uint16_t& outKind,
+                         ProjectileBodyKind3& outBody) {
+    if (data == nullptr || size < ProjectileRecordHeaderSize + sizeof(std::uint16_t)) {
+        return false;
+    }
+    std::uint16_t kind = 0;
+    std::memcpy(&kind, data + ProjectileRecordHeaderSize, sizeof(kind));
+    const std::size_t bodySize = ProjectileBodySizeOfKind(kind);
+    if (bodySize == 0 || size - ProjectileRecordHeaderSize != bodySize) {
+        return false;
+    }
+    outBody = ProjectileBodyKind3{};
+    std::memcpy(&outBody, data + ProjectileRecordHeaderSize, bodySize);
+    outKind = kind;
+    return true;
+}
+
 }  // namespace wf

@@ -37,6 +37,10 @@ public:
     // none is bound, its data cannot be had or the body is shorter than 2 bytes.
     [[nodiscard]] bool ReadKind(std::uint16_t& outKind, std::size_t& outBodySize);
 
+    // The bound resource read as its kind's body (ReadProjectileImage);
+    // false when none is bound or its data cannot be had.
+    [[nodiscard]] bool ReadImage(std::uint16_t& outKind, ProjectileBodyKind3& outBody);
+
     // 1 while the holder holds the resource.
     std::uint32_t kept = 0;
     // The bound resource, null when none.
@@ -48,5 +52,13 @@ private:
     // The reference got from the resource manager, given back to it.
     ResourceBinding binding_;
 };
+
+// A projectile resource's image read as the body of its kind: the kind
+// (the body's first u16) and the body copied into `outBody`, which holds
+// every kind (the parts a kind does not have are zero). False, copying
+// nothing, for an image shorter than its header and a kind, a kind that is
+// none of the three, or a body whose length is not exactly its kind's.
+[[nodiscard]] bool ReadProjectileImage(const std::uint8_t* data, std::size_t size, std::uint16_t& outKind,
+                                       ProjectileBodyKind3& outBody);
 
 }  // namespace wf

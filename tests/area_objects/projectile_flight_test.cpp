@@ -3,6 +3,7 @@
 // exclusive update and the periodic visual effects.
 #include <gtest/gtest.h>
 
+#include "area_objects/coloured_glow.h"
 #include "projectile_fixture.h"
 
 namespace wf::test {
@@ -282,6 +283,39 @@ TEST_F(ProjectileFlightTest, PeriodicEffectsAtTheirPeriods) {
     EXPECT_EQ(made[6], Names{"PERIODB"});
     EXPECT_EQ(made[8], Names{"PERIODA"});
     EXPECT_EQ(made[12], Names{"PERIODA"});
+}
+
+TEST_F(ProjectileFlightTest, GlowsEveryUpdateAndLeavesATrailAtItsPeriod) {
+    WriteSprite(std::string(TrailSpriteText), 4, 8);
+    Creature* source = NewAnimatedCreature({100, 120});
+    const std::int32_t projectileId = Launch(source->id, NoneObjectId, {600, 121}, 5);
+    ASSERT_NE(projectileId, NoneObjectId);
+    AnimatedProjectile* projectile = Get(projectileId);
+    projectile->leavesGlow = true;
+    projectile->glowKind = 1;
+    projectile->leavesTrail = true;
+    projectile->trailPeriod = 1;  // every second update
+    projectile->trailAnimationCode = 2;
+    std::vector<std::size_t> trails;
+    std::vector<int> glows;
+    for (int update = 1; update <= 4; ++update) {
+        const std::int16_t serial = world.objectTable.GetNextSerial();
+        const platform::Point before = Get(projectileId)->position;
+        ASSERT_TRUE(Step(projectileId));
+        int made = 0;
+        for (std::int16_t next = serial; next < world.objectTable.GetNextSerial(); ++next) {
+            if (auto* glow = Find<ColouredGlow>(world.objectTable.FindIdBySerial(next))) {
+                ++made;
+                EXPECT_EQ(glow->position, Get(projectileId)->position);
+                EXPECT_NE(glow->position, before);
+            }
+        }
+        glows.push_back(made);
+        trails.push_back(area->trailSprites.GetCount());
+    }
+    EXPECT_EQ(glows, (std::vector<int>{1, 1, 1, 1}));
+    // Three sprites a burst, once the counter has reached the period.
+    EXPECT_EQ(trails, (std::vector<std::size_t>{0, 3, 3, 6}));
 }
 
 TEST_F(ProjectileFlightTest, TheTravellingEffectGoesWithTheArrival) {
