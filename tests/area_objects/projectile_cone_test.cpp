@@ -217,5 +217,63 @@ TEST_F(ConeTest, AFlameConeWithoutItsSourceIsDestroyedUnplaced) {
     EXPECT_TRUE(sent.strikes.empty());
 }
 
+TEST_F(ConeTest, TheBreathStrikesItsConeButSparesImmuneCreaturesThenDelivers) {
+    Creature* caster = NewCreature({100, 100}, 2);
+    Creature* open = NewCreature({100, 180});
+    Creature* immune = NewCreature({120, 200});
+    immune->GetActiveStats().projectileTypes.AddTail(96);
+    Creature* aside = NewCreature({400, 110});
+    Creature* target = NewCreature({100, 250});
+    auto breath = std::make_unique<ProjectileType97>();
+    breath->projectileIndex = 96;
+    breath->AddEffect(MakeEffect(StrikeOpcode));
+    ASSERT_TRUE(LaunchProjectile(std::move(breath), area, caster->id, target->id, 100, 250, 0, 0));
+    std::multiset<std::int32_t> struck;
+    for (const SentStrikes::Strike& strike : sent.strikes) {
+        struck.insert(strike.targetId);
+    }
+    EXPECT_EQ(struck.count(open->id), 1u);
+    EXPECT_EQ(struck.count(immune->id), 0u);
+    EXPECT_EQ(struck.count(aside->id), 0u);
+    EXPECT_EQ(struck.count(target->id), 2u);  // in the cone, then the delivery
+    ASSERT_FALSE(sent.strikes.empty());
+    EXPECT_EQ(sent.strikes.back().targetId, target->id);
+}
+
+TEST_F(ConeTest, TheBreathTurnsWithItsTargetAndTurnsItsCasterTooForItsLife) {
+    Creature* caster = NewCreature({100, 100}, 2);
+    Creature* target = NewCreature({100, 250});
+    ASSERT_TRUE(
+        LaunchProjectile(std::make_unique<ProjectileType97>(), area, caster->id, target->id, 100, 250, 0, 0));
+    std::vector<ProjectileType97*> breaths = AllOf<ProjectileType97>();
+    ASSERT_EQ(breaths.size(), 1u);
+    ProjectileType97* breath = breaths[0];
+    const platform::Point start = breath->position;
+    target->position = {start.x + 150, start.y};  // due east
+    Tick(breath->id);
+    EXPECT_EQ(breath->direction, 12);
+    EXPECT_EQ(caster->GetFacing(), 12);
+    EXPECT_EQ(breath->position, start);
+    EXPECT_EQ(breath->targetPoint, target->position);
+    for (int update = 2; update <= 54; ++update) {
+        Tick(breath->id);
+    }
+    const std::int32_t breathId = breath->id;
+    EXPECT_TRUE(IsRegistered(breathId));
+    Tick(breathId);
+    EXPECT_FALSE(IsRegistered(breathId));
+}
+
+TEST_F(ConeTest, TheBreathAtAPointOrLosingItsTargetFizzles) {
+    Creature* caster = NewCreature({100, 100}, 2);
+    ASSERT_TRUE(LaunchProjectile(std::make_unique<ProjectileType97>(), area, caster->id, NoneObjectId, 100,
+                                 250, 0, 0));
+    std::vector<ProjectileType97*> breaths = AllOf<ProjectileType97>();
+    ASSERT_EQ(breaths.size(), 1u);
+    const std::int32_t breathId = breaths[0]->id;
+    Tick(breathId);
+    EXPECT_FALSE(IsRegistered(breathId));
+}
+
 }  // namespace
 }  // namespace wf::test
