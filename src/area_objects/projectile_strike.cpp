@@ -60,6 +60,8 @@ bool ProjectileType23::Launch(Area* launchArea, std::int32_t launchSourceId, std
     sourceId = launchSourceId;
     DeliverEffects();
     if (!projectile_steps::Register(*this)) {
+        // The parent counts on the report, placed or not.
+        projectile_steps::TellParent(parentId);
         DestroyProjectile();
         return false;
     }
