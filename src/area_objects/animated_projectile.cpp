@@ -98,7 +98,10 @@ void AnimatedProjectile::ApplyAnimationPart(const ProjectileAnimationPart& part)
     }
     if ((flags & F::Filled) != 0) {
         filledSprite = true;
-        fillOffset = {part.fillOffsetX, part.fillOffsetY};
+        // A backdrop's half extent is held to what a draw takes, as an
+        // animation effect's radii are.
+        fillOffset = {std::clamp<std::int32_t>(part.fillOffsetX, 0, MaxFillRadius),
+                      std::clamp<std::int32_t>(part.fillOffsetY, 0, MaxFillRadius)};
         fillLevel = part.fillLevel;
     }
     areaTinted = (flags & F::AreaTinted) != 0;

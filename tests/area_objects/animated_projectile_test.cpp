@@ -45,7 +45,7 @@ TEST_F(AnimatedProjectileTest, RecordConstruction) {
     SetProjectileName(body.animation.secondSpriteName, "SHADOW");
     body.animation.secondSpriteSequence = 2;
     body.animation.fillLevel = 0x1280;
-    body.animation.fillOffsetX = -4;
+    body.animation.fillOffsetX = 4;
     body.animation.fillOffsetY = 6;
     body.animation.trailPeriod = 2;
     body.animation.trailAnimationCode = 0x0203;
@@ -66,7 +66,7 @@ TEST_F(AnimatedProjectileTest, RecordConstruction) {
     EXPECT_EQ(projectile.trailAnimationCode, 0x0203);
     EXPECT_EQ(projectile.trailGradients[6], 26);
     EXPECT_TRUE(projectile.filledSprite);
-    EXPECT_EQ(projectile.fillOffset, (platform::Point{-4, 6}));
+    EXPECT_EQ(projectile.fillOffset, (platform::Point{4, 6}));
     EXPECT_EQ(projectile.fillLevel, 0x1280);
     EXPECT_TRUE(projectile.followsGround);
     EXPECT_FALSE(projectile.areaTinted);
@@ -76,6 +76,26 @@ TEST_F(AnimatedProjectileTest, RecordConstruction) {
     EXPECT_EQ(projectile.periodicEffectPeriods[1], 6);
     EXPECT_EQ(projectile.periodicEffectPeriods[0], 0);
     EXPECT_EQ(projectile.flightTicksLeft, 32767);
+}
+
+TEST_F(AnimatedProjectileTest, BackdropExtentsAreHeldToWhatADrawTakes) {
+    struct Case {
+        std::int16_t x, y;
+        platform::Point expected;
+    };
+    const Case cases[] = {
+        {-4, 6, {0, 6}},
+        {32767, -32768, {MaxFillRadius, 0}},
+        {MaxFillRadius, MaxFillRadius, {MaxFillRadius, MaxFillRadius}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        ProjectileBodyKind2 body = MakeBody("ARROW", ProjectileAnimationFlags::Filled);
+        body.animation.fillOffsetX = c.x;
+        body.animation.fillOffsetY = c.y;
+        const AnimatedProjectile projectile(body);
+        EXPECT_EQ(projectile.fillOffset, c.expected);
+    }
 }
 
 TEST_F(AnimatedProjectileTest, NoSpriteNameGivesAnInvisibleProjectile) {
