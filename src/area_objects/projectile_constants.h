@@ -177,3 +177,140 @@ inline constexpr std::uint32_t RayOpaqueDrawFlag = 0x1;
 // ---- End of the factory's and the fixed classes' block.
 
 }  // namespace wf
+
+// ---- Cones, salvoes, strikes and palette-drawn animations.
+namespace wf {
+
+// One direction's turn of a cone edge, in thousandths: (u, v) becomes
+// (a11 u + a12 v, a21 u + a22 v) / 1000, u across the direction, v along it.
+struct ConeRotation {
+    std::int16_t a11;
+    std::int16_t a12;
+    std::int16_t a21;
+    std::int16_t a22;
+};
+// The first edge of a cone for each direction 0..15 (0 south, 4 west,
+// 8 north, 12 east): the facing turn itself.
+inline constexpr std::array<ConeRotation, 16> ConeRotationA = {{
+    {1000, 0, 0, 1000},
+    {924, -383, 383, 924},
+    {707, -707, 707, 707},
+    {383, -924, 924, 383},
+    {0, -1000, 1000, 0},
+    {-383, -924, 924, -383},
+    {-707, -707, 707, -707},
+    {-924, -383, 383, -924},
+    {-1000, 0, 0, -1000},
+    {-924, 383, -383, -924},
+    {-707, 707, -707, -707},
+    {-383, 924, -924, -383},
+    {0, 1000, -1000, 0},
+    {383, 924, -924, 383},
+    {707, 707, -707, 707},
+    {924, 383, -383, 924},
+}};
+// The second edge: the first mirrored across the direction.
+inline constexpr std::array<ConeRotation, 16> ConeRotationB = {{
+    {-1000, 0, 0, 1000},
+    {-924, -383, -383, 924},
+    {-707, -707, -707, 707},
+    {-383, -924, -924, 383},
+    {0, -1000, -1000, 0},
+    {383, -924, -924, -383},
+    {707, -707, -707, -707},
+    {924, -383, -383, -924},
+    {1000, 0, 0, -1000},
+    {924, 383, 383, -924},
+    {707, 707, 707, -707},
+    {383, 924, 924, -383},
+    {0, 1000, 1000, 0},
+    {-383, 924, 924, 383},
+    {-707, 707, 707, 707},
+    {-924, 383, 383, 924},
+}};
+// The breath cone's units across and along its direction (pixels per
+// length step) and its far-edge offset.
+inline constexpr std::int16_t ConeLateralUnit = 16;
+inline constexpr std::int16_t ConeForwardUnit = 32;
+inline constexpr platform::Point BreathConeOffset{45, 70};
+// The flame cone's units, offset and its piece grid.
+inline constexpr std::int16_t FlameConeLateralUnit = 14;
+inline constexpr std::int16_t FlameConeForwardUnit = 32;
+inline constexpr platform::Point FlameConeOffset{23, 50};
+// The flame cone starts at most this far from its source on each axis.
+inline constexpr std::int32_t FlameConeStartReach = 10;
+// The longest flame cone, in length steps: 12 x 15 / 2 = 90 pieces.
+inline constexpr std::int16_t FlameConeMaxLength = 12;
+// Updates a cone and its pieces stay.
+inline constexpr std::int16_t ConeLifeTicks = 55;
+// The effect-body flag a flame cone's struck copies carry.
+inline constexpr std::uint32_t FlameConeEffectFlag = 0x4;
+// The gradients of the flame cones (type 26 is then recoloured).
+inline constexpr std::uint16_t FlameConeGradient = 71;
+inline constexpr std::uint16_t FlameConeAltGradient = 67;
+inline constexpr std::string_view BreathSpriteName = "PRBREATH";
+inline constexpr std::string_view BreathLaunchSound = "PRBRTH1";
+inline constexpr std::string_view FlameConeSpriteName = "PRFLAME";
+inline constexpr std::string_view FlameConeLaunchSound = "PRFLAM1";
+
+// The salvo's mode (shared with the repeater, which does not use it): 1
+// recolours the salvo with SalvoGradient.
+inline constexpr std::uint16_t SalvoMode = 1;
+inline constexpr std::uint16_t SalvoGradient = 33;
+// The missiles of a salvo: projectile index 36 (type 37).
+inline constexpr std::uint16_t SalvoMissileIndex = 36;
+// The launch sound of every missile of a salvo but the first.
+inline constexpr std::string_view SalvoFollowerSound = "PRMISS2";
+inline constexpr std::string_view SalvoSpriteName = "PRMISSL";
+inline constexpr std::string_view SalvoLaunchSound = "PRMISS1";
+// The backdrop of the salvo and the repeater.
+inline constexpr platform::Point LauncherFillOffset{10, 7};
+inline constexpr std::uint16_t LauncherFillLevel = 128;
+// Each pair's sideways push decays over about this many steps.
+inline constexpr std::int32_t SalvoDriftSteps = 40;
+// The drawing flag bit of the salvo.
+inline constexpr std::uint32_t SalvoDrawFlag = 0x8;
+
+// Strikes: the colour ranges of their sprites, their column's lift at the
+// target's feet and their drawing flags.
+inline constexpr std::uint16_t StrikeColourRangeSize = ColourRangeSet::DefaultRangeSize;
+inline constexpr std::int32_t StrikeFootOffset = 13;
+inline constexpr std::uint8_t NoStrikeGradient = 255;
+inline constexpr std::uint32_t StrikeColumnFlag = 0x20000;
+inline constexpr std::uint32_t StrikeOpaqueFlag = 0x1;
+inline constexpr std::uint32_t StrikeHalfTransparentFlag = 0x8;
+inline constexpr std::uint32_t StrikeTranslucentFlag = 0x2000;
+// The strike of the repeaters: projectile index 22 (type 23).
+inline constexpr std::uint16_t StrikeHopIndex = 22;
+// Updates a repeater waits after a hop has arrived.
+inline constexpr std::int16_t StrikeHopInterval = 90;
+// The next hop is looked for within this many 32-pixel steps of the last target.
+inline constexpr std::uint8_t HopSearchRange = 8;
+inline constexpr std::int16_t HopSearchStep = 32;
+// The cost table of those searches.
+inline constexpr std::array<std::uint8_t, 16> HopSearchCosts = DefaultTerrainTable;
+// A repeater whose hop has not reported within this many updates fizzles.
+inline constexpr std::int32_t HopReportLimit = 2000;
+// The allegiances the repeater's filters take: the hostile side, and the
+// party's side.
+inline constexpr std::uint8_t EnemyAllegiance = 200;
+inline constexpr std::uint8_t PartyAllegianceLimit = 30;
+inline constexpr std::uint8_t StrikeFilterAllegiance = EnemyAllegiance;
+inline constexpr std::string_view RepeaterSpriteName = "PRSTRKR";
+inline constexpr std::string_view RepeaterLaunchSound = "PRSTRK0";
+
+// Palette-drawn animations: the suffixes of the staged animation's three
+// sprite names, and their draw flags.
+inline constexpr std::string_view OpeningSuffix = "A";
+inline constexpr std::string_view LoopSuffix = "B";
+inline constexpr std::string_view ClosingSuffix = "C";
+inline constexpr std::int32_t PaletteDrawMode = 8;
+inline constexpr std::uint32_t PaletteAnimationOpaqueFlag = 0x1;
+// The place of a target animation is this far below (type 45) and above
+// (type 110) its target's launch point.
+inline constexpr std::int32_t TargetAnimationDrop = 1;
+inline constexpr std::int32_t StagedAnimationRise = 1;
+// The total show of the staged animation at its source, in updates.
+inline constexpr std::uint8_t SourceAnimationTicks = 50;
+
+}  // namespace wf

@@ -8,9 +8,14 @@
 #include <string>
 
 #include "area_objects/projectile_bolt.h"
+#include "area_objects/projectile_cone.h"
 #include "area_objects/projectile_factory.h"
 #include "area_objects/projectile_fixed.h"
+#include "area_objects/projectile_palette.h"
 #include "area_objects/projectile_ray.h"
+#include "area_objects/projectile_salvo.h"
+#include "area_objects/projectile_strike.h"
+#include "core/time_units.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -81,6 +86,96 @@ std::unique_ptr<Projectile> MakeType207(const ProjectileRequest& /*request*/, co
     return projectile;
 }
 
+// ---- The makers of the strikes, cones, salvos, repeaters and target
+// animations.
+
+// Two seconds of game time: the life of most strikes.
+constexpr std::int32_t StrikeLifeTicks = 2 * TicksPerSecond;
+
+ResourceName RowName(const FixedProjectileRow& row, std::size_t index) {
+    return ProjectileNameFromText(row.names[index]);
+}
+
+// The name of one type of a range: the row's prefix and the type's number.
+ResourceName TypedName(const FixedProjectileRow& row, std::size_t index, std::uint16_t type) {
+    return ProjectileNameFromText(std::string(row.names[index]) + std::to_string(type));
+}
+
+// names: sprite, sound; the parameter is the life in updates.
+std::unique_ptr<Projectile> MakeStrike(const ProjectileRequest& /*request*/, const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType23>(RowName(row, 0), RowName(row, 1), NoStrikeGradient, 1, 0,
+                                              static_cast<std::uint16_t>(row.parameter));
+}
+
+std::unique_ptr<Projectile> MakeOpaqueStrike(const ProjectileRequest& /*request*/,
+                                             const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType23>(RowName(row, 0), RowName(row, 1), NoStrikeGradient, 0, 0,
+                                              static_cast<std::uint16_t>(row.parameter));
+}
+
+std::unique_ptr<Projectile> MakeTintedStrike(const ProjectileRequest& request,
+                                             const FixedProjectileRow& row) {
+    std::unique_ptr<Projectile> projectile = MakeStrike(request, row);
+    static_cast<ProjectileType23&>(*projectile).sprite.SetTint(0xFF);
+    return projectile;
+}
+
+// The parameter is the gradient given after the class's own (0: none).
+std::unique_ptr<Projectile> MakeType25(const ProjectileRequest& /*request*/, const FixedProjectileRow& row) {
+    auto projectile = std::make_unique<ProjectileType25>();
+    if (row.parameter != 0) {
+        projectile->SetColour(0, static_cast<std::uint16_t>(row.parameter));
+    }
+    return projectile;
+}
+
+std::unique_ptr<Projectile> MakeType97(const ProjectileRequest& /*request*/,
+                                       const FixedProjectileRow& /*row*/) {
+    return std::make_unique<ProjectileType97>();
+}
+
+// The missile count is the type's place in its row, from 1.
+std::unique_ptr<Projectile> MakeType68(const ProjectileRequest& request, const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType68>(static_cast<std::uint16_t>(request.type - row.firstType + 1),
+                                              SalvoMode);
+}
+
+// The hop count is the type's place in its row, from 1; the hops go for
+// the other side than the source's.
+std::unique_ptr<Projectile> MakeType81(const ProjectileRequest& request, const FixedProjectileRow& row) {
+    auto projectile = std::make_unique<ProjectileType81>(
+        static_cast<std::uint16_t>(request.type - row.firstType + 1), SalvoMode);
+    projectile->hopFilter = RepeaterHopFilterFor(request.source);
+    return projectile;
+}
+
+// names: sprite, sound, palette.
+std::unique_ptr<Projectile> MakeType45AtPoint(const ProjectileRequest& /*request*/,
+                                              const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType45AtPoint>(RowName(row, 0), RowName(row, 1), RowName(row, 2),
+                                                     PaletteDrawMode, 0);
+}
+
+// names: the prefixes of each type's sprite, sound and palette.
+std::unique_ptr<Projectile> MakeType45(const ProjectileRequest& request, const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType45>(TypedName(row, 0, request.type),
+                                              TypedName(row, 1, request.type),
+                                              TypedName(row, 2, request.type), PaletteDrawMode, 0);
+}
+
+// names: the base name (of the three stages), sound, palette.
+std::unique_ptr<Projectile> MakeType110(const ProjectileRequest& /*request*/, const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType110>(std::string(row.names[0]), RowName(row, 1), RowName(row, 2), 0,
+                                               0);
+}
+
+// names: the prefixes of each type's sprite, sound and palette.
+std::unique_ptr<Projectile> MakeType111(const ProjectileRequest& request, const FixedProjectileRow& row) {
+    return std::make_unique<ProjectileType111>(
+        TypedName(row, 0, request.type), TypedName(row, 1, request.type), TypedName(row, 2, request.type),
+        PaletteDrawMode, SourceAnimationTicks, 0, 0);
+}
+
 // ---- The rows.
 // {first, last, maker, {names}, parameter, launch sound, arrival sound, from source height}
 constexpr FixedProjectileRow FixedRows[] = {
@@ -110,6 +205,26 @@ constexpr FixedProjectileRow FixedRows[] = {
     {206, 206, MakeType206, {}, 1, "PJL206", "PJA206", true},
     {207, 207, MakeType207, {}, 1},
     // -- Strikes, cones, salvos, repeaters and target animations.
+    {23, 23, MakeStrike, {"PJS023", "PJN023"}, StrikeLifeTicks, "PJL023", "PJA023", false},
+    {25, 25, MakeType25, {}, 0, "PJL025", "PJA025", true},
+    {26, 26, MakeType25, {}, FlameConeAltGradient, "PJL026", "PJA026", true},
+    {45, 45, MakeType45AtPoint, {"PJS045", "PJN045", "PJP045"}, 0, "PJL045", "PJA045", false},
+    {66, 66, MakeStrike, {"PJS066", "PJN066"}, StrikeLifeTicks, "PJL066", "PJA066", false},
+    {67, 67, MakeOpaqueStrike, {"PJS067", "PJN067"}, StrikeLifeTicks, "PJL067", "PJA067", false},
+    {68, 78, MakeType68, {}, 0, "PJL068", "PJA068", true},
+    {81, 91, MakeType81},
+    {97, 97, MakeType97, {}, 0, "PJL097", "PJA097", true},
+    {110, 110, MakeType110, {"PJS110", "PJN110", "PJP110"}, 0, "PJL110", "PJA110", false},
+    {111, 118, MakeType111, {"PJS", "PJN", "PJP"}, 0, "PJL111", "PJA111", true},
+    {119, 142, MakeType45, {"PJS", "PJN", "PJP"}, 0, "PJL119", "PJA119", false},
+    {146, 146, MakeOpaqueStrike, {"PJS146", "PJN146"}, StrikeLifeTicks, "PJL146", "PJA146", false},
+    {147, 147, MakeStrike, {"PJS147", "PJN147"}, StrikeLifeTicks, "PJL147", "PJA147", false},
+    {148, 148, MakeType45, {"PJS", "PJN", "PJP"}, 0, "PJL148", "PJA148", false},
+    {195, 195, MakeTintedStrike, {"PJS195", "PJN195"}, StrikeLifeTicks, "PJL195", "PJA195", false},
+    {196, 203, MakeType45, {"PJS", "PJN", "PJP"}, 0, "PJL196", "PJA196", false},
+    {208, 208, MakeType45, {"PJS", "PJN", "PJP"}, 0, "PJL208", "PJA208", false},
+    {242, 242, MakeStrike, {"PJS242", "PJN242"}, StrikeLifeTicks, "PJL242", "PJA242", false},
+    {255, 255, MakeStrike, {"PJS255", "PJN255"}, 29, "PJL255", "PJA255", false},
     // -- End of the rows.
 };
 

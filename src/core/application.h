@@ -242,6 +242,10 @@ public:
     // Raised once per area update; objects stagger their work by it.
     std::atomic<std::uint32_t> frameCounter{0};
     // ---- End of the area view's block.
+    // ---- What the strikes read of the application.
+    // A display option: nonzero draws strikes translucent (drawing thread reads it).
+    std::atomic<std::int32_t> translucentStrikes{0};
+    // ---- End of the strikes' block.
 
 private:
     void ReadStartupSettings(const DisplayFacts& display);

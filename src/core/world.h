@@ -517,6 +517,10 @@ public:
     std::atomic<std::int32_t> blendOptionA{0};
     std::atomic<std::int32_t> blendOptionB{0};
     // ---- End of the visual effects' options.
+    // ---- The strikes' display flag: nonzero draws strikes translucent
+    // (drawing thread reads it).
+    std::atomic<std::int32_t> translucentStrikes{0};
+    // ---- End of the strikes' block.
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
     std::array<std::uint8_t, StoreSlotCount> storeReferences{};

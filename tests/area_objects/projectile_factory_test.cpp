@@ -13,9 +13,13 @@
 
 #include "area_objects/area_projectile.h"
 #include "area_objects/projectile_bolt.h"
+#include "area_objects/projectile_cone.h"
 #include "area_objects/projectile_fixed.h"
+#include "area_objects/projectile_palette.h"
 #include "area_objects/projectile_ray.h"
 #include "creatures/creature.h"
+#include "area_objects/projectile_salvo.h"
+#include "area_objects/projectile_strike.h"
 #include "engine/resource_types.h"
 #include "projectile_fixture.h"
 
@@ -31,11 +35,34 @@ struct ExpectedRow {
     bool ownSounds;
 };
 const ExpectedRow ExpectedRows[] = {
-    {22, 22, typeid(ProjectileType22), true, true},      {40, 40, typeid(ProjectileType40), true, true},
-    {79, 79, typeid(ProjectileType79), false, false},    {109, 109, typeid(ProjectileType109), true, true},
-    {143, 145, typeid(ProjectileType143), false, true},  {189, 189, typeid(ProjectileType189), true, true},
-    {191, 191, typeid(ProjectileType109), true, true},   {206, 206, typeid(ProjectileType206), true, true},
+    {22, 22, typeid(ProjectileType22), true, true},
+    {40, 40, typeid(ProjectileType40), true, true},
+    {79, 79, typeid(ProjectileType79), false, false},
+    {109, 109, typeid(ProjectileType109), true, true},
+    {143, 145, typeid(ProjectileType143), false, true},
+    {189, 189, typeid(ProjectileType189), true, true},
+    {191, 191, typeid(ProjectileType109), true, true},
+    {206, 206, typeid(ProjectileType206), true, true},
     {207, 207, typeid(ProjectileType207), false, false},
+    // Strikes, cones, salvos, repeaters and target animations (the target
+    // animations of type 45 start from their source's height by their class).
+    {23, 23, typeid(ProjectileType23), false, true},
+    {25, 26, typeid(ProjectileType25), true, true},
+    {45, 45, typeid(ProjectileType45AtPoint), true, true},
+    {66, 67, typeid(ProjectileType23), false, true},
+    {68, 78, typeid(ProjectileType68), true, true},
+    {81, 91, typeid(ProjectileType81), false, false},
+    {97, 97, typeid(ProjectileType97), true, true},
+    {110, 110, typeid(ProjectileType110), false, true},
+    {111, 118, typeid(ProjectileType111), true, true},
+    {119, 142, typeid(ProjectileType45), true, true},
+    {146, 147, typeid(ProjectileType23), false, true},
+    {148, 148, typeid(ProjectileType45), true, true},
+    {195, 195, typeid(ProjectileType23), false, true},
+    {196, 203, typeid(ProjectileType45), true, true},
+    {208, 208, typeid(ProjectileType45), true, true},
+    {242, 242, typeid(ProjectileType23), false, true},
+    {255, 255, typeid(ProjectileType23), false, true},
 };
 const std::set<std::uint16_t> ReportedTypes = {9, 14, 19, 29, 34, 39, 43, 44, 46, 58, 61, 62, 63, 99};
 
