@@ -130,9 +130,9 @@ private:
     void ExpandNeighbours(PathNode& node, const CellRect& rect);
     // The eight neighbours of a node away from the rectangle's edges.
     void ExpandInterior(PathNode& node);
-    // Whether neighbour I of the eight gains by a step from `node` (its bit
-    // set), with the g it would have in gains[I].
     struct NeighbourScan;
+    // Whether neighbour I of the eight gains by a step from the scanned node
+    // (its bit set), with the g it would have in gains[I].
     template <std::uint32_t I>
     static std::uint32_t TestNeighbour(const NeighbourScan& scan, std::int32_t* gains);
     struct CellMark;
