@@ -1,6 +1,7 @@
 #include "area/path_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -53,7 +54,7 @@ PathSearch::PathSearch(PathNode** table, const std::atomic<std::int32_t>* extens
     const std::int32_t poolNodes = std::min(GetMaxNodesSetting() / 2, PathNodeLimit);
     nodePool_.reset(new (std::nothrow) PathNode[static_cast<std::size_t>(poolNodes)]);
     nodePoolSize_ = nodePool_ != nullptr ? poolNodes : 0;
-    cellGeneration_.reset(new (std::nothrow) std::uint32_t[PathGridCells]());
+    cellMarks_.reset(new (std::nothrow) CellMark[PathGridCells]());
 }
 
 PathSearch::~PathSearch() = default;
@@ -123,34 +124,38 @@ bool PathSearch::PreparePool(std::int32_t budget2) {
         }
         nodePoolSize_ = budget2;
     }
-    heap_.clear();
-    heap_.reserve(static_cast<std::size_t>(budget2) + 1);
-    heap_.push_back(HeapEntry{});  // position 0 is unused
+    // Each node is in the open list at most once; position 0 is unused, and
+    // one past the last holds a key no node has.
+    const auto heapEntries = static_cast<std::size_t>(budget2) + 2;
+    if (heapCapacity_ < heapEntries) {
+        heap_.reset(new (std::nothrow) HeapEntry[heapEntries]);
+        heapCapacity_ = heap_ != nullptr ? heapEntries : 0;
+        if (heap_ == nullptr) {
+            return false;
+        }
+    }
+    heapCount_ = 0;
+    heap_[1] = HeapEntry{NoKey, nullptr};
     return true;
 }
 
 void PathSearch::BeginGeneration() {
-    if (++generation_ == 0) {
-        std::fill_n(cellGeneration_.get(), PathGridCells, 0u);
+    if (++generation_ == GenerationLimit) {
+        std::fill_n(cellMarks_.get(), PathGridCells, CellMark{});
         generation_ = 1;
     }
 }
 
-PathNode* PathSearch::NodeAt(std::int32_t cell) const {
-    return cellGeneration_[cell] == generation_ ? nodeOfCell[cell] : nullptr;
-}
-
-void PathSearch::SetNodeAt(std::int32_t cell, PathNode* node) {
-    cellGeneration_[cell] = generation_;
-    nodeOfCell[cell] = node;
-}
-
-std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t y) const {
+inline std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t y) const {
     if (singleGoal_) {
         const std::int32_t dx = std::abs(x - onlyGoal_.x);
         const std::int32_t dy = std::abs(y - onlyGoal_.y);
         return 5 * (5 * std::abs(dx - dy) + 7 * std::min(dx, dy));
     }
+    return EstimateToNearestGoal(x, y);
+}
+
+std::int32_t PathSearch::EstimateToNearestGoal(std::int32_t x, std::int32_t y) const {
     std::int32_t nearest = FarEstimate;
     for (const CellPoint& goal : goalCells_) {
         const std::int32_t dx = std::abs(x - goal.x);
@@ -173,108 +178,209 @@ bool PathSearch::Cancelled(const PathSearchCancel& cancel) const {
            (cancel.areaStop != nullptr && cancel.areaStop->load(std::memory_order_relaxed) != 0);
 }
 
+namespace {
+
+// The key an open node sorts by: f above, and below it g inverted, so that
+// one comparison of keys tells whether a node rises past another (a smaller
+// f, or an equal f with a g at least as great).
+std::uint64_t HeapKey(std::int32_t f, std::int32_t g) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f)) << 32) |
+           static_cast<std::uint32_t>(~static_cast<std::uint32_t>(g));
+}
+
+// The key's f part alone, still in place: a key below it has a smaller f.
+std::uint64_t FloorOfF(std::uint64_t key) {
+    return key & 0xFFFFFFFF00000000ull;
+}
+
+}  // namespace
+
 void PathSearch::OpenInsert(PathNode* node) {
     node->inOpen = 1;
-    heap_.push_back(HeapEntry{node->f, node->g, node});
-    OpenRaise(node, heap_.size() - 1);
+    ++heapCount_;
+    heap_[heapCount_ + 1] = HeapEntry{NoKey, nullptr};
+    OpenRaise(node, heapCount_);
 }
 
 void PathSearch::OpenRaise(PathNode* node, std::size_t position) {
-    const HeapEntry entry{node->f, node->g, node};
+    const HeapEntry entry{HeapKey(node->f, node->g), node};
+    HeapEntry* heap = heap_.get();
     while (position > 1) {
-        const HeapEntry& parent = heap_[position / 2];
-        if (entry.f < parent.f || (entry.f == parent.f && entry.g >= parent.g)) {
-            heap_[position] = parent;
-            parent.node->heapPosition = static_cast<std::int32_t>(position);
-            position /= 2;
-        } else {
+        const HeapEntry& parent = heap[position / 2];
+        if (entry.key > parent.key) {
             break;
         }
+        heap[position] = parent;
+        parent.node->heapPosition = static_cast<std::int32_t>(position);
+        position /= 2;
     }
-    heap_[position] = entry;
+    heap[position] = entry;
     node->heapPosition = static_cast<std::int32_t>(position);
 }
 
 PathNode* PathSearch::OpenRemoveMin() {
-    PathNode* root = heap_[1].node;
-    const HeapEntry last = heap_.back();
-    heap_.pop_back();
+    HeapEntry* heap = heap_.get();
+    PathNode* root = heap[1].node;
     root->heapPosition = 0;
-    const std::size_t count = heap_.size() - 1;
+    const HeapEntry last = heap[heapCount_];
+    heap[heapCount_] = HeapEntry{NoKey, nullptr};
+    const std::size_t count = --heapCount_;
     if (count == 0) {
         return root;
     }
+    // The last node sinks from the root: past the smaller-f child (the left
+    // one on equal f) while that child's f is smaller than its own. A left
+    // child that is the last entry has the no-node key to its right.
+    const std::uint64_t lastFloor = FloorOfF(last.key);
     std::size_t position = 1;
-    for (;;) {
-        const std::size_t left = position * 2;
-        if (left > count) {
+    for (std::size_t left = 2; left <= count; left = position * 2) {
+        const std::size_t child =
+            left + static_cast<std::size_t>(heap[left + 1].key < FloorOfF(heap[left].key));
+        if (heap[child].key >= lastFloor) {
             break;
         }
-        std::size_t child = left;
-        if (left + 1 <= count && heap_[left + 1].f < heap_[left].f) {
-            child = left + 1;
-        }
-        if (heap_[child].f < last.f) {
-            heap_[position] = heap_[child];
-            heap_[position].node->heapPosition = static_cast<std::int32_t>(position);
-            position = child;
-        } else {
-            break;
-        }
+        heap[position] = heap[child];
+        heap[position].node->heapPosition = static_cast<std::int32_t>(position);
+        position = child;
     }
-    heap_[position] = last;
+    heap[position] = last;
     last.node->heapPosition = static_cast<std::int32_t>(position);
     return root;
 }
 
-void PathSearch::ExpandNeighbours(const PathNode& node, const CellRect& rect) {
-    const CellPoint at{node.x, node.y};
-    const std::int32_t firstDy = at.y <= rect.top ? 0 : -1;
-    const std::int32_t lastDy = at.y >= rect.bottom ? 0 : 1;
-    const std::int32_t firstDx = at.x <= rect.left ? 0 : -1;
-    const std::int32_t lastDx = at.x >= rect.right ? 0 : 1;
+void PathSearch::ExpandNeighbours(PathNode& node, const CellRect& rect) {
+    const std::int32_t x = node.x;
+    const std::int32_t y = node.y;
+    if (x > rect.left && x < rect.right && y > rect.top && y < rect.bottom) {
+        ExpandInterior(node);
+        return;
+    }
+    // On an edge of the rectangle the neighbours beyond it are left out.
+    const std::int32_t firstDy = y <= rect.top ? 0 : -1;
+    const std::int32_t lastDy = y >= rect.bottom ? 0 : 1;
+    const std::int32_t firstDx = x <= rect.left ? 0 : -1;
+    const std::int32_t lastDx = x >= rect.right ? 0 : 1;
     for (std::int32_t dy = firstDy; dy <= lastDy; ++dy) {
         for (std::int32_t dx = firstDx; dx <= lastDx; ++dx) {
-            if (dx == 0 && dy == 0) {
-                continue;
-            }
-            const std::int32_t x = at.x + dx;
-            const std::int32_t y = at.y + dy;
-            const std::uint8_t cost = map_->StepCost(x, y, penalty_);
-            if (cost == Impassable) {
-                continue;
-            }
-            const std::int32_t g = node.g + (dx != 0 && dy != 0 ? 7 : 5) * cost;
-            const std::int32_t cell = PathIndexOf(x, y);
-            PathNode* neighbour = NodeAt(cell);
-            if (neighbour != nullptr && neighbour->g <= g) {
-                continue;
-            }
-            ++used_;
-            if (used_ >= budget1_ && (!ExtensionAllowed() || used_ >= budget2_)) {
-                continue;
-            }
-            if (neighbour == nullptr) {
-                neighbour = &nodePool_[used_];
-                neighbour->inOpen = 0;
-                neighbour->heapPosition = 0;
-                neighbour->cell = cell;
-                neighbour->x = static_cast<std::int16_t>(x);
-                neighbour->y = static_cast<std::int16_t>(y);
-                SetNodeAt(cell, neighbour);
-            }
-            neighbour->g = g;
-            neighbour->f = SaturatedSum(g, Estimate(x, y));
-            neighbour->parent = const_cast<PathNode*>(&node);
-            if (neighbour->inOpen == 0) {
-                OpenInsert(neighbour);
-            } else {
-                // Its f fell: it rises to keep the open list in order (a node
-                // left below its place would make the path dearer than need be).
-                OpenRaise(neighbour, static_cast<std::size_t>(neighbour->heapPosition));
+            if (dx != 0 || dy != 0) {
+                VisitNeighbour(node, dx, dy, node.cell - PathGridSize * dy + dx);
             }
         }
     }
+}
+
+namespace {
+
+// The eight neighbours in the order a node meets them (dy outer, dx inner),
+// with the path-index step to each: rows count from the bottom, so the row
+// above (dy = -1) is a grid row further on.
+struct NeighbourStep {
+    std::int32_t dx;
+    std::int32_t dy;
+    std::int32_t weight;
+    std::int32_t cellStep;
+};
+constexpr NeighbourStep NeighbourSteps[8] = {
+    {-1, -1, 7, PathGridSize - 1},
+    {0, -1, 5, PathGridSize},
+    {1, -1, 7, PathGridSize + 1},
+    {-1, 0, 5, -1},
+    {1, 0, 5, 1},
+    {-1, 1, 7, -PathGridSize - 1},
+    {0, 1, 5, -PathGridSize},
+    {1, 1, 7, -PathGridSize + 1},
+};
+
+}  // namespace
+
+inline PathSearch::CellMark& PathSearch::MarkOf(const NeighbourScan& scan, std::int32_t cell, std::int32_t x,
+                                                std::int32_t y) {
+    CellMark& mark = scan.marks[cell];
+    if ((mark.stamp & ~CostMask) != scan.stamp) {
+        mark.stamp = scan.stamp | scan.map->StepCost(x, y, scan.penalty);
+        mark.g = NoNodeCost;
+    }
+    return mark;
+}
+
+template <std::uint32_t I>
+inline std::uint32_t PathSearch::TestNeighbour(const NeighbourScan& scan, std::int32_t* gains) {
+    constexpr NeighbourStep step = NeighbourSteps[I];
+    const CellMark& mark = MarkOf(scan, scan.cell + step.cellStep, scan.x + step.dx, scan.y + step.dy);
+    const std::uint32_t cost = mark.stamp & CostMask;
+    gains[I] = scan.g + step.weight * static_cast<std::int32_t>(cost);
+    return (static_cast<std::uint32_t>(cost != Impassable) & static_cast<std::uint32_t>(gains[I] < mark.g))
+           << I;
+}
+
+void PathSearch::ExpandInterior(PathNode& node) {
+    // Each neighbour's test reads its mark only; which ones gain a node is
+    // worked out for all eight before any is made, then they are made in
+    // order, as the budgets count them.
+    const NeighbourScan scan{cellMarks_.get(), map_,   generation_ << 8, penalty_,
+                             node.cell,        node.x, node.y,           node.g};
+    std::int32_t gains[8];
+    std::uint32_t better = TestNeighbour<0>(scan, gains) | TestNeighbour<1>(scan, gains) |
+                           TestNeighbour<2>(scan, gains) | TestNeighbour<3>(scan, gains) |
+                           TestNeighbour<4>(scan, gains) | TestNeighbour<5>(scan, gains) |
+                           TestNeighbour<6>(scan, gains) | TestNeighbour<7>(scan, gains);
+    while (better != 0) {
+        const auto i = static_cast<std::uint32_t>(std::countr_zero(better));
+        better &= better - 1;
+        const NeighbourStep& step = NeighbourSteps[i];
+        const std::int32_t cell = scan.cell + step.cellStep;
+        if (Improve(node, scan.x + step.dx, scan.y + step.dy, cell, gains[i])) {
+            scan.marks[cell].g = gains[i];
+        }
+    }
+}
+
+inline void PathSearch::VisitNeighbour(PathNode& node, std::int32_t dx, std::int32_t dy, std::int32_t cell) {
+    const NeighbourScan scan{cellMarks_.get(), map_,   generation_ << 8, penalty_,
+                             node.cell,        node.x, node.y,           node.g};
+    CellMark& mark = MarkOf(scan, cell, node.x + dx, node.y + dy);
+    const std::uint32_t cost = mark.stamp & CostMask;
+    if (cost == Impassable) {
+        return;
+    }
+    const std::int32_t g = node.g + static_cast<std::int32_t>((dx != 0 && dy != 0 ? 7 : 5) * cost);
+    if (mark.g <= g) {
+        return;
+    }
+    if (Improve(node, node.x + dx, node.y + dy, cell, g)) {
+        mark.g = g;
+    }
+}
+
+bool PathSearch::Improve(PathNode& from, std::int32_t x, std::int32_t y, std::int32_t cell, std::int32_t g) {
+    // Every node made or improved counts against the budgets, refused or not.
+    ++used_;
+    if (used_ >= budget1_ && (!ExtensionAllowed() || used_ >= budget2_)) {
+        return false;
+    }
+    PathNode* neighbour = nullptr;
+    if (cellMarks_[cell].g == NoNodeCost) {
+        neighbour = &nodePool_[used_];
+        neighbour->inOpen = 0;
+        neighbour->heapPosition = 0;
+        neighbour->cell = cell;
+        neighbour->x = static_cast<std::int16_t>(x);
+        neighbour->y = static_cast<std::int16_t>(y);
+        nodeOfCell[cell] = neighbour;
+    } else {
+        neighbour = nodeOfCell[cell];
+    }
+    neighbour->g = g;
+    neighbour->f = SaturatedSum(g, Estimate(x, y));
+    neighbour->parent = &from;
+    if (neighbour->inOpen == 0) {
+        OpenInsert(neighbour);
+    } else {
+        // Its f fell: it rises to keep the open list in order (a node left
+        // below its place would make the path dearer than need be).
+        OpenRaise(neighbour, static_cast<std::size_t>(neighbour->heapPosition));
+    }
+    return true;
 }
 
 std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
@@ -288,7 +394,7 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
                             rect.top >= 0 && rect.top < rect.bottom && rect.bottom < PathGridSize;
     if (start == nullptr || goals == nullptr || goalCount < 1 || map == nullptr || budget1 <= 1 ||
         budget2 < budget1 || !rectInGrid || start->x < 0 || start->y < 0 || start->x >= PathGridSize ||
-        start->y >= PathGridSize || nodeOfCell == nullptr || cellGeneration_ == nullptr) {
+        start->y >= PathGridSize || nodeOfCell == nullptr || cellMarks_ == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "valid path search arguments", "a path search was refused");
         return -1;
     }
@@ -315,11 +421,13 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
     first->x = static_cast<std::int16_t>(from.x);
     first->y = static_cast<std::int16_t>(from.y);
     first->f = Estimate(from.x, from.y);
-    SetNodeAt(first->cell, first);
+    nodeOfCell[first->cell] = first;
+    // g 0: no step comes back to the start, whatever its cost.
+    cellMarks_[first->cell] = CellMark{generation_ << 8, 0};
     OpenInsert(first);
     const PathNode* best = first;
 
-    while (!Cancelled(cancel) && heap_.size() > 1) {
+    while (!Cancelled(cancel) && heapCount_ > 0) {
         if (used_ >= budget1_ && !(ExtensionAllowed() && used_ < budget2_)) {
             break;
         }

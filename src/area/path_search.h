@@ -17,7 +17,9 @@
 //
 // Only the path-search thread searches. The cell-to-node table is the
 // World's; a generation stamp per cell stands for clearing it, so a small
-// search costs what it visits.
+// search costs what it visits. Beside the stamp each cell keeps its step
+// cost (asked of the map once a search) and its node's g, so that testing
+// a neighbour reads one record.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -122,11 +124,25 @@ private:
     bool PreparePool(std::int32_t budget2);
     void BeginGeneration();
     [[nodiscard]] std::int32_t Estimate(std::int32_t x, std::int32_t y) const;
-    [[nodiscard]] PathNode* NodeAt(std::int32_t cell) const;
-    void SetNodeAt(std::int32_t cell, PathNode* node);
+    [[nodiscard]] std::int32_t EstimateToNearestGoal(std::int32_t x, std::int32_t y) const;
     [[nodiscard]] bool ExtensionAllowed() const;
     [[nodiscard]] bool Cancelled(const PathSearchCancel& cancel) const;
-    void ExpandNeighbours(const PathNode& node, const CellRect& rect);
+    void ExpandNeighbours(PathNode& node, const CellRect& rect);
+    // The eight neighbours of a node away from the rectangle's edges.
+    void ExpandInterior(PathNode& node);
+    struct NeighbourScan;
+    // Whether neighbour I of the eight gains by a step from the scanned node
+    // (its bit set), with the g it would have in gains[I].
+    template <std::uint32_t I>
+    static std::uint32_t TestNeighbour(const NeighbourScan& scan, std::int32_t* gains);
+    struct CellMark;
+    // The cell's mark, met by this search (its step cost asked) if it was not.
+    static CellMark& MarkOf(const NeighbourScan& scan, std::int32_t cell, std::int32_t x, std::int32_t y);
+    // One neighbour of `node`, (dx, dy) away; `cell` is its path index.
+    void VisitNeighbour(PathNode& node, std::int32_t dx, std::int32_t dy, std::int32_t cell);
+    // Makes a node for the cell, or gives it a cheaper way in; false when
+    // the budgets refuse it.
+    bool Improve(PathNode& from, std::int32_t x, std::int32_t y, std::int32_t cell, std::int32_t g);
     std::int16_t ExtractPath(const PathNode* end);
     struct Window {
         std::int32_t a = -1;
@@ -142,13 +158,16 @@ private:
     PathNode* OpenRemoveMin();
 
     PathNode** nodeOfCell;
-    // The open list in level order, each node with the f and g it sorts by.
+    // The open list in level order, each node with the key it sorts by
+    // (its f and g, see HeapKey).
     struct HeapEntry {
-        std::int32_t f = 0;
-        std::int32_t g = 0;
-        PathNode* node = nullptr;
+        std::uint64_t key;
+        PathNode* node;
     };
-    std::vector<HeapEntry> heap_;
+    static constexpr std::uint64_t NoKey = ~0ull;
+    std::unique_ptr<HeapEntry[]> heap_;
+    std::size_t heapCapacity_ = 0;
+    std::size_t heapCount_ = 0;
     std::unique_ptr<std::int32_t[]> path;
     // 32-bit: a maze path on the largest grid can pass 32767 cells.
     std::int32_t pathCount = 0;
@@ -156,7 +175,32 @@ private:
 
     std::unique_ptr<PathNode[]> nodePool_;
     std::int32_t nodePoolSize_ = 0;
-    std::unique_ptr<std::uint32_t[]> cellGeneration_;
+    // What a search knows of a cell: `stamp` holds the search's generation
+    // above the cell's step cost (the low byte); a stamp of another
+    // generation means the search has not met the cell. `g` is the g of the
+    // cell's node, NoNodeCost while it has none.
+    struct CellMark {
+        std::uint32_t stamp = 0;
+        std::int32_t g = 0;
+    };
+    static constexpr std::int32_t NoNodeCost = 0x7FFFFFFF;
+    static constexpr std::uint32_t CostMask = 0xFF;
+    // What testing the neighbours of one node reads, copied out of the
+    // object and the node so that writing a mark makes nothing be read again.
+    struct NeighbourScan {
+        CellMark* marks;
+        const SearchMap* map;
+        // The search's generation, in place above the cost.
+        std::uint32_t stamp;
+        std::int32_t penalty;
+        std::int32_t cell;
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t g;
+    };
+    // Generations count in the 24 bits above the cost.
+    static constexpr std::uint32_t GenerationLimit = 1u << 24;
+    std::unique_ptr<CellMark[]> cellMarks_;
     std::uint32_t generation_ = 0;
     const std::atomic<std::int32_t>* extension_;
     std::vector<CellPoint> goalCells_;

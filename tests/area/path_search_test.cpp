@@ -270,6 +270,52 @@ TEST_F(PathSearchTest, NextCellWalksThePathAndSkipsStraightenedEntries) {
     EXPECT_EQ(search_.GetPathCount(), 0);
 }
 
+TEST_F(PathSearchTest, TheBoundsKeepTheSearchInsideTheirRectangle) {
+    Load({
+        "......",
+        "..#...",
+        "..#...",
+    });
+    search_.smoothing = 0;
+    const CellPoint start{0, 2};
+    const CellPoint goal{5, 2};
+    const PathSearchCancel cancel{&state_, nullptr, nullptr};
+    struct Case {
+        const char* name;
+        CellRect bounds;
+        std::int16_t answer;
+        Cells path;
+    };
+    const Case cases[] = {
+        {"the whole map: over the wall", {0, 0, 5, 2}, 1, {{0, 2}, {1, 1}, {2, 0}, {3, 1}, {4, 2}, {5, 2}}},
+        // Without the top row the wall closes the way: the closest cell.
+        {"the top row left out", {0, 1, 5, 2}, 0, {{0, 2}, {1, 2}}},
+        {"the goal's column left out", {0, 0, 4, 2}, 0, {{0, 2}, {1, 1}, {2, 0}, {3, 1}, {4, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(search_.Search(&start, &goal, 1, 1000, 1000, &map_, cancel, 1, &c.bounds), c.answer);
+        EXPECT_EQ(Taken(), c.path);
+    }
+}
+
+TEST_F(PathSearchTest, ASearchSeesTheSnapshotItIsGiven) {
+    Load({".....", ".....", "....."});
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({0, 1}, {{4, 1}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    // A door closed on the middle cell since the last search: the step
+    // costs of one search are not carried into the next.
+    snapshot_[1 * 5 + 2] = OccupancyBits::Blocker0;
+    EXPECT_EQ(Find({0, 1}, {{4, 1}}), 1);
+    const Cells detour = Taken();
+    ASSERT_EQ(detour.size(), 5u);
+    EXPECT_NE(detour[2], (CellPoint{2, 1}));
+    snapshot_[1 * 5 + 2] = 0;
+    EXPECT_EQ(Find({0, 1}, {{4, 1}}), 1);
+    EXPECT_EQ(Taken(), (Cells{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+}
+
 TEST_F(PathSearchTest, SmallSearchesAfterLargeOnesSeeNoStaleNodes) {
     Load({".....", ".....", "....."});
     search_.smoothing = 0;
