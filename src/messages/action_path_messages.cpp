@@ -13,6 +13,7 @@
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "messages/message_blocks.h"
+#include "messages/owner_sender_check.h"
 #include "scriptable/scriptable_object.h"
 #include "scripts/script_text.h"
 
@@ -122,6 +123,10 @@ void LaunchProjectileMessage::Execute() {
     AreaObject& launcher = *access.Object();
     // The peer that controls the launcher launched it when it built the message.
     if (IsControlledHere(launcher) || launcher.area == nullptr) {
+        return;
+    }
+    // Only the launcher's owner (or the host) launches from it.
+    if (!SenderMayChange(launcher, "LaunchProjectileMessage")) {
         return;
     }
     AreaObject* source = IsScriptableType(launcher.GetObjectType()) ? &launcher : nullptr;

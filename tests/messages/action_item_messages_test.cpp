@@ -8,6 +8,7 @@
 
 #include "area/area.h"
 #include "area_objects/container.h"
+#include "core/object_access.h"
 #include "creatures/creature.h"
 #include "message_test_support.h"
 #include "messages/action_effect_messages.h"
@@ -351,6 +352,38 @@ TEST_F(KindsTest, ContainerStateComesOnlyFromTheOwnerOrTheHost) {
                   c.applied ? (0xFFFFFFFEu & ContainerDefinedFlags) : ContainerLockedFlag);
         EXPECT_EQ(container->GetTrapped(), c.applied ? 1 : 0);
         EXPECT_EQ(container->GetTrapDetected(), c.applied ? 1 : 0);
+    }
+}
+
+TEST_F(KindsTest, AProjectileIsLaunchedOnlyFromTheLaunchersOwnerOrTheHost) {
+    GetWorld().areas[0] = std::make_unique<Area>(0);
+    Area* area = GetWorld().areas[0].get();
+    area->world = &GetWorld();
+    struct Case {
+        const char* name;
+        std::int32_t owner;
+        std::int32_t sender;
+        bool launched;
+    };
+    const Case cases[] = {
+        {"from the owner", ThirdHandle, ThirdHandle, true},
+        {"from the host", ThirdHandle, HostHandle, true},
+        {"from a client that does not own the launcher", HostHandle, ThirdHandle, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t launcherId = AddObject(c.owner);
+        {
+            ObjectWriteAccess access(&GetWorld().objectTable, launcherId);
+            ASSERT_TRUE(access.Ok());
+            const platform::Point at{100, 100};
+            access.Object()->AddToArea(area, &at, 0, 0);
+        }
+        // A falling object: registered in the table as soon as it is launched.
+        LaunchProjectileMessage sent(189, NoObjectId, platform::Point{50, 60}, 0, launcherId, launcherId);
+        const std::int16_t serial = GetWorld().objectTable.GetNextSerial();
+        ASSERT_EQ(Receive(PacketOf(sent), c.sender), 1);
+        EXPECT_EQ(GetWorld().objectTable.GetNextSerial() != serial, c.launched);
     }
 }
 
