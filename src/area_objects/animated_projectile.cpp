@@ -339,6 +339,9 @@ void AnimatedProjectile::Draw(Area* drawArea, VideoSurface* surface, std::int32_
 
 void AnimatedProjectile::DrawImages(AreaView& view, std::uint32_t flags, const platform::Point& hot,
                                     std::int32_t spriteLift, std::uint32_t tint) {
+    // The area's tint is lent to the sprite for this draw only: the drawing
+    // thread leaves the projectile as the game thread last set it.
+    const Colour ownTint = sprite->GetTint();
     if (areaTinted) {
         sprite->SetTint(tint);
     }
@@ -347,6 +350,7 @@ void AnimatedProjectile::DrawImages(AreaView& view, std::uint32_t flags, const p
     }
     // A palette bitmap's palette was handed to the sprite when it was bound.
     view.DrawSpriteImage(*sprite, hot.x, hot.y - spriteLift, flags, ProjectileMainImageFlags);
+    sprite->SetTint(ownTint);
 }
 
 }  // namespace wf

@@ -60,6 +60,16 @@ TEST_F(AnimatedProjectileDrawTest, DrawsAtItsPointLiftedByItsHeight) {
     EXPECT_NE(At({Centre.x, Centre.y - 3}), Red) << "where it would stand unlifted";
 }
 
+TEST_F(AnimatedProjectileDrawTest, AnAreaTintedDrawLeavesTheSpritesTintAsItWas) {
+    AnimatedProjectile& projectile = *Place(Centre);
+    projectile.areaTinted = true;
+    // A tint of its own that no light of the area gives.
+    projectile.sprite->SetTint(0x203040);
+    area->view.SetDayLight();
+    Draw(projectile);
+    EXPECT_EQ(projectile.sprite->GetTint(), Colour{0x203040});
+}
+
 TEST_F(AnimatedProjectileDrawTest, MirroredForTheDirectionsOfTheOtherSide) {
     AnimatedProjectile& projectile = *Place(Centre);
     projectile.directionCount = 9;
