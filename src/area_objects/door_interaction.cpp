@@ -106,7 +106,7 @@ void Door::ActByClickMode(const platform::Point* point) {
         click.firstInt = id;
         GiveSelectionAction(*world, click, true);
         platform::Point nearest = usePoints[1];
-        for (const std::int32_t memberId : std::vector<std::int32_t>(world->selection.members)) {
+        for (const std::int32_t memberId : std::vector<std::int32_t>(world->selection.GetMembers())) {
             ObjectReadAccess member(memberId);
             if (!member.Ok()) {
                 ReportAssertion(__LINE__, __FILE__, "member read", "a selected creature cannot be read");

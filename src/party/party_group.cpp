@@ -1,5 +1,6 @@
 #include "party/party_group.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -13,10 +14,48 @@ constexpr std::size_t PartyGroupOrderLimit = 32;
 
 }  // namespace
 
+PartyGroup::PartyGroup(const PartyGroup& other)
+    : groupNumber(other.groupNumber),
+      value(other.value),
+      orders(other.orders),
+      memberObjectId(other.memberObjectId),
+      members(other.members),
+      memberCount(other.members.size()) {}
+
+PartyGroup& PartyGroup::operator=(const PartyGroup& other) {
+    if (this != &other) {
+        groupNumber = other.groupNumber;
+        value = other.value;
+        orders = other.orders;
+        memberObjectId = other.memberObjectId;
+        members = other.members;
+        PublishMemberCount();
+    }
+    return *this;
+}
+
+void PartyGroup::SetMembers(std::vector<std::int32_t> ids) {
+    members = std::move(ids);
+    PublishMemberCount();
+}
+
+void PartyGroup::AddMember(std::int32_t creatureId) {
+    if (std::find(members.begin(), members.end(), creatureId) == members.end()) {
+        members.push_back(creatureId);
+        PublishMemberCount();
+    }
+}
+
+void PartyGroup::ClearMembers() {
+    members.clear();
+    PublishMemberCount();
+}
+
 void PartyGroup::Keep(PartyGroupOrder order) {
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "PartyGroup moves", "group moves are not built yet: no creature moves");
+        ReportWarning(__LINE__, __FILE__, "PartyGroup moves",
+                      "group moves are not built yet: no creature moves");
     }
     if (orders.size() == PartyGroupOrderLimit) {
         orders.erase(orders.begin());
