@@ -244,6 +244,53 @@ TEST_F(DoorTest, AStateMessageActsOnlyFromTheOwnerOrTheHostWithTheDefinedBits) {
     app.isMultiplayer.store(0);
 }
 
+TEST_F(DoorTest, AReceivedBlockerKindNeverLeavesTheDoorsCellsBlocked) {
+    const auto blockedAtAll = [this](platform::Point cell) {
+        return (TheArea().searchMap.GetOccupancy(cell.x, cell.y) &
+                (OccupancyBits::Blocker0 | OccupancyBits::Blocker8)) != 0;
+    };
+    struct Case {
+        const char* label;
+        std::uint32_t recordFlags;
+        std::uint32_t receivedFlags;
+        bool byLockMessage;
+    };
+    const Case cases[] = {
+        {"lock message sets the soft kind", 0, DoorFlag::SoftBlockers | DoorFlag::Locked, true},
+        {"lock message clears the soft kind", DoorFlag::SoftBlockers, DoorFlag::Locked, true},
+        {"state message sets the soft kind", 0, DoorFlag::SoftBlockers, false},
+        {"state message clears the soft kind", DoorFlag::SoftBlockers, 0, false},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Each door has cells of its own, one row further down.
+        DoorFixtureRecord record = MakeDoorRecord("SOFT" + std::to_string(serial), c.recordFlags);
+        const std::int32_t row = 10 + serial++;
+        for (std::size_t cell = 8; cell < 12; ++cell) {
+            record.table[cell].y = static_cast<std::int16_t>(row);
+        }
+        Door* door = BuildDoor(record);
+        ASSERT_NE(door, nullptr);
+        if (c.byLockMessage) {
+            SetLockFlagsMessage message(c.receivedFlags, door->id, door->id);
+            message.Execute();
+        } else {
+            door->SetOpen(0, c.receivedFlags, 0, 0);
+        }
+        EXPECT_EQ(door->flags & DoorFlag::SoftBlockers, c.recordFlags & DoorFlag::SoftBlockers);
+        EXPECT_EQ(door->IsLocked(), (c.receivedFlags & DoorFlag::Locked) != 0);
+        door->Use(door->identity, 1);  // opens
+        EXPECT_TRUE(door->IsOpen());
+        EXPECT_FALSE(blockedAtAll({12, row}));
+        EXPECT_FALSE(blockedAtAll({13, row}));
+        door->Use(door->identity, 1);  // closes
+        EXPECT_FALSE(blockedAtAll({6, row}));
+        EXPECT_FALSE(blockedAtAll({7, row}));
+        EXPECT_TRUE(blockedAtAll({12, row}));
+    }
+}
+
 TEST_F(DoorTest, TheLoudnessFallsToZeroAt6400WeightedUnits) {
     EXPECT_EQ(DoorSoundLevel(0, 0), 99);
     EXPECT_EQ(DoorSoundLevel(1279, 0), 1);
