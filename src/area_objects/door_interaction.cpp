@@ -45,7 +45,10 @@ std::int32_t Door::ContainsPoint(const platform::Point* point) {
     }
     const auto mode = static_cast<std::int16_t>(world->clickMode);
     if (IsOpen()) {
-        return mode == ClickMode::Move && HitsOutline(*point, openBounds, openOutline) ? 1 : 0;
+        return mode == ClickMode::Move && world->selection.FirstMemberPartySlot() &&
+                       HitsOutline(*point, openBounds, openOutline)
+                   ? 1
+                   : 0;
     }
     if (mode == ClickMode::OrderAwaitsPoint || mode == ClickMode::FormationPlacement) {
         return 0;
@@ -74,7 +77,8 @@ std::int32_t Door::ContainsPoint(const platform::Point* point) {
                 break;
         }
     }
-    return HitsOutline(*point, closedBounds, closedOutline) ? 1 : 0;
+    return world->selection.FirstMemberPartySlot() && HitsOutline(*point, closedBounds, closedOutline) ? 1
+                                                                                                       : 0;
 }
 
 void Door::ActByClickMode(const platform::Point* point) {

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <utility>
 
+#include "core/application.h"
+#include "core/world.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
@@ -49,6 +51,25 @@ void PartyGroup::AddMember(std::int32_t creatureId) {
 void PartyGroup::ClearMembers() {
     members.clear();
     PublishMemberCount();
+}
+
+bool PartyGroup::FirstMemberPartySlot(std::int16_t* slot) const {
+    if (slot != nullptr) {
+        *slot = -1;
+    }
+    const World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    if (members.empty() || world == nullptr) {
+        return false;
+    }
+    const std::int32_t first = members.front();
+    const std::int32_t partySlot = world->PartySlotOf(first);
+    if (partySlot != -1) {
+        if (slot != nullptr) {
+            *slot = static_cast<std::int16_t>(partySlot);
+        }
+        return true;
+    }
+    return std::find(world->companions.begin(), world->companions.end(), first) != world->companions.end();
 }
 
 void PartyGroup::Keep(PartyGroupOrder order) {

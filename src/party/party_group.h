@@ -67,6 +67,9 @@ struct PartyGroup {
     void ClearMembers();
     // Safe from any thread.
     std::size_t GetMemberCount() const { return memberCount.load(std::memory_order_acquire); }
+    // Whether the first member is in the party or among its companions
+    // (false for an empty group); slot: its party slot, else -1.
+    [[nodiscard]] bool FirstMemberPartySlot(std::int16_t* slot = nullptr) const;
     // ---- End of the members block.
 
     // ---- The group's orders, as the area's pointer input gives them.

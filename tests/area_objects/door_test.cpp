@@ -328,6 +328,7 @@ TEST_F(DoorTest, TheHitTestFollowsTheClickModeThePendingKindAndTheLock) {
         {"secret, not found", DoorFlag::Secret, ClickMode::Move, 0xFF, {210, 120}, false},
         {"secret, found", DoorFlag::Secret | DoorFlag::Found, ClickMode::Move, 0xFF, {210, 120}, true},
     };
+    SelectPartyMember();
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -350,12 +351,38 @@ TEST_F(DoorTest, TheHitTestFollowsTheClickModeThePendingKindAndTheLock) {
     world.pendingOrderKind = 0xFF;
 }
 
+TEST_F(DoorTest, ADoorIsHitOnlyWhenTheFirstSelectedCreatureIsInTheParty) {
+    Door* closed = BuildDoor(MakeDoorRecord("PARTYHIT", 0));
+    Door* open = BuildDoor(MakeDoorRecord("PARTYHITOPEN", DoorFlag::Open));
+    const platform::Point inClosed{210, 120};
+    const platform::Point inOpen{110, 120};
+    world.clickMode = ClickMode::Move;
+    EXPECT_EQ(closed->ContainsPoint(&inClosed), 0);  // nothing selected
+    EXPECT_EQ(open->ContainsPoint(&inOpen), 0);
+    Creature* stranger = AddCreature({30, 30});
+    const std::int32_t member = SelectPartyMember();
+    world.ClearSelection();
+    world.SelectCreature(stranger->id, 1);
+    world.SelectCreature(member, 0);  // a party member, but not the first
+    EXPECT_EQ(closed->ContainsPoint(&inClosed), 0);
+    EXPECT_EQ(open->ContainsPoint(&inOpen), 0);
+    world.companions.push_back(stranger->id);  // a companion counts as the party's
+    EXPECT_NE(closed->ContainsPoint(&inClosed), 0);
+    EXPECT_NE(open->ContainsPoint(&inOpen), 0);
+    world.companions.clear();
+    world.ClearSelection();
+    world.SelectCreature(member, 1);
+    EXPECT_NE(closed->ContainsPoint(&inClosed), 0);
+    EXPECT_NE(open->ContainsPoint(&inOpen), 0);
+}
+
 TEST_F(DoorTest, ADoorWithoutOutlinesIsHitAnywhereInItsBox) {
     DoorFixtureRecord record = MakeDoorRecord("BOXONLY", 0);
     record.record.closedOutlineCount = 0;
     Door* door = BuildDoor(record);
     const platform::Point corner{200, 100};
     const platform::Point outside{199, 100};
+    SelectPartyMember();
     EXPECT_NE(door->ContainsPoint(&corner), 0);
     EXPECT_EQ(door->ContainsPoint(&outside), 0);
 }
