@@ -334,7 +334,7 @@ void Area::ChoosePointerCursor(const platform::Point& pointerWorld, bool pointer
     const bool explored = visibilityMap.IsPointExplored(pointerWorld);
     if (hoverObjectId != NoneObjectId && explored) {
         ChooseHoverCursor();
-    } else if (owner->selection.members.empty()) {
+    } else if (owner->selection.HasNoMembers()) {
         SetCursor(PlainCursor);
     } else if (!explored) {
         SetCursor(BlockedCursor);

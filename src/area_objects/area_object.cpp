@@ -169,7 +169,7 @@ void AreaObject::MoveSelectionTo(const platform::Point& point) {
     selection.value = 0;
     world.lastTargetPoint = point;
     world.lastTargetId = NoneObjectId;
-    if (selection.members.empty()) {
+    if (selection.HasNoMembers()) {
         return;
     }
     const std::int32_t queueFlag = GetMoveQueueFlag();
@@ -177,7 +177,7 @@ void AreaObject::MoveSelectionTo(const platform::Point& point) {
         selection.Stop();
     }
     const std::int16_t formation = world.currentFormation;
-    if (selection.members.size() == 1) {
+    if (selection.GetMemberCount() == 1) {
         selection.MoveTo(point.x, point.y, queueFlag, SingleMemberFormation, -1, -1);
     } else if (area != nullptr && area->formationDragActive != 0) {
         // A drag from the press point: the formation faces away from the
@@ -224,7 +224,7 @@ void AreaObject::ChooseCursor(std::int32_t /*hoverValue*/) {
     const std::int32_t pendingFrame = world->pendingTargetsWanted;
     switch (static_cast<std::int16_t>(world->clickMode)) {
         case ClickMode::Move:
-            cursor->SetKind(world->selection.members.empty() ? AreaCursorKind::Pointer : AreaCursorKind::Move,
+            cursor->SetKind(world->selection.HasNoMembers() ? AreaCursorKind::Pointer : AreaCursorKind::Move,
                             0, -1);
             return;
         case ClickMode::OrderAwaitsPoint:

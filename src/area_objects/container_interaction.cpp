@@ -95,6 +95,8 @@ std::int32_t Container::ContainsPoint(const platform::Point* point) {
     if (IsGroundPile() && CountFilledSlots() == 0 && pileFresh == 0) {
         return 0;
     }
+    // No selection check here: the search for the pile at a point (the
+    // hand-over of waiting items) uses this test with nothing selected.
     // Fewer than three points enclose nothing: such a container is hit in its box.
     return points.size() < 3 ||
                    PointInPolygon(*point, points.data(), static_cast<std::int32_t>(points.size())) != 0

@@ -461,10 +461,14 @@ void Door::SetOpen(std::uint8_t open, std::uint32_t newFlags, std::uint16_t newT
     } else if (!IsOpen() && open == 1) {
         SwitchToOpen(blockerFlags);
     }
-    // The open bit follows the door's state, whatever the message says.
-    flags = (newFlags & ~DoorFlag::Open) | (flags & DoorFlag::Open);
+    StoreReceivedFlags(newFlags);
     trapped = newTrapped;
     trapDetected = newTrapDetected;
+}
+
+void Door::StoreReceivedFlags(std::uint32_t newFlags) {
+    constexpr std::uint32_t keptBits = DoorFlag::Open | DoorFlag::SoftBlockers;
+    flags = (newFlags & ~keptBits) | (flags & keptBits);
 }
 
 platform::Point Door::GetNearestUsePoint(const platform::Point& point) const {

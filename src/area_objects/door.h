@@ -102,6 +102,11 @@ public:
     // (open outline, closed outline, open cells, closed cells) beside it.
     void SaveToRecord(AreaSavedRecord& out) const;
 
+    // Stores flags received from the owner or a lock change. The open bit
+    // follows the door's state, and the blocker kind stays the door's own:
+    // its cells were marked under it and must be cleared under it.
+    void StoreReceivedFlags(std::uint32_t newFlags);
+
     [[nodiscard]] bool IsOpen() const { return (flags & DoorFlag::Open) != 0; }
     [[nodiscard]] bool IsLocked() const { return (flags & DoorFlag::Locked) != 0; }
 

@@ -45,7 +45,10 @@ std::int32_t Door::ContainsPoint(const platform::Point* point) {
     }
     const auto mode = static_cast<std::int16_t>(world->clickMode);
     if (IsOpen()) {
-        return mode == ClickMode::Move && HitsOutline(*point, openBounds, openOutline) ? 1 : 0;
+        return mode == ClickMode::Move && world->selection.FirstMemberPartySlot() &&
+                       HitsOutline(*point, openBounds, openOutline)
+                   ? 1
+                   : 0;
     }
     if (mode == ClickMode::OrderAwaitsPoint || mode == ClickMode::FormationPlacement) {
         return 0;
@@ -74,7 +77,8 @@ std::int32_t Door::ContainsPoint(const platform::Point* point) {
                 break;
         }
     }
-    return HitsOutline(*point, closedBounds, closedOutline) ? 1 : 0;
+    return world->selection.FirstMemberPartySlot() && HitsOutline(*point, closedBounds, closedOutline) ? 1
+                                                                                                       : 0;
 }
 
 void Door::ActByClickMode(const platform::Point* point) {
@@ -106,7 +110,7 @@ void Door::ActByClickMode(const platform::Point* point) {
         click.firstInt = id;
         GiveSelectionAction(*world, click, true);
         platform::Point nearest = usePoints[1];
-        for (const std::int32_t memberId : std::vector<std::int32_t>(world->selection.members)) {
+        for (const std::int32_t memberId : std::vector<std::int32_t>(world->selection.GetMembers())) {
             ObjectReadAccess member(memberId);
             if (!member.Ok()) {
                 ReportAssertion(__LINE__, __FILE__, "member read", "a selected creature cannot be read");

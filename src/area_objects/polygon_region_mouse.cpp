@@ -55,11 +55,11 @@ void ResetPendingTarget(World& world) {
 // The selection shows the action bar's empty-selection layout exactly when
 // nothing is selected.
 bool ShowsEmptySelection(const World& world) {
-    return world.selection.members.empty();
+    return world.selection.HasNoMembers();
 }
 
 bool FirstMemberInParty(const World& world) {
-    return !world.selection.members.empty() && world.PartySlotOf(world.selection.members.front()) != -1;
+    return !world.selection.HasNoMembers() && world.PartySlotOf(world.selection.GetMembers().front()) != -1;
 }
 
 std::string TextOf(std::int32_t textRef) {
@@ -113,7 +113,7 @@ void PolygonRegion::ChooseCursor(std::int32_t hoverValue) {
             return;
         }
         if (mode == ClickMode::Move) {
-            if (world->selection.members.empty()) {
+            if (world->selection.HasNoMembers()) {
                 pointer->SetKind(AreaCursorKind::Pointer, 0, -1);
                 return;
             }
@@ -149,9 +149,9 @@ void PolygonRegion::ActByClickMode(const platform::Point* point) {
         AreaObject::ActByClickMode(point);
         return;
     }
-    if (!world->selection.members.empty() && theApp != nullptr) {
+    if (!world->selection.HasNoMembers() && theApp != nullptr) {
         ObjectSpecifier clicker;
-        clicker.objectId = world->selection.members.front();
+        clicker.objectId = world->selection.GetMembers().front();
         (void)theApp->messageQueue.Send(std::make_unique<SendTriggerMessage>(
             ScriptTrigger::ConstructWithObject(ClickedTriggerId, clicker, 0), id, id));
     }
@@ -181,7 +181,7 @@ void PolygonRegion::ActByClickMode(const platform::Point* point) {
 
 void PolygonRegion::ClickInMoveMode() {
     World& world = *RegionWorld();
-    if (world.selection.members.empty()) {
+    if (world.selection.HasNoMembers()) {
         return;
     }
     if (type == RegionType::InfoPoint) {

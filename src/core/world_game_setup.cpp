@@ -270,7 +270,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     ServiceMusic();
     reportStep();
 
-    selection.members.clear();
+    selection.ClearMembers();
     selection.value = 1;
     allies.clear();
     companions.clear();

@@ -68,7 +68,7 @@ void SetLockFlagsMessage::Execute() {
     }
     AreaObject* object = access.Object();
     if (auto* door = dynamic_cast<Door*>(object); door != nullptr) {
-        door->flags = (flags & DoorFlag::Defined & ~DoorFlag::Open) | (door->flags & DoorFlag::Open);
+        door->StoreReceivedFlags(flags & DoorFlag::Defined);
         Post(std::make_unique<DoorStateMessage>(*door));
     } else if (auto* container = dynamic_cast<Container*>(object); container != nullptr) {
         container->SetFlags(flags & ContainerDefinedFlags);

@@ -1,5 +1,6 @@
 #pragma once
 // A group of creatures: the selection and the party's groups.
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -52,30 +53,46 @@ struct PartyGroup {
     // reordered; a move of the selection to a point clears it, so a
     // repeated move to one point waits for it.
     std::uint32_t value = 0;
-    std::vector<std::int32_t> members;
+
+    // ---- The members. The tick thread changes them; the drawing thread
+    // reads only the count, which is kept in an atomic beside the list.
+    PartyGroup() = default;
+    PartyGroup(const PartyGroup& other);
+    PartyGroup& operator=(const PartyGroup& other);
+    const std::vector<std::int32_t>& GetMembers() const { return members; }
+    bool HasNoMembers() const { return members.empty(); }
+    void SetMembers(std::vector<std::int32_t> ids);
+    // Adds the creature at the end unless it is a member already.
+    void AddMember(std::int32_t creatureId);
+    void ClearMembers();
+    // Safe from any thread.
+    std::size_t GetMemberCount() const { return memberCount.load(std::memory_order_acquire); }
+    // Whether the first member is in the party or among its companions
+    // (false for an empty group); slot: its party slot, else -1.
+    [[nodiscard]] bool FirstMemberPartySlot(std::int16_t* slot = nullptr) const;
+    // ---- End of the members block.
 
     // ---- The group's orders, as the area's pointer input gives them.
     // PROVISIONAL: formations, member places, the move actions and the
     // actions given come with the party and travel subsystem; each order is
     // only kept in `orders` (oldest first) and no creature moves.
-    std::size_t GetMemberCount() const { return members.size(); }
     // Moves the group in formation to the point; facing (-1, -1): none.
     void MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, std::int16_t formation,
                 std::int32_t facingX, std::int32_t facingY) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation,
-                                               facingX, facingY));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveTo, x, y, queueFlag, formation, facingX,
+                                   facingY));
     }
     // Like MoveTo, as move actions (a single member gets a move-to-point).
     void MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
                         std::int32_t facingY, std::int32_t dragLength) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation,
-                                               facingX, facingY, dragLength));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::MoveToByAction, x, y, 0, formation, facingX,
+                                   facingY, dragLength));
     }
     // Stores each member's formation place without giving orders.
     void AssignFormationTargets(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
                                 std::int32_t facingY) {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0,
-                                               formation, facingX, facingY));
+        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::AssignFormationTargets, x, y, 0, formation, facingX,
+                                   facingY));
     }
     // Clears every member's actions and move target.
     void Stop() { Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::Stop)); }
@@ -89,9 +106,7 @@ struct PartyGroup {
         Keep(std::move(order));
     }
     // Forgets the members' formation places.
-    void ClearMoveTargets() {
-        Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets));
-    }
+    void ClearMoveTargets() { Keep(PartyGroupOrder::Make(PartyGroupOrder::Kind::ClearMoveTargets)); }
     std::vector<PartyGroupOrder> orders;
     // ---- End of the orders block.
 
@@ -115,6 +130,10 @@ struct PartyGroup {
     // ---- End of the formation places block.
 
 private:
+    std::vector<std::int32_t> members;
+    std::atomic<std::size_t> memberCount{0};
+    void PublishMemberCount() { memberCount.store(members.size(), std::memory_order_release); }
+
     // Keeps the order (the oldest go past a bound); reports once that no
     // creature moves.
     void Keep(PartyGroupOrder order);

@@ -78,7 +78,7 @@ std::uint32_t World::GetAreaValueOption() {
 }
 
 void World::ClearSelection() {
-    selection.members.clear();
+    selection.ClearMembers();
 }
 
 void World::AddCompanion(std::int32_t objectId) {

@@ -21,10 +21,7 @@ void World::SelectCreature(std::int32_t creatureId, std::uint8_t /*first*/) {
     if (creatureId == NoObjectId) {
         return;
     }
-    std::vector<std::int32_t>& members = selection.members;
-    if (std::find(members.begin(), members.end(), creatureId) == members.end()) {
-        members.push_back(creatureId);
-    }
+    selection.AddMember(creatureId);
 }
 
 std::int32_t World::ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y) {

@@ -33,7 +33,7 @@ protected:
         area.view.viewX = 0;
         area.view.viewY = 0;
         world.clickMode = 0;
-        world.selection.members = {0x10001};
+        world.selection.SetMembers({0x10001});
         world.selection.orders.clear();
         app.cursor->kind = 0;
     }
@@ -96,7 +96,7 @@ TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
             for (const auto& order : world.selection.orders) {
                 EXPECT_NE(order.kind, Order::MoveTo);
             }
-            EXPECT_EQ(world.selection.members, std::vector<std::int32_t>{0x10001});
+            EXPECT_EQ(world.selection.GetMembers(), std::vector<std::int32_t>{0x10001});
         }
         EXPECT_EQ(area.dragRectangle[0], -1);
         EXPECT_EQ(world.cursorState, 4);
@@ -317,7 +317,7 @@ TEST_F(AreaPointerInputTest, CancellingThePendingOrderClearsItsState) {
 }
 
 TEST_F(AreaPointerInputTest, AnOrderDragMovesTheSelectionInFormation) {
-    world.selection.members = {0x10001, 0x20002};
+    world.selection.SetMembers({0x10001, 0x20002});
     world.currentFormation = 3;
     const platform::Point start{200, 200};
     const platform::Point p = ScreenOf(start);
@@ -347,7 +347,7 @@ TEST_F(AreaPointerInputTest, AMoveWithTheLeftPointerKeepsTheDrag) {
 TEST_F(AreaPointerInputTest, AFormationDragOfClickModeThreeGivesTheMoveByAction) {
     world.clickMode = 3;
     world.currentFormation = 2;
-    world.selection.members = {0x10001, 0x20002};
+    world.selection.SetMembers({0x10001, 0x20002});
     Press({100, 100});
     EXPECT_EQ(area.formationDragActive, 1);
     DragAndRelease({130, 140});

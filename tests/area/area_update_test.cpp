@@ -136,7 +136,7 @@ TEST_F(AreaUpdateTest, AMisfiledObjectMissingFromItsOwnListIsReportedAndSteppedW
 TEST_F(AreaUpdateTest, TheCursorFollowsTheClickModeAndTheCellUnderThePointer) {
     Area& area = TheArea();
     World& world = GetWorld();
-    world.selection.members = {1};
+    world.selection.SetMembers({1});
     world.pendingTargetsWanted = 3;
     struct Case {
         const char* name;
@@ -186,7 +186,7 @@ TEST_F(AreaUpdateTest, TheCursorStateTheSelectionAndTheFogComeFirst) {
     world.cursorState = 4;
     Tick(0);
     EXPECT_EQ(CursorKind(), 0) << "no one selected";
-    world.selection.members = {1};
+    world.selection.SetMembers({1});
     area.visibilityMap.Attach(&area, &area.view, &area.searchMap, 0);  // nothing explored
     Tick(0);
     EXPECT_EQ(CursorKind(), 6) << "an unexplored cell";

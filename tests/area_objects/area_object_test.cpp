@@ -175,9 +175,9 @@ protected:
         object = MakeInArea({200, 150});
     }
     void Select(std::size_t count) {
-        world.selection.members.clear();
+        world.selection.ClearMembers();
         for (std::size_t i = 0; i < count; ++i) {
-            world.selection.members.push_back(0x20000 + static_cast<std::int32_t>(i));
+            world.selection.AddMember(0x20000 + static_cast<std::int32_t>(i));
         }
     }
     // The orders given since the last call.

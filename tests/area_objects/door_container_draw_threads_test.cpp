@@ -12,6 +12,7 @@
 #include "door_container_fixture.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
+#include "party/party_group.h"
 
 namespace wf::test {
 namespace {
@@ -62,6 +63,57 @@ TEST_F(LockableDrawThreadsTest, OutlinesAreDrawnWhileTheTickMovesTheHoverAndTheO
     tick.join();
     EXPECT_EQ(TheArea().hoverObjectId, region->id);
     EXPECT_EQ(world.pendingOrderKind, PendingCursorKind::PickLock);
+}
+
+TEST_F(LockableDrawThreadsTest, OutlinesAreDrawnWhileTheTickChangesTheSelection) {
+    Door* door = BuildDoor(MakeDoorRecord("Door1", 0));
+    Container* container =
+        BuildContainer(MakeContainerRecord("Chest1", 300, 300, {290, 290, 310, 310}), {}, {});
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(container, nullptr);
+    world.clickMode = ClickMode::Move;
+
+    std::atomic<bool> done{false};
+    std::thread tick([&] {
+        for (int round = 0; round < 300; ++round) {
+            // A growing selection moves the list's storage under the reader.
+            for (std::int32_t member = 1; member <= round % 7 + 1; ++member) {
+                world.SelectCreature(0x10000 + member, member == 1 ? 1 : 0);
+            }
+            TheArea().hoverObjectId = round % 2 == 0 ? door->id : container->id;
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            world.ClearSelection();
+        }
+        world.SelectCreature(0x10001, 1);
+        done.store(true);
+    });
+    VideoSurface* frame = video.GetFrameSurface();
+    while (!done.load()) {
+        door->Draw(&TheArea(), frame, 0);
+        container->Draw(&TheArea(), frame, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    tick.join();
+    EXPECT_EQ(world.selection.GetMemberCount(), 1U);
+}
+
+TEST(PartyGroupMembersTest, TheCountFollowsEveryChangeOfTheMembers) {
+    PartyGroup group;
+    EXPECT_EQ(group.GetMemberCount(), 0U);
+    group.AddMember(7);
+    group.AddMember(9);
+    group.AddMember(7);  // already a member
+    EXPECT_EQ(group.GetMemberCount(), 2U);
+    EXPECT_EQ(group.GetMembers(), (std::vector<std::int32_t>{7, 9}));
+    PartyGroup copy = group;
+    EXPECT_EQ(copy.GetMemberCount(), 2U);
+    group.SetMembers({1, 2, 3});
+    EXPECT_EQ(group.GetMemberCount(), 3U);
+    copy = group;
+    EXPECT_EQ(copy.GetMemberCount(), 3U);
+    group.ClearMembers();
+    EXPECT_EQ(group.GetMemberCount(), 0U);
+    EXPECT_TRUE(group.HasNoMembers());
 }
 
 }  // namespace

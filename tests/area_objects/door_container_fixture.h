@@ -193,6 +193,15 @@ protected:
         world.partySize = 1;
     }
 
+    // Selects a new party member standing at the point; answers its id.
+    std::int32_t SelectPartyMember(platform::Point at = {20, 20}) {
+        Creature* member = AddCreature(at);
+        MakePartyMember(*member);
+        world.ClearSelection();
+        world.SelectCreature(member->id, 1);
+        return member->id;
+    }
+
     Area* area_ = nullptr;
 };
 

@@ -244,6 +244,53 @@ TEST_F(DoorTest, AStateMessageActsOnlyFromTheOwnerOrTheHostWithTheDefinedBits) {
     app.isMultiplayer.store(0);
 }
 
+TEST_F(DoorTest, AReceivedBlockerKindNeverLeavesTheDoorsCellsBlocked) {
+    const auto blockedAtAll = [this](platform::Point cell) {
+        return (TheArea().searchMap.GetOccupancy(cell.x, cell.y) &
+                (OccupancyBits::Blocker0 | OccupancyBits::Blocker8)) != 0;
+    };
+    struct Case {
+        const char* label;
+        std::uint32_t recordFlags;
+        std::uint32_t receivedFlags;
+        bool byLockMessage;
+    };
+    const Case cases[] = {
+        {"lock message sets the soft kind", 0, DoorFlag::SoftBlockers | DoorFlag::Locked, true},
+        {"lock message clears the soft kind", DoorFlag::SoftBlockers, DoorFlag::Locked, true},
+        {"state message sets the soft kind", 0, DoorFlag::SoftBlockers, false},
+        {"state message clears the soft kind", DoorFlag::SoftBlockers, 0, false},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Each door has cells of its own, one row further down.
+        DoorFixtureRecord record = MakeDoorRecord("SOFT" + std::to_string(serial), c.recordFlags);
+        const std::int32_t row = 10 + serial++;
+        for (std::size_t cell = 8; cell < 12; ++cell) {
+            record.table[cell].y = static_cast<std::int16_t>(row);
+        }
+        Door* door = BuildDoor(record);
+        ASSERT_NE(door, nullptr);
+        if (c.byLockMessage) {
+            SetLockFlagsMessage message(c.receivedFlags, door->id, door->id);
+            message.Execute();
+        } else {
+            door->SetOpen(0, c.receivedFlags, 0, 0);
+        }
+        EXPECT_EQ(door->flags & DoorFlag::SoftBlockers, c.recordFlags & DoorFlag::SoftBlockers);
+        EXPECT_EQ(door->IsLocked(), (c.receivedFlags & DoorFlag::Locked) != 0);
+        door->Use(door->identity, 1);  // opens
+        EXPECT_TRUE(door->IsOpen());
+        EXPECT_FALSE(blockedAtAll({12, row}));
+        EXPECT_FALSE(blockedAtAll({13, row}));
+        door->Use(door->identity, 1);  // closes
+        EXPECT_FALSE(blockedAtAll({6, row}));
+        EXPECT_FALSE(blockedAtAll({7, row}));
+        EXPECT_TRUE(blockedAtAll({12, row}));
+    }
+}
+
 TEST_F(DoorTest, TheLoudnessFallsToZeroAt6400WeightedUnits) {
     EXPECT_EQ(DoorSoundLevel(0, 0), 99);
     EXPECT_EQ(DoorSoundLevel(1279, 0), 1);
@@ -281,6 +328,7 @@ TEST_F(DoorTest, TheHitTestFollowsTheClickModeThePendingKindAndTheLock) {
         {"secret, not found", DoorFlag::Secret, ClickMode::Move, 0xFF, {210, 120}, false},
         {"secret, found", DoorFlag::Secret | DoorFlag::Found, ClickMode::Move, 0xFF, {210, 120}, true},
     };
+    SelectPartyMember();
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -303,12 +351,38 @@ TEST_F(DoorTest, TheHitTestFollowsTheClickModeThePendingKindAndTheLock) {
     world.pendingOrderKind = 0xFF;
 }
 
+TEST_F(DoorTest, ADoorIsHitOnlyWhenTheFirstSelectedCreatureIsInTheParty) {
+    Door* closed = BuildDoor(MakeDoorRecord("PARTYHIT", 0));
+    Door* open = BuildDoor(MakeDoorRecord("PARTYHITOPEN", DoorFlag::Open));
+    const platform::Point inClosed{210, 120};
+    const platform::Point inOpen{110, 120};
+    world.clickMode = ClickMode::Move;
+    EXPECT_EQ(closed->ContainsPoint(&inClosed), 0);  // nothing selected
+    EXPECT_EQ(open->ContainsPoint(&inOpen), 0);
+    Creature* stranger = AddCreature({30, 30});
+    const std::int32_t member = SelectPartyMember();
+    world.ClearSelection();
+    world.SelectCreature(stranger->id, 1);
+    world.SelectCreature(member, 0);  // a party member, but not the first
+    EXPECT_EQ(closed->ContainsPoint(&inClosed), 0);
+    EXPECT_EQ(open->ContainsPoint(&inOpen), 0);
+    world.companions.push_back(stranger->id);  // a companion counts as the party's
+    EXPECT_NE(closed->ContainsPoint(&inClosed), 0);
+    EXPECT_NE(open->ContainsPoint(&inOpen), 0);
+    world.companions.clear();
+    world.ClearSelection();
+    world.SelectCreature(member, 1);
+    EXPECT_NE(closed->ContainsPoint(&inClosed), 0);
+    EXPECT_NE(open->ContainsPoint(&inOpen), 0);
+}
+
 TEST_F(DoorTest, ADoorWithoutOutlinesIsHitAnywhereInItsBox) {
     DoorFixtureRecord record = MakeDoorRecord("BOXONLY", 0);
     record.record.closedOutlineCount = 0;
     Door* door = BuildDoor(record);
     const platform::Point corner{200, 100};
     const platform::Point outside{199, 100};
+    SelectPartyMember();
     EXPECT_NE(door->ContainsPoint(&corner), 0);
     EXPECT_EQ(door->ContainsPoint(&outside), 0);
 }

@@ -175,7 +175,7 @@ TEST_F(PolygonRegionHitTest, ThePointMustLieInTheBoxAndInTheOutline) {
 
 TEST_F(PolygonRegionHitTest, ThePointerFindsOnlyEnabledRegionsAndTrapsAimedAt) {
     PartyMember({10, 10});
-    GetWorld().selection.members = {GetWorld().partyOrder[0]};
+    GetWorld().selection.SetMembers({GetWorld().partyOrder[0]});
     PolygonRegion* info = Build(Record(RegionType::InfoPoint, TriangleBox()), Triangle());
     AreaRegionRecord trapRecord = Record(RegionType::Proximity, TriangleBox());
     trapRecord.trapped = 1;
@@ -191,7 +191,7 @@ TEST_F(PolygonRegionHitTest, ThePointerFindsOnlyEnabledRegionsAndTrapsAimedAt) {
     GetWorld().clickMode = ClickMode::OrderAwaitsTarget;
     GetWorld().pendingOrderKind = 36;
     EXPECT_EQ(trap->ContainsPoint(&InsidePoint), 1);
-    GetWorld().selection.members = {Place(NewCreature(), {12, 12})};  // not a party member
+    GetWorld().selection.SetMembers({Place(NewCreature(), {12, 12})});  // not a party member
     EXPECT_EQ(trap->ContainsPoint(&InsidePoint), 0);
     GetWorld().clickMode = ClickMode::Move;
 }

@@ -59,7 +59,7 @@ TEST_F(RegionSearchTest, TheNearestTravelRegionIsOneTheActorMaySeeAndUse) {
 TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText) {
     app_.App().gameScreen = std::make_unique<GameScreen>(&app_.App(), 16);
     const std::int32_t member = PartyMember({10, 10});
-    GetWorld().selection.members = {member};
+    GetWorld().selection.SetMembers({member});
     AreaRegionRecord record = Record(RegionType::Travel, TriangleBox());
     record.infoText = 5;
     PolygonRegion* region = Build(record);
@@ -77,7 +77,7 @@ TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText)
 
 TEST_F(RegionSearchTest, ClickingAnInfoPointShowsItsTextOverTheRegionOnce) {
     const std::int32_t member = PartyMember({10, 10});
-    GetWorld().selection.members = {member};
+    GetWorld().selection.SetMembers({member});
     AreaRegionRecord record = Record(RegionType::InfoPoint, TriangleBox());
     record.infoText = 7;
     PolygonRegion* region = Build(record);
@@ -86,7 +86,7 @@ TEST_F(RegionSearchTest, ClickingAnInfoPointShowsItsTextOverTheRegionOnce) {
     ASSERT_NE(shown, NoObjectId);
     region->ActByClickMode(&InsidePoint);
     EXPECT_EQ(region->infoVisualId, shown) << "the same visual is restarted";
-    GetWorld().selection.members.clear();
+    GetWorld().selection.ClearMembers();
     region->infoVisualId = NoObjectId;
     region->ActByClickMode(&InsidePoint);  // nothing selected: the base click only
     EXPECT_EQ(region->infoVisualId, NoObjectId);
@@ -95,7 +95,7 @@ TEST_F(RegionSearchTest, ClickingAnInfoPointShowsItsTextOverTheRegionOnce) {
 TEST_F(RegionSearchTest, TheDisarmAbilityOnAFoundTrapOrdersTheDisarmAndEndsTargeting) {
     const std::int32_t member = PartyMember({10, 10});
     World& world = GetWorld();
-    world.selection.members = {member};
+    world.selection.SetMembers({member});
     AreaRegionRecord record = Record(RegionType::Proximity, TriangleBox());
     record.trapped = 1;
     record.trapDetected = 1;

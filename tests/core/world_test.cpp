@@ -230,7 +230,7 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     world.pendingTargetIds.push_back(4);
     world.pendingTargetPoints.push_back(std::make_unique<platform::Point>());
     world.pendingContainers.push_back(std::make_unique<PendingContainer>());
-    world.selection.members.push_back(5);
+    world.selection.AddMember(5);
     world.companions.push_back(6);
     world.clickMode = 3;
     world.cursorState = 101;
@@ -274,7 +274,7 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     EXPECT_TRUE(world.pendingTargetIds.empty());
     EXPECT_TRUE(world.pendingTargetPoints.empty());
     EXPECT_TRUE(world.pendingContainers.empty());
-    EXPECT_TRUE(world.selection.members.empty());
+    EXPECT_TRUE(world.selection.HasNoMembers());
     EXPECT_EQ(world.selection.value, 1u);
     EXPECT_TRUE(world.companions.empty());
     EXPECT_EQ(world.clickMode, 0);
