@@ -5,6 +5,7 @@
 
 #include "area/area.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/projectile_strike_steps.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -100,9 +101,7 @@ ProjectileType143::ProjectileType143() : FixedProjectile(ResourceName(std::strin
 
 bool ProjectileType143::PlaceAt(Area* placeArea, std::int32_t x, std::int32_t y) {
     position = {x, y};
-    ObjectTable* table = GetWorldObjectTable();
-    std::int32_t newId = NoneObjectId;
-    if (placeArea == nullptr || table == nullptr || table->Add(&newId, this, -1) != ObjectTableResult::Ok) {
+    if (placeArea == nullptr || !projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
@@ -140,12 +139,8 @@ ProjectileType22::ProjectileType22() : FixedProjectile(ResourceName(std::string(
 bool ProjectileType22::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                               std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
                               std::uint16_t variant) {
-    if (!AnimatedProjectile::Launch(launchArea, launchSourceId, launchTargetId, targetX, targetY,
-                                    launchHeight, variant)) {
-        return false;
-    }
-    DeliverEffects();
-    return true;
+    return LaunchThenDeliver(launchArea, launchSourceId, launchTargetId, targetX, targetY, launchHeight,
+                             variant);
 }
 
 void ProjectileType22::Update() {
@@ -194,9 +189,7 @@ bool ProjectileType189::Launch(Area* launchArea, std::int32_t launchSourceId, st
             landing = *target.Object()->GetPosition();
         }
     }
-    ObjectTable* table = GetWorldObjectTable();
-    std::int32_t newId = NoneObjectId;
-    if (launchArea == nullptr || table == nullptr || table->Add(&newId, this, -1) != ObjectTableResult::Ok) {
+    if (launchArea == nullptr || !projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }

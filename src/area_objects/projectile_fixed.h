@@ -72,6 +72,17 @@ protected:
         return ReadFollowedTarget(*this, areaTest, out);
     }
     void MoveSound() { MoveProjectileSound(*this); }
+    // The base's launch, then the effects reach the target at once.
+    bool LaunchThenDeliver(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
+                           std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
+                           std::uint16_t variant) {
+        if (!Base::Launch(launchArea, launchSourceId, launchTargetId, targetX, targetY, launchHeight,
+                          variant)) {
+            return false;
+        }
+        this->DeliverEffects();
+        return true;
+    }
 };
 
 // A projectile type from the projectile-name list, and type 79.
