@@ -8,6 +8,7 @@
 #include "area/area.h"
 #include "area/search_map.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/projectile_strike_steps.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -80,9 +81,7 @@ bool ProjectileType207::Launch(Area* launchArea, std::int32_t startId, std::int3
         start = *startObject.Object()->GetPosition();
         GetObjectLaunchPoint(startId, &start, 1);
     }
-    ObjectTable* table = GetWorldObjectTable();
-    std::int32_t newId = NoneObjectId;
-    if (table == nullptr || table->Add(&newId, this, -1) != ObjectTableResult::Ok) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }

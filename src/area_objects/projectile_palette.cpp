@@ -4,25 +4,13 @@
 
 #include "area/area.h"
 #include "area/area_view.h"
+#include "area_objects/projectile_fixed.h"
 #include "area_objects/projectile_strike_steps.h"
 #include "core/object_access.h"
 #include "engine/bitmap_resource.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
-
-namespace {
-
-bool Registered(Projectile& projectile) {
-    return projectile_steps::Register(projectile);
-}
-
-platform::Point ToFixed(const platform::Point& point) {
-    const std::int64_t unit = std::int64_t{1} << PositionShift;
-    return {static_cast<std::int32_t>(point.x * unit), static_cast<std::int32_t>(point.y * unit * 4 / 3)};
-}
-
-}  // namespace
 
 // ---- What the four share.
 
@@ -117,7 +105,7 @@ bool ProjectileType45::Launch(Area* launchArea, std::int32_t launchSourceId, std
     targetId = launchTargetId;
     sourceId = launchSourceId;
     DeliverEffects();
-    if (!Registered(*this)) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
@@ -147,7 +135,7 @@ bool ProjectileType45AtPoint::Launch(Area* launchArea, std::int32_t launchSource
     targetId = launchTargetId;
     sourceId = launchSourceId;
     DeliverEffects();
-    if (!Registered(*this)) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
@@ -177,7 +165,7 @@ bool ProjectileType110::Launch(Area* launchArea, std::int32_t launchSourceId, st
     targetId = launchTargetId;
     sourceId = launchSourceId;
     DeliverEffects();
-    if (!Registered(*this)) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
@@ -273,12 +261,12 @@ bool ProjectileType111::Launch(Area* launchArea, std::int32_t launchSourceId, st
     // A source that cannot be got leaves the target's position.
     platform::Point start = aimed;
     GetObjectLaunchPoint(sourceId, &start, 1);
-    if (!Registered(*this)) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
     AddToArea(launchArea, &start, launchHeight, launchListKind);
-    fixedPosition = ToFixed(start);
+    fixedPosition = FixedPointOf(start);
     targetPoint = aimed;
     DeliverEffects();
     return true;
