@@ -75,6 +75,22 @@ std::int32_t UndistortedDistance(const platform::Point& from, const platform::Po
     return static_cast<std::int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + SqrtRounding);
 }
 
+namespace {
+
+// The look types 143 and 22 share: the first sequence in the fixed classes'
+// colours, neither tinted by the area nor following the ground, unfilled and
+// with no second sprite.
+void SetPlainLook(AnimatedProjectile& projectile) {
+    projectile.sprite->SetSequence(0);
+    projectile.SetColour(0, FixedClassGradient);
+    projectile.areaTinted = false;
+    projectile.followsGround = false;
+    projectile.filledSprite = false;
+    projectile.hasSecondSprite = false;
+}
+
+}  // namespace
+
 // ---- ProjectileType79.
 
 ProjectileType79::ProjectileType79() : FixedProjectile(ResourceName(std::string(Type79SpriteName))) {
@@ -89,12 +105,7 @@ ProjectileType79::ProjectileType79() : FixedProjectile(ResourceName(std::string(
 // ---- ProjectileType143.
 
 ProjectileType143::ProjectileType143() : FixedProjectile(ResourceName(std::string(Type143SpriteName))) {
-    sprite->SetSequence(0);
-    SetColour(0, FixedClassGradient);
-    areaTinted = false;
-    followsGround = false;
-    filledSprite = false;
-    hasSecondSprite = false;
+    SetPlainLook(*this);
     launchSound = ResourceName(std::string(Type143LaunchSound));
     directionCount = SingleImageDirections;
 }
@@ -125,12 +136,7 @@ void ProjectileType143::Update() {
 // ---- ProjectileType22.
 
 ProjectileType22::ProjectileType22() : FixedProjectile(ResourceName(std::string(Type22SpriteName))) {
-    sprite->SetSequence(0);
-    SetColour(0, FixedClassGradient);
-    areaTinted = false;
-    followsGround = false;
-    filledSprite = false;
-    hasSecondSprite = false;
+    SetPlainLook(*this);
     directionCount = FiveImageDirections;
     launchSound = ResourceName(std::string(Type22LaunchSound));
     visualEffectName = std::string(Type22VisualEffectName);
