@@ -54,6 +54,17 @@ bool PaletteDrawnProjectile::PlayOnceStep() {
     return false;
 }
 
+bool PaletteDrawnProjectile::DeliverAndRegister(std::int32_t launchSourceId, std::int32_t launchTargetId) {
+    targetId = launchTargetId;
+    sourceId = launchSourceId;
+    DeliverEffects();
+    if (!projectile_steps::Register(*this)) {
+        DestroyProjectile();
+        return false;
+    }
+    return true;
+}
+
 void PaletteDrawnProjectile::Draw(Area* /*drawArea*/, VideoSurface* surface, std::int32_t surfaceNumber) {
     if (surface == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "surface != nullptr", "a target animation drawn on no surface");
@@ -102,11 +113,7 @@ ProjectileType45::ProjectileType45(ResourceName spriteName, ResourceName soundNa
 bool ProjectileType45::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                               std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
                               std::uint16_t /*variant*/) {
-    targetId = launchTargetId;
-    sourceId = launchSourceId;
-    DeliverEffects();
-    if (!projectile_steps::Register(*this)) {
-        DestroyProjectile();
+    if (!DeliverAndRegister(launchSourceId, launchTargetId)) {
         return false;
     }
     // A target that cannot be got leaves the aimed point.
@@ -132,11 +139,7 @@ void ProjectileType45::Update() {
 bool ProjectileType45AtPoint::Launch(Area* launchArea, std::int32_t launchSourceId,
                                      std::int32_t launchTargetId, std::int32_t targetX, std::int32_t targetY,
                                      std::int32_t launchHeight, std::uint16_t /*variant*/) {
-    targetId = launchTargetId;
-    sourceId = launchSourceId;
-    DeliverEffects();
-    if (!projectile_steps::Register(*this)) {
-        DestroyProjectile();
+    if (!DeliverAndRegister(launchSourceId, launchTargetId)) {
         return false;
     }
     const platform::Point place{targetX, targetY};
@@ -162,11 +165,7 @@ void ProjectileType110::BindStage(std::string_view suffix) {
 bool ProjectileType110::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                                std::int32_t targetX, std::int32_t targetY, std::int32_t /*launchHeight*/,
                                std::uint16_t /*variant*/) {
-    targetId = launchTargetId;
-    sourceId = launchSourceId;
-    DeliverEffects();
-    if (!projectile_steps::Register(*this)) {
-        DestroyProjectile();
+    if (!DeliverAndRegister(launchSourceId, launchTargetId)) {
         return false;
     }
     platform::Point place{targetX, targetY};
