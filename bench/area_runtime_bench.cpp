@@ -23,6 +23,7 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "scripts/object_specifier.h"
+#include "support/area_with_creatures.h"
 #include "support/bmp_writer.h"
 #include "support/image_set_writer.h"
 #include "support/process_world.h"
@@ -41,20 +42,6 @@ using Setup = wf::test::ProcessWorld;
 void Write(Setup& setup, const char* name, std::uint16_t type, const std::vector<std::uint8_t>& bytes) {
     setup.folder->Write(name, type, bytes);
     setup.app->resourceManager.GetIndex().Refresh();
-}
-
-std::vector<std::uint8_t> ShownImages() {
-    wf::test::ImageSetSpec spec;
-    spec.palette.assign(256, wf::MakeColour(200, 200, 200));
-    wf::test::ImageSetFrameSpec frame;
-    frame.width = 2;
-    frame.height = 2;
-    frame.pixels.assign(4, 1);
-    spec.frames.push_back(frame);
-    for (int sequence = 0; sequence < wf::SequenceCodeCount * wf::DirectionCount; ++sequence) {
-        spec.sequences.push_back({0});
-    }
-    return wf::test::WriteImageSet(spec);
 }
 
 std::vector<std::uint8_t> LightBitmap(std::uint32_t seed, std::int32_t bits) {
@@ -83,7 +70,7 @@ Setup& SetUp() {
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         Write(made, "RUNSR", wf::ResourceType::SearchMap,
               wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
-        Write(made, "SHOWN", wf::ResourceType::ImageSet, ShownImages());
+        Write(made, "SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         Write(made, "DAYLM", wf::ResourceType::SearchMap, LightBitmap(1, 24));
         Write(made, "NIGHTLM", wf::ResourceType::SearchMap, LightBitmap(2, 24));
         Write(made, "HEIGHTS", wf::ResourceType::SearchMap, LightBitmap(3, 8));
@@ -97,15 +84,7 @@ wf::Area& NewArea() {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
     wf::test::ClearWorld(world);
-    world.areas[0] = std::make_unique<wf::Area>(0);
-    wf::Area& area = *world.areas[0];
-    area.world = &world;
-    area.searchMap.Load(&area, "RUNSR");
-    area.view.worldWidth = MapColumns * wf::SearchCellWidth;
-    area.view.worldHeight = MapRows * wf::SearchCellHeight;
-    area.visibilityMap.Attach(&area, &area.view, &area.searchMap, 0);
-    area.visibilityMap.ExploreAll();
-    area.isLoaded.store(1);
+    wf::Area& area = wf::test::LoadExploredArea(world, "RUNSR", MapColumns, MapRows);
     world.currentAreaSlot = 1;
     return area;
 }

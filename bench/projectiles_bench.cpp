@@ -24,6 +24,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "support/area_projectile_writer.h"
+#include "support/area_with_creatures.h"
 #include "support/image_set_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
@@ -41,27 +42,13 @@ constexpr int RelaunchInterval = 64;
 
 using Setup = wf::test::ProcessWorld;
 
-std::vector<std::uint8_t> ShownImages() {
-    wf::test::ImageSetSpec spec;
-    spec.palette.assign(256, wf::MakeColour(200, 200, 200));
-    wf::test::ImageSetFrameSpec frame;
-    frame.width = 2;
-    frame.height = 2;
-    frame.pixels.assign(4, 1);
-    spec.frames.push_back(frame);
-    for (int sequence = 0; sequence < wf::SequenceCodeCount * wf::DirectionCount; ++sequence) {
-        spec.sequences.push_back({0});
-    }
-    return wf::test::WriteImageSet(spec);
-}
-
 Setup& SetUp() {
     static Setup setup = [] {
         wf::SetReportsToStandardError(false);
         Setup made = wf::test::MakeProcessWorld();
         made.folder->Write("RUNSR", wf::ResourceType::SearchMap,
                            wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
-        made.folder->Write("SHOWN", wf::ResourceType::ImageSet, ShownImages());
+        made.folder->Write("SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         return made;
     }();
@@ -91,30 +78,15 @@ void NewScene(Scene& scene) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
     wf::test::ClearWorld(world);
-    world.areas[0] = std::make_unique<wf::Area>(0);
-    wf::Area& area = *world.areas[0];
-    area.world = &world;
-    area.searchMap.Load(&area, "RUNSR");
-    area.view.worldWidth = MapColumns * wf::SearchCellWidth;
-    area.view.worldHeight = MapRows * wf::SearchCellHeight;
-    area.visibilityMap.Attach(&area, &area.view, &area.searchMap, 0);
-    area.visibilityMap.ExploreAll();
-    area.isLoaded.store(1);
+    wf::Area& area = wf::test::LoadExploredArea(world, "RUNSR", MapColumns, MapRows);
     area.activationHold.store(0);
     world.currentAreaSlot = 1;
     world.clock.running = 1;
     scene.area = &area;
     for (int i = 0; i < CreatureCount; ++i) {
-        auto* creature = new wf::Creature();
-        wf::CreatureAnimationFigures figures;
-        figures.imageSet = wf::ResourceName("SHOWN");
-        figures.footprintSize = 1;
-        const std::uint8_t colours[7] = {};
-        creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
-        const std::int32_t id = Register(area, creature);
         const wf::platform::Point point = RandomPoint(scene.random);
-        creature->AddToArea(&area, &point, 0, wf::SortedListKind);
-        scene.creatures.push_back(id);
+        scene.creatures.push_back(
+            wf::test::PlaceShownCreature(area, point, wf::ResourceName("SHOWN"), wf::SortedListKind));
     }
     area.UpdateObjectLists();
 }

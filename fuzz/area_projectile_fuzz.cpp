@@ -25,6 +25,7 @@
 #include "engine/resource_types.h"
 #include "fuzz_support.h"
 #include "support/area_projectile_writer.h"
+#include "support/area_with_creatures.h"
 #include "support/image_set_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
@@ -37,20 +38,6 @@ using Setup = wf::test::ProcessWorld;
 
 constexpr std::int32_t MapColumns = 20;  // 320 pixels
 constexpr std::int32_t MapRows = 20;     // 240 pixels
-
-std::vector<std::uint8_t> ShownImages() {
-    wf::test::ImageSetSpec spec;
-    spec.palette.assign(256, wf::MakeColour(200, 200, 200));
-    wf::test::ImageSetFrameSpec frame;
-    frame.width = 2;
-    frame.height = 2;
-    frame.pixels.assign(4, 1);
-    spec.frames.push_back(frame);
-    for (int sequence = 0; sequence < wf::SequenceCodeCount * wf::DirectionCount; ++sequence) {
-        spec.sequences.push_back({0});
-    }
-    return wf::test::WriteImageSet(spec);
-}
 
 void WriteProjectiles(wf::test::ResourceFolderBuilder& folder) {
     using wf::ProjectileAreaFlags::ConeBurst;
@@ -85,40 +72,12 @@ Setup& SetUp() {
         Setup made = wf::test::MakeProcessWorld();
         made.folder->Write("RUNSR", wf::ResourceType::SearchMap,
                            wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
-        made.folder->Write("SHOWN", wf::ResourceType::ImageSet, ShownImages());
+        made.folder->Write("SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         WriteProjectiles(*made.folder);
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         return made;
     }();
     return setup;
-}
-
-wf::Area& NewArea(wf::World& world) {
-    world.areas[0] = std::make_unique<wf::Area>(0);
-    wf::Area& area = *world.areas[0];
-    area.world = &world;
-    area.searchMap.Load(&area, "RUNSR");
-    area.view.worldWidth = MapColumns * wf::SearchCellWidth;
-    area.view.worldHeight = MapRows * wf::SearchCellHeight;
-    area.visibilityMap.Attach(&area, &area.view, &area.searchMap, 0);
-    area.visibilityMap.ExploreAll();
-    area.isLoaded.store(1);
-    return area;
-}
-
-void PlaceCreature(wf::Area& area, wf::platform::Point point) {
-    auto* creature = new wf::Creature();
-    wf::CreatureAnimationFigures figures;
-    figures.imageSet = wf::ResourceName("SHOWN");
-    figures.footprintSize = 1;
-    const std::uint8_t colours[7] = {};
-    creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
-    std::int32_t id = wf::NoneObjectId;
-    if (area.world->objectTable.Add(&id, creature, -1) != wf::ObjectTableResult::Ok) {
-        delete creature;
-        return;
-    }
-    creature->AddToArea(&area, &point, 0, wf::SortedListKind);
 }
 
 }  // namespace
@@ -131,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
     wf::test::ClearWorld(world);
-    wf::Area& area = NewArea(world);
-    PlaceCreature(area, {150, 110});
-    PlaceCreature(area, {60, 200});
+    wf::Area& area = wf::test::LoadExploredArea(world, "RUNSR", MapColumns, MapRows);
+    static_cast<void>(
+        wf::test::PlaceShownCreature(area, {150, 110}, wf::ResourceName("SHOWN"), wf::SortedListKind));
+    static_cast<void>(
+        wf::test::PlaceShownCreature(area, {60, 200}, wf::ResourceName("SHOWN"), wf::SortedListKind));
     area.UpdateObjectLists();
     wf::AreaProjectileEntry entry{};
     std::memcpy(&entry, data, sizeof entry);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "area/area.h"
-#include "area_objects/compound_effect.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -20,31 +19,6 @@ namespace {
 
 World* WorldOfApp() {
     return theApp != nullptr ? theApp->GetWorld() : nullptr;
-}
-
-// A write access retried while the table answers busy, bounded.
-AreaObject* GetForWriteRetried(std::int32_t objectId) {
-    ObjectTable* table = GetWorldObjectTable();
-    if (table == nullptr || objectId == NoneObjectId) {
-        return nullptr;
-    }
-    AreaObject* object = nullptr;
-    for (int attempt = 0; attempt < ProjectileBusyRetryLimit; ++attempt) {
-        const ObjectTableResult result = table->GetForWrite(objectId, ThreadClass::Game, &object, -1);
-        if (result == ObjectTableResult::Ok) {
-            return object;
-        }
-        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-void ReleaseWriteAccess(std::int32_t objectId) {
-    if (ObjectTable* table = GetWorldObjectTable()) {
-        (void)table->ReleaseWrite(objectId, ThreadClass::Game, -1);
-    }
 }
 
 // The source's side picked by the trigger filter.
@@ -160,26 +134,9 @@ bool AreaProjectile::Launch(Area* launchArea, std::int32_t launchSourceId, std::
 }
 
 void AreaProjectile::Arrive() {
-    if (parentId != NoneObjectId) {
-        if (AreaObject* parent = GetForWriteRetried(parentId)) {
-            if (auto* parentProjectile = dynamic_cast<Projectile*>(parent)) {
-                parentProjectile->OnChildArrived();
-            }
-            ReleaseWriteAccess(parentId);
-        }
-    }
+    TellParentOfArrival();
     PlaySound(arrivalSound, arrivalSoundLoops, true);
-    if (visualEffectId != NoneObjectId) {
-        const std::int32_t effectId = visualEffectId;
-        if (AreaObject* effect = GetForWriteRetried(effectId)) {
-            // Released first: the ending takes the effect out of the table.
-            ReleaseWriteAccess(effectId);
-            if (auto* compound = dynamic_cast<CompoundEffect*>(effect)) {
-                compound->Destroy();
-            }
-        }
-        visualEffectId = NoneObjectId;
-    }
+    EndVisualEffect();
     landed = true;
     if (!visibleWhenLanded) {
         visible = false;

@@ -9,6 +9,7 @@
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/polygon_region.h"
+#include "area_objects/projectile_strike_steps.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -31,32 +32,6 @@ std::string FieldText(const char (&field)[8]) {
 
 bool IsNoSoundName(const ResourceName& name) {
     return name.EqualsString(std::string(NoSoundName));
-}
-
-// A write access taken while the table answers busy, at most
-// ProjectileBusyRetryLimit times; null when the object is gone or stays busy.
-AreaObject* GetForWriteBounded(std::int32_t objectId) {
-    ObjectTable* table = GetWorldObjectTable();
-    if (table == nullptr || objectId == NoneObjectId) {
-        return nullptr;
-    }
-    AreaObject* object = nullptr;
-    for (int attempt = 0; attempt < ProjectileBusyRetryLimit; ++attempt) {
-        const ObjectTableResult result = table->GetForWrite(objectId, ThreadClass::Game, &object, -1);
-        if (result == ObjectTableResult::Ok) {
-            return object;
-        }
-        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-void ReleaseWrite(std::int32_t objectId) {
-    if (ObjectTable* table = GetWorldObjectTable()) {
-        (void)table->ReleaseWrite(objectId, ThreadClass::Game, -1);
-    }
 }
 
 }  // namespace
@@ -179,27 +154,27 @@ bool Projectile::Launch(Area* /*launchArea*/, std::int32_t /*launchSourceId*/,
     return false;
 }
 
-void Projectile::Arrive() {
-    if (parentId != NoneObjectId) {
-        if (AreaObject* parent = GetForWriteBounded(parentId)) {
-            if (auto* parentProjectile = dynamic_cast<Projectile*>(parent)) {
-                parentProjectile->OnChildArrived();
-            }
-            ReleaseWrite(parentId);
-        }
-    }
-    PlaySound(arrivalSound, arrivalSoundLoops, true);
+void Projectile::TellParentOfArrival() {
+    projectile_steps::TellParent(parentId);
+}
+
+void Projectile::EndVisualEffect() {
     if (visualEffectId != NoneObjectId) {
-        const std::int32_t effectId = visualEffectId;
-        if (AreaObject* effect = GetForWriteBounded(effectId)) {
-            // Released first: the ending takes the effect out of the table.
-            ReleaseWrite(effectId);
-            if (auto* compound = dynamic_cast<CompoundEffect*>(effect)) {
-                compound->Destroy();
-            }
+        projectile_steps::BoundedWriteAccess effect(visualEffectId);
+        AreaObject* effectObject = effect.Object();
+        // Released first: the ending takes the effect out of the table.
+        effect.Release();
+        if (auto* compound = dynamic_cast<CompoundEffect*>(effectObject)) {
+            compound->Destroy();
         }
         visualEffectId = NoneObjectId;
     }
+}
+
+void Projectile::Arrive() {
+    TellParentOfArrival();
+    PlaySound(arrivalSound, arrivalSoundLoops, true);
+    EndVisualEffect();
     DeliverEffects();
     if (id == NoneObjectId) {
         RemoveFromArea();

@@ -151,6 +151,11 @@ protected:
     void DestroyProjectile();
     // Applies a common part over the defaults.
     void ApplyCommonPart(const ProjectileCommonPart& common);
+    // The first steps of an arrival: the parent projectile, if any, is told
+    // that this child arrived; the flight's visual effect, if any, is ended
+    // and forgotten.
+    void TellParentOfArrival();
+    void EndVisualEffect();
 };
 
 // The projectile of every type that no other class or resource describes:

@@ -8,6 +8,7 @@
 #include "area/area.h"
 #include "area/search_map.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/projectile_strike_steps.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -49,20 +50,27 @@ void CopyEffectsInto(const Projectile& from, Projectile& into) {
     }
 }
 
+// What the bolt and type 40 share: a translucent sprite of five images, sped
+// up by the factor, with its own launch sound and visual effect.
+void SetBoltLook(AnimatedProjectile& bolt, std::string_view launchSoundName, std::int16_t speedFactor,
+                 std::string_view visualEffect) {
+    bolt.sprite->SetSequence(0);
+    bolt.areaTinted = false;
+    bolt.followsGround = false;
+    bolt.drawFlags |= ProjectileBlendTranslucent;
+    bolt.hasSecondSprite = false;
+    bolt.directionCount = FiveImageDirections;
+    bolt.launchSound = ResourceName(std::string(launchSoundName));
+    bolt.speed = static_cast<std::int16_t>(bolt.speed * speedFactor);
+    bolt.visualEffectName = std::string(visualEffect);
+}
+
 }  // namespace
 
 // ---- ProjectileType207.
 
 ProjectileType207::ProjectileType207() : FixedProjectile(ResourceName(std::string(BoltSpriteName))) {
-    sprite->SetSequence(0);
-    areaTinted = false;
-    followsGround = false;
-    drawFlags |= ProjectileBlendTranslucent;
-    hasSecondSprite = false;
-    directionCount = FiveImageDirections;
-    launchSound = ResourceName(std::string(BoltLaunchSound));
-    speed = static_cast<std::int16_t>(speed * BoltSpeedFactor);
-    visualEffectName = std::string(BoltVisualEffectName);
+    SetBoltLook(*this, BoltLaunchSound, BoltSpeedFactor, BoltVisualEffectName);
 }
 
 bool ProjectileType207::Launch(Area* launchArea, std::int32_t startId, std::int32_t creditedId,
@@ -80,9 +88,7 @@ bool ProjectileType207::Launch(Area* launchArea, std::int32_t startId, std::int3
         start = *startObject.Object()->GetPosition();
         GetObjectLaunchPoint(startId, &start, 1);
     }
-    ObjectTable* table = GetWorldObjectTable();
-    std::int32_t newId = NoneObjectId;
-    if (table == nullptr || table->Add(&newId, this, -1) != ObjectTableResult::Ok) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
@@ -242,15 +248,7 @@ bool ProjectileType206::Launch(Area* launchArea, std::int32_t launchSourceId, st
 // ---- ProjectileType40.
 
 ProjectileType40::ProjectileType40() : FixedProjectile(ResourceName(std::string(Type40SpriteName))) {
-    sprite->SetSequence(0);
-    areaTinted = false;
-    followsGround = false;
-    drawFlags |= ProjectileBlendTranslucent;
-    hasSecondSprite = false;
-    directionCount = FiveImageDirections;
-    launchSound = ResourceName(std::string(Type40LaunchSound));
-    speed = static_cast<std::int16_t>(speed * Type40SpeedFactor);
-    visualEffectName = std::string(Type40VisualEffectName);
+    SetBoltLook(*this, Type40LaunchSound, Type40SpeedFactor, Type40VisualEffectName);
 }
 
 void ProjectileType40::DeliverEffects() {

@@ -139,14 +139,7 @@ bool ProjectileConePiece::PlaceAt(Area* placeArea, const platform::Point& point,
 }
 
 void ProjectileConePiece::Update() {
-    if (IsUpdateHeld()) {
-        return;
-    }
-    --lifeTicks;
-    static_cast<void>(AdvanceSpriteFrame(sprite.get()));
-    if (lifeTicks <= 0) {
-        DestroyProjectile();
-    }
+    PlayOutLife(lifeTicks);
 }
 
 // ---- ProjectileType97.
@@ -322,14 +315,7 @@ bool ProjectileType25::SpreadPieces(const platform::Point& point, std::int16_t d
 }
 
 void ProjectileType25::Update() {
-    if (IsUpdateHeld()) {
-        return;
-    }
-    --lifeTicks;
-    static_cast<void>(AdvanceSpriteFrame(sprite.get()));
-    if (lifeTicks <= 0) {
-        DestroyProjectile();
-    }
+    PlayOutLife(lifeTicks);
 }
 
 }  // namespace wf

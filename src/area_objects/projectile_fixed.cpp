@@ -5,6 +5,7 @@
 
 #include "area/area.h"
 #include "area_objects/particle_visual_support.h"
+#include "area_objects/projectile_strike_steps.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -74,6 +75,22 @@ std::int32_t UndistortedDistance(const platform::Point& from, const platform::Po
     return static_cast<std::int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + SqrtRounding);
 }
 
+namespace {
+
+// The look types 143 and 22 share: the first sequence in the fixed classes'
+// colours, neither tinted by the area nor following the ground, unfilled and
+// with no second sprite.
+void SetPlainLook(AnimatedProjectile& projectile) {
+    projectile.sprite->SetSequence(0);
+    projectile.SetColour(0, FixedClassGradient);
+    projectile.areaTinted = false;
+    projectile.followsGround = false;
+    projectile.filledSprite = false;
+    projectile.hasSecondSprite = false;
+}
+
+}  // namespace
+
 // ---- ProjectileType79.
 
 ProjectileType79::ProjectileType79() : FixedProjectile(ResourceName(std::string(Type79SpriteName))) {
@@ -88,21 +105,14 @@ ProjectileType79::ProjectileType79() : FixedProjectile(ResourceName(std::string(
 // ---- ProjectileType143.
 
 ProjectileType143::ProjectileType143() : FixedProjectile(ResourceName(std::string(Type143SpriteName))) {
-    sprite->SetSequence(0);
-    SetColour(0, FixedClassGradient);
-    areaTinted = false;
-    followsGround = false;
-    filledSprite = false;
-    hasSecondSprite = false;
+    SetPlainLook(*this);
     launchSound = ResourceName(std::string(Type143LaunchSound));
     directionCount = SingleImageDirections;
 }
 
 bool ProjectileType143::PlaceAt(Area* placeArea, std::int32_t x, std::int32_t y) {
     position = {x, y};
-    ObjectTable* table = GetWorldObjectTable();
-    std::int32_t newId = NoneObjectId;
-    if (placeArea == nullptr || table == nullptr || table->Add(&newId, this, -1) != ObjectTableResult::Ok) {
+    if (placeArea == nullptr || !projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
@@ -126,12 +136,7 @@ void ProjectileType143::Update() {
 // ---- ProjectileType22.
 
 ProjectileType22::ProjectileType22() : FixedProjectile(ResourceName(std::string(Type22SpriteName))) {
-    sprite->SetSequence(0);
-    SetColour(0, FixedClassGradient);
-    areaTinted = false;
-    followsGround = false;
-    filledSprite = false;
-    hasSecondSprite = false;
+    SetPlainLook(*this);
     directionCount = FiveImageDirections;
     launchSound = ResourceName(std::string(Type22LaunchSound));
     visualEffectName = std::string(Type22VisualEffectName);
@@ -140,12 +145,8 @@ ProjectileType22::ProjectileType22() : FixedProjectile(ResourceName(std::string(
 bool ProjectileType22::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                               std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
                               std::uint16_t variant) {
-    if (!AnimatedProjectile::Launch(launchArea, launchSourceId, launchTargetId, targetX, targetY,
-                                    launchHeight, variant)) {
-        return false;
-    }
-    DeliverEffects();
-    return true;
+    return LaunchThenDeliver(launchArea, launchSourceId, launchTargetId, targetX, targetY, launchHeight,
+                             variant);
 }
 
 void ProjectileType22::Update() {
@@ -194,9 +195,7 @@ bool ProjectileType189::Launch(Area* launchArea, std::int32_t launchSourceId, st
             landing = *target.Object()->GetPosition();
         }
     }
-    ObjectTable* table = GetWorldObjectTable();
-    std::int32_t newId = NoneObjectId;
-    if (launchArea == nullptr || table == nullptr || table->Add(&newId, this, -1) != ObjectTableResult::Ok) {
+    if (launchArea == nullptr || !projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }

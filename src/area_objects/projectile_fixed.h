@@ -72,6 +72,30 @@ protected:
         return ReadFollowedTarget(*this, areaTest, out);
     }
     void MoveSound() { MoveProjectileSound(*this); }
+    // One update of a projectile that shows its sprite for a life of
+    // updates: the life shortens and the sprite advances; ended when the
+    // life has run out.
+    void PlayOutLife(std::int16_t& lifeTicks) {
+        if (IsUpdateHeld()) {
+            return;
+        }
+        --lifeTicks;
+        static_cast<void>(AdvanceSpriteFrame(this->sprite.get()));
+        if (lifeTicks <= 0) {
+            this->DestroyProjectile();
+        }
+    }
+    // The base's launch, then the effects reach the target at once.
+    bool LaunchThenDeliver(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
+                           std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
+                           std::uint16_t variant) {
+        if (!Base::Launch(launchArea, launchSourceId, launchTargetId, targetX, targetY, launchHeight,
+                          variant)) {
+            return false;
+        }
+        this->DeliverEffects();
+        return true;
+    }
 };
 
 // A projectile type from the projectile-name list, and type 79.

@@ -4,25 +4,13 @@
 
 #include "area/area.h"
 #include "area/area_view.h"
+#include "area_objects/projectile_fixed.h"
 #include "area_objects/projectile_strike_steps.h"
 #include "core/object_access.h"
 #include "engine/bitmap_resource.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
-
-namespace {
-
-bool Registered(Projectile& projectile) {
-    return projectile_steps::Register(projectile);
-}
-
-platform::Point ToFixed(const platform::Point& point) {
-    const std::int64_t unit = std::int64_t{1} << PositionShift;
-    return {static_cast<std::int32_t>(point.x * unit), static_cast<std::int32_t>(point.y * unit * 4 / 3)};
-}
-
-}  // namespace
 
 // ---- What the four share.
 
@@ -64,6 +52,17 @@ bool PaletteDrawnProjectile::PlayOnceStep() {
     }
     sprite.Advance();
     return false;
+}
+
+bool PaletteDrawnProjectile::DeliverAndRegister(std::int32_t launchSourceId, std::int32_t launchTargetId) {
+    targetId = launchTargetId;
+    sourceId = launchSourceId;
+    DeliverEffects();
+    if (!projectile_steps::Register(*this)) {
+        DestroyProjectile();
+        return false;
+    }
+    return true;
 }
 
 void PaletteDrawnProjectile::Draw(Area* /*drawArea*/, VideoSurface* surface, std::int32_t surfaceNumber) {
@@ -114,11 +113,7 @@ ProjectileType45::ProjectileType45(ResourceName spriteName, ResourceName soundNa
 bool ProjectileType45::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                               std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
                               std::uint16_t /*variant*/) {
-    targetId = launchTargetId;
-    sourceId = launchSourceId;
-    DeliverEffects();
-    if (!Registered(*this)) {
-        DestroyProjectile();
+    if (!DeliverAndRegister(launchSourceId, launchTargetId)) {
         return false;
     }
     // A target that cannot be got leaves the aimed point.
@@ -144,11 +139,7 @@ void ProjectileType45::Update() {
 bool ProjectileType45AtPoint::Launch(Area* launchArea, std::int32_t launchSourceId,
                                      std::int32_t launchTargetId, std::int32_t targetX, std::int32_t targetY,
                                      std::int32_t launchHeight, std::uint16_t /*variant*/) {
-    targetId = launchTargetId;
-    sourceId = launchSourceId;
-    DeliverEffects();
-    if (!Registered(*this)) {
-        DestroyProjectile();
+    if (!DeliverAndRegister(launchSourceId, launchTargetId)) {
         return false;
     }
     const platform::Point place{targetX, targetY};
@@ -174,11 +165,7 @@ void ProjectileType110::BindStage(std::string_view suffix) {
 bool ProjectileType110::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                                std::int32_t targetX, std::int32_t targetY, std::int32_t /*launchHeight*/,
                                std::uint16_t /*variant*/) {
-    targetId = launchTargetId;
-    sourceId = launchSourceId;
-    DeliverEffects();
-    if (!Registered(*this)) {
-        DestroyProjectile();
+    if (!DeliverAndRegister(launchSourceId, launchTargetId)) {
         return false;
     }
     platform::Point place{targetX, targetY};
@@ -273,12 +260,12 @@ bool ProjectileType111::Launch(Area* launchArea, std::int32_t launchSourceId, st
     // A source that cannot be got leaves the target's position.
     platform::Point start = aimed;
     GetObjectLaunchPoint(sourceId, &start, 1);
-    if (!Registered(*this)) {
+    if (!projectile_steps::Register(*this)) {
         DestroyProjectile();
         return false;
     }
     AddToArea(launchArea, &start, launchHeight, launchListKind);
-    fixedPosition = ToFixed(start);
+    fixedPosition = FixedPointOf(start);
     targetPoint = aimed;
     DeliverEffects();
     return true;

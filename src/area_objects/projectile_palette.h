@@ -50,6 +50,9 @@ protected:
     // Ends with Arrive when the sequence has ended, else advances; true
     // when it arrived.
     [[nodiscard]] bool PlayOnceStep();
+    // Takes the ids, delivers the effects at once and registers; false when
+    // registering is refused, and the projectile is destroyed.
+    [[nodiscard]] bool DeliverAndRegister(std::int32_t launchSourceId, std::int32_t launchTargetId);
 
 private:
     void ApplyPalette();

@@ -29,12 +29,8 @@ ProjectileType109::ProjectileType109(ResourceName spriteName) : FixedProjectile(
 bool ProjectileType109::Launch(Area* launchArea, std::int32_t launchSourceId, std::int32_t launchTargetId,
                                std::int32_t targetX, std::int32_t targetY, std::int32_t launchHeight,
                                std::uint16_t variant) {
-    if (!AnimatedProjectile::Launch(launchArea, launchSourceId, launchTargetId, targetX, targetY,
-                                    launchHeight, variant)) {
-        return false;
-    }
-    DeliverEffects();
-    return true;
+    return LaunchThenDeliver(launchArea, launchSourceId, launchTargetId, targetX, targetY, launchHeight,
+                             variant);
 }
 
 void ProjectileType109::Update() {

@@ -135,17 +135,7 @@ bool ProjectileSalvo::Launch(Area* launchArea, std::int32_t launchSourceId, std:
 ProjectileType68::ProjectileType68(std::uint16_t missileCountValue, std::uint16_t mode)
     : ProjectileSalvo(SalvoMissileIndex, ProjectileNameFromText(SalvoSpriteName),
                       static_cast<std::int16_t>(missileCountValue), mode) {
-    areaTinted = false;
-    followsGround = false;
-    filledSprite = true;
-    fillOffset = LauncherFillOffset;
-    fillLevel = LauncherFillLevel;
-    hasSecondSprite = false;
-    directionCount = SingleImageDirections;
-    launchSound = ProjectileNameFromText(SalvoLaunchSound);
-    parentId = NoneObjectId;
-    visualEffectName = std::string(NoVisualEffectName);
-    visualEffectId = NoneObjectId;
+    projectile_steps::SetLauncherLook(*this, ProjectileNameFromText(SalvoLaunchSound));
 }
 
 }  // namespace wf

@@ -310,17 +310,7 @@ ProjectileType81::ProjectileType81(std::uint16_t hopCount, std::uint16_t /*mode*
     : ProjectileRepeater(RepeaterSettings{
           static_cast<std::int16_t>(StrikeHopIndex), ProjectileNameFromText(RepeaterSpriteName),
           static_cast<std::int16_t>(hopCount), StrikeHopInterval, true, ObjectSpecifier::Any}) {
-    areaTinted = false;
-    followsGround = false;
-    filledSprite = true;
-    fillOffset = LauncherFillOffset;
-    fillLevel = LauncherFillLevel;
-    hasSecondSprite = false;
-    directionCount = SingleImageDirections;
-    launchSound = ProjectileNameFromText(RepeaterLaunchSound);
-    parentId = NoneObjectId;
-    visualEffectName = std::string(NoVisualEffectName);
-    visualEffectId = NoneObjectId;
+    projectile_steps::SetLauncherLook(*this, ProjectileNameFromText(RepeaterLaunchSound));
     hopFilter = ObjectSpecifier();
     hopFilter.allegiance = StrikeFilterAllegiance;
     searchRank = 1;

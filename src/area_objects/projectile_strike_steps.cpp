@@ -1,5 +1,6 @@
 #include "area_objects/projectile_strike_steps.h"
 
+#include "area_objects/animated_projectile.h"
 #include "area_objects/projectile.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -92,6 +93,20 @@ void TellParent(std::int32_t parentObjectId) {
     if (auto* projectile = dynamic_cast<Projectile*>(parent.Object())) {
         projectile->OnChildArrived();
     }
+}
+
+void SetLauncherLook(AnimatedProjectile& launcher, const ResourceName& launchSoundName) {
+    launcher.areaTinted = false;
+    launcher.followsGround = false;
+    launcher.filledSprite = true;
+    launcher.fillOffset = LauncherFillOffset;
+    launcher.fillLevel = LauncherFillLevel;
+    launcher.hasSecondSprite = false;
+    launcher.directionCount = SingleImageDirections;
+    launcher.launchSound = launchSoundName;
+    launcher.parentId = NoneObjectId;
+    launcher.visualEffectName = std::string(NoVisualEffectName);
+    launcher.visualEffectId = NoneObjectId;
 }
 
 }  // namespace wf::projectile_steps

@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include "area_objects/area_object.h"
+#include "engine/resource_name.h"
 
 namespace wf {
 
+class AnimatedProjectile;
 class Projectile;
 
 namespace projectile_steps {
@@ -52,6 +54,11 @@ private:
 // Tells the projectile of the id (a parent) that a child arrived; nothing
 // when it is gone or is no projectile.
 void TellParent(std::int32_t parentObjectId);
+
+// Gives a launcher (a projectile that fires others and is seen only as a
+// filled single image) its look: no area tint, no ground following, no
+// second sprite, no parent and no visual effect, and the launch sound.
+void SetLauncherLook(AnimatedProjectile& launcher, const ResourceName& launchSoundName);
 
 }  // namespace projectile_steps
 }  // namespace wf

@@ -25,6 +25,7 @@
 #include "engine/resource_types.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
+#include "one_area_fixture.h"
 #include "resources/resource_factory.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
@@ -66,53 +67,16 @@ struct SentStrikes : MessageSendObserver {
     std::vector<Strike> strikes;
 };
 
-class ProjectileStrikesFixture : public ::testing::Test {
+class ProjectileStrikesFixture : public OneAreaFixture {
 protected:
-    static constexpr platform::Point Centre{320, 192};
     static constexpr std::uint8_t SightRadius = 6;
 
-    ProjectileStrikesFixture() : world(testApp.GetWorld()), app(testApp.App()) {
-        SetReportsToStandardError(false);
-        previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
-        ResourceFactory::Install(app.resourceManager);
-        app.resourceManager.AddFolder(folder.Path(), 0);
-        SetActiveResourceManager(&app.resourceManager);
+    ProjectileStrikesFixture() : OneAreaFixture("PRJSR", SightRadius) {
         app.messageQueue.SetSendObserver(&sent);
-        BuildArea();
         // The creatures' figures: a creature without a picture is passed over by searches.
         WriteSprite("SHOWN", {1});
     }
-    ~ProjectileStrikesFixture() override {
-        app.messageQueue.SetSendObserver(nullptr);
-        world.FlushDeletes();
-        world.objectTable.RemoveAll();
-        world.FlushDeletes();
-        world.deletingAreas = 1;
-        for (auto& slot : world.areas) {
-            slot.reset();
-        }
-        world.deletingAreas = 0;
-        SetActiveResourceManager(nullptr);
-        SetReportHook(previousHook_);
-        SetReportsToStandardError(true);
-    }
-
-    void BuildArea() {
-        world.areas[0] = std::make_unique<Area>(0);
-        area = world.areas[0].get();
-        area->world = &world;
-        folder.Write("PRJSR", ResourceType::SearchMap, BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
-        Refresh();
-        area->searchMap.Load(area, "PRJSR");
-        area->view.worldWidth = 640;
-        area->view.worldHeight = 384;
-        area->visibilityMap.Attach(area, &area->view, &area->searchMap, 0);
-        const std::uint8_t sight[16] = {};
-        static_cast<void>(area->visibilityMap.AddViewer(Centre, 1, sight, SightRadius));
-        area->isLoaded.store(1);
-    }
-
-    void Refresh() { app.resourceManager.GetIndex().Refresh(); }
+    ~ProjectileStrikesFixture() override { app.messageQueue.SetSendObserver(nullptr); }
 
     // An image set whose sequence s holds frameCounts[s] frames of 8 x 8.
     void WriteSprite(const std::string& name, const std::vector<std::int32_t>& frameCounts) {
@@ -136,12 +100,6 @@ protected:
         Refresh();
     }
 
-    // The object of the id, or null; valid until the end of the tick.
-    template <typename Kind>
-    Kind* Find(std::int32_t id) {
-        ObjectReadAccess access(&world.objectTable, id);
-        return dynamic_cast<Kind*>(access.Object());
-    }
     bool IsRegistered(std::int32_t id) {
         ObjectReadAccess access(&world.objectTable, id);
         return access.Ok();
@@ -167,18 +125,6 @@ protected:
             }
         }
         return found;
-    }
-    // One update of the object, then the area's list upkeep and the
-    // deferred deletions, as at the end of a tick.
-    void Tick(std::int32_t id) {
-        {
-            ObjectWriteAccess access(&world.objectTable, id);
-            if (access.Ok()) {
-                access.Object()->Update();
-            }
-        }
-        area->UpdateObjectLists();
-        world.FlushDeletes();
     }
     // A registered creature with a shown animation standing in the area.
     Creature* NewCreature(platform::Point point, std::uint8_t allegiance = 0) {
@@ -210,24 +156,8 @@ protected:
         effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
         return effect;
     }
-    std::size_t CountReports(ReportKind kind) const {
-        std::size_t count = 0;
-        for (const Report& report : reports) {
-            count += report.kind == kind ? 1 : 0;
-        }
-        return count;
-    }
 
-    ResourceFolderBuilder folder;
-    TestApplication testApp;
-    World& world;
-    Application& app;
-    Area* area = nullptr;
     SentStrikes sent;
-    std::vector<Report> reports;
-
-private:
-    ReportHook previousHook_;
 };
 
 }  // namespace wf::test

@@ -25,6 +25,7 @@
 #include "messages/creature_value_messages.h"
 #include "messages/message_queue.h"
 #include "messages/world_area_object_messages.h"
+#include "one_area_fixture.h"
 #include "resources/resource_factory.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
@@ -64,52 +65,13 @@ struct SentEffectMessages : MessageSendObserver {
     std::vector<Nested> nestedEffects;
 };
 
-class VisualEffectFixture : public ::testing::Test {
+class VisualEffectFixture : public OneAreaFixture {
 protected:
-    static constexpr platform::Point Centre{320, 192};
     // The viewer at the centre sees this many visibility cells (32 pixels) around it.
     static constexpr std::uint8_t SightRadius = 3;
 
-    VisualEffectFixture() : world(testApp.GetWorld()), app(testApp.App()) {
-        SetReportsToStandardError(false);
-        previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
-        ResourceFactory::Install(app.resourceManager);
-        app.resourceManager.AddFolder(folder.Path(), 0);
-        SetActiveResourceManager(&app.resourceManager);
-        app.messageQueue.SetSendObserver(&sent);
-        BuildArea();
-    }
-    ~VisualEffectFixture() override {
-        app.messageQueue.SetSendObserver(nullptr);
-        world.FlushDeletes();
-        world.objectTable.RemoveAll();
-        world.FlushDeletes();
-        world.deletingAreas = 1;
-        for (auto& slot : world.areas) {
-            slot.reset();
-        }
-        world.deletingAreas = 0;
-        SetActiveResourceManager(nullptr);
-        SetReportHook(previousHook_);
-        SetReportsToStandardError(true);
-    }
-
-    void BuildArea() {
-        world.areas[0] = std::make_unique<Area>(0);
-        area = world.areas[0].get();
-        area->world = &world;
-        folder.Write("VFXSR", ResourceType::SearchMap, BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
-        Refresh();
-        area->searchMap.Load(area, "VFXSR");
-        area->view.worldWidth = 640;
-        area->view.worldHeight = 384;
-        area->visibilityMap.Attach(area, &area->view, &area->searchMap, 0);
-        const std::uint8_t sight[16] = {};
-        area->visibilityMap.AddViewer(Centre, 1, sight, SightRadius);
-        area->isLoaded.store(1);
-    }
-
-    void Refresh() { app.resourceManager.GetIndex().Refresh(); }
+    VisualEffectFixture() : OneAreaFixture("VFXSR", SightRadius) { app.messageQueue.SetSendObserver(&sent); }
+    ~VisualEffectFixture() override { app.messageQueue.SetSendObserver(nullptr); }
 
     // An image set of `sequences` sequences of `frames` frames each.
     void WriteSprite(const std::string& name, std::int32_t sequences, std::int32_t frames,
@@ -143,24 +105,6 @@ protected:
         Refresh();
     }
 
-    // The object of the id, or null; the pointer is valid until the end of the tick.
-    template <typename Kind>
-    Kind* Find(std::int32_t id) {
-        ObjectReadAccess access(&world.objectTable, id);
-        return dynamic_cast<Kind*>(access.Object());
-    }
-    // One update of the compound, then the area's list upkeep and the
-    // deferred deletions, as at the end of a tick.
-    void Tick(std::int32_t compoundId) {
-        {
-            ObjectWriteAccess access(&world.objectTable, compoundId);
-            if (access.Ok()) {
-                access.Object()->Update();
-            }
-        }
-        area->UpdateObjectLists();
-        world.FlushDeletes();
-    }
     std::int32_t Create(const std::string& name, platform::Point source = Centre,
                         std::int32_t followedId = -1, platform::Point target = {-1, -1},
                         std::int32_t followFlag = 0, std::int32_t speed = -1) {
@@ -174,24 +118,8 @@ protected:
         creature->AddToArea(area, &point, 0, VisualListKind);
         return creature;
     }
-    std::size_t CountReports(ReportKind kind) const {
-        std::size_t count = 0;
-        for (const Report& report : reports) {
-            count += report.kind == kind ? 1 : 0;
-        }
-        return count;
-    }
 
-    ResourceFolderBuilder folder;
-    TestApplication testApp;
-    World& world;
-    Application& app;
-    Area* area = nullptr;
     SentEffectMessages sent;
-    std::vector<Report> reports;
-
-private:
-    ReportHook previousHook_;
 };
 
 }  // namespace wf::test
