@@ -4,9 +4,11 @@
 // The projectile kinds that need values of their own add a block of their
 // own at the end.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "area_objects/facing.h"
 #include "area_objects/visual_effect_constants.h"
 #include "platform/rect.h"
 
@@ -191,24 +193,15 @@ struct ConeRotation {
 };
 // The first edge of a cone for each direction 0..15 (0 south, 4 west,
 // 8 north, 12 east): the facing turn itself.
-inline constexpr std::array<ConeRotation, 16> ConeRotationA = {{
-    {1000, 0, 0, 1000},
-    {924, -383, 383, 924},
-    {707, -707, 707, 707},
-    {383, -924, 924, 383},
-    {0, -1000, 1000, 0},
-    {-383, -924, 924, -383},
-    {-707, -707, 707, -707},
-    {-924, -383, 383, -924},
-    {-1000, 0, 0, -1000},
-    {-924, 383, -383, -924},
-    {-707, 707, -707, -707},
-    {-383, 924, -924, -383},
-    {0, 1000, -1000, 0},
-    {383, 924, -924, 383},
-    {707, 707, -707, 707},
-    {924, 383, -383, 924},
-}};
+inline constexpr std::array<ConeRotation, 16> ConeRotationA = [] {
+    static_assert(FacingCount == 16);
+    std::array<ConeRotation, 16> rotations{};
+    for (std::size_t direction = 0; direction < rotations.size(); ++direction) {
+        const FacingTurn& turn = FacingMatrix[direction];
+        rotations[direction] = {turn.a, turn.b, turn.c, turn.d};
+    }
+    return rotations;
+}();
 // The second edge: the first mirrored across the direction.
 inline constexpr std::array<ConeRotation, 16> ConeRotationB = {{
     {-1000, 0, 0, 1000},

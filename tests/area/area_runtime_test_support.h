@@ -21,6 +21,7 @@
 #include "creatures/creature_animation.h"
 #include "resources/resource_factory.h"
 #include "search_map_test_support.h"
+#include "support/area_with_creatures.h"
 #include "support/image_set_writer.h"
 
 namespace wf::test {
@@ -123,17 +124,7 @@ protected:
 private:
     // Every sequence of every direction shows one 2 x 2 frame.
     void WriteShownImages() {
-        ImageSetSpec spec;
-        spec.palette.assign(256, MakeColour(200, 200, 200));
-        ImageSetFrameSpec frame;
-        frame.width = 2;
-        frame.height = 2;
-        frame.pixels.assign(4, 1);
-        spec.frames.push_back(frame);
-        for (int sequence = 0; sequence < SequenceCodeCount * DirectionCount; ++sequence) {
-            spec.sequences.push_back({0});
-        }
-        folder_.Write("SHOWN", ResourceType::ImageSet, WriteImageSet(spec));
+        folder_.Write("SHOWN", ResourceType::ImageSet, ShownCreatureImages());
         app_.App().resourceManager.GetIndex().Refresh();
     }
 };
