@@ -105,25 +105,12 @@ std::int32_t Container::ContainsPoint(const platform::Point* point) {
 }
 
 void Container::ActByClickMode(const platform::Point* point) {
-    World* world = GetCurrentWorld();
-    if (world == nullptr || point == nullptr) {
+    std::int16_t mode = 0;
+    World* world = BeginLockableClick(*this, point, (IsGroundPile() && itemSlots.empty()),
+                                      "a container clicked in another mode", mode);
+    if (world == nullptr) {
         return;
     }
-    if (ShowsEmptySelectionLayout(*world) || (IsGroundPile() && itemSlots.empty())) {
-        AreaObject::ActByClickMode(point);
-        return;
-    }
-    const auto mode = static_cast<std::int16_t>(world->clickMode);
-    if (mode == ClickMode::FormationPlacement) {
-        AreaObject::ActByClickMode(point);
-        return;
-    }
-    if (mode != ClickMode::Move && mode != ClickMode::OrderAwaitsTarget) {
-        ReportAssertion(__LINE__, __FILE__, "click mode 0, 2 or 3", "a container clicked in another mode");
-        return;
-    }
-    world->lastTargetPoint = {-1, -1};
-    world->lastTargetId = NoneObjectId;
     if (mode == ClickMode::Move) {
         if (world->selection.GetMemberCount() == 0) {
             return;

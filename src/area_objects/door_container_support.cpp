@@ -139,6 +139,26 @@ ScriptAction MakeMoveAction(const platform::Point& point) {
     return action;
 }
 
+World* BeginLockableClick(AreaObject& object, const platform::Point* point, bool passToBase,
+                          const char* kindText, std::int16_t& outMode) {
+    World* world = GetCurrentWorld();
+    if (world == nullptr || point == nullptr) {
+        return nullptr;
+    }
+    outMode = static_cast<std::int16_t>(world->clickMode);
+    if (passToBase || ShowsEmptySelectionLayout(*world) || outMode == ClickMode::FormationPlacement) {
+        object.AreaObject::ActByClickMode(point);
+        return nullptr;
+    }
+    if (outMode != ClickMode::Move && outMode != ClickMode::OrderAwaitsTarget) {
+        ReportAssertion(__LINE__, __FILE__, "click mode 0, 2 or 3", kindText);
+        return nullptr;
+    }
+    world->lastTargetPoint = {-1, -1};
+    world->lastTargetId = NoneObjectId;
+    return world;
+}
+
 void ResetClickState(World& world) {
     world.CancelPendingOrder();
 }

@@ -13,6 +13,7 @@
 namespace wf {
 
 class Area;
+class AreaObject;
 class GameMessage;
 class ScriptableObject;
 class World;
@@ -57,6 +58,14 @@ void GiveSelectionAction(World& world, const ScriptAction& action, bool clearFir
 [[nodiscard]] ScriptAction MakeTargetAction(std::int16_t opcode, const ObjectSpecifier& target);
 // The move of the selection to the point.
 [[nodiscard]] ScriptAction MakeMoveAction(const platform::Point& point);
+// The opening a click on a door or a container shares. A layout without a
+// selection (or `passToBase`) and a formation placement leave the click to
+// the object's base; any mode other than a move or an awaited order is
+// reported with `kindText`. Otherwise the last target is cleared and the
+// world is answered with the mode in `outMode`; null when the object itself
+// has nothing more to do.
+[[nodiscard]] World* BeginLockableClick(AreaObject& object, const platform::Point* point, bool passToBase,
+                                        const char* kindText, std::int16_t& outMode);
 // Ends the pending order: click mode 0, no targets or records, the action
 // bar out of its targeting layout.
 void ResetClickState(World& world);

@@ -82,25 +82,11 @@ std::int32_t Door::ContainsPoint(const platform::Point* point) {
 }
 
 void Door::ActByClickMode(const platform::Point* point) {
-    World* world = GetCurrentWorld();
-    if (world == nullptr || point == nullptr) {
+    std::int16_t mode = 0;
+    World* world = BeginLockableClick(*this, point, false, "a door clicked in another mode", mode);
+    if (world == nullptr) {
         return;
     }
-    if (ShowsEmptySelectionLayout(*world)) {
-        AreaObject::ActByClickMode(point);
-        return;
-    }
-    const auto mode = static_cast<std::int16_t>(world->clickMode);
-    if (mode == ClickMode::FormationPlacement) {
-        AreaObject::ActByClickMode(point);
-        return;
-    }
-    if (mode != ClickMode::Move && mode != ClickMode::OrderAwaitsTarget) {
-        ReportAssertion(__LINE__, __FILE__, "click mode 0, 2 or 3", "a door clicked in another mode");
-        return;
-    }
-    world->lastTargetPoint = {-1, -1};
-    world->lastTargetId = NoneObjectId;
     if (mode == ClickMode::Move) {
         if (world->selection.GetMemberCount() == 0) {
             return;
