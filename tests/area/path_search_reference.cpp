@@ -98,6 +98,11 @@ std::int32_t ReferencePathSearch::HeapRemoveMin() {
     return root;
 }
 
+std::size_t ReferencePathSearch::MapIndex(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(map_->GetWidth()) +
+           static_cast<std::size_t>(x);
+}
+
 std::uint8_t ReferencePathSearch::CostOfIndex(std::int32_t index) const {
     const CellPoint cell = CellOfPathIndex(index);
     return map_->StepCost(cell.x, cell.y, penalty_);
@@ -105,12 +110,13 @@ std::uint8_t ReferencePathSearch::CostOfIndex(std::int32_t index) const {
 
 void ReferencePathSearch::VisitNeighbour(std::int32_t from, std::int32_t x, std::int32_t y, bool diagonal) {
     const std::uint8_t cost = map_->StepCost(x, y, penalty_);
-    if (cost == Impassable) {
+    // Beyond the map's edge every cell is impassable.
+    if (cost == Impassable || !map_->Contains(x, y)) {
         return;
     }
     const std::int32_t g = nodes_[static_cast<std::size_t>(from)].g + (diagonal ? 7 : 5) * cost;
     const std::int32_t cell = PathIndexOf(x, y);
-    std::int32_t node = nodeOfCell_[static_cast<std::size_t>(cell)];
+    std::int32_t node = nodeOfCell_[MapIndex(x, y)];
     if (node != -1 && nodes_[static_cast<std::size_t>(node)].g <= g) {
         return;
     }
@@ -126,7 +132,7 @@ void ReferencePathSearch::VisitNeighbour(std::int32_t from, std::int32_t x, std:
         made.x = x;
         made.y = y;
         nodes_.push_back(made);
-        nodeOfCell_[static_cast<std::size_t>(cell)] = node;
+        nodeOfCell_[MapIndex(x, y)] = node;
     }
     Node& target = nodes_[static_cast<std::size_t>(node)];
     target.g = g;
@@ -171,7 +177,8 @@ std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint
     budget2_ = budget2;
     used_ = 0;
     nodes_.clear();
-    nodeOfCell_.assign(static_cast<std::size_t>(PathGridCells), -1);
+    nodeOfCell_.assign(static_cast<std::size_t>(map->GetWidth()) * static_cast<std::size_t>(map->GetHeight()),
+                       -1);
     heap_.assign(1, -1);
 
     Node first;
@@ -180,7 +187,7 @@ std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint
     first.cell = PathIndexOf(first.x, first.y);
     first.f = Estimate(first.x, first.y);
     nodes_.push_back(first);
-    nodeOfCell_[static_cast<std::size_t>(first.cell)] = 0;
+    nodeOfCell_[MapIndex(first.x, first.y)] = 0;
     HeapInsert(0);
     std::int32_t best = 0;
 

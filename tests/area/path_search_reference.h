@@ -61,10 +61,12 @@ private:
     std::int16_t ExtractPath(std::int32_t end);
     void Straighten(std::int32_t& a, std::int32_t& b, std::int32_t& c, std::uint8_t runCost);
     [[nodiscard]] std::uint8_t CostOfIndex(std::int32_t index) const;
+    // A cell's place in the node table, which covers the map row by row.
+    [[nodiscard]] std::size_t MapIndex(std::int32_t x, std::int32_t y) const;
 
     std::vector<Node> nodes_;
-    std::vector<std::int32_t> nodeOfCell_;
-    std::vector<std::int32_t> heap_;  // heap_[0] unused
+    std::vector<std::int32_t> nodeOfCell_;  // node number of each map cell, -1 for none
+    std::vector<std::int32_t> heap_;        // heap_[0] unused
     std::vector<CellPoint> goals_;
     std::vector<std::int32_t> path_;
     const SearchMap* map_ = nullptr;

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,7 +32,7 @@ namespace {
 using test::SearchArt;
 
 constexpr std::uint64_t TableSeed = 0x5EA7C4A11ull;
-constexpr std::int32_t ScenarioCount = 400;
+constexpr std::int32_t ScenarioCount = 600;
 
 // splitmix64: the same numbers on every standard library.
 class CaseRandom {
@@ -69,6 +71,7 @@ struct MapCase {
     SearchArt art;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    bool serpentine = false;
 };
 
 struct SearchCase {
@@ -94,7 +97,11 @@ struct SearchCase {
 
 std::string Describe(const MapCase& map, const SearchCase& c) {
     std::ostringstream out;
-    out << "map " << map.width << " x " << map.height << " (" << map.art.bitsPerPixel << "-bit)";
+    out << "map " << map.width << " x " << map.height << " (" << map.art.bitsPerPixel << "-bit";
+    for (const auto& [symbol, pixel] : map.art.pixels) {
+        out << ", " << symbol << " = " << static_cast<int>(pixel);
+    }
+    out << ")";
     out << "; start (" << c.start.x << ", " << c.start.y << "); goals";
     for (const CellPoint& goal : c.goals) {
         out << " (" << goal.x << ", " << goal.y << ")";
@@ -142,8 +149,23 @@ constexpr char TerrainSymbols[] = {'g', 'h', 'i', 'j', 'k', 'l'};
 
 MapCase MakeMap(CaseRandom& random) {
     MapCase map;
+    // A serpentine of one-cell corridors: on the largest map its way is
+    // longer than a 16-bit count.
+    const bool serpentine = random.Percent(8);
+    map.serpentine = serpentine;
+    // An open field with patches of other ground: long runs to straighten.
+    const bool field = !serpentine && random.Percent(20);
     const std::int32_t kind = random.Between(0, 99);
-    if (kind < 3) {
+    if (serpentine && kind < 10) {
+        map.width = 320;
+        map.height = 320;
+    } else if (field && kind >= 8) {
+        map.width = random.Between(12, 60);
+        map.height = random.Between(12, 60);
+    } else if (kind < 3) {
+        map.width = 320;
+        map.height = 320;
+    } else if (kind < 3) {
         map.width = 320;
         map.height = 320;
     } else if (kind < 8) {
@@ -161,15 +183,17 @@ MapCase MakeMap(CaseRandom& random) {
     }
     map.art.bitsPerPixel = random.Percent(20) ? 4 : 8;
     const bool modifiers = map.art.bitsPerPixel == 8 && random.Percent(40);
-    const std::int32_t kinds = random.Percent(30) ? 0 : random.Between(1, 6);
+    const std::int32_t kinds =
+        serpentine || random.Percent(30) ? 0 : random.Between(1, field ? 2 : static_cast<std::int32_t>(6));
     for (std::int32_t i = 0; i < kinds; ++i) {
         const auto terrain = static_cast<std::uint8_t>(random.Between(1, 15));
         const auto modifier = static_cast<std::uint8_t>(modifiers ? random.Between(0, 15) : 0);
         map.art.pixels[TerrainSymbols[i]] =
             map.art.bitsPerPixel == 4 ? terrain : static_cast<std::uint8_t>(terrain << 4 | modifier);
     }
-    const std::int32_t wallPercent = random.Pick({0, 0, 3, 5, 10, 20, 30, 45});
-    const std::int32_t terrainPercent = kinds == 0 ? 0 : random.Pick({10, 30, 60, 90});
+    const std::int32_t wallPercent =
+        serpentine ? 0 : (field ? random.Between(0, 2) : random.Pick({0, 0, 3, 5, 10, 20, 30, 45}));
+    const std::int32_t terrainPercent = kinds == 0 || field ? 0 : random.Pick({10, 30, 60, 90});
     map.art.rows.assign(static_cast<std::size_t>(map.height),
                         std::string(static_cast<std::size_t>(map.width), '.'));
     for (std::string& row : map.art.rows) {
@@ -181,8 +205,30 @@ MapCase MakeMap(CaseRandom& random) {
             }
         }
     }
-    // Walls across the map with one gap each make long ways round.
-    if (random.Percent(30)) {
+    if (field && kinds > 0) {
+        const std::int32_t patches = random.Between(1, 5);
+        for (std::int32_t i = 0; i < patches; ++i) {
+            const char symbol = TerrainSymbols[random.Between(0, kinds - 1)];
+            const std::int32_t left = random.Between(0, map.width - 1);
+            const std::int32_t top = random.Between(0, map.height - 1);
+            const std::int32_t right = std::min(map.width - 1, left + random.Between(1, map.width / 3));
+            const std::int32_t bottom = std::min(map.height - 1, top + random.Between(1, map.height / 3));
+            for (std::int32_t y = top; y <= bottom; ++y) {
+                for (std::int32_t x = left; x <= right; ++x) {
+                    map.art.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = symbol;
+                }
+            }
+        }
+    }
+    if (serpentine) {
+        for (std::int32_t y = 1; y < map.height; y += 2) {
+            const std::int32_t gap = y % 4 == 1 ? map.width - 1 : 0;
+            for (std::int32_t x = 0; x < map.width; ++x) {
+                map.art.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = x == gap ? '.' : '#';
+            }
+        }
+    } else if (random.Percent(30)) {
+        // Walls across the map with one gap each make long ways round.
         const std::int32_t lines = random.Between(1, 4);
         for (std::int32_t i = 0; i < lines; ++i) {
             if (random.Percent(50)) {
@@ -350,6 +396,19 @@ SearchCase MakeSearch(CaseRandom& random, const MapCase& map) {
     return c;
 }
 
+// The whole length of a serpentine, from its first cell to the end of its
+// last row, with budgets that reach.
+void MakeLongWalk(SearchCase& c, const MapCase& map) {
+    c.start = CellPoint{0, 0};
+    c.goals = {CellPoint{0, map.height - 1}, CellPoint{map.width - 1, map.height - 1}};
+    c.goalCount = 2;
+    c.budget1 = PathNodeLimit;
+    c.budget2 = PathNodeLimit;
+    c.hasBounds = false;
+    c.cancelled = false;
+    c.occupancy.clear();
+}
+
 class PathSearchReferenceTest : public test::SearchMapTest {
 protected:
     void SetUp() override {
@@ -362,7 +421,12 @@ protected:
     bool RunScenario(std::int32_t index) {
         CaseRandom random(TableSeed ^ (static_cast<std::uint64_t>(index) * 0x2545F4914F6CDD1Dull));
         const MapCase map = MakeMap(random);
-        LoadArt(map_, map.art, "PREF" + std::to_string(index));
+        const std::string name = "PREF" + std::to_string(index);
+        LoadArt(map_, map.art, name);
+        // The pixels are read at the load; without its file the folder stays
+        // small for the next one's listing.
+        std::filesystem::remove(folder_.Path() /
+                                test::ResourceFolderBuilder::FileName(name, ResourceType::SearchMap));
         if (map_.GetWidth() != map.width || map_.GetHeight() != map.height) {
             ADD_FAILURE() << "scenario " << index << ": the map did not load";
             return false;
@@ -370,7 +434,10 @@ protected:
         const bool large = map.width * map.height > 4000;
         const std::int32_t searches = large ? 3 : 8;
         for (std::int32_t s = 0; s < searches; ++s) {
-            const SearchCase c = MakeSearch(random, map);
+            SearchCase c = MakeSearch(random, map);
+            if (map.serpentine && s == 0) {
+                MakeLongWalk(c, map);
+            }
             if (!RunSearch(c)) {
                 ADD_FAILURE() << "scenario " << index << " (rerun with WF_PATH_REFERENCE_SCENARIO=" << index
                               << "), search " << s << ": " << Describe(map, c) << "\n"
