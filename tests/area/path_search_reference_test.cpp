@@ -421,7 +421,8 @@ protected:
     bool RunScenario(std::int32_t index) {
         CaseRandom random(TableSeed ^ (static_cast<std::uint64_t>(index) * 0x2545F4914F6CDD1Dull));
         const MapCase map = MakeMap(random);
-        const std::string name = "PREF" + std::to_string(index);
+        // Resource names hold eight characters.
+        const std::string name = "PR" + std::to_string(index);
         LoadArt(map_, map.art, name);
         // The pixels are read at the load; without its file the folder stays
         // small for the next one's listing.
