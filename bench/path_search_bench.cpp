@@ -1,9 +1,9 @@
-// The path search against two references over the same 8-connected grids:
+// The path search against three references over the same 8-connected grids:
 // the Boost Graph Library's astar_search on an adjacency list built outside
-// the timing, and a plain binary-heap A* written here. Maps: open ground,
+// the timing, a plain binary-heap A* and a bucket-queue A* written here. Maps: open ground,
 // 20 % scattered obstacles, a serpentine maze and a goal boxed in by walls,
 // 64 to 320 cells a side. Open cells cost 5 (steps 25 straight, 35
-// diagonal), so the estimate never overestimates and all three find paths
+// diagonal), so the estimate never overestimates and all four find paths
 // of one cost; each benchmark checks that before it times anything.
 #include <benchmark/benchmark.h>
 
@@ -153,6 +153,106 @@ private:
     std::vector<std::int32_t> cost_;
 };
 
+// ---- A bucket-queue A*: the least an A* that tests every neighbour of
+// every node it takes can cost. Buckets by f over a sliding window (open
+// cells cost 5, so a step raises f by at most 70), ties to the latest
+// pushed, stale entries skipped, a walled border so that no step tests the
+// grid's edges, a generation stamp per cell. No budgets, no closest-cell
+// answer, and not the engine's tie rules.
+class BucketQueueAStar {
+public:
+    explicit BucketQueueAStar(const GridCase& grid)
+        : grid_(grid), size_(static_cast<std::int32_t>(grid.rows.size())), stride_(size_ + 2) {
+        const auto cells = static_cast<std::size_t>(stride_ * stride_);
+        stepCost_.assign(cells, 0);
+        for (std::int32_t y = 0; y < size_; ++y) {
+            for (std::int32_t x = 0; x < size_; ++x) {
+                stepCost_[static_cast<std::size_t>(CellOf(x, y))] = IsOpen(grid, x, y) ? 5 : 0;
+            }
+        }
+        g_.assign(cells, 0);
+        stamp_.assign(cells, 0);
+        buckets_.resize(Window);
+    }
+    std::int32_t Search() {
+        ++generation_;
+        for (std::vector<Entry>& bucket : buckets_) {
+            bucket.clear();
+        }
+        const std::int32_t goal = CellOf(grid_.goal.x, grid_.goal.y);
+        const std::int32_t first = CellOf(grid_.start.x, grid_.start.y);
+        Reach(first, 0);
+        std::int32_t lowest = Estimate(grid_.start.x, grid_.start.y, grid_.goal);
+        Push(lowest, Entry{first, 0, grid_.start.x, grid_.start.y});
+        std::int32_t queued = 1;
+        const std::int32_t offsets[8] = {-stride_ - 1, -stride_, -stride_ + 1, -1, 1,
+                                         stride_ - 1,  stride_,  stride_ + 1};
+        constexpr std::int32_t weights[8] = {7, 5, 7, 5, 5, 7, 5, 7};
+        constexpr std::int32_t dxs[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+        constexpr std::int32_t dys[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+        while (queued > 0) {
+            while (buckets_[static_cast<std::size_t>(lowest % Window)].empty()) {
+                ++lowest;
+            }
+            std::vector<Entry>& bucket = buckets_[static_cast<std::size_t>(lowest % Window)];
+            const Entry entry = bucket.back();
+            bucket.pop_back();
+            --queued;
+            if (entry.g != g_[static_cast<std::size_t>(entry.cell)]) {
+                continue;
+            }
+            if (entry.cell == goal) {
+                return entry.g;
+            }
+            for (std::size_t i = 0; i < 8; ++i) {
+                const std::int32_t next = entry.cell + offsets[i];
+                const std::int32_t cost = stepCost_[static_cast<std::size_t>(next)];
+                const std::int32_t nextG = entry.g + weights[i] * cost;
+                if (cost == 0 || (stamp_[static_cast<std::size_t>(next)] == generation_ &&
+                                  g_[static_cast<std::size_t>(next)] <= nextG)) {
+                    continue;
+                }
+                const std::int32_t x = entry.x + dxs[i];
+                const std::int32_t y = entry.y + dys[i];
+                const std::int32_t f = nextG + Estimate(x, y, grid_.goal);
+                if (f - lowest >= Window) {
+                    return NoCost;  // beyond the window: the cost check reports it
+                }
+                Reach(next, nextG);
+                Push(f, Entry{next, nextG, x, y});
+                ++queued;
+            }
+        }
+        return NoCost;
+    }
+
+private:
+    struct Entry {
+        std::int32_t cell;
+        std::int32_t g;
+        std::int32_t x;
+        std::int32_t y;
+    };
+    static constexpr std::int32_t Window = 128;
+    std::int32_t CellOf(std::int32_t x, std::int32_t y) const { return (y + 1) * stride_ + x + 1; }
+    void Reach(std::int32_t cell, std::int32_t g) {
+        stamp_[static_cast<std::size_t>(cell)] = generation_;
+        g_[static_cast<std::size_t>(cell)] = g;
+    }
+    void Push(std::int32_t f, const Entry& entry) {
+        buckets_[static_cast<std::size_t>(f % Window)].push_back(entry);
+    }
+
+    const GridCase& grid_;
+    std::int32_t size_;
+    std::int32_t stride_;
+    std::vector<std::uint8_t> stepCost_;
+    std::vector<std::int32_t> g_;
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t generation_ = 0;
+    std::vector<std::vector<Entry>> buckets_;
+};
+
 // ---- The Boost Graph Library's A* over the same graph.
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                     boost::property<boost::edge_weight_t, std::int32_t>>;
@@ -291,12 +391,15 @@ bool CostsAgree(const GridCase& grid, benchmark::State& state) {
     EngineSearch engine(grid);
     BoostAStar boostSearch(grid);
     PlainAStar plain(grid);
+    BucketQueueAStar buckets(grid);
     const std::int32_t engineCost = engine.Search();
     const std::int32_t boostCost = boostSearch.Search();
     const std::int32_t plainCost = plain.Search();
-    if (engineCost != boostCost || engineCost != plainCost) {
+    const std::int32_t bucketCost = buckets.Search();
+    if (engineCost != boostCost || engineCost != plainCost || engineCost != bucketCost) {
         state.SkipWithError(("path costs differ: engine " + std::to_string(engineCost) + ", BGL " +
-                             std::to_string(boostCost) + ", plain " + std::to_string(plainCost))
+                             std::to_string(boostCost) + ", plain " + std::to_string(plainCost) +
+                             ", buckets " + std::to_string(bucketCost))
                                 .c_str());
         return false;
     }
@@ -329,6 +432,9 @@ void BM_BoostAStar(benchmark::State& state) {
 void BM_PlainHeapAStar(benchmark::State& state) {
     RunSearch<PlainAStar>(state);
 }
+void BM_BucketQueueAStar(benchmark::State& state) {
+    RunSearch<BucketQueueAStar>(state);
+}
 
 void GridArguments(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"map", "size"});
@@ -343,5 +449,6 @@ void GridArguments(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_EnginePathSearch)->Apply(GridArguments);
 BENCHMARK(BM_BoostAStar)->Apply(GridArguments);
 BENCHMARK(BM_PlainHeapAStar)->Apply(GridArguments);
+BENCHMARK(BM_BucketQueueAStar)->Apply(GridArguments);
 
 }  // namespace

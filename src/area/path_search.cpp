@@ -387,6 +387,9 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
                                 std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
                                 const PathSearchCancel& cancel, std::int32_t penalty,
                                 const CellRect* bounds) {
+    // Whatever it answers, a search leaves no path of an earlier one behind.
+    FreePath();
+    nodesUsed_ = 0;
     budget1 = std::min(budget1, PathNodeLimit);
     budget2 = std::min(budget2, PathNodeLimit);
     const CellRect rect = bounds != nullptr ? *bounds : CellRect{};
@@ -398,8 +401,6 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
         ReportAssertion(__LINE__, __FILE__, "valid path search arguments", "a path search was refused");
         return -1;
     }
-    FreePath();
-    nodesUsed_ = 0;
     if (!PrepareGoals(goals, goalCount, *map)) {
         return 0;
     }

@@ -90,7 +90,8 @@ public:
 
     // 1 when a path to a goal was extracted, 0 when a path to the closest
     // cell was (or, with no valid goal, none), -1 for refused arguments or
-    // no memory. The path stays in the object.
+    // no memory. The path stays in the object; a path of an earlier search
+    // never outlives the next one, whatever it answers.
     [[nodiscard]] std::int16_t Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
                                       std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
                                       const PathSearchCancel& cancel, std::int32_t penalty,

@@ -150,6 +150,8 @@ void ReferencePathSearch::VisitNeighbour(std::int32_t from, std::int32_t x, std:
 std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint* goals,
                                          std::int16_t goalCount, std::int32_t budget1, std::int32_t budget2,
                                          const SearchMap* map, std::int32_t penalty, const CellRect* bounds) {
+    path_.clear();
+    nodesUsed_ = 0;
     budget1 = std::min(budget1, PathNodeLimit);
     budget2 = std::min(budget2, PathNodeLimit);
     const CellRect rect = bounds != nullptr ? *bounds : CellRect{};
@@ -160,8 +162,6 @@ std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint
         start->y >= PathGridSize) {
         return -1;
     }
-    path_.clear();
-    nodesUsed_ = 0;
     goals_.clear();
     for (std::int16_t i = 0; i < goalCount; ++i) {
         if (goals[i].x != -1 && goals[i].y != -1 && map->Contains(goals[i].x, goals[i].y)) {

@@ -170,8 +170,17 @@ TEST_F(PathSearchTest, RefusedArgumentsAndUnreachableGoals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A path found before must not be handed out after a refused search.
+        ASSERT_EQ(search_.Search(&start, &goal, 1, 100, 100, &map_, cancel, 1, nullptr), 1);
         EXPECT_EQ(search_.Search(&c.start, &goal, 1, c.budget1, c.budget2, &map_, cancel, 1, &c.bounds),
                   c.answer);
+        if (c.answer == -1) {
+            EXPECT_EQ(search_.GetPathCount(), 0);
+            EXPECT_EQ(search_.GetNodesUsed(), 0);
+            CellPoint next{7, 7};
+            search_.NextCell(&next);
+            EXPECT_EQ(next, (CellPoint{-1, -1}));
+        }
     }
     EXPECT_EQ(search_.Search(&start, &goal, 0, 100, 100, &map_, cancel, 1, nullptr), -1);
     EXPECT_EQ(search_.Search(nullptr, &goal, 1, 100, 100, &map_, cancel, 1, nullptr), -1);
