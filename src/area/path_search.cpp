@@ -383,6 +383,18 @@ bool PathSearch::Improve(PathNode& from, std::int32_t x, std::int32_t y, std::in
     return true;
 }
 
+bool PathSearch::AcceptsSearch(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
+                               std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
+                               const CellRect& bounds) {
+    const auto inGrid = [](std::int32_t value) { return value >= 0 && value < PathGridSize; };
+    const bool boundsInGrid = inGrid(bounds.left) && inGrid(bounds.right) && bounds.left < bounds.right &&
+                              inGrid(bounds.top) && inGrid(bounds.bottom) && bounds.top < bounds.bottom;
+    budget1 = std::min(budget1, PathNodeLimit);
+    budget2 = std::min(budget2, PathNodeLimit);
+    return start != nullptr && goals != nullptr && goalCount >= 1 && map != nullptr && budget1 > 1 &&
+           budget2 >= budget1 && boundsInGrid && inGrid(start->x) && inGrid(start->y);
+}
+
 std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
                                 std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
                                 const PathSearchCancel& cancel, std::int32_t penalty,
@@ -393,11 +405,8 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
     budget1 = std::min(budget1, PathNodeLimit);
     budget2 = std::min(budget2, PathNodeLimit);
     const CellRect rect = bounds != nullptr ? *bounds : CellRect{};
-    const bool rectInGrid = rect.left >= 0 && rect.left < rect.right && rect.right < PathGridSize &&
-                            rect.top >= 0 && rect.top < rect.bottom && rect.bottom < PathGridSize;
-    if (start == nullptr || goals == nullptr || goalCount < 1 || map == nullptr || budget1 <= 1 ||
-        budget2 < budget1 || !rectInGrid || start->x < 0 || start->y < 0 || start->x >= PathGridSize ||
-        start->y >= PathGridSize || nodeOfCell == nullptr || cellMarks_ == nullptr) {
+    if (!AcceptsSearch(start, goals, goalCount, budget1, budget2, map, rect) || nodeOfCell == nullptr ||
+        cellMarks_ == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "valid path search arguments", "a path search was refused");
         return -1;
     }

@@ -108,6 +108,13 @@ public:
     static std::int32_t GetMaxNodesQuarter() { return maxNodesQuarter.load(std::memory_order_relaxed); }
     static std::int32_t GetMaxNodesTenth() { return maxNodesTenth.load(std::memory_order_relaxed); }
     static std::int32_t GetMaxNodesHalf() { return maxNodesHalf.load(std::memory_order_relaxed); }
+    // Whether a search runs with these arguments: a start, goals and a map,
+    // a start in the grid, budgets with 1 < budget1 <= budget2 (each after
+    // the node limit) and a bounds rectangle inside the grid.
+    [[nodiscard]] static bool AcceptsSearch(const CellPoint* start, const CellPoint* goals,
+                                            std::int16_t goalCount, std::int32_t budget1,
+                                            std::int32_t budget2, const SearchMap* map,
+                                            const CellRect& bounds);
     // Reads the node budget from the application's settings (default
     // 32000; below 2000 or above 400000 counts as the default).
     static void ReadMaxNodesSetting();

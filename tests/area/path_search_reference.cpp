@@ -155,11 +155,7 @@ std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint
     budget1 = std::min(budget1, PathNodeLimit);
     budget2 = std::min(budget2, PathNodeLimit);
     const CellRect rect = bounds != nullptr ? *bounds : CellRect{};
-    const bool rectInGrid = rect.left >= 0 && rect.left < rect.right && rect.right < PathGridSize &&
-                            rect.top >= 0 && rect.top < rect.bottom && rect.bottom < PathGridSize;
-    if (start == nullptr || goals == nullptr || goalCount < 1 || map == nullptr || budget1 <= 1 ||
-        budget2 < budget1 || !rectInGrid || start->x < 0 || start->y < 0 || start->x >= PathGridSize ||
-        start->y >= PathGridSize) {
+    if (!PathSearch::AcceptsSearch(start, goals, goalCount, budget1, budget2, map, rect)) {
         return -1;
     }
     goals_.clear();
