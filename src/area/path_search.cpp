@@ -389,8 +389,6 @@ bool PathSearch::AcceptsSearch(const CellPoint* start, const CellPoint* goals, s
     const auto inGrid = [](std::int32_t value) { return value >= 0 && value < PathGridSize; };
     const bool boundsInGrid = inGrid(bounds.left) && inGrid(bounds.right) && bounds.left < bounds.right &&
                               inGrid(bounds.top) && inGrid(bounds.bottom) && bounds.top < bounds.bottom;
-    budget1 = std::min(budget1, PathNodeLimit);
-    budget2 = std::min(budget2, PathNodeLimit);
     return start != nullptr && goals != nullptr && goalCount >= 1 && map != nullptr && budget1 > 1 &&
            budget2 >= budget1 && boundsInGrid && inGrid(start->x) && inGrid(start->y);
 }

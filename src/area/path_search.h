@@ -109,8 +109,8 @@ public:
     static std::int32_t GetMaxNodesTenth() { return maxNodesTenth.load(std::memory_order_relaxed); }
     static std::int32_t GetMaxNodesHalf() { return maxNodesHalf.load(std::memory_order_relaxed); }
     // Whether a search runs with these arguments: a start, goals and a map,
-    // a start in the grid, budgets with 1 < budget1 <= budget2 (each after
-    // the node limit) and a bounds rectangle inside the grid.
+    // a start in the grid, budgets with 1 < budget1 <= budget2 (the caller
+    // has held each to the node limit) and a bounds rectangle inside the grid.
     [[nodiscard]] static bool AcceptsSearch(const CellPoint* start, const CellPoint* goals,
                                             std::int16_t goalCount, std::int32_t budget1,
                                             std::int32_t budget2, const SearchMap* map,
