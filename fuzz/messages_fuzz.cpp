@@ -15,14 +15,15 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
+#include "area_objects/container.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -76,8 +77,9 @@ void AddObjects(wf::World& world) {
             creature->hitPoints = 10;
             object = creature;
         } else {
-            object = new wf::AreaObject;
-            object->typeCode = wf::ObjectTypeCode::Container;
+            // A real container: every kind that needs a scriptable target
+            // reaches one of the class it names.
+            object = new wf::Container;
         }
         std::int32_t id = wf::NoObjectId;
         if (world.objectTable.Add(&id, object, -1) != wf::ObjectTableResult::Ok) {
@@ -135,7 +137,8 @@ bool MustMarshal(int kind, const wf::GameMessage& message) {
     // The kinds whose only object read while marshalling is their target;
     // the others may also lack another object they must read.
     constexpr int TargetOnlyKinds[] = {51, 52, 53, 55, 59, 72};
-    if (std::find(std::begin(TargetOnlyKinds), std::end(TargetOnlyKinds), kind) == std::end(TargetOnlyKinds)) {
+    if (std::find(std::begin(TargetOnlyKinds), std::end(TargetOnlyKinds), kind) ==
+        std::end(TargetOnlyKinds)) {
         return false;
     }
     const wf::ObjectReadAccess access(message.targetId);

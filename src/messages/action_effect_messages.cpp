@@ -40,7 +40,7 @@ ScriptableObject* ScriptableTarget(ObjectWriteAccess& access) {
     if (!access.Ok() || !IsScriptableType(access.Object()->GetObjectType())) {
         return nullptr;
     }
-    return static_cast<ScriptableObject*>(access.Object());
+    return AsScriptable(access.Object());
 }
 
 }  // namespace

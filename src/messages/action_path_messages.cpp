@@ -218,7 +218,9 @@ void QueueActionsMessage::Execute() {
     if (!access.Ok() || !IsScriptableType(access.Object()->GetObjectType())) {
         return;
     }
-    static_cast<ScriptableObject*>(access.Object())->QueueResponse(response, skipIfSame, clearFirst);
+    if (ScriptableObject* target = AsScriptable(access.Object()); target != nullptr) {
+        target->QueueResponse(response, skipIfSame, clearFirst);
+    }
 }
 
 // --- SuspendScriptsMessage (kind 45) --------------------------------------------

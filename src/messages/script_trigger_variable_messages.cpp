@@ -63,8 +63,11 @@ int SendTriggerMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 
 void SendTriggerMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (access.Ok() && IsScriptableType(access.Object()->GetObjectType())) {
-        static_cast<ScriptableObject*>(access.Object())->AddReceivedTrigger(trigger);
+    if (!access.Ok() || !IsScriptableType(access.Object()->GetObjectType())) {
+        return;
+    }
+    if (ScriptableObject* target = AsScriptable(access.Object()); target != nullptr) {
+        target->AddReceivedTrigger(trigger);
     }
 }
 

@@ -16,7 +16,7 @@ ScriptableObject* ScriptableTarget(ObjectWriteAccess& access) {
     if (!access.Ok() || !IsScriptableType(access.Object()->GetObjectType())) {
         return nullptr;
     }
-    return static_cast<ScriptableObject*>(access.Object());
+    return AsScriptable(access.Object());
 }
 
 // The remembered slot that an event number of a SetLastObjectMessage picks.
@@ -73,8 +73,11 @@ void SuspendScriptsMessage::Execute() {
 
 void SetRememberedObjectMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (access.Ok() && access.Object()->GetObjectType() == CreatureTypeCode) {
-        static_cast<ScriptableObject*>(access.Object())->remembered[0] = object;
+    if (!access.Ok() || access.Object()->GetObjectType() != CreatureTypeCode) {
+        return;
+    }
+    if (ScriptableObject* target = AsScriptable(access.Object()); target != nullptr) {
+        target->remembered[0] = object;
     }
 }
 

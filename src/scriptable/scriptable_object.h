@@ -281,4 +281,14 @@ private:
     bool ForwardToPerformer(ScriptAction& action);
 };
 
+// The object as a scriptable one, or null when its class is not one. The
+// answer comes from the object's real class, never from its type code: a
+// packet or file can give any object any code.
+[[nodiscard]] inline ScriptableObject* AsScriptable(AreaObject* object) {
+    return dynamic_cast<ScriptableObject*>(object);
+}
+[[nodiscard]] inline const ScriptableObject* AsScriptable(const AreaObject* object) {
+    return dynamic_cast<const ScriptableObject*>(object);
+}
+
 }  // namespace wf

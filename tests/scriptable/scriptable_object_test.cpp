@@ -9,6 +9,7 @@
 #include "effects/effect.h"
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
+#include "messages/script_trigger_variable_messages.h"
 #include "scriptable/area_script_object.h"
 #include "scriptable/game_script_object.h"
 #include "scriptable_fixture.h"
@@ -119,6 +120,32 @@ TEST_F(ObjectTest, ActionMessagesReachOnlyScriptableTargets) {
     AddActionMessage toPlain(object->id, plain->id);
     toPlain.action = ActionOf(61);
     toPlain.Execute();
+    EXPECT_EQ(reports.reports.size(), 0u);
+}
+
+TEST_F(ObjectTest, AsScriptableGoesByTheRealClassNotTheTypeCode) {
+    CountingScriptable* object = Make();
+    EXPECT_EQ(AsScriptable(static_cast<AreaObject*>(object)), object);
+    // A plain object that a packet or file gave a scriptable type code.
+    for (const std::uint8_t code : {ObjectTypeCode::Container, ObjectTypeCode::Creature}) {
+        AreaObject* plain = Register(GetWorld(), std::make_unique<AreaObject>());
+        plain->typeCode = code;
+        EXPECT_EQ(AsScriptable(plain), nullptr);
+        const AreaObject* readOnly = plain;
+        EXPECT_EQ(AsScriptable(readOnly), nullptr);
+        // Every kind that needs a scriptable target leaves it alone.
+        AddActionMessage added(object->id, plain->id);
+        added.action = ActionOf(61);
+        added.Execute();
+        QueueActionsMessage queued(ScriptResponse{}, 0, 1, object->id, plain->id);
+        queued.Execute();
+        SendTriggerMessage trigger(ScriptTrigger{}, object->id, plain->id);
+        trigger.Execute();
+        SuspendScriptsMessage suspend(1, object->id, plain->id);
+        suspend.Execute();
+        SetRememberedObjectMessage remember(ObjectSpecifier::Any, object->id, plain->id);
+        remember.Execute();
+    }
     EXPECT_EQ(reports.reports.size(), 0u);
 }
 
