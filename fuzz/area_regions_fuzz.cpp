@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto regionRecord = ReadRecord<wf::AreaRegionRecord>(data, size, 0);
     const auto switchRecord = ReadRecord<wf::AreaTileSwitchRecord>(data, size, sizeof(wf::AreaRegionRecord));
     std::vector<wf::AreaPoint> table;
-    if (size > TableOffset) {
+    // Only whole points count: a tail of 1 to 3 bytes adds none.
+    if (size >= TableOffset + sizeof(wf::AreaPoint)) {
         table.resize(std::min<std::size_t>((size - TableOffset) / sizeof(wf::AreaPoint), 0xFFFF));
         std::memcpy(table.data(), data + TableOffset, table.size() * sizeof(wf::AreaPoint));
     }

@@ -22,6 +22,9 @@ wf::Application& SetUp() {
         wf::fuzz::SilenceReports();
         auto* created = new wf::Application;
         created->world = std::make_unique<wf::World>();
+        // No peer here ever answers a demand: a wait for one ends at once
+        // instead of at the fuzzer's time-out.
+        created->sessionMessageHandler.syncTimeoutSeconds = 0;
         return created;
     }();
     return *app;
