@@ -66,6 +66,8 @@ NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::Settings
     limits.inboxPackets = ReadLimit(settings, "sessionInboxPackets", limits.inboxPackets, 16, 1u << 20);
     limits.packetsPerSecond = static_cast<std::uint32_t>(
         ReadLimit(settings, "sessionPacketsPerSecond", limits.packetsPerSecond, 16, 1u << 20));
+    limits.helloSeconds =
+        static_cast<std::uint32_t>(ReadLimit(settings, "sessionHelloSeconds", limits.helloSeconds, 1, 600));
     return limits;
 }
 
@@ -99,8 +101,11 @@ std::unique_ptr<NetworkSessionTransport> NetworkSessionTransport::Host(const std
     if (!IsAcceptablePlayerName(playerName)) {
         return nullptr;
     }
-    // One spare connection, so that a seventh player hears why it is refused.
-    auto endpoint = platform::NetEndpoint::Listen(address, port, MaxClients + 1, limits.net);
+    // The players' places, the waiting ones, and one spare for a newcomer
+    // while the oldest waiting one is on its way out. A seventh player
+    // comes in as a waiting one and hears why it is refused.
+    auto endpoint =
+        platform::NetEndpoint::Listen(address, port, MaxClients + MaxWaitingConnections + 1, limits.net);
     if (endpoint == nullptr) {
         return nullptr;
     }
@@ -137,6 +142,11 @@ JoinRefusal NetworkSessionTransport::GetRefusal() const {
 std::int32_t NetworkSessionTransport::GetLocalHandle() const {
     const std::lock_guard<std::mutex> hold(mutex_);
     return localHandle_;
+}
+
+NetworkSessionTransport::ConnectionCounts NetworkSessionTransport::GetConnectionCounts() const {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return ConnectionCounts{waitingConnections_.size(), budgets_.size()};
 }
 
 // ---- Players.
@@ -382,6 +392,9 @@ void NetworkSessionTransport::RemovePlayerLocked(int slot) {
     }
     const Player left = player;
     player = Player{};
+    if (host_) {
+        ForgetConnectionLocked(left.connection);
+    }
     PushEventLocked(SessionEventKind::PlayerLeft, left.handle, slot, left.name);
     if (host_) {
         BroadcastRosterLocked();
@@ -391,11 +404,38 @@ void NetworkSessionTransport::RemovePlayerLocked(int slot) {
 void NetworkSessionTransport::DropConnectionLocked(std::uint32_t connection, const char* why) {
     WriteDebugLogLine("session: a peer is dropped: %s", why);
     endpoint_->Disconnect(connection);
-    waitingConnections_.erase(std::remove(waitingConnections_.begin(), waitingConnections_.end(), connection),
-                              waitingConnections_.end());
     const int slot = SlotOfConnectionLocked(connection);
     if (slot > 0) {
         RemovePlayerLocked(slot);
+    }
+    ForgetConnectionLocked(connection);
+}
+
+void NetworkSessionTransport::ForgetConnectionLocked(std::uint32_t connection) {
+    std::erase_if(waitingConnections_, [connection](const WaitingConnection& waiting) {
+        return waiting.connection == connection;
+    });
+    std::erase_if(budgets_, [connection](const auto& entry) { return entry.first == connection; });
+}
+
+bool NetworkSessionTransport::IsWaitingLocked(std::uint32_t connection) const {
+    return std::any_of(
+        waitingConnections_.begin(), waitingConnections_.end(),
+        [connection](const WaitingConnection& waiting) { return waiting.connection == connection; });
+}
+
+void NetworkSessionTransport::AddWaitingLocked(std::uint32_t connection) {
+    if (waitingConnections_.size() >= static_cast<std::size_t>(MaxWaitingConnections)) {
+        DropConnectionLocked(waitingConnections_.front().connection, "the waiting places are taken");
+    }
+    waitingConnections_.push_back(WaitingConnection{connection, std::chrono::steady_clock::now()});
+}
+
+void NetworkSessionTransport::DropSilentLocked() {
+    const auto overdue = std::chrono::steady_clock::now() - std::chrono::seconds(limits_.helloSeconds);
+    // Oldest first: the overdue ones stand at the front.
+    while (!waitingConnections_.empty() && waitingConnections_.front().since <= overdue) {
+        DropConnectionLocked(waitingConnections_.front().connection, "no hello in time");
     }
 }
 
@@ -486,6 +526,9 @@ int NetworkSessionTransport::Poll() {
             DropConnectionLocked(connection, "too slow for its send queue");
         }
     }
+    if (host_ && !closed_) {
+        DropSilentLocked();
+    }
     if (closed_) {
         --leaveFlushes_;
         return leaveFlushes_ > 0 ? 1 : -1;
@@ -500,7 +543,7 @@ void NetworkSessionTransport::HandleEventLocked(platform::NetEvent& event) {
     switch (event.kind) {
         case platform::NetEventKind::Connected:
             if (host_) {
-                waitingConnections_.push_back(event.peer);
+                AddWaitingLocked(event.peer);
             } else {
                 hostConnection_ = event.peer;
                 std::vector<std::uint8_t> hello{FrameHello, static_cast<std::uint8_t>(localName_.size())};
@@ -519,13 +562,11 @@ void NetworkSessionTransport::HandleEventLocked(platform::NetEvent& event) {
             break;
         case platform::NetEventKind::Disconnected:
             if (host_) {
-                waitingConnections_.erase(
-                    std::remove(waitingConnections_.begin(), waitingConnections_.end(), event.peer),
-                    waitingConnections_.end());
                 const int slot = SlotOfConnectionLocked(event.peer);
                 if (slot > 0) {
                     RemovePlayerLocked(slot);
                 }
+                ForgetConnectionLocked(event.peer);
             } else {
                 LeaveLocked();
             }
@@ -548,8 +589,7 @@ void NetworkSessionTransport::AcceptOrRefuseLocked(std::uint32_t connection, std
     } else if (openFlag_ == 0) {
         refusal = JoinRefusal::SessionClosed;
     }
-    waitingConnections_.erase(std::remove(waitingConnections_.begin(), waitingConnections_.end(), connection),
-                              waitingConnections_.end());
+    ForgetConnectionLocked(connection);
     if (refusal != JoinRefusal::None) {
         const std::uint8_t frame[] = {FrameRefuse, static_cast<std::uint8_t>(refusal)};
         (void)endpoint_->Send(connection, frame);
@@ -572,9 +612,7 @@ void NetworkSessionTransport::AcceptOrRefuseLocked(std::uint32_t connection, std
 
 void NetworkSessionTransport::HandleHostFrameLocked(std::uint32_t connection,
                                                     const std::vector<std::uint8_t>& frame) {
-    const bool waiting = std::find(waitingConnections_.begin(), waitingConnections_.end(), connection) !=
-                         waitingConnections_.end();
-    if (waiting) {
+    if (IsWaitingLocked(connection)) {
         if (frame.size() < 2 || frame[0] != FrameHello || frame.size() != 2u + frame[1]) {
             DropConnectionLocked(connection, "a join that does not parse");
             return;

@@ -10,6 +10,11 @@
 // flag is 0. Otherwise it gives the player a handle and a slot and sends every
 // peer the roster (slot, handle, name of each player).
 //
+// A connection that has not said its name within helloSeconds is dropped,
+// and connections waiting for their hello have places of their own beside
+// the players' (the oldest waiting one goes when they are all taken), so
+// that silent connections can never keep a player out.
+//
 // Received packets and the join, leave and session-lost events share one
 // inbox in arrival order. A peer that overfills the host's inbox, sends more
 // than its per-second budget, sends a frame that does not parse, or cannot
@@ -51,6 +56,7 @@ struct NetworkSessionLimits {
     platform::NetLimits net;
     std::size_t inboxPackets = 4096;        // packets the host's inbox holds
     std::uint32_t packetsPerSecond = 4000;  // what one peer may send each second
+    std::uint32_t helloSeconds = 5;         // how long a connection may wait to say its name
 
     // From the settings file's session section (keys of ours); values out of
     // range give the defaults.
@@ -63,6 +69,15 @@ bool IsAcceptablePlayerName(std::string_view name);
 class NetworkSessionTransport : public SessionTransport {
 public:
     static constexpr int MaxClients = SessionPlayerSlots - 1;
+    // Connections that may wait for their hello at once, beside the players.
+    static constexpr int MaxWaitingConnections = SessionPlayerSlots;
+
+    // What the host keeps per connection: those waiting for their hello and
+    // those with a packet budget (players that have sent).
+    struct ConnectionCounts {
+        std::size_t waiting = 0;
+        std::size_t budgeted = 0;
+    };
 
     // A host listening on 127.0.0.1-style addresses (port 0: the system
     // chooses; GetPort tells which). Null when the endpoint cannot be had.
@@ -79,6 +94,7 @@ public:
     bool IsJoined() const;
     JoinRefusal GetRefusal() const;
     std::int32_t GetLocalHandle() const;
+    ConnectionCounts GetConnectionCounts() const;
 
     bool Send(std::string_view peerName, std::uint32_t flags, std::uint8_t majorLetter,
               std::uint8_t minorCode, std::span<const std::uint8_t> payload) override;
@@ -114,6 +130,10 @@ private:
         std::chrono::steady_clock::time_point windowStart{};
         std::uint32_t packets = 0;
     };
+    struct WaitingConnection {
+        std::uint32_t connection = 0;
+        std::chrono::steady_clock::time_point since{};
+    };
 
     NetworkSessionTransport(std::unique_ptr<platform::NetEndpoint> endpoint, bool host,
                             std::string playerName, const NetworkSessionLimits& limits);
@@ -127,6 +147,13 @@ private:
     void DeliverLocked(std::int32_t sender, std::vector<std::uint8_t> packet);
     void RelayLocked(std::int32_t sender, std::int32_t target, const std::vector<std::uint8_t>& packet);
     void DropConnectionLocked(std::uint32_t connection, const char* why);
+    // Takes a new connection into the waiting ones (the oldest goes when
+    // they are all taken), and drops those whose hello is overdue.
+    void AddWaitingLocked(std::uint32_t connection);
+    void DropSilentLocked();
+    bool IsWaitingLocked(std::uint32_t connection) const;
+    // Forgets what is kept for a connection that is gone.
+    void ForgetConnectionLocked(std::uint32_t connection);
     void RemovePlayerLocked(int slot);
     void BroadcastRosterLocked();
     void ApplyRosterLocked(const std::vector<std::uint8_t>& frame);
@@ -146,7 +173,7 @@ private:
     std::int32_t nextHandle_ = 2;
     std::uint32_t hostConnection_ = 0;  // a client's connection to the host
     std::deque<ReceivedPacket> inbox_;
-    std::vector<std::uint32_t> waitingConnections_;  // connected, no name yet (host)
+    std::vector<WaitingConnection> waitingConnections_;  // connected, no name yet (host), oldest first
     std::vector<std::pair<std::uint32_t, Budget>> budgets_;
     std::uint8_t openFlag_ = 1;
     std::uint8_t pendingOpenFlag_ = 1;

@@ -167,6 +167,46 @@ TEST(NetworkTransportTest, AFlooderIsDroppedByTheHost) {
     }
 }
 
+// What the host keeps for a connection goes with it: a player that comes
+// and goes again and again leaves no packet budget behind, whether it
+// leaves itself, is dropped by the host or is dropped for what it sent.
+TEST(NetworkTransportTest, APlayerThatLeavesTakesItsBudgetAlong) {
+    enum class Leaving { Itself, DroppedByHost, PastItsBudget };
+    NetworkSessionLimits limits;
+    limits.packetsPerSecond = 16;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    for (const Leaving leaving :
+         {Leaving::Itself, Leaving::DroppedByHost, Leaving::PastItsBudget, Leaving::Itself}) {
+        SCOPED_TRACE(static_cast<int>(leaving));
+        auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+        ASSERT_NE(anna, nullptr);
+        std::vector<NetworkSessionTransport*> all{host.get(), anna.get()};
+        ASSERT_TRUE(PollUntil(all, [&] { return anna->IsJoined(); }));
+        const std::uint8_t payload[] = {0};
+        ASSERT_TRUE(anna->Send("host", SendFlagCommon, 'B', 'S', payload));
+        ASSERT_TRUE(PollUntil(all, [&] { return host->GetConnectionCounts().budgeted == 1; }));
+        switch (leaving) {
+            case Leaving::Itself:
+                anna->Shutdown();
+                break;
+            case Leaving::DroppedByHost:
+                host->DropPlayer(anna->GetLocalHandle(), 0);
+                break;
+            case Leaving::PastItsBudget:
+                for (int packet = 0; packet < 40; ++packet) {
+                    (void)anna->Send("host", SendFlagCommon, 'B', 'S', payload);
+                }
+                break;
+        }
+        ASSERT_TRUE(PollUntil(all, [&] { return host->FindPlayerSlotByName("anna") < 0; }));
+        EXPECT_EQ(host->GetConnectionCounts().budgeted, 0u);
+        EXPECT_EQ(host->GetConnectionCounts().waiting, 0u);
+        // The old client finishes its leave before the next one comes.
+        (void)PollUntil(all, [&] { return anna->Poll() < 0 || !anna->IsJoined(); });
+    }
+}
+
 // A peer that sends faster than the host takes its packets must not keep
 // the host's network thread inside one Service: each Service hands over a
 // bounded batch, and the rest follows in order with the next ones.
