@@ -50,6 +50,44 @@ void FollowFirstCharacter(World& world, std::int32_t creatureId, ResourceName& a
 // The path-request fields that travel, in the order they travel.
 constexpr std::size_t RequestFixedLength = 75;
 
+// Every kind here starts with its target's reference, mapped once the
+// whole payload has read: 1 with the local id, or 0 for a payload that did
+// not read whole (reported) or a target that is none or not known here (the
+// packet is dropped without a report).
+int FinishWithTarget(PayloadReader& reader, const ObjectReference& target, std::int32_t& targetId) {
+    if (reader.Finish() != 1) {
+        return 0;
+    }
+    std::int32_t mapped = NoObjectId;
+    if (!MapObjectReference(target, mapped) || mapped == NoObjectId) {
+        return 0;
+    }
+    targetId = mapped;
+    return 1;
+}
+
+// The place after the target of kinds 59 and 72: an area's name (8-bit
+// count, at most 8 characters) and a point in it.
+struct AreaPlace {
+    ResourceName areaName;
+    platform::Point point{0, 0};
+};
+
+std::size_t AreaPlaceLength(const ResourceName& areaName) {
+    return 1 + areaName.View().size() + 8;
+}
+
+void WriteAreaPlace(PayloadWriter& writer, const ResourceName& areaName, const platform::Point& point) {
+    writer.WriteResourceNameText8(areaName);
+    writer.Bytes().WriteS32(point.x);
+    writer.Bytes().WriteS32(point.y);
+}
+
+bool ReadAreaPlace(PayloadReader& reader, AreaPlace& place) {
+    return reader.ReadResourceNameText8(place.areaName) && reader.Bytes().ReadS32(place.point.x) &&
+           reader.Bytes().ReadS32(place.point.y);
+}
+
 }  // namespace
 
 // --- CreaturePathRequestMessage ---------------------------------------------
@@ -248,14 +286,9 @@ int CreaturePathRequestMessage::Unmarshal(std::span<const std::uint8_t> packet) 
     } else {
         reader.Refuse("the request byte is neither 0 nor 1");
     }
-    if (reader.Finish() != 1) {
+    if (FinishWithTarget(reader, target, targetId) != 1) {
         return 0;
     }
-    std::int32_t mappedTarget = NoObjectId;
-    if (!MapObjectReference(target, mappedTarget) || mappedTarget == NoObjectId) {
-        return 0;
-    }
-    targetId = mappedTarget;
     walkMode = readMode;
     walkTarget = readPoint;
     request = std::move(readRequest);
@@ -301,11 +334,9 @@ std::vector<std::uint8_t> SetCurrentAreaMessage::Marshal() {
     if (!GetObjectReference(targetId, target)) {
         return {};
     }
-    PayloadWriter writer("SetCurrentAreaMessage", 26 + areaName.View().size());
+    PayloadWriter writer("SetCurrentAreaMessage", ObjectReferenceLength + AreaPlaceLength(areaName) + 9);
     writer.WriteReference(target);
-    writer.WriteResourceNameText8(areaName);
-    writer.Bytes().WriteS32(viewCentre.x);
-    writer.Bytes().WriteS32(viewCentre.y);
+    WriteAreaPlace(writer, areaName, viewCentre);
     writer.Bytes().WriteS32(scrollTarget.x);
     writer.Bytes().WriteS32(scrollTarget.y);
     writer.Bytes().WriteU8(scrollSpeed);
@@ -315,27 +346,16 @@ std::vector<std::uint8_t> SetCurrentAreaMessage::Marshal() {
 int SetCurrentAreaMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     PayloadReader reader("SetCurrentAreaMessage", packet);
     ObjectReference target;
-    ResourceName readName;
-    platform::Point readCentre{0, 0};
+    AreaPlace centre;
     platform::Point readScroll{0, 0};
     std::uint8_t readSpeed = 0;
-    reader.ReadReference(target);
-    reader.ReadResourceNameText8(readName);
-    reader.Bytes().ReadS32(readCentre.x);
-    reader.Bytes().ReadS32(readCentre.y);
-    reader.Bytes().ReadS32(readScroll.x);
-    reader.Bytes().ReadS32(readScroll.y);
-    reader.Bytes().ReadU8(readSpeed);
-    if (reader.Finish() != 1) {
+    reader.ReadReference(target) && ReadAreaPlace(reader, centre) && reader.Bytes().ReadS32(readScroll.x) &&
+        reader.Bytes().ReadS32(readScroll.y) && reader.Bytes().ReadU8(readSpeed);
+    if (FinishWithTarget(reader, target, targetId) != 1) {
         return 0;
     }
-    std::int32_t mappedTarget = NoObjectId;
-    if (!MapObjectReference(target, mappedTarget) || mappedTarget == NoObjectId) {
-        return 0;
-    }
-    targetId = mappedTarget;
-    areaName = readName;
-    viewCentre = readCentre;
+    areaName = centre.areaName;
+    viewCentre = centre.point;
     scrollTarget = readScroll;
     scrollSpeed = readSpeed;
     return 1;
@@ -424,33 +444,22 @@ std::vector<std::uint8_t> MoveToAreaMessage::Marshal() {
     if (!GetObjectReference(targetId, target)) {
         return {};
     }
-    PayloadWriter writer("MoveToAreaMessage", 17 + areaName.View().size());
+    PayloadWriter writer("MoveToAreaMessage", ObjectReferenceLength + AreaPlaceLength(areaName));
     writer.WriteReference(target);
-    writer.WriteResourceNameText8(areaName);
-    writer.Bytes().WriteS32(destination.x);
-    writer.Bytes().WriteS32(destination.y);
+    WriteAreaPlace(writer, areaName, destination);
     return writer.Finish();
 }
 
 int MoveToAreaMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     PayloadReader reader("MoveToAreaMessage", packet);
     ObjectReference target;
-    ResourceName readName;
-    platform::Point readPoint{0, 0};
-    reader.ReadReference(target);
-    reader.ReadResourceNameText8(readName);
-    reader.Bytes().ReadS32(readPoint.x);
-    reader.Bytes().ReadS32(readPoint.y);
-    if (reader.Finish() != 1) {
+    AreaPlace place;
+    reader.ReadReference(target) && ReadAreaPlace(reader, place);
+    if (FinishWithTarget(reader, target, targetId) != 1) {
         return 0;
     }
-    std::int32_t mappedTarget = NoObjectId;
-    if (!MapObjectReference(target, mappedTarget) || mappedTarget == NoObjectId) {
-        return 0;
-    }
-    targetId = mappedTarget;
-    areaName = readName;
-    destination = readPoint;
+    areaName = place.areaName;
+    destination = place.point;
     return 1;
 }
 

@@ -339,20 +339,11 @@ void ItemSlotsMessage::Execute() {
 // --- ContainerStateMessage (kind 14) --------------------------------------------
 
 std::vector<std::uint8_t> ContainerStateMessage::Marshal() {
-    return MarshalTargetAndLockTrapState("ContainerStateMessage", targetId,
-                                         LockTrapState{flags, trapped, trapDetected});
+    return MarshalLockTrapKind("ContainerStateMessage", *this);
 }
 
 int ContainerStateMessage::Unmarshal(std::span<const std::uint8_t> packet) {
-    LockTrapState state;
-    if (UnmarshalTargetAndLockTrapState("ContainerStateMessage", packet, TargetNeed::Optional, targetId,
-                                        state) != 1) {
-        return 0;
-    }
-    flags = state.flags;
-    trapped = state.trapped;
-    trapDetected = state.trapDetected;
-    return 1;
+    return UnmarshalLockTrapKind("ContainerStateMessage", packet, TargetNeed::Optional, *this);
 }
 
 void ContainerStateMessage::Execute() {

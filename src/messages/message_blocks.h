@@ -50,6 +50,25 @@ std::vector<std::uint8_t> MarshalTargetAndLockTrapState(const char* kind, std::i
 // 1 when the packet holds exactly a target and a state (both then set).
 int UnmarshalTargetAndLockTrapState(const char* kind, std::span<const std::uint8_t> packet, TargetNeed need,
                                     std::int32_t& targetId, LockTrapState& state);
+// The same for a kind that keeps the state in its members flags, trapped
+// and trapDetected beside its targetId (the container and region states).
+template <typename Kind>
+std::vector<std::uint8_t> MarshalLockTrapKind(const char* kind, const Kind& message) {
+    return MarshalTargetAndLockTrapState(kind, message.targetId,
+                                         LockTrapState{message.flags, message.trapped, message.trapDetected});
+}
+template <typename Kind>
+int UnmarshalLockTrapKind(const char* kind, std::span<const std::uint8_t> packet, TargetNeed need,
+                          Kind& message) {
+    LockTrapState state;
+    if (UnmarshalTargetAndLockTrapState(kind, packet, need, message.targetId, state) != 1) {
+        return 0;
+    }
+    message.flags = state.flags;
+    message.trapped = state.trapped;
+    message.trapDetected = state.trapDetected;
+    return 1;
+}
 
 // ---- ObjectSpecifier block (22 + name length bytes).
 // The plain block is PayloadWriter::WriteSpecifier / PayloadReader::ReadSpecifier.

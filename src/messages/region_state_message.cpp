@@ -10,20 +10,11 @@
 namespace wf {
 
 std::vector<std::uint8_t> SetRegionStateMessage::Marshal() {
-    return MarshalTargetAndLockTrapState("SetRegionStateMessage", targetId,
-                                         LockTrapState{flags, trapped, trapDetected});
+    return MarshalLockTrapKind("SetRegionStateMessage", *this);
 }
 
 int SetRegionStateMessage::Unmarshal(std::span<const std::uint8_t> packet) {
-    LockTrapState state;
-    if (UnmarshalTargetAndLockTrapState("SetRegionStateMessage", packet, TargetNeed::Required, targetId,
-                                        state) != 1) {
-        return 0;
-    }
-    flags = state.flags;
-    trapped = state.trapped;
-    trapDetected = state.trapDetected;
-    return 1;
+    return UnmarshalLockTrapKind("SetRegionStateMessage", packet, TargetNeed::Required, *this);
 }
 
 void SetRegionStateMessage::Execute() {

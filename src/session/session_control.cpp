@@ -9,6 +9,7 @@
 #include "engine/session_transport.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_packet_layouts.h"
 #include "session/session_packet_reader.h"
 
 namespace wf {
@@ -16,7 +17,9 @@ namespace {
 
 using session::HasPayloadLength;
 using session::PayloadOf;
+using session::PayloadOfLayout;
 using session::PayloadWriter;
+using session::ReadFixedPayload;
 
 constexpr int RemovalPauseMs = 500;
 
@@ -91,47 +94,38 @@ std::uint8_t SessionMessageHandler::OnSessionSettings(std::int32_t sender, Packe
 std::uint8_t SessionMessageHandler::SendPermissionChange(const std::string& playerName, std::int32_t kind,
                                                          std::uint8_t value) {
     SessionTransport* transport = session::Transport();
-    PayloadWriter writer;
-    writer.U32(
-        static_cast<std::uint32_t>(transport != nullptr ? transport->FindPlayerByName(playerName) : 0));
-    writer.S32(kind);
-    writer.U8(value);
-    SendToHost('M', 'p', writer.bytes, __LINE__);
+    const session::PermissionChangeLayout change{
+        static_cast<std::uint32_t>(transport != nullptr ? transport->FindPlayerByName(playerName) : 0), kind,
+        value};
+    SendToHost('M', 'p', PayloadOfLayout(change), __LINE__);
     return 0;
 }
 
 std::uint8_t SessionMessageHandler::SendPlayerSlotChange(std::int32_t playerHandle, std::uint8_t add) {
-    PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(playerHandle));
-    writer.U8(add);
-    return SendToHost('M', 'y', writer.bytes, __LINE__);
+    const session::PlayerSlotChangeLayout change{static_cast<std::uint32_t>(playerHandle), add};
+    return SendToHost('M', 'y', PayloadOfLayout(change), __LINE__);
 }
 
 std::uint8_t SessionMessageHandler::SendPartySlotController(const std::string& playerName,
                                                             std::int32_t partySlot, std::uint8_t broadcast,
                                                             std::uint8_t handOver) {
     SessionTransport* transport = session::Transport();
-    PayloadWriter writer;
-    writer.S32(partySlot);
-    writer.U32(static_cast<std::uint32_t>(
-        transport != nullptr && !playerName.empty() ? transport->FindPlayerByName(playerName) : 0));
-    writer.U8(broadcast);
-    writer.U8(handOver);
-    return SendToHost('M', 'c', writer.bytes, __LINE__);
+    const session::PartySlotControllerLayout controller{
+        partySlot,
+        static_cast<std::uint32_t>(
+            transport != nullptr && !playerName.empty() ? transport->FindPlayerByName(playerName) : 0),
+        broadcast, handOver};
+    return SendToHost('M', 'c', PayloadOfLayout(controller), __LINE__);
 }
 
 std::uint8_t SessionMessageHandler::SendPartySlotFlag(std::int32_t partySlot, std::uint8_t value) {
-    PayloadWriter writer;
-    writer.S32(partySlot);
-    writer.U8(value);
-    return SendToHost('M', 'r', writer.bytes, __LINE__);
+    const session::PartySlotFlagLayout flag{partySlot, value};
+    return SendToHost('M', 'r', PayloadOfLayout(flag), __LINE__);
 }
 
 std::uint8_t SessionMessageHandler::SendOptionLimits(std::uint32_t optionA, std::uint32_t optionB) {
-    PayloadWriter writer;
-    writer.U32(optionA);
-    writer.U32(optionB);
-    return SendToHost('M', '6', writer.bytes, __LINE__);
+    const session::OptionLimitsLayout limits{optionA, optionB};
+    return SendToHost('M', '6', PayloadOfLayout(limits), __LINE__);
 }
 
 std::uint8_t SessionMessageHandler::SendSessionMode(std::uint8_t mode) {
@@ -151,10 +145,8 @@ std::uint8_t SessionMessageHandler::SendSessionOpenFlag(std::uint8_t value) {
 
 std::uint8_t SessionMessageHandler::SendPartySlotStateRequest(std::int32_t partySlot,
                                                               std::uint8_t stateCode) {
-    PayloadWriter writer;
-    writer.U16(static_cast<std::uint16_t>(partySlot));
-    writer.U8(stateCode);
-    return SendToHost('M', 's', writer.bytes, __LINE__);
+    const session::PartySlotStateLayout request{static_cast<std::uint16_t>(partySlot), stateCode};
+    return SendToHost('M', 's', PayloadOfLayout(request), __LINE__);
 }
 
 std::uint8_t SessionMessageHandler::RequestSessionPhase(std::uint8_t phase) {
@@ -182,114 +174,91 @@ std::uint8_t SessionMessageHandler::SendSessionOptionA(std::uint8_t value) {
 
 std::uint8_t SessionMessageHandler::OnPermissionChange(std::int32_t sender, Packet packet) {
     SessionSettings* settings = Settings();
+    session::PermissionChangeLayout change;
     if (!session::IsHost() || settings == nullptr || !SenderManages(sender) ||
-        !HasPayloadLength(packet, 9, __LINE__, "SessionMessageHandler::OnPermissionChange")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnPermissionChange", change)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t handle = 0;
-    std::int32_t kind = 0;
-    std::uint8_t value = 0;
-    reader.ReadU32(handle);
-    reader.ReadS32(kind);
-    reader.ReadU8(value);
-    if (kind < 0 || kind >= SessionSettings::PermissionCount) {
+    if (change.kind < 0 || change.kind >= SessionSettings::PermissionCount) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnPermissionChange",
                       "no permission kind of that number");
         return 0;
     }
-    const std::int32_t slot = session::SlotOf(static_cast<std::int32_t>(handle));
-    settings->SetPermission(slot, kind, value != 0 ? 1 : 0, 1);
+    const std::int32_t slot = session::SlotOf(static_cast<std::int32_t>(change.handle));
+    settings->SetPermission(slot, change.kind, change.value != 0 ? 1 : 0, 1);
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnPlayerSlotChange(std::int32_t sender, Packet packet) {
     SessionSettings* settings = Settings();
+    session::PlayerSlotChangeLayout change;
     if (!session::IsHost() || settings == nullptr ||
-        !HasPayloadLength(packet, 5, __LINE__, "SessionMessageHandler::OnPlayerSlotChange")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnPlayerSlotChange", change)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t handle = 0;
-    std::uint8_t add = 0;
-    reader.ReadU32(handle);
-    reader.ReadU8(add);
+    const auto handle = static_cast<std::int32_t>(change.handle);
     // A player changes only its own entry unless it manages the session.
-    if (static_cast<std::int32_t>(handle) != sender && !SenderManages(sender)) {
+    if (handle != sender && !SenderManages(sender)) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnPlayerSlotChange",
                       "a change of another player's entry is refused");
         return 0;
     }
-    if (add == 1 && session::SlotOf(static_cast<std::int32_t>(handle)) < 0) {
+    if (change.add == 1 && session::SlotOf(handle) < 0) {
         return 0;  // only players of the transport join the list
     }
-    settings->SetPlayer(static_cast<std::int32_t>(handle), add == 1 ? 1 : 0, 1);
+    settings->SetPlayer(handle, change.add == 1 ? 1 : 0, 1);
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnPartySlotController(std::int32_t sender, Packet packet) {
     SessionSettings* settings = Settings();
+    session::PartySlotControllerLayout controller;
     if (!session::IsHost() || settings == nullptr || !SenderManages(sender) ||
-        !HasPayloadLength(packet, 10, __LINE__, "SessionMessageHandler::OnPartySlotController")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnPartySlotController", controller)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::int32_t partySlot = 0;
-    std::uint32_t handle = 0;
-    std::uint8_t broadcast = 0;
-    std::uint8_t handOver = 0;
-    reader.ReadS32(partySlot);
-    reader.ReadU32(handle);
-    reader.ReadU8(broadcast);
-    reader.ReadU8(handOver);
-    if (partySlot < 0 || partySlot >= 6) {
+    if (controller.partySlot < 0 || controller.partySlot >= 6) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnPartySlotController",
                       "no party slot of that number");
         return 0;
     }
-    const std::int32_t slot = handle != 0 ? session::SlotOf(static_cast<std::int32_t>(handle)) : -1;
-    settings->SetSlotController(partySlot, slot, broadcast == 1 ? 1 : 0, handOver == 1 ? 1 : 0);
+    const std::int32_t slot =
+        controller.handle != 0 ? session::SlotOf(static_cast<std::int32_t>(controller.handle)) : -1;
+    settings->SetSlotController(controller.partySlot, slot, controller.broadcast == 1 ? 1 : 0,
+                                controller.handOver == 1 ? 1 : 0);
     SendSessionSettings({});
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnPartySlotFlag(std::int32_t sender, Packet packet) {
     SessionSettings* settings = Settings();
+    session::PartySlotFlagLayout flag;
     if (!session::IsHost() || settings == nullptr ||
-        !HasPayloadLength(packet, 5, __LINE__, "SessionMessageHandler::OnPartySlotFlag")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnPartySlotFlag", flag)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::int32_t partySlot = 0;
-    std::uint8_t value = 0;
-    reader.ReadS32(partySlot);
-    reader.ReadU8(value);
-    if (partySlot < 0 || partySlot >= 6 ||
-        settings->GetSlotController(partySlot) != session::SlotOf(sender)) {
+    if (flag.partySlot < 0 || flag.partySlot >= 6 ||
+        settings->GetSlotController(flag.partySlot) != session::SlotOf(sender)) {
         return 0;
     }
-    settings->SetPartySlotFlag(partySlot, value, 1);
+    settings->SetPartySlotFlag(flag.partySlot, flag.value, 1);
     SendSessionSettings({});
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnOptionLimits(std::int32_t /*sender*/, Packet packet) {
+    session::OptionLimitsLayout reported;
     if (!session::IsHost() ||
-        !HasPayloadLength(packet, 8, __LINE__, "SessionMessageHandler::OnOptionLimits")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnOptionLimits", reported)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t reportedA = 0;
-    std::uint32_t reportedB = 0;
-    reader.ReadU32(reportedA);
-    reader.ReadU32(reportedB);
     bool changed = false;
-    if (reportedB < static_cast<std::uint32_t>(theApp->optionB)) {
-        theApp->optionB = static_cast<std::int32_t>(reportedB);
+    if (reported.optionB < static_cast<std::uint32_t>(theApp->optionB)) {
+        theApp->optionB = static_cast<std::int32_t>(reported.optionB);
         changed = true;
     }
-    if (reportedA < static_cast<std::uint32_t>(theApp->optionA)) {
-        theApp->optionA = static_cast<std::int32_t>(reportedA);
+    if (reported.optionA < static_cast<std::uint32_t>(theApp->optionA)) {
+        theApp->optionA = static_cast<std::int32_t>(reported.optionA);
         changed = true;
     }
     if (changed) {
@@ -350,20 +319,16 @@ std::uint8_t SessionMessageHandler::OnSessionOpenFlag(std::int32_t sender, Packe
 
 std::uint8_t SessionMessageHandler::OnPartySlotStateRequest(std::int32_t sender, Packet packet) {
     SessionSettings* settings = Settings();
+    session::PartySlotStateLayout request;
     if (!session::IsHost() || settings == nullptr ||
-        !HasPayloadLength(packet, 3, __LINE__, "SessionMessageHandler::OnPartySlotStateRequest")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnPartySlotStateRequest", request)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint16_t partySlot = 0;
-    std::uint8_t stateCode = 0;
-    reader.ReadU16(partySlot);
-    reader.ReadU8(stateCode);
-    if (partySlot >= 6 || stateCode < 8 || stateCode > 12 ||
-        settings->GetSlotController(partySlot) != session::SlotOf(sender)) {
+    if (request.partySlot >= 6 || request.stateCode < 8 || request.stateCode > 12 ||
+        settings->GetSlotController(request.partySlot) != session::SlotOf(sender)) {
         return 0;
     }
-    settings->RequestSlotState(partySlot, stateCode, 0, 1);
+    settings->RequestSlotState(request.partySlot, request.stateCode, 0, 1);
     return 1;
 }
 
@@ -453,8 +418,8 @@ std::uint8_t SessionMessageHandler::SendRemovalNotice(const std::string& playerN
     if (removed == 0) {
         return 0;
     }
-    PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(removed));
+    const std::vector<std::uint8_t> notice =
+        PayloadOfLayout(session::RemovalNoticeLayout{static_cast<std::uint32_t>(removed)});
     std::string name;
     for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
         const std::int32_t handle = transport->GetPlayerHandle(slot);
@@ -462,7 +427,7 @@ std::uint8_t SessionMessageHandler::SendRemovalNotice(const std::string& playerN
             !transport->GetPlayerName(slot, name)) {
             continue;
         }
-        SendToPeer(name, 'K', 'S', writer.bytes, __LINE__);
+        SendToPeer(name, 'K', 'S', notice, __LINE__);
     }
     return 1;
 }
@@ -488,17 +453,16 @@ std::uint8_t SessionMessageHandler::OnRemovePlayerRequest(std::int32_t sender, P
 }
 
 std::uint8_t SessionMessageHandler::OnRemovalNotice(std::int32_t sender, Packet packet) {
+    session::RemovalNoticeLayout notice;
     if (!session::IsClient() || !FromHost(sender) ||
-        !HasPayloadLength(packet, 4, __LINE__, "SessionMessageHandler::OnRemovalNotice")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnRemovalNotice", notice)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t handle = 0;
-    reader.ReadU32(handle);
-    if (handle == 0 || static_cast<std::int32_t>(handle) == session::HostHandle()) {
+    const auto handle = static_cast<std::int32_t>(notice.handle);
+    if (handle == 0 || handle == session::HostHandle()) {
         return 0;
     }
-    session::Transport()->DropPlayer(static_cast<std::int32_t>(handle), 1);
+    session::Transport()->DropPlayer(handle, 1);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/session_transport.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_packet_layouts.h"
 #include "session/session_packet_reader.h"
 
 namespace wf {
@@ -237,48 +238,30 @@ bool SessionMessageHandler::SendLoadProgress(std::uint32_t done, std::uint32_t t
     if (!session::InSession()) {
         return false;
     }
-    PayloadWriter writer;
-    writer.U32(done);
-    writer.U32(total);
-    writer.U8(waiting);
-    writer.S32(waitingTextId);
-    writer.U8(hostDisplay);
-    writer.S32(hostState);
-    SendToAll('B', 'S', writer.bytes, __LINE__);
+    const session::LoadProgressLayout progress{done, total, waiting, waitingTextId, hostDisplay, hostState};
+    SendToAll('B', 'S', session::PayloadOfLayout(progress), __LINE__);
     return true;
 }
 
 std::uint8_t SessionMessageHandler::OnLoadProgress(std::int32_t sender, Packet packet) {
+    session::LoadProgressLayout progress;
     if (!session::InSession() ||
-        !HasPayloadLength(packet, 18, __LINE__, "SessionMessageHandler::OnLoadProgress")) {
+        !session::ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnLoadProgress", progress)) {
         return 0;
     }
     const std::int32_t slot = session::SlotOf(sender);
     if (slot < 0) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t done = 0;
-    std::uint32_t total = 0;
-    std::uint8_t waiting = 0;
-    std::int32_t textId = 0;
-    std::uint8_t hostDisplay = 0;
-    std::int32_t hostState = 0;
-    reader.ReadU32(done);
-    reader.ReadU32(total);
-    reader.ReadU8(waiting);
-    reader.ReadS32(textId);
-    reader.ReadU8(hostDisplay);
-    reader.ReadS32(hostState);
-    done = std::min(done, total);
+    const std::uint32_t done = std::min(progress.done, progress.total);
     ProgressTracker& tracker = theApp->progressTracker;
     tracker.SetPeerDone(slot, static_cast<std::int32_t>(done));
-    tracker.SetPeerTotal(slot, static_cast<std::int32_t>(total));
-    tracker.SetPeerWaiting(slot, waiting);
-    tracker.SetPeerTextId(slot, textId);
+    tracker.SetPeerTotal(slot, static_cast<std::int32_t>(progress.total));
+    tracker.SetPeerWaiting(slot, progress.waiting);
+    tracker.SetPeerTextId(slot, progress.textId);
     if (FromHost(sender)) {
-        tracker.hostDisplayByte.store(hostDisplay);
-        tracker.hostState.store(static_cast<std::uint8_t>(hostState & 0xFF));
+        tracker.hostDisplayByte.store(progress.hostDisplay);
+        tracker.hostState.store(static_cast<std::uint8_t>(progress.hostState & 0xFF));
     }
     return 1;
 }

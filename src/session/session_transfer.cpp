@@ -23,14 +23,18 @@
 #include "resources/resource_file_ref.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_packet_layouts.h"
 #include "session/session_packet_reader.h"
 
 namespace wf {
 namespace {
 
 using session::HasPayloadLength;
+using session::OwnerPairLayout;
 using session::PayloadOf;
+using session::PayloadOfLayout;
 using session::PayloadWriter;
+using session::ReadFixedPayload;
 
 constexpr std::uint16_t AreaType = 1010;
 constexpr std::uint16_t UserTextType = 1011;
@@ -543,8 +547,7 @@ bool SessionMessageHandler::SendObjectAdded(std::int32_t objectId, std::uint8_t 
         return false;
     }
     PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(ownerPeer));
-    writer.S32(ownerId);
+    session::WriteLayout(writer, OwnerPairLayout{static_cast<std::uint32_t>(ownerPeer), ownerId});
     writer.U8(typeCode);
     writer.U32(data != nullptr ? length : 0);
     if (data != nullptr) {
@@ -558,14 +561,12 @@ std::uint8_t SessionMessageHandler::OnObjectAdded(std::int32_t sender, Packet pa
         return 0;
     }
     ByteReader reader(PayloadOf(packet));
-    std::uint32_t ownerPeer = 0;
-    std::int32_t ownerId = 0;
+    OwnerPairLayout owner;
     std::uint8_t kind = 0;
     std::uint32_t dataLength = 0;
-    reader.ReadU32(ownerPeer);
-    reader.ReadS32(ownerId);
-    reader.ReadU8(kind);
-    reader.ReadU32(dataLength);
+    session::ReadLayout(reader, owner) && reader.ReadU8(kind) && reader.ReadU32(dataLength);
+    const std::uint32_t ownerPeer = owner.ownerPeer;
+    const std::int32_t ownerId = owner.ownerId;
     if (packet.size() < PacketHeaderLength || reader.Failed() || dataLength != reader.Remaining()) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectAdded",
                       "an announcement of another length is refused");
@@ -626,10 +627,8 @@ std::uint8_t SessionMessageHandler::SendGiveObject(std::int32_t playerHandle, st
     if (name.empty()) {
         return 0;
     }
-    PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(ownerPeer));
-    writer.S32(ownerId);
-    if (SendToPeer(name, 'O', 's', writer.bytes, __LINE__) == 0) {
+    const OwnerPairLayout offered{static_cast<std::uint32_t>(ownerPeer), ownerId};
+    if (SendToPeer(name, 'O', 's', PayloadOfLayout(offered), __LINE__) == 0) {
         return 0;
     }
     const std::pair<std::int32_t, std::int32_t> offer{objectId, playerHandle};
@@ -640,17 +639,14 @@ std::uint8_t SessionMessageHandler::SendGiveObject(std::int32_t playerHandle, st
 }
 
 std::uint8_t SessionMessageHandler::OnGiveObject(std::int32_t sender, Packet packet) {
+    OwnerPairLayout offered;
     if (!session::IsClient() || !FromHost(sender) ||
-        !HasPayloadLength(packet, 8, __LINE__, "SessionMessageHandler::OnGiveObject")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnGiveObject", offered)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t ownerPeer = 0;
-    std::int32_t ownerId = 0;
-    reader.ReadU32(ownerPeer);
-    reader.ReadS32(ownerId);
     std::int32_t localId = 0;
-    if (theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(ownerPeer), ownerId, localId) == 0) {
+    if (theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(offered.ownerPeer), offered.ownerId,
+                                               localId) == 0) {
         return 0;
     }
     return TakeObjectOwnership(localId);
@@ -675,28 +671,20 @@ std::uint8_t SessionMessageHandler::TakeObjectOwnership(std::int32_t objectId) {
         theApp->world->remoteReferences.Reassign(ownerPeer, ownerId, self, objectId, 0);
         return 1;
     }
-    PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(ownerPeer));
-    writer.S32(ownerId);
-    writer.U32(static_cast<std::uint32_t>(self));
-    writer.S32(objectId);
-    return SendToHost('O', 'c', writer.bytes, __LINE__);
+    const session::OwnerChangeLayout change{
+        {static_cast<std::uint32_t>(ownerPeer), ownerId}, static_cast<std::uint32_t>(self), objectId};
+    return SendToHost('O', 'c', PayloadOfLayout(change), __LINE__);
 }
 
 std::uint8_t SessionMessageHandler::OnObjectOwnerChanged(std::int32_t sender, Packet packet) {
+    session::OwnerChangeLayout change;
     if (!session::IsHost() ||
-        !HasPayloadLength(packet, 16, __LINE__, "SessionMessageHandler::OnObjectOwnerChanged")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnObjectOwnerChanged", change)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t ownerPeer = 0;
-    std::int32_t ownerId = 0;
-    std::uint32_t newOwner = 0;
-    std::int32_t newId = 0;
-    reader.ReadU32(ownerPeer);
-    reader.ReadS32(ownerId);
-    reader.ReadU32(newOwner);
-    reader.ReadS32(newId);
+    const std::uint32_t ownerPeer = change.object.ownerPeer;
+    const std::int32_t ownerId = change.object.ownerId;
+    const std::uint32_t newOwner = change.newOwner;
     // A peer takes only what the host offered it with "Os": the new owner
     // is the sender, and the offer of that object to the sender stands.
     std::int32_t localId = 0;
@@ -715,7 +703,7 @@ std::uint8_t SessionMessageHandler::OnObjectOwnerChanged(std::int32_t sender, Pa
     }
     offeredObjects_.erase(offer);
     theApp->world->remoteReferences.Reassign(static_cast<std::int32_t>(ownerPeer), ownerId,
-                                             static_cast<std::int32_t>(newOwner), newId, 0);
+                                             static_cast<std::int32_t>(newOwner), change.newId, 0);
     return 1;
 }
 
@@ -778,26 +766,21 @@ bool SessionMessageHandler::SendObjectRemoved(std::int32_t objectId) {
     if (session::IsHost()) {
         return DeleteObjectEverywhere(objectId) == 1;
     }
-    PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(ownerPeer));
-    writer.S32(ownerId);
-    return SendToHost('O', 'd', writer.bytes, __LINE__) == 1;
+    const OwnerPairLayout removed{static_cast<std::uint32_t>(ownerPeer), ownerId};
+    return SendToHost('O', 'd', PayloadOfLayout(removed), __LINE__) == 1;
 }
 
 std::uint8_t SessionMessageHandler::OnObjectRemoved(std::int32_t sender, Packet packet) {
+    OwnerPairLayout removed;
     if (!session::IsHost() ||
-        !HasPayloadLength(packet, 8, __LINE__, "SessionMessageHandler::OnObjectRemoved")) {
+        !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnObjectRemoved", removed)) {
         return 0;
     }
-    ByteReader reader(PayloadOf(packet));
-    std::uint32_t ownerPeer = 0;
-    std::int32_t ownerId = 0;
-    reader.ReadU32(ownerPeer);
-    reader.ReadS32(ownerId);
     std::int32_t localId = 0;
     std::int32_t currentPeer = 0;
     std::int32_t currentId = 0;
-    if (theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(ownerPeer), ownerId, localId) == 0 ||
+    if (theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(removed.ownerPeer), removed.ownerId,
+                                               localId) == 0 ||
         !ReadOwnerPair(localId, currentPeer, currentId)) {
         return 0;
     }
@@ -839,19 +822,18 @@ std::uint8_t SessionMessageHandler::OnObjectDeleted(std::int32_t sender, Packet 
     ByteReader reader(PayloadOf(packet));
     std::uint16_t count = 0;
     reader.ReadU16(count);
-    if (packet.size() < PacketHeaderLength || reader.Failed() || reader.Remaining() != 8u * count) {
+    if (packet.size() < PacketHeaderLength || reader.Failed() ||
+        reader.Remaining() != sizeof(OwnerPairLayout) * count) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
                       "a malformed deletions packet is refused");
         return 0;
     }
     for (std::uint16_t index = 0; index < count; ++index) {
-        std::uint32_t ownerPeer = 0;
-        std::int32_t ownerId = 0;
-        reader.ReadU32(ownerPeer);
-        reader.ReadS32(ownerId);
+        OwnerPairLayout deleted;
+        session::ReadLayout(reader, deleted);
         std::int32_t localId = 0;
-        if (theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(ownerPeer), ownerId, localId) ==
-            0) {
+        if (theApp->world->remoteReferences.Lookup(static_cast<std::int32_t>(deleted.ownerPeer),
+                                                   deleted.ownerId, localId) == 0) {
             continue;
         }
         applyingRemoval = 1;
