@@ -3,6 +3,7 @@
 // The application of the fuzz targets that need the game's subsystems.
 
 #include "core/application.h"
+#include "engine/resource_manager.h"
 #include "fuzz_support.h"
 
 namespace wf::fuzz {
@@ -16,6 +17,15 @@ inline Application* NewHeadlessApplication() {
     options.userSettings = false;
     options.display = DisplayFacts{};
     return new Application(options);
+}
+
+// The same, made the current application (theApp) with its resource
+// manager the active one.
+inline Application* NewCurrentHeadlessApplication() {
+    Application* app = NewHeadlessApplication();
+    theApp = app;
+    SetActiveResourceManager(&app->resourceManager);
+    return app;
 }
 
 }  // namespace wf::fuzz

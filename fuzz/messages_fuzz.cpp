@@ -22,18 +22,15 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area_objects/area_object.h"
-#include "area_objects/container.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "creatures/creature_animation.h"
-#include "creatures/creature_path_cells.h"
 #include "engine/loopback_session_transport.h"
 #include "engine/packet_header.h"
 #include "engine/resource_manager.h"
 #include "fuzz_support.h"
+#include "fuzz_world_objects.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_catalogue.h"
@@ -57,44 +54,6 @@ void MakeCurrent(Peer& peer) {
     wf::SetActiveResourceManager(&peer.app->resourceManager);
 }
 
-void AddObjects(wf::World& world) {
-    world.areas[0] = std::make_unique<wf::Area>(0);
-    wf::Area* area = world.areas[0].get();
-    area->name = wf::ResourceName("AR0100");
-    world.SetCurrentArea(0);
-    const std::int32_t owners[] = {HostHandle, HostHandle, ClientHandle, HostHandle};
-    for (std::int32_t index = 0; index < 4; ++index) {
-        wf::AreaObject* object = nullptr;
-        if (index < 3) {
-            auto* creature = new wf::Creature;
-            creature->typeCode = wf::ObjectTypeCode::Creature;
-            wf::CreatureAnimationFigures figures;
-            figures.imageSet = wf::ResourceName("NOIMAGES");
-            figures.moveSpeed = 4;
-            figures.footprintSize = 1;
-            const std::uint8_t colours[7] = {};
-            creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
-            creature->hitPoints = 10;
-            object = creature;
-        } else {
-            // A real container: every kind that needs a scriptable target
-            // reaches one of the class it names.
-            object = new wf::Container;
-        }
-        std::int32_t id = wf::NoObjectId;
-        if (world.objectTable.Add(&id, object, -1) != wf::ObjectTableResult::Ok) {
-            delete object;
-            continue;
-        }
-        object->id = id;
-        object->ownerPeerId = owners[index];
-        object->ownerObjectId = index;
-        world.remoteReferences.Register(owners[index], index, id);
-        const wf::platform::Point point = wf::CellCentre({5 + 4 * index, 5});
-        object->AddToArea(area, &point, 0, wf::ObjectListKind);
-    }
-}
-
 std::vector<Peer>& SetUp() {
     static std::vector<Peer>* peers = [] {
         wf::fuzz::SilenceReports();
@@ -112,7 +71,7 @@ std::vector<Peer>& SetUp() {
         }
         for (Peer& peer : *created) {
             MakeCurrent(peer);
-            AddObjects(*peer.app->world);
+            wf::fuzz::AddWorldObjects(*peer.app->world, {HostHandle, HostHandle, ClientHandle, HostHandle});
         }
         return created;
     }();

@@ -1,11 +1,18 @@
 // Feeds arbitrary packets to the dispatch with a session present, as the
-// host or as a client. The first byte chooses the role (bit 0: host) and the
-// sender (bits 1-2: one of the three players, or a handle without a slot);
-// the rest is the packet. Every peer's transport is a loopback endpoint, so
-// whatever the receivers send is delivered (and dropped with the network).
+// host or as a client. The first byte chooses the role (bit 0: host), the
+// sender (bits 1-2: one of the three players, or a handle without a slot),
+// whether the world holds objects (bit 3: an area with creatures and a
+// container owned by the players, so that the object packets reach them)
+// and whether several packets follow (bit 4: each a u16 length and its
+// bytes, dispatched in turn, so that a packet meets what an earlier one
+// left behind); otherwise the rest is one packet. Every peer's transport
+// is a loopback endpoint, so whatever the receivers send is delivered (and
+// dropped with the network).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -13,6 +20,7 @@
 #include "core/world.h"
 #include "engine/loopback_session_transport.h"
 #include "fuzz_support.h"
+#include "fuzz_world_objects.h"
 #include "messages/packet_dispatch.h"
 
 namespace {
@@ -30,6 +38,10 @@ wf::Application& SetUp() {
     return *app;
 }
 
+constexpr std::uint8_t HostBit = 1;
+constexpr std::uint8_t ObjectsBit = 8;
+constexpr std::uint8_t SeveralPacketsBit = 16;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,21 +50,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     wf::Application& app = SetUp();
     wf::theApp = &app;
-    const bool host = (data[0] & 1) != 0;
-    const int senderChoice = (data[0] >> 1) & 3;
+    const std::uint8_t mode = data[0];
+    const bool host = (mode & HostBit) != 0;
+    const int senderChoice = (mode >> 1) & 3;
 
     auto network = wf::LoopbackNetwork::Create("fuzz");
     std::unique_ptr<wf::LoopbackSessionTransport> ends[3] = {network->Join("host"), network->Join("anna"),
                                                              network->Join("bert")};
     const std::int32_t handles[3] = {ends[0]->GetHandle(), ends[1]->GetHandle(), ends[2]->GetHandle()};
     const int local = host ? 0 : 1;
+    if ((mode & ObjectsBit) != 0) {
+        app.world = std::make_unique<wf::World>();
+        wf::fuzz::AddWorldObjects(*app.world, {handles[0], handles[1], handles[2], handles[0]});
+    }
     app.OpenSession(std::move(ends[local]), host, handles[local]);
     app.world->sessionSettings.playerHandles = {handles[0], handles[1], handles[2], 0, 0, 0};
     const std::int32_t sender = senderChoice < 3 ? handles[senderChoice] : 999;
 
-    wf::DispatchPacket(app.sessionMessageHandler, sender, std::span<const std::uint8_t>(data + 1, size - 1));
+    if ((mode & SeveralPacketsBit) == 0) {
+        wf::DispatchPacket(app.sessionMessageHandler, sender,
+                           std::span<const std::uint8_t>(data + 1, size - 1));
+    } else {
+        std::size_t at = 1;
+        while (size - at >= 2) {
+            std::uint16_t length = 0;
+            std::memcpy(&length, data + at, 2);
+            at += 2;
+            const std::size_t taken = std::min<std::size_t>(length, size - at);
+            wf::DispatchPacket(app.sessionMessageHandler, sender,
+                               std::span<const std::uint8_t>(data + at, taken));
+            at += taken;
+        }
+    }
     app.messageQueue.Clear();
     app.CloseSession();
     app.world->sessionSettings.Reset();
+    if ((mode & ObjectsBit) != 0) {
+        app.world = std::make_unique<wf::World>();
+    }
     return 0;
 }
