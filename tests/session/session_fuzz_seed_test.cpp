@@ -1,0 +1,64 @@
+// The seeds of the session fuzz target that reach its objects and its
+// sequences of packets are written with the packets' own layouts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/packet_header.h"
+#include "session/session_packet_layouts.h"
+#include "support/fuzz_seeds.h"
+
+namespace wf::test {
+namespace {
+
+// The target's first byte: bit 0 host, bits 1-2 the sender (0 the host, 1
+// anna), bit 3 objects, bit 4 several packets.
+constexpr std::uint8_t AsHost = 1;
+constexpr std::uint8_t FromAnna = 1 << 1;
+constexpr std::uint8_t WithObjects = 8;
+constexpr std::uint8_t SeveralPackets = 16;
+// The loopback network's handles: the host, anna, bert.
+constexpr std::uint32_t HostHandle = 1;
+constexpr std::uint32_t AnnaHandle = 2;
+
+std::vector<std::uint8_t> Packet(char major, char minor, const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> packet{PacketMarker, static_cast<std::uint8_t>(major),
+                                     static_cast<std::uint8_t>(minor)};
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    return packet;
+}
+
+std::vector<std::uint8_t> Sequence(std::uint8_t mode, const std::vector<std::vector<std::uint8_t>>& packets) {
+    std::vector<std::uint8_t> seed{static_cast<std::uint8_t>(mode | SeveralPackets)};
+    for (const auto& packet : packets) {
+        seed.push_back(static_cast<std::uint8_t>(packet.size()));
+        seed.push_back(static_cast<std::uint8_t>(packet.size() >> 8));
+        seed.insert(seed.end(), packet.begin(), packet.end());
+    }
+    return seed;
+}
+
+TEST(SessionFuzzSeeds, TheObjectSeedsAreWhatThePacketLayoutsMake) {
+    using session::PayloadOfLayout;
+    std::vector<std::uint8_t> deletions{1, 0};
+    const std::vector<std::uint8_t> deleted = PayloadOfLayout(session::OwnerPairLayout{HostHandle, 3});
+    deletions.insert(deletions.end(), deleted.begin(), deleted.end());
+    const session::LoadProgressLayout progress{3, 10, 1, 500, 0, 2};
+    CheckFuzzSeeds(
+        WF_FUZZ_CORPUS_FOLDER, "session",
+        {{"client_given_then_deleted.bin",
+          Sequence(WithObjects, {Packet('O', 's', PayloadOfLayout(session::OwnerPairLayout{HostHandle, 0})),
+                                 Packet('O', 'D', deletions)})},
+         {"host_removed_then_progress.bin",
+          Sequence(AsHost | FromAnna | WithObjects,
+                   {Packet('O', 'd', PayloadOfLayout(session::OwnerPairLayout{AnnaHandle, 1})),
+                    Packet('B', 'S', PayloadOfLayout(progress))})},
+         {"host_unoffered_claim.bin",
+          Sequence(AsHost | FromAnna | WithObjects,
+                   {Packet('O', 'c',
+                           PayloadOfLayout(session::OwnerChangeLayout{{HostHandle, 0}, AnnaHandle, 7}))})}});
+}
+
+}  // namespace
+}  // namespace wf::test
