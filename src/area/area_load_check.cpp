@@ -39,8 +39,11 @@ bool IsEmbeddedActor(const AreaActorRecord& record) {
     return record.creatureFile[0] == '\0' || record.creatureFile[0] == '*';
 }
 
+// Also adds every slice's count to its pool's expanded total: the writer
+// gives each record a run of its own, so runs that records share in this
+// file take their room once per record in a saved one.
 const char* CheckSlices(const std::uint8_t* data, AreaSection section, const SectionView& view,
-                        const std::uint64_t poolCounts[2]) {
+                        const std::uint64_t poolCounts[2], std::uint64_t expandedCounts[2]) {
     for (std::uint64_t index = 0; index < view.count; ++index) {
         const std::uint8_t* record = data + view.offset + index * view.recordSize;
         for (const AreaPoolSliceField& slice : AreaPoolSliceFields) {
@@ -52,6 +55,7 @@ const char* CheckSlices(const std::uint8_t* data, AreaSection section, const Sec
             if (count != 0 && first + count > poolCounts[static_cast<std::size_t>(slice.pool)]) {
                 return "a record's slice of a pool lies outside the pool";
             }
+            expandedCounts[static_cast<std::size_t>(slice.pool)] += count;
         }
     }
     return nullptr;
@@ -119,14 +123,22 @@ const char* CheckAreaFile(const std::uint8_t* data, std::size_t size) {
     }
     const std::uint64_t poolCounts[2] = {views[static_cast<std::size_t>(AreaSection::Points)].count,
                                          views[static_cast<std::size_t>(AreaSection::Items)].count};
+    std::uint64_t expandedCounts[2] = {0, 0};
     for (const AreaSectionField& field : AreaSectionFields) {
         const SectionView& view = views[static_cast<std::size_t>(field.section)];
-        if (const char* reason = CheckSlices(data, field.section, view, poolCounts)) {
+        if (const char* reason = CheckSlices(data, field.section, view, poolCounts, expandedCounts)) {
             return reason;
         }
         if (const char* reason = CheckEmbedded(data, size, field.section, view)) {
             return reason;
         }
+    }
+    // An area that loads must save again: its pools may not outgrow their
+    // 16-bit counts once the shared runs are written out one per record.
+    if (expandedCounts[static_cast<std::size_t>(AreaPool::Points)] > AreaPoolLimit ||
+        expandedCounts[static_cast<std::size_t>(AreaPool::Items)] > AreaPoolLimit) {
+        return "the records share runs of the point or item pool that make more than 65,535 entries "
+               "once each record has its own: the area could never be saved";
     }
     if (table.exploredSize != 0 && (table.exploredSize > AreaLargestExploredSize ||
                                     !FitsWithin(size, table.exploredOffset, table.exploredSize, 1))) {

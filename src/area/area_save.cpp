@@ -243,8 +243,10 @@ void AreaSaver::WriteSection(AreaSection section, const std::vector<AreaSavedRec
     }
 }
 
-// Every record's counts are written, also when the pool stays empty: a
-// record never keeps the count it was loaded with.
+// Every record's counts and indices are written, also when the pool stays
+// empty: a record never keeps the slice it was loaded with. An empty list
+// gets index 0, as a new record has: the index it was loaded with may lie
+// past this pool once loading dropped entries (a merged outline point).
 void AreaSaver::WritePointPool() {
     if (points_ != 0) {
         const AreaSectionField& pool = GetAreaSectionField(AreaSection::Points);
@@ -266,10 +268,11 @@ void AreaSaver::WritePointPool() {
                 ++list;
                 WriteAreaField(record.bytes.data(), slice.countField, slice.countWidth,
                                static_cast<std::uint32_t>(points.size()));
+                WriteAreaField(record.bytes.data(), slice.firstField, slice.firstWidth,
+                               points.empty() ? 0 : nextIndex);
                 if (points.empty()) {
-                    continue;  // the index field stays as the object gave it
+                    continue;
                 }
-                WriteAreaField(record.bytes.data(), slice.firstField, slice.firstWidth, nextIndex);
                 std::memcpy(out_.data() + position_, points.data(), points.size() * sizeof(AreaPoint));
                 position_ += points.size() * sizeof(AreaPoint);
                 nextIndex += static_cast<std::uint32_t>(points.size());
@@ -290,6 +293,7 @@ void AreaSaver::WriteItemPool() {
         AreaContainerRecord container{};
         std::memcpy(&container, record.bytes.data(), sizeof container);
         container.itemCount = static_cast<std::uint32_t>(record.items.size());
+        container.firstItem = 0;
         if (!record.items.empty()) {
             container.firstItem = nextIndex;
             std::memcpy(out_.data() + position_, record.items.data(),

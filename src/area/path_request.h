@@ -3,12 +3,12 @@
 // message code for a peer), queued on one of the World's two request lists
 // and served by the path-search thread.
 //
-// Ownership: the requester makes it with new and queues it; while it is
-// Queued or Serving it belongs to the World. A state of NoPath, Done or
-// Dropped (read under the World's lock) hands it back: the requester takes
-// `result`, `resultCount` and `resultPath` and deletes it. A requester that
-// gives a request up marks it Cancelled under the World's lock
-// (World::CancelPathRequest) and forgets it; the thread deletes it.
+// Ownership: the requester makes it with new and queues it; it belongs to
+// the World until World::TakePathAnswer hands it back once it is answered
+// (NoPath, Done or Dropped): the requester takes `result`, `resultCount` and
+// `resultPath` and deletes it. A requester that gives a request up marks it
+// Cancelled under the World's lock (World::CancelPathRequest) and forgets
+// it; the thread deletes it, or the World at once when it was answered.
 //
 // `state` is the running search's cancel byte: it is written under the
 // World's lock and read by the search without it, hence atomic.

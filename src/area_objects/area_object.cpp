@@ -258,29 +258,46 @@ ObjectTableResult EndAreaObject(AreaObject& object) {
         ReportAssertion(__LINE__, __FILE__, "world != nullptr", "an object ends without a world");
         return ObjectTableResult::BadId;
     }
-    object.RemoveFromArea();
+    ObjectTable& table = world->objectTable;
     const std::int32_t id = object.id;
-    AreaObject* removed = nullptr;
-    ObjectTableResult result = ObjectTableResult::ReadersBusy;
-    // Another thread that reads the object lets go soon; each busy answer
+    // The object leaves its area only while this thread holds it for
+    // writing, so the drawing and path-search threads never read it half
+    // changed. Another thread that reads it lets go soon; each busy answer
     // has paused a millisecond already.
+    AreaObject* held = nullptr;
+    ObjectTableResult result = ObjectTableResult::ReadersBusy;
     for (int attempt = 0; attempt < EndObjectRetryLimit; ++attempt) {
-        result = world->objectTable.Remove(id, ThreadClass::Game, &removed, platform::WaitForever);
+        result = table.GetForWrite(id, ThreadClass::Game, &held, platform::WaitForever);
         if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
             break;
         }
     }
+    if (result == ObjectTableResult::ReadersBusy || result == ObjectTableResult::WriterBusy) {
+        ReportAssertion(__LINE__, __FILE__, "GetForWrite == Ok",
+                        "an ending object is still read elsewhere: it stays registered, where it is");
+        return result;
+    }
+    if (result != ObjectTableResult::Ok || held != &object) {
+        if (result == ObjectTableResult::Ok) {
+            (void)table.ReleaseWrite(id, ThreadClass::Game, platform::WaitForever);
+        }
+        // No other thread reaches the object through its id: it can leave
+        // its area at once. Never delete what the id did not name.
+        object.RemoveFromArea();
+        ReportAssertion(__LINE__, __FILE__, "Remove == Ok",
+                        "an ending object could not leave the object table");
+        return result == ObjectTableResult::Ok ? ObjectTableResult::BadId : result;
+    }
+    object.RemoveFromArea();
+    // No other thread class reads it while it is held: the removal is not
+    // refused as busy.
+    AreaObject* removed = nullptr;
+    result = table.Remove(id, ThreadClass::Game, &removed, platform::WaitForever);
+    (void)table.ReleaseWrite(id, ThreadClass::Game, platform::WaitForever);
     if (result != ObjectTableResult::Ok) {
         ReportAssertion(__LINE__, __FILE__, "Remove == Ok",
                         "an ending object could not leave the object table");
         return result;
-    }
-    if (removed != &object) {
-        // Never delete what the id did not name: the other object is left
-        // alone (out of the table) rather than freed under its owner's feet.
-        ReportAssertion(__LINE__, __FILE__, "removed == &object",
-                        "the object table held another object under the ending object's id");
-        return ObjectTableResult::BadId;
     }
     world->QueueDelete(std::unique_ptr<AreaObject>(removed));
     return ObjectTableResult::Ok;

@@ -192,12 +192,15 @@ private:
 // minute of game time.
 [[nodiscard]] std::uint32_t GetLongTimeThreshold();
 
-// Ends an object that ends itself: it leaves its area, leaves the object
-// table (retried while another thread reads it, bounded by
-// EndObjectRetryLimit tries) and is handed to the World's deferred deletion,
-// which deletes it at the end of the world tick. Any other answer of the
-// table is reported and leaves the object out of its area, registered and
-// undeleted. The caller releases its own access to the object first and
+// Ends an object that ends itself: it is held for writing (retried while
+// another thread reads it, bounded by EndObjectRetryLimit tries), leaves its
+// area and the object table under that hold, and is handed to the World's
+// deferred deletion, which deletes it at the end of the world tick. A read
+// elsewhere that outlasts the tries is reported and leaves the object as it
+// was: registered, in its area, undeleted (it is never changed under a
+// reader). An id that names no registered object, or another one, is
+// reported; the object then leaves its area and is not deleted. The caller
+// may hold the object for writing itself (the game class's writes nest); it
 // does not touch the object after an Ok answer.
 [[nodiscard]] ObjectTableResult EndAreaObject(AreaObject& object);
 inline constexpr int EndObjectRetryLimit = 2000;

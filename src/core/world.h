@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "area/path_request.h"
@@ -109,13 +110,18 @@ public:
     // path-search thread.
     //
     // Ownership of a PathRequest: the caller makes it with new and hands it
-    // over here; from then on the World owns it until the thread answers it
-    // (state NoPath, Done or Dropped), after which it is the caller's again, who
-    // reads the answer under `lock` and deletes it. A caller that no longer
-    // wants a request calls CancelPathRequest and never touches it again.
-    // Requests still queued when the World goes are deleted with it. A null
-    // request is reported and ignored.
+    // over here; from then on the World owns it until the caller takes its
+    // answer back with TakePathAnswer once the thread has answered it (state
+    // NoPath, Done or Dropped). A caller that no longer wants a request calls
+    // CancelPathRequest and never touches it again. Requests still queued,
+    // and answered ones not taken back, when the World stops its thread are
+    // deleted by the World: a requester that learns of the stop
+    // (`pathThreadQuit`) forgets its request. A null request is reported and
+    // ignored.
     void QueuePathRequest(PathRequest* request, bool later);
+    // Hands an answered request back to its requester; null (the request
+    // stays the World's) while it is not answered. Takes `lock`.
+    [[nodiscard]] std::unique_ptr<PathRequest> TakePathAnswer(PathRequest* request);
     // Gives a request up: one still queued or being searched is marked
     // cancelled and deleted by the path-search thread; an answered one is
     // deleted at once. Takes `lock`.
@@ -454,6 +460,10 @@ public:
     Sprite markerSprite;
     std::deque<PathRequest*> priorityPathRequests;
     std::deque<PathRequest*> normalPathRequests;
+    // The requests the thread has answered whose requesters have not taken
+    // them back yet (under `lock`); the World frees what is left of them
+    // when it stops its thread.
+    std::unordered_set<PathRequest*> answeredPathRequests;
     // While set, a search may go on to its second budget.
     std::atomic<std::int32_t> extendedSearchAllowed{1};
     std::uint32_t pathThreadQuit = 0;

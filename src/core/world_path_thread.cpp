@@ -9,6 +9,11 @@
 // the end of a pass it takes back a wake-up given during the pass (the
 // requests it announced were served in the pass), then reads the quit flag.
 //
+// An answered request stays in `answeredPathRequests` until its requester
+// takes it back (TakePathAnswer) or gives it up (CancelPathRequest); the
+// stop frees the rest, so that a requester that goes after the stop, and
+// cannot tell whether its request is still there, leaks nothing.
+//
 // The thread ends only when it finds `pathThreadQuit` set: a wake-up with
 // both queues empty just starts an empty pass. The destructor sets the flag
 // under `lock`, cuts a running search short (the link's stop flag, which
@@ -155,12 +160,21 @@ void World::QueuePathRequest(PathRequest* request, bool later) {
     }
 }
 
+std::unique_ptr<PathRequest> World::TakePathAnswer(PathRequest* request) {
+    platform::ScopedLock hold(lock, platform::WaitForever);
+    if (request == nullptr || answeredPathRequests.erase(request) == 0) {
+        return nullptr;
+    }
+    return std::unique_ptr<PathRequest>(request);
+}
+
 void World::CancelPathRequest(PathRequest* request) {
     if (request == nullptr) {
         return;
     }
     platform::ScopedLock hold(lock, platform::WaitForever);
-    if (request->state == PathRequestState::Queued || request->state == PathRequestState::Serving) {
+    if (answeredPathRequests.erase(request) == 0 &&
+        (request->state == PathRequestState::Queued || request->state == PathRequestState::Serving)) {
         request->state = PathRequestState::Cancelled;
         return;
     }
@@ -183,6 +197,7 @@ bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>
         WF_ASSERT_MSG(request->state == PathRequestState::Queued, "a path request on a list was not queued");
         if (pathThreadQuit != 0) {
             request->state = PathRequestState::Dropped;
+            answeredPathRequests.insert(request);
             continue;
         }
         if (request->secondary == 0 && priorityPathRequests.empty()) {
@@ -198,6 +213,7 @@ bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>
             if (claimed == nullptr) {
                 // Its map went with its area, or was never loaded.
                 request->state = PathRequestState::Dropped;
+                answeredPathRequests.insert(request);
                 continue;
             }
         }
@@ -231,6 +247,7 @@ bool World::ServePathRequests(PathThreadLink& link, std::unique_lock<std::mutex>
         }
         // A search the stop cut short has no answer.
         request->state = pathThreadQuit != 0 ? PathRequestState::Dropped : finalState;
+        answeredPathRequests.insert(request);
     }
 }
 
@@ -331,8 +348,14 @@ void World::StopPathThread() {
     for (PathRequest* request : normalPathRequests) {
         delete request;
     }
+    // Requesters that learn of the stop forget their requests: the answers
+    // they have not taken back go here.
+    for (PathRequest* request : answeredPathRequests) {
+        delete request;
+    }
     priorityPathRequests.clear();
     normalPathRequests.clear();
+    answeredPathRequests.clear();
 }
 
 }  // namespace wf

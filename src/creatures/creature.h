@@ -337,7 +337,7 @@ public:
                            std::int32_t marker, std::int32_t flag = 0);
     void UnmarkOccupiedCells(const platform::Point& cell, std::uint8_t allegiance, std::uint8_t footprintSize,
                              std::int32_t marker, std::int32_t flag = 0);
-    // The footprint size (0 without animation).
+    // The footprint size (1 without animation: the creature's own cell).
     std::uint8_t GetFootprintSize() const;
     // The creature's cell of the search grid.
     platform::Point GetCell() const;

@@ -25,7 +25,9 @@ World* CurrentWorld() {
 }  // namespace
 
 std::uint8_t Creature::GetFootprintSize() const {
-    return animation != nullptr ? animation->GetFootprintSize() : 0;
+    // A creature without an animation still stands on its own cell: a size
+    // of 0 would mark nothing and wrap every reach computed from it.
+    return animation != nullptr ? animation->GetFootprintSize() : 1;
 }
 
 platform::Point Creature::GetCell() const {
@@ -268,8 +270,8 @@ void Creature::CancelPathRequest() {
     PathRequest* request = pendingPathRequest;
     pendingPathRequest = nullptr;
     World* world = CurrentWorld();
-    // A World that stopped its path-search thread has deleted the requests
-    // it held; the one it holds no more is ours.
+    // A World that stopped its path-search thread has deleted every request
+    // it held, answered or not: this one is gone with them.
     if (world != nullptr && world->pathThreadQuit == 0) {
         world->CancelPathRequest(request);
     }
@@ -278,15 +280,10 @@ void Creature::CancelPathRequest() {
 void Creature::Update() {
     if (pendingPathRequest != nullptr) {
         World* world = CurrentWorld();
-        std::unique_ptr<PathRequest> answered;
-        if (world != nullptr) {
-            platform::ScopedLock hold(world->lock, platform::WaitForever);
-            if (IsRequestAnswered(*pendingPathRequest)) {
-                answered.reset(pendingPathRequest);
-                pendingPathRequest = nullptr;
-            }
-        }
+        std::unique_ptr<PathRequest> answered =
+            world != nullptr ? world->TakePathAnswer(pendingPathRequest) : nullptr;
         if (answered != nullptr) {
+            pendingPathRequest = nullptr;
             FollowPath(std::move(answered), 0, 0);
         }
     }

@@ -41,9 +41,6 @@ constexpr platform::Point UnpackPathCell(std::uint32_t value) {
 SearchMap* SearchMapOf(Area* area);
 // Fills a request for a walk of the creature to the point.
 void FillPathRequest(PathRequest& request, const Creature& creature, const platform::Point& goal);
-// True when the path-search thread is done with the request (under the
-// world lock).
-bool IsRequestAnswered(const PathRequest& request);
 // The answered request's path, taken over, and its length; null for none.
 std::unique_ptr<std::uint32_t[]> TakeRequestPath(PathRequest& request, std::int16_t& count);
 

@@ -20,12 +20,6 @@ void FillPathRequest(PathRequest& request, const Creature& creature, const platf
     (void)request.SetGoalPoints(&goal, 1);
 }
 
-bool IsRequestAnswered(const PathRequest& request) {
-    const PathRequestState state = request.state.load();
-    return state == PathRequestState::NoPath || state == PathRequestState::Done ||
-           state == PathRequestState::Dropped;
-}
-
 std::unique_ptr<std::uint32_t[]> TakeRequestPath(PathRequest& request, std::int16_t& count) {
     count = 0;
     if (request.state.load() != PathRequestState::Done || request.resultPath == nullptr ||

@@ -60,7 +60,9 @@ std::uint8_t ReachOf(AreaObject& object) {
     if (object.GetObjectType() != CreatureTypeCode) {
         return 0;
     }
-    const std::int32_t size = static_cast<Creature&>(object).GetFootprintSize();
+    // A footprint of 0 (an animation row that gives none) reaches no further
+    // than 1: (0 - 1) >> 1 would wrap to 255 cells.
+    const std::int32_t size = std::max<std::int32_t>(static_cast<Creature&>(object).GetFootprintSize(), 1);
     return static_cast<std::uint8_t>((size - 1) >> 1);
 }
 

@@ -66,6 +66,18 @@ EditFieldControl::EditFieldControl(UiPanel* owner, const std::uint8_t* record, s
     }
     width = std::max(0, width - textOffsetX);
     height = std::max(0, height - textOffsetY);
+    // The record's text is wrapped at once, so that its lines count before
+    // the first edit; the caret keeps "no position yet".
+    if (!text.empty()) {
+        Reflow();
+        caretPos = -1;
+    }
+}
+
+void EditFieldControl::RewrapIfResized() {
+    if (width != wrappedWidth_ && !text.empty()) {
+        Reflow();
+    }
 }
 
 std::int32_t EditFieldControl::LineHeight() const {
@@ -180,6 +192,7 @@ std::int32_t EditFieldControl::Reflow() {
         start = feed + 1;
     }
     text = std::move(wrapped);
+    wrappedWidth_ = width;
     lineCount = static_cast<std::int16_t>(std::min<std::int32_t>(count, 0x7FFF));
     caretPos = std::min<std::int32_t>(std::max(position, 0) + shift, static_cast<std::int32_t>(text.size()));
     EnsureCaretVisible();
@@ -354,6 +367,7 @@ std::int32_t EditFieldControl::OnLeftButtonDown(std::int32_t px, std::int32_t py
         return 1;
     }
     GetPanelSet()->SetCapture(this, CaptureMode::LeftButton);
+    RewrapIfResized();
     caretPos = PositionAt(tx, ty);
     selEnd = caretPos;
     Screen* screen = GetOwnerScreen();

@@ -78,6 +78,9 @@ public:
 
 private:
     void UpdateMetrics();
+    // Wraps the text again when the width changed since it was wrapped
+    // (the keys and the mouse walk the lines the wrapping made).
+    void RewrapIfResized();
     std::int32_t LineHeight() const;
     std::int32_t WrapWidth() const { return width - WrapMargin; }
     std::int32_t Caret() const;
@@ -107,6 +110,9 @@ private:
     std::int32_t MoveVertically(std::int32_t position, std::int32_t lines) const;
     std::int32_t WordLeft(std::int32_t position) const;
     std::int32_t WordRight(std::int32_t position) const;
+
+    // The width the soft breaks were made for (-1: never wrapped).
+    std::int32_t wrappedWidth_ = -1;
 };
 
 class ScrollingEditFieldControl : public EditFieldControl {

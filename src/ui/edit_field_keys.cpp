@@ -35,6 +35,7 @@ void EditFieldControl::OnKey(std::uint16_t key) {
     if (screen != nullptr && screen->IsTextInputBlocked() != 0) {
         return;
     }
+    RewrapIfResized();
     caretPos = Caret();
     if (InputMethod& method = *GetInputMethod(); method.IsOpen()) {
         if (const std::string composed = method.TakeComposedText(); !composed.empty()) {

@@ -362,6 +362,122 @@ TEST_F(AreaFileTest, ARecordThatLostItsItemsIsSavedWithoutThem) {
     }
 }
 
+// A careful reader's test of a file: every slice of a pool, an empty one
+// too, starts and ends within its pool; in a file the area wrote, an empty
+// list has index 0.
+void ExpectSlicesWithinPools(const std::vector<std::uint8_t>& file, bool writtenByTheArea) {
+    const std::uint32_t poolCounts[2] = {GetAreaSectionSpan(file, AreaSection::Points).count,
+                                         GetAreaSectionSpan(file, AreaSection::Items).count};
+    for (const AreaPoolSliceField& slice : AreaPoolSliceFields) {
+        const AreaSectionSpan span = GetAreaSectionSpan(file, slice.section);
+        const std::uint32_t recordSize = GetAreaSectionField(slice.section).recordSize;
+        for (std::uint32_t index = 0; index < span.count; ++index) {
+            const std::uint8_t* record = file.data() + span.offset + index * recordSize;
+            const std::uint64_t first = ReadAreaField(record, slice.firstField, slice.firstWidth);
+            const std::uint64_t count = ReadAreaField(record, slice.countField, slice.countWidth);
+            SCOPED_TRACE(testing::Message() << GetAreaSectionField(slice.section).name << " " << index
+                                            << " at " << slice.firstField);
+            EXPECT_LE(first + count, poolCounts[static_cast<std::size_t>(slice.pool)]);
+            if (writtenByTheArea && count == 0) {
+                EXPECT_EQ(first, 0u) << "an empty list is saved as a new record has it";
+            }
+        }
+    }
+}
+
+TEST_F(AreaFileTest, EmptyListsAreSavedWithIndexZeroWhenLoadingShrankThePool) {
+    // The door's four empty lists name the end of the file's pool, which
+    // is valid; the region's middle point on a straight edge is merged when
+    // it is loaded, so the saved pool is one point shorter.
+    AreaFileBuilder builder;
+    SetAreaName(builder.header.mapName, 8, MapName);
+    builder.Add(AreaSection::Regions, AreaRegionRecord{}).pointLists = {
+        {{20, 20}, {30, 20}, {40, 20}, {40, 40}, {20, 40}}};
+    AreaDoorRecord door{};
+    door.name[0] = 'D';
+    door.auxWord = DefaultDoorAuxWord;
+    door.openOutlineFirst = door.closedOutlineFirst = door.openCellsFirst = door.closedCellsFirst = 5;
+    builder.Add(AreaSection::Doors, door);
+    AreaContainerRecord container{};
+    container.firstItem = 0;
+    container.firstPoint = 5;
+    builder.Add(AreaSection::Containers, container);
+    const std::vector<std::uint8_t> built = builder.Build();
+    ASSERT_EQ(CheckAreaFile(built.data(), built.size()), nullptr);
+    ExpectSlicesWithinPools(built, false);
+
+    Area& area = LoadArea(0, built);
+    ASSERT_EQ(area.isLoaded.load(), 1);
+    area.UpdateObjectLists();
+    std::vector<std::uint8_t> saved;
+    ASSERT_EQ(area.Save(saved, 0), AreaSaveResult::Written);
+    EXPECT_EQ(GetAreaSectionSpan(saved, AreaSection::Points).count, 4u);
+    EXPECT_EQ(CheckAreaFile(saved.data(), saved.size()), nullptr);
+    ExpectSlicesWithinPools(saved, true);
+    Area& again = LoadArea(1, saved, "AR0101");
+    EXPECT_EQ(again.isLoaded.load(), 1);
+}
+
+// Records that share one run of a pool: the writer gives each its own copy,
+// so the file must fit the pool's 16-bit count once they are expanded.
+TEST_F(AreaFileTest, SharedRunsThatCouldNeverBeSavedAreRefusedAtLoad) {
+    struct Case {
+        const char* label;
+        AreaPool pool;
+        std::uint32_t sharedCount;  // the second record's share of the first's run
+        bool loads;
+    };
+    constexpr std::uint32_t OwnRun = 40000;
+    const Case cases[] = {
+        {"items filling the pool exactly", AreaPool::Items, AreaPoolLimit - OwnRun, true},
+        {"items one past the pool", AreaPool::Items, AreaPoolLimit - OwnRun + 1, false},
+        {"a region sharing a container's points", AreaPool::Points, AreaPoolLimit - OwnRun + 1, false},
+    };
+    std::uint8_t slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AreaFileBuilder builder;
+        SetAreaName(builder.header.mapName, 8, MapName);
+        AreaSavedRecord& owner = builder.Add(AreaSection::Containers, AreaContainerRecord{});
+        if (c.pool == AreaPool::Items) {
+            AreaItemRecord item{};
+            SetAreaName(item.name, 8, "DAGGER");
+            owner.items.assign(OwnRun, item);
+            builder.Add(AreaSection::Containers, AreaContainerRecord{});
+        } else {
+            owner.pointLists = {std::vector<AreaPoint>(OwnRun, AreaPoint{3, 4})};
+            builder.Add(AreaSection::Regions, AreaRegionRecord{});
+        }
+        std::vector<std::uint8_t> file = builder.Build();
+        // The second record takes the start of the first one's run.
+        if (c.pool == AreaPool::Items) {
+            PutField(
+                file,
+                RecordOffset(file, AreaSection::Containers, 1) + offsetof(AreaContainerRecord, itemCount), 4,
+                c.sharedCount);
+        } else {
+            PutField(file,
+                     RecordOffset(file, AreaSection::Regions, 0) + offsetof(AreaRegionRecord, vertexCount), 2,
+                     c.sharedCount);
+        }
+        reports.clear();
+        const std::int16_t serial = world.objectTable.GetNextSerial();
+        Area& area = LoadArea(slot++, file);
+        if (c.loads) {
+            ASSERT_EQ(area.isLoaded.load(), 1);
+            area.UpdateObjectLists();
+            std::vector<std::uint8_t> saved;
+            EXPECT_EQ(area.Save(saved, 0), AreaSaveResult::Written);
+            EXPECT_EQ(GetAreaSectionSpan(saved, AreaSection::Items).count, AreaPoolLimit);
+            continue;
+        }
+        EXPECT_EQ(area.isLoaded.load(), 0);
+        EXPECT_EQ(world.objectTable.GetNextSerial(), serial) << "nothing was registered";
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].message.find("could never be saved"), std::string::npos);
+    }
+}
+
 TEST_F(AreaFileTest, AClientOfASessionWritesNothing) {
     Area& area = LoadArea(0, FullArea().Build());
     app.isMultiplayer.store(1);

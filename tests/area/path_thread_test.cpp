@@ -198,7 +198,7 @@ TEST_F(PathThreadTest, RequestsQueuedAndCancelledFromSeveralThreadsAreAllAnswere
     }
     EXPECT_EQ(last->state, PathRequestState::Done);
     EXPECT_EQ(last->result, 1);
-    delete last;
+    world_->CancelPathRequest(last);
 }
 
 TEST_F(PathThreadTest, ARequestCancelledDuringItsSearchEndsItAtTheNextNode) {
@@ -212,7 +212,7 @@ TEST_F(PathThreadTest, ARequestCancelledDuringItsSearchEndsItAtTheNextNode) {
     world_->QueuePathRequest(next, false);
     ASSERT_TRUE(WaitUntil(next, IsAnswered));
     EXPECT_EQ(next->state, PathRequestState::Done);
-    delete next;
+    world_->CancelPathRequest(next);
 }
 
 TEST_F(PathThreadTest, AnAreaThatGoesCutsItsSearchShortAndDropsItsQueuedRequests) {
@@ -231,7 +231,7 @@ TEST_F(PathThreadTest, AnAreaThatGoesCutsItsSearchShortAndDropsItsQueuedRequests
         if (request->searchMap != &areaB_->searchMap) {
             EXPECT_NE(request->state, PathRequestState::Done);
         }
-        delete request;
+        world_->CancelPathRequest(request);
     }
 }
 
@@ -241,11 +241,9 @@ TEST_F(PathThreadTest, AWorldThatGoesWithRequestsQueuedDropsThem) {
         requests.push_back(MakeRequest(n));
         world_->QueuePathRequest(requests.back(), n % 2 == 0);
     }
+    // Dropped by the thread and freed with the World (the leak checker
+    // sees any left behind).
     world_.reset();
-    for (PathRequest* request : requests) {
-        EXPECT_TRUE(IsAnswered(request->state.load()));
-        delete request;
-    }
 }
 
 }  // namespace

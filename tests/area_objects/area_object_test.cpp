@@ -381,6 +381,60 @@ TEST_F(AreaObjectEndingTest, AnEndingObjectLeavesItsAreaAndTheTableAndIsDeletedL
     EXPECT_EQ(AssertionCount(), 0u);
 }
 
+// Records how the table stands towards the object while it leaves its area.
+class WatchedObject : public AreaObject {
+public:
+    explicit WatchedObject(ObjectTable& table) : table_(table) {}
+    void RemoveFromArea() override {
+        if (area != nullptr) {
+            ObjectSlotCounts counts;
+            if (table_.GetSlotCounts(static_cast<std::int16_t>((id >> 16) & 0x7FFF), counts)) {
+                gameWrites = counts.writeCounts[static_cast<std::size_t>(ThreadClass::Game)];
+            }
+            AreaObject* seen = nullptr;
+            drawAnswer = table_.GetForRead(id, ThreadClass::Draw, &seen, 0);
+            if (drawAnswer == ObjectTableResult::Ok) {
+                (void)table_.ReleaseRead(id, ThreadClass::Draw, 0);
+            }
+        }
+        AreaObject::RemoveFromArea();
+    }
+    int gameWrites = -1;
+    ObjectTableResult drawAnswer = ObjectTableResult::Ok;
+
+private:
+    ObjectTable& table_;
+};
+
+TEST_F(AreaObjectEndingTest, AnEndingObjectLeavesItsAreaOnlyWhileHeldForWriting) {
+    auto* object = new WatchedObject(world.objectTable);
+    std::int32_t id = NoneObjectId;
+    ASSERT_EQ(world.objectTable.Add(&id, object, -1), ObjectTableResult::Ok);
+    const platform::Point place{10, 10};
+    object->AddToArea(area, &place, 0, ObjectListKind);
+    {
+        // A caller that holds the object for writing itself may end it too.
+        ObjectWriteAccess caller(&world.objectTable, id);
+        ASSERT_TRUE(caller.Ok());
+        ASSERT_EQ(EndAreaObject(*object), ObjectTableResult::Ok);
+        caller.Detach();  // the object left the table: its release is answered Ok
+        EXPECT_EQ(world.objectTable.ReleaseWrite(id, ThreadClass::Game, 0), ObjectTableResult::Ok);
+    }
+    EXPECT_EQ(object->gameWrites, 2) << "the caller's hold and the end's own";
+    EXPECT_EQ(object->drawAnswer, ObjectTableResult::WriterBusy) << "the drawing cannot read it meanwhile";
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 1u);
+    world.FlushDeletes();
+
+    auto* plain = new WatchedObject(world.objectTable);
+    ASSERT_EQ(world.objectTable.Add(&id, plain, -1), ObjectTableResult::Ok);
+    plain->AddToArea(area, &place, 0, ObjectListKind);
+    ASSERT_EQ(EndAreaObject(*plain), ObjectTableResult::Ok);
+    EXPECT_EQ(plain->gameWrites, 1);
+    EXPECT_EQ(plain->drawAnswer, ObjectTableResult::WriterBusy);
+    world.FlushDeletes();
+    EXPECT_EQ(AssertionCount(), 0u);
+}
+
 TEST_F(AreaObjectEndingTest, AnObjectTheTableNoLongerHoldsIsReportedAndKept) {
     auto object = std::make_unique<AreaObject>();
     object->id = 0x7F0001;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "area_object_fixture.h"
+#include "scriptable/scriptable_object.h"
 
 namespace wf::test {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class AreaObjectEndingThreadsTest : public AreaObjectFixture {
 protected:
     // Holds a path-search read of the object on another thread until
-    // `letGo` is set.
+    // `letGo` is set, watching its position meanwhile.
     void HoldRead(std::int32_t id) {
         reader = std::thread([this, id] {
             AreaObject* read = nullptr;
@@ -22,8 +23,12 @@ protected:
                    ObjectTableResult::Ok) {
                 std::this_thread::yield();
             }
+            const platform::Point seen = read->position;
             holding.store(true);
             while (!letGo.load()) {
+                if (!(read->position == seen)) {
+                    changedWhileRead.store(true);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             (void)world.objectTable.ReleaseRead(id, ThreadClass::PathSearch, -1);
@@ -42,6 +47,7 @@ protected:
     std::thread reader;
     std::atomic<bool> holding{false};
     std::atomic<bool> letGo{false};
+    std::atomic<bool> changedWhileRead{false};
 };
 
 TEST_F(AreaObjectEndingThreadsTest, AnObjectReadElsewhereIsDeletedOnceTheReadEnds) {
@@ -54,6 +60,7 @@ TEST_F(AreaObjectEndingThreadsTest, AnObjectReadElsewhereIsDeletedOnceTheReadEnd
     });
     EXPECT_EQ(EndAreaObject(*object), ObjectTableResult::Ok);
     release.join();
+    EXPECT_FALSE(changedWhileRead.load()) << "the object left its area only once the read had ended";
     EXPECT_EQ(world.GetQueuedDeleteCount(), 1u);
     AreaObject* found = nullptr;
     EXPECT_NE(world.objectTable.GetForRead(id, ThreadClass::Draw, &found, 0), ObjectTableResult::Ok);
@@ -68,14 +75,40 @@ TEST_F(AreaObjectEndingThreadsTest, AReadThatOutlastsTheRetriesKeepsTheObjectReg
     EXPECT_EQ(EndAreaObject(*object), ObjectTableResult::ReadersBusy);
     EXPECT_EQ(AssertionCount(), 1u);
     EXPECT_EQ(world.GetQueuedDeleteCount(), 0u);
-    // Out of its area, still registered: the table deletes it at the end.
-    EXPECT_EQ(object->GetArea(), nullptr);
+    // Untouched under the reader: in its area, still registered (the table
+    // deletes it at the end).
+    EXPECT_EQ(object->GetArea(), area);
+    EXPECT_EQ(object->position, (platform::Point{10, 10}));
     letGo.store(true);
     reader.join();
+    EXPECT_FALSE(changedWhileRead.load());
     AreaObject* found = nullptr;
     EXPECT_EQ(world.objectTable.GetForRead(id, ThreadClass::Draw, &found, 0), ObjectTableResult::Ok);
     EXPECT_EQ(found, object);
     (void)world.objectTable.ReleaseRead(id, ThreadClass::Draw, 0);
+}
+
+TEST_F(AreaObjectEndingThreadsTest, DestroySelfWaitsForAReadElsewhereOnlySoLong) {
+    auto* object = new ScriptableObject();
+    std::int32_t id = NoneObjectId;
+    ASSERT_EQ(world.objectTable.Add(&id, object, -1), ObjectTableResult::Ok);
+    const platform::Point place{20, 30};
+    object->AddToArea(area, &place, 0, ObjectListKind);
+    HoldRead(id);
+    object->DestroySelf();  // returns: the wait is bounded
+    EXPECT_EQ(AssertionCount(), 1u);
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 0u);
+    EXPECT_EQ(object->GetArea(), area);
+    letGo.store(true);
+    reader.join();
+    EXPECT_FALSE(changedWhileRead.load());
+    // Once the read has ended it ends at its next try.
+    object->DestroySelf();
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 1u);
+    AreaObject* found = nullptr;
+    EXPECT_NE(world.objectTable.GetForRead(id, ThreadClass::Draw, &found, 0), ObjectTableResult::Ok);
+    world.FlushDeletes();
+    EXPECT_EQ(AssertionCount(), 1u);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(WorldPathThreadTest, StartsAndStopsRepeatedlyAndRegistersItself) {
         built->QueuePathRequest(request, false);
         ASSERT_TRUE(WaitForState(*built, request, PathRequestState::Dropped));
         EXPECT_EQ(GetWorkerThreadRegistrations(), before + 1);
-        delete request;
+        built->CancelPathRequest(request);  // answered: deleted at once
         built.reset();
     }
 }
@@ -153,7 +153,7 @@ TEST_F(WorldPathThreadTest, CancelledRequestsAreDeletedByTheThreadAndNeverSearch
     world->QueuePathRequest(next, false);
     ASSERT_TRUE(WaitForState(*world, next, PathRequestState::Done));
     EXPECT_EQ(gate.Searched(), (std::vector<PathRequest*>{held, next}));
-    delete next;
+    world->CancelPathRequest(next);
 }
 
 TEST_F(WorldPathThreadTest, AWakeWithEmptyQueuesDoesNotEndTheThread) {
@@ -165,7 +165,7 @@ TEST_F(WorldPathThreadTest, AWakeWithEmptyQueuesDoesNotEndTheThread) {
     auto* request = new PathRequest();
     world->QueuePathRequest(request, true);
     ASSERT_TRUE(WaitForState(*world, request, PathRequestState::Dropped));
-    delete request;
+    world->CancelPathRequest(request);
 }
 
 TEST_F(WorldPathThreadTest, AStopInTheMiddleOfASearchCutsItShortAndDropsTheRest) {
@@ -194,11 +194,8 @@ TEST_F(WorldPathThreadTest, AStopInTheMiddleOfASearchCutsItShortAndDropsTheRest)
     const std::uint32_t stopStart = platform::GetTickMilliseconds();
     world.reset();
     EXPECT_LT(platform::GetTickMilliseconds() - stopStart, WaitLimitMs);
-    // Answered as dropped, both are the caller's again.
-    EXPECT_EQ(searched->state, PathRequestState::Dropped);
-    EXPECT_EQ(queued->state, PathRequestState::Dropped);
-    delete searched;
-    delete queued;
+    // Both were answered as dropped during the stop and freed with the
+    // World: their requesters forget them (the leak checker sees the rest).
 }
 
 TEST_F(WorldPathThreadTest, APassBegunWithTheQuitFlagSetDropsEveryRequestAndEndsTheThread) {
@@ -224,9 +221,27 @@ TEST_F(WorldPathThreadTest, APassBegunWithTheQuitFlagSetDropsEveryRequestAndEnds
     const std::uint32_t start = platform::GetTickMilliseconds();
     world.reset();
     EXPECT_LT(platform::GetTickMilliseconds() - start, 1000u);
-    for (PathRequest* request : requests) {
-        delete request;
-    }
+    // The answers nobody took back went with the World.
+}
+
+TEST_F(WorldPathThreadTest, AnAnswerIsTakenBackOnceAndOneNeverTakenGoesWithTheWorld) {
+    StartWithGate();
+    auto* taken = new PathRequest();
+    world->QueuePathRequest(taken, false);
+    gate.WaitUntilSearching(1);
+    EXPECT_EQ(world->TakePathAnswer(taken), nullptr) << "still searched: the World's";
+    gate.Open();
+    ASSERT_TRUE(WaitForState(*world, taken, PathRequestState::Done));
+    std::unique_ptr<PathRequest> answer = world->TakePathAnswer(taken);
+    EXPECT_EQ(answer.get(), taken);
+    EXPECT_EQ(world->TakePathAnswer(taken), nullptr) << "taken back once";
+    // An answer its requester never takes back (one that goes after the
+    // stop cannot tell whether the World still has it): the World frees it
+    // when it goes, which the leak checker sees.
+    auto* forgotten = new PathRequest();
+    world->QueuePathRequest(forgotten, true);
+    ASSERT_TRUE(WaitForState(*world, forgotten, PathRequestState::Done));
+    world.reset();
 }
 
 TEST_F(WorldPathThreadTest, AThreadThatDoesNotStopInTimeIsLeftBehindAndEndsWithoutTheWorld) {

@@ -88,7 +88,11 @@ TEST_F(CreatureMovementTest, WithoutAnimationTheCreatureStandsStill) {
     creature.StepMovement();
     EXPECT_EQ(creature.position, CellCentre({5, 10}));
     EXPECT_EQ(creature.movementState, MovementState::Standing);
-    EXPECT_EQ(creature.GetFootprintSize(), 0);
+    EXPECT_EQ(creature.GetFootprintSize(), 1) << "it still stands on its cell";
+    const platform::Point moved = CellCentre({6, 10});
+    creature.SetPosition(moved.x, moved.y, 0, 0, 0);
+    EXPECT_EQ(creature.markedCell, (platform::Point{6, 10}));
+    EXPECT_EQ(creature.markedSize, 1) << "its cell is marked in the search map";
 }
 
 TEST_F(CreatureMovementTest, EmptyOrNegativePathsStopTheCreature) {

@@ -793,7 +793,21 @@ TEST_F(StatusTriggerTest, PositionConditions) {
         {"IsDialogueObject of another object", Trigger(0x40BC, 0, diagonal), 0},
     });
     app.gameScreen.reset();
-    for (AreaObject* object : std::initializer_list<AreaObject*>{self, target, other, far}) {
+    // Creatures without an animation stand on their own cell alone: their
+    // reach is 0, never a wrapped one.
+    Creature* loner = Register(world, std::make_unique<Creature>());
+    ASSERT_NE(loner, nullptr);
+    SetCodes(*loner, 200, 2, 3, 2, 4, 5, 0x11, "LONER");
+    loner->area = here;
+    loner->position = {60 * CellWidth, 60 * CellHeight};
+    const ObjectSpecifier lonerSpec = Designating(*loner);
+    auto farAtFive = [far] { far->position = {5 * CellWidth, 5 * CellHeight}; };
+    RunRows({
+        {"WithinReach without animations 55 cells apart", Trigger(0x40B3, 0, lonerSpec), 0, farAtFive, far},
+        {"WithinReach without animations within the parameter", Trigger(0x40B3, 55, lonerSpec), 1, {}, far},
+        {"WithinReach without animations one short", Trigger(0x40B3, 54, lonerSpec), 0, {}, far},
+    });
+    for (AreaObject* object : std::initializer_list<AreaObject*>{self, target, other, far, loner}) {
         object->area = nullptr;
     }
 }

@@ -191,8 +191,8 @@ protected:
         Load(spec);
         field = Control<EditFieldControl>(1, 1);
         ASSERT_NE(field, nullptr);
+        // The field wraps its record's text itself.
         panels().SetCapture(field, CaptureMode::Keyboard);
-        field->Reflow();
     }
     std::string Text() const { return field->GetText(); }
     EditFieldControl* field = nullptr;
@@ -210,6 +210,22 @@ TEST_F(EditFieldTest, LongWordsWrapAndGetTextHoldsNoSoftBreak) {
     field->SetText("line\r\nnext\rlast\n");
     EXPECT_EQ(Text(), "line\nnext\nlast\n");
     EXPECT_EQ(field->lineCount, 4);  // the final line feed adds an empty line
+}
+
+TEST_F(EditFieldTest, TheRecordsTextIsWrappedAtOnceAndAgainWhenTheWidthChanges) {
+    LoadField("abc\ndef");
+    EXPECT_EQ(field->lineCount, 2);
+    Type({{Key::Home, false, true}, {Key::Right}, {Key::Down}});
+    EXPECT_EQ(field->caretPos, 5) << "down from the first line before any edit";
+
+    panels().Unload();
+    LoadField("aaaaaaaaaaaa");
+    EXPECT_EQ(field->text, "aaaaaaaaa\raaa");
+    field->width = 100;  // a wrap width of 90: fifteen letters
+    Type({{Key::End, false, true}});
+    EXPECT_EQ(field->text, "aaaaaaaaaaaa");
+    EXPECT_EQ(field->lineCount, 1);
+    EXPECT_EQ(field->caretPos, 12);
 }
 
 TEST_F(EditFieldTest, DoubleByteWrapNeverSplitsAPair) {
