@@ -40,7 +40,8 @@ TEST_F(AreaFileTest, AnAreaOfEveryKindSavesToTheSameFileAndAgainToTheSameBytes) 
     ASSERT_EQ(area.isLoaded.load(), 1);
     area.UpdateObjectLists();
     EXPECT_EQ(area.objects[SortedListKind].Count(), 2u + 2 + 1 + 2 + 2 + 1);
-    EXPECT_EQ(area.objects[GroundListKind].Count(), 1u + 2 + 1 + 2);  // the unplaced object is the tail
+    // The unplaced object is the tail; the area's script object stands there too.
+    EXPECT_EQ(area.objects[GroundListKind].Count(), 1u + 2 + 1 + 2 + 1);
     EXPECT_EQ(area.objects[GroundListKind].IdAt(area.objects[GroundListKind].Tail()),
               area.unplacedAreaObject->id);
 
