@@ -1,10 +1,14 @@
 // The area's smaller services: the saving check, the notification of the
 // objects this peer controls, the debug dump of the header, the end of a
 // drag, the refresh of animated objects and the entrance lookups.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "area/area_file_ref.h"
