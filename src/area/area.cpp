@@ -378,6 +378,7 @@ void Area::DiscardListObjects() {
         pendingRemovals[kind].clear();
     }
     unplacedAreaObject = nullptr;
+    areaScriptObjectId = NoneObjectId;
 }
 
 void Area::DiscardQueuedObjects() {
@@ -462,14 +463,5 @@ void Area::Unload() {
     ReleaseMapResources();
     isLoaded.store(0);
 }
-
-// ---- Operations that other work builds.
-
-std::uint8_t Area::CanSaveHere(std::int32_t& textId, std::uint8_t) {
-    textId = saveRefusalTextId;
-    return saveRefusalTextId == -1 ? 1 : 0;
-}
-
-void Area::MoveContainersToArea(std::int32_t) {}
 
 }  // namespace wf

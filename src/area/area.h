@@ -25,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "area/area_file_format.h"
@@ -202,19 +203,13 @@ public:
     std::atomic<std::uint8_t> searchCancelRequested{0};
     // The binding of `wed` (held while the area is loaded).
     ResourceHolder wedHolder;
-    // PROVISIONAL: the area's script object comes with the scriptable
-    // objects; until then the name of its script is kept for the save.
-    ResourceName areaScriptName;
 
     // ---- Operations of the area that other work builds.
     void Activate();
     void Deactivate();
-    // 0 with the refusal's text id when the area forbids saving now, else 1.
-    std::uint8_t CanSaveHere(std::int32_t& textId, std::uint8_t fromRest);
     void FadeDawnAmbience(std::uint8_t level, std::uint8_t fadeFlag);
     void FadeDuskAmbience(std::uint8_t level, std::uint8_t fadeFlag);
     std::int32_t FindContainerAt(const platform::Point& point);
-    void MoveContainersToArea(std::int32_t action);
     void OnBeforeDawn();
     void OnBeforeDusk();
     void SetDayAmbience();
@@ -240,11 +235,71 @@ public:
     // The calls of OnMouseMove, loaded or not (the world state's pointer
     // refresh is checked by it).
     std::uint32_t pointerChecks = 0;
-    // The refusal CanSaveHere answers: -1 lets the game be saved, any other
-    // text id refuses with that text.
-    // PROVISIONAL: the area's own reasons (a fight, a script's lock) come
-    // with the area's services; until then only this one is kept.
-    std::int32_t saveRefusalTextId = -1;
+
+    // ---- The area's services (area_services.cpp, area_container_move.cpp).
+    // The world the area belongs to: its own once loaded, else the
+    // application's (null without either).
+    [[nodiscard]] World* GetOwnerWorld() const;
+    // 1 when the game may be saved while the party is here (text id -1);
+    // else 0 with the refusal's text id: the area forbids it, a fight runs,
+    // or an object of the lists refuses (the overlay list, the sorted list,
+    // then the ground list, each from its tail; the first refusal stands).
+    [[nodiscard]] std::uint8_t CanSaveHere(std::int32_t& textId, std::uint8_t flag);
+    // Ends the fight's cool-down and hands the value to every object of the
+    // lists that this peer controls.
+    void NotifyLocalObjects(std::int32_t value);
+    // Moves this area's ground piles that hold items into the destination:
+    // at the point, all into one pile there; with (0, 0), each to its own
+    // place, merged into a pile already lying there. A destination that is
+    // not loaded keeps them in the World's pending list until it loads
+    // (an earlier pending move is dropped first). Each pile moved here is
+    // emptied once the destination or the pending list holds its items.
+    void MoveContainersToArea(std::string_view destinationName, const platform::Point& point);
+    // The header's flags and the entrances, to the debug log (when it is
+    // on) and, with toScreen, to the game screen's message lines.
+    void PrintInfo(std::string_view text, std::uint8_t toScreen);
+    // Ends a drag of the pointer: no hover, no formation drag, no rectangle.
+    void CancelDrag();
+    // Discards the projectiles of the rule table's types and the visuals
+    // whose animation code is a refreshed one.
+    void RefreshAnimatedObjects();
+    // The first entrance whose name matches the name's first 32 characters:
+    // 1 with its point and facing, else 0 (the out values unchanged).
+    [[nodiscard]] std::uint8_t FindEntrance(std::string_view entranceName, platform::Point& point,
+                                            std::uint16_t& facing) const;
+    // The same in the named area's AREA resource (type 1010), loaded or not;
+    // 0 when the resource cannot be had or its entrances do not fit in it.
+    [[nodiscard]] static std::uint8_t FindEntranceInResource(const ResourceName& areaName,
+                                                             std::string_view entranceName,
+                                                             platform::Point& point, std::uint16_t& facing);
+
+    // ---- The area's script object (area_script_object.cpp).
+    // Makes the object that runs the area's own script, with the script of
+    // the name (an empty name or a missing resource gives a script without
+    // blocks), and adds it to the ground list at (0, 0); reported, and the
+    // area without one, when it cannot be registered.
+    void CreateAreaScriptObject(const ResourceName& scriptName);
+    // The name of the script object's script; empty without one.
+    [[nodiscard]] ResourceName GetAreaScriptName() const;
+
+    // ---- Rest encounters (area_rest_encounter.cpp).
+    // Rolls the rest's hours against the day or night chance; on a hit
+    // creates the encounter at the edge of what the party sees, shows the
+    // interruption text and answers 1 with the ticks of rest that passed
+    // before it; else 0 with elapsed 0.
+    [[nodiscard]] std::uint8_t RollRestEncounter(std::uint32_t& elapsedTicks);
+    // The most creature entries and creatures one encounter takes.
+    static constexpr std::uint16_t RestCreatureEntryLimit = 10;
+    static constexpr std::uint16_t RestCreatureLimit = 64;
+
+    // ---- Cross-area actions of the area's creatures
+    // (area_cross_area_actions.cpp).
+    // Hands every creature of the sorted list that this peer controls and
+    // whose current action leads out of the area to its travel routines.
+    void ResolveCrossAreaActions();
+    // Runs the creature's random-pick routine on one entry of the sorted
+    // list chosen at random (nothing for another kind).
+    void TriggerRandomCreature();
 
     // ---- The search map and the path search over it (path-search).
     // Moves `goal` toward `start` along their line, one cell a step for at

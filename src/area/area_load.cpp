@@ -266,7 +266,7 @@ bool AreaLoader::AddUnplacedObject() {
     if (world_ == nullptr) {
         return false;
     }
-    auto object = std::make_unique<AreaObject>();
+    auto object = std::make_unique<UnplacedAreaObject>();
     std::int32_t id = NoneObjectId;
     AreaObject* placed = object.get();
     if (world_->objectTable.Add(&id, placed, -1) != ObjectTableResult::Ok) {
@@ -541,9 +541,7 @@ void AreaLoader::Run() {
         ReadObjectSection(section);
     }
     ReadContainers();
-    // PROVISIONAL: the area's script object comes with the scriptable
-    // objects; its script's name is kept.
-    area_.areaScriptName = ResourceName(FieldText(file_.sections.areaScriptName, 8));
+    area_.CreateAreaScriptObject(ResourceName(FieldText(file_.sections.areaScriptName, 8)));
     area_.activationHold.store(8);
     area_.isLoaded.store(1);
     area_.partyDrawLimit.store(255);

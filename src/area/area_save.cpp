@@ -371,10 +371,8 @@ void AreaSaver::WriteFile() {
         WriteBlock(field.offsetField, notes.data(), notes.size());
     }
     Progress(unit_);
-    // PROVISIONAL: the area's script object comes with the scriptable
-    // objects; the kept name is written.
     std::memcpy(out_.data() + AreaSectionTableFileOffset + offsetof(AreaSectionTable, areaScriptName),
-                area_.areaScriptName.GetChars(), 8);
+                area_.GetAreaScriptName().GetChars(), 8);
 }
 
 AreaSaveResult AreaSaver::Run() {

@@ -51,19 +51,19 @@ void ShowAreaPoint(Area&, std::int32_t, std::int32_t) {
     ReportOnce(reported, "AreaView::ShowPoint");
 }
 
-void MoveContainersToArea(Area&, std::string_view, const platform::Point&) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "Area::MoveContainersToArea");
+void MoveContainersToArea(Area& area, std::string_view areaName, const platform::Point& point) {
+    area.MoveContainersToArea(areaName, point);
 }
 
 void SetAreaSongType(Area& area, std::int32_t first, std::int32_t second, std::int32_t third) {
     area.SetSongType(static_cast<std::int16_t>(first), second, third);
 }
 
-void AddAreaMapNote(Area& area, std::string_view areaName, std::int16_t x, std::int16_t y, std::string_view text,
-                    std::int32_t value, std::int32_t textId) {
-    area.GetMapNotes().Add(std::string(areaName), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
-                           std::string(text), static_cast<std::uint32_t>(value), textId);
+void AddAreaMapNote(Area& area, std::string_view areaName, std::int16_t x, std::int16_t y,
+                    std::string_view text, std::int32_t value, std::int32_t textId) {
+    area.GetMapNotes().Add(std::string(areaName), static_cast<std::uint16_t>(x),
+                           static_cast<std::uint16_t>(y), std::string(text),
+                           static_cast<std::uint32_t>(value), textId);
 }
 
 void SetAreaFlagBit(Area& area, std::uint16_t bit, bool set) {

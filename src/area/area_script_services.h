@@ -2,9 +2,8 @@
 // What the scriptable objects and their inline actions ask of an area.
 //
 // Most go to the area's own operations. PROVISIONAL: the busy mark, the
-// view's point, the move of containers and the listing test wait for the
-// area's services, view and update step; they answer the neutral value and
-// report (once per operation).
+// view's point and the listing test wait for the area's view and update
+// step; they answer the neutral value and report (once per operation).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -62,6 +62,15 @@ inline constexpr std::int32_t NoneObjectId = -1;
 // be saved stands in the area.
 inline constexpr std::int32_t CannotSaveHereTextId = 16502;
 
+// The answer of a kind that never keeps the game from being saved: 1, with
+// the text id -1.
+inline std::uint8_t AllowSaving(std::int32_t* outTextId) {
+    if (outTextId != nullptr) {
+        *outTextId = -1;
+    }
+    return 1;
+}
+
 // The click modes of the World: what a click in the area does.
 namespace ClickMode {
 inline constexpr std::int16_t Move = 0;
@@ -155,6 +164,9 @@ public:
     // game time since the area was saved (ticks); non-zero: the area enters
     // the object's script name in its object-name table.
     virtual std::uint8_t OnAreaLoaded(std::int32_t /*timeAwayTicks*/) { return 0; }
+    // The area's notification of the objects this peer controls; the base
+    // has nothing to do with it.
+    virtual void Notify(std::int32_t /*value*/) {}
 
     // ---- Plain members.
     std::int32_t GetId() const { return id; }
@@ -186,6 +198,14 @@ public:
 private:
     // The mode-0 move of the selection to a clicked point.
     void MoveSelectionTo(const platform::Point& point);
+};
+
+// The object at the tail of every area's ground list, which stands nowhere.
+class UnplacedAreaObject final : public AreaObject {
+public:
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
 };
 
 // The shortest span of game time (ticks) that AdvanceTime stands for: one

@@ -37,6 +37,9 @@ public:
                        std::int32_t ignored);
 
     void Update() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
     void Draw(Area* drawArea, VideoSurface* drawSurface, std::int32_t surfaceNumber) override;
 
     std::int32_t targetX = 0;

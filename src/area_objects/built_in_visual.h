@@ -66,6 +66,9 @@ public:
     static BuiltInVisual* Create(Area* area, const Settings& settings);
 
     void Update() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
     // Leaves the area and ends the object (out of the object table, deleted
     // at the end of the world tick).
     void RemoveFromArea() override;

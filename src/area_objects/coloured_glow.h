@@ -56,6 +56,9 @@ public:
     void AddToArea(Area* newArea, const platform::Point* newPosition, std::int32_t newHeight,
                    std::uint8_t newListKind) override;
     void Update() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
     void Draw(Area* drawArea, VideoSurface* drawSurface, std::int32_t surfaceNumber) override;
 
     std::vector<Particle> particles;

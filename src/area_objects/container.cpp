@@ -83,6 +83,10 @@ void PendingContainer::MoveTo(std::uint16_t targetX, std::uint16_t targetY) {
     SetRecordU16(ContainerRecordField::BoxRight, shift(GetRecordU16(ContainerRecordField::BoxRight), dx));
     SetRecordU16(ContainerRecordField::BoxTop, shift(GetRecordU16(ContainerRecordField::BoxTop), dy));
     SetRecordU16(ContainerRecordField::BoxBottom, shift(GetRecordU16(ContainerRecordField::BoxBottom), dy));
+    SetRecordU16(ContainerRecordField::TrapLaunchX,
+                 shift(GetRecordU16(ContainerRecordField::TrapLaunchX), dx));
+    SetRecordU16(ContainerRecordField::TrapLaunchY,
+                 shift(GetRecordU16(ContainerRecordField::TrapLaunchY), dy));
     const std::size_t count = points.size() / PointSize;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t* point = points.data() + i * PointSize;
@@ -91,6 +95,17 @@ void PendingContainer::MoveTo(std::uint16_t targetX, std::uint16_t targetY) {
     }
     SetRecordU16(ContainerRecordField::X, targetX);
     SetRecordU16(ContainerRecordField::Y, targetY);
+}
+
+std::unique_ptr<ItemInstance> PendingContainer::BuildItem(std::uint32_t index) const {
+    if (index >= GetUsableItemCount()) {
+        return nullptr;
+    }
+    AreaItemRecord item{};
+    std::memcpy(&item, itemRecords.data() + std::size_t{index} * ItemRecordSize, sizeof item);
+    const ResourceName itemName(std::string(item.name, strnlen(item.name, sizeof item.name)));
+    return ItemInstance::ConstructFromValues(itemName, item.expiry, item.charges[0], item.charges[1],
+                                             item.charges[2], item.flags);
 }
 
 // ---- Construction.
@@ -311,6 +326,23 @@ void Container::SaveToRecord(AreaSavedRecord& out) const {
     std::memcpy(out.bytes.data(), &saved, sizeof saved);
     out.pointLists.assign(1, std::move(outline));
     out.data.clear();
+}
+
+void Container::SaveToPending(PendingContainer& out) const {
+    AreaSavedRecord saved;
+    SaveToRecord(saved);
+    std::memcpy(out.record.data(), saved.bytes.data(), std::min(saved.bytes.size(), out.record.size()));
+    const std::vector<AreaPoint>& outline = saved.pointLists.front();
+    out.pointCount = static_cast<std::uint16_t>(std::min<std::size_t>(outline.size(), 0xFFFF));
+    out.points.resize(std::size_t{out.pointCount} * PendingContainer::PointSize);
+    if (!out.points.empty()) {
+        std::memcpy(out.points.data(), outline.data(), out.points.size());
+    }
+    out.itemCount = static_cast<std::uint32_t>(saved.items.size());
+    out.itemRecords.resize(saved.items.size() * PendingContainer::ItemRecordSize);
+    if (!out.itemRecords.empty()) {
+        std::memcpy(out.itemRecords.data(), saved.items.data(), out.itemRecords.size());
+    }
 }
 
 void Container::MarshalForPeers(std::vector<std::uint8_t>& out) {

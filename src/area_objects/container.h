@@ -40,6 +40,8 @@ inline constexpr std::size_t FirstItem = offsetof(AreaContainerRecord, firstItem
 inline constexpr std::size_t ItemCount = offsetof(AreaContainerRecord, itemCount);     // u32
 inline constexpr std::size_t FirstVertex = offsetof(AreaContainerRecord, firstPoint);  // u32
 inline constexpr std::size_t VertexCount = offsetof(AreaContainerRecord, pointCount);
+inline constexpr std::size_t TrapLaunchX = offsetof(AreaContainerRecord, trapLaunchX);
+inline constexpr std::size_t TrapLaunchY = offsetof(AreaContainerRecord, trapLaunchY);
 }  // namespace ContainerRecordField
 
 // Field offsets of the 20-byte item record of containers.
@@ -73,10 +75,14 @@ struct PendingContainer {
     // cut to the whole records there.
     std::uint32_t GetUsableItemCount() const;
     std::uint16_t GetUsablePointCount() const;
-    // Moves the record's position, its bounding box and every point by the
-    // step from its position to the target, and makes the target its
-    // position (16-bit arithmetic, as the fields are).
+    // Moves the record's position, its bounding box, its trap's launch point
+    // and every point by the step from its position to the target, and makes
+    // the target its position (16-bit arithmetic, as the fields are).
     void MoveTo(std::uint16_t targetX, std::uint16_t targetY);
+    // A new item from the item record of the index (its name, expiry, three
+    // charges and flags); null for an index past the usable items or an
+    // item that cannot be built.
+    [[nodiscard]] std::unique_ptr<ItemInstance> BuildItem(std::uint32_t index) const;
 };
 
 // The container's flag bits: locked, the trap stays armed once sprung, the
@@ -173,6 +179,8 @@ public:
     // The container's area record (the loaded one with the container's own
     // fields written over it) with its outline and filled slots beside it.
     void SaveToRecord(AreaSavedRecord& out) const;
+    // The same record, its outline and its items as a waiting container.
+    void SaveToPending(PendingContainer& out) const;
     // The container's data for the peers: the area's name (a byte count and
     // its characters), the point and item counts, the record, the points
     // (u16 x, y) and the item records.

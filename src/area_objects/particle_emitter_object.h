@@ -33,6 +33,9 @@ public:
     void AddParticle(const Particle& particle);
 
     void Update() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
     void Draw(Area* drawArea, VideoSurface* drawSurface, std::int32_t surfaceNumber) override;
 
     std::vector<Particle> particles;

@@ -34,6 +34,9 @@ public:
                                  std::int16_t kind);
 
     void Update() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
 
     std::int16_t glowKind = 0;
     std::int32_t fixedX = 0;

@@ -768,20 +768,7 @@ void World::PlacePendingContainers(Area& area, const std::string& name) {
         auto* container = static_cast<Container*>(access.Object());
         const std::uint32_t itemCount = pending->GetUsableItemCount();
         for (std::uint32_t i = 0; i < itemCount; ++i) {
-            const std::uint8_t* item =
-                pending->itemRecords.data() + std::size_t{i} * PendingContainer::ItemRecordSize;
-            const auto u16 = [item](std::size_t offset) {
-                std::uint16_t value = 0;
-                std::memcpy(&value, item + offset, sizeof(value));
-                return value;
-            };
-            std::uint32_t flags = 0;
-            std::memcpy(&flags, item + ContainerItemField::Flags, sizeof(flags));
-            const ResourceName itemName(std::string(
-                reinterpret_cast<const char*>(item + ContainerItemField::Name), ResourceName::Length));
-            std::unique_ptr<ItemInstance> instance = ItemInstance::ConstructFromValues(
-                itemName, u16(ContainerItemField::Expiry), u16(ContainerItemField::Charges1),
-                u16(ContainerItemField::Charges2), u16(ContainerItemField::Charges3), flags);
+            std::unique_ptr<ItemInstance> instance = pending->BuildItem(i);
             if (instance == nullptr) {
                 ReportAssertion(__LINE__, __FILE__, "instance != nullptr", "a waiting item cannot be built");
                 continue;

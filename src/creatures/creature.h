@@ -439,6 +439,14 @@ public:
     void StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y, std::int32_t facing,
                          const ResourceName& entrance, std::int32_t arg6);
     void NoteTargetArea(const ResourceName& targetArea);
+    // Remembers the object the current action leads to (in this area or
+    // another loaded one).
+    void NoteTarget(const AreaObject* target);
+    // The area's random pick fell on the creature: it evaluates its scripts
+    // at its next step.
+    void OnRandomPick();
+    // A creature never keeps the game from being saved (text id -1).
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
     void SetDialogueState(std::int32_t inDialogue, std::int32_t value);
     void SetInDialogue(std::int32_t inDialogue, std::int32_t role);
     using AreaObject::SetIdentity;
@@ -470,6 +478,12 @@ public:
     std::uint8_t GetActiveFlag3() const { return activeFlag3; }
 
     ResourceName travelTargetArea;
+    // The object NoteTarget remembered (none: no target).
+    std::int32_t travelTargetId = NoneObjectId;
+    // The one-byte flag that SetCreatureFlagMessage sets and
+    // ClearCreatureFlagMessage clears (the area clears it too when it hands
+    // the creature over by script action 108).
+    std::uint8_t creatureFlag = 0;
     platform::Point travelTargetPoint{-1, -1};
     std::int16_t travelFacing = 0;
     ResourceName travelEntrance;

@@ -100,6 +100,18 @@ void Creature::NoteTargetArea(const ResourceName& targetArea) {
     travelTargetArea = targetArea;
 }
 
+void Creature::NoteTarget(const AreaObject* target) {
+    travelTargetId = target != nullptr ? target->id : NoneObjectId;
+}
+
+void Creature::OnRandomPick() {
+    evaluateNow = 1;
+}
+
+std::uint8_t Creature::CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) {
+    return AllowSaving(outTextId);
+}
+
 void Creature::TransferToArea(const ResourceName& targetArea, const platform::Point& point,
                               std::int32_t newFacing, std::int32_t /*arg4*/, std::int32_t /*flag*/) {
     if (!targetArea.IsEmpty() && !IsSafeResourceName(targetArea.View())) {

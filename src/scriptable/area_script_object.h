@@ -14,6 +14,9 @@ public:
     // refuses it the id stays NoObjectId and the caller deletes it.
     explicit AreaScriptObject(ObjectTable& table);
     ~AreaScriptObject() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
 
     // Installs the area's script at level 7 (no message goes to the peers).
     void InstallAreaScript(std::unique_ptr<Script> script);

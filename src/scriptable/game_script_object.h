@@ -15,6 +15,9 @@ public:
     // refuses it the id stays NoObjectId and the caller deletes it.
     explicit GameScriptObject(ObjectTable& table);
     ~GameScriptObject() override;
+    std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) override {
+        return AllowSaving(outTextId);
+    }
 
     // The level-7 script, installed directly (no message goes to the peers).
     Script* GetGameScript() const { return GetScript(7); }

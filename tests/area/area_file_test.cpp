@@ -40,7 +40,8 @@ TEST_F(AreaFileTest, AnAreaOfEveryKindSavesToTheSameFileAndAgainToTheSameBytes) 
     ASSERT_EQ(area.isLoaded.load(), 1);
     area.UpdateObjectLists();
     EXPECT_EQ(area.objects[SortedListKind].Count(), 2u + 2 + 1 + 2 + 2 + 1);
-    EXPECT_EQ(area.objects[GroundListKind].Count(), 1u + 2 + 1 + 2);  // the unplaced object is the tail
+    // The unplaced object is the tail; the area's script object stands there too.
+    EXPECT_EQ(area.objects[GroundListKind].Count(), 1u + 2 + 1 + 2 + 1);
     EXPECT_EQ(area.objects[GroundListKind].IdAt(area.objects[GroundListKind].Tail()),
               area.unplacedAreaObject->id);
 
@@ -173,8 +174,8 @@ TEST_F(AreaFileTest, ACreatureOnItsWayIsLoadedButNotPlaced) {
     Area& area = LoadArea(0, builder.Build());
     ASSERT_EQ(area.isLoaded.load(), 1);
     EXPECT_EQ(area.pendingAdditions[SortedListKind].Count(), 0u);
-    // The unplaced object, then the creature.
-    ASSERT_EQ(world.objectTable.GetNextSerial(), serial + 2);
+    // The unplaced object, the creature, then the area's script object.
+    ASSERT_EQ(world.objectTable.GetNextSerial(), serial + 3);
     bool found = false;
     for (std::int16_t slot = 0; slot <= world.objectTable.GetHighestUsedSlot(); ++slot) {
         for (std::int32_t id : {std::int32_t{slot} << 16 | (serial + 1)}) {

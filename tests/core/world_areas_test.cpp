@@ -347,8 +347,8 @@ TEST_P(KeptCreatureTest, TheWorldCreatureStaysAndEntersTheArea) {
     EXPECT_EQ(guard->position.x, 100);
     EXPECT_TRUE(guard->creatureFileName == fileName);
     EXPECT_EQ(world.npcIds.Find("GUARD"), nullptr);
-    // Only the area's own unplaced object was registered.
-    EXPECT_EQ(world.objectTable.GetNextSerial(), serial + 1);
+    // Only the area's own unplaced object and its script object were registered.
+    EXPECT_EQ(world.objectTable.GetNextSerial(), serial + 2);
     if (c.report != nullptr) {
         EXPECT_TRUE(Reported(c.report));
     }

@@ -196,11 +196,13 @@ TEST_F(SavedGamesTest, CanSaveRefusesInOrder) {
     app.gameScreen->blockingByte.store(1);
     app.activeScreen = app.moviePlayer.get();
     world.gameOverActive = 1;
-    // Two refusing areas: the lower slot answers first.
+    // Two refusing areas: the lower slot answers first (a fight runs in
+    // slot 2, slot 5 forbids saving).
     for (const std::size_t slot : {5u, 2u}) {
         world.areas[slot] = std::make_unique<Area>(static_cast<std::uint8_t>(slot));
-        world.areas[slot]->saveRefusalTextId = static_cast<std::int32_t>(16500 + slot);
     }
+    world.areas[2]->combatCountdown = 10;
+    world.areas[5]->header.areaFlags |= 1;
     const std::vector<Row> rows = {
         {17194, [&] { app.isHost.store(1); }},
         {19253, [&] { world.worldState.code = WorldStateCode::ExclusiveB; }},
@@ -212,8 +214,8 @@ TEST_F(SavedGamesTest, CanSaveRefusesInOrder) {
         {19255, [&] { app.activeScreen = app.furtherScreens[17].get(); }},
         {19255, [&] { world.gameOverActive = 0; }},
         {10841, [&] { app.activeScreen = app.gameScreen.get(); }},
-        {16502, [&] { world.areas[2]->saveRefusalTextId = -1; }},
-        {16505, [&] { world.areas[5]->saveRefusalTextId = -1; }},
+        {3041, [&] { world.areas[2]->combatCountdown = 0; }},
+        {16502, [&] { world.areas[5]->header.areaFlags &= ~1U; }},
         {-1, [] {}},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
