@@ -104,7 +104,7 @@ void PostObjectText(std::int32_t targetId, std::int32_t sourceId, std::int32_t t
 
 void PostDisplayText(std::int32_t objectId, std::int32_t textId, std::uint32_t colour) {
     PostGameMessage(std::make_unique<DisplayTextRefMessage>(-1, textId, 0, colour, StandardMessageColour, 0,
-                                                            0, 1, objectId, objectId));
+                                                            1, 0, 0, objectId, objectId));
 }
 
 void PostHighlightTimer(std::int32_t objectId, std::int16_t ticks) {

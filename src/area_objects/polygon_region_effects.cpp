@@ -104,7 +104,7 @@ void PolygonRegion::DetectTrap() {
         trapDetected = 1;
         if (world != nullptr && (world->options.feedbackMask & TrapFeedbackBit) != 0) {
             Send(std::make_unique<DisplayTextRefMessage>(-1, TrapFoundTextRef, 0, TrapFoundTextColour,
-                                                         StandardMessageColourValue, 0, 0, 1, id, id));
+                                                         StandardMessageColourValue, 0, 1, 0, 0, id, id));
         }
         GameScreen* screen = theApp->gameScreen.get();
         const bool gameScreenShows =

@@ -21,6 +21,7 @@
 #include "game_screens/world_map_screen.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/thread_services.h"
 #include "resources/resource_factory.h"
 #include "resources/text_table.h"
 
@@ -52,6 +53,10 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     ApplicationBase::RunWorldTick(values);
     if (world != nullptr) {
         world->StepGameScript();
+    }
+    // ---- The screen fade steps with the world tick.
+    if (displayDevice.fade.Step(platform::GetTickMilliseconds())) {
+        frameReady.store(1);
     }
     // ---- The weather steps once per world tick.
     if (world != nullptr && gameScreen != nullptr) {

@@ -49,6 +49,8 @@ public:
     virtual void UpdateSlot(std::int32_t /*value*/, std::int32_t /*slot*/, bool /*inParty*/) {}
     // ---- Told after an object's inventory or items changed (messages-actions).
     virtual void OnInventoryChanged(std::int32_t /*objectId*/) {}
+    // ---- Told after the party's money changed (messages).
+    virtual void OnPartyMoneyChanged() {}
 
     // Hands over from the active screen to next (see the implementation).
     virtual void SwitchScreen(Screen& next);

@@ -296,6 +296,23 @@ public:
     std::uint32_t GetAreaValueOption();
     void ClearSelection();
     void AddCompanion(std::int32_t objectId);
+    // 1 when the object was a companion (it is no longer one), else 0.
+    std::int32_t RemoveCompanion(std::int32_t objectId);
+    // ---- The drawn names and the fixed saves that the party and world
+    // messages change (party/world_drawn_names.cpp).
+    // Nine rows (by the two alignment nibbles) by nine columns (levels 1 to
+    // 9) of names still to draw.
+    static constexpr std::size_t DrawnNameRows = 9;
+    static constexpr std::size_t DrawnNameColumns = 9;
+    std::array<std::array<std::vector<ResourceName>, DrawnNameColumns>, DrawnNameRows> drawnNames;
+    // With both indices below 9, takes the first entry of the list whose
+    // eight characters equal the name out of it; otherwise nothing.
+    void RemoveDrawnName(const ResourceName& name, std::uint8_t row, std::uint8_t column);
+    // The fixed save slots (quick saves, the automatic save).
+    static constexpr std::uint8_t FixedSaveSlotCount = 3;
+    // The save name of a fixed slot (empty beyond the slots).
+    static std::string GetFixedSaveName(std::uint8_t slot);
+    // ---- End of the drawn names and fixed saves.
     // Adds the creature to the allies unless it is a party member or listed
     // already.
     void AddAlly(std::int32_t objectId);
@@ -396,9 +413,12 @@ public:
     Area*& weatherArea = masterArea;
     // ---- End of the weather area block.
     // ---- Read by an area that stops being current.
-    // PROVISIONAL: 1 while a scripted sequence runs; set by scripted mode,
-    // which comes with the script actions.
+    // 1 while a scripted sequence runs (message kind 15 starts and ends it),
+    // and the ticks its start holds the input back.
     std::int32_t scriptedMode = 0;
+    std::int32_t scriptedModeDelay = 0;
+    // 0: texts shown over heads are not also written to the message window.
+    std::int32_t logOverheadTexts = 1;
     // ---- End of the scripted-mode block.
     std::array<std::int32_t, 6> characterSlots{NoObjectId, NoObjectId, NoObjectId,
                                                NoObjectId, NoObjectId, NoObjectId};

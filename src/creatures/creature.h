@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/dialogue.h"
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "creatures/creature_animation.h"
@@ -510,6 +511,45 @@ public:
     std::uint8_t attachedEffectOrigin = 0;
     std::uint8_t soundChannel = 0;
     std::uint16_t sessionStateCode = 0;
+
+    // ---- What the creature and object state messages set and call
+    // (creature_state.cpp).
+    // The owner's answer to a peer's notification: the whole state is sent
+    // anew with the next state message.
+    void HandleNotify();
+    // Recomputes the values derived from the record and marks the state for
+    // the peers.
+    void Refresh();
+    // The creature's reaction of the code (its voice and the shown response);
+    // flagA and flagB are 1 or 0. The reaction waits in lastReaction for the
+    // creature's sound and drawing, which play it.
+    void RespondWithCode(std::uint8_t code, std::int32_t flagA, std::int32_t flagB, std::int32_t arg4);
+    struct Reaction {
+        std::uint8_t code = 0;
+        std::int32_t flagA = 0;
+        std::int32_t flagB = 0;
+    };
+    Reaction lastReaction;
+    std::int32_t reactionCount = 0;
+    // Any non-zero value makes the creature active; an inactive creature is
+    // neither searched nor seen (IsFullyPresent) and stops where it stands.
+    void SetActive(std::int32_t value);
+    // Set for creatures that the game, not their area, keeps and saves.
+    std::uint8_t globalFlag = 0;
+    // Ticks before the creature may be talked to again.
+    std::int16_t dialogueDelay = 0;
+    // The dialogue link: a value and an object id (none after a transition).
+    std::int32_t dialogueLinkValue = 0;
+    std::int32_t dialogueLinkId = NoObjectId;
+    // The creature's standing value and the mark that it changed.
+    std::int16_t standingValue = 0;
+    std::uint8_t standingChanged = 0;
+    // The creature field that the screens and the creature class set by message.
+    std::int32_t messageFieldValue = 0;
+    // The dialogues of dialogueName and secondDialogueName.
+    Dialogue firstDialogue;
+    Dialogue secondDialogue;
+    // ---- End of the state messages' block.
 
     // ---- What the creature's state and travel messages carry and mark.
     // The creature values that travel with the creature's state: a flag

@@ -229,4 +229,37 @@ void Creature::AttachVisualEffect(const ResourceName& name, std::uint8_t origin)
     attachedEffectOrigin = origin;
 }
 
+// ---- What the creature and object state messages set and call.
+
+void Creature::HandleNotify() {
+    resendAll = 1;
+    stateChanged = 1;
+}
+
+void Creature::Refresh() {
+    RecomputeIndexedValues();
+    stateChanged = 1;
+}
+
+void Creature::RespondWithCode(std::uint8_t code, std::int32_t flagA, std::int32_t flagB,
+                               std::int32_t /*arg4*/) {
+    lastReaction = Reaction{code, flagA != 0 ? 1 : 0, flagB != 0 ? 1 : 0};
+    ++reactionCount;
+}
+
+void Creature::SetActive(std::int32_t value) {
+    const std::uint8_t active = value != 0 ? 1 : 0;
+    if (activeFlag1 == active) {
+        return;
+    }
+    activeFlag1 = active;
+    if (active == 0) {
+        StopMoving();
+        ClearMoveTarget();
+    }
+    stateChanged = 1;
+}
+
+// ---- End of the state messages' block.
+
 }  // namespace wf

@@ -67,4 +67,59 @@ void OwnedObjectList::CopyFrom(const OwnedObjectList& source) {
     }
 }
 
+// ---- The packed form of the colour lists (the creature-colours message).
+
+std::vector<std::uint8_t> ColorOverrideList::PackToArray() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(entries_.size() * OverrideLength);
+    for (const ColorOverride& entry : entries_) {
+        bytes.push_back(entry.colourIndex);
+        bytes.push_back(entry.colourValue);
+    }
+    return bytes;
+}
+
+void ColorOverrideList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() % OverrideLength != 0) {
+        ReportAssertion(__LINE__, __FILE__, "length % 2 == 0", "colour overrides of a part entry");
+    }
+    for (std::size_t offset = 0; offset + OverrideLength <= bytes.size(); offset += OverrideLength) {
+        entries_.push_back(ColorOverride{bytes[offset], bytes[offset + 1]});
+    }
+}
+
+std::vector<std::uint8_t> ColorEffectList::PackToArray() const {
+    std::vector<std::uint8_t> bytes(entries_.size() * EffectLength, 0);
+    std::size_t offset = 0;
+    for (const ColorEffect& entry : entries_) {
+        bytes[offset] = entry.effectType;
+        bytes[offset + 1] = entry.colourIndex;
+        for (std::size_t shift = 0; shift < 4; ++shift) {
+            bytes[offset + 2 + shift] = static_cast<std::uint8_t>(entry.value >> (8 * shift));
+        }
+        bytes[offset + 6] = entry.flag;
+        offset += EffectLength;
+    }
+    return bytes;
+}
+
+void ColorEffectList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() % EffectLength != 0) {
+        ReportAssertion(__LINE__, __FILE__, "length % 8 == 0", "colour effects of a part entry");
+    }
+    for (std::size_t offset = 0; offset + EffectLength <= bytes.size(); offset += EffectLength) {
+        ColorEffect entry;
+        entry.effectType = bytes[offset];
+        entry.colourIndex = bytes[offset + 1];
+        entry.value = 0;
+        for (std::size_t shift = 0; shift < 4; ++shift) {
+            entry.value |= std::uint32_t{bytes[offset + 2 + shift]} << (8 * shift);
+        }
+        entry.flag = bytes[offset + 6];
+        entries_.push_back(entry);
+    }
+}
+
+// ---- End of the packed form.
+
 }  // namespace wf

@@ -10,12 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "effects/effect.h"
 
 namespace wf {
 
+class Creature;
 class ScriptableObject;
 class ScriptTrigger;
 
@@ -81,13 +83,34 @@ public:
     void DeleteAll() { entries_.clear(); }
     void CopyFrom(const ColorOverrideList& source) { entries_ = source.entries_; }
 
+    // ---- The list as the creature-colours message carries it: the entries
+    // back to back in list order, OverrideLength bytes each (index, value).
+    static constexpr std::size_t OverrideLength = 2;
+    // Empty for an empty list.
+    [[nodiscard]] std::vector<std::uint8_t> PackToArray() const;
+    // Appends one entry per OverrideLength bytes; a length that is not a
+    // whole number of entries is an assertion and its remainder is ignored.
+    void UnpackFromArray(std::span<const std::uint8_t> bytes);
+    // ---- End of the packed form.
+    // PROVISIONAL: applying the overrides to the creature's animation comes
+    // with the effect engine's colour lists (colour_list_apply_pending.cpp).
+    void ApplyToCreature(Creature& creature) const;
+
 private:
     std::vector<ColorOverride> entries_;
 };
 
 struct ColorEffect {
+    // ---- The packed form's fields beside the index and the value.
+    // The effect type (0, 1 or 2 from the effect kinds) and the flag handed
+    // to the animation object.
+    std::uint8_t effectType = 0;
+    // ---- End of the packed form's fields.
     std::uint8_t colourIndex = 0;
     std::uint32_t value = 0;
+    // ---- The packed form's fields beside the index and the value.
+    std::uint8_t flag = 1;
+    // ---- End of the packed form's fields.
 };
 
 class ColorEffectList {
@@ -96,6 +119,21 @@ public:
     std::size_t GetCount() const { return entries_.size(); }
     void DeleteAll() { entries_.clear(); }
     void CopyFrom(const ColorEffectList& source) { entries_ = source.entries_; }
+
+    // ---- The list as the creature-colours message carries it: the entries
+    // back to back in list order, EffectLength bytes each (type, index, the
+    // colour value as u32, the flag, a reserved zero byte).
+    static constexpr std::size_t EffectLength = 8;
+    const std::vector<ColorEffect>& GetEntries() const { return entries_; }
+    // Empty for an empty list.
+    [[nodiscard]] std::vector<std::uint8_t> PackToArray() const;
+    // Appends one entry per EffectLength bytes; a length that is not a whole
+    // number of entries is an assertion and its remainder is ignored.
+    void UnpackFromArray(std::span<const std::uint8_t> bytes);
+    // ---- End of the packed form.
+    // PROVISIONAL: applying the colour effects to the creature's animation
+    // comes with the effect engine's colour lists (colour_list_apply_pending.cpp).
+    void ApplyToCreature(Creature& creature) const;
 
 private:
     std::vector<ColorEffect> entries_;

@@ -15,6 +15,7 @@
 #include "engine/draw_flags.h"
 #include "engine/draw_result.h"
 #include "engine/pixel.h"
+#include "engine/screen_fade.h"
 #include "engine/video_surface.h"
 #include "platform/rect.h"
 
@@ -130,11 +131,8 @@ public:
     std::array<std::uint8_t, 5> options{};
     std::uint8_t optionChanged = 0;
 
-    // The display fade: on or off, its level (at 0 the area draws no
-    // sprites) and the fade length that every fade shares.
-    std::uint8_t fadeOn = 0;
-    std::uint8_t fadeLevel = 0;
-    std::uint8_t fadeLength = 0;
+    // The display fade (its bytes read by the drawing) and its stepping.
+    ScreenFade fade;
 
 private:
     friend class VideoSurface;

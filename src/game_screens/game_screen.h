@@ -16,6 +16,7 @@
 
 #include "actions/dialogue.h"
 #include "area/weather.h"
+#include "engine/resource_name.h"
 #include "game_screens/further_screen.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
@@ -23,6 +24,7 @@
 namespace wf {
 
 class World;
+class ObjectSpecifier;
 
 class GameScreen : public FurtherScreen {
 public:
@@ -49,9 +51,47 @@ public:
     // ---- The dialogue the screen runs, read by the status triggers.
     // PROVISIONAL: dialogues come with the dialogue screens; nothing starts
     // one yet, so it stays null.
-    [[nodiscard]] Dialogue* GetDialogue() const { return dialogue.get(); }
+    [[nodiscard]] Dialogue* GetDialogue() const {
+        return currentDialogue != nullptr ? currentDialogue : dialogue.get();
+    }
     std::unique_ptr<Dialogue> dialogue;
     // ---- End of the dialogue block.
+    // ---- What the dialogue, screen and scripted-mode messages call.
+    // The dialogue a StartDialogueMessage made current (a creature's or the
+    // screen's own, `dialogue`); null until one starts.
+    Dialogue* currentDialogue = nullptr;
+    // The screen's own dialogue object, made when first needed.
+    Dialogue& GetOwnDialogue();
+    // Set while a dialogue is shown (kind 24 clears it), and while the
+    // dialogue's partner is this peer's.
+    std::uint8_t dialogueByte = 0;
+    std::uint8_t dialogueOwnedHere = 0;
+    std::int32_t dialoguePartnerId = -1;
+    // The value a scripted scene leaves when it ends.
+    static constexpr std::int32_t ScriptedModeEnded = 0;
+    std::int32_t scriptedModeValue = ScriptedModeEnded;
+    // The member a screen fade resets.
+    std::int32_t fadeResetValue = 0;
+    // PROVISIONAL: the pause display, the input state, the dialogue layout,
+    // the store screen and the return to the game screen come with the game
+    // screens; until then each call is counted (SetPauseState stores the
+    // pause byte) and the rest of the screen is left as it is.
+    // 1 when the pause state was taken.
+    std::int32_t SetPauseState(std::uint8_t paused, std::int32_t arg2, std::int32_t arg3);
+    void ResetInputState() { ++inputStateResets; }
+    void EndDialogue(std::int32_t arg1, std::int32_t arg2);
+    void Reactivate() { ++reactivations; }
+    void SetDialoguePartner(std::int32_t partnerId);
+    void EnterDialogueLayout() { ++dialogueLayouts; }
+    // PROVISIONAL: the store screen comes with the stores; the request is
+    // reported and no store opens.
+    void OpenStore(const ObjectSpecifier& customer, const ObjectSpecifier& storeOwner,
+                   const ResourceName& storeName, std::int32_t arg4, std::int32_t arg5, std::int32_t arg6);
+    std::int32_t inputStateResets = 0;
+    std::int32_t dialogueEnds = 0;
+    std::int32_t reactivations = 0;
+    std::int32_t dialogueLayouts = 0;
+    // ---- End of the messages' block.
     // Holds of the world state (a dialogue, a scripted sequence).
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.

@@ -25,7 +25,7 @@ void Post(std::unique_ptr<GameMessage> message) {
 }  // namespace
 
 DoorStateMessage::DoorStateMessage(const Door& door)
-    : ProvisionalKindMessage(door.id, door.id),
+    : KindMessage(door.id, door.id),
       flags(door.flags),
       trapDetected(door.trapDetected),
       trapped(door.trapped),
@@ -50,13 +50,22 @@ void UseDoorMessage::Execute() {
     if ((door.IsOpen() ? 1 : 0) == (wantedState != 0 ? 1 : 0)) {
         return;
     }
-    // The asker's identity; the door's own when the asker cannot be read.
+    // The asker's identity (the door's own when the door asks). An asker that
+    // cannot be read uses nothing, and a peer may ask only for an asker it
+    // owns: no peer opens a door in another's name.
     ObjectSpecifier asker = door.identity;
     if (sourceId != door.id) {
         ObjectReadAccess sender(sourceId);
-        if (sender.Ok()) {
-            asker = *sender.Object()->GetIdentity();
+        if (!sender.Ok()) {
+            return;
         }
+        if (theApp != nullptr && theApp->messageQueue.IsHandlingPacket() &&
+            sender.Object()->ownerPeerId != CurrentMessageSender()) {
+            ReportMessageProtocolError(__LINE__, __FILE__, "asker's owner == sender", "UseDoorMessage",
+                                       "an asker that the sending peer does not own: refused");
+            return;
+        }
+        asker = *sender.Object()->GetIdentity();
     }
     door.Use(asker, 0);
 }

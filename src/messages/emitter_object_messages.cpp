@@ -2,42 +2,31 @@
 // animations, stop and resume animations, and drive creature spawners. Each
 // takes the addressed object for writing (retried while busy) and acts only
 // on the kind it is for.
-#include <atomic>
-
 #include "area_objects/area_animation.h"
 #include "area_objects/creature_spawner.h"
 #include "area_objects/sound_emitter.h"
 #include "core/object_access.h"
-#include "engine/diagnostics.h"
+#include "creatures/creature.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_order_messages.h"
+#include "messages/owner_sender_check.h"
 
 namespace wf {
 
 void SetObjectActiveMessage::Execute() {
     const ObjectWriteAccess access(targetId);
-    if (!access.Ok() || access.Object() == nullptr) {
+    if (!access.Ok() || access.Object() == nullptr ||
+        !SenderMayChange(*access.Object(), "SetObjectActiveMessage")) {
         return;
     }
     AreaObject* object = access.Object();
-    switch (object->GetObjectType()) {
-        case ObjectTypeCode::AreaAnimation:
-            static_cast<AreaAnimation*>(object)->SetEnabled(value);
-            break;
-        case ObjectTypeCode::SoundEmitter:
-            static_cast<SoundEmitter*>(object)->SetEnabled(value);
-            break;
-        case ObjectTypeCode::Creature: {
-            // PROVISIONAL: the creature's enabling comes with the creatures;
-            // until then a creature is left as it is (reported once).
-            static std::atomic<bool> reported{false};
-            if (!reported.exchange(true)) {
-                ReportWarning(__LINE__, __FILE__, "creature enable", "a creature cannot be enabled yet");
-            }
-            break;
-        }
-        default:
-            break;
+    if (auto* animation = dynamic_cast<AreaAnimation*>(object); animation != nullptr) {
+        // The animation's bit follows the value's low 16 bits only.
+        animation->SetEnabled(value & 0xFFFF);
+    } else if (auto* emitter = dynamic_cast<SoundEmitter*>(object); emitter != nullptr) {
+        emitter->SetEnabled(value);
+    } else if (auto* creature = dynamic_cast<Creature*>(object); creature != nullptr) {
+        creature->SetActive(value);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "creatures/creature.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_travel_messages.h"
+#include "messages/kind_execute_support.h"
 #include "messages/message_blocks.h"
 #include "messages/message_queue.h"
 #include "messages/owner_sender_check.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr std::uint16_t InventoryFullActionCode = 3;
 constexpr std::string_view InventoryFullActionText = "InventoryFull";
 constexpr std::int32_t InventoryFullFeedbackKind = 2;
+// The reaction a party member plays when its inventory was full.
+constexpr std::uint8_t InventoryFullReactionCode = 9;
 
 World* CurrentWorld() {
     return theApp != nullptr ? theApp->GetWorld() : nullptr;
@@ -36,26 +39,6 @@ void SendMessage(std::unique_ptr<GameMessage> message) {
 
 bool IsCompanion(const World& world, std::int32_t objectId) {
     return std::find(world.companions.begin(), world.companions.end(), objectId) != world.companions.end();
-}
-
-// The owner's inventory snapshot of the creature, for the peers.
-void SendInventorySnapshot(std::int32_t creatureId) {
-    ObjectReadAccess access(creatureId);
-    Creature* creature = access.Ok() && access.Object()->GetObjectType() == ObjectTypeCode::Creature
-                             ? static_cast<Creature*>(access.Object())
-                             : nullptr;
-    auto message = std::make_unique<CreatureInventoryMessage>(creature, creatureId, creatureId);
-    access.Release();
-    SendMessage(std::move(message));
-}
-
-void NotifyInventoryChanged(std::int32_t objectId) {
-    if (theApp == nullptr) {
-        return;
-    }
-    if (auto* screen = dynamic_cast<Screen*>(theApp->activeScreen.Get()); screen != nullptr) {
-        screen->OnInventoryChanged(objectId);
-    }
 }
 
 bool IsContainer(AreaObject* object) {
@@ -107,7 +90,7 @@ void GiveItemMessage::Execute() {
         ReplaceInFullInventory(creature);
     }
     // Both paths change a slot: the peers get the owner's snapshot.
-    SendInventorySnapshot(targetId);
+    PostInventorySnapshot(targetId);
     NotifyInventoryChanged(targetId);
 }
 
@@ -152,9 +135,8 @@ void GiveItemMessage::ReplaceInFullInventory(Creature& creature) {
     World* world = CurrentWorld();
     if (world != nullptr && world->PartySlotOf(targetId) != -1) {
         world->ShowPartyFeedback(InventoryFullFeedbackKind, 0);
-        // PROVISIONAL: the reaction's two flags (1, 0) and its code byte go
-        // with the reaction message's members once they are built.
-        SendMessage(std::make_unique<CreatureReactionMessage>(targetId, targetId));
+        SendMessage(
+            std::make_unique<CreatureReactionMessage>(InventoryFullReactionCode, 1, 0, targetId, targetId));
     }
 }
 

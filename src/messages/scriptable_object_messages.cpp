@@ -4,7 +4,6 @@
 #include "core/object_access.h"
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
-#include "messages/creature_appearance_messages.h"
 #include "scriptable/scriptable_object.h"
 
 namespace wf {
@@ -87,25 +86,6 @@ void SetLastObjectMessage::Execute() {
         const int slot = SlotOfEventNumber(eventNumber);
         target->remembered[slot] = object;
         target->remembered[slot + RememberedMirrorOffset] = object;
-    }
-}
-
-void CutsceneModeMessage::Execute() {
-    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    if (world == nullptr) {
-        return;
-    }
-    // PROVISIONAL: the cursor and the game screen's part of a scripted scene
-    // come with the game screens; the World's state and the suspension of
-    // script evaluation are set here.
-    if (value != 0) {
-        world->GetWorldState()->Set(WorldStateCode::GameOver);
-        world->scriptsSuspended = 1;
-    } else {
-        if (world->GetWorldState()->code == WorldStateCode::GameOver) {
-            world->GetWorldState()->Set(WorldStateCode::None);
-        }
-        world->scriptsSuspended = 0;
     }
 }
 

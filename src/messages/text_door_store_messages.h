@@ -1,9 +1,10 @@
 #pragma once
 // Messages that show texts, use and change doors, step dialogues and open
 // stores.
-#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/resource_name.h"
@@ -14,49 +15,91 @@ namespace wf {
 
 class Door;
 
-// Shows a line of given texts.
-class DisplayStringMessage final : public ProvisionalKindMessage<16, MessageRouting::LocalAndPeers> {
+// Shows a line of given texts (the target, when it can be read, also shows
+// the text over itself with `overhead`).
+class DisplayStringMessage final : public KindMessage<16, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    DisplayStringMessage(std::string speaker, std::string text, std::uint32_t labelColour,
+                         std::uint32_t textColour, std::uint32_t lineStyle, std::uint8_t lineFlag,
+                         std::uint8_t overhead, std::uint8_t force, std::int32_t sourceId,
+                         std::int32_t targetId)
+        : KindMessage(sourceId, targetId),
+          speaker(std::move(speaker)),
+          text(std::move(text)),
+          labelColour(labelColour),
+          textColour(textColour),
+          lineStyle(lineStyle),
+          lineFlag(lineFlag),
+          overhead(overhead),
+          force(force) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::string speaker;
+    std::string text;
+    std::uint32_t labelColour = 0;
+    std::uint32_t textColour = 0;
+    // The fifth value of the message line: a colour or a style.
+    std::uint32_t lineStyle = 0;
+    std::uint8_t lineFlag = 0;
+    // Also show the text over the target.
+    std::uint8_t overhead = 0;
+    // Show the line even in another peer's dialogue.
+    std::uint8_t force = 0;
 };
 
 // Shows a line of string-table texts, optionally with the text's sound.
-class DisplayTextRefMessage final : public ProvisionalKindMessage<17, MessageRouting::LocalAndPeers> {
+class DisplayTextRefMessage final : public KindMessage<17, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-    DisplayTextRefMessage(std::int32_t speakerId, std::int32_t textRef, std::int32_t value,
-                          std::uint32_t textColour, std::uint32_t nameColour, std::uint8_t firstFlag,
-                          std::uint8_t secondFlag, std::uint8_t lastFlag, std::int32_t sourceId,
-                          std::int32_t targetId)
-        : ProvisionalKindMessage(sourceId, targetId),
-          speakerId(speakerId),
+    using KindMessage::KindMessage;
+    DisplayTextRefMessage(std::int32_t speakerRef, std::int32_t textRef, std::uint32_t labelColour,
+                          std::uint32_t textColour, std::uint32_t lineStyle, std::uint8_t lineFlag,
+                          std::uint8_t overhead, std::uint8_t force, std::uint8_t playSound,
+                          std::int32_t sourceId, std::int32_t targetId)
+        : KindMessage(sourceId, targetId),
+          speakerRef(speakerRef),
           textRef(textRef),
-          value(value),
+          labelColour(labelColour),
           textColour(textColour),
-          nameColour(nameColour),
-          flagBytes{firstFlag, secondFlag, lastFlag} {}
+          lineStyle(lineStyle),
+          lineFlag(lineFlag),
+          overhead(overhead),
+          force(force),
+          playSound(playSound) {}
 
-    // -1: no speaker.
-    std::int32_t speakerId = -1;
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    // A string id, or -2 - slot (-2 .. -7) for the name of the creature in
+    // character slot 0..5.
+    std::int32_t speakerRef = -1;
     std::int32_t textRef = 0;
-    std::int32_t value = 0;
+    std::uint32_t labelColour = 0;
     std::uint32_t textColour = 0;
-    std::uint32_t nameColour = 0;
-    // The last one shows the text over the speaker.
-    std::uint8_t flagBytes[3] = {0, 0, 0};
+    std::uint32_t lineStyle = 0;
+    std::uint8_t lineFlag = 0;
+    std::uint8_t overhead = 0;
+    std::uint8_t force = 0;
+    std::uint8_t playSound = 0;
 };
 
 // Lets an actor open or close a door.
-// The target is the door, the source the asking object. Carried out on the
-// door's owner through Door::Use (with its lock checks) when the door is
-// not in the wanted state.
-// PROVISIONAL: the payload comes with the remaining message kinds.
-class UseDoorMessage final : public ProvisionalKindMessage<18, MessageRouting::ToOwner> {
+// The target is the door, the source the asking object; both travel.
+// Carried out on the door's owner through Door::Use (with its lock checks)
+// when the door is not in the wanted state, and only for an asker that the
+// packet's sender owns (or any asker of the host's).
+class UseDoorMessage final : public KindMessage<18, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
     UseDoorMessage(std::uint8_t wantedState, std::int32_t sourceId, std::int32_t targetId)
-        : ProvisionalKindMessage(sourceId, targetId), wantedState(wantedState) {}
+        : KindMessage(sourceId, targetId), wantedState(wantedState) {}
 
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
     void Execute() override;
 
     // 1 open, 0 closed.
@@ -66,31 +109,53 @@ public:
 // Copies a door's open state, flags and values. Carried out only when its
 // sender owns the door or is the host, with the flags masked to the
 // defined bits.
-// PROVISIONAL: the payload comes with the remaining message kinds.
-class DoorStateMessage final : public ProvisionalKindMessage<19, MessageRouting::LocalAndPeers> {
+class DoorStateMessage final : public KindMessage<19, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
     // The door's state; target and source the door.
     explicit DoorStateMessage(const Door& door);
 
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
     void Execute() override;
 
     std::uint32_t flags = 0;
+    // The door's two values: trapped travels first, trap-detected second.
     std::uint16_t trapDetected = 0;
     std::uint16_t trapped = 0;
     std::uint8_t openBit = 0;
 };
 
-// Makes a state of the running dialogue current.
-class DialogueEnterStateMessage final : public ProvisionalKindMessage<21, MessageRouting::LocalAndPeers> {
+// Makes a state of the running dialogue current. A negative state index
+// refuses the packet; one beyond the dialogue's states changes nothing.
+class DialogueEnterStateMessage final : public KindMessage<21, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    DialogueEnterStateMessage(std::int32_t stateIndex, std::uint8_t enterFlag, std::int32_t sourceId,
+                              std::int32_t targetId)
+        : KindMessage(sourceId, targetId), stateIndex(stateIndex), enterFlag(enterFlag) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::int32_t stateIndex = 0;
+    std::uint8_t enterFlag = 0;
 };
 
-// Switches the game into dialogue mode around a creature.
-class BeginDialogueModeMessage final : public ProvisionalKindMessage<22, MessageRouting::PeersOnly> {
+// Switches the game into dialogue mode around a creature. On the host the
+// exclusive token goes to the creature's owner only when that owner is a
+// player of the session and the token is free.
+class BeginDialogueModeMessage final : public KindMessage<22, MessageRouting::PeersOnly> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+private:
+    void GrantTokenTo(std::int32_t owner);
 };
 
 // Opens the store screen for a store.
@@ -99,7 +164,6 @@ public:
 // and an unmapped one arrives, as no object), the store name as a text with
 // an 8-bit count, then the customer's and the store owner's specifier
 // blocks.
-// PROVISIONAL: Execute needs the game screen's store opening.
 class OpenStoreMessage final : public KindMessage<23, MessageRouting::PeersOnly> {
 public:
     OpenStoreMessage() = default;
@@ -115,28 +179,34 @@ public:
     ResourceName storeName;
 };
 
-// Shows a line of string-table texts and plays the text's sound at the target object.
-class ObjectTextRefMessage final : public ProvisionalKindMessage<70, MessageRouting::ToOwner> {
+// Shows a line of string-table texts and plays the text's sound at the
+// target object.
+class ObjectTextRefMessage final : public KindMessage<70, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-    ObjectTextRefMessage(std::int32_t speakerId, std::int32_t textRef, std::int32_t value,
-                         std::uint32_t textColour, std::uint32_t nameColour, std::uint8_t firstFlag,
-                         std::uint8_t secondFlag, std::int32_t sourceId, std::int32_t targetId)
-        : ProvisionalKindMessage(sourceId, targetId),
-          speakerId(speakerId),
+    using KindMessage::KindMessage;
+    ObjectTextRefMessage(std::int32_t speakerRef, std::int32_t textRef, std::uint32_t labelColour,
+                         std::uint32_t textColour, std::uint32_t lineStyle, std::uint8_t lineFlag,
+                         std::uint8_t overhead, std::int32_t sourceId, std::int32_t targetId)
+        : KindMessage(sourceId, targetId),
+          speakerRef(speakerRef),
           textRef(textRef),
-          value(value),
+          labelColour(labelColour),
           textColour(textColour),
-          nameColour(nameColour),
-          flagBytes{firstFlag, secondFlag} {}
+          lineStyle(lineStyle),
+          lineFlag(lineFlag),
+          overhead(overhead) {}
 
-    // -1: no speaker.
-    std::int32_t speakerId = -1;
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::int32_t speakerRef = -1;
     std::int32_t textRef = 0;
-    std::int32_t value = 0;
+    std::uint32_t labelColour = 0;
     std::uint32_t textColour = 0;
-    std::uint32_t nameColour = 0;
-    std::uint8_t flagBytes[2] = {0, 0};
+    std::uint32_t lineStyle = 0;
+    std::uint8_t lineFlag = 0;
+    std::uint8_t overhead = 0;
 };
 
 }  // namespace wf

@@ -89,6 +89,15 @@ void World::AddCompanion(std::int32_t objectId) {
     companions.push_back(objectId);
 }
 
+std::int32_t World::RemoveCompanion(std::int32_t objectId) {
+    const auto found = std::find(companions.begin(), companions.end(), objectId);
+    if (found == companions.end()) {
+        return 0;
+    }
+    companions.erase(found);
+    return 1;
+}
+
 void World::AddAlly(std::int32_t objectId) {
     if (objectId == NoObjectId || PartySlotOf(objectId) != -1 ||
         std::find(allies.begin(), allies.end(), objectId) != allies.end()) {

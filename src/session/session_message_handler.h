@@ -84,6 +84,9 @@ public:
     std::uint8_t applyingLog = 0;
     std::uint8_t applyingMapNote = 0;
     std::uint8_t applyingDescription = 0;
+    // Set while a received change of the party's standing is applied, so
+    // that the standing change does not send it back.
+    std::uint8_t applyingStanding = 0;
     std::uint8_t servingRequests = 0;
     std::uint8_t sessionLostRequest = 0;
     ChatLog chatLog;

@@ -52,13 +52,7 @@ protected:
     // Unmarshals the packet into a new message of its kind and executes it
     // with the sender as the packet's sender, as the pump does.
     int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
-        const MessageQueue::SenderScope scope(App().messageQueue, sender);
-        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
-        const int accepted = message->Unmarshal(packet);
-        if (accepted == 1) {
-            message->Execute();
-        }
-        return accepted;
+        return ReceiveFromPeer(packet, sender);
     }
 
     static ItemInstance Item(const char* name, std::uint32_t flags = 0) {

@@ -200,8 +200,7 @@ TEST_F(CatalogueTest, SoundIsBuiltWithItsChannelAndReceivedWithoutPlayHere) {
 }
 
 // The two kinds that choose their routing at run time, sent as a client
-// without a target: where they run, and whether they are marshalled for all
-// peers (the provisional marshal says so when asked).
+// without a target: where they run, and whether they are sent to the peers.
 TEST_F(CatalogueTest, RunTimeRoutingDecidesWhereTheMessageGoes) {
     struct Case {
         const char* name;
@@ -232,9 +231,10 @@ TEST_F(CatalogueTest, RunTimeRoutingDecidesWhereTheMessageGoes) {
         reports_.Clear();
         std::unique_ptr<GameMessage> message = c.build();
         EXPECT_EQ(message->Routing(), c.routing);
+        const std::size_t sentBefore = Transport().sent.size();
         App().messageQueue.Send(std::move(message));
         EXPECT_EQ(App().messageQueue.GetCount(), c.queuedHere ? 1u : 0u);
-        EXPECT_EQ(reports_.CountMentioning("::Marshal is not available"), c.marshalledForPeers ? 1 : 0);
+        EXPECT_EQ(Transport().sent.size() - sentBefore, c.marshalledForPeers ? 1u : 0u);
         App().messageQueue.Clear();
     }
     // Without a world the option cannot be set.
@@ -267,9 +267,13 @@ const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
                                // The action, effect, item, container, path and projectile kinds.
                                0, 1, 2, 5, 8, 12, 13, 14, 26, 27, 28, 45, 46, 47, 49, 110,
                                // The region state.
-                               62};
+                               62,
+                               // The appearance, text, state, party and screen kinds.
+                               3, 4, 6, 7, 9, 10, 11, 15, 20, 119, 16, 17, 18, 19, 21, 22, 70, 29, 32, 37, 38,
+                               39, 40, 41, 43, 44, 48, 68, 69, 71, 80, 82, 30, 31, 34, 35, 36, 81, 88, 90, 24,
+                               25, 33, 42, 73, 89, 111};
 // Kinds whose payload is still to come but whose execution is built.
-const std::set<int> ExecutingKinds{15, 18, 19, 37, 42, 63, 75, 76, 77};
+const std::set<int> ExecutingKinds{63, 75, 76, 77};
 
 TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {

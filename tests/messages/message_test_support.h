@@ -20,6 +20,8 @@
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
 #include "messages/game_message.h"
+#include "messages/message_catalogue.h"
+#include "messages/message_queue.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -213,6 +215,18 @@ protected:
         object->ownerObjectId = id;
         GetWorld().remoteReferences.Register(ownerPeer, id, id);
         return id;
+    }
+    // Unmarshals the packet into a new message of its kind and executes it
+    // with the sender as the packet's sender, as the pump does; answers the
+    // Unmarshal.
+    int ReceiveFromPeer(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
+        const MessageQueue::SenderScope scope(App().messageQueue, sender);
+        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
+        const int accepted = message->Unmarshal(packet);
+        if (accepted == 1) {
+            message->Execute();
+        }
+        return accepted;
     }
     AreaObject* ObjectOf(std::int32_t id) {
         AreaObject* object = nullptr;

@@ -22,6 +22,11 @@
 #include "messages/item_container_messages.h"
 #include "messages/message_blocks.h"
 #include "messages/world_area_object_messages.h"
+// The appearance, text, state, party and screen kinds.
+#include "messages/creature_appearance_messages.h"
+#include "messages/creature_object_state_messages.h"
+#include "messages/party_world_messages.h"
+#include "messages/screen_view_sound_messages.h"
 
 namespace wf::test {
 namespace {
@@ -208,6 +213,26 @@ void ExpectSameItem(const ItemInstance* got, const ItemInstance* expected) {
 }
 
 void CompareTargetOnly(const GameMessage&, const GameMessage&) {}
+
+// ---- The appearance, text, state, party and screen kinds: the received
+// copy marshals to the very payload that was sent (its references map to the
+// same objects here), so every member that travels came through.
+void CompareByRemarshal(const GameMessage& sent, const GameMessage& received) {
+    EXPECT_EQ(const_cast<GameMessage&>(received).Marshal(), const_cast<GameMessage&>(sent).Marshal());
+}
+
+template <typename Kind, typename... Values>
+std::unique_ptr<GameMessage> Make(Values... values) {
+    return std::make_unique<Kind>(values...);
+}
+
+template <typename Kind, typename Fill>
+std::unique_ptr<GameMessage> MakeFilled(std::int32_t targetId, Fill fill) {
+    auto message = std::make_unique<Kind>(0, targetId);
+    fill(*message);
+    return message;
+}
+// ---- End of the appearance, text, state, party and screen kinds' block.
 
 void CompareAddAction(const GameMessage& s, const GameMessage& r) {
     const auto [sent, received] = AsKind<AddActionMessage>(s, r);
@@ -625,6 +650,193 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
         {"creature path, no cells",
          [&] { return std::make_unique<CreaturePathMessage>(17, nullptr, 0, 4, 100, 200, target, target); },
          25 + 6, CreaturePathFromNoArea},
+        // ---- The appearance, text, state, party and screen kinds.
+        {"animation", [&] { return Make<CreatureAnimationMessage>(std::uint16_t{0xBEEF}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"direction", [&] { return Make<SetDirectionMessage>(std::int16_t{-3}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"notify", [&] { return Make<CreatureNotifyMessage>(0, target); }, 8, CompareByRemarshal},
+        {"delete slot object",
+         [&] { return Make<DeleteWorldSlotObjectMessage>(std::int16_t{99}, 0, NoObjectId); }, 2,
+         CompareByRemarshal},
+        {"colours",
+         [&] {
+             return Make<SetCreatureColorsMessage>(std::array<std::uint8_t, 7>{1, 2, 3, 4, 5, 6, 0xFF},
+                                                   std::uint8_t{1}, 0, target);
+         },
+         16, CompareByRemarshal},
+        {"reapply colours", [&] { return Make<ReapplyCreatureColorsMessage>(0, target); }, 8,
+         CompareByRemarshal},
+        {"colour lists",
+         [&] {
+             auto message = std::make_unique<CreatureColorsMessage>(nullptr, 0, target);
+             message->overrides.AddTail(ColorOverride{1, 200});
+             message->overrides.AddTail(ColorOverride{6, 7});
+             ColorEffect effect;
+             effect.effectType = 2;
+             effect.colourIndex = 3;
+             effect.value = 0x00C0FFEE;
+             effect.flag = 0;
+             message->effects.AddTail(effect);
+             return message;
+         },
+         16 + 4 + 8, CompareByRemarshal},
+        {"colour lists, empty", [&] { return std::make_unique<CreatureColorsMessage>(nullptr, 0, target); },
+         16, CompareByRemarshal},
+        {"scripted mode", [&] { return Make<CutsceneModeMessage>(std::uint8_t{1}, 0, NoObjectId); }, 9,
+         CompareByRemarshal},
+        {"stop moving", [&] { return Make<StopMovingMessage>(0, target); }, 8, CompareByRemarshal},
+        {"refresh animations",
+         [&] { return Make<RefreshAreaAnimationsMessage>(ResourceName("AR0100"), 0, NoObjectId); }, 8,
+         CompareByRemarshal},
+        {"display string",
+         [&] {
+             return Make<DisplayStringMessage>(std::string("Speaker"), std::string("Hello there"), 1u,
+                                               0xC8FFC8u, 3u, std::uint8_t{1}, std::uint8_t{1},
+                                               std::uint8_t{0}, 0, target);
+         },
+         27 + 7 + 11, CompareByRemarshal},
+        {"display string, empty texts, no target",
+         [&] {
+             return Make<DisplayStringMessage>(std::string(), std::string(), 0u, 0u, 0u, std::uint8_t{0},
+                                               std::uint8_t{0}, std::uint8_t{1}, 0, NoObjectId);
+         },
+         27, CompareByRemarshal},
+        {"display text",
+         [&] {
+             return Make<DisplayTextRefMessage>(-7, 15874, 1u, 0xBED7D7u, 2u, std::uint8_t{1},
+                                                std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{1}, 0, target);
+         },
+         32, CompareByRemarshal},
+        {"object text",
+         [&] {
+             return Make<ObjectTextRefMessage>(-1, 15874, 0u, 0xBED7D7u, 4u, std::uint8_t{1}, std::uint8_t{1},
+                                               0, target);
+         },
+         30, CompareByRemarshal},
+        {"use door", [&] { return Make<UseDoorMessage>(std::uint8_t{1}, NoObjectId, target); }, 17,
+         CompareByRemarshal},
+        {"door state",
+         [&] {
+             return MakeFilled<DoorStateMessage>(target, [](DoorStateMessage& m) {
+                 m.openBit = 1;
+                 m.flags = 0x80000003u;
+                 m.trapped = 0xFFFF;
+                 m.trapDetected = 2;
+             });
+         },
+         17, CompareByRemarshal},
+        {"dialogue state",
+         [&] { return Make<DialogueEnterStateMessage>(std::int32_t{12}, std::uint8_t{1}, 0, target); }, 13,
+         CompareByRemarshal},
+        {"dialogue mode", [&] { return Make<BeginDialogueModeMessage>(0, target); }, 8, CompareByRemarshal},
+        {"refresh creature", [&] { return Make<RefreshCreatureMessage>(0, target); }, 8, CompareByRemarshal},
+        {"reaction",
+         [&] {
+             return Make<CreatureReactionMessage>(std::uint8_t{7}, std::int32_t{1}, std::int32_t{1}, 0,
+                                                  target);
+         },
+         11, CompareByRemarshal},
+        {"object active", [&] { return Make<SetObjectActiveMessage>(std::int32_t{65536}, 0, target); }, 12,
+         CompareByRemarshal},
+        {"schedule mask", [&] { return Make<SetScheduleMaskMessage>(std::uint8_t{0x0F}, 0, target); }, 9,
+         CompareByRemarshal},
+        {"dialogue delay", [&] { return Make<SetDialogueDelayMessage>(std::int16_t{75}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"dialogue link", [&] { return Make<SetDialogueLinkMessage>(std::int32_t{-9}, actor, 0, target); },
+         20, CompareByRemarshal},
+        {"dialogue link, nothing linked",
+         [&] { return Make<SetDialogueLinkMessage>(std::int32_t{0}, NoObjectId, 0, target); }, 20,
+         CompareByRemarshal},
+        {"face point",
+         [&] { return Make<FacePointMessage>(std::int32_t{-5}, std::int32_t{70000}, 0, target); }, 16,
+         CompareByRemarshal},
+        {"run scripts", [&] { return Make<RequestScriptRunMessage>(std::uint8_t{1}, 0, target); }, 9,
+         CompareByRemarshal},
+        {"standing value", [&] { return Make<SetStandingValueMessage>(std::int16_t{-20}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"creature field", [&] { return Make<SetCreatureFieldMessage>(std::int32_t{0x7FFFFFFF}, 0, target); },
+         12, CompareByRemarshal},
+        {"dialogue name", [&] { return Make<NameMessage68>(ResourceName("DLGNAME8"), 0, target); }, 17,
+         CompareByRemarshal},
+        {"set flag", [&] { return Make<SetCreatureFlagMessage>(0, target); }, 8, CompareByRemarshal},
+        {"state code", [&] { return Make<SetCreatureStateCodeMessage>(std::int16_t{28}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"companion", [&] { return Make<SetCompanionMessage>(std::uint8_t{0}, 0, target); }, 9,
+         CompareByRemarshal},
+        {"clear flag", [&] { return Make<ClearCreatureFlagMessage>(0, NoObjectId); }, 8, CompareByRemarshal},
+        {"start dialogue",
+         [&] { return Make<StartDialogueMessage>(ResourceName("DLG01"), actor, 0, target); }, 18 + 5,
+         CompareByRemarshal},
+        {"party money",
+         [&] {
+             return Make<AddPartyMoneyMessage>(std::int32_t{-50}, std::uint8_t{1}, std::uint8_t{1}, 0,
+                                               NoObjectId);
+         },
+         6, CompareByRemarshal},
+        {"destroy item", [&] { return Make<DestroyItemInSlotMessage>(std::int16_t{38}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"dialogue reply",
+         [&] {
+             return Make<ShowDialogueReplyMessage>(std::string("Keeper"), std::int32_t{3}, std::int32_t{-1},
+                                                   std::int32_t{0xFFFFFF}, 0, target);
+         },
+         22 + 6, CompareByRemarshal},
+        {"party standing", [&] { return Make<ChangePartyStandingMessage>(std::int16_t{-15}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"drawn name",
+         [&] {
+             return Make<RemoveDrawnNameMessage>(ResourceName("ANNA"), std::uint8_t{8}, std::uint8_t{2}, 0,
+                                                 NoObjectId);
+         },
+         10, CompareByRemarshal},
+        {"item charges",
+         [&] {
+             return MakeFilled<UseItemChargesMessage>(target, [](UseItemChargesMessage& m) {
+                 m.slot = 11;
+                 m.charges = 3;
+                 m.ability = 2;
+             });
+         },
+         14, CompareByRemarshal},
+        {"fixed save",
+         [&] {
+             return MakeFilled<SaveToFixedSlotMessage>(NoObjectId,
+                                                       [](SaveToFixedSlotMessage& m) { m.number = 2; });
+         },
+         1, CompareByRemarshal},
+        {"end dialogue", [&] { return Make<EndDialogueMessage>(std::uint8_t{0xAB}, 0, target); }, 9,
+         CompareByRemarshal},
+        {"game screen", [&] { return Make<ShowGameScreenMessage>(0, NoObjectId); }, 8, CompareByRemarshal},
+        {"sound", [&] { return Make<SoundMessage>(ResourceName("BOOM"), 1, 0, target); }, 11 + 4,
+         CompareByRemarshal},
+        {"sound, no name", [&] { return Make<SoundMessage>(ResourceName(), 0, 0, NoObjectId); }, 11,
+         CompareByRemarshal},
+        {"highlight", [&] { return Make<SetHighlightTimerMessage>(std::int16_t{-30}, 0, target); }, 10,
+         CompareByRemarshal},
+        {"fade",
+         [&] {
+             return Make<ScreenFadeMessage>(std::uint8_t{0}, std::uint8_t{5}, std::uint8_t{6},
+                                            std::uint8_t{7}, 0, NoObjectId);
+         },
+         4, CompareByRemarshal},
+        {"shake",
+         [&] {
+             return MakeFilled<ShakeViewMessage>(NoObjectId, [](ShakeViewMessage& m) {
+                 m.value = 300;
+                 m.x = 0xFB;
+                 m.y = 5;
+                 m.flag = 1;
+             });
+         },
+         5, CompareByRemarshal},
+        {"explore",
+         [&] {
+             return MakeFilled<ExploreAreaMessage>(NoObjectId,
+                                                   [](ExploreAreaMessage& m) { m.areaName = "AR0100"; });
+         },
+         7, CompareByRemarshal},
+        // ---- End of the appearance, text, state, party and screen kinds.
     };
 
     std::set<int> covered;
@@ -642,6 +854,13 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
         EXPECT_EQ(received->sourceId, NoObjectId);  // never travels
         c.compare(*sent, *received);
         EXPECT_EQ(reports_.Count(), 0);
+        // A byte less or a byte more is refused whole.
+        std::vector<std::uint8_t> cut = MakePacket('C', sent->MinorType(), payload);
+        cut.pop_back();
+        EXPECT_EQ(CreateMessageOfKind(sent->MinorType())->Unmarshal(cut), 0) << "a byte short";
+        std::vector<std::uint8_t> extended = MakePacket('C', sent->MinorType(), payload);
+        extended.push_back(0);
+        EXPECT_EQ(CreateMessageOfKind(sent->MinorType())->Unmarshal(extended), 0) << "a byte over";
     }
     // Every kind that unmarshals is in the table above.
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {

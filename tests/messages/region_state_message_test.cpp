@@ -25,13 +25,7 @@ protected:
         return region;
     }
     int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
-        const MessageQueue::SenderScope scope(App().messageQueue, sender);
-        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
-        const int accepted = message->Unmarshal(packet);
-        if (accepted == 1) {
-            message->Execute();
-        }
-        return accepted;
+        return ReceiveFromPeer(packet, sender);
     }
 };
 

@@ -1,0 +1,36 @@
+// What the dialogue, screen and scripted-mode messages call on the game
+// screen.
+#include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
+
+namespace wf {
+
+Dialogue& GameScreen::GetOwnDialogue() {
+    if (dialogue == nullptr) {
+        dialogue = std::make_unique<Dialogue>();
+    }
+    return *dialogue;
+}
+
+std::int32_t GameScreen::SetPauseState(std::uint8_t paused, std::int32_t /*arg2*/, std::int32_t /*arg3*/) {
+    pauseByte = paused != 0 ? 1 : 0;
+    return 1;
+}
+
+void GameScreen::EndDialogue(std::int32_t /*arg1*/, std::int32_t /*arg2*/) {
+    ++dialogueEnds;
+    currentDialogue = nullptr;
+}
+
+void GameScreen::SetDialoguePartner(std::int32_t partnerId) {
+    dialoguePartnerId = partnerId;
+}
+
+void GameScreen::OpenStore(const ObjectSpecifier& /*customer*/, const ObjectSpecifier& /*storeOwner*/,
+                           const ResourceName& storeName, std::int32_t /*arg4*/, std::int32_t /*arg5*/,
+                           std::int32_t /*arg6*/) {
+    const std::string message = "the store " + storeName.ToString() + " cannot be opened yet";
+    ReportWarning(__LINE__, __FILE__, "GameScreen::OpenStore", message.c_str());
+}
+
+}  // namespace wf
