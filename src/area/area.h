@@ -310,12 +310,6 @@ public:
     [[nodiscard]] std::int32_t FindPassableCellToward(const CellPoint& start, CellPoint& goal,
                                                       std::int32_t penalty, std::int32_t maxSteps) const;
 
-    // ---- PROVISIONAL: the area service that message kind 119 calls, a
-    // stand-in in pending_msg_a.cpp until the area services are merged (it
-    // is reported and changes nothing).
-    void RefreshAnimatedObjects();
-    // ---- End of the pending service.
-
     // ---- Sight, travel, free cells and occupants along a line
     // (area_line_walks.cpp). Points are area pixels; a point outside the
     // search map sees, travels and counts nothing.
