@@ -373,7 +373,7 @@ std::uint8_t Area::RollRestEncounter(std::uint32_t& elapsedTicks) {
     if (theApp != nullptr) {
         static_cast<void>(theApp->messageQueue.Send(
             std::make_unique<DisplayTextRefMessage>(-1, static_cast<std::int32_t>(fields.texts[entry]), 0,
-                                                    RestTextColour, RestTextLineStyle, 0, 0, 0,
+                                                    RestTextColour, RestTextLineStyle, 0, 0, 0, 1,
                                                     party.lastMemberId, party.lastMemberId),
             false));
     }
