@@ -168,7 +168,14 @@ void MapNoteList::BuildMarkers() {
             notes[index]->markerId = work.markerId;
             ++index;
         } else {
-            MergeIntoHolder(index, cell);  // the note leaves the list
+            // The note leaves the list, and a merge that empties the text
+            // takes its holder (a note before it) out too: the notes from
+            // one place earlier on have no marker yet.
+            const std::size_t countBefore = notes.size();
+            MergeIntoHolder(index, cell);
+            if (notes.size() + 2 == countBefore && index > 0) {
+                --index;
+            }
         }
     }
 }
