@@ -182,7 +182,10 @@ void MapNoteList::BuildMarkers() {
 
 void MapNoteList::MergeIntoHolder(std::size_t index, const MapNoteCell& cell) {
     const MapNote* merged = notes[index].get();
-    if (MapNote* holder = FindNoteOfCell(cell)) {
+    MapNote* holder = FindNoteOfCell(cell);
+    // A note under the holder's own text reference holds the holder's text
+    // already: appending it would double the text with every such note.
+    if (holder != nullptr && holder->textRef != merged->textRef) {
         std::string holderText;
         UserTextStore* texts = GetUserTexts();
         const auto holderRef = static_cast<std::int32_t>(holder->textRef);

@@ -220,6 +220,19 @@ TEST_F(MapNoteListTest, NotesAfterAMergeThatDeletesItsHolderGetTheirMarkers) {
     EXPECT_EQ(CellEntry(3, 1), Notes().GetNote(1).markerId);
 }
 
+// Notes of one cell under one text reference (a hostile AREA file can hold
+// a thousand) merge without doubling the text they share.
+TEST_F(MapNoteListTest, NotesOfOneCellUnderOneTextMergeWithoutDoublingIt) {
+    SetTableText(500, "first");
+    const std::uint16_t one = AreaCoordinateOfCell(1);
+    for (int copy = 0; copy < 5; ++copy) {
+        Notes().AppendNote(MakeNote(one, one, 500, MapNoteAppendsText));
+    }
+    Notes().BuildMarkers();
+    ASSERT_EQ(Notes().GetCount(), 1u);
+    EXPECT_EQ(TextOf(500), "first");
+}
+
 struct BuiltAddCase {
     const char* name;
     std::int32_t column;
