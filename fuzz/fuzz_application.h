@@ -2,7 +2,10 @@
 
 // The application of the fuzz targets that need the game's subsystems.
 
+#include <memory>
+
 #include "core/application.h"
+#include "core/world.h"
 #include "engine/resource_manager.h"
 #include "fuzz_support.h"
 
@@ -19,10 +22,11 @@ inline Application* NewHeadlessApplication() {
     return new Application(options);
 }
 
-// The same, made the current application (theApp) with its resource
-// manager the active one.
+// The same with a World, made the current application (theApp) with its
+// resource manager the active one.
 inline Application* NewCurrentHeadlessApplication() {
     Application* app = NewHeadlessApplication();
+    app->world = std::make_unique<World>();
     theApp = app;
     SetActiveResourceManager(&app->resourceManager);
     return app;

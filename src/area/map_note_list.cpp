@@ -168,14 +168,24 @@ void MapNoteList::BuildMarkers() {
             notes[index]->markerId = work.markerId;
             ++index;
         } else {
-            MergeIntoHolder(index, cell);  // the note leaves the list
+            // The note leaves the list, and a merge that empties the text
+            // takes its holder (a note before it) out too: the notes from
+            // one place earlier on have no marker yet.
+            const std::size_t countBefore = notes.size();
+            MergeIntoHolder(index, cell);
+            if (notes.size() + 2 == countBefore && index > 0) {
+                --index;
+            }
         }
     }
 }
 
 void MapNoteList::MergeIntoHolder(std::size_t index, const MapNoteCell& cell) {
     const MapNote* merged = notes[index].get();
-    if (MapNote* holder = FindNoteOfCell(cell)) {
+    MapNote* holder = FindNoteOfCell(cell);
+    // A note under the holder's own text reference holds the holder's text
+    // already: appending it would double the text with every such note.
+    if (holder != nullptr && holder->textRef != merged->textRef) {
         std::string holderText;
         UserTextStore* texts = GetUserTexts();
         const auto holderRef = static_cast<std::int32_t>(holder->textRef);

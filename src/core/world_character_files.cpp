@@ -8,6 +8,7 @@
 // no "..", no control character). A character file comes from outside:
 // its offset and length are checked against its size before use.
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "core/application.h"
@@ -105,6 +106,15 @@ const char* ParseCharacterFile(std::span<const std::uint8_t> file, CharacterFile
     if (read.dataOffset < CharacterHeaderSize ||
         !FitsWithin(file.size(), read.dataOffset, read.dataLength, 1)) {
         return "the creature data lies outside the character file";
+    }
+    // The slot names become the creature's, and its data takes only
+    // resource names: a character taken in with another could never be
+    // written out and read again.
+    for (const auto& slotName : read.slotNames) {
+        const std::string name(slotName, strnlen(slotName, sizeof slotName));
+        if (!name.empty() && !IsSafeResourceName(name)) {
+            return "a slot name of the character file is not a resource name";
+        }
     }
     header = read;
     return nullptr;

@@ -197,6 +197,42 @@ TEST_F(MapNoteListTest, NotesOfOneCellMergeIntoTheFirst) {
     }
 }
 
+// A merge that deletes its holder takes two notes out of the list; every
+// note after them still gets its marker.
+TEST_F(MapNoteListTest, NotesAfterAMergeThatDeletesItsHolderGetTheirMarkers) {
+    SetTableText(500, "first");
+    SetTableText(502, "third");
+    SetTableText(503, "elsewhere");
+    const std::uint16_t one = AreaCoordinateOfCell(1);
+    Notes().AppendNote(MakeNote(one, one, 500, 1));
+    Notes().AppendNote(MakeNote(one, one, 501, 1));  // no text: deletes itself and the first
+    Notes().AppendNote(MakeNote(one, one, 502, 1, 0, 9999));
+    Notes().AppendNote(MakeNote(AreaCoordinateOfCell(3), one, 503, 1, 0, 9998));
+    Notes().BuildMarkers();
+    ASSERT_EQ(Notes().GetCount(), 2u);
+    for (std::size_t index = 0; index < Notes().GetCount(); ++index) {
+        const MapNote& note = Notes().GetNote(index);
+        SCOPED_TRACE(note.textRef);
+        EXPECT_NE(MarkerOf(note.markerId), nullptr);
+        EXPECT_EQ(Notes().GetTextRefOfMarker(note.markerId), static_cast<std::int32_t>(note.textRef));
+    }
+    EXPECT_EQ(CellEntry(1, 1), Notes().GetNote(0).markerId);
+    EXPECT_EQ(CellEntry(3, 1), Notes().GetNote(1).markerId);
+}
+
+// Notes of one cell under one text reference (a hostile AREA file can hold
+// a thousand) merge without doubling the text they share.
+TEST_F(MapNoteListTest, NotesOfOneCellUnderOneTextMergeWithoutDoublingIt) {
+    SetTableText(500, "first");
+    const std::uint16_t one = AreaCoordinateOfCell(1);
+    for (int copy = 0; copy < 5; ++copy) {
+        Notes().AppendNote(MakeNote(one, one, 500, MapNoteAppendsText));
+    }
+    Notes().BuildMarkers();
+    ASSERT_EQ(Notes().GetCount(), 1u);
+    EXPECT_EQ(TextOf(500), "first");
+}
+
 struct BuiltAddCase {
     const char* name;
     std::int32_t column;

@@ -126,6 +126,10 @@ TEST_F(CharacterFilesTest, HostileCharacterFilesAreRefused) {
         {"length outside", patched(0x2C, 0x7FFFFFFFu)},
         {"data cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
         {"creature data of a wrong length", patched(0x2C, 200)},
+        // The slot names become the creature's; its data could not be
+        // written and read again with a name that is no resource name.
+        {"a control character as a slot name", patched(0x40, 0x7F)},
+        {"a path as a slot name", patched(0x48, 0x412F2E2E)},
     };
     const std::int16_t serial = world().objectTable.GetNextSerial();
     for (const auto& [what, bytes] : cases) {
