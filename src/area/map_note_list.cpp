@@ -372,6 +372,11 @@ void MapNoteList::AddNoteFromEffect(std::int32_t stringId, std::int32_t x, std::
     const std::string effectText = GetTableText(stringId);
     std::string text = effectText;
     if (const MapNote* holder = FindNoteOfCell(cell)) {
+        // The holder's own text reference names the holder's text: joining
+        // it would double the text with every application.
+        if (holder->textRef == static_cast<std::uint32_t>(stringId)) {
+            return;
+        }
         const std::string holderText = GetUserText(*holder);
         text = appendAfter != 0 ? holderText + EffectTextAfter + effectText
                                 : effectText + EffectTextBefore + holderText;

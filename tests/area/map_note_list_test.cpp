@@ -334,6 +334,22 @@ TEST_F(MapNoteListTest, EffectNotesBeforeTheMarkersAreBuiltAreAppendedAsTheyCome
     EXPECT_TRUE(Transport().sent.empty());
 }
 
+// An effect naming the holder's own text reference (a hostile area file or
+// script can) leaves the holder's text as it is instead of doubling it.
+TEST_F(MapNoteListTest, AnEffectUnderTheHoldersOwnTextLeavesItAsItIs) {
+    Notes().BuildMarkers();
+    const std::uint16_t x = AreaCoordinateOfCell(3);
+    const std::uint16_t y = AreaCoordinateOfCell(2);
+    Notes().Add(NotesAreaName, x, y, "Door", 0, -1);
+    ASSERT_EQ(Notes().GetCount(), 1u);
+    const auto holderRef = static_cast<std::int32_t>(Notes().GetNote(0).textRef);
+    for (int application = 0; application < 3; ++application) {
+        Notes().AddNoteFromEffect(holderRef, x, y, application % 2);
+    }
+    ASSERT_EQ(Notes().GetCount(), 1u);
+    EXPECT_EQ(TextOf(Notes().GetNote(0).textRef), "Door");
+}
+
 struct EffectRemovalCase {
     const char* name;
     std::string holderText;
