@@ -382,8 +382,7 @@ private:
     wf::SearchMap map_;
     std::array<std::uint8_t, 16> costs_{};
     std::vector<std::uint8_t> snapshot_ = std::vector<std::uint8_t>(wf::PathGridCells);
-    std::unique_ptr<wf::PathNode*[]> table_ = std::make_unique<wf::PathNode*[]>(wf::PathGridCells);
-    wf::PathSearch search_{table_.get()};
+    wf::PathSearch search_;
 };
 
 // The three searches agree on the cost before any is timed.

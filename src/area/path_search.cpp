@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <limits>
 #include <new>
 
 #include "core/application.h"
@@ -20,11 +19,6 @@ std::atomic<std::int32_t> PathSearch::maxNodesHalf{MaxNodesDefault / 2};
 namespace {
 
 constexpr std::int32_t FarEstimate = 429496729;
-
-std::int32_t SaturatedSum(std::int32_t g, std::int32_t h) {
-    const std::int64_t sum = static_cast<std::int64_t>(g) + h;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
 
 std::int32_t Sign(std::int32_t value) {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
@@ -47,14 +41,10 @@ void PathSearch::ReadMaxNodesSetting() {
     maxNodesHalf.store(setting / 2, std::memory_order_relaxed);
 }
 
-PathSearch::PathSearch(PathNode** table, const std::atomic<std::int32_t>* extension)
-    : nodeOfCell(table), extension_(extension) {
-    WF_ASSERT(table != nullptr);
+PathSearch::PathSearch(const std::atomic<std::int32_t>* extension) : extension_(extension) {
     ReadMaxNodesSetting();
-    const std::int32_t poolNodes = std::min(GetMaxNodesSetting() / 2, PathNodeLimit);
-    nodePool_.reset(new (std::nothrow) PathNode[static_cast<std::size_t>(poolNodes)]);
-    nodePoolSize_ = nodePool_ != nullptr ? poolNodes : 0;
-    cellMarks_.reset(new (std::nothrow) CellMark[PathGridCells]());
+    cells_.reset(new (std::nothrow) PathCell[PathGridCells]());
+    WF_ASSERT_MSG(cells_ != nullptr, "no memory for the path search's cells");
 }
 
 PathSearch::~PathSearch() = default;
@@ -98,35 +88,39 @@ std::unique_ptr<std::int32_t[]> PathSearch::TakePath(std::int32_t* count) {
     return taken;
 }
 
-bool PathSearch::PrepareGoals(const CellPoint* goals, std::int16_t goalCount, const SearchMap& map) {
+bool PathSearch::IsUsableGoal(const CellPoint& goal) {
+    const auto inGrid = [](std::int32_t value) { return value >= 0 && value < PathGridSize; };
+    return inGrid(goal.x) && inGrid(goal.y);
+}
+
+void PathSearch::PrepareGoals(const CellPoint* goals, std::int16_t goalCount) {
     goalCells_.clear();
+    bool outsideReported = false;
     for (std::int16_t i = 0; i < goalCount; ++i) {
         const CellPoint& goal = goals[i];
-        // A goal outside the map can never be reached: it counts as none.
-        if (goal.x != -1 && goal.y != -1 && map.Contains(goal.x, goal.y)) {
+        if (IsUsableGoal(goal)) {
             goalCells_.push_back(goal);
+            continue;
+        }
+        // A coordinate of -1 names no goal; anything further out is a fault
+        // of the caller's, dropped all the same.
+        const bool named = goal.x >= -1 && goal.x < PathGridSize && goal.y >= -1 && goal.y < PathGridSize;
+        if (!named && !outsideReported) {
+            ReportAssertion(__LINE__, __FILE__, "goal inside -1..319",
+                            "a path goal outside the grid is dropped");
+            outsideReported = true;
         }
     }
     singleGoal_ = goalCells_.size() == 1;
     if (singleGoal_) {
         onlyGoal_ = goalCells_.front();
     }
-    return !goalCells_.empty();
 }
 
-bool PathSearch::PreparePool(std::int32_t budget2) {
-    if (nodePoolSize_ < budget2) {
-        nodePool_.reset();
-        nodePoolSize_ = 0;
-        nodePool_.reset(new (std::nothrow) PathNode[static_cast<std::size_t>(budget2)]);
-        if (nodePool_ == nullptr) {
-            return false;
-        }
-        nodePoolSize_ = budget2;
-    }
+bool PathSearch::PrepareOpenList(std::int32_t nodes) {
     // Each node is in the open list at most once; position 0 is unused, and
     // one past the last holds a key no node has.
-    const auto heapEntries = static_cast<std::size_t>(budget2) + 2;
+    const auto heapEntries = static_cast<std::size_t>(nodes) + 2;
     if (heapCapacity_ < heapEntries) {
         heap_.reset(new (std::nothrow) HeapEntry[heapEntries]);
         heapCapacity_ = heap_ != nullptr ? heapEntries : 0;
@@ -135,13 +129,13 @@ bool PathSearch::PreparePool(std::int32_t budget2) {
         }
     }
     heapCount_ = 0;
-    heap_[1] = HeapEntry{NoKey, nullptr};
+    heap_[1] = HeapEntry{NoKey, -1, 0, 0};
     return true;
 }
 
 void PathSearch::BeginGeneration() {
     if (++generation_ == GenerationLimit) {
-        std::fill_n(cellMarks_.get(), PathGridCells, CellMark{});
+        std::fill_n(cells_.get(), PathGridCells, PathCell{});
         generation_ = 1;
     }
 }
@@ -193,42 +187,50 @@ std::uint64_t FloorOfF(std::uint64_t key) {
     return key & 0xFFFFFFFF00000000ull;
 }
 
-}  // namespace
-
-void PathSearch::OpenInsert(PathNode* node) {
-    node->inOpen = 1;
-    ++heapCount_;
-    heap_[heapCount_ + 1] = HeapEntry{NoKey, nullptr};
-    OpenRaise(node, heapCount_);
+std::int32_t FOfKey(std::uint64_t key) {
+    return static_cast<std::int32_t>(key >> 32);
 }
 
-void PathSearch::OpenRaise(PathNode* node, std::size_t position) {
-    const HeapEntry entry{HeapKey(node->f, node->g), node};
+std::int32_t GOfKey(std::uint64_t key) {
+    return static_cast<std::int32_t>(~static_cast<std::uint32_t>(key));
+}
+
+}  // namespace
+
+inline void PathSearch::OpenInsert(const HeapEntry& entry) {
+    ++heapCount_;
+    heap_[heapCount_ + 1] = HeapEntry{NoKey, -1, 0, 0};
+    OpenRaise(entry, heapCount_);
+}
+
+inline void PathSearch::OpenRaise(const HeapEntry& entry, std::size_t position) {
     HeapEntry* heap = heap_.get();
+    PathCell* cells = cells_.get();
     while (position > 1) {
         const HeapEntry& parent = heap[position / 2];
         if (entry.key > parent.key) {
             break;
         }
         heap[position] = parent;
-        parent.node->heapPosition = static_cast<std::int32_t>(position);
+        cells[parent.cell].heapPosition = static_cast<std::uint32_t>(position);
         position /= 2;
     }
     heap[position] = entry;
-    node->heapPosition = static_cast<std::int32_t>(position);
+    cells[entry.cell].heapPosition = static_cast<std::uint32_t>(position);
 }
 
-PathNode* PathSearch::OpenRemoveMin() {
+PathSearch::HeapEntry PathSearch::OpenRemoveMin() {
     HeapEntry* heap = heap_.get();
-    PathNode* root = heap[1].node;
-    root->heapPosition = 0;
+    PathCell* cells = cells_.get();
+    const HeapEntry root = heap[1];
+    cells[root.cell].heapPosition = 0;
     const HeapEntry last = heap[heapCount_];
-    heap[heapCount_] = HeapEntry{NoKey, nullptr};
+    heap[heapCount_] = HeapEntry{NoKey, -1, 0, 0};
     const std::size_t count = --heapCount_;
     if (count == 0) {
         return root;
     }
-    // The last node sinks from the root: past the smaller-f child (the left
+    // The last cell sinks from the root: past the smaller-f child (the left
     // one on equal f) while that child's f is smaller than its own. A left
     // child that is the last entry has the no-node key to its right.
     const std::uint64_t lastFloor = FloorOfF(last.key);
@@ -240,19 +242,20 @@ PathNode* PathSearch::OpenRemoveMin() {
             break;
         }
         heap[position] = heap[child];
-        heap[position].node->heapPosition = static_cast<std::int32_t>(position);
+        cells[heap[position].cell].heapPosition = static_cast<std::uint32_t>(position);
         position = child;
     }
     heap[position] = last;
-    last.node->heapPosition = static_cast<std::int32_t>(position);
+    cells[last.cell].heapPosition = static_cast<std::uint32_t>(position);
     return root;
 }
 
-void PathSearch::ExpandNeighbours(PathNode& node, const CellRect& rect) {
+void PathSearch::ExpandNeighbours(const HeapEntry& node, std::int32_t g, const CellRect& rect) {
+    const NeighbourScan scan{cells_.get(), map_, generation_ << 8, penalty_, node.cell, node.x, node.y, g};
     const std::int32_t x = node.x;
     const std::int32_t y = node.y;
     if (x > rect.left && x < rect.right && y > rect.top && y < rect.bottom) {
-        ExpandInterior(node);
+        ExpandInterior(scan);
         return;
     }
     // On an edge of the rectangle the neighbours beyond it are left out.
@@ -263,7 +266,7 @@ void PathSearch::ExpandNeighbours(PathNode& node, const CellRect& rect) {
     for (std::int32_t dy = firstDy; dy <= lastDy; ++dy) {
         for (std::int32_t dx = firstDx; dx <= lastDx; ++dx) {
             if (dx != 0 || dy != 0) {
-                VisitNeighbour(node, dx, dy, node.cell - PathGridSize * dy + dx);
+                VisitNeighbour(scan, dx, dy);
             }
         }
     }
@@ -293,32 +296,31 @@ constexpr NeighbourStep NeighbourSteps[8] = {
 
 }  // namespace
 
-inline PathSearch::CellMark& PathSearch::MarkOf(const NeighbourScan& scan, std::int32_t cell, std::int32_t x,
-                                                std::int32_t y) {
-    CellMark& mark = scan.marks[cell];
-    if ((mark.stamp & ~CostMask) != scan.stamp) {
-        mark.stamp = scan.stamp | scan.map->StepCost(x, y, scan.penalty);
-        mark.g = NoNodeCost;
+inline PathSearch::PathCell& PathSearch::RecordOf(const NeighbourScan& scan, std::int32_t cell,
+                                                  std::int32_t x, std::int32_t y) {
+    PathCell& record = scan.cells[cell];
+    if ((record.stamp & ~CostMask) != scan.stamp) {
+        record.stamp = scan.stamp | scan.map->StepCost(x, y, scan.penalty);
+        record.g = NoNodeCost;
+        record.heapPosition = 0;
     }
-    return mark;
+    return record;
 }
 
 template <std::uint32_t I>
 inline std::uint32_t PathSearch::TestNeighbour(const NeighbourScan& scan, std::int32_t* gains) {
     constexpr NeighbourStep step = NeighbourSteps[I];
-    const CellMark& mark = MarkOf(scan, scan.cell + step.cellStep, scan.x + step.dx, scan.y + step.dy);
-    const std::uint32_t cost = mark.stamp & CostMask;
+    const PathCell& record = RecordOf(scan, scan.cell + step.cellStep, scan.x + step.dx, scan.y + step.dy);
+    const std::uint32_t cost = record.stamp & CostMask;
     gains[I] = scan.g + step.weight * static_cast<std::int32_t>(cost);
-    return (static_cast<std::uint32_t>(cost != Impassable) & static_cast<std::uint32_t>(gains[I] < mark.g))
+    return (static_cast<std::uint32_t>(cost != Impassable) & static_cast<std::uint32_t>(gains[I] < record.g))
            << I;
 }
 
-void PathSearch::ExpandInterior(PathNode& node) {
-    // Each neighbour's test reads its mark only; which ones gain a node is
+inline void PathSearch::ExpandInterior(const NeighbourScan& scan) {
+    // Each neighbour's test reads its record only; which ones gain a node is
     // worked out for all eight before any is made, then they are made in
     // order, as the budgets count them.
-    const NeighbourScan scan{cellMarks_.get(), map_,   generation_ << 8, penalty_,
-                             node.cell,        node.x, node.y,           node.g};
     std::int32_t gains[8];
     std::uint32_t better = TestNeighbour<0>(scan, gains) | TestNeighbour<1>(scan, gains) |
                            TestNeighbour<2>(scan, gains) | TestNeighbour<3>(scan, gains) |
@@ -328,69 +330,68 @@ void PathSearch::ExpandInterior(PathNode& node) {
         const auto i = static_cast<std::uint32_t>(std::countr_zero(better));
         better &= better - 1;
         const NeighbourStep& step = NeighbourSteps[i];
-        const std::int32_t cell = scan.cell + step.cellStep;
-        if (Improve(node, scan.x + step.dx, scan.y + step.dy, cell, gains[i])) {
-            scan.marks[cell].g = gains[i];
-        }
+        Improve(scan.cell, scan.x + step.dx, scan.y + step.dy, scan.cell + step.cellStep, gains[i]);
     }
 }
 
-inline void PathSearch::VisitNeighbour(PathNode& node, std::int32_t dx, std::int32_t dy, std::int32_t cell) {
-    const NeighbourScan scan{cellMarks_.get(), map_,   generation_ << 8, penalty_,
-                             node.cell,        node.x, node.y,           node.g};
-    CellMark& mark = MarkOf(scan, cell, node.x + dx, node.y + dy);
-    const std::uint32_t cost = mark.stamp & CostMask;
+inline void PathSearch::VisitNeighbour(const NeighbourScan& scan, std::int32_t dx, std::int32_t dy) {
+    const std::int32_t cell = scan.cell - PathGridSize * dy + dx;
+    const PathCell& record = RecordOf(scan, cell, scan.x + dx, scan.y + dy);
+    const std::uint32_t cost = record.stamp & CostMask;
     if (cost == Impassable) {
         return;
     }
-    const std::int32_t g = node.g + static_cast<std::int32_t>((dx != 0 && dy != 0 ? 7 : 5) * cost);
-    if (mark.g <= g) {
+    const std::int32_t g = scan.g + static_cast<std::int32_t>((dx != 0 && dy != 0 ? 7 : 5) * cost);
+    if (record.g <= g) {
         return;
     }
-    if (Improve(node, node.x + dx, node.y + dy, cell, g)) {
-        mark.g = g;
-    }
+    Improve(scan.cell, scan.x + dx, scan.y + dy, cell, g);
 }
 
-bool PathSearch::Improve(PathNode& from, std::int32_t x, std::int32_t y, std::int32_t cell, std::int32_t g) {
+bool PathSearch::Improve(std::int32_t from, std::int32_t x, std::int32_t y, std::int32_t cell,
+                         std::int32_t g) {
     // Every node made or improved counts against the budgets, refused or not.
     ++used_;
     if (used_ >= budget1_ && (!ExtensionAllowed() || used_ >= budget2_)) {
         return false;
     }
-    PathNode* neighbour = nullptr;
-    if (cellMarks_[cell].g == NoNodeCost) {
-        neighbour = &nodePool_[used_];
-        neighbour->inOpen = 0;
-        neighbour->heapPosition = 0;
-        neighbour->cell = cell;
-        neighbour->x = static_cast<std::int16_t>(x);
-        neighbour->y = static_cast<std::int16_t>(y);
-        nodeOfCell[cell] = neighbour;
-    } else {
-        neighbour = nodeOfCell[cell];
-    }
-    neighbour->g = g;
-    neighbour->f = SaturatedSum(g, Estimate(x, y));
-    neighbour->parent = &from;
-    if (neighbour->inOpen == 0) {
-        OpenInsert(neighbour);
+    PathCell& record = cells_[cell];
+    record.g = g;
+    record.parent = from;
+    // No sum overflows: a g is at most PathNodeLimit steps of 7 x 254.
+    const HeapEntry entry{HeapKey(g + Estimate(x, y), g), cell, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y)};
+    if (record.heapPosition == 0) {
+        // A new node, or a closed one opened again.
+        OpenInsert(entry);
     } else {
         // Its f fell: it rises to keep the open list in order (a node left
         // below its place would make the path dearer than need be).
-        OpenRaise(neighbour, static_cast<std::size_t>(neighbour->heapPosition));
+        OpenRaise(entry, record.heapPosition);
     }
     return true;
 }
 
-bool PathSearch::AcceptsSearch(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
-                               std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
+bool PathSearch::AcceptsSearch(const CellPoint* start, const CellPoint* goals, const SearchMap* map,
                                const CellRect& bounds) {
     const auto inGrid = [](std::int32_t value) { return value >= 0 && value < PathGridSize; };
-    const bool boundsInGrid = inGrid(bounds.left) && inGrid(bounds.right) && bounds.left < bounds.right &&
-                              inGrid(bounds.top) && inGrid(bounds.bottom) && bounds.top < bounds.bottom;
-    return start != nullptr && goals != nullptr && goalCount >= 1 && map != nullptr && budget1 > 1 &&
-           budget2 >= budget1 && boundsInGrid && inGrid(start->x) && inGrid(start->y);
+    // Every edge inside the grid keeps every step inside it, whatever the
+    // rectangle's shape: a node on or past an edge takes no step beyond it.
+    const bool boundsInGrid =
+        inGrid(bounds.left) && inGrid(bounds.right) && inGrid(bounds.top) && inGrid(bounds.bottom);
+    return start != nullptr && goals != nullptr && map != nullptr && boundsInGrid && inGrid(start->x) &&
+           inGrid(start->y);
+}
+
+void PathSearch::ReportDoubtfulArguments(std::int16_t goalCount, std::int32_t budget1, std::int32_t budget2,
+                                         const CellRect& bounds) {
+    WF_ASSERT_MSG(goalCount >= 1, "a path search without goals answers its start");
+    WF_ASSERT_MSG(budget1 > 1, "a path search's first budget makes no node");
+    WF_ASSERT_MSG(budget2 >= budget1, "a path search's second budget is below its first");
+    // A map one cell wide or high has such bounds; they keep the search in
+    // its one column or row.
+    WF_ASSERT_MSG(bounds.left < bounds.right && bounds.top < bounds.bottom,
+                  "a path search's bounds are one cell wide or high, or empty");
 }
 
 std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
@@ -403,19 +404,19 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
     budget1 = std::min(budget1, PathNodeLimit);
     budget2 = std::min(budget2, PathNodeLimit);
     const CellRect rect = bounds != nullptr ? *bounds : CellRect{};
-    if (!AcceptsSearch(start, goals, goalCount, budget1, budget2, map, rect) || nodeOfCell == nullptr ||
-        cellMarks_ == nullptr) {
+    if (!AcceptsSearch(start, goals, map, rect) || !IsReady()) {
         ReportAssertion(__LINE__, __FILE__, "valid path search arguments", "a path search was refused");
         return -1;
     }
-    if (!PrepareGoals(goals, goalCount, *map)) {
-        return 0;
-    }
-    if (!PreparePool(budget2)) {
+    ReportDoubtfulArguments(goalCount, budget1, budget2, rect);
+    PrepareGoals(goals, goalCount);
+    // The open list holds every node either budget can make, and the start.
+    if (!PrepareOpenList(std::max({budget1, budget2, 1}))) {
         return -1;
     }
     // A start beyond a map smaller than the grid walks from its edge.
-    const CellPoint from{std::min(start->x, map->GetWidth() - 1), std::min(start->y, map->GetHeight() - 1)};
+    const CellPoint from{std::max(0, std::min(start->x, map->GetWidth() - 1)),
+                         std::max(0, std::min(start->y, map->GetHeight() - 1))};
     map_ = map;
     penalty_ = penalty;
     budget1_ = budget1;
@@ -423,43 +424,48 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
     used_ = 0;
     BeginGeneration();
 
-    PathNode* first = &nodePool_[0];
-    *first = PathNode{};
-    first->cell = PathIndexOf(from.x, from.y);
-    first->x = static_cast<std::int16_t>(from.x);
-    first->y = static_cast<std::int16_t>(from.y);
-    first->f = Estimate(from.x, from.y);
-    nodeOfCell[first->cell] = first;
+    const std::int32_t first = PathIndexOf(from.x, from.y);
     // g 0: no step comes back to the start, whatever its cost.
-    cellMarks_[first->cell] = CellMark{generation_ << 8, 0};
-    OpenInsert(first);
-    const PathNode* best = first;
+    cells_[first] = PathCell{generation_ << 8, 0, -1, 0};
+    if (goalCells_.empty()) {
+        // Without a goal no cell is closer than the start.
+        return ExtractPath(first) == 1 ? 0 : -1;
+    }
+    const std::int32_t firstEstimate = Estimate(from.x, from.y);
+    OpenInsert(HeapEntry{HeapKey(firstEstimate, 0), first, static_cast<std::int16_t>(from.x),
+                         static_cast<std::int16_t>(from.y)});
+    std::int32_t best = first;
+    std::int32_t bestEstimate = firstEstimate;
 
     while (!Cancelled(cancel) && heapCount_ > 0) {
         if (used_ >= budget1_ && !(ExtensionAllowed() && used_ < budget2_)) {
             break;
         }
-        PathNode* node = OpenRemoveMin();
-        if (node->f == node->g) {
+        const HeapEntry node = OpenRemoveMin();
+        const std::int32_t g = GOfKey(node.key);
+        const std::int32_t estimate = FOfKey(node.key) - g;
+        if (estimate == 0) {
             nodesUsed_ = used_;
-            return ExtractPath(node);
+            return ExtractPath(node.cell);
         }
-        ExpandNeighbours(*node, rect);
-        if (node->f - node->g < best->f - best->g) {
-            best = node;
+        ExpandNeighbours(node, g, rect);
+        if (estimate < bestEstimate) {
+            best = node.cell;
+            bestEstimate = estimate;
         }
-        node->inOpen = 0;
     }
     nodesUsed_ = used_;
     const std::int16_t extracted = ExtractPath(best);
     return extracted == 1 ? 0 : extracted;
 }
 
-std::int16_t PathSearch::ExtractPath(const PathNode* end) {
-    std::int32_t count = 0;
-    for (const PathNode* node = end; node != nullptr; node = node->parent) {
-        ++count;
+std::int16_t PathSearch::ExtractPath(std::int32_t end) {
+    // One walk back to the start; the path is the walk turned round.
+    walked_.clear();
+    for (std::int32_t cell = end; cell != -1; cell = cells_[cell].parent) {
+        walked_.push_back(cell);
     }
+    const auto count = static_cast<std::int32_t>(walked_.size());
     path.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(count)]);
     if (path == nullptr) {
         pathCount = 0;
@@ -467,28 +473,18 @@ std::int16_t PathSearch::ExtractPath(const PathNode* end) {
     }
     pathCount = count;
     pathCursor = -1;
-    path[count - 1] = end->cell;
-    if (count == 1) {
+    std::reverse_copy(walked_.begin(), walked_.end(), path.get());
+    if (count == 1 || smoothing == 0) {
         return 1;
     }
-    const bool straighten = smoothing != 0;
     auto costOf = [this](std::int32_t index) {
         const CellPoint cell = CellOfPathIndex(index);
         return map_->StepCost(cell.x, cell.y, penalty_);
     };
     Window window{-1, -1, count - 1};
-    std::uint8_t runCost = 0;
-    std::int32_t step = 0;
-    if (straighten) {
-        runCost = costOf(end->cell);
-        step = end->parent->cell - end->cell;
-    }
-    const PathNode* node = end->parent;
-    for (std::int32_t k = count - 2; k >= 0; --k, node = node->parent) {
-        path[k] = node->cell;
-        if (!straighten) {
-            continue;
-        }
+    std::uint8_t runCost = costOf(end);
+    std::int32_t step = path[count - 2] - path[count - 1];
+    for (std::int32_t k = count - 2; k >= 0; --k) {
         const std::int32_t difference = path[k] - path[k + 1];
         if (difference != step) {
             step = difference;
@@ -505,10 +501,8 @@ std::int16_t PathSearch::ExtractPath(const PathNode* end) {
             window.c = k;
         }
     }
-    if (straighten) {
-        window = Window{window.b, window.c, 0};
-        Straighten(window, runCost);
-    }
+    window = Window{window.b, window.c, 0};
+    Straighten(window, runCost);
     return 1;
 }
 

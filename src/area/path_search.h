@@ -15,11 +15,12 @@
 // favour the node that has come further. An open node whose f falls rises
 // to its place, so that the path found is a cheapest one.
 //
-// Only the path-search thread searches. The cell-to-node table is the
-// World's; a generation stamp per cell stands for clearing it, so a small
-// search costs what it visits. Beside the stamp each cell keeps its step
-// cost (asked of the map once a search) and its node's g, so that testing
-// a neighbour reads one record.
+// Only the path-search thread searches. A search keeps one record a cell of
+// the grid (its step cost, asked of the map once a search, its node's g,
+// the cell it was reached from and its place in the open list) under a
+// generation stamp that stands for clearing the records, so a small search
+// costs what it visits and testing a neighbour reads one record. The open
+// list holds each open cell with the key it sorts by.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@
 
 namespace wf {
 
-// The path grid (and the node table), in cells a side.
+// The path grid, in cells a side.
 inline constexpr std::int32_t PathGridSize = 320;
 inline constexpr std::int32_t PathGridCells = PathGridSize * PathGridSize;
 // The largest node budget of one search.
@@ -43,19 +44,6 @@ constexpr std::int32_t PathIndexOf(std::int32_t x, std::int32_t y) {
 constexpr CellPoint CellOfPathIndex(std::int32_t index) {
     return CellPoint{index % PathGridSize, PathGridSize - 1 - index / PathGridSize};
 }
-
-struct PathNode {
-    PathNode* parent = nullptr;
-    // Its place in the open list (1 the root), 0 when it is not there.
-    std::int32_t heapPosition = 0;
-    std::int32_t cell = -1;
-    std::int32_t g = 0;
-    std::int32_t f = 0;
-    // The cell's coordinates, kept so that an expansion divides nothing.
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    std::uint8_t inOpen = 0;
-};
 
 // A rectangle of cells, both edges included.
 struct CellRect {
@@ -81,16 +69,17 @@ inline constexpr std::int32_t MaxNodesDefault = 32000;
 
 class PathSearch {
 public:
-    // The node table (PathGridCells entries, the World's); `extension` is
-    // the World's extendedSearchAllowed flag (null: never set).
-    explicit PathSearch(PathNode** nodeOfCell, const std::atomic<std::int32_t>* extension = nullptr);
+    // `extension` is the World's extendedSearchAllowed flag (null: never
+    // set). Without memory for its cell records the search refuses every
+    // search (IsReady).
+    explicit PathSearch(const std::atomic<std::int32_t>* extension = nullptr);
     ~PathSearch();
     PathSearch(const PathSearch&) = delete;
     PathSearch& operator=(const PathSearch&) = delete;
 
     // 1 when a path to a goal was extracted, 0 when a path to the closest
-    // cell was (or, with no valid goal, none), -1 for refused arguments or
-    // no memory. The path stays in the object; a path of an earlier search
+    // cell was (the start alone when no goal is usable), -1 for refused
+    // arguments (see AcceptsSearch) or no memory. The path stays in the object; a path of an earlier search
     // never outlives the next one, whatever it answers.
     [[nodiscard]] std::int16_t Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
                                       std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
@@ -108,17 +97,21 @@ public:
     static std::int32_t GetMaxNodesQuarter() { return maxNodesQuarter.load(std::memory_order_relaxed); }
     static std::int32_t GetMaxNodesTenth() { return maxNodesTenth.load(std::memory_order_relaxed); }
     static std::int32_t GetMaxNodesHalf() { return maxNodesHalf.load(std::memory_order_relaxed); }
-    // Whether a search runs with these arguments: a start, goals and a map,
-    // a start in the grid, budgets with 1 < budget1 <= budget2 (the caller
-    // has held each to the node limit) and a bounds rectangle inside the grid.
+    // Whether a search can run at all: a start inside the grid, goals and a
+    // map, and a bounds rectangle whose edges lie inside the grid (anything
+    // else would read or write past the grid). Other doubtful arguments are
+    // reported and the search goes on.
     [[nodiscard]] static bool AcceptsSearch(const CellPoint* start, const CellPoint* goals,
-                                            std::int16_t goalCount, std::int32_t budget1,
-                                            std::int32_t budget2, const SearchMap* map,
-                                            const CellRect& bounds);
+                                            const SearchMap* map, const CellRect& bounds);
+    // Whether a goal is one to walk to: neither coordinate -1 and both
+    // inside the grid. A goal off the map still guides the estimate, and the
+    // search ends at the reachable cell closest to it.
+    [[nodiscard]] static bool IsUsableGoal(const CellPoint& goal);
     // Reads the node budget from the application's settings (default
     // 32000; below 2000 or above 400000 counts as the default).
     static void ReadMaxNodesSetting();
 
+    [[nodiscard]] bool IsReady() const { return cells_ != nullptr; }
     // Nodes made by the last search (its budget count).
     [[nodiscard]] std::int32_t GetNodesUsed() const { return nodesUsed_; }
     [[nodiscard]] std::int32_t GetPathCount() const { return pathCount; }
@@ -127,76 +120,39 @@ public:
     std::int32_t smoothing = 1;
 
 private:
-    // The steps of a search.
-    bool PrepareGoals(const CellPoint* goals, std::int16_t goalCount, const SearchMap& map);
-    bool PreparePool(std::int32_t budget2);
-    void BeginGeneration();
-    [[nodiscard]] std::int32_t Estimate(std::int32_t x, std::int32_t y) const;
-    [[nodiscard]] std::int32_t EstimateToNearestGoal(std::int32_t x, std::int32_t y) const;
-    [[nodiscard]] bool ExtensionAllowed() const;
-    [[nodiscard]] bool Cancelled(const PathSearchCancel& cancel) const;
-    void ExpandNeighbours(PathNode& node, const CellRect& rect);
-    // The eight neighbours of a node away from the rectangle's edges.
-    void ExpandInterior(PathNode& node);
-    struct NeighbourScan;
-    // Whether neighbour I of the eight gains by a step from the scanned node
-    // (its bit set), with the g it would have in gains[I].
-    template <std::uint32_t I>
-    static std::uint32_t TestNeighbour(const NeighbourScan& scan, std::int32_t* gains);
-    struct CellMark;
-    // The cell's mark, met by this search (its step cost asked) if it was not.
-    static CellMark& MarkOf(const NeighbourScan& scan, std::int32_t cell, std::int32_t x, std::int32_t y);
-    // One neighbour of `node`, (dx, dy) away; `cell` is its path index.
-    void VisitNeighbour(PathNode& node, std::int32_t dx, std::int32_t dy, std::int32_t cell);
-    // Makes a node for the cell, or gives it a cheaper way in; false when
-    // the budgets refuse it.
-    bool Improve(PathNode& from, std::int32_t x, std::int32_t y, std::int32_t cell, std::int32_t g);
-    std::int16_t ExtractPath(const PathNode* end);
-    struct Window {
-        std::int32_t a = -1;
-        std::int32_t b = -1;
-        std::int32_t c = -1;
-    };
-    void Straighten(Window& window, std::uint8_t runCost);
-
-    // The open list: heap_[1] is the root.
-    void OpenInsert(PathNode* node);
-    // Moves an open node up from its position while it sorts before its parent.
-    void OpenRaise(PathNode* node, std::size_t position);
-    PathNode* OpenRemoveMin();
-
-    PathNode** nodeOfCell;
-    // The open list in level order, each node with the key it sorts by
-    // (its f and g, see HeapKey).
-    struct HeapEntry {
-        std::uint64_t key;
-        PathNode* node;
-    };
-    static constexpr std::uint64_t NoKey = ~0ull;
-    std::unique_ptr<HeapEntry[]> heap_;
-    std::size_t heapCapacity_ = 0;
-    std::size_t heapCount_ = 0;
-    std::unique_ptr<std::int32_t[]> path;
-    // 32-bit: a maze path on the largest grid can pass 32767 cells.
-    std::int32_t pathCount = 0;
-    std::int32_t pathCursor = -1;
-
-    std::unique_ptr<PathNode[]> nodePool_;
-    std::int32_t nodePoolSize_ = 0;
     // What a search knows of a cell: `stamp` holds the search's generation
     // above the cell's step cost (the low byte); a stamp of another
     // generation means the search has not met the cell. `g` is the g of the
-    // cell's node, NoNodeCost while it has none.
-    struct CellMark {
+    // cell's node (NoNodeCost while it has none), `parent` the path index of
+    // the cell it was reached from (-1 for the start), `heapPosition` its
+    // place in the open list (1 the root, 0 when it is not there).
+    struct PathCell {
         std::uint32_t stamp = 0;
         std::int32_t g = 0;
+        std::int32_t parent = -1;
+        std::uint32_t heapPosition = 0;
     };
+    static_assert(sizeof(PathCell) == 16);
     static constexpr std::int32_t NoNodeCost = 0x7FFFFFFF;
     static constexpr std::uint32_t CostMask = 0xFF;
-    // What testing the neighbours of one node reads, copied out of the
-    // object and the node so that writing a mark makes nothing be read again.
+    // Generations count in the 24 bits above the cost.
+    static constexpr std::uint32_t GenerationLimit = 1u << 24;
+
+    // An open cell with the key it sorts by (its f and g, see HeapKey) and
+    // its coordinates, so that taking it divides nothing.
+    struct HeapEntry {
+        std::uint64_t key;
+        std::int32_t cell;
+        std::int16_t x;
+        std::int16_t y;
+    };
+    static_assert(sizeof(HeapEntry) == 16);
+    static constexpr std::uint64_t NoKey = ~0ull;
+
+    // What testing the neighbours of one cell reads, copied out of the
+    // object so that writing a record makes nothing be read again.
     struct NeighbourScan {
-        CellMark* marks;
+        PathCell* cells;
         const SearchMap* map;
         // The search's generation, in place above the cost.
         std::uint32_t stamp;
@@ -206,9 +162,56 @@ private:
         std::int32_t y;
         std::int32_t g;
     };
-    // Generations count in the 24 bits above the cost.
-    static constexpr std::uint32_t GenerationLimit = 1u << 24;
-    std::unique_ptr<CellMark[]> cellMarks_;
+
+    // The steps of a search.
+    static void ReportDoubtfulArguments(std::int16_t goalCount, std::int32_t budget1, std::int32_t budget2,
+                                        const CellRect& bounds);
+    void PrepareGoals(const CellPoint* goals, std::int16_t goalCount);
+    bool PrepareOpenList(std::int32_t nodes);
+    void BeginGeneration();
+    [[nodiscard]] std::int32_t Estimate(std::int32_t x, std::int32_t y) const;
+    [[nodiscard]] std::int32_t EstimateToNearestGoal(std::int32_t x, std::int32_t y) const;
+    [[nodiscard]] bool ExtensionAllowed() const;
+    [[nodiscard]] bool Cancelled(const PathSearchCancel& cancel) const;
+    void ExpandNeighbours(const HeapEntry& node, std::int32_t g, const CellRect& rect);
+    // The eight neighbours of a cell away from the rectangle's edges.
+    void ExpandInterior(const NeighbourScan& scan);
+    // Whether neighbour I of the eight gains by a step from the scanned cell
+    // (its bit set), with the g it would have in gains[I].
+    template <std::uint32_t I>
+    static std::uint32_t TestNeighbour(const NeighbourScan& scan, std::int32_t* gains);
+    // The cell's record, met by this search (its step cost asked) if it was not.
+    static PathCell& RecordOf(const NeighbourScan& scan, std::int32_t cell, std::int32_t x, std::int32_t y);
+    // One neighbour of the scanned cell, (dx, dy) away.
+    void VisitNeighbour(const NeighbourScan& scan, std::int32_t dx, std::int32_t dy);
+    // Gives the cell a node, or a cheaper way in, reached from `from`; false
+    // when the budgets refuse it.
+    bool Improve(std::int32_t from, std::int32_t x, std::int32_t y, std::int32_t cell, std::int32_t g);
+    std::int16_t ExtractPath(std::int32_t end);
+    struct Window {
+        std::int32_t a = -1;
+        std::int32_t b = -1;
+        std::int32_t c = -1;
+    };
+    void Straighten(Window& window, std::uint8_t runCost);
+
+    // The open list: heap_[1] is the root.
+    void OpenInsert(const HeapEntry& entry);
+    // Moves an open cell up from its position while it sorts before its parent.
+    void OpenRaise(const HeapEntry& entry, std::size_t position);
+    HeapEntry OpenRemoveMin();
+
+    std::unique_ptr<HeapEntry[]> heap_;
+    std::size_t heapCapacity_ = 0;
+    std::size_t heapCount_ = 0;
+    std::unique_ptr<std::int32_t[]> path;
+    // 32-bit: a maze path on the largest grid can pass 32767 cells.
+    std::int32_t pathCount = 0;
+    std::int32_t pathCursor = -1;
+    // The cells of a path being extracted, end first; kept between searches.
+    std::vector<std::int32_t> walked_;
+
+    std::unique_ptr<PathCell[]> cells_;
     std::uint32_t generation_ = 0;
     const std::atomic<std::int32_t>* extension_;
     std::vector<CellPoint> goalCells_;

@@ -66,7 +66,6 @@ World::World()
     }
     masterArea = nullptr;
     pathSearch.reset();
-    pathNodeTable.reset();
     extendedSearchAllowed = 1;
     pendingOrderValueA = -1;
     pendingOrderValueB = -1;
@@ -114,10 +113,10 @@ World::World()
     partyRecordCount = 0;
     identifierList.Load(ResourceName(WorldIdentifierListName), 0);
 
-    // 9: the search's cell-to-node table; without it there is no search.
-    pathNodeTable.reset(new (std::nothrow) PathNode*[PathGridCells]());
-    if (pathNodeTable != nullptr) {
-        pathSearch.reset(new (std::nothrow) PathSearch(pathNodeTable.get(), &extendedSearchAllowed));
+    // 9: the search with its cell records; without them there is no search.
+    pathSearch.reset(new (std::nothrow) PathSearch(&extendedSearchAllowed));
+    if (pathSearch != nullptr && !pathSearch->IsReady()) {
+        pathSearch.reset();
     }
 
     // 10: the thread's wake-up, count 0, maximum 1.
@@ -149,7 +148,6 @@ World::~World() {
     }
     StopPathThread();
     pathSearch.reset();
-    pathNodeTable.reset();
     allies.clear();
     companions.clear();
     // Only the manager the folders were added to, and only while it is still

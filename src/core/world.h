@@ -432,8 +432,6 @@ public:
     std::uint16_t partyRecordCount = 0;
     std::int16_t partyStanding = 0;
     std::unique_ptr<PathSearch> pathSearch;
-    // The path search's cell-to-node table (PathGridCells entries).
-    std::unique_ptr<PathNode*[]> pathNodeTable;
     PartyGroup selection;
     std::vector<std::int32_t> allies;
     std::vector<std::int32_t> companions;

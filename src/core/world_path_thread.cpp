@@ -76,7 +76,6 @@ struct World::PathThreadLink {
     // What the thread still uses once the World has left it behind.
     std::unique_ptr<platform::Semaphore> semaphore;
     std::unique_ptr<PathSearch> searchObject;
-    std::unique_ptr<PathNode*[]> nodeTable;
 };
 
 namespace {
@@ -324,7 +323,6 @@ void World::StopPathThread() {
                 pathThreadLink_->abandoned = true;
                 pathThreadLink_->semaphore = std::move(pathSemaphore);
                 pathThreadLink_->searchObject = std::move(pathSearch);
-                pathThreadLink_->nodeTable = std::move(pathNodeTable);
                 leftBehind = true;
             }
         }

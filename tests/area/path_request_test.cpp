@@ -189,8 +189,7 @@ protected:
     Area area_{1};
     Area elsewhere_{2};
     std::vector<std::uint8_t> snapshot_ = std::vector<std::uint8_t>(PathGridCells);
-    std::unique_ptr<PathNode*[]> table_ = std::make_unique<PathNode*[]>(PathGridCells);
-    PathSearch search_{table_.get()};
+    PathSearch search_;
     std::atomic<bool> stop_{false};
     Cells path_;
 };

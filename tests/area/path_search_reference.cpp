@@ -155,17 +155,16 @@ std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint
     budget1 = std::min(budget1, PathNodeLimit);
     budget2 = std::min(budget2, PathNodeLimit);
     const CellRect rect = bounds != nullptr ? *bounds : CellRect{};
-    if (!PathSearch::AcceptsSearch(start, goals, goalCount, budget1, budget2, map, rect)) {
+    if (!PathSearch::AcceptsSearch(start, goals, map, rect)) {
         return -1;
     }
+    // Goals off the map but inside the grid guide the estimate; a coordinate
+    // of -1, or one outside the grid, names no goal.
     goals_.clear();
     for (std::int16_t i = 0; i < goalCount; ++i) {
-        if (goals[i].x != -1 && goals[i].y != -1 && map->Contains(goals[i].x, goals[i].y)) {
+        if (goals[i].x >= 0 && goals[i].y >= 0 && goals[i].x < PathGridSize && goals[i].y < PathGridSize) {
             goals_.push_back(goals[i]);
         }
-    }
-    if (goals_.empty()) {
-        return 0;
     }
     map_ = map;
     penalty_ = penalty;
@@ -178,11 +177,15 @@ std::int16_t ReferencePathSearch::Search(const CellPoint* start, const CellPoint
     heap_.assign(1, -1);
 
     Node first;
-    first.x = std::min(start->x, map->GetWidth() - 1);
-    first.y = std::min(start->y, map->GetHeight() - 1);
+    first.x = std::max(0, std::min(start->x, map->GetWidth() - 1));
+    first.y = std::max(0, std::min(start->y, map->GetHeight() - 1));
     first.cell = PathIndexOf(first.x, first.y);
     first.f = Estimate(first.x, first.y);
     nodes_.push_back(first);
+    if (goals_.empty()) {
+        // No cell is closer to no goal than the start.
+        return ExtractPath(0) == 1 ? 0 : -1;
+    }
     nodeOfCell_[MapIndex(first.x, first.y)] = 0;
     HeapInsert(0);
     std::int32_t best = 0;

@@ -25,9 +25,9 @@ public:
     bool extensionAllowed = false;
     bool cancelled = false;
 
-    // 1 for a path to a goal, 0 for a path to the closest cell (or no path
-    // when no goal lies on the map), -1 for refused arguments; no answer
-    // leaves the path of an earlier search.
+    // 1 for a path to a goal, 0 for a path to the closest cell (the start
+    // alone when no goal lies in the grid), -1 for refused arguments; no
+    // answer leaves the path of an earlier search.
     std::int16_t Search(const CellPoint* start, const CellPoint* goals, std::int16_t goalCount,
                         std::int32_t budget1, std::int32_t budget2, const SearchMap* map,
                         std::int32_t penalty, const CellRect* bounds);

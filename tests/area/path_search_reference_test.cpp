@@ -1,8 +1,8 @@
 // The path search against its plain model, over a repeatable table of
-// pseudo-random searches: maps of 2 to 320 cells a side with walls and
-// terrain of several costs, occupants and footprints, goals on and off the
-// map, budgets small and large, bounds, straightening, penalty and the
-// budget extension. Both must give the same answer, the same path entries
+// pseudo-random searches: maps of 1 to 320 cells a side with walls and
+// terrain of several costs, occupants and footprints, goals on the map, off
+// it and outside the grid, budgets small, large and out of order, bounds,
+// straightening, penalty and the budget extension. Both must give the same answer, the same path entries
 // (straightened-out ones included) and the same count of nodes used.
 //
 // Every scenario draws from its own generator, seeded by its index, so a
@@ -178,8 +178,9 @@ MapCase MakeMap(CaseRandom& random) {
         map.width = random.Between(8, 30);
         map.height = random.Between(8, 30);
     } else {
-        map.width = random.Between(2, 10);
-        map.height = random.Between(2, 10);
+        // Down to one cell wide or high.
+        map.width = random.Between(1, 10);
+        map.height = random.Between(1, 10);
     }
     map.art.bitsPerPixel = random.Percent(20) ? 4 : 8;
     const bool modifiers = map.art.bitsPerPixel == 8 && random.Percent(40);
@@ -297,11 +298,12 @@ CellRect MakeBounds(CaseRandom& random, const MapCase& map) {
         return CellRect{0, 0, map.width - 1, map.height - 1};
     }
     if (kind < 85) {
+        // Inside the map, at least two cells a side where the map has them.
         CellRect rect;
-        rect.left = random.Between(0, map.width - 2);
-        rect.right = random.Between(rect.left + 1, map.width - 1);
-        rect.top = random.Between(0, map.height - 2);
-        rect.bottom = random.Between(rect.top + 1, map.height - 1);
+        rect.left = random.Between(0, std::max(0, map.width - 2));
+        rect.right = random.Between(std::min(rect.left + 1, map.width - 1), map.width - 1);
+        rect.top = random.Between(0, std::max(0, map.height - 2));
+        rect.bottom = random.Between(std::min(rect.top + 1, map.height - 1), map.height - 1);
         return rect;
     }
     if (kind < 97) {
@@ -310,7 +312,8 @@ CellRect MakeBounds(CaseRandom& random, const MapCase& map) {
                         random.Between(map.width - 1, PathGridSize - 1),
                         random.Between(map.height - 1, PathGridSize - 1)};
     }
-    // Refused: empty, or past the grid.
+    // One column, or upside down: searched all the same. Past the grid:
+    // refused.
     return random.Pick(
         {CellRect{1, 0, 1, 5}, CellRect{0, 0, PathGridSize, 5}, CellRect{-1, 0, 4, 4}, CellRect{0, 3, 4, 2}});
 }
@@ -500,11 +503,10 @@ protected:
     SearchMap map_;
     PatchyExplored explored_;
     std::vector<std::uint8_t> snapshot_ = std::vector<std::uint8_t>(PathGridCells);
-    std::unique_ptr<PathNode*[]> table_ = std::make_unique<PathNode*[]>(PathGridCells);
     std::atomic<std::int32_t> extension_{0};
     // One search object for the whole table, so that what one search leaves
     // behind meets the next.
-    PathSearch search_{table_.get(), &extension_};
+    PathSearch search_{&extension_};
     std::atomic<PathRequestState> state_{PathRequestState::Serving};
     test::ReferencePathSearch reference_;
     std::string difference_;

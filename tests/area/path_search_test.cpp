@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "path_search_reference.h"
 #include "search_map_test_support.h"
 
 namespace wf {
@@ -28,11 +29,29 @@ protected:
         map_.BeginSnapshot(costs_.data(), snapshot_.data(), 100, 1);
     }
 
-    std::int16_t Find(CellPoint start, Cells goals, std::int32_t budget1 = 1000,
+    // A search bounded as the path-search thread bounds it: by the map.
+    std::int16_t Find(CellPoint start, const Cells& goals, std::int32_t budget1 = 1000,
                       std::int32_t budget2 = 1000) {
         const CellRect bounds{0, 0, map_.GetWidth() - 1, map_.GetHeight() - 1};
-        return search_.Search(&start, goals.data(), static_cast<std::int16_t>(goals.size()), budget1, budget2,
-                              &map_, PathSearchCancel{&state_, nullptr, nullptr}, 1, &bounds);
+        return Search(start, goals, budget1, budget2, &bounds);
+    }
+
+    // The search and its plain model on the same arguments, which must agree
+    // on the answer and on every path entry; the search's answer.
+    std::int16_t Search(CellPoint start, const Cells& goals, std::int32_t budget1, std::int32_t budget2,
+                        const CellRect* bounds) {
+        const auto goalCount = static_cast<std::int16_t>(goals.size());
+        const std::int16_t answer = search_.Search(&start, goals.data(), goalCount, budget1, budget2, &map_,
+                                                   PathSearchCancel{&state_, nullptr, nullptr}, 1, bounds);
+        model_.smoothing = search_.smoothing != 0;
+        model_.extensionAllowed = extension_ != 0;
+        model_.cancelled = state_ == PathRequestState::Cancelled;
+        EXPECT_EQ(model_.Search(&start, goals.data(), goalCount, budget1, budget2, &map_, 1, bounds), answer)
+            << "the model's answer";
+        const std::vector<std::int32_t> entries(search_.GetPath(),
+                                                search_.GetPath() + search_.GetPathCount());
+        EXPECT_EQ(model_.GetPath(), entries) << "the model's path";
+        return answer;
     }
 
     // The path handed over, as cells.
@@ -49,9 +68,9 @@ protected:
     SearchMap map_;
     std::array<std::uint8_t, 16> costs_{};
     std::vector<std::uint8_t> snapshot_ = std::vector<std::uint8_t>(PathGridCells);
-    std::unique_ptr<PathNode*[]> table_ = std::make_unique<PathNode*[]>(PathGridCells);
     std::atomic<std::int32_t> extension_{0};
-    PathSearch search_{table_.get(), &extension_};
+    PathSearch search_{&extension_};
+    test::ReferencePathSearch model_;
     std::atomic<PathRequestState> state_{PathRequestState::Serving};
     int maps_ = 0;
 };
@@ -146,51 +165,134 @@ TEST_F(PathSearchTest, BudgetsLimitTheNodesMade) {
     EXPECT_EQ(Taken().size(), 20u);
 }
 
-TEST_F(PathSearchTest, RefusedArgumentsAndUnreachableGoals) {
+TEST_F(PathSearchTest, GoalsOffTheMapLeadToTheClosestCellOnIt) {
+    struct Case {
+        const char* name;
+        std::int32_t width;
+        std::int32_t height;
+        CellPoint start;
+        Cells goals;
+        std::int32_t budget;
+        Cells path;
+    };
+    const Case cases[] = {
+        {"a goal beyond the corner", 5, 5, {0, 0}, {{9, 9}}, 1000, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+        // The goal past the right edge is the nearer; the budget runs out
+        // one step toward it.
+        {"one goal on the map, one past its edge", 8, 3, {5, 1}, {{0, 1}, {8, 1}}, 10, {{5, 1}, {6, 1}}},
+        {"no goal but (-1, -1)", 5, 5, {2, 3}, {{-1, -1}}, 1000, {{2, 3}}},
+        {"goals outside the grid are dropped", 5, 5, {1, 1}, {{-1, 3}, {320, 2}, {2, -7}}, 1000, {{1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(std::vector<std::string>(static_cast<std::size_t>(c.height),
+                                      std::string(static_cast<std::size_t>(c.width), '.')),
+             test::CostTable(5));
+        EXPECT_EQ(Find(c.start, c.goals, c.budget, c.budget), 0);
+        EXPECT_EQ(Taken(), c.path);
+    }
+}
+
+TEST_F(PathSearchTest, NarrowMapsAndDoubtfulBudgetsAreReportedAndSearched) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        CellPoint start;
+        CellPoint goal;
+        std::int32_t budget1;
+        std::int32_t budget2;
+        std::int16_t answer;
+        Cells path;
+    };
+    const Case cases[] = {
+        {"a map one cell wide",
+         {".", ".", ".", ".", ".", "."},
+         {0, 0},
+         {0, 5},
+         1000,
+         1000,
+         1,
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}},
+        {"a map one cell high",
+         {"......."},
+         {0, 0},
+         {6, 0},
+         1000,
+         1000,
+         1,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}},
+        {"a map of one cell", {"."}, {0, 0}, {0, 0}, 1000, 1000, 1, {{0, 0}}},
+        // Budgets that make no node: the start is the closest cell.
+        {"budgets of 1 and 1", {"...", "...", "..."}, {0, 0}, {2, 2}, 1, 1, 0, {{0, 0}}},
+        // The first budget alone bounds the nodes.
+        {"a second budget below the first",
+         {"....."},
+         {0, 0},
+         {4, 0},
+         4,
+         2,
+         0,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.rows, test::CostTable(5));
+        search_.smoothing = 1;
+        reports_.clear();
+        EXPECT_EQ(Find(c.start, {c.goal}, c.budget1, c.budget2), c.answer);
+        EXPECT_FALSE(reports_.empty());
+        EXPECT_EQ(Taken(), c.path);
+    }
+    // No goals at all: the start alone, reported.
+    Load({"...", "..."});
+    const CellPoint start{1, 1};
+    const CellPoint goal{2, 0};
+    reports_.clear();
+    EXPECT_EQ(search_.Search(&start, &goal, 0, 100, 100, &map_, PathSearchCancel{}, 1, nullptr), 0);
+    EXPECT_FALSE(reports_.empty());
+    EXPECT_EQ(Taken(), (Cells{{1, 1}}));
+}
+
+TEST_F(PathSearchTest, OnlyArgumentsThatWouldOverrunTheGridAreRefused) {
     Load({"....", "...."});
     const CellPoint start{0, 0};
     const CellPoint goal{3, 1};
     const PathSearchCancel cancel{&state_, nullptr, nullptr};
     struct Case {
         const char* name;
-        CellPoint start;
-        std::int32_t budget1;
-        std::int32_t budget2;
+        const CellPoint* start;
+        const CellPoint* goals;
+        const SearchMap* map;
         CellRect bounds;
-        std::int16_t answer;
     };
+    const CellPoint left{-1, 0};
+    const CellPoint below{0, 320};
     const Case cases[] = {
-        {"start left of the grid", {-1, 0}, 100, 100, {0, 0, 3, 1}, -1},
-        {"start below the grid", {0, 320}, 100, 100, {0, 0, 3, 1}, -1},
-        {"first budget of 1", start, 1, 100, {0, 0, 3, 1}, -1},
-        {"second budget below the first", start, 100, 50, {0, 0, 3, 1}, -1},
-        {"bounds past the grid", start, 100, 100, {0, 0, 320, 1}, -1},
-        {"empty bounds", start, 100, 100, {2, 0, 2, 1}, -1},
-        {"start beyond the map is clamped", {9, 9}, 100, 100, {0, 0, 3, 1}, 1},
+        {"start left of the grid", &left, &goal, &map_, {0, 0, 3, 1}},
+        {"start below the grid", &below, &goal, &map_, {0, 0, 3, 1}},
+        {"bounds past the grid's right", &start, &goal, &map_, {0, 0, 320, 1}},
+        {"bounds past the grid's top", &start, &goal, &map_, {0, -1, 3, 1}},
+        {"no start", nullptr, &goal, &map_, {0, 0, 3, 1}},
+        {"no goals", &start, nullptr, &map_, {0, 0, 3, 1}},
+        {"no map", &start, &goal, nullptr, {0, 0, 3, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A path found before must not be handed out after a refused search.
         ASSERT_EQ(search_.Search(&start, &goal, 1, 100, 100, &map_, cancel, 1, nullptr), 1);
-        EXPECT_EQ(search_.Search(&c.start, &goal, 1, c.budget1, c.budget2, &map_, cancel, 1, &c.bounds),
-                  c.answer);
-        if (c.answer == -1) {
-            EXPECT_EQ(search_.GetPathCount(), 0);
-            EXPECT_EQ(search_.GetNodesUsed(), 0);
-            CellPoint next{7, 7};
-            search_.NextCell(&next);
-            EXPECT_EQ(next, (CellPoint{-1, -1}));
-        }
+        reports_.clear();
+        EXPECT_EQ(search_.Search(c.start, c.goals, 1, 100, 100, c.map, cancel, 1, &c.bounds), -1);
+        EXPECT_FALSE(reports_.empty());
+        EXPECT_EQ(search_.GetPathCount(), 0);
+        EXPECT_EQ(search_.GetNodesUsed(), 0);
+        CellPoint next{7, 7};
+        search_.NextCell(&next);
+        EXPECT_EQ(next, (CellPoint{-1, -1}));
     }
-    EXPECT_EQ(search_.Search(&start, &goal, 0, 100, 100, &map_, cancel, 1, nullptr), -1);
-    EXPECT_EQ(search_.Search(nullptr, &goal, 1, 100, 100, &map_, cancel, 1, nullptr), -1);
-    // Goals outside the map count as none: no search, no path.
-    const Cells outside = {{-1, -1}, {4, 0}, {0, 2}};
-    EXPECT_EQ(search_.Search(&start, outside.data(), 3, 100, 100, &map_, cancel, 1, nullptr), 0);
-    EXPECT_EQ(search_.GetPathCount(), 0);
-    CellPoint next{7, 7};
-    search_.NextCell(&next);
-    EXPECT_EQ(next, (CellPoint{-1, -1}));
+    // A start beyond the map but inside the grid walks from the map's edge.
+    search_.smoothing = 0;
+    EXPECT_EQ(Find({9, 9}, {goal}), 1);
+    EXPECT_EQ(Taken(), (Cells{{3, 1}}));
 }
 
 TEST_F(PathSearchTest, ACancelledSearchEndsAtOnceWithThePathSoFar) {

@@ -88,7 +88,6 @@ TEST_F(WorldTest, IsBuiltAndDestroyedRepeatedlyWithItsFoldersAndWorkingMemory) {
         EXPECT_TRUE(fs::is_directory(built->temporaryFolder));
         EXPECT_FALSE(fs::exists(built->temporaryFolder / "OLD.are"));
         EXPECT_FALSE(fs::exists(built->saveStagingFolder / "OLD.gam"));
-        EXPECT_NE(built->pathNodeTable, nullptr);
         EXPECT_NE(built->pathSearch, nullptr);
         EXPECT_NE(built->pathSemaphore, nullptr);
         EXPECT_EQ(built->worldState.code, WorldStateCode::None);
