@@ -19,6 +19,7 @@
 #include "game_screens/further_screen.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
+#include "scripts/object_specifier.h"
 
 namespace wf {
 
@@ -52,6 +53,25 @@ public:
     [[nodiscard]] Dialogue* GetDialogue() const { return dialogue.get(); }
     std::unique_ptr<Dialogue> dialogue;
     // ---- End of the dialogue block.
+    // ---- What the dialogue, store and screen-value messages use.
+    // Asks the screen to run a dialogue between the two creatures; non-zero
+    // when it takes it up.
+    // PROVISIONAL: the dialogue screens come with the game screens; until
+    // then every request is refused (0, reported once).
+    std::int32_t RequestDialogue(std::int32_t speakerId, std::int32_t partnerId, std::int32_t arg3,
+                                 std::int32_t arg4, const std::string& text);
+    // Opens the store screen on the named store for the customer.
+    // PROVISIONAL: the store screen comes with the game screens; until then
+    // nothing opens (reported once).
+    void OpenStore(const ObjectSpecifier& customer, const ObjectSpecifier& storeOwner,
+                   const ResourceName& storeName, std::int32_t arg4, std::int32_t arg5, std::int32_t arg6);
+    // The value the dialogue passes as localOnly when it sends its messages,
+    // and four values the scripts set (A and B cleared with the world).
+    std::int32_t dialogueLocalOnly = 0;
+    std::int32_t screenValueA = 0;
+    std::int32_t screenValueB = 0;
+    std::int32_t screenValueC = 0;
+    std::int32_t screenValueD = 0;
     // Holds of the world state (a dialogue, a scripted sequence).
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.

@@ -49,6 +49,12 @@ void SendInventorySnapshot(std::int32_t creatureId) {
     SendMessage(std::move(message));
 }
 
+bool IsContainer(AreaObject* object) {
+    return object != nullptr && object->GetObjectType() == ObjectTypeCode::Container;
+}
+
+}  // namespace
+
 void NotifyInventoryChanged(std::int32_t objectId) {
     if (theApp == nullptr) {
         return;
@@ -57,12 +63,6 @@ void NotifyInventoryChanged(std::int32_t objectId) {
         screen->OnInventoryChanged(objectId);
     }
 }
-
-bool IsContainer(AreaObject* object) {
-    return object != nullptr && object->GetObjectType() == ObjectTypeCode::Container;
-}
-
-}  // namespace
 
 // --- GiveItemMessage (kind 2) ---------------------------------------------------
 
@@ -99,16 +99,20 @@ void GiveItemMessage::Execute() {
     if (const World* world = CurrentWorld(); world != nullptr && IsCompanion(*world, targetId)) {
         ForwardToLeader(targetId);
     }
+    GiveToGeneralSlots(creature, item);
+    NotifyInventoryChanged(targetId);
+}
+
+void GiveItemMessage::GiveToGeneralSlots(Creature& creature, const ItemInstance& item) {
     const std::int16_t slot = FindEmptyGeneralSlot(creature);
     if (slot != NoSlot) {
         creature.AddToSlot(std::make_unique<ItemInstance>(item), slot);
         creature.UpdateInventorySlot(slot);
     } else {
-        ReplaceInFullInventory(creature);
+        ReplaceInFullInventory(creature, item);
     }
     // Both paths change a slot: the peers get the owner's snapshot.
-    SendInventorySnapshot(targetId);
-    NotifyInventoryChanged(targetId);
+    SendInventorySnapshot(creature.id);
 }
 
 void GiveItemMessage::ForwardToLeader(std::int32_t companionId) {
@@ -131,7 +135,8 @@ std::int16_t GiveItemMessage::FindEmptyGeneralSlot(const Creature& creature) {
     return NoSlot;
 }
 
-void GiveItemMessage::ReplaceInFullInventory(Creature& creature) {
+void GiveItemMessage::ReplaceInFullInventory(Creature& creature, const ItemInstance& item) {
+    const std::int32_t targetId = creature.id;
     auto copy = std::make_unique<ItemInstance>(item);
     std::int16_t slot = FirstGeneralSlot;
     if ((copy->GetItemFlags() & 1u) != 0) {

@@ -26,16 +26,6 @@ class KindsTest : public MessagesTest {
 protected:
     KindsTest() { JoinSession(ClientHandle); }
 
-    // Registers the object as owned by the peer and maps it as (owner, id).
-    template <typename Object>
-    Object* Register(Object* object, std::int32_t ownerPeer) {
-        std::int32_t id = NoObjectId;
-        EXPECT_EQ(GetWorld().objectTable.Add(&id, object, -1), ObjectTableResult::Ok);
-        object->ownerPeerId = ownerPeer;
-        object->ownerObjectId = id;
-        GetWorld().remoteReferences.Register(ownerPeer, id, id);
-        return object;
-    }
     Container* AddContainer(std::int32_t ownerPeer = ClientHandle) {
         return Register(new Container, ownerPeer);
     }
@@ -48,17 +38,6 @@ protected:
 
     std::vector<std::uint8_t> PacketOf(GameMessage& message) {
         return MakePacket('C', message.MinorType(), message.Marshal());
-    }
-    // Unmarshals the packet into a new message of its kind and executes it
-    // with the sender as the packet's sender, as the pump does.
-    int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
-        const MessageQueue::SenderScope scope(App().messageQueue, sender);
-        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
-        const int accepted = message->Unmarshal(packet);
-        if (accepted == 1) {
-            message->Execute();
-        }
-        return accepted;
     }
 
     static ItemInstance Item(const char* name, std::uint32_t flags = 0) {

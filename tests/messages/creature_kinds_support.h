@@ -83,7 +83,7 @@ private:
 };
 
 inline std::unique_ptr<ItemInstance> MakeSlotItem(const char* name, std::uint16_t charges = 1,
-                                              std::uint32_t flags = 0) {
+                                                  std::uint32_t flags = 0) {
     return ItemInstance::ConstructFromValues(ResourceName(name), 3, charges, 0, 2, flags);
 }
 

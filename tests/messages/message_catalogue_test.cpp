@@ -267,9 +267,14 @@ const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
                                // The action, effect, item, container, path and projectile kinds.
                                0, 1, 2, 5, 8, 12, 13, 14, 26, 27, 28, 45, 46, 47, 49, 110,
                                // The region state.
-                               62};
+                               62,
+                               // Stores; creature orders, values and states; world and area
+                               // objects; dialogues, requests and game-screen values.
+                               50, 54, 56, 58, 60, 61, 63, 64, 65, 66, 67, 74, 75, 76, 77, 78, 79, 83, 84, 85,
+                               86, 87, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106,
+                               107, 108, 109, 112, 113, 114, 115, 116, 117, 118, 120, 121, 122};
 // Kinds whose payload is still to come but whose execution is built.
-const std::set<int> ExecutingKinds{15, 18, 19, 37, 42, 63, 75, 76, 77};
+const std::set<int> ExecutingKinds{15, 18, 19, 37, 42};
 
 TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {

@@ -20,6 +20,8 @@
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
 #include "messages/game_message.h"
+#include "messages/message_catalogue.h"
+#include "messages/message_queue.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -214,6 +216,28 @@ protected:
         GetWorld().remoteReferences.Register(ownerPeer, id, id);
         return id;
     }
+    // Registers the object as owned by the peer and maps it as (owner, id).
+    template <typename Object>
+    Object* Register(Object* object, std::int32_t ownerPeer) {
+        std::int32_t id = NoObjectId;
+        EXPECT_EQ(GetWorld().objectTable.Add(&id, object, -1), ObjectTableResult::Ok);
+        object->id = id;
+        object->ownerPeerId = ownerPeer;
+        object->ownerObjectId = id;
+        GetWorld().remoteReferences.Register(ownerPeer, id, id);
+        return object;
+    }
+    // Unmarshals the packet into a new message of its kind and executes it
+    // with the sender as the packet's sender, as the pump does.
+    int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
+        const MessageQueue::SenderScope scope(App().messageQueue, sender);
+        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
+        const int accepted = message->Unmarshal(packet);
+        if (accepted == 1) {
+            message->Execute();
+        }
+        return accepted;
+    }
     AreaObject* ObjectOf(std::int32_t id) {
         AreaObject* object = nullptr;
         GetWorld().objectTable.GetForRead(id, ThreadClass::Game, &object, -1);
@@ -225,6 +249,13 @@ protected:
     ReportRecorder reports_;
     TestApplication app_;
     RecordingTransport* transport_ = nullptr;
+};
+
+// Keeps reports off the standard error for its life (a peers' fixture
+// declares it before them, so that their teardown is quiet too).
+struct QuietReports {
+    QuietReports() { SetReportsToStandardError(false); }
+    ~QuietReports() { SetReportsToStandardError(true); }
 };
 
 // A whole packet as the transport hands it over: header, then the payload.

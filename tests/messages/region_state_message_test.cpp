@@ -15,24 +15,7 @@ class RegionStateMessageTest : public MessagesTest {
 protected:
     RegionStateMessageTest() { JoinSession(ClientHandle); }
 
-    PolygonRegion* AddRegion(std::int32_t ownerPeer) {
-        auto* region = new PolygonRegion();
-        std::int32_t id = NoObjectId;
-        EXPECT_EQ(GetWorld().objectTable.Add(&id, region, -1), ObjectTableResult::Ok);
-        region->ownerPeerId = ownerPeer;
-        region->ownerObjectId = id;
-        GetWorld().remoteReferences.Register(ownerPeer, id, id);
-        return region;
-    }
-    int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
-        const MessageQueue::SenderScope scope(App().messageQueue, sender);
-        std::unique_ptr<GameMessage> message = CreateMessageOfKind(packet[2]);
-        const int accepted = message->Unmarshal(packet);
-        if (accepted == 1) {
-            message->Execute();
-        }
-        return accepted;
-    }
+    PolygonRegion* AddRegion(std::int32_t ownerPeer) { return Register(new PolygonRegion(), ownerPeer); }
 };
 
 TEST_F(RegionStateMessageTest, ComesOnlyFromTheOwnerOrTheHostAndKeepsToTheDefinedBits) {
