@@ -35,6 +35,13 @@
 #include "messages/action_path_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/message_catalogue.h"
+// The pump bursts of each kind.
+#include "engine/diagnostics.h"
+#include "messages/creature_order_messages.h"
+#include "messages/creature_value_messages.h"
+#include "messages/dialogue_request_messages.h"
+#include "messages/store_transaction_messages.h"
+#include "messages/world_area_object_messages.h"
 
 namespace {
 
@@ -363,5 +370,196 @@ void BM_ItemSlotsPlainCopy(benchmark::State& state) {
     CopyTwice(state, *MakeSlotsMessage(fixture, items));
 }
 BENCHMARK(BM_ItemSlotsPlainCopy);
+
+// ---- A pump burst of each kind: 256 packets of one kind from the host
+// through the client's pump (each unmarshalled and carried out on the
+// client's copy of the host's creature), in ns per packet beside the same
+// burst of kind 57's packet of an unchanged creature (the goal: within three
+// times it). The allocations per packet beyond the message itself are
+// counted on the unmarshal and execute alone (a fixed-size kind makes none).
+
+using KindBuilder = std::unique_ptr<wf::GameMessage> (*)(std::int32_t creatureId);
+
+template <typename Message, auto... Values>
+std::unique_ptr<wf::GameMessage> MakeValueKind(std::int32_t creatureId) {
+    return std::make_unique<Message>(creatureId, creatureId, Values...);
+}
+
+std::unique_ptr<wf::GameMessage> MakeUnchangedState(std::int32_t creatureId) {
+    auto message = std::make_unique<wf::CreatureStateMessage>(nullptr, creatureId, creatureId);
+    message->presentParts = 0;
+    return message;
+}
+
+struct BurstKind {
+    const char* name;
+    KindBuilder build;
+};
+
+const BurstKind BurstKinds[] = {
+    {"57 unchanged state", &MakeUnchangedState},
+    {"50 sequence", &MakeValueKind<wf::SetAnimationSequenceMessage, std::uint8_t{0}>},
+    {"54 effect 13", &MakeValueKind<wf::ApplyEffect13Message, std::int32_t{5}>},
+    {"56 effect 43", &MakeValueKind<wf::ApplyEffect43Or134Message, std::uint8_t{0}>},
+    {"58 group mark", &MakeValueKind<wf::SetGroupMarkMessage>},
+    {"60 stop", &MakeValueKind<wf::StopCreatureMessage>},
+    {"61 clear group mark", &MakeValueKind<wf::ClearGroupMarkMessage>},
+    {"63 lock flags",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::SetLockFlagsMessage>(0u, id, id);
+     }},
+    {"64 trigger base", &MakeValueKind<wf::SetTriggerBaseValueMessage, std::int32_t{11}>},
+    {"65 action value",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::CreatureActionValueMessage>(id, id);
+     }},
+    {"66 vision source", &MakeValueKind<wf::SetVisionSourceMessage, std::uint8_t{0}>},
+    {"67 overlay", &MakeValueKind<wf::SetVisualOverlayMessage, std::uint8_t{3}, std::uint8_t{1}>},
+    {"74 section screen",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::OpenSectionScreenMessage>(id, id, wf::ResourceName("PAGE01"));
+     }},
+    {"75 spawner state",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::SetSpawnerStateMessage>(id, id, 1);
+     }},
+    {"76 trigger spawner",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::TriggerSpawnerMessage>(id, id, 1, 2);
+     }},
+    {"77 animation flag", &MakeValueKind<wf::SetAnimationFlagMessage, std::uint8_t{1}>},
+    {"78 store add",
+     [](std::int32_t) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::StoreAddItemMessage>(wf::ResourceName("STORE01"), wf::AreaItemRecord{});
+     }},
+    {"79 store remove",
+     [](std::int32_t) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::StoreRemoveItemMessage>(wf::ResourceName("STORE01"),
+                                                             wf::ResourceName("I"));
+     }},
+    {"83 named resource",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::CreatureNamedResourceMessage>(wf::ResourceName("RES01"), id, id);
+     }},
+    {"84 named mode",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::CreatureNamedModeMessage>(id, id, wf::ResourceName("GLOW"), 1);
+     }},
+    {"85 freeze time", &MakeValueKind<wf::FreezeTimeMessage, std::int32_t{0}>},
+    {"86 visual effect",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::CreateVisualEffectMessage>(id, id, wf::ResourceName("SPFIRE"), "AR9999",
+                                                                wf::platform::Point{1, 2},
+                                                                wf::platform::Point{-1, -1}, 32);
+     }},
+    {"91 dialogue state",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::SetDialogueStateMessage>(id, id);
+     }},
+    {"92 in dialogue", &MakeValueKind<wf::SetInDialogueMessage, std::uint8_t{0}>},
+    {"94 dialogue reply", &MakeValueKind<wf::DialogueReplyMessage, std::uint8_t{1}>},
+    {"95 player state", &MakeValueKind<wf::SetPlayerStateMessage, std::int32_t{-1}>},
+    {"96 release store",
+     [](std::int32_t) -> std::unique_ptr<wf::GameMessage> {
+         return std::make_unique<wf::ReleaseStoreMessage>(wf::ResourceName("STORE01"));
+     }},
+    {"97 battle song", &MakeValueKind<wf::SongType3Message>},
+    {"98 rest member", &MakeValueKind<wf::RestMemberMessage, std::uint8_t{0}>},
+    {"100 mark partner", &MakeValueKind<wf::MarkDialoguePartnerMessage>},
+    {"101 variable entry",
+     [](std::int32_t id) -> std::unique_ptr<wf::GameMessage> {
+         wf::VariableEntry entry;
+         entry.SetName("BENCH");
+         return std::make_unique<wf::SetVariableEntryMessage>("GLOBAL", entry, id, id);
+     }},
+    {"103 screen value", &MakeValueKind<wf::GameScreenValueMessage103, std::uint8_t{1}>},
+    {"104 screen value", &MakeValueKind<wf::GameScreenValueMessage104, std::int32_t{1}>},
+    {"108 effect mode", &MakeValueKind<wf::CreatureEffectModeMessage, std::int32_t{1}>},
+    {"109 rest chance",
+     [](std::int32_t id) -> std::
+                             unique_ptr<wf::GameMessage> {
+                                 auto message = std::make_unique<wf::SetRestEncounterChanceMessage>(id, id);
+                                 message->areaName = wf::ResourceName("AR0100");
+                                 return message;
+                             }},
+    {"112 indexed value",
+     [](std::int32_t id) -> std::
+                             unique_ptr<wf::GameMessage> {
+                                 auto message = std::make_unique<wf::SetIndexedValueMessage>(id, id);
+                                 message->index = 40;
+                                 return message;
+                             }},
+    {"113 expire effects", &MakeValueKind<wf::ExpireEffectsMessage, std::int32_t{15}>},
+    {"114 flagged entries",
+     [](std::int32_t id) -> std::
+                             unique_ptr<wf::GameMessage> {
+                                 auto message =
+                                     std::make_unique<wf::FlaggedEntryListMessage>(nullptr, id, id);
+                                 message->entries.AddTail(wf::FlaggedEntry{1, 2, 3, 4});
+                                 return message;
+                             }},
+    {"115 name",
+     [](std::int32_t id) -> std::
+                             unique_ptr<wf::GameMessage> {
+                                 return std::make_unique<wf::NameMessage115>(wf::ResourceName("NAME01"), id,
+                                                                             id);
+                             }},
+    {"116 acquire store",
+     [](std::int32_t) -> std::
+                          unique_ptr<wf::GameMessage> {
+                              return std::make_unique<wf::AcquireStoreMessage>(wf::ResourceName("STORE01"));
+                          }},
+    {"120 party positions",
+     [](std::int32_t id)
+         -> std::unique_ptr<
+             wf::GameMessage> { return std::make_unique<wf::PartyPositionsMessage>(nullptr, id, id); }},
+    {"121 flag byte", &MakeValueKind<wf::SetCreatureFlagByteMessage, std::uint8_t{1}>},
+};
+
+constexpr std::int64_t BurstLength = 256;
+
+void BM_KindBurstThroughThePump(benchmark::State& state) {
+    const BurstKind& kind = BurstKinds[state.range(0)];
+    state.SetLabel(kind.name);
+    wf::SetReportsToStandardError(false);
+    std::shared_ptr<wf::LoopbackNetwork> network = wf::LoopbackNetwork::Create("burst");
+    network->SetInboxLimit(4096);
+    std::unique_ptr<wf::LoopbackSessionTransport> host = network->Join("host");
+    CreatureFixture client;
+    client.app.OpenSession(network->Join("client"), false, 2);
+    client.app.world->sessionSettings.playerHandles = {host->GetHandle(), 2, 0, 0, 0, 0};
+    const std::unique_ptr<wf::GameMessage> sample = kind.build(client.creature->id);
+    const std::vector<std::uint8_t> payload = sample->Marshal();
+    const std::uint8_t minor = sample->MinorType();
+    // The allocations of one unmarshal and execute, the message's own apart.
+    std::uint64_t extra = 0;
+    {
+        const std::vector<std::uint8_t> packet = WithHeader(minor, payload);
+        const std::uint64_t before = wf::bench::AllocationCount();
+        for (int k = 0; k < 64; ++k) {
+            const std::unique_ptr<wf::GameMessage> received = wf::CreateMessageOfKind(minor);
+            if (received->Unmarshal(packet) == 1) {
+                received->Execute();
+            }
+        }
+        extra = wf::bench::AllocationCount() - before - 64;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int64_t k = 0; k < BurstLength; ++k) {
+            host->Send("client", 0, 'C', minor, payload);
+        }
+        state.ResumeTiming();
+        client.app.messageQueue.Pump();
+    }
+    state.SetItemsProcessed(state.iterations() * BurstLength);
+    state.counters["ns/packet"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * BurstLength),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocations/packet"] = static_cast<double>(extra) / 64.0;
+    client.app.messageQueue.Clear();
+    client.app.CloseSession();
+}
+BENCHMARK(BM_KindBurstThroughThePump)->DenseRange(0, static_cast<std::int64_t>(std::size(BurstKinds)) - 1);
 
 }  // namespace

@@ -288,15 +288,22 @@ void CompoundEffect::ReportHandOver(const AnimationEffect& child) {
     if (theApp == nullptr) {
         return;
     }
-    if (child.origin == EffectOrigin::Resource) {
-        theApp->messageQueue.Send(std::make_unique<CreatureVisualEffectMessage>(
-                                      followId, child.GetId(), child.resourceName, EffectOrigin::Resource),
-                                  false);
-    } else if (child.origin == EffectOrigin::ImageSet) {
-        theApp->messageQueue.Send(std::make_unique<CreatureVisualEffectMessage>(
-                                      followId, child.GetId(), child.animationName, EffectOrigin::ImageSet),
-                                  false);
+    const ResourceName* name = child.origin == EffectOrigin::Resource   ? &child.resourceName
+                               : child.origin == EffectOrigin::ImageSet ? &child.animationName
+                                                                        : nullptr;
+    if (name == nullptr) {
+        return;
     }
+    // The followed creature takes the effect over here; the message repeats
+    // the hand-over on the other peers.
+    {
+        ObjectWriteAccess followed(followId);
+        if (auto* creature = followed.Ok() ? dynamic_cast<Creature*>(followed.Object()) : nullptr) {
+            creature->ApplyNamedMode(*name, child.origin);
+        }
+    }
+    theApp->messageQueue.Send(
+        std::make_unique<CreatureVisualEffectMessage>(followId, child.GetId(), *name, child.origin), false);
 }
 
 void CompoundEffect::StartNextListedName() {

@@ -552,6 +552,17 @@ public:
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
     std::array<std::uint8_t, StoreSlotCount> storeReferences{};
+    // ---- The host's open stores and the party's money (party/world_stores.cpp).
+    // The open store of that name (all 8 bytes compared), or null.
+    [[nodiscard]] Store* FindOpenStore(const ResourceName& storeName);
+    // PROVISIONAL: opening, saving and closing stores and the money message
+    // come with the party's stores and money; AcquireStore answers null and
+    // ReleaseStore changes nothing (each reported once). AddPartyMoney
+    // changes a single-player game's money (kept within 0 and the u32
+    // range) and reports in a session, where the money message carries it.
+    Store* AcquireStore(const ResourceName& storeName, std::int32_t flag);
+    void ReleaseStore(const ResourceName& storeName);
+    void AddPartyMoney(std::int32_t amount);
     std::array<std::string, 4> storeTexts;
     std::uint32_t extraFolderActive = 0;
     std::filesystem::path extraFolder;

@@ -166,6 +166,10 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     soloObjectId = NoObjectId;
     viewValueA = 0;
     viewValueB = 0;
+    if (GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr; screen != nullptr) {
+        screen->screenValueA = 0;
+        screen->screenValueB = 0;
+    }
 
     WF_ASSERT_MSG(platform::PrepareEmptyFolder(temporaryFolder),
                   "the temporary game folder cannot be prepared");

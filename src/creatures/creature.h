@@ -25,6 +25,7 @@
 #include "creatures/creature_record.h"
 #include "effects/effect_list.h"
 #include "engine/resource_name.h"
+#include "engine/sprite.h"
 #include "platform/rect.h"
 #include "resources/variable_table.h"
 #include "scriptable/creature_derived_stats.h"
@@ -292,10 +293,11 @@ public:
     bool sequenceDirty = false;
     bool animationMissingReported = false;
     std::int32_t appearanceChangeDepth = 0;
-    // The overlays drawn over the creature (a glow, a shield) and their sprites.
+    // The overlays drawn over the creature (a glow, a shield), their sprites
+    // and the sound that goes with them.
     std::array<bool, 9> overlayFlags{};
-    std::array<ResourceName, 9> overlaySprites{};
-    ResourceName overlaySound;
+    std::array<Sprite, 9> overlaySprites;
+    Sound overlaySound;
 
     // ---- Position and movement (creature_movement.cpp).
     // Places the creature at a point (an unplaced creature only records it);
@@ -464,14 +466,18 @@ public:
     };
     std::vector<QueuedAction> queuedActions;
     void RestoreGeneral();
-    // Recomputes indexedValues from the record and the active statistics.
+    // Recomputes the first ComputedIndexedValues entries of indexedValues from
+    // the record and the active statistics; the others keep their values.
     void RecomputeIndexedValues();
+    static constexpr std::size_t ComputedIndexedValues = 18;
     // Present for searches and sight only while all three flags are set.
     bool IsFullyPresent() const { return activeFlag1 != 0 && activeFlag2 != 0 && activeFlag3 != 0; }
     bool IsAlive() const { return (baseStateFlags & CreatureStateDead) == 0; }
     bool IsPlacedAndShown() const;
     bool IntersectsRect(const platform::Rect& rect) const;
-    void AttachVisualEffect(const ResourceName& name, std::uint8_t origin);
+    // Takes over a visual effect handed to it by the effect it followed: the
+    // name of a type-1019 resource (mode 1) or of an image set (mode 2).
+    void ApplyNamedMode(const ResourceName& name, std::uint8_t mode);
     std::uint8_t GetSoundChannel() const { return soundChannel; }
     std::int16_t GetAssignedValue() const { return assignedValue; }
     std::uint8_t GetActiveFlag1() const { return activeFlag1; }
@@ -550,6 +556,43 @@ public:
     Dialogue firstDialogue;
     Dialogue secondDialogue;
     // ---- End of the state messages' block.
+    // ---- What the creature order, value and state messages write
+    // (creature_state.cpp).
+    // Set while the creature follows the first member of a group order.
+    std::uint8_t groupMark = 0;
+    // The place of the formation move the creature walks to; (-1, -1) none.
+    platform::Point formationTarget{-1, -1};
+    // Readies the creature for the party's rest: it stops where it stands
+    // and keeps the rest value.
+    void PrepareRest(std::uint8_t value);
+    std::uint8_t restValue = 0;
+    // A value a script action hands the creature (flag 1: the second of the
+    // two actions that do).
+    void ApplyActionValue(std::int32_t value, std::uint8_t flag);
+    std::int32_t actionValue = 0;
+    std::uint8_t actionValueFlag = 0;
+    // Overlay 0 was switched on: its sprite starts from its first frame.
+    void OnOverlayZeroSet();
+    // A resource name the creature's owner gave it.
+    void ApplyNamedResource(const ResourceName& name);
+    ResourceName namedResource;
+    // The mode three effect kinds set (0 or 1).
+    void SetEffectMode(std::int32_t mode);
+    std::int32_t effectMode = 0;
+    // A script the creature keeps beside its script levels.
+    std::unique_ptr<Script> extraScript;
+    // Set when the creature's expired effects were taken out.
+    std::int32_t restoredStat = 0;
+    static constexpr std::int32_t RestoredStatValue = 1;
+    // Resource names the peers keep for the creature: one name of its own
+    // and the two fields an effect kind stores a resource name into.
+    ResourceName keptResourceName;
+    ResourceName effectNameFirst;
+    ResourceName effectNameSecond;
+    // A flag byte the owner sends.
+    std::uint8_t peerFlagByte = 0;
+    // Where the creature stood when it became a vision source.
+    platform::Point lastVisionPoint{-1, -1};
 
     // ---- What the creature's state and travel messages carry and mark.
     // The creature values that travel with the creature's state: a flag

@@ -188,7 +188,8 @@ void Creature::RestoreGeneral() {
 }
 
 void Creature::RecomputeIndexedValues() {
-    indexedValues.fill(0);
+    // Entries 0 to 17 are computed; the others hold what was stored in them.
+    std::fill(indexedValues.begin(), indexedValues.begin() + ComputedIndexedValues, 0);
     indexedValues[1] = hitPoints;
     indexedValues[2] = record.maxHitPoints;
     for (std::size_t i = 0; i < 5; ++i) {
@@ -218,7 +219,7 @@ bool Creature::IntersectsRect(const platform::Rect& rect) const {
            rect.top < image.bottom;
 }
 
-void Creature::AttachVisualEffect(const ResourceName& name, std::uint8_t origin) {
+void Creature::ApplyNamedMode(const ResourceName& name, std::uint8_t mode) {
     if (!name.IsEmpty() && !IsSafeResourceName(name.View())) {
         WriteDebugLogLine("creature %d: visual effect name refused", id);
         return;
@@ -226,7 +227,31 @@ void Creature::AttachVisualEffect(const ResourceName& name, std::uint8_t origin)
     // The effect object is the visual effects' to build; the creature keeps
     // what it was asked to carry.
     attachedEffectName = name;
-    attachedEffectOrigin = origin;
+    attachedEffectOrigin = mode;
+}
+
+void Creature::PrepareRest(std::uint8_t value) {
+    StopMoving();
+    ClearMoveTarget();
+    restValue = value;
+}
+
+void Creature::ApplyActionValue(std::int32_t value, std::uint8_t flag) {
+    actionValue = value;
+    actionValueFlag = flag;
+}
+
+void Creature::OnOverlayZeroSet() {
+    overlaySprites[0].SetSequence(0);
+    overlaySprites[0].SetFrame(0);
+}
+
+void Creature::ApplyNamedResource(const ResourceName& name) {
+    namedResource = name;
+}
+
+void Creature::SetEffectMode(std::int32_t mode) {
+    effectMode = mode;
 }
 
 // ---- What the creature and object state messages set and call.

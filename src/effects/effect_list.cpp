@@ -1,6 +1,7 @@
 #include "effects/effect_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +91,14 @@ void EffectList::Dispel(Creature& target, Node skipNode, std::uint8_t dispellabl
     for (std::unique_ptr<Effect>& effect : removed) {
         effect->OnRemove(target);
         effect.reset();
+    }
+}
+
+void EffectList::RemoveExpired(Creature&, std::int32_t) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "EffectList::RemoveExpired",
+                      "the effects' timing is not available yet: nothing is removed");
     }
 }
 

@@ -73,6 +73,12 @@ public:
     void Dispel(Creature& target, Node skipNode, std::uint8_t dispellableOnly, std::uint8_t chanceTest,
                 std::int32_t roll, std::int32_t dispellerLevel);
 
+    // Removes the effects of the two expiring timings whose end falls within
+    // the window (ticks from now).
+    // PROVISIONAL: the effects' timing comes with the effect engine; until
+    // then nothing is removed (reported once).
+    void RemoveExpired(Creature& target, std::int32_t windowTicks);
+
     // ---- Copying, emptying and matching, for the lists of the derived
     // statistics (effects that block incoming ones).
     // Deletes every effect (without its removal hook) and empties the list.

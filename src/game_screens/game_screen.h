@@ -20,6 +20,7 @@
 #include "game_screens/further_screen.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
+#include "scripts/object_specifier.h"
 
 namespace wf {
 
@@ -92,6 +93,20 @@ public:
     std::int32_t reactivations = 0;
     std::int32_t dialogueLayouts = 0;
     // ---- End of the messages' block.
+    // ---- What the dialogue, store and screen-value messages use.
+    // Asks the screen to run a dialogue between the two creatures; non-zero
+    // when it takes it up.
+    // PROVISIONAL: the dialogue screens come with the game screens; until
+    // then every request is refused (0, reported once).
+    std::int32_t RequestDialogue(std::int32_t speakerId, std::int32_t partnerId, std::int32_t arg3,
+                                 std::int32_t arg4, const std::string& text);
+    // The value the dialogue passes as localOnly when it sends its messages,
+    // and four values the scripts set (A and B cleared with the world).
+    std::int32_t dialogueLocalOnly = 0;
+    std::int32_t screenValueA = 0;
+    std::int32_t screenValueB = 0;
+    std::int32_t screenValueC = 0;
+    std::int32_t screenValueD = 0;
     // Holds of the world state (a dialogue, a scripted sequence).
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.

@@ -1,5 +1,7 @@
-// What the dialogue, screen and scripted-mode messages call on the game
-// screen.
+// What the dialogue, store, screen and scripted-mode messages call on the
+// game screen.
+#include <atomic>
+
 #include "engine/diagnostics.h"
 #include "game_screens/game_screen.h"
 
@@ -20,6 +22,19 @@ std::int32_t GameScreen::SetPauseState(std::uint8_t paused, std::int32_t /*arg2*
 void GameScreen::EndDialogue(std::int32_t /*arg1*/, std::int32_t /*arg2*/) {
     ++dialogueEnds;
     currentDialogue = nullptr;
+}
+
+// PROVISIONAL: the dialogue screens come with the game screens; every
+// request is refused (0, reported once).
+std::int32_t GameScreen::RequestDialogue(std::int32_t /*speakerId*/, std::int32_t /*partnerId*/,
+                                         std::int32_t /*arg3*/, std::int32_t /*arg4*/,
+                                         const std::string& /*text*/) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "GameScreen::RequestDialogue",
+                      "not available until the game screens provide it");
+    }
+    return 0;
 }
 
 void GameScreen::SetDialoguePartner(std::int32_t partnerId) {

@@ -13,28 +13,6 @@ namespace wf {
 
 namespace {
 
-// The payload of a kind that carries its target alone.
-std::vector<std::uint8_t> MarshalTargetOnly(const char* kindName, std::int32_t targetId) {
-    ObjectReference target;
-    if (!GetTargetReference(targetId, TargetNeed::Required, target)) {
-        return {};
-    }
-    PayloadWriter writer(kindName, ObjectReferenceLength);
-    writer.WriteReference(target);
-    return writer.Finish();
-}
-
-int UnmarshalTargetOnly(const char* kindName, std::span<const std::uint8_t> packet, std::int32_t& targetId) {
-    PayloadReader reader(kindName, packet);
-    std::int32_t target = NoObjectId;
-    ReadTarget(reader, TargetNeed::Required, target);
-    if (reader.Finish() != 1) {
-        return 0;
-    }
-    targetId = target;
-    return 1;
-}
-
 // The target for writing when it is scriptable; the access releases it.
 ScriptableObject* ScriptableTarget(ObjectWriteAccess& access) {
     if (!access.Ok() || !IsScriptableType(access.Object()->GetObjectType())) {

@@ -1,92 +1,126 @@
 #pragma once
-// Messages of creature orders, effects and area objects.
+// Messages of creature orders, effects and area objects: a target reference
+// followed by at most one small value. Each Execute takes the target for
+// writing, acts only on the kind of object it is for, and releases it.
 #include <cstdint>
+#include <span>
+#include <vector>
 
-#include "messages/kind_message.h"
+#include "engine/resource_name.h"
+#include "messages/target_value_message.h"
 
 namespace wf {
 
-// Sets a creature's animation sequence.
-class SetAnimationSequenceMessage final : public ProvisionalKindMessage<50, MessageRouting::ToOwner> {
+// Sets a creature's animation sequence (`value`: the sequence code) and
+// marks the creature's state to be sent again on its owner.
+class SetAnimationSequenceMessage final
+    : public TargetValueMessage<50, MessageRouting::ToOwner, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Repeats an effect's change of a creature on the other peers.
-class ApplyEffect13Message final : public ProvisionalKindMessage<54, MessageRouting::PeersIfOwner> {
+// Repeats an effect of opcode 13 on the other peers (`value`: the effect's
+// second parameter).
+class ApplyEffect13Message final : public TargetValueMessage<54, MessageRouting::PeersIfOwner, std::int32_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Repeats an effect's change of a creature on the other peers.
-class ApplyEffect43Or134Message final : public ProvisionalKindMessage<56, MessageRouting::PeersIfOwner> {
+// Repeats an effect of opcode 43 (`value` 0) or 134 (`value` 1) on the other
+// peers.
+class ApplyEffect43Or134Message final
+    : public TargetValueMessage<56, MessageRouting::PeersIfOwner, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
 // Marks a creature as a member of a group.
-class SetGroupMarkMessage final : public ProvisionalKindMessage<58, MessageRouting::ToOwner> {
+class SetGroupMarkMessage final : public TargetOnlyMessage<58, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetOnlyMessage::TargetOnlyMessage;
+    void Execute() override;
 };
 
-// Stops a creature on the other peers.
-class StopCreatureMessage final : public ProvisionalKindMessage<60, MessageRouting::PeersIfOwner> {
+// Stops a creature (or clears a scriptable object's actions) on the other
+// peers.
+class StopCreatureMessage final : public TargetOnlyMessage<60, MessageRouting::PeersIfOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetOnlyMessage::TargetOnlyMessage;
+    void Execute() override;
 };
 
 // Clears a creature's group mark.
-class ClearGroupMarkMessage final : public ProvisionalKindMessage<61, MessageRouting::ToOwner> {
+class ClearGroupMarkMessage final : public TargetOnlyMessage<61, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetOnlyMessage::TargetOnlyMessage;
+    void Execute() override;
 };
 
-// Opens a section screen on the other peers.
-class OpenSectionScreenMessage final : public ProvisionalKindMessage<74, MessageRouting::PeersIfOwner> {
+// Opens the section screen by name on the other peers. The target is
+// optional (it travels as none and is not used).
+// Payload: the target's reference, the name with an 8-bit count (at most 8
+// characters; a longer one refuses the packet).
+class OpenSectionScreenMessage final : public KindMessage<74, MessageRouting::PeersIfOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    OpenSectionScreenMessage(std::int32_t sourceId, std::int32_t targetId, const ResourceName& name)
+        : KindMessage(sourceId, targetId), screenName(name) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    ResourceName screenName;
 };
 
-// ---- The messages of creature spawners and area animations.
+// ---- The messages of creature spawners and area animations. Each is taken
+// only from the object's owner or the host.
 // Sets a creature spawner's `active` (the activate and deactivate actions).
-class SetSpawnerStateMessage final : public ProvisionalKindMessage<75, MessageRouting::LocalAndPeersIfOwner> {
+// Payload: the target's reference, the state as one byte.
+class SetSpawnerStateMessage final : public KindMessage<75, MessageRouting::LocalAndPeersIfOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
     SetSpawnerStateMessage(std::int32_t spawnerId, std::int32_t senderId, std::uint16_t activeValue)
-        : ProvisionalKindMessage(senderId, spawnerId), active(activeValue) {}
+        : KindMessage(senderId, spawnerId), active(activeValue) {}
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
     void Execute() override;
 
     std::uint16_t active = 0;
 };
 
 // Makes a creature spawner spawn at a point (the acting object's).
-class TriggerSpawnerMessage final : public ProvisionalKindMessage<76, MessageRouting::ToOwner> {
+// Payload: the target's reference, x and y (i32 each).
+class TriggerSpawnerMessage final : public KindMessage<76, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
     TriggerSpawnerMessage(std::int32_t spawnerId, std::int32_t senderId, std::int32_t x, std::int32_t y)
-        : ProvisionalKindMessage(senderId, spawnerId), pointX(x), pointY(y) {}
+        : KindMessage(senderId, spawnerId), pointX(x), pointY(y) {}
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
     void Execute() override;
 
     std::int32_t pointX = 0;
     std::int32_t pointY = 0;
 };
 
-// Stops (value 0) or resumes (any other value) an area animation.
+// Stops (`value` 0) or resumes (any other value) an area animation.
 class SetAnimationFlagMessage final
-    : public ProvisionalKindMessage<77, MessageRouting::LocalAndPeersIfOwner> {
+    : public TargetValueMessage<77, MessageRouting::LocalAndPeersIfOwner, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
     void Execute() override;
-
-    std::uint8_t value = 0;
 };
 // ---- End of the spawner and animation messages.
 
-// Rests a party member.
-class RestMemberMessage final : public ProvisionalKindMessage<98, MessageRouting::LocalAndPeers> {
+// Prepares a party member for a rest (`value`: the rest value).
+class RestMemberMessage final : public TargetValueMessage<98, MessageRouting::LocalAndPeers, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
 }  // namespace wf

@@ -1,95 +1,158 @@
 #pragma once
-// Messages of dialogue steps, requests and game-screen values.
+// Messages of dialogue steps, requests to an object's owner, each player's
+// world state, an item handed in place of another and game-screen values.
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
-#include "messages/kind_message.h"
+#include "engine/resource_name.h"
+#include "messages/target_value_message.h"
+#include "party/item_instance.h"
 
 namespace wf {
 
-// Sets the dialogue state of the world.
-class SetDialogueStateMessage final : public ProvisionalKindMessage<91, MessageRouting::LocalAndPeers> {
+// Sets a creature's dialogue state.
+// Payload: the target's reference (required), on (u8), the value (i16).
+class SetDialogueStateMessage final : public KindMessage<91, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::uint8_t on = 0;
+    std::int16_t value = 0;
 };
 
-// Marks a creature as in a dialogue or not.
-class SetInDialogueMessage final : public ProvisionalKindMessage<92, MessageRouting::LocalAndPeers> {
+// Marks a creature as in a dialogue (`value` non-zero) or not.
+class SetInDialogueMessage final
+    : public TargetValueMessage<92, MessageRouting::LocalAndPeers, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Asks the owner of a creature to speak with it.
-class DialogueRequestMessage final : public ProvisionalKindMessage<93, MessageRouting::ToOwner> {
+// The two requests that name a second object: the target's reference
+// (optional), a text with a 16-bit count, the second object's reference. A
+// second object this peer has not mapped refuses the packet (reported);
+// the none reference reads as NoObjectId.
+struct TextAndObjectFields {
+    std::string text;
+    std::int32_t objectId = NoObjectId;
+};
+std::vector<std::uint8_t> MarshalTextAndObject(const char* kindName, std::int32_t targetId,
+                                               const TextAndObjectFields& fields);
+int UnmarshalTextAndObject(const char* kindName, std::span<const std::uint8_t> packet, std::int32_t& targetId,
+                           TextAndObjectFields& fields);
+
+// Asks the owner of a creature to start a dialogue with the partner; the
+// owner answers with a DialogueReplyMessage to the partner.
+class DialogueRequestMessage final : public KindMessage<93, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::string text;
+    std::int32_t partnerId = NoObjectId;
 };
 
-// Answers a dialogue request.
-class DialogueReplyMessage final : public ProvisionalKindMessage<94, MessageRouting::ToOwner> {
+// Answers a dialogue request (`value` 1: accepted). The target is optional.
+class DialogueReplyMessage final
+    : public TargetValueMessage<94, MessageRouting::ToOwner, std::uint8_t, TargetNeed::Optional> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    // The creature's dialogueReplyState after an accepted and a refused request.
+    static constexpr std::int32_t AcceptedReplyState = 1;
+    static constexpr std::int32_t RefusedReplyState = 2;
+
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Reports the world state of the player who owns the target.
-class SetPlayerStateMessage final : public ProvisionalKindMessage<95, MessageRouting::LocalAndPeersIfOwner> {
+// Records the world state code (`value`) of the player who owns the target.
+class SetPlayerStateMessage final
+    : public TargetValueMessage<95, MessageRouting::LocalAndPeersIfOwner, std::int32_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Replaces an item of a creature by another.
-class ReplaceItemMessage final : public ProvisionalKindMessage<99, MessageRouting::ToOwner> {
+// Gives a creature an item in place of a named one.
+// Payload: the target's reference (required), the item block, the replaced
+// item's name (8 bytes).
+class ReplaceItemMessage final : public KindMessage<99, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    ReplaceItemMessage(const ItemInstance& newItem, const ResourceName& replaced, std::int32_t sourceId,
+                       std::int32_t targetId)
+        : KindMessage(sourceId, targetId), item(newItem), replacedName(replaced) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    ItemInstance item;
+    ResourceName replacedName;
 };
 
-// Marks a creature as the partner of a dialogue.
-class MarkDialoguePartnerMessage final : public ProvisionalKindMessage<100, MessageRouting::ToOwner> {
+// Marks the partner of the game screen's current dialogue as in it.
+class MarkDialoguePartnerMessage final : public TargetOnlyMessage<100, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetOnlyMessage::TargetOnlyMessage;
+    void Execute() override;
 };
 
-// Asks the owner of a creature to cast a spell.
-class CastSpellRequestMessage final : public ProvisionalKindMessage<102, MessageRouting::ToOwner> {
+// Asks the owner of a scriptable object to cast a spell at another object.
+// The spell name is at most 8 characters (a longer one refuses the packet).
+class CastSpellRequestMessage final : public KindMessage<102, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::string spell;
+    std::int32_t casterTargetId = NoObjectId;
 };
 
-// Sets a value of the game screen on the other peers.
-class GameScreenValueMessage103 final : public ProvisionalKindMessage<103, MessageRouting::PeersOnly> {
+// ---- The game-screen values: each stores `value` (widened to i32) into one
+// member of the game screen; the target is not taken.
+// The value the dialogue passes as localOnly when it sends its messages.
+class GameScreenValueMessage103 final
+    : public TargetValueMessage<103, MessageRouting::PeersOnly, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Sets a value of the game screen.
-class GameScreenValueMessage104 final : public ProvisionalKindMessage<104, MessageRouting::LocalAndPeers> {
+class GameScreenValueMessage104 final
+    : public TargetValueMessage<104, MessageRouting::LocalAndPeers, std::int32_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-
-    std::int32_t value = 0;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Sets a value of the game screen.
-class GameScreenValueMessage105 final : public ProvisionalKindMessage<105, MessageRouting::LocalAndPeers> {
+class GameScreenValueMessage105 final
+    : public TargetValueMessage<105, MessageRouting::LocalAndPeers, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-
-    std::uint8_t value = 0;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Sets a value of the game screen.
-class GameScreenValueMessage106 final : public ProvisionalKindMessage<106, MessageRouting::LocalAndPeers> {
+class GameScreenValueMessage106 final
+    : public TargetValueMessage<106, MessageRouting::LocalAndPeers, std::int32_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-
-    std::int32_t value = 0;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Sets a value of the game screen.
-class GameScreenValueMessage107 final : public ProvisionalKindMessage<107, MessageRouting::LocalAndPeers> {
+class GameScreenValueMessage107 final
+    : public TargetValueMessage<107, MessageRouting::LocalAndPeers, std::uint8_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-
-    std::uint8_t value = 0;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
 }  // namespace wf

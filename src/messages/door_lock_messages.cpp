@@ -1,6 +1,7 @@
 // The execution of the door, lock and highlight messages. A state that
 // changes a lock or a trap is taken only from the object's owner or the
 // host: a peer cannot unlock or disarm by message.
+#include "area/area.h"
 #include "area_objects/area_object_script_services.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
@@ -70,20 +71,117 @@ void UseDoorMessage::Execute() {
     door.Use(asker, 0);
 }
 
+namespace {
+
+bool IsLockObject(AreaObject* object) {
+    return dynamic_cast<Door*>(object) != nullptr || dynamic_cast<Container*>(object) != nullptr;
+}
+
+// True when a creature of the peer stands in the area (queued additions
+// included).
+bool PeerHasCreatureIn(const Area& area, std::int32_t peer) {
+    const auto standsThere = [&area, peer](std::int32_t id) {
+        const ObjectReadAccess read(id);
+        return read.Ok() && read.Object()->GetObjectType() == ObjectTypeCode::Creature &&
+               read.Object()->ownerPeerId == peer && read.Object()->area == &area;
+    };
+    for (std::size_t kind = 0; kind < AreaListKindCount; ++kind) {
+        for (const ObjectIdList* list : {&area.objects[kind], &area.pendingAdditions[kind]}) {
+            for (const std::int32_t id : list->ToVector()) {
+                if (standsThere(id)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool IsOwnedHere(const AreaObject& object) {
+    return theApp == nullptr || theApp->isMultiplayer == 0 || object.ownerPeerId == theApp->localPlayerId;
+}
+
+// The state message every peer gets after a lock or trap change.
+void PostLockState(AreaObject& object) {
+    if (auto* door = dynamic_cast<Door*>(&object); door != nullptr) {
+        Post(std::make_unique<DoorStateMessage>(*door));
+    } else if (auto* container = dynamic_cast<Container*>(&object); container != nullptr) {
+        Post(std::make_unique<ContainerStateMessage>(container->flags, container->GetTrapDetected(),
+                                                     container->GetTrapped(), container->id, container->id));
+    }
+}
+
+}  // namespace
+
 void SetLockFlagsMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    if (!access.Ok() || !SenderMayChange(*access.Object(), "SetLockFlagsMessage")) {
+    if (!access.Ok() || !IsLockObject(access.Object())) {
         return;
     }
-    AreaObject* object = access.Object();
-    if (auto* door = dynamic_cast<Door*>(object); door != nullptr) {
-        door->StoreReceivedFlags(flags & DoorFlag::Defined);
-        Post(std::make_unique<DoorStateMessage>(*door));
-    } else if (auto* container = dynamic_cast<Container*>(object); container != nullptr) {
-        container->SetFlags(flags & ContainerDefinedFlags);
-        Post(std::make_unique<ContainerStateMessage>(container->flags, container->GetTrapDetected(),
-                                                     container->GetTrapped(), targetId, targetId));
+    AreaObject& object = *access.Object();
+    const bool removeTrap = (flags & RemoveTrapRequest) != 0;
+    auto* door = dynamic_cast<Door*>(&object);
+    auto* container = dynamic_cast<Container*>(&object);
+    const bool fromOwnerOrHost = theApp == nullptr || !theApp->messageQueue.IsHandlingPacket() ||
+                                 CurrentMessageSender() == object.ownerPeerId || CurrentMessageSenderIsHost();
+    if (fromOwnerOrHost) {
+        if (door != nullptr) {
+            door->StoreReceivedFlags(flags & DoorFlag::Defined);
+        } else {
+            container->SetFlags(flags & ContainerDefinedFlags);
+        }
+    } else {
+        // A client's lock pick or trap removal: carried out where the object
+        // is owned, for a client with a creature of its own at the object.
+        if (!IsOwnedHere(object) || object.area == nullptr ||
+            !PeerHasCreatureIn(*object.area, CurrentMessageSender())) {
+            ReportMessageProtocolError(__LINE__, __FILE__, "SetLockFlagsMessage", "SetLockFlagsMessage",
+                                       "a lock request of a peer without a creature at the object: refused");
+            return;
+        }
+        if (door != nullptr) {
+            door->flags = (door->flags & ~DoorFlag::Locked) | (flags & DoorFlag::Locked);
+        } else {
+            container->SetFlags((container->flags & ~ContainerLockedFlag) | (flags & ContainerLockedFlag));
+        }
     }
+    if (removeTrap) {
+        if (door != nullptr) {
+            door->trapped = 0;
+        } else {
+            container->SetTrapped(0);
+        }
+    }
+    PostLockState(object);
+}
+
+bool RequestLockChange(AreaObject& object, std::int32_t sourceId, bool unlock, bool removeTrap) {
+    {
+        const ObjectReadAccess source(sourceId);
+        if (!source.Ok() || source.Object()->GetObjectType() != ObjectTypeCode::Creature ||
+            !IsOwnedHere(*source.Object())) {
+            return false;
+        }
+    }
+    std::uint32_t flags = 0;
+    std::uint32_t lockBit = 0;
+    if (auto* door = dynamic_cast<Door*>(&object); door != nullptr) {
+        flags = door->flags;
+        lockBit = DoorFlag::Locked;
+    } else if (auto* container = dynamic_cast<Container*>(&object); container != nullptr) {
+        flags = container->flags;
+        lockBit = ContainerLockedFlag;
+    } else {
+        return false;
+    }
+    if (unlock) {
+        flags &= ~lockBit;
+    }
+    if (removeTrap) {
+        flags |= SetLockFlagsMessage::RemoveTrapRequest;
+    }
+    Post(std::make_unique<SetLockFlagsMessage>(flags, sourceId, object.id));
+    return true;
 }
 
 void SetHighlightTimerMessage::Execute() {

@@ -30,27 +30,29 @@ void SetObjectActiveMessage::Execute() {
     }
 }
 
+// The spawner and animation kinds change an object only on a message of its
+// owner or the host.
 void SetSpawnerStateMessage::Execute() {
     const ObjectWriteAccess access(targetId);
-    if (access.Ok() && access.Object() != nullptr &&
-        access.Object()->GetObjectType() == ObjectTypeCode::CreatureSpawner) {
-        static_cast<CreatureSpawner*>(access.Object())->record.active = active;
+    auto* spawner = access.Ok() ? dynamic_cast<CreatureSpawner*>(access.Object()) : nullptr;
+    if (spawner != nullptr && SenderMayChange(*spawner, "SetSpawnerStateMessage")) {
+        spawner->record.active = active;
     }
 }
 
 void TriggerSpawnerMessage::Execute() {
     const ObjectWriteAccess access(targetId);
-    if (access.Ok() && access.Object() != nullptr &&
-        access.Object()->GetObjectType() == ObjectTypeCode::CreatureSpawner) {
-        static_cast<CreatureSpawner*>(access.Object())->Spawn({pointX, pointY}, 0);
+    auto* spawner = access.Ok() ? dynamic_cast<CreatureSpawner*>(access.Object()) : nullptr;
+    if (spawner != nullptr && SenderMayChange(*spawner, "TriggerSpawnerMessage")) {
+        spawner->Spawn({pointX, pointY}, 0);
     }
 }
 
 void SetAnimationFlagMessage::Execute() {
     const ObjectWriteAccess access(targetId);
-    if (access.Ok() && access.Object() != nullptr &&
-        access.Object()->GetObjectType() == ObjectTypeCode::AreaAnimation) {
-        static_cast<AreaAnimation*>(access.Object())->SetFrozenByValue(value);
+    auto* animation = access.Ok() ? dynamic_cast<AreaAnimation*>(access.Object()) : nullptr;
+    if (animation != nullptr && SenderMayChange(*animation, "SetAnimationFlagMessage")) {
+        animation->SetFrozenByValue(value);
     }
 }
 

@@ -82,16 +82,20 @@ void GiveItemMessage::Execute() {
     if (const World* world = CurrentWorld(); world != nullptr && IsCompanion(*world, targetId)) {
         ForwardToLeader(targetId);
     }
+    GiveToGeneralSlots(creature, item);
+    NotifyInventoryChanged(targetId);
+}
+
+void GiveItemMessage::GiveToGeneralSlots(Creature& creature, const ItemInstance& item) {
     const std::int16_t slot = FindEmptyGeneralSlot(creature);
     if (slot != NoSlot) {
         creature.AddToSlot(std::make_unique<ItemInstance>(item), slot);
         creature.UpdateInventorySlot(slot);
     } else {
-        ReplaceInFullInventory(creature);
+        ReplaceInFullInventory(creature, item);
     }
     // Both paths change a slot: the peers get the owner's snapshot.
-    PostInventorySnapshot(targetId);
-    NotifyInventoryChanged(targetId);
+    PostInventorySnapshot(creature.id);
 }
 
 void GiveItemMessage::ForwardToLeader(std::int32_t companionId) {
@@ -114,7 +118,8 @@ std::int16_t GiveItemMessage::FindEmptyGeneralSlot(const Creature& creature) {
     return NoSlot;
 }
 
-void GiveItemMessage::ReplaceInFullInventory(Creature& creature) {
+void GiveItemMessage::ReplaceInFullInventory(Creature& creature, const ItemInstance& item) {
+    const std::int32_t targetId = creature.id;
     auto copy = std::make_unique<ItemInstance>(item);
     std::int16_t slot = FirstGeneralSlot;
     if ((copy->GetItemFlags() & 1u) != 0) {

@@ -26,11 +26,17 @@ public:
     // The target receives new copies; this one goes with the message.
     ItemInstance item;
 
+    // Puts a copy of the item into the creature's first empty general slot;
+    // with every general slot full it takes a slot's place (the displaced
+    // item drops at the creature's feet). Either way the owner's inventory
+    // snapshot goes to the peers.
+    static void GiveToGeneralSlots(Creature& creature, const ItemInstance& item);
+
 private:
     void ForwardToLeader(std::int32_t companionId);
     // The first empty general slot, or NoSlot.
     static std::int16_t FindEmptyGeneralSlot(const Creature& creature);
-    void ReplaceInFullInventory(Creature& creature);
+    static void ReplaceInFullInventory(Creature& creature, const ItemInstance& item);
 };
 
 // Puts a copy of an item (or nothing) into one slot of a container.

@@ -1,7 +1,6 @@
 #pragma once
 // The shared part of the kind classes: the kind number as the minor code
-// and the kind's constant routing, and the stand-in for kinds whose payload
-// and execution are not built yet.
+// and the kind's constant routing.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -9,10 +8,6 @@
 #include "messages/game_message.h"
 
 namespace wf {
-
-// Reports that an operation of a kind is not available yet (kind name and
-// operation in the report).
-void ReportKindNotAvailable(std::uint8_t kind, const char* operation);
 
 template <std::uint8_t Kind, MessageRouting KindRouting>
 class KindMessage : public GameMessage {
@@ -26,25 +21,6 @@ public:
 
     MessageRouting Routing() const override { return KindRouting; }
     std::uint8_t MinorType() const final { return Kind; }
-};
-
-// PROVISIONAL: a kind whose members, payload and execution come with the
-// subsystem it acts on (see provisional_kinds.md). It sends nothing, refuses
-// every packet and carries nothing out, each reported.
-template <std::uint8_t Kind, MessageRouting KindRouting>
-class ProvisionalKindMessage : public KindMessage<Kind, KindRouting> {
-public:
-    using KindMessage<Kind, KindRouting>::KindMessage;
-
-    std::vector<std::uint8_t> Marshal() override {
-        ReportKindNotAvailable(Kind, "Marshal");
-        return {};
-    }
-    int Unmarshal(std::span<const std::uint8_t>) override {
-        ReportKindNotAvailable(Kind, "Unmarshal");
-        return 0;
-    }
-    void Execute() override { ReportKindNotAvailable(Kind, "Execute"); }
 };
 
 }  // namespace wf

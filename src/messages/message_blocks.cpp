@@ -39,6 +39,16 @@ bool ReadTarget(PayloadReader& reader, TargetNeed need, std::int32_t& targetId) 
     return true;
 }
 
+std::vector<std::uint8_t> MarshalTargetOnly(const char* kindName, std::int32_t targetId) {
+    return MarshalTargetPayload(kindName, targetId, TargetNeed::Required, 0,
+                                [](PayloadWriter&) { return true; });
+}
+
+int UnmarshalTargetOnly(const char* kindName, std::span<const std::uint8_t> packet, std::int32_t& targetId) {
+    return UnmarshalTargetPayload(kindName, packet, TargetNeed::Required, targetId,
+                                  [](PayloadReader&) { return true; });
+}
+
 // --- The lock and trap state after a target ----------------------------------
 
 std::vector<std::uint8_t> MarshalTargetAndLockTrapState(const char* kind, std::int32_t targetId,

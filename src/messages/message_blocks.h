@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "area/path_search.h"
@@ -34,6 +35,72 @@ bool GetTargetReference(std::int32_t targetId, TargetNeed need, ObjectReference&
 // Reads and maps the target reference. An unmapped required target refuses
 // the packet without a report (the pump drops it silently).
 bool ReadTarget(PayloadReader& reader, TargetNeed need, std::int32_t& targetId);
+
+// ---- A payload of the required target's reference alone.
+std::vector<std::uint8_t> MarshalTargetOnly(const char* kindName, std::int32_t targetId);
+int UnmarshalTargetOnly(const char* kindName, std::span<const std::uint8_t> packet, std::int32_t& targetId);
+
+// ---- A payload of the target reference and the kind's fixed fields.
+// Marshal: the target's reference, then what `write` writes (fieldsLength
+// bytes); empty when a required target cannot be read or a write fails.
+template <typename WriteFields>
+std::vector<std::uint8_t> MarshalTargetPayload(const char* kind, std::int32_t targetId, TargetNeed need,
+                                               std::size_t fieldsLength, WriteFields&& write) {
+    ObjectReference target;
+    if (!GetTargetReference(targetId, need, target)) {
+        return {};
+    }
+    PayloadWriter writer(kind, ObjectReferenceLength + fieldsLength);
+    writer.WriteReference(target) && write(writer);
+    return writer.Finish();
+}
+// Unmarshal: the mapped target, then what `read` reads (into the kind's
+// locals). 1, and targetId set, only when the packet holds exactly that;
+// the kind then copies its locals into its members.
+template <typename ReadFields>
+int UnmarshalTargetPayload(const char* kind, std::span<const std::uint8_t> packet, TargetNeed need,
+                           std::int32_t& targetId, ReadFields&& read) {
+    PayloadReader reader(kind, packet);
+    std::int32_t target = NoObjectId;
+    ReadTarget(reader, need, target) && read(reader);
+    if (reader.Finish() != 1) {
+        return 0;
+    }
+    targetId = target;
+    return 1;
+}
+
+// One integer of the kind's width on the wire.
+template <typename Value>
+bool WriteWireValue(ByteWriter& writer, Value value) {
+    static_assert(std::is_integral_v<Value> && sizeof(Value) <= 4);
+    if constexpr (sizeof(Value) == 1) {
+        return writer.WriteU8(static_cast<std::uint8_t>(value));
+    } else if constexpr (sizeof(Value) == 2) {
+        return writer.WriteU16(static_cast<std::uint16_t>(value));
+    } else {
+        return writer.WriteU32(static_cast<std::uint32_t>(value));
+    }
+}
+template <typename Value>
+bool ReadWireValue(ByteReader& reader, Value& value) {
+    static_assert(std::is_integral_v<Value> && sizeof(Value) <= 4);
+    bool read = false;
+    if constexpr (sizeof(Value) == 1) {
+        std::uint8_t raw = 0;
+        read = reader.ReadU8(raw);
+        value = read ? static_cast<Value>(raw) : value;
+    } else if constexpr (sizeof(Value) == 2) {
+        std::uint16_t raw = 0;
+        read = reader.ReadU16(raw);
+        value = read ? static_cast<Value>(raw) : value;
+    } else {
+        std::uint32_t raw = 0;
+        read = reader.ReadU32(raw);
+        value = read ? static_cast<Value>(raw) : value;
+    }
+    return read;
+}
 
 // ---- The lock and trap state of a container or region after its target
 // (ObjectReferenceLength + 8 bytes): flags (u32), trapped (i16), then

@@ -117,9 +117,6 @@ int SetVariableMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     return 1;
 }
 
-namespace {
-
-// The table a scope names for the target (null: nothing changes).
 VariableTable* ChooseVariableTable(const std::string& scope, AreaObject* target) {
     World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
     if (world == nullptr) {
@@ -144,8 +141,6 @@ VariableTable* ChooseVariableTable(const std::string& scope, AreaObject* target)
     Area* area = world->FindArea(areaName);
     return area != nullptr ? &area->GetScriptVariables() : nullptr;
 }
-
-}  // namespace
 
 void SetVariableMessage::Execute() {
     ObjectWriteAccess access(targetId);

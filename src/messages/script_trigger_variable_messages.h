@@ -12,6 +12,9 @@
 
 namespace wf {
 
+class AreaObject;
+class VariableTable;
+
 // Delivers a ScriptTrigger to a scriptable object, on the peer that owns it.
 // Payload: the target's reference (an unmapped one drops the packet), the
 // trigger id (i16) and parameter (i32), the trigger's specifier block (an
@@ -56,5 +59,11 @@ public:
     std::int32_t value = 0;
     std::uint8_t mode = 0;
 };
+
+// The variable table a scope names for the target of a variable message:
+// the World's for the global scope word, the target creature's own for the
+// own scope word, else the script variables of the area of that name (the
+// target's own area for the area scope word). Null when there is none.
+VariableTable* ChooseVariableTable(const std::string& scope, AreaObject* target);
 
 }  // namespace wf

@@ -1,16 +1,23 @@
 #pragma once
 // Messages of the world, its areas and objects.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/resource_name.h"
-#include "messages/kind_message.h"
+#include "messages/target_value_message.h"
 #include "platform/rect.h"
+#include "resources/variable_table.h"
 
 namespace wf {
+
+class AreaObject;
+struct PartyPositionRecord;
 
 // Sets a region's flags and trap values on every peer.
 // Payload: the target's reference (required), the flags (u32), the trapped
@@ -33,32 +40,55 @@ public:
     std::int16_t trapped = 0;
 };
 
-// Sets an object's lock flags.
-// Carried out on the owner of the door or container: stores the flags
-// (masked to the kind's defined bits) and sends the object's state message.
-// A packet from a peer that neither owns the object nor hosts is refused.
-// PROVISIONAL: the payload comes with the remaining message kinds.
-class SetLockFlagsMessage final : public ProvisionalKindMessage<63, MessageRouting::ToOwner> {
+// Sets a door's or container's lock flags on its owner.
+// Payload: the target's reference (required), the flags (u32).
+// Carried out on the owner: from the owner or the host the flags (masked to
+// the kind's defined bits) are stored; a client's request (a lock pick or a
+// trap removal of an object it does not own) changes only the lock bit and,
+// with RemoveTrapRequest, the trap, and only when the client has a creature
+// of its own in the object's area. Either way the owner then sends the
+// object's state message.
+class SetLockFlagsMessage final : public KindMessage<63, MessageRouting::ToOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
-    SetLockFlagsMessage(std::uint32_t flags, std::int32_t sourceId, std::int32_t targetId)
-        : ProvisionalKindMessage(sourceId, targetId), flags(flags) {}
+    // Set in a request that removes the object's trap; never a flag of a door
+    // or container (their defined bits lie below it).
+    static constexpr std::uint32_t RemoveTrapRequest = 0x80000000u;
 
+    using KindMessage::KindMessage;
+    SetLockFlagsMessage(std::uint32_t flags, std::int32_t sourceId, std::int32_t targetId)
+        : KindMessage(sourceId, targetId), flags(flags) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
     void Execute() override;
 
     std::uint32_t flags = 0;
 };
 
-// Freezes time for every object but one.
-class FreezeTimeMessage final : public ProvisionalKindMessage<85, MessageRouting::LocalAndPeersIfOwner> {
+// Builds a lock pick or trap removal of the door or container by the source
+// creature: unlock clears the lock bit, removeTrap asks for the trap to go.
+// Only a creature this peer owns may do so (false, nothing sent, otherwise).
+// The object's owner carries it out (this peer's own objects at the next
+// pump), and sends the new state to every peer.
+bool RequestLockChange(AreaObject& object, std::int32_t sourceId, bool unlock, bool removeTrap);
+
+// Freezes time for every object but the target, which keeps acting, and
+// tints the view grey for as long (`value`: the ticks).
+class FreezeTimeMessage final
+    : public TargetValueMessage<85, MessageRouting::LocalAndPeersIfOwner, std::int32_t> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetValueMessage::TargetValueMessage;
+    void Execute() override;
 };
 
-// Creates a visual effect in a named area.
-class CreateVisualEffectMessage final : public ProvisionalKindMessage<86, MessageRouting::PeersIfOwner> {
+// Creates a visual effect in a named area. The sender has created it
+// already; the message repeats it on the other peers.
+// Payload: the target's reference (optional), the effect and area names with
+// 8-bit counts (at most 8 characters each), the source and target points
+// (i32 x, y each), the height (i16).
+class CreateVisualEffectMessage final : public KindMessage<86, MessageRouting::PeersIfOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
 
     // ---- The members the visual effects fill.
     // Addressed to the followed object (or the projectile's target), sent by
@@ -66,12 +96,16 @@ public:
     CreateVisualEffectMessage(std::int32_t senderId, std::int32_t addressedId, const ResourceName& name,
                               std::string areaNameText, const platform::Point& source,
                               const platform::Point& target, std::int16_t effectHeight)
-        : ProvisionalKindMessage(senderId, addressedId),
+        : KindMessage(senderId, addressedId),
           effectName(name),
           areaName(std::move(areaNameText)),
           sourcePoint(source),
           targetPoint(target),
           height(effectHeight) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
 
     ResourceName effectName;
     std::string areaName;
@@ -81,23 +115,41 @@ public:
     // ---- End of the visual effects' members.
 };
 
-// Plays a song of the third type on the other peers.
-class SongType3Message final : public ProvisionalKindMessage<97, MessageRouting::PeersOnly> {
+// Plays the battle song on the other peers (its area's song type 3).
+class SongType3Message final : public TargetOnlyMessage<97, MessageRouting::PeersOnly> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using TargetOnlyMessage::TargetOnlyMessage;
+    void Execute() override;
 };
 
-// Stores a whole variable entry in a variable table.
-class SetVariableEntryMessage final : public ProvisionalKindMessage<101, MessageRouting::LocalAndPeers> {
+// Stores a whole variable entry in the variable table of the scope.
+// Payload: the target's reference (optional), the scope with a 16-bit count,
+// the 84-byte entry as stored.
+class SetVariableEntryMessage final : public KindMessage<101, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+    SetVariableEntryMessage(std::string_view scopeText, const VariableEntry& variable, std::int32_t sourceId,
+                            std::int32_t targetId)
+        : KindMessage(sourceId, targetId), scope(scopeText), entry(variable) {}
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::string scope;
+    VariableEntry entry;
 };
 
-// Sets the rest-encounter chance of a named area.
-class SetRestEncounterChanceMessage final
-    : public ProvisionalKindMessage<109, MessageRouting::LocalAndPeers> {
+// Sets one of the two rest-encounter chances of a named area.
+// Payload: the target's reference (required), the area name (8 bytes),
+// `first` (1: the first chance, 0: the second), then the chance.
+class SetRestEncounterChanceMessage final : public KindMessage<109, MessageRouting::LocalAndPeers> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    using KindMessage::KindMessage;
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
 
     ResourceName areaName;
     std::uint8_t value = 0;
@@ -105,16 +157,41 @@ public:
     std::uint8_t first = 0;
 };
 
-// Carries the party's position records to the other peers.
-class PartyPositionsMessage final : public ProvisionalKindMessage<120, MessageRouting::PeersIfOwner> {
+// Carries the party's position records to the other peers, who replace
+// theirs with them.
+// Payload: the target's reference (optional), the record count (u8), the
+// records (8-byte area name, i16 x, i16 y each). At most 255 records go.
+class PartyPositionsMessage final : public KindMessage<120, MessageRouting::PeersIfOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    static constexpr std::size_t MaxRecords = 255;
+    static constexpr std::size_t RecordLength = 12;
+
+    PartyPositionsMessage();
+    PartyPositionsMessage(std::int32_t sourceId, std::int32_t targetId);
+    // A copy of each record of the list (none: no records), in order.
+    PartyPositionsMessage(const std::vector<std::unique_ptr<PartyPositionRecord>>* positions,
+                          std::int32_t sourceId, std::int32_t targetId);
+    ~PartyPositionsMessage() override;
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
+
+    std::vector<std::unique_ptr<PartyPositionRecord>> records;
 };
 
-// Sets one of an object's scripts.
-class SetScriptMessage final : public ProvisionalKindMessage<122, MessageRouting::PeersIfOwner> {
+// Sets one of a scriptable object's scripts on the other peers.
+// Payload: the target's reference (required), the script name (8 bytes), the
+// level (i16, 0..7; another level refuses the packet).
+class SetScriptMessage final : public KindMessage<122, MessageRouting::PeersIfOwner> {
 public:
-    using ProvisionalKindMessage::ProvisionalKindMessage;
+    static constexpr std::int16_t HighestLevel = 7;
+
+    using KindMessage::KindMessage;
+
+    std::vector<std::uint8_t> Marshal() override;
+    int Unmarshal(std::span<const std::uint8_t> packet) override;
+    void Execute() override;
 
     ResourceName scriptName;
     std::int16_t level = 0;

@@ -39,10 +39,10 @@ std::vector<std::uint8_t> FlaggedEntryList::PackToArray() const {
         }
     };
     for (const std::unique_ptr<FlaggedEntry>& entry : GetRecords()) {
-        put(entry->id, 2);
         put(entry->flags, 4);
         put(entry->mask, 4);
         put(entry->value, 4);
+        put(entry->id, 2);
     }
     return bytes;
 }
@@ -56,8 +56,8 @@ bool FlaggedEntryList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
     ByteReader reader(bytes);
     for (std::size_t left = bytes.size() / FlaggedEntry::WireSize; left > 0; --left) {
         auto entry = std::make_unique<FlaggedEntry>();
-        if (!reader.ReadU16(entry->id) || !reader.ReadU32(entry->flags) || !reader.ReadU32(entry->mask) ||
-            !reader.ReadU32(entry->value)) {
+        if (!reader.ReadU32(entry->flags) || !reader.ReadU32(entry->mask) || !reader.ReadU32(entry->value) ||
+            !reader.ReadU16(entry->id)) {
             return false;
         }
         AddTail(std::move(entry));

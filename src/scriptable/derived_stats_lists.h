@@ -78,7 +78,8 @@ public:
     [[nodiscard]] bool AnyMatches(const ObjectSpecifier& identity) const;
 };
 
-// 14 bytes on the wire, little-endian, in this order.
+// 14 bytes on the wire, little-endian: flags, mask and value (u32 each at
+// 0, 4, 8), then the id (u16 at 12).
 struct FlaggedEntry {
     std::uint16_t id = 0;  // 0 any
     std::uint32_t flags = 0;

@@ -4,6 +4,7 @@
 #include "scriptable/scriptable_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -118,6 +119,15 @@ void ScriptableObject::SetScript(std::int16_t level, std::unique_ptr<Script> scr
 
 void ScriptableObject::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t, std::int32_t, std::int32_t) {
     effect.reset();
+}
+
+void ScriptableObject::CastSpellAtObject(const ResourceName&, AreaObject*, std::int32_t, std::int32_t,
+                                         std::int32_t, std::int32_t) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "ScriptableObject::CastSpellAtObject",
+                      "spell casting is not available yet: nothing is cast");
+    }
 }
 
 void ScriptableObject::OnTargetLookup(AreaObject*) {}

@@ -149,6 +149,11 @@ public:
     std::int32_t PartyTakeItem(const ResourceName& item, std::int16_t charges, std::uint16_t ability);
     // Posts a copy of the effect to every member served; the caller keeps it.
     void ApplyEffectToParty(const Effect* effect);
+    // Casts the spell at the object (the request of another peer).
+    // PROVISIONAL: casting comes with the script actions' spells; until then
+    // nothing is cast (reported once).
+    void CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t arg3,
+                           std::int32_t arg4, std::int32_t arg5, std::int32_t arg6);
 
     // ---- The action methods of the script actions (src/actions/).
     ActionStatus CreateCreatureAtPoint();

@@ -399,6 +399,10 @@ TEST_F(CompoundHandOverTest, HandedOverChildrenAreReportedToTheCreatureAndDelete
     EXPECT_EQ(sent.handOvers[0].effectId, childId);
     EXPECT_EQ(sent.handOvers[0].name, ResourceName("GLOW"));
     EXPECT_EQ(sent.handOvers[0].origin, EffectOrigin::Resource);
+    // The creature takes the effect over on the builder's own peer (a
+    // single-player game executes no message of the peers' routing).
+    EXPECT_EQ(creature->attachedEffectName, ResourceName("GLOW"));
+    EXPECT_EQ(creature->attachedEffectOrigin, EffectOrigin::Resource);
     EXPECT_EQ(Find<AnimationEffect>(childId), nullptr);
     EXPECT_EQ(CountReports(ReportKind::Assertion), 0u);
 }

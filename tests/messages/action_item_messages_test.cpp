@@ -26,16 +26,6 @@ class KindsTest : public MessagesTest {
 protected:
     KindsTest() { JoinSession(ClientHandle); }
 
-    // Registers the object as owned by the peer and maps it as (owner, id).
-    template <typename Object>
-    Object* Register(Object* object, std::int32_t ownerPeer) {
-        std::int32_t id = NoObjectId;
-        EXPECT_EQ(GetWorld().objectTable.Add(&id, object, -1), ObjectTableResult::Ok);
-        object->ownerPeerId = ownerPeer;
-        object->ownerObjectId = id;
-        GetWorld().remoteReferences.Register(ownerPeer, id, id);
-        return object;
-    }
     Container* AddContainer(std::int32_t ownerPeer = ClientHandle) {
         return Register(new Container, ownerPeer);
     }
@@ -48,11 +38,6 @@ protected:
 
     std::vector<std::uint8_t> PacketOf(GameMessage& message) {
         return MakePacket('C', message.MinorType(), message.Marshal());
-    }
-    // Unmarshals the packet into a new message of its kind and executes it
-    // with the sender as the packet's sender, as the pump does.
-    int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
-        return ReceiveFromPeer(packet, sender);
     }
 
     static ItemInstance Item(const char* name, std::uint32_t flags = 0) {
@@ -279,7 +264,7 @@ TEST_F(KindsTest, ItemSlotsReplaceTheContainersSlotsAndQueueNothingForTheirOwnIt
     ItemSlotsMessage sent(nullptr, container->id, container->id);
     sent.count = 2;
     sent.items = {nullptr, &sword};
-    ASSERT_EQ(Receive(PacketOf(sent), HostHandle), 1);
+    ASSERT_EQ(ReceiveFromPeer(PacketOf(sent), HostHandle), 1);
     ASSERT_EQ(container->itemSlots.size(), 3u);
     EXPECT_EQ(container->GetItemAt(0), nullptr);
     ASSERT_NE(container->GetItemAt(1), nullptr);
@@ -299,7 +284,7 @@ TEST_F(KindsTest, ItemSlotsComeOnlyFromTheContainersOwnerOrTheHost) {
     Container* container = AddContainer(HostHandle);
     container->itemSlots.push_back(std::make_unique<ItemInstance>(Item("KEPT")));
     ItemSlotsMessage empty(nullptr, container->id, container->id);
-    ASSERT_EQ(Receive(PacketOf(empty), ThirdHandle), 1);
+    ASSERT_EQ(ReceiveFromPeer(PacketOf(empty), ThirdHandle), 1);
     ASSERT_NE(container->GetItemAt(0), nullptr);
     EXPECT_EQ(container->GetItemAt(0)->resourceName.ToString(), "KEPT");
 }
@@ -312,7 +297,7 @@ TEST_F(KindsTest, ItemSlotsActOnlyOnAContainerAndDeleteWhatTheyDidNotHandOver) {
     sent.items = {&sword};
     // The received items stay with the message and go with it (the
     // sanitizer build checks that nothing leaks).
-    EXPECT_EQ(Receive(PacketOf(sent), HostHandle), 1);
+    EXPECT_EQ(ReceiveFromPeer(PacketOf(sent), HostHandle), 1);
     EXPECT_EQ(creature->GetItem(0), nullptr);
 }
 
@@ -339,7 +324,7 @@ TEST_F(KindsTest, ContainerStateComesOnlyFromTheOwnerOrTheHost) {
             ContainerStateMessage local(0xFFFFFFFEu, 1, 1, container->id, container->id);
             local.Execute();  // a queued message: this peer is its sender
         } else {
-            ASSERT_EQ(Receive(packet, c.sender), 1);
+            ASSERT_EQ(ReceiveFromPeer(packet, c.sender), 1);
         }
         // Unlocked, the undefined bits masked off.
         EXPECT_EQ(container->GetFlags(),
@@ -376,7 +361,7 @@ TEST_F(KindsTest, AProjectileIsLaunchedOnlyFromTheLaunchersOwnerOrTheHost) {
         // A falling object: registered in the table as soon as it is launched.
         LaunchProjectileMessage sent(189, NoObjectId, platform::Point{50, 60}, 0, launcherId, launcherId);
         const std::int16_t serial = GetWorld().objectTable.GetNextSerial();
-        ASSERT_EQ(Receive(PacketOf(sent), c.sender), 1);
+        ASSERT_EQ(ReceiveFromPeer(PacketOf(sent), c.sender), 1);
         EXPECT_EQ(GetWorld().objectTable.GetNextSerial() != serial, c.launched);
     }
 }
@@ -496,10 +481,10 @@ TEST_F(KindsTest, AQueuedResponseIsSkippedWhenItsIndicesRepeat) {
     response.scriptIndex = 2;
     response.AddAction(ScriptAction::ConstructWithTarget(3, ObjectSpecifier{}, 0, 0, 0));
     QueueActionsMessage sent(response, 1, 0, 0, object->id);
-    ASSERT_EQ(Receive(PacketOf(sent), HostHandle), 1);
+    ASSERT_EQ(ReceiveFromPeer(PacketOf(sent), HostHandle), 1);
     const std::size_t queued = object->actionQueue.size();
     EXPECT_GE(queued, 1u);
-    ASSERT_EQ(Receive(PacketOf(sent), HostHandle), 1);
+    ASSERT_EQ(ReceiveFromPeer(PacketOf(sent), HostHandle), 1);
     EXPECT_EQ(object->actionQueue.size(), queued);
 }
 

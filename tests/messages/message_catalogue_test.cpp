@@ -260,44 +260,5 @@ TEST_F(CatalogueTest, EffectMessageOwnsItsEffect) {
     EXPECT_TRUE(deleted);
 }
 
-// Kinds whose payload is built; every other kind is a stand-in.
-const std::set<int> BuiltKinds{OpenStoreMessage::KindNumber,
-                               // Creature state, travel and inventory; script triggers and variables.
-                               51, 52, 53, 55, 57, 59, 72,
-                               // The action, effect, item, container, path and projectile kinds.
-                               0, 1, 2, 5, 8, 12, 13, 14, 26, 27, 28, 45, 46, 47, 49, 110,
-                               // The region state.
-                               62,
-                               // The appearance, text, state, party and screen kinds.
-                               3, 4, 6, 7, 9, 10, 11, 15, 20, 119, 16, 17, 18, 19, 21, 22, 70, 29, 32, 37, 38,
-                               39, 40, 41, 43, 44, 48, 68, 69, 71, 80, 82, 30, 31, 34, 35, 36, 81, 88, 90, 24,
-                               25, 33, 42, 73, 89, 111};
-// Kinds whose payload is still to come but whose execution is built.
-const std::set<int> ExecutingKinds{63, 75, 76, 77};
-
-TEST_F(CatalogueTest, KindsNotBuiltYetSayEachTime) {
-    for (int kind = 0; kind < GameMessageKindCount; ++kind) {
-        if (BuiltKinds.count(kind) != 0) {
-            continue;
-        }
-        SCOPED_TRACE(GetMessageKindName(kind));
-        const std::string name = GetMessageKindName(kind);
-        const std::unique_ptr<GameMessage> message = CreateMessageOfKind(kind);
-        reports_.Clear();
-        EXPECT_TRUE(message->Marshal().empty());
-        EXPECT_EQ(
-            message->Unmarshal(MakePacket('C', static_cast<std::uint8_t>(kind), {0, 0, 0, 0, 0, 0, 0, 0})),
-            0);
-        // Kinds whose execution is built act on their (missing) target instead.
-        const bool executes = ExecutingKinds.count(kind) != 0;
-        if (!executes) {
-            message->Execute();
-        }
-        EXPECT_EQ(reports_.CountMentioning(name + "::Marshal is not available"), 1);
-        EXPECT_EQ(reports_.CountMentioning(name + "::Unmarshal is not available"), 1);
-        EXPECT_EQ(reports_.CountMentioning(name + "::Execute is not available"), executes ? 0 : 1);
-    }
-}
-
 }  // namespace
 }  // namespace wf::test

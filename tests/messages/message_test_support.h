@@ -216,6 +216,17 @@ protected:
         GetWorld().remoteReferences.Register(ownerPeer, id, id);
         return id;
     }
+    // Registers the object as owned by the peer and maps it as (owner, id).
+    template <typename Object>
+    Object* Register(Object* object, std::int32_t ownerPeer) {
+        std::int32_t id = NoObjectId;
+        EXPECT_EQ(GetWorld().objectTable.Add(&id, object, -1), ObjectTableResult::Ok);
+        object->id = id;
+        object->ownerPeerId = ownerPeer;
+        object->ownerObjectId = id;
+        GetWorld().remoteReferences.Register(ownerPeer, id, id);
+        return object;
+    }
     // Unmarshals the packet into a new message of its kind and executes it
     // with the sender as the packet's sender, as the pump does; answers the
     // Unmarshal.
@@ -239,6 +250,13 @@ protected:
     ReportRecorder reports_;
     TestApplication app_;
     RecordingTransport* transport_ = nullptr;
+};
+
+// Keeps reports off the standard error for its life (a peers' fixture
+// declares it before them, so that their teardown is quiet too).
+struct QuietReports {
+    QuietReports() { SetReportsToStandardError(false); }
+    ~QuietReports() { SetReportsToStandardError(true); }
 };
 
 // A whole packet as the transport hands it over: header, then the payload.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "message_test_support.h"
@@ -27,6 +28,13 @@
 #include "messages/creature_object_state_messages.h"
 #include "messages/party_world_messages.h"
 #include "messages/screen_view_sound_messages.h"
+// Stores, creature orders, values and states, world and area objects,
+// dialogues, requests and game-screen values.
+#include "core/world.h"
+#include "messages/creature_order_messages.h"
+#include "messages/creature_value_messages.h"
+#include "messages/dialogue_request_messages.h"
+#include "messages/store_transaction_messages.h"
 
 namespace wf::test {
 namespace {
@@ -406,6 +414,159 @@ ItemInstance MakeItem(const char* name, std::uint16_t charges, std::uint32_t fla
     item.flags = flags;
     return item;
 }
+
+// ---- Stores, creature orders, values and states, world and area objects,
+// dialogues, requests and game-screen values.
+// The kinds whose payload after the target is one `value`.
+template <typename Kind>
+void CompareValue(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<Kind>(s, r);
+    EXPECT_EQ(received.value, sent.value);
+}
+
+template <typename Kind>
+void CompareName(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<Kind>(s, r);
+    EXPECT_EQ(received.name, sent.name);
+}
+
+void CompareStoreName(const GameMessage& s, const GameMessage& r) {
+    if (const auto* acquire = dynamic_cast<const AcquireStoreMessage*>(&s); acquire != nullptr) {
+        EXPECT_EQ(dynamic_cast<const AcquireStoreMessage&>(r).storeName, acquire->storeName);
+    } else {
+        const auto [sent, received] = AsKind<ReleaseStoreMessage>(s, r);
+        EXPECT_EQ(received.storeName, sent.storeName);
+    }
+}
+
+void CompareStoreAdd(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<StoreAddItemMessage>(s, r);
+    EXPECT_EQ(received.storeName, sent.storeName);
+    EXPECT_EQ(std::memcmp(&received.itemRecord, &sent.itemRecord, sizeof sent.itemRecord), 0);
+}
+
+void CompareStoreRemove(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<StoreRemoveItemMessage>(s, r);
+    EXPECT_EQ(received.storeName, sent.storeName);
+    EXPECT_EQ(received.itemName, sent.itemName);
+}
+
+void CompareSection(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<OpenSectionScreenMessage>(s, r);
+    EXPECT_EQ(received.screenName, sent.screenName);
+}
+
+void CompareSpawnerState(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetSpawnerStateMessage>(s, r);
+    EXPECT_EQ(received.active, sent.active);
+}
+
+void CompareTriggerSpawner(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<TriggerSpawnerMessage>(s, r);
+    EXPECT_EQ(received.pointX, sent.pointX);
+    EXPECT_EQ(received.pointY, sent.pointY);
+}
+
+void CompareLockFlags(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetLockFlagsMessage>(s, r);
+    EXPECT_EQ(received.flags, sent.flags);
+}
+
+void CompareVisualEffect(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<CreateVisualEffectMessage>(s, r);
+    EXPECT_EQ(received.effectName, sent.effectName);
+    EXPECT_EQ(received.areaName, sent.areaName);
+    EXPECT_EQ(received.sourcePoint, sent.sourcePoint);
+    EXPECT_EQ(received.targetPoint, sent.targetPoint);
+    EXPECT_EQ(received.height, sent.height);
+}
+
+void CompareVariableEntry(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetVariableEntryMessage>(s, r);
+    EXPECT_EQ(received.scope, sent.scope);
+    EXPECT_EQ(std::memcmp(&received.entry, &sent.entry, sizeof sent.entry), 0);
+}
+
+void CompareRestChance(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetRestEncounterChanceMessage>(s, r);
+    EXPECT_EQ(received.areaName, sent.areaName);
+    EXPECT_EQ(received.value, sent.value);
+    EXPECT_EQ(received.first, sent.first);
+}
+
+void ComparePositions(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<PartyPositionsMessage>(s, r);
+    ASSERT_EQ(received.records.size(), sent.records.size());
+    for (std::size_t index = 0; index < sent.records.size(); ++index) {
+        EXPECT_EQ(received.records[index]->areaName, sent.records[index]->areaName);
+        EXPECT_EQ(received.records[index]->x, sent.records[index]->x);
+        EXPECT_EQ(received.records[index]->y, sent.records[index]->y);
+    }
+}
+
+void CompareScript(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetScriptMessage>(s, r);
+    EXPECT_EQ(received.scriptName, sent.scriptName);
+    EXPECT_EQ(received.level, sent.level);
+}
+
+void CompareActionValue(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<CreatureActionValueMessage>(s, r);
+    EXPECT_EQ(received.value, sent.value);
+    EXPECT_EQ(received.flag, sent.flag);
+}
+
+void CompareOverlay(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetVisualOverlayMessage>(s, r);
+    EXPECT_EQ(received.index, sent.index);
+    EXPECT_EQ(received.value, sent.value);
+}
+
+void CompareNamedMode(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<CreatureNamedModeMessage>(s, r);
+    EXPECT_EQ(received.effectName, sent.effectName);
+    EXPECT_EQ(received.origin, sent.origin);
+}
+
+void CompareIndexedValue(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetIndexedValueMessage>(s, r);
+    EXPECT_EQ(received.index, sent.index);
+    EXPECT_EQ(received.value, sent.value);
+}
+
+void CompareFlaggedEntries(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<FlaggedEntryListMessage>(s, r);
+    ASSERT_EQ(received.entries.GetCount(), sent.entries.GetCount());
+    for (std::size_t index = 0; index < sent.entries.GetCount(); ++index) {
+        EXPECT_EQ(*received.entries.GetRecords()[index], *sent.entries.GetRecords()[index]);
+    }
+}
+
+void CompareDialogueState(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<SetDialogueStateMessage>(s, r);
+    EXPECT_EQ(received.on, sent.on);
+    EXPECT_EQ(received.value, sent.value);
+}
+
+void CompareDialogueRequest(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<DialogueRequestMessage>(s, r);
+    EXPECT_EQ(received.text, sent.text);
+    EXPECT_EQ(received.partnerId, sent.partnerId);
+}
+
+void CompareReplaceItem(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<ReplaceItemMessage>(s, r);
+    EXPECT_TRUE(received.item.Equals(sent.item));
+    EXPECT_EQ(received.replacedName, sent.replacedName);
+}
+
+void CompareCastRequest(const GameMessage& s, const GameMessage& r) {
+    const auto [sent, received] = AsKind<CastSpellRequestMessage>(s, r);
+    EXPECT_EQ(received.spell, sent.spell);
+    EXPECT_EQ(received.casterTargetId, sent.casterTargetId);
+}
+// ---- End of the comparisons of stores, creature orders, values and states,
+// world and area objects, dialogues, requests and game-screen values.
 
 TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
     const std::int32_t customerObject = AddObject(ClientHandle);
@@ -837,6 +998,225 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
          },
          7, CompareByRemarshal},
         // ---- End of the appearance, text, state, party and screen kinds.
+        // ---- Stores, creature orders, values and states, world and area
+        // objects, dialogues, requests and game-screen values.
+        {"store add item",
+         [] {
+             AreaItemRecord record{};
+             std::memcpy(record.name, "SWORD01", 7);
+             record.expiry = 3;
+             record.charges[0] = 1;
+             record.charges[2] = 0xFFFF;
+             record.flags = 0x80000001u;
+             return std::make_unique<StoreAddItemMessage>(ResourceName("STORE01"), record);
+         },
+         28, CompareStoreAdd},
+        {"store remove item",
+         [] {
+             return std::make_unique<StoreRemoveItemMessage>(ResourceName("ABCDEFGH"), ResourceName("POTN"));
+         },
+         16, CompareStoreRemove},
+        {"release store", [] { return std::make_unique<ReleaseStoreMessage>(ResourceName("STORE01")); }, 8,
+         CompareStoreName},
+        {"acquire store", [] { return std::make_unique<AcquireStoreMessage>(ResourceName("S")); }, 8,
+         CompareStoreName},
+        {"animation sequence", [&] { return std::make_unique<SetAnimationSequenceMessage>(0, target, 0xFE); },
+         9, CompareValue<SetAnimationSequenceMessage>},
+        {"effect 13", [&] { return std::make_unique<ApplyEffect13Message>(0, target, -70000); }, 12,
+         CompareValue<ApplyEffect13Message>},
+        {"effect 43 or 134", [&] { return std::make_unique<ApplyEffect43Or134Message>(0, target, 1); }, 9,
+         CompareValue<ApplyEffect43Or134Message>},
+        {"group mark", [&] { return std::make_unique<SetGroupMarkMessage>(0, target); }, 8,
+         CompareTargetOnly},
+        {"stop creature", [&] { return std::make_unique<StopCreatureMessage>(0, target); }, 8,
+         CompareTargetOnly},
+        {"clear group mark", [&] { return std::make_unique<ClearGroupMarkMessage>(0, target); }, 8,
+         CompareTargetOnly},
+        {"section screen",
+         [&] { return std::make_unique<OpenSectionScreenMessage>(0, target, ResourceName("SECTION1")); },
+         9 + 8, CompareSection},
+        {"section screen, no target",
+         [&] { return std::make_unique<OpenSectionScreenMessage>(0, NoObjectId, ResourceName("")); }, 9,
+         CompareSection},
+        {"spawner state", [&] { return std::make_unique<SetSpawnerStateMessage>(target, 0, 1); }, 9,
+         CompareSpawnerState},
+        {"trigger spawner", [&] { return std::make_unique<TriggerSpawnerMessage>(target, 0, 10, -20); }, 16,
+         CompareTriggerSpawner},
+        {"animation flag", [&] { return std::make_unique<SetAnimationFlagMessage>(0, target, 1); }, 9,
+         CompareValue<SetAnimationFlagMessage>},
+        {"rest member", [&] { return std::make_unique<RestMemberMessage>(0, target, 3); }, 9,
+         CompareValue<RestMemberMessage>},
+        {"lock flags, a trap removal",
+         [&] { return std::make_unique<SetLockFlagsMessage>(0x80000002u, 0, container); }, 12,
+         CompareLockFlags},
+        {"freeze time", [&] { return std::make_unique<FreezeTimeMessage>(0, target, 450); }, 12,
+         CompareValue<FreezeTimeMessage>},
+        {"visual effect",
+         [&] {
+             return std::make_unique<CreateVisualEffectMessage>(0, target, ResourceName("SPFIRE"), "AR0100",
+                                                                platform::Point{1, -2},
+                                                                platform::Point{-1, -1}, 32);
+         },
+         28 + 6 + 6, CompareVisualEffect},
+        {"visual effect, no target, no names",
+         [&] {
+             return std::make_unique<CreateVisualEffectMessage>(0, NoObjectId, ResourceName(), "",
+                                                                platform::Point{}, platform::Point{}, 0);
+         },
+         28, CompareVisualEffect},
+        {"battle song", [&] { return std::make_unique<SongType3Message>(0, target); }, 8, CompareTargetOnly},
+        {"variable entry",
+         [&] {
+             VariableEntry entry;
+             entry.SetName("COUNTER");
+             entry.short1 = 1;
+             entry.value2 = -3;
+             entry.value = 0x12345678;
+             entry.SetText("text");
+             return std::make_unique<SetVariableEntryMessage>("GLOBAL", entry, 0, target);
+         },
+         94 + 6, CompareVariableEntry},
+        {"variable entry, no target",
+         [&] { return std::make_unique<SetVariableEntryMessage>("", VariableEntry{}, 0, NoObjectId); }, 94,
+         CompareVariableEntry},
+        {"rest chance",
+         [&] {
+             auto message = std::make_unique<SetRestEncounterChanceMessage>(0, target);
+             message->areaName = ResourceName("AR0100");
+             message->value = 150;
+             message->first = 1;
+             return message;
+         },
+         18, CompareRestChance},
+        {"party positions",
+         [&] {
+             std::vector<std::unique_ptr<PartyPositionRecord>> positions;
+             positions.push_back(
+                 std::make_unique<PartyPositionRecord>(PartyPositionRecord{ResourceName("AR0100"), 5, -6}));
+             positions.push_back(
+                 std::make_unique<PartyPositionRecord>(PartyPositionRecord{ResourceName("AR0200"), 7, 8}));
+             return std::make_unique<PartyPositionsMessage>(&positions, 0, target);
+         },
+         9 + 24, ComparePositions},
+        {"party positions, none, no target",
+         [&] { return std::make_unique<PartyPositionsMessage>(nullptr, 0, NoObjectId); }, 9,
+         ComparePositions},
+        {"script",
+         [&] {
+             auto message = std::make_unique<SetScriptMessage>(0, target);
+             message->scriptName = ResourceName("SCRIPT01");
+             message->level = 7;
+             return message;
+         },
+         18, CompareScript},
+        {"trigger base value", [&] { return std::make_unique<SetTriggerBaseValueMessage>(0, target, 267); },
+         12, CompareValue<SetTriggerBaseValueMessage>},
+        {"action value",
+         [&] {
+             auto message = std::make_unique<CreatureActionValueMessage>(0, target);
+             message->value = -9;
+             message->flag = 1;
+             return message;
+         },
+         13, CompareActionValue},
+        {"vision source", [&] { return std::make_unique<SetVisionSourceMessage>(0, target, 1); }, 9,
+         CompareValue<SetVisionSourceMessage>},
+        {"visual overlay", [&] { return std::make_unique<SetVisualOverlayMessage>(0, target, 9, 1); }, 10,
+         CompareOverlay},
+        {"named resource",
+         [&] { return std::make_unique<CreatureNamedResourceMessage>(ResourceName("RES1"), 0, target); },
+         9 + 4, CompareName<CreatureNamedResourceMessage>},
+        {"named mode",
+         [&] { return std::make_unique<CreatureNamedModeMessage>(target, 0, ResourceName("GLOW"), 2); },
+         10 + 4, CompareNamedMode},
+        {"named mode, no target",
+         [&] { return std::make_unique<CreatureNamedModeMessage>(NoObjectId, 0, ResourceName(), 1); }, 10,
+         CompareNamedMode},
+        {"extra script", [&] { return std::make_unique<NameMessage87>(ResourceName("SCRIPTAB"), 0, target); },
+         9 + 8, CompareName<NameMessage87>},
+        {"effect mode", [&] { return std::make_unique<CreatureEffectModeMessage>(0, target, 1); }, 12,
+         CompareValue<CreatureEffectModeMessage>},
+        {"indexed value",
+         [&] {
+             auto message = std::make_unique<SetIndexedValueMessage>(0, target);
+             message->value = 0x7FFFFFFF;
+             message->index = 99;
+             return message;
+         },
+         13, CompareIndexedValue},
+        {"expire effects", [&] { return std::make_unique<ExpireEffectsMessage>(0, target, 90); }, 12,
+         CompareValue<ExpireEffectsMessage>},
+        {"flagged entries",
+         [&] {
+             auto message = std::make_unique<FlaggedEntryListMessage>(nullptr, 0, target);
+             message->entries.AddTail(FlaggedEntry{0x0102, 0x40, 0x40, 7});
+             message->entries.AddTail(FlaggedEntry{0, 0, 0x100, 0xAABBCCDD});
+             return message;
+         },
+         12 + 28, CompareFlaggedEntries},
+        {"flagged entries, none",
+         [&] { return std::make_unique<FlaggedEntryListMessage>(nullptr, 0, target); }, 12,
+         CompareFlaggedEntries},
+        {"name 115", [&] { return std::make_unique<NameMessage115>(ResourceName("N115"), 0, target); }, 9 + 4,
+         CompareName<NameMessage115>},
+        {"name 117", [&] { return std::make_unique<NameMessage117>(ResourceName(), 0, NoObjectId); }, 9,
+         CompareName<NameMessage117>},
+        {"name 118", [&] { return std::make_unique<NameMessage118>(ResourceName("N118"), 0, target); }, 9 + 4,
+         CompareName<NameMessage118>},
+        {"flag byte", [&] { return std::make_unique<SetCreatureFlagByteMessage>(0, target, 0x80); }, 9,
+         CompareValue<SetCreatureFlagByteMessage>},
+        {"dialogue state",
+         [&] {
+             auto message = std::make_unique<SetDialogueStateMessage>(0, target);
+             message->on = 1;
+             message->value = -2;
+             return message;
+         },
+         11, CompareDialogueState},
+        {"in dialogue", [&] { return std::make_unique<SetInDialogueMessage>(0, target, 1); }, 9,
+         CompareValue<SetInDialogueMessage>},
+        {"dialogue request",
+         [&] {
+             auto message = std::make_unique<DialogueRequestMessage>(0, target);
+             message->text = "hello";
+             message->partnerId = actor;
+             return message;
+         },
+         18 + 5, CompareDialogueRequest},
+        {"dialogue request, no target, no partner",
+         [&] { return std::make_unique<DialogueRequestMessage>(0, NoObjectId); }, 18, CompareDialogueRequest},
+        {"dialogue reply", [&] { return std::make_unique<DialogueReplyMessage>(0, target, 1); }, 9,
+         CompareValue<DialogueReplyMessage>},
+        {"dialogue reply, no target",
+         [&] { return std::make_unique<DialogueReplyMessage>(0, NoObjectId, 0); }, 9,
+         CompareValue<DialogueReplyMessage>},
+        {"player state", [&] { return std::make_unique<SetPlayerStateMessage>(0, target, 1282); }, 12,
+         CompareValue<SetPlayerStateMessage>},
+        {"replace item",
+         [&] { return std::make_unique<ReplaceItemMessage>(sword, ResourceName("DAGGER"), 0, target); },
+         29 + 6, CompareReplaceItem},
+        {"mark dialogue partner", [&] { return std::make_unique<MarkDialoguePartnerMessage>(0, target); }, 8,
+         CompareTargetOnly},
+        {"cast spell request",
+         [&] {
+             auto message = std::make_unique<CastSpellRequestMessage>(0, target);
+             message->spell = "SPWI101";
+             message->casterTargetId = actor;
+             return message;
+         },
+         18 + 7, CompareCastRequest},
+        {"screen value 103", [&] { return std::make_unique<GameScreenValueMessage103>(0, target, 1); }, 9,
+         CompareValue<GameScreenValueMessage103>},
+        {"screen value 104", [&] { return std::make_unique<GameScreenValueMessage104>(0, target, -1); }, 12,
+         CompareValue<GameScreenValueMessage104>},
+        {"screen value 105", [&] { return std::make_unique<GameScreenValueMessage105>(0, target, 44); }, 9,
+         CompareValue<GameScreenValueMessage105>},
+        {"screen value 106", [&] { return std::make_unique<GameScreenValueMessage106>(0, target, 300); }, 12,
+         CompareValue<GameScreenValueMessage106>},
+        {"screen value 107", [&] { return std::make_unique<GameScreenValueMessage107>(0, target, 255); }, 9,
+         CompareValue<GameScreenValueMessage107>},
+        // ---- End of the stores, creature orders, values and states, world and
+        // area objects, dialogues, requests and game-screen values.
     };
 
     std::set<int> covered;
@@ -862,13 +1242,9 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
         extended.push_back(0);
         EXPECT_EQ(CreateMessageOfKind(sent->MinorType())->Unmarshal(extended), 0) << "a byte over";
     }
-    // Every kind that unmarshals is in the table above.
+    // Every kind of the catalogue has its row above.
     for (int kind = 0; kind < GameMessageKindCount; ++kind) {
-        if (covered.count(kind) == 0) {
-            reports_.Clear();
-            CreateMessageOfKind(kind)->Unmarshal(MakePacket('C', static_cast<std::uint8_t>(kind), {}));
-            EXPECT_EQ(reports_.CountMentioning("is not available"), 1) << GetMessageKindName(kind);
-        }
+        EXPECT_EQ(covered.count(kind), 1u) << GetMessageKindName(kind);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "area/path_request.h"
@@ -15,6 +16,12 @@
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+// Creature orders, values and states, world objects, dialogues and stores.
+#include "messages/creature_order_messages.h"
+#include "messages/creature_value_messages.h"
+#include "messages/dialogue_request_messages.h"
+#include "messages/store_transaction_messages.h"
+#include "messages/world_area_object_messages.h"
 #include "support/text_files.h"
 
 namespace wf::test {
@@ -51,6 +58,22 @@ protected:
         const std::vector<std::uint8_t> packet = MakePacket('C', message.MinorType(), payload);
         seed.insert(seed.end(), packet.begin(), packet.end());
         return seed;
+    }
+
+    // Each seed is the committed file of its name (written first with
+    // WF_WRITE_FUZZ_SEEDS=1).
+    void ExpectSeeds(const std::filesystem::path& corpus,
+                     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& seeds) {
+        const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");
+        for (const auto& [name, bytes] : seeds) {
+            SCOPED_TRACE(name);
+            const std::filesystem::path path = corpus / name;
+            const std::string text(bytes.begin(), bytes.end());
+            if (write != nullptr && std::string(write) == "1") {
+                ASSERT_TRUE(WriteFile(path, text));
+            }
+            EXPECT_EQ(ReadFile(path), text);
+        }
     }
 
     CreatureWorldBuilder builder;
@@ -122,16 +145,115 @@ TEST_F(MessagesSeedTest, SeedsAreWhatTheKindsMake) {
         seeds.emplace_back("dispatch_variable.bin", Seed(DispatchOnHost, own));
     }
 
-    const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");
-    for (const auto& [name, bytes] : seeds) {
-        SCOPED_TRACE(name);
-        const std::filesystem::path path = corpus / name;
-        const std::string text(bytes.begin(), bytes.end());
-        if (write != nullptr && std::string(write) == "1") {
-            ASSERT_TRUE(WriteFile(path, text));
-        }
-        EXPECT_EQ(ReadFile(path), text);
+    ExpectSeeds(corpus, seeds);
+}
+
+// One seed of each kind of the creature orders, values and states, the world
+// objects, the dialogues, requests, game-screen values and the stores.
+TEST_F(MessagesSeedTest, SeedsOfTheOrderValueWorldDialogueAndStoreKinds) {
+    const std::filesystem::path corpus = WF_MESSAGES_CORPUS;
+    const std::int32_t host = creatures[0]->id;
+    const std::int32_t client = creatures[2]->id;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds;
+    const auto add = [&](std::uint8_t mode, GameMessage& message) {
+        const std::string name = std::string((mode & 1) != 0 ? "dispatch_" : "kind_") + "k" +
+                                 std::to_string(message.MinorType()) + ".bin";
+        seeds.emplace_back(name, Seed(mode, message));
+    };
+    SetAnimationSequenceMessage sequence(0, host, 2);
+    ApplyEffect13Message effect13(0, client, 5);
+    ApplyEffect43Or134Message effect134(0, client, 1);
+    SetGroupMarkMessage groupMark(0, host);
+    StopCreatureMessage stop(0, client);
+    ClearGroupMarkMessage clearMark(0, host);
+    OpenSectionScreenMessage section(0, client, ResourceName("PAGE02"));
+    SetSpawnerStateMessage spawnerState(host, 0, 1);
+    TriggerSpawnerMessage spawn(host, 0, 40, 50);
+    SetAnimationFlagMessage animationFlag(0, host, 0);
+    RestMemberMessage rest(0, client, 0);
+    SetLockFlagsMessage lock(SetLockFlagsMessage::RemoveTrapRequest, 0, host);
+    FreezeTimeMessage freeze(0, client, 45);
+    CreateVisualEffectMessage visual(0, client, ResourceName("SPFIRE"), "AR0100", {40, 40}, {-1, -1}, 32);
+    SongType3Message song(0, client);
+    VariableEntry entry;
+    entry.SetName("SEEN");
+    entry.value = 2;
+    SetVariableEntryMessage variableEntry(std::string(GlobalScopeWord), entry, 0, client);
+    SetRestEncounterChanceMessage restChance(0, client);
+    restChance.areaName = ResourceName("AR0100");
+    restChance.first = 1;
+    restChance.value = 50;
+    std::vector<std::unique_ptr<PartyPositionRecord>> positions;
+    positions.push_back(
+        std::make_unique<PartyPositionRecord>(PartyPositionRecord{ResourceName("AR0100"), 9, 9}));
+    PartyPositionsMessage partyPositions(&positions, 0, client);
+    SetScriptMessage script(0, client);
+    script.scriptName = ResourceName("SCRIPT");
+    script.level = 2;
+    SetTriggerBaseValueMessage triggerBase(0, client, 11);
+    CreatureActionValueMessage actionValue(0, client);
+    actionValue.value = 3;
+    SetVisionSourceMessage vision(0, client, 1);
+    SetVisualOverlayMessage overlay(0, client, 9, 1);
+    CreatureNamedResourceMessage namedResource(ResourceName("RES"), 0, client);
+    CreatureNamedModeMessage namedMode(client, 0, ResourceName("GLOW"), 1);
+    NameMessage87 extraScript(ResourceName("EXTRA"), 0, client);
+    CreatureEffectModeMessage effectMode(0, client, 1);
+    SetIndexedValueMessage indexed(0, host);
+    indexed.index = 18;
+    indexed.value = 7;
+    ExpireEffectsMessage expire(0, host, 30);
+    FlaggedEntryListMessage flagged(nullptr, 0, client);
+    flagged.entries.AddTail(FlaggedEntry{1, 2, 3, 4});
+    NameMessage115 name115(ResourceName("N115"), 0, client);
+    NameMessage117 name117(ResourceName("N117"), 0, client);
+    NameMessage118 name118(ResourceName("N118"), 0, client);
+    SetCreatureFlagByteMessage flagByte(0, client, 1);
+    SetDialogueStateMessage dialogueState(0, client);
+    dialogueState.on = 1;
+    SetInDialogueMessage inDialogue(0, client, 1);
+    DialogueRequestMessage request(0, host);
+    request.partnerId = client;
+    DialogueReplyMessage reply(0, client, 1);
+    SetPlayerStateMessage playerState(0, client, 386);
+    ItemInstance wand;
+    wand.resourceName = ResourceName("WAND01");
+    wand.charges[0] = 5;
+    ReplaceItemMessage replace(wand, ResourceName("WAND00"), 0, host);
+    MarkDialoguePartnerMessage markPartner(0, host);
+    CastSpellRequestMessage cast(0, host);
+    cast.spell = "SPWI101";
+    cast.casterTargetId = client;
+    GameScreenValueMessage103 screen103(0, client, 1);
+    GameScreenValueMessage104 screen104(0, client, 2);
+    GameScreenValueMessage105 screen105(0, client, 3);
+    GameScreenValueMessage106 screen106(0, client, 4);
+    GameScreenValueMessage107 screen107(0, client, 5);
+    AreaItemRecord record{};
+    std::memcpy(record.name, "SWORD01", 7);
+    record.charges[0] = 1;
+    StoreAddItemMessage storeAdd(ResourceName("STORE01"), record);
+    StoreRemoveItemMessage storeRemove(ResourceName("STORE01"), ResourceName("SWORD01"));
+    ReleaseStoreMessage release(ResourceName("STORE01"));
+    AcquireStoreMessage acquire(ResourceName("STORE01"));
+    // The kinds a client asks of the host's objects arrive by dispatch on the
+    // host; the others are read on the client.
+    for (GameMessage* message : std::initializer_list<GameMessage*>{
+             &sequence, &groupMark, &clearMark, &spawnerState, &spawn, &animationFlag, &lock, &indexed,
+             &expire, &request, &replace, &markPartner, &cast}) {
+        add(DispatchOnHost, *message);
     }
+    for (GameMessage* message : std::initializer_list<GameMessage*>{
+             &effect13,    &effect134,     &stop,          &section,    &rest,           &freeze,
+             &visual,      &song,          &variableEntry, &restChance, &partyPositions, &script,
+             &triggerBase, &actionValue,   &vision,        &overlay,    &namedResource,  &namedMode,
+             &extraScript, &effectMode,    &flagged,       &name115,    &name117,        &name118,
+             &flagByte,    &dialogueState, &inDialogue,    &reply,      &playerState,    &screen103,
+             &screen104,   &screen105,     &screen106,     &screen107,  &storeAdd,       &storeRemove,
+             &release,     &acquire}) {
+        add(KindOnClient, *message);
+    }
+    ExpectSeeds(corpus, seeds);
 }
 
 }  // namespace

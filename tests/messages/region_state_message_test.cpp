@@ -15,18 +15,7 @@ class RegionStateMessageTest : public MessagesTest {
 protected:
     RegionStateMessageTest() { JoinSession(ClientHandle); }
 
-    PolygonRegion* AddRegion(std::int32_t ownerPeer) {
-        auto* region = new PolygonRegion();
-        std::int32_t id = NoObjectId;
-        EXPECT_EQ(GetWorld().objectTable.Add(&id, region, -1), ObjectTableResult::Ok);
-        region->ownerPeerId = ownerPeer;
-        region->ownerObjectId = id;
-        GetWorld().remoteReferences.Register(ownerPeer, id, id);
-        return region;
-    }
-    int Receive(const std::vector<std::uint8_t>& packet, std::int32_t sender) {
-        return ReceiveFromPeer(packet, sender);
-    }
+    PolygonRegion* AddRegion(std::int32_t ownerPeer) { return Register(new PolygonRegion(), ownerPeer); }
 };
 
 TEST_F(RegionStateMessageTest, ComesOnlyFromTheOwnerOrTheHostAndKeepsToTheDefinedBits) {
@@ -51,7 +40,7 @@ TEST_F(RegionStateMessageTest, ComesOnlyFromTheOwnerOrTheHostAndKeepsToTheDefine
         if (c.sender == ClientHandle) {
             sent.Execute();  // a queued message: this peer is its sender
         } else {
-            ASSERT_EQ(Receive(MakePacket('C', sent.MinorType(), sent.Marshal()), c.sender), 1);
+            ASSERT_EQ(ReceiveFromPeer(MakePacket('C', sent.MinorType(), sent.Marshal()), c.sender), 1);
         }
         EXPECT_EQ(region->flags, c.applied ? RegionFlag::Defined : RegionFlag::Detectable);
         EXPECT_EQ(region->trapped, c.applied ? 0 : 1);
@@ -63,9 +52,9 @@ TEST_F(RegionStateMessageTest, OtherObjectsAndShortPacketsAreLeftAlone) {
     const std::int32_t creature = AddObject(HostHandle);
     SetRegionStateMessage sent(RegionFlag::Deactivated, 1, 1, creature, creature);
     std::vector<std::uint8_t> packet = MakePacket('C', sent.MinorType(), sent.Marshal());
-    EXPECT_EQ(Receive(packet, HostHandle), 1);  // read, but a creature is no region
+    EXPECT_EQ(ReceiveFromPeer(packet, HostHandle), 1);  // read, but a creature is no region
     packet.pop_back();
-    EXPECT_EQ(Receive(packet, HostHandle), 0);
+    EXPECT_EQ(ReceiveFromPeer(packet, HostHandle), 0);
 }
 
 }  // namespace

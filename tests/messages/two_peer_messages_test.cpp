@@ -8,6 +8,7 @@
 #include "core/world.h"
 #include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
+#include "message_test_support.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int Host = TwoPeerHarness::Host;
 constexpr int Client = TwoPeerHarness::Client;
-
-// Keeps reports off the standard error for the peers' whole life, teardown
-// included (declared before them).
-struct QuietReports {
-    QuietReports() { SetReportsToStandardError(false); }
-    ~QuietReports() { SetReportsToStandardError(true); }
-};
 
 class TwoPeerMessagesTest : public ::testing::Test {
 protected:

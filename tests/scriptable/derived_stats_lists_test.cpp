@@ -151,11 +151,14 @@ TEST(DerivedStatsListsTest, FlaggedEntriesPackToFourteenBytesEach) {
     list.AddTail(FlaggedEntry{9, 0x100, 0x100, 0});
     const std::vector<std::uint8_t> bytes = list.PackToArray();
     ASSERT_EQ(bytes.size(), 42u);
-    EXPECT_EQ(bytes[0], 0x02);
-    EXPECT_EQ(bytes[1], 0x01);
-    EXPECT_EQ(bytes[2], 0x40);
-    EXPECT_EQ(bytes[14 + 10], 0xDD);
-    EXPECT_EQ(bytes[14 + 13], 0xAA);
+    // Flags, mask and value at 0, 4 and 8, the id at 12.
+    EXPECT_EQ(bytes[0], 0x40);
+    EXPECT_EQ(bytes[4], 0x40);
+    EXPECT_EQ(bytes[8], 7);
+    EXPECT_EQ(bytes[12], 0x02);
+    EXPECT_EQ(bytes[13], 0x01);
+    EXPECT_EQ(bytes[14 + 8], 0xDD);
+    EXPECT_EQ(bytes[14 + 11], 0xAA);
 
     FlaggedEntryList whole;
     EXPECT_TRUE(whole.UnpackFromArray(bytes));

@@ -1,0 +1,180 @@
+// The store transaction messages: the host's open stores change, a client's
+// copy of the store is marked to be fetched again.
+#include "messages/store_transaction_messages.h"
+
+#include <cstring>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "messages/message_wire.h"
+#include "party/item_instance.h"
+#include "party/store.h"
+
+namespace wf {
+
+namespace {
+
+World* CurrentWorld() {
+    return theApp != nullptr ? theApp->GetWorld() : nullptr;
+}
+
+bool IsHost() {
+    return theApp != nullptr && theApp->isHost != 0;
+}
+
+bool IsSessionClient() {
+    return theApp != nullptr && theApp->isMultiplayer != 0 && theApp->isHost == 0;
+}
+
+// The host's open store of the name; a change for a store that is not open
+// is an impossible state (the client's acquire message comes first).
+Store* OpenStoreForChange(World& world, const ResourceName& storeName, const char* kindName) {
+    Store* store = world.FindOpenStore(storeName);
+    if (store == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, kindName, "a store change for a store that is not open");
+    }
+    return store;
+}
+
+bool WriteItemRecord(PayloadWriter& writer, const AreaItemRecord& record) {
+    ResourceName name;
+    name.Assign(std::string_view(record.name, strnlen(record.name, sizeof record.name)));
+    ByteWriter& bytes = writer.Bytes();
+    return writer.WriteResourceName(name) && bytes.WriteU16(record.expiry) &&
+           bytes.WriteU16(record.charges[0]) && bytes.WriteU16(record.charges[1]) &&
+           bytes.WriteU16(record.charges[2]) && bytes.WriteU32(record.flags);
+}
+
+bool ReadItemRecord(PayloadReader& reader, AreaItemRecord& record) {
+    ResourceName name;
+    AreaItemRecord read{};
+    ByteReader& bytes = reader.Bytes();
+    if (!reader.ReadResourceName(name) || !bytes.ReadU16(read.expiry) || !bytes.ReadU16(read.charges[0]) ||
+        !bytes.ReadU16(read.charges[1]) || !bytes.ReadU16(read.charges[2]) || !bytes.ReadU32(read.flags)) {
+        return false;
+    }
+    std::memcpy(read.name, name.GetChars(), sizeof read.name);
+    record = read;
+    return true;
+}
+
+std::unique_ptr<ItemInstance> ItemOfRecord(const AreaItemRecord& record) {
+    ResourceName name;
+    name.Assign(std::string_view(record.name, strnlen(record.name, sizeof record.name)));
+    return ItemInstance::ConstructFromValues(name, record.expiry, record.charges[0], record.charges[1],
+                                             record.charges[2], record.flags);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MarshalStoreName(const char* kindName, const ResourceName& storeName) {
+    PayloadWriter writer(kindName, ResourceNameLength);
+    writer.WriteResourceName(storeName);
+    return writer.Finish();
+}
+
+int UnmarshalStoreName(const char* kindName, std::span<const std::uint8_t> packet, ResourceName& storeName) {
+    PayloadReader reader(kindName, packet);
+    ResourceName read;
+    reader.ReadResourceName(read);
+    if (reader.Finish() != 1) {
+        return 0;
+    }
+    storeName = read;
+    return 1;
+}
+
+// --- AcquireStoreMessage (116), ReleaseStoreMessage (96) ---------------------
+
+void AcquireStoreMessage::Execute() {
+    if (World* world = CurrentWorld(); world != nullptr && IsHost()) {
+        static_cast<void>(world->AcquireStore(storeName, 0));
+    }
+}
+
+void ReleaseStoreMessage::Execute() {
+    if (World* world = CurrentWorld(); world != nullptr && IsHost()) {
+        world->ReleaseStore(storeName);
+    }
+}
+
+// --- StoreAddItemMessage (78) ------------------------------------------------
+
+std::vector<std::uint8_t> StoreAddItemMessage::Marshal() {
+    PayloadWriter writer("StoreAddItemMessage", ResourceNameLength + sizeof(AreaItemRecord));
+    writer.WriteResourceName(storeName) && WriteItemRecord(writer, itemRecord);
+    return writer.Finish();
+}
+
+int StoreAddItemMessage::Unmarshal(std::span<const std::uint8_t> packet) {
+    PayloadReader reader("StoreAddItemMessage", packet);
+    ResourceName readStore;
+    AreaItemRecord readRecord{};
+    reader.ReadResourceName(readStore) && ReadItemRecord(reader, readRecord);
+    if (reader.Finish() != 1) {
+        return 0;
+    }
+    storeName = readStore;
+    itemRecord = readRecord;
+    return 1;
+}
+
+void StoreAddItemMessage::Execute() {
+    World* world = CurrentWorld();
+    if (world == nullptr) {
+        return;
+    }
+    if (IsHost()) {
+        if (Store* store = OpenStoreForChange(*world, storeName, "StoreAddItemMessage"); store != nullptr) {
+            if (const std::unique_ptr<ItemInstance> item = ItemOfRecord(itemRecord); item != nullptr) {
+                store->AddItem(*item);
+            }
+        }
+    } else if (IsSessionClient()) {
+        Store::TagAsGameCopy(storeName);
+    }
+    // PROVISIONAL: the store screen's copies of the first and second store
+    // come with the store screen; until then only the host's store changes.
+}
+
+// --- StoreRemoveItemMessage (79) ---------------------------------------------
+
+std::vector<std::uint8_t> StoreRemoveItemMessage::Marshal() {
+    PayloadWriter writer("StoreRemoveItemMessage", 2 * ResourceNameLength);
+    writer.WriteResourceName(storeName) && writer.WriteResourceName(itemName);
+    return writer.Finish();
+}
+
+int StoreRemoveItemMessage::Unmarshal(std::span<const std::uint8_t> packet) {
+    PayloadReader reader("StoreRemoveItemMessage", packet);
+    ResourceName readStore;
+    ResourceName readItem;
+    reader.ReadResourceName(readStore) && reader.ReadResourceName(readItem);
+    if (reader.Finish() != 1) {
+        return 0;
+    }
+    storeName = readStore;
+    itemName = readItem;
+    return 1;
+}
+
+void StoreRemoveItemMessage::Execute() {
+    World* world = CurrentWorld();
+    if (world == nullptr) {
+        return;
+    }
+    if (IsHost()) {
+        if (Store* store = OpenStoreForChange(*world, storeName, "StoreRemoveItemMessage");
+            store != nullptr) {
+            if (const std::int32_t index = store->FindStockItem(itemName); index != Store::NoStockItem) {
+                store->DecrementStock(index);
+            }
+        }
+    } else if (IsSessionClient()) {
+        Store::TagAsGameCopy(storeName);
+    }
+    // PROVISIONAL: the store screen's copies come with the store screen.
+}
+
+}  // namespace wf
