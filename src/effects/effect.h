@@ -210,6 +210,25 @@ public:
     // True when the two are equal field by field (body, members and marks).
     bool Equals(const Effect& other) const;
 
+    // ---- Admission, saving throws and feedback (effect_admission.cpp,
+    // saving_throw.cpp). The roll arguments point at the creature's seven
+    // roll bytes: value in bits 0..6, bit 7 set once a roll has given its
+    // line or made its save.
+    // 1 when the effect may join the target's list (started already when
+    // its timing takes hold at once), 0 when it may not; the caller keeps
+    // the effect only on 1.
+    [[nodiscard]] int CheckApply(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* saveRoll2,
+                                 std::uint8_t* saveRoll3, std::uint8_t* saveRoll4, std::uint8_t* saveRoll5,
+                                 std::uint8_t* resistanceRoll, std::uint8_t* probabilityRoll);
+    // 1 when the effect goes on, 0 when it is resisted or saved against.
+    [[nodiscard]] virtual int CheckSave(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* saveRoll2,
+                                        std::uint8_t* saveRoll3, std::uint8_t* saveRoll4, std::uint8_t* saveRoll5,
+                                        std::uint8_t* resistanceRoll);
+    [[nodiscard]] virtual int UsesDiceFields() const;
+    virtual void ShowOpcodeFeedback(Creature& target);
+    void Start(Creature& target);
+    // ---- End of admission.
+
     // Marks of a stored effect that widen what it matches: by opcode; by
     // opcode and second parameter; by opcode and first parameter; by opcode
     // and resource name. Non-zero sets the mark.

@@ -102,6 +102,15 @@ public:
     void Load(const std::uint8_t* block, std::uint32_t length, std::int32_t loadValue,
               std::uint8_t fullFormat);
 
+    // ---- What admission, the refused effects and the triggered effects
+    // call. The timing pass; param1 of the effects of the opcode changed
+    // (added to with add nonzero); the first effect that the probe matches
+    // removed.
+    std::int32_t ProcessAll(Creature& target);
+    std::int32_t SetAmount(std::uint16_t opcode, std::int32_t amount, std::int32_t add, std::int32_t param2,
+                           std::int32_t param2Filter, std::int32_t timing9Only);
+    std::int32_t RemoveMatching(const Effect& probe, Creature& target, std::int32_t strict);
+
     // ---- Handing effects on (projectiles deliver or pass on what they carry).
     // Moves every effect out, in order; the list is left empty.
     [[nodiscard]] std::list<std::unique_ptr<Effect>> TakeAll();

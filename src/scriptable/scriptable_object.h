@@ -34,6 +34,7 @@ namespace wf {
 class Creature;
 class Effect;
 class SpellFileRef;
+struct CastModifiers;
 struct VariableEntry;
 
 // One running timer: it raises TimerTriggerId with its id when it runs out.
@@ -149,6 +150,17 @@ public:
     std::int32_t PartyTakeItem(const ResourceName& item, std::int16_t charges, std::uint16_t ability);
     // Posts a copy of the effect to every member served; the caller keeps it.
     void ApplyEffectToParty(const Effect* effect);
+
+    // ---- Casting a spell resource at once (src/actions/spell_casting.cpp):
+    // at an object or a point, with the range tested when checkRange is
+    // set (outOfRangeText shown when it is not), optional modifiers and a
+    // feedback line when showFeedback is set.
+    ActionStatus CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t checkRange,
+                                   std::int32_t outOfRangeText, const CastModifiers* modifiers,
+                                   std::int32_t showFeedback);
+    ActionStatus CastSpellAtPoint(const ResourceName& spell, const platform::Point& point, std::int32_t checkRange,
+                                  std::int32_t outOfRangeText, const CastModifiers* modifiers,
+                                  std::int32_t showFeedback);
 
     // ---- The action methods of the script actions (src/actions/).
     ActionStatus CreateCreatureAtPoint();

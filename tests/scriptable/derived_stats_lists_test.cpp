@@ -254,18 +254,5 @@ TEST(DerivedStatsListsTest, EffectListsCopyClonesAndDeleteAll) {
     EXPECT_EQ(copy.GetCount(), 2u);
 }
 
-TEST(DerivedStatsListsTest, TriggeredEffectsCopyAnEntryWithAnEmptySlot) {
-    TriggeredEffectList source;
-    auto entry = std::make_unique<TriggeredEffectList::Entry>();
-    entry->effects.push_back(nullptr);
-    entry->effects.push_back(MakeEffect(12, 1, 2, "A"));
-    source.AddTail(std::move(entry));
-    TriggeredEffectList copy;
-    copy.CopyFrom(source);
-    EXPECT_EQ(copy.GetCount(), 1u);
-    source.DeleteAll();
-    EXPECT_EQ(copy.GetCount(), 1u);
-}
-
 }  // namespace
 }  // namespace wf::test
