@@ -112,6 +112,16 @@ public:
     // one while the creature uses it.
     CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
 
+    // ---- What the effect engine asks of the creature.
+    // 0 refuses an effect before its level and saving-throw tests; the
+    // creature refuses none.
+    int AcceptsEffect(const Effect& /*effect*/) const { return 1; }
+    // Nonzero when a hostile effect taking hold makes the creature leave a
+    // dialogue it is in.
+    int TakesHostileNotice() const { return 0; }
+    // Nonzero: the creature notices hostile effects as TakesHostileNotice does.
+    std::int32_t hostileNotice = 0;
+
     // Marks the single class the creature left when it changed class: 0x8
     // class 2, 0x10 class 1, 0x20 class 3, 0x40 class 4, 0x80 class 11,
     // 0x100 class 12.
