@@ -115,6 +115,16 @@ public:
     // one while the creature uses it.
     CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
 
+    // ---- What the effect engine asks of the creature.
+    // 0 refuses an effect before its level and saving-throw tests; the
+    // creature refuses none.
+    int AcceptsEffect(const Effect& /*effect*/) const { return 1; }
+    // Nonzero when a hostile effect taking hold makes the creature leave a
+    // dialogue it is in.
+    int TakesHostileNotice() const { return 0; }
+    // Nonzero: the creature notices hostile effects as TakesHostileNotice does.
+    std::int32_t hostileNotice = 0;
+
     // Marks the single class the creature left when it changed class: 0x8
     // class 2, 0x10 class 1, 0x20 class 3, 0x40 class 4, 0x80 class 11,
     // 0x100 class 12.
@@ -547,10 +557,6 @@ public:
     // (any other selector), a refused one is deleted.
     void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
                    std::int32_t arg4) override;
-    // 0 refuses the effect; a creature refuses none by itself.
-    [[nodiscard]] std::int32_t AcceptsEffect(const Effect& effect) const;
-    // Nonzero when a hostile effect's source gets the creature's notice.
-    [[nodiscard]] std::int32_t TakesHostileNotice() const;
     // One tick of the effect processing: both effect lists, the refused
     // effects, the creature's timers and the statistics block's timers;
     // then the roll bytes are rolled again and the status countdown counts.
@@ -573,7 +579,6 @@ public:
     std::array<std::uint8_t, 7> rollBytes{};
     // The opcode-159 counter.
     std::uint8_t imageCount = 0;
-    std::int32_t noticeValue = 0;
     bool effectsChanged = false;
     std::int32_t statusCountdown = 0;
     bool refreshPending = false;

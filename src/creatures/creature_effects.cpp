@@ -24,25 +24,18 @@ constexpr std::int32_t PercentRollCount = 100;
 
 }  // namespace
 
-void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t, std::int32_t) {
+void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t,
+                         std::int32_t) {
     if (effect == nullptr) {
         return;
     }
     std::uint8_t* rolls = rollBytes.data();
-    if (effect->CheckApply(*this, rolls, rolls + 1, rolls + 2, rolls + 3, rolls + 4, rolls + ResistanceRollIndex,
-                           rolls + ProbabilityRollIndex) == 0) {
+    if (effect->CheckApply(*this, rolls, rolls + 1, rolls + 2, rolls + 3, rolls + 4,
+                           rolls + ResistanceRollIndex, rolls + ProbabilityRollIndex) == 0) {
         return;
     }
     EffectList& list = listSelector == EquippedEffectListSelector ? equippedEffects_ : timedEffects_;
     list.AddTail(std::move(effect));
-}
-
-std::int32_t Creature::AcceptsEffect(const Effect&) const {
-    return 1;
-}
-
-std::int32_t Creature::TakesHostileNotice() const {
-    return noticeValue != 0 ? 1 : 0;
 }
 
 void Creature::ProcessEffects(std::int32_t elapsedTicks) {
@@ -73,8 +66,8 @@ std::uint32_t Creature::GetNameColour() const {
 void Creature::DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
                                  std::uint32_t textColour) {
     // First flag 0, over-head 0, the sound flag set.
-    SendGameMessage(std::make_unique<DisplayTextRefMessage>(speaker, textId, EffectFeedbackDisplayValue, textColour,
-                                                            nameColour, 0, 0, 1, id, id));
+    SendGameMessage(std::make_unique<DisplayTextRefMessage>(speaker, textId, EffectFeedbackDisplayValue,
+                                                            textColour, nameColour, 0, 0, 1, id, id));
 }
 
 void Creature::ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count) {

@@ -36,8 +36,8 @@ bool IsGameOver() {
 void CastAtObject(Creature& owner, const TriggeredEffectEntry& entry, AreaObject* target) {
     for (const ResourceName* spell : {&entry.spell1, &entry.spell2, &entry.spell3}) {
         if (spell == &entry.spell1 || !spell->IsEmpty()) {
-            static_cast<void>(owner.CastSpellAtObject(*spell, target, 1, EffectTextId::TriggeredTargetOutOfRange,
-                                                      nullptr, 1));
+            static_cast<void>(owner.CastSpellAtObject(*spell, target, 1,
+                                                      EffectTextId::TriggeredTargetOutOfRange, nullptr, 1));
         }
     }
 }
@@ -45,8 +45,8 @@ void CastAtObject(Creature& owner, const TriggeredEffectEntry& entry, AreaObject
 void CastAtPoint(Creature& owner, const TriggeredEffectEntry& entry, const platform::Point& point) {
     for (const ResourceName* spell : {&entry.spell1, &entry.spell2, &entry.spell3}) {
         if (spell == &entry.spell1 || !spell->IsEmpty()) {
-            static_cast<void>(owner.CastSpellAtPoint(*spell, point, 1, EffectTextId::TriggeredTargetOutOfRange,
-                                                     nullptr, 1));
+            static_cast<void>(owner.CastSpellAtPoint(*spell, point, 1,
+                                                     EffectTextId::TriggeredTargetOutOfRange, nullptr, 1));
         }
     }
 }
@@ -55,7 +55,8 @@ void CastAtPoint(Creature& owner, const TriggeredEffectEntry& entry, const platf
 
 // ---- Entries.
 
-TriggeredEffectEntry::TriggeredEffectEntry() : trigger(NewEntryTriggerId, 0), effect(std::make_unique<Effect>()) {}
+TriggeredEffectEntry::TriggeredEffectEntry()
+    : trigger(NewEntryTriggerId, 0), effect(std::make_unique<Effect>()) {}
 
 TriggeredEffectEntry::TriggeredEffectEntry(const TriggeredEffectEntry& other)
     : trigger(other.trigger),
@@ -64,13 +65,11 @@ TriggeredEffectEntry::TriggeredEffectEntry(const TriggeredEffectEntry& other)
       spell3(other.spell3),
       target(other.target),
       flags(other.flags),
-      effect(other.effect->Clone()),
+      effect(std::make_unique<Effect>()),
       targetTextRef(other.targetTextRef),
       triggerTextRef(other.triggerTextRef),
       lastFiredTime(other.lastFiredTime) {
-    if (effect == nullptr) {
-        effect = std::make_unique<Effect>();
-    }
+    effect->CopyFrom(*other.effect);
 }
 
 // ---- The list.
@@ -146,12 +145,11 @@ void TriggeredEffectList::CastAtResolvedTarget(Creature& owner, TriggeredEffectE
 void TriggeredEffectList::Consume(Creature& owner, NodeList::iterator node) {
     // A copy of the probe: removing the arming effect may run effects that
     // touch this list.
-    std::unique_ptr<Effect> probe = node->entry->effect->Clone();
+    Effect probe;
+    probe.CopyFrom(*node->entry->effect);
     node->gone = true;
-    if (probe != nullptr) {
-        static_cast<void>(owner.GetEquippedEffects().RemoveMatching(*probe, owner, 1));
-        static_cast<void>(owner.GetTimedEffects().RemoveMatching(*probe, owner, 1));
-    }
+    static_cast<void>(owner.GetEquippedEffects().RemoveMatching(probe, owner, 1));
+    static_cast<void>(owner.GetTimedEffects().RemoveMatching(probe, owner, 1));
 }
 
 void TriggeredEffectList::FireOnTrigger(ScriptableObject& ownerObject, const ScriptTrigger& received) {
@@ -164,7 +162,8 @@ void TriggeredEffectList::FireOnTrigger(ScriptableObject& ownerObject, const Scr
     for (auto node = nodes_.begin(); node != nodes_.end();) {
         const auto next = std::next(node);
         TriggeredEffectEntry& entry = *node->entry;
-        if (node->gone || static_cast<std::uint32_t>(entry.lastFiredTime) == now || !received.Match(entry.trigger)) {
+        if (node->gone || static_cast<std::uint32_t>(entry.lastFiredTime) == now ||
+            !received.Match(entry.trigger)) {
             node = next;
             continue;
         }
@@ -211,7 +210,8 @@ void TriggeredEffectList::FireOnStatus(ScriptableObject& ownerObject) {
     EndWalk();
 }
 
-void TriggeredEffectList::FireByNameAtObject(Creature& owner, const ResourceName& name, AreaObject* targetObject) {
+void TriggeredEffectList::FireByNameAtObject(Creature& owner, const ResourceName& name,
+                                             AreaObject* targetObject) {
     BeginWalk();
     for (auto node = nodes_.begin(); node != nodes_.end();) {
         const auto next = std::next(node);
@@ -228,7 +228,8 @@ void TriggeredEffectList::FireByNameAtObject(Creature& owner, const ResourceName
     EndWalk();
 }
 
-void TriggeredEffectList::FireByNameAtPoint(Creature& owner, const ResourceName& name, const platform::Point& point) {
+void TriggeredEffectList::FireByNameAtPoint(Creature& owner, const ResourceName& name,
+                                            const platform::Point& point) {
     BeginWalk();
     for (auto node = nodes_.begin(); node != nodes_.end();) {
         const auto next = std::next(node);
@@ -279,13 +280,15 @@ CreatureAnimation* ColourAnimation(Creature& creature) {
 
 }  // namespace
 
+// The overrides stand in for the creature's own colours (base colours of the
+// animation), so that rebuilding the colour effects leaves them in place.
 void ColorOverrideList::ApplyToCreature(Creature& creature) const {
     CreatureAnimation* animation = ColourAnimation(creature);
     if (animation == nullptr) {
         return;
     }
     for (std::uint8_t location = 0; location < CreatureColourLocationCount; ++location) {
-        static_cast<void>(animation->SetColor(location, creature.record.colours[location]));
+        static_cast<void>(animation->SetColor(location | BaseColourFlag, creature.record.colours[location]));
     }
     for (const ColorOverride& entry : entries_) {
         if (entry.colourIndex >= CreatureColourLocationCount) {
@@ -293,7 +296,7 @@ void ColorOverrideList::ApplyToCreature(Creature& creature) const {
                           "a colour override beyond the creature's colours is dropped");
             continue;
         }
-        static_cast<void>(animation->SetColor(entry.colourIndex, entry.colourValue));
+        static_cast<void>(animation->SetColor(entry.colourIndex | BaseColourFlag, entry.colourValue));
     }
 }
 

@@ -8,6 +8,8 @@
 namespace wf {
 
 class Creature;
+class ResourceName;
+class Sound;
 class World;
 
 // The text colour of every feedback line of the effect engine (0x00BBGGRR).
@@ -34,6 +36,10 @@ World* GetEffectWorld();
 std::uint32_t GetEffectGameTime();
 // The World's game options word; 0 without a world.
 std::uint32_t GetEffectOptions();
+
+// Posts a SoundMessage of the name for the creature (channel 14), binds the
+// sound to the name and plays it at the creature.
+void PlayEffectSound(Sound& sound, const ResourceName& name, Creature& target);
 
 // The save line's text: the save's string, a separator and the total.
 std::string SaveLineText(std::int32_t textId, std::int32_t total);

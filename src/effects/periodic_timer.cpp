@@ -17,7 +17,6 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "messages/creature_order_messages.h"
-#include "messages/screen_view_sound_messages.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {
@@ -59,8 +58,9 @@ void SetTint(Creature& creature, std::uint8_t mode, std::uint32_t colour) {
     }
 }
 
-void PostFadeSequence(Creature& creature, std::uint8_t sequence) {
-    if (creature.currentSequence == C::FadeSequenceB || creature.currentSequence == C::FadeSequenceC) {
+void PostFadeSequence(Creature& creature, std::int16_t sequence) {
+    if (creature.currentSequence == EffectConstants::FadeSequenceB ||
+        creature.currentSequence == EffectConstants::FadeSequenceC) {
         return;
     }
     // The sequence code travels with the message's payload, which belongs to
@@ -118,7 +118,7 @@ void PeriodicTimerKind1::Fade(Creature& creature, const ResourceName& soundName,
         PlaySoundAt(soundName, creature);
         creature.ShowImpactEffect(impactCode, C::FadeImpactShared, pulses * 8);
         SetTint(creature, 0, Grey(level));
-        PostFadeSequence(creature, C::FadeSequenceA);
+        PostFadeSequence(creature, EffectConstants::FadeSequenceA);
         step = static_cast<std::uint8_t>((C::FullChannel - C::FadeEndLevel) / (pulses * 2));
         level = static_cast<std::uint8_t>(level - step);
         finished = 0;
@@ -126,30 +126,21 @@ void PeriodicTimerKind1::Fade(Creature& creature, const ResourceName& soundName,
     }
     if (pulses == 0) {
         SetTint(creature, 0, C::FadeEndColour);
-        PostFadeSequence(creature, C::FadeSequenceB);
+        PostFadeSequence(creature, EffectConstants::FadeSequenceB);
         finished = 1;
         return;
     }
     SetTint(creature, 0, Grey(level));
     level = static_cast<std::uint8_t>(level - step);
     if (counter % 2 == 0) {
-        PostFadeSequence(creature, C::FadeSequenceA);
+        PostFadeSequence(creature, EffectConstants::FadeSequenceA);
         --pulses;
     }
 }
 
 void PeriodicTimerKind1::PlaySoundAt(const ResourceName& soundName, Creature& creature) {
-    auto message = std::make_unique<SoundMessage>(soundName, 0, creature.id, creature.id);
-    message->channel = C::SoundChannel;
-    message->spare = 1;
-    SendGameMessage(std::move(message));
     Sound sound;
-    sound.Bind(soundName);
-    if (sound.GetMode() == 0) {
-        sound.SetMode(1);
-    }
-    sound.SetChannel(C::SoundChannel, creature.area);
-    static_cast<void>(sound.PlayAt(creature.position.x, creature.position.y, 0, 0));
+    PlayEffectSound(sound, soundName, creature);
 }
 
 // ---- The colour pulse.
@@ -161,8 +152,8 @@ PeriodicTimerKind2::PeriodicTimerKind2() {
 }
 
 void PeriodicTimerKind2::Tick(Creature& creature, std::int32_t) {
-    const std::uint32_t colour = std::uint32_t{red.current} | std::uint32_t{green.current} << 8 |
-                                 std::uint32_t{blue.current} << 16;
+    const std::uint32_t colour =
+        std::uint32_t{red.current} | std::uint32_t{green.current} << 8 | std::uint32_t{blue.current} << 16;
     SetTint(creature, mode, colour);
     const std::int32_t old = counter;
     ++counter;
@@ -519,7 +510,8 @@ void PeriodicTimerSequence::RunPass(Creature& creature, std::int32_t elapsedTick
 }
 
 void PeriodicTimerSequence::DeleteWaiting() {
-    timers_.remove_if([](const std::unique_ptr<PeriodicTimer>& timer) { return timer->removeRequested != 0; });
+    timers_.remove_if(
+        [](const std::unique_ptr<PeriodicTimer>& timer) { return timer->removeRequested != 0; });
 }
 
 }  // namespace wf

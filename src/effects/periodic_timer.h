@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 
+#include "effects/effect_constants.h"
 #include "engine/resource_name.h"
 #include "platform/rect.h"
 
@@ -23,22 +24,14 @@ class Creature;
 
 // The timers' program constants.
 namespace PeriodicTimerConstant {
-// The full value of a colour channel (also the untinted level of the area view).
-inline constexpr std::uint8_t FullChannel = 0xFF;
+inline constexpr std::uint8_t FullChannel = EffectConstants::FullChannelValue;
 // The grey the fade ends at.
 inline constexpr std::uint8_t FadeEndLevel = 75;
 inline constexpr std::uint32_t FadeEndColour = 0x4B4B4B;
-// The sequence codes of the fade: A shown while it runs, B at its end; no
-// sequence message goes while the creature shows B or C.
-inline constexpr std::uint8_t FadeSequenceA = 6;
-inline constexpr std::uint8_t FadeSequenceB = 4;
-inline constexpr std::uint8_t FadeSequenceC = 5;
 // The impact display codes of the two fades and their shared second code.
 inline constexpr std::int32_t FadeImpactA = 1;
 inline constexpr std::int32_t FadeImpactB = 2;
 inline constexpr std::int32_t FadeImpactShared = 0;
-// The sound channel of the fades' sounds.
-inline constexpr std::uint8_t SoundChannel = 14;
 // The fixed-point position shift of the push/pull arithmetic.
 inline constexpr int PositionShift = 10;
 // Added to the square root of a distance before it is cut to an integer.
@@ -143,12 +136,12 @@ protected:
     // Steps 1 to 9 of a periodic pass: false when the pass does nothing
     // (another sole actor, the game over when asked, no second due);
     // otherwise the whole seconds due in `due`.
-    bool CountDue(Creature& creature, std::int32_t elapsedTicks, std::int32_t counterStep, bool stopsAtGameOver,
-                  std::int64_t& due);
+    bool CountDue(Creature& creature, std::int32_t elapsedTicks, std::int32_t counterStep,
+                  bool stopsAtGameOver, std::int64_t& due);
     // Hands a new effect of the opcode to the creature: parameter 1, 2, the
     // source and the owner.
-    static void ApplyNewEffect(Creature& creature, std::uint16_t opcode, std::int32_t param1, std::int32_t param2,
-                               std::int32_t effectSourceId, std::int32_t effectOwnerId);
+    static void ApplyNewEffect(Creature& creature, std::uint16_t opcode, std::int32_t param1,
+                               std::int32_t param2, std::int32_t effectSourceId, std::int32_t effectOwnerId);
 };
 
 // Periodic damage (opcode 12 effects); kind 3 counts two a pass, kind 4 one.

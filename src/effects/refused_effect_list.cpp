@@ -4,6 +4,7 @@
 #include "area_objects/visual_effect.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
+#include "effects/effect_constants.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_feedback.h"
 #include "effects/effect_list.h"
@@ -22,9 +23,9 @@ constexpr std::int32_t ReturnVisualSize = 32;
 
 }  // namespace
 
-void RefusedEffectList::Add(std::unique_ptr<Effect> effect, std::int32_t levels, std::int32_t protectionOpcode,
-                            Creature& target, std::int32_t absorbed, std::int32_t text, std::int32_t textOnly,
-                            std::int32_t followUp) {
+void RefusedEffectList::Add(std::unique_ptr<Effect> effect, std::int32_t levels,
+                            std::int32_t protectionOpcode, Creature& target, std::int32_t absorbed,
+                            std::int32_t text, std::int32_t textOnly, std::int32_t followUp) {
     if (effect == nullptr) {
         return;
     }
@@ -34,10 +35,11 @@ void RefusedEffectList::Add(std::unique_ptr<Effect> effect, std::int32_t levels,
     effect->sourceId = target.id;
     effect->ownerId = target.id;
 
-    const auto carrierType = static_cast<std::int16_t>(effect->body.Read<std::uint32_t>(EffectBodyField::ProjectileType));
+    const auto carrierType =
+        static_cast<std::int16_t>(effect->body.Read<std::uint32_t>(EffectBodyField::ProjectileType));
     for (const std::unique_ptr<RefusedEffect>& record : records_) {
-        if (record->carrier != nullptr && record->carrierType == carrierType && record->senderId == senderId &&
-            record->absorbed == absorbed) {
+        if (record->carrier != nullptr && record->carrierType == carrierType &&
+            record->senderId == senderId && record->absorbed == absorbed) {
             record->carrier->AddEffect(std::move(effect));
             return;
         }
@@ -45,10 +47,12 @@ void RefusedEffectList::Add(std::unique_ptr<Effect> effect, std::int32_t levels,
     // A carrier number no projectile has, or a creature in no area that could
     // launch one: the stopped effect goes, and nothing follows from it.
     const std::int32_t carrierNumber = std::int32_t{carrierType} + 1;
-    if (carrierNumber < LowestCarrierNumber || carrierNumber > HighestCarrierNumber || target.area == nullptr) {
+    if (carrierNumber < LowestCarrierNumber || carrierNumber > HighestCarrierNumber ||
+        target.area == nullptr) {
         return;
     }
-    std::unique_ptr<Projectile> carrier = CreateProjectile(static_cast<std::uint16_t>(carrierNumber), &target);
+    std::unique_ptr<Projectile> carrier =
+        CreateProjectile(static_cast<std::uint16_t>(carrierNumber), &target);
     if (carrier == nullptr) {
         return;
     }
@@ -84,7 +88,8 @@ void RefusedEffectList::Process(Creature& creature) {
         if (record->textOnly == 0) {
             if (record->levels > 0) {
                 const auto opcode = static_cast<std::uint16_t>(record->protectionOpcode);
-                static_cast<void>(creature.GetEquippedEffects().SetAmount(opcode, -record->levels, 1, 0, 0, 0));
+                static_cast<void>(
+                    creature.GetEquippedEffects().SetAmount(opcode, -record->levels, 1, 0, 0, 0));
                 static_cast<void>(creature.GetTimedEffects().SetAmount(opcode, -record->levels, 1, 0, 0, 0));
                 creature.effectsChanged = true;
             }
@@ -97,14 +102,16 @@ void RefusedEffectList::Process(Creature& creature) {
                 SendGameMessage(std::make_unique<LaunchProjectileMessage>(
                     carrierNumber, record->senderId, sourcePoint, height, creature.id, creature.id));
                 static_cast<void>(LaunchProjectile(std::move(record->carrier), creature.area, creature.id,
-                                                   record->senderId, sourcePoint.x, sourcePoint.y, height, 0));
+                                                   record->senderId, sourcePoint.x, sourcePoint.y, height,
+                                                   0));
             }
             if (record->followUp == 1) {
                 EffectRecord followUpRecord;
                 InitEffectRecord(followUpRecord, FollowUpEffectOpcode);
                 followUpRecord.Write<std::int32_t>(EffectRecordField::Param1, record->levels);
-                std::unique_ptr<Effect> followUp = CreateEffect(followUpRecord, platform::Point{-1, -1}, creature.id,
-                                                                platform::Point{-1, -1}, creature.id);
+                std::unique_ptr<Effect> followUp =
+                    CreateEffect(followUpRecord, platform::Point{-1, -1}, creature.id,
+                                 platform::Point{-1, -1}, creature.id);
                 if (followUp != nullptr) {
                     followUp->sourceId = creature.id;
                     followUp->ownerId = creature.id;
@@ -117,8 +124,8 @@ void RefusedEffectList::Process(Creature& creature) {
     }
     if (anyReturned && creature.area != nullptr) {
         const platform::Point at = creature.position;
-        static_cast<void>(CreateVisualEffect(ReturnVisualName.ToString(), creature.area, &at, creature.id,
-                                             &lastSourcePoint, ReturnVisualSize, 0, -1));
+        static_cast<void>(CreateVisualEffect(std::string(EffectConstants::ReturnVisualName), creature.area,
+                                             &at, creature.id, &lastSourcePoint, ReturnVisualSize, 0, -1));
     }
 }
 

@@ -18,8 +18,6 @@ namespace wf {
 
 class Creature;
 
-// The visual effect shown at a creature that sent effects back.
-inline const ResourceName ReturnVisualName("RETURNFX");
 // The list selector the opcode-261 follow-up is handed over with.
 inline constexpr std::uint8_t FollowUpEffectListSelector = 1;
 // The opcode of the follow-up effect.
@@ -67,8 +65,9 @@ public:
     // carrier number (projectile type + 1) outside 1..255, a target in no
     // area or a projectile that cannot be made deletes the effect and
     // records nothing.
-    void Add(std::unique_ptr<Effect> effect, std::int32_t levels, std::int32_t protectionOpcode, Creature& target,
-             std::int32_t absorbed, std::int32_t text, std::int32_t textOnly, std::int32_t followUp);
+    void Add(std::unique_ptr<Effect> effect, std::int32_t levels, std::int32_t protectionOpcode,
+             Creature& target, std::int32_t absorbed, std::int32_t text, std::int32_t textOnly,
+             std::int32_t followUp);
     // Works off every record; the list is empty afterwards.
     void Process(Creature& creature);
     // Deletes every record and carrier; nothing is charged or sent.

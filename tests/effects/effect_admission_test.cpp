@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/object_access.h"
+#include "effect_engine_fixture.h"
 #include "effects/effect_list.h"
 #include "effects/refused_effect_list.h"
-#include "effect_engine_fixture.h"
 #include "scriptable/creature_derived_stats.h"
 
 namespace wf::test {
@@ -55,38 +55,83 @@ protected:
 std::vector<MemberCase> MemberCases() {
     const EightByteName name = MakeEightByteName(SpellName);
     return {
-        {"returnedProjectileTypes", [](auto& s, auto&) { s.blockedValues.AddTail(ProjectileType); },
-         {-1, 0, 0, -1, 0, 0}, true},
-        {"returnedEffects", [](auto& s, auto& e) { s.blockedEffectsB.AddTail(e.Clone()); }, {-1, 0, 0, -1, 0, 0},
+        {"returnedProjectileTypes",
+         [](auto& s, auto&) { s.blockedValues.AddTail(ProjectileType); },
+         {-1, 0, 0, -1, 0, 0},
+         true},
+        {"returnedEffects",
+         [](auto& s, auto& e) { s.blockedEffectsB.AddTail(e.Clone()); },
+         {-1, 0, 0, -1, 0, 0},
          true},
         {"returnedLevels", [](auto& s, auto&) { s.blockedLevelsB[Power] = 1; }, {-1, 0, 0, -1, 0, 0}, true},
-        {"returnedLevelsCounted", [](auto& s, auto&) { s.levelChargesA[Power].active = 1; },
-         {3, 200, 0, -1, 0, 0}, true},
-        {"returnedPrimaryGroups", [](auto& s, auto&) { s.blockedGroupsC.AddTail(PrimaryGroup); },
-         {-1, 0, 0, -1, 0, 0}, true},
-        {"returnedSecondaryGroups", [](auto& s, auto&) { s.blockedGroupsD.AddTail(SecondaryGroup); },
-         {-1, 0, 0, -1, 0, 0}, true},
-        {"returnedSpellNames", [name](auto& s, auto&) { s.namedEntriesB.AddTail(NamedEntry{name, -1}); },
-         {-1, 0, 0, -1, 0, 0}, true},
-        {"returnedPrimaryGroupsCounted", [](auto& s, auto&) { s.keyPairsC.AddTail(KeyPair{PrimaryGroup, 2}); },
-         {3, 223, 0, -1, 0, 0}, true},
-        {"returnedSecondaryGroupsCounted", [](auto& s, auto&) { s.keyPairsD.AddTail(KeyPair{SecondaryGroup, 2}); },
-         {3, 226, 0, -1, 0, 0}, true},
-        {"absorbedLevelsFollowUp", [](auto& s, auto&) { s.levelChargesC[Power].active = 1; },
-         {3, 259, 1, -1, 0, 1}, true},
-        {"absorbedLevelsCounted", [](auto& s, auto&) { s.levelChargesB[Power].active = 1; },
-         {3, 201, 1, 4742, 0, 0}, true},
-        {"absorbedPrimaryGroups", [](auto& s, auto&) { s.blockedGroupsA.AddTail(PrimaryGroup); },
-         {-1, 0, 1, 4742, 1, 0}, true},
-        {"absorbedSecondaryGroups", [](auto& s, auto&) { s.blockedGroupsB.AddTail(SecondaryGroup); },
-         {-1, 0, 1, 4742, 1, 0}, true},
-        {"absorbedPrimaryGroupsCounted", [](auto& s, auto&) { s.keyPairsA.AddTail(KeyPair{PrimaryGroup, 2}); },
-         {3, 223, 1, 4742, 0, 0}, true},
-        {"absorbedSecondaryGroupsCounted", [](auto& s, auto&) { s.keyPairsB.AddTail(KeyPair{SecondaryGroup, 2}); },
-         {3, 226, 1, 4742, 0, 0}, false},
-        {"absorbedLevels", [](auto& s, auto&) { s.blockedLevelsA[Power] = 1; }, {-1, 0, 1, 4742, 1, 0}, false},
-        {"absorbedSpellNames", [name](auto& s, auto&) { s.namedEntriesA.AddTail(NamedEntry{name, 777}); },
-         {3, 226, 0, 777, 1, 0}, false},
+        {"returnedLevelsCounted",
+         [](auto& s, auto&) { s.levelChargesA[Power].active = 1; },
+         {3, 200, 0, -1, 0, 0},
+         true},
+        {"returnedPrimaryGroups",
+         [](auto& s, auto&) { s.blockedGroupsC.AddTail(PrimaryGroup); },
+         {-1, 0, 0, -1, 0, 0},
+         true},
+        {"returnedSecondaryGroups",
+         [](auto& s, auto&) { s.blockedGroupsD.AddTail(SecondaryGroup); },
+         {-1, 0, 0, -1, 0, 0},
+         true},
+        {"returnedSpellNames",
+         [name](auto& s, auto&) {
+             s.namedEntriesB.AddTail(NamedEntry{name, -1});
+         },
+         {-1, 0, 0, -1, 0, 0},
+         true},
+        {"returnedPrimaryGroupsCounted",
+         [](auto& s, auto&) {
+             s.keyPairsC.AddTail(KeyPair{PrimaryGroup, 2});
+         },
+         {3, 223, 0, -1, 0, 0},
+         true},
+        {"returnedSecondaryGroupsCounted",
+         [](auto& s, auto&) {
+             s.keyPairsD.AddTail(KeyPair{SecondaryGroup, 2});
+         },
+         {3, 226, 0, -1, 0, 0},
+         true},
+        {"absorbedLevelsFollowUp",
+         [](auto& s, auto&) { s.levelChargesC[Power].active = 1; },
+         {3, 259, 1, -1, 0, 1},
+         true},
+        {"absorbedLevelsCounted",
+         [](auto& s, auto&) { s.levelChargesB[Power].active = 1; },
+         {3, 201, 1, 4742, 0, 0},
+         true},
+        {"absorbedPrimaryGroups",
+         [](auto& s, auto&) { s.blockedGroupsA.AddTail(PrimaryGroup); },
+         {-1, 0, 1, 4742, 1, 0},
+         true},
+        {"absorbedSecondaryGroups",
+         [](auto& s, auto&) { s.blockedGroupsB.AddTail(SecondaryGroup); },
+         {-1, 0, 1, 4742, 1, 0},
+         true},
+        {"absorbedPrimaryGroupsCounted",
+         [](auto& s, auto&) {
+             s.keyPairsA.AddTail(KeyPair{PrimaryGroup, 2});
+         },
+         {3, 223, 1, 4742, 0, 0},
+         true},
+        {"absorbedSecondaryGroupsCounted",
+         [](auto& s, auto&) {
+             s.keyPairsB.AddTail(KeyPair{SecondaryGroup, 2});
+         },
+         {3, 226, 1, 4742, 0, 0},
+         false},
+        {"absorbedLevels",
+         [](auto& s, auto&) { s.blockedLevelsA[Power] = 1; },
+         {-1, 0, 1, 4742, 1, 0},
+         false},
+        {"absorbedSpellNames",
+         [name](auto& s, auto&) {
+             s.namedEntriesA.AddTail(NamedEntry{name, 777});
+         },
+         {3, 226, 0, 777, 1, 0},
+         false},
     };
 }
 
@@ -187,7 +232,8 @@ TEST_F(AdmissionTest, ProbabilityWindowEdges) {
         {50, 50, 51, 0}, {100, 1, 0, 0},   {60, 10, 61, 0}, {60, 10, 10, 1},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(std::to_string(row.high) + "/" + std::to_string(row.low) + " roll " + std::to_string(row.roll));
+        SCOPED_TRACE(std::to_string(row.high) + "/" + std::to_string(row.low) + " roll " +
+                     std::to_string(row.roll));
         std::unique_ptr<Effect> effect = MakeEffect();
         effect->body.Write<std::uint16_t>(B::ProbabilityHigh, row.high);
         effect->body.Write<std::uint16_t>(B::ProbabilityLow, row.low);
@@ -214,7 +260,8 @@ TEST_F(AdmissionTest, LevelRange) {
     target_->GetActiveStats().levelFirst = 5;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        std::unique_ptr<Effect> effect = MakeEffect();
+        // Opcode 12 reads its level words as dice; 20 has a level range.
+        std::unique_ptr<Effect> effect = MakeEffect(20);
         effect->body.Write<std::uint32_t>(B::MinLevel, row.minLevel);
         effect->body.Write<std::uint32_t>(B::MaxLevel, row.maxLevel);
         EXPECT_EQ(Admit(*effect), row.answer);
@@ -281,7 +328,8 @@ TEST_F(RefusedEffectsTest, AReturnedEffectMeetingAReturnerAgainIsAbsorbedSilentl
     target_->GetActiveStats().blockedValues.AddTail(ProjectileType);
     std::unique_ptr<Effect> effect = SpellEffect();
     ASSERT_EQ(Admit(*effect), 0);
-    const Effect& carried = *target_->refusedEffects.GetRecords().front()->carrier->effects.GetEffects().front();
+    const Effect& carried =
+        *target_->refusedEffects.GetRecords().front()->carrier->effects.GetEffects().front();
     EXPECT_NE(carried.body.Read<std::uint32_t>(B::Flags) & 0x8, 0u);
     // The returned copy reaches a creature that returns it too.
     std::unique_ptr<Effect> back = carried.Clone();
@@ -298,7 +346,7 @@ TEST_F(RefusedEffectsTest, TheFollowUpMemberLeavesAnOpcode261Effect) {
     EXPECT_EQ(Admit(*effect), 0);
     target_->refusedEffects.Process(*target_);
     EXPECT_EQ(LevelsLeft(target_->GetEquippedEffects()), 7);
-    const Effect& followUp = *target_->GetTimedEffects().GetEffects().back();
+    const Effect& followUp = LastOf(target_->GetTimedEffects());
     EXPECT_EQ(followUp.body.Read<std::uint32_t>(B::Opcode), 261u);
     EXPECT_EQ(followUp.body.Read<std::int32_t>(B::Param1), 3);
     EXPECT_EQ(followUp.sourceId, target_->id);

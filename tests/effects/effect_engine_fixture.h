@@ -14,6 +14,8 @@
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "effects/effect.h"
+#include "effects/effect_factory.h"
+#include "effects/effect_list.h"
 #include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
 #include "support/scriptable_builders.h"
@@ -58,6 +60,15 @@ private:
     MessageSendObserver* previous_ = nullptr;
 };
 
+// The last effect of a list (the list holds one).
+inline const Effect& LastOf(const EffectList& list) {
+    const Effect* last = nullptr;
+    for (const auto& effect : list.GetEffects()) {
+        last = effect.get();
+    }
+    return *last;
+}
+
 inline std::unique_ptr<CreatureAnimation> MakeColourAnimation() {
     CreatureAnimationFigures figures;
     figures.imageSet = ResourceName("NOIMAGES");
@@ -91,11 +102,13 @@ protected:
 
     // A plain effect of the opcode from the source creature, power 3.
     std::unique_ptr<Effect> MakeEffect(std::uint16_t opcode = 12) const {
-        auto effect = std::make_unique<Effect>();
-        effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
-        effect->body.Write<std::uint32_t>(EffectBodyField::Power, 3);
-        effect->body.Write<std::uint32_t>(EffectBodyField::Timing, 1);
-        effect->sourceId = source_->id;
+        EffectRecord record;
+        InitEffectRecord(record, opcode);
+        record.Write<std::uint8_t>(EffectRecordField::Power, 3);
+        record.Write<std::uint16_t>(EffectRecordField::Timing, 1);
+        std::unique_ptr<Effect> effect =
+            CreateEffect(record, platform::Point{-1, -1}, source_->id, platform::Point{-1, -1}, -1);
+        EXPECT_NE(effect, nullptr);
         return effect;
     }
 

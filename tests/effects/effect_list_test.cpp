@@ -10,6 +10,7 @@
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "engine/diagnostics.h"
+#include "support/effect_builders.h"
 
 namespace wf {
 namespace {
@@ -102,7 +103,7 @@ TEST(EffectList, TheEffectAtTheCursorNodeStays) {
     list.AddTail(std::make_unique<TaggedEffect>(1, 10, 0, "", log));
     list.AddTail(std::make_unique<TaggedEffect>(2, 10, 0, "", log));
     list.AddTail(std::make_unique<TaggedEffect>(3, 10, 0, "", log));
-    const Effect* cursor = (++list.GetEffects().begin())->get();
+    const EffectList::Node cursor = (++list.GetEffects().begin()).GetNode();
 
     list.RemoveByOpcode(creature, 10, cursor, -1, ResourceName());
     EXPECT_EQ(TagsOf(list), std::vector<int>{2});
@@ -162,7 +163,8 @@ TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
                                               tag == 1 ? 0 : EffectBodyDispellableFlag);
             list.AddTail(std::move(effect));
         }
-        const Effect* skip = c.skipSecond ? std::next(list.GetEffects().begin(), 2)->get() : nullptr;
+        const EffectList::Node skip =
+            c.skipSecond ? std::next(list.GetEffects().begin(), 2).GetNode() : nullptr;
         list.Dispel(creature, skip, c.dispellableOnly, 0, 0, 0);
         EXPECT_EQ(TagsOf(list), c.kept) << c.what;
         EXPECT_FALSE(log.stillListedAtRemoval) << c.what;
@@ -173,7 +175,7 @@ TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
 // ---- Saving and loading.
 // An effect whose body is marked by its opcode, timing and a byte at the end.
 std::unique_ptr<Effect> MarkedEffect(std::uint16_t opcode, std::uint32_t timing) {
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(0);
     effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
     effect->body.Write<std::uint32_t>(EffectBodyField::Timing, timing);
     effect->body.bytes[EffectBody::ByteCount - 1] = static_cast<std::uint8_t>(opcode);

@@ -110,7 +110,7 @@ TEST_F(PeriodicTimerTest, HitPointsStopTheRepetitions) {
     auto healing = Periodic<PeriodicTimerKind5>(PeriodicPattern::EverySecond, 1000, 0);
     healing->Tick(*target_, 45);
     EXPECT_EQ(Applied(17), 1u);
-    const Effect& heal = *target_->GetTimedEffects().GetEffects().back();
+    const Effect& heal = LastOf(target_->GetTimedEffects());
     EXPECT_EQ(heal.sourceId, -1);
     EXPECT_EQ(heal.ownerId, -1);
 }
@@ -167,11 +167,26 @@ TEST_F(PeriodicTimerTest, PushAndPull) {
         platform::Point expected;
     };
     const Case cases[] = {
-        {"a pull close enough lands on the point", PeriodicTimerKind6::PullMode, 6, {100, 100}, {104, 102}, {104, 102}},
+        {"a pull close enough lands on the point",
+         PeriodicTimerKind6::PullMode,
+         6,
+         {100, 100},
+         {104, 102},
+         {104, 102}},
         {"a push moves straight away", PeriodicTimerKind6::PushMode, 6, {100, 100}, {90, 100}, {106, 99}},
-        {"a push never snaps to the point", PeriodicTimerKind6::PushMode, 6, {100, 100}, {101, 100}, {94, 99}},
+        {"a push never snaps to the point",
+         PeriodicTimerKind6::PushMode,
+         6,
+         {100, 100},
+         {101, 100},
+         {94, 99}},
         {"the left edge keeps 33 pixels", PeriodicTimerKind6::PushMode, 50, {40, 100}, {60, 100}, {33, 99}},
-        {"the bottom edge keeps 25 pixels", PeriodicTimerKind6::PushMode, 50, {300, 450}, {300, 400}, {300, 455}},
+        {"the bottom edge keeps 25 pixels",
+         PeriodicTimerKind6::PushMode,
+         50,
+         {300, 450},
+         {300, 400},
+         {300, 455}},
         {"the top edge keeps 25 pixels", PeriodicTimerKind6::PushMode, 50, {300, 30}, {300, 60}, {300, 25}},
     };
     for (const Case& row : cases) {

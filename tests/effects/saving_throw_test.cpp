@@ -2,6 +2,7 @@
 
 #include "core/object_access.h"
 #include "effect_engine_fixture.h"
+#include "effects/effect_feedback.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
@@ -97,7 +98,8 @@ TEST_F(SavingThrowTest, ImagesAndAbsorbingLayersStopOpcodes25And142With6) {
         int answer;
     };
     const Case cases[] = {
-        {25, 0, 2, 0, 0}, {25, 0, 0, 1, 0}, {25, 0, 0, 0, 1}, {142, 6, 2, 0, 0}, {142, 5, 2, 0, 1}, {12, 0, 2, 0, 1},
+        {25, 0, 2, 0, 0},  {25, 0, 0, 1, 0},  {25, 0, 0, 0, 1},
+        {142, 6, 2, 0, 0}, {142, 5, 2, 0, 1}, {12, 0, 2, 0, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::to_string(row.opcode) + "/" + std::to_string(row.param2));
@@ -173,7 +175,7 @@ protected:
         folder_.Write(OpcodeFeedbackTableName, ResourceType::TextTable,
                       "WFTABLE\n-1\nFEEDBACK\n12 -1\n13 500\n14 none\n");
         manager.GetIndex().Refresh();
-        app_.GetWorld().OpcodeFeedbackTable.Load(ResourceName(OpcodeFeedbackTableName));
+        app_.GetWorld().OpcodeFeedbackTable.Load(ResourceName(std::string(OpcodeFeedbackTableName)));
     }
     ~OpcodeFeedbackTest() override { SetActiveResourceManager(nullptr); }
 

@@ -22,6 +22,7 @@
 #include "messages/item_container_messages.h"
 #include "messages/message_blocks.h"
 #include "messages/world_area_object_messages.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -357,7 +358,7 @@ ScriptAction FullAction(std::int32_t firstObject, std::int32_t secondObject) {
 
 std::unique_ptr<Effect> FullEffect(std::int32_t sourceId) {
     namespace B = EffectBodyField;
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(12);
     effect->body.Write<std::uint32_t>(B::Opcode, 12);
     effect->body.Write<std::int32_t>(B::Param1, -5);
     effect->body.Write<std::uint32_t>(B::Duration, 60);
