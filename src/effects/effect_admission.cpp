@@ -10,6 +10,8 @@
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_feedback.h"
+#include "effects/effect_file_cache.h"
+#include "effects/effect_list.h"
 #include "effects/refused_effect_list.h"
 #include "scriptable/creature_derived_stats.h"
 
@@ -111,9 +113,10 @@ int Refuse(const Probe& probe, Creature& target, const Consequence& consequence)
 // The first stage: the members that can send an effect back, and the
 // absorbing members up to absorbedPrimaryGroupsCounted. Answers whether one
 // stopped the effect.
-bool FirstStageStops(const Probe& probe, const CreatureDerivedStats& stats, Creature& target) {
-    const bool levelIndexed = probe.LevelIndexed() &&
-                              (probe.effect.body.Read<std::uint32_t>(B::Flags) & PassesLevelProtectionsFlag) == 0;
+bool FirstStageStops(const Probe& probe, const CreatureDerivedStats& stats, Creature& target,
+                     EffectFileCache& fileCache) {
+    const bool levelIndexed = probe.LevelIndexed() && (probe.effect.body.Read<std::uint32_t>(B::Flags) &
+                                                       PassesLevelProtectionsFlag) == 0;
     const std::size_t power = probe.power;
     const auto levelHolds = [&](const std::array<std::int32_t, PowerLevelCount>& levels) {
         return levelIndexed && levels[power] != 0;
@@ -131,15 +134,15 @@ bool FirstStageStops(const Probe& probe, const CreatureDerivedStats& stats, Crea
         return true;
     };
     // In table order: the first member that holds decides.
-    if (Contains(stats.blockedValues, probe.projectileType) || stats.blockedEffectsB.ContainsEqual(probe.effect) ||
-        levelHolds(stats.blockedLevelsB)) {
+    if (Contains(stats.blockedValues, probe.projectileType) ||
+        stats.blockedEffectsB.ContainsEqual(probe.effect, &fileCache) || levelHolds(stats.blockedLevelsB)) {
         return stop(Returned);
     }
     if (chargeHolds(stats.levelChargesA)) {
         return stop(ReturnedCharging(ProtectionOpcode::ReturnedLevels));
     }
-    if (Contains(stats.blockedGroupsC, probe.primaryGroup) || Contains(stats.blockedGroupsD, probe.secondaryGroup) ||
-        spellNamed(stats.namedEntriesB)) {
+    if (Contains(stats.blockedGroupsC, probe.primaryGroup) ||
+        Contains(stats.blockedGroupsD, probe.secondaryGroup) || spellNamed(stats.namedEntriesB)) {
         return stop(Returned);
     }
     if (stats.keyPairsC.ContainsKey(primaryKey)) {
@@ -154,7 +157,8 @@ bool FirstStageStops(const Probe& probe, const CreatureDerivedStats& stats, Crea
     if (chargeHolds(stats.levelChargesB)) {
         return stop(AbsorbedCharging(ProtectionOpcode::AbsorbedLevels));
     }
-    if (Contains(stats.blockedGroupsA, probe.primaryGroup) || Contains(stats.blockedGroupsB, probe.secondaryGroup)) {
+    if (Contains(stats.blockedGroupsA, probe.primaryGroup) ||
+        Contains(stats.blockedGroupsB, probe.secondaryGroup)) {
         return stop(AbsorbedText);
     }
     if (stats.keyPairsA.ContainsKey(primaryKey)) {
@@ -169,7 +173,8 @@ int Effect::CheckApply(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* 
                        std::uint8_t* saveRoll3, std::uint8_t* saveRoll4, std::uint8_t* saveRoll5,
                        std::uint8_t* resistanceRoll, std::uint8_t* probabilityRoll) {
     const std::uint8_t roll = *probabilityRoll;
-    if (roll > body.Read<std::uint16_t>(B::ProbabilityHigh) || roll < body.Read<std::uint16_t>(B::ProbabilityLow)) {
+    if (roll > body.Read<std::uint16_t>(B::ProbabilityHigh) ||
+        roll < body.Read<std::uint16_t>(B::ProbabilityLow)) {
         return 0;
     }
 
@@ -181,9 +186,11 @@ int Effect::CheckApply(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* 
                       body.Read<std::uint32_t>(B::SecondaryGroup),
                       body.Read<std::uint32_t>(B::SourceKind) == SpellSourceKind,
                       SourceNameOf(*this)};
+    // Both effect lists of the protections may name the same effect files.
+    EffectFileCache fileCache;
     const bool fromElsewhere = sourceId != target.id;
     if (fromElsewhere && probe.secondaryGroup != UnreturnableSecondaryGroup &&
-        FirstStageStops(probe, stats, target)) {
+        FirstStageStops(probe, stats, target, fileCache)) {
         return 0;
     }
 
@@ -207,7 +214,7 @@ int Effect::CheckApply(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* 
     if (target.AcceptsEffect(*this) == 0) {
         return 0;
     }
-    if (stats.blockedEffectsA.ContainsEqual(*this)) {
+    if (stats.blockedEffectsA.ContainsEqual(*this, &fileCache)) {
         return 0;
     }
     if (UsesDiceFields() == 0) {

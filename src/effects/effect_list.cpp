@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effects/effect_factory.h"
+#include "effects/effect_file_cache.h"
 #include "effects/effect_file_ref.h"
 #include "engine/diagnostics.h"
 
@@ -251,7 +252,7 @@ bool EffectList::HasOpcode(std::uint16_t opcode) const {
     return false;
 }
 
-bool EffectList::ContainsEqual(const Effect& incoming) const {
+bool EffectList::ContainsEqual(const Effect& incoming, EffectFileCache* fileCache) const {
     const EffectBody& in = incoming.body;
     const std::uint32_t opcode = incoming.GetOpcode();
     for (const EffectListNode* node = head_; node != nullptr; node = node->next) {
@@ -270,7 +271,14 @@ bool EffectList::ContainsEqual(const Effect& incoming) const {
             return true;
         }
         if (stored.GetOpcode() == EffectFileOpcode) {
-            const std::unique_ptr<Effect> fileEffect = EffectOfFile(stored);
+            std::unique_ptr<Effect> ownFileEffect;
+            const Effect* fileEffect = nullptr;
+            if (fileCache != nullptr) {
+                fileEffect = fileCache->Find(stored.body.ReadName(B::Resource));
+            } else {
+                ownFileEffect = EffectOfFile(stored);
+                fileEffect = ownFileEffect.get();
+            }
             if (fileEffect != nullptr && fileEffect->Equals(incoming)) {
                 return true;
             }

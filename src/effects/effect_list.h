@@ -22,6 +22,7 @@
 namespace wf {
 
 class Creature;
+class EffectFileCache;
 
 // The list selectors that hand an effect to a creature's effect processing
 // (`AreaObject::AddEffect`): timed effects, and the effects of equipped items.
@@ -111,7 +112,8 @@ public:
     // Equals, also the effect inside an effect-file effect, opcode 177), or
     // equal in what its marks name (the opcode, with the second parameter,
     // the resource name or the first parameter).
-    [[nodiscard]] bool ContainsEqual(const Effect& incoming) const;
+    // With a cache the effect-file effects' files are read through it.
+    [[nodiscard]] bool ContainsEqual(const Effect& incoming, EffectFileCache* fileCache = nullptr) const;
     // 1 when Effect::IsDue answers 1 for some effect.
     int AnyDue();
 

@@ -74,11 +74,11 @@ void PostFadeSequence(Creature& creature, std::int16_t sequence) {
 // ---- The base.
 
 void PeriodicTimer::Tick(Creature&, std::int32_t) {
-    ReportAssertion(__LINE__, __FILE__, "PeriodicTimer::Tick", 0);
+    ReportAssertion(__LINE__, __FILE__, "PeriodicTimer::Tick");
 }
 
 std::unique_ptr<PeriodicTimer> PeriodicTimer::Clone() const {
-    ReportAssertion(__LINE__, __FILE__, "PeriodicTimer::Clone", 0);
+    ReportAssertion(__LINE__, __FILE__, "PeriodicTimer::Clone");
     return nullptr;
 }
 
@@ -91,7 +91,7 @@ PeriodicTimerKind1::PeriodicTimerKind1() {
 }
 
 void PeriodicTimerKind1::Tick(Creature&, std::int32_t) {
-    ReportAssertion(__LINE__, __FILE__, "PeriodicTimerKind1::Tick", 0);
+    ReportAssertion(__LINE__, __FILE__, "PeriodicTimerKind1::Tick");
 }
 
 std::unique_ptr<PeriodicTimer> PeriodicTimerKind1::Clone() const {
@@ -222,6 +222,32 @@ bool PeriodicTimerPattern::CountDue(Creature& creature, std::int32_t elapsedTick
     return true;
 }
 
+bool PeriodicTimerPattern::PatternSecond(std::int32_t& param1) {
+    param1 = 0;
+    switch (pattern) {
+        case PeriodicPattern::WhileThreshold:
+            if (threshold <= 0) {
+                finished = 1;
+                return false;
+            }
+            param1 = 1;
+            break;
+        case PeriodicPattern::EverySecond:
+            param1 = amount;
+            break;
+        case PeriodicPattern::EveryInterval:
+            if (++intervalCount >= interval) {
+                intervalCount = 0;
+                param1 = amount;
+            }
+            break;
+        default:
+            ReportAssertion(__LINE__, __FILE__, "PeriodicTimerPattern: pattern 0, 2 or 3");
+            break;
+    }
+    return true;
+}
+
 void PeriodicTimerPattern::ApplyNewEffect(Creature& creature, std::uint16_t opcode, std::int32_t param1,
                                           std::int32_t param2, std::int32_t effectSourceId,
                                           std::int32_t effectOwnerId) {
@@ -247,26 +273,12 @@ void PeriodicDamageTimer::Tick(Creature& creature, std::int32_t elapsedTicks) {
     constexpr std::uint16_t DamageOpcode = 12;
     constexpr std::int32_t DamageParam2 = 0x200000;
     for (std::int64_t index = 0; index < due; ++index) {
-        switch (pattern) {
-            case PeriodicPattern::WhileThreshold:
-                if (threshold <= 0) {
-                    finished = 1;
-                    return;
-                }
-                ApplyNewEffect(creature, DamageOpcode, 1, DamageParam2, sourceId, creature.id);
-                break;
-            case PeriodicPattern::EverySecond:
-                ApplyNewEffect(creature, DamageOpcode, amount, DamageParam2, sourceId, creature.id);
-                break;
-            case PeriodicPattern::EveryInterval:
-                if (++intervalCount >= interval) {
-                    intervalCount = 0;
-                    ApplyNewEffect(creature, DamageOpcode, amount, DamageParam2, sourceId, creature.id);
-                }
-                break;
-            default:
-                ReportAssertion(__LINE__, __FILE__, "PeriodicDamageTimer: pattern", 0);
-                break;
+        std::int32_t param1 = 0;
+        if (!PatternSecond(param1)) {
+            return;
+        }
+        if (param1 != 0) {
+            ApplyNewEffect(creature, DamageOpcode, param1, DamageParam2, sourceId, creature.id);
         }
         if (creature.hitPoints <= 0) {
             return;
@@ -314,26 +326,12 @@ void PeriodicTimerKind5::Tick(Creature& creature, std::int32_t elapsedTicks) {
     due = std::min(due, C::DamageDueCap);
     constexpr std::uint16_t HealingOpcode = 17;
     for (std::int64_t index = 0; index < due; ++index) {
-        switch (pattern) {
-            case PeriodicPattern::WhileThreshold:
-                if (threshold <= 0) {
-                    finished = 1;
-                    return;
-                }
-                ApplyNewEffect(creature, HealingOpcode, 1, 0, -1, -1);
-                break;
-            case PeriodicPattern::EverySecond:
-                ApplyNewEffect(creature, HealingOpcode, amount, 0, -1, -1);
-                break;
-            case PeriodicPattern::EveryInterval:
-                if (++intervalCount >= interval) {
-                    intervalCount = 0;
-                    ApplyNewEffect(creature, HealingOpcode, amount, 0, -1, -1);
-                }
-                break;
-            default:
-                ReportAssertion(__LINE__, __FILE__, "PeriodicTimerKind5: pattern", 0);
-                break;
+        std::int32_t param1 = 0;
+        if (!PatternSecond(param1)) {
+            return;
+        }
+        if (param1 != 0) {
+            ApplyNewEffect(creature, HealingOpcode, param1, 0, -1, -1);
         }
         if (creature.hitPoints >= creature.currentStats.maxHitPoints) {
             return;
@@ -361,26 +359,12 @@ void PeriodicEffectFileTimer::Tick(Creature& creature, std::int32_t elapsedTicks
     due = std::min(due, C::EffectFileDueCap);
     std::int32_t copies = 0;
     for (std::int64_t index = 0; index < due; ++index) {
-        switch (pattern) {
-            case PeriodicPattern::WhileThreshold:
-                if (threshold <= 0) {
-                    finished = 1;
-                    return;
-                }
-                copies = 1;
-                break;
-            case PeriodicPattern::EverySecond:
-                copies = amount;
-                break;
-            case PeriodicPattern::EveryInterval:
-                if (++intervalCount >= interval) {
-                    intervalCount = 0;
-                    copies = amount;
-                }
-                break;
-            default:
-                ReportAssertion(__LINE__, __FILE__, "PeriodicEffectFileTimer: pattern", 0);
-                break;
+        std::int32_t batch = 0;
+        if (!PatternSecond(batch)) {
+            return;
+        }
+        if (batch != 0) {
+            copies = batch;
         }
     }
     for (std::int32_t copy = 0; copy < copies; ++copy) {

@@ -138,6 +138,10 @@ protected:
     // otherwise the whole seconds due in `due`.
     bool CountDue(Creature& creature, std::int32_t elapsedTicks, std::int32_t counterStep,
                   bool stopsAtGameOver, std::int64_t& due);
+    // One due second of the pattern: param1 is what the second applies (the
+    // effects' parameter 1, or the effect file's copies), 0 for nothing;
+    // false when the timer ended instead (pattern 0 without threshold).
+    bool PatternSecond(std::int32_t& param1);
     // Hands a new effect of the opcode to the creature: parameter 1, 2, the
     // source and the owner.
     static void ApplyNewEffect(Creature& creature, std::uint16_t opcode, std::int32_t param1,

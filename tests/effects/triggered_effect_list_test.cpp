@@ -17,9 +17,14 @@ class StatusCreature : public Creature {
 public:
     std::int32_t EvaluateStatusTrigger(ScriptTrigger& trigger) override {
         ++questions;
+        if (clearOnQuestion != nullptr) {
+            clearOnQuestion->DeleteAll();
+        }
         return trigger.id == StatusId ? holds : 0;
     }
     std::int32_t holds = 1;
+    // A list emptied from inside the walk that asks the question.
+    TriggeredEffectList* clearOnQuestion = nullptr;
     int questions = 0;
 };
 
@@ -135,6 +140,19 @@ TEST_F(TriggeredEffectsTest, StatusEntriesWaitForTheCountdown) {
     owner_->statusCountdown = 0;
     Triggers().FireOnStatus(*owner_);
     EXPECT_EQ(ObjectCasts(), 4u);
+}
+
+TEST_F(TriggeredEffectsTest, AListEmptiedDuringItsWalkFreesNothingTheWalkTouches) {
+    Triggers().AddTail(Entry(StatusId, 0, true));
+    Triggers().AddTail(Entry(StatusId, 0, false));
+    owner_->clearOnQuestion = &Triggers();
+    Triggers().FireOnStatus(*owner_);
+    owner_->clearOnQuestion = nullptr;
+    // The first entry still fired (its spell was cast); the second was gone.
+    EXPECT_EQ(ObjectCasts(), 1u);
+    EXPECT_EQ(owner_->questions, 1);
+    EXPECT_TRUE(Triggers().IsEmpty());
+    EXPECT_TRUE(sent_.textIds.empty());
 }
 
 TEST_F(TriggeredEffectsTest, FiringByName) {
