@@ -110,24 +110,33 @@ Sound& Effect::EnsureSound() {
     return *sound_;
 }
 
+namespace {
+
+platform::Point ReadPoint(const EffectBody& body, std::size_t offset) {
+    return {body.Read<std::int32_t>(offset), body.Read<std::int32_t>(offset + 4)};
+}
+
+void WritePoint(EffectBody& body, std::size_t offset, const platform::Point& point) {
+    body.Write<std::int32_t>(offset, point.x);
+    body.Write<std::int32_t>(offset + 4, point.y);
+}
+
+}  // namespace
+
 platform::Point Effect::GetSourcePoint() const {
-    return {body.Read<std::int32_t>(EffectBodyField::SourcePoint),
-            body.Read<std::int32_t>(EffectBodyField::SourcePoint + 4)};
+    return ReadPoint(body, EffectBodyField::SourcePoint);
 }
 
 void Effect::SetSourcePoint(const platform::Point& point) {
-    body.Write<std::int32_t>(EffectBodyField::SourcePoint, point.x);
-    body.Write<std::int32_t>(EffectBodyField::SourcePoint + 4, point.y);
+    WritePoint(body, EffectBodyField::SourcePoint, point);
 }
 
 platform::Point Effect::GetTargetPoint() const {
-    return {body.Read<std::int32_t>(EffectBodyField::TargetPoint),
-            body.Read<std::int32_t>(EffectBodyField::TargetPoint + 4)};
+    return ReadPoint(body, EffectBodyField::TargetPoint);
 }
 
 void Effect::SetTargetPoint(const platform::Point& point) {
-    body.Write<std::int32_t>(EffectBodyField::TargetPoint, point.x);
-    body.Write<std::int32_t>(EffectBodyField::TargetPoint + 4, point.y);
+    WritePoint(body, EffectBodyField::TargetPoint, point);
 }
 
 Effect& Effect::CopyBody(const EffectBody& other) {

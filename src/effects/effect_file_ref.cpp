@@ -4,12 +4,14 @@
 
 #include "effects/effect_factory.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_types.h"
+#include "resources/tagged_files.h"
 
 namespace wf {
 
 EffectFileRef::EffectFileRef(const ResourceName& name) {
     if (!name.IsEmpty()) {
-        file_.SetResource(name);
+        holder_.Bind(name, ResourceType::Eff);
     }
 }
 
@@ -33,15 +35,14 @@ std::unique_ptr<Effect> EffectFileRef::CreateEffectFromData(const std::uint8_t* 
 }
 
 std::unique_ptr<Effect> EffectFileRef::CreateEffect() {
-    if (!file_.IsBound()) {
+    // The effect file class tests the header on the demand.
+    auto* file = dynamic_cast<EffFile*>(holder_.GetResource());
+    if (file == nullptr) {
         return nullptr;
     }
-    const std::uint8_t* data = file_.Data();
-    if (data == nullptr) {
-        return nullptr;
-    }
-    std::unique_ptr<Effect> effect = CreateEffectFromData(data, file_.Size());
-    file_.Release();
+    const std::uint8_t* data = file->Demand();
+    std::unique_ptr<Effect> effect = CreateEffectFromData(data, data != nullptr ? file->GetImageSize() : 0);
+    file->Release();
     return effect;
 }
 

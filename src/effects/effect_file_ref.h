@@ -7,8 +7,7 @@
 
 #include "effects/effect.h"
 #include "engine/resource_name.h"
-#include "engine/resource_types.h"
-#include "resources/resource_file_ref.h"
+#include "resources/resource_holder.h"
 
 namespace wf {
 
@@ -29,12 +28,12 @@ public:
     [[nodiscard]] static std::unique_ptr<Effect> CreateEffectFromData(const std::uint8_t* data,
                                                                       std::size_t size);
 
-    const ResourceName& GetName() const { return file_.GetName(); }
+    const ResourceName& GetName() const { return holder_.GetName(); }
 
     static constexpr std::size_t HeaderSize = 8;
 
 private:
-    ResourceFileRef file_{ResourceType::Eff};
+    ResourceHolder holder_;
 };
 
 }  // namespace wf

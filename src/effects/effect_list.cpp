@@ -373,10 +373,22 @@ int EffectList::RemoveMatching(const Effect& probe, Creature& target, int strict
     return 0;
 }
 
-void EffectList::PassedCursor(Node cursorNode, bool passed) {
+template <typename Visit>
+void EffectList::VisitForRemoval(Node cursorNode, Visit visit) {
+    bool passedCursor = false;
+    for (EffectListNode* node = head_; node != nullptr;) {
+        // Taken first: the visit may take the node out.
+        EffectListNode* next = node->next;
+        if (node == cursorNode) {
+            passedCursor = true;
+        } else if (!node->leaving && !visit(node)) {
+            break;
+        }
+        node = next;
+    }
     // The walk goes on with the node after the cursor's (outside a walk both
     // cursors stay null).
-    if (passed && cursorNode != nullptr && walking_) {
+    if (passedCursor && cursorNode != nullptr && walking_) {
         nextCursor_ = cursorNode->next;
     }
 }
@@ -385,29 +397,19 @@ int EffectList::RemoveOpcodeMatches(Creature& target, std::uint16_t opcode, Node
                                     std::int32_t param2Filter, const ResourceName& nameFilter,
                                     bool firstOnly) {
     RemovedEffects removed;
-    bool passedCursor = false;
-    for (EffectListNode* node = head_; node != nullptr;) {
-        EffectListNode* next = node->next;
-        if (node == cursorNode) {
-            passedCursor = true;
-        } else if (!node->leaving) {
-            const Effect& effect = *node->effect;
-            if (MatchesFilters(effect, opcode, param2Filter, nameFilter)) {
-                removed.entries.push_back({Detach(node), nullptr});
-            } else if (effect.GetOpcode() == EffectFileOpcode) {
-                std::unique_ptr<Effect> fileEffect = EffectOfFile(effect);
-                if (fileEffect != nullptr && MatchesFilters(*fileEffect, opcode, param2Filter, nameFilter)) {
-                    // The first-only removal hooks only the effect-file effect.
-                    removed.entries.push_back({Detach(node), firstOnly ? nullptr : std::move(fileEffect)});
-                }
-            }
-            if (firstOnly && !removed.entries.empty()) {
-                break;
+    VisitForRemoval(cursorNode, [&](EffectListNode* node) {
+        const Effect& effect = *node->effect;
+        if (MatchesFilters(effect, opcode, param2Filter, nameFilter)) {
+            removed.entries.push_back({Detach(node), nullptr});
+        } else if (effect.GetOpcode() == EffectFileOpcode) {
+            std::unique_ptr<Effect> fileEffect = EffectOfFile(effect);
+            if (fileEffect != nullptr && MatchesFilters(*fileEffect, opcode, param2Filter, nameFilter)) {
+                // The first-only removal hooks only the effect-file effect.
+                removed.entries.push_back({Detach(node), firstOnly ? nullptr : std::move(fileEffect)});
             }
         }
-        node = next;
-    }
-    PassedCursor(cursorNode, passedCursor);
+        return !(firstOnly && !removed.entries.empty());
+    });
     const int any = removed.entries.empty() ? 0 : 1;
     removed.Finish(target);
     return any;
@@ -428,32 +430,24 @@ int EffectList::RemoveGroupMatches(Creature& target, Node cursorNode, std::int32
                                    const Effect* sameSourceAs) {
     removedAny = 0;
     RemovedEffects removed;
-    bool passedCursor = false;
     int answer = 0;
-    for (EffectListNode* node = head_; node != nullptr;) {
-        EffectListNode* next = node->next;
-        if (node == cursorNode) {
-            passedCursor = true;
-        } else if (!node->leaving) {
-            const Effect& effect = *node->effect;
-            const bool inGroup = effect.body.Read<std::int32_t>(groupField) == group &&
-                                 effect.body.Read<std::uint32_t>(B::Power) <= powerCap;
-            const bool sameSource =
-                sameSourceAs == nullptr ||
-                (effect.body.Read<std::uint32_t>(B::SourceKind) ==
-                     sameSourceAs->body.Read<std::uint32_t>(B::SourceKind) &&
-                 effect.body.ReadName(B::SourceName) == sameSourceAs->body.ReadName(B::SourceName));
-            if (inGroup && sameSource) {
-                if (effect.GetOpcode() == GroupRemovalAnswerOpcode) {
-                    answer = 1;
-                }
-                removedAny = 1;
-                removed.entries.push_back({Detach(node), nullptr});
+    VisitForRemoval(cursorNode, [&](EffectListNode* node) {
+        const EffectBody& body = node->effect->body;
+        const bool inGroup =
+            body.Read<std::int32_t>(groupField) == group && body.Read<std::uint32_t>(B::Power) <= powerCap;
+        const bool sameSource = sameSourceAs == nullptr ||
+                                (body.Read<std::uint32_t>(B::SourceKind) ==
+                                     sameSourceAs->body.Read<std::uint32_t>(B::SourceKind) &&
+                                 body.ReadName(B::SourceName) == sameSourceAs->body.ReadName(B::SourceName));
+        if (inGroup && sameSource) {
+            if (node->effect->GetOpcode() == GroupRemovalAnswerOpcode) {
+                answer = 1;
             }
+            removedAny = 1;
+            removed.entries.push_back({Detach(node), nullptr});
         }
-        node = next;
-    }
-    PassedCursor(cursorNode, passedCursor);
+        return true;
+    });
     removed.Finish(target);
     return answer;
 }
@@ -508,20 +502,16 @@ int EffectList::RemoveStrongestBySecondGroup(Creature& target, std::int32_t grou
 void EffectList::DispelWhere(Creature& target, Node cursorNode, int dispellableOnly, bool keepPermanent,
                              const DispelChance& chance) {
     RemovedEffects removed;
-    for (EffectListNode* node = head_; node != nullptr;) {
-        EffectListNode* next = node->next;
-        if (node != cursorNode && !node->leaving) {
-            const Effect& effect = *node->effect;
-            const bool dispellable =
-                (effect.body.Read<std::uint32_t>(B::Flags) & EffectBodyDispellableFlag) != 0;
-            const bool permanent = effect.GetTiming() == EffectTiming::Permanent;
-            if (chance.Removes(effect) && (dispellableOnly == 0 || dispellable) &&
-                !(keepPermanent && permanent)) {
-                removed.entries.push_back({Detach(node), nullptr});
-            }
+    VisitForRemoval(cursorNode, [&](EffectListNode* node) {
+        const Effect& effect = *node->effect;
+        const bool dispellable = (effect.body.Read<std::uint32_t>(B::Flags) & EffectBodyDispellableFlag) != 0;
+        const bool permanent = effect.GetTiming() == EffectTiming::Permanent;
+        if (chance.Removes(effect) && (dispellableOnly == 0 || dispellable) &&
+            !(keepPermanent && permanent)) {
+            removed.entries.push_back({Detach(node), nullptr});
         }
-        node = next;
-    }
+        return true;
+    });
     if (walking_) {
         // The walk ends after the effect it is visiting.
         nextCursor_ = nullptr;
@@ -604,8 +594,11 @@ std::int32_t EffectList::Save(std::vector<std::uint8_t>& out, std::uint8_t fullF
         if (fullFormat != 0) {
             EffectBody saved = effect.body;
             // The spare word carries the initial duration, so that a loaded
-            // delayed effect runs as long as it would have.
-            saved.Write<std::int32_t>(B::Spare, effect.initialDuration);
+            // delayed effect runs as long as it would have; it stays 0 where
+            // the load gives the same (the body's duration), so such blocks
+            // save again to the same bytes.
+            const bool own = static_cast<std::uint32_t>(effect.initialDuration) != effect.GetDuration();
+            saved.Write<std::int32_t>(B::Spare, own ? effect.initialDuration : 0);
             out.insert(out.end(), saved.bytes.begin(), saved.bytes.end());
             continue;
         }

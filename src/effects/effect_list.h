@@ -210,8 +210,11 @@ private:
     // deletes it; null when the walk in progress is visiting the node: its
     // effect is then marked finished and leaves after the visit.
     std::unique_ptr<Effect> Detach(EffectListNode* node);
-    // A removal that passed the cursor node moves the walk on to its successor.
-    void PassedCursor(Node cursorNode, bool passed);
+    // Visits each node but the cursor's and those leaving, in order, while the
+    // visit answers true; a walk in progress that passed the cursor node goes
+    // on with the cursor node's successor.
+    template <typename Visit>
+    void VisitForRemoval(Node cursorNode, Visit visit);
     // After a walk: clears the cursors; the DeleteAll or CopyFrom that waited.
     void FinishWalk();
     int RemoveOpcodeMatches(Creature& target, std::uint16_t opcode, Node cursorNode,
