@@ -65,9 +65,10 @@ std::uint32_t Creature::GetNameColour() const {
 
 void Creature::DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
                                  std::uint32_t textColour) {
-    // First flag 0, over-head 0, the sound flag set.
-    SendGameMessage(std::make_unique<DisplayTextRefMessage>(speaker, textId, EffectFeedbackDisplayValue,
-                                                            textColour, nameColour, 0, 0, 1, id, id));
+    // The name in its colour; no line flag, not over the head, not forced;
+    // the text's sound plays.
+    SendGameMessage(std::make_unique<DisplayTextRefMessage>(speaker, textId, nameColour, textColour,
+                                                            EffectFeedbackDisplayValue, 0, 0, 0, 1, id, id));
 }
 
 void Creature::ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count) {

@@ -82,11 +82,9 @@ namespace {
 void PostSaveLine(Creature& target, std::int32_t textId, std::int32_t total) {
     const std::uint32_t options = GetEffectOptions();
     if ((options & SaveLineWithTotalOption) != 0) {
-        // PROVISIONAL: DisplayStringMessage's speaker and line texts (the
-        // target's name; SaveLineText) come with the message kinds' payloads;
-        // until then the line goes without its texts.
-        static_cast<void>(SaveLineText(textId, total));
-        SendGameMessage(std::make_unique<DisplayStringMessage>(target.id, target.id));
+        SendGameMessage(std::make_unique<DisplayStringMessage>(
+            target.GetName(), SaveLineText(textId, total), EffectFeedbackTextColour, EffectFeedbackTextColour,
+            EffectFeedbackDisplayValue, 0, 0, 0, target.id, target.id));
     } else if ((options & FeedbackByStringIdOption) != 0) {
         PostCreatureTextLine(target, textId, EffectFeedbackTextColour);
     }

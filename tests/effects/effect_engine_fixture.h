@@ -35,7 +35,7 @@ public:
         kinds.push_back(message.MinorType());
         if (const auto* line = dynamic_cast<const DisplayTextRefMessage*>(&message)) {
             textIds.push_back(line->textRef);
-            nameColours.push_back(line->nameColour);
+            nameColours.push_back(line->labelColour);
         }
     }
     std::size_t CountKind(std::uint8_t kind) const {
