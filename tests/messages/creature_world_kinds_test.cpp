@@ -579,12 +579,12 @@ TEST_F(CreatureWorldKindsTest, HostilePacketsChangeNothing) {
     EXPECT_EQ(ReceiveFromPeer(PacketOf(state), ThirdHandle), 1);
     EXPECT_EQ(ReceiveFromPeer(PacketOf(trigger), ThirdHandle), 1);
     EXPECT_EQ(ReceiveFromPeer(PacketOf(stop), ThirdHandle), 1);
-    EXPECT_EQ(spawner->record.active, 0);
+    EXPECT_EQ(std::uint16_t{spawner->record.active}, 0);  // a packed record's field: copied
     EXPECT_EQ(animation->record.flags & AnimationFlag::Frozen, 0u);
     EXPECT_EQ(reports_.CountMentioning("neither owns the object nor hosts"), 3);
     // From the owner they act.
     EXPECT_EQ(ReceiveFromPeer(PacketOf(state), ClientHandle), 1);
-    EXPECT_EQ(spawner->record.active, 1);
+    EXPECT_EQ(std::uint16_t{spawner->record.active}, 1);
 
     struct Hostile {
         const char* name;
