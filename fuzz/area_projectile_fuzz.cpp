@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wf::AreaProjectile* restored = wf::CreateAreaProjectile(&area, &entry, effectData, effectSize, elapsed);
     if (restored != nullptr) {
         Check(restored->landed);
-        Check(restored->effects.GetCount() == effectSize / wf::EffectBody::ByteCount);
+        // A body whose opcode has no effect kind is dropped at load (reported).
+        Check(restored->effects.GetCount() <= effectSize / wf::EffectBody::ByteCount);
         const std::int32_t id = restored->id;
         area.UpdateObjectLists();
         for (int update = 0; update < 8; ++update) {

@@ -458,6 +458,11 @@ public:
     std::array<std::unique_ptr<AreaObject>, MessageObjectCount> messageObjects;
     std::uint32_t variantMode = 0;
     std::uint32_t gameOverActive = 0;
+    // ---- Set by a game message: while the flag is nonzero only the object
+    // of the id keeps its damage, healing, effect-file and push/pull timers
+    // running.
+    std::int32_t soleActorFlag = 0;
+    std::int32_t soleActorId = -1;
     std::uint32_t gameOverCountdown = 0;
     GameOptions options;
     // The percentage of the chosen difficulty level (-50, -25, 0, 50, 100 for

@@ -8,8 +8,9 @@
 // creature_movement.cpp, creature_inventory.cpp, creature_state.cpp
 // (appearance, travel, dialogue, identity) and creature_draw.cpp.
 //
-// PROVISIONAL: the effect processing comes with the effect engine; effects
-// handed to AddEffect are reported and dropped by the area-object base.
+// The effect processing (creature_effects.cpp): admission of the effects
+// handed to AddEffect, the per-tick pass over the effect lists, the refused
+// effects and the timers, and the colours the effects set.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,8 @@
 #include "creatures/creature_animation.h"
 #include "creatures/creature_record.h"
 #include "effects/effect_list.h"
+#include "effects/periodic_timer.h"
+#include "effects/refused_effect_list.h"
 #include "engine/resource_name.h"
 #include "engine/sprite.h"
 #include "platform/rect.h"
@@ -113,6 +116,16 @@ public:
     // The derived statistics in force: the current block, or the alternative
     // one while the creature uses it.
     CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
+
+    // ---- What the effect engine asks of the creature.
+    // 0 refuses an effect before its level and saving-throw tests; the
+    // creature refuses none.
+    int AcceptsEffect(const Effect& /*effect*/) const { return 1; }
+    // Nonzero when a hostile effect taking hold makes the creature leave a
+    // dialogue it is in.
+    int TakesHostileNotice() const { return 0; }
+    // Nonzero: the creature notices hostile effects as TakesHostileNotice does.
+    std::int32_t hostileNotice = 0;
 
     // Marks the single class the creature left when it changed class: 0x8
     // class 2, 0x10 class 1, 0x20 class 3, 0x40 class 4, 0x80 class 11,
@@ -631,6 +644,47 @@ public:
     // is placed and shown is hoverable.
     std::int32_t IsHoverable(std::int32_t flag) const;
     // ---- End of the area drawing and pointer input block.
+
+    // ---- Effects (creature_effects.cpp).
+    // The indices of the seven roll bytes: saves 1..5, resistance, probability.
+    static constexpr std::size_t ResistanceRollIndex = 5;
+    static constexpr std::size_t ProbabilityRollIndex = 6;
+    // Runs the effect's admission with the roll bytes; an admitted effect
+    // joins the equipped list (EquippedEffectListSelector) or the timed list
+    // (any other selector), a refused one is deleted.
+    void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
+                   std::int32_t arg4) override;
+    // One tick of the effect processing: both effect lists, the refused
+    // effects, the creature's timers and the statistics block's timers;
+    // then the roll bytes are rolled again and the status countdown counts.
+    void ProcessEffects(std::int32_t elapsedTicks);
+    // New roll values, bit 7 clear: saves 1..20, resistance and probability 0..99.
+    void RerollAdmissionRolls();
+    // The name colour (0x00BBGGRR) of the creature's colour index; an index
+    // outside the table gives entry 0.
+    [[nodiscard]] std::uint32_t GetNameColour() const;
+    std::int32_t GetNameReference() const { return nameReference; }
+    // Posts a line of the string id with the speaker's name reference.
+    void DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
+                           std::uint32_t textColour);
+    // The visual that marks an effect's impact on the creature.
+    void ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count);
+    // Applies the active block's colour lists to the animation and tells the
+    // peers (CreatureColorsMessage).
+    void ApplyColourChanges();
+
+    std::array<std::uint8_t, 7> rollBytes{};
+    // The opcode-159 counter.
+    std::uint8_t imageCount = 0;
+    bool effectsChanged = false;
+    std::int32_t statusCountdown = 0;
+    bool refreshPending = false;
+    std::int32_t nameReference = -1;
+    RefusedEffectList refusedEffects;
+    PeriodicTimerList periodicTimers;
+    // What the last ShowImpactEffect was given.
+    std::array<std::int32_t, 3> lastImpact{-1, -1, -1};
+    // ---- End of effects.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -125,7 +125,18 @@ bool CreatureAnimation::SetColour(std::int32_t place, std::uint8_t gradient) {
 
 void CreatureAnimation::ResetColourEffects() {
     std::fill(std::begin(effectColours_), std::end(effectColours_), std::int16_t{-1});
+    colourEffects_.clear();
     ApplyColours();
+}
+
+void CreatureAnimation::AddColorEffect(std::uint8_t type, std::uint8_t place, std::uint32_t colour,
+                                       std::uint8_t flag) {
+    colourEffects_.push_back(ColourEffectEntry{type, place, colour, flag});
+}
+
+void CreatureAnimation::SetTint(std::uint8_t mode, std::uint32_t colour, std::int32_t) {
+    tintMode_ = mode;
+    tintColour_ = colour;
 }
 
 std::uint8_t CreatureAnimation::GetColour(std::int32_t place) const {

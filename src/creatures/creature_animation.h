@@ -10,6 +10,7 @@
 // and used under the creature's object access.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/colour_range_set.h"
 #include "engine/resource_name.h"
@@ -102,6 +103,21 @@ public:
     void ResetColourEffects();
     void ResetColorEffects() { ResetColourEffects(); }
     std::uint8_t GetColour(std::int32_t place) const;
+    // A typed colour effect (type, place, colour 0x00BBGGRR, flag) over the
+    // colours; ResetColourEffects takes them all off.
+    struct ColourEffectEntry {
+        std::uint8_t type = 0;
+        std::uint8_t place = 0;
+        std::uint32_t colour = 0;
+        std::uint8_t flag = 0;
+        friend bool operator==(const ColourEffectEntry&, const ColourEffectEntry&) = default;
+    };
+    void AddColorEffect(std::uint8_t type, std::uint8_t place, std::uint32_t colour, std::uint8_t flag);
+    const std::vector<ColourEffectEntry>& GetColourEffects() const { return colourEffects_; }
+    // The tint the whole creature is drawn with (mode, colour 0x00BBGGRR).
+    void SetTint(std::uint8_t mode, std::uint32_t colour, std::int32_t flag);
+    std::uint8_t GetTintMode() const { return tintMode_; }
+    std::uint32_t GetTintColour() const { return tintColour_; }
     bool CanRecolour() const { return true; }
 
     // The current frame's rectangle around the creature's point (area
@@ -131,6 +147,9 @@ private:
     Sprite sprite_;
     ColourRangeSet ranges_;
     std::unique_ptr<Bitmap> gradientTable_;
+    std::vector<ColourEffectEntry> colourEffects_;
+    std::uint8_t tintMode_ = 0;
+    std::uint32_t tintColour_ = 0xFFFFFF;
 };
 
 // Reads the table's row of the animation id; false (one debug-log line) when

@@ -287,6 +287,7 @@ void Creature::Update() {
             FollowPath(std::move(answered), 0, 0);
         }
     }
+    ProcessEffects(1);
     StepMovement();
 }
 

@@ -1,39 +1,108 @@
 #include "effects/derived_effect_lists.h"
 
-#include <atomic>
+#include <algorithm>
 
+#include "core/object_table.h"
+#include "core/permission_flags.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "effects/effect_feedback.h"
+#include "effects/effect_list.h"
 #include "engine/diagnostics.h"
+#include "scripts/script_constants.h"
 
 namespace wf {
 
 namespace {
 
-// Firing is not built yet; a list with entries says so once.
-void ReportUnfired() {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "TriggeredEffectList", "triggered effects do not fire yet");
+// The countdown FireOnStatus sets when it runs.
+constexpr std::int32_t StatusCountdownStart = 100;
+// The trigger id of a new entry (no trigger).
+constexpr std::int16_t NewEntryTriggerId = 0;
+// The received trigger id whose naming of the owner itself stops a walk.
+constexpr std::int16_t OwnerNamedStopTriggerId = 32;
+// What FindTarget may answer for a triggered effect's target: any kind.
+constexpr std::uint8_t EffectTargetKindFilter = 0;
+
+Creature* AsCreature(ScriptableObject& object) {
+    return object.typeCode == ObjectTypeCode::Creature ? static_cast<Creature*>(&object) : nullptr;
+}
+
+bool IsGameOver() {
+    World* world = GetEffectWorld();
+    return world != nullptr && world->GetWorldState()->code == WorldStateCode::GameOver;
+}
+
+void CastAtObject(Creature& owner, const TriggeredEffectEntry& entry, AreaObject* target) {
+    for (const ResourceName* spell : {&entry.spell1, &entry.spell2, &entry.spell3}) {
+        if (spell == &entry.spell1 || !spell->IsEmpty()) {
+            static_cast<void>(owner.CastSpellAtObject(*spell, target, 1,
+                                                      EffectTextId::TriggeredTargetOutOfRange, nullptr, 1));
+        }
+    }
+}
+
+void CastAtPoint(Creature& owner, const TriggeredEffectEntry& entry, const platform::Point& point) {
+    for (const ResourceName* spell : {&entry.spell1, &entry.spell2, &entry.spell3}) {
+        if (spell == &entry.spell1 || !spell->IsEmpty()) {
+            static_cast<void>(owner.CastSpellAtPoint(*spell, point, 1,
+                                                     EffectTextId::TriggeredTargetOutOfRange, nullptr, 1));
+        }
     }
 }
 
 }  // namespace
 
-void TriggeredEffectList::FireOnTrigger(ScriptableObject& /*object*/, const ScriptTrigger& /*trigger*/) {
-    if (!entries_.empty()) {
-        ReportUnfired();
-    }
+// ---- Entries.
+
+TriggeredEffectEntry::TriggeredEffectEntry()
+    : trigger(NewEntryTriggerId, 0), effect(std::make_unique<Effect>()) {}
+
+TriggeredEffectEntry::TriggeredEffectEntry(const TriggeredEffectEntry& other)
+    : trigger(other.trigger),
+      spell1(other.spell1),
+      spell2(other.spell2),
+      spell3(other.spell3),
+      target(other.target),
+      flags(other.flags),
+      effect(std::make_unique<Effect>()),
+      targetTextRef(other.targetTextRef),
+      triggerTextRef(other.triggerTextRef),
+      lastFiredTime(other.lastFiredTime) {
+    effect->CopyFrom(*other.effect);
 }
 
-void TriggeredEffectList::FireOnStatus(ScriptableObject& /*object*/) {
-    if (!entries_.empty()) {
-        ReportUnfired();
-    }
+// ---- The list.
+
+std::size_t TriggeredEffectList::LiveCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(nodes_.begin(), nodes_.end(), [](const Node& node) { return !node.gone; }));
 }
 
-void TriggeredEffectList::AddTail(std::unique_ptr<Entry> entry) {
+std::vector<const TriggeredEffectEntry*> TriggeredEffectList::GetEntries() const {
+    std::vector<const TriggeredEffectEntry*> entries;
+    for (const Node& node : nodes_) {
+        if (!node.gone) {
+            entries.push_back(node.entry.get());
+        }
+    }
+    return entries;
+}
+
+void TriggeredEffectList::AddTail(std::unique_ptr<TriggeredEffectEntry> entry) {
     if (entry != nullptr) {
-        entries_.push_back(std::move(entry));
+        nodes_.push_back(Node{std::move(entry), false});
     }
+}
+
+void TriggeredEffectList::DeleteAll() {
+    if (walkDepth_ > 0) {
+        for (Node& node : nodes_) {
+            node.gone = true;
+        }
+        return;
+    }
+    nodes_.clear();
 }
 
 void TriggeredEffectList::CopyFrom(const TriggeredEffectList& source) {
@@ -41,20 +110,145 @@ void TriggeredEffectList::CopyFrom(const TriggeredEffectList& source) {
         return;
     }
     DeleteAll();
-    for (const std::unique_ptr<Entry>& entry : source.entries_) {
-        auto copy = std::make_unique<Entry>();
-        // An entry's effects are filled directly and may hold an empty slot.
-        for (const std::unique_ptr<Effect>& effect : entry->effects) {
-            copy->effects.push_back(effect != nullptr ? effect->Clone() : nullptr);
+    for (const Node& node : source.nodes_) {
+        if (!node.gone) {
+            nodes_.push_back(Node{std::make_unique<TriggeredEffectEntry>(*node.entry), false});
         }
-        entries_.push_back(std::move(copy));
     }
 }
 
-void OwnedObjectList::AddTail(std::unique_ptr<OwnedObject> object) {
-    if (object != nullptr) {
-        objects_.push_back(std::move(object));
+void TriggeredEffectList::EndWalk() {
+    if (--walkDepth_ == 0) {
+        nodes_.remove_if([](const Node& node) { return node.gone; });
     }
+}
+
+TriggeredEffectEntry* TriggeredEffectList::FindMatching(const ScriptTrigger& received) {
+    for (Node& node : nodes_) {
+        if (!node.gone && received.Match(node.entry->trigger)) {
+            return node.entry.get();
+        }
+    }
+    return nullptr;
+}
+
+void TriggeredEffectList::CastAtResolvedTarget(Creature& owner, TriggeredEffectEntry& entry) {
+    ObjectSpecifier target = entry.target;
+    target.Resolve(&owner);
+    AreaObject* found = owner.FindTarget(&target, EffectTargetKindFilter);
+    if (found != nullptr) {
+        CastAtObject(owner, entry, found);
+        ScriptableObject::ReleaseTarget(found);
+    }
+}
+
+void TriggeredEffectList::Consume(Creature& owner, NodeList::iterator node) {
+    // A copy of the probe: removing the arming effect may run effects that
+    // touch this list.
+    Effect probe;
+    probe.CopyFrom(*node->entry->effect);
+    node->gone = true;
+    static_cast<void>(owner.GetEquippedEffects().RemoveMatching(probe, owner, 1));
+    static_cast<void>(owner.GetTimedEffects().RemoveMatching(probe, owner, 1));
+}
+
+void TriggeredEffectList::FireOnTrigger(ScriptableObject& ownerObject, const ScriptTrigger& received) {
+    Creature* owner = AsCreature(ownerObject);
+    if (owner == nullptr || IsGameOver()) {
+        return;
+    }
+    const std::uint32_t now = GetEffectGameTime();
+    BeginWalk();
+    for (auto node = nodes_.begin(); node != nodes_.end();) {
+        const auto next = std::next(node);
+        TriggeredEffectEntry& entry = *node->entry;
+        if (node->gone || static_cast<std::uint32_t>(entry.lastFiredTime) == now ||
+            !received.Match(entry.trigger)) {
+            node = next;
+            continue;
+        }
+        if (!entry.IsOneShot() && received.id == OwnerNamedStopTriggerId &&
+            received.GetObject()->objectId == owner->id) {
+            break;
+        }
+        CastAtResolvedTarget(*owner, entry);
+        if (node->gone) {
+            // The casts rebuilt the list; the entry is no longer there.
+        } else if (entry.IsOneShot()) {
+            PostCreatureTextLine(*owner, EffectTextId::TriggeredEffectUsed, owner->GetNameColour());
+            Consume(*owner, node);
+        } else {
+            entry.lastFiredTime = static_cast<std::int32_t>(now);
+        }
+        node = next;
+    }
+    EndWalk();
+}
+
+void TriggeredEffectList::FireOnStatus(ScriptableObject& ownerObject) {
+    Creature* owner = AsCreature(ownerObject);
+    if (owner == nullptr || owner->statusCountdown > 0 || IsGameOver()) {
+        return;
+    }
+    owner->statusCountdown = StatusCountdownStart;
+    BeginWalk();
+    for (auto node = nodes_.begin(); node != nodes_.end();) {
+        const auto next = std::next(node);
+        TriggeredEffectEntry& entry = *node->entry;
+        if (!node->gone && (entry.trigger.id & StatusTriggerMask) != 0) {
+            ScriptTrigger condition = entry.trigger;
+            if (owner->EvaluateStatusTrigger(condition) != 0) {
+                CastAtResolvedTarget(*owner, entry);
+                if (!node->gone && entry.IsOneShot()) {
+                    PostCreatureTextLine(*owner, EffectTextId::TriggeredEffectUsed, owner->GetNameColour());
+                    Consume(*owner, node);
+                }
+            }
+        }
+        node = next;
+    }
+    EndWalk();
+}
+
+void TriggeredEffectList::FireByNameAtObject(Creature& owner, const ResourceName& name,
+                                             AreaObject* targetObject) {
+    BeginWalk();
+    for (auto node = nodes_.begin(); node != nodes_.end();) {
+        const auto next = std::next(node);
+        if (!node->gone && node->entry->GetName() == name) {
+            if (targetObject != nullptr) {
+                CastAtObject(owner, *node->entry, targetObject);
+            }
+            if (!node->gone && node->entry->IsOneShot()) {
+                Consume(owner, node);
+            }
+        }
+        node = next;
+    }
+    EndWalk();
+}
+
+void TriggeredEffectList::FireByNameAtPoint(Creature& owner, const ResourceName& name,
+                                            const platform::Point& point) {
+    BeginWalk();
+    for (auto node = nodes_.begin(); node != nodes_.end();) {
+        const auto next = std::next(node);
+        if (!node->gone && node->entry->GetName() == name) {
+            CastAtPoint(owner, *node->entry, point);
+            if (!node->gone && node->entry->IsOneShot()) {
+                Consume(owner, node);
+            }
+        }
+        node = next;
+    }
+    EndWalk();
+}
+
+// ---- Owned timers.
+
+void OwnedObjectList::Tick(Creature& creature, std::int32_t elapsedTicks) {
+    RunPass(creature, elapsedTicks, &passCounter);
+    ++passCounter;
 }
 
 void OwnedObjectList::CopyFrom(const OwnedObjectList& source) {
@@ -62,8 +256,58 @@ void OwnedObjectList::CopyFrom(const OwnedObjectList& source) {
         return;
     }
     DeleteAll();
-    for (const std::unique_ptr<OwnedObject>& object : source.objects_) {
-        objects_.push_back(object->Clone());
+    for (const std::unique_ptr<PeriodicTimer>& timer : source.GetTimers()) {
+        if (timer->removeRequested == 0) {
+            AddTail(timer->Clone());
+        }
+    }
+}
+
+// ---- Colours.
+
+namespace {
+
+// The creature's animation; a missing one is reported once per apply and
+// the colour calls are skipped.
+CreatureAnimation* ColourAnimation(Creature& creature) {
+    CreatureAnimation* animation = creature.GetAnimation();
+    if (animation == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "creature.GetAnimation() != nullptr",
+                        "a creature's colours need its animation");
+    }
+    return animation;
+}
+
+}  // namespace
+
+// The overrides stand in for the creature's own colours (base colours of the
+// animation), so that rebuilding the colour effects leaves them in place.
+void ColorOverrideList::ApplyToCreature(Creature& creature) const {
+    CreatureAnimation* animation = ColourAnimation(creature);
+    if (animation == nullptr) {
+        return;
+    }
+    for (std::uint8_t location = 0; location < CreatureColourLocationCount; ++location) {
+        static_cast<void>(animation->SetColor(location | BaseColourFlag, creature.record.colours[location]));
+    }
+    for (const ColorOverride& entry : entries_) {
+        if (entry.colourIndex >= CreatureColourLocationCount) {
+            ReportWarning(__LINE__, __FILE__, "ColorOverride::colourIndex < 7",
+                          "a colour override beyond the creature's colours is dropped");
+            continue;
+        }
+        static_cast<void>(animation->SetColor(entry.colourIndex | BaseColourFlag, entry.colourValue));
+    }
+}
+
+void ColorEffectList::ApplyToCreature(Creature& creature) const {
+    CreatureAnimation* animation = ColourAnimation(creature);
+    if (animation == nullptr) {
+        return;
+    }
+    animation->ResetColorEffects();
+    for (const ColorEffect& entry : entries_) {
+        animation->AddColorEffect(entry.type, entry.colourIndex, entry.colour, entry.flag);
     }
 }
 
@@ -92,10 +336,10 @@ std::vector<std::uint8_t> ColorEffectList::PackToArray() const {
     std::vector<std::uint8_t> bytes(entries_.size() * EffectLength, 0);
     std::size_t offset = 0;
     for (const ColorEffect& entry : entries_) {
-        bytes[offset] = entry.effectType;
+        bytes[offset] = entry.type;
         bytes[offset + 1] = entry.colourIndex;
         for (std::size_t shift = 0; shift < 4; ++shift) {
-            bytes[offset + 2 + shift] = static_cast<std::uint8_t>(entry.value >> (8 * shift));
+            bytes[offset + 2 + shift] = static_cast<std::uint8_t>(entry.colour >> (8 * shift));
         }
         bytes[offset + 6] = entry.flag;
         offset += EffectLength;
@@ -109,11 +353,11 @@ void ColorEffectList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
     }
     for (std::size_t offset = 0; offset + EffectLength <= bytes.size(); offset += EffectLength) {
         ColorEffect entry;
-        entry.effectType = bytes[offset];
+        entry.type = bytes[offset];
         entry.colourIndex = bytes[offset + 1];
-        entry.value = 0;
+        entry.colour = 0;
         for (std::size_t shift = 0; shift < 4; ++shift) {
-            entry.value |= std::uint32_t{bytes[offset + 2 + shift]} << (8 * shift);
+            entry.colour |= std::uint32_t{bytes[offset + 2 + shift]} << (8 * shift);
         }
         entry.flag = bytes[offset + 6];
         entries_.push_back(entry);

@@ -1,79 +1,147 @@
 #pragma once
 // The effect engine's lists kept in a creature's derived statistics: the
-// triggered effects, the owned periodic objects and the colour lists. Each
-// owns its entries; copies are deep.
+// triggered effects (spells a creature casts by itself when a trigger or a
+// status holds, or when an effect names them), the owned periodic timers and
+// the colour lists. Each owns its entries; copies are deep.
 //
-// PROVISIONAL: the entries' contents and firing come with the effect engine.
-// Until then a triggered entry is a list of effects that never fires (firing
-// a list that holds entries is reported once), an owned object is one that
-// can be cloned, and a colour-effect entry holds an index and a value.
+// Threads: game thread only; drawing never reads these lists.
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "effects/effect.h"
+#include "effects/periodic_timer.h"
+#include "engine/resource_name.h"
+#include "platform/rect.h"
+#include "scripts/object_specifier.h"
+#include "scripts/script_trigger.h"
 
 namespace wf {
 
 class Creature;
 class ScriptableObject;
-class ScriptTrigger;
 
-// The effects fired when a trigger reaches the creature or a status holds.
+// One armed set of up to three spells.
+struct TriggeredEffectEntry {
+    static constexpr std::int32_t OneShotFlag = 0x1;
+
+    TriggeredEffectEntry();
+    // A copy of every field, the effect cloned.
+    TriggeredEffectEntry(const TriggeredEffectEntry& other);
+    TriggeredEffectEntry& operator=(const TriggeredEffectEntry&) = delete;
+
+    bool IsOneShot() const { return (flags & OneShotFlag) != 0; }
+    // The source name of the arming effect: the entry's name for firing by name.
+    ResourceName GetName() const { return effect->body.ReadName(EffectBodyField::SourceName); }
+
+    ScriptTrigger trigger;
+    ResourceName spell1;
+    ResourceName spell2;
+    ResourceName spell3;
+    ObjectSpecifier target;
+    std::int32_t flags = 0;
+    // A copy of the arming effect (never null).
+    std::unique_ptr<Effect> effect;
+    std::int32_t targetTextRef = 0;
+    std::int32_t triggerTextRef = 0;
+    std::int32_t lastFiredTime = 0;
+};
+
+// The trigger list and the named list of a statistics block. Firing casts
+// through the casting core with the owner as caster. A walk takes each
+// node's successor first; an entry that a walk is visiting is never freed
+// under it: a DeleteAll or CopyFrom during a walk (an effect applied by a
+// cast may rebuild the block) waits for the walk's end, and the entries it
+// would delete are no longer fired.
 class TriggeredEffectList {
 public:
-    struct Entry {
-        std::vector<std::unique_ptr<Effect>> effects;
-    };
-
     TriggeredEffectList() = default;
     TriggeredEffectList(const TriggeredEffectList&) = delete;
     TriggeredEffectList& operator=(const TriggeredEffectList&) = delete;
 
-    void FireOnTrigger(ScriptableObject& object, const ScriptTrigger& trigger);
-    void FireOnStatus(ScriptableObject& object);
-    bool IsEmpty() const { return entries_.empty(); }
-    std::size_t GetCount() const { return entries_.size(); }
-    void AddTail(std::unique_ptr<Entry> entry);
-    void DeleteAll() { entries_.clear(); }
+    // Once for each newly received trigger of the owner (a creature; other
+    // objects fire nothing). Nothing fires in the game-over state.
+    void FireOnTrigger(ScriptableObject& owner, const ScriptTrigger& received);
+    // On every trigger pass: acts only when the owner's status countdown has
+    // run out, then sets it to 100 and fires the status entries that hold.
+    void FireOnStatus(ScriptableObject& owner);
+    // The entries whose arming effect carried the name: cast at the object
+    // (nothing cast when null) or at the point; one-shot entries consumed.
+    void FireByNameAtObject(Creature& owner, const ResourceName& name, AreaObject* targetObject);
+    void FireByNameAtPoint(Creature& owner, const ResourceName& name, const platform::Point& point);
+    // The first entry whose trigger the received trigger matches, or null.
+    TriggeredEffectEntry* FindMatching(const ScriptTrigger& received);
+
+    bool IsEmpty() const { return LiveCount() == 0; }
+    std::size_t GetCount() const { return LiveCount(); }
+    // The live entries in order.
+    std::vector<const TriggeredEffectEntry*> GetEntries() const;
+    void AddTail(std::unique_ptr<TriggeredEffectEntry> entry);
+    void DeleteAll();
     void CopyFrom(const TriggeredEffectList& source);
 
 private:
-    std::vector<std::unique_ptr<Entry>> entries_;
+    struct Node {
+        std::unique_ptr<TriggeredEffectEntry> entry;
+        // Set when the entry was consumed or deleted during a walk.
+        bool gone = false;
+    };
+    using NodeList = std::list<Node>;
+
+    std::size_t LiveCount() const;
+    // Casts the entry's spells at its resolved target (held for reading
+    // while the spells go); answers whether a target was found.
+    void CastAtResolvedTarget(Creature& owner, TriggeredEffectEntry& entry);
+    // Takes the arming effect off the owner's lists and deletes the entry.
+    void Consume(Creature& owner, NodeList::iterator node);
+    void BeginWalk() { ++walkDepth_; }
+    void EndWalk();
+
+    NodeList nodes_;
+    int walkDepth_ = 0;
 };
 
-// An object owned by the list and copied with it.
-class OwnedObject {
+// The periodic timers that live with the statistics block. Every pass
+// writes the pass counter into each timer before its Tick, so that all of
+// them do their once-a-second work in step.
+class OwnedObjectList : public PeriodicTimerSequence {
 public:
-    virtual ~OwnedObject() = default;
-    [[nodiscard]] virtual std::unique_ptr<OwnedObject> Clone() const = 0;
-};
-
-// The periodic timer objects of the effect engine.
-class OwnedObjectList {
-public:
-    OwnedObjectList() = default;
-    OwnedObjectList(const OwnedObjectList&) = delete;
-    OwnedObjectList& operator=(const OwnedObjectList&) = delete;
-
-    void AddTail(std::unique_ptr<OwnedObject> object);
-    std::size_t GetCount() const { return objects_.size(); }
-    void DeleteAll() { objects_.clear(); }
+    void Tick(Creature& creature, std::int32_t elapsedTicks);
+    // DeleteAll, then a clone of each source timer in order. The pass
+    // counter is not copied.
     void CopyFrom(const OwnedObjectList& source);
 
-    // The list's own value; 0 when the statistics are built.
-    std::int32_t ownValue = 0;
-
-private:
-    std::vector<std::unique_ptr<OwnedObject>> objects_;
+    // 0 when the block is built; never copied, never reset.
+    std::int32_t passCounter = 0;
 };
 
+// Colour location L shows colour value V.
 struct ColorOverride {
     std::uint8_t colourIndex = 0;
     std::uint8_t colourValue = 0;
 };
+static_assert(sizeof(ColorOverride) == 2);
+
+// The colour-effect type a new record has.
+inline constexpr std::uint8_t DefaultColorEffectType = 0;
+// The colour locations of a creature's own colours.
+inline constexpr std::uint8_t CreatureColourLocationCount = 7;
+
+// A typed colour effect; 8 bytes in memory and on the wire.
+#pragma pack(push, 1)
+struct ColorEffect {
+    std::uint8_t type = DefaultColorEffectType;
+    std::uint8_t colourIndex = 0;
+    // 0x00BBGGRR.
+    std::uint32_t colour = 0;
+    std::uint8_t flag = 1;
+    std::uint8_t reserved = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(ColorEffect) == 8);
 
 class ColorOverrideList {
 public:
@@ -82,6 +150,9 @@ public:
     const std::vector<ColorOverride>& GetEntries() const { return entries_; }
     void DeleteAll() { entries_.clear(); }
     void CopyFrom(const ColorOverrideList& source) { entries_ = source.entries_; }
+    // The seven base colours, then each override in order (later ones win).
+    // An override of a location beyond 0..6 is dropped with a report.
+    void ApplyToCreature(Creature& creature) const;
 
     // ---- The list as the creature-colours message carries it: the entries
     // back to back in list order, OverrideLength bytes each (index, value).
@@ -92,48 +163,31 @@ public:
     // whole number of entries is an assertion and its remainder is ignored.
     void UnpackFromArray(std::span<const std::uint8_t> bytes);
     // ---- End of the packed form.
-    // PROVISIONAL: applying the overrides to the creature's animation comes
-    // with the effect engine's colour lists (colour_list_apply_pending.cpp).
-    void ApplyToCreature(Creature& creature) const;
 
 private:
     std::vector<ColorOverride> entries_;
-};
-
-struct ColorEffect {
-    // ---- The packed form's fields beside the index and the value.
-    // The effect type (0, 1 or 2 from the effect kinds) and the flag handed
-    // to the animation object.
-    std::uint8_t effectType = 0;
-    // ---- End of the packed form's fields.
-    std::uint8_t colourIndex = 0;
-    std::uint32_t value = 0;
-    // ---- The packed form's fields beside the index and the value.
-    std::uint8_t flag = 1;
-    // ---- End of the packed form's fields.
 };
 
 class ColorEffectList {
 public:
     void AddTail(const ColorEffect& entry) { entries_.push_back(entry); }
     std::size_t GetCount() const { return entries_.size(); }
+    const std::vector<ColorEffect>& GetEntries() const { return entries_; }
     void DeleteAll() { entries_.clear(); }
     void CopyFrom(const ColorEffectList& source) { entries_ = source.entries_; }
+    // Clears the animation's colour effects, then adds each in order.
+    void ApplyToCreature(Creature& creature) const;
 
     // ---- The list as the creature-colours message carries it: the entries
     // back to back in list order, EffectLength bytes each (type, index, the
     // colour value as u32, the flag, a reserved zero byte).
     static constexpr std::size_t EffectLength = 8;
-    const std::vector<ColorEffect>& GetEntries() const { return entries_; }
     // Empty for an empty list.
     [[nodiscard]] std::vector<std::uint8_t> PackToArray() const;
     // Appends one entry per EffectLength bytes; a length that is not a whole
     // number of entries is an assertion and its remainder is ignored.
     void UnpackFromArray(std::span<const std::uint8_t> bytes);
     // ---- End of the packed form.
-    // PROVISIONAL: applying the colour effects to the creature's animation
-    // comes with the effect engine's colour lists (colour_list_apply_pending.cpp).
-    void ApplyToCreature(Creature& creature) const;
 
 private:
     std::vector<ColorEffect> entries_;

@@ -1,5 +1,9 @@
 #include "effects/effect.h"
 
+#include <algorithm>
+
+#include "engine/sound.h"
+
 namespace wf {
 
 void EffectBody::Clear() {
@@ -79,31 +83,167 @@ Effect::Effect(const EffectRecord& record, const platform::Point& sourcePoint, s
 
 Effect::~Effect() = default;
 
-void Effect::OnRemove(Creature& /*target*/) {}
-
 std::unique_ptr<Effect> Effect::Clone() const {
-    auto copy = std::make_unique<Effect>();
-    copy->body = body;
-    copy->sourceId = sourceId;
-    copy->finished = finished;
-    copy->permanentChange = permanentChange;
-    copy->initialDuration = initialDuration;
-    copy->counters = counters;
-    copy->ownerId = ownerId;
-    copy->matchByOpcode = matchByOpcode;
-    copy->matchByOpcodeAndParam2 = matchByOpcodeAndParam2;
-    copy->matchByOpcodeAndParam1 = matchByOpcodeAndParam1;
-    copy->matchByOpcodeAndResource = matchByOpcodeAndResource;
-    return copy;
+    ReportAssertion(__LINE__, __FILE__, "Effect::Clone", "the base effect has no class of its own to copy");
+    return nullptr;
 }
 
+int Effect::Apply(Creature& /*target*/) {
+    ReportAssertion(__LINE__, __FILE__, "Effect::Apply", "the base effect does nothing when applied");
+    return 1;
+}
+
+void Effect::OnStart(Creature& /*target*/) {}
+
+void Effect::OnLoad(std::int32_t /*loadValue*/) {}
+
+int Effect::UsesDiceFields() const {
+    return 0;
+}
+
+void Effect::OnRemove(Creature& /*target*/) {}
+
+Sound& Effect::EnsureSound() {
+    if (sound_ == nullptr) {
+        sound_ = std::make_unique<Sound>();
+    }
+    return *sound_;
+}
+
+namespace {
+
+platform::Point ReadPoint(const EffectBody& body, std::size_t offset) {
+    return {body.Read<std::int32_t>(offset), body.Read<std::int32_t>(offset + 4)};
+}
+
+void WritePoint(EffectBody& body, std::size_t offset, const platform::Point& point) {
+    body.Write<std::int32_t>(offset, point.x);
+    body.Write<std::int32_t>(offset + 4, point.y);
+}
+
+}  // namespace
+
+platform::Point Effect::GetSourcePoint() const {
+    return ReadPoint(body, EffectBodyField::SourcePoint);
+}
+
+void Effect::SetSourcePoint(const platform::Point& point) {
+    WritePoint(body, EffectBodyField::SourcePoint, point);
+}
+
+platform::Point Effect::GetTargetPoint() const {
+    return ReadPoint(body, EffectBodyField::TargetPoint);
+}
+
+void Effect::SetTargetPoint(const platform::Point& point) {
+    WritePoint(body, EffectBodyField::TargetPoint, point);
+}
+
+Effect& Effect::CopyBody(const EffectBody& other) {
+    // Everything but the spare word at +72 and the reserved bytes from +204.
+    std::memcpy(body.bytes.data(), other.bytes.data(), EffectBodyField::Spare);
+    constexpr std::size_t afterSpare = EffectBodyField::Spare + 4;
+    std::memcpy(body.bytes.data() + afterSpare, other.bytes.data() + afterSpare,
+                EffectBodyField::Reserved - afterSpare);
+    return *this;
+}
+
+Effect& Effect::CopyFrom(const Effect& other) {
+    if (&other == this) {
+        return *this;
+    }
+    sourceId = other.sourceId;
+    ownerId = other.ownerId;
+    finished = other.finished;
+    permanentChange = other.permanentChange;
+    std::copy_n(other.counters.begin(), 3, counters.begin());
+    // A delayed copy runs as long as the original would.
+    initialDuration = other.initialDuration;
+    return CopyBody(other.body);
+}
+
+namespace {
+
+// The body fields Equals and Matches compare beside the opcode and the
+// parameters: the timing's own words and the window.
+bool SameTimingAndWindow(const EffectBody& a, const EffectBody& b, bool compareDuration) {
+    namespace B = EffectBodyField;
+    return a.Read<std::uint32_t>(B::Timing) == b.Read<std::uint32_t>(B::Timing) &&
+           (!compareDuration || a.Read<std::uint32_t>(B::Duration) == b.Read<std::uint32_t>(B::Duration)) &&
+           a.Read<std::uint32_t>(B::TargetType) == b.Read<std::uint32_t>(B::TargetType) &&
+           a.Read<std::uint16_t>(B::ProbabilityHigh) == b.Read<std::uint16_t>(B::ProbabilityHigh) &&
+           a.Read<std::uint16_t>(B::ProbabilityLow) == b.Read<std::uint16_t>(B::ProbabilityLow) &&
+           a.Read<std::uint32_t>(B::Power) == b.Read<std::uint32_t>(B::Power);
+}
+
+bool SameKindAndParameters(const EffectBody& a, const EffectBody& b) {
+    namespace B = EffectBodyField;
+    return a.Read<std::uint32_t>(B::Opcode) == b.Read<std::uint32_t>(B::Opcode) &&
+           a.Read<std::uint32_t>(B::Param1) == b.Read<std::uint32_t>(B::Param1) &&
+           a.Read<std::uint32_t>(B::Param2) == b.Read<std::uint32_t>(B::Param2);
+}
+
+bool TimingKeepsNoDuration(std::uint32_t timing) {
+    return timing == EffectTiming::Held || timing == EffectTiming::Equipped ||
+           timing == EffectTiming::WaitingHeld || timing == EffectTiming::WaitingEquipped ||
+           timing == EffectTiming::Permanent;
+}
+
+}  // namespace
+
 bool Effect::Equals(const Effect& other) const {
-    return body.bytes == other.body.bytes && sourceId == other.sourceId && finished == other.finished &&
-           permanentChange == other.permanentChange && initialDuration == other.initialDuration &&
-           counters == other.counters && ownerId == other.ownerId && matchByOpcode == other.matchByOpcode &&
-           matchByOpcodeAndParam2 == other.matchByOpcodeAndParam2 &&
-           matchByOpcodeAndParam1 == other.matchByOpcodeAndParam1 &&
-           matchByOpcodeAndResource == other.matchByOpcodeAndResource;
+    return SameKindAndParameters(body, other.body) && SameTimingAndWindow(body, other.body, true) &&
+           GetSourcePoint() == other.GetSourcePoint() && sourceId == other.sourceId;
+}
+
+bool Effect::Matches(const Effect& listed, int strict) const {
+    namespace B = EffectBodyField;
+    if (!SameKindAndParameters(body, listed.body) ||
+        !SameTimingAndWindow(body, listed.body, !TimingKeepsNoDuration(GetTiming()))) {
+        return false;
+    }
+    if (strict == 0) {
+        return true;
+    }
+    return GetSourcePoint() == listed.GetSourcePoint() && sourceId == listed.sourceId &&
+           body.Read<std::uint32_t>(B::SourceKind) == listed.body.Read<std::uint32_t>(B::SourceKind) &&
+           body.ReadName(B::SourceName) == listed.body.ReadName(B::SourceName);
+}
+
+EffectRecord Effect::ToRecord() const {
+    namespace R = EffectRecordField;
+    namespace B = EffectBodyField;
+    EffectRecord record;
+    record.Write<std::uint16_t>(R::Opcode, static_cast<std::uint16_t>(GetOpcode()));
+    record.Write<std::uint8_t>(R::TargetType,
+                               static_cast<std::uint8_t>(body.Read<std::uint32_t>(B::TargetType)));
+    record.Write<std::uint8_t>(R::Power, static_cast<std::uint8_t>(body.Read<std::uint32_t>(B::Power)));
+    record.Write<std::uint32_t>(R::Param1, body.Read<std::uint32_t>(B::Param1));
+    record.Write<std::uint32_t>(R::Param2, body.Read<std::uint32_t>(B::Param2));
+    const std::uint32_t flags = body.Read<std::uint32_t>(B::Flags);
+    std::uint16_t timing = static_cast<std::uint16_t>(GetTiming());
+    if ((flags & EffectBodyDispellableFlag) != 0) {
+        timing = static_cast<std::uint16_t>(timing + EffectRecordDispellableBit);
+    }
+    if ((flags & EffectBodyIgnoresResistanceFlag) != 0) {
+        timing = static_cast<std::uint16_t>(timing + EffectRecordIgnoresResistanceBit);
+    }
+    record.Write<std::uint16_t>(R::Timing, timing);
+    record.Write<std::uint32_t>(R::Duration, GetDuration());
+    record.Write<std::uint8_t>(R::ProbabilityHigh,
+                               static_cast<std::uint8_t>(body.Read<std::uint16_t>(B::ProbabilityHigh)));
+    record.Write<std::uint8_t>(R::ProbabilityLow,
+                               static_cast<std::uint8_t>(body.Read<std::uint16_t>(B::ProbabilityLow)));
+    std::memcpy(record.bytes.data() + R::Resource, body.bytes.data() + B::Resource, ResourceName::Length);
+    const bool dice = UsesDiceFields() != 0;
+    record.Write<std::uint32_t>(R::MaxLevelOrDiceCount,
+                                body.Read<std::uint32_t>(dice ? B::DiceCount : B::MaxLevel));
+    record.Write<std::uint32_t>(R::MinLevelOrDiceSides,
+                                body.Read<std::uint32_t>(dice ? B::DiceSides : B::MinLevel));
+    record.Write<std::uint32_t>(R::SaveType, body.Read<std::uint32_t>(B::SaveType));
+    record.Write<std::int32_t>(R::SaveBonus, body.Read<std::int32_t>(B::SaveBonus));
+    record.Write<std::uint32_t>(R::Special, body.Read<std::uint32_t>(B::Special));
+    return record;
 }
 
 }  // namespace wf

@@ -4,11 +4,6 @@
 // EffectRecord of item, spell and effect files, and the full 264-byte
 // EffectBody that every live effect carries. Both are kept as raw bytes and
 // read and written field by field at the offsets named below.
-//
-// PROVISIONAL: the records with their field offsets, the initialised body,
-// the construction from a record and the removal hook. The sound member, the
-// timing machine, admission, saving throws, cloning, comparison and the
-// conversion back to a record come with the effect engine.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -25,6 +20,7 @@
 namespace wf {
 
 class Creature;
+class Sound;
 
 // Fixed-size little-endian bytes addressed by offset. A field that does not
 // lie within the bytes is an impossible state: it is reported, reads answer
@@ -167,10 +163,27 @@ inline constexpr std::uint16_t SetLocalVariable = 187;
 inline constexpr std::uint16_t MoveToArea = 186;
 }  // namespace EffectOpcode
 
+// The timing codes of the body's timing word: when an effect takes hold,
+// how long it stays and when it is done. Any other value behaves like Held.
 namespace EffectTiming {
+inline constexpr std::uint32_t Seconds = 0;          // duration in seconds, not yet counted
+inline constexpr std::uint32_t Held = 1;             // applied on every pass, never expires by time
+inline constexpr std::uint32_t Equipped = 2;         // as Held; the effect of a worn item
+inline constexpr std::uint32_t DelayedTimed = 3;     // duration = seconds of delay, then runs as Seconds
+inline constexpr std::uint32_t DelayedHeld = 4;      // seconds of delay, then Held
+inline constexpr std::uint32_t DelayedEquipped = 5;  // seconds of delay, then Equipped
+inline constexpr std::uint32_t WaitingTimed = 6;     // duration = absolute start tick
+inline constexpr std::uint32_t WaitingHeld = 7;
+inline constexpr std::uint32_t WaitingEquipped = 8;
 // Applied on every pass and never expires by time; never dispelled, and kept
 // by the saves that keep only lasting effects.
-inline constexpr std::uint16_t Permanent = 9;
+inline constexpr std::uint32_t Permanent = 9;
+inline constexpr std::uint32_t Ticks = 10;      // duration in ticks, not yet counted
+inline constexpr std::uint32_t Running = 4096;  // duration = absolute end tick
+// Seconds are limited to this before they become ticks, so that the
+// product with 15 stays a signed 32-bit value.
+inline constexpr std::int32_t LongestSeconds = 143165576;
+inline constexpr std::uint32_t TicksPerSecond = 15;
 }  // namespace EffectTiming
 
 // A blank record of the opcode: every field 0 except the opcode and the
@@ -185,38 +198,114 @@ public:
     // words become the dice count and sides, otherwise the level range.
     Effect(const EffectRecord& record, const platform::Point& sourcePoint, std::int32_t sourceId,
            std::int32_t targetX, std::int32_t targetY, int diceFields, std::int32_t ownerId);
-    virtual ~Effect();
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
-    // Called by a list that removes the effect, before it deletes it. The
+    // ---- The ten virtual operations, in the order of the family's table.
+    // 0. Destroys the sound member.
+    virtual ~Effect();
+    // 1. A new effect of the same class with this one's body; every kind
+    // replaces it (the base reports an assertion and answers null).
+    [[nodiscard]] virtual std::unique_ptr<Effect> Clone() const;
+    // 2. What the effect does to its creature; every kind replaces it (the
+    // base reports an assertion and answers 1). 0 stops the list's pass.
+    virtual int Apply(Creature& target);
+    // 3. One step of the timing machine, once a list pass: the answer of
+    // Apply when it ran, 1 when the effect only waited or expired, 0 when the
+    // target is not ready (it still has the default identity).
+    virtual int Process(Creature& target);
+    // 4. Called at the end of Start. The base does nothing.
+    virtual void OnStart(Creature& target);
+    // 5. Called by EffectList::Load with its load value. The base does nothing.
+    virtual void OnLoad(std::int32_t loadValue);
+    // 6. The saving throw: 1 when the effect goes on, 0 when it is resisted
+    // or saved against. The pointers are the creature's roll bytes (value in
+    // bits 0..6, bit 7 marks a roll whose feedback was shown).
+    virtual int CheckSave(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* saveRoll2,
+                          std::uint8_t* saveRoll3, std::uint8_t* saveRoll4, std::uint8_t* saveRoll5,
+                          std::uint8_t* resistanceRoll);
+    // 7. 1 when the record's two level words are the dice count and sides.
+    virtual int UsesDiceFields() const;
+    // 8. Posts the feedback line of the opcode about the target.
+    virtual void ShowOpcodeFeedback(Creature& target);
+    // 9. Called by a list that removes the effect, before it deletes it. The
     // base does nothing.
     virtual void OnRemove(Creature& target);
 
+    // ---- Timing.
+    // 1 when a waiting effect's start tick or a running effect's end tick has
+    // come; converts a not yet counted duration (codes 0 and 10) on the way.
+    int IsDue();
+    // Announces that the effect takes hold (a hostile effect notifies its
+    // target), then OnStart.
+    void Start(Creature& target);
+
+    // ---- Admission.
+    // 1 when the effect may join the target's list, 0 when it may not (the
+    // caller then deletes it). Starts an effect of an immediate timing.
+    int CheckApply(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* saveRoll2,
+                   std::uint8_t* saveRoll3, std::uint8_t* saveRoll4, std::uint8_t* saveRoll5,
+                   std::uint8_t* resistanceRoll, std::uint8_t* probabilityRoll);
+    // Plays the named sound at the target through the sound member and tells
+    // the other peers.
+    void PlaySound(const ResourceName& name, Creature& target);
+    // The sound member, made at its first use; null until then.
+    Sound* GetSound() const { return sound_.get(); }
+    Sound& EnsureSound();
+
+    // ---- Copying, comparing, converting.
+    // Copies the body's fields but the spare word (+72) and the reserved bytes.
+    Effect& CopyBody(const EffectBody& other);
+    // Copies the other's runtime fields and body; the sound member stays.
+    Effect& CopyFrom(const Effect& other);
+    // True when the two are the same effect: opcode, both parameters, timing,
+    // duration, source point, source id, target type, probability window and
+    // power are equal.
+    bool Equals(const Effect& other) const;
+    // This effect as a probe for `listed`: opcode, parameters, timing,
+    // duration (not for timings 1, 2, 7, 8 and 9), target type, probability
+    // window and power equal; with strict also the source point, id, kind
+    // and name.
+    bool Matches(const Effect& listed, int strict) const;
+    // The compact form; the body fields the record has no place for are lost.
+    [[nodiscard]] EffectRecord ToRecord() const;
+
+    // ---- Body fields read often.
+    std::uint32_t GetOpcode() const { return body.Read<std::uint32_t>(EffectBodyField::Opcode); }
+    std::uint32_t GetTiming() const { return body.Read<std::uint32_t>(EffectBodyField::Timing); }
+    void SetTiming(std::uint32_t timing) { body.Write<std::uint32_t>(EffectBodyField::Timing, timing); }
+    std::uint32_t GetDuration() const { return body.Read<std::uint32_t>(EffectBodyField::Duration); }
+    void SetDuration(std::uint32_t duration) {
+        body.Write<std::uint32_t>(EffectBodyField::Duration, duration);
+    }
+    platform::Point GetSourcePoint() const;
+    void SetSourcePoint(const platform::Point& point);
+    platform::Point GetTargetPoint() const;
+    void SetTargetPoint(const platform::Point& point);
+
     EffectBody body;
     std::int32_t sourceId = -1;
+    // 1: the effect is done and leaves its list at the end of the pass.
     std::int32_t finished = 0;
+    // 1: the last Apply changed a creature's base statistics.
     std::int32_t permanentChange = 0;
-    // The duration in seconds the effect was made with.
+    // The duration in seconds the effect was made with; a delayed effect
+    // runs for it once it starts.
     std::int32_t initialDuration = 0;
     std::array<std::int32_t, 4> counters{};
     std::int32_t ownerId = -1;
 
-    // ---- Copying and comparing, for the lists of the derived statistics.
-    // A new effect equal to this one.
-    // PROVISIONAL: the kinds' own operations come with the effect engine;
-    // the clone is a plain effect with this one's body, members and marks.
-    [[nodiscard]] virtual std::unique_ptr<Effect> Clone() const;
-    // True when the two are equal field by field (body, members and marks).
-    bool Equals(const Effect& other) const;
-
-    // Marks of a stored effect that widen what it matches: by opcode; by
-    // opcode and second parameter; by opcode and first parameter; by opcode
-    // and resource name. Non-zero sets the mark.
+    // Marks of a stored effect that widen what it matches in the lists of
+    // the derived statistics: by opcode; by opcode and second parameter; by
+    // opcode and first parameter; by opcode and resource name. Non-zero sets
+    // the mark.
     std::int32_t matchByOpcode = 0;
     std::int32_t matchByOpcodeAndParam2 = 0;
     std::int32_t matchByOpcodeAndParam1 = 0;
     std::int32_t matchByOpcodeAndResource = 0;
+
+private:
+    std::unique_ptr<Sound> sound_;
 };
 
 }  // namespace wf

@@ -1,22 +1,50 @@
 #include "effects/effect_factory.h"
 
+#include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 
 namespace wf {
 
 namespace {
 
-constexpr std::uint16_t HighestEffectOpcode = 297;
-
-bool HasEffectKind(std::uint16_t opcode) {
-    return opcode <= HighestEffectOpcode && opcode != 61 && opcode != 260;
+template <typename Kind>
+std::unique_ptr<Effect> MakeKind(const EffectRecord& record, const platform::Point& sourcePoint,
+                                 std::int32_t sourceId, const platform::Point& targetPoint) {
+    return std::make_unique<Kind>(record, sourcePoint, sourceId, targetPoint.x, targetPoint.y);
 }
 
-bool UsesDiceFields(std::uint16_t opcode) {
-    return opcode == 12 || opcode == 17 || opcode == 18;
+std::unique_ptr<Effect> MakeKindOfOpcode(std::uint16_t opcode, const EffectRecord& record,
+                                         const platform::Point& sourcePoint, std::int32_t sourceId,
+                                         const platform::Point& targetPoint) {
+#define WF_CASE_OF_KIND(number) \
+    case number:                \
+        return MakeKind<EffectKind##number>(record, sourcePoint, sourceId, targetPoint);
+#define WF_CASE_OF_SHARED(opcode, number) \
+    case opcode:                          \
+        return MakeKind<EffectKind##number>(record, sourcePoint, sourceId, targetPoint);
+    switch (opcode) {
+        WF_EFFECT_KIND_TABLE(WF_CASE_OF_KIND, WF_CASE_OF_KIND, WF_CASE_OF_SHARED)
+        default:
+            return nullptr;
+    }
+#undef WF_CASE_OF_KIND
+#undef WF_CASE_OF_SHARED
 }
 
 }  // namespace
+
+bool HasEffectKind(std::uint16_t opcode) {
+#define WF_CASE_OF_KIND(number) case number:
+#define WF_CASE_OF_SHARED(opcode, number) case opcode:
+    switch (opcode) {
+        WF_EFFECT_KIND_TABLE(WF_CASE_OF_KIND, WF_CASE_OF_KIND, WF_CASE_OF_SHARED)
+        return true;
+        default:
+            return false;
+    }
+#undef WF_CASE_OF_KIND
+#undef WF_CASE_OF_SHARED
+}
 
 std::unique_ptr<Effect> CreateEffect(EffectRecord& record, const platform::Point& sourcePoint,
                                      std::int32_t sourceId, const platform::Point& targetPoint,
@@ -25,13 +53,24 @@ std::unique_ptr<Effect> CreateEffect(EffectRecord& record, const platform::Point
         record.Write<std::uint32_t>(EffectRecordField::MinLevelOrDiceSides, 0);
     }
     const std::uint16_t opcode = record.Read<std::uint16_t>(EffectRecordField::Opcode);
-    if (!HasEffectKind(opcode)) {
-        ReportAssertion(__LINE__, __FILE__, "HasEffectKind(opcode)", "no effect kind for the opcode");
+    std::unique_ptr<Effect> effect = MakeKindOfOpcode(opcode, record, sourcePoint, sourceId, targetPoint);
+    if (effect == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "CreateEffect", "no effect kind for the opcode");
         return nullptr;
     }
-    auto effect = std::make_unique<Effect>(record, sourcePoint, sourceId, targetPoint.x, targetPoint.y,
-                                           UsesDiceFields(opcode) ? 1 : 0, -1);
     effect->ownerId = owner;
+    return effect;
+}
+
+std::unique_ptr<Effect> CreateEffectFromBody(const EffectBody& body) {
+    EffectRecord record;
+    InitEffectRecord(record, static_cast<std::uint16_t>(body.Read<std::uint32_t>(EffectBodyField::Opcode)));
+    record.Write<std::uint32_t>(EffectRecordField::Duration,
+                                body.Read<std::uint32_t>(EffectBodyField::Duration));
+    std::unique_ptr<Effect> effect = CreateEffect(record, {-1, -1}, -1, {-1, -1}, -1);
+    if (effect != nullptr) {
+        effect->CopyBody(body);
+    }
     return effect;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // A creature's list of effects (one for the effects of its equipped items,
-// one for its timed effects). The list owns its effects.
+// one for its timed effects; a projectile carries one more). The list owns
+// its effects and keeps them in stable nodes, so a walk can go on while the
+// effects it runs remove others.
 //
-// PROVISIONAL: only appending, the removal by opcode, the walking cursor and
-// saving and loading whole records. The timing pass and the other removals
-// come with the effect engine; until a pass exists no walk runs, so the
-// cursor is always null.
+// A walk (ProcessAll, RemoveExpired) keeps two cursors: the node being
+// visited (GetCursor) and the node it visits next. No removal frees either:
+// the visited node's effect is marked finished and leaves the list after its
+// visit, and a removal of the next node moves the walk on past it. A
+// DeleteAll or CopyFrom of a list being walked waits for the walk's end.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <vector>
@@ -18,99 +22,226 @@
 namespace wf {
 
 class Creature;
+class EffectFileCache;
 
 // The list selectors that hand an effect to a creature's effect processing
 // (`AreaObject::AddEffect`): timed effects, and the effects of equipped items.
 inline constexpr std::uint8_t TimedEffectListSelector = 1;
 inline constexpr std::uint8_t EquippedEffectListSelector = 2;
 
+// One place of a list; it stays where it is while the list changes around it.
+struct EffectListNode {
+    EffectListNode* next = nullptr;
+    EffectListNode* previous = nullptr;
+    std::unique_ptr<Effect> effect;
+    // Taken out while a walk visits it: leaves the list after the visit.
+    bool leaving = false;
+};
+
 class EffectList {
 public:
-    // A position in the list: the effect it holds (null for none).
-    // PROVISIONAL: the nodes of the effect engine's list take its place.
-    using Node = const Effect*;
+    using Node = const EffectListNode*;
 
-    EffectList() = default;
+    // Walks the effects in order; yields `const std::unique_ptr<Effect>&`.
+    class ConstIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::unique_ptr<Effect>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::unique_ptr<Effect>*;
+        using reference = const std::unique_ptr<Effect>&;
+
+        ConstIterator() = default;
+        explicit ConstIterator(Node node) : node_(node) {}
+        reference operator*() const { return node_->effect; }
+        pointer operator->() const { return &node_->effect; }
+        ConstIterator& operator++() {
+            node_ = node_->next;
+            return *this;
+        }
+        ConstIterator operator++(int) {
+            ConstIterator before = *this;
+            node_ = node_->next;
+            return before;
+        }
+        bool operator==(const ConstIterator& other) const = default;
+        Node GetNode() const { return node_; }
+
+    private:
+        Node node_ = nullptr;
+    };
+    struct Range {
+        ConstIterator first;
+        ConstIterator begin() const { return first; }
+        ConstIterator end() const { return ConstIterator(); }
+        bool empty() const { return first == ConstIterator(); }
+        // The first effect; the range must not be empty.
+        const std::unique_ptr<Effect>& front() const { return *first; }
+    };
+
+    EffectList();
     // Deletes the effects without their removal hook.
     ~EffectList();
     EffectList(const EffectList&) = delete;
     EffectList& operator=(const EffectList&) = delete;
 
+    // ---- Plain list operations.
     // Appends an effect; the list takes it over. A null effect is ignored.
     void AddTail(std::unique_ptr<Effect> effect);
-    std::size_t GetCount() const { return effects_.size(); }
-    const std::list<std::unique_ptr<Effect>>& GetEffects() const { return effects_; }
+    std::size_t GetCount() const { return count_; }
+    bool IsEmpty() const { return count_ == 0; }
+    Range GetEffects() const { return Range{ConstIterator(head_)}; }
+    Node GetHeadNode() const { return head_; }
+    // The node of the listed effect; null when it is not listed.
+    Node FindNode(const Effect* effect) const;
+    // Deletes every effect (without its removal hook) and empties the list;
+    // during a walk of this list, at the walk's end.
+    void DeleteAll();
+    // Empties this list, then appends a clone of each source effect in order;
+    // during a walk of this list the clones are made now and replace the
+    // effects at the walk's end.
+    void CopyFrom(const EffectList& source);
+    // Moves every effect out, in order; the list is left empty. During a walk
+    // of this list nothing is moved (reported).
+    [[nodiscard]] std::list<std::unique_ptr<Effect>> TakeAll();
 
-    // Removes and deletes every effect of the opcode whose param2 equals the
-    // filter (-1: any) and whose resource name equals the name filter (empty:
-    // any), calling each one's OnRemove(target) after it has left the list.
-    // The effect at cursorNode stays whatever it is.
-    // PROVISIONAL: an effect that holds an effect file (opcode 177) is
-    // removed only when it matches itself; the file's own effect is not
-    // looked at (reported), since effect files cannot be read yet.
-    void RemoveByOpcode(Creature& target, std::uint16_t opcode, Node cursorNode, std::int32_t param2Filter,
-                        ResourceName nameFilter);
-
-    // The node of the effect being visited by the walk in progress; null
-    // outside walks.
-    Node GetCursor() const { return currentCursor_; }
-
-private:
-    std::list<std::unique_ptr<Effect>> effects_;
-    Node currentCursor_ = nullptr;
-
-public:
+    // ---- Queries.
     // True when an effect of the opcode is in the list.
     bool HasOpcode(std::uint16_t opcode) const;
+    // True when a stored effect matches the incoming one: equal (Effect::
+    // Equals, also the effect inside an effect-file effect, opcode 177), or
+    // equal in what its marks name (the opcode, with the second parameter,
+    // the resource name or the first parameter).
+    // With a cache the effect-file effects' files are read through it.
+    [[nodiscard]] bool ContainsEqual(const Effect& incoming, EffectFileCache* fileCache = nullptr) const;
+    // 1 when Effect::IsDue answers 1 for some effect.
+    int AnyDue();
 
-    // Removes and deletes the effects a dispel takes, calling each one's
-    // OnRemove(target) after it has left the list: every effect but those of
-    // the permanent timing (9) and the one at skipNode; with
-    // dispellableOnly only those that may be dispelled.
-    // PROVISIONAL: the chance test against the roll and the dispeller's
-    // level comes with the effect engine: a dispel with chanceTest 1
-    // removes nothing (reported).
-    void Dispel(Creature& target, Node skipNode, std::uint8_t dispellableOnly, std::uint8_t chanceTest,
-                std::int32_t roll, std::int32_t dispellerLevel);
+    // ---- The walk.
+    // One timing pass over the effects (Effect::Process), finished effects
+    // removed; the answer of the last Process (0 stops the pass's Process
+    // calls). Collects the permanent-change flags into anyPermanentChange.
+    int ProcessAll(Creature& target);
+    // Removes the effects of timing 6 or 4096 whose stored tick time is at or
+    // before now + window (game time jumps ahead by window ticks).
+    void RemoveExpired(Creature& target, std::uint32_t window);
+    // The node of the effect being visited by the walk in progress; null
+    // outside walks. Pass it to the removals below from inside the walk.
+    Node GetCursor() const { return currentCursor_; }
 
-    // Removes the effects of the two expiring timings whose end falls within
-    // the window (ticks from now).
-    // PROVISIONAL: the effects' timing comes with the effect engine; until
-    // then nothing is removed (reported once).
-    void RemoveExpired(Creature& target, std::int32_t windowTicks);
+    // ---- Removals. Each removed effect leaves the list, gets its
+    // OnRemove(target), then is deleted. The effect at cursorNode stays.
+    // Removes the first effect the probe matches (Effect::Matches); 1 when
+    // one was removed.
+    int RemoveMatching(const Effect& probe, Creature& target, int strict);
+    // Every effect of the opcode whose param2 equals the filter (-1: any) and
+    // whose resource equals the name filter (empty: any); an effect-file
+    // effect (opcode 177) also when the file's effect matches.
+    void RemoveByOpcode(Creature& target, std::uint16_t opcode, Node cursorNode, std::int32_t param2Filter,
+                        ResourceName nameFilter);
+    // The same, stopping after the first removal; 1 when one was removed.
+    int RemoveFirstByOpcode(Creature& target, std::uint16_t opcode, Node cursorNode,
+                            std::int32_t param2Filter, ResourceName nameFilter);
+    // Every effect of the group (primary or secondary) of power up to the
+    // cap; removedAny = 1 when one was removed; answers 1 when a removed
+    // effect had opcode 112.
+    int RemoveByGroupUpToPower(Creature& target, std::int32_t group, Node cursorNode, std::uint32_t powerCap,
+                               std::int32_t& removedAny);
+    int RemoveBySecondGroupUpToPower(Creature& target, std::int32_t group, Node cursorNode,
+                                     std::uint32_t powerCap, std::int32_t& removedAny);
+    // The effects of the group up to the cap that come from the same source
+    // (kind and name) as its strongest one (highest power above 0).
+    int RemoveStrongestByGroup(Creature& target, std::int32_t group, Node cursorNode, std::uint32_t powerCap,
+                               std::int32_t& removedAny);
+    int RemoveStrongestBySecondGroup(Creature& target, std::int32_t group, Node cursorNode,
+                                     std::uint32_t powerCap, std::int32_t& removedAny);
+    // Dispels: each effect but the cursor's is removed when the chance test
+    // (useChance) lets it go and, with dispellableOnly, when it may be
+    // dispelled; a walk in progress ends after its current effect.
+    // DispelAny: chance from the caster's and the dispeller's levels, roll 0
+    // never and rolls above 99 always remove. Dispel: chance 50 + (caster
+    // level - dispeller level) x 5, and effects of timing 9 always stay.
+    void DispelAny(Creature& target, Node cursorNode, int dispellableOnly, int useChance, std::uint8_t roll,
+                   std::uint8_t dispellerLevel);
+    void Dispel(Creature& target, Node cursorNode, int dispellableOnly, int useChance, std::uint8_t roll,
+                std::uint8_t dispellerLevel);
 
-    // ---- Copying, emptying and matching, for the lists of the derived
-    // statistics (effects that block incoming ones).
-    // Deletes every effect (without its removal hook) and empties the list.
-    void DeleteAll();
-    // Empties this list, then appends a clone of each source effect in order.
-    void CopyFrom(const EffectList& source);
-    // True when a stored effect matches the incoming one: equal field by
-    // field, or equal in what its marks name (the opcode, with the second
-    // parameter, the resource name or the first parameter).
-    [[nodiscard]] bool ContainsEqual(const Effect& incoming) const;
+    // ---- Adjusting.
+    // For every effect of the opcode (with param2Filter nonzero also of that
+    // param2, with timing9Only also of timing 9): param1 += amount (add
+    // nonzero) or param1 = amount. 1 when an effect was changed.
+    int SetAmount(std::uint16_t opcode, std::int32_t amount, int add, std::int32_t param2, int param2Filter,
+                  int timing9Only);
 
-    // ---- Saving and loading, for the effects an area projectile carries.
+    // ---- Saving and loading (no header, no count).
     // Writes the selected effects into `out` (emptied first) one record after
-    // the other, each the effect's 264-byte body (fullFormat nonzero) or its
-    // 48-byte record; timing9Only keeps only the effects of timing 9,
-    // skipTiming2 leaves out those of timing 2. Answers the byte length.
-    // PROVISIONAL: the compact record of a live effect comes with the effect
-    // engine; a compact save writes nothing (reported).
+    // the other: each effect's 264-byte body (fullFormat nonzero; its initial
+    // duration in the spare word) or its 48-byte record; timing9Only keeps
+    // only the effects of timing 9, skipTiming2 leaves out those of timing 2.
+    // Answers the byte length.
     [[nodiscard]] std::int32_t Save(std::vector<std::uint8_t>& out, std::uint8_t fullFormat,
                                     std::int32_t timing9Only, std::int32_t skipTiming2) const;
     // Appends the effects of a saved block (264-byte bodies with fullFormat
-    // nonzero, else 48-byte records); only whole records are read, a block
-    // that is not a whole number of them is reported. The list is not
-    // emptied first.
-    // PROVISIONAL: the kinds' classes come with the effect engine; a body
-    // becomes a plain effect, and loadValue is not handed to the effects.
+    // nonzero, else 48-byte records), each of its kind's class; only whole
+    // records are read, a block that is not a whole number of them is
+    // reported. A compact record's effect gets OnLoad(loadValue) when the
+    // value is nonzero. The list is not emptied first.
     void Load(const std::uint8_t* block, std::uint32_t length, std::int32_t loadValue,
               std::uint8_t fullFormat);
 
-    // ---- Handing effects on (projectiles deliver or pass on what they carry).
-    // Moves every effect out, in order; the list is left empty.
-    [[nodiscard]] std::list<std::unique_ptr<Effect>> TakeAll();
+    // 1 when an effect of the last ProcessAll had its permanentChange set.
+    std::int32_t anyPermanentChange = 0;
+
+private:
+    struct DispelChance {
+        bool useChance;
+        // DispelAny's rules (else Dispel's).
+        bool anyRules;
+        std::uint8_t roll;
+        std::uint8_t dispellerLevel;
+        bool Removes(const Effect& effect) const;
+    };
+
+    EffectListNode* NewNode();
+    void FreeNode(EffectListNode* node);
+    void Unlink(EffectListNode* node);
+    void DeleteNodes();
+    // Takes the node's effect out of the list for a removal, which hooks and
+    // deletes it; null when the walk in progress is visiting the node: its
+    // effect is then marked finished and leaves after the visit.
+    std::unique_ptr<Effect> Detach(EffectListNode* node);
+    // Visits each node but the cursor's and those leaving, in order, while the
+    // visit answers true; a walk in progress that passed the cursor node goes
+    // on with the cursor node's successor.
+    template <typename Visit>
+    void VisitForRemoval(Node cursorNode, Visit visit);
+    // After a walk: clears the cursors; the DeleteAll or CopyFrom that waited.
+    void FinishWalk();
+    int RemoveOpcodeMatches(Creature& target, std::uint16_t opcode, Node cursorNode,
+                            std::int32_t param2Filter, const ResourceName& nameFilter, bool firstOnly);
+    // Removes the effects of the group (the body word at groupField) of power
+    // up to the cap, and with sameSourceAs only those of its source kind and name.
+    int RemoveGroupMatches(Creature& target, Node cursorNode, std::int32_t& removedAny,
+                           std::size_t groupField, std::int32_t group, std::uint32_t powerCap,
+                           const Effect* sameSourceAs);
+    int RemoveStrongest(Creature& target, std::int32_t group, Node cursorNode, std::uint32_t powerCap,
+                        std::int32_t& removedAny, std::size_t groupField);
+    void DispelWhere(Creature& target, Node cursorNode, int dispellableOnly, bool keepPermanent,
+                     const DispelChance& chance);
+
+    EffectListNode* head_ = nullptr;
+    EffectListNode* tail_ = nullptr;
+    std::size_t count_ = 0;
+    // Free nodes, taken from blocks of ten.
+    EffectListNode* freeNodes_ = nullptr;
+    std::vector<std::unique_ptr<EffectListNode[]>> blocks_;
+
+    EffectListNode* nextCursor_ = nullptr;
+    EffectListNode* currentCursor_ = nullptr;
+    bool walking_ = false;
+    // The DeleteAll or CopyFrom that waits for the walk's end.
+    bool deleteAllAfterWalk_ = false;
+    std::vector<std::unique_ptr<Effect>> replacementAfterWalk_;
 };
 
 // Effects built from effect files; handled as an EffectList.

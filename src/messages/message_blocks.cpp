@@ -12,8 +12,6 @@ namespace {
 namespace R = EffectRecordField;
 namespace B = EffectBodyField;
 
-constexpr std::uint16_t HighestEffectOpcode = 297;
-
 }  // namespace
 
 // --- Target reference ----------------------------------------------------------
@@ -113,14 +111,11 @@ bool ReadSpecifierWithEvent(PayloadReader& reader, ObjectSpecifier& specifier, s
 // --- Effect fields ------------------------------------------------------------
 
 bool IsEffectOpcode(std::uint16_t opcode) {
-    return opcode <= HighestEffectOpcode && opcode != 61 && opcode != 260;
+    return HasEffectKind(opcode);
 }
 
 bool EffectUsesDiceFields(const Effect& effect) {
-    // PROVISIONAL: the effect kinds answer this themselves once they exist;
-    // until then the kinds whose factory reads dice fields.
-    const std::uint32_t opcode = effect.body.Read<std::uint32_t>(B::Opcode);
-    return opcode == 12 || opcode == 17 || opcode == 18;
+    return effect.UsesDiceFields() != 0;
 }
 
 std::size_t EffectFieldsLength(const Effect& effect) {

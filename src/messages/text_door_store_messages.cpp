@@ -336,9 +336,8 @@ void BeginDialogueModeMessage::Execute() {
         if (const Dialogue* running = screen->GetDialogue(); running != nullptr) {
             for (const std::int32_t participant : {running->speakerId, running->partnerId}) {
                 if (participant != NoObjectId) {
-                    // PROVISIONAL: the value 1 goes with the in-dialogue
-                    // message's member once that kind is built.
-                    PostFurtherMessage(std::make_unique<SetInDialogueMessage>(participant, participant));
+                    PostFurtherMessage(
+                        std::make_unique<SetInDialogueMessage>(participant, participant, std::uint8_t{1}));
                 }
             }
         }

@@ -294,8 +294,9 @@ void VariableTable::ToEffects(Creature& creature) const {
     namespace B = EffectBodyField;
     EffectRecord record;
     InitEffectRecord(record, EffectOpcode::SetLocalVariable);
-    creature.GetTimedEffects().RemoveByOpcode(creature, EffectOpcode::SetLocalVariable,
-                                              creature.GetEquippedEffects().GetCursor(), -1, ResourceName());
+    EffectList& timedEffects = creature.GetTimedEffects();
+    timedEffects.RemoveByOpcode(creature, EffectOpcode::SetLocalVariable, timedEffects.GetCursor(), -1,
+                                ResourceName());
 
     // A snapshot: handing an effect to the creature may change this table.
     std::vector<VariableEntry> variables;
@@ -315,10 +316,17 @@ void VariableTable::ToEffects(Creature& creature) const {
         body.Write<std::int32_t>(B::Special, 1);
         body.Write<std::uint32_t>(B::Flags, variable.short1);
         body.Write<std::uint32_t>(B::KindValues, variable.short2);
-        body.Write<std::int32_t>(B::KindValues + 4, TruncateToInt32(variable.GetRealValue()));
+        const double realValue = variable.GetRealValue();
+        const std::int32_t wholeValue = TruncateToInt32(realValue);
+        body.Write<std::int32_t>(B::KindValues + 4, wholeValue);
 
         // The text in three 8-character parts.
         const std::string_view text = FieldText(variable.text, VariableEntry::TextLength);
+        // The effect has room for 24 characters and a whole number.
+        WF_WARN_UNLESS(
+            text.size() <= 3 * ResourceName::Length && static_cast<double>(wholeValue) == realValue,
+            "a variable's text beyond 24 characters or its real value's fraction does not become part "
+            "of its effect");
         ResourceName part;
         part.Assign(text.substr(0, ResourceName::Length));
         body.WriteName(B::Resource, part);

@@ -190,7 +190,6 @@ void CreatureDerivedStats::ClearMembers() {
     }
     triggeredEffectsA.DeleteAll();
     ownedObjects.DeleteAll();
-    ownedObjects.ownValue = 0;
     ClearLevelCharges(levelChargesC);
     triggeredEffectsB.DeleteAll();
     colorOverrides.DeleteAll();
@@ -255,7 +254,6 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
     keyPairsD.CopyFrom(other.keyPairsD);
     triggeredEffectsA.CopyFrom(other.triggeredEffectsA);
     ownedObjects.CopyFrom(other.ownedObjects);
-    ownedObjects.ownValue = other.ownedObjects.ownValue;
     CopyLevelCharges(levelChargesC, other.levelChargesC);
     triggeredEffectsB.CopyFrom(other.triggeredEffectsB);
     colorOverrides.CopyFrom(other.colorOverrides);

@@ -9,6 +9,7 @@
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
+#include "effects/effect_kinds.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_appearance_messages.h"
 #include "messages/creature_object_state_messages.h"
@@ -33,9 +34,14 @@ constexpr std::uint32_t TargetPauseValue = 4;
 // The active statistics' state bit that keeps a creature from pausing.
 constexpr std::uint32_t CannotPauseStateFlag = 0x800;
 
-// A new empty effect of the opcode with its two parameters.
+// A new empty effect of the opcode (12 or 13) with its two parameters.
 std::unique_ptr<Effect> MakeEmptyEffect(std::uint32_t opcode, std::uint32_t first, std::uint32_t second) {
-    auto effect = std::make_unique<Effect>();
+    std::unique_ptr<Effect> effect;
+    if (opcode == ScriptedEffectOpcode12) {
+        effect = std::make_unique<EffectKind12>();
+    } else {
+        effect = std::make_unique<EffectKind13>();
+    }
     effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
     effect->body.Write<std::uint32_t>(EffectBodyField::Param1, first);
     effect->body.Write<std::uint32_t>(EffectBodyField::Param2, second);

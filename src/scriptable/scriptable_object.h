@@ -34,6 +34,7 @@ namespace wf {
 class Creature;
 class Effect;
 class SpellFileRef;
+struct CastModifiers;
 struct VariableEntry;
 
 // One running timer: it raises TimerTriggerId with its id when it runs out.
@@ -154,6 +155,17 @@ public:
     // nothing is cast (reported once).
     void CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t arg3,
                            std::int32_t arg4, std::int32_t arg5, std::int32_t arg6);
+
+    // ---- Casting a spell resource at once (src/actions/spell_casting.cpp):
+    // at an object or a point, with the range tested when checkRange is
+    // set (outOfRangeText shown when it is not), optional modifiers and a
+    // feedback line when showFeedback is set.
+    ActionStatus CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t checkRange,
+                                   std::int32_t outOfRangeText, const CastModifiers* modifiers,
+                                   std::int32_t showFeedback);
+    ActionStatus CastSpellAtPoint(const ResourceName& spell, const platform::Point& point, std::int32_t checkRange,
+                                  std::int32_t outOfRangeText, const CastModifiers* modifiers,
+                                  std::int32_t showFeedback);
 
     // ---- The action methods of the script actions (src/actions/).
     ActionStatus CreateCreatureAtPoint();

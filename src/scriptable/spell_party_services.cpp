@@ -38,16 +38,12 @@ std::int32_t ReadTail(std::string_view text) {
     return any ? value : 0;
 }
 
-// A copy of the effect: its body and its own members.
+// A copy of the effect of its kind: its body and its own members.
 std::unique_ptr<Effect> CloneEffect(const Effect& effect) {
-    auto copy = std::make_unique<Effect>();
-    copy->body = effect.body;
-    copy->sourceId = effect.sourceId;
-    copy->finished = effect.finished;
-    copy->permanentChange = effect.permanentChange;
-    copy->initialDuration = effect.initialDuration;
-    copy->counters = effect.counters;
-    copy->ownerId = effect.ownerId;
+    std::unique_ptr<Effect> copy = effect.Clone();
+    if (copy != nullptr) {
+        copy->CopyFrom(effect);
+    }
     return copy;
 }
 

@@ -11,6 +11,7 @@
 #include "effects/effect.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -88,7 +89,8 @@ protected:
 
     EffectMessages messages_;
     MessageSendObserver* previous_ = nullptr;
-    Effect effect_;
+    std::unique_ptr<Effect> effectOwner_ = test::MakeKindEffect(25);
+    Effect& effect_ = *effectOwner_;
     std::int32_t localMember_ = NoneObjectId;
     std::int32_t remoteMember_ = NoneObjectId;
     std::int32_t grouped_ = NoneObjectId;

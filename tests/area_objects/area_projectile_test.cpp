@@ -18,6 +18,7 @@
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
 #include "support/area_projectile_writer.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -80,7 +81,7 @@ protected:
 
     // An effect carried by the projectiles under test.
     static std::unique_ptr<Effect> CarriedEffect() {
-        auto effect = std::make_unique<Effect>();
+        auto effect = test::MakeKindEffect(0);
         effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, 10);
         effect->body.Write<std::uint32_t>(EffectBodyField::Flags, CarriedFlags);
         return effect;

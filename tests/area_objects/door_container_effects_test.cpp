@@ -13,12 +13,13 @@
 #include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
 
 std::unique_ptr<Effect> MakeEffect(std::uint32_t opcode, std::uint32_t param1 = 0, std::uint32_t param2 = 0) {
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(0);
     effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
     effect->body.Write<std::uint32_t>(EffectBodyField::Param1, param1);
     effect->body.Write<std::uint32_t>(EffectBodyField::Param2, param2);

@@ -13,6 +13,7 @@
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
 #include "region_test_support.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -22,7 +23,7 @@ std::vector<platform::Point> Points(std::initializer_list<platform::Point> point
 }
 
 std::unique_ptr<Effect> EffectOf(std::uint32_t opcode) {
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(0);
     effect->body.Write(EffectBodyField::Opcode, opcode);
     return effect;
 }

@@ -16,6 +16,7 @@
 #include "creatures/creature_animation.h"
 #include "effects/effect.h"
 #include "messages/action_effect_messages.h"
+#include "support/effect_builders.h"
 #include "support/projectile_writer.h"
 #include "visual_effect_fixture.h"
 
@@ -52,7 +53,7 @@ protected:
     }
 
     static std::unique_ptr<Effect> MakeEffect(std::uint32_t opcode) {
-        auto effect = std::make_unique<Effect>();
+        auto effect = test::MakeKindEffect(0);
         effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
         return effect;
     }

@@ -27,6 +27,7 @@
 #include "messages/message_queue.h"
 #include "one_area_fixture.h"
 #include "resources/resource_factory.h"
+#include "support/effect_builders.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
@@ -152,7 +153,7 @@ protected:
     }
     // An effect of the opcode, to load into a projectile.
     static std::unique_ptr<Effect> MakeEffect(std::uint32_t opcode) {
-        auto effect = std::make_unique<Effect>();
+        auto effect = test::MakeKindEffect(0);
         effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
         return effect;
     }

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "creatures/creature.h"
 #include "effects/effect.h"
+#include "effects/effect_factory.h"
+#include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
+#include "support/effect_builders.h"
+#include "support/test_application.h"
 
 namespace wf {
 namespace {
@@ -102,12 +108,12 @@ TEST(EffectList, TheEffectAtTheCursorNodeStays) {
     list.AddTail(std::make_unique<TaggedEffect>(1, 10, 0, "", log));
     list.AddTail(std::make_unique<TaggedEffect>(2, 10, 0, "", log));
     list.AddTail(std::make_unique<TaggedEffect>(3, 10, 0, "", log));
-    const Effect* cursor = (++list.GetEffects().begin())->get();
+    const EffectList::Node cursor = (++list.GetEffects().begin()).GetNode();
 
     list.RemoveByOpcode(creature, 10, cursor, -1, ResourceName());
     EXPECT_EQ(TagsOf(list), std::vector<int>{2});
     EXPECT_EQ(log.removed, (std::vector<int>{1, 3}));
-    EXPECT_EQ(list.GetCursor(), nullptr);  // no walk runs
+    EXPECT_EQ(list.GetCursor(), nullptr);  // outside a walk
 }
 
 TEST(EffectList, DestroyingTheListDeletesItsEffectsWithoutTheirHooks) {
@@ -120,21 +126,6 @@ TEST(EffectList, DestroyingTheListDeletesItsEffectsWithoutTheirHooks) {
     }
     EXPECT_TRUE(log.removed.empty());
     EXPECT_EQ(log.destroyed, std::vector<int>{1});
-}
-
-TEST(EffectList, AnEffectFileEffectThatDoesNotMatchItselfStaysAndIsReported) {
-    SetReportsToStandardError(false);
-    RemovalLog log;
-    Creature creature;
-    EffectList& list = creature.GetTimedEffects();
-    list.AddTail(std::make_unique<TaggedEffect>(1, 177, 0, "EFFILE", log));
-    const int warnings = GetWarningCount();
-    list.RemoveByOpcode(creature, 187, nullptr, -1, ResourceName());
-    EXPECT_EQ(GetWarningCount(), warnings + 1);
-    EXPECT_EQ(TagsOf(list), std::vector<int>{1});
-    list.RemoveByOpcode(creature, 177, nullptr, -1, ResourceName());
-    EXPECT_EQ(list.GetCount(), 0u);
-    SetReportsToStandardError(true);
 }
 
 TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
@@ -162,7 +153,8 @@ TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
                                               tag == 1 ? 0 : EffectBodyDispellableFlag);
             list.AddTail(std::move(effect));
         }
-        const Effect* skip = c.skipSecond ? std::next(list.GetEffects().begin(), 2)->get() : nullptr;
+        const EffectList::Node skip =
+            c.skipSecond ? std::next(list.GetEffects().begin(), 2).GetNode() : nullptr;
         list.Dispel(creature, skip, c.dispellableOnly, 0, 0, 0);
         EXPECT_EQ(TagsOf(list), c.kept) << c.what;
         EXPECT_FALSE(log.stillListedAtRemoval) << c.what;
@@ -173,10 +165,10 @@ TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
 // ---- Saving and loading.
 // An effect whose body is marked by its opcode, timing and a byte at the end.
 std::unique_ptr<Effect> MarkedEffect(std::uint16_t opcode, std::uint32_t timing) {
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(0);
     effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
     effect->body.Write<std::uint32_t>(EffectBodyField::Timing, timing);
-    effect->body.bytes[EffectBody::ByteCount - 1] = static_cast<std::uint8_t>(opcode);
+    effect->body.bytes[EffectBodyField::CasterLevel - 1] = static_cast<std::uint8_t>(opcode);
     return effect;
 }
 
@@ -273,5 +265,412 @@ TEST(EffectListSaving, OnlyWholeRecordsAreLoadedAndAPartialOneIsReported) {
 }
 // ---- End of saving and loading.
 
+// ---- The walk and the removals inside it.
+using test::EffectJournal;
+using test::ScriptedEffect;
+
+class EffectWalkTest : public ::testing::Test {
+protected:
+    EffectWalkTest() {
+        creature.identity.allegiance = 2;
+        creature.identity.objectId = 7;
+        creature.id = 7;
+    }
+    EffectList& List() { return creature.GetTimedEffects(); }
+    ScriptedEffect& Add(int tag, std::uint16_t opcode, ScriptedEffect::Action action = nullptr,
+                        std::uint32_t timing = EffectTiming::Held) {
+        auto effect = std::make_unique<ScriptedEffect>(tag, opcode, timing, &journal, std::move(action));
+        ScriptedEffect& added = *effect;
+        List().AddTail(std::move(effect));
+        return added;
+    }
+    std::vector<int> Tags() {
+        std::vector<int> tags;
+        for (const auto& effect : List().GetEffects()) {
+            tags.push_back(static_cast<const ScriptedEffect&>(*effect).Tag());
+        }
+        return tags;
+    }
+
+    // The journal outlives the effects that write into it.
+    EffectJournal journal;
+    test::TestApplication application;
+    Creature creature;
+};
+
+TEST_F(EffectWalkTest, AProcessAnsweringZeroStopsThePassButFinishedEffectsStillLeave) {
+    Add(1, 20);
+    Add(2, 20, [](ScriptedEffect&, Creature&) { return 0; });
+    ScriptedEffect& third = Add(3, 20);
+    third.finished = 1;
+    Add(4, 20);
+    EXPECT_EQ(List().ProcessAll(creature), 0);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"apply 1", "apply 2", "remove 3", "delete 3"}));
+    EXPECT_EQ(Tags(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(List().GetCursor(), nullptr);
+}
+
+TEST_F(EffectWalkTest, AnInactiveCreatureRunsOnlyItsAlwaysRunEffects) {
+    creature.activeFlag1 = 0;
+    ScriptedEffect& timed = Add(1, 20, nullptr, EffectTiming::Running);
+    timed.SetDuration(0);  // long past its end
+    Add(2, 212);
+    EXPECT_EQ(List().ProcessAll(creature), 1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"apply 2"}));
+    EXPECT_EQ(Tags(), (std::vector<int>{1, 2})) << "not removed by time";
+    EXPECT_EQ(timed.finished, 0);
+}
+
+TEST_F(EffectWalkTest, PermanentChangesAreCollectedByThePass) {
+    Add(1, 20, [](ScriptedEffect& self, Creature&) {
+        self.permanentChange = 1;
+        return 1;
+    });
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(List().anyPermanentChange, 1);
+    List().GetEffects().front()->permanentChange = 0;
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(List().anyPermanentChange, 1) << "set again by the same Apply";
+}
+
+TEST_F(EffectWalkTest, RemovingItsOwnOpcodeWithTheCursorKeepsTheEffectAndGoesOnAfterIt) {
+    Add(1, 30);
+    Add(2, 30, [this](ScriptedEffect&, Creature& target) {
+        List().RemoveByOpcode(target, 30, List().GetCursor(), -1, ResourceName());
+        return 1;
+    });
+    Add(3, 30);
+    Add(4, 31);
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(Tags(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(journal.Count("apply", 4), 1u);
+    EXPECT_EQ(journal.Count("apply", 3), 0u);
+    EXPECT_EQ(journal.Count("remove", 1), 1u);
+    EXPECT_EQ(journal.Count("remove", 3), 1u);
+}
+
+TEST_F(EffectWalkTest, RemovingTheVisitedEffectWithoutTheCursorLetsItLeaveAfterItsVisit) {
+    // RemoveMatching takes no cursor: the effect finds itself.
+    Add(1, 40, [this](ScriptedEffect& self, Creature& target) {
+        EXPECT_EQ(List().RemoveMatching(self, target, 0), 1);
+        EXPECT_EQ(journal.Count("delete", 1), 0u) << "not freed while it runs";
+        EXPECT_EQ(self.finished, 1);
+        return 1;
+    });
+    Add(2, 41);
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(Tags(), (std::vector<int>{2}));
+    EXPECT_EQ(journal.Count("remove", 1), 1u);
+    EXPECT_EQ(journal.Count("delete", 1), 1u);
+    EXPECT_EQ(journal.Count("apply", 2), 1u);
+}
+
+TEST_F(EffectWalkTest, ADispelInsideAPassEndsItAfterTheCurrentEffect) {
+    Add(1, 20, [this](ScriptedEffect&, Creature& target) {
+        List().DispelAny(target, List().GetCursor(), 0, 0, 0, 0);
+        return 1;
+    });
+    Add(2, 20);
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(Tags(), (std::vector<int>{1}));
+    EXPECT_EQ(journal.Count("apply", 2), 0u);
+
+    journal.lines.clear();
+    Add(3, 20);
+    List().GetEffects().front()->finished = 0;
+    static_cast<ScriptedEffect&>(*List().GetEffects().front()).SetAction(nullptr);
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"apply 1", "apply 3"}))
+        << "the next pass runs them all";
+}
+
+TEST_F(EffectWalkTest, EmptyingOrReplacingAListBeingWalkedWaitsForTheWalksEnd) {
+    EffectList other;
+    other.AddTail(std::make_unique<ScriptedEffect>(9, 20, EffectTiming::Held, &journal));
+    Add(1, 20, [this, &other](ScriptedEffect&, Creature&) {
+        List().CopyFrom(other);
+        EXPECT_EQ(journal.Count("delete", 1), 0u);
+        return 1;
+    });
+    Add(2, 20);
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_EQ(Tags(), (std::vector<int>{9}));
+    EXPECT_EQ(journal.Count("apply", 2), 0u) << "the walk ends after the current effect";
+    EXPECT_EQ(journal.Count("remove", 1), 0u) << "emptied without removal hooks";
+    EXPECT_EQ(journal.Count("delete", 2), 1u);
+
+    static_cast<ScriptedEffect&>(*List().GetEffects().front()).SetAction([this](ScriptedEffect&, Creature&) {
+        List().DeleteAll();
+        return 1;
+    });
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_TRUE(List().IsEmpty());
+}
+
+TEST_F(EffectWalkTest, GroupRemovalsTakeTheirGroupUpToThePowerCap) {
+    namespace B = EffectBodyField;
+    struct Spec {
+        int tag;
+        std::uint16_t opcode;
+        std::uint32_t group;
+        std::uint32_t power;
+        const char* source;
+    };
+    const Spec specs[] = {{1, 20, 5, 3, "SPA"}, {2, 112, 5, 4, "SPB"}, {3, 20, 5, 9, "SPB"},
+                          {4, 20, 6, 1, "SPB"}, {5, 20, 5, 4, "SPB"},  {6, 20, 5, 0, "SPB"}};
+    const auto fill = [&] {
+        List().DeleteAll();
+        for (const Spec& spec : specs) {
+            ScriptedEffect& effect = Add(spec.tag, spec.opcode);
+            effect.body.Write<std::uint32_t>(B::PrimaryGroup, spec.group);
+            effect.body.Write<std::uint32_t>(B::SecondaryGroup, spec.group);
+            effect.body.Write<std::uint32_t>(B::Power, spec.power);
+            effect.body.Write<std::uint32_t>(B::SourceKind, 1);
+            effect.body.WriteName(B::SourceName, ResourceName(spec.source));
+        }
+    };
+    std::int32_t removedAny = 0;
+    fill();
+    EXPECT_EQ(List().RemoveByGroupUpToPower(creature, 5, nullptr, 4, removedAny), 1) << "opcode 112 went";
+    EXPECT_EQ(removedAny, 1);
+    EXPECT_EQ(Tags(), (std::vector<int>{3, 4}));
+    fill();
+    EXPECT_EQ(List().RemoveBySecondGroupUpToPower(creature, 6, nullptr, 4, removedAny), 0);
+    EXPECT_EQ(Tags(), (std::vector<int>{1, 2, 3, 5, 6}));
+    fill();
+    // The strongest up to 4 is tag 2 (the first of power 4), source SPB.
+    EXPECT_EQ(List().RemoveStrongestByGroup(creature, 5, nullptr, 4, removedAny), 1);
+    EXPECT_EQ(Tags(), (std::vector<int>{1, 3, 4}));
+    fill();
+    EXPECT_EQ(List().RemoveStrongestBySecondGroup(creature, 6, nullptr, 0, removedAny), 0);
+    EXPECT_EQ(removedAny, 0) << "no power from 1 to the cap: nothing";
+    EXPECT_EQ(List().GetCount(), 6u);
+}
+
+TEST_F(EffectWalkTest, DispelChances) {
+    namespace B = EffectBodyField;
+    struct Case {
+        const char* what;
+        bool any;  // DispelAny, else Dispel
+        int useChance;
+        std::uint8_t roll;
+        std::uint32_t casterLevel;
+        std::uint8_t dispellerLevel;
+        std::uint32_t timing;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"no chance test", true, 0, 0, 30, 1, EffectTiming::Held, true},
+        {"roll 0 never", true, 1, 0, 0, 30, EffectTiming::Held, false},
+        {"roll 100 always", true, 1, 100, 30, 1, EffectTiming::Held, true},
+        {"chance 160: roll 99 stays", true, 1, 99, 12, 10, EffectTiming::Held, false},
+        {"chance 40: roll 40 stays", true, 1, 40, 8, 10, EffectTiming::Held, false},
+        {"chance 40: roll 41 goes", true, 1, 41, 8, 10, EffectTiming::Held, true},
+        {"DispelAny takes timing 9", true, 0, 0, 1, 1, EffectTiming::Permanent, true},
+        {"Dispel chance 40: roll 40 stays", false, 1, 40, 8, 10, EffectTiming::Held, false},
+        {"Dispel chance 40: roll 41 goes", false, 1, 41, 8, 10, EffectTiming::Held, true},
+        {"Dispel chance 60: roll 100 goes", false, 1, 100, 2, 0, EffectTiming::Held, true},
+        {"Dispel chance 110: roll 100 stays", false, 1, 100, 22, 10, EffectTiming::Held, false},
+        {"Dispel roll 0 against chance -50", false, 1, 0, 0, 20, EffectTiming::Held, true},
+        {"Dispel keeps timing 9", false, 0, 0, 1, 1, EffectTiming::Permanent, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        List().DeleteAll();
+        ScriptedEffect& effect = Add(1, 20, nullptr, c.timing);
+        effect.body.Write<std::uint32_t>(B::CasterLevel, c.casterLevel);
+        if (c.any) {
+            List().DispelAny(creature, nullptr, 0, c.useChance, c.roll, c.dispellerLevel);
+        } else {
+            List().Dispel(creature, nullptr, 0, c.useChance, c.roll, c.dispellerLevel);
+        }
+        EXPECT_EQ(List().IsEmpty(), c.removed);
+    }
+}
+
+TEST_F(EffectWalkTest, SetAmountChangesTheChosenEffectsFirstParameter) {
+    namespace B = EffectBodyField;
+    ScriptedEffect& first = Add(1, 200);
+    first.body.Write<std::int32_t>(B::Param1, 5);
+    ScriptedEffect& second = Add(2, 200, nullptr, EffectTiming::Permanent);
+    second.body.Write<std::int32_t>(B::Param1, 5);
+    second.body.Write<std::int32_t>(B::Param2, 3);
+    EXPECT_EQ(List().SetAmount(200, -2, 1, 0, 0, 0), 1);
+    EXPECT_EQ(first.body.Read<std::int32_t>(B::Param1), 3);
+    EXPECT_EQ(second.body.Read<std::int32_t>(B::Param1), 3);
+    EXPECT_EQ(List().SetAmount(200, 9, 0, 3, 1, 0), 1);
+    EXPECT_EQ(first.body.Read<std::int32_t>(B::Param1), 3);
+    EXPECT_EQ(second.body.Read<std::int32_t>(B::Param1), 9);
+    EXPECT_EQ(List().SetAmount(200, 1, 0, 0, 0, 1), 1);
+    EXPECT_EQ(first.body.Read<std::int32_t>(B::Param1), 3);
+    EXPECT_EQ(List().SetAmount(201, 1, 0, 0, 0, 0), 0);
+}
+
+TEST_F(EffectWalkTest, RemoveExpiredTakesTheTimedEffectsWithinTheWindow) {
+    application.GetWorld().clock.time = 1000;
+    ScriptedEffect& ending = Add(1, 20, nullptr, EffectTiming::Running);
+    ending.SetDuration(1100);
+    ScriptedEffect& later = Add(2, 20, nullptr, EffectTiming::Running);
+    later.SetDuration(1101);
+    ScriptedEffect& waiting = Add(3, 20, nullptr, EffectTiming::WaitingTimed);
+    waiting.SetDuration(900);
+    ScriptedEffect& held = Add(4, 20, nullptr, EffectTiming::WaitingHeld);
+    held.SetDuration(5000);
+    List().RemoveExpired(creature, 100);
+    EXPECT_EQ(Tags(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(journal.Count("remove", 1), 1u);
+    EXPECT_EQ(List().GetCursor(), nullptr);
+    EXPECT_EQ(List().AnyDue(), 0);
+    application.GetWorld().clock.time = 1101;
+    EXPECT_EQ(List().AnyDue(), 1);
+}
+
+// Every removal, called from inside the pass on random nodes, and a list
+// cleared in the middle of it: no freed node is touched (run under ASan).
+TEST_F(EffectWalkTest, RandomRemovalsInsideThePassTouchNoFreedNode) {
+    namespace B = EffectBodyField;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 200; ++round) {
+        List().DeleteAll();
+        EffectList other;
+        for (int tag = 0; tag < 12; ++tag) {
+            ScriptedEffect& effect = Add(tag, static_cast<std::uint16_t>(20 + next(4)), nullptr,
+                                         next(3) == 0 ? EffectTiming::Running : EffectTiming::Held);
+            effect.body.Write<std::uint32_t>(B::PrimaryGroup, next(3));
+            effect.body.Write<std::uint32_t>(B::SecondaryGroup, next(3));
+            effect.body.Write<std::uint32_t>(B::Power, next(5));
+            effect.body.Write<std::uint32_t>(B::CasterLevel, next(20));
+            other.AddTail(std::make_unique<ScriptedEffect>(100 + tag, 20, EffectTiming::Held, nullptr));
+        }
+        for (const auto& listed : List().GetEffects()) {
+            static_cast<ScriptedEffect&>(*listed).SetAction([&, this](ScriptedEffect& self,
+                                                                      Creature& target) {
+                EffectList& list = List();
+                const EffectList::Node cursor = next(4) == 0 ? nullptr : list.GetCursor();
+                const std::uint16_t opcode = static_cast<std::uint16_t>(20 + next(4));
+                std::int32_t removedAny = 0;
+                switch (next(12)) {
+                    case 0:
+                        list.RemoveByOpcode(target, opcode, cursor, -1, ResourceName());
+                        break;
+                    case 1:
+                        static_cast<void>(
+                            list.RemoveFirstByOpcode(target, opcode, cursor, -1, ResourceName()));
+                        break;
+                    case 2:
+                        static_cast<void>(list.RemoveMatching(self, target, 0));
+                        break;
+                    case 3:
+                        static_cast<void>(
+                            list.RemoveByGroupUpToPower(target, next(3), cursor, next(5), removedAny));
+                        break;
+                    case 4:
+                        static_cast<void>(
+                            list.RemoveBySecondGroupUpToPower(target, next(3), cursor, next(5), removedAny));
+                        break;
+                    case 5:
+                        static_cast<void>(
+                            list.RemoveStrongestByGroup(target, next(3), cursor, next(5), removedAny));
+                        break;
+                    case 6:
+                        static_cast<void>(
+                            list.RemoveStrongestBySecondGroup(target, next(3), cursor, next(5), removedAny));
+                        break;
+                    case 7:
+                        list.DispelAny(target, cursor, 0, 1, static_cast<std::uint8_t>(next(120)), 10);
+                        break;
+                    case 8:
+                        list.Dispel(target, cursor, 0, 1, static_cast<std::uint8_t>(next(120)), 10);
+                        break;
+                    case 9:
+                        if (next(8) == 0) {
+                            list.DeleteAll();
+                        }
+                        break;
+                    case 10:
+                        if (next(8) == 0) {
+                            list.CopyFrom(other);
+                        }
+                        break;
+                    default:
+                        self.finished = next(2);
+                        break;
+                }
+                return 1;
+            });
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            static_cast<void>(List().ProcessAll(creature));
+        }
+        std::size_t counted = 0;
+        for (const auto& listed : List().GetEffects()) {
+            ASSERT_NE(listed, nullptr);
+            ++counted;
+        }
+        EXPECT_EQ(counted, List().GetCount());
+    }
+}
+
+// ---- The two saved formats.
+TEST_F(EffectWalkTest, CompactSavesAreRecordsBackToBackWithoutTheTimingFlags) {
+    namespace R = EffectRecordField;
+    EffectList list;
+    for (const std::uint16_t opcode : {10, 11, 12}) {
+        EffectRecord record;
+        InitEffectRecord(record, opcode);
+        record.Write<std::uint16_t>(R::Timing, 0x0101);
+        record.Write<std::uint32_t>(R::Param1, opcode * 100u);
+        list.AddTail(CreateEffect(record, {-1, -1}, -1, {-1, -1}, -1));
+    }
+    std::vector<std::uint8_t> block;
+    ASSERT_EQ(list.Save(block, 0, 0, 0), 144);
+    EffectRecord second;
+    std::memcpy(second.bytes.data(), block.data() + 48, 48);
+    EXPECT_EQ(second.Read<std::uint16_t>(R::Opcode), 11);
+    EXPECT_EQ(second.Read<std::uint32_t>(R::Param1), 1100u);
+    EXPECT_EQ(second.Read<std::uint16_t>(R::Timing), 1) << "the flag bits stay out of a saved record";
+
+    EffectList loaded;
+    loaded.Load(block.data(), static_cast<std::uint32_t>(block.size()), 0, 0);
+    ASSERT_EQ(loaded.GetCount(), 3u);
+    EXPECT_EQ(typeid(*loaded.GetEffects().front()), typeid(EffectKind10));
+    EXPECT_EQ(std::next(loaded.GetEffects().begin(), 2)->get()->UsesDiceFields(), 1);
+}
+
+TEST_F(EffectWalkTest, AFullSaveKeepsAbsoluteTicksAndADelayedEffectsInitialDuration) {
+    application.GetWorld().clock.time = 1000;
+    EffectRecord record;
+    InitEffectRecord(record, 20);
+    record.Write<std::uint16_t>(EffectRecordField::Timing, EffectTiming::DelayedTimed);
+    record.Write<std::uint32_t>(EffectRecordField::Duration, 4);
+    std::unique_ptr<Effect> delayed = CreateEffect(record, {-1, -1}, -1, {-1, -1}, -1);
+    ASSERT_NE(delayed, nullptr);
+    EXPECT_EQ(delayed->Process(creature), 1);
+    ASSERT_EQ(delayed->GetDuration(), 1060u);  // its start tick
+    EffectList list;
+    list.AddTail(std::move(delayed));
+    std::vector<std::uint8_t> block;
+    ASSERT_EQ(list.Save(block, 1, 0, 0), 264);
+
+    EffectList loaded;
+    loaded.Load(block.data(), static_cast<std::uint32_t>(block.size()), 0, 1);
+    ASSERT_EQ(loaded.GetCount(), 1u);
+    Effect& effect = *loaded.GetEffects().front();
+    EXPECT_EQ(typeid(effect), typeid(EffectKind20));
+    EXPECT_EQ(effect.GetTiming(), EffectTiming::WaitingTimed);
+    EXPECT_EQ(effect.GetDuration(), 1060u) << "the start tick stays absolute";
+    EXPECT_EQ(effect.initialDuration, 4);
+    EXPECT_EQ(effect.body.Read<std::uint32_t>(EffectBodyField::Spare), 0u);
+    application.GetWorld().clock.time = 1060;
+    SetReportsToStandardError(false);
+    EXPECT_EQ(effect.Process(creature), 1);
+    SetReportsToStandardError(true);
+    EXPECT_EQ(effect.GetTiming(), EffectTiming::Running);
+    EXPECT_EQ(effect.GetDuration(), 1120u) << "runs its 4 initial seconds";
+}
 }  // namespace
 }  // namespace wf

@@ -17,6 +17,7 @@
 #include "messages/message_blocks.h"
 #include "messages/message_catalogue.h"
 #include "messages/message_queue.h"
+#include "support/effect_builders.h"
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
@@ -122,7 +123,7 @@ TEST_F(KindsTest, HostilePacketsAreRefusedWithNothingChanged) {
         return std::make_unique<QueueActionsMessage>(response, 0, 0, 0, target);
     };
     auto effect = [target] {
-        auto made = std::make_unique<Effect>();
+        auto made = test::MakeKindEffect(25);
         made->body.Write<std::uint32_t>(EffectBodyField::Opcode, 25);
         made->body.WriteName(EffectBodyField::Resource, ResourceName("ABC"));
         return std::make_unique<AddEffectMessage>(std::move(made), 0, target);
@@ -454,12 +455,12 @@ TEST_F(KindsTest, ACompanionsItemIsForwardedToTheLeaderOnlyWhenTheLeaderIsNoComp
 
 TEST_F(KindsTest, EffectsGoToEffectHoldersAndStayWithTheMessageOtherwise) {
     CountingScriptable* holder = AddScriptable();
-    AddEffectMessage given(std::make_unique<Effect>(), 0, holder->id);
+    AddEffectMessage given(test::MakeKindEffect(25), 0, holder->id);
     given.Execute();
     EXPECT_EQ(given.effect, nullptr);
 
     const std::int32_t animation = AddObject(ClientHandle, ObjectTypeCode::AreaAnimation);
-    AddEffectMessage kept(std::make_unique<Effect>(), 0, animation);
+    AddEffectMessage kept(test::MakeKindEffect(25), 0, animation);
     kept.Execute();
     EXPECT_NE(kept.effect, nullptr);
 }

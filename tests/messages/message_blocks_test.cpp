@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "message_test_support.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -195,7 +196,8 @@ TEST_F(BlocksTest, EffectFieldsCarryDiceOrLevelsAndTheSource) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Effect sent;
+        const std::unique_ptr<Effect> sentEffect = test::MakeKindEffect(c.opcode);
+        Effect& sent = *sentEffect;
         FillWireEffect(sent, c.opcode, c.sourceId);
         ASSERT_EQ(EffectFieldsLength(sent), 81u + 7u);
         const auto packet =

@@ -35,6 +35,7 @@
 #include "messages/creature_value_messages.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/store_transaction_messages.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -390,7 +391,7 @@ ScriptAction FullAction(std::int32_t firstObject, std::int32_t secondObject) {
 
 std::unique_ptr<Effect> FullEffect(std::int32_t sourceId) {
     namespace B = EffectBodyField;
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(12);
     effect->body.Write<std::uint32_t>(B::Opcode, 12);
     effect->body.Write<std::int32_t>(B::Param1, -5);
     effect->body.Write<std::uint32_t>(B::Duration, 60);
@@ -834,9 +835,9 @@ TEST_F(WireTest, MarshalThenUnmarshalIsTheIdentityForEveryBuiltKind) {
              message->overrides.AddTail(ColorOverride{1, 200});
              message->overrides.AddTail(ColorOverride{6, 7});
              ColorEffect effect;
-             effect.effectType = 2;
+             effect.type = 2;
              effect.colourIndex = 3;
-             effect.value = 0x00C0FFEE;
+             effect.colour = 0x00C0FFEE;
              effect.flag = 0;
              message->effects.AddTail(effect);
              return message;

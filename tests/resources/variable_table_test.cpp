@@ -697,6 +697,38 @@ TEST(VariableTableToEffects, TheRealValueGivesItsIntegerPartWithinThe32BitRange)
     }
 }
 
+TEST(VariableTableToEffects, WhatTheEffectHasNoRoomForIsCutWithOneReport) {
+    struct Case {
+        const char* what;
+        std::string text;
+        double real;
+        int reports;
+    };
+    const Case cases[] = {
+        {"24 characters and a whole number fit", "ABCDEFGHIJKLMNOPQRSTUVWX", 2.0, 0},
+        {"30 characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 2.0, 1},
+        {"a fraction", "ABC", 2.5, 1},
+        {"both, one report", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 2.5, 1},
+    };
+    SetReportsToStandardError(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturingCreature creature;
+        VariableEntry variable = MakeEntry("V", 1);
+        variable.SetText(c.text);
+        variable.SetRealValue(c.real);
+        ASSERT_TRUE(creature.GetLocalVariables().Set(variable));
+        const int warnings = GetWarningCount();
+        creature.GetLocalVariables().ToEffects(creature);
+        EXPECT_EQ(GetWarningCount() - warnings, c.reports);
+        ASSERT_EQ(creature.added.size(), 1u);
+        const EffectBody& body = creature.added[0].effect->body;
+        EXPECT_EQ(NameAt(body, 40) + NameAt(body, 104) + NameAt(body, 112), c.text.substr(0, 24));
+        EXPECT_EQ(body.Read<std::int32_t>(92), 2);
+    }
+    SetReportsToStandardError(true);
+}
+
 TEST(VariableTableToEffects, OldVariableEffectsLeaveTheTimedListFirstAndEffectsFollowSlotOrder) {
     CapturingCreature creature;
     creature.GetTimedEffects().AddTail(MakeEffect(187));

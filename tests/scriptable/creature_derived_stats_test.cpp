@@ -10,6 +10,7 @@
 
 #include "creatures/creature_record.h"
 #include "scriptable/creature_derived_stats_fields.h"
+#include "support/effect_builders.h"
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
@@ -364,7 +365,7 @@ TEST(CreatureDerivedStatsTest, AReceivedBlockIsClampedAndAWrongLengthChangesNoth
 
 TEST(CreatureDerivedStatsTest, AssignAndCopiesAreDeep) {
     CreatureDerivedStats stats(FixtureRecord());
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(0);
     effect->matchByOpcode = 1;
     stats.blockedEffectsA.AddTail(std::move(effect));
     stats.flaggedEntries.AddTail(FlaggedEntry{1, 2, 3, 4});

@@ -9,6 +9,7 @@
 
 #include "effects/derived_effect_lists.h"
 #include "effects/effect_list.h"
+#include "support/effect_builders.h"
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
@@ -200,7 +201,7 @@ TEST(DerivedStatsListsTest, SpecifierListsMatchAsFilters) {
 
 std::unique_ptr<Effect> MakeEffect(std::uint32_t opcode, std::uint32_t param1, std::uint32_t param2,
                                    const char* resource) {
-    auto effect = std::make_unique<Effect>();
+    auto effect = test::MakeKindEffect(0);
     effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, opcode);
     effect->body.Write<std::uint32_t>(EffectBodyField::Param1, param1);
     effect->body.Write<std::uint32_t>(EffectBodyField::Param2, param2);
@@ -255,19 +256,6 @@ TEST(DerivedStatsListsTest, EffectListsCopyClonesAndDeleteAll) {
     source.DeleteAll();
     EXPECT_EQ(source.GetCount(), 0u);
     EXPECT_EQ(copy.GetCount(), 2u);
-}
-
-TEST(DerivedStatsListsTest, TriggeredEffectsCopyAnEntryWithAnEmptySlot) {
-    TriggeredEffectList source;
-    auto entry = std::make_unique<TriggeredEffectList::Entry>();
-    entry->effects.push_back(nullptr);
-    entry->effects.push_back(MakeEffect(12, 1, 2, "A"));
-    source.AddTail(std::move(entry));
-    TriggeredEffectList copy;
-    copy.CopyFrom(source);
-    EXPECT_EQ(copy.GetCount(), 1u);
-    source.DeleteAll();
-    EXPECT_EQ(copy.GetCount(), 1u);
 }
 
 }  // namespace

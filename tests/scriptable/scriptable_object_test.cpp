@@ -13,6 +13,7 @@
 #include "scriptable/area_script_object.h"
 #include "scriptable/game_script_object.h"
 #include "scriptable_fixture.h"
+#include "support/effect_builders.h"
 
 namespace wf::test {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(ObjectTest, AGameScriptObjectSurvivesDestroySelf) {
 
 TEST_F(ObjectTest, TheBaseDestroysGivenEffects) {
     CountingScriptable* object = Make();
-    object->AddEffect(std::make_unique<Effect>(), 0, 0, 0);
+    object->AddEffect(test::MakeKindEffect(0), 0, 0, 0);
     object->AddEffect(nullptr, 0, 0, 0);
     EXPECT_EQ(reports.reports.size(), 0u);
 }

@@ -43,14 +43,14 @@ inline std::vector<std::uint8_t> AreaProjectileResource(
 }
 
 // Effect data of `count` bodies, each marked by its opcode (first + i) and
-// a byte at its end.
+// the last byte of its kind data (a byte every load keeps).
 inline std::vector<std::uint8_t> AreaProjectileEffectData(std::size_t count, std::uint16_t firstOpcode = 10) {
     std::vector<std::uint8_t> data;
     for (std::size_t i = 0; i < count; ++i) {
         EffectBody body;
         body.Clear();
         body.Write<std::uint32_t>(EffectBodyField::Opcode, static_cast<std::uint32_t>(firstOpcode + i));
-        body.bytes[EffectBody::ByteCount - 1] = static_cast<std::uint8_t>(0xA0 + i);
+        body.bytes[EffectBodyField::KindData + 31] = static_cast<std::uint8_t>(0xA0 + i);
         data.insert(data.end(), body.bytes.begin(), body.bytes.end());
     }
     return data;

@@ -1,0 +1,194 @@
+// Effect admission against full protection lists, and the creature's
+// per-tick effect pass.
+//
+// CheckApply against returned and immune lists of 50 effects each, a third
+// of them effect-file effects (opcode 177) naming four files: as built, each
+// admission reads each file once through its file cache; beside it the same
+// two list tests without the cache, reading the file of every entry (what an
+// admission costs without one). Goal: cached at least 5x faster.
+//
+// The creature pass: 300 creatures with 20 effects each (mixed timings, 5 %
+// finishing and replaced every pass) through Creature::ProcessEffects, beside
+// a plain loop that reads each body's timing and duration. Goal: within 4x,
+// no allocation per pass beyond the replaced effects.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "creatures/creature.h"
+#include "effects/effect.h"
+#include "effects/effect_factory.h"
+#include "effects/effect_list.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "resources/resource_factory.h"
+#include "scriptable/creature_derived_stats.h"
+#include "support/resource_folder_builder.h"
+
+namespace {
+
+constexpr int ListSize = 50;
+constexpr int FileCount = 4;
+
+std::unique_ptr<wf::Effect> MakeEffect(std::uint16_t opcode, std::int32_t param1, std::uint16_t timing) {
+    wf::EffectRecord record;
+    wf::InitEffectRecord(record, opcode);
+    record.Write<std::int32_t>(wf::EffectRecordField::Param1, param1);
+    record.Write<std::uint16_t>(wf::EffectRecordField::Timing, timing);
+    return wf::CreateEffect(record, wf::platform::Point{-1, -1}, -1, wf::platform::Point{-1, -1}, -1);
+}
+
+std::string FileName(int index) {
+    return "EFFBENC" + std::to_string(index);
+}
+
+// An effect file of one body: opcode 20 with param1 = 1000 + its index.
+std::vector<std::uint8_t> EffectFile(int index) {
+    std::unique_ptr<wf::Effect> effect = MakeEffect(20, 1000 + index, 1);
+    std::vector<std::uint8_t> bytes{'E', 'F', 'F', ' ', 'V', '2', '.', '0'};
+    bytes.insert(bytes.end(), effect->body.bytes.begin(), effect->body.bytes.end());
+    return bytes;
+}
+
+class AdmissionScene {
+public:
+    AdmissionScene() {
+        wf::ResourceFactory::Install(manager_);
+        wf::SetActiveResourceManager(&manager_);
+        manager_.AddFolder(folder_.Path(), 0);
+        for (int index = 0; index < FileCount; ++index) {
+            folder_.Write(FileName(index), wf::ResourceType::Eff, EffectFile(index));
+        }
+        manager_.GetIndex().Refresh();
+        wf::CreatureDerivedStats& stats = creature_.GetActiveStats();
+        for (wf::EffectList* list : {&stats.blockedEffectsA, &stats.blockedEffectsB}) {
+            for (int index = 0; index < ListSize; ++index) {
+                if (index % 3 == 0) {
+                    std::unique_ptr<wf::Effect> holder = MakeEffect(177, 0, 1);
+                    holder->body.WriteName(wf::EffectBodyField::Resource,
+                                           wf::ResourceName(FileName(index % FileCount)));
+                    list->AddTail(std::move(holder));
+                } else {
+                    list->AddTail(MakeEffect(20, index, 1));
+                }
+            }
+        }
+        incoming_ = MakeEffect(12, 7, 1);
+        incoming_->sourceId = 0x10001;
+    }
+    ~AdmissionScene() { wf::SetActiveResourceManager(nullptr); }
+
+    int Admit() {
+        std::uint8_t* r = rolls_.data();
+        return incoming_->CheckApply(creature_, r, r + 1, r + 2, r + 3, r + 4, r + 5, r + 6);
+    }
+    bool ListsUncached() {
+        const wf::CreatureDerivedStats& stats = creature_.GetActiveStats();
+        return stats.blockedEffectsB.ContainsEqual(*incoming_) ||
+               stats.blockedEffectsA.ContainsEqual(*incoming_);
+    }
+
+private:
+    wf::test::ResourceFolderBuilder folder_;
+    wf::ResourceManager manager_;
+    wf::Creature creature_;
+    std::unique_ptr<wf::Effect> incoming_;
+    std::array<std::uint8_t, 7> rolls_{10, 10, 10, 10, 10, 0, 50};
+};
+
+void BM_CheckApplyWithFileCache(benchmark::State& state) {
+    AdmissionScene scene;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.Admit());
+    }
+    state.SetLabel("50-entry lists, a third opcode 177, four files");
+}
+BENCHMARK(BM_CheckApplyWithFileCache);
+
+void BM_ProtectionListsWithoutCache(benchmark::State& state) {
+    AdmissionScene scene;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.ListsUncached());
+    }
+    state.SetLabel("the same two lists, each entry's file read");
+}
+BENCHMARK(BM_ProtectionListsWithoutCache);
+
+// ---- The creature pass.
+
+constexpr int CreatureCount = 300;
+constexpr int EffectsPerCreature = 20;
+
+// Timings: held (1, 9), running to a far end (4096), delayed (3).
+std::unique_ptr<wf::Effect> PassEffect(int index) {
+    static constexpr std::uint16_t Timings[] = {1, 9, 1, 9, 3};
+    return MakeEffect(20, index, Timings[index % 5]);
+}
+
+class CreatureScene {
+public:
+    CreatureScene() {
+        for (int index = 0; index < CreatureCount; ++index) {
+            auto creature = std::make_unique<wf::Creature>();
+            // An identity other than the default one, so that effects are processed.
+            creature->GetIdentity()->objectId = index + 1;
+            for (int effect = 0; effect < EffectsPerCreature; ++effect) {
+                creature->GetTimedEffects().AddTail(PassEffect(effect));
+            }
+            creatures_.push_back(std::move(creature));
+        }
+    }
+    // One pass; 5 % of the effects finish and are replaced.
+    void Pass() {
+        for (std::size_t index = 0; index < creatures_.size(); ++index) {
+            wf::Creature& creature = *creatures_[index];
+            creature.GetTimedEffects().GetEffects().front()->finished = 1;
+            creature.ProcessEffects(1);
+            creature.GetTimedEffects().AddTail(PassEffect(static_cast<int>(index)));
+        }
+    }
+    std::uint64_t ReadBodies() const {
+        std::uint64_t sum = 0;
+        for (const auto& creature : creatures_) {
+            for (const auto& effect : creature->GetTimedEffects().GetEffects()) {
+                sum += effect->GetTiming() + effect->GetDuration();
+            }
+        }
+        return sum;
+    }
+
+private:
+    std::vector<std::unique_ptr<wf::Creature>> creatures_;
+};
+
+void BM_CreatureEffectPass(benchmark::State& state) {
+    CreatureScene scene;
+    const std::uint64_t allocationsBefore = wf::bench::AllocationCount();
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        scene.Pass();
+        ++passes;
+    }
+    const double perPass = passes > 0
+                               ? static_cast<double>(wf::bench::AllocationCount() - allocationsBefore) /
+                                     static_cast<double>(passes)
+                               : 0.0;
+    state.counters["allocations/pass"] = perPass;
+    state.SetLabel("300 creatures x 20 effects, 5 % replaced");
+}
+BENCHMARK(BM_CreatureEffectPass)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadEachBodyTimingAndDuration(benchmark::State& state) {
+    CreatureScene scene;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.ReadBodies());
+    }
+    state.SetLabel("reference: read each body's timing and duration");
+}
+BENCHMARK(BM_ReadEachBodyTimingAndDuration)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

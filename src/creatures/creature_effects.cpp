@@ -1,0 +1,85 @@
+// The creature's effect processing: admission of the effects it is handed,
+// the per-tick pass over its effect lists and timers, and its colours.
+#include <array>
+
+#include "creatures/creature.h"
+#include "effects/effect_feedback.h"
+#include "engine/random.h"
+#include "messages/creature_appearance_messages.h"
+#include "messages/text_door_store_messages.h"
+#include "scriptable/scriptable_services.h"
+
+namespace wf {
+
+namespace {
+
+// The name colours (0x00BBGGRR) by the creature's colour index.
+constexpr std::array<std::uint32_t, 8> NameColourTable{
+    0xBED7D7, 0x3CC83C, 0x3C3CC8, 0xC8963C, 0xC8C83C, 0xC83CC8, 0x3CC8C8, 0xFFFFFF,
+};
+
+constexpr std::size_t SaveRollCount = 5;
+constexpr std::int32_t HighestSaveRoll = 20;
+constexpr std::int32_t PercentRollCount = 100;
+
+}  // namespace
+
+void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t,
+                         std::int32_t) {
+    if (effect == nullptr) {
+        return;
+    }
+    std::uint8_t* rolls = rollBytes.data();
+    if (effect->CheckApply(*this, rolls, rolls + 1, rolls + 2, rolls + 3, rolls + 4,
+                           rolls + ResistanceRollIndex, rolls + ProbabilityRollIndex) == 0) {
+        return;
+    }
+    EffectList& list = listSelector == EquippedEffectListSelector ? equippedEffects_ : timedEffects_;
+    list.AddTail(std::move(effect));
+}
+
+void Creature::ProcessEffects(std::int32_t elapsedTicks) {
+    static_cast<void>(equippedEffects_.ProcessAll(*this));
+    static_cast<void>(timedEffects_.ProcessAll(*this));
+    refusedEffects.Process(*this);
+    periodicTimers.Tick(*this, elapsedTicks);
+    currentStats.ownedObjects.Tick(*this, elapsedTicks);
+    RerollAdmissionRolls();
+    if (statusCountdown > 0) {
+        statusCountdown = statusCountdown > elapsedTicks ? statusCountdown - elapsedTicks : 0;
+    }
+}
+
+void Creature::RerollAdmissionRolls() {
+    for (std::size_t index = 0; index < SaveRollCount; ++index) {
+        rollBytes[index] = static_cast<std::uint8_t>(1 + Random() % HighestSaveRoll);
+    }
+    rollBytes[ResistanceRollIndex] = static_cast<std::uint8_t>(Random() % PercentRollCount);
+    rollBytes[ProbabilityRollIndex] = static_cast<std::uint8_t>(Random() % PercentRollCount);
+}
+
+std::uint32_t Creature::GetNameColour() const {
+    const std::uint8_t index = record.colourIndex;
+    return index < NameColourTable.size() ? NameColourTable[index] : NameColourTable[0];
+}
+
+void Creature::DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
+                                 std::uint32_t textColour) {
+    // The name in its colour; no line flag, not over the head, not forced;
+    // the text's sound plays.
+    SendGameMessage(std::make_unique<DisplayTextRefMessage>(speaker, textId, nameColour, textColour,
+                                                            EffectFeedbackDisplayValue, 0, 0, 0, 1, id, id));
+}
+
+void Creature::ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count) {
+    lastImpact = {impactCode, secondCode, count};
+}
+
+void Creature::ApplyColourChanges() {
+    CreatureDerivedStats& stats = GetActiveStats();
+    stats.colorOverrides.ApplyToCreature(*this);
+    stats.colorEffects.ApplyToCreature(*this);
+    SendGameMessage(std::make_unique<CreatureColorsMessage>(id, id));
+}
+
+}  // namespace wf

@@ -1,0 +1,75 @@
+#pragma once
+// The effect classes, one a kind, each named EffectKind followed by the
+// lowest opcode it serves (effect_kind_table.h). Every class derives from
+// Effect, adds no data, and replaces Clone and Apply; the dice-fields kinds
+// (12, 17, 18) also UsesDiceFields, and EffectKind196 also Process. What
+// each kind's Apply does belongs to the effect kinds (src/effect_kinds/).
+#include <cstdint>
+#include <memory>
+
+#include "effects/effect.h"
+#include "effects/effect_kind_table.h"
+#include "platform/rect.h"
+
+namespace wf {
+
+// The kinds that read the record's two level words as dice count and sides.
+constexpr bool EffectKindUsesDiceFields(int classNumber) {
+    return classNumber == 12 || classNumber == 17 || classNumber == 18;
+}
+
+// The kinds the engine also builds field by field from an empty effect.
+constexpr bool EffectKindHasEmptyConstruction(int classNumber) {
+    return classNumber == 12 || classNumber == 13 || classNumber == 17 || classNumber == 43 ||
+           classNumber == 134 || classNumber == 212 || classNumber == 261;
+}
+
+// What every kind class shares: its constructors, its Clone and its answer
+// to UsesDiceFields.
+template <typename Kind, int ClassNumber>
+class EffectKindClass : public Effect {
+public:
+    static constexpr int DiceFields = EffectKindUsesDiceFields(ClassNumber) ? 1 : 0;
+
+    EffectKindClass(const EffectRecord& record, const platform::Point& sourcePoint, std::int32_t newSourceId,
+                    std::int32_t targetX, std::int32_t targetY)
+        : Effect(record, sourcePoint, newSourceId, targetX, targetY, DiceFields, -1) {}
+    // The empty effect (opcode 0 until the builder sets it).
+    EffectKindClass() requires(EffectKindHasEmptyConstruction(ClassNumber)) = default;
+
+    // A new effect of this class made from this one's record, with its
+    // source point, source id and target point, then its whole body copied.
+    // The copy keeps this effect's initial duration, so that a delayed copy
+    // runs as long as the original would.
+    [[nodiscard]] std::unique_ptr<Effect> Clone() const override {
+        const EffectRecord record = ToRecord();
+        const platform::Point targetPoint = GetTargetPoint();
+        auto copy = std::make_unique<Kind>(record, GetSourcePoint(), sourceId, targetPoint.x, targetPoint.y);
+        copy->CopyBody(body);
+        copy->initialDuration = initialDuration;
+        return copy;
+    }
+    int UsesDiceFields() const override { return DiceFields; }
+};
+
+#define WF_DECLARE_EFFECT_KIND(number)                                                    \
+    class EffectKind##number final : public EffectKindClass<EffectKind##number, number> { \
+    public:                                                                               \
+        using EffectKindClass::EffectKindClass;                                           \
+        int Apply(Creature& target) override;                                             \
+    };
+#define WF_DECLARE_FORWARDING_EFFECT_KIND(number)                                         \
+    class EffectKind##number final : public EffectKindClass<EffectKind##number, number> { \
+    public:                                                                               \
+        using EffectKindClass::EffectKindClass;                                           \
+        int Apply(Creature& target) override;                                             \
+        /* No timing of its own: every pass applies it. */                                \
+        int Process(Creature& target) override { return Apply(target); }                  \
+    };
+#define WF_DECLARE_NO_SHARED_KIND(opcode, number)
+WF_EFFECT_KIND_TABLE(WF_DECLARE_EFFECT_KIND, WF_DECLARE_FORWARDING_EFFECT_KIND, WF_DECLARE_NO_SHARED_KIND)
+#undef WF_DECLARE_EFFECT_KIND
+#undef WF_DECLARE_FORWARDING_EFFECT_KIND
+#undef WF_DECLARE_NO_SHARED_KIND
+
+}  // namespace wf
