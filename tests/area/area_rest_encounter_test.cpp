@@ -41,7 +41,7 @@ std::uint16_t GetU16(const AreaRestEncounterBlock& block, std::size_t offset) {
     return value;
 }
 
-struct RestSpec {
+struct RestCase {
     std::vector<std::string> entries;
     std::uint16_t difficulty = 1;
     std::uint16_t maxCreatures = 5;
@@ -49,19 +49,19 @@ struct RestSpec {
     std::uint16_t nightChance = 100;
 };
 
-AreaRestEncounterBlock RestBlock(const RestSpec& spec) {
+AreaRestEncounterBlock RestBlock(const RestCase& restCase) {
     AreaRestEncounterBlock block{};
-    for (std::size_t i = 0; i < spec.entries.size(); ++i) {
+    for (std::size_t i = 0; i < restCase.entries.size(); ++i) {
         Put<std::uint32_t>(block, RestField::Texts + 4 * i, static_cast<std::uint32_t>(500 + i));
-        std::memcpy(block.bytes + RestField::Creatures + 8 * i, spec.entries[i].data(),
-                    std::min<std::size_t>(spec.entries[i].size(), 8));
+        std::memcpy(block.bytes + RestField::Creatures + 8 * i, restCase.entries[i].data(),
+                    std::min<std::size_t>(restCase.entries[i].size(), 8));
     }
-    Put<std::uint16_t>(block, RestField::CreatureCount, static_cast<std::uint16_t>(spec.entries.size()));
-    Put(block, RestField::Difficulty, spec.difficulty);
-    Put(block, RestField::MaxCreatures, spec.maxCreatures);
+    Put<std::uint16_t>(block, RestField::CreatureCount, static_cast<std::uint16_t>(restCase.entries.size()));
+    Put(block, RestField::Difficulty, restCase.difficulty);
+    Put(block, RestField::MaxCreatures, restCase.maxCreatures);
     Put<std::uint16_t>(block, RestField::Enabled, 1);
-    Put(block, RestField::DayChance, spec.dayChance);
-    Put(block, RestField::NightChance, spec.nightChance);
+    Put(block, RestField::DayChance, restCase.dayChance);
+    Put(block, RestField::NightChance, restCase.nightChance);
     return block;
 }
 
@@ -90,9 +90,9 @@ protected:
         AreaRuntimeTest::SetUp();
         for (const auto& [name, experience] :
              std::vector<std::pair<std::string, std::uint32_t>>{{"COST2", 2}, {"COST20", 20}}) {
-            CreatureFileSpec spec;
-            spec.name = name;
-            CreatureDataRecord data = MakeCreatureRecord(spec);
+            CreatureFileSpec creatureFile;
+            creatureFile.name = name;
+            CreatureDataRecord data = MakeCreatureRecord(creatureFile);
             data.currentStats.experience = experience;
             folder_.Write(name, ResourceType::Cre, WriteCreatureData(data));
         }
@@ -134,10 +134,10 @@ protected:
         return count;
     }
 
-    // Rests once with the block of the spec on the random value; answers the
+    // Rests once with the case's rest-encounter block on the random value; answers the
     // creatures the interruption made (the rest must be interrupted).
-    std::size_t CreaturesOfInterruptedRest(const RestSpec& spec, std::uint32_t randomValue) {
-        TheArea().restEncounters = RestBlock(spec);
+    std::size_t CreaturesOfInterruptedRest(const RestCase& restCase, std::uint32_t randomValue) {
+        TheArea().restEncounters = RestBlock(restCase);
         const std::size_t before = CreaturesMade();
         FixedRandom random({randomValue});
         std::uint32_t elapsed = 0;
@@ -154,9 +154,9 @@ private:
 TEST_F(AreaRestEncounterTest, ANightChanceOf100InterruptsInTheFirstNightHour) {
     AddPartyMember(5, {160, 120});
     ApplyLists();
-    RestSpec spec;
-    spec.entries = {"COST2"};
-    TheArea().restEncounters = RestBlock(spec);
+    RestCase restCase;
+    restCase.entries = {"COST2"};
+    TheArea().restEncounters = RestBlock(restCase);
     // Three hours of day, then night.
     GetWorld().clock.time = GameClock::NightTick - 3 * GameClock::TicksPerHour + 100;
     FixedRandom random({High});
@@ -173,22 +173,22 @@ TEST_F(AreaRestEncounterTest, NoHitNoEntriesOrDisabledLeaveTheRestAlone) {
     ApplyLists();
     struct Case {
         const char* label;
-        RestSpec spec;
+        RestCase restCase;
         bool enabled;
     };
-    RestSpec missed;
+    RestCase missed;
     missed.entries = {"COST2"};
     missed.nightChance = 99;  // a roll of 99 misses
-    RestSpec empty;
-    RestSpec noMaximum;
+    RestCase empty;
+    RestCase noMaximum;
     noMaximum.entries = {"COST2"};
     noMaximum.maxCreatures = 0;
-    RestSpec disabled;
+    RestCase disabled;
     disabled.entries = {"COST2"};
     for (const Case& c : {Case{"every hour missed", missed, true}, Case{"no entries", empty, true},
                           Case{"a maximum of 0", noMaximum, true}, Case{"disabled", disabled, false}}) {
         SCOPED_TRACE(c.label);
-        TheArea().restEncounters = RestBlock(c.spec);
+        TheArea().restEncounters = RestBlock(c.restCase);
         if (!c.enabled) {
             Put<std::uint16_t>(TheArea().restEncounters, RestField::Enabled, 0);
         }
@@ -204,10 +204,10 @@ TEST_F(AreaRestEncounterTest, NoHitNoEntriesOrDisabledLeaveTheRestAlone) {
 TEST_F(AreaRestEncounterTest, AChanceOf150HitsOnceAndStaysAt50) {
     AddPartyMember(5, {160, 120});
     ApplyLists();
-    RestSpec spec;
-    spec.entries = {"COST2"};
-    spec.nightChance = 150;
-    TheArea().restEncounters = RestBlock(spec);
+    RestCase restCase;
+    restCase.entries = {"COST2"};
+    restCase.nightChance = 150;
+    TheArea().restEncounters = RestBlock(restCase);
     FixedRandom random({High});
     std::uint32_t elapsed = 0;
     EXPECT_EQ(TheArea().RollRestEncounter(elapsed), 1);
@@ -235,10 +235,10 @@ TEST_F(AreaRestEncounterTest, TheFirstPassIsNotHeldToTheBudget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        RestSpec spec;
-        spec.entries = c.entries;
+        RestCase restCase;
+        restCase.entries = c.entries;
         observer_.texts.clear();
-        EXPECT_EQ(CreaturesOfInterruptedRest(spec, c.random), c.creatures);
+        EXPECT_EQ(CreaturesOfInterruptedRest(restCase, c.random), c.creatures);
         EXPECT_EQ(observer_.texts, std::vector<std::int32_t>{c.text});
     }
 }
@@ -249,10 +249,10 @@ TEST_F(AreaRestEncounterTest, ThePartysLevelSumWrapsPast255) {
     AddPartyMember(200, {160, 120});
     AddPartyMember(100, {170, 120});
     ApplyLists();
-    RestSpec spec;
-    spec.entries = {"COST2"};
-    spec.maxCreatures = 60;
-    EXPECT_EQ(CreaturesOfInterruptedRest(spec, Low), 22u);
+    RestCase restCase;
+    restCase.entries = {"COST2"};
+    restCase.maxCreatures = 60;
+    EXPECT_EQ(CreaturesOfInterruptedRest(restCase, Low), 22u);
 }
 
 TEST_F(AreaRestEncounterTest, GroupsSpendTheirCostAndAGroupThatBuildsNothingEnds) {
@@ -266,22 +266,22 @@ TEST_F(AreaRestEncounterTest, GroupsSpendTheirCostAndAGroupThatBuildsNothingEnds
     // the ghosts build nothing, which ends the encounter at its first pass.
     for (const Case& c : {Case{"PAIR", 4}, Case{"GHOSTS", 0}}) {
         SCOPED_TRACE(c.group);
-        RestSpec spec;
-        spec.entries = {c.group};
-        spec.maxCreatures = 60;
-        EXPECT_EQ(CreaturesOfInterruptedRest(spec, Low), c.creatures);
+        RestCase restCase;
+        restCase.entries = {c.group};
+        restCase.maxCreatures = 60;
+        EXPECT_EQ(CreaturesOfInterruptedRest(restCase, Low), c.creatures);
     }
 }
 
 TEST_F(AreaRestEncounterTest, FreeCreaturesStopAtTheEncountersLimit) {
-    CreatureFileSpec spec;
-    CreatureDataRecord data = MakeCreatureRecord(spec);
+    CreatureFileSpec creatureFile;
+    CreatureDataRecord data = MakeCreatureRecord(creatureFile);
     data.currentStats.experience = 0;
     folder_.Write("FREE", ResourceType::Cre, WriteCreatureData(data));
     app_.App().resourceManager.GetIndex().Refresh();
     AddPartyMember(5, {160, 120});
     ApplyLists();
-    RestSpec rest;
+    RestCase rest;
     rest.entries = {"FREE"};
     rest.maxCreatures = 0xFFFF;
     EXPECT_EQ(CreaturesOfInterruptedRest(rest, Low), Area::RestCreatureLimit);
@@ -297,9 +297,9 @@ TEST_F(AreaRestEncounterTest, TheCreaturesStandAtTheEdgeOfSightFacingTheParty) {
     const platform::Point party{2 * 16 + 8, 10 * 12 + 6};
     AddPartyMember(5, party);
     ApplyLists();
-    RestSpec spec;
-    spec.entries = {"COST20"};
-    ASSERT_EQ(CreaturesOfInterruptedRest(spec, Low), 1u);
+    RestCase restCase;
+    restCase.entries = {"COST20"};
+    ASSERT_EQ(CreaturesOfInterruptedRest(restCase, Low), 1u);
     for (const ObjectIdList& list : TheArea().pendingAdditions) {
         for (const std::int32_t id : list.ToVector()) {
             auto* creature = dynamic_cast<Creature*>(Peek(id));
