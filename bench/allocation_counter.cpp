@@ -22,6 +22,23 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+// Over-aligned objects (effects are aligned to a cache line) count too.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
+    if (void* memory = std::aligned_alloc(align, rounded); memory != nullptr) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }

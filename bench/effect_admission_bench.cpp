@@ -1,16 +1,11 @@
-// Effect admission against full protection lists, and the creature's
-// per-tick effect pass.
+// Effect admission against full protection lists (the creature's per-tick
+// effect pass is measured in effect_list_bench.cpp).
 //
 // CheckApply against returned and immune lists of 50 effects each, a third
 // of them effect-file effects (opcode 177) naming four files: as built, each
 // admission reads each file once through its file cache; beside it the same
 // two list tests without the cache, reading the file of every entry (what an
 // admission costs without one). Goal: cached at least 5x faster.
-//
-// The creature pass: 300 creatures with 20 effects each (mixed timings, 5 %
-// finishing and replaced every pass) through Creature::ProcessEffects, beside
-// a plain loop that reads each body's timing and duration. Goal: within 4x,
-// no allocation per pass beyond the replaced effects.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -18,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
@@ -117,78 +111,5 @@ void BM_ProtectionListsWithoutCache(benchmark::State& state) {
     state.SetLabel("the same two lists, each entry's file read");
 }
 BENCHMARK(BM_ProtectionListsWithoutCache);
-
-// ---- The creature pass.
-
-constexpr int CreatureCount = 300;
-constexpr int EffectsPerCreature = 20;
-
-// Timings: held (1, 9), running to a far end (4096), delayed (3).
-std::unique_ptr<wf::Effect> PassEffect(int index) {
-    static constexpr std::uint16_t Timings[] = {1, 9, 1, 9, 3};
-    return MakeEffect(20, index, Timings[index % 5]);
-}
-
-class CreatureScene {
-public:
-    CreatureScene() {
-        for (int index = 0; index < CreatureCount; ++index) {
-            auto creature = std::make_unique<wf::Creature>();
-            // An identity other than the default one, so that effects are processed.
-            creature->GetIdentity()->objectId = index + 1;
-            for (int effect = 0; effect < EffectsPerCreature; ++effect) {
-                creature->GetTimedEffects().AddTail(PassEffect(effect));
-            }
-            creatures_.push_back(std::move(creature));
-        }
-    }
-    // One pass; 5 % of the effects finish and are replaced.
-    void Pass() {
-        for (std::size_t index = 0; index < creatures_.size(); ++index) {
-            wf::Creature& creature = *creatures_[index];
-            creature.GetTimedEffects().GetEffects().front()->finished = 1;
-            creature.ProcessEffects(1);
-            creature.GetTimedEffects().AddTail(PassEffect(static_cast<int>(index)));
-        }
-    }
-    std::uint64_t ReadBodies() const {
-        std::uint64_t sum = 0;
-        for (const auto& creature : creatures_) {
-            for (const auto& effect : creature->GetTimedEffects().GetEffects()) {
-                sum += effect->GetTiming() + effect->GetDuration();
-            }
-        }
-        return sum;
-    }
-
-private:
-    std::vector<std::unique_ptr<wf::Creature>> creatures_;
-};
-
-void BM_CreatureEffectPass(benchmark::State& state) {
-    CreatureScene scene;
-    const std::uint64_t allocationsBefore = wf::bench::AllocationCount();
-    std::int64_t passes = 0;
-    for (auto _ : state) {
-        scene.Pass();
-        ++passes;
-    }
-    const double perPass = passes > 0
-                               ? static_cast<double>(wf::bench::AllocationCount() - allocationsBefore) /
-                                     static_cast<double>(passes)
-                               : 0.0;
-    state.counters["allocations/pass"] = perPass;
-    state.SetLabel("300 creatures x 20 effects, 5 % replaced");
-}
-BENCHMARK(BM_CreatureEffectPass)->Unit(benchmark::kMicrosecond);
-
-void BM_ReadEachBodyTimingAndDuration(benchmark::State& state) {
-    CreatureScene scene;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(scene.ReadBodies());
-    }
-    state.SetLabel("reference: read each body's timing and duration");
-}
-BENCHMARK(BM_ReadEachBodyTimingAndDuration)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

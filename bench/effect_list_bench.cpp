@@ -1,9 +1,14 @@
-// One timing pass over 300 creatures' effect lists of 20 effects each (held,
-// equipped, permanent and running timings; a stand-in Apply that finishes
-// one effect in twenty), against a plain loop that reads each effect body's
-// timing and duration. Goal: the pass within 4x of the plain loop, and no
-// allocation in a pass ("allocations_per_pass"; the finished effects are
-// replaced outside the timed part).
+// The per-tick effect pass over 300 creatures with 20 timed effects each
+// (held, equipped, permanent and running timings; a stand-in Apply that
+// finishes one effect in twenty), beside a plain loop that reads each
+// effect body's timing and duration over the same creatures' lists.
+// Goal: the pass within 4x of the plain loop, and no allocation in a pass
+// ("allocations_per_pass"; the finished effects are replaced outside the
+// timed part).
+//
+// BM_CreatureEffectPass is the creature's whole pass (Creature::
+// ProcessEffects: both lists, refused effects, timers, roll bytes);
+// BM_EffectListPass the timed lists' ProcessAll alone.
 
 #include <benchmark/benchmark.h>
 
@@ -43,64 +48,93 @@ public:
     }
 };
 
-struct Creatures {
-    Creatures() {
+class CreatureScene {
+public:
+    CreatureScene() {
         for (int index = 0; index < CreatureCount; ++index) {
             auto creature = std::make_unique<wf::Creature>();
+            // An identity other than the default one, so that effects are processed.
             creature->identity.allegiance = 2;
             creature->identity.objectId = index + 1;
-            creatures.push_back(std::move(creature));
-            Refill(*creatures.back());
+            creatures_.push_back(std::move(creature));
+            Refill(*creatures_.back());
         }
     }
+    // Tops each timed list up to its 20 effects again.
+    void RefillAll() {
+        for (const std::unique_ptr<wf::Creature>& creature : creatures_) {
+            Refill(*creature);
+        }
+    }
+    const std::vector<std::unique_ptr<wf::Creature>>& Creatures() const { return creatures_; }
+
+    // The plain loop: each body's timing and duration, list by list.
+    std::uint64_t ReadBodies() const {
+        std::uint64_t sum = 0;
+        for (const std::unique_ptr<wf::Creature>& creature : creatures_) {
+            for (const std::unique_ptr<wf::Effect>& effect : creature->GetTimedEffects().GetEffects()) {
+                sum += effect->GetTiming() + effect->GetDuration();
+            }
+        }
+        return sum;
+    }
+
+private:
     static void Refill(wf::Creature& creature) {
         wf::EffectList& list = creature.GetTimedEffects();
         for (std::size_t index = list.GetCount(); index < EffectsPerList; ++index) {
             list.AddTail(std::make_unique<StandInEffect>(Timings[index % Timings.size()]));
         }
     }
-    std::vector<std::unique_ptr<wf::Creature>> creatures;
+
+    std::vector<std::unique_ptr<wf::Creature>> creatures_;
 };
 
-void ProcessAllLists(benchmark::State& state) {
-    Creatures world;
+// Times `pass` over the scene, the finished effects replaced between passes
+// outside the timing.
+template <typename Pass>
+void RunPasses(benchmark::State& state, Pass pass) {
+    CreatureScene scene;
     std::uint64_t allocations = 0;
     std::uint64_t passes = 0;
     for (auto _ : state) {
         const std::uint64_t before = wf::bench::AllocationCount();
-        for (const std::unique_ptr<wf::Creature>& creature : world.creatures) {
-            benchmark::DoNotOptimize(creature->GetTimedEffects().ProcessAll(*creature));
+        for (const std::unique_ptr<wf::Creature>& creature : scene.Creatures()) {
+            pass(*creature);
         }
         allocations += wf::bench::AllocationCount() - before;
         ++passes;
         state.PauseTiming();
-        for (const std::unique_ptr<wf::Creature>& creature : world.creatures) {
-            Creatures::Refill(*creature);
-        }
+        scene.RefillAll();
         state.ResumeTiming();
     }
     state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount * EffectsPerList);
 }
-BENCHMARK(ProcessAllLists);
 
-void PlainLoopOverBodies(benchmark::State& state) {
-    Creatures world;
-    std::vector<const wf::Effect*> effects;
-    for (const std::unique_ptr<wf::Creature>& creature : world.creatures) {
-        for (const std::unique_ptr<wf::Effect>& effect : creature->GetTimedEffects().GetEffects()) {
-            effects.push_back(effect.get());
-        }
-    }
+void BM_CreatureEffectPass(benchmark::State& state) {
+    RunPasses(state, [](wf::Creature& creature) { creature.ProcessEffects(1); });
+}
+BENCHMARK(BM_CreatureEffectPass)->Unit(benchmark::kMicrosecond);
+
+void BM_EffectListPass(benchmark::State& state) {
+    RunPasses(state, [](wf::Creature& creature) {
+        benchmark::DoNotOptimize(creature.GetTimedEffects().ProcessAll(creature));
+    });
+}
+BENCHMARK(BM_EffectListPass)->Unit(benchmark::kMicrosecond);
+
+// The reference, over the same scene with the same pauses.
+void BM_PlainLoopOverBodies(benchmark::State& state) {
+    CreatureScene scene;
     for (auto _ : state) {
-        std::uint32_t sum = 0;
-        for (const wf::Effect* effect : effects) {
-            sum += effect->GetTiming() + effect->GetDuration();
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(scene.ReadBodies());
+        state.PauseTiming();
+        scene.RefillAll();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount * EffectsPerList);
 }
-BENCHMARK(PlainLoopOverBodies);
+BENCHMARK(BM_PlainLoopOverBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

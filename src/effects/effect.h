@@ -190,7 +190,9 @@ inline constexpr std::uint32_t TicksPerSecond = 15;
 // probability window's high end, 100.
 void InitEffectRecord(EffectRecord& record, std::uint16_t opcode);
 
-class Effect {
+// Aligned to a cache line: the fields a list pass reads (see below) then lie
+// in one line.
+class alignas(64) Effect {
 public:
     // The empty effect: the initialised body (opcode 0), no source, no owner.
     Effect();
@@ -283,7 +285,9 @@ public:
     platform::Point GetTargetPoint() const;
     void SetTargetPoint(const platform::Point& point);
 
-    EffectBody body;
+    // The fields a list pass reads of every effect come first, so that with
+    // the body's opcode, timing and duration they share the object's first
+    // cache line.
     std::int32_t sourceId = -1;
     // 1: the effect is done and leaves its list at the end of the pass.
     std::int32_t finished = 0;
@@ -292,6 +296,7 @@ public:
     // The duration in seconds the effect was made with; a delayed effect
     // runs for it once it starts.
     std::int32_t initialDuration = 0;
+    EffectBody body;
     std::array<std::int32_t, 4> counters{};
     std::int32_t ownerId = -1;
 

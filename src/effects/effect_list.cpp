@@ -11,6 +11,7 @@
 #include "effects/effect_file_cache.h"
 #include "effects/effect_file_ref.h"
 #include "engine/diagnostics.h"
+#include "platform/prefetch.h"
 
 namespace wf {
 
@@ -311,6 +312,11 @@ int EffectList::ProcessAll(Creature& target) {
     for (EffectListNode* node = head_; node != nullptr; node = nextCursor_) {
         currentCursor_ = node;
         nextCursor_ = node->next;
+        if (nextCursor_ != nullptr) {
+            // The pass waits on memory more than it works: the next effect's
+            // first line (the fields the pass reads) comes in meanwhile.
+            platform::PrefetchForRead(nextCursor_->effect.get());
+        }
         Effect& effect = *node->effect;
         if (!active && effect.GetOpcode() != AlwaysProcessedOpcode) {
             continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/prefetch.h"
+
 namespace wf {
 namespace {
 
@@ -54,16 +56,11 @@ constexpr std::size_t PrefetchSourcesFrom = 4;
 constexpr std::int64_t PrefetchRowsAhead = 3;
 
 void PrefetchRow(const Pixel* row, std::int64_t count) {
-#if defined(__GNUC__) || defined(__clang__)
     constexpr std::int64_t LineBytes = 64;
     const auto* bytes = reinterpret_cast<const char*>(row);
     for (std::int64_t at = 0; at < count * std::int64_t{sizeof(Pixel)}; at += LineBytes) {
-        __builtin_prefetch(bytes + at);
+        platform::PrefetchForRead(bytes + at);
     }
-#else
-    (void)row;
-    (void)count;
-#endif
 }
 
 // The same, the row read from its far end (a copy mirrored left to right).
