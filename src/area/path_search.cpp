@@ -128,7 +128,6 @@ bool PathSearch::PrepareOpenList(std::int32_t nodes) {
             return false;
         }
     }
-    heapCount_ = 0;
     heap_[1] = HeapEntry{NoKey, -1, 0, 0};
     return true;
 }
@@ -140,31 +139,35 @@ void PathSearch::BeginGeneration() {
     }
 }
 
-inline std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t y) const {
-    if (singleGoal_) {
-        const std::int32_t dx = std::abs(x - onlyGoal_.x);
-        const std::int32_t dy = std::abs(y - onlyGoal_.y);
-        return 5 * (5 * std::abs(dx - dy) + 7 * std::min(dx, dy));
-    }
-    return EstimateToNearestGoal(x, y);
+namespace {
+
+// The estimate's distance from a cell to one goal, in straight steps of 5
+// and diagonal steps of 7 (the estimate is 5 times the nearest one's).
+std::int32_t GoalDistance(std::int32_t x, std::int32_t y, const CellPoint& goal) {
+    const std::int32_t dx = std::abs(x - goal.x);
+    const std::int32_t dy = std::abs(y - goal.y);
+    return 5 * std::abs(dx - dy) + 7 * std::min(dx, dy);
 }
 
-std::int32_t PathSearch::EstimateToNearestGoal(std::int32_t x, std::int32_t y) const {
+std::int32_t EstimateToNearest(std::int32_t x, std::int32_t y, const std::vector<CellPoint>& goals) {
     std::int32_t nearest = FarEstimate;
-    for (const CellPoint& goal : goalCells_) {
-        const std::int32_t dx = std::abs(x - goal.x);
-        const std::int32_t dy = std::abs(y - goal.y);
-        const std::int32_t d = 5 * std::abs(dx - dy) + 7 * std::min(dx, dy);
-        nearest = std::min(nearest, d);
+    for (const CellPoint& goal : goals) {
+        nearest = std::min(nearest, GoalDistance(x, y, goal));
     }
     return 5 * nearest;
 }
 
-bool PathSearch::ExtensionAllowed() const {
-    return extension_ != nullptr && extension_->load(std::memory_order_relaxed) != 0;
+bool ExtensionAllowed(const std::atomic<std::int32_t>* extension) {
+    return extension != nullptr && extension->load(std::memory_order_relaxed) != 0;
 }
 
-bool PathSearch::Cancelled(const PathSearchCancel& cancel) const {
+}  // namespace
+
+std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t y) const {
+    return singleGoal_ ? 5 * GoalDistance(x, y, onlyGoal_) : EstimateToNearest(x, y, goalCells_);
+}
+
+inline bool PathSearch::Cancelled(const PathSearchCancel& cancel) const {
     return (cancel.state != nullptr &&
             cancel.state->load(std::memory_order_relaxed) == PathRequestState::Cancelled) ||
            (cancel.stop != nullptr && cancel.stop->load(std::memory_order_relaxed)) ||
@@ -195,85 +198,6 @@ std::int32_t GOfKey(std::uint64_t key) {
     return static_cast<std::int32_t>(~static_cast<std::uint32_t>(key));
 }
 
-}  // namespace
-
-inline void PathSearch::OpenInsert(const HeapEntry& entry) {
-    ++heapCount_;
-    heap_[heapCount_ + 1] = HeapEntry{NoKey, -1, 0, 0};
-    OpenRaise(entry, heapCount_);
-}
-
-inline void PathSearch::OpenRaise(const HeapEntry& entry, std::size_t position) {
-    HeapEntry* heap = heap_.get();
-    PathCell* cells = cells_.get();
-    while (position > 1) {
-        const HeapEntry& parent = heap[position / 2];
-        if (entry.key > parent.key) {
-            break;
-        }
-        heap[position] = parent;
-        cells[parent.cell].heapPosition = static_cast<std::uint32_t>(position);
-        position /= 2;
-    }
-    heap[position] = entry;
-    cells[entry.cell].heapPosition = static_cast<std::uint32_t>(position);
-}
-
-PathSearch::HeapEntry PathSearch::OpenRemoveMin() {
-    HeapEntry* heap = heap_.get();
-    PathCell* cells = cells_.get();
-    const HeapEntry root = heap[1];
-    cells[root.cell].heapPosition = 0;
-    const HeapEntry last = heap[heapCount_];
-    heap[heapCount_] = HeapEntry{NoKey, -1, 0, 0};
-    const std::size_t count = --heapCount_;
-    if (count == 0) {
-        return root;
-    }
-    // The last cell sinks from the root: past the smaller-f child (the left
-    // one on equal f) while that child's f is smaller than its own. A left
-    // child that is the last entry has the no-node key to its right.
-    const std::uint64_t lastFloor = FloorOfF(last.key);
-    std::size_t position = 1;
-    for (std::size_t left = 2; left <= count; left = position * 2) {
-        const std::size_t child =
-            left + static_cast<std::size_t>(heap[left + 1].key < FloorOfF(heap[left].key));
-        if (heap[child].key >= lastFloor) {
-            break;
-        }
-        heap[position] = heap[child];
-        cells[heap[position].cell].heapPosition = static_cast<std::uint32_t>(position);
-        position = child;
-    }
-    heap[position] = last;
-    cells[last.cell].heapPosition = static_cast<std::uint32_t>(position);
-    return root;
-}
-
-void PathSearch::ExpandNeighbours(const HeapEntry& node, std::int32_t g, const CellRect& rect) {
-    const NeighbourScan scan{cells_.get(), map_, generation_ << 8, penalty_, node.cell, node.x, node.y, g};
-    const std::int32_t x = node.x;
-    const std::int32_t y = node.y;
-    if (x > rect.left && x < rect.right && y > rect.top && y < rect.bottom) {
-        ExpandInterior(scan);
-        return;
-    }
-    // On an edge of the rectangle the neighbours beyond it are left out.
-    const std::int32_t firstDy = y <= rect.top ? 0 : -1;
-    const std::int32_t lastDy = y >= rect.bottom ? 0 : 1;
-    const std::int32_t firstDx = x <= rect.left ? 0 : -1;
-    const std::int32_t lastDx = x >= rect.right ? 0 : 1;
-    for (std::int32_t dy = firstDy; dy <= lastDy; ++dy) {
-        for (std::int32_t dx = firstDx; dx <= lastDx; ++dx) {
-            if (dx != 0 || dy != 0) {
-                VisitNeighbour(scan, dx, dy);
-            }
-        }
-    }
-}
-
-namespace {
-
 // The eight neighbours in the order a node meets them (dy outer, dx inner),
 // with the path-index step to each: rows count from the bottom, so the row
 // above (dy = -1) is a grid row further on.
@@ -296,80 +220,226 @@ constexpr NeighbourStep NeighbourSteps[8] = {
 
 }  // namespace
 
-inline PathSearch::PathCell& PathSearch::RecordOf(const NeighbourScan& scan, std::int32_t cell,
-                                                  std::int32_t x, std::int32_t y) {
-    PathCell& record = scan.cells[cell];
-    if ((record.stamp & ~CostMask) != scan.stamp) {
-        record.stamp = scan.stamp | scan.map->StepCost(x, y, scan.penalty);
-        record.g = NoNodeCost;
-        record.heapPosition = 0;
+// Everything the open list's loop reads and writes, copied out of the
+// object: held in one local, it stays in registers, where the object's
+// members would be read again after every record or heap entry written.
+struct PathSearch::SearchLoop {
+    PathCell* cells;
+    HeapEntry* heap;
+    std::size_t heapCount;
+    const SearchMap* map;
+    // The search's generation, in place above the cost.
+    std::uint32_t stamp;
+    std::int32_t penalty;
+    // Nodes made or improved so far, and the budgets they count against.
+    std::int32_t used;
+    std::int32_t budget1;
+    std::int32_t budget2;
+    const std::atomic<std::int32_t>* extension;
+    CellPoint onlyGoal;
+    const std::vector<CellPoint>* goals;
+
+    template <bool SingleGoal>
+    std::int32_t Estimate(std::int32_t x, std::int32_t y) const {
+        if constexpr (SingleGoal) {
+            return 5 * GoalDistance(x, y, onlyGoal);
+        } else {
+            return EstimateToNearest(x, y, *goals);
+        }
     }
-    return record;
-}
 
-template <std::uint32_t I>
-inline std::uint32_t PathSearch::TestNeighbour(const NeighbourScan& scan, std::int32_t* gains) {
-    constexpr NeighbourStep step = NeighbourSteps[I];
-    const PathCell& record = RecordOf(scan, scan.cell + step.cellStep, scan.x + step.dx, scan.y + step.dy);
-    const std::uint32_t cost = record.stamp & CostMask;
-    gains[I] = scan.g + step.weight * static_cast<std::int32_t>(cost);
-    return (static_cast<std::uint32_t>(cost != Impassable) & static_cast<std::uint32_t>(gains[I] < record.g))
-           << I;
-}
+    // Whether the budgets let one more node be made: the first budget, or
+    // the second while the World allows the extension.
+    bool WithinBudgets() const { return used < budget1 || (ExtensionAllowed(extension) && used < budget2); }
 
-inline void PathSearch::ExpandInterior(const NeighbourScan& scan) {
-    // Each neighbour's test reads its record only; which ones gain a node is
+    // The cell's record, met by this search (its step cost asked) if it was not.
+    PathCell& RecordOf(std::int32_t cell, std::int32_t x, std::int32_t y) {
+        PathCell& record = cells[cell];
+        if ((record.stamp & ~CostMask) != stamp) {
+            record.stamp = stamp | map->StepCost(x, y, penalty);
+            record.g = NoNodeCost;
+            record.heapPosition = 0;
+        }
+        return record;
+    }
+
+    // Moves an open cell up from its position while it sorts before its parent.
+    void Raise(const HeapEntry& entry, std::size_t position) {
+        while (position > 1) {
+            const HeapEntry& parent = heap[position / 2];
+            if (entry.key > parent.key) {
+                break;
+            }
+            heap[position] = parent;
+            cells[parent.cell].heapPosition = static_cast<std::uint32_t>(position);
+            position /= 2;
+        }
+        heap[position] = entry;
+        cells[entry.cell].heapPosition = static_cast<std::uint32_t>(position);
+    }
+
+    void Insert(const HeapEntry& entry) {
+        ++heapCount;
+        heap[heapCount + 1] = HeapEntry{NoKey, -1, 0, 0};
+        Raise(entry, heapCount);
+    }
+
+    HeapEntry RemoveMin() {
+        const HeapEntry root = heap[1];
+        cells[root.cell].heapPosition = 0;
+        const HeapEntry last = heap[heapCount];
+        heap[heapCount] = HeapEntry{NoKey, -1, 0, 0};
+        const std::size_t count = --heapCount;
+        if (count == 0) {
+            return root;
+        }
+        // The last cell sinks from the root: past the smaller-f child (the
+        // left one on equal f) while that child's f is smaller than its own.
+        // A left child that is the last entry has the no-node key to its right.
+        const std::uint64_t lastFloor = FloorOfF(last.key);
+        std::size_t position = 1;
+        for (std::size_t left = 2; left <= count; left = position * 2) {
+            const std::size_t child =
+                left + static_cast<std::size_t>(heap[left + 1].key < FloorOfF(heap[left].key));
+            if (heap[child].key >= lastFloor) {
+                break;
+            }
+            heap[position] = heap[child];
+            cells[heap[position].cell].heapPosition = static_cast<std::uint32_t>(position);
+            position = child;
+        }
+        heap[position] = last;
+        cells[last.cell].heapPosition = static_cast<std::uint32_t>(position);
+        return root;
+    }
+
+    // Gives the cell (its record) a node, or a cheaper way in, reached from
+    // `from`, when the budgets let it; every node made or improved counts
+    // against them, refused or not.
+    template <bool SingleGoal>
+    void Improve(PathCell& record, std::int32_t from, std::int32_t x, std::int32_t y, std::int32_t cell,
+                 std::int32_t g) {
+        ++used;
+        if (!WithinBudgets()) {
+            return;
+        }
+        record.g = g;
+        record.parent = from;
+        // No sum overflows: a g is at most PathNodeLimit steps of 7 x 254.
+        const HeapEntry entry{HeapKey(g + Estimate<SingleGoal>(x, y), g), cell, static_cast<std::int16_t>(x),
+                              static_cast<std::int16_t>(y)};
+        if (record.heapPosition == 0) {
+            // A new node, or a closed one opened again.
+            Insert(entry);
+        } else {
+            // Its f fell: it rises to keep the open list in order (a node left
+            // below its place would make the path dearer than need be).
+            Raise(entry, record.heapPosition);
+        }
+    }
+
+    // Whether neighbour I of the eight gains by a step from the cell (its
+    // bit set), with its record and the g it would have.
+    template <std::uint32_t I>
+    std::uint32_t TestNeighbour(const HeapEntry& node, std::int32_t g, PathCell** records,
+                                std::int32_t* gains) {
+        constexpr NeighbourStep step = NeighbourSteps[I];
+        PathCell& record = RecordOf(node.cell + step.cellStep, node.x + step.dx, node.y + step.dy);
+        records[I] = &record;
+        const std::uint32_t cost = record.stamp & CostMask;
+        gains[I] = g + step.weight * static_cast<std::int32_t>(cost);
+        return (static_cast<std::uint32_t>(cost != Impassable) &
+                static_cast<std::uint32_t>(gains[I] < record.g))
+               << I;
+    }
+
+    // The eight neighbours of a cell away from the rectangle's edges. Each
+    // neighbour's test reads its record only; which ones gain a node is
     // worked out for all eight before any is made, then they are made in
     // order, as the budgets count them.
-    std::int32_t gains[8];
-    std::uint32_t better = TestNeighbour<0>(scan, gains) | TestNeighbour<1>(scan, gains) |
-                           TestNeighbour<2>(scan, gains) | TestNeighbour<3>(scan, gains) |
-                           TestNeighbour<4>(scan, gains) | TestNeighbour<5>(scan, gains) |
-                           TestNeighbour<6>(scan, gains) | TestNeighbour<7>(scan, gains);
-    while (better != 0) {
-        const auto i = static_cast<std::uint32_t>(std::countr_zero(better));
-        better &= better - 1;
-        const NeighbourStep& step = NeighbourSteps[i];
-        Improve(scan.cell, scan.x + step.dx, scan.y + step.dy, scan.cell + step.cellStep, gains[i]);
+    template <bool SingleGoal>
+    void ExpandInterior(const HeapEntry& node, std::int32_t g) {
+        PathCell* records[8];
+        std::int32_t gains[8];
+        std::uint32_t better =
+            TestNeighbour<0>(node, g, records, gains) | TestNeighbour<1>(node, g, records, gains) |
+            TestNeighbour<2>(node, g, records, gains) | TestNeighbour<3>(node, g, records, gains) |
+            TestNeighbour<4>(node, g, records, gains) | TestNeighbour<5>(node, g, records, gains) |
+            TestNeighbour<6>(node, g, records, gains) | TestNeighbour<7>(node, g, records, gains);
+        while (better != 0) {
+            const auto i = static_cast<std::uint32_t>(std::countr_zero(better));
+            better &= better - 1;
+            const NeighbourStep& step = NeighbourSteps[i];
+            Improve<SingleGoal>(*records[i], node.cell, node.x + step.dx, node.y + step.dy,
+                                node.cell + step.cellStep, gains[i]);
+        }
     }
-}
 
-inline void PathSearch::VisitNeighbour(const NeighbourScan& scan, std::int32_t dx, std::int32_t dy) {
-    const std::int32_t cell = scan.cell - PathGridSize * dy + dx;
-    const PathCell& record = RecordOf(scan, cell, scan.x + dx, scan.y + dy);
-    const std::uint32_t cost = record.stamp & CostMask;
-    if (cost == Impassable) {
-        return;
+    // A cell on an edge of the rectangle: the neighbours beyond it are left out.
+    template <bool SingleGoal>
+    void ExpandOnEdge(const HeapEntry& node, std::int32_t g, const CellRect& rect) {
+        const std::int32_t x = node.x;
+        const std::int32_t y = node.y;
+        const std::int32_t firstDy = y <= rect.top ? 0 : -1;
+        const std::int32_t lastDy = y >= rect.bottom ? 0 : 1;
+        const std::int32_t firstDx = x <= rect.left ? 0 : -1;
+        const std::int32_t lastDx = x >= rect.right ? 0 : 1;
+        for (std::int32_t dy = firstDy; dy <= lastDy; ++dy) {
+            for (std::int32_t dx = firstDx; dx <= lastDx; ++dx) {
+                if (dx == 0 && dy == 0) {
+                    continue;
+                }
+                const std::int32_t cell = node.cell - PathGridSize * dy + dx;
+                PathCell& record = RecordOf(cell, x + dx, y + dy);
+                const std::uint32_t cost = record.stamp & CostMask;
+                if (cost == Impassable) {
+                    continue;
+                }
+                const std::int32_t gain = g + static_cast<std::int32_t>((dx != 0 && dy != 0 ? 7 : 5) * cost);
+                if (gain < record.g) {
+                    Improve<SingleGoal>(record, node.cell, x + dx, y + dy, cell, gain);
+                }
+            }
+        }
     }
-    const std::int32_t g = scan.g + static_cast<std::int32_t>((dx != 0 && dy != 0 ? 7 : 5) * cost);
-    if (record.g <= g) {
-        return;
-    }
-    Improve(scan.cell, scan.x + dx, scan.y + dy, cell, g);
-}
+};
 
-bool PathSearch::Improve(std::int32_t from, std::int32_t x, std::int32_t y, std::int32_t cell,
-                         std::int32_t g) {
-    // Every node made or improved counts against the budgets, refused or not.
-    ++used_;
-    if (used_ >= budget1_ && (!ExtensionAllowed() || used_ >= budget2_)) {
-        return false;
+// Flattened: with every step of the loop inlined, the loop's state stays in
+// registers.
+template <bool SingleGoal>
+[[gnu::flatten]] std::int32_t PathSearch::RunOpenList(const PathSearchCancel& cancel, const CellRect& rect,
+                                                      const CellPoint& from, std::int32_t budget1,
+                                                      std::int32_t budget2, bool& found) {
+    SearchLoop loop{cells_.get(), heap_.get(), 0,          map_,      generation_ << 8, penalty_, 0,
+                    budget1,      budget2,     extension_, onlyGoal_, &goalCells_};
+    const std::int32_t first = PathIndexOf(from.x, from.y);
+    const std::int32_t firstEstimate = loop.Estimate<SingleGoal>(from.x, from.y);
+    loop.Insert(HeapEntry{HeapKey(firstEstimate, 0), first, static_cast<std::int16_t>(from.x),
+                          static_cast<std::int16_t>(from.y)});
+    std::int32_t best = first;
+    std::int32_t bestEstimate = firstEstimate;
+    found = false;
+    while (!Cancelled(cancel) && loop.heapCount > 0 && loop.WithinBudgets()) {
+        const HeapEntry node = loop.RemoveMin();
+        const std::int32_t g = GOfKey(node.key);
+        const std::int32_t estimate = FOfKey(node.key) - g;
+        if (estimate == 0) {
+            best = node.cell;
+            found = true;
+            break;
+        }
+        if (node.x > rect.left && node.x < rect.right && node.y > rect.top && node.y < rect.bottom) {
+            loop.ExpandInterior<SingleGoal>(node, g);
+        } else {
+            loop.ExpandOnEdge<SingleGoal>(node, g, rect);
+        }
+        if (estimate < bestEstimate) {
+            best = node.cell;
+            bestEstimate = estimate;
+        }
     }
-    PathCell& record = cells_[cell];
-    record.g = g;
-    record.parent = from;
-    // No sum overflows: a g is at most PathNodeLimit steps of 7 x 254.
-    const HeapEntry entry{HeapKey(g + Estimate(x, y), g), cell, static_cast<std::int16_t>(x),
-                          static_cast<std::int16_t>(y)};
-    if (record.heapPosition == 0) {
-        // A new node, or a closed one opened again.
-        OpenInsert(entry);
-    } else {
-        // Its f fell: it rises to keep the open list in order (a node left
-        // below its place would make the path dearer than need be).
-        OpenRaise(entry, record.heapPosition);
-    }
-    return true;
+    nodesUsed_ = loop.used;
+    return best;
 }
 
 bool PathSearch::AcceptsSearch(const CellPoint* start, const CellPoint* goals, const SearchMap* map,
@@ -419,9 +489,6 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
                          std::max(0, std::min(start->y, map->GetHeight() - 1))};
     map_ = map;
     penalty_ = penalty;
-    budget1_ = budget1;
-    budget2_ = budget2;
-    used_ = 0;
     BeginGeneration();
 
     const std::int32_t first = PathIndexOf(from.x, from.y);
@@ -431,32 +498,11 @@ std::int16_t PathSearch::Search(const CellPoint* start, const CellPoint* goals, 
         // Without a goal no cell is closer than the start.
         return ExtractPath(first) == 1 ? 0 : -1;
     }
-    const std::int32_t firstEstimate = Estimate(from.x, from.y);
-    OpenInsert(HeapEntry{HeapKey(firstEstimate, 0), first, static_cast<std::int16_t>(from.x),
-                         static_cast<std::int16_t>(from.y)});
-    std::int32_t best = first;
-    std::int32_t bestEstimate = firstEstimate;
-
-    while (!Cancelled(cancel) && heapCount_ > 0) {
-        if (used_ >= budget1_ && !(ExtensionAllowed() && used_ < budget2_)) {
-            break;
-        }
-        const HeapEntry node = OpenRemoveMin();
-        const std::int32_t g = GOfKey(node.key);
-        const std::int32_t estimate = FOfKey(node.key) - g;
-        if (estimate == 0) {
-            nodesUsed_ = used_;
-            return ExtractPath(node.cell);
-        }
-        ExpandNeighbours(node, g, rect);
-        if (estimate < bestEstimate) {
-            best = node.cell;
-            bestEstimate = estimate;
-        }
-    }
-    nodesUsed_ = used_;
-    const std::int16_t extracted = ExtractPath(best);
-    return extracted == 1 ? 0 : extracted;
+    bool found = false;
+    const std::int32_t end = singleGoal_ ? RunOpenList<true>(cancel, rect, from, budget1, budget2, found)
+                                         : RunOpenList<false>(cancel, rect, from, budget1, budget2, found);
+    const std::int16_t extracted = ExtractPath(end);
+    return found || extracted != 1 ? extracted : 0;
 }
 
 std::int16_t PathSearch::ExtractPath(std::int32_t end) {

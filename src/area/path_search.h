@@ -149,20 +149,6 @@ private:
     static_assert(sizeof(HeapEntry) == 16);
     static constexpr std::uint64_t NoKey = ~0ull;
 
-    // What testing the neighbours of one cell reads, copied out of the
-    // object so that writing a record makes nothing be read again.
-    struct NeighbourScan {
-        PathCell* cells;
-        const SearchMap* map;
-        // The search's generation, in place above the cost.
-        std::uint32_t stamp;
-        std::int32_t penalty;
-        std::int32_t cell;
-        std::int32_t x;
-        std::int32_t y;
-        std::int32_t g;
-    };
-
     // The steps of a search.
     static void ReportDoubtfulArguments(std::int16_t goalCount, std::int32_t budget1, std::int32_t budget2,
                                         const CellRect& bounds);
@@ -170,23 +156,15 @@ private:
     bool PrepareOpenList(std::int32_t nodes);
     void BeginGeneration();
     [[nodiscard]] std::int32_t Estimate(std::int32_t x, std::int32_t y) const;
-    [[nodiscard]] std::int32_t EstimateToNearestGoal(std::int32_t x, std::int32_t y) const;
-    [[nodiscard]] bool ExtensionAllowed() const;
     [[nodiscard]] bool Cancelled(const PathSearchCancel& cancel) const;
-    void ExpandNeighbours(const HeapEntry& node, std::int32_t g, const CellRect& rect);
-    // The eight neighbours of a cell away from the rectangle's edges.
-    void ExpandInterior(const NeighbourScan& scan);
-    // Whether neighbour I of the eight gains by a step from the scanned cell
-    // (its bit set), with the g it would have in gains[I].
-    template <std::uint32_t I>
-    static std::uint32_t TestNeighbour(const NeighbourScan& scan, std::int32_t* gains);
-    // The cell's record, met by this search (its step cost asked) if it was not.
-    static PathCell& RecordOf(const NeighbourScan& scan, std::int32_t cell, std::int32_t x, std::int32_t y);
-    // One neighbour of the scanned cell, (dx, dy) away.
-    void VisitNeighbour(const NeighbourScan& scan, std::int32_t dx, std::int32_t dy);
-    // Gives the cell a node, or a cheaper way in, reached from `from`; false
-    // when the budgets refuse it.
-    bool Improve(std::int32_t from, std::int32_t x, std::int32_t y, std::int32_t cell, std::int32_t g);
+    // The open list's loop from the start cell (its record set): the end
+    // cell of a goal reached (found true), else the expanded cell closest to
+    // a goal. Its state lives in a SearchLoop (path_search.cpp) that the
+    // compiler can keep in registers; the counts are stored back at its end.
+    struct SearchLoop;
+    template <bool SingleGoal>
+    std::int32_t RunOpenList(const PathSearchCancel& cancel, const CellRect& rect, const CellPoint& from,
+                             std::int32_t budget1, std::int32_t budget2, bool& found);
     std::int16_t ExtractPath(std::int32_t end);
     struct Window {
         std::int32_t a = -1;
@@ -196,14 +174,8 @@ private:
     void Straighten(Window& window, std::uint8_t runCost);
 
     // The open list: heap_[1] is the root.
-    void OpenInsert(const HeapEntry& entry);
-    // Moves an open cell up from its position while it sorts before its parent.
-    void OpenRaise(const HeapEntry& entry, std::size_t position);
-    HeapEntry OpenRemoveMin();
-
     std::unique_ptr<HeapEntry[]> heap_;
     std::size_t heapCapacity_ = 0;
-    std::size_t heapCount_ = 0;
     std::unique_ptr<std::int32_t[]> path;
     // 32-bit: a maze path on the largest grid can pass 32767 cells.
     std::int32_t pathCount = 0;
@@ -220,12 +192,9 @@ private:
     bool singleGoal_ = false;
     CellPoint onlyGoal_{};
 
-    // The search in progress.
+    // The search in progress (its path's straightening reads the map).
     const SearchMap* map_ = nullptr;
     std::int32_t penalty_ = 0;
-    std::int32_t used_ = 0;
-    std::int32_t budget1_ = 0;
-    std::int32_t budget2_ = 0;
     std::int32_t nodesUsed_ = 0;
 
     static std::atomic<std::int32_t> maxNodesSetting;
