@@ -77,10 +77,6 @@ std::uint32_t World::GetAreaValueOption() {
     return area != nullptr && area->valueFlags != 0 ? options.areaValueAlternate : options.areaValueNormal;
 }
 
-void World::ClearSelection() {
-    selection.ClearMembers();
-}
-
 void World::AddCompanion(std::int32_t objectId) {
     if (objectId == NoObjectId || PartySlotOf(objectId) != -1 ||
         std::find(companions.begin(), companions.end(), objectId) != companions.end()) {
