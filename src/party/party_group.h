@@ -19,7 +19,6 @@
 
 namespace wf {
 
-class Creature;
 class Effect;
 
 // Formation offsets are given in thousandths of a search-map cell.
@@ -135,13 +134,6 @@ private:
     std::vector<std::int32_t> members;
     std::atomic<std::size_t> memberCount{0};
     void PublishMemberCount() { memberCount.store(members.size(), std::memory_order_release); }
-
-    // The places of a move: the anchor near the clicked point and each
-    // member's place around it (party_group_moves.cpp).
-    [[nodiscard]] static bool FindAnchor(const Creature& first, const platform::Point& clicked,
-                                         bool cellCorner, platform::Point& anchor);
-    [[nodiscard]] static platform::Point PlaceMember(const Creature& member, const platform::Point& anchor,
-                                                     const platform::Point& offset, bool halfCell);
 };
 
 }  // namespace wf

@@ -119,10 +119,12 @@ platform::Point UsableFacing(std::int32_t x, std::int32_t y, std::int32_t facing
     return {facingX, facingY};
 }
 
-}  // namespace
-
-bool PartyGroup::FindAnchor(const Creature& first, const platform::Point& clicked, bool cellCorner,
-                            platform::Point& anchor) {
+// The anchor of a move near the clicked point: the point itself when the
+// first member stands in its cell or the cell is passable, else the first
+// passable cell toward the member (its centre, or its corner); false when
+// there is none.
+bool FindAnchor(const Creature& first, const platform::Point& clicked, bool cellCorner,
+                platform::Point& anchor) {
     const CellPoint clickedCell = CellOfPoint(clicked);
     if (clickedCell == CellOfPoint(first.position)) {
         anchor = clicked;
@@ -143,8 +145,11 @@ bool PartyGroup::FindAnchor(const Creature& first, const platform::Point& clicke
     return true;
 }
 
-platform::Point PartyGroup::PlaceMember(const Creature& member, const platform::Point& anchor,
-                                        const platform::Point& offset, bool halfCell) {
+// A member's place: the anchor and its offset (cells x 1000, with half a
+// cell more for a move to the cells' centres); the anchor itself for a
+// member in no area or one whose place cannot be reached from near it.
+platform::Point PlaceMember(const Creature& member, const platform::Point& anchor,
+                            const platform::Point& offset, bool halfCell) {
     const platform::Point place{anchor.x + offset.x * SearchCellWidth / FormationOffsetUnitsPerCell +
                                     (halfCell ? SearchCellWidth / 2 : 0),
                                 anchor.y + offset.y * SearchCellHeight / FormationOffsetUnitsPerCell +
@@ -159,6 +164,57 @@ platform::Point PartyGroup::PlaceMember(const Creature& member, const platform::
     // The walk only decides whether the place can be reached from near it.
     return WalkTowardMember(member, cell) ? place : anchor;
 }
+
+// The move of two or more members in formation: the first member got
+// answers, turns the formation toward the point and decides the anchor
+// (a failed anchor drops the order); every member got is given its place
+// and facing by giveActions. byAction: the places of a move by action (the
+// anchor at a cell's corner, no half cell).
+template <typename GiveActions>
+void MoveInFormation(const PartyGroup& group, const platform::Point& clicked, std::int16_t formation,
+                     const platform::Point& facing, bool byAction, GiveActions giveActions) {
+    group.UnmarkMemberCells();
+    std::vector<platform::Point> offsets;
+    std::vector<std::int16_t> facings;
+    platform::Point anchor;
+    std::size_t place = 0;
+    for (const std::int32_t id : group.GetMemberIds()) {
+        ObjectWriteAccess access(id);
+        Creature* member = AsMember(access);
+        if (member == nullptr) {
+            continue;
+        }
+        if (place == 0) {
+            member->PlaySoundOfKind(OrderSound, 1, 0, 0);
+            const platform::Point reference = facing.x != -1 || facing.y != -1 ? facing : member->position;
+            const std::int16_t angle = PartyGroup::ComputeFormationAngle(reference, clicked);
+            offsets = group.ComputeFormationOffsets(formation, angle, 0);
+            facings = group.ComputeFormationFacings(formation, angle);
+            if (!FindAnchor(*member, clicked, byAction, anchor)) {
+                access.Release();
+                group.MarkMemberCells();
+                return;
+            }
+        }
+        const platform::Point target = PlaceMember(
+            *member, anchor, place < offsets.size() ? offsets[place] : platform::Point{0, 0}, !byAction);
+        giveActions(*member, target, place < facings.size() ? facings[place] : std::int16_t{0});
+        member->playerOrdered = true;
+        member->formationTargetSet = false;
+        ++place;
+    }
+    group.MarkMemberCells();
+}
+
+// The wait of a formation move while the game runs: 0..6 ticks.
+void AddFormationWait(std::vector<ScriptAction>& actions) {
+    if (GameClockRunning()) {
+        actions.push_back(ScriptAction::ConstructWithPoint(
+            WaitTicksAction, {-1, -1}, Random() * WaitTicksSpread / (RandomMaximum + 1), -1));
+    }
+}
+
+}  // namespace
 
 void PartyGroup::MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, std::int16_t formation,
                         std::int32_t facingX, std::int32_t facingY) {
@@ -191,49 +247,19 @@ void PartyGroup::MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, 
         return;
     }
 
-    UnmarkMemberCells();
-    std::vector<platform::Point> offsets;
-    std::vector<std::int16_t> facings;
-    platform::Point anchor;
-    std::size_t place = 0;
-    for (const std::int32_t id : std::vector<std::int32_t>(members)) {
-        ObjectWriteAccess access(id);
-        Creature* member = AsMember(access);
-        if (member == nullptr) {
-            continue;
-        }
-        if (place == 0) {
-            member->PlaySoundOfKind(OrderSound, 1, 0, 0);
-            const platform::Point reference = facing.x != -1 || facing.y != -1 ? facing : member->position;
-            const std::int16_t angle = ComputeFormationAngle(reference, clicked);
-            offsets = ComputeFormationOffsets(formation, angle, 0);
-            facings = ComputeFormationFacings(formation, angle);
-            if (!FindAnchor(*member, clicked, false, anchor)) {
-                access.Release();
-                MarkMemberCells();
-                return;
+    MoveInFormation(
+        *this, clicked, formation, facing, false,
+        [queued](Creature& member, const platform::Point& target, std::int16_t turn) {
+            if (ApplyOrderOverride(member)) {
+                return;  // the substitute stands for the whole move
             }
-        }
-        std::vector<ScriptAction> actions;
-        actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1},
-                                                           place < facings.size() ? facings[place] : 0, -1));
-        const platform::Point target = PlaceMember(
-            *member, anchor, place < offsets.size() ? offsets[place] : platform::Point{0, 0}, true);
-        if (!ApplyOrderOverride(*member)) {
+            // In the queue's order: the wait, the move, then the turn.
+            std::vector<ScriptAction> actions;
+            AddFormationWait(actions);
             actions.push_back(ScriptAction::ConstructWithPoint(MoveToPointAction, target, 0, -1));
-            if (GameClockRunning()) {
-                actions.push_back(ScriptAction::ConstructWithPoint(
-                    WaitTicksAction, {-1, -1}, Random() * WaitTicksSpread / (RandomMaximum + 1), -1));
-            }
-            // Run in the queue's order: the wait, the move, then the turn.
-            std::reverse(actions.begin(), actions.end());
-            HandActions(*member, actions, queued, {MoveToPointAction, FaceDirectionAction, WaitTicksAction});
-        }
-        member->playerOrdered = true;
-        member->formationTargetSet = false;
-        ++place;
-    }
-    MarkMemberCells();
+            actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1}, turn, -1));
+            HandActions(member, actions, queued, {MoveToPointAction, FaceDirectionAction, WaitTicksAction});
+        });
 }
 
 void PartyGroup::MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
@@ -256,45 +282,16 @@ void PartyGroup::MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t for
         return;
     }
 
-    UnmarkMemberCells();
-    std::vector<platform::Point> offsets;
-    std::vector<std::int16_t> facings;
-    platform::Point anchor;
-    std::size_t place = 0;
-    for (const std::int32_t id : std::vector<std::int32_t>(members)) {
-        ObjectWriteAccess access(id);
-        Creature* member = AsMember(access);
-        if (member == nullptr) {
-            continue;
-        }
-        if (place == 0) {
-            member->PlaySoundOfKind(OrderSound, 1, 0, 0);
-            const platform::Point reference = facing.x != -1 || facing.y != -1 ? facing : member->position;
-            const std::int16_t angle = ComputeFormationAngle(reference, clicked);
-            offsets = ComputeFormationOffsets(formation, angle, 0);
-            facings = ComputeFormationFacings(formation, angle);
-            if (!FindAnchor(*member, clicked, true, anchor)) {
-                access.Release();
-                MarkMemberCells();
-                return;
-            }
-        }
-        const platform::Point target = PlaceMember(
-            *member, anchor, place < offsets.size() ? offsets[place] : platform::Point{0, 0}, false);
-        std::vector<ScriptAction> actions;
-        if (GameClockRunning()) {
-            actions.push_back(ScriptAction::ConstructWithPoint(
-                WaitTicksAction, {-1, -1}, Random() * WaitTicksSpread / (RandomMaximum + 1), -1));
-        }
-        actions.push_back(ScriptAction::ConstructWithPoint(MoveToPointWithValueAction, target, value, -1));
-        actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1},
-                                                           place < facings.size() ? facings[place] : 0, -1));
-        HandActions(*member, actions, false, {});
-        member->playerOrdered = true;
-        member->formationTargetSet = false;
-        ++place;
-    }
-    MarkMemberCells();
+    MoveInFormation(
+        *this, clicked, formation, facing, true,
+        [value](Creature& member, const platform::Point& target, std::int16_t turn) {
+            std::vector<ScriptAction> actions;
+            AddFormationWait(actions);
+            actions.push_back(
+                ScriptAction::ConstructWithPoint(MoveToPointWithValueAction, target, value, -1));
+            actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1}, turn, -1));
+            HandActions(member, actions, false, {});
+        });
 }
 
 void PartyGroup::AssignFormationTargets(std::int32_t x, std::int32_t y, std::int16_t formation,

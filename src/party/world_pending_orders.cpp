@@ -2,6 +2,7 @@
 // action bar waits, and the action (or cast) the first selected creature
 // gets once it has enough of them.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/object_access.h"
@@ -53,6 +54,41 @@ bool BuildPendingAction(Creature& member, std::int16_t valuesOpcode, std::int16_
     }
 }
 
+// Counts a target given (given false: the order is finished early): 0 while
+// more are wanted, 1 for an early finish without any target, -1 once the
+// targets are complete.
+template <typename Targets, typename Target>
+std::int32_t GatherTarget(Targets& targets, std::int8_t& wanted, bool given, Target&& target) {
+    if (given) {
+        targets.push_back(std::forward<Target>(target));
+        if (--wanted > 0) {
+            return 0;
+        }
+    } else if (targets.empty()) {
+        return 1;
+    }
+    return -1;
+}
+
+// An order finished early is filled up with copies of its last target.
+template <typename Targets, typename CopyLast>
+void FillUpTargets(Targets& targets, std::int8_t& wanted, CopyLast copyLast) {
+    for (; wanted > 0; --wanted) {
+        targets.push_back(copyLast());
+    }
+}
+
+// The first selected creature whose pending order it is, held by the
+// access; the World's last click is forgotten. Null when it cannot be got.
+Creature* OrderedMember(World& world, const ObjectAccess& access) {
+    Creature* member = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
+    if (member != nullptr) {
+        world.lastTargetPoint = {-1, -1};
+        world.lastTargetId = NoObjectId;
+    }
+    return member;
+}
+
 // The member takes the action as the player's order, first in its queue.
 void GiveFirst(Creature& member, const ScriptAction& action) {
     member.ClearQueue(0);
@@ -68,27 +104,20 @@ std::int32_t World::ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y) {
     if (selection.HasNoMembers()) {
         return 0;
     }
-    if (x != -1 || y != -1) {
-        pendingTargetPoints.push_back(std::make_unique<platform::Point>(platform::Point{x, y}));
-        --pendingTargetsWanted;
-        if (pendingTargetsWanted > 0) {
-            return 0;
-        }
-    } else if (pendingTargetPoints.empty()) {
-        return 1;
+    if (const std::int32_t gathered =
+            GatherTarget(pendingTargetPoints, pendingTargetsWanted, x != -1 || y != -1,
+                         std::make_unique<platform::Point>(platform::Point{x, y}));
+        gathered != -1) {
+        return gathered;
     }
-    // An order finished early is filled up with its last point.
     const platform::Point last = *pendingTargetPoints.back();
-    for (; pendingTargetsWanted > 0; --pendingTargetsWanted) {
-        pendingTargetPoints.push_back(std::make_unique<platform::Point>(last));
-    }
+    FillUpTargets(pendingTargetPoints, pendingTargetsWanted,
+                  [&last] { return std::make_unique<platform::Point>(last); });
     ObjectWriteAccess access(selection.GetFirstMember());
-    Creature* member = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
+    Creature* member = OrderedMember(*this, access);
     if (member == nullptr) {
         return 1;
     }
-    lastTargetPoint = {-1, -1};
-    lastTargetId = NoObjectId;
     ScriptAction action;
     if (!BuildPendingAction(*member, PendingPointAction, PendingItemPointAction, CastSpellAtPointAction,
                             PendingNamedPointAction, action)) {
@@ -112,26 +141,18 @@ std::int32_t World::ApplyPendingOrderToObject(std::int32_t objectId) {
     if (selection.HasNoMembers()) {
         return 0;
     }
-    if (objectId != NoObjectId) {
-        pendingTargetIds.push_back(objectId);
-        --pendingTargetsWanted;
-        if (pendingTargetsWanted > 0) {
-            return 0;
-        }
-    } else if (pendingTargetIds.empty()) {
-        return 1;
+    if (const std::int32_t gathered =
+            GatherTarget(pendingTargetIds, pendingTargetsWanted, objectId != NoObjectId, objectId);
+        gathered != -1) {
+        return gathered;
     }
     const std::int32_t last = pendingTargetIds.back();
-    for (; pendingTargetsWanted > 0; --pendingTargetsWanted) {
-        pendingTargetIds.push_back(last);
-    }
+    FillUpTargets(pendingTargetIds, pendingTargetsWanted, [last] { return last; });
     ObjectWriteAccess access(selection.GetFirstMember());
-    Creature* member = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
+    Creature* member = OrderedMember(*this, access);
     if (member == nullptr) {
         return 1;
     }
-    lastTargetPoint = {-1, -1};
-    lastTargetId = NoObjectId;
     ScriptAction action;
     if (!BuildPendingAction(*member, PendingObjectAction, PendingItemObjectAction, CastSpellOnObjectAction,
                             PendingNamedObjectAction, action)) {
