@@ -36,14 +36,14 @@ struct Scene {
     std::vector<std::int32_t> members;
 };
 
-// A map of scattered walls (about one cell in four), the members' column
+// A dense map (about two cells in three walls), the members' column
 // and the target's surroundings kept open so that every walk finds a cell.
 wf::test::SearchArt DenseArt() {
     wf::test::SearchArt art = wf::test::FilledSearchArt(MapSize, MapSize, '.');
     std::mt19937 random(37);
     for (std::string& row : art.rows) {
         for (char& cell : row) {
-            if (random() % 4 == 0) {
+            if (random() % 3 != 0) {
                 cell = '#';
             }
         }
@@ -82,12 +82,12 @@ void BM_PartyGroupMoveTo(benchmark::State& state) {
     wf::PartyGroup& group = wf::theApp->world->selection;
     for (auto _ : state) {
         group.MoveTo(Target.x, Target.y, 0, Formation, -1, -1);
-        state.PauseTiming();
+        // The queues are emptied again, as the stop before a click's move
+        // does (counted with the move).
         for (const std::int32_t id : scene.members) {
             wf::ObjectWriteAccess access(id);
             static_cast<wf::Creature*>(access.Object())->ClearQueue(0);
         }
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * MemberCount);
 }

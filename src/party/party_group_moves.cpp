@@ -255,6 +255,7 @@ void PartyGroup::MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, 
             }
             // In the queue's order: the wait, the move, then the turn.
             std::vector<ScriptAction> actions;
+            actions.reserve(3);
             AddFormationWait(actions);
             actions.push_back(ScriptAction::ConstructWithPoint(MoveToPointAction, target, 0, -1));
             actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1}, turn, -1));
@@ -286,6 +287,7 @@ void PartyGroup::MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t for
         *this, clicked, formation, facing, true,
         [value](Creature& member, const platform::Point& target, std::int16_t turn) {
             std::vector<ScriptAction> actions;
+            actions.reserve(3);
             AddFormationWait(actions);
             actions.push_back(
                 ScriptAction::ConstructWithPoint(MoveToPointWithValueAction, target, value, -1));
@@ -392,6 +394,7 @@ void PartyGroup::FollowLeaderPath(const std::int32_t* pathValues, std::int16_t c
             }
         } else {
             std::vector<ScriptAction> actions;
+            actions.reserve(3);
             const bool alreadyFollowing =
                 queueFlag != 0 &&
                 IsOneOf(member->currentAction.opcode, {MoveToPointAction, FaceDirectionAction,

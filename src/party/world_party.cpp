@@ -2,7 +2,8 @@
 //
 // PROVISIONAL: only the slot and area queries, the volumes and the
 // world's own bookkeeping; the party's statistics, its feedback, the
-// portraits, the selection and the action bar come with the party subsystem.
+// portraits and the action bar come with the party subsystem (the selection
+// is party/world_selection_orders.cpp).
 #include <algorithm>
 
 #include "area/area.h"
