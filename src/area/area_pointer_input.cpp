@@ -45,7 +45,6 @@ constexpr std::int16_t MoveToPointOpcode = 23;
 // The edge codes of edge scrolling (9: the view cannot scroll that way).
 constexpr std::int32_t BlockedScrollEdge = 9;
 
-
 World* OwnerWorld(const Area& area) {
     if (area.world != nullptr) {
         return area.world;
@@ -234,8 +233,8 @@ void Area::OnSelectButtonDown(std::int32_t x, std::int32_t y) {
     }
     const platform::Point w = WorldPointOf(view, x, y);
     // Unexplored impassable ground with nothing on it starts no formation.
-    if (IsMode(*owner, ClickMode::FormationPlacement) && hoverObjectId == NoneObjectId && !IsExplored(*this, w) &&
-        IsImpassable(*this, w)) {
+    if (IsMode(*owner, ClickMode::FormationPlacement) && hoverObjectId == NoneObjectId &&
+        !IsExplored(*this, w) && IsImpassable(*this, w)) {
         return;
     }
     dragRectangle[0] = dragRectangle[2] = w.x;
@@ -306,10 +305,10 @@ void Area::MoveSelectionToPoint(const platform::Point& w) {
     }
     PartyGroup& selection = owner->GetSelectionGroup();
     if (IsMode(*owner, ClickMode::Move)) {
-        if (selection.value == 0 && w == owner->lastTargetPoint) {
+        if (!selection.changed && w == owner->lastTargetPoint) {
             return;
         }
-        selection.value = 0;
+        selection.changed = false;
         owner->lastTargetPoint = w;
         owner->lastTargetId = NoObjectId;
         if (selection.GetMemberCount() == 0) {
@@ -423,10 +422,10 @@ void Area::TravelThroughEdge(const platform::Point& w) {
     ScriptAction leave = ScriptAction::ConstructWithPoint(
         LeaveAreaByEdgeOpcode, w, static_cast<std::int32_t>(edge.flags & 1) * 65536 + direction, 0);
     leave.SetFirstString(linkName);
-    selection.GiveAction(leave, 1, 0);
+    selection.GiveAction(leave, 1, nullptr);
     owner->lastTargetPoint = {-1, -1};
     owner->lastTargetId = NoObjectId;
-    selection.GiveAction(ScriptAction::ConstructWithPoint(MoveToPointOpcode, w, 0, -1), 0, 0);
+    selection.GiveAction(ScriptAction::ConstructWithPoint(MoveToPointOpcode, w, 0, -1), 0, nullptr);
 }
 
 void Area::OnAuxiliaryClick(std::int32_t x, std::int32_t y) {

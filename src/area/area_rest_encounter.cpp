@@ -221,12 +221,13 @@ void RestEncounter::PlaceCreature(Creature& creature) {
             formationChosen_ = true;
             const auto formation = static_cast<std::int16_t>(1 + RandomBelow(9));
             const std::int32_t angle = (creature.GetDirectionTo(party_.centre) * 360 / 16) % 360;
-            offsets_ = world_.GetSelectionGroup().ComputeFormationOffsets(formation, angle, 1);
+            offsets_ = world_.GetSelectionGroup().ComputeFormationOffsets(
+                formation, static_cast<std::int16_t>(angle), 1);
         }
         if (!offsets_.empty()) {
             const platform::Point& offset = offsets_[count_ % offsets_.size()];
-            target.x += offset.x / PartyGroup::FormationOffsetScale;
-            target.y += offset.y / PartyGroup::FormationOffsetScale;
+            target.x += offset.x / FormationOffsetUnitsPerCell;
+            target.y += offset.y / FormationOffsetUnitsPerCell;
         }
     }
     // A creature whose own costs are not set finds its spot with the area's

@@ -163,10 +163,10 @@ void AreaObject::ActByClickMode(const platform::Point* point) {
 void AreaObject::MoveSelectionTo(const platform::Point& point) {
     World& world = *CurrentWorld();
     PartyGroup& selection = world.selection;
-    if (selection.value == 0 && point == world.lastTargetPoint) {
+    if (!selection.changed && point == world.lastTargetPoint) {
         return;  // the same point again, and the selection has not changed
     }
-    selection.value = 0;
+    selection.changed = false;
     world.lastTargetPoint = point;
     world.lastTargetId = NoneObjectId;
     if (selection.HasNoMembers()) {

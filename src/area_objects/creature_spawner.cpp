@@ -217,15 +217,16 @@ bool CreatureSpawner::PlaceCreature(Creature& creature, SpawnRun& run) {
         const auto formation = static_cast<std::int16_t>(1 + RandomBelow(9));
         const std::int32_t angle = (creature.GetDirectionTo(run.facePoint, 1) * 360 / 16) % 360;
         if (world != nullptr) {
-            run.offsets = world->selection.ComputeFormationOffsets(formation, angle, 1);
+            run.offsets =
+                world->selection.ComputeFormationOffsets(formation, static_cast<std::int16_t>(angle), 1);
         }
     }
     platform::Point target = run.spawnerCell;
     if (!run.offsets.empty()) {
         const platform::Point& offset =
             run.offsets[static_cast<std::size_t>(std::max(run.n, 0)) % run.offsets.size()];
-        target.x += offset.x / PartyGroup::FormationOffsetScale;
-        target.y += offset.y / PartyGroup::FormationOffsetScale;
+        target.x += offset.x / FormationOffsetUnitsPerCell;
+        target.y += offset.y / FormationOffsetUnitsPerCell;
     }
     CellPoint cell{target.x, target.y};
     area->searchMap.FindFreeSpot(&cell, target.x, target.y, costTable, creature.GetFootprintSize(), -1);

@@ -120,7 +120,7 @@ bool ShowsEmptySelectionLayout(const World& world) {
 }
 
 void GiveSelectionAction(World& world, const ScriptAction& action, bool clearFirst) {
-    world.selection.GiveAction(action, clearFirst ? 1 : 0, 1);
+    world.selection.GiveAction(action, clearFirst ? 1 : 0, nullptr);
 }
 
 ScriptAction MakeTargetAction(std::int16_t opcode, const ObjectSpecifier& target) {

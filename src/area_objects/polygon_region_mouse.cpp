@@ -59,7 +59,7 @@ bool ShowsEmptySelection(const World& world) {
 }
 
 bool FirstMemberInParty(const World& world) {
-    return !world.selection.HasNoMembers() && world.PartySlotOf(world.selection.GetMembers().front()) != -1;
+    return !world.selection.HasNoMembers() && world.PartySlotOf(world.selection.GetFirstMember()) != -1;
 }
 
 std::string TextOf(std::int32_t textRef) {
@@ -151,7 +151,7 @@ void PolygonRegion::ActByClickMode(const platform::Point* point) {
     }
     if (!world->selection.HasNoMembers() && theApp != nullptr) {
         ObjectSpecifier clicker;
-        clicker.objectId = world->selection.GetMembers().front();
+        clicker.objectId = world->selection.GetFirstMember();
         (void)theApp->messageQueue.Send(std::make_unique<SendTriggerMessage>(
             ScriptTrigger::ConstructWithObject(ClickedTriggerId, clicker, 0), id, id));
     }
@@ -191,12 +191,12 @@ void PolygonRegion::ClickInMoveMode() {
     ScriptAction travel;
     travel.opcode = TravelActionOpcode;
     travel.SetFirstInt(id);
-    world.selection.GiveAction(travel, 1, 0);
+    world.selection.GiveAction(travel, 1, nullptr);
     ScriptAction walk;
     walk.opcode = MoveToPointActionOpcode;
     walk.SetPoint(position.x, position.y);
     walk.SetSecondInt(-1);
-    world.selection.GiveAction(walk, 0, 0);
+    world.selection.GiveAction(walk, 0, nullptr);
     world.selection.SetMemberObjectId(id);
     if (infoText != -1 && infoText != 0) {
         PrintLine(TravelLabel, TextOf(infoText), TravelLabelColour);
@@ -233,7 +233,7 @@ void PolygonRegion::ClickWithAbility(const platform::Point* point) {
     ScriptAction disarm;
     disarm.opcode = DisarmActionOpcode;
     disarm.SetFirstObject(identity);
-    world.selection.GiveAction(disarm, 1, 0);
+    world.selection.GiveAction(disarm, 1, nullptr);
     world.pendingOrderKind = 0;
     world.SetClickMode(ClickMode::Move, 0);
     world.actionBar.activeCommand = ActionBarNoCommand;

@@ -100,8 +100,8 @@ World::World()
     gameOverActive = 0;
     gameOverCountdown = 0;
     variantMode = 0;
-    testKeyVariant = 49;
-    testKeyIndex = -1;
+    animationTestLook = '1';
+    animationTestIndex = -1;
 
     // 6: the marker animation (its type-1000 set kept, the type-1100 one not).
     markerSprite.BindToName(ResourceName(world_names::MarkerSpriteName), 1, 0);

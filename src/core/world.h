@@ -294,6 +294,7 @@ public:
     // whose creature stands in an area.
     void StoreArrivalPoint();
     std::uint32_t GetAreaValueOption();
+    // Deselects every member of the selection; the selection ends empty.
     void ClearSelection();
     void AddCompanion(std::int32_t objectId);
     // 1 when the object was a companion (it is no longer one), else 0.
@@ -327,33 +328,47 @@ public:
     void UpdateActionBarForSelection();
     void NotifyScreens(std::uint8_t code, std::int32_t value);
 
-    // ---- The selection and the pending order, as the area's pointer input
-    // uses them (party/world_selection_orders.cpp).
+    // ---- The selection (party/world_selection_orders.cpp).
     PartyGroup& GetSelectionGroup() { return selection; }
     // Ends the pending order: click mode 0, no targets, no records (freed),
     // no highlighted command on the action bar.
     void CancelPendingOrder();
-    // Adds the creature to the selection (first: the first of a new one).
-    // PROVISIONAL: the portraits and the creature's selection marker come
-    // with the party; until then only the member list changes.
-    void SelectCreature(std::int32_t creatureId, std::uint8_t first);
-    // Non-zero when the pending order was given with the point (or, with
-    // the none id, the object) as its target; (-1, -1) finishes it with the
-    // targets gathered so far.
-    // PROVISIONAL: the pending orders come with the party and the action
-    // bar; until then nothing is given (0, reported) and the request kept.
+    // Selects the creature (a party member, companion or ally), or
+    // deselects it when it is selected (unless the add modifier is held). A
+    // creature of another area is selected only into an empty selection,
+    // and its area becomes the current one. 1 when the creature could be
+    // asked, 0 when it is no party creature or cannot be got.
+    std::int32_t SelectCreature(std::int32_t creatureId, std::uint8_t playSound);
+    // Selects the party members, companions and allies of the current area
+    // (the modifiers change which); 1 when anything changed.
+    std::int32_t SelectAllInArea(std::uint8_t playSound);
+    // The area becomes the current one: the old one forgets the pointer and
+    // is deactivated, the new one activated.
+    void MakeAreaCurrent(Area& area);
+
+    // ---- The pending order (party/world_pending_orders.cpp). The click
+    // hands a point (or, for an object, its id) to the first selected
+    // creature's pending order; once enough targets are given the order
+    // becomes an action (or a cast) of the creature. (-1, -1), or the none
+    // id, finishes the order with the targets gathered so far. 1 when the
+    // order was given or cannot be (the caller leaves the targeting mode
+    // and empties the World's target lists), 0 while more targets are
+    // wanted or nothing is selected.
     [[nodiscard]] std::int32_t ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y);
     [[nodiscard]] std::int32_t ApplyPendingOrderToObject(std::int32_t objectId);
     // The World's own names of the pending order's state: the cursor kind
     // is `pendingOrderKind` (20 and 255 take a point target; 255 when the
-    // order carries an item), the cursor frame `pendingTargetsWanted`
-    // (above 0 once it gathered targets), the click-mode value
-    // `pendingOrderSource`, the targets `pendingTargetIds`, the order
-    // records `pendingTargetPoints`, the last move point and target
-    // `lastTargetPoint` and `lastTargetId`, the formation `currentFormation`.
-    // The point targets and objects offered to ApplyPendingOrderAtPoint and
-    // ApplyPendingOrderToObject (x = y = the id) while they are stand-ins.
-    std::vector<platform::Point> pendingOrderPointsTried;
+    // order carries an item), the count of targets still wanted
+    // `pendingTargetsWanted` (also the cursor frame), the click-mode value
+    // `pendingOrderSource`, the target objects `pendingTargetIds`, the
+    // target points `pendingTargetPoints`, the last click `lastTargetPoint`
+    // and `lastTargetId`, the formation `currentFormation`.
+
+    // ---- The animation test keys (party/world_animation_test_keys.cpp).
+    // Keys '1' (the body look), '6' and '7' (the animation table, back and
+    // forward) change the first selected creature's animation; every other
+    // key changes nothing.
+    void HandleAnimationTestKey(std::uint8_t key);
     // ---- End of the selection and pending order block.
 
     // ---- Area slots and the drawing (world_areas.cpp). Puts the area into
@@ -382,11 +397,10 @@ public:
     std::atomic<std::uint8_t> pendingOrderKind{0xFF};
     ResourceName pendingOrderResource;
     std::uint8_t cursorState = 4;
-    // ---- Read by the area's update step for its cursor.
-    // PROVISIONAL: the interaction modes come with the party's orders; 0 is
-    // the plain mode, in which a blocked travel cell shows no travel cursor.
-    static constexpr std::int32_t PlainInteractionMode = 0;
-    std::int32_t interactionMode = PlainInteractionMode;
+    // ---- The interaction mode, read by the area's update step for its
+    // cursor: in the plain mode a blocked travel cell shows no travel cursor.
+    static constexpr std::uint8_t PlainInteractionMode = 0;
+    std::uint8_t interactionMode = PlainInteractionMode;
     // ---- End of the update-cursor block.
     // Interface: the flag that shows keyboard shortcuts in tooltips.
     std::int32_t showShortcutsInTooltips = 0;
@@ -493,8 +507,10 @@ public:
     std::unique_ptr<platform::Semaphore> pathSemaphore;
     platform::CriticalSection deletionLock;
     std::vector<std::unique_ptr<AreaObject>> deferredDeletions;
-    std::uint16_t testKeyVariant = 49;
-    std::int16_t testKeyIndex = -1;
+    // The look character ('1'..'4') and the table entry (-1: none yet) the
+    // animation test keys showed last.
+    std::int16_t animationTestLook = '1';
+    std::int16_t animationTestIndex = -1;
     IdentifierList identifierList;
     std::uint8_t partyToggle = 1;
     std::uint8_t secondToggle = 1;

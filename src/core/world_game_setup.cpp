@@ -262,8 +262,8 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     pendingTargetsWanted = -1;
     pendingOrderKind = 0xFF;
     extendedSearchAllowed = 1;
-    testKeyVariant = 49;
-    testKeyIndex = -1;
+    animationTestLook = '1';
+    animationTestIndex = -1;
     gameRunning = 0;
     for (auto& object : messageObjects) {
         object.reset();
@@ -275,7 +275,6 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     reportStep();
 
     selection.ClearMembers();
-    selection.value = 1;
     allies.clear();
     companions.clear();
     if (theApp != nullptr) {

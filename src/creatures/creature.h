@@ -571,8 +571,6 @@ public:
     // ---- End of the state messages' block.
     // ---- What the creature order, value and state messages write
     // (creature_state.cpp).
-    // Set while the creature follows the first member of a group order.
-    std::uint8_t groupMark = 0;
     // The place of the formation move the creature walks to; (-1, -1) none.
     platform::Point formationTarget{-1, -1};
     // Readies the creature for the party's rest: it stops where it stands
@@ -622,6 +620,59 @@ public:
     std::int32_t travelValue = 0;
     // Set when the character changed in a way the screens show.
     std::uint8_t characterChanged = 0;
+
+    // ---- The selection and the party's orders (creature_party_orders.cpp).
+    // Marks the creature selected and makes it a member of the World's
+    // selection (Deselect undoes both).
+    void Select();
+    void Deselect();
+    // Non-zero when the player may select the creature: it lives and is
+    // present in the game.
+    [[nodiscard]] std::int32_t IsSelectable(std::int32_t flag) const;
+    // Plays one sound of the creature's sound set (the reaction of the kind).
+    void PlaySoundOfKind(std::uint8_t soundKind, std::int32_t flagA, std::int32_t flagB, std::int32_t arg4);
+    // Readies a follower of a file for a new leader's path: the paths of an
+    // earlier file are dropped.
+    void PrepareFollow();
+    // The two halves of a stop: the walk ends where the creature stands,
+    // and the path (with a request still out) is dropped.
+    void HaltMovement();
+    void DropPath();
+    bool selected = false;
+    // The value of orderSource for an order the player gave.
+    static constexpr std::int16_t PlayerOrderValue = 1;
+    // Who gave the actions in the queue, and the object they lead to.
+    std::int16_t orderSource = 0;
+    std::int32_t orderObject = NoObjectId;
+    bool playerOrdered = false;
+    // Set while formationTarget is a place to show.
+    bool formationTargetSet = false;
+    // Set while the creature walks in a file behind the one before it.
+    bool followFlag = false;
+    // The member that walks behind the creature in a file (none: the last).
+    std::int32_t followNext = NoObjectId;
+    // The leaders' paths the creature walks in a file, with their lengths.
+    std::vector<std::vector<std::int32_t>> followPaths;
+    std::vector<std::int16_t> followPathLengths;
+    // The order armed on the action bar that waits for its targets: its
+    // kind, two values, the spell, item or ability it names, the targets it
+    // was given and the slot value that kind 3 resets.
+    std::int16_t pendingOrderKind = 0;
+    std::int16_t pendingOrderValue1 = 0;
+    std::int16_t pendingOrderValue2 = 0;
+    ResourceName pendingOrderName;
+    std::vector<platform::Point> pendingTargetPoints;
+    std::vector<std::int32_t> pendingTargetObjects;
+    std::int16_t pendingOrderSlot = -1;
+    // The creature's use of a spell once a pending cast went out.
+    // PROVISIONAL: the spell slots come with the script actions' casting;
+    // until then the use is reported and changes nothing.
+    void UseSpell(SpellFileRef& spell, std::int32_t flag);
+    // Brackets an exchange of the animation object (the animation test
+    // keys): the creature's stored animation id stays as it is.
+    void BeginAnimationChange(std::int32_t flag);
+    void EndAnimationChange(std::int32_t flag);
+    std::int32_t animationChangeDepth = 0;
 
     // ---- Drawing (creature_draw.cpp), on the drawing thread.
     // Draws the current frame at the creature's position less the view

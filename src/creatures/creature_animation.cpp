@@ -147,6 +147,14 @@ std::uint8_t CreatureAnimation::GetColour(std::int32_t place) const {
                                       : baseColours_[place];
 }
 
+void CreatureAnimation::SetSlot1Look(char look, const std::uint8_t* colours) {
+    slot1Look_ = look;
+    if (colours != nullptr) {
+        std::copy(colours, colours + 7, baseColours_);
+    }
+    ApplyColours();
+}
+
 void CreatureAnimation::ApplyColours() {
     ranges_ = ColourRangeSet();
     if (gradientTable_ == nullptr || gradientTable_->GetResource() == nullptr) {

@@ -103,6 +103,10 @@ public:
     void ResetColourEffects();
     void ResetColorEffects() { ResetColourEffects(); }
     std::uint8_t GetColour(std::int32_t place) const;
+    // The look of the body (a level character '1'..'4') with the colours it
+    // is drawn in.
+    void SetSlot1Look(char look, const std::uint8_t* colours);
+    char GetSlot1Look() const { return slot1Look_; }
     // A typed colour effect (type, place, colour 0x00BBGGRR, flag) over the
     // colours; ResetColourEffects takes them all off.
     struct ColourEffectEntry {
@@ -150,6 +154,7 @@ private:
     std::vector<ColourEffectEntry> colourEffects_;
     std::uint8_t tintMode_ = 0;
     std::uint32_t tintColour_ = 0xFFFFFF;
+    char slot1Look_ = '1';
 };
 
 // Reads the table's row of the animation id; false (one debug-log line) when

@@ -151,16 +151,8 @@ void Creature::StartWalking() {
 }
 
 void Creature::StopMoving() {
-    CancelPathRequest();
-    path.reset();
-    pathLength = 0;
-    moveStep = 0;
-    nextWaypoint = platform::Point{-1, -1};
-    if (movementState == MovementState::Walking) {
-        movementState = MovementState::Standing;
-        SetAnimationSequence(StopWalkingSequence);
-        stateChanged = 1;
-    }
+    DropPath();
+    HaltMovement();
 }
 
 void Creature::ClearMoveTarget() {

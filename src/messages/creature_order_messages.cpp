@@ -79,7 +79,7 @@ void SetGroupMarkMessage::Execute() {
     ObjectWriteAccess access(targetId);
     if (Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
         creature != nullptr) {
-        creature->groupMark = 1;
+        creature->followFlag = true;
     }
 }
 
@@ -87,27 +87,34 @@ void ClearGroupMarkMessage::Execute() {
     ObjectWriteAccess access(targetId);
     if (Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
         creature != nullptr) {
-        creature->groupMark = 0;
+        creature->followFlag = false;
     }
 }
 
-void StopCreatureMessage::Execute() {
-    ObjectWriteAccess access(targetId);
-    if (!access.Ok()) {
-        return;
-    }
-    if (Creature* creature = rules::AsCreature(access.Object()); creature != nullptr) {
+StopCreatureMessage::StopCreatureMessage(AreaObject& object) : TargetOnlyMessage(object.id, object.id) {
+    StopObject(object);
+}
+
+void StopCreatureMessage::StopObject(AreaObject& object) {
+    if (Creature* creature = rules::AsCreature(&object); creature != nullptr) {
         creature->StopMoving();
         creature->ClearMoveTarget();
         creature->ClearActions(0);
         creature->SetCurrentAction(ScriptAction::Default);
         creature->SetAnimationSequence(StandSequence);
         creature->formationTarget = {-1, -1};
-    } else if (IsScriptableType(access.Object()->GetObjectType())) {
-        if (auto* scriptable = dynamic_cast<ScriptableObject*>(access.Object()); scriptable != nullptr) {
+    } else if (IsScriptableType(object.GetObjectType())) {
+        if (auto* scriptable = dynamic_cast<ScriptableObject*>(&object); scriptable != nullptr) {
             scriptable->ClearActions(0);
             scriptable->SetCurrentAction(ScriptAction::Default);
         }
+    }
+}
+
+void StopCreatureMessage::Execute() {
+    ObjectWriteAccess access(targetId);
+    if (access.Ok()) {
+        StopObject(*access.Object());
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace wf {
 
+class AreaObject;
+
 // Sets a creature's animation sequence (`value`: the sequence code) and
 // marks the creature's state to be sent again on its owner.
 class SetAnimationSequenceMessage final
@@ -49,7 +51,12 @@ public:
 class StopCreatureMessage final : public TargetOnlyMessage<60, MessageRouting::PeersIfOwner> {
 public:
     using TargetOnlyMessage::TargetOnlyMessage;
+    // The message for the object (both ids its own), which it stops at once
+    // here: the sender's copy never waits for the message.
+    explicit StopCreatureMessage(AreaObject& object);
     void Execute() override;
+    // What executing the message does to the object.
+    static void StopObject(AreaObject& object);
 };
 
 // Clears a creature's group mark.

@@ -2,7 +2,8 @@
 //
 // PROVISIONAL: only the slot and area queries, the volumes and the
 // world's own bookkeeping; the party's statistics, its feedback, the
-// portraits, the selection and the action bar come with the party subsystem.
+// portraits and the action bar come with the party subsystem (the selection
+// is party/world_selection_orders.cpp).
 #include <algorithm>
 
 #include "area/area.h"
@@ -75,10 +76,6 @@ std::int32_t World::GetCharacterInSlot(std::int16_t slot) const {
 std::uint32_t World::GetAreaValueOption() {
     const Area* area = GetCurrentArea();
     return area != nullptr && area->valueFlags != 0 ? options.areaValueAlternate : options.areaValueNormal;
-}
-
-void World::ClearSelection() {
-    selection.ClearMembers();
 }
 
 void World::AddCompanion(std::int32_t objectId) {

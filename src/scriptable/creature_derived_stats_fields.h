@@ -179,7 +179,7 @@ inline constexpr ScalarField ScalarFields[] = {
     Field(176, &CreatureScalarBlock::stat67, 67, From::Constant, 0, Combine::Union, NoLimits),
     Field(180, &CreatureScalarBlock::stat70, 70, From::Constant, 0, Combine::Union, NoLimits),
     Field(184, &CreatureScalarBlock::stat60, 60, From::Constant, 0, Combine::Sum, Limits(0, 255)),
-    Field(186, &CreatureScalarBlock::stat71, 71, From::Constant, 0, Combine::Keep, NoLimits),
+    Field(186, &CreatureScalarBlock::orderOverrideMode, 71, From::Constant, 0, Combine::Keep, NoLimits),
     Field(188, &CreatureScalarBlock::stat72, 72, From::Constant, 0, Combine::Sum, Limits(-255, 255)),
     Field(190, &CreatureScalarBlock::stat73, 73, From::Constant, 0, Combine::Sum, Limits(-128, 127)),
     Field(192, &CreatureScalarBlock::stat74, 74, From::Constant, 0, Combine::Sum, Limits(-128, 127)),

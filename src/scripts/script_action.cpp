@@ -27,6 +27,22 @@ ScriptAction ScriptAction::ConstructWithPoint(std::int16_t opcode, const platfor
     return action;
 }
 
+ScriptAction ScriptAction::ConstructWithTextAtPoint(std::int16_t opcode, std::string_view text,
+                                                    std::int32_t x, std::int32_t y, std::int32_t firstInt) {
+    ScriptAction action = ConstructWithPoint(opcode, {x, y}, firstInt, 0);
+    action.SetFirstString(text);
+    return action;
+}
+
+ScriptAction ScriptAction::ConstructWithTextAndTarget(std::int16_t opcode, std::string_view text,
+                                                      std::int32_t objectId) {
+    ObjectSpecifier target;
+    target.objectId = objectId;
+    ScriptAction action = ConstructWithTarget(opcode, target, 0, 0, 0);
+    action.SetFirstString(text);
+    return action;
+}
+
 void ScriptAction::ResolveObjects(AreaObject* acting) {
     performer.Resolve(acting);
     firstObject.Resolve(acting);

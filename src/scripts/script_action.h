@@ -35,6 +35,14 @@ public:
     static ScriptAction ConstructWithPoint(std::int16_t opcode, const platform::Point& point,
                                            std::int32_t firstInt, std::int32_t secondInt);
 
+    // An action with the opcode, its first text, a point and the first
+    // integer; or with its first text and a target (the first object) that
+    // names the object by its id.
+    static ScriptAction ConstructWithTextAtPoint(std::int16_t opcode, std::string_view text, std::int32_t x,
+                                                 std::int32_t y, std::int32_t firstInt);
+    static ScriptAction ConstructWithTextAndTarget(std::int16_t opcode, std::string_view text,
+                                                   std::int32_t objectId);
+
     // The one action equal to a default-constructed one; readers reset their
     // work action to it.
     static const ScriptAction Default;

@@ -12,12 +12,15 @@
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "game_screens/game_screen.h"
+#include "messages/action_effect_messages.h"
+#include "messages/creature_order_messages.h"
+#include "party/party_order_constants.h"
+#include "support/area_with_creatures.h"
+#include "support/scriptable_builders.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
 namespace {
-
-using Order = PartyGroupOrder::Kind;
 
 class AreaPointerInputTest : public AreaFixture {
 protected:
@@ -33,10 +36,46 @@ protected:
         area.view.viewX = 0;
         area.view.viewY = 0;
         world.clickMode = 0;
-        world.selection.SetMembers({0x10001});
-        world.selection.orders.clear();
+        for (const platform::Point at : {platform::Point{40, 40}, platform::Point{80, 40}}) {
+            members.push_back(PlaceShownCreature(area, at, ResourceName("SHOWN"), SortedListKind));
+        }
+        world.selection.SetMembers({members[0]});
         app.cursor->kind = 0;
     }
+
+    Creature& Member(std::size_t index) {
+        ObjectReadAccess access(members[index]);
+        return *static_cast<Creature*>(access.Object());
+    }
+    // Forgets what earlier orders left on the members and sent.
+    void ClearOrders() {
+        recorder.Clear();
+        for (std::size_t index = 0; index < members.size(); ++index) {
+            Member(index).ClearQueue(0);
+            Member(index).formationTargetSet = true;  // cleared by ClearMoveTargets
+        }
+    }
+    // What the orders did to a member: its queued opcodes, front first.
+    std::vector<std::int16_t> Queue(std::size_t index) {
+        std::vector<std::int16_t> opcodes;
+        for (const auto& action : Member(index).actionQueue) {
+            opcodes.push_back(action->opcode);
+        }
+        return opcodes;
+    }
+    const ScriptAction& QueuedMove(std::size_t index) {
+        for (const auto& action : Member(index).actionQueue) {
+            if (action->opcode == MoveToPointAction || action->opcode == MoveToPointWithValueAction ||
+                action->opcode == LeadMoveAction) {
+                return *action;
+            }
+        }
+        static const ScriptAction none;
+        ADD_FAILURE() << "no move queued";
+        return none;
+    }
+    std::size_t Stops() const { return recorder.CountKind(StopCreatureMessage::KindNumber); }
+    bool TargetsCleared(std::size_t index) { return !Member(index).formationTargetSet; }
 
     // The screen point of a world point (the view at its current position).
     platform::Point ScreenOf(platform::Point w) const {
@@ -52,19 +91,13 @@ protected:
     void DragAndRelease(platform::Point w) {
         const platform::Point p = ScreenOf(w);
         area.OnMouseMove(p.x, p.y);
-        world.selection.orders.clear();
+        ClearOrders();
         area.OnSelectButtonUp(p.x, p.y);
     }
 
-    std::vector<Order> OrderKinds() const {
-        std::vector<Order> kinds;
-        for (const PartyGroupOrder& order : world.selection.orders) {
-            kinds.push_back(order.kind);
-        }
-        return kinds;
-    }
-
     Area& area;
+    MessageRecorder recorder{app.messageQueue};
+    std::vector<std::int32_t> members;
 };
 
 TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
@@ -80,23 +113,21 @@ TEST_F(AreaPointerInputTest, EightPixelsIsStillAClickNinePixelsSelects) {
     const platform::Point press{200, 150};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        world.selection.orders.clear();
-        world.selection.value = 1;
+        world.selection.changed = true;
         world.cursorState = 9;
         Press(press);
         DragAndRelease({press.x + c.dx, press.y + c.dy});
+        EXPECT_TRUE(TargetsCleared(0));
         if (c.click) {
-            // The move goes to the press point, not the release point.
-            ASSERT_EQ(OrderKinds(),
-                      (std::vector<Order>{Order::Stop, Order::MoveTo, Order::ClearMoveTargets}));
-            EXPECT_EQ(world.selection.orders[1].target, press);
+            // The move goes to the press point, not the release point (one
+            // member walks alone: formation 0's lead move).
+            EXPECT_EQ(Stops(), 1u);
+            ASSERT_EQ(Queue(0), std::vector<std::int16_t>{LeadMoveAction});
+            EXPECT_EQ(QueuedMove(0).point, press);
         } else {
             // A rectangle that catches nobody leaves the selection alone.
-            EXPECT_EQ(OrderKinds().back(), Order::ClearMoveTargets);
-            for (const auto& order : world.selection.orders) {
-                EXPECT_NE(order.kind, Order::MoveTo);
-            }
-            EXPECT_EQ(world.selection.GetMembers(), std::vector<std::int32_t>{0x10001});
+            EXPECT_TRUE(Queue(0).empty());
+            EXPECT_EQ(world.selection.GetMembers(), std::vector<std::int32_t>{members[0]});
         }
         EXPECT_EQ(area.dragRectangle[0], -1);
         EXPECT_EQ(world.cursorState, 4);
@@ -144,8 +175,11 @@ TEST_F(AreaPointerInputTest, TheSelectionRectangleIsDrawnFromNinePixels) {
 TEST_F(AreaPointerInputTest, PressOutsideTheViewportStartsNothing) {
     area.OnSelectButtonDown(area.view.viewport.left - 1, area.view.viewport.top + 5);
     EXPECT_EQ(area.dragRectangle[0], -1);
+    ClearOrders();
     area.OnSelectButtonUp(area.view.viewport.left + 5, area.view.viewport.top + 5);
-    EXPECT_TRUE(world.selection.orders.empty());
+    EXPECT_TRUE(Queue(0).empty());
+    EXPECT_EQ(Stops(), 0u);
+    EXPECT_FALSE(TargetsCleared(0));
 }
 
 TEST_F(AreaPointerInputTest, AReleaseOverAHeldObjectClicksIt) {
@@ -157,33 +191,40 @@ TEST_F(AreaPointerInputTest, AReleaseOverAHeldObjectClicksIt) {
     DragAndRelease({305, 296});
     // The release clears the drag's targets, then the held object takes the
     // click (by the click mode, a move of the selection to it).
-    const std::vector<Order> kinds = OrderKinds();
-    EXPECT_NE(std::find(kinds.begin(), kinds.end(), Order::ClearMoveTargets), kinds.end());
+    EXPECT_TRUE(TargetsCleared(0));
 }
 
 TEST_F(AreaPointerInputTest, ARepeatedMoveToOnePointWaitsForTheOrderFlag) {
     const platform::Point target{250, 200};
-    world.selection.value = 1;
+    world.selection.changed = true;
+    ClearOrders();
     area.MoveSelectionToPoint(target);
     area.MoveSelectionToPoint(target);
-    EXPECT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::MoveTo}));
-    world.selection.value = 1;
+    EXPECT_EQ(Stops(), 1u);
+    EXPECT_EQ(Queue(0), std::vector<std::int16_t>{LeadMoveAction});
+    world.selection.changed = true;
     area.MoveSelectionToPoint(target);
-    EXPECT_EQ(world.selection.orders.size(), 4u);
+    EXPECT_EQ(Stops(), 2u);
     // After edge travel the next move is never filtered.
     area.TravelThroughEdge({10, 300});
-    world.selection.orders.clear();
+    ClearOrders();
     area.MoveSelectionToPoint(target);
-    EXPECT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::MoveTo}));
+    EXPECT_EQ(Stops(), 1u);
+    EXPECT_EQ(Queue(0), std::vector<std::int16_t>{LeadMoveAction});
 }
 
 TEST_F(AreaPointerInputTest, TheQueueModifierQueuesWithoutStopping) {
     GameScreen& screen = *app.gameScreen;
+    ClearOrders();
+    Member(0).currentAction.opcode = 7;  // interrupted for the queued move
+    Member(0).AddActionBack(ScriptAction::ConstructWithPoint(7, {0, 0}, 0, 0));
     screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectDown, 200, 150, true, false});
     screen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, 200, 150, true, false});
     EXPECT_EQ(screen.RunQueuedPointerEvents(world), 2u);
-    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveTo, Order::ClearMoveTargets}));
-    EXPECT_EQ(world.selection.orders[0].queueFlag, 1);
+    EXPECT_EQ(Stops(), 0u);
+    EXPECT_EQ(Queue(0), (std::vector<std::int16_t>{7, LeadMoveAction})) << "behind what was queued";
+    EXPECT_EQ(Member(0).interruptPending, 1);
+    EXPECT_TRUE(TargetsCleared(0));
     EXPECT_EQ(screen.GetQueueModifier(), 0) << "outside a run no modifier is held";
 }
 
@@ -214,26 +255,28 @@ TEST_F(AreaPointerInputTest, EdgeTravelGoesByTheMarginThenByThirds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w.x << ", " << c.w.y);
-        world.selection.orders.clear();
+        ClearOrders();
+        Member(0).AddActionBack(ScriptAction::ConstructWithPoint(7, {0, 0}, 0, 0));
         world.lastTargetPoint = {5, 5};
         area.TravelThroughEdge(c.w);
         if (c.link == nullptr) {
-            EXPECT_TRUE(world.selection.orders.empty());
+            EXPECT_EQ(recorder.CountKind(AddActionMessage::KindNumber), 0u);
+            EXPECT_EQ(Queue(0), std::vector<std::int16_t>{7});
             EXPECT_EQ(world.lastTargetPoint, (platform::Point{5, 5}));
             continue;
         }
-        ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::GiveAction, Order::GiveAction}));
-        const PartyGroupOrder& leave = world.selection.orders[0];
-        EXPECT_EQ(leave.value, 1) << "queued actions are dropped first";
-        EXPECT_EQ(leave.action.firstString, c.link);
-        EXPECT_EQ(leave.action.firstInt, c.firstInt);
-        EXPECT_EQ(leave.action.secondInt, 0);
-        EXPECT_EQ(leave.action.point, c.w);
-        EXPECT_EQ(leave.target, c.w);
-        const PartyGroupOrder& walk = world.selection.orders[1];
-        EXPECT_EQ(walk.value, 0) << "queued behind";
-        EXPECT_EQ(walk.action.point, c.w);
-        EXPECT_EQ(walk.action.secondInt, -1);
+        EXPECT_TRUE(Queue(0).empty()) << "queued actions are dropped first";
+        app.messageQueue.Pump();
+        ASSERT_EQ(Member(0).actionQueue.size(), 2u);
+        const ScriptAction& leave = *Member(0).actionQueue[0];
+        EXPECT_EQ(leave.firstString, c.link);
+        EXPECT_EQ(leave.firstInt, c.firstInt);
+        EXPECT_EQ(leave.secondInt, 0);
+        EXPECT_EQ(leave.point, c.w);
+        const ScriptAction& walk = *Member(0).actionQueue[1];
+        EXPECT_EQ(walk.opcode, MoveToPointAction) << "queued behind";
+        EXPECT_EQ(walk.point, c.w);
+        EXPECT_EQ(walk.secondInt, -1);
         EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
     }
 }
@@ -291,10 +334,11 @@ TEST_F(AreaPointerInputTest, APointOrderOfAnotherCursorKindStaysPending) {
     for (const Case& c : {Case{20, true, false}, Case{255, true, false}, Case{12, false, true}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         world.pendingOrderKind = c.kind;
-        world.pendingOrderPointsTried.clear();
+        world.pendingTargetsWanted = 2;
+        world.pendingTargetPoints.clear();
         reports.clear();
         area.MoveSelectionToPoint({100, 100});
-        EXPECT_EQ(world.pendingOrderPointsTried.size(), c.tried ? 1u : 0u);
+        EXPECT_EQ(world.pendingTargetPoints.size(), c.tried ? 1u : 0u);
         EXPECT_EQ(Reported("pendingOrderKind"), c.reported);
         // Not given: the order waits on.
         EXPECT_EQ(world.clickMode, 1);
@@ -317,7 +361,7 @@ TEST_F(AreaPointerInputTest, CancellingThePendingOrderClearsItsState) {
 }
 
 TEST_F(AreaPointerInputTest, AnOrderDragMovesTheSelectionInFormation) {
-    world.selection.SetMembers({0x10001, 0x20002});
+    world.selection.SetMembers(members);
     world.currentFormation = 3;
     const platform::Point start{200, 200};
     const platform::Point p = ScreenOf(start);
@@ -326,12 +370,15 @@ TEST_F(AreaPointerInputTest, AnOrderDragMovesTheSelectionInFormation) {
     const platform::Point end = ScreenOf({240, 200});
     area.OnMouseMove(end.x, end.y);
     EXPECT_EQ(world.cursorState, 8);
-    world.selection.orders.clear();
+    ClearOrders();
     area.OnOrderButtonUp(end.x, end.y);
-    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::Stop, Order::AssignFormationTargets, Order::MoveTo,
-                                                Order::ClearMoveTargets}));
-    EXPECT_EQ(world.selection.orders[2].target, start);
-    EXPECT_EQ(world.selection.orders[2].facing, (platform::Point{160, 200}));
+    EXPECT_EQ(Stops(), 2u);
+    // The facing point (160, 200) turns the formation to face right.
+    for (std::size_t index = 0; index < 2; ++index) {
+        ASSERT_EQ(Queue(index), (std::vector<std::int16_t>{MoveToPointAction, FaceDirectionAction})) << index;
+        EXPECT_EQ(Member(index).actionQueue[1]->firstInt, 12) << index;
+        EXPECT_TRUE(TargetsCleared(index));
+    }
     EXPECT_EQ(area.formationDragActive, 0);
     EXPECT_EQ(world.cursorState, 4);
 }
@@ -347,15 +394,17 @@ TEST_F(AreaPointerInputTest, AMoveWithTheLeftPointerKeepsTheDrag) {
 TEST_F(AreaPointerInputTest, AFormationDragOfClickModeThreeGivesTheMoveByAction) {
     world.clickMode = 3;
     world.currentFormation = 2;
-    world.selection.SetMembers({0x10001, 0x20002});
+    world.selection.SetMembers(members);
     Press({100, 100});
     EXPECT_EQ(area.formationDragActive, 1);
     DragAndRelease({130, 140});
-    ASSERT_EQ(OrderKinds(), (std::vector<Order>{Order::MoveToByAction, Order::ClearMoveTargets}));
-    const PartyGroupOrder& move = world.selection.orders[0];
-    EXPECT_EQ(move.target, (platform::Point{100, 100}));
-    EXPECT_EQ(move.facing, (platform::Point{70, 60}));
-    EXPECT_EQ(move.value, 61) << "dx 30, dy 40 x 4 / 3 = 53: 60.9 rounded";
+    EXPECT_EQ(Stops(), 0u);
+    ASSERT_EQ(Queue(0), (std::vector<std::int16_t>{MoveToPointWithValueAction, FaceDirectionAction}));
+    EXPECT_EQ(QueuedMove(0).firstInt, 61) << "dx 30, dy 40 x 4 / 3 = 53: 60.9 rounded";
+    // Facing (70, 60): the formation faces from there to the press point,
+    // 53 degrees below +x, 143 from up the screen: six facings on from 8.
+    EXPECT_EQ(Member(0).actionQueue[1]->firstInt, 14);
+    EXPECT_TRUE(TargetsCleared(0));
     EXPECT_EQ(area.formationDragActive, 0);
     EXPECT_EQ(world.clickMode, 0) << "the pending order is cancelled";
 }

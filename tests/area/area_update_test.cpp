@@ -143,7 +143,7 @@ TEST_F(AreaUpdateTest, TheCursorFollowsTheClickModeAndTheCellUnderThePointer) {
         std::uint16_t clickMode;
         platform::Point world;
         std::uint8_t orderKind;
-        std::int32_t interactionMode;
+        std::uint8_t interactionMode;
         std::int32_t expected;
         std::uint8_t blockedTravel;
     };
@@ -254,6 +254,9 @@ TEST_F(AreaUpdateTest, ThePointerEdgeScrollsTheViewOneStepATick) {
 TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheViewport) {
     Area& area = TheArea();
     World& world = GetWorld();
+    Creature* member = NewCreature();
+    Place(member, {40, 40});
+    world.selection.SetMembers({member->id});
     area.formationDragActive = 1;
     area.formationDragStart = {100, 100};
     area.view.viewX = 32;
@@ -261,18 +264,19 @@ TEST_F(AreaUpdateTest, AFormationDragFollowsTheScrollWithThePointerHeldInTheView
     area.lastViewPosition = {0, 0};
     area.pointerScreen = {10, 100};  // left of the viewport
     Tick(0);
-    // Held at the viewport's edge (64, 100): world (32, 94).
-    ASSERT_FALSE(world.selection.orders.empty());
-    EXPECT_EQ(world.selection.orders.back().kind, PartyGroupOrder::Kind::AssignFormationTargets);
-    EXPECT_EQ(world.selection.orders.back().facing, (platform::Point{168, 106}));
-    EXPECT_EQ(world.selection.orders.back().target, (platform::Point{100, 100}));
+    // Held at the viewport's edge (64, 100): world (32, 94). The start's
+    // cell is a wall: the place shown is the corner of the open cell next
+    // to it on the way to the member.
+    EXPECT_TRUE(member->formationTargetSet);
+    EXPECT_EQ(member->formationTarget, (platform::Point{5 * 16, 7 * 12}));
     EXPECT_EQ(world.cursorState, 8);
     // Back within 8 pixels of the start: the targets are cleared.
     area.view.viewX = 0;
     area.view.viewY = 0;
     area.pointerScreen = {100 + 64 - 0, 100 + 6};
     Tick(0);
-    EXPECT_EQ(world.selection.orders.back().kind, PartyGroupOrder::Kind::ClearMoveTargets);
+    EXPECT_FALSE(member->formationTargetSet);
+    EXPECT_EQ(member->formationTarget, (platform::Point{-1, -1}));
     EXPECT_EQ(world.cursorState, 4);
 }
 

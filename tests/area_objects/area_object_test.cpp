@@ -7,25 +7,48 @@
 #include <memory>
 #include <vector>
 
+#include "area/search_map.h"
 #include "area_object_fixture.h"
+#include "creatures/creature.h"
+#include "engine/resource_types.h"
+#include "messages/creature_order_messages.h"
+#include "party/party_order_constants.h"
+#include "resources/resource_factory.h"
+#include "support/area_with_creatures.h"
+#include "support/resource_folder_builder.h"
+#include "support/scriptable_builders.h"
+#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
 namespace {
 
-using Order = PartyGroupOrder;
-using OrderKind = PartyGroupOrder::Kind;
-
-Order MakeOrder(OrderKind kind, platform::Point target, std::int32_t queueFlag, std::int16_t formation,
-                platform::Point facing) {
-    return Order::Make(kind, target.x, target.y, queueFlag, formation, facing.x, facing.y);
+// What a click did to the selection, as its first member shows it: the
+// stops sent to the members, its move (opcode and point; -1 none), whether
+// the move waits behind what it had queued, and its formation place.
+struct Order {
+    std::size_t stops = 0;
+    std::int16_t move = -1;
+    platform::Point movePoint{-1, -1};
+    bool queuedBehind = false;
+    platform::Point formationTarget{-1, -1};
+    friend bool operator==(const Order&, const Order&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Order& order) {
+    return out << "stops " << order.stops << ", move " << order.move << " to " << order.movePoint.x << ","
+               << order.movePoint.y << (order.queuedBehind ? " queued" : "") << ", place "
+               << order.formationTarget.x << "," << order.formationTarget.y;
 }
-Order MoveOrder(platform::Point target, std::int32_t queueFlag, std::int16_t formation,
-                platform::Point facing = {-1, -1}) {
-    return MakeOrder(OrderKind::MoveTo, target, queueFlag, formation, facing);
+Order MoveOrder(std::size_t stops, std::int16_t move, platform::Point point, bool queuedBehind = false,
+                platform::Point formationTarget = {-1, -1}) {
+    return Order{stops, move, point, queuedBehind, formationTarget};
 }
-Order StopOrder() {
-    return Order::Make(OrderKind::Stop);
+// A formation move of several members puts the first one half a cell right
+// of and below the anchor (the clicked point, its cell being open).
+platform::Point FirstPlace(platform::Point anchor) {
+    return {anchor.x + SearchCellWidth / 2, anchor.y + SearchCellHeight / 2};
 }
+// An action the members hold before a click.
+constexpr std::int16_t MarkerOpcode = 7;
 
 // ---- The object's own state.
 
@@ -170,26 +193,51 @@ TEST_F(AreaObjectPlacingTest, ALongSpanOfTimeTakesTheObjectOutOfItsArea) {
 class AreaObjectClickTest : public AreaObjectFixture {
 protected:
     AreaObjectClickTest() {
+        ResourceFactory::Install(app.resourceManager);
+        SetActiveResourceManager(&app.resourceManager);
+        app.resourceManager.AddFolder(folder.Path(), 0);
+        folder.Write("CLICKSR", ResourceType::SearchMap, BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
+        app.resourceManager.GetIndex().Refresh();
+        area = &LoadExploredArea(world, "CLICKSR", 40, 32);
         world.currentFormation = 5;
-        world.selection.value = 0;
+        world.selection.changed = false;
         object = MakeInArea({200, 150});
+        for (const std::int32_t x : {40, 80, 120}) {
+            members.push_back(PlaceShownCreature(*area, {x, 40}, ResourceName("SHOWN"), SortedListKind));
+        }
+        TakeOrders();
     }
     void Select(std::size_t count) {
-        world.selection.ClearMembers();
-        for (std::size_t i = 0; i < count; ++i) {
-            world.selection.AddMember(0x20000 + static_cast<std::int32_t>(i));
-        }
+        world.selection.SetMembers(std::vector<std::int32_t>(members.begin(), members.begin() + count));
     }
-    // The orders given since the last call.
-    std::vector<Order> TakeOrders() {
-        std::vector<Order> orders = std::move(world.selection.orders);
-        world.selection.orders.clear();
-        // The drag length travels with the order but is not what these
-        // tests compare.
-        for (Order& order : orders) {
-            order.value = 0;
+    Creature& Member(std::size_t index) {
+        ObjectReadAccess access(members[index]);
+        return *static_cast<Creature*>(access.Object());
+    }
+    // What the orders since the last call did; the members are reset.
+    Order TakeOrders() {
+        Order seen;
+        seen.stops = recorder.CountKind(StopCreatureMessage::KindNumber);
+        Creature& first = Member(0);
+        for (const auto& action : first.actionQueue) {
+            if (action->opcode == MoveToPointAction || action->opcode == MoveToPointWithValueAction ||
+                action->opcode == LeadMoveAction) {
+                seen.move = action->opcode;
+                seen.movePoint = action->point;
+                break;
+            }
         }
-        return orders;
+        seen.queuedBehind = seen.move != -1 && !first.actionQueue.empty() &&
+                            first.actionQueue.front()->opcode == MarkerOpcode;
+        seen.formationTarget = first.formationTarget;
+        recorder.Clear();
+        for (std::size_t index = 0; index < members.size(); ++index) {
+            Creature& member = Member(index);
+            member.ClearQueue(0);
+            member.AddActionBack(ScriptAction::ConstructWithPoint(MarkerOpcode, {0, 0}, 0, 0));
+            member.formationTarget = {-1, -1};
+        }
+        return seen;
     }
     void Click(platform::Point point) { object->ActByClickMode(&point); }
     void Release(platform::Point point) { object->OnRelease(&point); }
@@ -211,24 +259,27 @@ protected:
     }
 
     AreaObject* object = nullptr;
+    ResourceFolderBuilder folder;
+    MessageRecorder recorder{app.messageQueue};
+    std::vector<std::int32_t> members;
 };
 
 TEST_F(AreaObjectClickTest, ARepeatedClickInModeZeroGivesNoNewOrders) {
     Select(2);
     Click({300, 220});
-    EXPECT_EQ(TakeOrders(), (std::vector<Order>{StopOrder(), MoveOrder({300, 220}, 0, 5)}));
+    EXPECT_EQ(TakeOrders(), MoveOrder(2, MoveToPointAction, FirstPlace({300, 220})));
     EXPECT_EQ(world.lastTargetPoint, (platform::Point{300, 220}));
     EXPECT_EQ(world.lastTargetId, NoneObjectId);
     Click({300, 220});
-    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(TakeOrders(), Order{});
     // Once the membership changed, the same point is ordered again.
-    world.selection.value = 1;
+    world.selection.changed = true;
     Click({300, 220});
-    EXPECT_EQ(TakeOrders(), (std::vector<Order>{StopOrder(), MoveOrder({300, 220}, 0, 5)}));
-    EXPECT_EQ(world.selection.value, 0u);
+    EXPECT_EQ(TakeOrders(), MoveOrder(2, MoveToPointAction, FirstPlace({300, 220})));
+    EXPECT_FALSE(world.selection.changed);
     // Another point is always ordered.
     Click({301, 220});
-    EXPECT_EQ(TakeOrders(), (std::vector<Order>{StopOrder(), MoveOrder({301, 220}, 0, 5)}));
+    EXPECT_EQ(TakeOrders(), MoveOrder(2, MoveToPointAction, FirstPlace({301, 220})));
 }
 
 TEST_F(AreaObjectClickTest, ModeZeroMovesBySelectionQueueAndPress) {
@@ -237,26 +288,22 @@ TEST_F(AreaObjectClickTest, ModeZeroMovesBySelectionQueueAndPress) {
         std::size_t members;
         std::int32_t queueFlag;
         bool pressed;
-        std::vector<Order> orders;
+        Order orders;
     };
     const platform::Point click{300, 220};
     const platform::Point press{280, 200};
-    const platform::Point mirrored{260, 180};
     const Case cases[] = {
         {"empty selection", 0, 0, false, {}},
-        {"one member", 1, 0, false, {StopOrder(), MoveOrder(click, 0, SingleMemberFormation)}},
-        {"one member, pressed", 1, 0, true, {StopOrder(), MoveOrder(click, 0, SingleMemberFormation)}},
-        {"queued", 3, 1, false, {MoveOrder(click, 1, 5)}},
-        {"pressed",
-         3,
-         0,
-         true,
-         {StopOrder(), MakeOrder(OrderKind::AssignFormationTargets, press, 0, 5, mirrored),
-          MoveOrder(press, 0, 5, mirrored)}},
+        // One member walks alone: formation 0's lead move.
+        {"one member", 1, 0, false, MoveOrder(1, LeadMoveAction, click)},
+        {"one member, pressed", 1, 0, true, MoveOrder(1, LeadMoveAction, click)},
+        {"queued", 3, 1, false, MoveOrder(0, MoveToPointAction, FirstPlace(click), true)},
+        // The places shown for the drag stay, the move is to the press point.
+        {"pressed", 3, 0, true, MoveOrder(3, MoveToPointAction, FirstPlace(press), false, press)},
     };
     for (const Case& c : cases) {
         Select(c.members);
-        world.selection.value = 1;
+        world.selection.changed = true;
         app.gameScreen->runningEvent.queueModifier = c.queueFlag != 0;
         area->formationDragStart = press;
         area->formationDragActive = c.pressed ? 1 : 0;
@@ -277,8 +324,8 @@ TEST_F(AreaObjectClickTest, ModeThreeShowsItsCursorAndMovesToThePressPoint) {
     object->ChooseCursor(0);
     EXPECT_EQ(app.cursor->kind, AreaCursorKind::FormationPlacement);
     Click({300, 220});
-    EXPECT_EQ(TakeOrders(),
-              (std::vector<Order>{MakeOrder(OrderKind::MoveToByAction, {280, 200}, 0, 5, {-1, -1})}));
+    // A move by action: to the anchor, no half cell.
+    EXPECT_EQ(TakeOrders(), MoveOrder(0, MoveToPointWithValueAction, {280, 200}));
     EXPECT_EQ(area->formationDragActive, 0);
     EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
     EXPECT_EQ(world.lastTargetId, NoneObjectId);
@@ -294,28 +341,25 @@ TEST_F(AreaObjectClickTest, ModeTwoForgetsTheLastMoveAndModeOneIsReported) {
     world.lastTargetPoint = {5, 5};
     Click({300, 220});
     EXPECT_EQ(world.lastTargetPoint, (platform::Point{-1, -1}));
-    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(TakeOrders(), Order{});
     EXPECT_EQ(world.clickMode, ClickMode::OrderAwaitsTarget);
     EXPECT_EQ(world.pendingTargetIds.size(), 2u);
     EXPECT_EQ(AssertionCount(), 0u);
     world.clickMode = ClickMode::OrderAwaitsPoint;
     Click({300, 220});
     EXPECT_EQ(AssertionCount(), 1u);
-    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(TakeOrders(), Order{});
 }
 
 TEST_F(AreaObjectClickTest, AReleaseMovesWhilePressedOrCancelsTheOrder) {
     Select(2);
     TakeOrders();
     Release({300, 220});
-    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(TakeOrders(), Order{});
     area->formationDragActive = 1;
     Release({300, 220});
     // Pressed: the selection moves (to the press point, facing the release).
-    const std::vector<Order> moved = TakeOrders();
-    EXPECT_TRUE(std::any_of(moved.begin(), moved.end(), [](const Order& order) {
-        return order.kind == OrderKind::MoveTo || order.kind == OrderKind::MoveToByAction;
-    }));
+    EXPECT_NE(TakeOrders().move, -1);
     for (const std::int16_t mode : {ClickMode::OrderAwaitsPoint, ClickMode::OrderAwaitsTarget}) {
         world.actionBar.refreshCount = 0;
         AwaitOrder(mode);
@@ -326,7 +370,7 @@ TEST_F(AreaObjectClickTest, AReleaseMovesWhilePressedOrCancelsTheOrder) {
     world.clickMode = ClickMode::FormationPlacement;
     Release({300, 220});
     EXPECT_EQ(AssertionCount(), 1u);
-    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(TakeOrders(), Order{});
 }
 
 TEST_F(AreaObjectClickTest, TheCursorFollowsTheClickMode) {

@@ -78,13 +78,13 @@ TEST_F(LockableDrawThreadsTest, OutlinesAreDrawnWhileTheTickChangesTheSelection)
         for (int round = 0; round < 300; ++round) {
             // A growing selection moves the list's storage under the reader.
             for (std::int32_t member = 1; member <= round % 7 + 1; ++member) {
-                world.SelectCreature(0x10000 + member, member == 1 ? 1 : 0);
+                world.selection.AddMember(0x10000 + member);
             }
             TheArea().hoverObjectId = round % 2 == 0 ? door->id : container->id;
             std::this_thread::sleep_for(std::chrono::microseconds(20));
             world.ClearSelection();
         }
-        world.SelectCreature(0x10001, 1);
+        world.selection.AddMember(0x10001);
         done.store(true);
     });
     VideoSurface* frame = video.GetFrameSurface();
@@ -102,9 +102,9 @@ TEST(PartyGroupMembersTest, TheCountFollowsEveryChangeOfTheMembers) {
     EXPECT_EQ(group.GetMemberCount(), 0U);
     group.AddMember(7);
     group.AddMember(9);
-    group.AddMember(7);  // already a member
+    group.AddMember(7);  // again: moved to its place, the end for a creature outside the party
     EXPECT_EQ(group.GetMemberCount(), 2U);
-    EXPECT_EQ(group.GetMembers(), (std::vector<std::int32_t>{7, 9}));
+    EXPECT_EQ(group.GetMembers(), (std::vector<std::int32_t>{9, 7}));
     PartyGroup copy = group;
     EXPECT_EQ(copy.GetMemberCount(), 2U);
     group.SetMembers({1, 2, 3});

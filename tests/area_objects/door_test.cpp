@@ -362,16 +362,17 @@ TEST_F(DoorTest, ADoorIsHitOnlyWhenTheFirstSelectedCreatureIsInTheParty) {
     Creature* stranger = AddCreature({30, 30});
     const std::int32_t member = SelectPartyMember();
     world.ClearSelection();
-    world.SelectCreature(stranger->id, 1);
-    world.SelectCreature(member, 0);  // a party member, but not the first
+    world.AddAlly(stranger->id);
+    EXPECT_EQ(world.SelectCreature(stranger->id, 1), 1);  // an ally: selectable, not the party's
     EXPECT_EQ(closed->ContainsPoint(&inClosed), 0);
     EXPECT_EQ(open->ContainsPoint(&inOpen), 0);
-    world.companions.push_back(stranger->id);  // a companion counts as the party's
+    world.SelectCreature(member, 0);  // party members go first in the selection
+    EXPECT_EQ(world.selection.GetFirstMember(), member);
     EXPECT_NE(closed->ContainsPoint(&inClosed), 0);
     EXPECT_NE(open->ContainsPoint(&inOpen), 0);
-    world.companions.clear();
     world.ClearSelection();
-    world.SelectCreature(member, 1);
+    world.companions.push_back(stranger->id);  // a companion counts as the party's
+    world.SelectCreature(stranger->id, 1);
     EXPECT_NE(closed->ContainsPoint(&inClosed), 0);
     EXPECT_NE(open->ContainsPoint(&inOpen), 0);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game_screens/game_screen.h"
+#include "messages/action_effect_messages.h"
 #include "region_test_support.h"
 
 namespace wf::test {
@@ -63,14 +64,17 @@ TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText)
     AreaRegionRecord record = Record(RegionType::Travel, TriangleBox());
     record.infoText = 5;
     PolygonRegion* region = Build(record);
+    Creature& walker = CreatureOf(member);
+    walker.AddActionBack(ScriptAction::ConstructWithPoint(7, {0, 0}, 0, 0));
     region->ActByClickMode(&InsidePoint);
     EXPECT_EQ(recorder_->CountTriggers(PolygonRegion::ClickedTriggerId, region->id), 1u);
-    const auto& orders = GetWorld().selection.orders;
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].action.firstInt, region->id);
-    EXPECT_EQ(orders[0].value, 1) << "the travel clears the queues first";
-    EXPECT_EQ(orders[1].action.point, *region->GetPosition());
-    EXPECT_EQ(GetWorld().selection.memberObjectId, region->id);
+    EXPECT_EQ(recorder_->Count(AddActionMessage::KindNumber), 2u);
+    EXPECT_TRUE(walker.actionQueue.empty()) << "the travel clears the queue first";
+    app_.App().messageQueue.Pump();
+    ASSERT_EQ(walker.actionQueue.size(), 2u);
+    EXPECT_EQ(walker.actionQueue[0]->firstInt, region->id);
+    EXPECT_EQ(walker.actionQueue[1]->point, *region->GetPosition());
+    EXPECT_EQ(walker.orderObject, region->id);
     ASSERT_EQ(app_.App().gameScreen->messageLines.size(), 1u);
     EXPECT_EQ(app_.App().gameScreen->messageLines[0].textColour, 0xFFB4B4u);
 }
@@ -103,10 +107,13 @@ TEST_F(RegionSearchTest, TheDisarmAbilityOnAFoundTrapOrdersTheDisarmAndEndsTarge
     world.clickMode = ClickMode::OrderAwaitsTarget;
     world.pendingOrderKind = 36;
     world.actionBar.activeCommand = 7;
+    Creature& disarmer = CreatureOf(member);
+    disarmer.AddActionBack(ScriptAction::ConstructWithPoint(7, {0, 0}, 0, 0));
     region->ActByClickMode(&InsidePoint);
-    ASSERT_EQ(world.selection.orders.size(), 1u);
-    EXPECT_EQ(world.selection.orders[0].action.firstObject.objectId, region->id);
-    EXPECT_EQ(world.selection.orders[0].value, 1);
+    EXPECT_TRUE(disarmer.actionQueue.empty()) << "the disarm clears the queue first";
+    app_.App().messageQueue.Pump();
+    ASSERT_EQ(disarmer.actionQueue.size(), 1u);
+    EXPECT_EQ(disarmer.actionQueue[0]->firstObject.objectId, region->id);
     EXPECT_EQ(world.clickMode, ClickMode::Move);
     EXPECT_EQ(world.pendingOrderKind, 0);
     EXPECT_EQ(world.actionBar.activeCommand, ActionBarNoCommand);

@@ -236,8 +236,8 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     world.pendingTargetsWanted = 2;
     world.pendingOrderKind = 1;
     world.extendedSearchAllowed = 0;
-    world.testKeyVariant = 51;
-    world.testKeyIndex = 9;
+    world.animationTestLook = '3';
+    world.animationTestIndex = 9;
     world.savePicturePending = 1;
     world.extraFolderActive = 1;
     world.extraFolder = world.temporaryFolder / "elsewhere";
@@ -274,15 +274,15 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     EXPECT_TRUE(world.pendingTargetPoints.empty());
     EXPECT_TRUE(world.pendingContainers.empty());
     EXPECT_TRUE(world.selection.HasNoMembers());
-    EXPECT_EQ(world.selection.value, 1u);
+    EXPECT_TRUE(world.selection.changed);
     EXPECT_TRUE(world.companions.empty());
     EXPECT_EQ(world.clickMode, 0);
     EXPECT_EQ(world.cursorState, 4);
     EXPECT_EQ(world.pendingTargetsWanted, -1);
     EXPECT_EQ(world.pendingOrderKind, 0xFF);
     EXPECT_EQ(world.extendedSearchAllowed.load(), 1);
-    EXPECT_EQ(world.testKeyVariant, 49);
-    EXPECT_EQ(world.testKeyIndex, -1);
+    EXPECT_EQ(world.animationTestLook, '1');
+    EXPECT_EQ(world.animationTestIndex, -1);
     EXPECT_EQ(world.savePicturePending, 0u);
     EXPECT_EQ(world.extraFolderActive, 0u);
     EXPECT_EQ(world.extraFolder,

@@ -123,7 +123,7 @@ TEST_F(CreatureWorldKindsTest, EachKindActsOnItsTargetTypeAndOnNothingElse) {
          {T::Creature}},
         {"58 group mark",
          Build<SetGroupMarkMessage>(),
-         onCreature([](Creature& c) { return c.groupMark == 1; }),
+         onCreature([](Creature& c) { return c.followFlag; }),
          {T::Creature}},
         {"60 stop",
          Build<StopCreatureMessage>(),

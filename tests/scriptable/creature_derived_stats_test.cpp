@@ -167,8 +167,8 @@ TEST(CreatureDerivedStatsTest, AddSumsUnitesKeepsAndClamps) {
     CreatureDerivedStats other;
     stats.stat60 = 4;
     other.stat60 = 3;
-    stats.stat71 = 2;
-    other.stat71 = 9;
+    stats.orderOverrideMode = 2;
+    other.orderOverrideMode = 9;
     stats.stateFlags = 0x1;
     other.stateFlags = 0x10;
     stats.stat58 = 0x01;
@@ -186,7 +186,7 @@ TEST(CreatureDerivedStatsTest, AddSumsUnitesKeepsAndClamps) {
     other.projectileTypes.AddTail(7);
     stats.Add(other);
     EXPECT_EQ(stats.stat60, 7);
-    EXPECT_EQ(stats.stat71, 2) << "a mode is not added";
+    EXPECT_EQ(stats.orderOverrideMode, 2) << "a mode is not added";
     EXPECT_EQ(stats.stateFlags, 0x1u) << "state flags are not added";
     EXPECT_EQ(stats.stat58, 0x11u) << "flag words unite";
     EXPECT_EQ(stats.stat152, 0x4000u);
