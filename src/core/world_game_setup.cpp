@@ -114,6 +114,8 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     gameOverCountdown = 0;
     // Set with the game-over state or a scripted scene of the last game.
     scriptsSuspended = 0;
+    scriptedMode = 0;
+    scriptedModeDelay = 0;
 
     for (std::size_t i = 0; i < storeTexts.size(); ++i) {
         storeTexts[i] = world_names::StoreTexts[i];
@@ -126,6 +128,9 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
 
     allies.clear();
     companions.clear();
+    formerMembers.clear();
+    roster.clear();
+    rosterCount = 0;
     companionNames.defaultNames.fill(ResourceName());
     companionEffectValue = 0;
     log.Clear();
@@ -221,7 +226,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
             area.reset();
         }
         masterArea = nullptr;
-        SetCurrentArea(0);
+        currentAreaSlot = 0;
     }
     ServiceMusic();
     reportStep();
@@ -278,6 +283,9 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     selection.value = 1;
     allies.clear();
     companions.clear();
+    formerMembers.clear();
+    roster.clear();
+    rosterCount = 0;
     if (theApp != nullptr) {
         theApp->OnGameCleared();
     }
