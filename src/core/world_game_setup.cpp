@@ -20,6 +20,7 @@
 #include "engine/screen_video.h"
 #include "game_screens/game_screen.h"
 #include "party/store.h"
+#include "party/world_party_support.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
 #include "scriptable/game_script_object.h"
@@ -237,10 +238,16 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         if (partyOrder[slot] != NoObjectId) {
             RemoveAndDelete(objectTable, partyOrder[slot]);
         }
-        partyOrder[slot] = NoObjectId;
+    }
+    {
+        // The drawing thread reads the order and the size.
+        const party_support::PartyOrderChange change;
+        for (auto& entry : partyOrder) {
+            entry.store(NoObjectId);
+        }
+        partySize = 0;
     }
     characterSlots.fill(NoObjectId);
-    partySize = 0;
     ServiceMusic();
     reportStep();
 

@@ -4,8 +4,12 @@
 
 #include "area/area.h"
 #include "core/object_table.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
 #include "party/item_instance.h"
 #include "party_world_test_support.h"
+#include "support/resource_folder_builder.h"
+#include "support/text_files.h"
 
 namespace wf::test {
 namespace {
@@ -176,6 +180,31 @@ TEST_F(PartyMembershipTest, TheFirstFreeBackpackSlot) {
     }
     EXPECT_EQ(GetWorld().FindFreeBackpackSlot(0), -1);
     EXPECT_EQ(GetWorld().FindFreeBackpackSlot(1), -1);
+}
+
+TEST_F(PartyMembershipTest, TheMemberResourceIsLookedUpByTheWholeScriptName) {
+    // Script names have 32 characters: a row named by more than 8 of them
+    // is found, not the row of their first 8.
+    ResourceFolderBuilder folder;
+    ASSERT_FALSE(
+        folder
+            .Write("PARTYRES", ResourceType::TextTable,
+                   JoinLines({"2DA V1.0", "NONE", "RESOURCE", "LONGSCRI WRONG", "LONGSCRIPTNAME RIGHT"},
+                             LineEnd::LF))
+            .empty());
+    ResourceManager manager;
+    manager.SetFactory([](const ResourceName& name, std::uint16_t type) {
+        return ResourceManager::CreateDefaultResource(name, type);
+    });
+    manager.AddFolder(folder.Path(), 0);
+    ResourceManager* previous = GetActiveResourceManager();
+    SetActiveResourceManager(&manager);
+    GetWorld().PartyMemberTable.Load(ResourceName("PARTYRES"));
+    Creature& member = MakeCreature("LONGSCRIPTNAME");
+    EXPECT_EQ(GetWorld().AddPartyMember(member.id, -1), 1);
+    EXPECT_EQ(member.partyMemberResource, ResourceName("RIGHT"));
+    GetWorld().PartyMemberTable.Load(ResourceName("NOTHING"));
+    SetActiveResourceManager(previous);
 }
 
 }  // namespace
