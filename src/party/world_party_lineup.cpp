@@ -192,9 +192,7 @@ std::int32_t World::ApplyPartyLineup(std::span<const std::int32_t> slotIds, std:
             LeaveGroup(*this, *creature);
         }
         if (host) {
-            sessionSettings.SetSlotController(slot, -1, 0, 0);
-            sessionSettings.RequestSlotState(slot, SlotEmptiedStateCode, 1, 0);
-            sessionSettings.SetPartySlotFlag(slot, 0, 0);
+            party_support::SetSessionSlot(sessionSettings, slot, false, -1);
         }
     }
     for (std::int16_t slot = 0; slot < static_cast<std::int16_t>(CharacterSlotCount); ++slot) {
@@ -213,9 +211,7 @@ std::int32_t World::ApplyPartyLineup(std::span<const std::int32_t> slotIds, std:
         AdjustPartyCount(creature->area, true);
         JoinGroup(*this, *creature);
         if (host) {
-            sessionSettings.SetSlotController(slot, -1, 0, 0);
-            sessionSettings.RequestSlotState(slot, SlotFilledStateCode, 1, 0);
-            sessionSettings.SetPartySlotFlag(slot, 1, 0);
+            party_support::SetSessionSlot(sessionSettings, slot, true, -1);
         }
     }
     // 4.

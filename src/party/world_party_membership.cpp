@@ -278,11 +278,8 @@ void World::CompactCharacterSlots() {
     for (std::int32_t place = 0; place < PartyCapacity; ++place) {
         const bool seated = place < static_cast<std::int32_t>(seats.size());
         if (host) {
-            sessionSettings.SetSlotController(
-                place, seated ? controllers[static_cast<std::size_t>(place)] : -1, 0, 0);
-            sessionSettings.RequestSlotState(place, seated ? SlotFilledStateCode : SlotEmptiedStateCode, 1,
-                                             0);
-            sessionSettings.SetPartySlotFlag(place, seated ? 1 : 0, 0);
+            party_support::SetSessionSlot(sessionSettings, place, seated,
+                                          seated ? controllers[static_cast<std::size_t>(place)] : -1);
         }
         if (!seated) {
             continue;

@@ -9,6 +9,7 @@
 
 #include "core/application.h"
 #include "core/object_access.h"
+#include "core/world.h"
 #include "creatures/creature.h"
 #include "platform/critical_section.h"
 
@@ -44,6 +45,15 @@ inline bool RemoveFirst(std::vector<std::int32_t>& list, std::int32_t id) {
     }
     list.erase(found);
     return true;
+}
+
+// The host's session slot table follows a seat: its controller, its state
+// (filled or emptied) and its flag; the settings go to the peers afterwards.
+inline void SetSessionSlot(SessionSettings& settings, std::int32_t slot, bool filled,
+                           std::int32_t controller) {
+    settings.SetSlotController(slot, controller, 0, 0);
+    settings.RequestSlotState(slot, filled ? World::SlotFilledStateCode : World::SlotEmptiedStateCode, 1, 0);
+    settings.SetPartySlotFlag(slot, filled ? 1 : 0, 0);
 }
 
 // The game screen's drawing lock, held while the party order and size
