@@ -157,6 +157,10 @@ public:
     std::int32_t areaScriptObjectId = -1;
     std::atomic<std::int32_t> pathSearchBusy{0};
     std::int32_t areaId = 0;
+    // The party members standing in the area; PartyNotCounted until the
+    // party code counts them.
+    static constexpr std::uint8_t PartyNotCounted = 255;
+    std::uint8_t partyCount = PartyNotCounted;
     std::int32_t firstObjectSerial = -1;
     std::uint32_t progressServiceTime = 0;
     std::uint32_t progressSendTime = 0;

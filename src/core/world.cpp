@@ -60,7 +60,7 @@ World::World()
     movingCreature = 0;
 
     // 3: no areas, no search yet.
-    SetCurrentArea(0);
+    currentAreaSlot = 0;
     for (auto& area : areas) {
         area.reset();
     }
@@ -110,7 +110,7 @@ World::World()
     // 7 and 8.
     companionNames.defaultNames.fill(ResourceName());
     companionEffectValue = 0;
-    partyRecordCount = 0;
+    rosterCount = 0;
     identifierList.Load(ResourceName(WorldIdentifierListName), 0);
 
     // 9: the search with its cell records; without them there is no search.

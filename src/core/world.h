@@ -39,6 +39,7 @@
 #include "engine/bitmap.h"
 #include "engine/colour_range_set.h"
 #include "engine/resource_name.h"
+#include "engine/sound.h"
 #include "engine/sprite.h"
 #include "messages/player_state_table.h"
 #include "party/party_group.h"
@@ -62,6 +63,8 @@ class ResourceManager;
 class ScriptCompiler;
 class Store;
 class ItemInstance;
+class VideoSurface;
+class Creature;
 struct PendingContainer;
 
 // A stored party position (12 bytes in the game image).
@@ -276,9 +279,6 @@ public:
     // ---- The party's operations on the world (party/world_party.cpp).
     // The party slot 0..5 of a party member, -1 for any other object.
     std::int32_t PartySlotOf(std::int32_t objectId) const;
-    void RefreshPortrait(std::int32_t slot, std::int32_t flag);
-    // Hands the volume options to the music player and the sound channels.
-    void ApplySoundVolumes();
     // 1 for the codes 2 to 4, 6 to 15 and 18 to 20, else 0.
     std::int32_t ClassifyCode(std::int32_t code) const;
     // The value of the game-wide variable that holds the current section,
@@ -288,45 +288,201 @@ public:
     // slot or an empty one.
     std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;
     std::int32_t GetCharacterInSlot(std::int16_t slot) const;
-    // The party member that the selector's criterion (1..7) chooses.
-    std::int32_t ResolvePartyIdentifier(std::int16_t selector);
     // Records the session's arrival point from the first character slot
     // whose creature stands in an area.
     void StoreArrivalPoint();
     std::uint32_t GetAreaValueOption();
     // Deselects every member of the selection; the selection ends empty.
     void ClearSelection();
-    void AddCompanion(std::int32_t objectId);
-    // 1 when the object was a companion (it is no longer one), else 0.
-    std::int32_t RemoveCompanion(std::int32_t objectId);
-    // ---- The drawn names and the fixed saves that the party and world
-    // messages change (party/world_drawn_names.cpp).
-    // Nine rows (by the two alignment nibbles) by nine columns (levels 1 to
-    // 9) of names still to draw.
-    static constexpr std::size_t DrawnNameRows = 9;
-    static constexpr std::size_t DrawnNameColumns = 9;
-    std::array<std::array<std::vector<ResourceName>, DrawnNameColumns>, DrawnNameRows> drawnNames;
-    // With both indices below 9, takes the first entry of the list whose
-    // eight characters equal the name out of it; otherwise nothing.
-    void RemoveDrawnName(const ResourceName& name, std::uint8_t row, std::uint8_t column);
+    // ---- The fixed saves that the world messages use (party/world_drawn_names.cpp).
     // The fixed save slots (quick saves, the automatic save).
     static constexpr std::uint8_t FixedSaveSlotCount = 3;
     // The save name of a fixed slot (empty beyond the slots).
     static std::string GetFixedSaveName(std::uint8_t slot);
-    // ---- End of the drawn names and fixed saves.
-    // Adds the creature to the allies unless it is a party member or listed
-    // already.
-    void AddAlly(std::int32_t objectId);
-    // ---- Party feedback (messages-actions).
-    // PROVISIONAL: the feedback texts come with the party's feedback
-    // options; until then the feedback is reported only.
-    void ShowPartyFeedback(std::int32_t feedbackKind, std::int32_t amount);
-    void BeginGameOver();
-    void ChangePartyStanding(std::int32_t value, std::uint8_t absolute);
-    void SetPartyStanding(std::int32_t value, std::uint8_t clamp);
-    void SetTextTokensFromCreature(std::int32_t objectId);
+    // ---- End of the fixed saves.
     void UpdateActionBarForSelection();
-    void NotifyScreens(std::uint8_t code, std::int32_t value);
+
+    // ---- Party membership (party/world_party_membership.cpp). Game thread.
+    // The party is the party order (partyOrder, partySize: members by
+    // display order) and the six character slots (characterSlots: fixed
+    // seats, slot 0 the protagonist). A party member is in none of the
+    // allies, companions and formerMembers; a creature is in at most one of
+    // allies and companions.
+    // 1 when the creature joined: at the position 0..5 inside the order the
+    // members from there on move one place down, any other position appends;
+    // it takes the lowest empty character slot. 0, nothing joined, for a
+    // member already, a party of six, or a creature that cannot be had (it
+    // has left the allies, companions and former members all the same).
+    std::int32_t AddPartyMember(std::int32_t objectId, std::int16_t position);
+    // 1 when the creature left the party order (the members behind it move
+    // up; it goes to the front of formerMembers) or, only in the roster, left
+    // the roster (rosterOnly 1); 0 for any other creature or one that cannot
+    // be had (its character slots are emptied all the same).
+    std::int32_t RemovePartyMember(std::int32_t objectId, std::int32_t& rosterOnly);
+    // 1 when the empty slot took the creature; 0 when it is taken. The order
+    // is not touched. A slot outside 0..5 is reported and counts as taken.
+    std::int32_t SetCharacterSlot(std::int16_t slot, std::int32_t objectId);
+    // Empties the slot: its creature leaves the party, is forgotten as a
+    // former member and leaves its area (its vision first). 1 when done; 0
+    // for an empty slot (a slot outside 0..5 is reported and counts as
+    // empty) or a creature that cannot be had.
+    std::int32_t ClearCharacterSlot(std::int16_t slot);
+    // The first character slot holding the creature, -1 for none.
+    std::int32_t FindCharacterSlot(std::int32_t objectId) const;
+    // Seats the characters in slots 0..n-1 in slot order (in a session only
+    // those whose slot holds a character) and rebuilds the party order from
+    // them. Every creature is read first: when one cannot be had nothing
+    // changes (reported).
+    void CompactCharacterSlots();
+    // 1 when the creature joined the list (and OnJoinedAllies ran once); 0
+    // for a party member or a creature on either list, and when it cannot
+    // be had (it stays listed).
+    std::int32_t AddAlly(std::int32_t objectId);
+    std::int32_t AddCompanion(std::int32_t objectId);
+    // 1 when the creature was on the list (it no longer is), else 0.
+    std::int32_t RemoveAlly(std::int32_t objectId);
+    std::int32_t RemoveCompanion(std::int32_t objectId);
+    // The first empty backpack slot of the member at the party-order index,
+    // -1 when there is none or the member cannot be had.
+    std::int16_t FindFreeBackpackSlot(std::int16_t index);
+    // Appends the creature to the roster; answers 1.
+    std::int32_t AddToRoster(std::int32_t objectId);
+    // Creatures that left the party and the World still keeps, most recent
+    // first.
+    std::vector<std::int32_t> formerMembers;
+    // The creatures of the player's group outside the party order (session
+    // line-ups) and the count the session keeps beside them: raised by
+    // AddToRoster, lowered by every removal, set by the line-up receiver.
+    std::vector<std::int32_t> roster;
+    std::uint16_t rosterCount = 0;
+    // The session's slot states the party code reads and asks for.
+    static constexpr std::uint8_t CharacterPresentSlotState = 1;
+    static constexpr std::uint8_t SlotFilledStateCode = 10;
+    static constexpr std::uint8_t SlotEmptiedStateCode = 12;
+
+    // ---- The party line-up a session hands the World
+    // (party/world_party_lineup.cpp). Game thread.
+    // Brings the party into line with a received line-up: six character-slot
+    // ids (NoObjectId empty) and the roster (rosterIds, of which the first
+    // rosterCountReceived count). The line-up is checked whole first: every
+    // id a registered creature, no id twice, a count that the ids hold; a
+    // refused line-up changes nothing and answers 0. Leavers and joiners get
+    // their allegiance and triggers; on the host the line-up and the session
+    // settings go to the peers. 1 when applied.
+    std::int32_t ApplyPartyLineup(std::span<const std::int32_t> slotIds, std::int16_t rosterCountReceived,
+                                  std::span<const std::int32_t> rosterIds);
+
+    // ---- Party standing and the party identifiers (party/world_party_standing.cpp).
+    // partyStanding = value x 10; with clamp kept within 10..200. No
+    // message, no feedback, the members untouched.
+    void SetPartyStanding(std::int32_t value, std::uint8_t clamp);
+    // Changes the standing by value (tenths; with absolute to value), kept
+    // within 10..200, tells the other peers unless the change came from one,
+    // hands each member this peer controls its reaction and its standing
+    // effect, and (single player or host) shows the feedback.
+    void ChangePartyStanding(std::int32_t value, std::uint8_t absolute);
+    // ChangePartyStanding with the standing-change table's cell of the
+    // column at the standing row.
+    void ChangePartyStandingByTable(std::int16_t column);
+    // The party member that the identifier code (1..7) chooses; -1 for none.
+    std::int32_t ResolvePartyIdentifier(std::int16_t code);
+    // The standing row the two standing tables share.
+    std::int32_t GetStandingRow() const;
+    static constexpr std::int16_t StandingRowDivisor = 10;
+
+    // ---- Party feedback and the game's end (core/world_party_feedback.cpp).
+    // One message-window line about a party event (kinds 1..12) on every
+    // peer, while bit 0x10 of feedbackOptions is set.
+    void ShowPartyFeedback(std::int32_t feedbackKind, std::int32_t amount);
+    // The protagonist is lost: unless reviveOption is set the game-over
+    // state begins (the game screen counts it down).
+    void BeginGameOver();
+    // Leaves the game-over state for the game screen and its named screen.
+    void LeaveGameOver();
+    static constexpr std::uint32_t PartyFeedbackOption = 0x10;
+    static constexpr std::int32_t GameOverInteractionMode = 4;
+    // The option bits the feedback routines test.
+    std::uint32_t& feedbackOptions = options.feedbackMask;
+    // Set: a party member's death revives it and the game never ends.
+    std::uint32_t reviveOption = 0;
+    // Plays the sound that comes with a feedback text.
+    Sound feedbackSound;
+
+    // ---- Party order, portraits and the screens (party/world_party_order.cpp).
+    // Exchanges two places of the party order (both below partySize, else
+    // reported and nothing changes) and updates the portraits; a new leader
+    // plays its leader sound.
+    void SwapPartyOrder(std::uint16_t first, std::uint16_t second);
+    // Redraws the portrait control of the index in the panel of the active
+    // screen; a missing panel or control is skipped.
+    void RefreshPortrait(std::int32_t index, std::int32_t panelId);
+    // Hands the value to the portrait control on every portrait screen.
+    void SetPortraitNameOnScreens(std::int32_t controlId, std::int32_t value);
+    // Tells every portrait screen that the party slot changed.
+    void NotifyScreens(std::uint8_t index, std::int32_t value);
+    void NotifyScreensForParty();
+    // The drawing thread: forwards a drawing request to the member (read
+    // with the drawing class; skipped when it cannot be had now).
+    void DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Point& viewOrigin,
+                         const platform::Rect* clip);
+    void ResumeCurrentArea(std::int32_t displayArgument);
+    void SuspendCurrentArea();
+    // 1 when a loaded area has bit 0x40 of its flags.
+    int AnyAreaFlagged() const;
+    static constexpr std::uint8_t LeaderSoundKind = 2;
+
+    // ---- New-party placement and text tokens (party/world_party_placement.cpp).
+    // Loads the party's first area, gives it its standing, empties each
+    // member's purse and places the unplaced members; stops (reported) when
+    // the area cannot be loaded.
+    void PlaceNewParty(std::uint8_t progress);
+    // The protagonist's texts (name, race, gendered words) for the tokens
+    // of dialogue texts; -1 does nothing.
+    void SetTextTokensFromCreature(std::int32_t objectId);
+    // One placed member of PlaceNewParty (held for writing).
+    void PlaceMember(Creature& creature, Area& area, std::int16_t slot, bool newGame);
+    // Consumed by PlaceNewParty: the second set of start places.
+    std::uint32_t alternateStart = 0;
+    // Set while a member is put into its area.
+    std::uint8_t placingCreature = 0;
+    // What the session's transitions ask of the placement: an unplaced
+    // member goes to the free cell nearest the arrival point; only the
+    // members waiting to be placed are placed.
+    std::uint8_t placeAtArrival = 0;
+    std::uint8_t placeWaitingOnly = 0;
+    // The creature whose texts the tokens hold.
+    std::int32_t tokenCreatureId = NoObjectId;
+
+    // ---- Familiar names, sound volumes (party/world_party_services.cpp).
+    // A familiar's creature-file name for the level (clamped to 1..9) and the
+    // alignment byte, taken out of its pool (the other peers are told).
+    void TakeFamiliarName(std::uint8_t level, std::uint8_t alignment, ResourceName& out);
+    // With row and column below 9, takes the first entry equal to the name
+    // out of that pool; otherwise nothing.
+    void RemoveFamiliarName(const ResourceName& name, std::uint8_t row, std::uint8_t column);
+    // Hands the volume options to the music player and the sound channels.
+    void ApplySoundVolumes();
+    // The volume options of the three channel groups.
+    std::int32_t& channelVolumeA = options.volume1;
+    std::int32_t& channelVolumeB = options.volume3;
+    std::int32_t& channelVolumeC = options.volume4;
+
+    // ---- Character descriptions and user file lists (party/world_user_files.cpp).
+    // Stores the description of the character in the slot (0..5, else
+    // reported and nothing changes): a standard text keeps its string id,
+    // any other goes to the user texts under DescriptionTextBase + slot. On
+    // the host the peers are told; a client sends it to the host unless it
+    // came from there. Cut to MaxDescriptionLength characters.
+    void ShowCharacterDescription(std::int32_t slot, std::string text, bool fromHost = false);
+    static constexpr std::size_t MaxDescriptionLength = 4096;
+    static constexpr std::int32_t DescriptionTextBase = 62016;
+    // The sorted names of the files of user folder A (the part before the
+    // extension, at most 8 characters), of the character files and the name
+    // stems of user folder B.
+    std::vector<std::string> ListFolderNamesA();
+    std::vector<std::string> ListCharacterFileNames();
+    std::vector<std::string> ListFolderNameStems();
+    std::vector<std::string> ListFolderNamesC();
 
     // ---- The selection (party/world_selection_orders.cpp).
     PartyGroup& GetSelectionGroup() { return selection; }
@@ -442,8 +598,6 @@ public:
                                                         NoObjectId, NoObjectId, NoObjectId};
     std::atomic<std::uint16_t> partySize{0};
     std::vector<std::int32_t> worldCreatures;
-    std::vector<void*> partyRecords;
-    std::uint16_t partyRecordCount = 0;
     std::int16_t partyStanding = 0;
     std::unique_ptr<PathSearch> pathSearch;
     PartyGroup selection;

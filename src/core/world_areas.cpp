@@ -193,10 +193,14 @@ Area* World::GetCurrentArea() {
 }
 
 void World::SetCurrentArea(std::uint8_t slot) {
-    WF_ASSERT(slot < areas.size());
-    if (slot < areas.size()) {
-        currentAreaSlot = slot;
+    // Only a slot that holds an area becomes current: the drawing and the
+    // pointer input reach the current area without further checks.
+    if (slot >= areas.size() || areas[slot] == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "slot < 12 && areas[slot] != nullptr",
+                        "no loaded area in that slot: the current area stays");
+        return;
     }
+    currentAreaSlot = slot;
 }
 
 std::uint8_t World::GetPartyAverageLevel(std::string& text) {

@@ -20,6 +20,7 @@
 #include "engine/screen_video.h"
 #include "game_screens/game_screen.h"
 #include "party/store.h"
+#include "party/world_party_support.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
 #include "scriptable/game_script_object.h"
@@ -114,6 +115,8 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     gameOverCountdown = 0;
     // Set with the game-over state or a scripted scene of the last game.
     scriptsSuspended = 0;
+    scriptedMode = 0;
+    scriptedModeDelay = 0;
 
     for (std::size_t i = 0; i < storeTexts.size(); ++i) {
         storeTexts[i] = world_names::StoreTexts[i];
@@ -126,6 +129,9 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
 
     allies.clear();
     companions.clear();
+    formerMembers.clear();
+    roster.clear();
+    rosterCount = 0;
     companionNames.defaultNames.fill(ResourceName());
     companionEffectValue = 0;
     log.Clear();
@@ -221,7 +227,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
             area.reset();
         }
         masterArea = nullptr;
-        SetCurrentArea(0);
+        currentAreaSlot = 0;
     }
     ServiceMusic();
     reportStep();
@@ -232,10 +238,16 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         if (partyOrder[slot] != NoObjectId) {
             RemoveAndDelete(objectTable, partyOrder[slot]);
         }
-        partyOrder[slot] = NoObjectId;
+    }
+    {
+        // The drawing thread reads the order and the size.
+        const party_support::PartyOrderChange change;
+        for (auto& entry : partyOrder) {
+            entry.store(NoObjectId);
+        }
+        partySize = 0;
     }
     characterSlots.fill(NoObjectId);
-    partySize = 0;
     ServiceMusic();
     reportStep();
 
@@ -277,6 +289,9 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     selection.ClearMembers();
     allies.clear();
     companions.clear();
+    formerMembers.clear();
+    roster.clear();
+    rosterCount = 0;
     if (theApp != nullptr) {
         theApp->OnGameCleared();
     }

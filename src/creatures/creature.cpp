@@ -13,6 +13,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "party/item_instance.h"
+#include "party/world_party_support.h"
 
 namespace wf {
 
@@ -409,6 +410,8 @@ void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMe
         return;
     }
     *freeSlot = id;
+    // The drawing thread reads the order and the size.
+    const party_support::PartyOrderChange change;
     *freeOrder = id;
     ++world->partySize;
 }

@@ -33,6 +33,7 @@
 #include "resources/variable_table.h"
 #include "scriptable/creature_derived_stats.h"
 #include "scriptable/scriptable_object.h"
+#include "scriptable/statistics_record.h"
 
 namespace wf {
 
@@ -714,7 +715,6 @@ public:
     // The name colour (0x00BBGGRR) of the creature's colour index; an index
     // outside the table gives entry 0.
     [[nodiscard]] std::uint32_t GetNameColour() const;
-    std::int32_t GetNameReference() const { return nameReference; }
     // Posts a line of the string id with the speaker's name reference.
     void DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
                            std::uint32_t textColour);
@@ -736,6 +736,37 @@ public:
     // What the last ShowImpactEffect was given.
     std::array<std::int32_t, 3> lastImpact{-1, -1, -1};
     // ---- End of effects.
+
+    // ---- The party's side of the creature (creature_party.cpp).
+    // Called after the creature joined or left the party order: it follows
+    // its membership (partyMember, playerSelectable).
+    void UpdatePartyState();
+    // Called once after the creature was added to the party's allies or
+    // companions: the player may select it from then on.
+    void OnJoinedAllies();
+    // Called after a change of the party standing (in tenths) was passed to
+    // the creature.
+    void OnStandingChanged(std::int16_t partyStanding);
+    // The creature's name as a text reference.
+    std::int32_t GetNameRef() const { return nameReference; }
+    // Brings a dead creature into its dead state: it stops, lies down and
+    // drops its actions. A living creature is left alone.
+    void ApplyDeathState(std::uint8_t flag);
+
+    // Set while the creature stands in the party order.
+    bool partyMember = false;
+    // Whether the player may select the creature: a party member, an ally
+    // or a companion.
+    bool playerSelectable = false;
+    // The party standing (tenths) the creature was last told of.
+    std::int16_t knownPartyStanding = 0;
+    // The resource name the creature uses while it is a party member.
+    ResourceName partyMemberResource;
+    // Its running statistics; the stopwatch times its party membership.
+    StatisticsRecord statisticsRecord;
+    // The game time of its death (ticks), kept for party members.
+    std::uint32_t deathTime = 0;
+    // ---- End of the party's side.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -32,7 +32,7 @@ std::uint32_t GetEffectOptions() {
 }
 
 void PostCreatureTextLine(Creature& creature, std::int32_t textId, std::uint32_t nameColour) {
-    creature.DisplayStringLine(creature.GetNameReference(), textId, nameColour, EffectFeedbackTextColour);
+    creature.DisplayStringLine(creature.GetNameRef(), textId, nameColour, EffectFeedbackTextColour);
 }
 
 void PlayEffectSound(Sound& sound, const ResourceName& name, Creature& target) {

@@ -82,7 +82,7 @@ void RefusedEffectList::Process(Creature& creature) {
             continue;
         }
         if (record->text != -1) {
-            creature.DisplayStringLine(creature.GetNameReference(), record->text, creature.GetNameColour(),
+            creature.DisplayStringLine(creature.GetNameRef(), record->text, creature.GetNameColour(),
                                        EffectFeedbackTextColour);
         }
         if (record->textOnly == 0) {

@@ -200,6 +200,14 @@ public:
     // PROVISIONAL: only counted; the request comes with the game screens.
     void EndNameRequest(std::int32_t /*value*/) { ++nameRequestsEnded; }
     std::int32_t nameRequestsEnded = 0;
+    // Opens the screen or panel of the name on the game screen.
+    // PROVISIONAL: the named screens come with the game screens; until then
+    // the request is only counted (namedScreensOpened, reported once).
+    void OpenNamedScreen(const ResourceName& name, std::int32_t first, std::int32_t second);
+    std::int32_t namedScreensOpened = 0;
+    // Raised when the game's end hands the screen back: the screen follows
+    // up the named screen it opened.
+    std::uint8_t namedScreenFollowUp = 0;
 
     // ---- The pointer over the area view (game_screen.cpp). The main thread
     // queues the events; the tick thread runs them on the current area's

@@ -48,4 +48,13 @@ void GameScreen::OpenStore(const ObjectSpecifier& /*customer*/, const ObjectSpec
     ReportWarning(__LINE__, __FILE__, "GameScreen::OpenStore", message.c_str());
 }
 
+void GameScreen::OpenNamedScreen(const ResourceName& name, std::int32_t /*first*/, std::int32_t /*second*/) {
+    ++namedScreensOpened;
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        const std::string message = "the named screen " + name.ToString() + " cannot be opened yet";
+        ReportWarning(__LINE__, __FILE__, "GameScreen::OpenNamedScreen", message.c_str());
+    }
+}
+
 }  // namespace wf

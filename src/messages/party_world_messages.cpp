@@ -290,7 +290,7 @@ int RemoveDrawnNameMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 
 void RemoveDrawnNameMessage::Execute() {
     if (World* world = ExecutingWorld(); world != nullptr) {
-        world->RemoveDrawnName(name, row, column);
+        world->RemoveFamiliarName(name, row, column);
     }
 }
 

@@ -114,6 +114,17 @@ inline constexpr std::string_view ScoreSumTableName = "SCORESUM";
 inline constexpr std::string_view PriceFactorTableBName = "PRICEFB";
 inline constexpr std::string_view ClassGroupTableName = "CLGROUP";
 inline constexpr std::string_view StandingEffectTableName = "STANDEFF";
+// The party's tables: the resource a creature uses while a party member and
+// the dialogue it uses in the player's group (rows: script names), the
+// standing changes by column and standing row, and the starting standing by
+// alignment (rows: the alignment byte in decimal).
+inline constexpr std::string_view PartyMemberTableName = "PARTYRES";
+inline constexpr std::string_view PartyDialogueTableName = "PARTYDLG";
+inline constexpr std::string_view StandingChangeTableName = "STANDCHG";
+inline constexpr std::string_view StartStandingTableName = "STANDSTA";
+inline constexpr std::string_view PartyMemberResourceColumn = "RESOURCE";
+inline constexpr std::string_view PartyDialogueColumn = "DIALOGUE";
+inline constexpr std::string_view StartStandingColumn = "STANDING";
 inline constexpr std::string_view OptionValueTableName = "OPTVALUE";
 inline constexpr std::string_view AreaLoadTableBName = "ARLOADB";
 inline constexpr std::string_view TripleValueTableName = "TRIPLVAL";

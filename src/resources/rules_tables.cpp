@@ -163,6 +163,10 @@ RulesTables::RulesTables() {
     LoadTable(PriceFactorTableB, PriceFactorTableBName);
     LoadTable(ClassGroupTable, ClassGroupTableName);
     LoadTable(StandingEffectTable, StandingEffectTableName);
+    LoadTable(PartyMemberTable, PartyMemberTableName);
+    LoadTable(PartyDialogueTable, PartyDialogueTableName);
+    LoadTable(StandingChangeTable, StandingChangeTableName);
+    LoadTable(StartStandingTable, StartStandingTableName);
     LoadTable(OptionValueTable, OptionValueTableName);
     LoadTable(AreaLoadTableB, AreaLoadTableBName);
     LoadTable(TripleValueTable, TripleValueTableName);

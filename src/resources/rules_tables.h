@@ -441,6 +441,11 @@ public:
     TextTable ClassGroupTable;
     // 93: party effects by party standing
     TextTable StandingEffectTable;
+    // The party's own tables (rule_constants.h names them).
+    TextTable PartyMemberTable;
+    TextTable PartyDialogueTable;
+    TextTable StandingChangeTable;
+    TextTable StartStandingTable;
     // 94: value at a row, shown in the session settings text
     TextTable OptionValueTable;
     // 95: read when an area is loaded

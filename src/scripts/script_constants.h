@@ -18,5 +18,9 @@ inline constexpr std::int16_t OrTriggerId = 0x4089;
 inline constexpr std::int16_t DefaultTriggerId = 0;
 // The event whose object is the primary object of a trigger list.
 inline constexpr std::int16_t PrimaryTriggerId = 0x0002;
+// The events a party member receives when a creature joins or leaves the
+// player's group (its object is the creature).
+inline constexpr std::int16_t JoinedPartyTriggerId = 0x00A2;
+inline constexpr std::int16_t LeftPartyTriggerId = 0x00A3;
 
 }  // namespace wf

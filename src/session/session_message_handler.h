@@ -245,14 +245,24 @@ public:
     std::uint8_t RequestCharacter(std::int16_t partySlot, std::uint8_t wait);
     virtual bool SendClockAdvance(std::uint32_t ticks);
     virtual bool SendClockTime(std::uint32_t time, std::uint8_t value);
-    virtual void OnCharacterRequest(std::int32_t sender, Packet packet);                // "P" "D"
-    virtual void OnCharacterUpdateRequest(std::int32_t sender, Packet packet);          // "P" "U"
-    virtual void OnCharacter(std::int32_t sender, Packet packet);                       // "P" "d"
-    virtual void OnCharacterUpdate(std::int32_t sender, Packet packet);                 // "P" "u"
-    virtual void OnInventoryMoveRequest(std::int32_t sender, Packet packet);            // "I" "R"
-    virtual void OnPartyLineup(std::int32_t sender, Packet packet);                     // "p" "A"
-    virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);                 // "p" "P"
-    virtual void OnPartyLineupRequest(std::int32_t sender, Packet packet);              // "p" "R"
+    virtual void OnCharacterRequest(std::int32_t sender, Packet packet);        // "P" "D"
+    virtual void OnCharacterUpdateRequest(std::int32_t sender, Packet packet);  // "P" "U"
+    virtual void OnCharacter(std::int32_t sender, Packet packet);               // "P" "d"
+    virtual void OnCharacterUpdate(std::int32_t sender, Packet packet);         // "P" "u"
+    virtual void OnInventoryMoveRequest(std::int32_t sender, Packet packet);    // "I" "R"
+    virtual void OnPartyLineup(std::int32_t sender, Packet packet);             // "p" "A"
+    virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);         // "p" "P"
+    virtual void OnPartyLineupRequest(std::int32_t sender, Packet packet);      // "p" "R"
+    // A character's description: the host to every peer ("bC"), a client
+    // to the host ("bc").
+    // PROVISIONAL: the description packets come with the session's
+    // description work; until then nothing is sent (0, reported).
+    virtual std::uint8_t SendCharacterDescription(std::int32_t slot, const std::string& text);
+    virtual std::uint8_t SendCharacterDescriptionToHost(std::int32_t slot, const std::string& text);
+    // The host sends the party line-up to every peer ("pA").
+    // PROVISIONAL: the "pA" packet comes with the session's line-up work;
+    // until then nothing is sent (0, reported).
+    virtual std::uint8_t SendPartyLineup();
     virtual void OnPauseState(std::int32_t sender, Packet packet);                      // "Q" "A"
     virtual void OnPauseRequest(std::int32_t sender, Packet packet);                    // "Q" "R"
     virtual void OnSectionChange(std::int32_t sender, Packet packet);                   // "J" "a"

@@ -50,6 +50,11 @@ void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupRequest");
 }
 
+std::uint8_t SessionMessageHandler::SendPartyLineup() {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendPartyLineup");
+    return 0;
+}
+
 void SessionMessageHandler::OnPauseState(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
 }
@@ -188,6 +193,16 @@ void SessionMessageHandler::OnCharacterDescription(std::int32_t, Packet) {
 
 void SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterDescriptionFromClient");
+}
+
+std::uint8_t SessionMessageHandler::SendCharacterDescription(std::int32_t, const std::string&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendCharacterDescription");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendCharacterDescriptionToHost(std::int32_t, const std::string&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendCharacterDescriptionToHost");
+    return 0;
 }
 
 void SessionMessageHandler::OnAreaQueryResult(std::int32_t, Packet) {

@@ -29,12 +29,12 @@ World* TheWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
 
-// PROVISIONAL: the world's character slots are emptied by the party's work;
-// until then the request is reported and the slot stays as it is.
+// The world's character slot of the party slot is emptied (its creature
+// leaves the party and its area).
 void EmptyCharacterSlot(std::int32_t partySlot) {
-    (void)partySlot;
-    ReportWarning(__LINE__, __FILE__, "World::ClearCharacterSlot",
-                  "the character slot is not emptied yet (no party character slots)");
+    if (World* world = TheWorld()) {
+        static_cast<void>(world->ClearCharacterSlot(static_cast<std::int16_t>(partySlot)));
+    }
 }
 
 void WriteU32(std::uint8_t* at, std::uint32_t value) {

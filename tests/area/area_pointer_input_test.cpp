@@ -482,7 +482,7 @@ TEST_F(AreaPointerInputTest, TheGameScreenQueuesForTheTickThread) {
     EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents + 2);
     EXPECT_EQ(screen.droppedPointerEvents.load(), 3u);
     // A press that was queued keeps its release however full the queue is.
-    world.SetCurrentArea(5);
+    world.currentAreaSlot = 5;
     (void)screen.RunQueuedPointerEvents(world);
     screen.OnMouseButton(1, true, inX, inY, 1);
     for (std::size_t i = 1; i < GameScreen::MaxQueuedPointerEvents; ++i) {
@@ -491,7 +491,7 @@ TEST_F(AreaPointerInputTest, TheGameScreenQueuesForTheTickThread) {
     screen.OnMouseButton(1, false, inX, inY, 1);
     EXPECT_EQ(screen.QueuedPointerEventCount(), GameScreen::MaxQueuedPointerEvents + 1);
     // Without a current area the events are dropped.
-    world.SetCurrentArea(5);
+    world.currentAreaSlot = 5;
     EXPECT_EQ(screen.RunQueuedPointerEvents(world), 0u);
     EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
 }

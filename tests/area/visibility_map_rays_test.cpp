@@ -324,7 +324,7 @@ TEST_F(VisibilityRays, ARevealInTheCurrentAreaTellsTheViewWhileTheListenerHasNoP
     EXPECT_EQ(view_.listenerFlag, 0) << "the listener has a place";
 
     app_.App().soundSystem.SetListenerPosition(-1, -1);
-    world.SetCurrentArea(0);
+    world.currentAreaSlot = 0;
     map_.MoveViewer(PixelOf(6, 6), PixelOf(7, 7), 1, Sight, 2, 0);
     EXPECT_EQ(view_.listenerFlag, 0) << "not the current area";
     map_.Detach();

@@ -104,6 +104,7 @@ TEST_F(DispatchTest, DelegatedEntriesLookUpWithTheirFilter) {
 
 // The inline entries for an object in no area and without a target: the
 // status and the kind of the message sent (-1: none).
+constexpr int StandingChangeKind = 36;
 struct InlineRow {
     std::int16_t opcode;
     ActionStatus status;
@@ -119,7 +120,7 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
         {126, S::Done, -1},   {131, S::Done, -1},   {132, S::Done, -1},   {133, S::Failed, -1},
         {136, S::Done, -1},   {153, S::Done, -1},   {154, S::Done, -1},   {155, S::Done, -1},
         {156, S::Done, -1},   {157, S::Done, -1},   {158, S::Done, -1},   {159, S::Done, -1},
-        {160, S::Failed, -1}, {162, S::Done, -1},   {163, S::Done, -1},   {164, S::Done, -1},
+        {160, S::Failed, -1}, {162, S::Done, 36},   {163, S::Done, 36},   {164, S::Done, -1},
         {173, S::Done, -1},   {178, S::Done, -1},   {185, S::Failed, -1}, {186, S::Done, -1},
         {190, S::Done, 90},   {216, S::Done, 80},   {217, S::Done, 80},   {218, S::Failed, -1},
         {230, S::Done, -1},   {235, S::Done, -1},   {236, S::Done, -1},   {237, S::Failed, -1},
@@ -142,8 +143,10 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
         } else {
             ASSERT_EQ(recorder.sent.size(), 1u);
             EXPECT_EQ(recorder.sent[0].kind, row.kind);
-            EXPECT_EQ(recorder.sent[0].targetId, actor->id);
-            EXPECT_EQ(recorder.sent[0].sourceId, actor->id);
+            // The party's standing change (kind 36) is about the protagonist.
+            const std::int32_t about = row.kind == StandingChangeKind ? NoObjectId : actor->id;
+            EXPECT_EQ(recorder.sent[0].targetId, about);
+            EXPECT_EQ(recorder.sent[0].sourceId, about);
             EXPECT_FALSE(recorder.sent[0].localOnly);
         }
         actor->noInterrupt = 0;

@@ -4,6 +4,7 @@
 // world, scripts built from blocks or compiled from source text, and a
 // catcher of the reports.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -40,7 +41,12 @@ public:
 
     void OnSend(const GameMessage& message, bool localOnly) override {
         sent.push_back({message.MinorType(), message.targetId, message.sourceId, localOnly});
+        if (inspect) {
+            inspect(message);
+        }
     }
+    // Called with every message as it is handed over (tests read payloads).
+    std::function<void(const GameMessage&)> inspect;
     std::size_t CountKind(std::uint8_t kind) const {
         std::size_t count = 0;
         for (const Sent& one : sent) {

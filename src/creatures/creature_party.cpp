@@ -1,0 +1,37 @@
+// The party's side of the creature: its membership, its standing and its
+// dead state as the party code asks for them.
+#include "core/application.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "party/world_party_support.h"
+
+namespace wf {
+using party_support::IsListed;
+
+void Creature::UpdatePartyState() {
+    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    partyMember = world != nullptr && world->PartySlotOf(id) != -1;
+    playerSelectable =
+        partyMember || (world != nullptr && (IsListed(world->allies, id) || IsListed(world->companions, id)));
+    stateChanged = 1;
+}
+
+void Creature::OnJoinedAllies() {
+    playerSelectable = true;
+}
+
+void Creature::OnStandingChanged(std::int16_t partyStanding) {
+    knownPartyStanding = partyStanding;
+    stateChanged = 1;
+}
+
+void Creature::ApplyDeathState(std::uint8_t /*flag*/) {
+    if (IsAlive()) {
+        return;
+    }
+    StopMoving();
+    ClearActions(0);
+    SetAnimationSequence(LyingSequence);
+}
+
+}  // namespace wf

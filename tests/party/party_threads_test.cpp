@@ -1,0 +1,80 @@
+// The party order as the drawing thread reads it while the tick thread
+// changes the party, and a seat emptied while another thread reads its
+// creature.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/video_surface.h"
+#include "party_world_test_support.h"
+#include "platform/critical_section.h"
+
+namespace wf::test {
+namespace {
+
+class PartyThreadsTest : public PartyWorldTest {};
+
+TEST_F(PartyThreadsTest, TheDrawingThreadReadsTheOrderWhileMembersComeAndGo) {
+    std::vector<std::int32_t> ids;
+    for (int index = 0; index < 4; ++index) {
+        ids.push_back(MakeCreature().id);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
+    std::thread drawer([&] {
+        auto surface = VideoSurface::Create(16, 16);
+        while (!stop) {
+            // One frame: the whole party under the game screen's drawing lock.
+            const platform::ScopedLock frame(gameScreen->drawingLock, platform::WaitForever);
+            for (std::int16_t index = -1; index <= 6; ++index) {
+                GetWorld().DrawPartyMember(index, *surface, platform::Point{0, 0}, nullptr);
+            }
+            ++frames;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        for (const std::int32_t id : ids) {
+            EXPECT_EQ(GetWorld().AddPartyMember(id, static_cast<std::int16_t>(round % 3)), 1);
+        }
+        GetWorld().SwapPartyOrder(0, 3);
+        for (const std::int32_t id : ids) {
+            std::int32_t rosterOnly = 0;
+            EXPECT_EQ(GetWorld().RemovePartyMember(id, rosterOnly), 1);
+        }
+    }
+    while (frames.load() == 0) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    drawer.join();
+    EXPECT_EQ(GetWorld().partySize.load(), 0);
+}
+
+TEST_F(PartyThreadsTest, ClearingASeatWaitsForAReaderOfTheCreature) {
+    // The drawing thread reading the creature makes the write busy for a
+    // moment; the seat is emptied all the same.
+    const std::vector<std::int32_t> party = MakeParty(1);
+    ObjectTable& table = GetWorld().objectTable;
+    std::atomic<bool> reading{false};
+    std::thread drawer([&] {
+        AreaObject* object = nullptr;
+        ASSERT_EQ(table.GetForRead(party[0], ThreadClass::Draw, &object, platform::WaitForever),
+                  ObjectTableResult::Ok);
+        reading = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        table.ReleaseRead(party[0], ThreadClass::Draw, platform::WaitForever);
+    });
+    while (!reading) {
+        std::this_thread::yield();
+    }
+    GetWorld().characterSlots[0] = NoObjectId;
+    GetWorld().characterSlots[2] = party[0];
+    EXPECT_EQ(GetWorld().ClearCharacterSlot(2), 1);
+    drawer.join();
+    EXPECT_EQ(GetWorld().partySize.load(), 0);
+}
+
+}  // namespace
+}  // namespace wf::test
