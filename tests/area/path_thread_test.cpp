@@ -224,14 +224,25 @@ TEST_F(PathThreadTest, AnAreaThatGoesCutsItsSearchShortAndDropsItsQueuedRequests
         world_->QueuePathRequest(requests.back(), true);
     }
     ASSERT_TRUE(WaitUntil(requests[0], [](PathRequestState s) { return s != PathRequestState::Queued; }));
-    // The map waits until the thread has left it.
-    areaA_.reset();
-    for (PathRequest* request : requests) {
-        ASSERT_TRUE(WaitUntil(request, IsAnswered));
-        if (request->searchMap != &areaB_->searchMap) {
-            EXPECT_NE(request->state, PathRequestState::Done);
+    // With the queue held, the thread can take no further request, so what is
+    // still queued once the map closes can never be searched; a fast search
+    // may have finished before, and keeps its answer.
+    std::vector<bool> queuedWhenTheMapClosed(requests.size(), false);
+    {
+        platform::ScopedLock hold(world_->lock, platform::WaitForever);
+        for (std::size_t n = 0; n < requests.size(); ++n) {
+            queuedWhenTheMapClosed[n] = requests[n]->state == PathRequestState::Queued;
         }
-        world_->CancelPathRequest(request);
+        // Waits until the thread has left the map.
+        areaA_->searchMap.Unload();
+    }
+    areaA_.reset();
+    for (std::size_t n = 0; n < requests.size(); ++n) {
+        ASSERT_TRUE(WaitUntil(requests[n], IsAnswered));
+        if (queuedWhenTheMapClosed[n]) {
+            EXPECT_NE(requests[n]->state, PathRequestState::Done);
+        }
+        world_->CancelPathRequest(requests[n]);
     }
 }
 
