@@ -163,9 +163,9 @@ public:
     ActionStatus CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t checkRange,
                                    std::int32_t outOfRangeText, const CastModifiers* modifiers,
                                    std::int32_t showFeedback);
-    ActionStatus CastSpellAtPoint(const ResourceName& spell, const platform::Point& point, std::int32_t checkRange,
-                                  std::int32_t outOfRangeText, const CastModifiers* modifiers,
-                                  std::int32_t showFeedback);
+    ActionStatus CastSpellAtPoint(const ResourceName& spell, const platform::Point& point,
+                                  std::int32_t checkRange, std::int32_t outOfRangeText,
+                                  const CastModifiers* modifiers, std::int32_t showFeedback);
 
     // ---- The action methods of the script actions (src/actions/).
     ActionStatus CreateCreatureAtPoint();
@@ -240,6 +240,22 @@ public:
     ActionStatus SetDoorLinkedRegion(AreaObject* target);
     ActionStatus StoreNumberedPointVariable();
     ActionStatus DisplayTextWithSound(AreaObject* target);
+
+    // ---- What the view and click actions share (src/actions/view_actions.cpp).
+    // Posts the view move that centres the view on the centre of the view
+    // at (left, top), at the speed (its low 8 bits); Done.
+    ActionStatus PostViewMove(std::int32_t left, std::int32_t top, std::int32_t speed);
+    // One scroll step of the view of the object's area toward the view
+    // position (x, y): speed 0 jumps there (Done); Done once there, near
+    // enough or held by the map's edge, else Interruptible; Failed without
+    // an area.
+    ActionStatus ScrollViewTowards(std::int32_t x, std::int32_t y, std::uint16_t speed);
+    // Give the game screen the click sequence at the screen point; Failed
+    // without a game screen, else Done.
+    ActionStatus SendLeftClick(std::int32_t screenX, std::int32_t screenY);
+    ActionStatus SendLeftDoubleClick(std::int32_t screenX, std::int32_t screenY);
+    ActionStatus SendRightClick(std::int32_t screenX, std::int32_t screenY);
+    ActionStatus SendRightDoubleClick(std::int32_t screenX, std::int32_t screenY);
 
     // The out buffer of TakeNextAction that the per-tick step and the action
     // table share (game thread only).
