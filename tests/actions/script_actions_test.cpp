@@ -87,6 +87,29 @@ TEST_F(ScriptActionTest, TriggersArePostedToTheTargetOnly) {
     EXPECT_EQ(ReceivedParams(*target, TargetTrigger), (std::vector<std::int32_t>{11}));
 }
 
+TEST_F(ScriptActionTest, RangeTriggersReachTheObjectsAroundOrTheWholeArea) {
+    auto* near = Place<CountingScriptable>(area, {150, 100});
+    auto* far = Place<CountingScriptable>(area, {3000, 100});
+    for (ScriptableObject* object :
+         {static_cast<ScriptableObject*>(actor), static_cast<ScriptableObject*>(near),
+          static_cast<ScriptableObject*>(far)}) {
+        area->objects[SortedListKind].PushBack(object->id);
+    }
+    const auto reached = [this](std::int16_t opcode) {
+        posted.Clear();
+        EXPECT_EQ(Run(*actor, ActionOf(opcode, 4)), ActionStatus::Done);
+        std::vector<std::int32_t> targets;
+        for (const PostedMessage& one : posted.OfKind(52)) {
+            EXPECT_EQ(one.triggerId, RangeTrigger);
+            EXPECT_EQ(one.value, 4);
+            targets.push_back(one.targetId);
+        }
+        return targets;
+    };
+    EXPECT_EQ(reached(106), (std::vector<std::int32_t>{actor->id, near->id}));
+    EXPECT_EQ(reached(212), (std::vector<std::int32_t>{actor->id, near->id, far->id}));
+}
+
 TEST_F(ScriptActionTest, AScriptIsInstalledOnlyAtALevelAndWhenItExists) {
     WriteScript("NEWONE", {{{}, {{1, {30}}}}});
     EXPECT_EQ(Run(*actor, TextAction(60, "NEWONE", {}, 0x10002)), ActionStatus::Done);
