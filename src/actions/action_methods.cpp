@@ -99,10 +99,6 @@ ActionStatus ScriptableObject::WaitSeconds() {
     return ReportActionMethod("WaitSeconds", *this, nullptr);
 }
 
-ActionStatus ScriptableObject::CreateItem() {
-    return ReportActionMethod("CreateItem", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::WaitTicks() {
     return ReportActionMethod("WaitTicks", *this, nullptr);
 }
@@ -115,20 +111,8 @@ ActionStatus ScriptableObject::IncrementVariable() {
     return ReportActionMethod("IncrementVariable", *this, nullptr);
 }
 
-ActionStatus ScriptableObject::SpellActionOnObject(AreaObject* target) {
-    return ReportActionMethod("SpellActionOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::SpellActionAtPoint() {
-    return ReportActionMethod("SpellActionAtPoint", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::SetVariableTimer() {
     return ReportActionMethod("SetVariableTimer", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::TransferItems() {
-    return ReportActionMethod("TransferItems", *this, nullptr);
 }
 
 ActionStatus ScriptableObject::TakeMoneyFromParty() {
@@ -151,10 +135,6 @@ ActionStatus ScriptableObject::EngageInDialogue(AreaObject* target) {
     return ReportActionMethod("EngageInDialogue", *this, target);
 }
 
-ActionStatus ScriptableObject::CreateItemOnTarget(AreaObject* target) {
-    return ReportActionMethod("CreateItemOnTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::GiveVariableMoneyToParty() {
     return ReportActionMethod("GiveVariableMoneyToParty", *this, nullptr);
 }
@@ -167,14 +147,6 @@ ActionStatus ScriptableObject::CloseDoor(AreaObject* target) {
     return ReportActionMethod("CloseDoor", *this, target);
 }
 
-ActionStatus ScriptableObject::DisplayTextOverTarget(AreaObject* target) {
-    return ReportActionMethod("DisplayTextOverTarget", *this, target);
-}
-
-ActionStatus ScriptableObject::SpellActionOnArea(AreaObject* target) {
-    return ReportActionMethod("SpellActionOnArea", *this, target);
-}
-
 ActionStatus ScriptableObject::AdvanceSection() {
     return ReportActionMethod("AdvanceSection", *this, nullptr);
 }
@@ -185,10 +157,6 @@ ActionStatus ScriptableObject::GrantPartyShareFromVariable() {
 
 ActionStatus ScriptableObject::Action167() {
     return ReportActionMethod("Action167", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DestroyItemByName() {
-    return ReportActionMethod("DestroyItemByName", *this, nullptr);
 }
 
 ActionStatus ScriptableObject::MarkWorldMapArea() {
@@ -259,10 +227,6 @@ ActionStatus ScriptableObject::SetAreaAnimationFlag(AreaObject* target, std::int
     return ReportActionMethod("SetAreaAnimationFlag", *this, target);
 }
 
-ActionStatus ScriptableObject::GiveItemsFromTable() {
-    return ReportActionMethod("GiveItemsFromTable", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::CreateCreaturePlaced(AreaObject* target) {
     return ReportActionMethod("CreateCreaturePlaced", *this, target);
 }
@@ -279,10 +243,6 @@ ActionStatus ScriptableObject::StoreObjectPositionInVariable(AreaObject* target)
     return ReportActionMethod("StoreObjectPositionInVariable", *this, target);
 }
 
-ActionStatus ScriptableObject::SetTextTokensFromTarget(AreaObject* target) {
-    return ReportActionMethod("SetTextTokensFromTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::Action253(AreaObject* target) {
     return ReportActionMethod("Action253", *this, target);
 }
@@ -291,24 +251,12 @@ ActionStatus ScriptableObject::AddVariables() {
     return ReportActionMethod("AddVariables", *this, nullptr);
 }
 
-ActionStatus ScriptableObject::CreateVisualEffectAtPoint() {
-    return ReportActionMethod("CreateVisualEffectAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::CreateVisualEffectOnTarget(AreaObject* target) {
-    return ReportActionMethod("CreateVisualEffectOnTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::SetDoorLinkedRegion(AreaObject* target) {
     return ReportActionMethod("SetDoorLinkedRegion", *this, target);
 }
 
 ActionStatus ScriptableObject::StoreNumberedPointVariable() {
     return ReportActionMethod("StoreNumberedPointVariable", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DisplayTextWithSound(AreaObject* target) {
-    return ReportActionMethod("DisplayTextWithSound", *this, target);
 }
 
 }  // namespace wf

@@ -1,0 +1,97 @@
+// A spell cast at once in a crowded area.
+//
+// A spell of one ability with 10 features of target type 4 cast at a point
+// by a creature standing among 200 creatures of one area: 2,000 effect
+// clones, each in its own effect message, and the spell-cast trigger sent
+// to every object around the caster (the 200 of the area and its script
+// object), the queue cleared after each cast. Beside it the same 2,000
+// plain Effect::Clone calls. Goal: within 4x.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "area/area.h"
+#include "core/application.h"
+#include "creatures/creature.h"
+#include "effects/effect.h"
+#include "effects/effect_factory.h"
+#include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "resources/resource_factory.h"
+#include "scriptable/scriptable_object.h"
+#include "support/item_spell_builders.h"
+#include "support/resource_folder_builder.h"
+
+namespace {
+
+constexpr int ObjectCount = 200;
+constexpr int FeatureCount = 10;
+
+struct CastingScene {
+    CastingScene() : area(0) {
+        wf::SetReportsToStandardError(false);
+        app.world = std::make_unique<wf::World>();
+        wf::ResourceManager& manager = app.resourceManager;
+        wf::ResourceFactory::Install(manager);
+        wf::SetActiveResourceManager(&manager);
+        wf::test::SpellValues spell;
+        spell.abilities.push_back(wf::test::SpellAbilityValues{});
+        for (int feature = 0; feature < FeatureCount; ++feature) {
+            spell.abilities[0].effects.push_back(wf::test::FeatureRecord(12, 4));
+        }
+        folder.Write("CROWD", wf::ResourceType::Spl, wf::test::BuildSpell(spell));
+        manager.AddFolder(folder.Path(), 0);
+        manager.GetIndex().Refresh();
+        area.world = app.world.get();
+        area.view.worldWidth = 640;
+        area.view.worldHeight = 480;
+        for (int index = 0; index < ObjectCount; ++index) {
+            auto* creature = new wf::Creature;
+            std::int32_t id = -1;
+            app.world->objectTable.Add(&id, creature, -1);
+            const wf::platform::Point point{100 + index % 20, 100 + index / 20};
+            creature->AddToArea(&area, &point, 0, wf::SortedListKind);
+            creatures.push_back(creature);
+        }
+        area.UpdateObjectLists();
+    }
+    ~CastingScene() {
+        app.messageQueue.Clear();
+        wf::SetActiveResourceManager(nullptr);
+    }
+
+    wf::Application app;
+    wf::test::ResourceFolderBuilder folder;
+    wf::Area area;
+    std::vector<wf::Creature*> creatures;
+};
+
+void CastInACrowd(benchmark::State& state) {
+    CastingScene scene;
+    wf::Creature& caster = *scene.creatures[0];
+    const wf::ResourceName spell("CROWD");
+    for (auto _ : state) {
+        const wf::ActionStatus status = caster.CastSpellAtPoint(spell, {110, 105}, 0, -1, nullptr, 0);
+        benchmark::DoNotOptimize(status);
+        scene.app.messageQueue.Clear();
+    }
+}
+BENCHMARK(CastInACrowd)->Unit(benchmark::kMicrosecond);
+
+void PlainClones(benchmark::State& state) {
+    wf::EffectRecord record;
+    wf::InitEffectRecord(record, 12);
+    const std::unique_ptr<wf::Effect> effect =
+        wf::CreateEffect(record, wf::platform::Point{-1, -1}, -1, wf::platform::Point{-1, -1}, -1);
+    for (auto _ : state) {
+        for (int clone = 0; clone < ObjectCount * FeatureCount; ++clone) {
+            std::unique_ptr<wf::Effect> copy = effect->Clone();
+            benchmark::DoNotOptimize(copy.get());
+        }
+    }
+}
+BENCHMARK(PlainClones)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
