@@ -6,6 +6,7 @@
 #include "area_objects/container.h"
 #include "casting_fixture.h"
 #include "messages/item_container_messages.h"
+#include "support/effect_builders.h"
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
@@ -187,6 +188,30 @@ TEST_F(ItemActionTest, DestroyItemByNameTakesTheSlotOrAUnit) {
     SetAction(*caster_, 169, "RING");
     EXPECT_EQ(caster_->DestroyItemByName(), ActionStatus::Failed);
     EXPECT_EQ(sent_.CountKind(55), 2u);
+}
+
+TEST_F(ItemActionTest, DestroyingAnEquippedItemTakesItsEffectsAlong) {
+    ASSERT_EQ(caster_->AddToSlot(Item("RING"), 1), nullptr);
+    std::unique_ptr<Effect> equipped = MakeKindEffect(12, 1);
+    equipped->body.Write<std::uint32_t>(EffectBodyField::SourceKind, 2);
+    equipped->body.WriteName(EffectBodyField::SourceName, ResourceName("RING"));
+    caster_->GetEquippedEffects().AddTail(std::move(equipped));
+    SetAction(*caster_, 169, "RING");
+    EXPECT_EQ(caster_->DestroyItemByName(), ActionStatus::Done);
+    EXPECT_EQ(caster_->GetEquippedEffects().GetCount(), 0u);
+}
+
+TEST_F(ItemActionTest, AMemberThatCannotBeHadIsPassedOver) {
+    Creature* gone = PlaceCreature({60, 60});
+    JoinParty({gone, target_});
+    AreaObject* taken = nullptr;
+    ASSERT_EQ(GetWorld().objectTable.Remove(gone->id, ThreadClass::Game, &taken, -1), ObjectTableResult::Ok);
+    ASSERT_EQ(target_->AddToSlot(Item("RING"), 18), nullptr);
+    SetAction(*bystander_, 116, "RING");
+    EXPECT_EQ(bystander_->TransferItems(), ActionStatus::Done);
+    EXPECT_EQ(sent_.all.front(), (SentMessage{34, target_->id, bystander_->id, 0}));
+    taken->RemoveFromArea();
+    GetWorld().QueueDelete(std::unique_ptr<AreaObject>(taken));
 }
 
 TEST_F(ItemActionTest, A204OfFiveFromAStackOfEightReturnsThree) {
