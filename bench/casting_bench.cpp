@@ -3,8 +3,9 @@
 // A spell of one ability with 10 features of target type 4 cast at a point
 // by a creature standing among 200 creatures of one area: 2,000 effect
 // clones, each in its own effect message, and the spell-cast trigger sent
-// to every object around the caster (the 200 of the area and its script
-// object), the queue cleared after each cast. Beside it the same 2,000
+// to every object around the caster (the 199 others of the area; it has no script
+// object), the queue cleared after each cast: 2,000 effect messages, 199
+// trigger messages and the launch. Beside it the same 2,000
 // plain Effect::Clone calls. Goal: within 4x.
 #include <benchmark/benchmark.h>
 
@@ -47,13 +48,17 @@ struct CastingScene {
         area.world = app.world.get();
         area.view.worldWidth = 640;
         area.view.worldHeight = 480;
+        // The caster, a creature, among scriptable objects that every
+        // search of the area sees (a creature without a shown animation
+        // is not searched).
         for (int index = 0; index < ObjectCount; ++index) {
-            auto* creature = new wf::Creature;
+            wf::ScriptableObject* object = index == 0 ? new wf::Creature : new wf::ScriptableObject;
+            object->identity.allegiance = 0;
             std::int32_t id = -1;
-            app.world->objectTable.Add(&id, creature, -1);
+            app.world->objectTable.Add(&id, object, -1);
             const wf::platform::Point point{100 + index % 20, 100 + index / 20};
-            creature->AddToArea(&area, &point, 0, wf::SortedListKind);
-            creatures.push_back(creature);
+            object->AddToArea(&area, &point, 0, wf::SortedListKind);
+            objects.push_back(object);
         }
         area.UpdateObjectLists();
     }
@@ -65,18 +70,22 @@ struct CastingScene {
     wf::Application app;
     wf::test::ResourceFolderBuilder folder;
     wf::Area area;
-    std::vector<wf::Creature*> creatures;
+    std::vector<wf::ScriptableObject*> objects;
 };
 
 void CastInACrowd(benchmark::State& state) {
     CastingScene scene;
-    wf::Creature& caster = *scene.creatures[0];
+    wf::ScriptableObject& caster = *scene.objects[0];
     const wf::ResourceName spell("CROWD");
+    std::size_t messages = 0;
     for (auto _ : state) {
         const wf::ActionStatus status = caster.CastSpellAtPoint(spell, {110, 105}, 0, -1, nullptr, 0);
         benchmark::DoNotOptimize(status);
+        messages = scene.app.messageQueue.GetCount();
         scene.app.messageQueue.Clear();
     }
+    // The messages of one cast: the effects, the peers' projectile and the triggers.
+    state.counters["messages"] = static_cast<double>(messages);
 }
 BENCHMARK(CastInACrowd)->Unit(benchmark::kMicrosecond);
 
