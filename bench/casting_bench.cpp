@@ -1,12 +1,11 @@
 // A spell cast at once in a crowded area.
 //
 // A spell of one ability with 10 features of target type 4 cast at a point
-// by a creature standing among 200 creatures of one area: 2,000 effect
-// clones, each in its own effect message, and the spell-cast trigger sent
-// to every object around the caster (the 199 others of the area; it has no script
-// object), the queue cleared after each cast: 2,000 effect messages, 199
-// trigger messages and the launch. Beside it the same 2,000
-// plain Effect::Clone calls. Goal: within 4x.
+// by a creature standing among 199 scriptable objects of one area (200
+// objects in all): 2,000 effect clones, each in its own effect message, the
+// spell-cast trigger sent to the 199 others around the caster and the
+// launch told to the peers; the queue is cleared after each cast. Beside it
+// the same 2,000 plain Effect::Clone calls. Goal: within 4x.
 #include <benchmark/benchmark.h>
 
 #include <memory>
