@@ -27,22 +27,6 @@ ActionStatus ScriptableObject::CreateCreatureAtPoint() {
     return ReportActionMethod("CreateCreatureAtPoint", *this, nullptr);
 }
 
-ActionStatus ScriptableObject::CreateItem() {
-    return ReportActionMethod("CreateItem", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::SpellActionOnObject(AreaObject* target) {
-    return ReportActionMethod("SpellActionOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::SpellActionAtPoint() {
-    return ReportActionMethod("SpellActionAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::TransferItems() {
-    return ReportActionMethod("TransferItems", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::EngageAllInDialogue() {
     return ReportActionMethod("EngageAllInDialogue", *this, nullptr);
 }
@@ -51,24 +35,12 @@ ActionStatus ScriptableObject::EngageInDialogue(AreaObject* target) {
     return ReportActionMethod("EngageInDialogue", *this, target);
 }
 
-ActionStatus ScriptableObject::CreateItemOnTarget(AreaObject* target) {
-    return ReportActionMethod("CreateItemOnTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::OpenDoor(AreaObject* target) {
     return ReportActionMethod("OpenDoor", *this, target);
 }
 
 ActionStatus ScriptableObject::CloseDoor(AreaObject* target) {
     return ReportActionMethod("CloseDoor", *this, target);
-}
-
-ActionStatus ScriptableObject::DisplayTextOverTarget(AreaObject* target) {
-    return ReportActionMethod("DisplayTextOverTarget", *this, target);
-}
-
-ActionStatus ScriptableObject::SpellActionOnArea(AreaObject* target) {
-    return ReportActionMethod("SpellActionOnArea", *this, target);
 }
 
 ActionStatus ScriptableObject::AdvanceSection() {
@@ -81,10 +53,6 @@ ActionStatus ScriptableObject::GrantPartyShareFromVariable() {
 
 ActionStatus ScriptableObject::Action167() {
     return ReportActionMethod("Action167", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DestroyItemByName() {
-    return ReportActionMethod("DestroyItemByName", *this, nullptr);
 }
 
 ActionStatus ScriptableObject::MarkWorldMapArea() {
@@ -155,10 +123,6 @@ ActionStatus ScriptableObject::SetAreaAnimationFlag(AreaObject* target, std::int
     return ReportActionMethod("SetAreaAnimationFlag", *this, target);
 }
 
-ActionStatus ScriptableObject::GiveItemsFromTable() {
-    return ReportActionMethod("GiveItemsFromTable", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::CreateCreaturePlaced(AreaObject* target) {
     return ReportActionMethod("CreateCreaturePlaced", *this, target);
 }
@@ -167,28 +131,12 @@ ActionStatus ScriptableObject::MoveTargetNearObject(AreaObject* target) {
     return ReportActionMethod("MoveTargetNearObject", *this, target);
 }
 
-ActionStatus ScriptableObject::SetTextTokensFromTarget(AreaObject* target) {
-    return ReportActionMethod("SetTextTokensFromTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::Action253(AreaObject* target) {
     return ReportActionMethod("Action253", *this, target);
 }
 
-ActionStatus ScriptableObject::CreateVisualEffectAtPoint() {
-    return ReportActionMethod("CreateVisualEffectAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::CreateVisualEffectOnTarget(AreaObject* target) {
-    return ReportActionMethod("CreateVisualEffectOnTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::SetDoorLinkedRegion(AreaObject* target) {
     return ReportActionMethod("SetDoorLinkedRegion", *this, target);
-}
-
-ActionStatus ScriptableObject::DisplayTextWithSound(AreaObject* target) {
-    return ReportActionMethod("DisplayTextWithSound", *this, target);
 }
 
 }  // namespace wf

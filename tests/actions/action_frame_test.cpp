@@ -57,8 +57,8 @@ const std::vector<ExpectedRow>& DelegatedRows() {
         {{83}, "WaitTicks", None, 0},
         {{106, 212}, "RaiseTriggerInRange", None, 0},
         {{109}, "IncrementVariable", None, 0},
-        {{113, 181, 240}, "SpellActionOnObject", Filtered, ScriptableTypeCode},
-        {{114}, "SpellActionAtPoint", None, 0},
+        {{113, 181, 240, 318}, "SpellActionOnObject", Filtered, ScriptableTypeCode},
+        {{114, 319}, "SpellActionAtPoint", None, 0},
         {{115, 268}, "SetVariableTimer", None, 0},
         {{116, 188, 193, 204}, "TransferItems", None, 0},
         {{117}, "TakeMoneyFromParty", None, 0},
@@ -105,17 +105,8 @@ const std::vector<ExpectedRow>& DelegatedRows() {
         {{302}, "SetDoorLinkedRegion", Filtered, DoorTypeCode},
         {{303, 304, 305}, "StoreNumberedPointVariable", None, 0},
         {{311}, "DisplayTextWithSound", Filtered, ScriptableTypeCode},
-        // The two spell rows that the casting work routes (318 to
-        // SpellActionOnObject, filter ScriptableTypeCode; 319 to
-        // SpellActionAtPoint): the dispatcher does not know them yet, so they
-        // are in UnknownSpellRows below.
     };
     return rows;
-}
-
-const std::vector<int>& UnknownSpellRows() {
-    static const std::vector<int> opcodes = {318, 319};
-    return opcodes;
 }
 
 // The opcodes the dispatcher carries out itself, with the three method
@@ -143,9 +134,6 @@ std::map<int, Expected> ExpectedKinds() {
     }
     for (const int opcode : DispatcherOwnOpcodes()) {
         kinds[opcode] = Expected::DispatcherOwn;
-    }
-    for (const int opcode : UnknownSpellRows()) {
-        kinds[opcode] = Expected::Unknown;
     }
     return kinds;
 }
