@@ -27,122 +27,6 @@ ActionStatus ScriptableObject::CreateCreatureAtPoint() {
     return ReportActionMethod("CreateCreatureAtPoint", *this, nullptr);
 }
 
-ActionStatus ScriptableObject::RaiseSecondTriggerOnTarget(AreaObject* target) {
-    return ReportActionMethod("RaiseSecondTriggerOnTarget", *this, target);
-}
-
-ActionStatus ScriptableObject::PlaySoundAtViewCentre() {
-    return ReportActionMethod("PlaySoundAtViewCentre", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::SetVariable() {
-    return ReportActionMethod("SetVariable", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::MoveViewToPoint() {
-    return ReportActionMethod("MoveViewToPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::MoveViewToObject(AreaObject* target) {
-    return ReportActionMethod("MoveViewToObject", *this, target);
-}
-
-ActionStatus ScriptableObject::ClickLeftAtPoint() {
-    return ReportActionMethod("ClickLeftAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::ClickLeftOnObject(AreaObject* target) {
-    return ReportActionMethod("ClickLeftOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::ClickRightAtPoint() {
-    return ReportActionMethod("ClickRightAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::ClickRightOnObject(AreaObject* target) {
-    return ReportActionMethod("ClickRightOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::DoubleClickLeftAtPoint() {
-    return ReportActionMethod("DoubleClickLeftAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DoubleClickLeftOnObject(AreaObject* target) {
-    return ReportActionMethod("DoubleClickLeftOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::DoubleClickRightAtPoint() {
-    return ReportActionMethod("DoubleClickRightAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DoubleClickRightOnObject(AreaObject* target) {
-    return ReportActionMethod("DoubleClickRightOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::ScrollViewToPoint() {
-    return ReportActionMethod("ScrollViewToPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::ChangeScript() {
-    return ReportActionMethod("ChangeScript", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::SetTimerEntry() {
-    return ReportActionMethod("SetTimerEntry", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::RaiseTriggerOnTarget(AreaObject* target) {
-    return ReportActionMethod("RaiseTriggerOnTarget", *this, target);
-}
-
-ActionStatus ScriptableObject::WaitSeconds() {
-    return ReportActionMethod("WaitSeconds", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::CreateItem() {
-    return ReportActionMethod("CreateItem", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::WaitTicks() {
-    return ReportActionMethod("WaitTicks", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::RaiseTriggerInRange() {
-    return ReportActionMethod("RaiseTriggerInRange", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::IncrementVariable() {
-    return ReportActionMethod("IncrementVariable", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::SpellActionOnObject(AreaObject* target) {
-    return ReportActionMethod("SpellActionOnObject", *this, target);
-}
-
-ActionStatus ScriptableObject::SpellActionAtPoint() {
-    return ReportActionMethod("SpellActionAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::SetVariableTimer() {
-    return ReportActionMethod("SetVariableTimer", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::TransferItems() {
-    return ReportActionMethod("TransferItems", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::TakeMoneyFromParty() {
-    return ReportActionMethod("TakeMoneyFromParty", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::GiveMoneyToParty() {
-    return ReportActionMethod("GiveMoneyToParty", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DistributeScriptActions() {
-    return ReportActionMethod("DistributeScriptActions", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::EngageAllInDialogue() {
     return ReportActionMethod("EngageAllInDialogue", *this, nullptr);
 }
@@ -151,28 +35,12 @@ ActionStatus ScriptableObject::EngageInDialogue(AreaObject* target) {
     return ReportActionMethod("EngageInDialogue", *this, target);
 }
 
-ActionStatus ScriptableObject::CreateItemOnTarget(AreaObject* target) {
-    return ReportActionMethod("CreateItemOnTarget", *this, target);
-}
-
-ActionStatus ScriptableObject::GiveVariableMoneyToParty() {
-    return ReportActionMethod("GiveVariableMoneyToParty", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::OpenDoor(AreaObject* target) {
     return ReportActionMethod("OpenDoor", *this, target);
 }
 
 ActionStatus ScriptableObject::CloseDoor(AreaObject* target) {
     return ReportActionMethod("CloseDoor", *this, target);
-}
-
-ActionStatus ScriptableObject::DisplayTextOverTarget(AreaObject* target) {
-    return ReportActionMethod("DisplayTextOverTarget", *this, target);
-}
-
-ActionStatus ScriptableObject::SpellActionOnArea(AreaObject* target) {
-    return ReportActionMethod("SpellActionOnArea", *this, target);
 }
 
 ActionStatus ScriptableObject::AdvanceSection() {
@@ -185,10 +53,6 @@ ActionStatus ScriptableObject::GrantPartyShareFromVariable() {
 
 ActionStatus ScriptableObject::Action167() {
     return ReportActionMethod("Action167", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DestroyItemByName() {
-    return ReportActionMethod("DestroyItemByName", *this, nullptr);
 }
 
 ActionStatus ScriptableObject::MarkWorldMapArea() {
@@ -259,10 +123,6 @@ ActionStatus ScriptableObject::SetAreaAnimationFlag(AreaObject* target, std::int
     return ReportActionMethod("SetAreaAnimationFlag", *this, target);
 }
 
-ActionStatus ScriptableObject::GiveItemsFromTable() {
-    return ReportActionMethod("GiveItemsFromTable", *this, nullptr);
-}
-
 ActionStatus ScriptableObject::CreateCreaturePlaced(AreaObject* target) {
     return ReportActionMethod("CreateCreaturePlaced", *this, target);
 }
@@ -271,44 +131,12 @@ ActionStatus ScriptableObject::MoveTargetNearObject(AreaObject* target) {
     return ReportActionMethod("MoveTargetNearObject", *this, target);
 }
 
-ActionStatus ScriptableObject::StorePointInVariable() {
-    return ReportActionMethod("StorePointInVariable", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::StoreObjectPositionInVariable(AreaObject* target) {
-    return ReportActionMethod("StoreObjectPositionInVariable", *this, target);
-}
-
-ActionStatus ScriptableObject::SetTextTokensFromTarget(AreaObject* target) {
-    return ReportActionMethod("SetTextTokensFromTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::Action253(AreaObject* target) {
     return ReportActionMethod("Action253", *this, target);
 }
 
-ActionStatus ScriptableObject::AddVariables() {
-    return ReportActionMethod("AddVariables", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::CreateVisualEffectAtPoint() {
-    return ReportActionMethod("CreateVisualEffectAtPoint", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::CreateVisualEffectOnTarget(AreaObject* target) {
-    return ReportActionMethod("CreateVisualEffectOnTarget", *this, target);
-}
-
 ActionStatus ScriptableObject::SetDoorLinkedRegion(AreaObject* target) {
     return ReportActionMethod("SetDoorLinkedRegion", *this, target);
-}
-
-ActionStatus ScriptableObject::StoreNumberedPointVariable() {
-    return ReportActionMethod("StoreNumberedPointVariable", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::DisplayTextWithSound(AreaObject* target) {
-    return ReportActionMethod("DisplayTextWithSound", *this, target);
 }
 
 }  // namespace wf

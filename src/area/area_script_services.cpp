@@ -20,7 +20,7 @@ void ReportOnce(std::atomic<bool>& reported, const char* operation) {
 }  // namespace
 
 bool IsListedInArea(const AreaObject& object) {
-    return object.area != nullptr;
+    return !object.GetListPosition().IsNone();
 }
 
 void RemoveObjectFromArea(AreaObject& object) {
@@ -46,9 +46,8 @@ void ClearAreaExplored(Area& area) {
     area.visibilityMap.ForgetAll();
 }
 
-void ShowAreaPoint(Area&, std::int32_t, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "AreaView::ShowPoint");
+void ShowAreaPoint(Area& area, std::int32_t x, std::int32_t y) {
+    area.GetView().CentreOnPoint(x, y);
 }
 
 void MoveContainersToArea(Area& area, std::string_view areaName, const platform::Point& point) {

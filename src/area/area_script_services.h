@@ -1,9 +1,8 @@
 #pragma once
 // What the scriptable objects and their inline actions ask of an area.
 //
-// Most go to the area's own operations. PROVISIONAL: the busy mark, the
-// view's point and the listing test wait for the area's view and update
-// step; they answer the neutral value and report (once per operation).
+// Most go to the area's own operations. PROVISIONAL: the busy mark waits
+// for the area's update step; it reports (once).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +15,8 @@ class Area;
 class AreaObject;
 class VariableTable;
 
-// Whether the area's lists hold the object (its area-list entry is set).
-// PROVISIONAL: an object counts as listed while it has an area, until the
-// area's update step applies the queued additions to its lists.
+// Whether the area's lists hold the object: its list entry is set, which
+// the list upkeep does once it applied the queued addition.
 bool IsListedInArea(const AreaObject& object);
 // Takes the object out of its area's lists (queued for the next upkeep).
 void RemoveObjectFromArea(AreaObject& object);
@@ -29,6 +27,7 @@ std::string GetAreaName(const Area& area);
 VariableTable* GetAreaScriptVariables(Area& area);
 // The inline actions' services (each reports until the area provides it).
 void ClearAreaExplored(Area& area);
+// Centres the area's view on the point (kept inside the map).
 void ShowAreaPoint(Area& area, std::int32_t x, std::int32_t y);
 void MoveContainersToArea(Area& area, std::string_view areaName, const platform::Point& point);
 void SetAreaSongType(Area& area, std::int32_t first, std::int32_t second, std::int32_t third);

@@ -36,6 +36,14 @@ class Area;
 inline constexpr std::uint8_t Impassable = 255;
 inline constexpr std::uint8_t SearchCellWidth = 16;
 inline constexpr std::uint8_t SearchCellHeight = 12;
+// The squared distance in whole cells between the cells of two points (64
+// bits, so that no point overflows it).
+[[nodiscard]] constexpr std::int64_t CellDistanceSquared(const platform::Point& from,
+                                                         const platform::Point& to) {
+    const std::int64_t dx = std::int64_t{from.x / SearchCellWidth} - to.x / SearchCellWidth;
+    const std::int64_t dy = std::int64_t{from.y / SearchCellHeight} - to.y / SearchCellHeight;
+    return dx * dx + dy * dy;
+}
 // The largest grid, in cells a side (the path grid and the snapshot).
 inline constexpr std::int32_t SearchGridLimit = 320;
 // Searches of an allegiance up to this one (the party's side) enter explored

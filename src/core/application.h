@@ -98,6 +98,9 @@ public:
     MainMenuScreen* GetMainMenuScreen() { return mainMenuScreen.get(); }
     // The screen in an object slot 2..22, or null.
     Screen* GetScreenSlot(std::int32_t slot) const;
+    // The inventory screen and the character-record screen.
+    Screen* GetScreenObject5() const { return GetScreenSlot(5); }
+    Screen* GetScreenObject6() const { return GetScreenSlot(6); }
     Screen* GetScreenObject15() const { return GetScreenSlot(15); }
 
     // Settings (application_settings.cpp).

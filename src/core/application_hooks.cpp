@@ -76,8 +76,9 @@ void Application::RunAreaRequests() {
     if (world == nullptr) {
         return;
     }
-    // What the drawing asked for (the end of an activation hold) and the
-    // pointer events of the main thread, before the areas update.
+    // What the drawing asked for (the end of an activation hold), the
+    // pointer events of the main thread and a scripted view move, before
+    // the areas update.
     for (const std::unique_ptr<Area>& area : world->areas) {
         if (area != nullptr) {
             (void)area->ServiceClockResumeRequest();
@@ -85,6 +86,7 @@ void Application::RunAreaRequests() {
     }
     if (gameScreen != nullptr) {
         (void)gameScreen->RunQueuedPointerEvents(*world);
+        gameScreen->StepViewMove(*world);
     }
 }
 

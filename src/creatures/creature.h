@@ -697,6 +697,48 @@ public:
     std::int32_t IsHoverable(std::int32_t flag) const;
     // ---- End of the area drawing and pointer input block.
 
+    // ---- Casting and the item services of the script actions
+    // (creature_casting.cpp).
+    // Set on the first tick of a spell action's casting time; the action
+    // clears it when it ends.
+    std::uint8_t castingStarted = 0;
+    // Nonzero when the point lies within the range of the spell's first
+    // ability (search-map cells, squared in 64 bits).
+    std::int32_t IsInSpellRange(SpellFileRef& spell, const platform::Point& point);
+    // The cast began (its point remembered) and its release came.
+    void OnCastStart(SpellFileRef& spell, std::int32_t ability, const platform::Point& point);
+    void OnCastRelease(SpellFileRef& spell, std::int32_t ability);
+    platform::Point castPoint{-1, -1};
+    std::int32_t castAbility = -1;
+    std::int32_t castReleases = 0;
+    // Walks toward the object or the point: Done when the walk was asked for,
+    // Failed when it cannot be.
+    ActionStatus ApproachObject(AreaObject* target);
+    ActionStatus ApproachPoint(const platform::Point& point);
+    // A feedback line about the creature: the code, three values, two text
+    // references and a text (posted as the first reference's line).
+    void ShowFeedback(std::uint16_t code, std::int32_t value1, std::int32_t value2, std::int32_t value3,
+                      std::int32_t textRef, std::int32_t secondTextRef, const std::string& text);
+    // What the feedback lines last showed (code, text reference, text).
+    std::uint16_t lastFeedbackCode = 0;
+    std::int32_t lastFeedbackTextRef = -1;
+    std::string lastFeedbackText;
+    // The usable-ability record of an item slot's ability.
+    struct UsableAbilityRecord {
+        std::uint16_t kind = 0;
+        std::uint16_t slot = 0;
+        std::uint16_t ability = 0;
+        ResourceName name;
+        std::int32_t value = -1;
+    };
+    // A slot's ability changed: a selected ability of that slot is given up.
+    void UpdateUsableAbility(const UsableAbilityRecord& record, std::int32_t arg2, std::int32_t arg3,
+                             std::int32_t arg4);
+    // Equipment changed: the equipped effects of items no slot holds leave,
+    // and the selection falls back to the default weapon slot when its slot
+    // is empty.
+    void RefreshEquipment(std::uint8_t mode);
+
     // ---- Effects (creature_effects.cpp).
     // The indices of the seven roll bytes: saves 1..5, resistance, probability.
     static constexpr std::size_t ResistanceRollIndex = 5;

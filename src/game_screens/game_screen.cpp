@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "area/area.h"
+#include "area/view_scroll.h"
 #include "core/application.h"
 #include "core/world.h"
 
@@ -56,32 +57,92 @@ void GameScreen::OnMouseMove(std::int32_t px, std::int32_t py) {
     Screen::OnMouseMove(px, py);
 }
 
+bool GameScreen::QueueButtonEvent(bool select, bool down, const PointerEvent& base) {
+    PointerEvent event = base;
+    bool& pressInView = select ? selectPressInView_ : orderPressInView_;
+    if (down && InAreaView(base.x, base.y)) {
+        // A press the full queue dropped gets no release in the area either.
+        event.kind = select ? PointerEventKind::SelectDown : PointerEventKind::OrderDown;
+        pressInView = QueuePointerEvent(event);
+        return true;
+    }
+    if (!down && pressInView) {
+        pressInView = false;
+        event.kind = select ? PointerEventKind::SelectUp : PointerEventKind::OrderUp;
+        (void)QueuePointerEvent(event);
+        return true;
+    }
+    return false;
+}
+
 void GameScreen::OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
                                std::int32_t clicks) {
     const PointerEvent base{PointerEventKind::Move, px, py, shiftDown, controlDown};
-    const auto queue = [this, &base](PointerEventKind kind) {
-        PointerEvent event = base;
-        event.kind = kind;
-        return QueuePointerEvent(event);
-    };
     if (button == LeftMouseButton || button == RightMouseButton) {
-        const bool select = button == LeftMouseButton;
-        bool& pressInView = select ? selectPressInView_ : orderPressInView_;
-        if (down && InAreaView(px, py)) {
-            // A press the full queue dropped gets no release in the area either.
-            pressInView = queue(select ? PointerEventKind::SelectDown : PointerEventKind::OrderDown);
-            return;
-        }
-        if (!down && pressInView) {
-            pressInView = false;
-            (void)queue(select ? PointerEventKind::SelectUp : PointerEventKind::OrderUp);
+        if (QueueButtonEvent(button == LeftMouseButton, down, base)) {
             return;
         }
     } else if (button == MiddleMouseButton && down && InAreaView(px, py)) {
-        (void)queue(PointerEventKind::AuxiliaryClick);
+        PointerEvent event = base;
+        event.kind = PointerEventKind::AuxiliaryClick;
+        (void)QueuePointerEvent(event);
         return;
     }
     Screen::OnMouseButton(button, down, px, py, clicks);
+}
+
+// Scripted buttons carry no modifier: a held shift or control key of the
+// player does not change what a script clicks.
+void GameScreen::LeftButtonDown(std::int32_t px, std::int32_t py) {
+    (void)QueueButtonEvent(true, true, {PointerEventKind::Move, px, py, false, false});
+}
+void GameScreen::LeftButtonUp(std::int32_t px, std::int32_t py) {
+    (void)QueueButtonEvent(true, false, {PointerEventKind::Move, px, py, false, false});
+}
+void GameScreen::LeftDoubleClick(std::int32_t px, std::int32_t py) {
+    LeftButtonDown(px, py);
+}
+void GameScreen::RightButtonDown(std::int32_t px, std::int32_t py) {
+    (void)QueueButtonEvent(false, true, {PointerEventKind::Move, px, py, false, false});
+}
+void GameScreen::RightButtonUp(std::int32_t px, std::int32_t py) {
+    (void)QueueButtonEvent(false, false, {PointerEventKind::Move, px, py, false, false});
+}
+void GameScreen::RightDoubleClick(std::int32_t px, std::int32_t py) {
+    RightButtonDown(px, py);
+}
+
+void GameScreen::ScrollViewTo(const platform::Point& viewPosition, std::int32_t speed) {
+    viewMove_ = {viewPosition, speed, true};
+    if (speed == 0) {
+        World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+        if (world != nullptr) {
+            StepViewMove(*world);
+        }
+    }
+}
+
+void GameScreen::StepViewMove(World& world) {
+    if (!viewMove_.active) {
+        return;
+    }
+    Area* area = world.GetCurrentArea();
+    if (area == nullptr) {
+        viewMove_.active = false;
+        return;
+    }
+    AreaView& view = area->GetView();
+    const platform::Point from = view.GetViewPoint();
+    const ViewScrollStep step = viewMove_.speed == 0
+                                    ? ViewScrollStep{viewMove_.target, true}
+                                    : StepViewScroll(from, viewMove_.target, viewMove_.speed);
+    if (!(step.position == from)) {
+        view.SetViewPosition(step.position.x, step.position.y, 1);
+    }
+    // The world's edge can hold the view short of the target: the move ends.
+    if (step.arrived || view.GetViewPoint() == from) {
+        viewMove_.active = false;
+    }
 }
 
 bool GameScreen::QueuePointerEvent(const PointerEvent& event) {

@@ -253,7 +253,36 @@ public:
     std::size_t QueuedPointerEventCount();
     std::atomic<std::uint32_t> droppedPointerEvents{0};
 
+    // ---- Scripted input (tick thread): each operation puts in the pointer
+    // queue what the mouse's button does at that screen point, with no
+    // modifier held; a double click is the button's second press.
+    virtual void LeftButtonDown(std::int32_t px, std::int32_t py);
+    virtual void LeftButtonUp(std::int32_t px, std::int32_t py);
+    virtual void LeftDoubleClick(std::int32_t px, std::int32_t py);
+    virtual void RightButtonDown(std::int32_t px, std::int32_t py);
+    virtual void RightButtonUp(std::int32_t px, std::int32_t py);
+    virtual void RightDoubleClick(std::int32_t px, std::int32_t py);
+
+    // ---- Scripted view moves (tick thread). The current area's view goes
+    // to the view position (its top-left): at once for speed 0, else by one
+    // scroll step a world tick (StepViewScroll) until it arrives. A new move
+    // replaces the one under way.
+    void ScrollViewTo(const platform::Point& viewPosition, std::int32_t speed);
+    void MoveView(std::int32_t x, std::int32_t y, std::int32_t speed) { ScrollViewTo({x, y}, speed); }
+    // One step of the move under way, on the current area's view.
+    void StepViewMove(World& world);
+    [[nodiscard]] bool IsViewMoving() const { return viewMove_.active; }
+
 private:
+    struct ViewMove {
+        platform::Point target;
+        std::int32_t speed = 0;
+        bool active = false;
+    };
+    // Queues a button event as the mouse's press or release over the area
+    // view does; false when it does not go to the area.
+    bool QueueButtonEvent(bool select, bool down, const PointerEvent& base);
+    ViewMove viewMove_;
     // Whether a point belongs to the area view (the whole frame while the
     // screen has no viewport yet).
     bool InAreaView(std::int32_t px, std::int32_t py) const;

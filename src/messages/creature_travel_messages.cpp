@@ -14,6 +14,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
 
@@ -428,8 +429,9 @@ void SetCurrentAreaMessage::Execute() {
         const platform::Rect& viewport = current->GetView().viewport;
         scrollTarget.x -= (viewport.right - viewport.left) >> 1;
         scrollTarget.y -= (viewport.bottom - viewport.top) >> 1;
-        // PROVISIONAL: GameScreen::ScrollViewTo (scrollTarget, scrollSpeed)
-        // comes with the game screen; the scroll is not carried out yet.
+        if (GameScreen* screen = theApp->gameScreen.get(); screen != nullptr) {
+            screen->ScrollViewTo(scrollTarget, scrollSpeed);
+        }
     }
 }
 

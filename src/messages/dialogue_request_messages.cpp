@@ -285,7 +285,7 @@ void CastSpellRequestMessage::Execute() {
     }
     ResourceName spellName;
     spellName.Assign(std::string_view(spell).substr(0, ResourceNameLength));
-    caster->CastSpellAtObject(spellName, aimed.Object(), 0, -1, 0, 1);
+    static_cast<void>(caster->CastSpellAtObject(spellName, aimed.Object(), 0, -1, nullptr, 1));
 }
 
 // --- The game-screen values (103 .. 107) ---------------------------------------------

@@ -312,7 +312,7 @@ platform::Point PointToCell(const platform::Point& point) {
 }
 
 platform::Point CellToPoint(const platform::Point& cell) {
-    return platform::Point{cell.x * SearchCellWidth, cell.y * SearchCellHeight};
+    return platform::Point::FromCell(cell.x, cell.y, SearchCellWidth, SearchCellHeight);
 }
 
 bool WritePackedCells(PayloadWriter& writer, const std::uint32_t* cells, std::size_t count) {

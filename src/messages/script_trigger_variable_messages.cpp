@@ -1,5 +1,6 @@
 #include "messages/script_trigger_variable_messages.h"
 
+#include "actions/variable_scope.h"
 #include "area/area.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -117,40 +118,14 @@ int SetVariableMessage::Unmarshal(std::span<const std::uint8_t> packet) {
     return 1;
 }
 
-VariableTable* ChooseVariableTable(const std::string& scope, AreaObject* target) {
-    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
-    if (world == nullptr) {
-        return nullptr;
-    }
-    if (scope == GlobalScopeWord) {
-        return &world->GetGlobalVariables();
-    }
-    if (scope == OwnScopeWord) {
-        if (target == nullptr || target->GetObjectType() != ObjectTypeCode::Creature) {
-            return nullptr;
-        }
-        return &static_cast<Creature*>(target)->GetLocalVariables();
-    }
-    std::string areaName = scope;
-    if (scope == AreaScopeWord) {
-        if (target == nullptr || target->area == nullptr) {
-            return nullptr;
-        }
-        areaName = std::string(target->area->name.View());
-    }
-    Area* area = world->FindArea(areaName);
-    return area != nullptr ? &area->GetScriptVariables() : nullptr;
-}
-
 void SetVariableMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    VariableTable* table = ChooseVariableTable(scope, access.Ok() ? access.Object() : nullptr);
+    VariableTable* table = ResolveVariableScope(scope, access.Ok() ? access.Object() : nullptr).table;
     if (table == nullptr) {
         return;
     }
-    // An empty name finds a free slot, which is no variable.
-    VariableEntry* entry = table->Find(variableName);
-    if (entry != nullptr && entry->name[0] != '\0') {
+    VariableEntry* entry = FindNamedVariable(*table, variableName);
+    if (entry != nullptr) {
         entry->value = mode == AddMode ? static_cast<std::int32_t>(static_cast<std::uint32_t>(entry->value) +
                                                                    static_cast<std::uint32_t>(value))
                                        : value;

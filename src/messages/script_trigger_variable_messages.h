@@ -60,10 +60,4 @@ public:
     std::uint8_t mode = 0;
 };
 
-// The variable table a scope names for the target of a variable message:
-// the World's for the global scope word, the target creature's own for the
-// own scope word, else the script variables of the area of that name (the
-// target's own area for the area scope word). Null when there is none.
-VariableTable* ChooseVariableTable(const std::string& scope, AreaObject* target);
-
 }  // namespace wf

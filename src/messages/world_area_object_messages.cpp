@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "actions/variable_scope.h"
 #include "area/area.h"
 #include "area_objects/visual_effect.h"
 #include "core/application.h"
@@ -154,13 +155,12 @@ int SetVariableEntryMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 
 void SetVariableEntryMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    VariableTable* table = ChooseVariableTable(scope, access.Ok() ? access.Object() : nullptr);
+    VariableTable* table = ResolveVariableScope(scope, access.Ok() ? access.Object() : nullptr).table;
     if (table == nullptr) {
         return;
     }
-    // An empty name finds a free slot, which is no variable.
-    VariableEntry* found = table->Find(entry.GetName());
-    if (found != nullptr && found->name[0] != '\0') {
+    VariableEntry* found = FindNamedVariable(*table, entry.GetName());
+    if (found != nullptr) {
         found->Assign(entry);
         return;
     }

@@ -7,8 +7,12 @@
 #include <memory>
 
 #include "engine/resource_name.h"
+#include "resources/item_spell_files.h"
 
 namespace wf {
+
+class AreaObject;
+class Effect;
 
 class ItemInstance {
 public:
@@ -25,6 +29,26 @@ public:
                charges[2] == other.charges[2] && flags == other.flags;
     }
     [[nodiscard]] std::uint32_t GetItemFlags() const { return flags; }
+
+    // ---- Charges and the item resource (item_instance_abilities.cpp).
+    // The charges of ability 0..2 (ability 0 of a stackable item is its
+    // stack count); 0 and nothing changed outside 0..2.
+    [[nodiscard]] std::uint16_t GetCharges(std::int32_t ability) const;
+    void SetCharges(std::int32_t ability, std::uint16_t value);
+    // The item resource's maximum stack size (2 or more: stackable); 0 when
+    // the item has no valid resource.
+    [[nodiscard]] std::uint16_t GetMaxStack() const;
+    // Copies the ability record into `out`; false when the item has no valid
+    // resource, the index is out of range or the record's type byte is 0.
+    [[nodiscard]] bool GetAbility(std::int32_t ability, ItemAbility* out) const;
+    // Whether the ability's feature record lies within the item file.
+    [[nodiscard]] bool HasAbilityFeature(std::int32_t ability, std::int32_t feature) const;
+    // A new effect of the ability's feature record, carrying the ability's
+    // groups and flags, the item's name and caster level 10; a creature
+    // caster whose kit school is the primary group gets a save bonus 2 lower.
+    // Null past the features or for an opcode without a kind.
+    [[nodiscard]] std::unique_ptr<Effect> CreateAbilityEffect(std::int32_t ability, std::int32_t feature,
+                                                              AreaObject* caster) const;
 
     // ---- What containers ask of the item's resource.
     // PROVISIONAL: the item resource is not read yet; these stand in for its

@@ -14,6 +14,16 @@ struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
 
+    // The top-left point of a cell of a grid of cells of the given size
+    // (the products wrap around in 32 bits rather than overflow).
+    static constexpr Point FromCell(std::int32_t cellX, std::int32_t cellY, std::int32_t cellWidth,
+                                    std::int32_t cellHeight) {
+        return {static_cast<std::int32_t>(static_cast<std::uint32_t>(cellX) *
+                                          static_cast<std::uint32_t>(cellWidth)),
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(cellY) *
+                                          static_cast<std::uint32_t>(cellHeight))};
+    }
+
     friend bool operator==(const Point&, const Point&) = default;
 };
 

@@ -18,6 +18,8 @@
 // 0x18 and the stack size at 0x38, the spell-file holder its fields).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "effects/effect.h"
@@ -43,6 +45,25 @@ inline constexpr std::size_t AbilityEffectCountOffset = 0x1E;
 inline constexpr std::size_t AbilityFirstEffectOffset = 0x20;
 }  // namespace ItemSpellLayout
 
+// Fields of a spell ability (offsets in its 40-byte record).
+namespace SpellAbilityField {
+inline constexpr std::size_t TargetKind = 0x0C;      // u8
+inline constexpr std::size_t Range = 0x0E;           // u16, search-map cells
+inline constexpr std::size_t MinimumLevel = 0x10;    // u16
+inline constexpr std::size_t CastingSpeed = 0x12;    // u16
+inline constexpr std::size_t ProjectileType = 0x26;  // u16
+}  // namespace SpellAbilityField
+
+// Fields of an item ability (offsets in its 56-byte record).
+namespace ItemAbilityField {
+inline constexpr std::size_t Type = 0x00;            // u8; 0: no ability
+inline constexpr std::size_t Range = 0x0E;           // u16; 0xFFFF: the plain projectile
+inline constexpr std::size_t PrimaryGroup = 0x17;    // u8
+inline constexpr std::size_t SecondaryGroup = 0x19;  // u8
+inline constexpr std::size_t Flags = 0x26;           // u32
+inline constexpr std::size_t ProjectileType = 0x2A;  // u16
+}  // namespace ItemAbilityField
+
 #pragma pack(push, 1)
 
 struct ItemAbility {
@@ -67,6 +88,15 @@ static_assert(offsetof(ItemAbility, effectCount) == ItemSpellLayout::AbilityEffe
               offsetof(SpellAbility, effectCount) == ItemSpellLayout::AbilityEffectCountOffset &&
               offsetof(SpellAbility, firstEffect) == ItemSpellLayout::AbilityFirstEffectOffset);
 static_assert(sizeof(EffectRecord) == 48 && alignof(EffectRecord) == 1);
+
+// A field of an ability record at its offset in the record.
+template <typename Value, typename Ability>
+[[nodiscard]] Value ReadAbilityField(const Ability& ability, std::size_t offset) {
+    static_assert(std::is_trivially_copyable_v<Value>);
+    Value value{};
+    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&ability) + offset, sizeof value);
+    return value;
+}
 
 // The shared reading of the two kinds; Ability is the kind's ability record.
 template <typename Ability>

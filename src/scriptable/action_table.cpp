@@ -91,8 +91,8 @@ constexpr void AddDelegated(TableBuilder& b) {
     b.Plain({83}, "WaitTicks", &SO::WaitTicks);
     b.Plain({106, 212}, "RaiseTriggerInRange", &SO::RaiseTriggerInRange);
     b.Plain({109}, "IncrementVariable", &SO::IncrementVariable);
-    b.Filtered({113, 181, 240}, "SpellActionOnObject", &SO::SpellActionOnObject, ScriptableTypeCode);
-    b.Plain({114}, "SpellActionAtPoint", &SO::SpellActionAtPoint);
+    b.Filtered({113, 181, 240, 318}, "SpellActionOnObject", &SO::SpellActionOnObject, ScriptableTypeCode);
+    b.Plain({114, 319}, "SpellActionAtPoint", &SO::SpellActionAtPoint);
     b.Plain({115, 268}, "SetVariableTimer", &SO::SetVariableTimer);
     b.Plain({116, 188, 193, 204}, "TransferItems", &SO::TransferItems);
     b.Plain({117}, "TakeMoneyFromParty", &SO::TakeMoneyFromParty);
@@ -217,9 +217,9 @@ constexpr std::size_t CountEntries(const ActionTable& table, ActionEntryKind kin
 }
 
 constexpr ActionTable Table = BuildActionTable();
-static_assert(CountEntries(Table, ActionEntryKind::Delegated) == 100);
+static_assert(CountEntries(Table, ActionEntryKind::Delegated) == 102);
 static_assert(CountEntries(Table, ActionEntryKind::Inline) == 68);
-static_assert(CountEntries(Table, ActionEntryKind::Unhandled) == 156);
+static_assert(CountEntries(Table, ActionEntryKind::Unhandled) == 154);
 
 }  // namespace
 

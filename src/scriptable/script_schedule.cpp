@@ -4,6 +4,7 @@
 // run out.
 #include <utility>
 
+#include "actions/variable_scope.h"
 #include "area/area_script_services.h"
 #include "area_objects/area_object_script_services.h"
 #include "core/application.h"
@@ -95,7 +96,10 @@ void ScriptableObject::UpdateAi() {
         SetCurrentAction(*TakeNextAction(&ScratchAction));
         interruptPending = 0;
     }
-    if (IsListedInArea(*this)) {
+    // The game's and an area's script objects stand in no area list by
+    // design and act at every step; other objects once the upkeep lists them.
+    const bool unlistedByDesign = typeCode == GameScriptTypeCode || typeCode == AreaScriptTypeCode;
+    if (unlistedByDesign || IsListedInArea(*this)) {
         RunActionSteps(false);
     }
 }
@@ -317,32 +321,8 @@ void ScriptableObject::CountDownTimers(std::int32_t seconds) {
 }
 
 VariableEntry* ScriptableObject::FindVariable(std::string_view scope, std::string_view name) {
-    World* world = GetScriptWorld();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    if (scope == GlobalScopeWord) {
-        return world->GetGlobalVariables().Find(name);
-    }
-    if (scope == LocalScopeWord) {
-        if (typeCode != CreatureTypeCode) {
-            return nullptr;
-        }
-        return static_cast<Creature*>(static_cast<AreaObject*>(this))->GetLocalVariables().Find(name);
-    }
-    std::string areaName(scope);
-    if (scope == AreaScopeWord) {
-        if (area == nullptr) {
-            return nullptr;
-        }
-        areaName = GetAreaName(*area);
-    }
-    if (!IsCheckedResourceName(areaName)) {
-        return nullptr;
-    }
-    Area* scoped = world->FindArea(areaName);
-    VariableTable* variables = scoped != nullptr ? GetAreaScriptVariables(*scoped) : nullptr;
-    return variables != nullptr ? variables->Find(name) : nullptr;
+    VariableTable* table = ResolveVariableScope(scope, this).table;
+    return table != nullptr ? FindNamedVariable(*table, name) : nullptr;
 }
 
 }  // namespace wf

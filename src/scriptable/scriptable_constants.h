@@ -62,6 +62,9 @@ inline constexpr std::string_view GlobalScopeWord = "GLOBAL";
 inline constexpr std::string_view LocalScopeWord = "PERSON";
 inline constexpr std::string_view AreaScopeWord = "MYAREA";
 inline constexpr std::size_t ScopeWordLength = 6;
+// The scope of the variables that a script names without a scope word (the
+// fixed-scope variable conditions and the action that sets such a variable).
+inline constexpr std::string_view FixedVariableScope = GlobalScopeWord;
 
 // The allegiance of the party's own members.
 inline constexpr std::uint8_t PartyAllegianceCode = 2;

@@ -121,15 +121,6 @@ void ScriptableObject::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t, s
     effect.reset();
 }
 
-void ScriptableObject::CastSpellAtObject(const ResourceName&, AreaObject*, std::int32_t, std::int32_t,
-                                         std::int32_t, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "ScriptableObject::CastSpellAtObject",
-                      "spell casting is not available yet: nothing is cast");
-    }
-}
-
 void ScriptableObject::OnTargetLookup(AreaObject*) {}
 void ScriptableObject::SignalEvent(std::int32_t) {}
 void ScriptableObject::OnActionEndedEarly(const ScriptAction&) {}

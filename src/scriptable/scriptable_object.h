@@ -109,10 +109,19 @@ public:
     // AreaScopeWord is the object's own area), or null.
     VariableEntry* FindVariable(std::string_view scope, std::string_view name);
 
-    // ---- Items dropped at the object's feet (messages-actions).
-    // PROVISIONAL: the ground pile comes with the item actions; until then
-    // the item is reported and deleted.
-    void DropItemOnGround(std::unique_ptr<ItemInstance> item);
+    // ---- Item placement (src/actions/item_placement.cpp).
+    // Puts the item into the ground pile at the object's cell (an existing
+    // container there, else a new pile); without a pile the item is deleted.
+    // True when a pile took it.
+    bool DropItemOnGround(std::unique_ptr<ItemInstance> item);
+    // Gives the object the item and count - 1 copies of it (at most
+    // MaxReceivedCopies): to the main character for a companion, into a
+    // free slot of a creature, into a container; 1 when it was placed or
+    // handed on, 0 when not (with takeOwnership the item then lies on the
+    // ground, or is deleted for an object that holds no items).
+    int ReceiveItem(std::unique_ptr<ItemInstance> item, bool placeDirectly, bool takeOwnership,
+                    std::uint32_t count, bool feedback);
+    static constexpr std::uint32_t MaxReceivedCopies = 100;
 
     // ---- Action queue.
     void ClearActions(std::int32_t ignored);
@@ -150,22 +159,23 @@ public:
     std::int32_t PartyTakeItem(const ResourceName& item, std::int16_t charges, std::uint16_t ability);
     // Posts a copy of the effect to every member served; the caller keeps it.
     void ApplyEffectToParty(const Effect* effect);
-    // Casts the spell at the object (the request of another peer).
-    // PROVISIONAL: casting comes with the script actions' spells; until then
-    // nothing is cast (reported once).
-    void CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t arg3,
-                           std::int32_t arg4, std::int32_t arg5, std::int32_t arg6);
 
-    // ---- Casting a spell resource at once (src/actions/spell_casting.cpp):
+    // ---- Casting a spell resource at once (src/actions/spell_casting.cpp, item casts in
+    // src/actions/item_casting.cpp):
     // at an object or a point, with the range tested when checkRange is
     // set (outOfRangeText shown when it is not), optional modifiers and a
     // feedback line when showFeedback is set.
     ActionStatus CastSpellAtObject(const ResourceName& spell, AreaObject* target, std::int32_t checkRange,
                                    std::int32_t outOfRangeText, const CastModifiers* modifiers,
                                    std::int32_t showFeedback);
-    ActionStatus CastSpellAtPoint(const ResourceName& spell, const platform::Point& point, std::int32_t checkRange,
-                                  std::int32_t outOfRangeText, const CastModifiers* modifiers,
-                                  std::int32_t showFeedback);
+    ActionStatus CastSpellAtPoint(const ResourceName& spell, const platform::Point& point,
+                                  std::int32_t checkRange, std::int32_t outOfRangeText,
+                                  const CastModifiers* modifiers, std::int32_t showFeedback);
+    // Using one ability of an item the caster holds, at once, at an object
+    // or a point (no level, range, feedback or trigger; charges untouched).
+    ActionStatus CastItemAbilityAtObject(const ItemInstance& item, std::int32_t ability, AreaObject* target);
+    ActionStatus CastItemAbilityAtPoint(const ItemInstance& item, std::int32_t ability,
+                                        const platform::Point& point);
 
     // ---- The action methods of the script actions (src/actions/).
     ActionStatus CreateCreatureAtPoint();
@@ -240,6 +250,22 @@ public:
     ActionStatus SetDoorLinkedRegion(AreaObject* target);
     ActionStatus StoreNumberedPointVariable();
     ActionStatus DisplayTextWithSound(AreaObject* target);
+
+    // ---- What the view and click actions share (src/actions/view_actions.cpp).
+    // Posts the view move that centres the view on the centre of the view
+    // at (left, top), at the speed (its low 8 bits); Done.
+    ActionStatus PostViewMove(std::int32_t left, std::int32_t top, std::int32_t speed);
+    // One scroll step of the view of the object's area toward the view
+    // position (x, y): speed 0 jumps there (Done); Done once there, near
+    // enough or held by the map's edge, else Interruptible; Failed without
+    // an area.
+    ActionStatus ScrollViewTowards(std::int32_t x, std::int32_t y, std::uint16_t speed);
+    // Give the game screen the click sequence at the screen point; Failed
+    // without a game screen, else Done.
+    ActionStatus SendLeftClick(std::int32_t screenX, std::int32_t screenY);
+    ActionStatus SendLeftDoubleClick(std::int32_t screenX, std::int32_t screenY);
+    ActionStatus SendRightClick(std::int32_t screenX, std::int32_t screenY);
+    ActionStatus SendRightDoubleClick(std::int32_t screenX, std::int32_t screenY);
 
     // The out buffer of TakeNextAction that the per-tick step and the action
     // table share (game thread only).

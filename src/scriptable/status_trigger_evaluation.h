@@ -43,8 +43,6 @@ inline constexpr std::uint8_t ClassFlagClassB = 11;
 // quick and general slots before the quick-item slots.
 inline constexpr std::size_t InventorySlotCount = 34;
 static_assert(InventorySlotCount <= 39);
-// The scope of the fixed-scope variable conditions.
-inline constexpr std::string_view FixedVariableScope = "GLOBAL";
 // The area is calm while its battle timer is at most this.
 inline constexpr std::int32_t BattleCalmThreshold = 0;
 // A sight condition looking for the party's side (allegiance 2) also looks

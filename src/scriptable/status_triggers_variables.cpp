@@ -3,6 +3,7 @@
 // variables and two variables of one table against each other.
 #include <string>
 
+#include "actions/variable_scope.h"
 #include "area/area.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -54,31 +55,7 @@ std::string_view Tail(std::string_view text, std::size_t length) {
 }  // namespace
 
 VariableTable* StatusTriggerEvaluation::FindScopeTable(std::string_view scope) {
-    World* world = GetScriptWorld();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    if (scope == GlobalScopeWord) {
-        return &world->GetGlobalVariables();
-    }
-    if (scope == LocalScopeWord) {
-        if (self.GetObjectType() != CreatureTypeCode) {
-            return nullptr;
-        }
-        return &static_cast<Creature&>(static_cast<AreaObject&>(self)).GetLocalVariables();
-    }
-    std::string areaName(scope);
-    if (scope == AreaScopeWord) {
-        if (self.area == nullptr) {
-            return nullptr;
-        }
-        areaName = self.area->GetNameString().ToString();
-    }
-    if (!IsCheckedResourceName(areaName)) {
-        return nullptr;
-    }
-    Area* named = world->FindArea(areaName);
-    return named != nullptr ? &named->GetScriptVariables() : nullptr;
+    return ResolveVariableScope(scope, &self).table;
 }
 
 std::int32_t StatusTriggerEvaluation::ScopedComparison() {

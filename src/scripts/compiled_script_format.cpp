@@ -328,6 +328,12 @@ void Script::Load(const ResourceName& resourceName, bool partyScript) {
     }
 }
 
+std::unique_ptr<Script> Script::ConstructFromName(ResourceName scriptName) {
+    auto script = std::make_unique<Script>(scriptName);
+    script->Load(scriptName, false);
+    return script;
+}
+
 std::string Script::SaveToText() const {
     std::string out;
     out += ScriptMarker;

@@ -37,6 +37,9 @@ class Script {
 public:
     Script() = default;
     explicit Script(const ResourceName& name) : name(name) {}
+    // A new script of that name with the blocks of its compiled script
+    // resource (type 1007; none when the resource is missing).
+    [[nodiscard]] static std::unique_ptr<Script> ConstructFromName(ResourceName scriptName);
     Script(const Script& other);
     Script& operator=(const Script& other);
     ~Script() = default;

@@ -16,6 +16,7 @@
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_list.h"
+#include "messages/action_path_messages.h"
 #include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
 #include "support/scriptable_builders.h"
@@ -33,6 +34,9 @@ public:
 
     void OnSend(const GameMessage& message, bool) override {
         kinds.push_back(message.MinorType());
+        if (const auto* launch = dynamic_cast<const LaunchProjectileMessage*>(&message)) {
+            launchTargets.push_back(launch->targetObjectId);
+        }
         if (const auto* line = dynamic_cast<const DisplayTextRefMessage*>(&message)) {
             textIds.push_back(line->textRef);
             nameColours.push_back(line->labelColour);
@@ -45,13 +49,24 @@ public:
         }
         return count;
     }
+    // The launches sent at an object (at a point: false).
+    std::size_t CountLaunches(bool atObject) const {
+        std::size_t count = 0;
+        for (const std::int32_t target : launchTargets) {
+            count += (target != NoObjectId) == atObject ? 1 : 0;
+        }
+        return count;
+    }
     void Clear() {
         kinds.clear();
+        launchTargets.clear();
         textIds.clear();
         nameColours.clear();
     }
 
     std::vector<std::uint8_t> kinds;
+    // The aimed-at object of each projectile launch told to the peers.
+    std::vector<std::int32_t> launchTargets;
     std::vector<std::int32_t> textIds;
     std::vector<std::uint32_t> nameColours;
 

@@ -3,7 +3,12 @@
 #include "effect_engine_fixture.h"
 #include "effects/derived_effect_lists.h"
 #include "effects/effect_list.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "resources/resource_factory.h"
 #include "scripts/script_constants.h"
+#include "support/item_spell_builders.h"
+#include "support/resource_folder_builder.h"
 
 namespace wf::test {
 namespace {
@@ -34,7 +39,22 @@ protected:
         owner_ = Register(app_.GetWorld(), std::make_unique<StatusCreature>());
         owner_->area = area_;
         owner_->position = {120, 100};
+        // The spells the entries cast: one ability of no effects, in range
+        // of every target here, so that each cast tells the peers of its
+        // projectile.
+        ResourceManager& manager = app_.App().resourceManager;
+        ResourceFactory::Install(manager);
+        SetActiveResourceManager(&manager);
+        SpellValues spell;
+        spell.abilities.push_back(SpellAbilityValues{});
+        spell.abilities[0].range = 30;
+        for (const char* name : {"SPELL1", "SPELL2"}) {
+            folder_.Write(name, ResourceType::Spl, BuildSpell(spell));
+        }
+        manager.AddFolder(folder_.Path(), 0);
+        manager.GetIndex().Refresh();
     }
+    ~TriggeredEffectsTest() override { SetActiveResourceManager(nullptr); }
 
     std::unique_ptr<TriggeredEffectEntry> Entry(std::int16_t triggerId, std::int32_t param, bool oneShot,
                                                 const char* spell2 = "") {
@@ -49,10 +69,11 @@ protected:
         return entry;
     }
     TriggeredEffectList& Triggers() { return owner_->GetActiveStats().triggeredEffectsA; }
-    std::size_t ObjectCasts() const { return reports_.CountMentioning("CastSpellAtObject"); }
-    std::size_t PointCasts() const { return reports_.CountMentioning("CastSpellAtPoint"); }
+    std::size_t ObjectCasts() const { return sent_.CountLaunches(true); }
+    std::size_t PointCasts() const { return sent_.CountLaunches(false); }
     void SetTime(std::uint32_t time) { app_.GetWorld().clock.time = time; }
 
+    ResourceFolderBuilder folder_;
     StatusCreature* owner_ = nullptr;
     ReportCatcher reports_;
 };

@@ -40,9 +40,9 @@ TEST_F(DispatchTest, TheTableSplitsTheOpcodes) {
     for (const ActionEntry& entry : GetActionTable()) {
         ++counts[entry.kind];
     }
-    EXPECT_EQ(counts[ActionEntryKind::Delegated], 100);
+    EXPECT_EQ(counts[ActionEntryKind::Delegated], 102);
     EXPECT_EQ(counts[ActionEntryKind::Inline], 68);
-    EXPECT_EQ(counts[ActionEntryKind::Unhandled], 156);
+    EXPECT_EQ(counts[ActionEntryKind::Unhandled], 154);
     EXPECT_EQ(FindActionEntry(324), nullptr);
     EXPECT_EQ(FindActionEntry(-1), nullptr);
 }
@@ -59,21 +59,24 @@ TEST_F(DispatchTest, EveryOpcodeRunsOnceAndEndsTheStep) {
             EXPECT_EQ(status, ActionStatus::Failed);
             EXPECT_EQ(reports.CountMentioning("does not handle opcode " + std::to_string(opcode)), 1u);
         } else if (entry->kind == ActionEntryKind::Delegated) {
-            // Each provisional method names itself, the opcode and the (missing) target.
-            EXPECT_EQ(status, ActionStatus::Failed);
-            EXPECT_EQ(reports.CountMentioning(std::string(entry->name) + ": opcode " +
-                                              std::to_string(opcode) + ", target -1"),
-                      1u);
+            // A method still provisional names itself, the opcode and the
+            // (missing) target, and fails.
+            const std::size_t provisional = reports.CountMentioning(std::string(entry->name) + ": opcode " +
+                                                                    std::to_string(opcode) + ", target -1");
+            EXPECT_LE(provisional, 1u);
+            if (provisional == 1) {
+                EXPECT_EQ(status, ActionStatus::Failed);
+            }
         }
         actor->noInterrupt = 0;
     }
 }
 
 TEST_F(DispatchTest, DelegatedEntriesLookUpWithTheirFilter) {
-    const std::map<int, std::uint8_t> filters = {{16, ScriptableTypeCode},     {140, CreatureTypeCode},
-                                                 {143, DoorTypeCode},          {172, TileSwitchTypeCode},
-                                                 {177, RegionTypeCode},        {209, SpawnerTypeCode},
-                                                 {213, AreaAnimationTypeCode}, {253, ContainerTypeCode}};
+    const std::map<int, std::uint8_t> filters = {
+        {16, ScriptableTypeCode},     {140, CreatureTypeCode},  {143, DoorTypeCode},
+        {172, TileSwitchTypeCode},    {177, RegionTypeCode},    {209, SpawnerTypeCode},
+        {213, AreaAnimationTypeCode}, {253, ContainerTypeCode}, {318, ScriptableTypeCode}};
     for (const auto& [opcode, filter] : filters) {
         const ActionEntry* entry = FindActionEntry(static_cast<std::int16_t>(opcode));
         ASSERT_NE(entry, nullptr);
@@ -87,19 +90,18 @@ TEST_F(DispatchTest, DelegatedEntriesLookUpWithTheirFilter) {
     // scriptable one does not.
     Creature* creature = MakeCreature();
     reports.Clear();
-    RunOn(creature, 140);
-    EXPECT_EQ(
-        reports.CountMentioning("CreateItemOnTarget: opcode 140, target " + std::to_string(creature->id)),
-        1u);
+    RunOn(creature, 197);
+    EXPECT_EQ(reports.CountMentioning("MoveTargetToArea: opcode 197, target " + std::to_string(creature->id)),
+              1u);
     CountingScriptable* other = Make();
     reports.Clear();
-    RunOn(other, 140);
-    EXPECT_EQ(reports.CountMentioning("CreateItemOnTarget: opcode 140, target -1"), 1u);
-    reports.Clear();
-    RunOn(other, 16);
-    EXPECT_EQ(
-        reports.CountMentioning("RaiseSecondTriggerOnTarget: opcode 16, target " + std::to_string(other->id)),
-        1u);
+    RunOn(other, 197);
+    EXPECT_EQ(reports.CountMentioning("MoveTargetToArea: opcode 197, target -1"), 1u);
+    // A scriptable target reaches the trigger of 16.
+    recorder.Clear();
+    EXPECT_EQ(RunOn(other, 16), ActionStatus::Done);
+    ASSERT_EQ(recorder.CountKind(52), 1u);
+    EXPECT_EQ(recorder.sent.back().targetId, other->id);
 }
 
 // The inline entries for an object in no area and without a target: the

@@ -125,6 +125,10 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
         }
         ASSERT_NE(object, nullptr);
         object->area = index % 7 == 6 ? nullptr : &area;
+        // An object of the area stands in its list, as the upkeep puts it.
+        if (object->area != nullptr) {
+            object->SetListPosition(area.objects[ObjectListKind].PushBack(object->id));
+        }
         object->SetScript(static_cast<std::int16_t>(index % 3 == 0 ? 0 : 2),
                           std::make_unique<Script>(*scripts[static_cast<std::size_t>(index) % 4]));
         object->timers.push_back({1 + index % 9, static_cast<std::uint8_t>(index % 4)});
@@ -168,6 +172,7 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
     SetScriptableTrace(previousTrace);
     for (ScriptableObject* object : objects) {
         object->area = nullptr;
+        object->SetListPosition({});
     }
 
     const std::string produced = log.lines.str();

@@ -162,20 +162,25 @@ TEST_F(ScheduleTest, AHaltedClockRunsOnlyInstantActions) {
     EXPECT_EQ(recorder.CountKind(15), 1u);
 }
 
-TEST_F(ScheduleTest, ActionsRunOnlyForObjectsInAnArea) {
+TEST_F(ScheduleTest, ActionsRunOnlyForObjectsTheirAreaLists) {
     object->AddActionBack(ActionOf(121));
     object->UpdateAi();
     EXPECT_EQ(recorder.CountKind(15), 0u);
     Area area(0);
     object->area = &area;
     object->UpdateAi();
+    EXPECT_EQ(recorder.CountKind(15), 0u);  // linked, but not listed yet
+    object->SetListPosition(area.objects[ObjectListKind].PushBack(object->id));
+    object->UpdateAi();
     EXPECT_EQ(recorder.CountKind(15), 1u);
     object->area = nullptr;
+    object->SetListPosition({});
 }
 
 TEST_F(ScheduleTest, InstantActionsChainWithinOneStep) {
     Area area(0);
     object->area = &area;
+    object->SetListPosition(area.objects[ObjectListKind].PushBack(object->id));
     IdentifierListParseAccess::ParseText(GetWorld().InstantActionList,
                                          "IDS V1.0\n121 SceneOn\n122 SceneOff\n");
     for (int index = 0; index < 4; ++index) {
@@ -185,6 +190,7 @@ TEST_F(ScheduleTest, InstantActionsChainWithinOneStep) {
     EXPECT_EQ(recorder.CountKind(15), 4u);
     EXPECT_TRUE(object->actionQueue.empty());
     object->area = nullptr;
+    object->SetListPosition({});
 }
 
 TEST_F(ScheduleTest, PartyMembersWithPartyScriptsOffEvaluateLevelZeroOnly) {

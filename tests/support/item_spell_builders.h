@@ -1,0 +1,51 @@
+#pragma once
+// Spell and item images with the fields the casting and item code read,
+// written at the offsets of the readers' field tables (SpellHeaderField,
+// SpellAbilityField, ItemAbilityField), over the section layout of
+// BuildSpellImage and BuildItemImage.
+#include <cstdint>
+#include <vector>
+
+#include "effects/effect.h"
+
+namespace wf::test {
+
+struct SpellAbilityValues {
+    std::uint8_t targetKind = 1;
+    std::uint16_t range = 10;
+    std::uint16_t minimumLevel = 1;
+    std::uint16_t castingSpeed = 0;
+    std::uint16_t projectileType = 1;
+    std::vector<EffectRecord> effects;
+};
+
+struct SpellValues {
+    std::int16_t spellType = 1;
+    std::int16_t level = 1;
+    std::int32_t nameRef = -1;
+    std::uint32_t flags = 0;
+    std::uint8_t school = 0;
+    std::vector<SpellAbilityValues> abilities;
+};
+
+struct ItemAbilityValues {
+    std::uint8_t type = 1;
+    std::uint16_t range = 0;
+    std::uint16_t projectileType = 1;
+    std::uint8_t primaryGroup = 0;
+    std::uint32_t flags = 0;
+    std::vector<EffectRecord> effects;
+};
+
+struct ItemValues {
+    std::uint16_t maxStack = 1;
+    std::vector<ItemAbilityValues> abilities;
+};
+
+std::vector<std::uint8_t> BuildSpell(const SpellValues& values);
+std::vector<std::uint8_t> BuildItem(const ItemValues& values);
+
+// An effect record of the opcode and target type (timing 1, power 1).
+EffectRecord FeatureRecord(std::uint16_t opcode, std::uint8_t targetType);
+
+}  // namespace wf::test
