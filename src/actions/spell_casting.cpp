@@ -53,7 +53,7 @@ bool PrepareSpellCast(ScriptableObject& caster, SpellHolder& holder, const platf
         if (outOfRangeText != -1) {
             if (Creature* creature = AsCreature(&caster); creature != nullptr) {
                 SendGameMessage(std::make_unique<DisplayTextRefMessage>(
-                    creature->GetNameReference(), outOfRangeText, creature->GetNameColour(),
+                    creature->GetNameRef(), outOfRangeText, creature->GetNameColour(),
                     OutOfRangeTextColour, StandardDisplayValue, 0, 0, 0, 1, caster.id, caster.id));
             }
         }

@@ -69,7 +69,7 @@ struct LineLook {
 LineLook LookOf(AreaObject& target) {
     LineLook look;
     if (const Creature* creature = AsCreature(&target); creature != nullptr) {
-        look.speaker = creature->GetNameReference();
+        look.speaker = creature->GetNameRef();
         look.nameColour = creature->GetNameColour();
         look.textColour = CreatureTextColour;
     }
