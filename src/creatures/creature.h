@@ -666,8 +666,8 @@ public:
     std::vector<std::int32_t> pendingTargetObjects;
     std::int16_t pendingOrderSlot = -1;
     // The creature's use of a spell once a pending cast went out.
-    // PROVISIONAL: the spell slots come with the script actions' casting;
-    // until then the use is reported and changes nothing.
+    // PROVISIONAL: the creature's spell slots are not kept yet; until they
+    // are, the use is reported and changes nothing.
     void UseSpell(SpellFileRef& spell, std::int32_t flag);
     // Brackets an exchange of the animation object (the animation test
     // keys): the creature's stored animation id stays as it is.

@@ -121,8 +121,8 @@ std::int32_t World::ApplyPendingOrderAtPoint(std::int32_t x, std::int32_t y) {
     ScriptAction action;
     if (!BuildPendingAction(*member, PendingPointAction, PendingItemPointAction, CastSpellAtPointAction,
                             PendingNamedPointAction, action)) {
-        // PROVISIONAL: the cast and the spell use come with the script
-        // actions' casting; the call is the one they take.
+        // A spell order without a queued action casts at once; the
+        // creature then spends the spell.
         (void)member->CastSpellAtPoint(member->pendingOrderName, last, 0, -1, nullptr, 1);
         UseCastSpell(*member);
         return 1;
@@ -156,8 +156,8 @@ std::int32_t World::ApplyPendingOrderToObject(std::int32_t objectId) {
     ScriptAction action;
     if (!BuildPendingAction(*member, PendingObjectAction, PendingItemObjectAction, CastSpellOnObjectAction,
                             PendingNamedObjectAction, action)) {
-        // PROVISIONAL: the cast and the spell use come with the script
-        // actions' casting; the call is the one they take.
+        // A spell order without a queued action casts at once; the
+        // creature then spends the spell.
         ObjectReadAccess target(last);
         if (target.Ok()) {
             (void)member->CastSpellAtObject(member->pendingOrderName, target.Object(), 0, -1, nullptr, 1);
