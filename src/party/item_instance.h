@@ -1,8 +1,9 @@
 #pragma once
 // An item: its resource name, charges, expiry and flags.
 //
-// PROVISIONAL: the stored values only; the item's abilities and effects come
-// with the party and items subsystem.
+// PROVISIONAL: the stored values, charges and abilities with their effects;
+// equipping, usability and the resource's other values come with the items
+// subsystem.
 #include <cstdint>
 #include <memory>
 
