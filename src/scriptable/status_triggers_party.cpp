@@ -82,15 +82,6 @@ bool CannotAct(AreaObject& object) {
     return (static_cast<Creature&>(object).GetActiveStats().stateFlags & CannotActStateBit) != 0;
 }
 
-std::int32_t CharacterSlotOf(const World& world, std::int32_t id) {
-    for (std::int16_t slot = 0; slot < CharacterSlotCount; ++slot) {
-        if (world.GetCharacterInSlotNoCheck(slot) == id) {
-            return slot;
-        }
-    }
-    return -1;
-}
-
 Comparison MemberOf(std::int16_t id, std::int16_t equal, std::int16_t greater) {
     return id == equal ? Comparison::Equal : id == greater ? Comparison::Greater : Comparison::Less;
 }
@@ -136,7 +127,7 @@ std::int32_t InPartyAnswer(World& world, const ObjectSpecifier& resolved, bool a
 
 std::int32_t InCharacterSlotAnswer(World& world, const ObjectSpecifier& resolved, std::int32_t slot) {
     if (resolved.objectId != NoObjectId) {
-        if (CharacterSlotOf(world, resolved.objectId) != slot) {
+        if (world.FindCharacterSlot(resolved.objectId) != slot) {
             return 0;
         }
         MemberRead member(world, resolved.objectId, true);
