@@ -34,6 +34,8 @@ constexpr wf::platform::Point Target{1600, 900};
 struct Scene {
     wf::Area* area = nullptr;
     std::vector<std::int32_t> members;
+    // The members themselves, for the loop's own upkeep (the table owns them).
+    std::vector<wf::Creature*> creatures;
 };
 
 // A dense map (about two cells in three walls), the members' column
@@ -70,6 +72,8 @@ Scene& SetUp() {
             const std::int32_t id =
                 wf::test::PlaceShownCreature(*built.area, at, wf::ResourceName("SHOWN"), wf::SortedListKind);
             built.members.push_back(id);
+            wf::ObjectReadAccess access(id);
+            built.creatures.push_back(static_cast<wf::Creature*>(access.Object()));
             world.selection.AddMember(id);
         }
         return built;
@@ -83,10 +87,10 @@ void BM_PartyGroupMoveTo(benchmark::State& state) {
     for (auto _ : state) {
         group.MoveTo(Target.x, Target.y, 0, Formation, -1, -1);
         // The queues are emptied again, as the stop before a click's move
-        // does (counted with the move).
-        for (const std::int32_t id : scene.members) {
-            wf::ObjectWriteAccess access(id);
-            static_cast<wf::Creature*>(access.Object())->ClearQueue(0);
+        // does: the actions the move queued are freed inside the timing, but
+        // the upkeep takes no object access of its own.
+        for (wf::Creature* creature : scene.creatures) {
+            creature->ClearQueue(0);
         }
     }
     state.SetItemsProcessed(state.iterations() * MemberCount);

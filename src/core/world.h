@@ -502,6 +502,21 @@ public:
     // is deactivated, the new one activated.
     void MakeAreaCurrent(Area& area);
 
+    // ---- Portrait clicks and the view on the party (party/world_party_portraits.cpp).
+    // A click on the portrait of the party-order index: with an object
+    // under the area's pointer that object is clicked instead (in the
+    // point-target mode the pending order goes to its place); otherwise a
+    // member this peer controls is selected (alone unless a modifier is
+    // held), another peer's member only brings its area into view.
+    void OnPortraitClick(std::int16_t index);
+    // Centres the view of the creature's own area on the first selected
+    // creature, or on the party member of the index (placed and listed).
+    void CentreViewOnSelection();
+    void CentreViewOnPartyMember(std::int16_t index);
+    // Bit i set when this peer controls party-order entry i (every member
+    // in a single-player game).
+    [[nodiscard]] std::uint8_t GetControlledMembersMask();
+
     // ---- The pending order (party/world_pending_orders.cpp). The click
     // hands a point (or, for an object, its id) to the first selected
     // creature's pending order; once enough targets are given the order

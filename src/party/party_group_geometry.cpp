@@ -9,6 +9,8 @@
 #include "area_objects/facing.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
+#include "creatures/creature_path_cells.h"
+#include "party/formation_places.h"
 #include "party/party_group.h"
 #include "resources/rules_query_support.h"
 
@@ -39,21 +41,30 @@ constexpr std::array<FormationTable, 12> FormationOffsets{{
 constexpr std::int16_t FormationFrontFacing = 8;
 constexpr std::int32_t DegreesPerTurn = 360;
 
-struct MemberPlace {
-    platform::Point position{-1, -1};
-    std::int16_t facing = 0;
-};
+using formation_places::MemberPlace;
 
-// The member's position and facing; false when it cannot be read.
-bool ReadMemberPlace(std::int32_t memberId, MemberPlace& out) {
+// The member's position and facing; unknown when it cannot be read.
+MemberPlace ReadMemberPlace(std::int32_t memberId) {
     ObjectReadAccess access(memberId);
     const Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
     if (creature == nullptr) {
-        return false;
+        return {};
     }
-    out.position = creature->position;
-    out.facing = creature->GetFacing();
-    return true;
+    return {true, creature->position, creature->GetFacing()};
+}
+
+// The places of the members the geometry reads (the others unknown).
+std::vector<MemberPlace> ReadMemberPlaces(const std::vector<std::int32_t>& members, std::int16_t formation) {
+    std::vector<MemberPlace> places(members.size());
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (formation_places::NeedsMemberPlace(index, formation)) {
+            places[index] = ReadMemberPlace(members[index]);
+            if (index == 0 && !places[index].known) {
+                break;  // without the first member nothing more is read
+            }
+        }
+    }
+    return places;
 }
 
 bool HasTable(std::int16_t formation) {
@@ -65,20 +76,82 @@ std::int32_t ReduceDegrees(std::int32_t degrees) {
     return degrees < 0 ? degrees + DegreesPerTurn : degrees;
 }
 
+// An offset in polar form: its length and its direction in 0..2 pi. The
+// length is 0 for (0, 0), which no turn moves.
+struct PolarOffset {
+    double radius = 0;
+    double direction = 0;
+};
+
+PolarOffset PolarOf(const platform::Point& offset) {
+    // Offsets are thousandths of cells: the squares overflow 32 bits from 46
+    // cells on.
+    const std::int64_t squares = std::int64_t{offset.x} * offset.x + std::int64_t{offset.y} * offset.y;
+    if (squares == 0) {
+        return {};
+    }
+    const double radius = std::sqrt(static_cast<double>(squares));
+    double direction = std::acos(std::min(1.0, std::abs(offset.x) / radius));
+    if (offset.x < 0 && offset.y >= 0) {
+        direction = std::numbers::pi - direction;
+    } else if (offset.x < 0) {
+        direction = std::numbers::pi + direction;
+    } else if (offset.y < 0) {
+        direction = 2 * std::numbers::pi - direction;
+    }
+    return {radius, direction};
+}
+
+double TurnInRadians(std::int16_t angle) {
+    return angle * std::numbers::pi / 180.0;
+}
+
+// The offset turned by the angle, each coordinate rounded toward zero.
+platform::Point Turned(const PolarOffset& polar, const platform::Point& offset, double turn) {
+    if (polar.radius == 0) {
+        return offset;
+    }
+    return {static_cast<std::int32_t>(polar.radius * std::cos(polar.direction + turn)),
+            static_cast<std::int32_t>(polar.radius * std::sin(polar.direction + turn))};
+}
+
+// The tables' offsets (cells x 1000) in polar form, worked out once: a move
+// only turns them.
+using PolarTable = std::array<PolarOffset, FormationTablePlaces>;
+const std::array<PolarTable, 12>& TablePolars() {
+    static const std::array<PolarTable, 12> polars = [] {
+        std::array<PolarTable, 12> built{};
+        for (std::size_t formation = 0; formation < built.size(); ++formation) {
+            for (std::size_t index = 0; index < FormationTablePlaces; ++index) {
+                const platform::Point cells = FormationOffsets[formation][index];
+                built[formation][index] =
+                    PolarOf({cells.x * FormationOffsetUnitsPerCell, cells.y * FormationOffsetUnitsPerCell});
+            }
+        }
+        return built;
+    }();
+    return polars;
+}
+
 }  // namespace
 
-std::vector<platform::Point> PartyGroup::ComputeFormationOffsets(std::int16_t formation, std::int16_t angle,
-                                                                 std::uint8_t atLeastSeven) const {
+bool formation_places::NeedsMemberPlace(std::size_t index, std::int16_t formation) {
+    return index == 0 || index >= FormationTablePlaces || formation == KeepArrangementFormation;
+}
+
+std::vector<platform::Point> formation_places::ComputeOffsets(std::span<const MemberPlace> members,
+                                                              std::int16_t formation, std::int16_t angle,
+                                                              std::uint8_t atLeastSeven) {
     const std::size_t least = atLeastSeven != 0 ? FormationTablePlaces : 1;
     const std::size_t count = std::max(members.size(), least);
     std::vector<platform::Point> offsets(count, platform::Point{0, 0});
     if (count == 1) {
         return offsets;
     }
-    MemberPlace first;
-    if (!members.empty() && !ReadMemberPlace(members.front(), first)) {
+    if (!members.empty() && !members.front().known) {
         return offsets;
     }
+    const MemberPlace first = members.empty() ? MemberPlace{} : members.front();
     std::int32_t turn = angle;
     if (formation == KeepArrangementFormation) {
         if (members.empty()) {
@@ -86,51 +159,31 @@ std::vector<platform::Point> PartyGroup::ComputeFormationOffsets(std::int16_t fo
         }
         turn = ReduceDegrees(turn + first.facing * DegreesPerTurn / FacingCount + 180);
     }
+    const double turnRadians = TurnInRadians(static_cast<std::int16_t>(turn));
     for (std::size_t index = 0; index < count; ++index) {
         platform::Point cells{0, 0};
-        if (index < FormationTablePlaces && HasTable(formation)) {
+        const bool fromTable = index < FormationTablePlaces && HasTable(formation);
+        if (fromTable) {
             cells = FormationOffsets[static_cast<std::size_t>(formation)][index];
         } else if (formation == KeepArrangementFormation || index >= FormationTablePlaces) {
-            MemberPlace member;
-            if (index < members.size() && ReadMemberPlace(members[index], member)) {
-                cells = {(member.position.x - first.position.x) / SearchCellWidth,
-                         (member.position.y - first.position.y) / SearchCellHeight};
+            if (index < members.size() && members[index].known) {
+                cells = {(members[index].position.x - first.position.x) / SearchCellWidth,
+                         (members[index].position.y - first.position.y) / SearchCellHeight};
             }
         }
-        offsets[index] = {cells.x * FormationOffsetUnitsPerCell, cells.y * FormationOffsetUnitsPerCell};
+        const platform::Point offset{cells.x * FormationOffsetUnitsPerCell,
+                                     cells.y * FormationOffsetUnitsPerCell};
+        const PolarOffset polar =
+            fromTable ? TablePolars()[static_cast<std::size_t>(formation)][index] : PolarOf(offset);
+        offsets[index] = Turned(polar, offset, turnRadians);
     }
-    RotateOffsets(offsets, static_cast<std::int16_t>(turn));
     return offsets;
 }
 
-void PartyGroup::RotateOffsets(std::vector<platform::Point>& offsets, std::int16_t angle) {
-    const double turn = angle * std::numbers::pi / 180.0;
-    for (platform::Point& offset : offsets) {
-        // Offsets are thousandths of cells: the squares overflow 32 bits
-        // from 46 cells on.
-        const std::int64_t squares = std::int64_t{offset.x} * offset.x + std::int64_t{offset.y} * offset.y;
-        if (squares == 0) {
-            continue;
-        }
-        const double radius = std::sqrt(static_cast<double>(squares));
-        double direction = std::acos(std::min(1.0, std::abs(offset.x) / radius));
-        if (offset.x < 0 && offset.y >= 0) {
-            direction = std::numbers::pi - direction;
-        } else if (offset.x < 0) {
-            direction = std::numbers::pi + direction;
-        } else if (offset.y < 0) {
-            direction = 2 * std::numbers::pi - direction;
-        }
-        offset = {static_cast<std::int32_t>(radius * std::cos(direction + turn)),
-                  static_cast<std::int32_t>(radius * std::sin(direction + turn))};
-    }
-}
-
-std::vector<std::int16_t> PartyGroup::ComputeFormationFacings(std::int16_t formation,
-                                                              std::int16_t angle) const {
+std::vector<std::int16_t> formation_places::ComputeFacings(std::span<const MemberPlace> members,
+                                                           std::int16_t formation, std::int16_t angle) {
     std::vector<std::int16_t> facings(members.size(), 0);
-    MemberPlace first;
-    if (members.empty() || !ReadMemberPlace(members.front(), first)) {
+    if (members.empty() || !members.front().known) {
         return facings;
     }
     const std::int32_t turn = angle * FacingCount / DegreesPerTurn;
@@ -139,11 +192,10 @@ std::vector<std::int16_t> PartyGroup::ComputeFormationFacings(std::int16_t forma
         if (index < FormationTablePlaces && formation >= 1 && formation < KeepArrangementFormation) {
             facing = FormationFrontFacing;
         } else if (formation == KeepArrangementFormation || index >= FormationTablePlaces) {
-            MemberPlace member;
-            if (!ReadMemberPlace(members[index], member)) {
+            if (!members[index].known) {
                 continue;  // not turned either
             }
-            facing = member.facing;
+            facing = members[index].facing;
         }
         facing = (facing + turn) % FacingCount;
         facings[index] = static_cast<std::int16_t>(facing < 0 ? facing + FacingCount : facing);
@@ -151,23 +203,80 @@ std::vector<std::int16_t> PartyGroup::ComputeFormationFacings(std::int16_t forma
     return facings;
 }
 
-namespace {
+std::vector<platform::Point> PartyGroup::ComputeFormationOffsets(std::int16_t formation, std::int16_t angle,
+                                                                 std::uint8_t atLeastSeven) const {
+    const std::size_t least = atLeastSeven != 0 ? FormationTablePlaces : 1;
+    if (std::max(members.size(), least) == 1) {
+        return formation_places::ComputeOffsets({}, formation, angle, atLeastSeven);  // nothing to read
+    }
+    return formation_places::ComputeOffsets(ReadMemberPlaces(members, formation), formation, angle,
+                                            atLeastSeven);
+}
 
-// Takes a member's footprint out of its area's search map (or puts it
-// back); a member in no area has none.
-void MarkMember(std::int32_t memberId, bool mark) {
-    ObjectWriteAccess access(memberId);
-    Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
-    if (creature == nullptr || !creature->IsPlaced()) {
+void PartyGroup::RotateOffsets(std::vector<platform::Point>& offsets, std::int16_t angle) {
+    const double turn = TurnInRadians(angle);
+    for (platform::Point& offset : offsets) {
+        offset = Turned(PolarOf(offset), offset, turn);
+    }
+}
+
+std::vector<std::int16_t> PartyGroup::ComputeFormationFacings(std::int16_t formation,
+                                                              std::int16_t angle) const {
+    return formation_places::ComputeFacings(ReadMemberPlaces(members, formation), formation, angle);
+}
+
+void formation_places::MarkFootprint(Creature& creature, bool mark) {
+    if (!creature.IsPlaced()) {
         return;
     }
-    const platform::Point cell = creature->GetCell();
+    const platform::Point cell = creature.GetCell();
     if (mark) {
-        creature->MarkOccupiedCells(cell, creature->identity.allegiance, creature->GetFootprintSize(),
-                                    creature->markingMode, 1);
+        creature.MarkOccupiedCells(cell, creature.identity.allegiance, creature.GetFootprintSize(),
+                                   creature.markingMode, 1);
     } else {
-        creature->UnmarkOccupiedCells(cell, creature->identity.allegiance, creature->GetFootprintSize(),
-                                      creature->markingMode);
+        creature.UnmarkOccupiedCells(cell, creature.identity.allegiance, creature.GetFootprintSize(),
+                                     creature.markingMode);
+    }
+}
+
+formation_places::LiftedFootprint formation_places::LiftFootprint(const Creature& creature) {
+    if (!creature.IsPlaced() || creature.markedCell.x < 0) {
+        return {};  // unmarking would change nothing on the map
+    }
+    LiftedFootprint lifted{true, SearchMapOf(creature.area), creature.markedCell, creature.markedSize,
+                           creature.markingMode};
+    if (lifted.map != nullptr) {
+        lifted.map->RemoveOccupant(lifted.cell, lifted.size, lifted.mode);
+    }
+    return lifted;
+}
+
+void formation_places::PutBack(const LiftedFootprint& lifted) {
+    if (lifted.lifted && lifted.map != nullptr) {
+        lifted.map->AddOccupant(lifted.cell, lifted.size, lifted.mode);
+    }
+}
+
+void formation_places::SettleFootprint(Creature& creature, const LiftedFootprint& lifted) {
+    if (lifted.lifted) {
+        PutBack(lifted);
+        // Marked where it stands, with its size: marking it again would
+        // leave everything as it is.
+        if (creature.IsPlaced() && creature.markedCell == creature.GetCell() &&
+            creature.markedSize == creature.GetFootprintSize()) {
+            return;
+        }
+    }
+    MarkFootprint(creature, true);
+}
+
+namespace {
+
+void MarkMember(std::int32_t memberId, bool mark) {
+    ObjectWriteAccess access(memberId);
+    if (Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr);
+        creature != nullptr) {
+        formation_places::MarkFootprint(*creature, mark);
     }
 }
 

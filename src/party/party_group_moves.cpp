@@ -6,6 +6,7 @@
 // actions; the first member decides the anchor near the clicked point, and
 // the members' footprints leave the search map while places are sought.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/random.h"
 #include "messages/creature_order_messages.h"
 #include "messages/message_queue.h"
+#include "party/formation_places.h"
 #include "party/party_group.h"
 #include "party/party_order_constants.h"
 #include "resources/rules_query_support.h"
@@ -34,28 +36,35 @@ Creature* AsMember(const ObjectAccess& access) {
     return rules::AsCreature(access.Ok() ? access.Object() : nullptr);
 }
 
-// The footprint the member's places are tested with. Every creature that
-// can be ordered has an animation; one without is reported and tested as
-// a creature of its own cell.
-std::uint8_t FootprintOf(const Creature& member) {
-    if (member.GetAnimation() == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "member.GetAnimation() != nullptr", "an ordered creature");
-    }
-    return member.GetFootprintSize();
-}
-
 CellPoint CellOfPoint(const platform::Point& point) {
     return CellPoint{point.x / SearchCellWidth, point.y / SearchCellHeight};
 }
 
+// What the line walks need of a member, read while it is held.
+struct Walker {
+    Area* area = nullptr;
+    platform::Point position{-1, -1};
+    std::uint8_t footprint = 1;
+    bool animated = true;
+};
+
+Walker WalkerOf(const Creature& member) {
+    return {member.area, member.position, member.GetFootprintSize(), member.GetAnimation() != nullptr};
+}
+
 // The line walk: the first passable cell from `cell` toward the member's
-// own; false when the member is in no area or none is found.
-bool WalkTowardMember(const Creature& member, CellPoint& cell) {
+// own; false when the member is in no area or none is found. Every
+// creature that can be ordered has an animation; one without is reported
+// and tested as a creature of its own cell.
+bool WalkTowardMember(const Walker& member, CellPoint& cell) {
     if (member.area == nullptr) {
         return false;
     }
+    if (!member.animated) {
+        ReportAssertion(__LINE__, __FILE__, "member.GetAnimation() != nullptr", "an ordered creature");
+    }
     const CellPoint own = CellOfPoint(member.position);
-    return member.area->FindFreeCellOnLine(own.x, own.y, cell, FootprintOf(member), PlaceSearchSteps) != 0;
+    return member.area->FindFreeCellOnLine(own.x, own.y, cell, member.footprint, PlaceSearchSteps) != 0;
 }
 
 bool IsOneOf(std::int16_t opcode, std::initializer_list<std::int16_t> opcodes) {
@@ -123,7 +132,7 @@ platform::Point UsableFacing(std::int32_t x, std::int32_t y, std::int32_t facing
 // first member stands in its cell or the cell is passable, else the first
 // passable cell toward the member (its centre, or its corner); false when
 // there is none.
-bool FindAnchor(const Creature& first, const platform::Point& clicked, bool cellCorner,
+bool FindAnchor(const Walker& first, const platform::Point& clicked, bool cellCorner,
                 platform::Point& anchor) {
     const CellPoint clickedCell = CellOfPoint(clicked);
     if (clickedCell == CellOfPoint(first.position)) {
@@ -148,7 +157,7 @@ bool FindAnchor(const Creature& first, const platform::Point& clicked, bool cell
 // A member's place: the anchor and its offset (cells x 1000, with half a
 // cell more for a move to the cells' centres); the anchor itself for a
 // member in no area or one whose place cannot be reached from near it.
-platform::Point PlaceMember(const Creature& member, const platform::Point& anchor,
+platform::Point PlaceMember(const Walker& member, const platform::Point& anchor,
                             const platform::Point& offset, bool halfCell) {
     const platform::Point place{anchor.x + offset.x * SearchCellWidth / FormationOffsetUnitsPerCell +
                                     (halfCell ? SearchCellWidth / 2 : 0),
@@ -165,54 +174,106 @@ platform::Point PlaceMember(const Creature& member, const platform::Point& ancho
     return WalkTowardMember(member, cell) ? place : anchor;
 }
 
-// The move of two or more members in formation: the first member got
-// answers, turns the formation toward the point and decides the anchor
-// (a failed anchor drops the order); every member got is given its place
-// and facing by giveActions. byAction: the places of a move by action (the
-// anchor at a cell's corner, no half cell).
+// The move of two or more members in formation. Each member is held twice:
+// read while its footprint leaves the search map and its place is taken,
+// then, once every place is found, written while it is given its actions
+// and its footprint goes back. The first member got answers, turns the
+// formation toward the point and decides the anchor (a failed anchor drops
+// the order); every member got is given its place and facing by
+// giveActions. byAction: the places of a move by action (the anchor at a
+// cell's corner, no half cell).
 template <typename GiveActions>
 void MoveInFormation(const PartyGroup& group, const platform::Point& clicked, std::int16_t formation,
                      const platform::Point& facing, bool byAction, GiveActions giveActions) {
-    group.UnmarkMemberCells();
-    std::vector<platform::Point> offsets;
-    std::vector<std::int16_t> facings;
-    platform::Point anchor;
-    std::size_t place = 0;
-    for (const std::int32_t id : group.GetMemberIds()) {
-        ObjectWriteAccess access(id);
+    struct Moving {
+        std::int32_t id = NoObjectId;
+        formation_places::LiftedFootprint footprint;
+        Walker walker;
+        platform::Point target{-1, -1};
+        std::int16_t turn = 0;
+    };
+    const std::vector<std::int32_t>& ids = group.GetMembers();
+    std::vector<Moving> moving(ids.size());
+    std::vector<formation_places::MemberPlace> places(ids.size());
+    std::size_t first = ids.size();
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        moving[index].id = ids[index];
+        ObjectReadAccess access(ids[index]);
+        if (const Creature* member = AsMember(access); member != nullptr) {
+            moving[index].footprint = formation_places::LiftFootprint(*member);
+            places[index] = {true, member->position, member->GetFacing()};
+            moving[index].walker = WalkerOf(*member);
+            first = std::min(first, index);
+        }
+    }
+
+    bool placed = false;
+    if (first < ids.size()) {
+        const platform::Point reference = facing.x != -1 || facing.y != -1 ? facing : places[first].position;
+        const std::int16_t angle = PartyGroup::ComputeFormationAngle(reference, clicked);
+        const std::vector<platform::Point> offsets =
+            formation_places::ComputeOffsets(places, formation, angle, 0);
+        const std::vector<std::int16_t> facings = formation_places::ComputeFacings(places, formation, angle);
+        platform::Point anchor;
+        placed = FindAnchor(moving[first].walker, clicked, byAction, anchor);
+        std::size_t place = 0;
+        for (std::size_t index = first; placed && index < ids.size(); ++index) {
+            if (!places[index].known) {
+                continue;  // not got: uses up no place
+            }
+            moving[index].target =
+                PlaceMember(moving[index].walker, anchor,
+                            place < offsets.size() ? offsets[place] : platform::Point{0, 0}, !byAction);
+            moving[index].turn = place < facings.size() ? facings[place] : std::int16_t{0};
+            ++place;
+        }
+    }
+
+    for (std::size_t index = 0; index < moving.size(); ++index) {
+        ObjectWriteAccess access(moving[index].id);
         Creature* member = AsMember(access);
         if (member == nullptr) {
+            formation_places::PutBack(moving[index].footprint);
             continue;
         }
-        if (place == 0) {
-            member->PlaySoundOfKind(OrderSound, 1, 0, 0);
-            const platform::Point reference = facing.x != -1 || facing.y != -1 ? facing : member->position;
-            const std::int16_t angle = PartyGroup::ComputeFormationAngle(reference, clicked);
-            offsets = group.ComputeFormationOffsets(formation, angle, 0);
-            facings = group.ComputeFormationFacings(formation, angle);
-            if (!FindAnchor(*member, clicked, byAction, anchor)) {
-                access.Release();
-                group.MarkMemberCells();
-                return;
+        if (places[index].known) {
+            if (index == first) {
+                member->PlaySoundOfKind(OrderSound, 1, 0, 0);
+            }
+            if (placed) {
+                giveActions(*member, moving[index].target, moving[index].turn);
+                member->playerOrdered = true;
+                member->formationTargetSet = false;
             }
         }
-        const platform::Point target = PlaceMember(
-            *member, anchor, place < offsets.size() ? offsets[place] : platform::Point{0, 0}, !byAction);
-        giveActions(*member, target, place < facings.size() ? facings[place] : std::int16_t{0});
-        member->playerOrdered = true;
-        member->formationTargetSet = false;
-        ++place;
+        formation_places::SettleFootprint(*member, moving[index].footprint);
     }
-    group.MarkMemberCells();
 }
 
-// The wait of a formation move while the game runs: 0..6 ticks.
-void AddFormationWait(std::vector<ScriptAction>& actions) {
-    if (GameClockRunning()) {
-        actions.push_back(ScriptAction::ConstructWithPoint(
-            WaitTicksAction, {-1, -1}, Random() * WaitTicksSpread / (RandomMaximum + 1), -1));
+// A member's actions of a formation move in the queue's order: the wait
+// (0..6 ticks, only while the game runs), the move and the turn. Built once
+// a move and given each member's values in turn.
+class FormationActions {
+public:
+    FormationActions(std::int16_t moveOpcode, std::int32_t moveValue)
+        : actions_{ScriptAction::ConstructWithPoint(WaitTicksAction, {-1, -1}, 0, -1),
+                   ScriptAction::ConstructWithPoint(moveOpcode, {-1, -1}, moveValue, -1),
+                   ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1}, 0, -1)} {}
+
+    std::span<const ScriptAction> For(const platform::Point& target, std::int16_t turn) {
+        const bool waits = GameClockRunning();
+        if (waits) {
+            actions_[0].firstInt = Random() * WaitTicksSpread / (RandomMaximum + 1);
+        }
+        actions_[1].point = target;
+        actions_[2].firstInt = turn;
+        return waits ? std::span<const ScriptAction>(actions_)
+                     : std::span<const ScriptAction>(actions_).subspan(1);
     }
-}
+
+private:
+    std::array<ScriptAction, 3> actions_;
+};
 
 }  // namespace
 
@@ -236,7 +297,7 @@ void PartyGroup::MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, 
         }
         UnmarkMemberCells();
         platform::Point target;
-        const bool placed = FindAnchor(*member, clicked, false, target);
+        const bool placed = FindAnchor(WalkerOf(*member), clicked, false, target);
         MarkMemberCells();
         if (!placed) {
             return;
@@ -247,20 +308,15 @@ void PartyGroup::MoveTo(std::int32_t x, std::int32_t y, std::int32_t queueFlag, 
         return;
     }
 
-    MoveInFormation(
-        *this, clicked, formation, facing, false,
-        [queued](Creature& member, const platform::Point& target, std::int16_t turn) {
-            if (ApplyOrderOverride(member)) {
-                return;  // the substitute stands for the whole move
-            }
-            // In the queue's order: the wait, the move, then the turn.
-            std::vector<ScriptAction> actions;
-            actions.reserve(3);
-            AddFormationWait(actions);
-            actions.push_back(ScriptAction::ConstructWithPoint(MoveToPointAction, target, 0, -1));
-            actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1}, turn, -1));
-            HandActions(member, actions, queued, {MoveToPointAction, FaceDirectionAction, WaitTicksAction});
-        });
+    FormationActions actions(MoveToPointAction, 0);
+    MoveInFormation(*this, clicked, formation, facing, false,
+                    [queued, &actions](Creature& member, const platform::Point& target, std::int16_t turn) {
+                        if (ApplyOrderOverride(member)) {
+                            return;  // the substitute stands for the whole move
+                        }
+                        HandActions(member, actions.For(target, turn), queued,
+                                    {MoveToPointAction, FaceDirectionAction, WaitTicksAction});
+                    });
 }
 
 void PartyGroup::MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t formation, std::int32_t facingX,
@@ -283,17 +339,11 @@ void PartyGroup::MoveToByAction(std::int32_t x, std::int32_t y, std::int16_t for
         return;
     }
 
-    MoveInFormation(
-        *this, clicked, formation, facing, true,
-        [value](Creature& member, const platform::Point& target, std::int16_t turn) {
-            std::vector<ScriptAction> actions;
-            actions.reserve(3);
-            AddFormationWait(actions);
-            actions.push_back(
-                ScriptAction::ConstructWithPoint(MoveToPointWithValueAction, target, value, -1));
-            actions.push_back(ScriptAction::ConstructWithPoint(FaceDirectionAction, {-1, -1}, turn, -1));
-            HandActions(member, actions, false, {});
-        });
+    FormationActions actions(MoveToPointWithValueAction, value);
+    MoveInFormation(*this, clicked, formation, facing, true,
+                    [&actions](Creature& member, const platform::Point& target, std::int16_t turn) {
+                        HandActions(member, actions.For(target, turn), false, {});
+                    });
 }
 
 void PartyGroup::AssignFormationTargets(std::int32_t x, std::int32_t y, std::int16_t formation,
@@ -323,7 +373,7 @@ void PartyGroup::AssignFormationTargets(std::int32_t x, std::int32_t y, std::int
                                           : first != nullptr               ? first->position
                                                                            : clicked;
         offsets = ComputeFormationOffsets(formation, ComputeFormationAngle(reference, clicked), 0);
-        if (first == nullptr || !FindAnchor(*first, clicked, true, anchor)) {
+        if (first == nullptr || !FindAnchor(WalkerOf(*first), clicked, true, anchor)) {
             access.Release();
             MarkMemberCells();
             return;
@@ -336,8 +386,9 @@ void PartyGroup::AssignFormationTargets(std::int32_t x, std::int32_t y, std::int
         if (member == nullptr) {
             continue;
         }
-        member->formationTarget = PlaceMember(
-            *member, anchor, place < offsets.size() ? offsets[place] : platform::Point{0, 0}, false);
+        member->formationTarget =
+            PlaceMember(WalkerOf(*member), anchor,
+                        place < offsets.size() ? offsets[place] : platform::Point{0, 0}, false);
         member->formationTargetSet = true;
         ++place;
     }

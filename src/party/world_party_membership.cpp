@@ -146,10 +146,7 @@ std::int32_t World::RemovePartyMember(std::int32_t objectId, std::int32_t& roste
         if (creature == nullptr) {
             return 0;
         }
-        std::vector<std::int32_t> selected = selection.GetMembers();
-        if (RemoveFirst(selected, objectId)) {
-            selection.SetMembers(std::move(selected));
-        }
+        selection.RemoveMember(objectId);
         {
             PartyOrderChange change;
             const std::int32_t size = partySize.load();

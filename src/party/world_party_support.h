@@ -1,7 +1,7 @@
 #pragma once
 // What the World's party files share: the creature behind an access, whether
-// this peer controls a creature, and the drawing lock under which the party
-// order changes.
+// this peer controls a creature, the game screen's selection modifiers, and
+// the drawing lock under which the party order changes.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "game_screens/game_screen.h"
 #include "platform/critical_section.h"
 
 namespace wf::party_support {
@@ -31,6 +32,19 @@ namespace wf::party_support {
 // Single player, or the creature's owner is this peer.
 [[nodiscard]] inline bool IsControlledHere(const AreaObject& object) {
     return !InMultiplayerGame() || object.ownerPeerId == theApp->localPlayerId.load();
+}
+
+// The game screen's modifiers: the add modifier (which also queues moves)
+// adds to the selection, the toggle modifier takes creatures of other areas
+// as they stand. Neither is held without a game screen.
+[[nodiscard]] inline bool IsAddModifierDown() {
+    GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    return screen != nullptr && screen->GetQueueModifier() != 0;
+}
+
+[[nodiscard]] inline bool IsToggleModifierDown() {
+    GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    return screen != nullptr && screen->GetSelectModifier() != 0;
 }
 
 [[nodiscard]] inline bool IsListed(const std::vector<std::int32_t>& list, std::int32_t id) {

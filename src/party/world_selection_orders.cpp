@@ -9,34 +9,17 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
 #include "party/party_order_constants.h"
+#include "party/world_party_support.h"
 #include "resources/rules_query_support.h"
 
 namespace wf {
 
+using party_support::IsAddModifierDown;
+using party_support::IsListed;
+using party_support::IsToggleModifierDown;
+
 namespace {
-
-// The game screen's modifiers: the add modifier (which also queues moves)
-// adds to the selection, the toggle modifier takes creatures of other areas
-// as they stand.
-GameScreen* CurrentGameScreen() {
-    return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-}
-
-bool IsAddModifierDown() {
-    GameScreen* screen = CurrentGameScreen();
-    return screen != nullptr && screen->GetQueueModifier() != 0;
-}
-
-bool IsToggleModifierDown() {
-    GameScreen* screen = CurrentGameScreen();
-    return screen != nullptr && screen->GetSelectModifier() != 0;
-}
-
-bool IsListed(const std::vector<std::int32_t>& ids, std::int32_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 // Selects or deselects the creature under a write access of its own.
 void ChangeSelected(std::int32_t creatureId, bool select) {

@@ -260,6 +260,31 @@ TEST_F(PartyFormationTest, AFirstMemberWithoutAPlaceDropsTheWholeOrder) {
         << "the cells are marked again";
 }
 
+TEST_F(PartyFormationTest, AGroupMoveLeavesEachFootprintMarkedWhereItsMemberStands) {
+    Creature& first = Seat({100, 200});
+    Creature& second = Seat({140, 200});
+    Creature& third = Seat({180, 200});
+    // The second member's mark is stale: it stands elsewhere now.
+    const platform::Point staleCell = second.markedCell;
+    second.position = {140, 260};
+    SelectOnly({&first, &second, &third});
+    const auto occupancyAt = [this](platform::Point cell) {
+        return TheArea().searchMap.GetOccupancy(cell.x, cell.y);
+    };
+    const auto firstCellBefore = occupancyAt(first.GetCell());
+    for (const std::int16_t formation : {std::int16_t{1}, std::int16_t{11}}) {
+        world.selection.MoveTo(300, 60, 0, formation, -1, -1);
+        SCOPED_TRACE(formation);
+        for (const Creature* member : {&first, &second, &third}) {
+            EXPECT_EQ(member->markedCell, member->GetCell());
+            EXPECT_NE(occupancyAt(member->GetCell()), 0);
+            ASSERT_NE(MoveOf(*member), nullptr);
+        }
+        EXPECT_EQ(occupancyAt(first.GetCell()), firstCellBefore) << "marked once, as before";
+        EXPECT_EQ(occupancyAt(staleCell), 0) << "the stale mark is gone";
+    }
+}
+
 TEST_F(PartyFormationTest, TheDragPlacesAreTheMoveByActionsHalfACellApartFromTheMove) {
     Creature& first = Seat({100, 200});
     Creature& second = Seat({140, 200});
