@@ -125,8 +125,10 @@ void ItemInstance::Assign(const ItemInstance& other) {
     std::copy(std::begin(other.charges), std::end(other.charges), std::begin(charges));
     expiry = other.expiry;
     flags = other.flags;
-    if (other.appearanceCodeSet_) {
-        SetAppearanceCode(other.GetAppearanceCode());
+    // The same file: the other's header copy, with its appearance code.
+    if (headerValid_ && other.headerValid_ && resourceName == other.resourceName) {
+        header_ = other.header_;
+        appearanceCodeSet_ = other.appearanceCodeSet_;
     }
 }
 

@@ -85,6 +85,22 @@ std::array<std::uint16_t, 3> MixValuesOf(const ItemAbility* ability) {
     return values;
 }
 
+// The effect of the header's equip effect record, caused and owned by the
+// creature; null when the record is not there or its opcode has no kind.
+std::unique_ptr<Effect> EquipEffectFor(const ItmFile& file, std::int32_t index, const Creature& creature) {
+    const EffectRecord* stored = file.GetEquipEffect(index);
+    if (stored == nullptr) {
+        return nullptr;
+    }
+    EffectRecord record = *stored;
+    std::unique_ptr<Effect> effect = CreateEffect(record, NoEffectPoint, -1, NoEffectPoint, -1);
+    if (effect != nullptr) {
+        effect->sourceId = creature.id;
+        effect->ownerId = creature.id;
+    }
+    return effect;
+}
+
 bool ClockIsHalted() {
     const World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
     return world != nullptr && world->clock.running == 0;
@@ -158,17 +174,10 @@ void ItemInstance::Equip(Creature& creature, std::int16_t slot, bool skipEffects
         if (!skipEffects && demand.IsValid()) {
             const std::int32_t count = demand.File()->GetEquipEffectCount();
             for (std::int32_t index = 0; index < count; ++index) {
-                const EffectRecord* stored = demand.File()->GetEquipEffect(index);
-                if (stored == nullptr) {
-                    continue;
-                }
-                EffectRecord record = *stored;
-                std::unique_ptr<Effect> effect = CreateEffect(record, NoEffectPoint, -1, NoEffectPoint, -1);
+                std::unique_ptr<Effect> effect = EquipEffectFor(*demand.File(), index, creature);
                 if (effect == nullptr) {
                     continue;
                 }
-                effect->sourceId = creature.id;
-                effect->ownerId = creature.id;
                 EffectBody& body = effect->body;
                 body.Write<std::uint32_t>(EffectBodyField::Flags,
                                           body.Read<std::uint32_t>(EffectBodyField::Flags) | EquipEffectFlag);
@@ -198,18 +207,8 @@ void ItemInstance::Unequip(Creature& creature, std::int16_t slot, bool refreshNo
     if (!skipEffects && demand.IsValid()) {
         const std::int32_t count = demand.File()->GetEquipEffectCount();
         for (std::int32_t index = 0; index < count; ++index) {
-            const EffectRecord* stored = demand.File()->GetEquipEffect(index);
-            if (stored == nullptr) {
-                continue;
-            }
-            EffectRecord record = *stored;
-            const std::unique_ptr<Effect> probe = CreateEffect(record, NoEffectPoint, -1, NoEffectPoint, -1);
-            if (probe == nullptr) {
-                continue;
-            }
-            probe->sourceId = creature.id;
-            probe->ownerId = creature.id;
-            if (probe->GetTiming() == EffectTiming::Equipped) {
+            const std::unique_ptr<Effect> probe = EquipEffectFor(*demand.File(), index, creature);
+            if (probe != nullptr && probe->GetTiming() == EffectTiming::Equipped) {
                 static_cast<void>(creature.GetEquippedEffects().RemoveMatching(*probe, creature, 0));
             }
         }
