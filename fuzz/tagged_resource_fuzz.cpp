@@ -7,6 +7,12 @@
 // record answered is read in full; door tiles and door polygons are written
 // to, as the door tiles do, and the file is demanded a second time while the
 // first demand is outstanding (whose release must leave it valid).
+//
+// An ITM input is also written as the one item file of a resource folder and
+// read through an ItemInstance bound to it by name, as the game reads items:
+// every accessor, each ability within a demand, the ability effects, and
+// equipping on a creature. A file that fails its header test must answer
+// only neutral values.
 
 #include <algorithm>
 #include <array>
@@ -15,12 +21,19 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "creatures/creature.h"
+#include "effects/effect.h"
 #include "engine/resource_types.h"
+#include "fuzz_resource_folder.h"
 #include "fuzz_support.h"
+#include "party/item_instance.h"
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
+#include "resources/resource_factory.h"
 #include "resources/tagged_files.h"
 #include "resources/wed_file.h"
 
@@ -199,6 +212,84 @@ void ReadAll(std::uint16_t type, TaggedResourceFile& file) {
     }
 }
 
+constexpr const char* ItemName = "FUZZITM";
+// Enough abilities and records to pass every bound without running long.
+constexpr std::int32_t AbilityProbes = 8;
+constexpr std::int32_t FeatureProbes = 8;
+
+wf::fuzz::FolderApplication& ItemSetUp() {
+    static wf::fuzz::FolderApplication setup = [] {
+        wf::fuzz::FolderApplication made = wf::fuzz::NewFolderApplication(true);
+        ResourceFactory::Install(made.app->resourceManager);
+        return made;
+    }();
+    return setup;
+}
+
+void ReadItemInstance(const std::uint8_t* data, std::size_t size) {
+    wf::fuzz::FolderApplication& setup = ItemSetUp();
+    if (setup.folder->Write(ItemName, ResourceType::Itm, std::span<const std::uint8_t>(data, size)).empty()) {
+        return;
+    }
+    setup.app->resourceManager.GetIndex().Refresh();
+    std::unique_ptr<ItemInstance> item =
+        ItemInstance::ConstructFromValues(ResourceName(ItemName), 300, 0, 0, 0, 1);
+    wf::fuzz::Check(item != nullptr);
+    const bool valid = item->HasValidFile();
+    // Each accessor, folded so that nothing is left unread.
+    std::uint64_t folded = item->GetNameRef() + item->GetItemFlags() + item->GetItemType() +
+                           item->GetUsability() + item->GetAppearanceCode() + item->GetMinimumLevel() +
+                           item->GetMinimumScore1() + item->GetMinimumScore1Extra() +
+                           item->GetKitUsability() + item->GetMinimumScore2() + item->GetMinimumScore4() +
+                           item->GetMinimumScore3() + item->GetMinimumScore5() + item->GetHeaderByte31() +
+                           item->GetMinimumScore6() + item->GetPrice() + item->GetMaxStack() +
+                           item->GetIdentifyValue() + item->GetStackTotal() + item->GetDescriptionRef() +
+                           static_cast<std::uint64_t>(item->GetUnitCount());
+    folded += item->GetReplacementName().GetLookupKey() + item->GetIconName().GetLookupKey() +
+              item->GetGroundPictureName().GetLookupKey() + item->GetSecondPictureName().GetLookupKey();
+    ItemSummary summary{};
+    item->GetSummary(summary);
+    folded += summary.value60;
+    item->SetAppearanceCode(0x4142);
+    std::string look;
+    folded += static_cast<std::uint64_t>(item->GetAppearanceCategory(look, nullptr)) + look.size();
+    item->LoadSounds();
+    sink = static_cast<std::uint8_t>(sink + folded);
+    if (!valid) {
+        wf::fuzz::Check(item->GetPrice() == 0 && item->GetItemType() == 0 && item->abilityCount == 0 &&
+                        item->GetDescriptionRef() == 0xFFFFFFFFu && item->GetGroundPictureName().IsEmpty());
+    }
+    for (std::int32_t ability = -1; ability <= AbilityProbes; ++ability) {
+        (void)item->GetCharges(ability);
+        (void)item->GetMaxCharges(ability);
+        item->SetCharges(ability, 2);
+        (void)item->GetAbility(ability, nullptr);
+        for (std::int32_t feature = -1; feature <= FeatureProbes; ++feature) {
+            (void)item->HasAbilityFeature(ability, feature);
+            const std::unique_ptr<Effect> effect = item->CreateAbilityEffect(ability, feature, nullptr);
+            wf::fuzz::Check(valid || effect == nullptr);
+        }
+    }
+    if (item->DemandResource() == 1) {
+        for (std::int32_t index = -1; index <= AbilityProbes; ++index) {
+            const ItemAbility* ability = item->GetAbility(index);
+            wf::fuzz::Check(ability == nullptr || (index >= 0 && index < item->abilityCount));
+            TouchRecord(ability);
+        }
+        wf::fuzz::Check(item->ReleaseResource() == 1);
+    }
+    Creature wearer;
+    for (const std::int16_t slot : {std::int16_t{1}, OffHandSlot, std::int16_t{35}}) {
+        wearer.selectedAbility = static_cast<std::uint16_t>(slot);
+        item->Equip(wearer, slot, false);
+        item->Unequip(wearer, slot, true, false);
+    }
+    const ItemInstance copy(*item);
+    ItemRecord record{};
+    copy.ToRecord(record);
+    wf::fuzz::Check(copy.Equals(*item));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -234,5 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     ReadAll(type, *file);
+    if (type == ResourceType::Itm) {
+        ReadItemInstance(data + 1, size - 1);
+    }
     return 0;
 }

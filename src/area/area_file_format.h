@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "party/item_record.h"
+
 namespace wf {
 
 #pragma pack(push, 1)
@@ -109,13 +111,7 @@ struct AreaPoint {
 static_assert(sizeof(AreaPoint) == 4);
 
 // One item of the item pool (kept as the containers write it).
-struct AreaItemRecord {
-    char name[8];
-    std::uint16_t expiry;
-    std::uint16_t charges[3];
-    std::uint32_t flags;
-};
-static_assert(sizeof(AreaItemRecord) == 20);
+using AreaItemRecord = ItemRecord;
 
 // A creature standing in the area. The creature class reads and writes
 // most of it; the area uses the fields named here.

@@ -36,12 +36,7 @@ void Append(std::vector<std::uint8_t>& out, const Value& value) {
 
 AreaItemRecord ToItemRecord(const ItemInstance& item) {
     AreaItemRecord saved{};
-    std::memcpy(saved.name, item.resourceName.GetChars(), sizeof saved.name);
-    saved.expiry = item.expiry;
-    for (std::size_t i = 0; i < 3; ++i) {
-        saved.charges[i] = item.charges[i];
-    }
-    saved.flags = item.flags;
+    item.ToRecord(saved);
     return saved;
 }
 
@@ -103,9 +98,7 @@ std::unique_ptr<ItemInstance> PendingContainer::BuildItem(std::uint32_t index) c
     }
     AreaItemRecord item{};
     std::memcpy(&item, itemRecords.data() + std::size_t{index} * ItemRecordSize, sizeof item);
-    const ResourceName itemName(std::string(item.name, strnlen(item.name, sizeof item.name)));
-    return ItemInstance::ConstructFromValues(itemName, item.expiry, item.charges[0], item.charges[1],
-                                             item.charges[2], item.flags);
+    return ItemInstance::ConstructFromRecord(item);
 }
 
 // ---- Construction.

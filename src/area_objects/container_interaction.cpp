@@ -49,7 +49,7 @@ bool Container::ClearPileForLongSpan() {
         if (item->GetItemType() == BagItemType) {
             EmptyBag(*item);
         }
-        if ((item->GetResourceFlags() & StaysOnPileFlag) != 0) {
+        if ((item->GetItemFlags() & StaysOnPileFlag) != 0) {
             anyStayed = true;
             ++slot;
             continue;

@@ -30,17 +30,10 @@ bool SlotHasBit15(std::int32_t slot) {
     return false;
 }
 
-// Minutes in a game hour and hours in the coarse unit of item expiry.
-constexpr std::uint32_t ExpiryMinutesPerUnit = 60;
-constexpr std::uint32_t ExpiryUnitsDivisor = 60;
-// Items of this expiry value and above expire; the value less this is the
-// coarse time at which they do.
-constexpr std::uint16_t ExpiryBase = 255;
-
 }  // namespace
 
 std::uint16_t ItemExpiryNow(std::uint32_t gameTicks) {
-    return static_cast<std::uint16_t>(gameTicks / TicksPerSecond / ExpiryMinutesPerUnit / ExpiryUnitsDivisor);
+    return ItemGameHour(gameTicks);
 }
 
 bool Container::OwnsHere() const {
@@ -71,20 +64,18 @@ ItemInstance* Container::GetItemAt(std::int32_t slot) {
     if (item == nullptr || item->expiry == 0) {
         return item;
     }
-    if (item->expiry < ExpiryBase) {
+    if (item->expiry < ItemInstance::ExpiryBase) {
         ReportAssertion(__LINE__, __FILE__, "expiry >= 255", "a container item with an expiry below 255");
         return item;
     }
     const World* world = CurrentWorld();
-    const std::uint16_t now = ItemExpiryNow(world != nullptr ? world->clock.time : 0);
-    if (now < item->expiry - ExpiryBase) {
+    if (!item->HasExpired(ItemExpiryNow(world != nullptr ? world->clock.time : 0))) {
         return item;
     }
-    if (!item->GetReplacementName().IsEmpty()) {
+    if (const ResourceName replacement = item->GetReplacementName(); !replacement.IsEmpty()) {
         // The expired item turns into its replacement, with fresh charges.
-        item->resourceName = item->GetReplacementName();
-        item->replacementName = ResourceName();
-        item->expiry = 0;
+        item->SetResource(replacement, 1);
+        item->SetExpiry(0);
         std::fill(std::begin(item->charges), std::end(item->charges), 0);
         return item;
     }
@@ -164,7 +155,7 @@ std::int16_t Container::CountItemByName(const ResourceName& itemName) const {
     std::int32_t total = 0;
     for (const std::unique_ptr<ItemInstance>& item : itemSlots) {
         if (item != nullptr && item->resourceName.GetLookupKey() == itemName.GetLookupKey()) {
-            total += std::max<std::int32_t>(item->charges[0], 1);
+            total += item->GetUnitCount();
             total = std::min<std::int32_t>(total, 0x7FFF);
         }
     }

@@ -446,6 +446,13 @@ public:
     std::uint16_t selectedAbility = 0;
     std::array<QuickItemRecord, 4> quickItems{};
     bool equipmentChanged = false;
+    // Set while an item is being put on (ItemInstance::Equip); a request to
+    // refresh the look raised meanwhile makes the item's look be put on once more.
+    bool equipInProgress = false;
+    bool appearanceRefreshRequested = false;
+    // Called after the creature's equipment changed: the equipped effects of
+    // items no slot holds leave and the selection is checked again.
+    void OnEquipmentChanged();
 
     // ---- Travel, dialogue, identity and state (creature_state.cpp).
     // Puts the creature on its way to another area: it stops, leaves its

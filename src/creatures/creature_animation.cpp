@@ -8,6 +8,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/video_surface.h"
+#include "party/item_instance.h"
 #include "resources/text_table.h"
 
 namespace wf {
@@ -153,6 +154,37 @@ void CreatureAnimation::SetSlot1Look(char look, const std::uint8_t* colours) {
         std::copy(colours, colours + 7, baseColours_);
     }
     ApplyColours();
+}
+
+namespace {
+
+void KeepLook(CreatureAnimation::PartLook& look, const std::string& code, const std::uint8_t* colours) {
+    look.code = code;
+    if (colours != nullptr) {
+        std::copy(colours, colours + look.colours.size(), look.colours.begin());
+    } else {
+        look.colours.fill(0);
+    }
+}
+
+}  // namespace
+
+void CreatureAnimation::SetSlot6Look(const std::string& code, const std::uint8_t* colours) {
+    KeepLook(slot6Look_, code, colours);
+}
+
+void CreatureAnimation::SetSlot9Look(const std::string& code, const std::uint8_t* colours) {
+    KeepLook(slot9Look_, code, colours);
+}
+
+void CreatureAnimation::SetWeaponLook(const std::string& code, const std::uint8_t* colours,
+                                      std::uint32_t itemFlags,
+                                      const std::array<std::uint16_t, 3>& mixValues) {
+    // The off-hand weapon look is the one of slot 9, marked by its flag.
+    PartLook& look = (itemFlags & ItemOffHandLookFlag) != 0 ? offHandWeaponLook_ : weaponLook_;
+    KeepLook(look, code, colours);
+    look.itemFlags = itemFlags;
+    look.mixValues = mixValues;
 }
 
 void CreatureAnimation::ApplyColours() {

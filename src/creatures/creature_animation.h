@@ -8,8 +8,10 @@
 // table") gives each animation id its image set and figures. Sequence s in
 // direction d is the image set's sequence s x 16 + d. Owned by its creature
 // and used under the creature's object access.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/colour_range_set.h"
@@ -107,6 +109,24 @@ public:
     // is drawn in.
     void SetSlot1Look(char look, const std::uint8_t* colours);
     char GetSlot1Look() const { return slot1Look_; }
+    // The looks of the head (slot 6), the off-hand body part (slot 9) and a
+    // weapon: a look code text with the colours it is drawn in; the weapon
+    // look also with the item flags (ItemOffHandLookFlag marks the off-hand
+    // weapon) and three mix values. Kept for the drawing.
+    struct PartLook {
+        std::string code;
+        std::array<std::uint8_t, 7> colours{};
+        std::uint32_t itemFlags = 0;
+        std::array<std::uint16_t, 3> mixValues{};
+    };
+    void SetSlot6Look(const std::string& code, const std::uint8_t* colours);
+    void SetSlot9Look(const std::string& code, const std::uint8_t* colours);
+    void SetWeaponLook(const std::string& code, const std::uint8_t* colours, std::uint32_t itemFlags,
+                       const std::array<std::uint16_t, 3>& mixValues);
+    const PartLook& GetSlot6Look() const { return slot6Look_; }
+    const PartLook& GetSlot9Look() const { return slot9Look_; }
+    // The main weapon's look, or with offHand the off-hand weapon's.
+    const PartLook& GetWeaponLook(bool offHand) const { return offHand ? offHandWeaponLook_ : weaponLook_; }
     // A typed colour effect (type, place, colour 0x00BBGGRR, flag) over the
     // colours; ResetColourEffects takes them all off.
     struct ColourEffectEntry {
@@ -155,6 +175,10 @@ private:
     std::uint8_t tintMode_ = 0;
     std::uint32_t tintColour_ = 0xFFFFFF;
     char slot1Look_ = '1';
+    PartLook slot6Look_;
+    PartLook slot9Look_;
+    PartLook weaponLook_;
+    PartLook offHandWeaponLook_;
 };
 
 // Reads the table's row of the animation id; false (one debug-log line) when

@@ -1,7 +1,8 @@
 // The creature's 39 item slots.
 //
-// An item's amount is its first charge count, at least 1: a single item has
-// amount 1, a stack more. FindItem looks for single items unless asked for
+// An item's amount is its stack count (its first charge count, at least 1)
+// when its file makes it stackable (stack size 2 or more), else 1: a single
+// item has amount 1, a stack more. FindItem looks for single items unless asked for
 // any amount; FindItemAnyCount finds any amount.
 #include <algorithm>
 
@@ -18,12 +19,14 @@ constexpr bool IsSlotIndex(std::int32_t slot) {
     return slot >= 0 && slot < CreatureSlotCount;
 }
 
+// The units of a stack, one for an item that does not stack (a wand of
+// three charges is one wand).
 std::int32_t AmountOf(const ItemInstance& item) {
-    return std::max<std::int32_t>(item.charges[0], 1);
+    return item.GetUnitCount();
 }
 
 bool IsIdentified(const ItemInstance& item) {
-    return (item.flags & 0x1) != 0;
+    return item.IsIdentified();
 }
 
 // A name from outside as a resource name; the empty name (which finds
@@ -215,6 +218,11 @@ void Creature::OnSelectedItemRemoved() {
 
 void Creature::OnItemChargesChanged(std::int16_t slot) {
     UpdateInventorySlot(slot);
+}
+
+void Creature::OnEquipmentChanged() {
+    RefreshEquipment(255);
+    stateChanged = 1;
 }
 
 }  // namespace wf

@@ -1,4 +1,5 @@
-// The item's charges and what the casting code reads of its item resource.
+// The item's ability records, their maximum charges and the effects built
+// from their feature records.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -6,81 +7,66 @@
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
-#include "engine/image_ref.h"
-#include "engine/name_check.h"
-#include "engine/resource_binding.h"
+#include "engine/diagnostics.h"
 #include "party/item_instance.h"
+#include "party/item_instance_support.h"
 #include "resources/rules_tables.h"
 
 namespace wf {
 
-namespace {
-
-// The maximum stack size in the item header (u16).
-constexpr std::size_t MaxStackOffset = 0x38;
-// The casting level of every item effect.
-constexpr std::int32_t ItemCasterLevel = 10;
-
-// The item file of a name, demanded for the life of the scope; File() is
-// null when the item has no valid resource.
-class DemandedItemFile {
-public:
-    explicit DemandedItemFile(const ResourceName& name) {
-        if (name.IsEmpty() || !IsSafeResourceName(name.View())) {
-            return;
-        }
-        ref_.SetResource(name, 0, 1);
-        file_ = static_cast<ItmFile*>(ref_.GetResource());
-        if (file_ != nullptr && file_->Demand() == nullptr) {
-            file_ = nullptr;
-        } else if (file_ != nullptr) {
-            demanded_ = true;
-        }
+ItemFileDemand::ItemFileDemand(ItmFile* file, const ResourceName& name) : file_(file) {
+    if (file_ == nullptr) {
+        return;
     }
-    ~DemandedItemFile() {
-        if (demanded_) {
-            file_->Release();
-        }
-    }
-    DemandedItemFile(const DemandedItemFile&) = delete;
-    DemandedItemFile& operator=(const DemandedItemFile&) = delete;
-
-    const ItmFile* File() const { return file_ != nullptr && file_->valid != 0 ? file_ : nullptr; }
-
-private:
-    ResourceRefCore ref_{ItmFile::TypeCode, &IsOfResourceClass<ItmFile>};
-    ItmFile* file_ = nullptr;
-    bool demanded_ = false;
-};
-
-}  // namespace
-
-std::uint16_t ItemInstance::GetCharges(std::int32_t ability) const {
-    return ability >= 0 && ability < 3 ? charges[ability] : 0;
-}
-
-void ItemInstance::SetCharges(std::int32_t ability, std::uint16_t value) {
-    if (ability >= 0 && ability < 3) {
-        charges[ability] = value;
+    if (file_->Demand() == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "ItmFile::Demand", name.ToString().c_str());
     }
 }
 
-std::uint16_t ItemInstance::GetMaxStack() const {
-    const DemandedItemFile demanded(resourceName);
-    const ItmFile* file = demanded.File();
-    if (file == nullptr || file->header == nullptr) {
+ItemFileDemand::~ItemFileDemand() {
+    if (file_ != nullptr) {
+        file_->Release();
+    }
+}
+
+std::int32_t ItemInstance::DemandResource() const {
+    ItmFile* file = BoundFile();
+    if (resourceName.IsEmpty() || file == nullptr) {
         return 0;
     }
-    std::uint16_t value = 0;
-    std::memcpy(&value, file->header + MaxStackOffset, sizeof value);
-    return value;
+    static_cast<void>(file->Demand());
+    return 1;
+}
+
+std::int32_t ItemInstance::ReleaseResource() const {
+    ItmFile* file = BoundFile();
+    if (file == nullptr) {
+        return 0;
+    }
+    file->Release();
+    return 1;
+}
+
+const ItemAbility* ItemInstance::GetAbility(std::int32_t index) const {
+    const ItmFile* file = BoundFile();
+    if (resourceName.IsEmpty() || file == nullptr) {
+        return nullptr;
+    }
+    if (file->GetDemandCount() == 0) {
+        ReportAssertion(__LINE__, __FILE__, "ItemInstance::GetAbility",
+                        "the ability is read without a demand of the item");
+    }
+    const ItemAbility* record = file->GetAbility(index);
+    if (record == nullptr || ReadAbilityField<std::uint8_t>(*record, ItemAbilityField::Type) == 0) {
+        return nullptr;
+    }
+    return record;
 }
 
 bool ItemInstance::GetAbility(std::int32_t ability, ItemAbility* out) const {
-    const DemandedItemFile demanded(resourceName);
-    const ItmFile* file = demanded.File();
-    const ItemAbility* record = file != nullptr ? file->GetAbility(ability) : nullptr;
-    if (record == nullptr || ReadAbilityField<std::uint8_t>(*record, ItemAbilityField::Type) == 0) {
+    const ItemFileDemand demand(BoundFile(), resourceName);
+    const ItemAbility* record = demand.IsValid() ? GetAbility(ability) : nullptr;
+    if (record == nullptr) {
         return false;
     }
     if (out != nullptr) {
@@ -90,40 +76,52 @@ bool ItemInstance::GetAbility(std::int32_t ability, ItemAbility* out) const {
 }
 
 bool ItemInstance::HasAbilityFeature(std::int32_t ability, std::int32_t feature) const {
-    const DemandedItemFile demanded(resourceName);
-    const ItmFile* file = demanded.File();
-    return file != nullptr && file->GetAbilityEffect(ability, feature) != nullptr;
+    const ItemFileDemand demand(BoundFile(), resourceName);
+    return demand.IsValid() && demand.File()->GetAbilityEffect(ability, feature) != nullptr;
+}
+
+std::uint16_t ItemInstance::GetMaxCharges(std::int32_t ability) const {
+    if (ability < 0 || ability >= abilityCount || IsStackable()) {
+        return 0;
+    }
+    const ItemFileDemand demand(BoundFile(), resourceName);
+    const ItemAbility* record = demand.IsValid() ? demand.File()->GetAbility(ability) : nullptr;
+    return record != nullptr ? ReadAbilityField<std::uint16_t>(*record, ItemAbilityField::MaxCharges) : 0;
 }
 
 std::unique_ptr<Effect> ItemInstance::CreateAbilityEffect(std::int32_t ability, std::int32_t feature,
                                                           AreaObject* caster) const {
-    const DemandedItemFile demanded(resourceName);
-    const ItmFile* file = demanded.File();
-    const ItemAbility* record = file != nullptr ? file->GetAbility(ability) : nullptr;
-    const EffectRecord* stored = file != nullptr ? file->GetAbilityEffect(ability, feature) : nullptr;
-    if (record == nullptr || stored == nullptr) {
+    if (resourceName.IsEmpty()) {
+        return nullptr;
+    }
+    const ItemFileDemand demand(BoundFile(), resourceName);
+    if (!demand.IsValid() || feature >= demand.File()->GetAbilityEffectCount(ability)) {
+        return nullptr;
+    }
+    const EffectRecord* stored = demand.File()->GetAbilityEffect(ability, feature);
+    if (stored == nullptr) {
         return nullptr;
     }
     EffectRecord copy = *stored;
-    std::unique_ptr<Effect> effect = CreateEffect(copy, {-1, -1}, -1, {-1, -1}, -1);
-    if (effect == nullptr) {
-        return nullptr;
+    std::unique_ptr<Effect> effect = CreateEffect(copy, NoEffectPoint, -1, NoEffectPoint, -1);
+    const ItemAbility* record = demand.File()->GetAbility(ability);
+    if (effect == nullptr || record == nullptr) {
+        return effect;
     }
     EffectBody& body = effect->body;
-    const std::uint32_t primaryGroup =
-        ReadAbilityField<std::uint8_t>(*record, ItemAbilityField::PrimaryGroup);
-    body.Write<std::uint32_t>(EffectBodyField::PrimaryGroup, primaryGroup);
+    const std::uint32_t groupKey = ReadAbilityField<std::uint8_t>(*record, ItemAbilityField::PrimaryGroup);
+    body.Write<std::uint32_t>(EffectBodyField::PrimaryGroup, groupKey);
     body.Write<std::uint32_t>(EffectBodyField::SecondaryGroup,
                               ReadAbilityField<std::uint8_t>(*record, ItemAbilityField::SecondaryGroup));
-    body.Write<std::uint32_t>(EffectBodyField::SourceKind, 2);
+    body.Write<std::uint32_t>(EffectBodyField::SourceKind, ItemEffectSourceKind);
     body.WriteName(EffectBodyField::SourceName, resourceName);
     body.Write<std::uint32_t>(EffectBodyField::SourceFlags,
                               ReadAbilityField<std::uint32_t>(*record, ItemAbilityField::Flags));
-    body.Write<std::int32_t>(EffectBodyField::CasterLevel, ItemCasterLevel);
+    body.Write<std::int32_t>(EffectBodyField::CasterLevel, ItemEffectOriginCode);
     auto* creature = caster != nullptr && caster->GetObjectType() == ObjectTypeCode::Creature
                          ? dynamic_cast<Creature*>(caster)
                          : nullptr;
-    if (creature != nullptr && RulesTables::KitBitToIndex(creature->GetKitWord() & 0xFFFFu) == primaryGroup) {
+    if (creature != nullptr && RulesTables::KitBitToIndex(creature->GetKitWord() & 0xFFFFu) == groupKey) {
         const std::int32_t saveBonus = body.Read<std::int32_t>(EffectBodyField::SaveBonus);
         body.Write<std::int32_t>(EffectBodyField::SaveBonus,
                                  std::max(saveBonus, std::numeric_limits<std::int32_t>::min() + 2) - 2);

@@ -60,8 +60,10 @@ inline constexpr std::size_t Type = 0x00;            // u8; 0: no ability
 inline constexpr std::size_t Range = 0x0E;           // u16; 0xFFFF: the plain projectile
 inline constexpr std::size_t PrimaryGroup = 0x17;    // u8
 inline constexpr std::size_t SecondaryGroup = 0x19;  // u8
-inline constexpr std::size_t Flags = 0x26;           // u32
+inline constexpr std::size_t MaxCharges = 0x22;      // u16
+inline constexpr std::size_t Flags = 0x26;           // u32: the value the ability's effects carry
 inline constexpr std::size_t ProjectileType = 0x2A;  // u16
+inline constexpr std::size_t MixValues = 0x2C;       // 3 x u16: the weapon look's mix values
 }  // namespace ItemAbilityField
 
 #pragma pack(push, 1)

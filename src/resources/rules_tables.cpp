@@ -134,10 +134,10 @@ RulesTables::RulesTables() {
     LoadTable(RulesTable062, RulesTable062Name);
     LoadTable(CreatureNameMapTable, CreatureNameMapTableName);
     LoadTable(LevelPairTable, LevelPairTableName);
-    LoadTable(ItemPickTable1, ItemPickTable1Name);
-    LoadTable(ItemPickTable2, ItemPickTable2Name);
-    LoadTable(ItemPickTable3, ItemPickTable3Name);
-    LoadTable(ItemPickTable4, ItemPickTable4Name);
+    LoadTable(ItemReplacementTable1, ItemReplacementTable1Name);
+    LoadTable(ItemReplacementTable2, ItemReplacementTable2Name);
+    LoadTable(ItemReplacementTable3, ItemReplacementTable3Name);
+    LoadTable(ItemReplacementTable4, ItemReplacementTable4Name);
     LoadTable(ObjectNameMapTable, ObjectNameMapTableName);
     LoadTable(LevelChanceTableA, LevelChanceTableAName);
     LoadTable(PercentFactorTable, PercentFactorTableName);

@@ -32,6 +32,7 @@
 namespace wf {
 
 class Creature;
+class ItemInstance;
 class CreatureDerivedStats;
 class ObjectSpecifier;
 
@@ -209,8 +210,9 @@ public:
                          std::int32_t& third) const;
     std::int32_t LevelChanceA1(const CreatureDerivedStats& stats) const;
     std::int32_t LevelChanceA2(const CreatureDerivedStats& stats) const;
-    // The value of an item by its resource name; 0 for none (null).
-    std::int32_t ItemTableValue(const ResourceName* itemName) const;
+    // The value of the exclusive-item table at the row of the item's name;
+    // 0 for no item (null) or no such row.
+    std::int32_t ItemTableValue(const ItemInstance* item) const;
     std::uint8_t GetValuePairA(std::int32_t& x, std::int32_t& y, std::uint16_t row) const;
     std::uint8_t GetValuePairB(std::int32_t& x, std::int32_t& y, std::uint16_t row) const;
     // The name at a column counted from 1 (limited to 1..9) and a row (past
@@ -383,13 +385,13 @@ public:
     // 64: value per numbered column and numbered row
     TextTable LevelPairTable;
     // 65: item names picked when an item name is replaced
-    TextTable ItemPickTable1;
+    TextTable ItemReplacementTable1;
     // 66: item names picked when an item name is replaced
-    TextTable ItemPickTable2;
+    TextTable ItemReplacementTable2;
     // 67: item names picked when an item name is replaced
-    TextTable ItemPickTable3;
+    TextTable ItemReplacementTable3;
     // 68: item names picked when an item name is replaced
-    TextTable ItemPickTable4;
+    TextTable ItemReplacementTable4;
     // 69: a second name per name (one name column)
     TextTable ObjectNameMapTable;
     // 70: values in columns 1 and 2 by row number

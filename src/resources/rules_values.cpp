@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "party/item_instance.h"
 #include "resources/rule_constants.h"
 #include "resources/rules_query_support.h"
 #include "resources/rules_tables.h"
@@ -78,8 +79,11 @@ std::int32_t RulesTables::LevelChanceA2(const CreatureDerivedStats& stats) const
     return LevelChanceTableA.GetInt(platform::Point{2, stats.GetLevelChanceRow()});
 }
 
-std::int32_t RulesTables::ItemTableValue(const ResourceName* itemName) const {
-    return itemName == nullptr ? 0 : ItemValueTable.GetInt(ValueColumn, itemName->View());
+std::int32_t RulesTables::ItemTableValue(const ItemInstance* item) const {
+    if (item == nullptr || !ItemValueTable.HasCell(ValueColumn, item->resourceName.View())) {
+        return 0;
+    }
+    return ItemValueTable.GetInt(ValueColumn, item->resourceName.View());
 }
 
 std::uint8_t RulesTables::GetValuePairA(std::int32_t& x, std::int32_t& y, std::uint16_t row) const {

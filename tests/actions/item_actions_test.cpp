@@ -16,8 +16,10 @@ class ItemActionTest : public CastingTest {
 protected:
     void SetUp() override {
         CastingTest::SetUp();
-        WriteItem("POTION", ItemValues{20, {}});
-        WriteItem("RING", ItemValues{1, {}});
+        ItemValues potion;
+        potion.maxStack = 20;
+        WriteItem("POTION", potion);
+        WriteItem("RING", ItemValues{});
     }
     std::unique_ptr<ItemInstance> Item(const char* name = "RING", std::uint16_t count = 1) {
         return ItemInstance::ConstructFromValues(ResourceName(name), 0, count, 0, 0, 0);

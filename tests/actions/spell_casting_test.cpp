@@ -241,7 +241,9 @@ TEST_F(SpellCastingTest, AnItemAbilityCastsAtAnObjectAndAtAPoint) {
     ItemValues values;
     ItemAbilityValues ability;
     ability.effects = {FeatureRecord(12, 1), FeatureRecord(17, 2), FeatureRecord(18, 9)};
-    values.abilities = {ability, ItemAbilityValues{0, 0, 1, 0, 0, {}}};
+    ItemAbilityValues none;
+    none.type = 0;
+    values.abilities = {ability, none};
     WriteItem("WAND", values);
     std::unique_ptr<ItemInstance> wand =
         ItemInstance::ConstructFromValues(ResourceName("WAND"), 0, 5, 0, 0, 0);

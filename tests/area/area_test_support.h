@@ -168,7 +168,7 @@ protected:
             entry.pointLists = {{{static_cast<std::int16_t>(30 + i), 31}, {32, 33}}};
             AreaItemRecord item{};
             SetAreaName(item.name, 8, i == 0 ? "SWORD01" : "RING01");
-            item.expiry = 7;
+            item.expiry = 700;  // an absolute stamp: kept as it is
             item.charges[2] = 3;
             item.flags = 0x10;
             entry.items = {item, item};

@@ -9,6 +9,7 @@
 #include "area_objects/door_container_rules.h"
 #include "core/game_clock.h"
 #include "door_container_fixture.h"
+#include "support/item_spell_builders.h"
 
 namespace wf::test {
 namespace {
@@ -45,6 +46,9 @@ TEST_F(ContainerTest, AGroundPileWithoutABoxTakesItsSearchCellAndWritesItBack) {
 }
 
 TEST_F(ContainerTest, ItemQueriesNumberEmptySlotsAndCountOnlyItems) {
+    ItemValues arrows;
+    arrows.maxStack = 20;
+    WriteResource("ARROW", ResourceType::Itm, BuildItem(arrows));
     Container* container = BuildContainer(MakeContainerRecord("SHELF", 10, 10, {0, 0, 20, 20}), {}, {});
     container->itemSlots.push_back(nullptr);
     container->itemSlots.push_back(ItemInstance::ConstructFromValues(ResourceName("ARROW"), 0, 5, 0, 0, 0));
@@ -64,20 +68,24 @@ TEST_F(ContainerTest, ItemsExpireByTheirExpiryValue) {
         bool stays;
         const char* nameAfter;
     };
+    // Stamps from 256 on are absolute: the item expires from hour stamp - 255.
     const Case cases[] = {
         {"expiry 0 never expires", 0, "", true, "FOOD"},
-        {"expiry 255 expires at once", 255, "", false, ""},
-        {"with a replacement it turns into it", 255, "ROTTEN", true, "ROTTEN"},
+        {"a passed stamp expires", 256, "", false, ""},
+        {"with a replacement it turns into it", 256, "ROTTEN", true, "ROTTEN"},
         {"a later expiry waits", 255 + 24, "", true, "FOOD"},
+        {"a relative expiry counts from now", 1, "", true, "FOOD"},
     };
     world.clock.time = GameClock::TicksPerDay / 2;  // twelve hours in
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         world.deferredItemDeletions.clear();
+        ItemValues food;
+        food.replacementName = c.replacement;
+        WriteResource("FOOD", ResourceType::Itm, BuildItem(food));
         Container* container = BuildContainer(MakeContainerRecord("", 10, 10, {0, 0, 20, 20}), {},
                                               {ItemRecord("FOOD", c.expiry)});
         ASSERT_EQ(container->CountItems(), 1);
-        container->itemSlots[0]->replacementName = ResourceName(c.replacement);
         ItemInstance* item = container->GetItemAt(0);
         EXPECT_EQ(item != nullptr, c.stays);
         if (c.stays) {
@@ -111,10 +119,12 @@ TEST_F(ContainerTest, TheHitTestHonoursTheIgnoreFlagTheOutlineAndAFreshPile) {
 TEST_F(ContainerTest, ALongSpanEmptiesAPileOfWhatDoesNotStay) {
     for (const bool stays : {false, true}) {
         SCOPED_TRACE(stays ? "an item that stays" : "nothing stays");
+        ItemValues shield;
+        shield.flags = stays ? 1u : 0u;
+        WriteResource("SHIELD", ResourceType::Itm, BuildItem(shield));
         AreaContainerRecord record = MakeContainerRecord("", 60, 60, {50, 50, 70, 70});
         record.kind = GroundPileKind;
         Container* pile = BuildContainer(record, {}, {ItemRecord("BREAD"), ItemRecord("SHIELD")});
-        pile->itemSlots[1]->resourceFlags = stays ? 1u : 0u;
         EXPECT_EQ(pile->AdvanceTime(GetLongTimeThreshold() + 1), stays ? 1 : 0);
         EXPECT_EQ(pile->CountItems(), stays ? 1 : 0);
         EXPECT_EQ(pile->removePending, stays ? 0 : 1);
@@ -178,7 +188,7 @@ TEST_F(ContainerTest, AnItemReplacedByAMessageIsQueuedForDeletion) {
                                       {ItemRecord("OLD1"), ItemRecord("OLD2")});
     world.deferredItemDeletions.clear();
     ItemInstance replacement;
-    replacement.resourceName = ResourceName("NEW");
+    replacement.SetResource(ResourceName("NEW"), 1);
     SetContainerItemMessage(replacement, 1, 0, chest->id, chest->id).Execute();
     ASSERT_EQ(chest->CountItems(), 2);
     EXPECT_EQ(chest->GetItemAt(1)->resourceName, ResourceName("NEW"));

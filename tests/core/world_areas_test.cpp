@@ -433,7 +433,7 @@ std::unique_ptr<PendingContainer> MakePending(std::uint16_t x, std::uint16_t y,
     pending->pointCount = 1;
     ByteImageBuilder records;
     for (const std::string& item : items) {
-        records.Text(item, 8).U16(7).U16(1).U16(2).U16(3).U32(0x10);
+        records.Text(item, 8).U16(700).U16(1).U16(2).U16(3).U32(0x10);
     }
     pending->itemRecords = records.Image();
     pending->itemCount = itemCount;
@@ -469,7 +469,7 @@ TEST_P(PendingContainerTest, WaitingContainersArePlacedWhenTheirAreaLoads) {
     EXPECT_EQ(container->points[0].x, c.pointX);
     ASSERT_EQ(container->itemSlots.size(), 1u);
     EXPECT_TRUE(container->itemSlots[0]->resourceName == ResourceName("SWORD01"));
-    EXPECT_EQ(container->itemSlots[0]->expiry, 7);
+    EXPECT_EQ(container->itemSlots[0]->expiry, 700);
     EXPECT_EQ(container->itemSlots[0]->charges[2], 3);
     EXPECT_EQ(container->itemSlots[0]->flags, 0x10u);
 

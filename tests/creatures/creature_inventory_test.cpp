@@ -8,7 +8,12 @@
 
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
 #include "party/item_instance.h"
+#include "resources/resource_factory.h"
+#include "support/item_spell_builders.h"
+#include "support/resource_folder_builder.h"
 
 namespace wf::test {
 namespace {
@@ -21,6 +26,15 @@ class CreatureInventoryTest : public ::testing::Test {
 protected:
     CreatureInventoryTest() {
         SetReportsToStandardError(false);
+        // Keys and arrows stack; rings do not.
+        ResourceFactory::Install(manager);
+        ItemValues stackable;
+        stackable.maxStack = 40;
+        folder.Write("KEY01", ResourceType::Itm, BuildItem(stackable));
+        folder.Write("ARROW", ResourceType::Itm, BuildItem(stackable));
+        manager.AddFolder(folder.Path(), 0);
+        manager.GetIndex().Refresh();
+        SetActiveResourceManager(&manager);
         // A single unidentified key in an equipment slot, a stack of keys in
         // a quick slot, an identified single key on general, a stack of
         // identified arrows.
@@ -29,8 +43,13 @@ protected:
         EXPECT_EQ(creature.AddToSlot(Item("key01", 1, 1), 20), nullptr);
         EXPECT_EQ(creature.AddToSlot(Item("ARROW", 30, 1), 36), nullptr);
     }
-    ~CreatureInventoryTest() override { SetReportsToStandardError(true); }
+    ~CreatureInventoryTest() override {
+        SetActiveResourceManager(nullptr);
+        SetReportsToStandardError(true);
+    }
 
+    ResourceFolderBuilder folder;
+    ResourceManager manager;
     Creature creature;
 };
 

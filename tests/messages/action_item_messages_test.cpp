@@ -17,7 +17,10 @@
 #include "messages/message_blocks.h"
 #include "messages/message_catalogue.h"
 #include "messages/message_queue.h"
+#include "resources/resource_factory.h"
 #include "support/effect_builders.h"
+#include "support/item_spell_builders.h"
+#include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
@@ -43,7 +46,7 @@ protected:
 
     static ItemInstance Item(const char* name, std::uint32_t flags = 0) {
         ItemInstance item;
-        item.resourceName.Assign(name);
+        item.SetResource(ResourceName(name), 1);
         item.charges[0] = 1;
         item.flags = flags;
         return item;
@@ -405,6 +408,20 @@ TEST_F(KindsTest, AGivenItemFillsTheLowestFreeGeneralSlotAndSendsTheSnapshot) {
 }
 
 TEST_F(KindsTest, AFullInventoryReplacesASlotByTheItemsFlag) {
+    // The flag is bit 0 of the item files' flags: MARKED and MARKGIFT have it.
+    ResourceFolderBuilder folder;
+    ResourceFactory::Install(App().resourceManager);
+    SetActiveResourceManager(&App().resourceManager);  // given up by the application as it goes
+    App().resourceManager.AddFolder(folder.Path(), 0);
+    ItemValues marked;
+    marked.flags = 1;
+    for (const char* name : {"MARKED", "MARKGIFT"}) {
+        folder.Write(name, ResourceType::Itm, BuildItem(marked));
+    }
+    for (const char* name : {"FULL", "GIFT"}) {
+        folder.Write(name, ResourceType::Itm, BuildItem(ItemValues{}));
+    }
+    App().resourceManager.GetIndex().Refresh();
     struct Case {
         const char* name;
         std::uint32_t giftFlags;
@@ -422,11 +439,12 @@ TEST_F(KindsTest, AFullInventoryReplacesASlotByTheItemsFlag) {
         Creature* creature = AddCreature();
         for (std::int16_t slot = FirstGeneralSlot; slot < FirstGeneralSlot + GeneralSlotCount; ++slot) {
             creature->itemSlots[static_cast<std::size_t>(slot)] =
-                std::make_unique<ItemInstance>(Item("FULL", slot < c.markedUpTo ? 1u : 0u));
+                std::make_unique<ItemInstance>(Item(slot < c.markedUpTo ? "MARKED" : "FULL"));
         }
-        GiveItemMessage(Item("GIFT", c.giftFlags), 0, creature->id).Execute();
+        const char* gift = c.giftFlags != 0 ? "MARKGIFT" : "GIFT";
+        GiveItemMessage(Item(gift), 0, creature->id).Execute();
         ASSERT_NE(creature->GetItem(c.replaced), nullptr);
-        EXPECT_EQ(creature->GetItem(c.replaced)->resourceName, ResourceName("GIFT"));
+        EXPECT_EQ(creature->GetItem(c.replaced)->resourceName, ResourceName(gift));
         EXPECT_EQ(creature->queuedActions.size(), 1u);
         // The peers see the replaced slot too.
         EXPECT_EQ(recorder.CountKind(55), 1u);

@@ -84,7 +84,7 @@ private:
 
 inline std::unique_ptr<ItemInstance> MakeSlotItem(const char* name, std::uint16_t charges = 1,
                                                   std::uint32_t flags = 0) {
-    return ItemInstance::ConstructFromValues(ResourceName(name), 3, charges, 0, 2, flags);
+    return ItemInstance::ConstructFromValues(ResourceName(name), 300, charges, 0, 2, flags);
 }
 
 inline std::unique_ptr<std::uint32_t[]> MakeCellPath(std::initializer_list<platform::Point> cells) {

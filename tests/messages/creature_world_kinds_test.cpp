@@ -520,7 +520,7 @@ TEST_F(CreatureWorldKindsTest, ReplacedItemsTakeTheirSlot) {
     creature.itemSlots[36] = MakeSlotItem("WAND01");
     creature.quickItems[1].ability = 2;
     ItemInstance potion;
-    potion.resourceName = ResourceName("POTION");
+    potion.SetResource(ResourceName("POTION"), 1);
     potion.charges[0] = 3;
     ReplaceItemMessage(potion, ResourceName("WAND01"), 0, creature.id).Execute();
     ASSERT_NE(creature.itemSlots[36], nullptr);

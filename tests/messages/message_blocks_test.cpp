@@ -102,11 +102,11 @@ TEST_F(BlocksTest, PathCellsAreCheckedBeforeTheyAreTaken) {
 
 TEST_F(BlocksTest, ItemsTravelWithTheirValues) {
     ItemInstance item;
-    item.resourceName.Assign("SWORD01");
+    item.SetResource(ResourceName("SWORD01"), 1);
     item.charges[0] = 3;
     item.charges[1] = 0xFFFF;
     item.charges[2] = 7;
-    item.expiry = 12;
+    item.expiry = 1200;  // an absolute stamp
     item.flags = 0x80000001u;
     const auto packet =
         Packet(ItemBlockLength(&item), [&](PayloadWriter& w) { return WriteItemBlock(w, &item); });
@@ -118,7 +118,7 @@ TEST_F(BlocksTest, ItemsTravelWithTheirValues) {
     const std::unique_ptr<ItemInstance> read = MakeItemFromValues(values);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->resourceName, item.resourceName);
-    EXPECT_EQ(read->expiry, 12);
+    EXPECT_EQ(read->expiry, 1200);
     EXPECT_EQ(read->charges[1], 0xFFFF);
     EXPECT_EQ(read->flags, item.flags);
 

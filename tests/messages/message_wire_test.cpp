@@ -408,10 +408,10 @@ std::unique_ptr<Effect> FullEffect(std::int32_t sourceId) {
 
 ItemInstance MakeItem(const char* name, std::uint16_t charges, std::uint32_t flags) {
     ItemInstance item;
-    item.resourceName.Assign(name);
+    item.SetResource(ResourceName(name), 1);
     item.charges[0] = charges;
     item.charges[2] = 9;
-    item.expiry = 4;
+    item.expiry = 400;  // an absolute stamp
     item.flags = flags;
     return item;
 }

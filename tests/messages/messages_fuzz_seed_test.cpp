@@ -217,7 +217,7 @@ TEST_F(MessagesSeedTest, SeedsOfTheOrderValueWorldDialogueAndStoreKinds) {
     DialogueReplyMessage reply(0, client, 1);
     SetPlayerStateMessage playerState(0, client, 386);
     ItemInstance wand;
-    wand.resourceName = ResourceName("WAND01");
+    wand.SetResource(ResourceName("WAND01"), 1);
     wand.charges[0] = 5;
     ReplaceItemMessage replace(wand, ResourceName("WAND00"), 0, host);
     MarkDialoguePartnerMessage markPartner(0, host);

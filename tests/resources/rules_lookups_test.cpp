@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "party/item_instance.h"
 #include "resources/rule_query_texts.h"
 #include "rules_query_fixture.h"
 
@@ -251,8 +252,10 @@ TEST_F(LookupsTest, ValuesByNumberNameAndPosition) {
     stats.stat41 = 1;
     EXPECT_EQ(rules.LevelChanceA1(stats), 11);
     EXPECT_EQ(rules.LevelChanceA2(stats), 21);
-    const ResourceName sword("SWORD");
-    EXPECT_EQ(rules.ItemTableValue(&sword), 77);
+    const auto sword = ItemInstance::ConstructFromValues(ResourceName("SWORD"), 0, 1, 0, 0, 0);
+    const auto other = ItemInstance::ConstructFromValues(ResourceName("NOROW"), 0, 1, 0, 0, 0);
+    EXPECT_EQ(rules.ItemTableValue(sword.get()), 77);
+    EXPECT_EQ(rules.ItemTableValue(other.get()), 0) << "an item without a row";
     EXPECT_EQ(rules.ItemTableValue(nullptr), 0);
     EXPECT_EQ(rules.GetValuePairA(x, y, 0), 1);
     EXPECT_EQ(rules.GetValuePairA(x, y, 1), 0);

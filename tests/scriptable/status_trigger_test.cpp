@@ -15,12 +15,16 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "engine/resource_manager.h"
 #include "game_screens/game_screen.h"
 #include "party/item_instance.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
+#include "resources/resource_factory.h"
+#include "support/item_spell_builders.h"
 #include "support/object_access_checks.h"
+#include "support/resource_folder_builder.h"
 
 namespace wf {
 
@@ -655,6 +659,17 @@ TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
 
 TEST_F(StatusTriggerTest, ItemConditionsOfCreaturesContainersAndTheParty) {
     World& world = GetWorld();
+    // Arrows and gems stack, so their charges are units.
+    ResourceFolderBuilder folder;
+    ResourceManager& manager = application.App().resourceManager;
+    ResourceFactory::Install(manager);
+    SetActiveResourceManager(&manager);  // given up by the application as it goes
+    manager.AddFolder(folder.Path(), 0);
+    ItemValues stackable;
+    stackable.maxStack = 40;
+    folder.Write("ARROW", ResourceType::Itm, BuildItem(stackable));
+    folder.Write("GEM", ResourceType::Itm, BuildItem(stackable));
+    manager.GetIndex().Refresh();
     auto item = [](const char* name, std::uint16_t charges, std::uint32_t flags) {
         return ItemInstance::ConstructFromValues(ResourceName(name), 0, charges, 0, 0, flags);
     };

@@ -1,7 +1,10 @@
 #include "support/item_spell_builders.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
+#include "party/item_instance.h"
 #include "resources/item_spell_files.h"
 #include "resources/spell_file_ref.h"
 #include "support/tagged_image_builder.h"
@@ -12,7 +15,12 @@ namespace {
 
 constexpr std::size_t SpellAbilitySize = sizeof(SpellAbility);
 constexpr std::size_t ItemAbilitySize = sizeof(ItemAbility);
-constexpr std::size_t ItemMaxStackOffset = 0x38;
+
+void PatchText(std::vector<std::uint8_t>& image, std::size_t offset, const std::string& text,
+               std::size_t length) {
+    std::memset(image.data() + offset, 0, length);
+    std::memcpy(image.data() + offset, text.data(), std::min(text.size(), length));
+}
 
 std::size_t AbilityAt(const std::vector<std::uint8_t>& image, std::size_t index, std::size_t size) {
     return ReadU32(image, ItemSpellLayout::AbilityTableOffset) + index * size;
@@ -54,11 +62,29 @@ std::vector<std::uint8_t> BuildSpell(const SpellValues& values) {
 
 std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
     ItemSpellImageSpec spec;
+    spec.tag = values.tag;
+    spec.equipEffects = values.equipEffects;
     for (const ItemAbilityValues& ability : values.abilities) {
         spec.abilities.push_back(AbilitySpec{ability.type, ability.effects});
     }
     std::vector<std::uint8_t> image = BuildItemImage(spec);
-    PatchU16(image, ItemMaxStackOffset, values.maxStack);
+    PatchU32(image, ItemHeaderField::NameRef, values.nameRef);
+    PatchU32(image, ItemHeaderField::IdentifiedNameRef, values.identifiedNameRef);
+    PatchText(image, ItemHeaderField::ReplacementName, values.replacementName, 8);
+    PatchU32(image, ItemHeaderField::Flags, values.flags);
+    PatchU16(image, ItemHeaderField::Type, values.type);
+    PatchU32(image, ItemHeaderField::Usability, values.usability);
+    PatchText(image, ItemHeaderField::AppearanceCode, values.appearanceCode, 2);
+    image[ItemHeaderField::MinimumLevel] = values.minimumLevel;
+    PatchU32(image, ItemHeaderField::Price, values.price);
+    PatchU16(image, ItemHeaderField::MaxStack, values.maxStack);
+    PatchText(image, ItemHeaderField::IconName, values.iconName, 8);
+    PatchU16(image, ItemHeaderField::IdentifyValue, values.identifyValue);
+    PatchText(image, ItemHeaderField::GroundPictureName, values.groundPictureName, 8);
+    PatchU32(image, ItemHeaderField::StackValue, values.stackValue);
+    PatchU32(image, ItemHeaderField::DescriptionRef, values.descriptionRef);
+    PatchU32(image, ItemHeaderField::IdentifiedDescriptionRef, values.identifiedDescriptionRef);
+    PatchU32(image, ItemHeaderField::SummaryValue, values.summaryValue);
     for (std::size_t index = 0; index < values.abilities.size(); ++index) {
         const ItemAbilityValues& ability = values.abilities[index];
         const std::size_t at = AbilityAt(image, index, ItemAbilitySize);
@@ -66,7 +92,12 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
         PatchU16(image, at + ItemAbilityField::Range, ability.range);
         PatchU16(image, at + ItemAbilityField::ProjectileType, ability.projectileType);
         image[at + ItemAbilityField::PrimaryGroup] = ability.primaryGroup;
+        image[at + ItemAbilityField::SecondaryGroup] = ability.secondaryGroup;
+        PatchU16(image, at + ItemAbilityField::MaxCharges, ability.maxCharges);
         PatchU32(image, at + ItemAbilityField::Flags, ability.flags);
+        for (std::size_t mix = 0; mix < ability.mixValues.size(); ++mix) {
+            PatchU16(image, at + ItemAbilityField::MixValues + mix * 2, ability.mixValues[mix]);
+        }
     }
     return image;
 }

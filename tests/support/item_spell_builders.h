@@ -1,9 +1,11 @@
 #pragma once
 // Spell and item images with the fields the casting and item code read,
 // written at the offsets of the readers' field tables (SpellHeaderField,
-// SpellAbilityField, ItemAbilityField), over the section layout of
-// BuildSpellImage and BuildItemImage.
+// SpellAbilityField, ItemHeaderField, ItemAbilityField), over the section
+// layout of BuildSpellImage and BuildItemImage.
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "effects/effect.h"
@@ -33,13 +35,37 @@ struct ItemAbilityValues {
     std::uint16_t range = 0;
     std::uint16_t projectileType = 1;
     std::uint8_t primaryGroup = 0;
+    std::uint8_t secondaryGroup = 0;
+    std::uint16_t maxCharges = 0;
+    // The value the ability's effects carry.
     std::uint32_t flags = 0;
+    std::array<std::uint16_t, 3> mixValues{0, 0, 0};
     std::vector<EffectRecord> effects;
 };
 
 struct ItemValues {
     std::uint16_t maxStack = 1;
+    std::uint16_t type = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t nameRef = 0;
+    std::uint32_t identifiedNameRef = 0;
+    std::string replacementName;
+    std::uint32_t usability = 0;
+    std::string appearanceCode;  // up to two characters
+    std::uint8_t minimumLevel = 0;
+    std::uint32_t price = 0;
+    std::string iconName;
+    // 0 makes every new item identified.
+    std::uint16_t identifyValue = 1;
+    std::string groundPictureName;
+    std::uint32_t stackValue = 0;
+    std::uint32_t descriptionRef = 0;
+    std::uint32_t identifiedDescriptionRef = 0xFFFFFFFFu;
+    std::uint32_t summaryValue = 0;
+    std::vector<EffectRecord> equipEffects;
     std::vector<ItemAbilityValues> abilities;
+    // Empty: "ITM ".
+    std::string tag;
 };
 
 std::vector<std::uint8_t> BuildSpell(const SpellValues& values);
