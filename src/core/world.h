@@ -772,7 +772,7 @@ public:
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
     std::array<std::uint8_t, StoreSlotCount> storeReferences{};
-    // ---- The host's open stores and the party's money (party/world_stores.cpp).
+    // ---- The host's open stores (party/world_stores.cpp).
     // The open store of that name (all 8 bytes compared), or null.
     [[nodiscard]] Store* FindOpenStore(const ResourceName& storeName);
     // PROVISIONAL: opening, saving and closing stores come with the party's

@@ -1,13 +1,18 @@
 #pragma once
-// Objects for the deferred-deletion tests that log their destruction: a
-// polymorphic base whose derived class is queued through a base pointer, so
-// that the flush must reach the derived destructor, and an object that
-// queues another one from its destructor.
+// The deferred-deletion tests' world and objects that log their
+// destruction: a polymorphic base whose derived class is queued through a
+// base pointer, so that the flush must reach the derived destructor, and an
+// object that queues another one from its destructor.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "core/world.h"
+#include "support/test_application.h"
 
 namespace wf::test {
 
@@ -62,6 +67,14 @@ public:
 
 private:
     std::function<void()> onDestroy_;
+};
+
+class DeferredDeletionFixture : public ::testing::Test {
+protected:
+    World& GetWorld() { return application.GetWorld(); }
+
+    TestApplication application;
+    DestructionLog log;
 };
 
 }  // namespace wf::test

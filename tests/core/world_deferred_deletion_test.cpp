@@ -29,13 +29,7 @@ private:
     std::string label_;
 };
 
-class DeferredDeletionTest : public ::testing::Test {
-protected:
-    World& GetWorld() { return application.GetWorld(); }
-
-    TestApplication application;
-    DestructionLog log;
-};
+using DeferredDeletionTest = DeferredDeletionFixture;
 
 TEST_F(DeferredDeletionTest, AFlushDestroysEveryKindInQueueOrderThroughItsOwnDestructor) {
     World& world = GetWorld();

@@ -1,7 +1,8 @@
 // The World's deferred deletion between threads: producers queue while the
 // tick thread flushes, every object is destroyed once, on the flushing
 // thread, in each producer's queue order; queuing null and flushing an
-// empty list take no lock; a destructor that queues during a busy flush.
+// empty list take no lock; no destructor runs under the lock, and one that
+// queues during a busy flush.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,13 +25,7 @@ namespace {
 constexpr int ProducerCount = 3;
 constexpr int ObjectsPerProducer = 400;
 
-class DeferredDeletionThreadsTest : public ::testing::Test {
-protected:
-    World& GetWorld() { return application.GetWorld(); }
-
-    TestApplication application;
-    DestructionLog log;
-};
+using DeferredDeletionThreadsTest = DeferredDeletionFixture;
 
 TEST_F(DeferredDeletionThreadsTest, ProducersQueueWhileTheTickThreadFlushes) {
     World& world = GetWorld();
@@ -118,6 +113,22 @@ TEST_F(DeferredDeletionThreadsTest, NullAndAnEmptyFlushTakeNoLock) {
     holder.join();
     EXPECT_TRUE(returnedWhileHeld);
     EXPECT_EQ(world.GetQueuedDeleteCount(), 0u);
+}
+
+TEST_F(DeferredDeletionThreadsTest, NoDestructorRunsUnderTheLock) {
+    World& world = GetWorld();
+    bool lockFree = false;
+    world.QueueDelete(std::make_unique<QueueingObject>(log, "probe", [&] {
+        std::thread([&] {
+            lockFree = world.deletionLock.TryEnter(0);
+            if (lockFree) {
+                world.deletionLock.Leave();
+            }
+        }).join();
+    }));
+    world.FlushDeletes();
+    EXPECT_EQ(log.Labels(), (std::vector<std::string>{"probe"}));
+    EXPECT_TRUE(lockFree);
 }
 
 }  // namespace
