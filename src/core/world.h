@@ -7,7 +7,8 @@
 //
 // Threads: the game thread owns every member but these: `lock` guards the two
 // path-request queues and their requests' states (shared with the path-search
-// thread); `deletionLock` guards `deferredDeletions`; the object table and the
+// thread); `deletionLock` guards `deferredDeletions` and is a leaf (nothing
+// else is taken, and no object used, while it is held); the object table and the
 // remote-reference map carry their own locks. Lock order: the session
 // handler's lock, then the object table's, then the remote-reference map's;
 // `lock` is never held while another of these is taken.
@@ -17,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -30,6 +32,7 @@
 #include "area/path_search.h"
 #include "area/tile_cache.h"
 #include "core/area_transfer_list.h"
+#include "core/deferred_deletion.h"
 #include "core/game_clock.h"
 #include "core/game_options.h"
 #include "core/object_registration_context.h"
@@ -390,6 +393,46 @@ public:
     std::int32_t GetStandingRow() const;
     static constexpr std::int16_t StandingRowDivisor = 10;
 
+    // ---- Party money and shared rewards (party/world_party_money.cpp). Game thread.
+    // Changes the party's money by the amount (negative takes); 0 changes
+    // nothing. In a session it sends the money message, and every peer
+    // changes its money as the message executes; single player at once.
+    // The purse never falls below 0 nor passes the largest u32.
+    void AddPartyMoney(std::int32_t amount);
+    // Splits the reward and a tenth more (in 64 bits, kept within the u32
+    // range) among the party members that are not dead, in party order:
+    // the first members of the order take one more each until the
+    // remainder is spent. Each gets its share as an experience effect; the
+    // share feedback shows the reward itself.
+    void GrantPartyShare(std::uint32_t amount);
+
+    // ---- Party member services (party/world_party_members.cpp). Game thread.
+    // The name, race, class and levels texts of the character in the slot;
+    // 1 when described, 0 for an empty slot, one outside 0..5 or a creature
+    // that cannot be had at once.
+    std::int32_t DescribeCharacter(std::int16_t slot, std::string& name, std::string& raceText,
+                                   std::string& classText, std::string& levelsText);
+    // Takes the item over: an item without ITM flag bit 0 is queued for
+    // deletion; otherwise it goes into the highest empty backpack slot of
+    // the creature (held for writing), else in place of the highest item
+    // without that bit (queued for deletion), else onto the creature's
+    // ground pile. Only when the creature cannot be had, or stands in no
+    // area while its backpack is full, is the item queued for deletion
+    // (reported).
+    void PutItemInBackpack(std::unique_ptr<ItemInstance> item, std::int32_t creatureId);
+    // 1 (textId ExclusiveItemTextId) when the item has an exclusive-item
+    // value and the creature holds another such item in slot 7, 8, 1, 4 or
+    // 0, the target slot passed over; else 0 (textId -1).
+    std::int32_t CheckExclusiveItem(Creature* creature, std::int16_t targetSlot, const ItemInstance* item,
+                                    std::int32_t& textId);
+    static constexpr std::int32_t ExclusiveItemTextId = 20685;
+    // Hands the game screen's two party values, each plus 1, to every party
+    // member that can be had for writing.
+    void ApplyScreenValuesToParty();
+    // The allies that summoning made (second further identity byte 6 or 9)
+    // among those that can be read at once.
+    std::int32_t CountSummonedAllies();
+
     // ---- Party feedback and the game's end (core/world_party_feedback.cpp).
     // One message-window line about a party event (kinds 1..12) on every
     // peer, while bit 0x10 of feedbackOptions is set.
@@ -674,8 +717,10 @@ public:
     std::atomic<std::int32_t> extendedSearchAllowed{1};
     std::uint32_t pathThreadQuit = 0;
     std::unique_ptr<platform::Semaphore> pathSemaphore;
+    // Under `deletionLock`: the objects waiting for FlushDeletes, in the
+    // order queued.
     platform::CriticalSection deletionLock;
-    std::vector<std::unique_ptr<AreaObject>> deferredDeletions;
+    std::list<DeferredDeletion> deferredDeletions;
     // The look character ('1'..'4') and the table entry (-1: none yet) the
     // animation test keys showed last.
     std::int16_t animationTestLook = '1';
@@ -742,17 +787,14 @@ public:
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
     std::array<std::uint8_t, StoreSlotCount> storeReferences{};
-    // ---- The host's open stores and the party's money (party/world_stores.cpp).
+    // ---- The host's open stores (party/world_stores.cpp).
     // The open store of that name (all 8 bytes compared), or null.
     [[nodiscard]] Store* FindOpenStore(const ResourceName& storeName);
-    // PROVISIONAL: opening, saving and closing stores and the money message
-    // come with the party's stores and money; AcquireStore answers null and
-    // ReleaseStore changes nothing (each reported once). AddPartyMoney
-    // changes a single-player game's money (kept within 0 and the u32
-    // range) and reports in a session, where the money message carries it.
+    // PROVISIONAL: opening, saving and closing stores come with the party's
+    // stores; AcquireStore answers null and ReleaseStore changes nothing
+    // (each reported once).
     Store* AcquireStore(const ResourceName& storeName, std::int32_t flag);
     void ReleaseStore(const ResourceName& storeName);
-    void AddPartyMoney(std::int32_t amount);
     std::array<std::string, 4> storeTexts;
     std::uint32_t extraFolderActive = 0;
     std::filesystem::path extraFolder;
@@ -772,24 +814,35 @@ public:
     // The stored standing divided by StandingScale.
     std::int16_t GetPartyStanding() const { return static_cast<std::int16_t>(partyStanding / StandingScale); }
     static constexpr std::int16_t StandingScale = 10;
-    // Takes the object over and deletes it at the end of the world tick
-    // (null is ignored). Any thread may queue.
-    void QueueDelete(std::unique_ptr<AreaObject> object);
-    // Deletes every queued object; game thread, at the end of each world tick.
+    // ---- Deferred deletion (core/world_deferred_deletion.cpp). Objects
+    // that the current frame may still reach (items taken out of a slot,
+    // objects that left the world) are handed over here and destroyed by
+    // the next FlushDeletes, in the order they were queued.
+    // Takes the object over; null is ignored and takes no lock. Any thread
+    // may queue; the lock is held only to link the entry, which is made
+    // before it is taken.
+    template <typename T>
+    void QueueDelete(std::unique_ptr<T> object) {
+        if (object != nullptr) {
+            QueueDeferredDeletion(DeferredDeletion(std::move(object)));
+        }
+    }
+    // Destroys every object queued so far, outside `deletionLock`: the list
+    // is swapped out under it, so that the lock is held for a moment only
+    // and what a destructor queues waits for the next flush. Tick thread
+    // only: at the end of each world tick, and in PumpProgress during long
+    // operations; never from drawing. An empty list takes no lock.
     void FlushDeletes();
-    // ---- Items that left a container while a message may still point at
-    // them: deleted with the next FlushDeletes (game thread).
-    void QueueDelete(std::unique_ptr<ItemInstance> item);
-    std::vector<std::unique_ptr<ItemInstance>> deferredItemDeletions;
-    // ---- End of the item deletion block.
     std::size_t GetQueuedDeleteCount() const { return queuedDeleteCount_.load(); }
+    // How long the last FlushDeletes that found work held `deletionLock`.
+    std::atomic<std::int64_t> lastDeletionHoldNanoseconds{0};
+    // ---- End of the deferred deletion block.
     // One step of the game-wide script object (while a game runs).
     void StepGameScript();
     // What the inline actions ask of the party and the world.
-    // PROVISIONAL: the party's shares, rests and positions come with the
-    // party and travel subsystem; they report and change nothing (and the
-    // restore answers Failed).
-    void GrantPartyShare(std::int32_t amount);
+    // PROVISIONAL: the party's rests and positions come with the party's
+    // travel; they report and change nothing (and the restore answers
+    // Failed).
     void BeginRest(std::uint8_t mode, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
                    std::int32_t value);
     void StorePartyPositions();
@@ -894,6 +947,8 @@ private:
     std::atomic<bool> pathThreadEnded_{false};
     // The length of deferredDeletions, read without the lock.
     std::atomic<std::size_t> queuedDeleteCount_{0};
+    // Links one entry at the tail of deferredDeletions.
+    void QueueDeferredDeletion(DeferredDeletion entry);
 
 public:
     // ---- The World object's own state (world_path_thread.cpp).

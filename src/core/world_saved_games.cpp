@@ -45,6 +45,10 @@ using namespace saved_game;
 // Progress --------------------------------------------------------------------
 
 void World::PumpProgress(std::uint32_t units, std::uint8_t restart) {
+    // A long operation runs no world tick: its progress steps are its frames,
+    // and the objects given up so far go here, on the tick thread, rather
+    // than in the progress screen's drawing.
+    FlushDeletes();
     const std::uint32_t now = platform::GetTickMilliseconds();
     if (restart == 1) {
         lastProgressRedraw = now - 250;

@@ -1,6 +1,5 @@
 // The World's side of the scriptable objects: the party queries they use,
-// the deferred deletion of objects that leave the world, the game-wide
-// script's step and the party services of the inline actions.
+// the game-wide script's step and the party services of the inline actions.
 #include <atomic>
 #include <utility>
 
@@ -9,7 +8,6 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "party/item_instance.h"
 #include "scriptable/game_script_object.h"
 
 namespace wf {
@@ -31,40 +29,6 @@ std::int32_t World::GetPartyMemberId(std::int16_t index) const {
     return partyOrder[static_cast<std::size_t>(index)];
 }
 
-void World::QueueDelete(std::unique_ptr<AreaObject> object) {
-    if (object == nullptr) {
-        return;
-    }
-    const platform::ScopedLock hold(deletionLock, platform::WaitForever);
-    deferredDeletions.push_back(std::move(object));
-    queuedDeleteCount_.store(deferredDeletions.size());
-}
-
-void World::QueueDelete(std::unique_ptr<ItemInstance> item) {
-    if (item != nullptr) {
-        deferredItemDeletions.push_back(std::move(item));
-    }
-}
-
-void World::FlushDeletes() {
-    deferredItemDeletions.clear();
-    if (queuedDeleteCount_.load() == 0) {
-        return;
-    }
-    std::vector<std::unique_ptr<AreaObject>> doomed;
-    {
-        const platform::ScopedLock hold(deletionLock, platform::WaitForever);
-        doomed.swap(deferredDeletions);
-        queuedDeleteCount_.store(0);
-    }
-    // Destroyed outside the lock, in the order they were queued, so that a
-    // destructor may queue further objects (they go with the next flush).
-    for (std::unique_ptr<AreaObject>& object : doomed) {
-        WF_ASSERT(object != nullptr);
-        object.reset();
-    }
-}
-
 void World::StepGameScript() {
     if (gameRunning == 0 || gameScriptObjectId == NoObjectId) {
         return;
@@ -79,11 +43,6 @@ void World::StepGameScript() {
     if (auto* gameObject = dynamic_cast<GameScriptObject*>(access.Object()); gameObject != nullptr) {
         gameObject->UpdateAi();
     }
-}
-
-void World::GrantPartyShare(std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "World::GrantPartyShare");
 }
 
 void World::BeginRest(std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t) {

@@ -798,6 +798,9 @@ public:
     void OnStandingChanged(std::int16_t partyStanding);
     // The creature's name as a text reference.
     std::int32_t GetNameRef() const { return nameReference; }
+    // Keeps the flag and the two game screen values the World hands to
+    // every party member.
+    void ApplyScreenValues(std::uint8_t flag, std::uint8_t valueA, std::uint8_t valueB);
     // Brings a dead creature into its dead state: it stops, lies down and
     // drops its actions. A living creature is left alone.
     void ApplyDeathState(std::uint8_t flag);
@@ -809,6 +812,8 @@ public:
     bool playerSelectable = false;
     // The party standing (tenths) the creature was last told of.
     std::int16_t knownPartyStanding = 0;
+    // The flag and the two game screen values last handed over.
+    std::array<std::uint8_t, 3> screenValues{};
     // The resource name the creature uses while it is a party member.
     ResourceName partyMemberResource;
     // Its running statistics; the stopwatch times its party membership.

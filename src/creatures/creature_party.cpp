@@ -25,6 +25,10 @@ void Creature::OnStandingChanged(std::int16_t partyStanding) {
     stateChanged = 1;
 }
 
+void Creature::ApplyScreenValues(std::uint8_t flag, std::uint8_t valueA, std::uint8_t valueB) {
+    screenValues = {flag, valueA, valueB};
+}
+
 void Creature::ApplyDeathState(std::uint8_t /*flag*/) {
     if (IsAlive()) {
         return;

@@ -111,6 +111,17 @@ public:
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.
     std::uint8_t optionFlag = 0;
+    // ---- The screen's settings, of which the World hands two values to
+    // the party members.
+    // PROVISIONAL: the settings object comes with the game screens; until
+    // then both values stay 0.
+    struct Settings {
+        std::uint8_t partyValueA = 0;
+        std::uint8_t partyValueB = 0;
+    };
+    [[nodiscard]] const Settings& GetSettings() const { return settings; }
+    Settings settings;
+    // ---- End of the settings block.
 
     // What the game clock and the world state call on the screen (a hold
     // given or taken back, the exclusive states of a session) and the ticks

@@ -1,7 +1,6 @@
 #include "messages/party_world_messages.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "actions/dialogue.h"
 #include "core/application.h"
@@ -14,6 +13,7 @@
 #include "messages/message_wire.h"
 #include "messages/plain_field_payload.h"
 #include "party/item_instance.h"
+#include "party/party_money.h"
 #include "scriptable/scriptable_constants.h"
 
 namespace wf {
@@ -143,10 +143,7 @@ void AddPartyMoneyMessage::Execute() {
         if (showFeedback != 0 && IsHostOrSinglePlayer()) {
             world->ShowPartyFeedback(MoneyFeedbackKind, amount);
         }
-        // Never below 0, and never past the largest amount the money holds.
-        const std::int64_t sum = std::int64_t{world->partyMoney} + amount;
-        world->partyMoney = static_cast<std::uint32_t>(
-            std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::uint32_t>::max()));
+        world->partyMoney = AddToPurse(world->partyMoney, amount);
     } else {
         // Setting the money outright is the host's alone.
         if (theApp->messageQueue.IsHandlingPacket() && !CurrentMessageSenderIsHost()) {

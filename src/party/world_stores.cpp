@@ -1,5 +1,4 @@
-// The host's open stores and the party's money.
-#include <algorithm>
+// The host's open stores.
 #include <atomic>
 #include <cstdint>
 
@@ -38,16 +37,6 @@ Store* World::AcquireStore(const ResourceName&, std::int32_t) {
 void World::ReleaseStore(const ResourceName&) {
     static std::atomic<bool> reported{false};
     ReportMissingOnce(reported, "World::ReleaseStore");
-}
-
-void World::AddPartyMoney(std::int32_t amount) {
-    if (theApp != nullptr && theApp->isMultiplayer != 0) {
-        static std::atomic<bool> reported{false};
-        ReportMissingOnce(reported, "World::AddPartyMoney in a session");
-        return;
-    }
-    const std::int64_t sum = static_cast<std::int64_t>(partyMoney) + amount;
-    partyMoney = static_cast<std::uint32_t>(std::clamp<std::int64_t>(sum, 0, UINT32_MAX));
 }
 
 }  // namespace wf

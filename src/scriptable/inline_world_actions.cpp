@@ -107,7 +107,7 @@ ActionStatus ChangeStanding(ScriptableObject& actor, ActionTargetHold&) {
 
 ActionStatus GrantShare(ScriptableObject& actor, ActionTargetHold&) {
     if (World* world = GetScriptWorld(); world != nullptr) {
-        world->GrantPartyShare(actor.currentAction.firstInt);
+        world->GrantPartyShare(static_cast<std::uint32_t>(actor.currentAction.firstInt));
     }
     return ActionStatus::Done;
 }

@@ -79,7 +79,7 @@ TEST_F(ContainerTest, ItemsExpireByTheirExpiryValue) {
     world.clock.time = GameClock::TicksPerDay / 2;  // twelve hours in
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        world.deferredItemDeletions.clear();
+        world.FlushDeletes();
         ItemValues food;
         food.replacementName = c.replacement;
         WriteResource("FOOD", ResourceType::Itm, BuildItem(food));
@@ -92,7 +92,7 @@ TEST_F(ContainerTest, ItemsExpireByTheirExpiryValue) {
             EXPECT_EQ(item->resourceName, ResourceName(c.nameAfter));
         } else {
             EXPECT_EQ(container->CountItems(), 0);  // the slot is gone
-            EXPECT_EQ(world.deferredItemDeletions.size(), 1u);
+            EXPECT_EQ(world.GetQueuedDeleteCount(), 1u);
         }
     }
     world.clock.time = 0;
@@ -186,16 +186,17 @@ TEST_F(ContainerTest, TheSaveKeepsUnreadBytesAndWritesOnlyFilledSlots) {
 TEST_F(ContainerTest, AnItemReplacedByAMessageIsQueuedForDeletion) {
     Container* chest = BuildContainer(MakeContainerRecord("SNAP", 10, 10, {0, 0, 20, 20}), {},
                                       {ItemRecord("OLD1"), ItemRecord("OLD2")});
-    world.deferredItemDeletions.clear();
+    world.FlushDeletes();
+    const ItemInstance* replaced = chest->GetItemAt(1);
     ItemInstance replacement;
     replacement.SetResource(ResourceName("NEW"), 1);
     SetContainerItemMessage(replacement, 1, 0, chest->id, chest->id).Execute();
     ASSERT_EQ(chest->CountItems(), 2);
     EXPECT_EQ(chest->GetItemAt(1)->resourceName, ResourceName("NEW"));
-    ASSERT_EQ(world.deferredItemDeletions.size(), 1u);
-    EXPECT_EQ(world.deferredItemDeletions[0]->resourceName, ResourceName("OLD2"));
+    ASSERT_EQ(world.GetQueuedDeleteCount(), 1u);
+    EXPECT_EQ(world.deferredDeletions.front().Get(), replaced);
     world.FlushDeletes();
-    EXPECT_TRUE(world.deferredItemDeletions.empty());
+    EXPECT_EQ(world.GetQueuedDeleteCount(), 0u);
 }
 
 }  // namespace
