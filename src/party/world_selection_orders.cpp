@@ -26,12 +26,12 @@ GameScreen* CurrentGameScreen() {
 
 bool IsAddModifierDown() {
     GameScreen* screen = CurrentGameScreen();
-    return screen != nullptr && screen->GetQueueModifier() != 0;
+    return screen != nullptr && screen->IsAddModifierDown();
 }
 
 bool IsToggleModifierDown() {
     GameScreen* screen = CurrentGameScreen();
-    return screen != nullptr && screen->GetSelectModifier() != 0;
+    return screen != nullptr && screen->IsToggleModifierDown();
 }
 
 bool IsListed(const std::vector<std::int32_t>& ids, std::int32_t id) {
