@@ -6,6 +6,7 @@
 #include "core/world_test_fixture.h"
 #include "creatures/creature.h"
 #include "game_screens/main_menu_screen.h"
+#include "game_screens/world_map_screen.h"
 #include "messages/text_door_store_messages.h"
 #include "resources/chui_file.h"
 #include "ui/key_tables.h"
@@ -231,6 +232,56 @@ TEST_F(GameScreenTest, GameOverCountsDownToTheMainMenu) {
     if (App().GetMainMenuScreen() != nullptr) {
         EXPECT_EQ(App().activeScreen.Get(), static_cast<ScreenBase*>(App().GetMainMenuScreen()));
     }
+}
+
+TEST_F(GameScreenTest, EachPauseAnnouncementFlipsThePause) {
+    // A client's receiver hands every "QA" on as a flip.
+    GameScreen& screen = TheGameScreen();
+    GetWorld().clock.running = 1;
+    const std::uint8_t expected[] = {1, 0, 1};
+    for (const std::uint8_t paused : expected) {
+        EXPECT_EQ(screen.SetPauseState(0, 0, 9), 1);
+        EXPECT_EQ(screen.pauseByte, paused);
+        EXPECT_EQ(GetWorld().clock.running, paused != 0 ? 0u : 1u);
+    }
+    EXPECT_EQ(screen.pauseHold, 0) << "only the host's own press holds";
+}
+
+TEST_F(GameScreenTest, TheHostTakesOverWhatALeavingPlayerHeld) {
+    constexpr std::int32_t Leaving = 0x42;
+    GameScreen& screen = TheGameScreen();
+    App().worldMapScreen = std::make_unique<WorldMapScreen>(&App(), 20);
+    BeHost();
+    struct Case {
+        const char* name;
+        std::int32_t stateCode;
+        bool worldMapShown;
+        std::int32_t stateAfter;
+        std::uint8_t dialogueTakeOver;
+        std::uint32_t travellerAfter;
+    };
+    const Case cases[] = {
+        {"a conversation", WorldStateCode::ExclusiveA, false, WorldStateCode::ExclusiveB, 1, Leaving},
+        {"watching a conversation", WorldStateCode::ExclusiveB, false, WorldStateCode::ExclusiveB, 0,
+         Leaving},
+        {"the world map", WorldStateCode::None, true, WorldStateCode::None, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SessionSettings& settings = GetWorld().sessionSettings;
+        settings.tokenHolder = Leaving;
+        settings.tokenHeld = 1;
+        GetWorld().worldState.code = c.stateCode;
+        screen.dialogueTakeOver = 0;
+        screen.worldMapTraveller = Leaving;
+        App().activeScreen = c.worldMapShown ? static_cast<ScreenBase*>(App().worldMapScreen.get())
+                                             : static_cast<ScreenBase*>(&screen);
+        settings.OnPlayerLeft(Leaving);
+        EXPECT_EQ(GetWorld().worldState.code, c.stateAfter) << c.name;
+        EXPECT_EQ(screen.dialogueTakeOver, c.dialogueTakeOver) << c.name;
+        EXPECT_EQ(screen.worldMapTraveller, c.travellerAfter) << c.name;
+        EXPECT_NE(settings.tokenHolder, static_cast<std::uint32_t>(Leaving)) << c.name;
+    }
+    App().activeScreen = &screen;
 }
 
 }  // namespace
