@@ -45,6 +45,13 @@ std::int32_t GameScreen::SetPauseState(std::uint8_t pauseKind, std::int32_t /*fr
 }
 
 void GameScreen::PressPause(std::uint8_t pauseKind) {
+    // Dialogue mode holds the game itself; the press would let the clock run
+    // under the conversation.
+    const World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world != nullptr && (world->worldState.code == WorldStateCode::ExclusiveA ||
+                             world->worldState.code == WorldStateCode::ExclusiveB)) {
+        return;
+    }
     if (session::IsClient()) {
         // The host decides; its "QA" flips the pause here.
         static_cast<void>(session::RequestPause(pauseKind, pauseByte != 0 ? 0 : 1));

@@ -81,6 +81,11 @@ TEST_F(GameScreenTest, SpaceKeyPausesAndASecondPressRestarts) {
     EXPECT_EQ(screen.pauseByte, 0);
     EXPECT_EQ(GetWorld().clock.running, 1u);
     EXPECT_EQ(LastText(), "resumed the game.");
+    // In dialogue mode the press changes nothing.
+    GetWorld().worldState.code = WorldStateCode::ExclusiveA;
+    screen.OnKey(VirtualKey::Space, true);
+    screen.OnWorldTick(GetWorld());
+    EXPECT_EQ(screen.pauseByte, 0);
 }
 
 TEST_F(GameScreenTest, ABindingTakesTheKeyFromTheScreen) {
