@@ -1,5 +1,6 @@
 #include "actions/dialogue.h"
 
+#include <atomic>
 #include <string>
 
 #include "engine/diagnostics.h"
@@ -27,7 +28,24 @@ void Dialogue::EnterState(std::int32_t stateIndex, Creature& /*actor*/, std::uin
 
 void Dialogue::LeaveState() {
     currentState = -1;
+    stateShown = 0;
+    chosenReply = NoSelection;
 }
+
+// PROVISIONAL: the conversation steps come with the dialogues.
+std::int32_t Dialogue::Start(Creature& /*speaker*/) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        ReportWarning(__LINE__, __FILE__, "Dialogue::Start", "conversations cannot start yet");
+    }
+    return 0;
+}
+
+void Dialogue::Update() {}
+
+void Dialogue::ReleaseParticipants() {}
+
+void Dialogue::ColorReplyLines() {}
 
 // PROVISIONAL: the reply texts come with the dialogues.
 void Dialogue::BuildStateText(std::int32_t /*stateIndex*/, std::int32_t /*replyIndex*/,

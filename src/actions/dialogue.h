@@ -35,6 +35,24 @@ public:
                         const std::string& speakerName);
     [[nodiscard]] std::int32_t GetStateCount() const { return stateCount; }
 
+    // ---- The conversation the game screen runs on the dialogue.
+    // PROVISIONAL: the conversation steps come with the dialogues. Start
+    // answers 0 (no state entered) and reports; Update, ReleaseParticipants
+    // and ColorReplyLines change nothing.
+    // 1 when a start state was entered for the speaker.
+    std::int32_t Start(Creature& speaker);
+    // The periodic step, once a world tick while the conversation lasts.
+    void Update();
+    // The end-of-conversation messages for the two participants.
+    void ReleaseParticipants();
+    // Recolours the reply lines of the state shown.
+    void ColorReplyLines();
+    // The reply the game screen chose: a reply line's selection value, the
+    // button's reply index, or -2 (the conversation ends).
+    static constexpr std::int32_t NoSelection = -1;
+    std::int32_t chosenReply = NoSelection;
+    std::uint8_t stateShown = 0;
+
     ResourceName resourceName;
     std::int32_t speakerId = NoObjectId;
     std::int32_t partnerId = NoObjectId;

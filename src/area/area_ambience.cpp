@@ -91,11 +91,14 @@ void Area::Activate() {
     view.redrawRequest = 1;
     World* world = GetWorld();
     GameScreen* screen = GetGameScreen();
-    // PROVISIONAL: the game screen's resume after the halt (its panel set's
-    // first value) comes with the game screens; the drawing resumes the
-    // clock after the area's first frame.
+    // The clock stands still until the area's first frame is drawn (the
+    // drawing resumes it); a game screen with its panels loaded hears of it
+    // at once.
     if (world != nullptr && (screen == nullptr || screen->pauseByte == 0)) {
         world->clock.Halt();
+        if (screen != nullptr && screen->GetPanelSet().loaded != 0) {
+            screen->OnClockResumed();
+        }
     }
     if (theApp != nullptr) {
         theApp->musicPlayer.currentArea = slot;

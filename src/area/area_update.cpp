@@ -61,6 +61,8 @@ constexpr std::int16_t NightSongType = 1;
 constexpr std::int16_t BattleSongType = 3;
 constexpr std::int16_t BattleEndSongType = 256;
 constexpr std::uint32_t VisionPointInterval = 15;
+constexpr std::int32_t MovieScreenSlot = 3;
+constexpr std::int32_t SectionScreenSlot = 21;
 
 World* WorldOf(const Area& area) {
     return area.world != nullptr ? area.world : (theApp != nullptr ? theApp->GetWorld() : nullptr);
@@ -69,6 +71,27 @@ World* WorldOf(const Area& area) {
 bool IsCurrent(const Area& area) {
     World* world = WorldOf(area);
     return world != nullptr && world->GetCurrentArea() == &area;
+}
+
+// The section screen (between the story's sections, when saving is refused
+// too) holds the area's music back while it is shown.
+bool MusicHeldByScreen() {
+    if (theApp == nullptr) {
+        return false;
+    }
+    const ScreenBase* active = theApp->activeScreen.Get();
+    return active != nullptr && active == theApp->GetScreenSlot(SectionScreenSlot);
+}
+
+// The active screen's music check: a screen that shows no area (the movie
+// screen, the section screen) lets the area's song go.
+bool ActiveScreenKeepsSong() {
+    if (theApp == nullptr) {
+        return true;
+    }
+    const ScreenBase* active = theApp->activeScreen.Get();
+    return active == nullptr || (active != theApp->GetScreenSlot(MovieScreenSlot) &&
+                                 active != theApp->GetScreenSlot(SectionScreenSlot));
 }
 
 bool GameScreenIsActive() {
@@ -536,9 +559,7 @@ void Area::UpdateMusic() {
     if (combatCooldown > 0) {
         --combatCooldown;
     }
-    // PROVISIONAL: the screen during which saving is refused comes with the
-    // further screens; until then no screen holds the area music back.
-    if (musicAllowed && IsCurrent(*this)) {
+    if (musicAllowed && IsCurrent(*this) && !MusicHeldByScreen()) {
         UpdateSongState();
     }
 }
@@ -572,8 +593,9 @@ void Area::UpdateSongState() {
     } else if (combatCountdown <= 0 && songType == BattleSongType) {
         SetSongType(BattleEndSongType, 4, 1);
     }
-    // PROVISIONAL: the active screen's music check comes with the further
-    // screens; until then it answers that the song is kept.
+    if (!ActiveScreenKeepsSong()) {
+        songType = NoSongType;
+    }
     const bool dayNow = owner->clock.IsDay();
     const bool nightNow = owner->clock.IsNight();
     if ((dayNow && songType == NightSongType) || (nightNow && songType == DaySongType)) {

@@ -76,17 +76,16 @@ void Application::RunAreaRequests() {
     if (world == nullptr) {
         return;
     }
-    // What the drawing asked for (the end of an activation hold), the
-    // pointer events of the main thread and a scripted view move, before
-    // the areas update.
+    // What the drawing asked for (the end of an activation hold), then the
+    // game screen's tick (the main thread's input, a scripted view move,
+    // the conversation), before the areas update.
     for (const std::unique_ptr<Area>& area : world->areas) {
         if (area != nullptr) {
             (void)area->ServiceClockResumeRequest();
         }
     }
     if (gameScreen != nullptr) {
-        (void)gameScreen->RunQueuedPointerEvents(*world);
-        gameScreen->StepViewMove(*world);
+        gameScreen->OnWorldTick(*world);
     }
 }
 

@@ -845,6 +845,9 @@ public:
     // Failed).
     void BeginRest(std::uint8_t mode, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
                    std::int32_t value);
+    // The rest itself on this peer (the host's choice 255: none made yet).
+    void RunRestPass(std::uint8_t choice, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
+                     std::int32_t value);
     void StorePartyPositions();
     // An action status (-2 Failed).
     std::int16_t RestorePartyPositions(AreaObject* actor);

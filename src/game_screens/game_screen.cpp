@@ -38,6 +38,8 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
         case Kind::Move:
             area.OnMouseMove(event.x, event.y);
             break;
+        case Kind::Key:
+            break;
     }
 }
 
@@ -181,16 +183,42 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
         std::lock_guard<std::mutex> hold(pointerEventLock_);
         events.swap(pointerEvents_);
     }
-    Area* area = world.GetCurrentArea();
-    if (area == nullptr) {
-        return 0;
-    }
+    std::size_t ran = 0;
     for (const PointerEvent& event : events) {
+        // Keys act on the screen; the rest needs the current area (looked up
+        // again: a key may have changed it).
+        if (event.kind == PointerEventKind::Key) {
+            RunKeyCommand(static_cast<KeyCommand>(event.x));
+            ++ran;
+            continue;
+        }
+        Area* area = world.GetCurrentArea();
+        if (area == nullptr) {
+            continue;
+        }
         runningEvent = event;
         RunOnArea(*area, event);
+        ++ran;
     }
     runningEvent = PointerEvent{};
-    return events.size();
+    return ran;
+}
+
+void GameScreen::OnWorldTick(World& world) {
+    (void)RunQueuedPointerEvents(world);
+    StepViewMove(world);
+    if (conversationActive) {
+        if (Dialogue* running = GetDialogue(); running != nullptr) {
+            running->Update();
+        }
+    }
+    StepTravelTarget(world);
+    StepGameOver(world);
+}
+
+void GameScreen::RenderArea(Area& area, VideoSurface& target) {
+    platform::ScopedLock frame(drawingLock, platform::WaitForever);
+    area.Draw(target, 0);
 }
 
 void GameScreen::Draw(VideoSurface& surface) {

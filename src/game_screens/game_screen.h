@@ -1,10 +1,12 @@
 #pragma once
-// The screen that shows the area.
+// The screen that shows the area: the area view with the pointer and keys
+// over it, the message lines, the pause, dialogue mode, stores and the
+// session's requests that the host's game screen decides.
 //
-// PROVISIONAL: the drawing lock, the viewport, the world-state hold count
-// and the session reset that the application and the world use; the
-// screen's panels, modes and keys come with the game screens. The pointer
-// over the area view and the area's drawing are the screen's own.
+// Threads: the main thread draws and takes the input (queued for the tick
+// thread); the tick thread runs the queued input, the lines, the pause, the
+// dialogue and the session routines. What drawing reads changes under
+// drawingLock; the line list has its own leaf lock.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -24,8 +26,12 @@
 
 namespace wf {
 
+class Area;
 class World;
 class ObjectSpecifier;
+class TextAreaControl;
+class UiPanel;
+struct TextAreaLine;
 
 class GameScreen : public FurtherScreen {
 public:
@@ -38,20 +44,18 @@ public:
     // what the screen draws.
     platform::CriticalSection drawingLock;
     platform::Rect viewport;
-    // ---- Hold countdowns, read by the status triggers.
-    // PROVISIONAL: set by the screen's own holds once the game screen has
-    // them; both stay 0.
+    // ---- Hold countdowns, read by the status triggers; B is the value a
+    // scripted scene leaves when it ends.
     std::int32_t GetHoldCountdownA() const { return holdCountdownA; }
     std::int32_t GetHoldCountdownB() const { return holdCountdownB; }
     std::int32_t holdCountdownA = 0;
     std::int32_t holdCountdownB = 0;
-    // The screen's mode (8: a mode that names a mode object of the world).
-    // PROVISIONAL: the modes come with the game screens; it stays 0.
-    std::uint8_t GetMode() const { return mode; }
-    std::uint8_t mode = 0;
+    // The screen's mode (8: a mode that names a mode object of the world;
+    // NoMode: none).
+    static constexpr std::int32_t NoMode = -1;
+    std::int32_t GetMode() const { return mode; }
+    std::int32_t mode = NoMode;
     // ---- The dialogue the screen runs, read by the status triggers.
-    // PROVISIONAL: dialogues come with the dialogue screens; nothing starts
-    // one yet, so it stays null.
     [[nodiscard]] Dialogue* GetDialogue() const {
         return currentDialogue != nullptr ? currentDialogue : dialogue.get();
     }
@@ -68,38 +72,13 @@ public:
     std::uint8_t dialogueByte = 0;
     std::uint8_t dialogueOwnedHere = 0;
     std::int32_t dialoguePartnerId = -1;
-    // The value a scripted scene leaves when it ends.
+    // The value a scripted scene leaves in hold countdown B when it ends.
     static constexpr std::int32_t ScriptedModeEnded = 0;
-    std::int32_t scriptedModeValue = ScriptedModeEnded;
     // The member a screen fade resets.
     std::int32_t fadeResetValue = 0;
-    // PROVISIONAL: the pause display, the input state, the dialogue layout,
-    // the store screen and the return to the game screen come with the game
-    // screens; until then each call is counted (SetPauseState stores the
-    // pause byte) and the rest of the screen is left as it is.
-    // 1 when the pause state was taken.
-    std::int32_t SetPauseState(std::uint8_t paused, std::int32_t arg2, std::int32_t arg3);
-    void ResetInputState() { ++inputStateResets; }
-    void EndDialogue(std::int32_t arg1, std::int32_t arg2);
-    void Reactivate() { ++reactivations; }
-    void SetDialoguePartner(std::int32_t partnerId);
-    void EnterDialogueLayout() { ++dialogueLayouts; }
-    // PROVISIONAL: the store screen comes with the stores; the request is
-    // reported and no store opens.
-    void OpenStore(const ObjectSpecifier& customer, const ObjectSpecifier& storeOwner,
-                   const ResourceName& storeName, std::int32_t arg4, std::int32_t arg5, std::int32_t arg6);
-    std::int32_t inputStateResets = 0;
-    std::int32_t dialogueEnds = 0;
-    std::int32_t reactivations = 0;
-    std::int32_t dialogueLayouts = 0;
-    // ---- End of the messages' block.
+    // ---- End of the messages' block (the operations they call are in the
+    // behaviour block below).
     // ---- What the dialogue, store and screen-value messages use.
-    // Asks the screen to run a dialogue between the two creatures; non-zero
-    // when it takes it up.
-    // PROVISIONAL: the dialogue screens come with the game screens; until
-    // then every request is refused (0, reported once).
-    std::int32_t RequestDialogue(std::int32_t speakerId, std::int32_t partnerId, std::int32_t arg3,
-                                 std::int32_t arg4, const std::string& text);
     // The value the dialogue passes as localOnly when it sends its messages,
     // and four values the scripts set (A and B cleared with the world).
     std::int32_t dialogueLocalOnly = 0;
@@ -125,10 +104,7 @@ public:
 
     // What the game clock and the world state call on the screen (a hold
     // given or taken back, the exclusive states of a session) and the ticks
-    // of the clock's last move.
-    // PROVISIONAL: the calls are only counted; the screen's reaction (its
-    // pause display, the exclusive states' panels) comes with the game
-    // screens.
+    // of the clock's last move (the last jump).
     void OnClockHalted() { ++clockHaltedCalls; }
     void OnClockResumed() { ++clockResumedCalls; }
     void EnterExclusiveState() { ++exclusiveStateEntries; }
@@ -152,34 +128,8 @@ public:
     std::int32_t saveWaitUpdates = 0;
     // The weather shown over the area.
     Weather weather;
-    // ---- What polygon regions call on the screen: message-window lines and
-    // the pause request of a found trap.
-    // PROVISIONAL: the message window and the pause display come with the
-    // game screens; until then the lines and the request are only kept.
-    struct MessageLine {
-        std::string label;
-        std::string text;
-        std::uint32_t labelColour = 0;
-        std::uint32_t textColour = 0;
-        std::uint32_t value = 0;
-    };
-    void AddMessageLineColoured(const std::string& label, const std::string& text, std::uint32_t labelColour,
-                                std::uint32_t textColour, std::uint32_t value, std::int32_t /*flag*/) {
-        messageLines.push_back({label, text, labelColour, textColour, value});
-    }
-    void RequestPause(std::int32_t objectId, std::int32_t reason, std::int32_t value, std::int32_t extra) {
-        pauseRequest = {objectId, reason, value, extra};
-        ++pauseRequests;
-    }
-    std::vector<MessageLine> messageLines;
-    std::array<std::int32_t, 4> pauseRequest{-1, 0, 0, -1};
-    std::int32_t pauseRequests = 0;
-    // ---- End of the polygon regions' block.
-    // ---- Read by an area that becomes current.
-    // PROVISIONAL: set while the game is paused; the pause comes with the
-    // game screens.
-    std::uint8_t pauseByte = 0;
-    // ---- End of the pause block.
+    // (The message lines, the pause request of a found trap and the pause
+    // flag are in the behaviour block below.)
     // Whether the left and right side panels are open.
     // PROVISIONAL: closing a side panel hides its panel only; the viewport
     // and layout values come with the game screens.
@@ -207,15 +157,6 @@ public:
     // ---- What the script actions change (under drawingLock).
     // The object the screen keeps for its requests; NoObjectId for none.
     std::int32_t storedObjectId = -1;
-    // Ends the screen's request for a name.
-    // PROVISIONAL: only counted; the request comes with the game screens.
-    void EndNameRequest(std::int32_t /*value*/) { ++nameRequestsEnded; }
-    std::int32_t nameRequestsEnded = 0;
-    // Opens the screen or panel of the name on the game screen.
-    // PROVISIONAL: the named screens come with the game screens; until then
-    // the request is only counted (namedScreensOpened, reported once).
-    void OpenNamedScreen(const ResourceName& name, std::int32_t first, std::int32_t second);
-    std::int32_t namedScreensOpened = 0;
     // Raised when the game's end hands the screen back: the screen follows
     // up the named screen it opened.
     std::uint8_t namedScreenFollowUp = 0;
@@ -232,7 +173,9 @@ public:
         OrderDown,
         OrderUp,
         AuxiliaryClick,
-        Move
+        Move,
+        // A key press of the game screen's own (x holds the key command).
+        Key
     };
     struct PointerEvent {
         PointerEventKind kind = PointerEventKind::Move;
@@ -256,9 +199,12 @@ public:
     // Tick thread: the queued events, oldest first, on the current area;
     // answers how many ran (none without a current area: they are dropped).
     std::size_t RunQueuedPointerEvents(World& world);
-    // The modifiers of the event being run (0 outside a run).
+    // The modifiers of the event being run (0 outside a run): Shift queues
+    // (adds to what is under way), Ctrl toggles the selection.
     virtual std::int32_t GetQueueModifier() { return runningEvent.queueModifier ? 1 : 0; }
     virtual std::int32_t GetSelectModifier() { return runningEvent.selectModifier ? 1 : 0; }
+    [[nodiscard]] bool IsAddModifierDown() { return GetQueueModifier() != 0; }
+    [[nodiscard]] bool IsToggleModifierDown() { return GetSelectModifier() != 0; }
     // Draws the current area, then the panels, under drawingLock.
     void Draw(VideoSurface& surface) override;
     std::size_t QueuedPointerEventCount();
@@ -308,6 +254,255 @@ public:
     // The event being run (its modifiers answer the two queries above).
     PointerEvent runningEvent;
     // ---- End of the pointer block.
+    // ======== The game screen's behaviour (game_screen_*.cpp) ========
+    // ---- Names shared with the world's readers. The interface is hidden
+    // while the panel set is suspended: one value under two names.
+    std::int32_t& interfaceHidden = panelSet.suspended;
+
+    // ---- Message lines (game_screen_messages.cpp). Each line gets an id,
+    // its handle; at most MaxMessageLines are kept (the oldest goes first)
+    // and a handle of a line that went does nothing. The message control
+    // (a text area) shows them when the panels have one. Any thread may add
+    // lines; the list's lock is a leaf.
+    using MessageLineHandle = std::int32_t;
+    static constexpr MessageLineHandle NoMessageLine = 0;
+    static constexpr std::size_t MaxMessageLines = 256;
+    // The default colour, given as the selection value of a line that
+    // cannot be chosen.
+    static constexpr std::uint32_t DefaultMessageColour = 0xFFFFFF;
+    std::uint32_t defaultMessageColour = DefaultMessageColour;
+    struct MessageLine {
+        MessageLineHandle id = NoMessageLine;
+        std::string label;
+        std::string text;
+        std::uint32_t labelColour = 0;
+        std::uint32_t textColour = 0;
+        std::uint32_t value = DefaultMessageColour;
+        std::int32_t flag = 0;
+        // Set for a reply line of a conversation (the value is its choice).
+        bool selectable = false;
+        bool chosen = false;
+    };
+    // A line in the default colours.
+    MessageLineHandle AddMessageLine(const std::string& label, const std::string& text, std::uint32_t value,
+                                     std::int32_t flag);
+    MessageLineHandle AddMessageLineColoured(const std::string& label, const std::string& text,
+                                             std::uint32_t labelColour, std::uint32_t textColour,
+                                             std::uint32_t value, std::int32_t flag);
+    void RemoveMessageLine(MessageLineHandle handle);
+    // The reply line was chosen: it takes the no-selection value and can no
+    // longer be chosen.
+    void MarkChosenLine(MessageLineHandle handle, std::uint32_t noSelection);
+    // A copy of the kept lines, oldest first.
+    [[nodiscard]] std::vector<MessageLine> GetMessageLines() const;
+    [[nodiscard]] std::size_t GetMessageLineCount() const;
+    // The text area that shows the lines now (panel 4's, or panel 9's in
+    // dialogue mode); null without panels.
+    [[nodiscard]] TextAreaControl* FindMessageControl() const;
+    // A click on a shown line (the text area's entry value is the line's id).
+    void OnMessageLineClicked(std::int32_t entryValue);
+
+    // ---- Pause (game_screen_pause.cpp). pauseByte is the pause flag;
+    // pauseHold is set while the host's own pause holds the game (the host
+    // then refuses the requests its busy test names). savedPause is the
+    // pause flag "qs" copied. A region's or door's pause request pauses.
+    std::uint8_t pauseByte = 0;
+    std::uint8_t pauseHold = 0;
+    std::int32_t savedPause = 0;
+    static constexpr std::uint8_t PlayerPauseKind = 0;
+    // Flips the pause flag, halts or resumes the clock and names the player
+    // in a line; on the host of a session tells the peers ("QA"). 1 done.
+    std::int32_t SetPauseState(std::uint8_t pauseKind, std::int32_t fromRequest, std::uint32_t playerHandle);
+    // The player's own press: a client asks the host ("QR"), the host holds.
+    void PressPause(std::uint8_t pauseKind);
+    void RequestPause(std::int32_t objectId, std::int32_t reason, std::int32_t value, std::int32_t extra);
+    std::array<std::int32_t, 4> pauseRequest{-1, 0, 0, -1};
+    std::int32_t pauseRequests = 0;
+
+    // ---- Keys (game_screen_input.cpp): the main thread queues a command,
+    // the tick thread runs it. A binding of the world's key table wins over
+    // the built-in keys (Space pause, arrows scroll, Escape closes the top
+    // side panel).
+    enum class KeyCommand : std::int32_t {
+        None,
+        TogglePause,
+        ScrollLeft,
+        ScrollRight,
+        ScrollUp,
+        ScrollDown,
+        CloseTopPanel
+    };
+    static constexpr std::int32_t KeyScrollStep = 64;
+    void OnKey(std::int32_t key, bool down) override;
+    [[nodiscard]] KeyCommand CommandForKey(std::int32_t key) const;
+    void RunKeyCommand(KeyCommand command);
+    // Forgets the queued input and the held buttons.
+    void ResetInputState();
+    std::int32_t reactivations = 0;
+    std::int32_t dialogueEnds = 0;
+    // The side panels that Escape closes, the top-most first.
+    static constexpr std::array<std::uint32_t, 7> ClosablePanels = {31, 22, 18, 14, 13, 12, 7};
+
+    // ---- The world tick's part of the screen (game_screen.cpp): the queued
+    // input, the view move, the conversation, the due travel and the
+    // game-over countdowns.
+    void OnWorldTick(World& world);
+    // Draws the area into a surface of the frame's size (a save picture),
+    // under drawingLock.
+    void RenderArea(Area& area, VideoSurface& target);
+
+    // ---- Dialogue (game_screen_dialogue.cpp).
+    // Starts a conversation of the speaker with the partner; non-zero when
+    // it is taken up (none runs, the speaker is a creature with a dialogue).
+    std::int32_t RequestDialogue(std::int32_t speakerId, std::int32_t partnerId, std::int32_t arg3,
+                                 std::int32_t arg4, const std::string& text);
+    void SetDialoguePartner(std::int32_t partnerId);
+    // Dialogue mode's layout: the action bar hidden, the dialogue panel with
+    // the message lines shown, the side panels put away; undone by
+    // RestoreLayout.
+    void EnterDialogueLayout();
+    void RestoreLayout();
+    // Leaves dialogue mode (fromMessage 1: the peers told us). The layout,
+    // the message lines' control, the clock and the world state return.
+    void EndDialogue(std::int32_t fromMessage, std::int32_t releaseParticipants);
+    // Back from a screen opened over the game (kind 25).
+    void Reactivate();
+    // The dialogue panel's button was pressed.
+    void OnDialogueButton();
+    void SpeakerLeft(std::int32_t objectId);
+    void SpeakerReleased(std::int32_t objectId);
+    void OnStateShown(const ResourceName& name, std::int16_t value);
+    // Panel 9: the dialogue panel (control 0 the button, control 1 its text).
+    static constexpr std::uint32_t DialoguePanel = 9;
+    static constexpr std::uint32_t ActionBarPanel = 3;
+    static constexpr std::uint32_t MessagePanel = 4;
+    static constexpr std::uint32_t MessageTextControl = 1;
+    static constexpr std::uint32_t DialogueButtonControl = 0;
+    static constexpr std::array<std::uint32_t, 2> DialogueSidePanels = {12, 22};
+    static constexpr std::array<std::uint32_t, 5> DialogueHiddenPanels = {7, 12, 13, 18, 22};
+    static constexpr std::int32_t NoSidePanel = 4;
+    bool conversationActive = false;
+    // Set while this peer chooses the replies; the host's take-overs.
+    std::uint8_t dialogueControl = 0;
+    std::uint8_t dialogueTakeOver = 0;
+    std::uint8_t screenTakeOver = 0;
+    std::int16_t buttonReplyIndex = -2;
+    std::int32_t replyMode = 0;
+    std::int32_t echoFlag = 0;
+    struct SavedLayout {
+        bool saved = false;
+        std::int32_t openSidePanel = NoSidePanel;
+        std::vector<std::uint32_t> hiddenPanels;
+        platform::Rect viewport;
+        platform::Point viewPosition;
+        ResourceName areaName;
+        std::uint32_t messagePanel = MessagePanel;
+    };
+    SavedLayout savedLayout;
+    std::uint32_t messagePanelId = MessagePanel;
+    void SwapMessagePanel(std::uint32_t oldPanel, std::uint32_t newPanel);
+    void ApplyLayoutRectangle(const platform::Rect& rect, std::int32_t flag);
+    // The host takes a departed player's conversation over.
+    void TakeOverDialogue();
+
+    // ---- Stores, named screens and areas (game_screen_world.cpp).
+    // Opens the store screen on the store (acquired by name); sendToPeers 1
+    // also tells the peers (kind 23).
+    void OpenStore(const ObjectSpecifier& customer, const ObjectSpecifier& storeOwner,
+                   const ResourceName& storeName, std::int32_t sendToPeers, std::int32_t arg5,
+                   std::int32_t arg6);
+    // playMovie 1: plays the movie of the name; 0: opens the section screen
+    // on it.
+    void OpenNamedScreen(const ResourceName& name, std::int32_t fromHost, std::int32_t playMovie);
+    void EndNameRequest(std::int32_t value);
+    std::uint8_t nameRequestOpen = 0;
+    std::int32_t nameRequestsEnded = 0;
+    std::int32_t namedScreensOpened = 0;
+    // The store the screen opened last.
+    ResourceName openStoreName;
+    // Single play: the party goes to the area of the name.
+    void GoToArea(const std::string& areaName);
+    void OnPartyMemberLost(const std::string& scriptName);
+    // Refuses an outside name that may not reach the resources: a line and a
+    // report. True when the name may be used.
+    bool CheckOutsideName(const std::string& name, const char* what);
+    // The debug console's word and its three commands.
+    std::string consoleWord;
+    std::int32_t consoleValueA = 0;
+    std::int32_t consoleValueB = 0;
+    std::int32_t consoleValueC = 500;
+    void ConsoleCommandA(std::int32_t value) { consoleValueA = value; }
+    void ConsoleCommandB(std::int32_t value) { consoleValueB = value; }
+    void ConsoleCommandC(std::int32_t value = 500) { consoleValueC = value; }
+    // The game-over countdowns: once the world's runs out the screen counts
+    // its own down, then returns to the main menu.
+    static constexpr std::int32_t GameOverScreenTicks = 45;
+    std::int32_t gameOverTicks = -1;
+    void StepGameOver(World& world);
+
+    // ---- The session's side (game_screen_session.cpp). The host's routines
+    // run after its busy test; each refusal is a line.
+    void AcceptRestRequest(std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB, std::int32_t value);
+    void RefuseRestRequest(std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB, std::int32_t value);
+    void AcceptNameRequest(const ResourceName& name);
+    void RefuseNameRequest(const ResourceName& name);
+    void AcceptToggleRequest();
+    void RefuseToggleRequest();
+    // Acts only for a handle of a session player.
+    void AcceptWorldMapRequest(std::uint32_t playerHandle, std::uint16_t value);
+    void RefuseWorldMapRequest(std::uint32_t playerHandle, std::uint16_t value);
+    void RefuseSectionChangeRequest(std::uint8_t section, const ResourceName& name);
+    void RefuseNamedScreenRequest(const ResourceName& name);
+    // A client after "qs": the party toggle flips.
+    void ApplyToggleState();
+    void ReleaseQueriedArea(Area* area);
+    Area* queriedArea = nullptr;
+    // The world map's traveller; the world map screen takes a departed one
+    // over.
+    std::uint32_t worldMapTraveller = 0;
+    void TakeOverWorldMap();
+    // The modal state (the line-up view: LineupState), -1 none.
+    static constexpr std::int32_t NoModalState = -1;
+    static constexpr std::int32_t LineupState = 1;
+    std::int32_t modalState = NoModalState;
+    [[nodiscard]] std::int32_t GetModalState() const { return modalState; }
+    [[nodiscard]] std::int32_t GetLineupViewState() const { return modalState == LineupState ? 1 : 0; }
+    void OpenLineupView();
+    void RefreshLineupView();
+    void CloseLineupView();
+    std::int32_t lineupMark = -1;
+    std::int32_t lineupRefreshes = 0;
+    // The travel the host announced, started when its time comes.
+    struct TravelTarget {
+        std::uint8_t due = 0;
+        std::uint32_t dueTime = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int16_t direction = 0;
+        ResourceName areaName;
+        ResourceName entranceName;
+    };
+    TravelTarget travelTarget;
+    void StepTravelTarget(World& world);
+    // Tells the user why the session ended (the version check's answer).
+    void ShowSessionEndReason();
+
+private:
+    // Adds the record and drops the oldest beyond the bound; the dropped
+    // record's entry in the text area goes with it.
+    MessageLineHandle KeepMessageLine(MessageLine line);
+    // The text area entry of a kept line, checked against the control's
+    // list (null when the line went).
+    TextAreaLine* FindShownEntry(TextAreaControl& control, MessageLineHandle handle) const;
+    mutable std::mutex messageLineLock_;
+    std::vector<MessageLine> messageLines_;
+    std::vector<std::pair<MessageLineHandle, TextAreaLine*>> shownEntries_;
+    MessageLineHandle nextMessageLine_ = 1;
+    UiPanel* FindPanelOf(std::uint32_t panelId) const;
+    void SetPanelVisible(std::uint32_t panelId, bool visible);
+
+public:
+    // ======== End of the behaviour block ========
 };
 
 }  // namespace wf

@@ -1,11 +1,20 @@
-// What the dialogue, store, screen and scripted-mode messages call on the
-// game screen.
-#include <atomic>
+// The game screen's message lines: kept by id, shown in the message control.
+#include <algorithm>
+#include <utility>
 
 #include "engine/diagnostics.h"
 #include "game_screens/game_screen.h"
+#include "ui/text_area_control.h"
+#include "ui/ui_panel.h"
 
 namespace wf {
+
+namespace {
+
+// The entry value of a line that cannot be chosen.
+constexpr std::int32_t NotSelectable = -1;
+
+}  // namespace
 
 Dialogue& GameScreen::GetOwnDialogue() {
     if (dialogue == nullptr) {
@@ -14,46 +23,160 @@ Dialogue& GameScreen::GetOwnDialogue() {
     return *dialogue;
 }
 
-std::int32_t GameScreen::SetPauseState(std::uint8_t paused, std::int32_t /*arg2*/, std::int32_t /*arg3*/) {
-    pauseByte = paused != 0 ? 1 : 0;
-    return 1;
+UiPanel* GameScreen::FindPanelOf(std::uint32_t panelId) const {
+    return panelSet.FindPanel(panelId);
 }
 
-void GameScreen::EndDialogue(std::int32_t /*arg1*/, std::int32_t /*arg2*/) {
-    ++dialogueEnds;
-    currentDialogue = nullptr;
-}
-
-// PROVISIONAL: the dialogue screens come with the game screens; every
-// request is refused (0, reported once).
-std::int32_t GameScreen::RequestDialogue(std::int32_t /*speakerId*/, std::int32_t /*partnerId*/,
-                                         std::int32_t /*arg3*/, std::int32_t /*arg4*/,
-                                         const std::string& /*text*/) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "GameScreen::RequestDialogue",
-                      "not available until the game screens provide it");
+void GameScreen::SetPanelVisible(std::uint32_t panelId, bool visible) {
+    if (UiPanel* panel = FindPanelOf(panelId); panel != nullptr) {
+        panel->SetVisible(visible ? 1 : 0);
+        panel->Invalidate(nullptr);
     }
-    return 0;
 }
 
-void GameScreen::SetDialoguePartner(std::int32_t partnerId) {
-    dialoguePartnerId = partnerId;
+TextAreaControl* GameScreen::FindMessageControl() const {
+    UiPanel* panel = FindPanelOf(messagePanelId);
+    UiControl* control = panel != nullptr ? panel->FindControl(MessageTextControl) : nullptr;
+    return dynamic_cast<TextAreaControl*>(control);
 }
 
-void GameScreen::OpenStore(const ObjectSpecifier& /*customer*/, const ObjectSpecifier& /*storeOwner*/,
-                           const ResourceName& storeName, std::int32_t /*arg4*/, std::int32_t /*arg5*/,
-                           std::int32_t /*arg6*/) {
-    const std::string message = "the store " + storeName.ToString() + " cannot be opened yet";
-    ReportWarning(__LINE__, __FILE__, "GameScreen::OpenStore", message.c_str());
+GameScreen::MessageLineHandle GameScreen::KeepMessageLine(MessageLine line) {
+    std::lock_guard<std::mutex> hold(messageLineLock_);
+    line.id = nextMessageLine_++;
+    if (nextMessageLine_ <= NoMessageLine) {
+        nextMessageLine_ = NoMessageLine + 1;
+    }
+    if (messageLines_.size() >= MaxMessageLines) {
+        const MessageLineHandle dropped = messageLines_.front().id;
+        messageLines_.erase(messageLines_.begin());
+        std::erase_if(shownEntries_, [dropped](const auto& shown) { return shown.first == dropped; });
+    }
+    messageLines_.push_back(std::move(line));
+    return messageLines_.back().id;
 }
 
-void GameScreen::OpenNamedScreen(const ResourceName& name, std::int32_t /*first*/, std::int32_t /*second*/) {
-    ++namedScreensOpened;
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        const std::string message = "the named screen " + name.ToString() + " cannot be opened yet";
-        ReportWarning(__LINE__, __FILE__, "GameScreen::OpenNamedScreen", message.c_str());
+GameScreen::MessageLineHandle GameScreen::AddMessageLine(const std::string& label, const std::string& text,
+                                                         std::uint32_t value, std::int32_t flag) {
+    return AddMessageLineColoured(label, text, defaultMessageColour, defaultMessageColour, value, flag);
+}
+
+GameScreen::MessageLineHandle GameScreen::AddMessageLineColoured(const std::string& label,
+                                                                 const std::string& text,
+                                                                 std::uint32_t labelColour,
+                                                                 std::uint32_t textColour,
+                                                                 std::uint32_t value, std::int32_t flag) {
+    MessageLine line;
+    line.label = label;
+    line.text = text;
+    line.labelColour = labelColour;
+    line.textColour = textColour;
+    line.value = value;
+    line.flag = flag;
+    // Only a conversation's reply lines can be chosen; the default colour
+    // and the no-selection value mark a plain line.
+    line.selectable = conversationActive && value != defaultMessageColour &&
+                      static_cast<std::int32_t>(value) != Dialogue::NoSelection;
+    const bool selectable = line.selectable;
+    const MessageLineHandle handle = KeepMessageLine(std::move(line));
+    if (TextAreaControl* control = FindMessageControl(); control != nullptr) {
+        TextAreaLine* entry =
+            control->AppendLine(label, text, labelColour, textColour, selectable ? handle : NotSelectable, 0);
+        std::lock_guard<std::mutex> hold(messageLineLock_);
+        // The line may have gone already when many were added at once.
+        const bool kept = std::any_of(messageLines_.begin(), messageLines_.end(),
+                                      [handle](const MessageLine& kept) { return kept.id == handle; });
+        if (entry != nullptr && kept) {
+            shownEntries_.emplace_back(handle, entry);
+        }
+    }
+    return handle;
+}
+
+TextAreaLine* GameScreen::FindShownEntry(TextAreaControl& control, MessageLineHandle handle) const {
+    TextAreaLine* entry = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(messageLineLock_);
+        const auto shown = std::find_if(shownEntries_.begin(), shownEntries_.end(),
+                                        [handle](const auto& item) { return item.first == handle; });
+        if (shown == shownEntries_.end()) {
+            return nullptr;
+        }
+        entry = shown->second;
+    }
+    // The control drops its oldest entries on its own: the pointer counts
+    // only while the control still holds it.
+    if (control.lines == nullptr) {
+        return nullptr;
+    }
+    platform::ScopedLock lockLines(control.lines->lock, platform::WaitForever);
+    for (TextAreaLine& line : control.lines->lines) {
+        if (&line == entry) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void GameScreen::RemoveMessageLine(MessageLineHandle handle) {
+    if (handle == NoMessageLine) {
+        return;
+    }
+    TextAreaControl* control = FindMessageControl();
+    TextAreaLine* entry = control != nullptr ? FindShownEntry(*control, handle) : nullptr;
+    {
+        std::lock_guard<std::mutex> hold(messageLineLock_);
+        std::erase_if(messageLines_, [handle](const MessageLine& line) { return line.id == handle; });
+        std::erase_if(shownEntries_, [handle](const auto& shown) { return shown.first == handle; });
+    }
+    if (entry != nullptr) {
+        control->RemoveEntry(entry);
+    }
+}
+
+void GameScreen::MarkChosenLine(MessageLineHandle handle, std::uint32_t noSelection) {
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> hold(messageLineLock_);
+        for (MessageLine& line : messageLines_) {
+            if (line.id == handle) {
+                line.value = noSelection;
+                line.selectable = false;
+                line.chosen = true;
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        return;
+    }
+    if (TextAreaControl* control = FindMessageControl(); control != nullptr) {
+        if (TextAreaLine* entry = FindShownEntry(*control, handle); entry != nullptr) {
+            control->SetEntryValue(entry, NotSelectable);
+        }
+    }
+}
+
+std::vector<GameScreen::MessageLine> GameScreen::GetMessageLines() const {
+    std::lock_guard<std::mutex> hold(messageLineLock_);
+    return messageLines_;
+}
+
+std::size_t GameScreen::GetMessageLineCount() const {
+    std::lock_guard<std::mutex> hold(messageLineLock_);
+    return messageLines_.size();
+}
+
+void GameScreen::OnMessageLineClicked(std::int32_t entryValue) {
+    Dialogue* running = GetDialogue();
+    if (!conversationActive || dialogueControl == 0 || running == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(messageLineLock_);
+    for (const MessageLine& line : messageLines_) {
+        if (line.id == entryValue && line.selectable) {
+            running->chosenReply = static_cast<std::int32_t>(line.value);
+            return;
+        }
     }
 }
 

@@ -280,7 +280,7 @@ void CutsceneModeMessage::Execute() {
         world->scriptedMode = 0;
         world->scriptsSuspended = 0;
         if (screen != nullptr) {
-            screen->scriptedModeValue = GameScreen::ScriptedModeEnded;
+            screen->holdCountdownB = GameScreen::ScriptedModeEnded;
         }
         return;
     }

@@ -39,12 +39,12 @@ namespace wf::party_support {
 // as they stand. Neither is held without a game screen.
 [[nodiscard]] inline bool IsAddModifierDown() {
     GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-    return screen != nullptr && screen->GetQueueModifier() != 0;
+    return screen != nullptr && screen->IsAddModifierDown();
 }
 
 [[nodiscard]] inline bool IsToggleModifierDown() {
     GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-    return screen != nullptr && screen->GetSelectModifier() != 0;
+    return screen != nullptr && screen->IsToggleModifierDown();
 }
 
 [[nodiscard]] inline bool IsListed(const std::vector<std::int32_t>& list, std::int32_t id) {

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "game_screens/party_arrangement_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_layouts.h"
@@ -346,14 +347,46 @@ std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, P
     return 1;
 }
 
+namespace {
+
+// Phase 1 on a client: the party is arranged on its screen.
+void ShowPartyArrangement() {
+    PartyArrangementScreen* arrangement = theApp->GetPartyArrangementScreen();
+    if (arrangement == nullptr) {
+        return;
+    }
+    // Character creation, the saved games, the arrangement itself and the
+    // host-or-join screen keep the player where they are.
+    constexpr std::int32_t KeepingSlots[] = {6, 9, 18, 19};
+    ScreenBase* active = theApp->activeScreen.Get();
+    for (const std::int32_t slot : KeepingSlots) {
+        if (active != nullptr && active == theApp->GetScreenSlot(slot)) {
+            return;
+        }
+    }
+    if (World* world = theApp->world.get(); world != nullptr) {
+        world->cursorState = 4;
+    }
+    arrangement->SetMode(1);
+    if (auto* current = dynamic_cast<Screen*>(active); current != nullptr) {
+        current->SwitchScreen(*arrangement);
+    } else {
+        arrangement->SwitchScreen(*arrangement);
+    }
+}
+
+}  // namespace
+
 std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet packet) {
     if (!session::IsClient() || Settings() == nullptr || !FromHost(sender) ||
         !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhase")) {
         return 0;
     }
-    // PROVISIONAL: the switch to the party arrangement screen on phase 1
-    // comes with the screens' session work; the phase is stored.
-    Settings()->SetSessionPhase(PayloadOf(packet)[0]);
+    const std::uint8_t phase = PayloadOf(packet)[0];
+    Settings()->SetSessionPhase(phase);
+    if (phase == 1) {
+        ShowPartyArrangement();
+    }
     return 1;
 }
 

@@ -8,10 +8,17 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
+#include "game_screens/game_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 
 namespace wf {
+
+namespace {
+// The screen whose holder the host takes over, and the world map screen.
+constexpr std::int32_t HeldScreenSlot = 17;
+constexpr std::int32_t WorldMapScreenSlot = 20;
+}  // namespace
 namespace {
 
 constexpr std::int32_t PartySlots = 6;
@@ -677,18 +684,35 @@ void SessionSettings::OnPlayerLeft(std::int32_t playerHandle) {
     if (!session::IsHostRole()) {
         return;
     }
+    GameScreen* gameScreen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (tokenHolder == static_cast<std::uint32_t>(playerHandle) && tokenHeld == 1) {
-        // PROVISIONAL: the game screen's dialogue take-over comes with the
-        // game screen; the world's state moves on as the host takes over.
+        // The leaving player's conversation goes on with the host choosing.
         if (world != nullptr && world->worldState.code == WorldStateCode::ExclusiveA) {
+            if (gameScreen != nullptr) {
+                gameScreen->TakeOverDialogue();
+            }
             world->worldState.Set(WorldStateCode::ExclusiveB);
         }
         tokenHolder = hostHandle;
         tokenValue = 0;
     }
+    const ScreenBase* active = theApp != nullptr ? theApp->activeScreen.Get() : nullptr;
     if (screenHolder == static_cast<std::uint32_t>(playerHandle) && screenHoldFlag == 1) {
-        // PROVISIONAL: screen object 17's take-over comes with that screen.
         screenHolder = hostHandle;
+        // Screen object 17, still shown, is now the host's.
+        if (active != nullptr && active == theApp->GetScreenSlot(HeldScreenSlot)) {
+            if (gameScreen != nullptr) {
+                gameScreen->screenTakeOver = 1;
+            }
+            if (world != nullptr) {
+                world->worldState.Set(WorldStateCode::None);
+            }
+        }
+    }
+    // The world map shown for the leaving player is the host's now.
+    if (gameScreen != nullptr && active != nullptr && active == theApp->GetScreenSlot(WorldMapScreenSlot) &&
+        gameScreen->worldMapTraveller == static_cast<std::uint32_t>(playerHandle)) {
+        gameScreen->TakeOverWorldMap();
     }
 }
 

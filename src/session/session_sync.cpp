@@ -8,6 +8,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "game_screens/game_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_layouts.h"
@@ -36,10 +37,9 @@ bool WorldInExclusiveState() {
                                 world->worldState.code == WorldStateCode::ExclusiveB);
 }
 
-// PROVISIONAL: the game screen's pause flag comes with the game screen's
-// session work; until then the game is never taken as paused here.
 bool GamePaused() {
-    return false;
+    const GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    return screen != nullptr && screen->pauseByte != 0;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ std::uint8_t SessionMessageHandler::OnSyncSignalRequest(std::int32_t sender, Pac
     }
     std::uint8_t value = PayloadOf(packet)[0];
     if (value == SyncValue::FromScreen) {
-        // PROVISIONAL: screen object 14's own value comes with that screen.
+        // Screen object 14 has nothing of its own to wait for: it answers done.
         value = SyncValue::Done;
     }
     return SendSyncSignal(SyncSignalKind::Client, value);

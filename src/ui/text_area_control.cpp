@@ -266,7 +266,7 @@ void TextAreaControl::RemoveAllLines() {
     RedrawRect();
 }
 
-void TextAreaControl::ShareLinesFrom(TextAreaControl& other) {
+void TextAreaControl::TakeOverLines(TextAreaControl& other) {
     const DrawGuard guardDraw(*this);
     if (ownsLines == 0) {
         lines = other.lines;

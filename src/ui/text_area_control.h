@@ -75,7 +75,7 @@ public:
                            Colour labelColour, Colour textColour, std::int32_t value);
     void RemoveEntry(Entry entry);
     void RemoveAllLines();
-    void ShareLinesFrom(TextAreaControl& other);
+    void TakeOverLines(TextAreaControl& other);
     void SetEntryValue(Entry entry, std::int32_t value);
     void SetLabelColor(Entry entry, Colour colour);
     void SetLineColor(Entry entry, Colour colour);

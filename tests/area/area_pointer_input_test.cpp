@@ -14,6 +14,7 @@
 #include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_order_messages.h"
+#include "messages/text_door_store_messages.h"
 #include "party/party_order_constants.h"
 #include "support/area_with_creatures.h"
 #include "support/scriptable_builders.h"
@@ -494,6 +495,33 @@ TEST_F(AreaPointerInputTest, TheGameScreenQueuesForTheTickThread) {
     world.currentAreaSlot = 5;
     EXPECT_EQ(screen.RunQueuedPointerEvents(world), 0u);
     EXPECT_EQ(screen.QueuedPointerEventCount(), 0u);
+}
+
+// The game screen over the area as the player uses it: a click moves the
+// party member, a text message's line appears, Space pauses the clock and a
+// second press restarts it.
+TEST_F(AreaPointerInputTest, TheGameScreenMovesShowsLinesAndPauses) {
+    GameScreen& screen = *app.gameScreen;
+    app.activeScreen = &screen;
+    screen.SetViewport(area.view.viewport);
+    ClearOrders();
+    screen.OnMouseButton(1, true, 200, 150, 1);
+    screen.OnMouseButton(1, false, 200, 150, 1);
+    screen.OnWorldTick(world);
+    EXPECT_EQ(Queue(0), std::vector<std::int16_t>{LeadMoveAction});
+
+    DisplayStringMessage line("Guard", "Halt!", 1, 2, 0, 0, 0, 0, NoObjectId, NoObjectId);
+    line.Execute();
+    ASSERT_FALSE(screen.GetMessageLines().empty());
+    EXPECT_EQ(screen.GetMessageLines().back().text, "Halt!");
+
+    world.clock.running = 1;
+    screen.OnKey(0x20, true);
+    screen.OnWorldTick(world);
+    EXPECT_EQ(world.clock.running, 0u);
+    screen.OnKey(0x20, true);
+    screen.OnWorldTick(world);
+    EXPECT_EQ(world.clock.running, 1u);
 }
 
 }  // namespace

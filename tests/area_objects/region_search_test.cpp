@@ -75,8 +75,9 @@ TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText)
     EXPECT_EQ(walker.actionQueue[0]->firstInt, region->id);
     EXPECT_EQ(walker.actionQueue[1]->point, *region->GetPosition());
     EXPECT_EQ(walker.orderObject, region->id);
-    ASSERT_EQ(app_.App().gameScreen->messageLines.size(), 1u);
-    EXPECT_EQ(app_.App().gameScreen->messageLines[0].textColour, 0xFFB4B4u);
+    const auto lines = app_.App().gameScreen->GetMessageLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].textColour, 0xFFB4B4u);
 }
 
 TEST_F(RegionSearchTest, ClickingAnInfoPointShowsItsTextOverTheRegionOnce) {

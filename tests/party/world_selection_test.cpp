@@ -215,8 +215,8 @@ protected:
         creature.Select();
     }
     std::string LastLine() const {
-        return app.gameScreen->messageLines.empty() ? std::string()
-                                                    : app.gameScreen->messageLines.back().text;
+        const auto shown = app.gameScreen->GetMessageLines();
+        return shown.empty() ? std::string() : shown.back().text;
     }
     Creature& creature;
 };
@@ -246,11 +246,11 @@ TEST_F(AnimationTestKeysTest, OneStepsTheLookAndOtherKeysChangeNothing) {
     }
     EXPECT_EQ(shown, "2341");
     EXPECT_EQ(creature.GetAnimation()->GetSlot1Look(), '1');
-    const std::size_t lines = app.gameScreen->messageLines.size();
+    const std::size_t lines = app.gameScreen->GetMessageLineCount();
     for (const char key : {'2', '5', 'a'}) {
         world.HandleAnimationTestKey(static_cast<std::uint8_t>(key));
     }
-    EXPECT_EQ(app.gameScreen->messageLines.size(), lines);
+    EXPECT_EQ(app.gameScreen->GetMessageLineCount(), lines);
     EXPECT_EQ(world.animationTestIndex, -1);
     EXPECT_EQ(world.animationTestLook, '1');
 }

@@ -393,7 +393,7 @@ TEST_F(TextAreaTest, LinesDrawAndShareWithAnotherArea) {
     area->RemoveAllLines();
     area->AppendLine("", "x", 1, 1, -1, 0);
     other->ownsLines = 0;
-    other->ShareLinesFrom(*area);
+    other->TakeOverLines(*area);
     EXPECT_EQ(other->lines, area->lines);
     area->AppendLine("", "y", 1, 1, -1, 0);
     EXPECT_EQ(other->GetLineCount(), 2);

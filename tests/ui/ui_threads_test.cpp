@@ -28,7 +28,7 @@ TEST_F(UiThreadsTest, ContentChangesWhileThePanelsDraw) {
     auto* label = Control<LabelControl>(1, 3);
     ASSERT_NE(area, nullptr);
     borrower->ownsLines = 0;
-    borrower->ShareLinesFrom(*area);
+    borrower->TakeOverLines(*area);
     std::atomic<bool> done{false};
     std::thread tick([&] {
         for (int entry = 0; entry < 400; ++entry) {

@@ -1,0 +1,181 @@
+// The game screen's side of a session: the host's answers to the clients'
+// requests, what a client applies, the line-up view and the announced
+// travel.
+#include <string>
+
+#include "area/area.h"
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
+#include "game_screens/world_map_screen.h"
+#include "session/session_context.h"
+#include "session/session_message_handler.h"
+#include "session/session_screen_packets.h"
+#include "ui/ui_panel.h"
+
+namespace wf {
+
+namespace {
+
+constexpr std::uint32_t SessionLineColour = 0xD7C8A0;
+// The party slots' panel and its control that shows the party toggle.
+constexpr std::uint32_t PartyTogglePanel = 1;
+constexpr std::uint32_t PartyToggleControl = 6;
+// The rest choice the host's rest pass makes for itself.
+constexpr std::uint8_t NoRestChoice = 255;
+
+World* TheWorld() {
+    return theApp != nullptr ? theApp->world.get() : nullptr;
+}
+
+// A handle the host may act for: a player of the session.
+bool IsSessionPlayer(std::uint32_t playerHandle) {
+    const World* world = TheWorld();
+    return playerHandle != 0 && world != nullptr &&
+           world->sessionSettings.IsPlayer(static_cast<std::int32_t>(playerHandle)) != 0;
+}
+
+}  // namespace
+
+void GameScreen::AcceptRestRequest(std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
+                                   std::int32_t value) {
+    if (World* world = TheWorld(); world != nullptr) {
+        world->RunRestPass(NoRestChoice, hours, flagA, flagB, value);
+    }
+}
+
+void GameScreen::RefuseRestRequest(std::int32_t, std::uint8_t, std::uint8_t, std::int32_t) {
+    AddMessageLineColoured("", "The party cannot rest now.", SessionLineColour, SessionLineColour,
+                           defaultMessageColour, 0);
+}
+
+void GameScreen::AcceptNameRequest(const ResourceName& name) {
+    if (!CheckOutsideName(name.ToString(), "a named screen")) {
+        return;
+    }
+    OpenNamedScreen(name, 1, 0);
+    static_cast<void>(session::SendNameAccepted(name));
+}
+
+void GameScreen::RefuseNameRequest(const ResourceName& name) {
+    AddMessageLineColoured("", "The screen " + name.ToString() + " cannot be opened now.", SessionLineColour,
+                           SessionLineColour, defaultMessageColour, 0);
+}
+
+void GameScreen::ApplyToggleState() {
+    World* world = TheWorld();
+    if (world == nullptr) {
+        return;
+    }
+    world->partyToggle = world->partyToggle != 0 ? 0 : 1;
+    platform::ScopedLock frame(drawingLock, platform::WaitForever);
+    if (UiPanel* panel = FindPanelOf(PartyTogglePanel); panel != nullptr) {
+        if (UiControl* control = panel->FindControl(PartyToggleControl); control != nullptr) {
+            control->Invalidate();
+        }
+    }
+}
+
+void GameScreen::AcceptToggleRequest() {
+    ApplyToggleState();
+    static_cast<void>(session::SendToggleState());
+}
+
+void GameScreen::RefuseToggleRequest() {
+    AddMessageLineColoured("", "The party's arrangement cannot be changed now.", SessionLineColour,
+                           SessionLineColour, defaultMessageColour, 0);
+}
+
+void GameScreen::AcceptWorldMapRequest(std::uint32_t playerHandle, std::uint16_t value) {
+    if (!IsSessionPlayer(playerHandle)) {
+        ReportWarning(__LINE__, __FILE__, "IsPlayer(playerHandle)",
+                      "a world map request for no player of the session: ignored");
+        return;
+    }
+    worldMapTraveller = playerHandle;
+    if (WorldMapScreen* map = theApp->worldMapScreen.get(); map != nullptr) {
+        auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get());
+        if (active != nullptr && active != map) {
+            active->SwitchScreen(*map);
+        }
+    }
+    static_cast<void>(session::SendWorldMapScreenState(1, playerHandle, value));
+}
+
+void GameScreen::RefuseWorldMapRequest(std::uint32_t playerHandle, std::uint16_t /*value*/) {
+    const std::string name = session::NameOfHandle(static_cast<std::int32_t>(playerHandle));
+    AddMessageLineColoured(name, "The world map cannot be opened now.", SessionLineColour, SessionLineColour,
+                           defaultMessageColour, 0);
+}
+
+void GameScreen::RefuseSectionChangeRequest(std::uint8_t section, const ResourceName& /*name*/) {
+    AddMessageLineColoured("", "The story cannot move on to section " + std::to_string(section) + " now.",
+                           SessionLineColour, SessionLineColour, defaultMessageColour, 0);
+}
+
+void GameScreen::RefuseNamedScreenRequest(const ResourceName& name) {
+    RefuseNameRequest(name);
+}
+
+void GameScreen::ReleaseQueriedArea(Area* area) {
+    if (area != nullptr && queriedArea == area) {
+        queriedArea = nullptr;
+    }
+}
+
+void GameScreen::TakeOverWorldMap() {
+    worldMapTraveller = static_cast<std::uint32_t>(session::HostHandle());
+}
+
+void GameScreen::OpenLineupView() {
+    modalState = LineupState;
+}
+
+void GameScreen::RefreshLineupView() {
+    if (modalState == LineupState) {
+        ++lineupRefreshes;
+    }
+}
+
+void GameScreen::CloseLineupView() {
+    if (modalState == LineupState) {
+        modalState = NoModalState;
+    }
+}
+
+void GameScreen::StepTravelTarget(World& world) {
+    if (travelTarget.due == 0 || world.clock.GetTime() < travelTarget.dueTime) {
+        return;
+    }
+    travelTarget.due = 0;
+    GoToArea(travelTarget.areaName.ToString());
+}
+
+void GameScreen::ShowSessionEndReason() {
+    if (theApp == nullptr) {
+        return;
+    }
+    const SessionMessageHandler& handler = theApp->sessionMessageHandler;
+    std::string text = "The session has ended.";
+    if (handler.versionMismatch != 0) {
+        switch (handler.versionReason) {
+            case VersionMismatch::VersionText:
+                text = "The session ended: the game versions differ";
+                break;
+            case VersionMismatch::TickRate:
+                text = "The session ended: the game speeds differ";
+                break;
+            case VersionMismatch::GameMode:
+                text = "The session ended: the game modes differ";
+                break;
+            default:
+                text = "The session ended: the games do not match";
+                break;
+        }
+        text += " (here " + handler.versionOwnValue + ", host " + handler.versionHostValue + ").";
+    }
+    AddMessageLineColoured("", text, SessionLineColour, SessionLineColour, defaultMessageColour, 0);
+}
+
+}  // namespace wf
