@@ -40,7 +40,7 @@ constexpr std::uint8_t ScreenValuesFlag = 1;
 }
 
 [[nodiscard]] std::int32_t ExclusiveValue(const RulesTables& rules, const ItemInstance* item) {
-    return item != nullptr ? rules.ItemTableValue(&item->resourceName) : 0;
+    return item != nullptr ? rules.ItemTableValue(item) : 0;
 }
 
 // The component classes whose levels describe the creature: the class pair
