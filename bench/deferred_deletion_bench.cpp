@@ -20,6 +20,7 @@
 namespace {
 
 constexpr std::size_t ObjectCount = 1000;
+constexpr std::int64_t HoldGoalNanoseconds = 10000;
 
 // A small polymorphic object, destroyed through its virtual destructor.
 class Doomed {
@@ -64,6 +65,7 @@ void FlushDeletesWhileQueuing(benchmark::State& state) {
     });
     std::int64_t longestHold = 0;
     std::int64_t holdTotal = 0;
+    std::int64_t holdsOverGoal = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (std::size_t i = 0; i < ObjectCount; ++i) {
@@ -74,6 +76,7 @@ void FlushDeletesWhileQueuing(benchmark::State& state) {
         const std::int64_t held = world.lastDeletionHoldNanoseconds.load();
         longestHold = std::max(longestHold, held);
         holdTotal += held;
+        holdsOverGoal += held >= HoldGoalNanoseconds ? 1 : 0;
     }
     stop.store(true);
     queuer.join();
@@ -81,6 +84,8 @@ void FlushDeletesWhileQueuing(benchmark::State& state) {
     state.counters["longest_hold_ns"] = static_cast<double>(longestHold);
     state.counters["mean_hold_ns"] =
         benchmark::Counter(static_cast<double>(holdTotal), benchmark::Counter::kAvgIterations);
+    // Holds past the goal: a flush preempted while it held the lock.
+    state.counters["holds_over_10us"] = static_cast<double>(holdsOverGoal);
     state.counters["longest_queue_call_ns"] = static_cast<double>(longestQueueCall.load());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ObjectCount));
 }
