@@ -44,7 +44,7 @@ protected:
     // An item of either file; its own flags agree with the file's.
     static std::unique_ptr<ItemInstance> MakeItem(bool kept, const char* name = nullptr) {
         auto item = std::make_unique<ItemInstance>();
-        item->resourceName = ResourceName(name != nullptr ? name : kept ? KeptName : LooseName);
+        item->SetResource(ResourceName(name != nullptr ? name : kept ? KeptName : LooseName), 0);
         item->flags = kept ? 1 : 0;
         return item;
     }
