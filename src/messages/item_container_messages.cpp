@@ -122,11 +122,11 @@ void GiveItemMessage::ReplaceInFullInventory(Creature& creature, const ItemInsta
     const std::int32_t targetId = creature.id;
     auto copy = std::make_unique<ItemInstance>(item);
     std::int16_t slot = FirstGeneralSlot;
-    if ((copy->GetItemFlags() & 1u) != 0) {
+    if (copy->IsIdentified()) {
         for (std::int16_t general = FirstGeneralSlot; general < FirstGeneralSlot + GeneralSlotCount;
              ++general) {
             const ItemInstance* held = creature.GetItem(general);
-            if (held != nullptr && (held->GetItemFlags() & 1u) == 0) {
+            if (held != nullptr && !held->IsIdentified()) {
                 slot = general;
                 break;
             }

@@ -16,8 +16,26 @@ namespace wf {
 
 namespace {
 
-// The maximum stack size in the item header (u16).
+// Item header fields: the name references (u32), flags (u32), type (u16),
+// usability (u32), the requirement bytes, the kit bytes (every other byte
+// of seven), the maximum stack size (u16) and the inventory picture name.
+constexpr std::size_t NameOffset = 0x08;
+constexpr std::size_t IdentifiedNameOffset = 0x0C;
+constexpr std::size_t ItemFlagsOffset = 0x18;
+constexpr std::size_t ItemTypeOffset = 0x1C;
+constexpr std::size_t UsabilityOffset = 0x1E;
+constexpr std::size_t MinimumLevelOffset = 0x24;
+constexpr std::size_t MinimumScore1Offset = 0x26;
+constexpr std::size_t MinimumScore1ExtraOffset = 0x28;
+constexpr std::size_t KitUsabilityOffset = 0x29;
+constexpr std::size_t KitUsabilityLength = 7;
+constexpr std::size_t MinimumScore2Offset = 0x2A;
+constexpr std::size_t MinimumScore4Offset = 0x2C;
+constexpr std::size_t MinimumScore3Offset = 0x2E;
+constexpr std::size_t MinimumScore5Offset = 0x30;
+constexpr std::size_t MinimumScore6Offset = 0x32;
 constexpr std::size_t MaxStackOffset = 0x38;
+constexpr std::size_t IconNameOffset = 0x3A;
 // The casting level of every item effect.
 constexpr std::int32_t ItemCasterLevel = 10;
 
@@ -65,15 +83,92 @@ void ItemInstance::SetCharges(std::int32_t ability, std::uint16_t value) {
     }
 }
 
-std::uint16_t ItemInstance::GetMaxStack() const {
+bool ItemInstance::ReadHeader(std::size_t offset, void* out, std::size_t size) const {
     const DemandedItemFile demanded(resourceName);
     const ItmFile* file = demanded.File();
-    if (file == nullptr || file->header == nullptr) {
+    if (file == nullptr || file->header == nullptr || offset + size > ItemSpellLayout::HeaderSize) {
+        return false;
+    }
+    std::memcpy(out, file->header + offset, size);
+    return true;
+}
+
+std::uint8_t ItemInstance::ReadHeaderByte(std::size_t offset) const {
+    std::uint8_t value = 0;
+    return ReadHeader(offset, &value, sizeof value) ? value : 0;
+}
+
+std::uint16_t ItemInstance::GetMaxStack() const {
+    std::uint16_t value = 0;
+    return ReadHeader(MaxStackOffset, &value, sizeof value) ? value : 0;
+}
+
+std::int32_t ItemInstance::GetNameRef() const {
+    std::int32_t value = -1;
+    return ReadHeader(IsIdentified() ? IdentifiedNameOffset : NameOffset, &value, sizeof value) ? value : -1;
+}
+
+std::uint32_t ItemInstance::GetItemFlags() const {
+    std::uint32_t value = 0;
+    return ReadHeader(ItemFlagsOffset, &value, sizeof value) ? value : 0;
+}
+
+std::uint16_t ItemInstance::GetItemType() const {
+    std::uint16_t value = 0;
+    return ReadHeader(ItemTypeOffset, &value, sizeof value) ? value : itemType;
+}
+
+std::uint32_t ItemInstance::GetUsability() const {
+    std::uint32_t value = 0;
+    return ReadHeader(UsabilityOffset, &value, sizeof value) ? value : 0;
+}
+
+std::uint8_t ItemInstance::GetMinimumLevel() const {
+    return ReadHeaderByte(MinimumLevelOffset);
+}
+std::uint8_t ItemInstance::GetMinimumScore1() const {
+    return ReadHeaderByte(MinimumScore1Offset);
+}
+std::uint8_t ItemInstance::GetMinimumScore1Extra() const {
+    return ReadHeaderByte(MinimumScore1ExtraOffset);
+}
+std::uint8_t ItemInstance::GetMinimumScore2() const {
+    return ReadHeaderByte(MinimumScore2Offset);
+}
+std::uint8_t ItemInstance::GetMinimumScore4() const {
+    return ReadHeaderByte(MinimumScore4Offset);
+}
+std::uint8_t ItemInstance::GetMinimumScore3() const {
+    return ReadHeaderByte(MinimumScore3Offset);
+}
+std::uint8_t ItemInstance::GetMinimumScore5() const {
+    return ReadHeaderByte(MinimumScore5Offset);
+}
+std::uint8_t ItemInstance::GetMinimumScore6() const {
+    return ReadHeaderByte(MinimumScore6Offset);
+}
+
+std::uint32_t ItemInstance::GetKitUsability() const {
+    std::uint8_t bytes[KitUsabilityLength] = {};
+    if (!ReadHeader(KitUsabilityOffset, bytes, sizeof bytes)) {
         return 0;
     }
+    // Every other byte from 0x29 on, the first the highest.
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[4]} << 8 |
+           bytes[6];
+}
+
+ResourceName ItemInstance::GetIconName() const {
+    char text[ResourceName::Length + 1] = {};
+    if (!ReadHeader(IconNameOffset, text, ResourceName::Length)) {
+        return ResourceName();
+    }
+    return ResourceName(text);
+}
+
+std::int32_t ItemInstance::GetAbilityCount() const {
     std::uint16_t value = 0;
-    std::memcpy(&value, file->header + MaxStackOffset, sizeof value);
-    return value;
+    return ReadHeader(ItemSpellLayout::AbilityCountOffset, &value, sizeof value) ? value : 0;
 }
 
 bool ItemInstance::GetAbility(std::int32_t ability, ItemAbility* out) const {
@@ -129,6 +224,14 @@ std::unique_ptr<Effect> ItemInstance::CreateAbilityEffect(std::int32_t ability, 
                                  std::max(saveBonus, std::numeric_limits<std::int32_t>::min() + 2) - 2);
     }
     return effect;
+}
+
+void ItemInstance::Equip(Creature& creature, std::int16_t slot, bool /*skipEffects*/) {
+    creature.UpdateInventorySlot(slot);
+}
+
+void ItemInstance::Unequip(Creature& creature, std::int16_t slot, bool /*refreshNow*/, bool /*skipEffects*/) {
+    creature.UnequipSlot(slot);
 }
 
 }  // namespace wf

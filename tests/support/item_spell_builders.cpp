@@ -59,10 +59,27 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
     }
     std::vector<std::uint8_t> image = BuildItemImage(spec);
     PatchU16(image, ItemMaxStackOffset, values.maxStack);
+    PatchU32(image, 0x08, static_cast<std::uint32_t>(values.nameRef));
+    PatchU32(image, 0x0C, static_cast<std::uint32_t>(values.identifiedNameRef));
+    PatchU32(image, 0x18, values.itemFlags);
+    PatchU16(image, 0x1C, values.itemType);
+    PatchU32(image, 0x1E, values.usability);
+    constexpr std::size_t RequirementOffsets[8] = {0x24, 0x26, 0x28, 0x2A, 0x2C, 0x2E, 0x30, 0x32};
+    for (std::size_t index = 0; index < values.requirements.size(); ++index) {
+        image[RequirementOffsets[index]] = values.requirements[index];
+    }
+    for (std::size_t index = 0; index < 4; ++index) {
+        image[0x29 + 2 * index] = static_cast<std::uint8_t>(values.kitUsability >> (24 - 8 * index));
+    }
+    for (std::size_t index = 0; index < 8 && values.iconName[index] != '\0'; ++index) {
+        image[0x3A + index] = static_cast<std::uint8_t>(values.iconName[index]);
+    }
     for (std::size_t index = 0; index < values.abilities.size(); ++index) {
         const ItemAbilityValues& ability = values.abilities[index];
         const std::size_t at = AbilityAt(image, index, ItemAbilitySize);
         image[at + ItemAbilityField::Type] = ability.type;
+        image[at + 1] = ability.useRestriction;
+        PatchU16(image, at + 0x10, ability.launcherKind);
         PatchU16(image, at + ItemAbilityField::Range, ability.range);
         PatchU16(image, at + ItemAbilityField::ProjectileType, ability.projectileType);
         image[at + ItemAbilityField::PrimaryGroup] = ability.primaryGroup;
