@@ -6,7 +6,6 @@
 
 #include "actions/item_action_support.h"
 #include "area/area.h"
-#include "area/search_map.h"
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -37,22 +36,6 @@ bool IsCompanion(const World& world, std::int32_t objectId) {
 bool IsOwnedElsewhere(const AreaObject& object) {
     return theApp != nullptr && theApp->isMultiplayer.load() != 0 &&
            theApp->localPlayerId.load() != object.ownerPeerId;
-}
-
-// The ground pile at the cell of the point: the container there, else a new
-// pile over the cell; the none id when neither can be had.
-std::int32_t GroundPileAt(Area& area, const platform::Point& point) {
-    const std::int32_t existing = area.FindContainerAt(point);
-    if (existing != NoObjectId) {
-        return existing;
-    }
-    const std::int32_t left = point.x / SearchCellWidth * SearchCellWidth;
-    const std::int32_t top = point.y / SearchCellHeight * SearchCellHeight;
-    const platform::Rect cell{left - SearchCellWidth / 2, top - SearchCellHeight / 2,
-                              left + SearchCellWidth + SearchCellWidth / 2,
-                              top + SearchCellHeight + SearchCellHeight / 2};
-    const Container* pile = Container::ConstructGroundPile(&area, cell);
-    return pile != nullptr ? pile->id : NoObjectId;
 }
 
 // Stores the item into the slot that was found empty: on the owner into
@@ -88,7 +71,7 @@ bool ScriptableObject::DropItemOnGround(std::unique_ptr<ItemInstance> item) {
     if (item == nullptr || world == nullptr || area == nullptr) {
         return false;
     }
-    const std::int32_t pileId = GroundPileAt(*area, position);
+    const std::int32_t pileId = world->GetOrCreateGroundPileAt(*area, position);
     if (pileId == NoObjectId) {
         return false;
     }

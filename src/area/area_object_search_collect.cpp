@@ -280,14 +280,16 @@ void Area::CollectObjectsInPolygon(const platform::Rect& bounds, const platform:
 std::int32_t Area::FindContainerAt(const platform::Point& point) {
     ObjectTable* table = area_search::TableOf(*this);
     // Containers still queued for the ground list count too: an area just
-    // loaded has applied no upkeep yet.
+    // loaded has applied no upkeep yet. The test is the container's area
+    // alone: the pointer's rules (the selection, an emptied pile) would let
+    // a second pile grow in a cell that has one.
     for (const ObjectIdList* list : {&objects[GroundListKind], &pendingAdditions[GroundListKind]}) {
         for (AreaListPosition node = list->Tail(); !node.IsNone(); node = list->Previous(node)) {
             const std::int32_t id = list->IdAt(node);
             CandidateRead candidate(table, id);
             AreaObject* object = candidate.Get();
             if (object != nullptr && object->GetObjectType() == ObjectTypeCode::Container &&
-                object->ContainsPoint(&point) != 0) {
+                static_cast<const Container*>(object)->HitsArea(point)) {
                 return id;
             }
         }

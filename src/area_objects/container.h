@@ -128,7 +128,14 @@ public:
     std::uint8_t AdvanceTime(std::uint32_t ticks) override;
     std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
     void DebugDump(const std::string& label, std::int32_t flag) override;
+    // The pointer's hit test: the container's area, for a ground pile only
+    // while it holds something (or was just made), and only while the
+    // selection is led by a party member.
     std::int32_t ContainsPoint(const platform::Point* point) override;
+    // Whether the point lies in the container's box and, when it has one,
+    // its outline: the test of the searches for the container standing at
+    // a point, which neither the selection nor an emptied pile changes.
+    [[nodiscard]] bool HitsArea(const platform::Point& point) const;
     void ActByClickMode(const platform::Point* point) override;
     void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
     void ChooseCursor(std::int32_t hoverValue) override;

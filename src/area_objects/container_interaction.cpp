@@ -88,20 +88,27 @@ std::uint8_t Container::AdvanceTime(std::uint32_t ticks) {
     return 1;
 }
 
+bool Container::HitsArea(const platform::Point& point) const {
+    if (!bounds.Contains(point)) {
+        return false;
+    }
+    // Fewer than three points enclose nothing: such a container is hit in its box.
+    return points.size() < 3 ||
+           PointInPolygon(point, points.data(), static_cast<std::int32_t>(points.size())) != 0;
+}
+
 std::int32_t Container::ContainsPoint(const platform::Point* point) {
-    if (point == nullptr || !bounds.Contains(*point) || (flags & ContainerIgnoresPointerFlag) != 0) {
+    if (point == nullptr || (flags & ContainerIgnoresPointerFlag) != 0 || !bounds.Contains(*point)) {
         return 0;
     }
     if (IsGroundPile() && CountFilledSlots() == 0 && pileFresh == 0) {
         return 0;
     }
-    // No selection check here: the search for the pile at a point (the
-    // hand-over of waiting items) uses this test with nothing selected.
-    // Fewer than three points enclose nothing: such a container is hit in its box.
-    return points.size() < 3 ||
-                   PointInPolygon(*point, points.data(), static_cast<std::int32_t>(points.size())) != 0
-               ? 1
-               : 0;
+    const World* world = GetCurrentWorld();
+    if (world == nullptr || !world->selection.FirstMemberPartySlot()) {
+        return 0;
+    }
+    return HitsArea(*point) ? 1 : 0;
 }
 
 void Container::ActByClickMode(const platform::Point* point) {

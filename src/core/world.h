@@ -527,6 +527,86 @@ public:
     std::vector<std::string> ListFolderNameStems();
     std::vector<std::string> ListFolderNamesC();
 
+    // ---- Item usability and slot rules (party/world_item_usability.cpp).
+    // Refusals answer 0 with a string id in outText (-1 when allowed).
+    // Nonzero when the usability word excludes the class code (with the
+    // creature's class flags).
+    [[nodiscard]] static std::int32_t IsClassExcluded(std::int32_t classCode, std::uint32_t usability,
+                                                      std::uint32_t classFlags);
+    // 1 when a creature of the class (and of the class pair, when it has
+    // two) may use the item; 0 with 9382.
+    [[nodiscard]] std::int32_t CheckClassUsability(const ItemInstance& item, std::int32_t classCode,
+                                                   std::int32_t firstClass, std::int32_t secondClass,
+                                                   bool countsAsSecondClass, std::int32_t& outText,
+                                                   std::uint32_t classFlags) const;
+    // 1 when the creature may use the item (always for null); 0 with 9382.
+    [[nodiscard]] std::int32_t CanCreatureUseItem(Creature& creature, const ItemInstance* item,
+                                                  std::int32_t& outText, std::int32_t flag) const;
+    // The same for the member at the party-order index; 0 with 9373 when it
+    // cannot be read. With flag 0 it runs on the drawing thread: the member
+    // is read with the drawing class, a few short tries, and the party
+    // order as it stands.
+    [[nodiscard]] std::int32_t CanMemberUseItem(std::int16_t index, const ItemInstance* item,
+                                                std::int32_t& outText, std::int32_t flag);
+    // 1 when the item (or nothing) may be put into the slot 0..38.
+    [[nodiscard]] std::int32_t CanCreaturePlaceItem(Creature& creature, std::int16_t slot,
+                                                    const ItemInstance* item, std::int32_t& outText) const;
+    [[nodiscard]] std::int32_t CanMemberPlaceItem(std::int16_t index, std::int16_t slot,
+                                                  const ItemInstance* item, std::int32_t& outText);
+
+    // ---- Inventory moves (party/world_inventory_moves.cpp). Game thread.
+    // The carried item is the screen's: a move may put it into the slot
+    // (null afterwards), hand back the slot's former item, or the part of a
+    // stack split off. count is the split amount (1..the stack for a split
+    // or a merge). 1 done (outText -1, or 16304 as a notice), 0 refused with
+    // the string id, or the owner's answer when another peer owns the object
+    // (then the carried item changes only as that answer says). flag is set
+    // when the move came from a peer: then only this peer's objects move.
+    std::int32_t MoveItemToSlot(std::int16_t index, std::int16_t slot, std::unique_ptr<ItemInstance>& carried,
+                                std::int32_t& outText, std::int16_t count, std::int32_t flag);
+    // slot 18..33, or 0x7FFF for the first free one (with mergeFirst the
+    // stacks of the item are topped up first).
+    std::int32_t MoveItemToBackpack(std::int16_t index, std::unique_ptr<ItemInstance>& carried,
+                                    std::int16_t slot, std::int32_t& outText, std::int16_t count,
+                                    std::int32_t flag, std::int32_t mergeFirst);
+    std::int32_t ExchangeContainerSlotItem(std::int32_t containerId, std::int16_t slot,
+                                           std::unique_ptr<ItemInstance>& carried, std::int32_t& outText,
+                                           std::int16_t count, std::int32_t flag);
+    // ---- What the inventory screens read (party/world_inventory_queries.cpp).
+    struct SlotItemInfo {
+        ItemInstance* item = nullptr;
+        std::int32_t nameRef = -1;
+        ResourceName iconName;
+        ResourceName itemName;
+        std::uint16_t stackCount = 0;
+    };
+    void GetMemberSlotItemInfo(std::int16_t index, std::int16_t slot, SlotItemInfo& out);
+    void GetContainerSlotItemInfo(std::int32_t containerId, std::int16_t slot, SlotItemInfo& out);
+    // The container's slots (0 when it cannot be read), its kind (0xFFFF).
+    std::int32_t GetContainerSlotCount(std::int32_t containerId);
+    std::uint16_t GetContainerKind(std::int32_t containerId);
+    void CompactContainer(std::int32_t containerId);
+    // The figure the inventory screen shows for the member (0 when it
+    // cannot be read).
+    std::uint16_t GetMemberInventoryFigure(std::int16_t index);
+    // 1 (20685) when the item is exclusive and another of the slots 7, 8,
+    // 1, 4, 0 (the target slot skipped) holds an exclusive item; else 0.
+    [[nodiscard]] std::int32_t CheckExclusiveItem(const Creature& creature, std::int16_t targetSlot,
+                                                  const ItemInstance* item, std::int32_t& outText) const;
+    // Puts a copy of the item into the bag's store; 1 done, 0 refused
+    // (outText set). The caller disposes of the item after success.
+    [[nodiscard]] std::int32_t PutItemIntoBagStore(const ResourceName& storeName, const ItemInstance& item,
+                                                   std::int32_t& outText);
+
+    // ---- Ground piles (party/world_ground_piles.cpp). Game thread.
+    // The id of the ground pile at the cell of the object (read for it): the
+    // container whose area holds the object's position, else a new ground
+    // pile over the search-map cell; NoObjectId when the object cannot be
+    // read, stands in no area or no pile can be made.
+    [[nodiscard]] std::int32_t GetOrCreateGroundPile(std::int32_t objectId);
+    // The same for a point of an area.
+    [[nodiscard]] std::int32_t GetOrCreateGroundPileAt(Area& area, const platform::Point& point);
+
     // ---- The selection (party/world_selection_orders.cpp).
     PartyGroup& GetSelectionGroup() { return selection; }
     // Ends the pending order: click mode 0, no targets, no records (freed),

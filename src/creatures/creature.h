@@ -39,6 +39,7 @@ namespace wf {
 
 class Area;
 class ItemInstance;
+struct ItemAbility;
 class SpellFileRef;
 class VideoSurface;
 struct CharacterEntry;
@@ -149,6 +150,8 @@ public:
     // The kit word: the high kit half-word shifted left by 16, or-ed with the
     // low one.
     std::uint32_t GetKitWord() const { return std::uint32_t{kitHigh} << 16 | kitLow; }
+    // The kit bits an item's kit usability is held against: the kit word.
+    std::uint32_t GetKitBits() const { return GetKitWord(); }
     // The creature's casting level for the spell: the highest class level of
     // the active statistics, at least 1.
     static std::int16_t GetCasterLevel(Creature& creature, SpellFileRef& spell);
@@ -440,6 +443,16 @@ public:
     std::array<std::unique_ptr<ItemInstance>, CreatureSlotCount>& GetItemSlots() { return itemSlots; }
     void OnSelectedItemRemoved();
     void OnItemChargesChanged(std::int16_t slot);
+    // Whether one of the weapon slots holds the launcher the ability needs
+    // (its launcher kind, ability word 0x10: 1 bow, 2 crossbow, 3 sling),
+    // and which; false (slot -1) for an ability that needs none.
+    [[nodiscard]] bool FindLauncherFor(const ItemAbility& ability, std::int16_t& slot) const;
+    // After the equipment changed: the effects of items no slot holds leave
+    // and the peers are due an update.
+    void OnEquipmentChanged();
+    // What the inventory screen shows beside the creature: the filled
+    // backpack slots.
+    [[nodiscard]] std::uint16_t GetInventoryFigure() const;
 
     std::array<std::unique_ptr<ItemInstance>, CreatureSlotCount> itemSlots;
     std::uint8_t selectedSlot = static_cast<std::uint8_t>(DefaultWeaponSlot);
@@ -450,9 +463,6 @@ public:
     // refresh the look raised meanwhile makes the item's look be put on once more.
     bool equipInProgress = false;
     bool appearanceRefreshRequested = false;
-    // Called after the creature's equipment changed: the equipped effects of
-    // items no slot holds leave and the selection is checked again.
-    void OnEquipmentChanged();
 
     // ---- Travel, dialogue, identity and state (creature_state.cpp).
     // Puts the creature on its way to another area: it stops, leaves its

@@ -5,6 +5,7 @@
 // item has amount 1, a stack more. FindItem looks for single items unless asked for
 // any amount; FindItemAnyCount finds any amount.
 #include <algorithm>
+#include <array>
 
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
@@ -220,9 +221,42 @@ void Creature::OnItemChargesChanged(std::int16_t slot) {
     UpdateInventorySlot(slot);
 }
 
+namespace {
+
+// The ability word of the launcher an ability needs, and the item type of
+// each launcher kind.
+constexpr std::size_t LauncherKindOffset = 0x10;
+constexpr std::array<std::uint16_t, 4> LauncherTypes{0, 15, 27, 18};
+
+}  // namespace
+
+bool Creature::FindLauncherFor(const ItemAbility& ability, std::int16_t& slot) const {
+    slot = NoSlot;
+    const std::uint16_t launcherKind = ReadAbilityField<std::uint16_t>(ability, LauncherKindOffset);
+    if (launcherKind == 0 || launcherKind >= LauncherTypes.size()) {
+        return false;
+    }
+    for (std::int16_t weaponSlot = FirstQuickItemSlot; weaponSlot <= LastQuickItemSlot; ++weaponSlot) {
+        const ItemInstance* item = GetItem(weaponSlot);
+        if (item != nullptr && item->GetItemType() == LauncherTypes[launcherKind]) {
+            slot = weaponSlot;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Creature::OnEquipmentChanged() {
-    RefreshEquipment(255);
+    RefreshEquipment(0xFF);
     stateChanged = 1;
+}
+
+std::uint16_t Creature::GetInventoryFigure() const {
+    std::uint16_t filled = 0;
+    for (std::int16_t slot = FirstGeneralSlot; slot < FirstGeneralSlot + GeneralSlotCount; ++slot) {
+        filled = static_cast<std::uint16_t>(filled + (GetItem(slot) != nullptr ? 1 : 0));
+    }
+    return filled;
 }
 
 }  // namespace wf

@@ -8,6 +8,7 @@
 #include "messages/message_blocks.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
+#include "party/item_instance.h"
 
 namespace wf {
 
@@ -145,9 +146,15 @@ void CreatureInventoryMessage::Execute() {
     if (creature.GetItem(creature.selectedSlot) == nullptr) {
         creature.SelectWeapon(DefaultWeaponSlot, 0, 0, 0);
     }
-    // PROVISIONAL: items have no abilities yet, so the launcher is the item
-    // of the selected slot.
-    const ItemInstance* launcher = creature.GetAbilityItem();
+    // The launcher the selected ability fires from, when it needs one.
+    const ItemInstance* launcher = nullptr;
+    ItemAbility selected{};
+    std::int16_t launcherSlot = NoSlot;
+    if (const ItemInstance* weapon = creature.GetItem(creature.selectedSlot);
+        weapon != nullptr && weapon->GetAbility(creature.selectedAbility, &selected) &&
+        creature.FindLauncherFor(selected, launcherSlot)) {
+        launcher = creature.GetItem(launcherSlot);
+    }
     for (std::size_t slot = 0; slot < slotItems.size(); ++slot) {
         std::unique_ptr<ItemInstance>& old = creature.itemSlots[slot];
         std::unique_ptr<ItemInstance>& received = slotItems[slot];

@@ -211,14 +211,21 @@ void ObjectSpecifier::GetClassPair(std::uint8_t& first, std::uint8_t& second) co
         const auto* creature = dynamic_cast<const Creature*>(read.Object());
         flags = creature != nullptr ? creature->classOriginFlags : 0;
     }
+    GetClassPairForFlags(flags, first, second);
+}
+
+void ObjectSpecifier::GetClassPairForFlags(std::uint32_t classOriginFlags, std::uint8_t& first,
+                                           std::uint8_t& second) const {
+    first = classCode;
+    second = classCode;
     for (const SplitRule& rule : SplitRules) {
         if (rule.classCode != classCode) {
             continue;
         }
-        if ((flags & rule.firstFlag) != 0) {
+        if ((classOriginFlags & rule.firstFlag) != 0) {
             first = rule.firstPair[0];
             second = rule.firstPair[1];
-        } else if ((flags & rule.secondFlag) != 0) {
+        } else if ((classOriginFlags & rule.secondFlag) != 0) {
             first = rule.secondPair[0];
             second = rule.secondPair[1];
         }
@@ -242,10 +249,18 @@ bool ObjectSpecifier::HasClass(std::uint8_t singleClass, bool gameThread) const 
     const ThreadClass threadClass = gameThread ? ThreadClass::Game : ThreadClass::Draw;
     const ObjectReadAccess read(&world->objectTable, objectId, threadClass);
     auto* creature = dynamic_cast<Creature*>(read.Object());
-    if (creature == nullptr) {
-        return false;
+    return creature != nullptr && HasClassOf(*creature, singleClass);
+}
+
+bool ObjectSpecifier::HasClassOf(const Creature& creature, std::uint8_t singleClass) const {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    GetClassPairForFlags(creature.classOriginFlags, first, second);
+    if (first == classCode) {
+        return rules::GetClassComponents(classCode).Contains(singleClass);
     }
-    const CreatureDerivedStats& stats = creature->GetActiveStats();
+    const CreatureDerivedStats& stats =
+        creature.useAlternativeStats ? creature.alternativeStats : creature.currentStats;
     const std::uint8_t firstLevel = stats.GetClassLevel(classCode, first);
     const std::uint8_t secondLevel = stats.GetClassLevel(classCode, second);
     return singleClass == first || (singleClass == second && firstLevel > secondLevel);

@@ -28,6 +28,7 @@ inline constexpr std::uint8_t CompanionAllegiance = 3;
 
 class AreaObject;
 class ByteFile;
+class Creature;
 
 class ObjectSpecifier {
 public:
@@ -113,6 +114,12 @@ public:
     // Whether the designated creature counts as the single class; gameThread
     // picks the object table's thread class for the level read.
     bool HasClass(std::uint8_t singleClass, bool gameThread) const;
+    // The same two answers for a creature already held (its class origin
+    // flags and its statistics), with no object access: for callers that
+    // may not take one, such as the drawing thread.
+    void GetClassPairForFlags(std::uint32_t classOriginFlags, std::uint8_t& first,
+                              std::uint8_t& second) const;
+    bool HasClassOf(const Creature& creature, std::uint8_t singleClass) const;
     // Whether the first class of the pair differs from the class code.
     bool HasSplitClass() const;
 

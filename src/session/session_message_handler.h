@@ -25,6 +25,7 @@
 
 namespace wf {
 
+class ItemInstance;
 class SessionTransport;
 struct ReceivedPacket;
 
@@ -56,6 +57,14 @@ inline constexpr std::uint8_t ReservedByte = 2;
 inline constexpr std::uint8_t TickRate = 3;
 inline constexpr std::uint8_t GameMode = 4;
 }  // namespace VersionMismatch
+
+// The three inventory moves a peer asks the owner of the object to make
+// (the kind byte of "IR").
+enum class InventoryMoveKind : std::uint8_t {
+    ContainerSlot = 1,
+    BackpackSlot = 2,
+    EquipmentSlot = 3,
+};
 
 class SessionMessageHandler {
 public:
@@ -250,9 +259,16 @@ public:
     virtual void OnCharacter(std::int32_t sender, Packet packet);               // "P" "d"
     virtual void OnCharacterUpdate(std::int32_t sender, Packet packet);         // "P" "u"
     virtual void OnInventoryMoveRequest(std::int32_t sender, Packet packet);    // "I" "R"
-    virtual void OnPartyLineup(std::int32_t sender, Packet packet);             // "p" "A"
-    virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);         // "p" "P"
-    virtual void OnPartyLineupRequest(std::int32_t sender, Packet packet);      // "p" "R"
+    // Asks the owner of the object to make the move ("IR") and waits for its
+    // answer, at most syncTimeoutSeconds, holding no object: the answer's
+    // success byte, the carried item and the text as the owner sends them;
+    // 0, nothing changed, when no answer comes.
+    virtual std::uint8_t RequestInventoryMove(InventoryMoveKind kind, std::int32_t objectId,
+                                              std::int16_t slot, std::unique_ptr<ItemInstance>& carried,
+                                              std::int32_t& outText, std::int16_t count);
+    virtual void OnPartyLineup(std::int32_t sender, Packet packet);         // "p" "A"
+    virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);     // "p" "P"
+    virtual void OnPartyLineupRequest(std::int32_t sender, Packet packet);  // "p" "R"
     // A character's description: the host to every peer ("bC"), a client
     // to the host ("bc").
     // PROVISIONAL: the description packets come with the session's

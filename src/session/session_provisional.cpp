@@ -34,10 +34,6 @@ void SessionMessageHandler::OnCharacterUpdate(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdate");
 }
 
-void SessionMessageHandler::OnInventoryMoveRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnInventoryMoveRequest");
-}
-
 void SessionMessageHandler::OnPartyLineup(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineup");
 }

@@ -98,13 +98,18 @@ TEST_F(ContainerTest, ItemsExpireByTheirExpiryValue) {
     world.clock.time = 0;
 }
 
-TEST_F(ContainerTest, TheHitTestHonoursTheIgnoreFlagTheOutlineAndAFreshPile) {
+TEST_F(ContainerTest, TheHitTestHonoursTheIgnoreFlagTheOutlineAFreshPileAndTheSelection) {
     Container* chest =
         BuildContainer(MakeContainerRecord("HIT", 10, 10, {0, 0, 40, 40}), {{0, 0}, {40, 0}, {0, 40}}, {});
     const platform::Point inside{5, 5};
     const platform::Point outsideOutline{35, 35};
+    // The pointer misses every container while no party member leads the selection.
+    EXPECT_EQ(chest->ContainsPoint(&inside), 0);
+    EXPECT_TRUE(chest->HitsArea(inside));
+    SelectPartyMember({200, 200});
     EXPECT_NE(chest->ContainsPoint(&inside), 0);
     EXPECT_EQ(chest->ContainsPoint(&outsideOutline), 0);
+    EXPECT_FALSE(chest->HitsArea(outsideOutline));
     chest->SetFlags(ContainerIgnoresPointerFlag);
     EXPECT_EQ(chest->ContainsPoint(&inside), 0);
 
@@ -114,6 +119,8 @@ TEST_F(ContainerTest, TheHitTestHonoursTheIgnoreFlagTheOutlineAndAFreshPile) {
     EXPECT_NE(pile->ContainsPoint(&onPile), 0);  // empty but fresh
     pile->Update();
     EXPECT_EQ(pile->ContainsPoint(&onPile), 0);
+    // The search for the pile at a point still finds the emptied pile.
+    EXPECT_TRUE(pile->HitsArea(onPile));
 }
 
 TEST_F(ContainerTest, ALongSpanEmptiesAPileOfWhatDoesNotStay) {

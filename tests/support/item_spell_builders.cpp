@@ -76,6 +76,18 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
     PatchU32(image, ItemHeaderField::Usability, values.usability);
     PatchText(image, ItemHeaderField::AppearanceCode, values.appearanceCode, 2);
     image[ItemHeaderField::MinimumLevel] = values.minimumLevel;
+    constexpr std::array<std::size_t, 7> ScoreFields = {
+        ItemHeaderField::MinimumScore1, ItemHeaderField::MinimumScore1Extra, ItemHeaderField::MinimumScore2,
+        ItemHeaderField::MinimumScore4, ItemHeaderField::MinimumScore3,      ItemHeaderField::MinimumScore5,
+        ItemHeaderField::MinimumScore6};
+    for (std::size_t index = 0; index < ScoreFields.size(); ++index) {
+        image[ScoreFields[index]] = values.minimumScores[index];
+    }
+    constexpr std::array<std::size_t, 4> KitFields = {ItemHeaderField::KitUsability1, ItemHeaderField::KitUsability2,
+                                                      ItemHeaderField::KitUsability3, ItemHeaderField::KitUsability4};
+    for (std::size_t index = 0; index < KitFields.size(); ++index) {
+        image[KitFields[index]] = static_cast<std::uint8_t>(values.kitUsability >> (24 - 8 * index));
+    }
     PatchU32(image, ItemHeaderField::Price, values.price);
     PatchU16(image, ItemHeaderField::MaxStack, values.maxStack);
     PatchText(image, ItemHeaderField::IconName, values.iconName, 8);
@@ -89,6 +101,8 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
         const ItemAbilityValues& ability = values.abilities[index];
         const std::size_t at = AbilityAt(image, index, ItemAbilitySize);
         image[at + ItemAbilityField::Type] = ability.type;
+        image[at + 1] = ability.useRestriction;
+        PatchU16(image, at + 0x10, ability.launcherKind);
         PatchU16(image, at + ItemAbilityField::Range, ability.range);
         PatchU16(image, at + ItemAbilityField::ProjectileType, ability.projectileType);
         image[at + ItemAbilityField::PrimaryGroup] = ability.primaryGroup;

@@ -41,6 +41,10 @@ struct ItemAbilityValues {
     std::uint32_t flags = 0;
     std::array<std::uint16_t, 3> mixValues{0, 0, 0};
     std::vector<EffectRecord> effects;
+    // Byte 1: the use-slot restriction bits (0x01, 0x02).
+    std::uint8_t useRestriction = 0;
+    // Word 0x10: the launcher the ability needs (0 none).
+    std::uint16_t launcherKind = 0;
 };
 
 struct ItemValues {
@@ -53,6 +57,11 @@ struct ItemValues {
     std::uint32_t usability = 0;
     std::string appearanceCode;  // up to two characters
     std::uint8_t minimumLevel = 0;
+    // The score bytes after the level, in header order (0x26, 0x28, 0x2A,
+    // 0x2C, 0x2E, 0x30, 0x32), and the kit usability (bytes 0x29, 0x2B,
+    // 0x2D, 0x2F, high first).
+    std::array<std::uint8_t, 7> minimumScores{};
+    std::uint32_t kitUsability = 0;
     std::uint32_t price = 0;
     std::string iconName;
     // 0 makes every new item identified.
