@@ -45,6 +45,9 @@ void CopySection(std::span<const std::uint8_t> image, std::uint32_t offset, std:
 
 template <typename Record>
 void AppendSection(std::vector<std::uint8_t>& image, const std::vector<Record>& records) {
+    if (records.empty()) {
+        return;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
     image.insert(image.end(), bytes, bytes + records.size() * sizeof(Record));
 }

@@ -100,6 +100,11 @@ ResourceName NameOf(const AreaItemRecord& record) {
     return result;
 }
 
+// Names are compared as their 8 raw bytes (both NUL-padded).
+bool HasName(const StoreStockRecord& line, const ResourceName& itemName) {
+    return std::memcmp(line.item.name, itemName.GetChars(), sizeof line.item.name) == 0;
+}
+
 bool IsUnlimitedLine(const StoreStockRecord& line) {
     return (line.stockFlags & StoreLayout::UnlimitedStock) != 0;
 }
@@ -148,7 +153,7 @@ std::int32_t Store::AddItem(const ItemInstance& item) {
     const std::uint32_t units = facts.IsStackable() ? item.GetCharges(0) : 1;
     for (std::size_t index = 0; index < stock.size(); ++index) {
         StoreStockRecord& line = stock[index];
-        if (NameOf(line.item) != item.resourceName) {
+        if (!HasName(line, item.resourceName)) {
             continue;
         }
         if (IsBagStore()) {
@@ -225,7 +230,7 @@ bool Store::TakeItem(std::int32_t index, std::unique_ptr<ItemInstance>& item) {
 std::int32_t Store::FindStockedItem(const ResourceName& itemName) const {
     for (std::size_t index = 0; index < stock.size(); ++index) {
         const StoreStockRecord& line = stock[index];
-        if (NameOf(line.item) == itemName && (line.count != 0 || IsUnlimitedLine(line))) {
+        if (HasName(line, itemName) && (line.count != 0 || IsUnlimitedLine(line))) {
             return static_cast<std::int32_t>(index);
         }
     }
@@ -235,7 +240,7 @@ std::int32_t Store::FindStockedItem(const ResourceName& itemName) const {
 std::uint64_t Store::CountUnitsInStock(const ResourceName& itemName) const {
     std::uint64_t units = 0;
     for (const StoreStockRecord& line : stock) {
-        if (NameOf(line.item) == itemName) {
+        if (HasName(line, itemName)) {
             if (IsUnlimitedLine(line)) {
                 return UINT64_MAX;
             }
@@ -280,7 +285,7 @@ bool Store::AdmitsAddedItem(const ItemInstance& item) const {
 
 std::int32_t Store::FindStockItem(const ResourceName& itemName) const {
     for (std::size_t index = 0; index < stock.size(); ++index) {
-        if (NameOf(stock[index].item) == itemName) {
+        if (HasName(stock[index], itemName)) {
             return static_cast<std::int32_t>(index);
         }
     }
@@ -364,7 +369,7 @@ std::uint64_t Store::CountUnitsOf(const ResourceName& itemName, bool stackable, 
     std::uint64_t units = 0;
     unlimited = false;
     for (const StoreStockRecord& line : stock) {
-        if (NameOf(line.item) != itemName) {
+        if (!HasName(line, itemName)) {
             continue;
         }
         if (IsUnlimitedLine(line)) {

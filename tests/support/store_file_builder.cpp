@@ -20,11 +20,16 @@ void PutU16(std::vector<std::uint8_t>& image, std::size_t offset, std::uint16_t 
 
 void PutName(char* field, std::string_view name) {
     std::memset(field, 0, 8);
-    std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 8));
+    if (!name.empty()) {
+        std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 8));
+    }
 }
 
 template <typename Record>
 void Append(std::vector<std::uint8_t>& image, const std::vector<Record>& records) {
+    if (records.empty()) {
+        return;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
     image.insert(image.end(), bytes, bytes + records.size() * sizeof(Record));
 }
