@@ -131,10 +131,7 @@ World::World()
     savePictureName = world_names::SavePictureName;
     restFlag = 0;
     frameClock = 0;
-    for (auto& store : stores) {
-        store.reset();
-    }
-    storeReferences.fill(0);
+    ClearOpenStores();
     extraFolder = data / world_names::ExtraFolder;
     extraFolderActive = 0;
 }

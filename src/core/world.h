@@ -45,6 +45,7 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "messages/player_state_table.h"
+#include "party/open_store_references.h"
 #include "party/party_group.h"
 #include "party/sectioned_log.h"
 #include "party/world_map.h"
@@ -593,10 +594,6 @@ public:
     // 1, 4, 0 (the target slot skipped) holds an exclusive item; else 0.
     [[nodiscard]] std::int32_t CheckExclusiveItem(const Creature& creature, std::int16_t targetSlot,
                                                   const ItemInstance* item, std::int32_t& outText) const;
-    // Puts a copy of the item into the bag's store; 1 done, 0 refused
-    // (outText set). The caller disposes of the item after success.
-    [[nodiscard]] std::int32_t PutItemIntoBagStore(const ResourceName& storeName, const ItemInstance& item,
-                                                   std::int32_t& outText);
 
     // ---- Ground piles (party/world_ground_piles.cpp). Game thread.
     // The id of the ground pile at the cell of the object (read for it): the
@@ -866,15 +863,54 @@ public:
     // ---- End of the strikes' block.
     std::unique_ptr<ScriptCompiler> scriptCompiler;
     std::array<std::unique_ptr<Store>, StoreSlotCount> stores;
-    std::array<std::uint8_t, StoreSlotCount> storeReferences{};
-    // ---- The host's open stores (party/world_stores.cpp).
-    // The open store of that name (all 8 bytes compared), or null.
+    // Per open store, the open transactions of each peer (player handle;
+    // this peer's own under its local player id).
+    std::array<StoreReferenceCounts, StoreSlotCount> storeReferences{};
+    // Store demands waiting for another peer's transaction to end, in order.
+    std::vector<QueuedStoreDemand> queuedStoreDemands;
+    // ---- The host's open stores (party/world_stores.cpp). Host only; a
+    // name is compared as its 8 raw bytes.
+    // The open store of that name, or null.
     [[nodiscard]] Store* FindOpenStore(const ResourceName& storeName);
-    // PROVISIONAL: opening, saving and closing stores come with the party's
-    // stores; AcquireStore answers null and ReleaseStore changes nothing
-    // (each reported once).
-    Store* AcquireStore(const ResourceName& storeName, std::int32_t flag);
-    void ReleaseStore(const ResourceName& storeName);
+    // Opens the store (or finds it open, saved into the working folder first
+    // when saveFlag is set) and counts one reference of the peer; the slot,
+    // or -1 when the store cannot be loaded or no slot is free.
+    std::int32_t AcquireStore(const ResourceName& storeName, std::int32_t saveFlag, std::int32_t peer);
+    // Drops one reference of the peer (a release beyond its references, or
+    // for a store that is not open, changes nothing); the last one saves and
+    // closes the store. A demand of the peer for that store that still waits
+    // is dropped too.
+    void ReleaseStore(const ResourceName& storeName, std::int32_t peer);
+    // A departed peer: its references and its waiting demands go.
+    void DropStoreReferencesOf(std::int32_t peer);
+    // The references the peer holds on the open store of that name.
+    [[nodiscard]] std::uint32_t GetStoreReferenceCount(const ResourceName& storeName, std::int32_t peer);
+    // A peer's demand for a store file (the host serving "RD"): opened for
+    // the peer and sent, or queued while another peer's transaction holds
+    // the store; false when it can be neither.
+    bool ServeStoreDemand(std::int32_t peer, const ResourceName& storeName);
+    // Sends every waiting demand whose store no other peer holds now; drops
+    // those older than the sync wait time.
+    void ServeQueuedStoreDemands();
+    // Closes every open store without saving (a game torn down).
+    void ClearOpenStores();
+    // ---- Store transactions (party/world_store_transactions.cpp). In a
+    // single-player game on the store itself, on the host on its open store
+    // (announced to the peers), on a client on the host's current copy with
+    // every change sent to the host.
+    // Puts the item into a bag's store; false with the refusal's text id.
+    bool PutItemIntoBagStore(const ResourceName& storeName, const ItemInstance& item, std::int32_t& textId);
+    [[nodiscard]] std::uint32_t CountStoreItems(const ResourceName& storeName, const ResourceName& itemName,
+                                                bool identifiedOnly);
+    // Takes `wanted` units of the item when the whole stock holds that many
+    // (across lines); else takes nothing and answers 0.
+    std::uint32_t RemoveStoreItems(const ResourceName& storeName, const ResourceName& itemName,
+                                   std::uint32_t wanted);
+    // One unit of the item as a new item (the caller owns it); null when none
+    // is stocked.
+    std::unique_ptr<ItemInstance> TakeStoreItem(const ResourceName& storeName, const ResourceName& itemName);
+    bool ChangeStoredItemCharges(const ResourceName& storeName, const ResourceName& itemName,
+                                 std::int32_t amount, std::int32_t ability);
     std::array<std::string, 4> storeTexts;
     std::uint32_t extraFolderActive = 0;
     std::filesystem::path extraFolder;

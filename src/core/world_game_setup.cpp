@@ -182,10 +182,7 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     WF_ASSERT_MSG(platform::PrepareEmptyFolder(saveStagingFolder),
                   "the save staging folder cannot be prepared");
     scriptCompiler = std::make_unique<ScriptCompiler>();
-    for (auto& store : stores) {
-        store.reset();
-    }
-    storeReferences.fill(0);
+    ClearOpenStores();
 
     extraFolder = platform::GetUserFolder(platform::UserFolder::Data) / world_names::ExtraFolder;
     extraFolderActive = 0;

@@ -55,8 +55,10 @@ void GameScreen::OpenStore(const ObjectSpecifier& customer, const ObjectSpecifie
     if (world == nullptr || !CheckOutsideName(storeName.ToString(), "a store")) {
         return;
     }
-    Store* store = world->AcquireStore(storeName, 1);
-    if (store == nullptr) {
+    // The host keeps the one open copy that every peer's transactions work
+    // on; a client works on the copy it demands from the host.
+    const bool sessionHost = theApp->isMultiplayer.load() == 1 && theApp->isHost.load() == 1;
+    if (sessionHost && world->AcquireStore(storeName, 1, theApp->localPlayerId.load()) < 0) {
         AddMessageLineColoured("", "The store " + storeName.ToString() + " cannot be opened.", RefusalColour,
                                RefusalColour, defaultMessageColour, 0);
         return;

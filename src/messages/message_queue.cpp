@@ -271,6 +271,8 @@ void MessageQueue::HandleSessionEvent(const ReceivedPacket& event) {
                     app.world->sessionSettings.ResetPlayerPermissions(event.value, 0);
                 }
                 app.world->sessionSettings.OnPlayerLeft(event.sender);
+                // Its open store transactions end with it.
+                app.world->DropStoreReferencesOf(event.sender);
                 app.sessionMessageHandler.SendSessionSettings(std::string());
                 app.sessionMessageHandler.NoteJoiningPlayer(event.sender);
             } else if (app.world != nullptr) {

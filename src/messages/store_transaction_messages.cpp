@@ -4,10 +4,14 @@
 
 #include <cstring>
 
+#include "area_objects/area_object.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "messages/message_queue.h"
 #include "messages/message_wire.h"
+#include "messages/text_door_store_messages.h"
 #include "party/item_instance.h"
 #include "party/store.h"
 
@@ -20,21 +24,52 @@ World* CurrentWorld() {
 }
 
 bool IsHost() {
-    return theApp != nullptr && theApp->isHost != 0;
+    return theApp != nullptr && theApp->isMultiplayer != 0 && theApp->isHost != 0;
 }
+
+// The text of a refused store change, in the colour of the store's texts.
+constexpr std::int32_t StoreChangeRefusedText = 54696;
+constexpr std::uint32_t RefusalColour = 0xD7C8A0;
 
 bool IsSessionClient() {
     return theApp != nullptr && theApp->isMultiplayer != 0 && theApp->isHost == 0;
 }
 
-// The host's open store of the name; a change for a store that is not open
-// is an impossible state (the client's acquire message comes first).
+// The peer's line in its message window that the host refused its store
+// change: a kind-70 line to a creature it owns (none: a debug line only).
+void TellSenderRefused(World& world, std::int32_t sender) {
+    for (std::int16_t slot = 0; slot < 6; ++slot) {
+        const std::int32_t id = world.GetCharacterInSlotNoCheck(slot);
+        std::int32_t owner = 0;
+        if (const ObjectReadAccess access(id); access.Ok()) {
+            owner = access.Object()->ownerPeerId;
+        }
+        if (id != NoObjectId && owner == sender) {
+            theApp->messageQueue.Send(std::make_unique<ObjectTextRefMessage>(
+                -1, StoreChangeRefusedText, RefusalColour, RefusalColour, 0, 0, 0, id, id));
+            return;
+        }
+    }
+    WriteDebugLogLine("stores: a refused store change's sender owns no party member to tell");
+}
+
+// The host's open store of the name when the sender's transaction holds it;
+// a change without one is refused whole (reported, the sender told).
 Store* OpenStoreForChange(World& world, const ResourceName& storeName, const char* kindName) {
+    const std::int32_t sender = CurrentMessageSender();
     Store* store = world.FindOpenStore(storeName);
-    if (store == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, kindName, "a store change for a store that is not open");
+    if (store == nullptr || world.GetStoreReferenceCount(storeName, sender) == 0) {
+        ReportMessageProtocolError(__LINE__, __FILE__, "OpenStoreForChange", kindName,
+                                   "a store change outside the sender's transaction is refused");
+        TellSenderRefused(world, sender);
+        return nullptr;
     }
     return store;
+}
+
+void RefuseChange(World& world, const char* kindName, const char* why) {
+    ReportMessageProtocolError(__LINE__, __FILE__, "store change", kindName, why);
+    TellSenderRefused(world, CurrentMessageSender());
 }
 
 bool WriteItemRecord(PayloadWriter& writer, const AreaItemRecord& record) {
@@ -87,15 +122,16 @@ int UnmarshalStoreName(const char* kindName, std::span<const std::uint8_t> packe
 
 // --- AcquireStoreMessage (116), ReleaseStoreMessage (96) ---------------------
 
+// Both count for the sender's transactions alone.
 void AcquireStoreMessage::Execute() {
     if (World* world = CurrentWorld(); world != nullptr && IsHost()) {
-        static_cast<void>(world->AcquireStore(storeName, 0));
+        static_cast<void>(world->AcquireStore(storeName, 0, CurrentMessageSender()));
     }
 }
 
 void ReleaseStoreMessage::Execute() {
     if (World* world = CurrentWorld(); world != nullptr && IsHost()) {
-        world->ReleaseStore(storeName);
+        world->ReleaseStore(storeName, CurrentMessageSender());
     }
 }
 
@@ -126,11 +162,16 @@ void StoreAddItemMessage::Execute() {
         return;
     }
     if (IsHost()) {
-        if (Store* store = OpenStoreForChange(*world, storeName, "StoreAddItemMessage"); store != nullptr) {
-            if (const std::unique_ptr<ItemInstance> item = ItemOfRecord(itemRecord); item != nullptr) {
-                store->AddItem(*item);
-            }
+        Store* store = OpenStoreForChange(*world, storeName, "StoreAddItemMessage");
+        const std::unique_ptr<ItemInstance> item = ItemOfRecord(itemRecord);
+        if (store == nullptr) {
+            return;
         }
+        if (item == nullptr || !store->AdmitsAddedItem(*item)) {
+            RefuseChange(*world, "StoreAddItemMessage", "an item the open store does not admit is refused");
+            return;
+        }
+        static_cast<void>(store->AddItem(*item));
     } else if (IsSessionClient()) {
         Store::TagAsGameCopy(storeName);
     }
@@ -167,9 +208,13 @@ void StoreRemoveItemMessage::Execute() {
     if (IsHost()) {
         if (Store* store = OpenStoreForChange(*world, storeName, "StoreRemoveItemMessage");
             store != nullptr) {
-            if (const std::int32_t index = store->FindStockItem(itemName); index != Store::NoStockItem) {
-                store->DecrementStock(index);
+            const std::int32_t index = store->FindStockedItem(itemName);
+            if (index == Store::NoStockItem) {
+                RefuseChange(*world, "StoreRemoveItemMessage",
+                             "an item the open store does not hold is refused");
+                return;
             }
+            static_cast<void>(store->DecrementStock(index));
         }
     } else if (IsSessionClient()) {
         Store::TagAsGameCopy(storeName);

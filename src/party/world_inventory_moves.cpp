@@ -340,7 +340,7 @@ std::int32_t World::MoveItemToBackpack(std::int16_t index, std::unique_ptr<ItemI
     }
     ItemInstance* bag = slot != AnyBackpackSlot ? creature->GetItem(slot) : nullptr;
     if (bag != nullptr && carried != nullptr && bag->GetItemType() == BagType) {
-        if (PutItemIntoBagStore(bag->resourceName, *carried, outText) == 0) {
+        if (!PutItemIntoBagStore(bag->resourceName, *carried, outText)) {
             return 0;
         }
         QueueDelete(std::move(carried));

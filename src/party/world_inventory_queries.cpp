@@ -102,16 +102,4 @@ std::int32_t World::CheckExclusiveItem(const Creature& creature, std::int16_t ta
     return 0;
 }
 
-// PROVISIONAL: bag stores come with the party's stores; until then every
-// item is refused (54696, reported once).
-std::int32_t World::PutItemIntoBagStore(const ResourceName& /*storeName*/, const ItemInstance& /*item*/,
-                                        std::int32_t& outText) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "World::PutItemIntoBagStore", "bag stores are not built yet");
-    }
-    outText = 54696;
-    return 0;
-}
-
 }  // namespace wf

@@ -134,6 +134,9 @@ bool SessionMessageHandler::WaitForReply(const std::string& peerName, std::uint8
             return transport->ReceiveMatching(peerName, major, minor, packet);
         }
         ServePendingRequests();
+        if (waitStepService) {
+            waitStepService();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
     }
 }

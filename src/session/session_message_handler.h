@@ -13,6 +13,7 @@
 // NoteJoiningPlayer, which the network side may call (departedLock).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/resource_name.h"
 #include "platform/critical_section.h"
 #include "session/chat_log.h"
 
@@ -118,6 +120,10 @@ public:
     std::string versionOwnValue;
     std::string versionHostValue;
     std::uint32_t syncTimeoutSeconds = DefaultSyncTimeoutSeconds;
+    // Run at each step of a blocking wait for a peer's answer (empty: none):
+    // a test harness that runs every peer on one thread serves the others
+    // there.
+    std::function<void()> waitStepService;
     std::uint8_t transportFlagRequest = 0;
     std::uint8_t standingChangeFlag = 0;
     std::uint8_t replayingFlag = 0;
@@ -215,6 +221,13 @@ public:
     virtual int DemandResource(const std::string& name, std::uint16_t type, std::uint8_t send,
                                std::uint8_t wait, std::int32_t folderFlag);
     std::uint8_t ServeResourceDemand(std::int32_t sender, Packet packet);
+    // The host's "RR" answer to the peer: the resource's bytes (none: the
+    // demand failed).
+    void SendResourceReply(std::int32_t peer, const std::string& name, std::uint32_t type,
+                           std::span<const std::uint8_t> data);
+    // The host sends the peer the store file as it is now; false when there
+    // was none to send (an empty answer went).
+    bool SendStoreFile(std::int32_t peer, const ResourceName& storeName);
     virtual std::uint8_t ReceiveResource(Packet packet, int folderFlag);
     virtual bool SendLoadArea(const std::string& name, std::uint16_t type, std::uint32_t loadValue);
     std::uint8_t OnLoadArea(std::int32_t sender, Packet packet);

@@ -108,6 +108,18 @@ bool WriteResource(const std::string& name, std::uint16_t type, const std::files
     return written;
 }
 
+// The bytes of the resource as they are now; none when it cannot be read.
+std::vector<std::uint8_t> ReadResourceBytes(const ResourceName& name, std::uint16_t type) {
+    ResourceFileRef holder(type);
+    holder.SetResource(name);
+    std::vector<std::uint8_t> data;
+    if (const std::uint8_t* bytes = holder.Data(); bytes != nullptr) {
+        data.assign(bytes, bytes + holder.Size());
+        holder.Release();
+    }
+    return data;
+}
+
 }  // namespace
 
 // ---- Resources.
@@ -156,29 +168,43 @@ std::uint8_t SessionMessageHandler::ServeResourceDemand(std::int32_t sender, Pac
     const std::string name(nameBytes.begin(), nameBytes.end());
     const bool listed = IsFileType(type) || type == UserTextType;
     const bool nameOk = type == UserTextType || IsAcceptablePeerName(name);
-    std::vector<std::uint8_t> data;
-    ResourceFileRef holder(static_cast<std::uint16_t>(type));
-    if (listed && nameOk && IsFileType(type)) {
-        // PROVISIONAL: a store demanded here is not opened through
-        // World::AcquireStore yet (stores come with the party's work).
-        holder.SetResource(ResourceName(name));
-        const std::uint8_t* bytes = holder.Data();
-        if (bytes != nullptr) {
-            data.assign(bytes, bytes + holder.Size());
-            holder.Release();
+    if (listed && nameOk && type == StoreType && theApp->world != nullptr) {
+        // The store is opened for the asker (or the demand waits for another
+        // peer's transaction); the world sends the file.
+        if (!theApp->world->ServeStoreDemand(sender, ResourceName(name))) {
+            SendResourceReply(sender, name, StoreType, {});
         }
+        return 1;
+    }
+    std::vector<std::uint8_t> data;
+    if (listed && nameOk && IsFileType(type)) {
+        data = ReadResourceBytes(ResourceName(name), static_cast<std::uint16_t>(type));
     } else if (listed && type == UserTextType) {
         const std::string image = theApp->stringTable.GetUserTexts().Marshal();
         data.assign(image.begin(), image.end());
     }
+    SendResourceReply(sender, name, type, data);
+    return 1;
+}
+
+void SessionMessageHandler::SendResourceReply(std::int32_t peer, const std::string& name, std::uint32_t type,
+                                              std::span<const std::uint8_t> data) {
     PayloadWriter writer;
     const std::string sentName = name.substr(0, ResourceNameMax);
     writer.CountedText(sentName);
     writer.U32(type);
     writer.U32(static_cast<std::uint32_t>(data.size()));
     writer.Raw(data.data(), data.size());
-    SendToPeer(asker, 'R', 'R', writer.bytes, __LINE__);
-    return 1;
+    SendToPeer(session::NameOfHandle(peer), 'R', 'R', writer.bytes, __LINE__);
+}
+
+bool SessionMessageHandler::SendStoreFile(std::int32_t peer, const ResourceName& storeName) {
+    if (!session::IsHost() || session::NameOfHandle(peer).empty()) {
+        return false;
+    }
+    const std::vector<std::uint8_t> data = ReadResourceBytes(storeName, StoreType);
+    SendResourceReply(peer, storeName.ToString(), StoreType, data);
+    return !data.empty();
 }
 
 std::uint8_t SessionMessageHandler::ReceiveResource(Packet packet, int folderFlag) {
@@ -248,13 +274,7 @@ std::uint8_t SessionMessageHandler::SendResourceToHost(const std::string& name, 
         !IsAcceptablePeerName(name)) {
         return 0;
     }
-    ResourceFileRef holder(type);
-    holder.SetResource(ResourceName(name));
-    std::vector<std::uint8_t> data;
-    if (const std::uint8_t* bytes = holder.Data()) {
-        data.assign(bytes, bytes + holder.Size());
-        holder.Release();
-    }
+    const std::vector<std::uint8_t> data = ReadResourceBytes(ResourceName(name), type);
     PayloadWriter writer;
     writer.CountedText(name);
     writer.U32(type);

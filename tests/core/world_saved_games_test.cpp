@@ -99,7 +99,7 @@ protected:
     void OpenStore(const char* name) {
         auto store = std::make_unique<Store>();
         store->name = ResourceName(name);
-        store->bytes = {1, 2, 3};
+        store->stock.push_back(StoreStockRecord{});
         world.stores[0] = std::move(store);
     }
 

@@ -555,10 +555,10 @@ TEST_F(CreatureWorldKindsTest, StoreChangesOnAClientOnlyMarkItsCopy) {
     AcquireStoreMessage(ResourceName("STORE01")).Execute();
     EXPECT_EQ(reports_.CountMentioning("is not open"), 0) << "a client has no open stores to change";
     EXPECT_EQ(reports_.CountMentioning("World::AcquireStore"), 0) << "only the host acquires";
-    // On the host a change of a store that is not open is an impossible state.
+    // On the host a change outside the sender's transaction is refused.
     JoinSession(HostHandle);
     StoreRemoveItemMessage(ResourceName("STORE01"), ResourceName("ITEM")).Execute();
-    EXPECT_EQ(reports_.CountMentioning("not open"), 1);
+    EXPECT_EQ(reports_.CountMentioning("outside the sender's transaction is refused"), 1);
 }
 
 // ---- Hostile packets ------------------------------------------------------

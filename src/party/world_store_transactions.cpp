@@ -1,0 +1,258 @@
+// The World's store transactions. Each runs in one frame: in a single-player
+// game on the store itself (saved when it changed); on the host on its open
+// store, every change announced to the peers; on a client on the host's
+// current copy, demanded as the transaction starts, every change sent to the
+// host, which applies the transactions one at a time in order.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/resource_types.h"
+#include "engine/session_transport.h"
+#include "messages/store_transaction_messages.h"
+#include "party/item_instance.h"
+#include "party/store.h"
+#include "session/session_message_handler.h"
+
+namespace wf {
+
+namespace {
+
+constexpr std::int32_t BagFullText = 54692;
+constexpr std::int32_t CannotPutThereText = 54696;
+
+AreaItemRecord RecordOf(const ItemInstance& item) {
+    AreaItemRecord record{};
+    std::memcpy(record.name, item.resourceName.GetChars(), sizeof record.name);
+    record.expiry = item.expiry;
+    for (std::size_t ability = 0; ability < 3; ++ability) {
+        record.charges[ability] = item.charges[ability];
+    }
+    record.flags = item.flags;
+    return record;
+}
+
+class StoreTransaction {
+public:
+    enum class Mode { Single, Host, Client };
+
+    StoreTransaction(World& world, const ResourceName& storeName) : world_(world), storeName_(storeName) {
+        if (theApp != nullptr && theApp->isMultiplayer.load() == 1) {
+            mode_ = theApp->isHost.load() == 1 ? Mode::Host : Mode::Client;
+        }
+    }
+    ~StoreTransaction() { Finish(); }
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    // False when the store cannot be had (nothing is changed then).
+    [[nodiscard]] bool Begin() {
+        switch (mode_) {
+            case Mode::Single:
+                own_ = Store::ConstructFromResource(storeName_);
+                working_ = own_.get();
+                return true;
+            case Mode::Host:
+                if (world_.AcquireStore(storeName_, 1, theApp->localPlayerId.load()) < 0) {
+                    return false;
+                }
+                referenceHeld_ = true;
+                working_ = world_.FindOpenStore(storeName_);
+                return working_ != nullptr;
+            case Mode::Client:
+                return BeginOnClient();
+        }
+        return false;
+    }
+
+    Store& Working() { return *working_; }
+
+    void Add(const ItemInstance& item) {
+        changed_ = true;
+        static_cast<void>(working_->AddItem(item));
+        if (mode_ != Mode::Single) {
+            theApp->messageQueue.Send(std::make_unique<StoreAddItemMessage>(storeName_, RecordOf(item)));
+        }
+    }
+
+    // One unit of the first line of the name that has any.
+    void Remove(const ResourceName& itemName) {
+        changed_ = true;
+        static_cast<void>(working_->DecrementStock(working_->FindStockedItem(itemName)));
+        if (mode_ != Mode::Single) {
+            theApp->messageQueue.Send(std::make_unique<StoreRemoveItemMessage>(storeName_, itemName));
+        }
+    }
+
+    void Finish() {
+        if (finished_) {
+            return;
+        }
+        finished_ = true;
+        switch (mode_) {
+            case Mode::Single:
+                if (changed_ && own_ != nullptr && world_.temporaryFolder != std::filesystem::path()) {
+                    static_cast<void>(own_->Save(world_.temporaryFolder));
+                }
+                break;
+            case Mode::Host:
+                if (referenceHeld_) {
+                    world_.ReleaseStore(storeName_, theApp->localPlayerId.load());
+                }
+                break;
+            case Mode::Client:
+                if (changed_) {
+                    Store::TagAsGameCopy(storeName_);
+                }
+                if (referenceHeld_) {
+                    theApp->messageQueue.Send(std::make_unique<ReleaseStoreMessage>(storeName_));
+                }
+                break;
+        }
+        working_ = nullptr;
+    }
+
+private:
+    bool BeginOnClient() {
+        // Always the host's copy: the host serves it once no other peer's
+        // transaction holds the store, and counts a reference for us.
+        if (theApp->sessionMessageHandler.DemandResource(storeName_.ToString(), ResourceType::Stor, 1, 1,
+                                                         1) != 1) {
+            if (theApp->session != nullptr) {
+                theApp->session->SetFlag(1);
+            }
+            // The host may still serve the demand late: this release balances
+            // that reference (a release beyond our references is ignored).
+            theApp->messageQueue.Send(std::make_unique<ReleaseStoreMessage>(storeName_));
+            finished_ = true;
+            return false;
+        }
+        referenceHeld_ = true;
+        own_ = std::make_unique<Store>();
+        if (!own_->Load(storeName_) || !own_->isGameCopy) {
+            ReportWarning(__LINE__, __FILE__, "World store transaction",
+                          ("the host's copy of the store did not arrive: " + storeName_.ToString()).c_str());
+            Finish();
+            return false;
+        }
+        working_ = own_.get();
+        return true;
+    }
+
+    World& world_;
+    ResourceName storeName_;
+    Mode mode_ = Mode::Single;
+    std::unique_ptr<Store> own_;
+    Store* working_ = nullptr;
+    bool referenceHeld_ = false;
+    bool changed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+bool World::PutItemIntoBagStore(const ResourceName& storeName, const ItemInstance& item,
+                                std::int32_t& textId) {
+    textId = -1;
+    StoreTransaction transaction(*this, storeName);
+    if (!transaction.Begin()) {
+        textId = CannotPutThereText;
+        return false;
+    }
+    Store& store = transaction.Working();
+    if (!store.IsBagStore()) {
+        ReportWarning(__LINE__, __FILE__, "World::PutItemIntoBagStore",
+                      ("not a bag's store: " + storeName.ToString()).c_str());
+        textId = CannotPutThereText;
+    } else if (!store.AcceptsItem(item)) {
+        textId = CannotPutThereText;
+    } else if (!store.HasRoomFor(item)) {
+        textId = BagFullText;
+    } else {
+        AddPartyMoney(static_cast<std::int32_t>(std::min<std::uint32_t>(store.GetBuyPrice(item), INT32_MAX)));
+        transaction.Add(item);
+    }
+    return textId == -1;
+}
+
+std::uint32_t World::CountStoreItems(const ResourceName& storeName, const ResourceName& itemName,
+                                     bool identifiedOnly) {
+    StoreTransaction transaction(*this, storeName);
+    if (!transaction.Begin()) {
+        return 0;
+    }
+    Store& store = transaction.Working();
+    std::uint64_t total = 0;
+    for (std::int32_t index = 0; index < store.GetStockLineCount(); ++index) {
+        if (store.GetStockName(index) != itemName) {
+            continue;
+        }
+        if (identifiedOnly) {
+            std::unique_ptr<ItemInstance> scratch;
+            if (!store.TakeItem(index, scratch) || (scratch->flags & 0x1) == 0) {
+                continue;
+            }
+        }
+        total += store.GetStockCount(index);
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX));
+}
+
+std::uint32_t World::RemoveStoreItems(const ResourceName& storeName, const ResourceName& itemName,
+                                      std::uint32_t wanted) {
+    StoreTransaction transaction(*this, storeName);
+    if (wanted == 0 || !transaction.Begin()) {
+        return 0;
+    }
+    Store& store = transaction.Working();
+    if (store.CountUnitsInStock(itemName) < wanted) {
+        return 0;  // all or nothing
+    }
+    for (std::uint32_t taken = 0; taken < wanted; ++taken) {
+        transaction.Remove(itemName);
+    }
+    return wanted;
+}
+
+std::unique_ptr<ItemInstance> World::TakeStoreItem(const ResourceName& storeName,
+                                                   const ResourceName& itemName) {
+    StoreTransaction transaction(*this, storeName);
+    if (!transaction.Begin()) {
+        return nullptr;
+    }
+    Store& store = transaction.Working();
+    const std::int32_t index = store.FindStockedItem(itemName);
+    std::unique_ptr<ItemInstance> item;
+    if (index == Store::NoStockItem || !store.TakeItem(index, item)) {
+        return nullptr;
+    }
+    transaction.Remove(itemName);
+    return item;
+}
+
+bool World::ChangeStoredItemCharges(const ResourceName& storeName, const ResourceName& itemName,
+                                    std::int32_t amount, std::int32_t ability) {
+    StoreTransaction transaction(*this, storeName);
+    if (ability < 0 || ability > 2 || !transaction.Begin()) {
+        return false;
+    }
+    Store& store = transaction.Working();
+    const std::int32_t index = store.FindStockedItem(itemName);
+    std::unique_ptr<ItemInstance> item;
+    if (index == Store::NoStockItem || !store.TakeItem(index, item)) {
+        return false;
+    }
+    const auto changed = static_cast<std::int16_t>(item->GetCharges(ability) - amount);
+    // Kept within the item's limit, so that the host admits the changed item
+    // that replaces the one taken out.
+    const auto charges = static_cast<std::uint16_t>(std::max<std::int16_t>(changed, 1));
+    item->SetCharges(ability, std::min(charges, Store::GetChargeLimit(item->resourceName, ability)));
+    transaction.Remove(itemName);
+    transaction.Add(*item);
+    return true;
+}
+
+}  // namespace wf
