@@ -12,6 +12,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "messages/creature_state_message.h"
+#include "messages/kind_execute_support.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
 
@@ -132,8 +133,7 @@ void CreatureStateMessage::Execute() {
         }
         ApplyValues(creature);
     }
-    // PROVISIONAL: the active screen's OnCharacterChanged and
-    // OnInventoryChanged come with the screens.
+    NotifyCharacterChanged(creature.id);
 }
 
 void CreatureStateMessage::CompleteAbsentParts(Creature& creature) {

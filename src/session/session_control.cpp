@@ -7,6 +7,8 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "game_screens/numbered_screens.h"
+#include "game_screens/party_arrangement_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_layouts.h"
@@ -269,6 +271,34 @@ std::uint8_t SessionMessageHandler::OnOptionLimits(std::int32_t /*sender*/, Pack
 
 namespace {
 
+// Phase 1 on a client: every peer arranges the party, unless the player is
+// busy on a screen that holds the move back (or already arranges it).
+void MoveToPartyArrangement() {
+    PartyArrangementScreen* arrangement = theApp != nullptr ? theApp->GetPartyArrangementScreen() : nullptr;
+    if (arrangement == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "GetPartyArrangementScreen()",
+                      "no party arrangement screen to move to");
+        return;
+    }
+    const bool arranging = theApp->activeScreen == arrangement;
+    if (!arranging && !ActiveScreenHoldsBackArrangement(*theApp)) {
+        if (theApp->world != nullptr) {
+            theApp->world->cursorState = 4;
+        }
+        arrangement->mode = 1;
+        arrangement->SetMode(1);
+        if (auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get()); active != nullptr) {
+            active->SwitchTo(*arrangement);
+        } else {
+            arrangement->SwitchTo(*arrangement);
+        }
+    }
+    if (theApp->activeScreen == arrangement && arrangement->mode != 1) {
+        arrangement->mode = 1;
+        arrangement->SetMode(1);
+    }
+}
+
 // The one-byte requests that need ManageSession; false when refused.
 bool ReadManagedByte(std::int32_t sender, SessionMessageHandler::Packet packet, int line,
                      const char* receiver, std::uint8_t& value) {
@@ -351,9 +381,11 @@ std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet p
         !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhase")) {
         return 0;
     }
-    // PROVISIONAL: the switch to the party arrangement screen on phase 1
-    // comes with the screens' session work; the phase is stored.
-    Settings()->SetSessionPhase(PayloadOf(packet)[0]);
+    const std::uint8_t phase = PayloadOf(packet)[0];
+    Settings()->SetSessionPhase(phase);
+    if (phase == 1) {
+        MoveToPartyArrangement();
+    }
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
+#include "game_screens/numbered_screens.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 
@@ -687,8 +688,10 @@ void SessionSettings::OnPlayerLeft(std::int32_t playerHandle) {
         tokenValue = 0;
     }
     if (screenHolder == static_cast<std::uint32_t>(playerHandle) && screenHoldFlag == 1) {
-        // PROVISIONAL: screen object 17's take-over comes with that screen.
         screenHolder = hostHandle;
+        if (InnScreen* inn = theApp != nullptr ? GetNumberedScreen<InnScreen>(*theApp) : nullptr) {
+            inn->OnHolderTakenOver(hostHandle);
+        }
     }
 }
 
