@@ -12,6 +12,7 @@
 #include "area/area_view.h"
 #include "area/tile_cache.h"
 #include "area/visibility_map.h"
+#include "bench_timing.h"
 #include "engine/display_device.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -25,22 +26,13 @@
 namespace tile_draw {
 
 using wf::Pixel;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::int32_t ViewWidth = 1920;
 constexpr std::int32_t ViewHeight = 1080;
 constexpr std::int32_t BaseTiles = 64;
 
-template <typename Work>
-double Timed(const Work& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The library's memcpy, not inline code of the compiler's own.
-void* (*volatile const LibraryMemcpy)(void*, const void*, std::size_t) = std::memcpy;
+using wf::bench::LibraryMemcpy;
+using wf::bench::Timed;
 
 // A map of columns x rows cells showing the base tiles in turn, every
 // seventh cell with overlay 1 (a grid of overlaySide x overlaySide cells)

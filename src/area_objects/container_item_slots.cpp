@@ -46,12 +46,12 @@ void Container::AnnounceSlots() {
     }
 }
 
-void Container::NotifySlotChanged(std::int32_t /*slot*/) {
+void Container::NotifySlotChanged(std::int32_t slot) {
     if (theApp == nullptr) {
         return;
     }
     if (auto* screen = dynamic_cast<Screen*>(theApp->activeScreen.Get()); screen != nullptr) {
-        screen->OnInventoryChanged(id);
+        screen->OnContainerSlotChanged(id, slot);
     }
 }
 

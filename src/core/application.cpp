@@ -11,6 +11,7 @@
 #include "game_screens/game_screen.h"
 #include "game_screens/launcher_screen.h"
 #include "game_screens/main_menu_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "game_screens/section_screen.h"
 #include "game_screens/world_map_screen.h"
@@ -55,6 +56,30 @@ DisplayFacts AskDisplay(bool headless) {
 template <typename T, typename... Args>
 std::unique_ptr<T> Make(Args&&... args) {
     return std::unique_ptr<T>(new (std::nothrow) T(std::forward<Args>(args)...));
+}
+
+// The further screen of a slot: a screen of its own role, else the plain one.
+std::unique_ptr<FurtherScreen> MakeFurtherScreen(Application* app, std::int32_t slot) {
+    switch (slot) {
+        case CharacterRecordScreen::ObjectSlot:
+            return Make<CharacterRecordScreen>(app);
+        case CharacterCreationScreen::ObjectSlot:
+            return Make<CharacterCreationScreen>(app);
+        case SavedGamesScreen::ObjectSlot:
+            return Make<SavedGamesScreen>(app);
+        case SyncValueScreen::ObjectSlot:
+            return Make<SyncValueScreen>(app);
+        case PartySlotScreen::ObjectSlot:
+            return Make<PartySlotScreen>(app);
+        case InnScreen::ObjectSlot:
+            return Make<InnScreen>(app);
+        case HostJoinScreen::ObjectSlot:
+            return Make<HostJoinScreen>(app);
+        case AuxiliaryScreen::ObjectSlot:
+            return Make<AuxiliaryScreen>(app);
+        default:
+            return Make<FurtherScreen>(app, slot);
+    }
 }
 
 }  // namespace
@@ -105,6 +130,7 @@ Application::~Application() {
                                                      10, 9,  8,  7,  6,  5,  4,  3,  2,  22};
     activeScreen = nullptr;
     startScreen = nullptr;
+    auxiliaryScreen = nullptr;
     for (const std::int32_t slot : DeletionOrder) {
         ResetScreenSlot(slot);
     }
@@ -203,10 +229,11 @@ bool Application::CreateOwnedObjects() {
                 sectionScreen = Make<SectionScreen>(this, slot);
                 break;
             default:
-                furtherScreens[static_cast<std::size_t>(slot)] = Make<FurtherScreen>(this, slot);
+                furtherScreens[static_cast<std::size_t>(slot)] = MakeFurtherScreen(this, slot);
                 break;
         }
     }
+    auxiliaryScreen = dynamic_cast<AuxiliaryScreen*>(furtherScreens[AuxiliaryScreen::ObjectSlot].get());
     world = Make<World>();
 
     bool complete = cursor != nullptr && world != nullptr;
@@ -262,6 +289,16 @@ void Application::OpenTexts() {
                             alternateOpened ? "the main text file did not open beside the alternate one"
                                             : "the main text file did not open");
         }
+    }
+}
+
+platform::CriticalSection* Application::GetFrameLock() {
+    return gameScreen != nullptr ? &gameScreen->drawingLock : nullptr;
+}
+
+void Application::OnRunStarted() {
+    if (startupScreen != nullptr && activeScreen == startupScreen.get()) {
+        startupScreen->GoToNextScreen();
     }
 }
 

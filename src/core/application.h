@@ -34,6 +34,7 @@ namespace wf {
 class Cursor;
 class InputMethod;
 class VideoSurface;
+class AuxiliaryScreen;
 class FurtherScreen;
 class GameScreen;
 class LauncherScreen;
@@ -157,6 +158,11 @@ public:
     // ---- Interface (application_services.cpp).
     // The frame's cursor step, before the cursor is drawn.
     void BeforeCursorDrawn(VideoSurface& surface) override;
+    // The game screen's drawing lock: the run loop holds it around each
+    // frame and its input, a screen switch on another thread takes it.
+    platform::CriticalSection* GetFrameLock() override;
+    // Hands over from the start-up screen to the screen that follows it.
+    void OnRunStarted() override;
     // The number of draws an invalidated panel or control repaints on.
     void SetDisplayPageCount(std::uint8_t count);
     // The input method: offered (the double-byte settings ask for it), and its object.
@@ -212,8 +218,11 @@ public:
     std::unique_ptr<GameScreen> gameScreen;                          // slot 16
     std::unique_ptr<WorldMapScreen> worldMapScreen;                  // slot 20
     std::unique_ptr<SectionScreen> sectionScreen;                    // slot 21
-    // The further screens without a role of their own here, by slot.
+    // The further screens by slot: those with a role of their own (the
+    // numbered screens, game_screens/numbered_screens.h) and the rest.
     std::array<std::unique_ptr<FurtherScreen>, ObjectSlotCount> furtherScreens;
+    // The further screen that script opcode 309 switches to (slot 22).
+    AuxiliaryScreen* auxiliaryScreen = nullptr;
 
     // The members in the order they are built (and destroyed in reverse).
     StringTable stringTable;

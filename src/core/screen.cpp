@@ -1,9 +1,12 @@
 #include "core/screen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/application.h"
+#include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
+#include "engine/video_surface.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "platform/key_codes.h"
@@ -64,25 +67,101 @@ void Screen::GetHandOver(std::string& text, std::int32_t& value) {
     value = 0;
 }
 
-void Screen::SwitchScreen(Screen& next) {
-    std::string text;
-    std::int32_t value = 0;
-    auto* active =
-        application_ != nullptr ? dynamic_cast<Screen*>(application_->activeScreen.Get()) : nullptr;
+void Screen::SwitchTo(ScreenBase& next) {
+    ApplicationBase* application = application_ != nullptr ? application_ : next.GetApplication();
+    if (application == nullptr) {
+        application = theApp;
+    }
+    if (application == nullptr) {
+        return;
+    }
+    platform::CriticalSection* frameLock = application->GetFrameLock();
+    std::optional<platform::ScopedLock> frame;
+    if (frameLock != nullptr) {
+        frame.emplace(*frameLock, platform::WaitForever);
+    }
+    ScreenBase* activeBase = application->activeScreen.Get();
+    if (activeBase == &next) {
+        return;
+    }
+    auto* active = dynamic_cast<Screen*>(activeBase);
     if (active != nullptr) {
         active->GetPanelSet().EndHover();
     }
     if (theApp != nullptr && theApp->cursor != nullptr) {
         theApp->cursor->SetKind(0, 0, -1);
     }
+    std::string text;
+    std::int32_t value = 0;
     if (active != nullptr) {
         active->GetHandOver(text, value);
-        active->OnDeactivate();
     } else {
         GetHandOver(text, value);
     }
-    SwitchTo(next);
-    next.ReceiveHandOver(text, value);
+    if (activeBase != nullptr) {
+        activeBase->OnDeactivate();
+    }
+    auto* nextScreen = dynamic_cast<Screen*>(&next);
+    if (nextScreen != nullptr) {
+        nextScreen->returnScreen = active;
+    }
+    // The base makes it active and tells it; it does not deactivate.
+    if (next.GetApplication() == application) {
+        next.ScreenBase::SwitchTo(next);
+    } else {
+        application->activeScreen = &next;
+        next.OnActivate();
+    }
+    if (nextScreen != nullptr) {
+        nextScreen->ReceiveHandOver(text, value);
+    }
+}
+
+bool Screen::GoBack() {
+    if (returnScreen == nullptr || returnScreen == this) {
+        return false;
+    }
+    SwitchTo(*returnScreen);
+    return true;
+}
+
+void Screen::OnInventoryChanged(std::int32_t /*objectId*/) {
+    RedrawControls();
+}
+
+void Screen::OnCharacterChanged(std::int32_t objectId) {
+    const World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world != nullptr) {
+        RedrawSlotControl(world->PartySlotOf(objectId));
+    }
+    RedrawControls();
+}
+
+void Screen::OnCharacterRebuilt(std::int32_t objectId) {
+    OnCharacterChanged(objectId);
+}
+
+void Screen::OnPartyMoneyChanged() {
+    RedrawControls();
+}
+
+void Screen::OnContainerSlotChanged(std::int32_t containerId, std::int32_t /*slot*/) {
+    OnInventoryChanged(containerId);
+}
+
+void Screen::RedrawControls() {
+    panelSet.InvalidateAll(nullptr);
+}
+
+void Screen::RedrawSlotControl(std::int32_t slot) {
+    if (slot < 0) {
+        return;
+    }
+    if (UiPanel* panel = panelSet.FindPanel(SlotPanel); panel != nullptr) {
+        if (UiControl* control = panel->FindControl(static_cast<std::uint32_t>(slot)); control != nullptr) {
+            control->Invalidate();
+        }
+    }
 }
 
 void Screen::OpenScreenByIndex(std::int32_t index) {
@@ -290,8 +369,15 @@ void Screen::OnTextComposition(const std::string& text) {
     }
 }
 
-void Screen::Draw(VideoSurface& /*surface*/) {
+void Screen::Draw(VideoSurface& surface) {
+    // The panels draw into the active surface: the frame's here, whichever
+    // surface the caller hands in.
+    drawWidth_.store(surface.GetWidth(), std::memory_order_relaxed);
+    drawHeight_.store(surface.GetHeight(), std::memory_order_relaxed);
+    VideoSurface* previous = GetActiveVideoSurface();
+    SetActiveVideoSurface(&surface);
     panelSet.Draw();
+    SetActiveVideoSurface(previous);
 }
 
 }  // namespace wf
@@ -299,14 +385,19 @@ void Screen::Draw(VideoSurface& /*surface*/) {
 // ---- The drawing size.
 namespace wf {
 
-// PROVISIONAL: the application's frame size stands for the screen's own.
 void Screen::GetDrawSize(std::int32_t* outWidth, std::int32_t* outHeight) const {
     const ApplicationBase* application = GetApplication();
+    std::int32_t width = drawWidth_.load(std::memory_order_relaxed);
+    std::int32_t height = drawHeight_.load(std::memory_order_relaxed);
+    if (width <= 0 || height <= 0) {
+        width = application != nullptr ? application->frameWidth : ApplicationBase::BaseWidth;
+        height = application != nullptr ? application->frameHeight : ApplicationBase::BaseHeight;
+    }
     if (outWidth != nullptr) {
-        *outWidth = application != nullptr ? application->frameWidth : ApplicationBase::BaseWidth;
+        *outWidth = width;
     }
     if (outHeight != nullptr) {
-        *outHeight = application != nullptr ? application->frameHeight : ApplicationBase::BaseHeight;
+        *outHeight = height;
     }
 }
 

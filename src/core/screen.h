@@ -5,6 +5,7 @@
 //
 // Threads: the screens are used by the main thread; the hand-over may also
 // run on the game thread (the end of a frame).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,18 +47,47 @@ public:
     virtual void SelectSlot(std::int32_t slot);
     // Calls UpdateSlot(value, slot, slot < party size) for slots 0 to 5.
     virtual void UpdateSlotControls(std::int32_t value);
-    virtual void UpdateSlot(std::int32_t /*value*/, std::int32_t /*slot*/, bool /*inParty*/) {}
-    // ---- Told after an object's inventory or items changed (messages-actions).
-    virtual void OnInventoryChanged(std::int32_t /*objectId*/) {}
-    // ---- Told after the party's money changed (messages).
-    virtual void OnPartyMoneyChanged() {}
+    // The screen's own update of a slot; here its portrait control is redrawn.
+    virtual void UpdateSlot(std::int32_t /*value*/, std::int32_t slot, bool /*inParty*/) {
+        RedrawSlotControl(slot);
+    }
+    // ---- What changed in the game: each redraws the controls that show it.
+    // An object's inventory or items (a container's id too).
+    virtual void OnInventoryChanged(std::int32_t objectId);
+    // A party character's values; its portrait and what shows it.
+    virtual void OnCharacterChanged(std::int32_t objectId);
+    // A party character was rebuilt from a character update.
+    virtual void OnCharacterRebuilt(std::int32_t objectId);
+    // The party's money.
+    virtual void OnPartyMoneyChanged();
+    // One slot of a container (-1: all of them).
+    virtual void OnContainerSlotChanged(std::int32_t containerId, std::int32_t slot);
+    // Marks every control of every panel for redrawing.
+    void RedrawControls();
+    // Marks the portrait control of a party slot (panel 1) for redrawing.
+    void RedrawSlotControl(std::int32_t slot);
 
-    // Hands over from the active screen to next (see the implementation).
-    virtual void SwitchScreen(Screen& next);
+    // ---- The switch between screens: the one way a screen becomes the
+    // active one. Ends the hover of the active screen's panels, sets the
+    // cursor to kind 0, hands the active screen's text and value over,
+    // deactivates it, remembers it as the new screen's way back, makes the
+    // new screen active (OnActivate) and gives it the hand-over. A switch to
+    // the active screen does nothing. It runs under the application's frame
+    // lock, which the run loop holds around each frame and its input, so a
+    // switch made on the tick thread never meets a frame half-way.
+    void SwitchTo(ScreenBase& next) override;
+    void SwitchScreen(Screen& next) { SwitchTo(next); }
+    void SwitchToScreen(Screen& next) { SwitchTo(next); }
     // The text and value this screen hands to the next one, and the
     // receiving side.
     virtual void GetHandOver(std::string& text, std::int32_t& value);
     virtual void ReceiveHandOver(const std::string& /*text*/, std::int32_t /*value*/) {}
+    // The screen that was active when this one was switched to (null at
+    // first, or once that screen is gone); GoBack switches to it.
+    Screen* GetReturnScreen() const { return returnScreen; }
+    // Switches to the return screen; false (nothing switches) without one.
+    bool GoBack();
+    Screen* returnScreen = nullptr;
     // Switches to one of the nine screens of the screen bar (index 0..8);
     // nothing when the target is already active. Another index is reported.
     void OpenScreenByIndex(std::int32_t index);
@@ -86,6 +116,8 @@ public:
                                                         const std::uint8_t* /*record*/) {
         return nullptr;
     }
+    // A button of the screen's panel layout was clicked (ui/panel_layout.h).
+    virtual void OnPanelButton(std::uint32_t /*panelId*/, std::uint32_t /*controlId*/) {}
     // Text input: a text entry or edit field takes or lets go the keyboard.
     virtual void BeginTextInput(std::uint16_t mode);
     virtual void EndTextInput();
@@ -117,10 +149,15 @@ public:
     platform::Rect viewportRect;
 
     // ---- The drawing size (projectiles fit their tall images into it).
-    // Writes the width and height in pixels the screen draws in.
-    // PROVISIONAL: screens keep no drawing size of their own yet; this is
-    // the application's frame size (640 x 480 without an application).
+    // Writes the width and height in pixels of the surface the screen last
+    // drew into; before its first frame, the application's frame size
+    // (640 x 480 without an application). Any thread.
     void GetDrawSize(std::int32_t* outWidth, std::int32_t* outHeight) const;
+
+private:
+    // Set by Draw (the main thread), read by GetDrawSize on any thread.
+    std::atomic<std::int32_t> drawWidth_{0};
+    std::atomic<std::int32_t> drawHeight_{0};
 };
 
 }  // namespace wf

@@ -288,6 +288,14 @@ public:
     // The value of the game-wide variable that holds the current section,
     // 0 when it does not exist.
     std::int32_t GetCurrentSection();
+    // Sets the current section's variable when it exists (none is made).
+    void SetCurrentSection(std::int32_t section);
+    // Carries out a world-map journey of the first object (read for
+    // writing) with the second object's stored travel names; true when it
+    // started.
+    // PROVISIONAL: the journey comes with the party's travel; until then
+    // nothing travels (false, reported).
+    bool TravelOnWorldMap(std::int32_t travellerId, std::int32_t namesObjectId, const std::string& areaName);
     // The object id held in character slot 0..5; NoObjectId for any other
     // slot or an empty one.
     std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
@@ -10,6 +11,7 @@
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
 #include "engine/worker_thread.h"
+#include "platform/critical_section.h"
 #include "platform/termination_signals.h"
 #include "platform/thread_services.h"
 #include "platform/window.h"
@@ -336,11 +338,18 @@ void ApplicationBase::MeasureRates(std::uint32_t now) {
 }
 
 void ApplicationBase::RunFrame() {
-    HandleEvents();
-    if (ScreenBase* screen = activeScreen; screen != nullptr) {
-        screen->Tick();
+    {
+        platform::CriticalSection* frameLock = GetFrameLock();
+        std::optional<platform::ScopedLock> frame;
+        if (frameLock != nullptr) {
+            frame.emplace(*frameLock, platform::WaitForever);
+        }
+        HandleEvents();
+        if (ScreenBase* screen = activeScreen; screen != nullptr) {
+            screen->Tick();
+        }
+        DrawFrame();
     }
-    DrawFrame();
     // A frame is drawn: the requests made before it are answered.
     frameReady.store(0);
     overlayDrawRequest.store(0);
@@ -374,6 +383,7 @@ int ApplicationBase::Run(const RunArguments& arguments) {
         activeScreen = startScreen;
         startScreen->OnActivate();
     }
+    OnRunStarted();
     drawingThread_.store(std::this_thread::get_id());
     drawing_.store(true);
     rateWindowStart_ = platform::GetTickMilliseconds();

@@ -44,6 +44,9 @@ namespace wf {
 namespace platform {
 class Window;
 }
+namespace platform {
+class CriticalSection;
+}
 
 class ScreenBase;
 class ScreenVideo;
@@ -150,6 +153,12 @@ public:
     // Called by each frame after the screen drew and before the cursor is
     // drawn (the game's cursor steps its animation here).
     virtual void BeforeCursorDrawn(VideoSurface& /*surface*/) {}
+    // The lock the run loop holds around each frame and the input it
+    // handles; a screen switch made on another thread takes it too, so a
+    // frame never sees half a switch. Null: none.
+    virtual platform::CriticalSection* GetFrameLock() { return nullptr; }
+    // Called once the start screen is active, before the first frame.
+    virtual void OnRunStarted() {}
     virtual void SetUpFont() {}
     virtual void SetUpMusic() {}
     virtual void ReadRuntimeSettings() {}

@@ -1,10 +1,7 @@
 #pragma once
-// The further screens that the application creates and whose own work is
-// not built yet: each knows its object slot and offers what the application
-// and the screen bar call on it.
-//
-// PROVISIONAL: the screens' panels, drawing and work come with the game
-// screens.
+// The base of the further screens that the application creates: each knows
+// its object slot and offers what the application and the screen bar call
+// on it. Those with work of their own derive from it (PanelledScreen).
 #include <cstdint>
 
 #include "core/screen.h"

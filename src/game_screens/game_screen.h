@@ -23,6 +23,7 @@
 #include "platform/critical_section.h"
 #include "platform/rect.h"
 #include "scripts/object_specifier.h"
+#include "ui/panel_layout.h"
 
 namespace wf {
 
@@ -32,6 +33,7 @@ class ObjectSpecifier;
 class TextAreaControl;
 class UiPanel;
 struct TextAreaLine;
+class ButtonControl;
 
 class GameScreen : public FurtherScreen {
 public:
@@ -503,6 +505,41 @@ private:
 
 public:
     // ======== End of the behaviour block ========
+
+    // ---- The screen's panels (game_screen_panels.cpp; the layout is in
+    // docs/formats.md). Loaded from the screen's "CHUI" when it is first
+    // shown; what the resource lacks is built in code.
+    static constexpr const char* PanelResourceName = "GUIGAME";
+    static constexpr std::uint32_t ScreenBarPanelId = 0;
+    static constexpr std::uint32_t PartySlotPanelId = 1;
+    static constexpr std::uint32_t ActionBarPanelId = 3;
+    static constexpr std::uint32_t MessagePanelId = 4;
+    static constexpr std::uint32_t DialoguePanelId = 9;
+    static constexpr std::uint32_t PartyToggleControlId = 6;
+    static constexpr std::uint32_t MessageTextAreaId = 1;
+    static constexpr std::uint32_t DialogueButtonId = 0;
+    static constexpr std::uint32_t DialogueTextAreaId = 1;
+    // Loads the panels (nothing when they are loaded) and, while the screen
+    // has none, takes the area view between them as its viewport.
+    void LoadPanels();
+    const PanelLayout& GetPanelLayout() const { return panelLayout_; }
+    // The message panel's text area, the dialogue panel's text area and
+    // button, found by id and kind (null when the panel set lacks them).
+    [[nodiscard]] TextAreaControl* GetMessageTextArea() const;
+    [[nodiscard]] TextAreaControl* GetDialogueTextArea() const;
+    [[nodiscard]] ButtonControl* GetDialogueButton() const;
+    void OnActivate() override;
+    std::unique_ptr<UiControl> CreateOwnControl(UiPanel& panel, ControlKind kind,
+                                                const std::uint8_t* record) override;
+    // Panel 0: the screen bar; panel 1: the portraits (select the slot) and
+    // control 6 (flips the world's partyToggle).
+    void OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) override;
+
+private:
+    std::vector<std::vector<LayoutControl>> layoutControls_;
+    std::vector<LayoutPanel> layoutPanels_;
+    PanelLayout panelLayout_;
+    // ---- End of the panels' block.
 };
 
 }  // namespace wf

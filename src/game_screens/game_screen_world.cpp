@@ -21,21 +21,6 @@ namespace {
 
 constexpr std::uint32_t RefusalColour = 0xD7C8A0;
 
-void SwitchToScreen(Screen& target) {
-    if (theApp == nullptr) {
-        return;
-    }
-    auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get());
-    if (active == &target) {
-        return;
-    }
-    if (active != nullptr) {
-        active->SwitchScreen(target);
-    } else {
-        target.SwitchScreen(target);
-    }
-}
-
 }  // namespace
 
 bool GameScreen::CheckOutsideName(const std::string& name, const char* what) {

@@ -1,11 +1,10 @@
 #pragma once
 // The screen from which the player starts the external program; it keeps
-// the record of the started program.
-//
-// PROVISIONAL: only the process record; the screen comes with the game screens.
+// the record of the started program. Its launch button (1) asks the
+// application to start it (the application does so at its next notice).
 #include <cstdint>
 
-#include "game_screens/further_screen.h"
+#include "game_screens/panelled_screen.h"
 
 namespace wf {
 
@@ -14,9 +13,14 @@ struct ProcessRecord {
     std::int32_t processId = 0;
 };
 
-class LauncherScreen : public FurtherScreen {
+class LauncherScreen : public PanelledScreen {
 public:
-    using FurtherScreen::FurtherScreen;
+    static constexpr std::int32_t ObjectSlot = 11;
+    static constexpr const char* PanelResourceName = "GUILNCH";
+    static constexpr std::uint32_t LaunchControlId = 1;
+
+    explicit LauncherScreen(ApplicationBase* application = nullptr, std::int32_t objectSlot = ObjectSlot);
+    void OnOwnButton(std::uint32_t controlId) override;
 
     ProcessRecord processRecord;
 };

@@ -1,35 +1,64 @@
 #pragma once
-// The screen opened by name between the sections of the game.
+// The screen shown between the sections of the game and for the screens a
+// script opens by name: it shows the panels of the named "CHUI" resource
+// (a name from a script, a peer or typed text is checked first; a refused
+// one is a message line and a report, and nothing is shown).
 //
-// PROVISIONAL: only the refresh the music set-up asks for; the screen comes
-// with the game screens.
+// StartSection and OpenNamed run on the host and in single play: they move
+// the game on (the section), tell the peers in a session and show the
+// screen; ShowSection and ShowNamed show it on a peer that was told. The
+// close-request flag, set by the host's close notice, closes the screen at
+// its next tick; the back button closes it too (in a session, on the host,
+// the peers are told).
+#include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "game_screens/further_screen.h"
+#include "engine/resource_name.h"
+#include "game_screens/panelled_screen.h"
 
 namespace wf {
 
-class SectionScreen : public FurtherScreen {
+class SectionScreen : public PanelledScreen {
 public:
-    using FurtherScreen::FurtherScreen;
+    static constexpr std::int32_t ObjectSlot = 21;
+
+    explicit SectionScreen(ApplicationBase* application = nullptr, std::int32_t objectSlot = ObjectSlot);
 
     // Brings what it shows up to date (after the music was set up again).
-    virtual void Refresh() { ++refreshCount; }
+    virtual void Refresh();
 
-    // Opens the screen on the named page of the game's sections.
-    // PROVISIONAL: the pages come with the game screens; the name is kept.
-    virtual void Open(std::int32_t value, const std::string& name) {
-        openValue = value;
-        openedName = name;
-        ++openCount;
+    void StartSection(std::uint8_t section, const ResourceName& screenName);
+    void OpenNamed(const ResourceName& screenName);
+    void ShowSection(const ResourceName& screenName);
+    void ShowNamed(const std::string& screenName);
+    // The names the script actions use for the same four.
+    void StartSectionChangeForPeers(std::uint8_t section, const ResourceName& screenName) {
+        StartSection(section, screenName);
     }
+    void StartNamedForPeers(const ResourceName& screenName) { OpenNamed(screenName); }
+    void ShowSectionChange(const ResourceName& screenName) { ShowSection(screenName); }
+    // The open-section-screen message: shows the named screen.
+    virtual void Open(std::int32_t value, const std::string& screenName);
 
-    std::int32_t closeRequest = 0;
+    // Closes the named screen and goes back; on the host of a session the
+    // peers close theirs.
+    void Close();
+    void OnBack() override;
+    // Serves the close request.
+    void Tick() override;
+
+    std::atomic<std::int32_t> closeRequest{0};
+    // The name shown; empty when none is.
+    std::string shownName;
     std::int32_t openValue = 0;
-    std::string openedName;
     std::int32_t openCount = 0;
     std::int32_t refreshCount = 0;
+
+private:
+    // Switches to this screen and shows the named panels; false when the
+    // name is refused or empty.
+    bool Show(const std::string& screenName);
 };
 
 }  // namespace wf

@@ -5,6 +5,7 @@
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "messages/creature_travel_messages.h"
+#include "messages/kind_execute_support.h"
 #include "messages/message_blocks.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
@@ -185,7 +186,7 @@ void CreatureInventoryMessage::Execute() {
         static_cast<std::uint16_t>(selectedAbility) != creature.selectedAbility) {
         creature.SelectWeapon(selectedSlot, static_cast<std::uint16_t>(selectedAbility), 0, 1);
     }
-    // PROVISIONAL: the active screen's OnInventoryChanged comes with the screens.
+    NotifyInventoryChanged(creature.id);
 }
 
 }  // namespace wf

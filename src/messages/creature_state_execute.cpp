@@ -133,7 +133,8 @@ void CreatureStateMessage::Execute() {
         }
         ApplyValues(creature);
     }
-    // The active screen shows the creature's items anew.
+    // The active screen shows the creature and its items anew.
+    NotifyCharacterChanged(creature.id);
     NotifyInventoryChanged(targetId);
 }
 

@@ -35,6 +35,16 @@ void NotifyInventoryChanged(std::int32_t objectId) {
     }
 }
 
+void NotifyCharacterChanged(std::int32_t objectId) {
+    if (theApp == nullptr) {
+        return;
+    }
+    if (auto* screen = dynamic_cast<Screen*>(theApp->activeScreen.Get()); screen != nullptr) {
+        screen->OnCharacterChanged(objectId);
+        screen->OnInventoryChanged(objectId);
+    }
+}
+
 bool IsHostOrSinglePlayer() {
     return theApp != nullptr && (theApp->isMultiplayer.load() == 0 || theApp->isHost.load() != 0);
 }

@@ -35,6 +35,8 @@ void PostFurtherMessage(std::unique_ptr<GameMessage> message);
 void PostInventorySnapshot(std::int32_t creatureId);
 // Tells the active screen that the object's inventory or items changed.
 void NotifyInventoryChanged(std::int32_t objectId);
+// The active screen's OnCharacterChanged, then its OnInventoryChanged.
+void NotifyCharacterChanged(std::int32_t objectId);
 
 // True on the host and in a single-player game.
 [[nodiscard]] bool IsHostOrSinglePlayer();

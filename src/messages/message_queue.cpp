@@ -11,6 +11,7 @@
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "game_screens/main_menu_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "messages/message_catalogue.h"
 #include "messages/packet_dispatch.h"
@@ -309,7 +310,8 @@ void MessageQueue::HandleJoinAndPhase() {
     if (arrangement == nullptr) {
         ReportWarning(__LINE__, __FILE__, "MessageQueue::EndOfFrame",
                       "no party arrangement screen: the session does not move to it");
-    } else if (!(theApp->activeScreen == arrangement && arrangement->mode == 1)) {
+    } else if (!(theApp->activeScreen == arrangement && arrangement->mode == 1) &&
+               !ActiveScreenHoldsBackArrangement(*theApp)) {
         world.StoreArrivalPoint();
         world.cursorState = 4;
         arrangement->SetMode(1);

@@ -23,6 +23,20 @@ std::int32_t World::GetCurrentSection() {
     return entry != nullptr ? entry->value : 0;
 }
 
+void World::SetCurrentSection(std::int32_t section) {
+    if (VariableEntry* entry = globalVariables.Find(SectionVariableName); entry != nullptr) {
+        entry->value = section;
+    }
+}
+
+// PROVISIONAL: the world-map journey comes with the party's travel.
+bool World::TravelOnWorldMap(std::int32_t /*travellerId*/, std::int32_t /*namesObjectId*/,
+                             const std::string& areaName) {
+    const std::string message = "the journey to " + areaName + " is not available yet";
+    ReportWarning(__LINE__, __FILE__, "World::TravelOnWorldMap", message.c_str());
+    return false;
+}
+
 std::int32_t World::GetCharacterInSlotNoCheck(std::int16_t slot) const {
     return slot >= 0 && slot < 6 ? characterSlots[slot] : NoObjectId;
 }

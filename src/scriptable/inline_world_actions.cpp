@@ -2,6 +2,7 @@
 // World, the acting object's area, the game screen or the party.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/diagnostics.h"
 #include "engine/string_table.h"
 #include "game_screens/game_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/party_world_messages.h"
@@ -289,11 +291,25 @@ ActionStatus MapNote(ScriptableObject& actor, ActionTargetHold&) {
 }
 
 ActionStatus AuxiliaryScreen(ScriptableObject&, ActionTargetHold&) {
-    // PROVISIONAL: the application's further screen and the switch to it
-    // come with the game screens; until then nothing switches.
-    ReportWarning(__LINE__, __FILE__, "Application::auxiliaryScreen",
-                  "the further screen is not available yet");
-    return ActionStatus::Failed;
+    wf::AuxiliaryScreen* screen = theApp != nullptr ? theApp->auxiliaryScreen : nullptr;
+    if (screen == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "Application::auxiliaryScreen",
+                      "the application has no such screen");
+        return ActionStatus::Failed;
+    }
+    // What the frame draws changes: under the drawing lock, as the switch.
+    platform::CriticalSection* frameLock = theApp->GetFrameLock();
+    std::optional<platform::ScopedLock> frame;
+    if (frameLock != nullptr) {
+        frame.emplace(*frameLock, platform::WaitForever);
+    }
+    screen->mode = 1;
+    if (auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get()); active != nullptr) {
+        active->SwitchToScreen(*screen);
+    } else {
+        screen->SwitchToScreen(*screen);
+    }
+    return ActionStatus::Done;
 }
 
 ActionStatus MoveNamedCreatures(ScriptableObject& actor, ActionTargetHold&) {

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "game_screens/numbered_screens.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
@@ -270,6 +271,34 @@ std::uint8_t SessionMessageHandler::OnOptionLimits(std::int32_t /*sender*/, Pack
 
 namespace {
 
+// Phase 1 on a client: every peer arranges the party, unless the player is
+// busy on a screen that holds the move back (or already arranges it).
+void MoveToPartyArrangement() {
+    PartyArrangementScreen* arrangement = theApp != nullptr ? theApp->GetPartyArrangementScreen() : nullptr;
+    if (arrangement == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "GetPartyArrangementScreen()",
+                      "no party arrangement screen to move to");
+        return;
+    }
+    const bool arranging = theApp->activeScreen == arrangement;
+    if (!arranging && !ActiveScreenHoldsBackArrangement(*theApp)) {
+        if (theApp->world != nullptr) {
+            theApp->world->cursorState = 4;
+        }
+        arrangement->mode = 1;
+        arrangement->SetMode(1);
+        if (auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get()); active != nullptr) {
+            active->SwitchTo(*arrangement);
+        } else {
+            arrangement->SwitchTo(*arrangement);
+        }
+    }
+    if (theApp->activeScreen == arrangement && arrangement->mode != 1) {
+        arrangement->mode = 1;
+        arrangement->SetMode(1);
+    }
+}
+
 // The one-byte requests that need ManageSession; false when refused.
 bool ReadManagedByte(std::int32_t sender, SessionMessageHandler::Packet packet, int line,
                      const char* receiver, std::uint8_t& value) {
@@ -347,36 +376,6 @@ std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, P
     return 1;
 }
 
-namespace {
-
-// Phase 1 on a client: the party is arranged on its screen.
-void ShowPartyArrangement() {
-    PartyArrangementScreen* arrangement = theApp->GetPartyArrangementScreen();
-    if (arrangement == nullptr) {
-        return;
-    }
-    // Character creation, the saved games, the arrangement itself and the
-    // host-or-join screen keep the player where they are.
-    constexpr std::int32_t KeepingSlots[] = {6, 9, 18, 19};
-    ScreenBase* active = theApp->activeScreen.Get();
-    for (const std::int32_t slot : KeepingSlots) {
-        if (active != nullptr && active == theApp->GetScreenSlot(slot)) {
-            return;
-        }
-    }
-    if (World* world = theApp->world.get(); world != nullptr) {
-        world->cursorState = 4;
-    }
-    arrangement->SetMode(1);
-    if (auto* current = dynamic_cast<Screen*>(active); current != nullptr) {
-        current->SwitchScreen(*arrangement);
-    } else {
-        arrangement->SwitchScreen(*arrangement);
-    }
-}
-
-}  // namespace
-
 std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet packet) {
     if (!session::IsClient() || Settings() == nullptr || !FromHost(sender) ||
         !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhase")) {
@@ -385,7 +384,7 @@ std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet p
     const std::uint8_t phase = PayloadOf(packet)[0];
     Settings()->SetSessionPhase(phase);
     if (phase == 1) {
-        ShowPartyArrangement();
+        MoveToPartyArrangement();
     }
     return 1;
 }

@@ -292,6 +292,17 @@ public:
     // PROVISIONAL: the "pA" packet comes with the session's line-up work;
     // until then nothing is sent (0, reported).
     virtual std::uint8_t SendPartyLineup();
+    // What the section and world map screens tell the peers: the host's
+    // section change ("Ja"), named screen ("ta") and its close ("tc"), the
+    // world map screen's state ("ms"); a client's close request ("mc").
+    // PROVISIONAL: the packets come with the session's screen work; until
+    // then nothing is sent (0, reported).
+    virtual std::uint8_t SendSectionChange(std::uint8_t section, const ResourceName& screenName);
+    virtual std::uint8_t SendNamedScreen(const ResourceName& screenName);
+    virtual std::uint8_t SendNamedScreenClose();
+    virtual std::uint8_t SendWorldMapScreenState(std::uint8_t openFlag, std::uint32_t playerHandle,
+                                                 std::uint32_t value);
+    virtual std::uint8_t RequestWorldMapClose();
     virtual void OnPauseState(std::int32_t sender, Packet packet);                      // "Q" "A"
     virtual void OnPauseRequest(std::int32_t sender, Packet packet);                    // "Q" "R"
     virtual void OnSectionChange(std::int32_t sender, Packet packet);                   // "J" "a"

@@ -51,6 +51,31 @@ std::uint8_t SessionMessageHandler::SendPartyLineup() {
     return 0;
 }
 
+std::uint8_t SessionMessageHandler::SendSectionChange(std::uint8_t, const ResourceName&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendSectionChange");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendNamedScreen(const ResourceName&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendNamedScreen");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendNamedScreenClose() {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendNamedScreenClose");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendWorldMapScreenState(std::uint8_t, std::uint32_t, std::uint32_t) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendWorldMapScreenState");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::RequestWorldMapClose() {
+    ReportNotSent(__LINE__, "SessionMessageHandler::RequestWorldMapClose");
+    return 0;
+}
+
 void SessionMessageHandler::OnPauseState(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
 }

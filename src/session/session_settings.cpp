@@ -9,6 +9,7 @@
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "game_screens/game_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 
@@ -699,8 +700,12 @@ void SessionSettings::OnPlayerLeft(std::int32_t playerHandle) {
     const ScreenBase* active = theApp != nullptr ? theApp->activeScreen.Get() : nullptr;
     if (screenHolder == static_cast<std::uint32_t>(playerHandle) && screenHoldFlag == 1) {
         screenHolder = hostHandle;
-        // Screen object 17, still shown, is now the host's.
-        if (active != nullptr && active == theApp->GetScreenSlot(HeldScreenSlot)) {
+        // Screen 17, still shown, is now the host's.
+        InnScreen* inn = theApp != nullptr ? GetNumberedScreen<InnScreen>(*theApp) : nullptr;
+        if (inn != nullptr) {
+            inn->OnHolderTakenOver(hostHandle);
+        }
+        if (inn != nullptr && active == inn) {
             if (gameScreen != nullptr) {
                 gameScreen->screenTakeOver = 1;
             }

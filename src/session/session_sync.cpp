@@ -9,6 +9,7 @@
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
 #include "game_screens/game_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_layouts.h"
@@ -61,8 +62,9 @@ std::uint8_t SessionMessageHandler::OnSyncSignalRequest(std::int32_t sender, Pac
     }
     std::uint8_t value = PayloadOf(packet)[0];
     if (value == SyncValue::FromScreen) {
-        // Screen object 14 has nothing of its own to wait for: it answers done.
-        value = SyncValue::Done;
+        const SyncValueScreen* screen =
+            theApp != nullptr ? GetNumberedScreen<SyncValueScreen>(*theApp) : nullptr;
+        value = screen != nullptr ? screen->GetSyncValue() : SyncValue::Done;
     }
     return SendSyncSignal(SyncSignalKind::Client, value);
 }

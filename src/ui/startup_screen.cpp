@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "engine/video_surface.h"
+#include "game_screens/main_menu_screen.h"
 #include "ui/cursor.h"
 
 namespace wf {
@@ -20,6 +21,20 @@ void StartupScreen::OnActivate() {
     if (theApp != nullptr && theApp->cursor != nullptr && theApp->cursor->ready == 0) {
         theApp->cursor->Load();
     }
+}
+
+}  // namespace wf
+
+namespace wf {
+
+void StartupScreen::GoToNextScreen() {
+    if (nextScreen == nullptr) {
+        return;
+    }
+    if (auto* menu = dynamic_cast<MainMenuScreen*>(nextScreen); menu != nullptr) {
+        menu->startingUp = false;
+    }
+    SwitchTo(*nextScreen);
 }
 
 }  // namespace wf

@@ -16,6 +16,10 @@ public:
     // Loads the cursor's pictures.
     void OnActivate() override;
 
+    // Clears the next screen's start-up flag (the main menu's) and switches
+    // to it; nothing without a next screen.
+    void GoToNextScreen();
+
     // The screen that follows the start-up screen.
     Screen* nextScreen = nullptr;
 };

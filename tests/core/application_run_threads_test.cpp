@@ -11,6 +11,7 @@
 #include "engine/screen_base.h"
 #include "engine/session_transport.h"
 #include "engine/worker_thread.h"
+#include "game_screens/main_menu_screen.h"
 #include "platform/termination_signals.h"
 #include "platform/thread_services.h"
 #include "platform/window_events.h"
@@ -40,7 +41,9 @@ TEST(ApplicationRun, HeadlessRunTicksAndEndsCleanly) {
     EXPECT_EQ(app.Run(run), 0);
     EXPECT_GE(app.tickCounter.load(), 300u);
     EXPECT_EQ(GetWorkerThreadRegistrations(), registrations + 3);
-    EXPECT_EQ(app.activeScreen, app.startupScreen.get());
+    // The start-up screen handed over to the main menu before the first frame.
+    EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.mainMenuScreen.get()));
+    EXPECT_FALSE(app.mainMenuScreen->startingUp);
     // The settings were written back at the end (in memory for the test).
     EXPECT_EQ(app.GetSettingsFile().ReadInt("Program", "tickRate", 0), 100);
 }

@@ -472,7 +472,7 @@ TEST_F(CreatureWorldKindsTest, TheSectionScreenOpensWithoutATarget) {
     ASSERT_EQ(received.Unmarshal(MakePacket('C', 74, message.Marshal())), 1);
     received.Execute();
     EXPECT_EQ(App().activeScreen.Get(), App().sectionScreen.get());
-    EXPECT_EQ(App().sectionScreen->openedName, "PAGE02");
+    EXPECT_EQ(App().sectionScreen->shownName, "PAGE02");
 }
 
 TEST_F(CreatureWorldKindsTest, DialogueRequestsAreAnsweredWithTheScreensAnswer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_screens/main_menu_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "message_test_support.h"
 #include "messages/message_queue.h"
@@ -500,6 +501,32 @@ TEST_F(EndOfFrameTest, JoinWaitsUntilItCanBeHandled) {
     EXPECT_EQ(App().activeScreen, Arrangement());
     EXPECT_EQ(CountSent('M', 'S'), 1);
     EXPECT_EQ(reports_.CountMentioning("CollectCharacterUpdates"), 1);
+}
+
+TEST_F(EndOfFrameTest, TheNumberedScreensHoldTheMoveBack) {
+    JoinSession(HostHandle);
+    auto& slots = App().furtherScreens;
+    slots[CharacterRecordScreen::ObjectSlot] = std::make_unique<CharacterRecordScreen>(&App());
+    slots[CharacterCreationScreen::ObjectSlot] = std::make_unique<CharacterCreationScreen>(&App());
+    slots[SavedGamesScreen::ObjectSlot] = std::make_unique<SavedGamesScreen>(&App());
+    slots[HostJoinScreen::ObjectSlot] = std::make_unique<HostJoinScreen>(&App());
+    auto& record = static_cast<CharacterRecordScreen&>(*slots[CharacterRecordScreen::ObjectSlot]);
+    struct Case {
+        std::int32_t slot;
+        bool busy;
+        bool moves;
+    };
+    for (const Case& c : {Case{5, true, false}, Case{5, false, true}, Case{6, false, false},
+                          Case{9, false, false}, Case{19, false, false}}) {
+        SCOPED_TRACE(c.slot);
+        record.levelUpBusy = c.busy;
+        App().activeScreen = slots[static_cast<std::size_t>(c.slot)].get();
+        Arrangement()->mode = 0;
+        GetWorld().sessionSettings.phase = 1;
+        Queue().EndOfFrame();
+        EXPECT_EQ(App().activeScreen.Get() == Arrangement(), c.moves);
+        EXPECT_EQ(Arrangement()->mode, c.moves ? 1 : 0);
+    }
 }
 
 TEST_F(EndOfFrameTest, ArrangementInModeOneDoesNotMoveAgain) {

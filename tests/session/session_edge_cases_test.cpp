@@ -2,6 +2,9 @@
 // token, the chat log and the handler's own services, on the loopback
 // harness.
 #include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
+#include "game_screens/numbered_screens.h"
+#include "game_screens/party_arrangement_screen.h"
 #include "session_test_support.h"
 #include "support/chui_control_writers.h"
 #include "ui/text_area_control.h"
@@ -270,6 +273,38 @@ TEST_F(SessionTest, ServingPendingRequestsTakesOneOfEachCode) {
         }
     });
     EXPECT_EQ(answers, 1);
+}
+
+// Phase 1 moves a client to the party arrangement unless it is busy on one
+// of the screens that hold the move back.
+TEST_F(SessionTest, PhaseOneMovesAClientToTheArrangementUnlessItIsBusy) {
+    StartSession(2);
+    Application& client = Harness().App(1);
+    client.partyArrangementScreen = std::make_unique<PartyArrangementScreen>(&client);
+    client.furtherScreens[SavedGamesScreen::ObjectSlot] = std::make_unique<SavedGamesScreen>(&client);
+    client.gameScreen = std::make_unique<GameScreen>(&client, 16);
+    Screen* savedGames = client.GetScreenSlot(SavedGamesScreen::ObjectSlot);
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy);
+        Harness().On(1, [&] {
+            client.activeScreen = busy ? savedGames : client.gameScreen.get();
+            client.partyArrangementScreen->mode = 0;
+            Harness().GetWorld(1).cursorState = 0;
+        });
+        Harness().On(0, [&] {
+            SettingsOf(0).SetSessionPhase(0);
+            SettingsOf(0).SetSessionPhase(1);
+        });
+        Harness().Pump(1);
+        Harness().On(1, [&] {
+            EXPECT_EQ(SettingsOf(1).phase, 1);
+            EXPECT_EQ(client.activeScreen.Get(),
+                      busy ? savedGames : static_cast<Screen*>(client.partyArrangementScreen.get()));
+            EXPECT_EQ(client.partyArrangementScreen->mode, busy ? 0 : 1);
+            EXPECT_EQ(Harness().GetWorld(1).cursorState, busy ? 0 : 4);
+        });
+    }
+    Harness().On(1, [&] { client.activeScreen = nullptr; });
 }
 
 }  // namespace
