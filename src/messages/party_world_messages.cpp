@@ -151,7 +151,8 @@ void AddPartyMoneyMessage::Execute() {
                                        "a peer that is not the host set the party's money: refused");
             return;
         }
-        world->partyMoney = static_cast<std::uint32_t>(amount);
+        // A negative amount sets an empty purse, never one that wrapped round.
+        world->partyMoney = AddToPurse(0, amount);
     }
     if (auto* screen = dynamic_cast<Screen*>(theApp->activeScreen.Get()); screen != nullptr) {
         screen->OnPartyMoneyChanged();

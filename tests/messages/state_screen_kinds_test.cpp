@@ -330,7 +330,8 @@ TEST_F(StateScreenKindsTest, MoneyAddsWithinItsRangeAndSetsOutright) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {30, -50, 1, 0}, {30, -30, 1, 0}, {30, 12, 1, 42}, {0xFFFFFFF0u, 0x20, 1, 0xFFFFFFFFu}, {99, 7, 0, 7},
+        {30, -50, 1, 0}, {30, -30, 1, 0}, {30, 12, 1, 42}, {0xFFFFFFF0u, 0x20, 1, 0xFFFFFFFFu},
+        {99, 7, 0, 7},   {99, -5, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);

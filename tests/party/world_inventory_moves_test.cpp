@@ -7,6 +7,8 @@
 #include "core/object_access.h"
 #include "messages/creature_travel_messages.h"
 #include "party/inventory_test_support.h"
+#include "party/store.h"
+#include "support/store_file_builder.h"
 
 namespace wf::test {
 namespace {
@@ -147,17 +149,51 @@ TEST_F(InventoryMoveTest, BackpackSlotsAreCheckedNegativesToo) {
 }
 
 TEST_F(InventoryMoveTest, AnItemDroppedOnABagGoesToTheBagsStore) {
-    WriteItem("BAG", Typed(36));
-    Hold(20, Item("BAG"));
-    std::unique_ptr<ItemInstance> carried = Item("STONE");
-    const ItemInstance* stone = carried.get();
-    std::int32_t text = 0;
-    // The bag's store decides; until stores are kept it refuses, and
-    // nothing moves.
-    EXPECT_EQ(world.MoveItemToBackpack(0, carried, 20, text, 1, 0, 0), 0);
-    EXPECT_EQ(text, 54696);
-    EXPECT_EQ(carried.get(), stone);
-    EXPECT_TRUE(At(20)->resourceName.EqualsText("BAG"));
+    // Each case has a bag of its own, since a changed store is kept.
+    struct Case {
+        const char* name;
+        const char* bag;
+        bool storeFile;
+        std::uint16_t capacity;
+        std::uint32_t stonesHeld;
+        std::int32_t answer;
+        std::int32_t text;
+    };
+    const Case cases[] = {
+        {"the bag takes the stone", "BAGA", true, 0, 0, 1, 0},
+        {"a bag without a store refuses", "BAGB", false, 0, 0, 0, 54696},
+        {"a full bag refuses", "BAGC", true, 1, 1, 0, 54692},
+    };
+    WriteItem("STONE", Typed(1));
+    // A changed store is saved into the game's working folder.
+    app.resourceManager.AddFolder(world.temporaryFolder, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteItem(c.bag, Typed(36));
+        if (c.storeFile) {
+            StoreFileBuilder bagStore;
+            bagStore.header.storeKind = StoreLayout::BagStoreKind;
+            bagStore.header.capacity = c.capacity;
+            bagStore.boughtTypes = {1};
+            if (c.stonesHeld > 0) {
+                bagStore.AddStock("STONE", c.stonesHeld);
+            }
+            Write(c.bag, ResourceType::Stor, bagStore.Build());
+        }
+        Hold(20, Item(c.bag));
+        std::unique_ptr<ItemInstance> carried = Item("STONE");
+        const ItemInstance* stone = carried.get();
+        std::int32_t text = 0;
+        EXPECT_EQ(world.MoveItemToBackpack(0, carried, 20, text, 1, 0, 0), c.answer);
+        EXPECT_TRUE(At(20)->resourceName.EqualsText(c.bag)) << "the bag stays in its slot";
+        if (c.answer == 1) {
+            EXPECT_EQ(carried, nullptr);
+            EXPECT_EQ(world.CountStoreItems(ResourceName(c.bag), ResourceName("STONE"), false), 1u);
+        } else {
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(carried.get(), stone) << "nothing moves";
+        }
+    }
 }
 
 TEST_F(InventoryMoveTest, AContainerSlotIsTakenAndFilledThroughTheOwnersMessages) {
