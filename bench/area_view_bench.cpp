@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "area/area_view.h"
+#include "bench_timing.h"
 #include "engine/display_device.h"
 #include "engine/pixel.h"
 #include "engine/polygon.h"
@@ -18,17 +19,10 @@
 
 namespace {
 
+using wf::bench::Clock;
+using wf::bench::Timed;
 using wf::platform::Point;
 using wf::platform::Rect;
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double Timed(const Work& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // ---- ApplyWallOcclusion (the wall masking of one sprite).
 //

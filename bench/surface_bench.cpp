@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/display_device.h"
 #include "engine/draw_flags.h"
 #include "engine/overlay_row.h"
@@ -40,15 +41,8 @@ struct Screen {
     std::int32_t height;
 };
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double Timed(const Work& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using wf::bench::Clock;
+using wf::bench::Timed;
 
 // The library's memcpy, as the blits call it: the compiler must not turn
 // the reference copy into inline code of its own (a string move, slower for

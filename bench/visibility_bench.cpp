@@ -22,6 +22,7 @@
 #include "area/area_view.h"
 #include "area/search_map.h"
 #include "area/visibility_map.h"
+#include "bench_timing.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -40,15 +41,8 @@ constexpr std::uint8_t ViewRadius = 14;
 
 enum MapKind : int { OpenMap, ObstacleMap, WalledMap };
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double Timed(const Work& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using wf::bench::Clock;
+using wf::bench::Timed;
 
 wf::test::SearchArt MakeArt(MapKind kind) {
     wf::test::SearchArt art = wf::test::FilledSearchArt(Side, Side, '.');
