@@ -374,12 +374,8 @@ public:
     void SpeakerLeft(std::int32_t objectId);
     void SpeakerReleased(std::int32_t objectId);
     void OnStateShown(const ResourceName& name, std::int16_t value);
-    // Panel 9: the dialogue panel (control 0 the button, control 1 its text).
-    static constexpr std::uint32_t DialoguePanel = 9;
-    static constexpr std::uint32_t ActionBarPanel = 3;
-    static constexpr std::uint32_t MessagePanel = 4;
-    static constexpr std::uint32_t MessageTextControl = 1;
-    static constexpr std::uint32_t DialogueButtonControl = 0;
+    // The side panels the dialogue layout records and those it hides (the
+    // panel ids are those of the panels' block below).
     static constexpr std::array<std::uint32_t, 2> DialogueSidePanels = {12, 22};
     static constexpr std::array<std::uint32_t, 5> DialogueHiddenPanels = {7, 12, 13, 18, 22};
     static constexpr std::int32_t NoSidePanel = 4;
@@ -398,10 +394,10 @@ public:
         platform::Rect viewport;
         platform::Point viewPosition;
         ResourceName areaName;
-        std::uint32_t messagePanel = MessagePanel;
+        std::uint32_t messagePanel = MessagePanelId;
     };
     SavedLayout savedLayout;
-    std::uint32_t messagePanelId = MessagePanel;
+    std::uint32_t messagePanelId = MessagePanelId;
     void SwapMessagePanel(std::uint32_t oldPanel, std::uint32_t newPanel);
     void ApplyLayoutRectangle(const platform::Rect& rect, std::int32_t flag);
     // The host takes a departed player's conversation over.

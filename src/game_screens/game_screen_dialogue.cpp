@@ -100,10 +100,10 @@ void GameScreen::EnterDialogueLayout() {
             panel->Invalidate(nullptr);
         }
     };
-    hideRemembered(ActionBarPanel);
-    SetPanelVisible(DialoguePanel, true);
-    if (UiPanel* panel = FindPanelOf(DialoguePanel); panel != nullptr) {
-        if (UiControl* button = panel->FindControl(DialogueButtonControl); button != nullptr) {
+    hideRemembered(ActionBarPanelId);
+    SetPanelVisible(DialoguePanelId, true);
+    if (UiPanel* panel = FindPanelOf(DialoguePanelId); panel != nullptr) {
+        if (UiControl* button = panel->FindControl(DialogueButtonId); button != nullptr) {
             button->SetActive(0);
         }
     }
@@ -118,17 +118,17 @@ void GameScreen::EnterDialogueLayout() {
         hideRemembered(panelId);
     }
     TextAreaControl* oldControl = FindMessageControl();
-    hideRemembered(MessagePanel);
-    SetPanelVisible(DialoguePanel, true);
-    UiPanel* dialoguePanel = FindPanelOf(DialoguePanel);
+    hideRemembered(MessagePanelId);
+    SetPanelVisible(DialoguePanelId, true);
+    UiPanel* dialoguePanel = FindPanelOf(DialoguePanelId);
     auto* dialogueText = dialoguePanel != nullptr
-                             ? dynamic_cast<TextAreaControl*>(dialoguePanel->FindControl(MessageTextControl))
+                             ? dynamic_cast<TextAreaControl*>(dialoguePanel->FindControl(MessageTextAreaId))
                              : nullptr;
     if (dialogueText != nullptr) {
         if (oldControl != nullptr && oldControl != dialogueText) {
             dialogueText->TakeOverLines(*oldControl);
         }
-        SwapMessagePanel(messagePanelId, DialoguePanel);
+        SwapMessagePanel(messagePanelId, DialoguePanelId);
     }
     // The area view ends above the dialogue panel.
     platform::Rect dialogueRect = viewport;
@@ -149,7 +149,7 @@ void GameScreen::RestoreLayout() {
         return;
     }
     TextAreaControl* dialogueText = FindMessageControl();
-    SetPanelVisible(DialoguePanel, false);
+    SetPanelVisible(DialoguePanelId, false);
     for (const std::uint32_t panelId : savedLayout.hiddenPanels) {
         SetPanelVisible(panelId, true);
     }
@@ -232,7 +232,7 @@ void GameScreen::TakeOverDialogue() {
         running->ColorReplyLines();
     }
     platform::ScopedLock frame(drawingLock, platform::WaitForever);
-    SetPanelVisible(DialoguePanel, true);
+    SetPanelVisible(DialoguePanelId, true);
 }
 
 }  // namespace wf

@@ -36,7 +36,7 @@ void GameScreen::SetPanelVisible(std::uint32_t panelId, bool visible) {
 
 TextAreaControl* GameScreen::FindMessageControl() const {
     UiPanel* panel = FindPanelOf(messagePanelId);
-    UiControl* control = panel != nullptr ? panel->FindControl(MessageTextControl) : nullptr;
+    UiControl* control = panel != nullptr ? panel->FindControl(MessageTextAreaId) : nullptr;
     return dynamic_cast<TextAreaControl*>(control);
 }
 
