@@ -34,12 +34,6 @@ void Append(std::vector<std::uint8_t>& out, const Value& value) {
     out.insert(out.end(), bytes, bytes + sizeof(Value));
 }
 
-AreaItemRecord ToItemRecord(const ItemInstance& item) {
-    AreaItemRecord saved{};
-    item.ToRecord(saved);
-    return saved;
-}
-
 }  // namespace
 
 // ---- The waiting container's record.
@@ -310,7 +304,7 @@ void Container::SaveToRecord(AreaSavedRecord& out) const {
     out.items.clear();
     for (const std::unique_ptr<ItemInstance>& item : itemSlots) {
         if (item != nullptr) {
-            out.items.push_back(ToItemRecord(*item));
+            out.items.push_back(item->ToRecord());
         }
     }
     saved.pointCount = static_cast<std::uint16_t>(outline.size());

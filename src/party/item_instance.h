@@ -141,6 +141,11 @@ public:
                                                              std::uint16_t charges0, std::uint16_t charges1,
                                                              std::uint16_t charges2, std::uint32_t flags);
     void ToRecord(ItemRecord& out) const;
+    [[nodiscard]] ItemRecord ToRecord() const {
+        ItemRecord record{};
+        ToRecord(record);
+        return record;
+    }
 
     // Binds the item to the file of that name: the same name does nothing;
     // the empty name clears; any other name lets the bound file go and

@@ -4,7 +4,6 @@
 // current copy, demanded as the transaction starts, every change sent to the
 // host, which applies the transactions one at a time in order.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "core/application.h"
@@ -23,17 +22,6 @@ namespace {
 
 constexpr std::int32_t BagFullText = 54692;
 constexpr std::int32_t CannotPutThereText = 54696;
-
-AreaItemRecord RecordOf(const ItemInstance& item) {
-    AreaItemRecord record{};
-    std::memcpy(record.name, item.resourceName.GetChars(), sizeof record.name);
-    record.expiry = item.expiry;
-    for (std::size_t ability = 0; ability < 3; ++ability) {
-        record.charges[ability] = item.charges[ability];
-    }
-    record.flags = item.flags;
-    return record;
-}
 
 class StoreTransaction {
 public:
@@ -74,7 +62,7 @@ public:
         changed_ = true;
         static_cast<void>(working_->AddItem(item));
         if (mode_ != Mode::Single) {
-            theApp->messageQueue.Send(std::make_unique<StoreAddItemMessage>(storeName_, RecordOf(item)));
+            theApp->messageQueue.Send(std::make_unique<StoreAddItemMessage>(storeName_, item.ToRecord()));
         }
     }
 
