@@ -216,6 +216,8 @@ void Application::OnSessionEnded(std::string& text1, std::string& text2, std::st
     text3 = GetText(app::SessionEndedTextIds[2]);
     sessionMessageHandler.chatLog.Clear();
     if (gameScreen != nullptr) {
+        // The player learns why: a failed version check names the values.
+        gameScreen->ShowSessionEndReason();
         gameScreen->ResetSessionState();
     }
     if (partyArrangementScreen != nullptr) {

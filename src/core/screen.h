@@ -118,6 +118,10 @@ public:
     }
     // A button of the screen's panel layout was clicked (ui/panel_layout.h).
     virtual void OnPanelButton(std::uint32_t /*panelId*/, std::uint32_t /*controlId*/) {}
+    // A selectable entry of a text area of the screen's panel layout was
+    // clicked; the value is the entry's.
+    virtual void OnPanelEntryClicked(std::uint32_t /*panelId*/, std::uint32_t /*controlId*/,
+                                     std::int32_t /*value*/) {}
     // Text input: a text entry or edit field takes or lets go the keyboard.
     virtual void BeginTextInput(std::uint16_t mode);
     virtual void EndTextInput();

@@ -296,6 +296,14 @@ public:
     // PROVISIONAL: the journey comes with the party's travel; until then
     // nothing travels (false, reported).
     bool TravelOnWorldMap(std::int32_t travellerId, std::int32_t namesObjectId, const std::string& areaName);
+    // Moves the creature, in a session, into the area of the name (loaded
+    // first) at the point in pixels with the facing; the picture name
+    // chooses the loading picture. Outside a session it does nothing: the
+    // game screen makes single play's area changes.
+    // PROVISIONAL: the area transition comes with the session travel; until
+    // then nothing travels (reported).
+    void TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y, std::uint16_t facing,
+                      const std::string& areaName, const std::string& pictureName);
     // The object id held in character slot 0..5; NoObjectId for any other
     // slot or an empty one.
     std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;

@@ -8,6 +8,7 @@
 #include "area/view_scroll.h"
 #include "core/application.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 
 namespace wf {
 
@@ -39,6 +40,8 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
             area.OnMouseMove(event.x, event.y);
             break;
         case Kind::Key:
+        case Kind::DialogueButton:
+        case Kind::MessageLineClick:
             break;
     }
 }
@@ -185,10 +188,20 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
     }
     std::size_t ran = 0;
     for (const PointerEvent& event : events) {
-        // Keys act on the screen; the rest needs the current area (looked up
-        // again: a key may have changed it).
+        // Keys and the panels' clicks act on the screen; the rest needs the
+        // current area (looked up again: a key may have changed it).
         if (event.kind == PointerEventKind::Key) {
             RunKeyCommand(static_cast<KeyCommand>(event.x));
+            ++ran;
+            continue;
+        }
+        if (event.kind == PointerEventKind::DialogueButton) {
+            OnDialogueButton();
+            ++ran;
+            continue;
+        }
+        if (event.kind == PointerEventKind::MessageLineClick) {
+            OnMessageLineClicked(event.x);
             ++ran;
             continue;
         }
@@ -216,9 +229,21 @@ void GameScreen::OnWorldTick(World& world) {
     StepGameOver(world);
 }
 
-void GameScreen::RenderArea(Area& area, VideoSurface& target) {
+void GameScreen::RenderArea(Area& area) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GetDrawSize(&width, &height);
     platform::ScopedLock frame(drawingLock, platform::WaitForever);
-    area.Draw(target, 0);
+    if (renderSurface_ == nullptr || renderSurface_->GetWidth() != width ||
+        renderSurface_->GetHeight() != height) {
+        renderSurface_ = VideoSurface::Create(width, height);
+    }
+    if (renderSurface_ == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "VideoSurface::Create",
+                      "no surface of the drawing size for the area");
+        return;
+    }
+    area.Draw(*renderSurface_, 0);
 }
 
 void GameScreen::Draw(VideoSurface& surface) {

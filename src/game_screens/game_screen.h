@@ -177,7 +177,11 @@ public:
         AuxiliaryClick,
         Move,
         // A key press of the game screen's own (x holds the key command).
-        Key
+        Key,
+        // The dialogue panel's button, and a click on a selectable message
+        // line (x holds the line's entry value).
+        DialogueButton,
+        MessageLineClick
     };
     struct PointerEvent {
         PointerEventKind kind = PointerEventKind::Move;
@@ -298,9 +302,6 @@ public:
     // A copy of the kept lines, oldest first.
     [[nodiscard]] std::vector<MessageLine> GetMessageLines() const;
     [[nodiscard]] std::size_t GetMessageLineCount() const;
-    // The text area that shows the lines now (panel 4's, or panel 9's in
-    // dialogue mode); null without panels.
-    [[nodiscard]] TextAreaControl* FindMessageControl() const;
     // A click on a shown line (the text area's entry value is the line's id).
     void OnMessageLineClicked(std::int32_t entryValue);
 
@@ -349,9 +350,6 @@ public:
     // input, the view move, the conversation, the due travel and the
     // game-over countdowns.
     void OnWorldTick(World& world);
-    // Draws the area into a surface of the frame's size (a save picture),
-    // under drawingLock.
-    void RenderArea(Area& area, VideoSurface& target);
 
     // ---- Dialogue (game_screen_dialogue.cpp).
     // Starts a conversation of the speaker with the partner; non-zero when
@@ -519,8 +517,9 @@ public:
     // has none, takes the area view between them as its viewport.
     void LoadPanels();
     const PanelLayout& GetPanelLayout() const { return panelLayout_; }
-    // The message panel's text area, the dialogue panel's text area and
-    // button, found by id and kind (null when the panel set lacks them).
+    // The text area that shows the message lines now (panel 4's, or panel
+    // 9's in dialogue mode), the dialogue panel's text area and button,
+    // found by id and kind (null when the panel set lacks them).
     [[nodiscard]] TextAreaControl* GetMessageTextArea() const;
     [[nodiscard]] TextAreaControl* GetDialogueTextArea() const;
     [[nodiscard]] ButtonControl* GetDialogueButton() const;
@@ -530,6 +529,24 @@ public:
     // Panel 0: the screen bar; panel 1: the portraits (select the slot) and
     // control 6 (flips the world's partyToggle).
     void OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) override;
+
+    // ---- The panels' clicks and the save picture (game_screen_panels.cpp,
+    // game_screen.cpp).
+    // Main thread: a click on a selectable line of the message or dialogue
+    // text area waits in the pointer queue for the tick thread (as the
+    // dialogue button's press does, OnPanelButton).
+    void OnPanelEntryClicked(std::uint32_t panelId, std::uint32_t controlId, std::int32_t value) override;
+    // Draws the area into the screen's capture surface, made at the size of
+    // the surface the screen last drew into (GetDrawSize), under
+    // drawingLock. Main thread.
+    void RenderArea(Area& area);
+    // The surface RenderArea drew into; null before the first or when it
+    // could not be made.
+    [[nodiscard]] const VideoSurface* GetRenderSurface() const { return renderSurface_.get(); }
+
+private:
+    std::unique_ptr<VideoSurface> renderSurface_;
+    // ---- End of the wiring block.
 
 private:
     std::vector<std::vector<LayoutControl>> layoutControls_;

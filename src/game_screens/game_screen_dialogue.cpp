@@ -12,6 +12,7 @@
 #include "messages/kind_execute_support.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/text_door_store_messages.h"
+#include "ui/button_control.h"
 #include "ui/text_area_control.h"
 #include "ui/ui_panel.h"
 
@@ -102,10 +103,8 @@ void GameScreen::EnterDialogueLayout() {
     };
     hideRemembered(ActionBarPanelId);
     SetPanelVisible(DialoguePanelId, true);
-    if (UiPanel* panel = FindPanelOf(DialoguePanelId); panel != nullptr) {
-        if (UiControl* button = panel->FindControl(DialogueButtonId); button != nullptr) {
-            button->SetActive(0);
-        }
+    if (ButtonControl* button = GetDialogueButton(); button != nullptr) {
+        button->SetActive(0);
     }
     for (const std::uint32_t side : DialogueSidePanels) {
         UiPanel* panel = FindPanelOf(side);
@@ -117,13 +116,11 @@ void GameScreen::EnterDialogueLayout() {
     for (const std::uint32_t panelId : DialogueHiddenPanels) {
         hideRemembered(panelId);
     }
-    TextAreaControl* oldControl = FindMessageControl();
+    TextAreaControl* oldControl = GetMessageTextArea();
     hideRemembered(MessagePanelId);
     SetPanelVisible(DialoguePanelId, true);
     UiPanel* dialoguePanel = FindPanelOf(DialoguePanelId);
-    auto* dialogueText = dialoguePanel != nullptr
-                             ? dynamic_cast<TextAreaControl*>(dialoguePanel->FindControl(MessageTextAreaId))
-                             : nullptr;
+    TextAreaControl* dialogueText = GetDialogueTextArea();
     if (dialogueText != nullptr) {
         if (oldControl != nullptr && oldControl != dialogueText) {
             dialogueText->TakeOverLines(*oldControl);
@@ -148,14 +145,14 @@ void GameScreen::RestoreLayout() {
     if (!savedLayout.saved) {
         return;
     }
-    TextAreaControl* dialogueText = FindMessageControl();
+    TextAreaControl* dialogueText = GetMessageTextArea();
     SetPanelVisible(DialoguePanelId, false);
     for (const std::uint32_t panelId : savedLayout.hiddenPanels) {
         SetPanelVisible(panelId, true);
     }
     SwapMessagePanel(messagePanelId, savedLayout.messagePanel);
     // The message control takes the lines back (they were shared).
-    if (TextAreaControl* messages = FindMessageControl();
+    if (TextAreaControl* messages = GetMessageTextArea();
         messages != nullptr && dialogueText != nullptr && messages != dialogueText) {
         messages->TakeOverLines(*dialogueText);
     }
@@ -220,7 +217,7 @@ void GameScreen::SpeakerReleased(std::int32_t objectId) {
 
 void GameScreen::OnStateShown(const ResourceName& /*name*/, std::int16_t /*value*/) {
     // The new state's lines are at the bottom of the message control.
-    if (TextAreaControl* control = FindMessageControl(); control != nullptr) {
+    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr) {
         control->ScrollToBottom();
     }
 }

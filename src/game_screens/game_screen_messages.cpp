@@ -34,12 +34,6 @@ void GameScreen::SetPanelVisible(std::uint32_t panelId, bool visible) {
     }
 }
 
-TextAreaControl* GameScreen::FindMessageControl() const {
-    UiPanel* panel = FindPanelOf(messagePanelId);
-    UiControl* control = panel != nullptr ? panel->FindControl(MessageTextAreaId) : nullptr;
-    return dynamic_cast<TextAreaControl*>(control);
-}
-
 GameScreen::MessageLineHandle GameScreen::KeepMessageLine(MessageLine line) {
     std::lock_guard<std::mutex> hold(messageLineLock_);
     line.id = nextMessageLine_++;
@@ -78,7 +72,7 @@ GameScreen::MessageLineHandle GameScreen::AddMessageLineColoured(const std::stri
                       static_cast<std::int32_t>(value) != Dialogue::NoSelection;
     const bool selectable = line.selectable;
     const MessageLineHandle handle = KeepMessageLine(std::move(line));
-    if (TextAreaControl* control = FindMessageControl(); control != nullptr) {
+    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr) {
         TextAreaLine* entry =
             control->AppendLine(label, text, labelColour, textColour, selectable ? handle : NotSelectable, 0);
         std::lock_guard<std::mutex> hold(messageLineLock_);
@@ -121,7 +115,7 @@ void GameScreen::RemoveMessageLine(MessageLineHandle handle) {
     if (handle == NoMessageLine) {
         return;
     }
-    TextAreaControl* control = FindMessageControl();
+    TextAreaControl* control = GetMessageTextArea();
     TextAreaLine* entry = control != nullptr ? FindShownEntry(*control, handle) : nullptr;
     {
         std::lock_guard<std::mutex> hold(messageLineLock_);
@@ -149,7 +143,7 @@ void GameScreen::MarkChosenLine(MessageLineHandle handle, std::uint32_t noSelect
     if (!found) {
         return;
     }
-    if (TextAreaControl* control = FindMessageControl(); control != nullptr) {
+    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr) {
         if (TextAreaLine* entry = FindShownEntry(*control, handle); entry != nullptr) {
             control->SetEntryValue(entry, NotSelectable);
         }

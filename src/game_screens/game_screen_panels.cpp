@@ -117,7 +117,7 @@ void GameScreen::LoadPanels() {
 }
 
 TextAreaControl* GameScreen::GetMessageTextArea() const {
-    return FindLayoutControl<TextAreaControl>(panelSet, MessagePanelId, MessageTextAreaId);
+    return FindLayoutControl<TextAreaControl>(panelSet, messagePanelId, MessageTextAreaId);
 }
 
 TextAreaControl* GameScreen::GetDialogueTextArea() const {
@@ -146,22 +146,35 @@ void GameScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) {
         }
         return;
     }
+    if (panelId == DialoguePanelId && controlId == DialogueButtonId) {
+        // The reply is the dialogue's, changed on the tick thread.
+        PointerEvent event;
+        event.kind = PointerEventKind::DialogueButton;
+        (void)QueuePointerEvent(event);
+        return;
+    }
     if (panelId != PartySlotPanelId) {
         return;
     }
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
     if (controlId == PartyToggleControlId) {
-        if (world != nullptr) {
-            world->partyToggle = world->partyToggle != 0 ? 0 : 1;
-        }
-        if (UiControl* control = FindLayoutControl<ButtonControl>(panelSet, panelId, controlId)) {
-            control->Invalidate();
-        }
+        ApplyToggleState();
         return;
     }
     if (controlId < static_cast<std::uint32_t>(PortraitCount)) {
         SelectSlot(static_cast<std::int32_t>(controlId));
     }
+}
+
+void GameScreen::OnPanelEntryClicked(std::uint32_t panelId, std::uint32_t controlId, std::int32_t value) {
+    const bool messageArea = panelId == MessagePanelId && controlId == MessageTextAreaId;
+    const bool dialogueArea = panelId == DialoguePanelId && controlId == DialogueTextAreaId;
+    if (!messageArea && !dialogueArea) {
+        return;
+    }
+    PointerEvent event;
+    event.kind = PointerEventKind::MessageLineClick;
+    event.x = value;
+    (void)QueuePointerEvent(event);
 }
 
 }  // namespace wf

@@ -19,9 +19,6 @@ namespace wf {
 namespace {
 
 constexpr std::uint32_t SessionLineColour = 0xD7C8A0;
-// The party slots' panel and its control that shows the party toggle.
-constexpr std::uint32_t PartyTogglePanel = 1;
-constexpr std::uint32_t PartyToggleControl = 6;
 // The rest choice the host's rest pass makes for itself.
 constexpr std::uint8_t NoRestChoice = 255;
 
@@ -70,8 +67,8 @@ void GameScreen::ApplyToggleState() {
     }
     world->partyToggle = world->partyToggle != 0 ? 0 : 1;
     platform::ScopedLock frame(drawingLock, platform::WaitForever);
-    if (UiPanel* panel = FindPanelOf(PartyTogglePanel); panel != nullptr) {
-        if (UiControl* control = panel->FindControl(PartyToggleControl); control != nullptr) {
+    if (UiPanel* panel = FindPanelOf(PartySlotPanelId); panel != nullptr) {
+        if (UiControl* control = panel->FindControl(PartyToggleControlId); control != nullptr) {
             control->Invalidate();
         }
     }
@@ -93,11 +90,24 @@ void GameScreen::AcceptWorldMapRequest(std::uint32_t playerHandle, std::uint16_t
                       "a world map request for no player of the session: ignored");
         return;
     }
+    WorldMapScreen* map = theApp->worldMapScreen.get();
+    if (map == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "worldMapScreen != nullptr",
+                      "no world map screen: the accepted request opens nothing");
+        return;
+    }
     worldMapTraveller = playerHandle;
-    if (WorldMapScreen* map = theApp->worldMapScreen.get(); map != nullptr) {
-        auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get());
-        if (active != nullptr && active != map) {
-            active->SwitchScreen(*map);
+    // The host shows the map as every client will: open for that player.
+    const std::int32_t localPlayer =
+        static_cast<std::int32_t>(playerHandle) == session::LocalHandle() ? 1 : 0;
+    auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get());
+    if (active == map) {
+        map->Close(0);
+        map->Open(1, value, localPlayer);
+    } else {
+        map->Open(1, value, localPlayer);
+        if (active != nullptr) {
+            active->SwitchTo(*map);
         }
     }
     static_cast<void>(session::SendWorldMapScreenState(1, playerHandle, value));
@@ -126,6 +136,9 @@ void GameScreen::ReleaseQueriedArea(Area* area) {
 
 void GameScreen::TakeOverWorldMap() {
     worldMapTraveller = static_cast<std::uint32_t>(session::HostHandle());
+    if (WorldMapScreen* map = theApp != nullptr ? theApp->worldMapScreen.get() : nullptr; map != nullptr) {
+        map->OnTravellerTakenOver();
+    }
 }
 
 void GameScreen::OpenLineupView() {
@@ -145,11 +158,22 @@ void GameScreen::CloseLineupView() {
 }
 
 void GameScreen::StepTravelTarget(World& world) {
-    if (travelTarget.due == 0 || world.clock.GetTime() < travelTarget.dueTime) {
+    // A paused game holds the travel back until it resumes, as the host's
+    // answer to a travel request does.
+    if (travelTarget.due == 0 || pauseByte != 0 || world.clock.GetTime() < travelTarget.dueTime) {
         return;
     }
     travelTarget.due = 0;
-    GoToArea(travelTarget.areaName.ToString());
+    const std::string areaName = travelTarget.areaName.ToString();
+    if (!CheckOutsideName(areaName, "an area") ||
+        !CheckOutsideName(travelTarget.entranceName.ToString(), "an entrance")) {
+        return;
+    }
+    // The party's main character travels.
+    const std::int32_t traveller = world.GetCharacterInSlotNoCheck(0);
+    world.TravelToArea(static_cast<std::uint32_t>(traveller), travelTarget.x, travelTarget.y,
+                       static_cast<std::uint16_t>(travelTarget.direction), areaName,
+                       travelTarget.entranceName.ToString());
 }
 
 void GameScreen::ShowSessionEndReason() {

@@ -99,17 +99,7 @@ void GameScreen::GoToArea(const std::string& areaName) {
                                RefusalColour, defaultMessageColour, 0);
         return;
     }
-    for (std::size_t slot = 0; slot < world->areas.size(); ++slot) {
-        if (world->areas[slot].get() != area) {
-            continue;
-        }
-        if (Area* current = world->GetCurrentArea(); current != nullptr && current != area) {
-            current->Deactivate();
-        }
-        world->SetCurrentArea(static_cast<std::uint8_t>(slot));
-        area->Activate();
-        return;
-    }
+    world->MakeAreaCurrent(*area);
 }
 
 void GameScreen::OnPartyMemberLost(const std::string& scriptName) {

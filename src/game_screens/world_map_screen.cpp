@@ -68,6 +68,12 @@ void WorldMapScreen::OnBack() {
     }
 }
 
+void WorldMapScreen::OnTravellerTakenOver() {
+    takeOver = 1;
+    openForLocalPlayer = true;
+    RedrawControls();
+}
+
 void WorldMapScreen::ResetSessionState() {
     PanelledScreen::ResetSessionState();
     takeOver = 0;

@@ -29,6 +29,9 @@ public:
     // The back button: closes the map and returns to the game screen (a
     // client in a session asks the host to close it instead).
     void OnBack() override;
+    // The host took the map over from the player it was open for, who left:
+    // the take-over flag is set and the map is the host's own now.
+    void OnTravellerTakenOver();
     void ResetSessionState() override;
 
     bool isOpen = false;

@@ -37,6 +37,19 @@ bool World::TravelOnWorldMap(std::int32_t /*travellerId*/, std::int32_t /*namesO
     return false;
 }
 
+// PROVISIONAL: the area transition (the loading screen, the creature placed
+// at the point, the peers' closing synchronisation) comes with the session
+// travel; until then nothing travels and the journey is reported.
+void World::TravelToArea(std::uint32_t /*objectId*/, std::int32_t /*x*/, std::int32_t /*y*/,
+                         std::uint16_t /*facing*/, const std::string& areaName,
+                         const std::string& /*pictureName*/) {
+    if (theApp == nullptr || theApp->isMultiplayer.load() != 1) {
+        return;
+    }
+    const std::string message = "the travel to " + areaName + " is not available yet";
+    ReportWarning(__LINE__, __FILE__, "World::TravelToArea", message.c_str());
+}
+
 std::int32_t World::GetCharacterInSlotNoCheck(std::int16_t slot) const {
     return slot >= 0 && slot < 6 ? characterSlots[slot] : NoObjectId;
 }

@@ -216,7 +216,8 @@ PanelLayoutResult LoadPanelLayout(Screen& screen, const PanelLayout& layout) {
 
 std::unique_ptr<UiControl> CreateLayoutControl(const PanelLayout& layout, UiPanel& panel, ControlKind kind,
                                                const std::uint8_t* record) {
-    if (record == nullptr || (kind != ControlKind::Button && kind != ControlKind::OptionButton)) {
+    if (record == nullptr ||
+        (kind != ControlKind::Button && kind != ControlKind::OptionButton && kind != ControlKind::TextArea)) {
         return nullptr;
     }
     ControlHead head{};
@@ -227,6 +228,9 @@ std::unique_ptr<UiControl> CreateLayoutControl(const PanelLayout& layout, UiPane
     }
     if (kind == ControlKind::OptionButton) {
         return std::make_unique<PanelOptionButton>(&panel, record);
+    }
+    if (kind == ControlKind::TextArea) {
+        return std::make_unique<PanelTextArea>(&panel, record);
     }
     return std::make_unique<PanelButton>(&panel, record);
 }
@@ -254,6 +258,19 @@ PanelOptionButton::PanelOptionButton(UiPanel* owner, const std::uint8_t* record)
 void PanelOptionButton::OnLeftClick(std::int32_t px, std::int32_t py) {
     OptionTextControl::OnLeftClick(px, py);
     TellOwnerScreen(*this);
+}
+
+PanelTextArea::PanelTextArea(UiPanel* owner, const std::uint8_t* record)
+    : TextAreaControl(owner, record, 1) {}
+
+void PanelTextArea::OnEntryClicked(std::int32_t value) {
+    // An entry that cannot be chosen carries the value -1.
+    if (value == -1) {
+        return;
+    }
+    if (Screen* screen = GetOwnerScreen(); screen != nullptr && panel != nullptr) {
+        screen->OnPanelEntryClicked(panel->id, id, value);
+    }
 }
 
 PanelBackdrop::PanelBackdrop(UiPanel* owner, const std::uint8_t* record, Colour fillColour)

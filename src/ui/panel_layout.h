@@ -12,7 +12,9 @@
 // The buttons of the list are PanelButton controls (also those the
 // resource holds, through the screen's CreateOwnControl calling
 // CreateLayoutControl): a click tells the screen OnPanelButton(panel,
-// control).
+// control). The text areas of the list are PanelTextArea controls: a click
+// on a selectable entry tells the screen OnPanelEntryClicked(panel,
+// control, the entry's value).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,6 +25,7 @@
 #include "platform/rect.h"
 #include "ui/button_control.h"
 #include "ui/control_records.h"
+#include "ui/text_area_control.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_panel_set.h"
@@ -80,7 +83,8 @@ T* FindLayoutControl(const UiPanelSet& panels, std::uint32_t panelId, std::uint3
 
 // The screen's own class for a control of its layout read from its
 // resource: a PanelButton for a listed button, a PanelOptionButton for a
-// listed option button; null for anything else.
+// listed option button, a PanelTextArea for a listed text area; null for
+// anything else.
 std::unique_ptr<UiControl> CreateLayoutControl(const PanelLayout& layout, UiPanel& panel, ControlKind kind,
                                                const std::uint8_t* record);
 
@@ -98,6 +102,15 @@ class PanelOptionButton : public OptionTextControl {
 public:
     PanelOptionButton(UiPanel* owner, const std::uint8_t* record);
     void OnLeftClick(std::int32_t px, std::int32_t py) override;
+};
+
+// A text area of a screen's layout: a click on a selectable entry goes to
+// the owner screen's OnPanelEntryClicked with the panel's and the
+// control's ids and the entry's value.
+class PanelTextArea : public TextAreaControl {
+public:
+    PanelTextArea(UiPanel* owner, const std::uint8_t* record);
+    void OnEntryClicked(std::int32_t value) override;
 };
 
 // The flat backdrop of a panel built in code: fills the panel's rectangle.

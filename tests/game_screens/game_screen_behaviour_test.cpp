@@ -9,6 +9,7 @@
 #include "game_screens/world_map_screen.h"
 #include "messages/text_door_store_messages.h"
 #include "resources/chui_file.h"
+#include "session/session_message_handler.h"
 #include "ui/key_tables.h"
 #include "ui/ui_panel.h"
 
@@ -284,9 +285,120 @@ TEST_F(GameScreenTest, TheHostTakesOverWhatALeavingPlayerHeld) {
         EXPECT_EQ(GetWorld().worldState.code, c.stateAfter) << c.name;
         EXPECT_EQ(screen.dialogueTakeOver, c.dialogueTakeOver) << c.name;
         EXPECT_EQ(screen.worldMapTraveller, c.travellerAfter) << c.name;
+        EXPECT_EQ(App().worldMapScreen->takeOver, c.worldMapShown ? 1 : 0) << c.name;
         EXPECT_NE(settings.tokenHolder, static_cast<std::uint32_t>(Leaving)) << c.name;
     }
     App().activeScreen = &screen;
+}
+
+TEST_F(GameScreenTest, AnAcceptedWorldMapRequestOpensTheMapForThatPlayer) {
+    constexpr std::int32_t Local = 0x11;
+    constexpr std::int32_t Other = 0x22;
+    GameScreen& screen = TheGameScreen();
+    App().worldMapScreen = std::make_unique<WorldMapScreen>(&App(), 20);
+    WorldMapScreen& map = *App().worldMapScreen;
+    BeHost();
+    App().localPlayerId = Local;
+    GetWorld().sessionSettings.SetPlayer(Local, 1, 0);
+    GetWorld().sessionSettings.SetPlayer(Other, 1, 0);
+    struct Case {
+        const char* name;
+        std::uint32_t player;
+        bool mapShownBefore;
+        bool localPlayer;
+    };
+    const Case cases[] = {
+        {"a client's request", Other, false, false},
+        {"the host's own", Local, false, true},
+        {"while the map is shown", Other, true, false},
+    };
+    std::uint16_t value = 0;
+    for (const Case& c : cases) {
+        ++value;
+        map.Close(0);
+        App().activeScreen =
+            c.mapShownBefore ? static_cast<ScreenBase*>(&map) : static_cast<ScreenBase*>(&screen);
+        screen.AcceptWorldMapRequest(c.player, value);
+        EXPECT_EQ(App().activeScreen.Get(), static_cast<ScreenBase*>(&map)) << c.name;
+        EXPECT_TRUE(map.isOpen) << c.name;
+        EXPECT_EQ(map.openValue, value) << c.name;
+        EXPECT_EQ(map.openForLocalPlayer, c.localPlayer) << c.name;
+        EXPECT_EQ(screen.worldMapTraveller, c.player) << c.name;
+    }
+    // Without a world map screen nothing opens and nobody travels.
+    App().worldMapScreen.reset();
+    App().activeScreen = &screen;
+    screen.worldMapTraveller = 0;
+    screen.AcceptWorldMapRequest(Other, 1);
+    EXPECT_EQ(App().activeScreen.Get(), static_cast<ScreenBase*>(&screen));
+    EXPECT_EQ(screen.worldMapTraveller, 0u);
+}
+
+TEST_F(GameScreenTest, TheDueTravelTargetStartsTheTravelOnce) {
+    GameScreen& screen = TheGameScreen();
+    BeHost();
+    struct Case {
+        const char* name;
+        std::uint32_t now;
+        std::uint8_t paused;
+        const char* area;
+        bool travels;
+        bool staysDue;
+    };
+    const Case cases[] = {
+        {"not due yet", 99, 0, "AR0100", false, true},
+        {"due while paused", 100, 1, "AR0100", false, true},
+        {"due", 100, 0, "AR0100", true, false},
+        {"past due", 250, 0, "AR0100", true, false},
+        {"an unusable area name", 100, 0, "A/B", false, false},
+    };
+    for (const Case& c : cases) {
+        const int travelsBefore = ReportsOf("World::TravelToArea");
+        screen.travelTarget = GameScreen::TravelTarget{};
+        screen.travelTarget.due = 1;
+        screen.travelTarget.dueTime = 100;
+        screen.travelTarget.areaName = ResourceName(c.area);
+        screen.travelTarget.entranceName = ResourceName("ENTRY");
+        screen.pauseByte = c.paused;
+        GetWorld().clock.time = c.now;
+        screen.OnWorldTick(GetWorld());
+        screen.OnWorldTick(GetWorld());
+        EXPECT_EQ(ReportsOf("World::TravelToArea") - travelsBefore, c.travels ? 1 : 0) << c.name;
+        EXPECT_EQ(screen.travelTarget.due, c.staysDue ? 1 : 0) << c.name;
+    }
+    screen.pauseByte = 0;
+}
+
+TEST_F(GameScreenTest, TheEndOfASessionSaysWhy) {
+    SessionMessageHandler& handler = App().sessionMessageHandler;
+    struct Case {
+        const char* name;
+        std::uint8_t mismatch;
+        std::uint8_t reason;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no mismatch", 0, VersionMismatch::None, "The session has ended."},
+        {"version", 1, VersionMismatch::VersionText,
+         "The session ended: the game versions differ (here 1.2, host 3.4)."},
+        {"tick rate", 1, VersionMismatch::TickRate,
+         "The session ended: the game speeds differ (here 1.2, host 3.4)."},
+        {"game mode", 1, VersionMismatch::GameMode,
+         "The session ended: the game modes differ (here 1.2, host 3.4)."},
+        {"reserved byte", 1, VersionMismatch::ReservedByte,
+         "The session ended: the games do not match (here 1.2, host 3.4)."},
+    };
+    for (const Case& c : cases) {
+        handler.versionMismatch = c.mismatch;
+        handler.versionReason = c.reason;
+        handler.versionOwnValue = "1.2";
+        handler.versionHostValue = "3.4";
+        std::string text1;
+        std::string text2;
+        std::string text3;
+        App().OnSessionEnded(text1, text2, text3);
+        EXPECT_EQ(LastText(), c.expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -176,6 +176,79 @@ TEST_F(StartupAndFrameTest, AGameScreenFrameInAMemorySurface) {
     EXPECT_EQ(drawWidth, app.frameWidth) << "before its first frame, the application's";
 }
 
+TEST_F(StartupAndFrameTest, ASaveGamePictureIsDrawnAtTheDrawingSize) {
+    GameScreen& game = *app.gameScreen;
+    app.activeScreen = app.mainMenuScreen.get();
+    app.mainMenuScreen->SwitchTo(game);
+    Area& area = LoadSmallArea();
+    // Before the first frame: the application's frame size.
+    game.RenderArea(area);
+    ASSERT_NE(game.GetRenderSurface(), nullptr);
+    EXPECT_EQ(game.GetRenderSurface()->GetWidth(), app.frameWidth);
+    EXPECT_EQ(game.GetRenderSurface()->GetHeight(), app.frameHeight);
+    // Then the size of the surface the screen last drew into.
+    auto small = VideoSurface::Create(320, 200);
+    game.Draw(*small);
+    game.RenderArea(area);
+    ASSERT_NE(game.GetRenderSurface(), nullptr);
+    EXPECT_EQ(game.GetRenderSurface()->GetWidth(), 320);
+    EXPECT_EQ(game.GetRenderSurface()->GetHeight(), 200);
+}
+
+TEST_F(StartupAndFrameTest, AClickedReplyLineAndTheButtonChooseTheReply) {
+    GameScreen& game = *app.gameScreen;
+    app.activeScreen = app.mainMenuScreen.get();
+    app.mainMenuScreen->SwitchTo(game);
+    // A conversation in which this peer chooses the replies.
+    game.EnterDialogueLayout();
+    Dialogue& dialogue = game.GetOwnDialogue();
+    game.currentDialogue = &dialogue;
+    game.conversationActive = true;
+    game.dialogueControl = 1;
+    game.buttonReplyIndex = 5;
+    dialogue.chosenReply = Dialogue::NoSelection;
+    const auto noSelection = static_cast<std::uint32_t>(Dialogue::NoSelection);
+    (void)game.AddMessageLineColoured("Speaker", "Well met.", 1, 1, noSelection, 0);
+    const auto reply = game.AddMessageLineColoured("1.", "Farewell.", 2, 2, 3, 0);
+    TextAreaControl* text = game.GetMessageTextArea();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text, game.GetDialogueTextArea()) << "dialogue mode shows the lines in panel 9";
+
+    // A press and release over the line of an entry, as the window delivers them.
+    const auto clickEntry = [&](std::int32_t entryIndex) {
+        const TextAreaLine* first = text->FindEntry(entryIndex);
+        ASSERT_NE(first, nullptr);
+        std::int32_t lineIndex = 0;
+        while (text->GetEntryOfLine(lineIndex) != first) {
+            ASSERT_LT(lineIndex, text->GetLineCount());
+            ++lineIndex;
+        }
+        const platform::Rect rect = text->GetScreenRect();
+        const std::int32_t py = rect.top + (lineIndex - text->topIndex) * text->lineHeight -
+                                text->scrollOffset + text->lineHeight / 2;
+        game.OnMouseButton(1, true, rect.left + 4, py, 1);
+        game.OnMouseButton(1, false, rect.left + 4, py, 1);
+    };
+    // The speaker's line cannot be chosen.
+    clickEntry(0);
+    EXPECT_EQ(game.QueuedPointerEventCount(), 0u);
+    clickEntry(1);
+    EXPECT_EQ(dialogue.chosenReply, Dialogue::NoSelection) << "the click waits for the tick thread";
+    game.RunQueuedPointerEvents(*app.world);
+    EXPECT_EQ(dialogue.chosenReply, 3);
+    game.MarkChosenLine(reply, noSelection);
+
+    // The dialogue panel's button gives the button's reply index.
+    ButtonControl* button = game.GetDialogueButton();
+    ASSERT_NE(button, nullptr);
+    button->SetActive(1);
+    Click(*button);
+    EXPECT_EQ(dialogue.chosenReply, 3);
+    game.RunQueuedPointerEvents(*app.world);
+    EXPECT_EQ(dialogue.chosenReply, 5);
+    game.EndDialogue(1, 0);
+}
+
 TEST_F(StartupAndFrameTest, ThePartyToggleAndThePortraits) {
     GameScreen& game = *app.gameScreen;
     app.activeScreen = app.mainMenuScreen.get();
