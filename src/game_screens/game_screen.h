@@ -546,7 +546,7 @@ public:
 
 private:
     std::unique_ptr<VideoSurface> renderSurface_;
-    // ---- End of the wiring block.
+    // ---- End of the clicks and save picture block.
 
 private:
     std::vector<std::vector<LayoutControl>> layoutControls_;

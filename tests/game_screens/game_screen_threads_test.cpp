@@ -1,4 +1,5 @@
-// Lines added on the tick thread while the main thread draws frames.
+// Lines added on the tick thread while the main thread draws frames, and
+// replies clicked on the main thread while the tick thread runs them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,6 +38,38 @@ TEST_F(GameScreenThreadsTest, LinesAddedWhileFramesDraw) {
     }
     tick.join();
     EXPECT_LE(screen.GetMessageLineCount(), GameScreen::MaxMessageLines);
+}
+
+TEST_F(GameScreenThreadsTest, RepliesClickedWhileTheTickThreadRunsTheConversation) {
+    GameScreen& screen = TheGameScreen();
+    Dialogue& dialogue = screen.GetOwnDialogue();
+    screen.currentDialogue = &dialogue;
+    screen.conversationActive = true;
+    screen.dialogueControl = 1;
+    screen.buttonReplyIndex = 7;
+    const auto reply = screen.AddMessageLineColoured("1.", "reply", 1, 2, 4, 0);
+    std::atomic<bool> done{false};
+    std::thread tick([&] {
+        for (int index = 0; index < 2000; ++index) {
+            (void)screen.AddMessageLineColoured("tick", "line", 1, 2, 3, 0);
+            screen.OnWorldTick(GetWorld());
+        }
+        done = true;
+    });
+    // The main thread's clicks: the reply line and the dialogue button.
+    std::int32_t clicks = 0;
+    do {
+        if (clicks++ % 2 == 0) {
+            screen.OnPanelEntryClicked(GameScreen::DialoguePanelId, GameScreen::DialogueTextAreaId, reply);
+        } else {
+            screen.OnPanelButton(GameScreen::DialoguePanelId, GameScreen::DialogueButtonId);
+        }
+    } while (!done);
+    tick.join();
+    (void)screen.RunQueuedPointerEvents(GetWorld());
+    // The reply line went with the oldest lines, or it was chosen.
+    EXPECT_TRUE(dialogue.chosenReply == 7 || dialogue.chosenReply == 4) << dialogue.chosenReply;
+    screen.conversationActive = false;
 }
 
 }  // namespace
