@@ -18,6 +18,7 @@ void WorldMapScreen::Open(std::int32_t openFlag, std::int32_t value, std::int32_
         return;
     }
     isOpen = true;
+    takeOver = 0;
     openValue = value;
     openForLocalPlayer = localPlayer != 0;
     RedrawControls();
@@ -26,6 +27,8 @@ void WorldMapScreen::Open(std::int32_t openFlag, std::int32_t value, std::int32_
 void WorldMapScreen::Close(std::int32_t /*value*/) {
     isOpen = false;
     openForLocalPlayer = false;
+    // A map taken over is the host's until it closes.
+    takeOver = 0;
     RedrawControls();
 }
 

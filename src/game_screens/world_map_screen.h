@@ -18,9 +18,11 @@ public:
     explicit WorldMapScreen(ApplicationBase* application = nullptr, std::int32_t objectSlot = ObjectSlot);
 
     // Opens the map (openFlag 1) for the value; localPlayer: whether the
-    // player it is open for is this peer's. Another flag does nothing.
+    // player it is open for is this peer's (the map is no take-over then).
+    // Another flag does nothing.
     void Open(std::int32_t openFlag, std::int32_t value, std::int32_t localPlayer);
-    // Closes the map (the value is kept for the notice's form).
+    // Closes the map (the value is kept for the notice's form); a take-over
+    // ends with it.
     void Close(std::int32_t value);
     // The journey to the area (its name checked first; a refused one is a
     // report and no journey); false when no journey started.

@@ -316,6 +316,7 @@ TEST_F(GameScreenTest, AnAcceptedWorldMapRequestOpensTheMapForThatPlayer) {
     for (const Case& c : cases) {
         ++value;
         map.Close(0);
+        map.OnTravellerTakenOver();
         App().activeScreen =
             c.mapShownBefore ? static_cast<ScreenBase*>(&map) : static_cast<ScreenBase*>(&screen);
         screen.AcceptWorldMapRequest(c.player, value);
@@ -323,6 +324,7 @@ TEST_F(GameScreenTest, AnAcceptedWorldMapRequestOpensTheMapForThatPlayer) {
         EXPECT_TRUE(map.isOpen) << c.name;
         EXPECT_EQ(map.openValue, value) << c.name;
         EXPECT_EQ(map.openForLocalPlayer, c.localPlayer) << c.name;
+        EXPECT_EQ(map.takeOver, 0) << c.name << ": a map opened for a player is no take-over";
         EXPECT_EQ(screen.worldMapTraveller, c.player) << c.name;
     }
     // Without a world map screen nothing opens and nobody travels.
