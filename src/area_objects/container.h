@@ -7,8 +7,9 @@
 // change in a multiplayer game.
 //
 // Threads: game thread with the container held for writing, except Draw
-// (drawing thread, held for reading) and ContainsPoint (the area's hover
-// tracking and container search).
+// (drawing thread, held for reading; it changes only the pile sprites'
+// tints and sets them back to white after use) and ContainsPoint (the
+// area's hover tracking and container search).
 #include <array>
 #include <cstddef>
 #include <cstdint>
