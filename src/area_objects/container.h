@@ -7,8 +7,9 @@
 // change in a multiplayer game.
 //
 // Threads: game thread with the container held for writing, except Draw
-// (drawing thread, held for reading) and ContainsPoint (the area's hover
-// tracking and container search).
+// (drawing thread, held for reading; it changes only the pile sprites'
+// tints and sets them back to white after use) and ContainsPoint (the
+// area's hover tracking and container search).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "engine/resource_name.h"
+#include "engine/sprite.h"
 #include "party/item_instance.h"
 #include "platform/rect.h"
 #include "scriptable/scriptable_object.h"
@@ -198,8 +200,9 @@ public:
     std::vector<std::unique_ptr<ItemInstance>> itemSlots;
     std::uint16_t kind = 0;
     platform::Point centre{0, 0};
-    // The picture names bound to the pile's sprites.
-    std::array<ResourceName, PileSpriteLimit> pileSprites{};
+    // The pile's sprites, bound to the ground pictures of its first
+    // pictured items (the first pileSpriteCount of them are shown).
+    std::array<Sprite, PileSpriteLimit> pileSprites;
     std::uint8_t pileSpriteCount = 0;
     std::uint8_t removePending = 0;
     ResourceName containerScriptName;
@@ -236,7 +239,11 @@ private:
     // Clears a long-absent ground pile of what does not stay; true when
     // something stayed.
     bool ClearPileForLongSpan();
-    void EmptyBag(const ItemInstance& bag);
+    // Moves what stays on a pile out of the bag's store onto the pile; true
+    // when something was moved.
+    bool EmptyBag(const ItemInstance& bag);
+    // The pile's pictures, composed around the centre (drawing thread).
+    void DrawPile(Area& drawArea, std::int32_t value);
 };
 
 // The coarse time of item expiry: game ticks in hours, cut to 16 bits.

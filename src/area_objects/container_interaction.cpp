@@ -1,7 +1,9 @@
 // The container over time and under the pointer: its update, a long span
-// of time, its hit test, clicks, cursor, outline drawing and debug dump.
+// of time (a bag's store emptied onto its pile), its hit test, clicks,
+// cursor, drawing (a pile's pictures, the outlines) and debug dump.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "area/area.h"
 #include "area/area_view.h"
@@ -11,17 +13,32 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "engine/draw_flags.h"
 #include "engine/math_helpers.h"
+#include "engine/sprite.h"
 #include "scripts/script_action.h"
 
 namespace wf {
 
 namespace {
 
-// Items whose resource flags have this bit stay on a ground pile over a
-// long span of time; items of this type are bags with a store of their own.
-constexpr std::uint32_t StaysOnPileFlag = 0x1;
+// Items of this type are bags with a store of their own.
 constexpr std::uint16_t BagItemType = 36;
+
+// Each colour byte halved: a pile the party does not see now.
+Colour DimmedTint(Colour tint) {
+    return (tint >> 1) & 0x7F7F7F;
+}
+
+// Each colour byte half way to full: the pile under the pointer.
+Colour HighlightedTint(Colour tint) {
+    Colour lit = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t channel = (tint >> shift) & 0xFF;
+        lit |= (channel + (0xFF - channel) / 2) << shift;
+    }
+    return lit;
+}
 
 }  // namespace
 
@@ -46,10 +63,10 @@ bool Container::ClearPileForLongSpan() {
             itemSlots.erase(itemSlots.begin() + static_cast<std::ptrdiff_t>(slot));
             continue;
         }
-        if (item->GetItemType() == BagItemType) {
-            EmptyBag(*item);
+        if (item->GetItemType() == BagItemType && EmptyBag(*item)) {
+            anyStayed = true;
         }
-        if ((item->GetItemFlags() & StaysOnPileFlag) != 0) {
+        if ((item->GetItemFlags() & ItemStaysOnPileFlag) != 0) {
             anyStayed = true;
             ++slot;
             continue;
@@ -63,13 +80,17 @@ bool Container::ClearPileForLongSpan() {
     return anyStayed;
 }
 
-// PROVISIONAL: the bag's store comes with the party's stores; until then
-// its contents are not moved onto the pile (reported once).
-void Container::EmptyBag(const ItemInstance& /*bag*/) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "Store::TakeItem", "a bag on a ground pile is not emptied yet");
+bool Container::EmptyBag(const ItemInstance& bag) {
+    World* world = GetCurrentWorld();
+    // The owner moves the items, and its messages tell the other peers.
+    if (world == nullptr || !OwnsHere()) {
+        return false;
     }
+    std::vector<std::unique_ptr<ItemInstance>> staying = world->TakeStayingBagItems(bag.resourceName);
+    for (std::unique_ptr<ItemInstance>& item : staying) {
+        static_cast<void>(AddItem(std::move(item), 0, ContainerAppendSlot));
+    }
+    return !staying.empty();
 }
 
 std::uint8_t Container::AdvanceTime(std::uint32_t ticks) {
@@ -146,15 +167,19 @@ void Container::ChooseCursor(std::int32_t hoverValue) {
     }
 }
 
-// PROVISIONAL: a ground pile's item pictures are not drawn yet (the pile
-// keeps their names in pileSprites); outlines are.
-void Container::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value*/) {
+void Container::Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) {
     if (surface == nullptr) {
         ReportAssertion(__LINE__, __FILE__, "surface != nullptr", "a container is drawn on no surface");
         return;
     }
     World* world = GetCurrentWorld();
-    if (drawArea == nullptr || world == nullptr || points.empty()) {
+    if (drawArea == nullptr || world == nullptr) {
+        return;
+    }
+    if (IsGroundPile()) {
+        DrawPile(*drawArea, value);
+    }
+    if (points.empty()) {
         return;
     }
     AreaView& view = drawArea->GetView();
@@ -178,6 +203,72 @@ void Container::Draw(Area* drawArea, VideoSurface* surface, std::int32_t /*value
     if (highlightTimer >= 1) {
         outline(TrappedOutlineColour);
     }
+}
+
+void Container::DrawPile(Area& drawArea, std::int32_t value) {
+    if (pileSpriteCount == 0 || !drawArea.visibilityMap.IsPointExplored(centre)) {
+        return;
+    }
+    // One picture of the frames united around the centre, each placed by
+    // its hot spot there.
+    platform::Rect united{0, 0, 0, 0};
+    bool anyFrame = false;
+    for (std::size_t index = 0; index < pileSpriteCount; ++index) {
+        platform::Point hotSpot{0, 0};
+        SpriteSize size;
+        pileSprites[index].GetFrameHotSpot(hotSpot, 0);
+        pileSprites[index].GetFrameDimensions(size, 0);
+        if (size.width <= 0 || size.height <= 0) {
+            continue;
+        }
+        const platform::Rect frame{-hotSpot.x, -hotSpot.y, size.width - hotSpot.x, size.height - hotSpot.y};
+        united = anyFrame ? platform::Rect{std::min(united.left, frame.left), std::min(united.top, frame.top),
+                                           std::max(united.right, frame.right),
+                                           std::max(united.bottom, frame.bottom)}
+                          : frame;
+        anyFrame = true;
+    }
+    if (!anyFrame) {
+        return;
+    }
+    const platform::Point hotSpot{-united.left, -united.top};
+    const platform::Rect own{0, 0, united.right - united.left, united.bottom - united.top};
+    const platform::Point at{centre.x, centre.y + drawArea.LightLevelAt(centre, listKind)};
+    const platform::Rect placed{at.x + united.left, at.y + united.top, at.x + united.right,
+                                at.y + united.bottom};
+    Colour tint = drawArea.TintAt(at, listKind);
+    bool fogged = false;
+    if (!drawArea.visibilityMap.IsPointVisible(centre)) {
+        if (theApp != nullptr && theApp->acceleratedVideo != 0) {
+            tint = DimmedTint(tint);
+        } else {
+            fogged = true;
+        }
+    }
+    const World* world = GetCurrentWorld();
+    if (world != nullptr && drawArea.hoverObjectId == id &&
+        static_cast<std::int16_t>(world->clickMode) == ClickMode::Move &&
+        world->selection.GetMemberCount() != 0) {
+        tint = HighlightedTint(tint);
+    }
+    AreaView& view = drawArea.GetView();
+    const std::uint32_t flags = view_flags::Placed | DrawFlagColourKey;
+    if (view.BeginSprite(own, flags, value, &at, &hotSpot) == 0 || view.LockSprite(own, flags) == 0) {
+        return;
+    }
+    for (std::size_t index = 0; index < pileSpriteCount; ++index) {
+        Sprite& sprite = pileSprites[index];
+        sprite.SetTint(tint);
+        static_cast<void>(view.DrawSpriteImage(sprite, hotSpot.x, hotSpot.y, flags, 0));
+        sprite.SetTint(NoTint);
+    }
+    static_cast<void>(view.ApplyWallOcclusion(centre.x, centre.y, 0, hotSpot, placed, 0, flags));
+    if (fogged) {
+        static_cast<void>(view.UnlockSprite(flags, &own, {centre.x + hotSpot.x, centre.y + hotSpot.y}));
+    } else {
+        static_cast<void>(view.UnlockSprite(flags, nullptr, {0, 0}));
+    }
+    static_cast<void>(view.BlitSprite(value, own, at.x, at.y, hotSpot.x, hotSpot.y, flags));
 }
 
 void Container::DebugDump(const std::string& label, std::int32_t /*flag*/) {

@@ -171,14 +171,20 @@ void Container::RefreshPilePicture() {
         if (pileSpriteCount >= PileSpriteLimit) {
             break;
         }
-        if (item == nullptr || item->GetGroundPictureName().IsEmpty()) {
+        const ResourceName picture = item != nullptr ? item->GetGroundPictureName() : ResourceName();
+        if (picture.IsEmpty()) {
             continue;
         }
-        pileSprites[pileSpriteCount] = item->GetGroundPictureName();
+        // Rebinding to the name it holds keeps the sprite's image sets.
+        Sprite& sprite = pileSprites[pileSpriteCount];
+        sprite.BindToName(picture, 1, 0);
+        sprite.SetSequence(0);
+        sprite.SetFrame(0);
         ++pileSpriteCount;
     }
+    // Sprites no item shows give their image sets back.
     for (std::size_t unused = pileSpriteCount; unused < PileSpriteLimit; ++unused) {
-        pileSprites[unused] = ResourceName();
+        pileSprites[unused].BindToName(ResourceName(), 0, 0);
     }
 }
 

@@ -927,6 +927,13 @@ public:
     std::unique_ptr<ItemInstance> TakeStoreItem(const ResourceName& storeName, const ResourceName& itemName);
     bool ChangeStoredItemCharges(const ResourceName& storeName, const ResourceName& itemName,
                                  std::int32_t amount, std::int32_t ability);
+    // ---- A bag's store emptied onto a ground pile.
+    // Takes every unit whose item stays on a ground pile out of the bag's
+    // store, as items (stackable units joined into stacks) the caller owns;
+    // nothing for a store that is not a bag's. A name with an unlimited line
+    // is left where it is: an endless supply cannot be moved.
+    std::vector<std::unique_ptr<ItemInstance>> TakeStayingBagItems(const ResourceName& storeName);
+    // ---- End of the bag block.
     std::array<std::string, 4> storeTexts;
     std::uint32_t extraFolderActive = 0;
     std::filesystem::path extraFolder;

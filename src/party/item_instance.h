@@ -93,6 +93,9 @@ static_assert(ItemHeaderField::SummaryValue + 4 <= ItemSpellLayout::HeaderSize);
 // Instance flags.
 inline constexpr std::uint32_t ItemIdentifiedFlag = 0x1;
 inline constexpr std::uint32_t ItemFixedInSlotFlag = 0x8;
+// The item file's flag of items that stay on a ground pile over a long span
+// of time (and are moved out of a bag's store onto the pile then).
+inline constexpr std::uint32_t ItemStaysOnPileFlag = 0x1;
 // The item flag that GetAppearanceCategory's weapon look sets for slot 9.
 inline constexpr std::uint32_t ItemOffHandLookFlag = 0x400;
 // The creature slot of the off-hand (shield) look.

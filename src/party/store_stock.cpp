@@ -18,14 +18,6 @@ namespace wf {
 
 namespace {
 
-// Item header fields that pricing and the stock read.
-constexpr std::size_t ItemReplacementOffset = 0x10;  // 8 characters
-constexpr std::size_t ItemTypeOffset = 0x1C;         // u16
-constexpr std::size_t ItemPriceOffset = 0x34;        // u32
-constexpr std::size_t ItemStackOffset = 0x38;        // u16
-constexpr std::size_t ItemIdentifyOffset = 0x42;     // u16
-constexpr std::size_t AbilityMaxChargesOffset = 34;  // u16 in an ability record
-
 constexpr std::uint32_t IdentifiedFlag = 0x1;
 // The item types whose buy price never drops with the stock.
 constexpr std::uint16_t UndepreciatedTypes[] = {34, 10, 1};
@@ -37,8 +29,8 @@ constexpr std::uint32_t TicksPerGameHour = 4500;
 // A line's expiry from this value on is an absolute game hour plus it.
 constexpr std::uint32_t ExpiryBase = 255;
 
-// What one item file tells the stock (zeros for a missing or invalid file):
-// read in one demand.
+// What an item's file tells the stock, through the item's own accessors
+// (zeros for a missing or invalid file).
 struct ItemFacts {
     bool valid = false;
     std::uint16_t type = 0;
@@ -51,42 +43,28 @@ struct ItemFacts {
     bool IsStackable() const { return stackSize >= 2; }
 };
 
-template <typename Value>
-Value HeaderValue(const ItmFile& file, std::size_t offset) {
-    Value value{};
-    std::memcpy(&value, file.header + offset, sizeof value);
-    return value;
-}
-
-ItemFacts ReadItemFacts(const ResourceName& itemName) {
+ItemFacts FactsOf(const ItemInstance& item) {
     ItemFacts facts;
-    ResourceManager* manager = GetActiveResourceManager();
-    if (manager == nullptr || itemName.IsEmpty() || !IsSafeResourceName(itemName.View())) {
+    if (item.resourceName.IsEmpty() || !item.HasValidFile()) {
         return facts;
     }
-    ResourceFile* resource = manager->Get(itemName, ItmFile::TypeCode, 1);
-    auto* file = dynamic_cast<ItmFile*>(resource);
-    if (file != nullptr && file->Demand() != nullptr) {
-        if (file->valid != 0 && file->header != nullptr) {
-            facts.valid = true;
-            facts.type = HeaderValue<std::uint16_t>(*file, ItemTypeOffset);
-            facts.price = HeaderValue<std::uint32_t>(*file, ItemPriceOffset);
-            facts.stackSize = HeaderValue<std::uint16_t>(*file, ItemStackOffset);
-            facts.identifyValue = HeaderValue<std::uint16_t>(*file, ItemIdentifyOffset);
-            char replacement[8];
-            std::memcpy(replacement, file->header + ItemReplacementOffset, sizeof replacement);
-            facts.replacement.Assign(std::string_view(replacement, strnlen(replacement, sizeof replacement)));
-            for (std::int32_t ability = 0; ability < 3 && !facts.IsStackable(); ++ability) {
-                if (const ItemAbility* record = file->GetAbility(ability); record != nullptr) {
-                    facts.maxCharges[ability] =
-                        ReadAbilityField<std::uint16_t>(*record, AbilityMaxChargesOffset);
-                }
-            }
-        }
-        file->Release();
+    facts.valid = true;
+    facts.type = item.GetItemType();
+    facts.price = item.GetPrice();
+    facts.stackSize = item.GetMaxStack();
+    facts.identifyValue = item.GetIdentifyValue();
+    facts.replacement = item.GetReplacementName();
+    for (std::int32_t ability = 0; ability < 3; ++ability) {
+        facts.maxCharges[ability] = item.GetMaxCharges(ability);
     }
-    manager->Return(resource);
     return facts;
+}
+
+// The facts of the item file of a name (a stock line's, a peer's item).
+ItemFacts FactsOf(const ResourceName& itemName) {
+    ItemInstance probe;
+    probe.SetResource(itemName, 0);
+    return FactsOf(probe);
 }
 
 std::uint32_t ClampToU32(std::uint64_t value) {
@@ -149,7 +127,7 @@ std::int32_t Store::AddItem(const ItemInstance& item) {
     if (WarnEmptyName(item, "Store::AddItem")) {
         return 0;
     }
-    const ItemFacts facts = ReadItemFacts(item.resourceName);
+    const ItemFacts facts = FactsOf(item);
     const std::uint32_t units = facts.IsStackable() ? item.GetCharges(0) : 1;
     for (std::size_t index = 0; index < stock.size(); ++index) {
         StoreStockRecord& line = stock[index];
@@ -199,7 +177,7 @@ bool Store::TakeItem(std::int32_t index, std::unique_ptr<ItemInstance>& item) {
     const StoreStockRecord line = stock[static_cast<std::size_t>(index)];
     ResourceName itemName = NameOf(line.item);
     std::uint16_t expiry = line.item.expiry;
-    ItemFacts facts = ReadItemFacts(itemName);
+    ItemFacts facts = FactsOf(itemName);
     if (expiry >= ExpiryBase && CurrentGameHour() >= std::uint32_t{expiry} - ExpiryBase) {
         if (facts.replacement.IsEmpty()) {
             static_cast<void>(DecrementStock(index));
@@ -208,7 +186,7 @@ bool Store::TakeItem(std::int32_t index, std::unique_ptr<ItemInstance>& item) {
         }
         itemName = facts.replacement;
         expiry = 0;
-        facts = ReadItemFacts(itemName);
+        facts = FactsOf(itemName);
     }
     if (!facts.valid) {
         ReportWarning(
@@ -251,13 +229,13 @@ std::uint64_t Store::CountUnitsInStock(const ResourceName& itemName) const {
 }
 
 bool Store::HasRoomFor(const ItemInstance& item) const {
-    const ItemFacts facts = ReadItemFacts(item.resourceName);
+    const ItemFacts facts = FactsOf(item);
     const std::uint64_t units = facts.IsStackable() ? item.GetCharges(0) : 1;
     return header.capacity == 0 || std::uint64_t{CountItems()} + units <= header.capacity;
 }
 
 std::uint16_t Store::GetChargeLimit(const ResourceName& itemName, std::int32_t ability) {
-    const ItemFacts facts = ReadItemFacts(itemName);
+    const ItemFacts facts = FactsOf(itemName);
     if (ability < 0 || ability > 2) {
         return 0;
     }
@@ -269,7 +247,7 @@ std::uint16_t Store::GetChargeLimit(const ResourceName& itemName, std::int32_t a
 
 bool Store::AdmitsAddedItem(const ItemInstance& item) const {
     if (item.resourceName.IsEmpty() || !IsSafeResourceName(item.resourceName.View()) ||
-        !ReadItemFacts(item.resourceName).valid) {
+        !FactsOf(item).valid) {
         return false;
     }
     for (std::int32_t ability = 0; ability < 3; ++ability) {
@@ -347,7 +325,7 @@ bool Store::AcceptsItem(const ItemInstance& item) const {
     if (WarnEmptyName(item, "Store::AcceptsItem")) {
         return false;
     }
-    const std::uint16_t type = ReadItemFacts(item.resourceName).type;
+    const std::uint16_t type = FactsOf(item).type;
     if (IsBagStore() && type == BagItemType) {
         return false;
     }
@@ -358,7 +336,7 @@ bool Store::CanIdentify(const ItemInstance& item) const {
     if (WarnEmptyName(item, "Store::CanIdentify")) {
         return false;
     }
-    const ItemFacts facts = ReadItemFacts(item.resourceName);
+    const ItemFacts facts = FactsOf(item);
     if (std::find(boughtTypes.begin(), boughtTypes.end(), facts.type) == boughtTypes.end()) {
         return false;
     }
@@ -389,7 +367,7 @@ std::uint32_t Store::GetBuyPrice(const ItemInstance& item) const {
     if ((item.flags & IdentifiedFlag) == 0) {
         return percent <= 1 ? percent : 1;
     }
-    const ItemFacts facts = ReadItemFacts(item.resourceName);
+    const ItemFacts facts = FactsOf(item);
     if (facts.price == 0) {
         return 0;
     }
@@ -415,7 +393,7 @@ std::uint32_t Store::GetSellPrice(const ItemInstance& item, std::uint8_t buyerVa
     if (rules != nullptr) {
         rules->ApplyPriceFactor(buyerValueA, buyerValueB, percent);
     }
-    const ItemFacts facts = ReadItemFacts(item.resourceName);
+    const ItemFacts facts = FactsOf(item);
     const std::uint32_t price = ClampToU32(ItemValue(item, facts) * percent / 100);
     return price == 0 && !IsBagStore() ? 1 : price;
 }

@@ -5,6 +5,7 @@
 // host, which applies the transactions one at a time in order.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr std::int32_t BagFullText = 54692;
 constexpr std::int32_t CannotPutThereText = 54696;
+// A bag emptied onto a pile gives at most this many items (a store file may
+// count any number of units); what is left stays in the bag.
+constexpr std::size_t MostItemsOutOfABag = 1024;
 
 class StoreTransaction {
 public:
@@ -241,6 +245,62 @@ bool World::ChangeStoredItemCharges(const ResourceName& storeName, const Resourc
     transaction.Remove(itemName);
     transaction.Add(*item);
     return true;
+}
+
+std::vector<std::unique_ptr<ItemInstance>> World::TakeStayingBagItems(const ResourceName& storeName) {
+    std::vector<std::unique_ptr<ItemInstance>> taken;
+    StoreTransaction transaction(*this, storeName);
+    if (!transaction.Begin()) {
+        return taken;
+    }
+    Store& store = transaction.Working();
+    if (!store.IsBagStore()) {
+        ReportWarning(__LINE__, __FILE__, "World::TakeStayingBagItems",
+                      ("not a bag's store: " + storeName.ToString()).c_str());
+        return taken;
+    }
+    std::vector<ResourceName> names;
+    for (std::int32_t index = 0; index < store.GetStockLineCount(); ++index) {
+        const ResourceName name = store.GetStockName(index);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    for (const ResourceName& itemName : names) {
+        const std::uint64_t units = store.CountUnitsInStock(itemName);
+        if (units == UINT64_MAX) {
+            continue;
+        }
+        // Each unit is built from the line its removal takes it from (the
+        // first that still holds one), so what goes onto the pile is what
+        // leaves the bag, line by line.
+        for (std::uint64_t unit = 0; unit < units; ++unit) {
+            const std::int32_t index = store.FindStockedItem(itemName);
+            std::unique_ptr<ItemInstance> item;
+            if (!store.TakeItem(index, item)) {
+                break;  // expired without a replacement, or no item file: the rest stays
+            }
+            if ((item->GetItemFlags() & ItemStaysOnPileFlag) == 0) {
+                break;  // the name's items do not stay: they remain in the bag
+            }
+            ItemInstance* last = taken.empty() ? nullptr : taken.back().get();
+            const std::int32_t pieces = item->GetUnitCount();
+            const bool joins = item->IsStackable() && last != nullptr &&
+                               last->resourceName == item->resourceName && last->flags == item->flags &&
+                               last->expiry == item->expiry &&
+                               last->GetUnitCount() + pieces <= item->GetMaxStack();
+            if (!joins && taken.size() == MostItemsOutOfABag) {
+                return taken;  // the rest stays in the bag
+            }
+            transaction.Remove(itemName);
+            if (joins) {
+                last->SetCharges(0, static_cast<std::uint16_t>(last->GetUnitCount() + pieces));
+            } else {
+                taken.push_back(std::move(item));
+            }
+        }
+    }
+    return taken;
 }
 
 }  // namespace wf

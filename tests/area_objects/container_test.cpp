@@ -1,6 +1,7 @@
 // Containers built from their area records and ground piles: the outline,
 // the ground pile's box, the item slots and their expiry, the hit test, a
-// long span of time, the trap, the peers' copy and the save.
+// long span of time (a bag's store emptied onto its pile), the trap, the
+// peers' copy and the save.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,9 @@
 #include "area_objects/door_container_rules.h"
 #include "core/game_clock.h"
 #include "door_container_fixture.h"
+#include "party/store.h"
 #include "support/item_spell_builders.h"
+#include "support/store_file_builder.h"
 
 namespace wf::test {
 namespace {
@@ -136,6 +139,57 @@ TEST_F(ContainerTest, ALongSpanEmptiesAPileOfWhatDoesNotStay) {
         EXPECT_EQ(pile->CountItems(), stays ? 1 : 0);
         EXPECT_EQ(pile->removePending, stays ? 0 : 1);
     }
+}
+
+TEST_F(ContainerTest, ALongSpanMovesWhatStaysOutOfABagOntoItsPile) {
+    // Gems (stacks of 5) and swords stay on a pile, bread does not; the bag
+    // itself does not stay. Its store holds 7 gems in single pieces, two
+    // swords on two lines, two breads and an endless supply of rings.
+    const auto writeItem = [this](const char* name, std::uint16_t maxStack, std::uint16_t type,
+                                  std::uint32_t flags) {
+        ItemValues item;
+        item.maxStack = maxStack;
+        item.type = type;
+        item.flags = flags;
+        WriteResource(name, ResourceType::Itm, BuildItem(item));
+    };
+    writeItem("GEM", 5, 2, 1);
+    writeItem("SWORD", 1, 20, 1);
+    writeItem("BREAD", 1, 9, 0);
+    writeItem("RING", 1, 2, 1);
+    writeItem("BAG1", 1, 36, 0);
+    StoreFileBuilder bag;
+    bag.header.storeKind = StoreLayout::BagStoreKind;
+    bag.AddStock("GEM", 7, 1).AddStock("SWORD", 1).AddStock("BREAD", 2).AddStock("SWORD", 1);
+    bag.AddStock("RING", 1, 0, true);
+    WriteResource("BAG1", ResourceType::Stor, bag.Build());
+    app.resourceManager.AddFolder(world.temporaryFolder, 0);
+    AreaContainerRecord record = MakeContainerRecord("", 60, 60, {50, 50, 70, 70});
+    record.kind = GroundPileKind;
+    Container* pile = BuildContainer(record, {}, {ItemRecord("BAG1")});
+    EXPECT_EQ(pile->AdvanceTime(GetLongTimeThreshold() + 1), 1) << "what came out of the bag keeps the pile";
+    EXPECT_EQ(pile->removePending, 0);
+    app.messageQueue.Pump();
+    std::vector<std::pair<std::string, std::int32_t>> items;
+    for (std::int32_t slot = 0; slot < pile->CountItems(); ++slot) {
+        const ItemInstance* item = pile->GetItemAt(slot);
+        ASSERT_NE(item, nullptr);
+        items.emplace_back(item->resourceName.ToString(), item->GetUnitCount());
+    }
+    const std::vector<std::pair<std::string, std::int32_t>> expected = {
+        {"GEM", 5}, {"GEM", 2}, {"SWORD", 1}, {"SWORD", 1}};
+    EXPECT_EQ(items, expected);
+    // The bag's store lost exactly what the pile gained and was saved.
+    Store saved;
+    ASSERT_TRUE(saved.Load(ResourceName("BAG1")));
+    EXPECT_EQ(saved.CountUnitsInStock(ResourceName("GEM")), 0u);
+    EXPECT_EQ(saved.CountUnitsInStock(ResourceName("SWORD")), 0u);
+    EXPECT_EQ(saved.CountUnitsInStock(ResourceName("BREAD")), 2u);
+    EXPECT_EQ(saved.CountUnitsInStock(ResourceName("RING")), UINT64_MAX);
+    // The bag itself is gone: a second long span keeps the pile as it is.
+    EXPECT_EQ(pile->AdvanceTime(GetLongTimeThreshold() + 1), 1);
+    app.messageQueue.Pump();
+    EXPECT_EQ(pile->CountItems(), 4);
 }
 
 TEST_F(ContainerTest, ASprungTrapRaisesTheOpenedTriggerAndDisarmsUnlessItStays) {

@@ -1,6 +1,7 @@
 // Doors, containers and regions drawn on the drawing thread while the tick
 // thread moves the pointer's object and the pending order they read for
-// their outlines.
+// their outlines, and a ground pile's pictures drawn while the tick changes
+// its items.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,10 +10,13 @@
 
 #include "area_objects/door_container_rules.h"
 #include "area_objects/polygon_region.h"
+#include "core/object_access.h"
 #include "door_container_fixture.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
 #include "party/party_group.h"
+#include "support/image_set_writer.h"
+#include "support/item_spell_builders.h"
 
 namespace wf::test {
 namespace {
@@ -95,6 +99,61 @@ TEST_F(LockableDrawThreadsTest, OutlinesAreDrawnWhileTheTickChangesTheSelection)
     }
     tick.join();
     EXPECT_EQ(world.selection.GetMemberCount(), 1U);
+}
+
+TEST_F(LockableDrawThreadsTest, APilesPicturesAreDrawnWhileTheTickChangesItsItems) {
+    for (const char* name : {"GEMA", "GEMB"}) {
+        ImageSetSpec spec;
+        spec.palette = {0, 0x0000FF};
+        spec.frames = {ImageSetFrameSpec{6, 6, 3, 5, std::vector<std::uint8_t>(36, 1)}};
+        spec.sequences = {{0}};
+        WriteResource(std::string("P") + name, ResourceType::ImageSet, WriteImageSet(spec));
+        ItemValues item;
+        item.groundPictureName = std::string("P") + name;
+        WriteResource(name, ResourceType::Itm, BuildItem(item));
+    }
+    Container* pile = Container::ConstructGroundPile(&TheArea(), {100, 100, 117, 113});
+    ASSERT_NE(pile, nullptr);
+    const std::int32_t pileId = pile->id;
+    const std::uint8_t sight[16] = {};
+    static_cast<void>(TheArea().visibilityMap.AddViewer(pile->centre, 1, sight, 2));
+    ASSERT_TRUE(TheArea().visibilityMap.IsPointVisible(pile->centre));
+    TheArea().view.SetScreenVideo(&video);
+    VideoSurface* frame = video.GetFrameSurface();
+    TheArea().view.SetSurface(frame);
+
+    std::atomic<bool> done{false};
+    std::thread tick([&] {
+        for (int round = 0; round < 300; ++round) {
+            ObjectWriteAccess access(&world.objectTable, pileId);
+            ASSERT_TRUE(access.Ok());
+            auto* held = static_cast<Container*>(access.Object());
+            static_cast<void>(held->SetItemAt(
+                round % 4, ItemInstance::ConstructFromValues(ResourceName(round % 2 == 0 ? "GEMA" : "GEMB"),
+                                                             0, 1, 0, 0, 1)));
+            if (round % 5 == 0) {
+                static_cast<void>(held->SetItemAt(0, nullptr));
+            }
+        }
+        done.store(true);
+    });
+    while (!done.load()) {
+        ObjectReadAccess access(&world.objectTable, pileId, ThreadClass::Draw);
+        if (access.Ok()) {
+            access.Object()->Draw(&TheArea(), frame, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    tick.join();
+    EXPECT_EQ(pile->pileSpriteCount, 3);
+    TheArea().view.SetViewPosition(0, 0, 1);
+    TheArea().view.TakeDrawOrigin();
+    frame->Fill(nullptr, 0);
+    pile->Draw(&TheArea(), frame, 0);
+    const platform::Rect& viewport = TheArea().view.viewport;
+    EXPECT_EQ(ToColour(frame->GetPixel(pile->centre.x + viewport.left, pile->centre.y - 2 + viewport.top)),
+              0x0000FFu);
+    TheArea().view.SetScreenVideo(nullptr);
 }
 
 TEST(PartyGroupMembersTest, TheCountFollowsEveryChangeOfTheMembers) {

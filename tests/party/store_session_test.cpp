@@ -1,15 +1,20 @@
 // Stores in a session: a host and two clients, every store change made on
 // the host's open store, references counted per peer, demands for a store
-// another peer's transaction holds waiting for its end.
+// another peer's transaction holds waiting for its end, and the line a
+// refused change's sender reads.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "game_screens/game_screen.h"
 #include "messages/store_transaction_messages.h"
 #include "party/item_instance.h"
 #include "party/store.h"
@@ -218,6 +223,69 @@ TEST_F(StoreSessionTest, AForgedChangeIsRefusedWhole) {
         EXPECT_EQ(world.AcquireStore(ResourceName("ST11"), 0, Handle(Host)), -1);
         EXPECT_EQ(world.AcquireStore(Shop, 0, Handle(Host)), 0) << "an open store is found";
     });
+}
+
+TEST_F(StoreSessionTest, ARefusedChangeTellsItsSendersCreatureInItsMessageWindow) {
+    // Anna's party member, and the host's copy of it in character slot 1.
+    std::int32_t annaSide = NoObjectId;
+    session_.On(Anna, [&] {
+        ASSERT_EQ(WorldOf(Anna).objectTable.Add(&annaSide, new Creature(), -1), ObjectTableResult::Ok);
+        session_.App(Anna).gameScreen = std::make_unique<GameScreen>(&session_.App(Anna), 16);
+    });
+    session_.On(Host, [&] {
+        World& world = WorldOf(Host);
+        std::int32_t copy = NoObjectId;
+        ASSERT_EQ(world.objectTable.Add(&copy, new Creature(), -1), ObjectTableResult::Ok);
+        ASSERT_EQ(world.remoteReferences.Add(Handle(Anna), annaSide, copy, 1), 1);
+        world.characterSlots[1] = copy;
+    });
+    const auto linesOfAnna = [&] {
+        std::size_t lines = 0;
+        session_.On(Anna, [&] { lines = session_.App(Anna).gameScreen->GetMessageLineCount(); });
+        return lines;
+    };
+    // The one potion stocked is bought first; a second purchase then finds
+    // the stock the first left. A sale of a wand with more charges than it
+    // can hold is forged.
+    AreaItemRecord overcharged{};
+    std::memcpy(overcharged.name, "WAND", 4);
+    overcharged.charges[0] = 11;
+    struct Case {
+        const char* name;
+        bool inTransaction;
+        bool sale;
+        std::size_t refused;
+    };
+    for (const Case& change :
+         {Case{"an allowed purchase", true, false, 0}, Case{"a stale second purchase", true, false, 1},
+          Case{"a forged sale", true, true, 1}, Case{"outside any transaction", false, false, 1}}) {
+        SCOPED_TRACE(change.name);
+        if (change.inTransaction) {
+            Demand(Anna);
+            session_.Pump(Host);
+        }
+        const std::size_t before = linesOfAnna();
+        if (change.sale) {
+            Send(Anna, std::make_unique<StoreAddItemMessage>(Shop, overcharged));
+        } else {
+            Send(Anna, std::make_unique<StoreRemoveItemMessage>(Shop, Potion));
+        }
+        if (change.inTransaction) {
+            Send(Anna, std::make_unique<ReleaseStoreMessage>(Shop));
+        }
+        session_.Pump(Host);
+        session_.Pump(Anna);
+        ASSERT_EQ(linesOfAnna() - before, change.refused);
+        if (change.refused != 0) {
+            session_.On(Anna, [&] {
+                const GameScreen::MessageLine line = session_.App(Anna).gameScreen->GetMessageLines().back();
+                EXPECT_EQ(line.textColour, 0xD7C8A0u) << "the refusal's colour";
+            });
+        }
+        EXPECT_FALSE(ShopIsOpen());
+        EXPECT_EQ(StockSeenBy(Host, Potion), 0);
+    }
+    session_.On(Anna, [&] { session_.App(Anna).gameScreen.reset(); });
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The inventory moves: stack splits and merges, the backpack's free slot
-// and its top-up of stacks, a bag's store, a container's slots, and the
-// moves on objects another peer owns.
+// and its top-up of stacks, a bag's store, a container's slots, the equip
+// effects of the equipment slots, and the moves on objects another peer owns.
 #include <gtest/gtest.h>
 
 #include "area_objects/container.h"
 #include "core/object_access.h"
+#include "effects/effect.h"
 #include "messages/creature_travel_messages.h"
 #include "party/inventory_test_support.h"
 #include "party/store.h"
@@ -229,6 +230,38 @@ TEST_F(InventoryMoveTest, AContainerSlotIsTakenAndFilledThroughTheOwnersMessages
     EXPECT_EQ(world.GetContainerKind(NoObjectId), 0xFFFF);
     EXPECT_EQ(world.ExchangeContainerSlotItem(pileId, -1, carried, text, 0, 0), 0);
     EXPECT_EQ(text, 9374);
+}
+
+TEST_F(InventoryMoveTest, EquipmentSlotsPutOnAndTakeOffTheEquipEffects) {
+    EffectRecord worn = FeatureRecord(1, 1);
+    worn.Write<std::uint16_t>(EffectRecordField::Timing, EffectTiming::Equipped);
+    ItemValues armour = Typed(3);
+    armour.equipEffects = {worn};
+    WriteItem("ARMOUR", armour);
+    ItemValues sword = Typed(20);
+    sword.equipEffects = {worn};
+    WriteItem("SWORD", sword);
+    struct Case {
+        const char* item;
+        std::int16_t slot;
+        std::size_t effectsWorn;
+    };
+    // Slots 0..10 take effect as an item goes in; a weapon slot does not
+    // equip (the weapon selection does).
+    for (const Case& move : {Case{"ARMOUR", 2, 1}, Case{"SWORD", 36, 0}}) {
+        SCOPED_TRACE(move.item);
+        std::unique_ptr<ItemInstance> carried = Item(move.item);
+        std::int32_t text = 0;
+        ASSERT_EQ(world.MoveItemToSlot(0, move.slot, carried, text, 1, 0), 1);
+        EXPECT_EQ(carried, nullptr);
+        EXPECT_EQ(member.GetEquippedEffects().GetCount(), move.effectsWorn);
+        // Taking it out again takes its effects off.
+        ASSERT_EQ(world.MoveItemToSlot(0, move.slot, carried, text, 1, 0), 1);
+        ASSERT_NE(carried, nullptr);
+        EXPECT_EQ(carried->resourceName, ResourceName(move.item));
+        EXPECT_EQ(member.GetEquippedEffects().GetCount(), 0u);
+        EXPECT_EQ(At(move.slot), nullptr);
+    }
 }
 
 TEST_F(InventoryMoveTest, TheSlotInfoShowsTheItemAndItsStack) {
