@@ -172,8 +172,10 @@ TEST_F(MapNoteSessionTest, TheMapOfTheNotesAreaIsRefreshedWhenShown) {
     screen_->GetMapControl()->notesChanged = 0;
     Notes().Add("AR0999", AreaCoordinateOfCell(2), AreaCoordinateOfCell(1), "b", 0, -1);
     EXPECT_EQ(screen_->GetMapControl()->notesChanged, 0);
-    // Busy: none either.
-    screen_->busy = 1;
+    // Busy (a note being edited on the screen): none either.
+    screen_->GetMapControl()->mapShown = 1;
+    screen_->OnMapPressed(5, 5);
+    ASSERT_EQ(screen_->IsBusy(), 1);
     Notes().Add(NotesAreaName, AreaCoordinateOfCell(3), AreaCoordinateOfCell(1), "c", 0, -1);
     EXPECT_EQ(screen_->GetMapControl()->notesChanged, 0);
     App().activeScreen = nullptr;
