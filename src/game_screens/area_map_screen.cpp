@@ -16,6 +16,7 @@
 #include "engine/diagnostics.h"
 #include "engine/video_surface.h"
 #include "game_screens/game_screen.h"
+#include "ui/key_tables.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_panel_set.h"
 
@@ -240,10 +241,12 @@ void NoteTextEntry::OnTextEntered(const std::string& entered) {
     }
 }
 
-void NoteTextEntry::OnCaptureLost() {
-    TextEntryControl::OnCaptureLost();
-    if (auto* screen = dynamic_cast<AreaMapScreen*>(GetOwnerScreen())) {
-        screen->CancelNoteEdit();
+void NoteTextEntry::OnKey(std::uint16_t key) {
+    TextEntryControl::OnKey(key);
+    if (key == VirtualKey::Escape) {
+        if (auto* screen = dynamic_cast<AreaMapScreen*>(GetOwnerScreen())) {
+            screen->CancelNoteEdit();
+        }
     }
 }
 
@@ -414,6 +417,10 @@ void AreaMapScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId
             if (auto* button =
                     FindLayoutControl<ButtonControl>(GetPanelSet(), NoteBarPanelId, ColourControlId)) {
                 button->SetText("Colour " + std::to_string(editColour_));
+            }
+            // The press took the keyboard from the note under edit: it goes back.
+            if (NoteTextEntry* entry = GetNoteText(); entry != nullptr && editing_.load()) {
+                GetPanelSet().SetCapture(entry, CaptureMode::Keyboard);
             }
             break;
         case NotesShownControlId:

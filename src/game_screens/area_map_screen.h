@@ -146,13 +146,12 @@ public:
     std::int32_t Draw(std::uint8_t /*force*/) override { return 0; }
 };
 
-// The text of the note under edit: Enter commits it, Escape or a click
-// elsewhere gives it up.
+// The text of the note under edit: Enter commits it, Escape gives it up.
 class NoteTextEntry : public TextEntryControl {
 public:
     NoteTextEntry(UiPanel* owner, const std::uint8_t* record) : TextEntryControl(owner, record, 0) {}
     void OnTextEntered(const std::string& entered) override;
-    void OnCaptureLost() override;
+    void OnKey(std::uint16_t key) override;
 };
 
 // The size of the area map control built in code; 0 x 0: the frame less
