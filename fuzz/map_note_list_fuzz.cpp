@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     area->mapNotes.areaName = wf::ResourceName(AreaName);
     wf::Area* current = area.get();
     world.areas[0] = std::move(area);
-    auto screen = std::make_unique<wf::AreaMapScreen>(100, 80);
+    auto screen = std::make_unique<wf::AreaMapScreen>(nullptr, wf::AreaMapScreen::ObjectSlot,
+                                                      wf::AreaMapScreen::MapSize{100, 80});
     screen->GetMapControl()->areaName = wf::ResourceName(AreaName);
     wf::MapNoteList& notes = current->mapNotes;
 

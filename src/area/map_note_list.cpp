@@ -223,9 +223,12 @@ std::int32_t MapNoteList::CreateMarker(const MapNoteCell& cell) {
     std::memcpy(record.data() + 6, &y, sizeof(y));
     UiPanel* panel = GetMarkerPanel();
     if (panel != nullptr) {
+        // The marker is whole before a frame can draw it.
+        const DrawGuard guardDraw(*mapControl);
         panel->AddControl(record.data(), record.size());
         if (auto* marker = dynamic_cast<MapNoteMarker*>(panel->FindControl(markerId))) {
             marker->areaName = areaName;
+            marker->textRef = static_cast<std::int32_t>(work.textRef);
             marker->SetActive(0);
             marker->SetSequence(MarkerSequence(currentColour));
             marker->areaPoint = mapControl->GetMarkerPoint(x, y, cellWidth, cellHeight);

@@ -7,6 +7,7 @@
 #include "core/application_threads.h"
 #include "engine/diagnostics.h"
 #include "engine/double_byte_text.h"
+#include "game_screens/area_map_screen.h"
 #include "game_screens/further_screen.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/launcher_screen.h"
@@ -77,6 +78,8 @@ std::unique_ptr<FurtherScreen> MakeFurtherScreen(Application* app, std::int32_t 
             return Make<HostJoinScreen>(app);
         case AuxiliaryScreen::ObjectSlot:
             return Make<AuxiliaryScreen>(app);
+        case AreaMapScreen::ObjectSlot:
+            return Make<AreaMapScreen>(app);
         default:
             return Make<FurtherScreen>(app, slot);
     }

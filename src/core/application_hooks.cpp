@@ -14,6 +14,7 @@
 #include "engine/resource_types.h"
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
+#include "game_screens/area_map_screen.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/launcher_screen.h"
 #include "game_screens/party_arrangement_screen.h"
@@ -87,6 +88,11 @@ void Application::RunAreaRequests() {
     if (gameScreen != nullptr) {
         gameScreen->OnWorldTick(*world);
     }
+    // ---- The area map screen's queued note changes and followed object.
+    if (AreaMapScreen* areaMap = AreaMapScreen::Find()) {
+        areaMap->OnWorldTick(*world);
+    }
+    // ---- End of the area map block.
 }
 
 void Application::UpdateAreas() {

@@ -22,6 +22,8 @@ namespace wf {
 namespace {
 
 constexpr Colour PlainTextColour = 0xFFFFFFu;
+// The characters a text entry built in code takes.
+constexpr std::uint16_t PlainTextEntryLength = 200;
 
 // The interface's own font in a record's 8-byte name field.
 void PutPlainFont(char (&field)[8]) {
@@ -64,6 +66,14 @@ std::vector<std::uint8_t> PlainRecord(const LayoutControl& spec) {
             PutPlainFont(record.fontName);
             record.textId = 0xFFFFFFFFu;
             record.textColour = PlainTextColour;
+            std::memcpy(bytes.data(), &record, sizeof(record));
+            break;
+        }
+        case ControlKind::TextEntry: {
+            TextEntryRecord record{};
+            std::memcpy(&record, bytes.data(), sizeof(record));
+            PutPlainFont(record.fontName);
+            record.maxLength = PlainTextEntryLength;
             std::memcpy(bytes.data(), &record, sizeof(record));
             break;
         }

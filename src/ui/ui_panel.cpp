@@ -65,6 +65,8 @@ UiControl* UiPanel::AddControl(std::unique_ptr<UiControl> control) {
     if (control == nullptr) {
         return nullptr;
     }
+    // A control may come from the tick thread while the panel draws.
+    platform::ScopedLock lockDraw(panelSet->drawLock, platform::WaitForever);
     controls_.push_back(std::move(control));
     return controls_.back().get();
 }

@@ -8,8 +8,8 @@
 //
 // Locks: drawLock is held for the whole of Draw and around structural
 // changes (Load, Unload, AddPanel, RemovePanel, MovePanelAfter,
-// RemoveControl); updateLock around every change of a redraw countdown (a
-// leaf). Order: the game screen's drawing lock, drawLock, a text area's line
+// AddControl, RemoveControl); updateLock around every change of a redraw
+// countdown (a leaf). Order: the game screen's drawing lock, drawLock, a text area's line
 // list lock, updateLock, a surface lock; never with an area's locks.
 #include <cstdint>
 #include <memory>

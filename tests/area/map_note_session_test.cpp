@@ -66,6 +66,21 @@ TEST_F(MapNoteSessionTest, AClientsListWaitsForTheHostsAnswer) {
     EXPECT_EQ(Transport().sent.size(), 1u);  // nothing sent back
 }
 
+TEST_F(MapNoteSessionTest, ANoteTheClientPlacesOnTheAreaMapIsAskedOfTheHost) {
+    JoinSession(ClientHandle);
+    AreaMapControl& map = *screen_->GetMapControl();
+    map.mapShown = 1;
+    screen_->OnMapPressed(30, 40);
+    screen_->CommitNoteEdit("camp");
+    EXPECT_TRUE(Transport().sent.empty()) << "the change waits for the tick thread";
+    screen_->OnWorldTick(GetWorld());
+    EXPECT_EQ(Notes().AreMarkersBuilt(), 1);
+    EXPECT_EQ(Notes().GetCount(), 0u);
+    ASSERT_EQ(Transport().sent.size(), 1u);
+    EXPECT_EQ(Transport().sent[0].minor, 'n');
+    EXPECT_EQ(Transport().sent[0].payload, MapNotePayload(NotesAreaName, 320, 426, "camp", 0, -1));
+}
+
 TEST_F(MapNoteSessionTest, AClientsRemovalIsAskedOfTheHost) {
     Notes().AppendNote(MakeNote(AreaCoordinateOfCell(2), AreaCoordinateOfCell(2), Texts().Add("a"), 0));
     Notes().BuildMarkers();
@@ -172,8 +187,10 @@ TEST_F(MapNoteSessionTest, TheMapOfTheNotesAreaIsRefreshedWhenShown) {
     screen_->GetMapControl()->notesChanged = 0;
     Notes().Add("AR0999", AreaCoordinateOfCell(2), AreaCoordinateOfCell(1), "b", 0, -1);
     EXPECT_EQ(screen_->GetMapControl()->notesChanged, 0);
-    // Busy: none either.
-    screen_->busy = 1;
+    // Busy (a note being edited on the screen): none either.
+    screen_->GetMapControl()->mapShown = 1;
+    screen_->OnMapPressed(5, 5);
+    ASSERT_EQ(screen_->IsBusy(), 1);
     Notes().Add(NotesAreaName, AreaCoordinateOfCell(3), AreaCoordinateOfCell(1), "c", 0, -1);
     EXPECT_EQ(screen_->GetMapControl()->notesChanged, 0);
     App().activeScreen = nullptr;

@@ -70,7 +70,8 @@ protected:
         App().resourceManager.AddFolder(folder_.Path(), 0);
         WriteMarkerSprite(MarkerSize, MarkerSize);
         ResetArea();
-        screen_ = std::make_unique<AreaMapScreen>(MapWidth, MapHeight);
+        screen_ = std::make_unique<AreaMapScreen>(nullptr, AreaMapScreen::ObjectSlot,
+                                                  AreaMapScreen::MapSize{MapWidth, MapHeight});
         screen_->GetMapControl()->areaName = ResourceName(NotesAreaName);
     }
     ~MapNoteTest() override {

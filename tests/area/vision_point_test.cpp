@@ -3,6 +3,7 @@
 // viewer slot, and the message to the peers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game_screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
+#include "support/bmp_writer.h"
 
 namespace wf::test {
 namespace {
@@ -160,8 +162,11 @@ TEST_F(VisionPointTest, TheAreaMapFollowsTheObjectWhenItCanShowItsArea) {
     Application& app = app_.App();
     app.gameScreen = std::make_unique<GameScreen>(&app, 16);
     auto otherScreen = std::make_unique<FurtherScreen>(&app, 5);
-    auto mapScreen = std::make_unique<AreaMapScreen>(100, 100);
-    // An area without a name cannot be shown: the game screen stays.
+    auto mapScreen =
+        std::make_unique<AreaMapScreen>(&app, AreaMapScreen::ObjectSlot, AreaMapScreen::MapSize{100, 100});
+    // An area without a map picture cannot be shown: the game screen stays.
+    TheArea().name = ResourceName("RUNAREA");
+    std::memcpy(TheArea().header.mapName, "RUN", 3);
     app.activeScreen = app.gameScreen.get();
     Area::ShowAreaMapForObject(Owner(), 45, 1);
     EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get());
@@ -171,8 +176,9 @@ TEST_F(VisionPointTest, TheAreaMapFollowsTheObjectWhenItCanShowItsArea) {
     Area::ShowAreaMapForObject(Owner(), 45, 1);
     EXPECT_EQ(app.activeScreen.Get(), mapScreen.get());
     EXPECT_EQ(mapScreen->trackedObjectId, NoneObjectId);
-    // A named area is shown and the object followed.
-    TheArea().name = ResourceName("RUNAREA");
+    // With its map picture the area is shown and the object followed.
+    folder_.Write("RUNMP", ResourceType::Picture, WriteFlatBmp(30, 20, 0x405060u));
+    app.resourceManager.GetIndex().Refresh();
     app.activeScreen = app.gameScreen.get();
     Area::ShowAreaMapForObject(Owner(), 45, 1);
     EXPECT_EQ(app.activeScreen.Get(), mapScreen.get());

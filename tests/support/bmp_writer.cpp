@@ -79,4 +79,13 @@ std::vector<std::uint8_t> WriteBmp(const BmpLayout& spec) {
     return bytes;
 }
 
+std::vector<std::uint8_t> WriteFlatBmp(std::int32_t width, std::int32_t height, Colour colour) {
+    BmpLayout spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitsPerPixel = 24;
+    spec.colours.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+    return WriteBmp(spec);
+}
+
 }  // namespace wf::test

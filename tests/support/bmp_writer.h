@@ -28,6 +28,8 @@ struct BmpLayout {
 };
 
 std::vector<std::uint8_t> WriteBmp(const BmpLayout& spec);
+// A 24-bit picture of one colour.
+std::vector<std::uint8_t> WriteFlatBmp(std::int32_t width, std::int32_t height, Colour colour);
 
 // Offsets of header fields in a written file.
 constexpr std::size_t InfoHeaderOffset = sizeof(BmpFileHeader);
