@@ -226,6 +226,8 @@ void Application::OnSessionEnded(std::string& text1, std::string& text2, std::st
         gameScreen->ShowSessionEndReason();
         gameScreen->ResetSessionState();
     }
+    // The reason belongs to this session: the next one starts without it.
+    sessionMessageHandler.ClearVersionCheckResult();
     if (partyArrangementScreen != nullptr) {
         partyArrangementScreen->ResetSessionState();
     }

@@ -364,20 +364,6 @@ int SetCurrentAreaMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 
 namespace {
 
-// Leaves the current area for the destination.
-void SwitchToArea(World& world, Area& destination) {
-    if (Area* current = world.GetCurrentArea(); current != nullptr) {
-        current->hoverFound = 0;
-        current->hoverObjectId = NoObjectId;
-        current->hoverTicks = 0;
-        current->Deactivate();
-    }
-    world.SetCurrentArea(destination.slot);
-    if (Area* current = world.GetCurrentArea(); current != nullptr) {
-        current->Activate();
-    }
-}
-
 // The view follows the acting object's owner: a packet from another peer
 // than that owner or the host is refused. The object is read only for the
 // check, so the switch itself holds no object.
@@ -411,10 +397,10 @@ void SetCurrentAreaMessage::Execute() {
         if (destination == nullptr && AreaResourceExists(areaName)) {
             destination = world->LoadArea(name, 255, 0, 0);
             if (destination != nullptr) {
-                SwitchToArea(*world, *destination);
+                world->MakeAreaCurrent(*destination);
             }
         } else if (destination != nullptr && destination != world->GetCurrentArea()) {
-            SwitchToArea(*world, *destination);
+            world->MakeAreaCurrent(*destination);
         }
         if (destination == nullptr) {
             ReportWarningOf("SetCurrentAreaMessage", "the area is neither loaded nor available");

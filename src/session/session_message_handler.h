@@ -119,6 +119,12 @@ public:
     std::uint8_t versionReason = 0;
     std::string versionOwnValue;
     std::string versionHostValue;
+    void ClearVersionCheckResult() {
+        versionMismatch = 0;
+        versionReason = 0;
+        versionOwnValue.clear();
+        versionHostValue.clear();
+    }
     std::uint32_t syncTimeoutSeconds = DefaultSyncTimeoutSeconds;
     // Run at each step of a blocking wait for a peer's answer (empty: none):
     // a test harness that runs every peer on one thread serves the others
