@@ -18,6 +18,7 @@
 #include "game_screens/launcher_screen.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "game_screens/section_screen.h"
+#include "game_screens/store_screen.h"
 #include "game_screens/world_map_screen.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -86,6 +87,9 @@ void Application::RunAreaRequests() {
     }
     if (gameScreen != nullptr) {
         gameScreen->OnWorldTick(*world);
+    }
+    if (StoreScreen* store = FindStoreScreen(); store != nullptr) {
+        (void)store->RunQueuedClicks(*world);
     }
 }
 
