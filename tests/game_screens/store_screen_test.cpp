@@ -243,13 +243,8 @@ protected:
         for (int peer = 0; peer < 2; ++peer) {
             working_.push_back(std::make_unique<test::TempFolder>());
             session_.On(peer, [&] {
-                Application& app = session_.App(peer);
-                app.world->temporaryFolder = working_.back()->Path();
-                ResourceFactory::Install(app.resourceManager);
-                app.resourceManager.AddFolder(base_.Path(), 0);
-                app.resourceManager.AddFolder(working_.back()->Path(), 0);
-                app.sessionMessageHandler.syncTimeoutSeconds = 5;
-                MakeScreens(app);
+                session_.ServeFolders(peer, base_.Path(), working_.back()->Path());
+                MakeScreens(session_.App(peer));
             });
         }
         // The client is a player of the session: it takes the host's messages.
@@ -293,6 +288,9 @@ TEST_F(StoreScreenSessionTest, HostAndClientScreensFollowEveryChangeAndReleaseOn
     session_.On(Host,
                 [&] { EXPECT_EQ(ScreenOf(Host).firstStore, session_.GetWorld(Host).FindOpenStore(Shop)); });
     EXPECT_EQ(HostReferences(Host), 1u);
+    // Opened again on the same store: the first reference is given back.
+    session_.On(Host, [&] { ASSERT_TRUE(ScreenOf(Host).Open(Shop, ResourceName(), -1)); });
+    EXPECT_EQ(HostReferences(Host), 1u);
     // Kind 23 opens the client's screen on the host's current copy; the
     // reference the host counted for that demand is given back.
     session_.PumpAll(3);
@@ -323,6 +321,14 @@ TEST_F(StoreScreenSessionTest, HostAndClientScreensFollowEveryChangeAndReleaseOn
     EXPECT_EQ(HostReferences(Host), 0u);
     session_.On(Host, [&] { EXPECT_EQ(session_.GetWorld(Host).FindOpenStore(Shop), nullptr); });
     EXPECT_EQ(session_.App(Host).activeScreen.Get(), session_.App(Host).gameScreen.get());
+
+    // A game torn down closes its open stores: the screen forgets them.
+    session_.On(Host, [&] {
+        ASSERT_TRUE(ScreenOf(Host).Open(Shop, ResourceName(), -1));
+        session_.GetWorld(Host).ClearOpenStores();
+        EXPECT_EQ(ScreenOf(Host).firstStore, nullptr);
+        ScreenOf(Host).Close();
+    });
 }
 
 }  // namespace
