@@ -15,6 +15,7 @@
 #include "game_screens/numbered_screens.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "game_screens/section_screen.h"
+#include "game_screens/store_screen.h"
 #include "game_screens/world_map_screen.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
@@ -72,6 +73,8 @@ std::unique_ptr<FurtherScreen> MakeFurtherScreen(Application* app, std::int32_t 
             return Make<SyncValueScreen>(app);
         case PartySlotScreen::ObjectSlot:
             return Make<PartySlotScreen>(app);
+        case StoreScreen::ObjectSlot:
+            return Make<StoreScreen>(app);
         case InnScreen::ObjectSlot:
             return Make<InnScreen>(app);
         case HostJoinScreen::ObjectSlot:

@@ -19,6 +19,7 @@
 #include "game_screens/launcher_screen.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "game_screens/section_screen.h"
+#include "game_screens/store_screen.h"
 #include "game_screens/world_map_screen.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -93,6 +94,9 @@ void Application::RunAreaRequests() {
         areaMap->OnWorldTick(*world);
     }
     // ---- End of the area map block.
+    if (StoreScreen* store = FindStoreScreen(); store != nullptr) {
+        (void)store->RunQueuedClicks(*world);
+    }
 }
 
 void Application::UpdateAreas() {

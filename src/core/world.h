@@ -934,6 +934,18 @@ public:
     // is left where it is: an endless supply cannot be moved.
     std::vector<std::unique_ptr<ItemInstance>> TakeStayingBagItems(const ResourceName& storeName);
     // ---- End of the bag block.
+    // ---- The store screen's transactions (party/world_store_transactions.cpp).
+    // A copy of the store as this peer's transactions read it: the store's
+    // file in single play, the host's current copy on a client (demanded,
+    // its reference given back at once), a copy of the open store on the
+    // host. Null when it cannot be had.
+    std::unique_ptr<Store> ReadStoreCopy(const ResourceName& storeName);
+    // The customer sells its item of the slot to the store for the store's
+    // buy price, paid into the purse; false with the refusal's text id (the
+    // item back in its slot).
+    bool SellItemToStore(const ResourceName& storeName, std::int32_t customerId, std::int16_t slot,
+                         std::int32_t& textId);
+    // ---- End of the store screen's transactions.
     std::array<std::string, 4> storeTexts;
     std::uint32_t extraFolderActive = 0;
     std::filesystem::path extraFolder;

@@ -11,6 +11,7 @@
 #include "game_screens/game_screen.h"
 #include "game_screens/main_menu_screen.h"
 #include "game_screens/section_screen.h"
+#include "game_screens/store_screen.h"
 #include "messages/kind_execute_support.h"
 #include "messages/text_door_store_messages.h"
 #include "screens/movie_player.h"
@@ -36,14 +37,13 @@ bool GameScreen::CheckOutsideName(const std::string& name, const char* what) {
 void GameScreen::OpenStore(const ObjectSpecifier& customer, const ObjectSpecifier& storeOwner,
                            const ResourceName& storeName, std::int32_t sendToPeers, std::int32_t /*arg5*/,
                            std::int32_t /*arg6*/) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
-    if (world == nullptr || !CheckOutsideName(storeName.ToString(), "a store")) {
+    if (theApp == nullptr || theApp->world == nullptr || !CheckOutsideName(storeName.ToString(), "a store")) {
         return;
     }
-    // The host keeps the one open copy that every peer's transactions work
-    // on; a client works on the copy it demands from the host.
-    const bool sessionHost = theApp->isMultiplayer.load() == 1 && theApp->isHost.load() == 1;
-    if (sessionHost && world->AcquireStore(storeName, 1, theApp->localPlayerId.load()) < 0) {
+    // The host's store screen holds the one open copy that every peer's
+    // transactions work on; a client's shows the host's current copy.
+    StoreScreen* screen = FindStoreScreen();
+    if (screen == nullptr || !screen->Open(storeName, ResourceName(), customer.objectId)) {
         AddMessageLineColoured("", "The store " + storeName.ToString() + " cannot be opened.", RefusalColour,
                                RefusalColour, defaultMessageColour, 0);
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // The further screens with a role of their own, by object slot, and the one
 // table of their roles. Each has its own panels and a way back
-// (PanelledScreen); the world map (20) and section (21) screens have files
-// of their own.
+// (PanelledScreen); the store (13), world map (20) and section (21)
+// screens have files of their own.
 //
 // Threads: the screens' operations run where their callers run (the tick
 // thread for the session and the scripts, the main thread for clicks);
@@ -27,6 +27,7 @@ enum class NumberedScreenRole : std::uint8_t {
     SavedGames,
     SyncValue,
     PartySlotChoice,
+    Store,
     Inn,
     PartyArrangement,
     HostOrJoin,
@@ -45,10 +46,11 @@ struct NumberedScreenEntry {
     bool holdsBackArrangement;
 };
 
-inline constexpr std::array<NumberedScreenEntry, 11> NumberedScreens{{
+inline constexpr std::array<NumberedScreenEntry, 12> NumberedScreens{{
     {5, NumberedScreenRole::CharacterRecord, "GUIREC", true},
     {6, NumberedScreenRole::CharacterCreation, "GUICG", true},
     {9, NumberedScreenRole::SavedGames, "GUILOAD", true},
+    {13, NumberedScreenRole::Store, "GUISTORE", false},
     {14, NumberedScreenRole::SyncValue, "GUIWAIT", false},
     {15, NumberedScreenRole::PartySlotChoice, "GUISLOT", false},
     {17, NumberedScreenRole::Inn, "GUIINN", false},

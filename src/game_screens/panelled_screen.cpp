@@ -11,8 +11,8 @@
 namespace wf {
 namespace {
 
-constexpr std::int32_t PanelWidth = 320;
-constexpr std::int32_t PanelHeight = 240;
+constexpr std::int32_t PanelWidth = PanelledScreen::OwnPanelWidth;
+constexpr std::int32_t PanelHeight = PanelledScreen::OwnPanelHeight;
 constexpr std::int32_t ButtonHeight = 24;
 
 platform::Rect ButtonRect(std::uint32_t controlId) {

@@ -22,6 +22,9 @@ class PanelledScreen : public FurtherScreen {
 public:
     static constexpr std::uint32_t OwnPanelId = 2;
     static constexpr std::uint32_t BackControlId = 0;
+    // The size of the screen's own panel.
+    static constexpr std::int32_t OwnPanelWidth = 320;
+    static constexpr std::int32_t OwnPanelHeight = 240;
 
     // Without the back button when withBackButton is false (the main menu).
     PanelledScreen(ApplicationBase* application, std::int32_t objectSlot, std::string resourceName,
@@ -47,6 +50,8 @@ public:
 protected:
     // The screen's buttons besides the back button (ids 1 and up).
     void AddOwnButton(std::uint32_t controlId);
+    // A further control of the screen's panel (the place relative to it).
+    void AddOwnControl(const LayoutControl& control) { controls_.push_back(control); }
 
 private:
     std::string resourceName_;

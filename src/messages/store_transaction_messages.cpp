@@ -9,6 +9,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "game_screens/store_screen.h"
 #include "messages/message_queue.h"
 #include "messages/message_wire.h"
 #include "messages/text_door_store_messages.h"
@@ -175,8 +176,19 @@ void StoreAddItemMessage::Execute() {
     } else if (IsSessionClient()) {
         Store::TagAsGameCopy(storeName);
     }
-    // PROVISIONAL: the store screen's copies of the first and second store
-    // come with the store screen; until then only the host's store changes.
+    // The store screen's copy of the store follows (the host's screen shows
+    // the open store, changed above).
+    if (StoreScreen* screen = FindStoreScreen(); screen != nullptr) {
+        const AreaItemRecord record = itemRecord;
+        static_cast<void>(screen->ApplyStoreChange(storeName, [&record](Store& copy) {
+            const std::unique_ptr<ItemInstance> item = ItemOfRecord(record);
+            if (item == nullptr || !copy.AdmitsAddedItem(*item)) {
+                return false;
+            }
+            static_cast<void>(copy.AddItem(*item));
+            return true;
+        }));
+    }
 }
 
 // --- StoreRemoveItemMessage (79) ---------------------------------------------
@@ -215,11 +227,19 @@ void StoreRemoveItemMessage::Execute() {
                 return;
             }
             static_cast<void>(store->DecrementStock(index));
+        } else {
+            return;
         }
     } else if (IsSessionClient()) {
         Store::TagAsGameCopy(storeName);
     }
-    // PROVISIONAL: the store screen's copies come with the store screen.
+    if (StoreScreen* screen = FindStoreScreen(); screen != nullptr) {
+        const ResourceName removed = itemName;
+        static_cast<void>(screen->ApplyStoreChange(storeName, [&removed](Store& copy) {
+            const std::int32_t index = copy.FindStockItem(removed);
+            return index != Store::NoStockItem && copy.DecrementStock(index);
+        }));
+    }
 }
 
 }  // namespace wf

@@ -53,9 +53,11 @@ public:
         }
         return 0;
     }
-    [[nodiscard]] bool IsHeldByOtherThan(std::int32_t peer) const {
-        return std::any_of(entries_.begin(), entries_.end(),
-                           [peer](const Entry& entry) { return entry.peer != peer; });
+    // Whether a peer other than these two holds a reference.
+    [[nodiscard]] bool IsHeldByOtherThan(std::int32_t peer, std::int32_t alsoLeftOut) const {
+        return std::any_of(entries_.begin(), entries_.end(), [peer, alsoLeftOut](const Entry& entry) {
+            return entry.peer != peer && entry.peer != alsoLeftOut;
+        });
     }
     [[nodiscard]] bool IsEmpty() const { return entries_.empty(); }
     void Clear() { entries_.clear(); }

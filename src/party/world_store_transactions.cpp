@@ -4,17 +4,23 @@
 // current copy, demanded as the transaction starts, every change sent to the
 // host, which applies the transactions one at a time in order.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
+#include "game_screens/store_screen.h"
+#include "messages/creature_travel_messages.h"
 #include "messages/store_transaction_messages.h"
 #include "party/item_instance.h"
 #include "party/store.h"
+#include "party/world_party_support.h"
+#include "scriptable/scriptable_services.h"
 #include "session/session_message_handler.h"
 
 namespace wf {
@@ -62,12 +68,31 @@ public:
 
     Store& Working() { return *working_; }
 
+    // The working copy, handed over (single play, a client) or copied (the
+    // host's open store stays open).
+    std::unique_ptr<Store> TakeCopy() {
+        if (own_ != nullptr) {
+            working_ = nullptr;
+            return std::move(own_);
+        }
+        auto copy = std::make_unique<Store>();
+        copy->name = working_->name;
+        if (!copy->LoadImage(working_->BuildImage())) {
+            return nullptr;
+        }
+        return copy;
+    }
+
     void Add(const ItemInstance& item) {
         changed_ = true;
         static_cast<void>(working_->AddItem(item));
         if (mode_ != Mode::Single) {
             theApp->messageQueue.Send(std::make_unique<StoreAddItemMessage>(storeName_, item.ToRecord()));
         }
+        TellStoreScreen([&item](Store& shown) {
+            static_cast<void>(shown.AddItem(item));
+            return true;
+        });
     }
 
     // One unit of the first line of the name that has any.
@@ -77,6 +102,8 @@ public:
         if (mode_ != Mode::Single) {
             theApp->messageQueue.Send(std::make_unique<StoreRemoveItemMessage>(storeName_, itemName));
         }
+        TellStoreScreen(
+            [&itemName](Store& shown) { return shown.DecrementStock(shown.FindStockedItem(itemName)); });
     }
 
     void Finish() {
@@ -108,6 +135,15 @@ public:
     }
 
 private:
+    // The store screen shows this peer's own changes as the peers' messages
+    // show theirs: its copy takes the change (the host's screen shows the
+    // open store, changed already) and it redraws.
+    void TellStoreScreen(const std::function<bool(Store&)>& change) const {
+        if (StoreScreen* screen = FindStoreScreen(); screen != nullptr) {
+            static_cast<void>(screen->ApplyStoreChange(storeName_, change));
+        }
+    }
+
     bool BeginOnClient() {
         // Always the host's copy: the host serves it once no other peer's
         // transaction holds the store, and counts a reference for us.
@@ -144,28 +180,81 @@ private:
     bool finished_ = false;
 };
 
+// Puts the item into the store for its buy price, paid into the purse: the
+// refusal's text id, or -1 when it went in. Only a bag's store when bagOnly;
+// a bag's store only with room for it.
+std::int32_t PutIntoStore(World& world, const ResourceName& storeName, const ItemInstance& item,
+                          bool bagOnly) {
+    StoreTransaction transaction(world, storeName);
+    if (!transaction.Begin()) {
+        return CannotPutThereText;
+    }
+    Store& store = transaction.Working();
+    if (bagOnly && !store.IsBagStore()) {
+        ReportWarning(__LINE__, __FILE__, "World::PutItemIntoBagStore",
+                      ("not a bag's store: " + storeName.ToString()).c_str());
+        return CannotPutThereText;
+    }
+    if (!store.AcceptsItem(item)) {
+        return CannotPutThereText;
+    }
+    if (store.IsBagStore() && !store.HasRoomFor(item)) {
+        return BagFullText;
+    }
+    world.AddPartyMoney(
+        static_cast<std::int32_t>(std::min<std::uint32_t>(store.GetBuyPrice(item), INT32_MAX)));
+    transaction.Add(item);
+    return -1;
+}
+
 }  // namespace
 
 bool World::PutItemIntoBagStore(const ResourceName& storeName, const ItemInstance& item,
                                 std::int32_t& textId) {
-    textId = -1;
+    textId = PutIntoStore(*this, storeName, item, true);
+    return textId == -1;
+}
+
+std::unique_ptr<Store> World::ReadStoreCopy(const ResourceName& storeName) {
+    if (theApp == nullptr || theApp->isMultiplayer.load() != 1) {
+        auto store = std::make_unique<Store>();
+        return store->Load(storeName) ? std::move(store) : nullptr;
+    }
     StoreTransaction transaction(*this, storeName);
     if (!transaction.Begin()) {
-        textId = CannotPutThereText;
-        return false;
+        return nullptr;
     }
-    Store& store = transaction.Working();
-    if (!store.IsBagStore()) {
-        ReportWarning(__LINE__, __FILE__, "World::PutItemIntoBagStore",
-                      ("not a bag's store: " + storeName.ToString()).c_str());
-        textId = CannotPutThereText;
-    } else if (!store.AcceptsItem(item)) {
-        textId = CannotPutThereText;
-    } else if (!store.HasRoomFor(item)) {
-        textId = BagFullText;
-    } else {
-        AddPartyMoney(static_cast<std::int32_t>(std::min<std::uint32_t>(store.GetBuyPrice(item), INT32_MAX)));
-        transaction.Add(item);
+    return transaction.TakeCopy();
+}
+
+bool World::SellItemToStore(const ResourceName& storeName, std::int32_t customerId, std::int16_t slot,
+                            std::int32_t& textId) {
+    textId = CannotPutThereText;
+    // The item leaves the creature first, so that no object is held while a
+    // client waits for the host's copy of the store.
+    std::unique_ptr<ItemInstance> item;
+    {
+        ObjectWriteAccess access(&objectTable, customerId);
+        Creature* creature = party_support::AccessedCreature(access);
+        if (creature == nullptr || creature->GetItem(slot) == nullptr) {
+            return false;
+        }
+        item = creature->DetachItem(slot);
+    }
+    textId = PutIntoStore(*this, storeName, *item, false);
+    ObjectWriteAccess access(&objectTable, customerId);
+    Creature* creature = party_support::AccessedCreature(access);
+    if (textId == -1) {
+        QueueDelete(std::move(item));
+    } else if (creature != nullptr) {
+        item = creature->AddToSlot(std::move(item), slot);
+    }
+    if (creature != nullptr) {
+        SendGameMessage(std::make_unique<CreatureInventoryMessage>(creature, creature->id, creature->id));
+    }
+    if (item != nullptr) {
+        // The slot was taken meanwhile: the item is not lost.
+        PutItemInBackpack(std::move(item), customerId);
     }
     return textId == -1;
 }

@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
+#include "game_screens/store_screen.h"
 #include "party/store.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
@@ -23,6 +24,13 @@ bool IsSessionHost(const char* operation) {
     }
     ReportAssertion(__LINE__, __FILE__, operation, "open stores are the host's alone");
     return false;
+}
+
+// Whether another peer's transaction holds the store: the host's own
+// references do not count, as the host applies its changes to the open
+// store at once (its store screen keeps one while it is shown).
+bool IsHeldByAnotherPeer(const StoreReferenceCounts& references, std::int32_t peer) {
+    return references.IsHeldByOtherThan(peer, theApp->localPlayerId.load());
 }
 
 }  // namespace
@@ -138,7 +146,7 @@ bool World::ServeStoreDemand(std::int32_t peer, const ResourceName& storeName) {
     }
     for (std::size_t slot = 0; slot < stores.size(); ++slot) {
         if (stores[slot] != nullptr && stores[slot]->name == storeName &&
-            storeReferences[slot].IsHeldByOtherThan(peer)) {
+            IsHeldByAnotherPeer(storeReferences[slot], peer)) {
             queuedStoreDemands.push_back({peer, storeName, std::chrono::steady_clock::now()});
             return true;
         }
@@ -168,7 +176,7 @@ void World::ServeQueuedStoreDemands() {
         bool held = false;
         for (std::size_t slot = 0; slot < stores.size() && !held; ++slot) {
             held = stores[slot] != nullptr && stores[slot]->name == demand.storeName &&
-                   storeReferences[slot].IsHeldByOtherThan(demand.peer);
+                   IsHeldByAnotherPeer(storeReferences[slot], demand.peer);
         }
         if (held) {
             ++index;
@@ -183,6 +191,9 @@ void World::ServeQueuedStoreDemands() {
 }
 
 void World::ClearOpenStores() {
+    if (StoreScreen* screen = FindStoreScreen(); screen != nullptr) {
+        screen->ForgetStoresOf(*this);
+    }
     for (std::size_t slot = 0; slot < stores.size(); ++slot) {
         stores[slot].reset();
         storeReferences[slot].Clear();

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include "core/world_test_fixture.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "game_screens/store_screen.h"
+#include "messages/store_transaction_messages.h"
+#include "party/store.h"
+#include "resources/resource_factory.h"
+#include "support/resource_folder_builder.h"
+#include "support/store_file_builder.h"
 
 namespace wf {
 namespace {
@@ -70,6 +80,51 @@ TEST_F(GameScreenThreadsTest, RepliesClickedWhileTheTickThreadRunsTheConversatio
     // The reply line went with the oldest lines, or it was chosen.
     EXPECT_TRUE(dialogue.chosenReply == 7 || dialogue.chosenReply == 4) << dialogue.chosenReply;
     screen.conversationActive = false;
+}
+
+// The store screen opens, takes changes and closes on the tick thread while
+// the main thread draws its panels and queues clicks.
+TEST_F(GameScreenThreadsTest, StoreScreenChangesWhileFramesDraw) {
+    test::ResourceFolderBuilder folder;
+    ResourceFactory::Install(App().resourceManager);
+    ResourceManager* previousManager = GetActiveResourceManager();
+    SetActiveResourceManager(&App().resourceManager);
+    App().resourceManager.AddFolder(folder.Path(), 0);
+    folder.Write("POTN", ResourceType::Itm, test::BuildStoreItem({.type = 9, .price = 5}));
+    test::StoreFileBuilder shop;
+    shop.boughtTypes = {9};
+    shop.AddStock("POTN", 1);
+    folder.Write("SHOP", ResourceType::Stor, shop.Build());
+    App().resourceManager.GetIndex().Refresh();
+    App().furtherScreens[StoreScreen::ObjectSlot] = std::make_unique<StoreScreen>(&App());
+    App().activeScreen = &TheGameScreen();
+    StoreScreen& store = *FindStoreScreen();
+    const ResourceName shopName("SHOP");
+    ItemRecord potion{};
+    std::memcpy(potion.name, "POTN", 4);
+    std::atomic<bool> done{false};
+    std::thread tick([&] {
+        for (int index = 0; index < 200; ++index) {
+            EXPECT_TRUE(store.Open(shopName, ResourceName(), -1));
+            StoreAddItemMessage(shopName, potion).Execute();
+            StoreRemoveItemMessage(shopName, ResourceName("POTN")).Execute();
+            (void)store.RunQueuedClicks(GetWorld());
+            store.Close();
+        }
+        done = true;
+    });
+    while (!done) {
+        {
+            platform::ScopedLock frame(TheGameScreen().drawingLock, platform::WaitForever);
+            store.GetPanelSet().Draw();
+        }
+        store.QueueClick(StoreScreen::FirstStockListId, 3);
+        (void)store.GetStockLines(StoreScreen::StoreSide::First);
+    }
+    tick.join();
+    EXPECT_EQ(store.firstStore, nullptr);
+    App().activeScreen = nullptr;
+    SetActiveResourceManager(previousManager);
 }
 
 }  // namespace

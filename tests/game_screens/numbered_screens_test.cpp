@@ -7,6 +7,7 @@
 #include "game_screens/main_menu_screen.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "game_screens/section_screen.h"
+#include "game_screens/store_screen.h"
 #include "game_screens/world_map_screen.h"
 #include "game_screens_test_support.h"
 #include "scriptable/action_table.h"
@@ -32,6 +33,8 @@ bool HasRoleClass(Screen* screen, NumberedScreenRole role) {
             return dynamic_cast<SyncValueScreen*>(screen) != nullptr;
         case NumberedScreenRole::PartySlotChoice:
             return dynamic_cast<PartySlotScreen*>(screen) != nullptr;
+        case NumberedScreenRole::Store:
+            return dynamic_cast<StoreScreen*>(screen) != nullptr;
         case NumberedScreenRole::Inn:
             return dynamic_cast<InnScreen*>(screen) != nullptr;
         case NumberedScreenRole::PartyArrangement:

@@ -49,12 +49,8 @@ protected:
         base_.Write("SHOP", ResourceType::Stor, shop.Build());
         for (int peer = 0; peer < 3; ++peer) {
             working_.push_back(std::make_unique<test::TempFolder>());
+            session_.ServeFolders(peer, base_.Path(), working_.back()->Path());
             Application& app = session_.App(peer);
-            app.world->temporaryFolder = working_.back()->Path();
-            ResourceFactory::Install(app.resourceManager);
-            app.resourceManager.AddFolder(base_.Path(), 0);
-            app.resourceManager.AddFolder(working_.back()->Path(), 0);
-            app.sessionMessageHandler.syncTimeoutSeconds = 5;
             // A client's blocking wait lets the host (and the others) run.
             if (peer != Host) {
                 app.sessionMessageHandler.waitStepService = [this, peer] {

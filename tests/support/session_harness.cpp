@@ -5,6 +5,7 @@
 #include "core/world.h"
 #include "engine/network_session_transport.h"
 #include "engine/resource_manager.h"
+#include "resources/resource_factory.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -31,6 +32,16 @@ SessionHarness::SessionHarness(int peerCount, HarnessTransport kind)
         JoinOverNetwork(count);
     }
     On(0, [this] { GetWorld(0).sessionSettings.SetPlayer(HandleOf(0), 1, 0); });
+}
+
+void SessionHarness::ServeFolders(int peer, const std::filesystem::path& baseFolder,
+                                  const std::filesystem::path& workingFolder) {
+    Application& app = App(peer);
+    app.world->temporaryFolder = workingFolder;
+    ResourceFactory::Install(app.resourceManager);
+    app.resourceManager.AddFolder(baseFolder, 0);
+    app.resourceManager.AddFolder(workingFolder, 0);
+    app.sessionMessageHandler.syncTimeoutSeconds = 5;
 }
 
 void SessionHarness::JoinOverLoopback(int count) {

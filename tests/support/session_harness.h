@@ -3,6 +3,7 @@
 // the first is the host. Each application is made current (theApp, the
 // active resource manager) while it is pumped or while a test step runs on
 // it, so that every peer runs the real session code on one thread.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,11 @@ public:
     // whether it held.
     bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     bool Joined() const { return joined_; }
+    // The peer reads the shared base folder and its own working folder (the
+    // running game's, where it saves what it changes), and waits at most
+    // 5 s for an answer of the host.
+    void ServeFolders(int peer, const std::filesystem::path& baseFolder,
+                      const std::filesystem::path& workingFolder);
 
 private:
     struct Peer {
