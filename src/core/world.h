@@ -138,11 +138,13 @@ public:
     // StartPathThread. An empty function restores the serving of requests.
     // The hook's answer becomes the request's result.
     void SetPathSearchHook(std::function<std::int32_t(PathRequest&)> hook);
-    // The path-search level 0..9 of the settings (higher searches more).
+    // The path-search level 0..9 (higher searches more): the game screen's
+    // settings hold it; without a game screen the setting is read at once.
+    // ReadPathSearchLevel reads the setting (default 9, clamped to 0..9).
     // PROVISIONAL: the option block of the party and travel settings comes
-    // later; until then PathSearchLevelKey of the game options is read
-    // (default 9, clamped to 0..9).
+    // later; until then the level is PathSearchLevelKey of the game options.
     std::uint8_t GetPathSearchLevel() const;
+    static std::uint8_t ReadPathSearchLevel();
     SessionSettings* GetSessionSettings() { return &sessionSettings; }
     void GetUserFolder1(std::filesystem::path& out) const { out = userFolder1; }
     void GetUserFolder2(std::filesystem::path& out) const { out = userFolder2; }

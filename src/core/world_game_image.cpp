@@ -16,7 +16,6 @@
 #include "core/application.h"
 #include "core/game_image_format.h"
 #include "core/object_access.h"
-#include "core/screen_modes.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_file_ref.h"
@@ -92,12 +91,6 @@ UiControl* ActiveControlOfFirstVisible(UiPanelSet& panels, std::initializer_list
 void ClickControl(UiControl* control) {
     if (auto* button = dynamic_cast<ButtonControl*>(control); button != nullptr) {
         button->OnLeftClick(button->x, button->y);
-    }
-}
-
-void HidePanel(UiPanelSet& panels, std::int32_t panelId) {
-    if (UiPanel* panel = panels.FindPanel(panelId)) {
-        panel->visible = 0;
     }
 }
 
@@ -801,30 +794,14 @@ void RestorePanelLayout(GameScreen* screen, std::uint32_t flags) {
     if (theApp == nullptr || theApp->worldImageFlag == 0 || screen == nullptr) {
         return;
     }
-    UiPanelSet& panels = screen->GetPanelSet();
-    platform::Rect rect = screen->GetViewport();
     if ((flags & GameImageFlag::LeftPanelClosed) != 0) {
-        screen->leftPanelOpen = 0;
-        screen->oldLeftEdge = rect.left;
-        HidePanel(panels, 0);
-        rect.left = ScreenRect.left + screen->frameMargin;
-        screen->layoutValues.leftEdge = rect.left;
-        screen->ApplyViewport(rect);
-        panels.InvalidateAll(nullptr);
+        screen->SetSidePanelOpen(GameScreen::PanelSide::Left, false);
     }
     if ((flags & GameImageFlag::RightPanelClosed) != 0) {
-        screen->rightPanelOpen = 0;
-        screen->oldRightEdge = rect.right;
-        HidePanel(panels, 1);
-        rect.right = ScreenRect.right - screen->frameMargin;
-        screen->layoutValues.rightEdge = rect.right;
-        screen->ApplyViewport(rect);
-        panels.InvalidateAll(nullptr);
+        screen->SetSidePanelOpen(GameScreen::PanelSide::Right, false);
     }
     if ((flags & GameImageFlag::InterfaceHidden) != 0) {
-        panels.suspended = 1;
-        screen->restoreRect = rect;
-        screen->ApplyViewport(ScreenRect);
+        screen->SetInterfaceHidden(true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
 
 namespace wf {
 namespace {
@@ -186,6 +187,9 @@ void World::ReadOptions() {
     o.sessionValue = in.Read(key::SessionValue, 0);
     o.tooltipSoundOption = in.Read(key::TooltipSoundOption, 1);
     theApp->sessionMessageHandler.LoadSettings();
+    if (theApp->gameScreen != nullptr) {
+        theApp->gameScreen->ReadSettings(*this);
+    }
 }
 
 void World::WriteOptions() {

@@ -49,6 +49,7 @@
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
+#include "game_screens/game_screen.h"
 #include "platform/thread_services.h"
 
 namespace wf {
@@ -86,6 +87,13 @@ constexpr std::string_view PathSearchLevelKey = "pathSearchLevel";
 }  // namespace
 
 std::uint8_t World::GetPathSearchLevel() const {
+    if (theApp != nullptr && theApp->gameScreen != nullptr) {
+        return theApp->gameScreen->GetSettings().pathSearchLevel;
+    }
+    return ReadPathSearchLevel();
+}
+
+std::uint8_t World::ReadPathSearchLevel() {
     if (theApp == nullptr) {
         return MaxPathSearchLevel;
     }

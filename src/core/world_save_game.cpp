@@ -267,6 +267,10 @@ bool World::WaitForPeersToSave() {
         app.frameReady.store(1);
         platform::SleepMilliseconds(60);
     }
+    // A wait the session's end or the quit cut short blocks no later save.
+    if (gameScreen != nullptr) {
+        gameScreen->EndSaveWait();
+    }
     if (app.isMultiplayer.load() == 0) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "engine/diagnostics.h"
 #include "platform/file_system.h"
 #include "platform/window_events.h"
+#include "session/session_message_handler.h"
 
 namespace wf::saved_game {
 
@@ -40,9 +41,10 @@ inline constexpr std::int32_t SaveFailedTextId = 23554;
 inline constexpr std::int32_t NoSpaceAfterTextId = 10249;
 inline constexpr std::uint32_t WarningPromptStyle = 0x34;
 inline constexpr std::uint32_t ErrorPromptStyle = 16;
-// The sync signal a session save asks the clients for.
-inline constexpr std::int32_t SaveSignalKind = 1;
-inline constexpr std::int32_t SaveSignalValue = 1;
+// The sync signal a session save asks the clients for: the host waits for
+// the clients' signals, so the kind is theirs.
+inline constexpr std::int32_t SaveSignalKind = SyncSignalKind::Client;
+inline constexpr std::int32_t SaveSignalValue = SyncValue::Done;
 inline constexpr std::uint32_t PeerSignalTimeoutMs = 60000;
 
 // The longest the game thread waits for one frame of the drawing side, and

@@ -92,15 +92,25 @@ public:
     std::atomic<std::int32_t> worldStateHoldCount{0};
     // Set from the game option of that name when the run-time settings are read.
     std::uint8_t optionFlag = 0;
-    // ---- The screen's settings, of which the World hands two values to
-    // the party members.
-    // PROVISIONAL: the settings object comes with the game screens; until
-    // then both values stay 0.
+    // ---- The screen's settings: the options object that the screens
+    // share (the World hands its two party values to the party members, the
+    // path search reads its level). ReadSettings takes them from the World's
+    // game options and the settings file when the World reads its options
+    // (game thread, at each game's set-up); until then they hold the
+    // options' defaults.
     struct Settings {
-        std::uint8_t partyValueA = 0;
-        std::uint8_t partyValueB = 0;
+        // The path search's levels, 0 to the highest (the full search).
+        static constexpr std::uint8_t HighestPathSearchLevel = 9;
+        // The two party choices (options 26 and 27, 1 to 6) counted from 0:
+        // the members receive them plus one, the option's own value.
+        static constexpr std::uint8_t PartyChoiceADefault = 5;
+        static constexpr std::uint8_t PartyChoiceBDefault = 3;
+        std::uint8_t partyValueA = PartyChoiceADefault - 1;
+        std::uint8_t partyValueB = PartyChoiceBDefault - 1;
+        std::uint8_t pathSearchLevel = HighestPathSearchLevel;
     };
     [[nodiscard]] const Settings& GetSettings() const { return settings; }
+    void ReadSettings(const World& world);
     Settings settings;
     // ---- End of the settings block.
 
@@ -116,45 +126,65 @@ public:
     std::int32_t exclusiveStateEntries = 0;
     std::int32_t exclusiveStateExits = 0;
     std::uint32_t elapsedTime = 0;
-    // Saving a session game: PrepareSaveSync readies the screen for the
-    // peers' synchronisation; UpdateSaveWait runs once per pass while the
-    // save waits for the peers. busyCounter above 0 and blockingByte 1 keep
-    // the game from being saved (blockingByte is 1 while the peers' sync
-    // signals are outstanding).
-    // PROVISIONAL: only counted; the screen's part comes with the game screens.
-    virtual void PrepareSaveSync() { ++saveSyncsPrepared; }
-    virtual void UpdateSaveWait() { ++saveWaitUpdates; }
+    // Saving a session game (game thread). PrepareSaveSync, before the host
+    // asks the clients for their save signals: on the host of a session
+    // with clients, blockingByte becomes 1 until every client's signal is
+    // in. UpdateSaveWait, once a pass of the save's wait: polls the signals
+    // and shows the wait as a message line while blockingByte is 1, taking
+    // the line away when the last signal came. EndSaveWait ends the wait
+    // however it ended (also with the session gone). busyCounter above 0
+    // and blockingByte 1 keep the game from being saved.
+    virtual void PrepareSaveSync();
+    virtual void UpdateSaveWait();
+    void EndSaveWait();
     std::atomic<std::int32_t> busyCounter{0};
     std::atomic<std::uint8_t> blockingByte{0};
-    std::int32_t saveSyncsPrepared = 0;
-    std::int32_t saveWaitUpdates = 0;
+    // The handle of the wait's message line (0: none shown).
+    std::int32_t saveWaitLine = 0;
     // The weather shown over the area.
     Weather weather;
     // (The message lines, the pause request of a found trap and the pause
     // flag are in the behaviour block below.)
-    // Whether the left and right side panels are open.
-    // PROVISIONAL: closing a side panel hides its panel only; the viewport
-    // and layout values come with the game screens.
+    // The side panels: the left is panel 0 (the screen bar), the right
+    // panel 1 (the party slots). Closing one hides it and moves that edge of
+    // the area view to the screen's border (inside by the frame margin),
+    // the old edge recorded; opening shows it and puts the old edge back.
+    // Nothing happens when the panel already is so. While the interface is
+    // hidden the edge changes in the restore rectangle and the view stays
+    // full-screen. Game thread, under drawingLock.
+    enum class PanelSide : std::uint8_t { Left, Right };
+    void SetSidePanelOpen(PanelSide side, bool open);
     std::uint8_t leftPanelOpen = 1;
     std::uint8_t rightPanelOpen = 1;
+    // Hiding the interface (interfaceHidden 1) keeps the area view's
+    // rectangle as the restore rectangle and gives the view the whole
+    // screen; showing it again brings the restore rectangle back. Game
+    // thread, under drawingLock; nothing happens when it already is so.
+    void SetInterfaceHidden(bool hidden);
 
     // The layout of the area view when a side panel is closed or the whole
     // interface is hidden: the edges the view had before a side panel was
-    // closed, the edges in force, the rectangle to return to when the
-    // interface is shown again, and the gap kept between the view and the
-    // screen's border once a side panel is out of the way.
-    // PROVISIONAL: ApplyViewport only takes the rectangle as the viewport;
-    // laying out the area drawing for it comes with the game screens.
+    // closed, the edges a side panel's change set last, the rectangle to
+    // return to when the interface is shown again, and the gap kept between
+    // the view and the screen's border once a side panel is out of the way.
     struct LayoutValues {
         std::int32_t leftEdge = 0;
         std::int32_t rightEdge = 0;
     };
+    static constexpr std::int32_t DefaultFrameMargin = 4;
     std::int32_t oldLeftEdge = 0;
     std::int32_t oldRightEdge = 0;
     LayoutValues layoutValues;
     platform::Rect restoreRect;
-    std::int32_t frameMargin = 4;
-    void ApplyViewport(const platform::Rect& rect) { viewport = rect; }
+    std::int32_t frameMargin = DefaultFrameMargin;
+    // Lays the area drawing out for the rectangle (screen pixels): it
+    // becomes the viewport, the panels repaint what lies over it, and every
+    // loaded area's view takes it, its view position moved so that what the
+    // view showed stays where it was on the screen, then kept inside the
+    // area (the scroll limits follow the new size).
+    // Given the viewport itself it fits the areas whose view differs (an
+    // area loaded since). Game thread, under drawingLock.
+    void ApplyViewport(const platform::Rect& rect);
 
     // ---- What the script actions change (under drawingLock).
     // The object the screen keeps for its requests; NoObjectId for none.

@@ -81,7 +81,7 @@ void GameScreen::SwapMessagePanel(std::uint32_t /*oldPanel*/, std::uint32_t newP
 }
 
 void GameScreen::ApplyLayoutRectangle(const platform::Rect& rect, std::int32_t /*flag*/) {
-    viewport = rect;
+    ApplyViewport(rect);
 }
 
 void GameScreen::EnterDialogueLayout() {

@@ -1,5 +1,6 @@
-// Lines added on the tick thread while the main thread draws frames, and
-// replies clicked on the main thread while the tick thread runs them.
+// Lines added and the layout changed on the tick thread while the main
+// thread draws frames, and replies clicked on the main thread while the
+// tick thread runs them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "core/world_test_fixture.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "engine/video_surface.h"
 #include "game_screens/store_screen.h"
 #include "messages/store_transaction_messages.h"
 #include "party/store.h"
@@ -125,6 +127,35 @@ TEST_F(GameScreenThreadsTest, StoreScreenChangesWhileFramesDraw) {
     EXPECT_EQ(store.firstStore, nullptr);
     App().activeScreen = nullptr;
     SetActiveResourceManager(previousManager);
+}
+
+// The run loop's frame: input and drawing under the frame lock.
+TEST_F(GameScreenThreadsTest, TheLayoutChangesWhileFramesDraw) {
+    GameScreen& screen = TheGameScreen();
+    screen.LoadPanels();
+    AreaView& view = CurrentArea().GetView();
+    view.columns = 20;
+    view.rows = 16;
+    view.worldWidth = 20 * AreaView::TilePixels;
+    view.worldHeight = 16 * AreaView::TilePixels;
+    std::atomic<bool> done{false};
+    std::thread tick([&] {
+        for (int index = 0; index < 400; ++index) {
+            const auto side = index % 2 == 0 ? GameScreen::PanelSide::Left : GameScreen::PanelSide::Right;
+            screen.SetSidePanelOpen(side, (index / 2) % 2 == 1);
+            screen.SetInterfaceHidden((index / 4) % 2 == 1);
+        }
+        done = true;
+    });
+    auto surface = VideoSurface::Create(640, 480);
+    while (!done) {
+        platform::ScopedLock frame(screen.drawingLock, platform::WaitForever);
+        screen.OnMouseButton(1, true, 100, 100, 1);
+        screen.OnMouseButton(1, false, 100, 100, 1);
+        screen.Draw(*surface);
+    }
+    tick.join();
+    EXPECT_EQ(view.viewport, screen.GetViewport());
 }
 
 }  // namespace
