@@ -19,6 +19,7 @@
 #include "party/item_instance.h"
 #include "party/store.h"
 #include "resources/resource_factory.h"
+#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/session_harness.h"
@@ -219,6 +220,50 @@ TEST_F(StoreSessionTest, AForgedChangeIsRefusedWhole) {
         EXPECT_EQ(world.AcquireStore(ResourceName("ST11"), 0, Handle(Host)), -1);
         EXPECT_EQ(world.AcquireStore(Shop, 0, Handle(Host)), 0) << "an open store is found";
     });
+}
+
+TEST_F(StoreSessionTest, AClientEmptiesABagOntoAPileThroughTheHostsStore) {
+    // Gems stay on a pile (stacks of 5), bread does not.
+    test::ItemValues gem;
+    gem.maxStack = 5;
+    gem.type = 2;
+    gem.flags = 1;
+    base_.Write("GEM", ResourceType::Itm, test::BuildItem(gem));
+    test::ItemValues bread;
+    bread.type = 9;
+    base_.Write("BREAD", ResourceType::Itm, test::BuildItem(bread));
+    StoreFileBuilder bag;
+    bag.header.storeKind = StoreLayout::BagStoreKind;
+    bag.AddStock("GEM", 6, 1).AddStock("BREAD", 2);
+    base_.Write("BAG1", ResourceType::Stor, bag.Build());
+    for (int peer = 0; peer < 3; ++peer) {
+        session_.App(peer).resourceManager.GetIndex().Refresh();
+    }
+    const ResourceName bagName("BAG1");
+    std::vector<std::unique_ptr<ItemInstance>> taken;
+    session_.On(Anna, [&] { taken = WorldOf(Anna).TakeStayingBagItems(bagName); });
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0]->GetUnitCount(), 5);
+    EXPECT_EQ(taken[1]->GetUnitCount(), 1);
+    session_.PumpAll(2);
+    // The host's copy lost the six gems and kept the bread; the client's
+    // references are balanced and the store closed.
+    std::uint64_t gems = 0;
+    std::uint64_t breads = 0;
+    bool open = true;
+    std::uint32_t references = 1;
+    session_.On(Host, [&] {
+        Store store;
+        ASSERT_TRUE(store.Load(bagName));
+        gems = store.CountUnitsInStock(ResourceName("GEM"));
+        breads = store.CountUnitsInStock(ResourceName("BREAD"));
+        open = WorldOf(Host).FindOpenStore(bagName) != nullptr;
+        references = WorldOf(Host).GetStoreReferenceCount(bagName, Handle(Anna));
+    });
+    EXPECT_EQ(gems, 0u);
+    EXPECT_EQ(breads, 2u);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(references, 0u);
 }
 
 TEST_F(StoreSessionTest, ARefusedChangeTellsItsSendersCreatureInItsMessageWindow) {
