@@ -191,6 +191,8 @@ void Application::OnSessionStarted() {
         secondSessionService.Start();
     }
     sessionMessageHandler.sessionStartPending = 1;
+    // The last session's end reason is not this one's.
+    sessionMessageHandler.ClearVersionCheckResult();
 }
 
 void Application::RequestTransportFlag() {
@@ -230,8 +232,6 @@ void Application::OnSessionEnded(std::string& text1, std::string& text2, std::st
         gameScreen->ShowSessionEndReason();
         gameScreen->ResetSessionState();
     }
-    // The reason belongs to this session: the next one starts without it.
-    sessionMessageHandler.ClearVersionCheckResult();
     if (partyArrangementScreen != nullptr) {
         partyArrangementScreen->ResetSessionState();
     }

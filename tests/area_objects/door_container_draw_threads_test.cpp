@@ -126,7 +126,10 @@ TEST_F(LockableDrawThreadsTest, APilesPicturesAreDrawnWhileTheTickChangesItsItem
     std::thread tick([&] {
         for (int round = 0; round < 300; ++round) {
             ObjectWriteAccess access(&world.objectTable, pileId);
-            ASSERT_TRUE(access.Ok());
+            if (!access.Ok()) {
+                ADD_FAILURE() << "no write access to the pile";
+                break;
+            }
             auto* held = static_cast<Container*>(access.Object());
             static_cast<void>(held->SetItemAt(
                 round % 4, ItemInstance::ConstructFromValues(ResourceName(round % 2 == 0 ? "GEMA" : "GEMB"),
@@ -138,9 +141,13 @@ TEST_F(LockableDrawThreadsTest, APilesPicturesAreDrawnWhileTheTickChangesItsItem
         done.store(true);
     });
     while (!done.load()) {
-        ObjectReadAccess access(&world.objectTable, pileId, ThreadClass::Draw);
-        if (access.Ok()) {
-            access.Object()->Draw(&TheArea(), frame, 0);
+        {
+            // Held only while drawing, as a frame does: the tick's write
+            // access waits for the drawing thread's reads to end.
+            ObjectReadAccess access(&world.objectTable, pileId, ThreadClass::Draw);
+            if (access.Ok()) {
+                access.Object()->Draw(&TheArea(), frame, 0);
+            }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }

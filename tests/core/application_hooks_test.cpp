@@ -195,7 +195,14 @@ TEST_F(SessionHooksTest, SessionStartAndEnd) {
     Join(false);
     app.RequestTransportFlag();
     EXPECT_EQ(app.sessionMessageHandler.transportFlagRequest, 1);
+    // A failed version check of an earlier session is not this one's.
+    app.sessionMessageHandler.versionMismatch = 1;
+    app.sessionMessageHandler.versionReason = VersionMismatch::TickRate;
+    app.sessionMessageHandler.versionHostValue = "20";
     app.OnSessionStarted();
+    EXPECT_EQ(app.sessionMessageHandler.versionMismatch, 0);
+    EXPECT_EQ(app.sessionMessageHandler.versionReason, VersionMismatch::None);
+    EXPECT_TRUE(app.sessionMessageHandler.versionHostValue.empty());
     EXPECT_TRUE(app.firstSessionService.IsRunning());
     EXPECT_EQ(app.firstSessionService.GetPrepared(), 1);
     EXPECT_EQ(app.sessionMessageHandler.sessionStartPending, 1);

@@ -400,9 +400,6 @@ TEST_F(GameScreenTest, TheEndOfASessionSaysWhy) {
         std::string text3;
         App().OnSessionEnded(text1, text2, text3);
         EXPECT_EQ(LastText(), c.expected) << c.name;
-        // The next session's end does not repeat this one's reason.
-        App().OnSessionEnded(text1, text2, text3);
-        EXPECT_EQ(LastText(), "The session has ended.") << c.name;
     }
 }
 
