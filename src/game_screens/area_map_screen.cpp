@@ -444,6 +444,27 @@ void AreaMapScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId
 
 // ---- The pointer ------------------------------------------------------------------
 
+void AreaMapScreen::OnMouseMove(std::int32_t px, std::int32_t py) {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::OnMouseMove(px, py);
+}
+
+void AreaMapScreen::OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                                  std::int32_t clicks) {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::OnMouseButton(button, down, px, py, clicks);
+}
+
+void AreaMapScreen::OnKey(std::int32_t key, bool down) {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::OnKey(key, down);
+}
+
+void AreaMapScreen::Tick() {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::Tick();
+}
+
 void AreaMapScreen::OnMapPressed(std::int32_t mapX, std::int32_t mapY) {
     if (mapControl_ == nullptr) {
         return;

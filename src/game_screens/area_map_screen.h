@@ -213,7 +213,13 @@ public:
     void OnDeactivate() override;
     void OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) override;
 
-    // ---- The pointer (main thread).
+    // ---- The pointer (main thread). The panel set's input and hover run
+    // under its drawLock: the tick thread adds and removes markers.
+    void OnMouseMove(std::int32_t px, std::int32_t py) override;
+    void OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                       std::int32_t clicks) override;
+    void OnKey(std::int32_t key, bool down) override;
+    void Tick() override;
     // A press on the map at a map point: a new note there.
     void OnMapPressed(std::int32_t mapX, std::int32_t mapY);
     void OnMarkerPressed(const MapNoteMarker& marker);
