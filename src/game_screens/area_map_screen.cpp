@@ -35,12 +35,6 @@ constexpr std::uint32_t HighestResourceIdFollowed = 0x3FFFFFFFu;
 constexpr std::int32_t MinNoteBarWidth = 480;
 constexpr std::int32_t NoteBarButtonHeight = 24;
 
-platform::Rect MakeRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 std::uint16_t ClampToNoteCoordinate(std::int32_t value) {
     return static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
 }
@@ -198,9 +192,10 @@ std::int32_t AreaMapControl::Draw(std::uint8_t force) {
     if (trackedPoint.x >= 0 && trackedPoint.y >= 0) {
         const platform::Point mapPoint = ToMapPoint(trackedPoint.x, trackedPoint.y);
         const std::int32_t half = TrackedMarkSize / 2;
-        const platform::Rect mark = MakeRect(screen.left + mapPoint.x - half, screen.top + mapPoint.y - half,
-                                             screen.left + mapPoint.x - half + TrackedMarkSize,
-                                             screen.top + mapPoint.y - half + TrackedMarkSize);
+        const platform::Rect mark =
+            platform::Rect{screen.left + mapPoint.x - half, screen.top + mapPoint.y - half,
+                           screen.left + mapPoint.x - half + TrackedMarkSize,
+                           screen.top + mapPoint.y - half + TrackedMarkSize};
         platform::Rect markShown;
         if (platform::Intersect(mark, shown, markShown) && !markShown.IsEmpty()) {
             surface->Fill(&markShown, TrackedColour);
@@ -278,21 +273,25 @@ void AreaMapScreen::ReturnToGameScreen() {
 
 void AreaMapScreen::BuildLayout(std::int32_t mapWidth, std::int32_t mapHeight) {
     mapControls_ = {{
-        {static_cast<std::uint32_t>(MapControlId), ControlKind::Image, MakeRect(0, 0, mapWidth, mapHeight)},
-        {static_cast<std::uint32_t>(NoteLayerControlId), ControlKind::Image, MakeRect(0, 0, 0, 0)},
+        {static_cast<std::uint32_t>(MapControlId), ControlKind::Image,
+         platform::Rect{0, 0, mapWidth, mapHeight}},
+        {static_cast<std::uint32_t>(NoteLayerControlId), ControlKind::Image, platform::Rect{0, 0, 0, 0}},
     }};
     const std::int32_t barWidth = std::max(mapWidth, MinNoteBarWidth);
     const std::int32_t top = (NoteBarHeight - NoteBarButtonHeight) / 2;
     const std::int32_t bottom = top + NoteBarButtonHeight;
     barControls_ = {{
-        {BackControlId, ControlKind::Button, MakeRect(8, top, 88, bottom)},
-        {NoteTextControlId, ControlKind::TextEntry, MakeRect(96, top, barWidth - 144, bottom)},
-        {ColourControlId, ControlKind::Button, MakeRect(barWidth - 136, top, barWidth - 72, bottom)},
-        {NotesShownControlId, ControlKind::OptionButton, MakeRect(barWidth - 64, top, barWidth - 8, bottom)},
+        {BackControlId, ControlKind::Button, platform::Rect{8, top, 88, bottom}},
+        {NoteTextControlId, ControlKind::TextEntry, platform::Rect{96, top, barWidth - 144, bottom}},
+        {ColourControlId, ControlKind::Button, platform::Rect{barWidth - 136, top, barWidth - 72, bottom}},
+        {NotesShownControlId, ControlKind::OptionButton,
+         platform::Rect{barWidth - 64, top, barWidth - 8, bottom}},
     }};
     panels_ = {{
-        {static_cast<std::uint32_t>(MarkerPanelId), MakeRect(0, 0, mapWidth, mapHeight), mapControls_, true},
-        {NoteBarPanelId, MakeRect(0, mapHeight, barWidth, mapHeight + NoteBarHeight), barControls_, true},
+        {static_cast<std::uint32_t>(MarkerPanelId), platform::Rect{0, 0, mapWidth, mapHeight}, mapControls_,
+         true},
+        {NoteBarPanelId, platform::Rect{0, mapHeight, barWidth, mapHeight + NoteBarHeight}, barControls_,
+         true},
     }};
     layout_.resourceName = PanelResourceName;
     layout_.panels = panels_;
