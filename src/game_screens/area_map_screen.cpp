@@ -370,13 +370,37 @@ MapNoteList* AreaMapScreen::GetShownNotes(World& world, const ResourceName& area
         return nullptr;
     }
     MapNoteList& notes = area->GetMapNotes();
-    if (notes.AreMarkersBuilt() == 0 && !(builtArea_ == areaName)) {
-        // One try an area shown: a failed build reports once.
+    if (notes.AreMarkersBuilt() == 0 && (!(builtArea_ == areaName) || builtNotes_ != &notes)) {
+        // One try a list shown: a failed build reports once.
         builtArea_ = areaName;
+        builtNotes_ = &notes;
+        RemoveMarkersOf(areaName);
         notes.BuildMarkers();
         shownNoteCount_ = notes.GetCount();
     }
     return notes.AreMarkersBuilt() != 0 ? &notes : nullptr;
+}
+
+void AreaMapScreen::RemoveMarkersOf(const ResourceName& areaName) {
+    UiPanel* panel = GetMarkerPanel();
+    if (panel == nullptr) {
+        return;
+    }
+    // A list is built once in its area's life: markers of its name that
+    // stand already are those of an earlier load of the area.
+    std::vector<std::uint32_t> stale;
+    {
+        const DrawGuard guardDraw(*mapControl_);
+        for (const auto& control : panel->GetControls()) {
+            if (const auto* marker = dynamic_cast<const MapNoteMarker*>(control.get());
+                marker != nullptr && marker->areaName == areaName) {
+                stale.push_back(marker->id);
+            }
+        }
+    }
+    for (const std::uint32_t markerId : stale) {
+        panel->RemoveControl(markerId);
+    }
 }
 
 void AreaMapScreen::RunNoteCommand(World& world, const NoteCommand& command) {

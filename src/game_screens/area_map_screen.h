@@ -266,6 +266,8 @@ private:
     // The shown area's notes with their markers built (built here when
     // they are not); null when the area is not loaded or cannot be built.
     MapNoteList* GetShownNotes(World& world, const ResourceName& areaName);
+    // Takes the markers of an area out of panel 2.
+    void RemoveMarkersOf(const ResourceName& areaName);
 
     MapSize mapSize_;
     std::array<LayoutControl, 2> mapControls_{};
@@ -291,6 +293,7 @@ private:
     // Tick thread: the shown area whose markers were last built or tried,
     // and the notes it had (a change repaints the map).
     ResourceName builtArea_;
+    const MapNoteList* builtNotes_ = nullptr;
     std::size_t shownNoteCount_ = 0;
 };
 

@@ -202,6 +202,25 @@ TEST_F(AreaMapScreenTest, NotesArePlacedEditedAndDeletedWithThePointer) {
     EXPECT_EQ(screen->IsBusy(), 0);
 }
 
+TEST_F(AreaMapScreenTest, AnAreaLoadedAgainGetsItsMarkersAnew) {
+    Area& first = OpenOnShownArea();
+    first.GetMapNotes().Add(ShownAreaName, 100, 100, "camp", 0, -1);
+    const MapNote kept = first.GetMapNotes().GetNote(0);
+    // The area is left and loaded again: its list is new, with the note from its file.
+    Area& again = AddArea(0, ShownAreaName, ShownMapName, true);
+    again.GetMapNotes().AppendNote(kept);
+    Tick();
+    ASSERT_EQ(again.GetMapNotes().AreMarkersBuilt(), 1);
+    std::size_t markers = 0;
+    for (const auto& control : screen->GetMarkerPanel()->GetControls()) {
+        if (const auto* marker = dynamic_cast<const MapNoteMarker*>(control.get())) {
+            ++markers;
+            EXPECT_EQ(static_cast<std::int32_t>(marker->id), again.GetMapNotes().GetNote(0).markerId);
+        }
+    }
+    EXPECT_EQ(markers, 1u);
+}
+
 TEST_F(AreaMapScreenTest, TheScreenFollowsAnObjectWhileTimeIsLeft) {
     OpenOnShownArea();
     Area& second = AddArea(1, "AR0600", "AR06", true);
