@@ -40,6 +40,7 @@ void MapNoteMarker::SetSequence(std::int32_t value) {
 }
 
 void MapNoteMarker::Invalidate() {
+    const DrawGuard guardDraw(*this);
     SetCountdown(redrawCountdown);
 }
 
@@ -124,6 +125,9 @@ ResourceName AreaMapControl::MapPictureName(const Area& area) {
 }
 
 void AreaMapControl::Invalidate() {
+    // The tick thread asks too (the notes changed, the followed object
+    // moved): the countdown changes under the drawing lock the frame holds.
+    const DrawGuard guardDraw(*this);
     ++invalidateCount;
     ImageControl::Invalidate();
 }
