@@ -10,6 +10,7 @@
 
 #include "core/application.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "fuzz_resource_folder.h"
@@ -19,12 +20,21 @@
 
 namespace {
 
+constexpr std::int32_t FrameWidth = 320;
+constexpr std::int32_t FrameHeight = 240;
+
 wf::fuzz::FolderApplication& SetUp() {
     static wf::fuzz::FolderApplication made = [] {
         wf::fuzz::FolderApplication folderApp = wf::fuzz::NewFolderApplication(true);
         folderApp.app->world.reset();
         folderApp.app->Init();
         folderApp.app->resourceManager.AddFolder(folderApp.folder->Path(), 0);
+        // A small frame: the same layouts, clicks and draws over a quarter of
+        // the pixels.
+        folderApp.app->frameWidth = FrameWidth;
+        folderApp.app->frameHeight = FrameHeight;
+        // The skipped records' debug lines would go to the log file each run.
+        wf::SetDebugFlag(false);
         return folderApp;
     }();
     return made;
@@ -74,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        std::vector<std::uint8_t>(data + 1, data + size));
     app.resourceManager.GetIndex().Refresh();
     app.doubleSizeUi = data[0] & 1;
-    static std::unique_ptr<wf::VideoSurface> surface = wf::VideoSurface::Create(640, 480);
+    static std::unique_ptr<wf::VideoSurface> surface = wf::VideoSurface::Create(FrameWidth, FrameHeight);
 
     wf::GameScreen& game = *app.gameScreen;
     game.GetPanelSet().Unload();

@@ -26,8 +26,6 @@ namespace {
 
 AreaMapScreen* registeredScreen = nullptr;
 
-// The sprite name's place in a marker's 32-byte control record.
-constexpr std::size_t RecordSpriteOffset = 14;
 // Marker ids from a resource's own controls stay below this, so that the
 // counter never runs out.
 constexpr std::uint32_t HighestResourceIdFollowed = 0x3FFFFFFFu;
@@ -35,220 +33,11 @@ constexpr std::uint32_t HighestResourceIdFollowed = 0x3FFFFFFFu;
 constexpr std::int32_t MinNoteBarWidth = 480;
 constexpr std::int32_t NoteBarButtonHeight = 24;
 
-platform::Rect MakeRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 std::uint16_t ClampToNoteCoordinate(std::int32_t value) {
     return static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
 }
 
 }  // namespace
-
-// ---- The marker ---------------------------------------------------------------
-
-MapNoteMarker::MapNoteMarker(UiPanel* owner, const std::uint8_t* record) : UiControl(owner, record, 0) {
-    std::memcpy(&spriteName, record + RecordSpriteOffset, sizeof(ResourceName));
-    sprite.BindToName(spriteName, 1, IsDoubleSize());
-    Invalidate();
-}
-
-AreaMapScreen* MapNoteMarker::GetMapScreen() const {
-    return dynamic_cast<AreaMapScreen*>(GetOwnerScreen());
-}
-
-void MapNoteMarker::SetSequence(std::int32_t value) {
-    const DrawGuard guardDraw(*this);
-    sequence = value;
-    Invalidate();
-}
-
-void MapNoteMarker::Invalidate() {
-    SetCountdown(redrawCountdown);
-}
-
-bool MapNoteMarker::IsOnShownMap() const {
-    AreaMapScreen* screen = GetMapScreen();
-    const AreaMapControl* map = screen != nullptr ? screen->PeekMapControl() : nullptr;
-    const NoteLayerControl* layer = screen != nullptr ? screen->PeekNoteLayer() : nullptr;
-    return map != nullptr && map->mapShown != 0 && !areaName.IsEmpty() && areaName == map->areaName &&
-           (layer == nullptr || layer->active != 0);
-}
-
-std::int32_t MapNoteMarker::NeedsDraw() {
-    return redrawCountdown > 0 && IsOnShownMap() ? 1 : 0;
-}
-
-std::int32_t MapNoteMarker::Draw(std::uint8_t force) {
-    if (redrawCountdown == 0 && force == 0) {
-        return 0;
-    }
-    StepCountdown(redrawCountdown);
-    VideoSurface* surface = GetActiveVideoSurface();
-    if (surface == nullptr || !IsOnShownMap() || sprite.GetDrawnImageSet() == nullptr) {
-        return 0;
-    }
-    sprite.SetSequence(std::min<std::int32_t>(sequence, MapNoteLastColour));
-    sprite.SetFrame(0);
-    platform::Point hotSpot;
-    sprite.GetFrameHotSpot(hotSpot);
-    const platform::Rect screen = GetScreenRect();
-    return sprite.Draw(*surface, screen.left + hotSpot.x, screen.top + hotSpot.y, &updateRect, 0) != 0 ? 1
-                                                                                                       : 0;
-}
-
-std::int32_t MapNoteMarker::HitTest(const platform::Point* /*point*/) {
-    const DrawGuard guardDraw(*this);
-    return IsOnShownMap() ? 1 : 0;
-}
-
-std::int32_t MapNoteMarker::OnLeftButtonDown(std::int32_t /*px*/, std::int32_t /*py*/) {
-    if (AreaMapScreen* screen = GetMapScreen()) {
-        screen->OnMarkerPressed(*this);
-    }
-    return 1;
-}
-
-std::int32_t MapNoteMarker::OnRightButtonDown(std::int32_t /*px*/, std::int32_t /*py*/) {
-    if (AreaMapScreen* screen = GetMapScreen()) {
-        screen->OnMarkerDeleteRequested(*this);
-    }
-    return 1;
-}
-
-// ---- The map control --------------------------------------------------------------
-
-AreaMapControl::AreaMapControl(UiPanel* owner, const std::uint8_t* record) : ImageControl(owner, record) {}
-
-void AreaMapControl::GetMapInfo(std::array<std::uint8_t, 8>& out) const {
-    std::memcpy(out.data(), &width, sizeof(width));
-    std::memcpy(out.data() + sizeof(width), &height, sizeof(height));
-}
-
-platform::Point AreaMapControl::GetMarkerPoint(std::int32_t markerX, std::int32_t markerY,
-                                               std::int32_t markerWidth, std::int32_t markerHeight) const {
-    return ToAreaPoint(markerX + markerWidth / 2, markerY + markerHeight / 2);
-}
-
-platform::Point AreaMapControl::ToAreaPoint(std::int32_t mapX, std::int32_t mapY) {
-    return {mapX * ScaleDenominator / ScaleNumerator, mapY * ScaleDenominator / ScaleNumerator};
-}
-
-platform::Point AreaMapControl::ToMapPoint(std::int32_t areaX, std::int32_t areaY) {
-    return {areaX * ScaleNumerator / ScaleDenominator, areaY * ScaleNumerator / ScaleDenominator};
-}
-
-ResourceName AreaMapControl::MapPictureName(const Area& area) {
-    const std::size_t length = strnlen(area.header.mapName, sizeof(area.header.mapName));
-    const std::string name = std::string(area.header.mapName, length) + MapPictureSuffix;
-    if (length == 0 || name.size() > ResourceName::Length) {
-        return ResourceName();
-    }
-    return ResourceName(name);
-}
-
-void AreaMapControl::Invalidate() {
-    ++invalidateCount;
-    ImageControl::Invalidate();
-}
-
-void AreaMapControl::SetArea(const Area* area) {
-    const DrawGuard guardDraw(*this);
-    areaName = area != nullptr ? area->GetNameString() : ResourceName();
-    const ResourceName pictureName = area != nullptr ? MapPictureName(*area) : ResourceName();
-    mapPicture.BindToName(pictureName, IsDoubleSize());
-    std::int32_t pictureWidth = 0;
-    std::int32_t pictureHeight = 0;
-    if (!pictureName.IsEmpty()) {
-        mapPicture.GetSize(pictureWidth, pictureHeight);
-    }
-    mapShown = !areaName.IsEmpty() && pictureWidth > 0 && pictureHeight > 0 ? 1 : 0;
-    trackedPoint = {-1, -1};
-    Invalidate();
-}
-
-void AreaMapControl::SetTrackedPoint(const platform::Point& areaPoint) {
-    const DrawGuard guardDraw(*this);
-    if (trackedPoint.x != areaPoint.x || trackedPoint.y != areaPoint.y) {
-        trackedPoint = areaPoint;
-        Invalidate();
-    }
-}
-
-std::int32_t AreaMapControl::Draw(std::uint8_t force) {
-    if (!IsShown() || (redrawCountdown == 0 && force == 0)) {
-        return 0;
-    }
-    StepCountdown(redrawCountdown);
-    VideoSurface* surface = GetActiveVideoSurface();
-    if (surface == nullptr) {
-        return 0;
-    }
-    const platform::Rect screen = GetScreenRect();
-    platform::Rect shown;
-    if (!platform::Intersect(screen, updateRect, shown) || shown.IsEmpty()) {
-        return 0;
-    }
-    surface->Fill(&shown, BackdropColour);
-    if (mapShown != 0) {
-        (void)mapPicture.Draw(surface, screen.left, screen.top, nullptr, &shown, 0);
-    }
-    if (trackedPoint.x >= 0 && trackedPoint.y >= 0) {
-        const platform::Point mapPoint = ToMapPoint(trackedPoint.x, trackedPoint.y);
-        const std::int32_t half = TrackedMarkSize / 2;
-        const platform::Rect mark = MakeRect(screen.left + mapPoint.x - half, screen.top + mapPoint.y - half,
-                                             screen.left + mapPoint.x - half + TrackedMarkSize,
-                                             screen.top + mapPoint.y - half + TrackedMarkSize);
-        platform::Rect markShown;
-        if (platform::Intersect(mark, shown, markShown) && !markShown.IsEmpty()) {
-            surface->Fill(&markShown, TrackedColour);
-        }
-    }
-    return 1;
-}
-
-std::int32_t AreaMapControl::OnLeftButtonDown(std::int32_t px, std::int32_t py) {
-    auto* screen = dynamic_cast<AreaMapScreen*>(GetOwnerScreen());
-    if (screen == nullptr || !IsShown()) {
-        return 0;
-    }
-    screen->OnMapPressed(px - x, py - y);
-    return 1;
-}
-
-std::int32_t AreaMapControl::OnLeftDoubleClick(std::int32_t px, std::int32_t py) {
-    return OnLeftButtonDown(px, py);
-}
-
-void NoteLayerControl::SetActive(std::uint8_t value) {
-    const DrawGuard guardDraw(*this);
-    if (active == value) {
-        return;
-    }
-    active = value;
-    if (auto* screen = dynamic_cast<AreaMapScreen*>(GetOwnerScreen())) {
-        if (AreaMapControl* map = screen->PeekMapControl()) {
-            map->Invalidate();
-        }
-    }
-}
-
-void NoteTextEntry::OnTextEntered(const std::string& entered) {
-    if (auto* screen = dynamic_cast<AreaMapScreen*>(GetOwnerScreen())) {
-        screen->CommitNoteEdit(entered);
-    }
-}
-
-void NoteTextEntry::OnKey(std::uint16_t key) {
-    TextEntryControl::OnKey(key);
-    if (key == VirtualKey::Escape) {
-        if (auto* screen = dynamic_cast<AreaMapScreen*>(GetOwnerScreen())) {
-            screen->CancelNoteEdit();
-        }
-    }
-}
 
 // ---- The screen -----------------------------------------------------------------
 
@@ -278,21 +67,25 @@ void AreaMapScreen::ReturnToGameScreen() {
 
 void AreaMapScreen::BuildLayout(std::int32_t mapWidth, std::int32_t mapHeight) {
     mapControls_ = {{
-        {static_cast<std::uint32_t>(MapControlId), ControlKind::Image, MakeRect(0, 0, mapWidth, mapHeight)},
-        {static_cast<std::uint32_t>(NoteLayerControlId), ControlKind::Image, MakeRect(0, 0, 0, 0)},
+        {static_cast<std::uint32_t>(MapControlId), ControlKind::Image,
+         platform::Rect{0, 0, mapWidth, mapHeight}},
+        {static_cast<std::uint32_t>(NoteLayerControlId), ControlKind::Image, platform::Rect{0, 0, 0, 0}},
     }};
     const std::int32_t barWidth = std::max(mapWidth, MinNoteBarWidth);
     const std::int32_t top = (NoteBarHeight - NoteBarButtonHeight) / 2;
     const std::int32_t bottom = top + NoteBarButtonHeight;
     barControls_ = {{
-        {BackControlId, ControlKind::Button, MakeRect(8, top, 88, bottom)},
-        {NoteTextControlId, ControlKind::TextEntry, MakeRect(96, top, barWidth - 144, bottom)},
-        {ColourControlId, ControlKind::Button, MakeRect(barWidth - 136, top, barWidth - 72, bottom)},
-        {NotesShownControlId, ControlKind::OptionButton, MakeRect(barWidth - 64, top, barWidth - 8, bottom)},
+        {BackControlId, ControlKind::Button, platform::Rect{8, top, 88, bottom}},
+        {NoteTextControlId, ControlKind::TextEntry, platform::Rect{96, top, barWidth - 144, bottom}},
+        {ColourControlId, ControlKind::Button, platform::Rect{barWidth - 136, top, barWidth - 72, bottom}},
+        {NotesShownControlId, ControlKind::OptionButton,
+         platform::Rect{barWidth - 64, top, barWidth - 8, bottom}},
     }};
     panels_ = {{
-        {static_cast<std::uint32_t>(MarkerPanelId), MakeRect(0, 0, mapWidth, mapHeight), mapControls_, true},
-        {NoteBarPanelId, MakeRect(0, mapHeight, barWidth, mapHeight + NoteBarHeight), barControls_, true},
+        {static_cast<std::uint32_t>(MarkerPanelId), platform::Rect{0, 0, mapWidth, mapHeight}, mapControls_,
+         true},
+        {NoteBarPanelId, platform::Rect{0, mapHeight, barWidth, mapHeight + NoteBarHeight}, barControls_,
+         true},
     }};
     layout_.resourceName = PanelResourceName;
     layout_.panels = panels_;
@@ -444,6 +237,27 @@ void AreaMapScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId
 
 // ---- The pointer ------------------------------------------------------------------
 
+void AreaMapScreen::OnMouseMove(std::int32_t px, std::int32_t py) {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::OnMouseMove(px, py);
+}
+
+void AreaMapScreen::OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                                  std::int32_t clicks) {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::OnMouseButton(button, down, px, py, clicks);
+}
+
+void AreaMapScreen::OnKey(std::int32_t key, bool down) {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::OnKey(key, down);
+}
+
+void AreaMapScreen::Tick() {
+    platform::ScopedLock lockDraw(GetPanelSet().drawLock, platform::WaitForever);
+    FurtherScreen::Tick();
+}
+
 void AreaMapScreen::OnMapPressed(std::int32_t mapX, std::int32_t mapY) {
     if (mapControl_ == nullptr) {
         return;
@@ -556,13 +370,37 @@ MapNoteList* AreaMapScreen::GetShownNotes(World& world, const ResourceName& area
         return nullptr;
     }
     MapNoteList& notes = area->GetMapNotes();
-    if (notes.AreMarkersBuilt() == 0 && !(builtArea_ == areaName)) {
-        // One try an area shown: a failed build reports once.
+    if (notes.AreMarkersBuilt() == 0 && (!(builtArea_ == areaName) || builtNotes_ != &notes)) {
+        // One try a list shown: a failed build reports once.
         builtArea_ = areaName;
+        builtNotes_ = &notes;
+        RemoveMarkersOf(areaName);
         notes.BuildMarkers();
         shownNoteCount_ = notes.GetCount();
     }
     return notes.AreMarkersBuilt() != 0 ? &notes : nullptr;
+}
+
+void AreaMapScreen::RemoveMarkersOf(const ResourceName& areaName) {
+    UiPanel* panel = GetMarkerPanel();
+    if (panel == nullptr) {
+        return;
+    }
+    // A list is built once in its area's life: markers of its name that
+    // stand already are those of an earlier load of the area.
+    std::vector<std::uint32_t> stale;
+    {
+        const DrawGuard guardDraw(*mapControl_);
+        for (const auto& control : panel->GetControls()) {
+            if (const auto* marker = dynamic_cast<const MapNoteMarker*>(control.get());
+                marker != nullptr && marker->areaName == areaName) {
+                stale.push_back(marker->id);
+            }
+        }
+    }
+    for (const std::uint32_t markerId : stale) {
+        panel->RemoveControl(markerId);
+    }
 }
 
 void AreaMapScreen::RunNoteCommand(World& world, const NoteCommand& command) {

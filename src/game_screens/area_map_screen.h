@@ -213,7 +213,13 @@ public:
     void OnDeactivate() override;
     void OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) override;
 
-    // ---- The pointer (main thread).
+    // ---- The pointer (main thread). The panel set's input and hover run
+    // under its drawLock: the tick thread adds and removes markers.
+    void OnMouseMove(std::int32_t px, std::int32_t py) override;
+    void OnMouseButton(std::int32_t button, bool down, std::int32_t px, std::int32_t py,
+                       std::int32_t clicks) override;
+    void OnKey(std::int32_t key, bool down) override;
+    void Tick() override;
     // A press on the map at a map point: a new note there.
     void OnMapPressed(std::int32_t mapX, std::int32_t mapY);
     void OnMarkerPressed(const MapNoteMarker& marker);
@@ -260,6 +266,8 @@ private:
     // The shown area's notes with their markers built (built here when
     // they are not); null when the area is not loaded or cannot be built.
     MapNoteList* GetShownNotes(World& world, const ResourceName& areaName);
+    // Takes the markers of an area out of panel 2.
+    void RemoveMarkersOf(const ResourceName& areaName);
 
     MapSize mapSize_;
     std::array<LayoutControl, 2> mapControls_{};
@@ -285,6 +293,7 @@ private:
     // Tick thread: the shown area whose markers were last built or tried,
     // and the notes it had (a change repaints the map).
     ResourceName builtArea_;
+    const MapNoteList* builtNotes_ = nullptr;
     std::size_t shownNoteCount_ = 0;
 };
 

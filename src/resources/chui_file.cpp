@@ -1,5 +1,6 @@
 #include "resources/chui_file.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -86,6 +87,19 @@ const std::uint8_t* ChuiFile::GetControl(std::uint32_t panel, std::uint32_t cont
         return nullptr;
     }
     return header + record;
+}
+
+std::uint32_t ChuiFile::GetControlEntriesInImage(std::uint32_t panel) const {
+    const ChuiPanel* entry = GetPanel(panel);
+    if (!entry || controlTableOffset_ > imageSize_) {
+        return 0;
+    }
+    const std::uint64_t entriesInImage = (imageSize_ - controlTableOffset_) / sizeof(ChuiControlTableEntry);
+    if (entry->firstControl >= entriesInImage) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(entry->controlCount, entriesInImage - entry->firstControl));
 }
 
 }  // namespace wf

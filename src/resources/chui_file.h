@@ -84,6 +84,9 @@ public:
     // control), when the panel is in range, control < its control count and
     // both the entry and the record's head lie within the image.
     const std::uint8_t* GetControl(std::uint32_t panel, std::uint32_t control) const;
+    // How many of the panel's control-table entries, from its first, lie
+    // within the image (at most its control count).
+    std::uint32_t GetControlEntriesInImage(std::uint32_t panel) const;
 
     // Section pointers, set while valid; `header` is the image, set whenever
     // it holds a whole header, also when the test failed.

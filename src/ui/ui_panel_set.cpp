@@ -86,7 +86,13 @@ void UiPanelSet::BuildPanels(const ChuiFile& file) {
         panels_.push_back(std::make_unique<UiPanel>(this, record));
         UiPanel& panel = *panels_.back();
         const std::uint16_t controlCount = file.GetControlCount(index);
-        for (std::uint32_t control = 0; control < controlCount; ++control) {
+        const std::uint32_t entriesInImage = file.GetControlEntriesInImage(index);
+        if (entriesInImage < controlCount) {
+            // Entries past the image's end: one line for all of them.
+            WriteDebugLogLine("panel %u: controls %u to %u lie outside the resource", panel.id,
+                              entriesInImage, controlCount - 1u);
+        }
+        for (std::uint32_t control = 0; control < entriesInImage; ++control) {
             const std::uint8_t* controlRecord = file.GetControl(index, control);
             if (controlRecord == nullptr) {
                 WriteDebugLogLine("panel %u: control %u lies outside the resource", panel.id, control);

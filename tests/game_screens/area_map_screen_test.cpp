@@ -3,120 +3,19 @@
 // show, a frame of the map and its markers in a memory surface, placing,
 // editing and deleting notes with the pointer through the tick thread, and
 // following an object for a while.
-#include "game_screens/area_map_screen.h"
-
-#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "area/area.h"
-#include "area/map_note_list.h"
+#include "area_map_test_support.h"
 #include "area_objects/area_object.h"
-#include "core/world.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
-#include "game_screens_test_support.h"
-#include "support/bmp_writer.h"
 #include "support/chui_control_writers.h"
-#include "support/image_set_writer.h"
 #include "support/tagged_image_builder.h"
-#include "ui/key_tables.h"
 
 namespace wf::test {
 namespace {
-
-constexpr const char* ShownAreaName = "AR0500";
-constexpr const char* ShownMapName = "AR05";
-constexpr std::int32_t MarkerCell = 10;
-constexpr std::int32_t PictureWidth = 200;
-constexpr std::int32_t PictureHeight = 120;
-constexpr Colour PictureColour = 0x204060u;
-constexpr Colour Sentinel = 0x00FF00u;
-
-// The colour of marker sequence n (its one frame is filled with index n + 1).
-constexpr Colour MarkerColour(std::int32_t sequence) {
-    return 0x000080u + static_cast<Colour>(sequence) * 0x100000u;
-}
-
-class AreaMapScreenTest : public ScreensTest {
-protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        ImageSetSpec sprite;
-        sprite.palette.assign(256, 0);
-        for (std::int32_t sequence = 0; sequence < 8; ++sequence) {
-            ImageSetFrameSpec frame{MarkerCell, MarkerCell, 0, 0, {}};
-            frame.pixels.assign(MarkerCell * MarkerCell, static_cast<std::uint8_t>(sequence + 1));
-            sprite.frames.push_back(frame);
-            sprite.palette[static_cast<std::size_t>(sequence + 1)] = MarkerColour(sequence);
-            sprite.sequences.push_back({static_cast<std::uint16_t>(sequence)});
-        }
-        folder.Write(MapNoteList::MarkerSpriteName, ResourceType::ImageSet, WriteImageSet(sprite));
-        app.resourceManager.GetIndex().Refresh();
-        screen = dynamic_cast<AreaMapScreen*>(app.GetScreenSlot(AreaMapScreen::ObjectSlot));
-        ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(AreaMapScreen::Find(), screen);
-    }
-    void TearDown() override {
-        for (auto& area : app.world->areas) {
-            area.reset();
-        }
-        ScreensTest::TearDown();
-    }
-
-    // An area in the slot, named as the world names it; with `picture` its
-    // map picture is written too.
-    Area& AddArea(std::uint8_t slot, const std::string& name, const std::string& mapName, bool picture) {
-        auto area = std::make_unique<Area>(slot);
-        area->name = ResourceName(name);
-        area->mapNotes.areaName = ResourceName(name);
-        area->world = app.world.get();
-        std::memcpy(area->header.mapName, mapName.data(),
-                    std::min(mapName.size(), sizeof area->header.mapName));
-        if (picture) {
-            folder.Write(mapName + AreaMapControl::MapPictureSuffix, ResourceType::Picture,
-                         WriteFlatBmp(PictureWidth, PictureHeight, PictureColour));
-            app.resourceManager.GetIndex().Refresh();
-        }
-        Area& made = *area;
-        app.world->areas[slot] = std::move(area);
-        return made;
-    }
-    // The map screen open on the current area (slot 0, with its picture).
-    Area& OpenOnShownArea() {
-        Area& area = AddArea(0, ShownAreaName, ShownMapName, true);
-        app.world->SetCurrentArea(0);
-        app.activeScreen = app.gameScreen.get();
-        app.gameScreen->SwitchTo(*screen);
-        Tick();
-        return area;
-    }
-    void Tick() { screen->OnWorldTick(*app.world); }
-    void Press(std::int32_t button, const platform::Point& at) {
-        app.activeScreen.Get()->OnMouseButton(button, true, at.x, at.y, 1);
-        app.activeScreen.Get()->OnMouseButton(button, false, at.x, at.y, 1);
-    }
-    // The screen point of a map point.
-    platform::Point OnMap(std::int32_t mapX, std::int32_t mapY) {
-        const platform::Rect map = screen->GetMapControl()->GetScreenRect();
-        return {map.left + mapX, map.top + mapY};
-    }
-    // Types the text into the note under edit and presses Enter.
-    void EnterNote(const std::string& text) {
-        NoteTextEntry* entry = screen->GetNoteText();
-        ASSERT_NE(entry, nullptr);
-        entry->SetText(text);
-        app.activeScreen.Get()->OnKey(VirtualKey::Enter, true);
-    }
-    MapNoteMarker* MarkerAt(MapNoteList& notes, std::size_t index) {
-        return dynamic_cast<MapNoteMarker*>(
-            screen->GetMarkerPanel()->FindControl(static_cast<std::uint32_t>(notes.GetNote(index).markerId)));
-    }
-    std::string TextOf(const MapNote& note) { return app.GetText(static_cast<std::int32_t>(note.textRef)); }
-
-    AreaMapScreen* screen = nullptr;
-};
 
 TEST_F(AreaMapScreenTest, ItsPanelsComeFromItsOwnResourceOrArePlainOnes) {
     const auto map = WriteButtonRecord({AreaMapScreen::MapControlId, 0, 0, 300, 200}, ControlKind::Image);
@@ -301,6 +200,25 @@ TEST_F(AreaMapScreenTest, NotesArePlacedEditedAndDeletedWithThePointer) {
     screen->GetMapControl()->SetArea(nullptr);
     Press(1, OnMap(33, 44));
     EXPECT_EQ(screen->IsBusy(), 0);
+}
+
+TEST_F(AreaMapScreenTest, AnAreaLoadedAgainGetsItsMarkersAnew) {
+    Area& first = OpenOnShownArea();
+    first.GetMapNotes().Add(ShownAreaName, 100, 100, "camp", 0, -1);
+    const MapNote kept = first.GetMapNotes().GetNote(0);
+    // The area is left and loaded again: its list is new, with the note from its file.
+    Area& again = AddArea(0, ShownAreaName, ShownMapName, true);
+    again.GetMapNotes().AppendNote(kept);
+    Tick();
+    ASSERT_EQ(again.GetMapNotes().AreMarkersBuilt(), 1);
+    std::size_t markers = 0;
+    for (const auto& control : screen->GetMarkerPanel()->GetControls()) {
+        if (const auto* marker = dynamic_cast<const MapNoteMarker*>(control.get())) {
+            ++markers;
+            EXPECT_EQ(static_cast<std::int32_t>(marker->id), again.GetMapNotes().GetNote(0).markerId);
+        }
+    }
+    EXPECT_EQ(markers, 1u);
 }
 
 TEST_F(AreaMapScreenTest, TheScreenFollowsAnObjectWhileTimeIsLeft) {
