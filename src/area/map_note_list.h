@@ -11,6 +11,7 @@
 // Texts are not owned: they live in the string table or the user text store
 // under the notes' text references. Game thread only.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ public:
     ~MapNoteList();
     MapNoteList(const MapNoteList&) = delete;
     MapNoteList& operator=(const MapNoteList&) = delete;
+
+    // Unique to this list among all lists made while the program runs: an
+    // area loaded again has a new one, also when it reuses the old's memory.
+    [[nodiscard]] std::uint64_t GetSerial() const { return serial_; }
 
     // Appends a copy of the record at the back; answers 1, or 0 when the
     // area already keeps MaxNotes notes (reported).
@@ -101,6 +106,11 @@ public:
     std::uint8_t currentColour = 0;
 
 private:
+    static std::uint64_t NextSerial() {
+        static std::atomic<std::uint64_t> lastSerial{0};
+        return ++lastSerial;
+    }
+    const std::uint64_t serial_ = NextSerial();
     enum class Side { Single, Host, Client };
     static Side GetSide();
     static UiPanel* GetMarkerPanel();

@@ -136,7 +136,9 @@ public:
     virtual std::int32_t IsInRect(platform::Rect /*rectangle*/) { return 0; }
     // 1 when the object stands in an area at a position (both coordinates at
     // least 0), else 0.
-    virtual std::int32_t IsPlaced() { return area != nullptr && position.x >= 0 && position.y >= 0 ? 1 : 0; }
+    virtual std::int32_t IsPlaced() const {
+        return area != nullptr && position.x >= 0 && position.y >= 0 ? 1 : 0;
+    }
     // A click on the object, by the World's click mode (0, 2, 3 here; the
     // kinds that handle mode 1 do so before they call the base).
     virtual void ActByClickMode(const platform::Point* point);

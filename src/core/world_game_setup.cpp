@@ -322,9 +322,8 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     // 6: what the next set-up makes again.
     tileCache.Free();
     scriptCompiler.reset();
-    for (auto& store : stores) {
-        store.reset();
-    }
+    // The store screen forgets the open stores it shows before they go.
+    ClearOpenStores();
     if (theApp != nullptr) {
         theApp->messageQueue.Clear();
     }

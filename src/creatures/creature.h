@@ -373,7 +373,6 @@ public:
     void RemoveFromArea() override;
     // Leaves the game with its unloading area: the marks go with the map.
     void Discard() override;
-    bool IsPlaced() const { return area != nullptr && position.x >= 0 && position.y >= 0; }
 
     std::unique_ptr<std::uint32_t[]> path;
     std::int16_t pathLength = 0;

@@ -370,10 +370,10 @@ MapNoteList* AreaMapScreen::GetShownNotes(World& world, const ResourceName& area
         return nullptr;
     }
     MapNoteList& notes = area->GetMapNotes();
-    if (notes.AreMarkersBuilt() == 0 && (!(builtArea_ == areaName) || builtNotes_ != &notes)) {
+    if (notes.AreMarkersBuilt() == 0 && (!(builtArea_ == areaName) || builtNotes_ != notes.GetSerial())) {
         // One try a list shown: a failed build reports once.
         builtArea_ = areaName;
-        builtNotes_ = &notes;
+        builtNotes_ = notes.GetSerial();
         RemoveMarkersOf(areaName);
         notes.BuildMarkers();
         shownNoteCount_ = notes.GetCount();

@@ -293,7 +293,7 @@ private:
     // Tick thread: the shown area whose markers were last built or tried,
     // and the notes it had (a change repaints the map).
     ResourceName builtArea_;
-    const MapNoteList* builtNotes_ = nullptr;
+    std::uint64_t builtNotes_ = 0;  // the serial of the list built last
     std::size_t shownNoteCount_ = 0;
 };
 

@@ -204,14 +204,11 @@ void StoreScreen::Close() {
     }
 }
 
-void StoreScreen::ForgetStoresOf(const World& world) {
+void StoreScreen::ForgetOpenStores() {
     const FrameLockScope frame;
     for (StoreSide side : {StoreSide::First, StoreSide::Second}) {
-        const Store* shown = PointerOf(side);
-        const bool open =
-            std::any_of(world.stores.begin(), world.stores.end(),
-                        [shown](const std::unique_ptr<Store>& store) { return store.get() == shown; });
-        if (shown != nullptr && open) {
+        // A store the screen holds no copy of is one of the World's.
+        if (PointerOf(side) != nullptr && ViewOf(side).own == nullptr) {
             PointerOf(side) = nullptr;
             const std::lock_guard lines(shownLock_);
             ViewOf(side) = StoreView{};
@@ -400,6 +397,9 @@ std::size_t StoreScreen::RunQueuedClicks(World& world) {
             default:
                 break;
         }
+    }
+    if (closeRequested_.exchange(false)) {
+        Close();
     }
     return clicks.size();
 }

@@ -18,6 +18,7 @@
 // (the game screen's drawingLock); a click on a list (main thread) is
 // queued under a leaf lock and run by RunQueuedClicks on the tick thread.
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -74,10 +75,12 @@ public:
     // Gives the stores back (the host's references released) and returns
     // to the screen it was opened from.
     void Close();
-    void OnBack() override { Close(); }
+    // Main thread: the back button asks the tick thread to close the screen
+    // (the stores' references are the tick thread's to change).
+    void OnBack() override { closeRequested_.store(true); }
     // The World closes its open stores (a game torn down): forgets those it
     // shows (nothing to release).
-    void ForgetStoresOf(const World& world);
+    void ForgetOpenStores();
     [[nodiscard]] bool IsOpen() const { return firstStore != nullptr; }
 
     // The shown stores (null: none).
@@ -106,7 +109,8 @@ public:
     // MaxQueuedClicks wait; more are dropped).
     void QueueClick(std::uint32_t listId, std::int32_t line);
     static constexpr std::size_t MaxQueuedClicks = 16;
-    // Tick thread: buys or sells for each queued click; answers how many ran.
+    // Tick thread: buys or sells for each queued click, then closes the
+    // screen when the back button asked it to; answers how many clicks ran.
     std::size_t RunQueuedClicks(World& world);
     // Buys one unit of the stock line for the customer at the shown price.
     void Buy(World& world, StoreSide side, std::int32_t line);
@@ -126,6 +130,7 @@ public:
                                                 const std::uint8_t* record) override;
 
 private:
+    std::atomic<bool> closeRequested_{false};
     struct StoreView {
         ResourceName name;
         // The copy of this peer's own (null on the host: the open store).

@@ -236,7 +236,8 @@ void StoreRemoveItemMessage::Execute() {
     if (StoreScreen* screen = FindStoreScreen(); screen != nullptr) {
         const ResourceName removed = itemName;
         static_cast<void>(screen->ApplyStoreChange(storeName, [&removed](Store& copy) {
-            const std::int32_t index = copy.FindStockItem(removed);
+            // The line the host took the unit from: the first that holds one.
+            const std::int32_t index = copy.FindStockedItem(removed);
             return index != Store::NoStockItem && copy.DecrementStock(index);
         }));
     }

@@ -29,9 +29,11 @@ namespace {
 
 constexpr std::int32_t BagFullText = 54692;
 constexpr std::int32_t CannotPutThereText = 54696;
-// A bag emptied onto a pile gives at most this many items (a store file may
-// count any number of units); what is left stays in the bag.
+// A bag emptied onto a pile gives at most this many items and units (a
+// store file may count any number of units, and each unit is one removal
+// the peers are told of); what is left stays in the bag.
 constexpr std::size_t MostItemsOutOfABag = 1024;
+constexpr std::uint64_t MostUnitsOutOfABag = 4096;
 
 class StoreTransaction {
 public:
@@ -355,6 +357,7 @@ std::vector<std::unique_ptr<ItemInstance>> World::TakeStayingBagItems(const Reso
             names.push_back(name);
         }
     }
+    std::uint64_t unitsTaken = 0;
     for (const ResourceName& itemName : names) {
         const std::uint64_t units = store.CountUnitsInStock(itemName);
         if (units == UINT64_MAX) {
@@ -378,9 +381,10 @@ std::vector<std::unique_ptr<ItemInstance>> World::TakeStayingBagItems(const Reso
                                last->resourceName == item->resourceName && last->flags == item->flags &&
                                last->expiry == item->expiry &&
                                last->GetUnitCount() + pieces <= item->GetMaxStack();
-            if (!joins && taken.size() == MostItemsOutOfABag) {
+            if ((!joins && taken.size() == MostItemsOutOfABag) || unitsTaken == MostUnitsOutOfABag) {
                 return taken;  // the rest stays in the bag
             }
+            ++unitsTaken;
             transaction.Remove(itemName);
             if (joins) {
                 last->SetCharges(0, static_cast<std::uint16_t>(last->GetUnitCount() + pieces));

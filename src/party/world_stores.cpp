@@ -192,7 +192,7 @@ void World::ServeQueuedStoreDemands() {
 
 void World::ClearOpenStores() {
     if (StoreScreen* screen = FindStoreScreen(); screen != nullptr) {
-        screen->ForgetStoresOf(*this);
+        screen->ForgetOpenStores();
     }
     for (std::size_t slot = 0; slot < stores.size(); ++slot) {
         stores[slot].reset();

@@ -192,6 +192,37 @@ TEST_F(ContainerTest, ALongSpanMovesWhatStaysOutOfABagOntoItsPile) {
     EXPECT_EQ(pile->CountItems(), 4);
 }
 
+TEST_F(ContainerTest, AHugeBagGivesAtMostItsShareOfUnitsAndKeepsTheRest) {
+    // A bag's store may count any number of units; each one moved is a
+    // removal the peers hear of, so one span moves 4,096 and leaves the rest.
+    ItemValues arrow;
+    arrow.maxStack = 1000;
+    arrow.type = 5;
+    arrow.flags = 1;
+    WriteResource("ARROW", ResourceType::Itm, BuildItem(arrow));
+    ItemValues bagItem;
+    bagItem.type = 36;
+    WriteResource("BAG2", ResourceType::Itm, BuildItem(bagItem));
+    StoreFileBuilder bag;
+    bag.header.storeKind = StoreLayout::BagStoreKind;
+    bag.AddStock("ARROW", 5000, 1);
+    WriteResource("BAG2", ResourceType::Stor, bag.Build());
+    app.resourceManager.AddFolder(world.temporaryFolder, 0);
+    AreaContainerRecord record = MakeContainerRecord("", 60, 60, {50, 50, 70, 70});
+    record.kind = GroundPileKind;
+    Container* pile = BuildContainer(record, {}, {ItemRecord("BAG2")});
+    EXPECT_EQ(pile->AdvanceTime(GetLongTimeThreshold() + 1), 1);
+    app.messageQueue.Pump();
+    std::int32_t arrowsOnPile = 0;
+    for (std::int32_t slot = 0; slot < pile->CountItems(); ++slot) {
+        arrowsOnPile += pile->GetItemAt(slot)->GetUnitCount();
+    }
+    EXPECT_EQ(arrowsOnPile, 4096);
+    Store saved;
+    ASSERT_TRUE(saved.Load(ResourceName("BAG2")));
+    EXPECT_EQ(saved.CountUnitsInStock(ResourceName("ARROW")), 5000u - 4096u) << "nothing lost";
+}
+
 TEST_F(ContainerTest, ASprungTrapRaisesTheOpenedTriggerAndDisarmsUnlessItStays) {
     for (const std::uint32_t staysArmed : {0u, ContainerTrapStaysArmedFlag}) {
         AreaContainerRecord record = MakeContainerRecord("", 10, 10, {0, 0, 20, 20});

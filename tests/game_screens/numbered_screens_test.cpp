@@ -68,6 +68,10 @@ TEST_F(NumberedScreensTest, EachRoleHasItsScreenItsPanelAndAWayBack) {
                                                       PanelledScreen::BackControlId);
         ASSERT_NE(back, nullptr);
         back->OnLeftClick(0, 0);
+        // The store screen's stores are the tick thread's: it closes there.
+        if (auto* store = dynamic_cast<StoreScreen*>(screen); store != nullptr) {
+            static_cast<void>(store->RunQueuedClicks(*app.world));
+        }
         EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get());
     }
     EXPECT_EQ(app.auxiliaryScreen, app.GetScreenSlot(AuxiliaryScreen::ObjectSlot));

@@ -121,7 +121,11 @@ TEST_F(StoreScreenTest, TheGameScreenOpensTheStoreWithItsPricesAndThePurse) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetEntryCount(), 1);
 
-    screen.Close();
+    // The back button (main thread) closes the screen on the tick thread.
+    screen.OnBack();
+    EXPECT_EQ(app.activeScreen.Get(), &screen);
+    EXPECT_NE(screen.firstStore, nullptr);
+    EXPECT_EQ(screen.RunQueuedClicks(world), 0u);
     EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get());
     EXPECT_EQ(screen.firstStore, nullptr);
     EXPECT_TRUE(screen.GetStockLines(Side::First).empty());
