@@ -332,6 +332,11 @@ TEST_F(StoreScreenSessionTest, HostAndClientScreensFollowEveryChangeAndReleaseOn
         session_.GetWorld(Host).ClearOpenStores();
         EXPECT_EQ(ScreenOf(Host).firstStore, nullptr);
         ScreenOf(Host).Close();
+        // So does a game cleared (a game loaded, a session left).
+        ASSERT_TRUE(ScreenOf(Host).Open(Shop, ResourceName(), -1));
+        session_.GetWorld(Host).ClearGame(0, 0);
+        EXPECT_EQ(ScreenOf(Host).firstStore, nullptr);
+        ScreenOf(Host).Close();
     });
 }
 
