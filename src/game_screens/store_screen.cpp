@@ -84,18 +84,6 @@ std::unique_ptr<ItemInstance> ItemOfStockLine(const StoreStockRecord& line) {
         line.item.flags);
 }
 
-bool HasRoomInBackpack(std::int32_t creatureId) {
-    const ObjectReadAccess access(creatureId);
-    const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
-    for (std::int16_t slot = FirstGeneralSlot;
-         creature != nullptr && slot < FirstGeneralSlot + GeneralSlotCount; ++slot) {
-        if (creature->GetItem(slot) == nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 StoreScreen* FindStoreScreen() {
@@ -415,7 +403,7 @@ void StoreScreen::Buy(World& world, StoreSide side, std::int32_t line) {
             ".");
         return;
     }
-    if (!HasRoomInBackpack(customerId)) {
+    if (world.FindFreeBackpackSlot(static_cast<std::int16_t>(world.PartySlotOf(customerId))) < 0) {
         Say("There is no room for " + shown.itemName.ToString() + ".");
         return;
     }
