@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace wf::bench {
@@ -18,6 +19,33 @@ double Timed(const Work& work) {
     work();
     benchmark::ClobberMemory();
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each iteration runs the work and the reference (a memcpy of the same
+// bytes, say) in turn first and second, so that both meet the same caches
+// and the same load on the machine; the iteration's time is the work's
+// alone. Reports the reference's time and the work's ratio to it.
+template <typename Work, typename Reference>
+void MeasureBesideReference(benchmark::State& state, std::int64_t bytesPerIteration, const Work& work,
+                            const Reference& reference) {
+    double workSeconds = 0;
+    double referenceSeconds = 0;
+    bool referenceFirst = false;
+    for (auto _ : state) {
+        if (referenceFirst) {
+            referenceSeconds += Timed(reference);
+        }
+        const double worked = Timed(work);
+        if (!referenceFirst) {
+            referenceSeconds += Timed(reference);
+        }
+        referenceFirst = !referenceFirst;
+        workSeconds += worked;
+        state.SetIterationTime(worked);
+    }
+    state.SetBytesProcessed(state.iterations() * bytesPerIteration);
+    state.counters["memcpy_us"] = referenceSeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["x_memcpy"] = workSeconds / referenceSeconds;
 }
 
 // The library's memcpy, not inline code of the compiler's own.

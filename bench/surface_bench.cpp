@@ -68,30 +68,10 @@ void MemcpyTileRows(const Screen& screen, Pixel* frame, const TileAt& tileAt) {
     }
 }
 
-// Each iteration draws the screen and copies the same bytes with memcpy
-// into the same frame, in turn first and second, so that both meet the same
-// caches and the same load on the machine; the iteration's time is the
-// drawing's alone.
+// The drawing beside memcpy of the same bytes (bench_timing.h).
 template <typename Draw, typename Copy>
 void MeasureBesideMemcpy(benchmark::State& state, const Screen& screen, const Draw& draw, const Copy& copy) {
-    double drawSeconds = 0;
-    double memcpySeconds = 0;
-    bool copyFirst = false;
-    for (auto _ : state) {
-        if (copyFirst) {
-            memcpySeconds += Timed(copy);
-        }
-        const double drawn = Timed(draw);
-        if (!copyFirst) {
-            memcpySeconds += Timed(copy);
-        }
-        copyFirst = !copyFirst;
-        drawSeconds += drawn;
-        state.SetIterationTime(drawn);
-    }
-    state.SetBytesProcessed(state.iterations() * screen.width * screen.height * 4);
-    state.counters["memcpy_us"] = memcpySeconds * 1e6 / static_cast<double>(state.iterations());
-    state.counters["x_memcpy"] = drawSeconds / memcpySeconds;
+    wf::bench::MeasureBesideReference(state, std::int64_t{screen.width} * screen.height * 4, draw, copy);
 }
 
 // The cached-tile path: every tile of the screen is a copy of a 64 x 64

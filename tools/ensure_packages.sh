@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-graph-dev
     libsdl2-dev
     libenet-dev
+    # The movie decoder (FFmpeg's libraries) and the tool the tests make movies with.
+    pkg-config libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
 )
 
 missing=()

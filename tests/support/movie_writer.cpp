@@ -1,0 +1,84 @@
+#include "support/movie_writer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/process.h"
+#include "support/bmp_writer.h"
+#include "support/temp_folder.h"
+#include "support/wav_builder.h"
+
+namespace wf::test {
+
+namespace {
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+MovieSpec FlatMovie(std::int32_t width, std::int32_t height, std::int32_t frameCount,
+                    const std::vector<Colour>& colours) {
+    MovieSpec spec;
+    spec.width = width;
+    spec.height = height;
+    for (std::int32_t frame = 0; frame < frameCount; ++frame) {
+        MovieFrameSpec frameSpec;
+        for (std::size_t entry = 0; entry < 256; ++entry) {
+            frameSpec.palette.push_back(colours.empty() ? 0 : colours[entry % colours.size()]);
+        }
+        frameSpec.indexes.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                 static_cast<std::uint8_t>(frame % 256));
+        spec.frames.push_back(std::move(frameSpec));
+    }
+    return spec;
+}
+
+bool WriteMovie(const MovieSpec& spec, const std::filesystem::path& path) {
+    TempFolder work;
+    for (std::size_t frame = 0; frame < spec.frames.size(); ++frame) {
+        BmpLayout layout;
+        layout.width = spec.width;
+        layout.height = spec.height;
+        layout.bitsPerPixel = 8;
+        layout.topDown = false;
+        layout.palette = spec.frames[frame].palette;
+        layout.indices = spec.frames[frame].indexes;
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%04zu.bmp", frame);
+        if (!WriteBytes(work / name, WriteBmp(layout))) {
+            return false;
+        }
+    }
+    std::vector<std::string> arguments = {"ffmpeg",       "-nostdin",
+                                          "-hide_banner", "-loglevel",
+                                          "error",        "-y",
+                                          "-framerate",   std::to_string(spec.framesPerSecond),
+                                          "-i",           (work / "frame%04d.bmp").string()};
+    if (spec.soundFrames > 0) {
+        if (!WriteBytes(work / "sound.wav", BuildConstantWav(spec.soundFrames, spec.soundRate))) {
+            return false;
+        }
+        arguments.insert(arguments.end(), {"-i", (work / "sound.wav").string(), "-c:a", "pcm_s16le"});
+    }
+    arguments.insert(arguments.end(), {"-c:v", "png", "-pix_fmt", spec.trueColour ? "rgb24" : "pal8", "-f",
+                                       "avi", path.string()});
+    return platform::RunProgramAndWait(arguments) == 0;
+}
+
+std::vector<std::uint8_t> BuildMovie(const MovieSpec& spec) {
+    TempFolder work;
+    const std::filesystem::path path = work / "movie.avi";
+    if (!WriteMovie(spec, path)) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace wf::test
