@@ -51,6 +51,25 @@ private:
     MoviePlayer& player_;
 };
 
+// The application's frame lock, held around what the tick thread may ask
+// of the screen (the run loop holds it around the screen's passes).
+class FrameGuard {
+public:
+    explicit FrameGuard(ApplicationBase* application) {
+        if (application == nullptr) {
+            application = theApp;
+        }
+        if (platform::CriticalSection* frameLock =
+                application != nullptr ? application->GetFrameLock() : nullptr;
+            frameLock != nullptr) {
+            lock_.emplace(*frameLock, platform::WaitForever);
+        }
+    }
+
+private:
+    std::optional<platform::ScopedLock> lock_;
+};
+
 Application* GameApplication(ApplicationBase* application) {
     if (auto* game = dynamic_cast<Application*>(application); game != nullptr) {
         return game;
@@ -81,6 +100,7 @@ std::int32_t MoviePlayer::PlayNow(std::string_view movieName) {
     if (movieName.empty()) {
         return 0;
     }
+    FrameGuard frame(application_);
     queue.clear();
     return Open(movieName, 1);
 }
@@ -90,6 +110,7 @@ void MoviePlayer::Enqueue(std::string_view movieName) {
         ReportWarning(__LINE__, __FILE__, "MoviePlayer::Enqueue", "a movie name that is no resource name");
         return;
     }
+    FrameGuard frame(application_);
     if (queue.size() >= MaxQueuedMovies) {
         ReportWarning(__LINE__, __FILE__, "MoviePlayer::Enqueue", "the movie queue is full");
         return;
@@ -98,6 +119,7 @@ void MoviePlayer::Enqueue(std::string_view movieName) {
 }
 
 std::vector<std::string> MoviePlayer::GetQueuedNames() const {
+    FrameGuard frame(application_);
     std::vector<std::string> names;
     for (const ResourceName& name : queue) {
         names.push_back(name.ToString());
@@ -114,6 +136,7 @@ std::int32_t MoviePlayer::Open(std::string_view movieName, std::int32_t promptFl
         ReportWarning(__LINE__, __FILE__, "MoviePlayer::Open", "a movie name that is no resource name");
         return 0;
     }
+    FrameGuard frame(application_);
     const ResourceName name{std::string(movieName)};
     const std::uint32_t reference = FindFile(name, ResourceType::Movie);
     std::string archiveText;
@@ -228,7 +251,13 @@ void MoviePlayer::SubmitSound(const std::int16_t* samples, std::size_t frames) {
     SoundPlayRequest request;
     request.pcm = std::move(pcm);
     request.channel = SoundSystem::MusicChannel;
-    static_cast<void>(application->soundSystem.Start(request));
+    const SoundVoiceId voice = application->soundSystem.Start(request);
+    // Forget the voices that have ended; the rest stop with the movie.
+    std::erase_if(soundVoices_,
+                  [application](SoundVoiceId id) { return !application->soundSystem.IsPlaying(id); });
+    if (voice != NoVoice) {
+        soundVoices_.push_back(voice);
+    }
 }
 
 void MoviePlayer::OnActivate() {
@@ -316,9 +345,10 @@ void MoviePlayer::OnDeactivate() {
     }
     ApplicationBase* application = application_ != nullptr ? application_ : theApp;
     if (application != nullptr) {
-        if (application->soundSystem.IsOutputOpen()) {
-            application->soundSystem.StopAll();
+        for (const SoundVoiceId voice : soundVoices_) {
+            application->soundSystem.Stop(voice);
         }
+        soundVoices_.clear();
         if (application->GetScreenVideo() != nullptr) {
             application->GetScreenVideo()->drawEnabled = 1;
         }

@@ -25,6 +25,7 @@
 
 #include "core/screen.h"
 #include "engine/resource_name.h"
+#include "engine/sound_system.h"
 #include "platform/critical_section.h"
 #include "platform/movie_decoder.h"
 #include "screens/movie_pixel_conversion.h"
@@ -135,6 +136,8 @@ private:
     // Set when a movie could not be started: the next step ends it.
     bool endPending_ = false;
     std::filesystem::path foundPath_;
+    // The movie's sound, a voice for each piece the decoder passed on.
+    std::vector<SoundVoiceId> soundVoices_;
     std::uint32_t nextReference_ = 0;
 };
 
