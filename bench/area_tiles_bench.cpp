@@ -113,30 +113,12 @@ private:
     wf::VisibilityMap visibility_;
 };
 
-// Each iteration draws and copies the frame's bytes with memcpy, in turn
-// first and second; the iteration's time is the drawing's alone.
+// The drawing beside memcpy of the frame's bytes (bench_timing.h).
 template <typename Draw>
 void MeasureBesideMemcpy(benchmark::State& state, Pixel* frame, const Draw& draw) {
     const std::vector<Pixel> source(static_cast<std::size_t>(ViewWidth) * ViewHeight, 0x00112233u);
     const auto copy = [&] { LibraryMemcpy(frame, source.data(), source.size() * sizeof(Pixel)); };
-    double drawSeconds = 0;
-    double memcpySeconds = 0;
-    bool copyFirst = false;
-    for (auto _ : state) {
-        if (copyFirst) {
-            memcpySeconds += Timed(copy);
-        }
-        const double drawn = Timed(draw);
-        if (!copyFirst) {
-            memcpySeconds += Timed(copy);
-        }
-        copyFirst = !copyFirst;
-        drawSeconds += drawn;
-        state.SetIterationTime(drawn);
-    }
-    state.SetBytesProcessed(state.iterations() * ViewWidth * ViewHeight * 4);
-    state.counters["memcpy_us"] = memcpySeconds * 1e6 / static_cast<double>(state.iterations());
-    state.counters["x_memcpy"] = drawSeconds / memcpySeconds;
+    wf::bench::MeasureBesideReference(state, std::int64_t{ViewWidth} * ViewHeight * 4, draw, copy);
 }
 
 // Every visible tile holds a slot and stays rendered: each frame copies the tiles.

@@ -35,9 +35,6 @@ void MoviePaletteAccelerated(void* context, const std::uint8_t* palette, std::in
 
 namespace {
 
-using FrameRoutine = void (*)(const MoviePaletteTable&, const MovieFrameSource&, const MovieFrameRect&,
-                              const MovieFrameTarget&);
-
 MovieFrameSource SourceOf(MoviePlayer& player, const std::uint8_t* source, std::int32_t sourcePitch) {
     return MovieFrameSource{source, sourcePitch, player.GetDecoder().GetMovieWidth(),
                             player.GetDecoder().GetMovieHeight()};
@@ -61,7 +58,9 @@ VideoSurface* LockBackBuffer(MoviePlayer& player) {
     return result == DrawOk ? surface : nullptr;
 }
 
-void ConvertIntoBackBuffer(FrameRoutine routine, void* context, const std::uint8_t* source,
+}  // namespace
+
+void ConvertIntoBackBuffer(MovieFrameRoutine routine, void* context, const std::uint8_t* source,
                            std::int32_t sourcePitch, const MovieFrameRect& rect) {
     auto* player = static_cast<MoviePlayer*>(context);
     VideoSurface* surface = LockBackBuffer(*player);
@@ -73,29 +72,6 @@ void ConvertIntoBackBuffer(FrameRoutine routine, void* context, const std::uint8
                                   surface->GetWidth(), surface->GetHeight()};
     routine(player->paletteTable, SourceOf(*player, source, sourcePitch), rect, target);
     surface->Unlock();
-}
-
-}  // namespace
-
-void MovieFrame16(void* context, const std::uint8_t* source, std::int32_t sourcePitch,
-                  std::int32_t /*unused*/, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                  std::int32_t height, std::int32_t destinationX, std::int32_t destinationY) {
-    ConvertIntoBackBuffer(&ConvertMovieFrame16, context, source, sourcePitch,
-                          {sourceX, sourceY, width, height, destinationX, destinationY});
-}
-
-void MovieFrame24(void* context, const std::uint8_t* source, std::int32_t sourcePitch,
-                  std::int32_t /*unused*/, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                  std::int32_t height, std::int32_t destinationX, std::int32_t destinationY) {
-    ConvertIntoBackBuffer(&ConvertMovieFrame24, context, source, sourcePitch,
-                          {sourceX, sourceY, width, height, destinationX, destinationY});
-}
-
-void MovieFrame32(void* context, const std::uint8_t* source, std::int32_t sourcePitch,
-                  std::int32_t /*unused*/, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                  std::int32_t height, std::int32_t destinationX, std::int32_t destinationY) {
-    ConvertIntoBackBuffer(&ConvertMovieFrame32, context, source, sourcePitch,
-                          {sourceX, sourceY, width, height, destinationX, destinationY});
 }
 
 void MovieFrameAccelerated(void* context, const std::uint8_t* source, std::int32_t sourcePitch,

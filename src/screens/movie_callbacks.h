@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/movie_decoder.h"
+#include "screens/movie_pixel_conversion.h"
 
 namespace wf {
 
@@ -16,15 +17,25 @@ std::int32_t MovieRead(platform::MovieStream* stream, void* buffer, std::uint32_
 void MoviePalette(void* context, const std::uint8_t* palette, std::int32_t first, std::int32_t count);
 void MoviePaletteAccelerated(void* context, const std::uint8_t* palette, std::int32_t first,
                              std::int32_t count);
-void MovieFrame16(void* context, const std::uint8_t* source, std::int32_t sourcePitch, std::int32_t unused,
-                  std::int32_t sourceX, std::int32_t sourceY, std::int32_t width, std::int32_t height,
-                  std::int32_t destinationX, std::int32_t destinationY);
-void MovieFrame24(void* context, const std::uint8_t* source, std::int32_t sourcePitch, std::int32_t unused,
-                  std::int32_t sourceX, std::int32_t sourceY, std::int32_t width, std::int32_t height,
-                  std::int32_t destinationX, std::int32_t destinationY);
-void MovieFrame32(void* context, const std::uint8_t* source, std::int32_t sourcePitch, std::int32_t unused,
-                  std::int32_t sourceX, std::int32_t sourceY, std::int32_t width, std::int32_t height,
-                  std::int32_t destinationX, std::int32_t destinationY);
+// A frame routine of one display depth.
+using MovieFrameRoutine = void (*)(const MoviePaletteTable&, const MovieFrameSource&, const MovieFrameRect&,
+                                   const MovieFrameTarget&);
+// Converts the decoder's rectangle into the player's back buffer (cleared
+// first while its countdown runs; a buffer that cannot be locked drops the frame).
+void ConvertIntoBackBuffer(MovieFrameRoutine routine, void* context, const std::uint8_t* source,
+                           std::int32_t sourcePitch, const MovieFrameRect& rect);
+// The frame callback of a display depth.
+template <MovieFrameRoutine Routine>
+void MovieFrameOfDepth(void* context, const std::uint8_t* source, std::int32_t sourcePitch,
+                       std::int32_t /*unused*/, std::int32_t sourceX, std::int32_t sourceY,
+                       std::int32_t width, std::int32_t height, std::int32_t destinationX,
+                       std::int32_t destinationY) {
+    ConvertIntoBackBuffer(Routine, context, source, sourcePitch,
+                          {sourceX, sourceY, width, height, destinationX, destinationY});
+}
+inline constexpr platform::MovieFrameCallback MovieFrame16 = &MovieFrameOfDepth<&ConvertMovieFrame16>;
+inline constexpr platform::MovieFrameCallback MovieFrame24 = &MovieFrameOfDepth<&ConvertMovieFrame24>;
+inline constexpr platform::MovieFrameCallback MovieFrame32 = &MovieFrameOfDepth<&ConvertMovieFrame32>;
 void MovieFrameAccelerated(void* context, const std::uint8_t* source, std::int32_t sourcePitch,
                            std::int32_t unused, std::int32_t sourceX, std::int32_t sourceY,
                            std::int32_t width, std::int32_t height, std::int32_t destinationX,

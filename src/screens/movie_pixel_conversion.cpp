@@ -8,25 +8,20 @@
 namespace wf {
 
 std::int32_t HighestSetBit(std::uint32_t value) {
+    // Five halving steps: each keeps the upper half of what is left where
+    // it has a bit set.
+    struct Step {
+        std::uint32_t mask;
+        std::int32_t bits;
+    };
+    constexpr Step steps[] = {
+        {0xFFFF0000u, 16}, {0xFF00FF00u, 8}, {0xF0F0F0F0u, 4}, {0xCCCCCCCCu, 2}, {0xAAAAAAAAu, 1}};
     std::int32_t bit = 0;
-    if ((value & 0xFFFF0000u) != 0) {
-        bit += 16;
-        value &= 0xFFFF0000u;
-    }
-    if ((value & 0xFF00FF00u) != 0) {
-        bit += 8;
-        value &= 0xFF00FF00u;
-    }
-    if ((value & 0xF0F0F0F0u) != 0) {
-        bit += 4;
-        value &= 0xF0F0F0F0u;
-    }
-    if ((value & 0xCCCCCCCCu) != 0) {
-        bit += 2;
-        value &= 0xCCCCCCCCu;
-    }
-    if ((value & 0xAAAAAAAAu) != 0) {
-        bit += 1;
+    for (const Step& step : steps) {
+        if ((value & step.mask) != 0) {
+            bit += step.bits;
+            value &= step.mask;
+        }
     }
     return bit;
 }

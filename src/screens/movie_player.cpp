@@ -183,6 +183,7 @@ void MoviePlayer::RecordSeen(const ResourceName& name) {
 }
 
 std::uint32_t MoviePlayer::FindFile(const ResourceName& name, std::uint16_t type) {
+    foundPath_.clear();
     ApplicationBase* application = application_ != nullptr ? application_ : theApp;
     if (application == nullptr || !IsSafeResourceName(name.View())) {
         return 0;
@@ -263,9 +264,24 @@ void MoviePlayer::SubmitSound(const std::int16_t* samples, std::size_t frames) {
 void MoviePlayer::OnActivate() {
     endPending_ = false;
     clearCountdown = displayPageCount.load();
-    ApplicationBase* application = application_ != nullptr ? application_ : theApp;
     const Application* game = GameApplication(application_);
-    const bool accelerated = game != nullptr && game->acceleratedVideo != 0;
+    if (game != nullptr && game->acceleratedVideo != 0) {
+        StartAccelerated();
+        return;
+    }
+    if (OpenStream()) {
+        StartDecoder(false);
+    }
+}
+
+void MoviePlayer::StartAccelerated() {
+    if (OpenStream()) {
+        StartDecoder(true);
+    }
+}
+
+bool MoviePlayer::OpenStream() {
+    ApplicationBase* application = application_ != nullptr ? application_ : theApp;
     if (application != nullptr) {
         application->musicPlayer.PlaySong(-1, 5, 0);
     }
@@ -275,9 +291,9 @@ void MoviePlayer::OnActivate() {
         ReportWarning(__LINE__, __FILE__, "MoviePlayer::OnActivate", text.c_str());
         stream.reset();
         endPending_ = true;
-        return;
+        return false;
     }
-    StartDecoder(accelerated);
+    return true;
 }
 
 void MoviePlayer::StartDecoder(bool accelerated) {
@@ -292,13 +308,13 @@ void MoviePlayer::StartDecoder(bool accelerated) {
         static_cast<void>(pixelFormat.FromSurface(*backBuffer));
         switch (pixelFormat.bitsPerPixel) {
             case 16:
-                decoder.SetFrameCallback(&MovieFrame16);
+                decoder.SetFrameCallback(MovieFrame16);
                 break;
             case 24:
-                decoder.SetFrameCallback(&MovieFrame24);
+                decoder.SetFrameCallback(MovieFrame24);
                 break;
             case 32:
-                decoder.SetFrameCallback(&MovieFrame32);
+                decoder.SetFrameCallback(MovieFrame32);
                 break;
             default:
                 decoder.SetFrameCallback(nullptr);

@@ -67,6 +67,8 @@ public:
     std::int32_t Open(std::string_view movieName, std::int32_t promptFlag);
 
     void OnActivate() override;
+    // The start on an accelerated display: frames become RGBA tiles.
+    void StartAccelerated();
     void OnDeactivate() override;
     // Each pass of the run loop while shown: the decoder's step, then the
     // hand-back once the queue is done.
@@ -127,6 +129,8 @@ public:
     bool playing = false;
 
 private:
+    // Opens the movie's file (the music stops); false, reported, when it cannot.
+    bool OpenStream();
     void StartDecoder(bool accelerated);
     void EndMovie();
     bool EnsureBackBuffer();
