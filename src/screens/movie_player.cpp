@@ -147,6 +147,10 @@ std::int32_t MoviePlayer::Open(std::string_view movieName, std::int32_t promptFl
         ReportWarning(__LINE__, __FILE__, "MoviePlayer::Open", text.c_str());
         return 0;
     }
+    // A movie that replaces another starts unseen and without the other's
+    // skip request.
+    seen = false;
+    skipRequested.store(0);
     RecordSeen(name);
     ApplicationBase* application = application_ != nullptr ? application_ : theApp;
     if (application != nullptr && application->activeScreen.Get() == this) {

@@ -191,6 +191,21 @@ TEST_F(MoviePlayerTest, SkippingNeedsPermissionOrASeenMovie) {
     player->AllowSkip();
 }
 
+TEST_F(MoviePlayerTest, AMovieStartedInPlaceTakesNeitherTheSeenFlagNorTheSkipOfTheOne) {
+    app.GetSettingsFile().WriteText(app::SeenMoviesSection, "ONE", "1");
+    player->DisallowSkip();
+    ASSERT_EQ(player->PlayNow("ONE"), 1);
+    EXPECT_TRUE(player->seen);
+    player->RequestSkip();
+    ASSERT_EQ(player->PlayNow("TWO"), 1);
+    EXPECT_FALSE(player->seen);
+    player->Tick();
+    player->Tick();
+    EXPECT_EQ(app.activeScreen.Get(), player) << "the new movie is not skipped";
+    player->AllowSkip();
+    ASSERT_TRUE(RunUntilBack(app));
+}
+
 TEST_F(MoviePlayerTest, TheSeenRecord) {
     ASSERT_EQ(player->PlayNow("INTRO"), 1);
     EXPECT_NE(SeenValue("INTRO"), 0);
