@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-graph-dev
     libsdl2-dev
     libenet-dev
+    liblua5.4-dev pkg-config
 )
 
 missing=()
