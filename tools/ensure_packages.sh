@@ -10,6 +10,8 @@ packages=(
     libenet-dev
     # The movie decoder (FFmpeg's libraries) and the tool the tests make movies with.
     pkg-config libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
+    # The debug console's interpreter.
+    liblua5.4-dev
 )
 
 missing=()

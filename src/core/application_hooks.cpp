@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "actions/debug_console.h"
 #include "area/area.h"
 #include "core/application.h"
 #include "core/application_constants.h"
@@ -65,6 +66,8 @@ void Application::RunWorldTick(const WorldTickValues& values) {
         gameScreen->weather.Update();
     }
     // ---- End of the weather block.
+    // ---- The debug console runs its queued lines once per world tick.
+    StepDebugConsole();
     if (frameHooksSuspended.load() == 0) {
         messageQueue.EndOfFrame();
     }

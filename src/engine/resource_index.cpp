@@ -1,6 +1,8 @@
 #include "engine/resource_index.h"
 
+#include <algorithm>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/diagnostics.h"
 #include "engine/log_text.h"
@@ -32,6 +34,30 @@ fs::path ResourceIndex::NormalFolder(const fs::path& folder) {
 
 std::string ResourceIndex::FileNameOf(const ResourceName& name, std::uint16_t type) {
     return name.ToUpper().ToString() + "." + std::string(GetExtension(type));
+}
+
+std::vector<ResourceName> ResourceIndex::ListNames(std::uint16_t type) const {
+    const std::string suffix = "." + platform::ToUpperAscii(std::string(GetExtension(type)));
+    std::vector<ResourceName> names;
+    std::unordered_set<std::string> seen;
+    std::lock_guard lock(mutex_);
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+        std::vector<std::string> stems;
+        for (const auto& [upperName, realPath] : folder->files) {
+            if (upperName.size() > suffix.size() && upperName.ends_with(suffix)) {
+                std::string stem = upperName.substr(0, upperName.size() - suffix.size());
+                if (IsSafeResourceName(stem) && !seen.contains(stem)) {
+                    stems.push_back(std::move(stem));
+                }
+            }
+        }
+        std::sort(stems.begin(), stems.end());
+        for (std::string& stem : stems) {
+            names.emplace_back(stem);
+            seen.insert(std::move(stem));
+        }
+    }
+    return names;
 }
 
 bool ResourceIndex::ListFolder(const fs::path& folder, Listing& files) {

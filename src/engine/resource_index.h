@@ -59,6 +59,11 @@ public:
     // The name must already have passed the resource-name check.
     std::optional<std::filesystem::path> Find(const ResourceName& name, std::uint16_t type);
 
+    // The names of every resource of the type, each once: the folders in
+    // search order, names in order within a folder. Files whose name is no
+    // safe resource name are left out.
+    std::vector<ResourceName> ListNames(std::uint16_t type) const;
+
     // Records a file written into a folder (ResourceFile::WriteToFolder), so
     // that it is found at once; nothing when the folder is not listed.
     void NoteFile(const std::filesystem::path& folder, const std::filesystem::path& realPath);

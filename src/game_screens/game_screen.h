@@ -352,6 +352,26 @@ public:
     std::array<std::int32_t, 4> pauseRequest{-1, 0, 0, -1};
     std::int32_t pauseRequests = 0;
 
+    // ---- The debug console's line (game_screen_console.cpp). While the
+    // console setting is on, the backquote key opens a line, echoed as the
+    // last line of the message area; Enter hands it to the console, Escape
+    // drops it. Main thread, beside the other keys.
+    static constexpr std::int32_t ConsoleLineKey = 0xC0;
+    static constexpr std::size_t MaxConsoleLineLength = 200;
+    [[nodiscard]] bool IsConsoleLineOpen() const { return consoleLineOpen_; }
+    [[nodiscard]] const std::string& GetConsoleLine() const { return consoleLine_; }
+    // True when the key press went to the console line.
+    bool OnConsoleLineKey(std::int32_t key);
+
+private:
+    // The console line being typed, and its echo in the message area.
+    bool consoleLineOpen_ = false;
+    std::string consoleLine_;
+    MessageLineHandle consoleEcho_ = NoMessageLine;
+    void EchoConsoleLine();
+    void CloseConsoleLine();
+
+public:
     // ---- Keys (game_screen_input.cpp): the main thread queues a command,
     // the tick thread runs it. A binding of the world's key table wins over
     // the built-in keys (Space pause, arrows scroll, Escape closes the top
@@ -453,7 +473,7 @@ public:
     // report. True when the name may be used.
     bool CheckOutsideName(const std::string& name, const char* what);
     // The debug console's word and its three commands.
-    std::string consoleWord;
+    std::int32_t consoleWord = 0;
     std::int32_t consoleValueA = 0;
     std::int32_t consoleValueB = 0;
     std::int32_t consoleValueC = 500;

@@ -52,6 +52,9 @@ GameScreen::KeyCommand GameScreen::CommandForKey(std::int32_t key) const {
 }
 
 void GameScreen::OnKey(std::int32_t key, bool down) {
+    if (down && OnConsoleLineKey(key)) {
+        return;
+    }
     const KeyCommand command = CommandForKey(key);
     // A text entry with the keyboard, or a binding of the key, keeps the
     // press for the panels.

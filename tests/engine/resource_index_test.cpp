@@ -29,6 +29,24 @@ TEST_F(ResourceIndexTest, ExistsByNameAndTypeWithoutRegardToCase) {
     EXPECT_EQ(index_.Find(ResourceName("MIXED"), ResourceType::Cre), data_.Path() / "mixed.CRE");
 }
 
+TEST_F(ResourceIndexTest, ListNamesGivesEachNameOfTheTypeOnceInSearchOrder) {
+    test::ResourceFolderBuilder second;
+    data_.Write("beta", ResourceType::Dlg, "d");
+    data_.Write("alpha", ResourceType::Dlg, "d");
+    data_.Write("alpha", ResourceType::Cre, "c");
+    data_.Write("too-long-name", ResourceType::Dlg, "d");
+    second.Write("zed", ResourceType::Dlg, "d");
+    second.Write("BETA", ResourceType::Dlg, "d");
+    EXPECT_TRUE(index_.AddFolder(data_.Path()));
+    EXPECT_TRUE(index_.AddFolder(second.Path()));  // searched first
+    std::vector<std::string> names;
+    for (const ResourceName& name : index_.ListNames(ResourceType::Dlg)) {
+        names.push_back(name.ToString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"BETA", "ZED", "ALPHA"}));
+    EXPECT_TRUE(index_.ListNames(ResourceType::Itm).empty());
+}
+
 TEST_F(ResourceIndexTest, NewFilesAreSeenAfterARefresh) {
     index_.AddFolder(data_.Path());
     const std::uint64_t generation = index_.GetGeneration();
