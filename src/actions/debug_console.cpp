@@ -77,7 +77,7 @@ constexpr std::int32_t ConsoleEffectSpeed = 6;
 constexpr std::int32_t ConsoleEffectDuration = 300;
 
 std::mutex consoleLifetimeLock;
-std::unique_ptr<DebugConsole> processConsole;
+std::shared_ptr<DebugConsole> processConsole;
 
 std::string Upper(std::string text) {
     return platform::ToUpperAscii(text);
@@ -150,6 +150,7 @@ platform::Point ViewCentre(Area& area) {
 }  // namespace
 
 DebugConsole::DebugConsole(Application& application) : application_(application) {
+    interpreter_.SetLimits(LineInstructionBudget, platform::ScriptInterpreter::DefaultMemoryLimit);
     RegisterCommands();
 }
 
@@ -169,6 +170,10 @@ bool DebugConsole::QueueLine(std::string line) {
 }
 
 void DebugConsole::Step() {
+    std::lock_guard run(runLock_);
+    if (closing_) {
+        return;
+    }
     if (!startTextsRun_) {
         startTextsRun_ = true;
         interpreter_.InstallRoutine(platform::ScriptRoutine::Error,
@@ -185,10 +190,14 @@ void DebugConsole::Step() {
     if (!interpreter_.IsOpen()) {
         return;
     }
-    std::deque<std::string> lines;
+    // A few lines a tick: the rest wait for the next ones.
+    std::vector<std::string> lines;
     {
         std::lock_guard hold(queueLock_);
-        lines.swap(queuedLines_);
+        while (!queuedLines_.empty() && lines.size() < MaxLinesPerStep) {
+            lines.push_back(std::move(queuedLines_.front()));
+            queuedLines_.pop_front();
+        }
     }
     for (const std::string& line : lines) {
         (void)interpreter_.RunText(line);
@@ -197,6 +206,11 @@ void DebugConsole::Step() {
 }
 
 void DebugConsole::Stop() {
+    std::lock_guard run(runLock_);
+    // The stop text runs with the world's commands refused: scripts may
+    // have redefined what it calls, and the game is being torn down. The
+    // close's finalisers meet the same refusal.
+    closing_ = true;
     if (interpreter_.IsOpen()) {
         (void)interpreter_.RunText(StopText);
     }
@@ -583,8 +597,7 @@ void DebugConsole::PreviewImageSets() {
         BoundedWriteAccess access(world->objectTable, id, true);
         if (auto* compound = dynamic_cast<CompoundEffect*>(access.Object()); compound != nullptr) {
             compound->flags |= CompoundFlags::NameList;
-            previewNameLists_.push_back(names);
-            compound->nameList = &previewNameLists_.back();
+            compound->nameList = std::make_shared<const std::vector<ResourceName>>(names);
             return;  // one effect shows them all
         }
     }
@@ -685,7 +698,18 @@ void DebugConsole::OnScriptError() {
 
 void ShowTraceback(DebugConsole& console) {
     platform::ScriptInterpreter& interpreter = console.GetInterpreter();
+    // A deep stack (a runaway recursion) shows its first and last frames.
+    const int depth = interpreter.GetStackDepth();
     for (int level = 1;; ++level) {
+        if (depth > DebugConsole::TracebackFirstFrames + DebugConsole::TracebackLastFrames &&
+            level == DebugConsole::TracebackFirstFrames + 1) {
+            console.PrintLine(DebugConsole::TracebackHeaderLabel,
+                              "(" +
+                                  std::to_string(depth - DebugConsole::TracebackFirstFrames -
+                                                 DebugConsole::TracebackLastFrames) +
+                                  " calls left out)");
+            level = depth - DebugConsole::TracebackLastFrames + 1;
+        }
         const std::optional<platform::ScriptFrame> frame = interpreter.GetStackFunction(level);
         if (!frame) {
             break;
@@ -752,7 +776,21 @@ void DebugConsole::RegisterCommands() {
     const auto charges = [integer](const std::vector<ScriptArgument>& arguments, std::size_t index) {
         return static_cast<std::uint16_t>(integer(arguments, index));
     };
-    auto& interpreter = interpreter_;
+    // Every command is refused once the console is closing.
+    struct Guarded {
+        DebugConsole* console;
+        void AddCommand(const std::string& name, std::vector<ScriptArgumentKind> kinds,
+                        platform::ScriptInterpreter::Command command) const {
+            console->interpreter_.AddCommand(name, std::move(kinds),
+                                             [console = console, command = std::move(command)](
+                                                 const std::vector<ScriptArgument>& arguments) {
+                                                 if (!console->closing_) {
+                                                     command(arguments);
+                                                 }
+                                             });
+        }
+    };
+    const Guarded interpreter{this};
     interpreter.AddCommand("Print", Kinds{Text}, named(&DebugConsole::Print));
     interpreter.AddCommand("GoToArea", Kinds{Text}, named(&DebugConsole::GoToArea));
     interpreter.AddCommand("OpenStore", Kinds{Text}, named(&DebugConsole::OpenStore));
@@ -809,20 +847,20 @@ void DebugConsole::RegisterCommands() {
 
 // ---- The process's console.
 
-DebugConsole* GetDebugConsole() {
+std::shared_ptr<DebugConsole> GetDebugConsole() {
     std::lock_guard hold(consoleLifetimeLock);
-    return processConsole.get();
+    return processConsole;
 }
 
 void StartDebugConsole() {
     std::lock_guard hold(consoleLifetimeLock);
     if (processConsole == nullptr && theApp != nullptr) {
-        processConsole = std::make_unique<DebugConsole>(*theApp);
+        processConsole = std::make_shared<DebugConsole>(*theApp);
     }
 }
 
 void StopDebugConsole() {
-    std::unique_ptr<DebugConsole> stopping;
+    std::shared_ptr<DebugConsole> stopping;
     {
         std::lock_guard hold(consoleLifetimeLock);
         stopping = std::move(processConsole);
@@ -837,13 +875,13 @@ bool IsDebugConsoleRunning() {
 }
 
 void StepDebugConsole() {
-    if (DebugConsole* console = GetDebugConsole(); console != nullptr) {
+    if (const std::shared_ptr<DebugConsole> console = GetDebugConsole(); console != nullptr) {
         console->Step();
     }
 }
 
 bool QueueDebugConsoleLine(std::string line) {
-    DebugConsole* console = GetDebugConsole();
+    const std::shared_ptr<DebugConsole> console = GetDebugConsole();
     return console != nullptr && console->QueueLine(std::move(line));
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,6 +45,13 @@ public:
     // Lines waiting for the tick thread; further ones are dropped (reported).
     static constexpr std::size_t MaxQueuedLines = 64;
     static constexpr std::size_t MaxLineLength = 4096;
+    // Lines run in one step; the rest wait for the next steps.
+    static constexpr std::size_t MaxLinesPerStep = 4;
+    // What one line may use before it ends as a script error.
+    static constexpr std::uint64_t LineInstructionBudget = 10'000'000;
+    // A traceback deeper than both shows its first and last frames.
+    static constexpr int TracebackFirstFrames = 10;
+    static constexpr int TracebackLastFrames = 11;
     // Traceback frame descriptions are cut to this.
     static constexpr std::size_t MaxFrameDescription = 255;
     // The scopes of the variable commands (upper case, as the names are).
@@ -128,20 +136,22 @@ private:
 
     Application& application_;
     platform::ScriptInterpreter interpreter_;
+    // Step and Stop may come from two threads at the end of a run: the
+    // interpreter is used under this lock only.
+    std::mutex runLock_;
     bool startTextsRun_ = false;
+    // Set by Stop: the commands are refused from then on.
+    bool closing_ = false;
     std::mutex queueLock_;
     std::deque<std::string> queuedLines_;
     // The dialogue check loads one dialogue a tick, for this creature.
     std::vector<ResourceName> dialoguesToCheck_;
     std::size_t nextDialogue_ = 0;
     std::int32_t dialogueCheckCreature_ = -1;
-    // The name lists the preview effects step through (they only point at
-    // them), kept while the console lives.
-    std::deque<std::vector<ResourceName>> previewNameLists_;
 };
 
 // The process's console, made by StartDebugConsole; null before and after.
-DebugConsole* GetDebugConsole();
+std::shared_ptr<DebugConsole> GetDebugConsole();
 void StartDebugConsole();
 void StopDebugConsole();
 // True between StartDebugConsole and StopDebugConsole.

@@ -126,8 +126,8 @@ public:
     std::int32_t ticks = 0;
     std::int32_t direction = 0;
     platform::Point velocity{0, 0};
-    // Names of image sets played one after another (not owned); null normally.
-    const std::vector<ResourceName>* nameList = nullptr;
+    // Names of image sets played one after another; null normally.
+    std::shared_ptr<const std::vector<ResourceName>> nameList;
     std::size_t nextName = 0;
     bool nameListStarted = false;
     // How deep this compound stands in visual effects creating visual effects.

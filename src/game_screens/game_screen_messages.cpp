@@ -115,15 +115,21 @@ void GameScreen::RemoveMessageLine(MessageLineHandle handle) {
     if (handle == NoMessageLine) {
         return;
     }
-    TextAreaControl* control = GetMessageTextArea();
-    TextAreaLine* entry = control != nullptr ? FindShownEntry(*control, handle) : nullptr;
+    TextAreaLine* entry = nullptr;
     {
         std::lock_guard<std::mutex> hold(messageLineLock_);
         std::erase_if(messageLines_, [handle](const MessageLine& line) { return line.id == handle; });
-        std::erase_if(shownEntries_, [handle](const auto& shown) { return shown.first == handle; });
+        const auto shown = std::find_if(shownEntries_.begin(), shownEntries_.end(),
+                                        [handle](const auto& item) { return item.first == handle; });
+        if (shown != shownEntries_.end()) {
+            entry = shown->second;
+            shownEntries_.erase(shown);
+        }
     }
-    if (entry != nullptr) {
-        control->RemoveEntry(entry);
+    // The control may have dropped the entry on its own meanwhile: it is
+    // looked for and removed under one hold of its lock.
+    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr && entry != nullptr) {
+        (void)control->RemoveEntryIfHeld(entry);
     }
 }
 

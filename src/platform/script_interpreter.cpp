@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <utility>
 
 namespace wf::platform {
@@ -95,6 +96,9 @@ struct ScriptInterpreter::State {
         State& state = Of(lua);
         state.instructionsUsed += HookInterval;
         if (state.instructionsUsed > state.instructionBudget) {
+            // From now on every instruction fails, so that a script's own
+            // protected calls cannot catch the stop and go on.
+            lua_sethook(lua, &CountInstructions, LUA_MASKCOUNT, 1);
             luaL_error(lua, "the script ran too long and was stopped");
         }
     }
@@ -107,12 +111,29 @@ struct ScriptInterpreter::State {
         return copy;
     }
 
+    // A value's text without running any of the script's code: strings and
+    // numbers as they are, anything else by its type. The error paths use
+    // it, where a failing metamethod would have no handler left.
+    static std::string RawTextAt(lua_State* lua, int index) {
+        const int type = lua_type(lua, index);
+        if (type == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* text = lua_tolstring(lua, index, &length);
+            return std::string(text, length);
+        }
+        if (type == LUA_TNUMBER) {
+            return lua_isinteger(lua, index) != 0 ? std::to_string(lua_tointeger(lua, index))
+                                                  : std::to_string(lua_tonumber(lua, index));
+        }
+        return std::string("(a ") + lua_typename(lua, type) + " value)";
+    }
+
     // Runs where the script failed: the error is argument 1.
     static int OnError(lua_State* lua) {
         State& state = Of(lua);
         if (state.errorRoutine) {
             Scope scope(state, lua, 0);
-            state.errorRoutine(TextAt(lua, 1));
+            state.errorRoutine(RawTextAt(lua, 1));
         }
         lua_settop(lua, 1);
         return 1;
@@ -123,7 +144,7 @@ struct ScriptInterpreter::State {
     void ReportUnhandled(lua_State* lua) {
         if (errorRoutine) {
             Scope scope(*this, lua, lua_gettop(lua) - 1);
-            errorRoutine(TextAt(lua, -1));
+            errorRoutine(RawTextAt(lua, -1));
         }
     }
 
@@ -179,7 +200,41 @@ struct ScriptInterpreter::State {
         lua_setglobal(opening, "load");
         lua_pushcfunction(opening, &Print);
         lua_setglobal(opening, "print");
+        // string.rep does its copies inside one library call, where the
+        // instruction count does not reach: it is refused beyond the cap.
+        lua_getglobal(opening, LUA_STRLIBNAME);
+        lua_getfield(opening, -1, "rep");
+        lua_pushcclosure(opening, &CheckedRepeat, 1);
+        lua_setfield(opening, -2, "rep");
+        lua_pop(opening, 1);
+        // The strings' metatable stays out of reach of scripts.
+        lua_pushliteral(opening, "");
+        if (lua_getmetatable(opening, -1) != 0) {
+            lua_pushliteral(opening, "locked");
+            lua_setfield(opening, -2, "__metatable");
+            lua_pop(opening, 1);
+        }
+        lua_pop(opening, 1);
         return 0;
+    }
+
+    static int CheckedRepeat(lua_State* lua) {
+        const State& state = Of(lua);
+        std::size_t length = 0;
+        (void)luaL_checklstring(lua, 1, &length);
+        const lua_Integer count = luaL_checkinteger(lua, 2);
+        std::size_t separator = 0;
+        (void)luaL_optlstring(lua, 3, "", &separator);
+        if (count > 0) {
+            const std::uint64_t piece = std::max<std::uint64_t>(std::uint64_t{length} + separator, 1);
+            if (static_cast<std::uint64_t>(count) > state.memoryLimit / piece) {
+                return luaL_error(lua, "string.rep: the result would be too long");
+            }
+        }
+        lua_pushvalue(lua, lua_upvalueindex(1));
+        lua_insert(lua, 1);
+        lua_call(lua, lua_gettop(lua) - 1, 1);
+        return 1;
     }
 
     static int CallCommand(lua_State* lua) {
@@ -211,15 +266,39 @@ struct ScriptInterpreter::State {
                 argument.integer = static_cast<std::int64_t>(value);
             }
         }
-        Scope scope(state, lua, 0);
-        entry->command(arguments);
+        std::string failure;
+        {
+            Scope scope(state, lua, 0);
+            try {
+                entry->command(arguments);
+            } catch (const std::exception& error) {
+                // Ours end here as a script error; the library's own errors
+                // are no std::exception and pass.
+                failure = error.what();
+            }
+        }
+        if (!failure.empty()) {
+            return luaL_error(lua, "%s failed: %s", entry->name.c_str(), failure.c_str());
+        }
         return 0;
     }
 
-    void RegisterCommand(const CommandEntry& entry) const {
+    // Protected: the closure and the global need memory, which may be short.
+    bool RegisterCommand(const CommandEntry& entry) const {
+        lua_pushcfunction(lua, &RegisterCommandProtected);
         lua_pushlightuserdata(lua, const_cast<CommandEntry*>(&entry));
+        if (lua_pcall(lua, 1, 0, 0) != LUA_OK) {
+            lua_pop(lua, 1);
+            return false;
+        }
+        return true;
+    }
+    static int RegisterCommandProtected(lua_State* lua) {
+        const auto* entry = static_cast<const CommandEntry*>(lua_touserdata(lua, 1));
+        lua_pushlightuserdata(lua, const_cast<CommandEntry*>(entry));
         lua_pushcclosure(lua, &CallCommand, 1);
-        lua_setglobal(lua, entry.name.c_str());
+        lua_setglobal(lua, entry->name.c_str());
+        return 0;
     }
 
     // A frame of the current stack, or false.
@@ -256,7 +335,10 @@ bool ScriptInterpreter::Open() {
         return false;
     }
     for (const auto& entry : state_->commands) {
-        state_->RegisterCommand(*entry);
+        if (!state_->RegisterCommand(*entry)) {
+            Close();
+            return false;
+        }
     }
     lua_sethook(lua, &State::CountInstructions, LUA_MASKCOUNT, HookInterval);
     return true;
@@ -285,7 +367,7 @@ void ScriptInterpreter::AddCommand(const std::string& name, std::vector<ScriptAr
     entry->kinds = std::move(kinds);
     entry->command = std::move(command);
     if (state_->lua != nullptr) {
-        state_->RegisterCommand(*entry);
+        (void)state_->RegisterCommand(*entry);
     }
     state_->commands.push_back(std::move(entry));
 }
@@ -304,6 +386,7 @@ bool ScriptInterpreter::RunChunk(std::string_view text, const char* chunkName) {
         return false;
     }
     state_->instructionsUsed = 0;
+    lua_sethook(lua, &State::CountInstructions, LUA_MASKCOUNT, HookInterval);
     const int base = lua_gettop(lua);
     lua_pushcfunction(lua, &State::OnError);
     int status = luaL_loadbufferx(lua, text.data(), text.size(), chunkName, "t");
@@ -330,7 +413,7 @@ std::string ScriptInterpreter::ToText(ScriptValue value) const {
     if (lua == nullptr || value.index < 1 || index > lua_gettop(lua)) {
         return {};
     }
-    return State::TextAt(lua, index);
+    return State::RawTextAt(lua, index);
 }
 
 std::optional<ScriptFrame> ScriptInterpreter::GetStackFunction(int level) const {
@@ -339,6 +422,33 @@ std::optional<ScriptFrame> ScriptInterpreter::GetStackFunction(int level) const 
         return std::nullopt;
     }
     return ScriptFrame{level};
+}
+
+int ScriptInterpreter::GetStackDepth() const {
+    lua_State* lua = state_->current;
+    if (lua == nullptr) {
+        return 0;
+    }
+    lua_Debug info{};
+    // The deepest level that exists, found by doubling then halving.
+    int low = 0;
+    int high = 1;
+    while (lua_getstack(lua, high, &info) != 0) {
+        low = high;
+        if (high > (1 << 24)) {
+            break;
+        }
+        high *= 2;
+    }
+    while (low + 1 < high) {
+        const int middle = low + (high - low) / 2;
+        if (lua_getstack(lua, middle, &info) != 0) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
 }
 
 void ScriptInterpreter::GetFunctionInfo(ScriptFrame frame, std::string& sourceName, int& lineDefined) const {

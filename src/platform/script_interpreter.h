@@ -85,6 +85,8 @@ public:
     [[nodiscard]] ScriptValue GetArgument(int index) const;
     [[nodiscard]] std::string ToText(ScriptValue value) const;
     [[nodiscard]] std::optional<ScriptFrame> GetStackFunction(int level) const;
+    // The deepest level GetStackFunction answers (0 when none).
+    [[nodiscard]] int GetStackDepth() const;
     void GetFunctionInfo(ScriptFrame frame, std::string& sourceName, int& lineDefined) const;
     // The kind of name the caller gave the function ("global", "method",
     // "tag method" for a metamethod, "local", "field", ..., or empty) and

@@ -253,6 +253,25 @@ void TextAreaControl::RemoveEntry(Entry entry) {
     RedrawRect();
 }
 
+bool TextAreaControl::RemoveEntryIfHeld(Entry entry) {
+    const DrawGuard guardDraw(*this);
+    if (entry == nullptr || lines == nullptr) {
+        return false;
+    }
+    {
+        platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
+        const bool held = std::any_of(lines->lines.begin(), lines->lines.end(),
+                                      [entry](const TextAreaLine& line) { return &line == entry; });
+        if (!held) {
+            return false;
+        }
+        RemoveEntryLocked(entry);
+    }
+    SyncTopIndex();
+    RedrawRect();
+    return true;
+}
+
 void TextAreaControl::RemoveAllLines() {
     const DrawGuard guardDraw(*this);
     if (lines != nullptr) {

@@ -74,6 +74,10 @@ public:
     Entry InsertEntryAfter(Entry previous, const std::string& label, const std::string& text,
                            Colour labelColour, Colour textColour, std::int32_t value);
     void RemoveEntry(Entry entry);
+    // The same for an entry the control may have dropped on its own since:
+    // checked and removed under one hold of the line lock. False when the
+    // control no longer holds it.
+    bool RemoveEntryIfHeld(Entry entry);
     void RemoveAllLines();
     void TakeOverLines(TextAreaControl& other);
     void SetEntryValue(Entry entry, std::int32_t value);

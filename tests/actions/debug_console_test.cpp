@@ -141,6 +141,43 @@ TEST_F(DebugConsoleTest, AScriptErrorPrintsItsTracebackAndTheGameGoesOn) {
     EXPECT_EQ(shown.back(), "Console|after");
 }
 
+TEST_F(DebugConsoleTest, ARunawayRecursionShowsItsFirstAndLastFrames) {
+    Run({});
+    const std::vector<GameScreen::MessageLine> lines =
+        Run({"function Deep(n) if n == 0 then error('bottom') end return 1 + Deep(n - 1) end Deep(100)"});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].label, DebugConsole::ErrorLabel);
+    std::size_t frames = 0;
+    bool leftOut = false;
+    for (const GameScreen::MessageLine& line : lines) {
+        frames += line.label == DebugConsole::TracebackFrameLabel ? 1 : 0;
+        leftOut = leftOut || line.text.find("calls left out") != std::string::npos;
+    }
+    EXPECT_EQ(frames, static_cast<std::size_t>(DebugConsole::TracebackFirstFrames +
+                                               DebugConsole::TracebackLastFrames));
+    EXPECT_TRUE(leftOut);
+}
+
+TEST_F(DebugConsoleTest, TheStopTextMayNotChangeTheWorld) {
+    Run({"print = function() SetSettingOn() end"});
+    debugConsoleEnabled.store(0);
+    console.Stop();
+    EXPECT_EQ(debugConsoleEnabled.load(), 0);
+    // After the stop nothing runs.
+    EXPECT_TRUE(console.QueueLine("SetSettingOn()"));
+    console.Step();
+    EXPECT_EQ(debugConsoleEnabled.load(), 0);
+}
+
+TEST_F(DebugConsoleTest, AFewLinesRunEachStep) {
+    Run({});
+    for (std::size_t index = 0; index < DebugConsole::MaxLinesPerStep + 2; ++index) {
+        EXPECT_TRUE(console.QueueLine("Print('x')"));
+    }
+    EXPECT_EQ(Run({}).size(), DebugConsole::MaxLinesPerStep);
+    EXPECT_EQ(Run({}).size(), 2u);
+}
+
 TEST_F(DebugConsoleTest, WrongArgumentsAreScriptErrors) {
     Run({});
     for (const char* line :

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,29 @@ TEST_F(InterpreterTest, WhatReachesTheSystemIsNotThere) {
     }
 }
 
+TEST_F(InterpreterTest, TheStringsMetatableIsOutOfReach) {
+    EXPECT_FALSE(interpreter.RunText("getmetatable('').__tostring = function() error('x') end"));
+    EXPECT_TRUE(
+        interpreter.RunText("assert(getmetatable('') == 'locked') print(('%d'):format(3), ('x'):rep(2))"));
+    EXPECT_EQ(printed, (std::vector<std::string>{"3\txx"}));
+    // An error object with a failing metamethod is shown by its type.
+    errors.clear();
+    EXPECT_FALSE(interpreter.RunText("error(setmetatable({}, {__tostring = function() error('y') end}))"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "(a table value)");
+    EXPECT_FALSE(interpreter.RunText("print('x'"));  // reported outside any call
+    EXPECT_TRUE(Still());
+}
+
+TEST_F(InterpreterTest, ACommandsExceptionIsAScriptError) {
+    interpreter.AddCommand("Throw", {},
+                           [](const std::vector<ScriptArgument>&) { throw std::runtime_error("bad"); });
+    EXPECT_FALSE(interpreter.RunText("Throw()"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Throw failed: bad"), std::string::npos) << errors[0];
+    EXPECT_TRUE(Still());
+}
+
 TEST_F(InterpreterTest, TextLoadStillWorks) {
     EXPECT_TRUE(interpreter.RunText("local f = assert(load('return 6 * 7')) print(f())"));
     EXPECT_EQ(printed, (std::vector<std::string>{"42"}));
@@ -104,7 +128,12 @@ TEST_F(InterpreterTest, ACompiledChunkIsRefused) {
 TEST_F(InterpreterTest, RunawayChunksEndAsScriptErrors) {
     interpreter.SetLimits(2'000'000, 16u * 1024u * 1024u);
     const char* lines[] = {"while true do end", "local s = string.rep('x', 1 << 30)",
-                           "local t = {} for i = 1, 1e9 do t[i] = i end"};
+                           "local t = {} for i = 1, 1e9 do t[i] = i end",
+                           // A protected call of its own does not catch the stop.
+                           "while true do pcall(function() while true do end end) end",
+                           // Copies inside one library call are refused before they start.
+                           "local s = string.rep('', math.maxinteger)",
+                           "local s = string.rep('ab', 1 << 40, ',')"};
     for (const char* line : lines) {
         errors.clear();
         EXPECT_FALSE(interpreter.RunText(line)) << line;
