@@ -65,19 +65,9 @@ bool LiesInGameFolder(const ResourceName& storeName) {
                                    ResourceIndex::NormalFolder(world->temporaryFolder);
 }
 
-// Writes the bytes as the store's file into the folder through its resource,
-// so that the manager finds the new file at once.
 bool WriteStoreFile(const ResourceName& storeName, const std::filesystem::path& folder, const void* data,
                     std::size_t size) {
-    ResourceManager* manager = GetActiveResourceManager();
-    ResourceFile* file = manager != nullptr ? manager->Get(storeName, ResourceType::Stor, 1) : nullptr;
-    if (file == nullptr) {
-        // A store that no folder holds yet (a new bag's contents).
-        return WriteResourceFile(folder, storeName, ResourceType::Stor, data, size).has_value();
-    }
-    const bool written = file->WriteToFolder(folder, data, size);
-    manager->Return(file);
-    return written;
+    return WriteResourceIntoFolder(storeName, ResourceType::Stor, folder, data, size);
 }
 
 }  // namespace
