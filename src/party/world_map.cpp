@@ -12,20 +12,11 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
+#include "party/record_fields.h"
 
 namespace wf {
 
 namespace {
-
-std::uint32_t ReadRunField(const WorldMapRecord& record, std::uint16_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);
-    return value;
-}
-
-void WriteRunField(WorldMapRecord& record, std::uint16_t offset, std::uint32_t value) {
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof value);
-}
 
 bool HasValidSignature(const WorldMapFileHeader& header) {
     return std::memcmp(header.tag, WorldMapLayout::Tag, sizeof header.tag) == 0 &&
@@ -54,6 +45,16 @@ std::int32_t Scaled(std::int32_t value) {
 
 bool IsIndexOf(std::int32_t index, std::size_t count) {
     return index >= 0 && static_cast<std::size_t>(index) < count;
+}
+
+// The record of a checked index; null (reported) for another.
+template <typename Record>
+const Record* CheckedRecord(const std::vector<Record>& records, std::int32_t index, const char* message) {
+    if (!IsIndexOf(index, records.size())) {
+        ReportAssertion(__LINE__, __FILE__, "index < count", message);
+        return nullptr;
+    }
+    return &records[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -146,8 +147,8 @@ const char* WorldMap::CheckImage(std::span<const std::uint8_t> image) {
         WorldMapRecord map{};
         records.ReadRecord(map);
         for (const WorldMapRunField& field : WorldMapRunFields) {
-            const std::uint32_t offset = ReadRunField(map, field.offsetField);
-            const std::uint32_t count = ReadRunField(map, field.countField);
+            const std::uint32_t offset = ReadRecordU32(map, field.offsetField);
+            const std::uint32_t count = ReadRecordU32(map, field.countField);
             if (!FitsWithin(image.size(), offset, count, field.recordSize)) {
                 return field.run == WorldMapRun::Areas ? "area records lie outside the data"
                                                        : "link records lie outside the data";
@@ -199,8 +200,8 @@ std::vector<std::uint8_t> WorldMap::BuildImage() {
     for (const WorldMapRunField& field : WorldMapRunFields) {
         for (MapRuns& map : maps_) {
             const std::size_t count = field.run == WorldMapRun::Areas ? map.areas.size() : map.links.size();
-            WriteRunField(map.record, field.offsetField, static_cast<std::uint32_t>(runStart));
-            WriteRunField(map.record, field.countField, static_cast<std::uint32_t>(count));
+            WriteRecordU32(map.record, field.offsetField, static_cast<std::uint32_t>(runStart));
+            WriteRecordU32(map.record, field.countField, static_cast<std::uint32_t>(count));
             runStart += std::uint64_t{count} * field.recordSize;
         }
     }
@@ -271,26 +272,12 @@ std::uint32_t WorldMap::GetLinkCount(std::int32_t map) const {
 
 const WorldMapAreaRecord* WorldMap::GetArea(std::int32_t map, std::int32_t area) const {
     const MapRuns* runs = FindMap(map);
-    if (runs == nullptr) {
-        return nullptr;
-    }
-    if (!IsIndexOf(area, runs->areas.size())) {
-        ReportAssertion(__LINE__, __FILE__, "area < GetAreaCount(map)", "no such area on the world map");
-        return nullptr;
-    }
-    return &runs->areas[static_cast<std::size_t>(area)];
+    return runs != nullptr ? CheckedRecord(runs->areas, area, "no such area on the world map") : nullptr;
 }
 
 const WorldMapLinkRecord* WorldMap::GetLink(std::int32_t map, std::int32_t link) const {
     const MapRuns* runs = FindMap(map);
-    if (runs == nullptr) {
-        return nullptr;
-    }
-    if (!IsIndexOf(link, runs->links.size())) {
-        ReportAssertion(__LINE__, __FILE__, "link < GetLinkCount(map)", "no such link on the world map");
-        return nullptr;
-    }
-    return &runs->links[static_cast<std::size_t>(link)];
+    return runs != nullptr ? CheckedRecord(runs->links, link, "no such link on the world map") : nullptr;
 }
 
 platform::Point WorldMap::GetMapSize(std::int32_t map) const {

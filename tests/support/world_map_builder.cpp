@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "party/record_fields.h"
+
 namespace wf::test {
 
 namespace {
@@ -11,10 +13,6 @@ void Fill(std::uint8_t* bytes, std::size_t count, std::uint32_t seed) {
     for (std::size_t index = 0; index < count; ++index) {
         bytes[index] = static_cast<std::uint8_t>(seed * 31 + index + 1);
     }
-}
-
-void PutRunField(WorldMapRecord& record, std::uint16_t offset, std::uint32_t value) {
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof value);
 }
 
 template <typename Record>
@@ -94,8 +92,8 @@ std::vector<std::uint8_t> WorldMapBuilder::Build(bool runsFirst) const {
                 Append(image, map.links);
                 count = map.links.size();
             }
-            PutRunField(map.record, field.offsetField, offset);
-            PutRunField(map.record, field.countField, static_cast<std::uint32_t>(count));
+            WriteRecordU32(map.record, field.offsetField, offset);
+            WriteRecordU32(map.record, field.countField, static_cast<std::uint32_t>(count));
         }
     };
     std::size_t recordsAt = image.size();
