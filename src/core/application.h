@@ -25,6 +25,7 @@
 #include "engine/application_base.h"
 #include "engine/font.h"
 #include "engine/string_table.h"
+#include "game_screens/journal_screen.h"
 #include "messages/message_queue.h"
 #include "screens/loading_progress_screen.h"
 #include "session/session_message_handler.h"
@@ -258,6 +259,11 @@ public:
     // A display option: nonzero draws strikes translucent (drawing thread reads it).
     std::atomic<std::int32_t> translucentStrikes{0};
     // ---- End of the strikes' block.
+    // ---- What the log reads of the journal screen.
+    // PROVISIONAL: the journal screen comes with the further screens; its
+    // state stands in for it until then (game_screens/journal_screen.h).
+    JournalScreen journalScreen;
+    // ---- End of the journal's block.
 
 private:
     void ReadStartupSettings(const DisplayFacts& display);

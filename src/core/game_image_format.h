@@ -83,14 +83,6 @@ struct PartyPositionData {
     std::int16_t y;
 };
 
-struct LogRecordData {
-    std::uint32_t textId;
-    std::uint32_t gameTime;
-    std::uint8_t section;
-    std::uint8_t entryByte;
-    std::uint8_t entryState;
-    std::uint8_t secondEntryByte;
-};
 #pragma pack(pop)
 
 static_assert(sizeof(GameImageHeader) == 180);
@@ -102,8 +94,6 @@ static_assert(offsetof(GameImageHeader, frameClock) == 0x74);
 static_assert(sizeof(NameTableBlock) == 400);
 static_assert(offsetof(NameTableBlock, counts) == 0x4C);
 static_assert(sizeof(PartyPositionData) == 12);
-static_assert(sizeof(LogRecordData) == 12);
-static_assert(sizeof(LogRecord) == sizeof(LogRecordData));
 static_assert(sizeof(CharacterEntryRecord) == 352);
 static_assert(sizeof(VariableEntry) == 84);
 

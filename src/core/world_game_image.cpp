@@ -239,24 +239,21 @@ const char* ParseImage(std::span<const std::uint8_t> bytes, ParsedImage& out) {
     }
 
     if (header.logCount != 0) {
-        if (!FitsWithin(image.Size(), header.logOffset, header.logCount, sizeof(LogRecordData))) {
+        if (!FitsWithin(image.Size(), header.logOffset, header.logCount, sizeof(LogRecord))) {
             return "log records lie outside the image";
         }
-        ByteReader records = image.Slice(header.logOffset, header.logCount * sizeof(LogRecordData));
+        ByteReader records = image.Slice(header.logOffset, header.logCount * sizeof(LogRecord));
         out.log.resize(header.logCount);
         for (LogRecord& record : out.log) {
-            LogRecordData data{};
-            records.ReadRecord(data);
-            if (data.section >= SectionedLog::SectionCount) {
+            records.ReadRecord(record);
+            if (record.section >= SectionedLog::SectionCount) {
                 return "a log record of a section outside the log";
             }
-            record = LogRecord{data.textId,    data.gameTime,   data.section,
-                               data.entryByte, data.entryState, data.secondEntryByte};
         }
         if (records.Failed()) {
             return "log records cut short";
         }
-        accounted += std::uint64_t{header.logCount} * sizeof(LogRecordData);
+        accounted += std::uint64_t{header.logCount} * sizeof(LogRecord);
     }
 
     if (header.nameTableOffset != 0) {
@@ -394,7 +391,7 @@ void CollectTables(World& world, GameImageParts& parts) {
     parts.variables.resize(variableCount);
     parts.size += std::uint64_t{variableCount} * sizeof(VariableEntry);
     world.log.SaveEntries(parts.logRecords);
-    parts.size += parts.logRecords.size() * sizeof(LogRecordData);
+    parts.size += parts.logRecords.size() * sizeof(LogRecord);
     parts.size += sizeof(NameTableBlock);
     for (const auto& row : world.companionNames.names) {
         for (const auto& cell : row) {
@@ -485,7 +482,7 @@ std::uint64_t LayOutGameImage(World& world, GameImageParts& parts, GameImageHead
     }
     header.logOffset = static_cast<std::uint32_t>(offset);
     header.logCount = static_cast<std::uint32_t>(parts.logRecords.size());
-    offset += parts.logRecords.size() * sizeof(LogRecordData);
+    offset += parts.logRecords.size() * sizeof(LogRecord);
     header.nameTableOffset = static_cast<std::uint32_t>(offset);
     offset += sizeof(NameTableBlock);
     const std::uint64_t firstNameOffset = offset;
@@ -512,9 +509,7 @@ void WriteGameImageParts(World& world, const GameImageParts& parts, const GameIm
         writer.WriteRecord(variable);
     }
     for (const LogRecord& record : parts.logRecords) {
-        const LogRecordData data{record.textId,    record.gameTime,   record.section,
-                                 record.entryByte, record.entryState, record.secondEntryByte};
-        writer.WriteRecord(data);
+        writer.WriteRecord(record);
     }
     const CompanionNameTable& names = world.companionNames;
     NameTableBlock block{};

@@ -13,6 +13,7 @@
 #include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "party/record_fields.h"
 
 namespace wf {
 
@@ -21,16 +22,6 @@ namespace {
 bool HasValidSignature(const StoreFileHeader& header) {
     return std::memcmp(header.tag, StoreLayout::Tag, sizeof header.tag) == 0 &&
            std::memcmp(header.version, StoreLayout::Version, sizeof header.version) == 0;
-}
-
-std::uint32_t ReadHeaderField(const StoreFileHeader& header, std::uint16_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&header) + offset, sizeof value);
-    return value;
-}
-
-void WriteHeaderField(StoreFileHeader& header, std::uint16_t offset, std::uint32_t value) {
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&header) + offset, &value, sizeof value);
 }
 
 // The records of one section, copied from their checked place in the image.
@@ -65,19 +56,9 @@ bool LiesInGameFolder(const ResourceName& storeName) {
                                    ResourceIndex::NormalFolder(world->temporaryFolder);
 }
 
-// Writes the bytes as the store's file into the folder through its resource,
-// so that the manager finds the new file at once.
 bool WriteStoreFile(const ResourceName& storeName, const std::filesystem::path& folder, const void* data,
                     std::size_t size) {
-    ResourceManager* manager = GetActiveResourceManager();
-    ResourceFile* file = manager != nullptr ? manager->Get(storeName, ResourceType::Stor, 1) : nullptr;
-    if (file == nullptr) {
-        // A store that no folder holds yet (a new bag's contents).
-        return WriteResourceFile(folder, storeName, ResourceType::Stor, data, size).has_value();
-    }
-    const bool written = file->WriteToFolder(folder, data, size);
-    manager->Return(file);
-    return written;
+    return WriteResourceIntoFolder(storeName, ResourceType::Stor, folder, data, size);
 }
 
 }  // namespace
@@ -141,8 +122,8 @@ bool Store::LoadImage(std::span<const std::uint8_t> image) {
     std::memcpy(&read, image.data(), sizeof read);
     std::uint64_t consumed = StoreLayout::HeaderSize;
     for (const StoreSectionField& field : StoreSectionFields) {
-        const std::uint32_t offset = ReadHeaderField(read, field.offsetField);
-        const std::uint32_t count = ReadHeaderField(read, field.countField);
+        const std::uint32_t offset = ReadRecordU32(read, field.offsetField);
+        const std::uint32_t count = ReadRecordU32(read, field.countField);
         if (!FitsWithin(image.size(), offset, count, field.recordSize)) {
             ReportWarning(
                 __LINE__, __FILE__, "Store::Load",
@@ -174,8 +155,8 @@ std::vector<std::uint8_t> Store::BuildImage() const {
     std::uint64_t offset = StoreLayout::HeaderSize;
     for (std::size_t index = 0; index < StoreSectionCount; ++index) {
         const StoreSectionField& field = StoreSectionFields[index];
-        WriteHeaderField(written, field.offsetField, static_cast<std::uint32_t>(offset));
-        WriteHeaderField(written, field.countField, static_cast<std::uint32_t>(counts[index]));
+        WriteRecordU32(written, field.offsetField, static_cast<std::uint32_t>(offset));
+        WriteRecordU32(written, field.countField, static_cast<std::uint32_t>(counts[index]));
         offset += std::uint64_t{counts[index]} * field.recordSize;
     }
     std::vector<std::uint8_t> image;

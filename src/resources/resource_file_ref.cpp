@@ -1,5 +1,8 @@
 #include "resources/resource_file_ref.h"
 
+#include "engine/resource_file.h"
+#include "engine/resource_manager.h"
+
 namespace wf {
 
 ResourceFileRef::~ResourceFileRef() {
@@ -55,6 +58,18 @@ void ResourceFileRef::Release() {
     }
     file->ReleaseBase();
     --demands_;
+}
+
+bool WriteResourceIntoFolder(const ResourceName& name, std::uint16_t type,
+                             const std::filesystem::path& folder, const void* data, std::size_t size) {
+    ResourceManager* manager = GetActiveResourceManager();
+    ResourceFile* file = manager != nullptr ? manager->Get(name, type, 1) : nullptr;
+    if (file == nullptr) {
+        return WriteResourceFile(folder, name, type, data, size).has_value();
+    }
+    const bool written = file->WriteToFolder(folder, data, size);
+    manager->Return(file);
+    return written;
 }
 
 }  // namespace wf

@@ -5,6 +5,7 @@
 // held this way.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/resource_name.h"
 #include "resources/resource_holder.h"
@@ -35,5 +36,13 @@ private:
     std::uint16_t type_;
     std::int32_t demands_ = 0;
 };
+
+// Writes the bytes as the file of the named resource into the folder through
+// the active resource manager's object for it, so that the manager finds the
+// new file at once; a resource that no folder holds yet is written as a new
+// file. False when the write fails.
+[[nodiscard]] bool WriteResourceIntoFolder(const ResourceName& name, std::uint16_t type,
+                                           const std::filesystem::path& folder, const void* data,
+                                           std::size_t size);
 
 }  // namespace wf

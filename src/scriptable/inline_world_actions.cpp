@@ -124,14 +124,14 @@ ActionStatus AddLogEntry(ScriptableObject& actor, ActionTargetHold&) {
 
 ActionStatus AdvanceLogEntry(ScriptableObject& actor, ActionTargetHold&) {
     if (World* world = GetScriptWorld(); world != nullptr) {
-        world->log.AdvanceEntryState(actor.currentAction.firstInt);
+        world->log.CompleteEntry(actor.currentAction.firstInt);
     }
     return ActionStatus::Done;
 }
 
 ActionStatus RemoveLogEntry(ScriptableObject& actor, ActionTargetHold&) {
     if (World* world = GetScriptWorld(); world != nullptr) {
-        world->log.RemoveEntry(actor.currentAction.firstInt);
+        world->log.RemoveByTextId(actor.currentAction.firstInt);
     }
     return ActionStatus::Done;
 }

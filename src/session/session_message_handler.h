@@ -309,6 +309,26 @@ public:
     virtual std::uint8_t SendWorldMapScreenState(std::uint8_t openFlag, std::uint32_t playerHandle,
                                                  std::uint32_t value);
     virtual std::uint8_t RequestWorldMapClose();
+    // ---- The log's changes: the host to every peer ("jA" an added entry,
+    // "jU" an inserted text, "jC" a replaced or deleted text), a client to
+    // the host ("jE", "ju", "jc"), each with the arguments of the change.
+    // PROVISIONAL: the log packets come with the session's log work; until
+    // then nothing is sent (0, reported).
+    virtual std::uint8_t SendLogAdd(std::int32_t textId, std::int32_t section, std::int32_t time,
+                                    std::uint16_t state);
+    virtual std::uint8_t RequestLogAdd(std::int32_t textId, std::int32_t section, std::int32_t time,
+                                       std::uint16_t state);
+    virtual std::uint8_t SendLogEdit(const std::string& text, std::int32_t position, std::int32_t section,
+                                     std::int32_t time, std::uint8_t mask, std::uint16_t state,
+                                     std::int32_t textId);
+    virtual std::uint8_t RequestLogEdit(const std::string& text, std::int32_t position, std::int32_t section,
+                                        std::int32_t time, std::uint8_t mask, std::uint16_t state,
+                                        std::int32_t textId);
+    virtual std::uint8_t SendLogRemove(std::int32_t position, const std::string& text, std::int32_t section,
+                                       std::uint8_t mask);
+    virtual std::uint8_t RequestLogRemove(std::int32_t position, const std::string& text,
+                                          std::int32_t section, std::uint8_t mask);
+    // ---- End of the log's block.
     virtual void OnPauseState(std::int32_t sender, Packet packet);                      // "Q" "A"
     virtual void OnPauseRequest(std::int32_t sender, Packet packet);                    // "Q" "R"
     virtual void OnSectionChange(std::int32_t sender, Packet packet);                   // "J" "a"
