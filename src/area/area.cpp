@@ -9,6 +9,7 @@
 #include "area_objects/container.h"
 #include "core/application.h"
 #include "core/object_access.h"
+#include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "platform/thread_services.h"
@@ -31,6 +32,28 @@ constexpr std::uint32_t DeadStateBit = 0x800;
 World* GetWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
+
+// The objects an unloaded area takes with it leave no peer's copy: the
+// World's unloading mark is set while they go (kept as it was around it).
+class UnloadingMark {
+public:
+    explicit UnloadingMark(World* world) : world_(world), kept_(world != nullptr ? world->unloading : 0) {
+        if (world_ != nullptr) {
+            world_->unloading = 1;
+        }
+    }
+    ~UnloadingMark() {
+        if (world_ != nullptr) {
+            world_->unloading = kept_;
+        }
+    }
+    UnloadingMark(const UnloadingMark&) = delete;
+    UnloadingMark& operator=(const UnloadingMark&) = delete;
+
+private:
+    World* world_;
+    std::uint8_t kept_;
+};
 
 bool IsMultiplayerSession() {
     return theApp != nullptr && theApp->isMultiplayer.load() != 0;
@@ -166,6 +189,7 @@ Area::~Area() {
             owner->masterArea = nullptr;
         }
     }
+    const UnloadingMark unloading(owner);
     if (isLoaded.load() != 0) {
         Unload();
     }
@@ -443,6 +467,7 @@ void Area::Unload() {
         FlushDebugLog();
     }
     platform::ScopedLock frameLock(drawLock, platform::WaitForever);
+    const UnloadingMark unloading(GetWorld());
     if (wed != nullptr || !objects[GroundListKind].IsEmpty() || !objects[SortedListKind].IsEmpty() ||
         !objects[OverlayListKind].IsEmpty()) {
         partyDrawLimit.store(255);

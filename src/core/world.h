@@ -69,6 +69,7 @@ class Store;
 class ItemInstance;
 class VideoSurface;
 class Creature;
+class SessionTransition;
 struct PendingContainer;
 
 // A stored party position (12 bytes in the game image).
@@ -292,26 +293,51 @@ public:
     std::int32_t GetCurrentSection();
     // Sets the current section's variable when it exists (none is made).
     void SetCurrentSection(std::int32_t section);
-    // Carries out a world-map journey of the first object (read for
-    // writing) with the second object's stored travel names; true when it
-    // started.
-    // PROVISIONAL: the journey comes with the party's travel; until then
-    // nothing travels (false, reported).
+    // ---- The session travels (party/world_travel.cpp). Tick thread, inside
+    // one call each, with the message pump stopped; both do nothing outside
+    // a multiplayer session (single play's area changes are the game
+    // screen's). Every peer runs the same travel: the host starts it and
+    // tells the peers.
+    // Carries the whole party to the destination area and entrance of the
+    // travel region (or of a creature's stored travel target) over the
+    // world map; true when the journey reached the handshake.
     bool TravelOnWorldMap(std::int32_t travellerId, std::int32_t namesObjectId, const std::string& areaName);
-    // Moves the creature, in a session, into the area of the name (loaded
-    // first) at the point in pixels with the facing; the picture name
-    // chooses the loading picture. Outside a session it does nothing: the
-    // game screen makes single play's area changes.
-    // PROVISIONAL: the area transition comes with the session travel; until
-    // then nothing travels (reported).
+    // Moves the creature into the area of the name (loaded first) at the
+    // point in pixels with the facing; the picture name chooses the loading
+    // picture (empty or "NONE": a stock picture). Only the peer that
+    // controls the creature moves it; the others learn of it through its
+    // state message.
     void TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y, std::uint16_t facing,
                       const std::string& areaName, const std::string& pictureName);
+    // The controlling peer's part of TravelToArea: the creature (held for
+    // writing) leaves its area and stands at the free cell nearest the point
+    // of the destination, selected.
+    void MoveTraveller(SessionTransition& transition, Creature& creature, Area& destination,
+                       const platform::Point& point, std::int16_t facing, const std::string& areaName);
+    // The controlling peer's part of a journey: each party member and
+    // companion it controls stands in formation around the entrance; false
+    // when one cannot be had (the journey ends).
+    bool PlaceJourneyParty(SessionTransition& transition, Area& destination, const platform::Point& entrance,
+                           std::uint16_t entranceFacing);
+    // A character slot's creature lives and stands in an area other than
+    // the named one; the count of such slots.
+    bool IsStrandedCharacter(std::int16_t slot, const std::string& areaName);
+    std::int32_t CountStrandedCharacters(const std::string& areaName);
+    // Executes the creature states the peers sent that concern the area
+    // (the pump does not run during a travel).
+    void ExecuteReceivedCreatureStates(const std::string& areaName);
+    // Host: the character of the slot is taken over and walks to the point
+    // of the area.
+    void SendAfterParty(std::int16_t slot, const std::string& areaName, const platform::Point& point);
+    // The destination of a travel is revealed on world map 0.
+    void MarkAreaOnWorldMap(const std::string& areaName);
+    // ---- End of the session travels.
     // The object id held in character slot 0..5; NoObjectId for any other
     // slot or an empty one.
     std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;
     std::int32_t GetCharacterInSlot(std::int16_t slot) const;
     // Records the session's arrival point from the first character slot
-    // whose creature stands in an area.
+    // whose creature stands in an area (party/world_party_positions.cpp).
     void StoreArrivalPoint();
     std::uint32_t GetAreaValueOption();
     // Deselects every member of the selection; the selection ends empty.
@@ -1001,9 +1027,22 @@ public:
     // The rest itself on this peer (the host's choice 255: none made yet).
     void RunRestPass(std::uint8_t choice, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
                      std::int32_t value);
+    // The party's positions (party/world_party_positions.cpp): the list is
+    // made again from the party order, each point kept in 16 bits (clamped,
+    // reported).
+    // PROVISIONAL: members in the first member's area keep their own
+    // places, and the peers are not told, until the positions message is
+    // built.
     void StorePartyPositions();
-    // An action status (-2 Failed).
+    // One step of bringing the party back to the stored positions: an
+    // action status (-2 Failed for an empty list, 0 Running, -1 Done).
+    // A member actor first takes its own step; a record that names no area
+    // ends the actor's step as done, and its member stays where it is.
     std::int16_t RestorePartyPositions(AreaObject* actor);
+    // Every member that can be had is sent to its record: by move messages
+    // (a member actor) or as a move action (any other actor).
+    void SendMembersToPositions(bool byMessage,
+                                const std::function<const PartyPositionRecord&(std::int16_t)>& recordOf);
     void MoveNamedCreaturesToArea(const std::string& creatureName, const std::string& areaName,
                                   const platform::Point& point, std::int32_t sourceId);
 
@@ -1043,10 +1082,8 @@ public:
     // The number of sections of the game (pages of the screen that shows them).
     std::int32_t sectionCount = 1;
     // ---- Read by the session's object removals (session work).
-    // 1 while the running game is torn down or an area is unloaded: removals
-    // then tell no peer.
-    // PROVISIONAL: set by the teardown and the area unloading once they
-    // mark it; until then it stays 0.
+    // 1 while the running game is torn down (ClearGame) or an area is
+    // unloaded, around their removals: removals then tell no peer.
     std::uint8_t unloading = 0;
 
 private:

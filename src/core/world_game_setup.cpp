@@ -207,6 +207,8 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         theApp->progressTracker.refresh.store(1);
     }
     deletingAreas = 1;
+    // The removals of the teardown tell no peer.
+    unloading = 1;
     ServiceMusic();
     reportStep();
 
@@ -330,6 +332,7 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     transfersWaiting.Clear();
     transfersInTransit.Clear();
     deletingAreas = 0;
+    unloading = 0;
     ServiceMusic();
     reportStep();
 

@@ -55,30 +55,6 @@ void World::RunRestPass(std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, 
     ReportOnce(reported, "World::RunRestPass");
 }
 
-void World::StorePartyPositions() {
-    partyPositions.clear();
-    for (std::int16_t index = 0; index < GetPartySize(); ++index) {
-        const ObjectReadAccess member(&objectTable, GetPartyMemberId(index));
-        if (!member.Ok()) {
-            continue;
-        }
-        const AreaObject& object = *member.Object();
-        auto record = std::make_unique<PartyPositionRecord>();
-        if (object.area != nullptr) {
-            record->areaName = object.area->name;
-        }
-        record->x = static_cast<std::int16_t>(object.position.x);
-        record->y = static_cast<std::int16_t>(object.position.y);
-        partyPositions.push_back(std::move(record));
-    }
-}
-
-std::int16_t World::RestorePartyPositions(AreaObject*) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "World::RestorePartyPositions");
-    return -2;
-}
-
 void World::MoveNamedCreaturesToArea(const std::string&, const std::string&, const platform::Point&,
                                      std::int32_t) {
     static std::atomic<bool> reported{false};

@@ -472,6 +472,13 @@ public:
     void StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y, std::int32_t facing,
                          const ResourceName& entrance, std::int32_t arg6);
     void NoteTargetArea(const ResourceName& targetArea);
+    // ---- One step of the creature's own move into another area (the party
+    // positions' restore): an action status.
+    // PROVISIONAL: the creatures' travel action comes with the creatures'
+    // work; until then no step is taken (Failed, reported).
+    std::int16_t StepTravelToArea(const ResourceName& areaName, std::int32_t x, std::int32_t y,
+                                  std::int16_t newFacing, const ResourceName& entrance, std::int32_t flag);
+    // ---- End of the move step.
     // Remembers the object the current action leads to (in this area or
     // another loaded one).
     void NoteTarget(const AreaObject* target);

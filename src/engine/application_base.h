@@ -126,6 +126,8 @@ public:
     // overlay's and the frame's requests that are pending (it asks for
     // nothing new).
     void WaitForDrawingSide(int timeoutMs);
+    // True while a run loop draws frames (and so answers the requests).
+    bool IsDrawingFrames() const { return drawing_.load(); }
 
     // The settings file every setting is read from and written to.
     platform::SettingsFile& GetSettingsFile() { return *settingsFile_; }

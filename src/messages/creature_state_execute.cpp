@@ -1,6 +1,7 @@
 // How a peer brings its copy of a creature into line with the owner's state.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "area/area.h"
 #include "core/application.h"
@@ -202,12 +203,24 @@ void CreatureStateMessage::Arrive(Creature& creature) {
         return;
     }
     if (creature.area != nullptr) {
-        // PROVISIONAL: the World's travel of creatures in transit and the
-        // characters' travel action are not built; the creature leaves its
-        // area on its way there and, when the destination is loaded here,
-        // enters it at once below.
-        creature.TransferToArea(ResourceName(areaName), position, 0, 0, 1);
-        if (destination == nullptr || creature.area != nullptr) {
+        if (world.FindCharacterSlot(creature.id) < 0 && destination == nullptr) {
+            // Any other creature waits for its area to be loaded here.
+            creature.TransferToArea(ResourceName(areaName), position, facing, 0, 1);
+            auto transfer = std::make_unique<AreaTransfer>();
+            transfer->objectId = creature.id;
+            transfer->destinationArea = ResourceName(areaName);
+            transfer->destinationX = position.x;
+            transfer->destinationY = position.y;
+            transfer->facing = static_cast<std::uint8_t>(facing & 0xF);
+            world.transfersWaiting.AddReplacing(std::move(transfer));
+            return;
+        }
+        // A party character travels at once: it leaves its area and is
+        // placed in the destination below (loaded first when needed).
+        world.travelInProgress = 1;
+        creature.RemoveFromArea();
+        world.travelInProgress = 0;
+        if (creature.area != nullptr) {
             return;
         }
     }

@@ -7,13 +7,6 @@
 
 namespace wf {
 
-// PROVISIONAL: no character stands in an area until the world's areas and
-// character slots exist.
-void World::StoreArrivalPoint() {
-    ReportWarning(__LINE__, __FILE__, "World::StoreArrivalPoint",
-                  "no character stands in an area: no arrival point is recorded");
-}
-
 std::int32_t World::ClassifyCode(std::int32_t code) const {
     return (code >= 2 && code <= 4) || (code >= 6 && code <= 15) || (code >= 18 && code <= 20) ? 1 : 0;
 }
@@ -27,27 +20,6 @@ void World::SetCurrentSection(std::int32_t section) {
     if (VariableEntry* entry = globalVariables.Find(SectionVariableName); entry != nullptr) {
         entry->value = section;
     }
-}
-
-// PROVISIONAL: the world-map journey comes with the party's travel.
-bool World::TravelOnWorldMap(std::int32_t /*travellerId*/, std::int32_t /*namesObjectId*/,
-                             const std::string& areaName) {
-    const std::string message = "the journey to " + areaName + " is not available yet";
-    ReportWarning(__LINE__, __FILE__, "World::TravelOnWorldMap", message.c_str());
-    return false;
-}
-
-// PROVISIONAL: the area transition (the loading screen, the creature placed
-// at the point, the peers' closing synchronisation) comes with the session
-// travel; until then nothing travels and the journey is reported.
-void World::TravelToArea(std::uint32_t /*objectId*/, std::int32_t /*x*/, std::int32_t /*y*/,
-                         std::uint16_t /*facing*/, const std::string& areaName,
-                         const std::string& /*pictureName*/) {
-    if (theApp == nullptr || theApp->isMultiplayer.load() != 1) {
-        return;
-    }
-    const std::string message = "the travel to " + areaName + " is not available yet";
-    ReportWarning(__LINE__, __FILE__, "World::TravelToArea", message.c_str());
 }
 
 std::int32_t World::GetCharacterInSlotNoCheck(std::int16_t slot) const {

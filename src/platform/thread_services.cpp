@@ -26,9 +26,23 @@ int NiceValue(ThreadPriority priority) {
     return 0;
 }
 
+thread_local TimeSource* threadTimeSource = nullptr;
+
 }  // namespace
 
+void SetThreadTimeSource(TimeSource* source) {
+    threadTimeSource = source;
+}
+
+TimeSource* GetThreadTimeSource() {
+    return threadTimeSource;
+}
+
 void SleepMilliseconds(int ms) {
+    if (threadTimeSource != nullptr) {
+        threadTimeSource->Sleep(ms);
+        return;
+    }
     if (ms <= 0) {
         std::this_thread::yield();
         return;
@@ -37,6 +51,9 @@ void SleepMilliseconds(int ms) {
 }
 
 std::uint32_t GetTickMilliseconds() {
+    if (threadTimeSource != nullptr) {
+        return threadTimeSource->NowMilliseconds();
+    }
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));

@@ -14,6 +14,18 @@ void SleepMilliseconds(int ms);
 // right across the wrap.
 std::uint32_t GetTickMilliseconds();
 
+// Test time: a thread that installs a source reads the clock and sleeps
+// through it instead of the system's (tests run long waits in test time).
+// Every other thread keeps the real clock. Null restores it.
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    virtual std::uint32_t NowMilliseconds() = 0;
+    virtual void Sleep(int ms) = 0;
+};
+void SetThreadTimeSource(TimeSource* source);
+TimeSource* GetThreadTimeSource();
+
 enum class ThreadPriority { Normal, AboveNormal, Highest, TimeCritical };
 
 // Sets the calling thread's priority, best effort: raising it usually needs a

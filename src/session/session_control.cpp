@@ -1,7 +1,5 @@
 // The session settings' packets ("MD", "MS") and the control requests of the
 // "M" and "K" families.
-#include <chrono>
-#include <thread>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -9,6 +7,7 @@
 #include "engine/session_transport.h"
 #include "game_screens/numbered_screens.h"
 #include "game_screens/party_arrangement_screen.h"
+#include "platform/thread_services.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_layouts.h"
@@ -414,7 +413,7 @@ std::uint8_t RemoveNamedPlayer(SessionMessageHandler& handler, const std::string
     if (!transport->Send(name, SendFlagCommon, 'K', 'H', {})) {
         ReportWarning(__LINE__, __FILE__, "SessionTransport::Send", "the transport refused the packet");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(RemovalPauseMs));
+    platform::SleepMilliseconds(RemovalPauseMs);
     if (handle != 0) {
         transport->DropPlayer(handle, 1);
     }

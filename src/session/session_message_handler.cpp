@@ -1,9 +1,7 @@
 #include "session/session_message_handler.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "core/application.h"
 #include "core/application_constants.h"
@@ -11,6 +9,7 @@
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
+#include "platform/thread_services.h"
 #include "session/session_context.h"
 
 namespace wf {
@@ -123,11 +122,12 @@ std::uint8_t SessionMessageHandler::SendToAll(std::uint8_t major, std::uint8_t m
 
 bool SessionMessageHandler::WaitForReply(const std::string& peerName, std::uint8_t major, std::uint8_t minor,
                                          ReceivedPacket& packet) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(syncTimeoutSeconds);
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    const std::uint64_t limitMs = std::uint64_t{syncTimeoutSeconds} * 1000;
     for (;;) {
         SessionTransport* transport = session::Transport();
         if (!session::InSession() || transport == nullptr || transport->FindPlayerSlotByName(peerName) < 0 ||
-            theApp->quitRequested.load() != 0 || std::chrono::steady_clock::now() >= deadline) {
+            theApp->quitRequested.load() != 0 || platform::GetTickMilliseconds() - start >= limitMs) {
             return false;
         }
         if (transport->IsPacketPending(peerName, major, minor)) {
@@ -137,7 +137,7 @@ bool SessionMessageHandler::WaitForReply(const std::string& peerName, std::uint8
         if (waitStepService) {
             waitStepService();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
+        platform::SleepMilliseconds(WaitStepMs);
     }
 }
 

@@ -329,6 +329,16 @@ public:
     virtual std::uint8_t RequestLogRemove(std::int32_t position, const std::string& text,
                                           std::int32_t section, std::uint8_t mask);
     // ---- End of the log's block.
+    // ---- The travels' notices to the peers: the host tells every peer to
+    // run the same area transition ("XA") or world-map journey ("xA").
+    // PROVISIONAL: the travel packets come with the session's travel work;
+    // until then nothing is sent (0, reported).
+    virtual std::uint8_t SendTravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y,
+                                          std::uint16_t facing, const std::string& areaName,
+                                          const std::string& pictureName);
+    virtual std::uint8_t SendWorldMapTravel(std::int32_t travellerId, std::int32_t regionId,
+                                            const std::string& name);
+    // ---- End of the travels' notices.
     virtual void OnPauseState(std::int32_t sender, Packet packet);                      // "Q" "A"
     virtual void OnPauseRequest(std::int32_t sender, Packet packet);                    // "Q" "R"
     virtual void OnSectionChange(std::int32_t sender, Packet packet);                   // "J" "a"

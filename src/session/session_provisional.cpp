@@ -76,6 +76,17 @@ std::uint8_t SessionMessageHandler::RequestWorldMapClose() {
     return 0;
 }
 
+std::uint8_t SessionMessageHandler::SendTravelToArea(std::uint32_t, std::int32_t, std::int32_t, std::uint16_t,
+                                                     const std::string&, const std::string&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendTravelToArea");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendWorldMapTravel(std::int32_t, std::int32_t, const std::string&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendWorldMapTravel");
+    return 0;
+}
+
 void SessionMessageHandler::OnPauseState(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
 }

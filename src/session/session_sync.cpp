@@ -1,8 +1,6 @@
 // Sync signals ("SR", "SS"), loading progress ("BS"), the exclusive token
 // ("DR", "Dr", "DK", "DC") and chat lines.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -10,6 +8,7 @@
 #include "engine/session_transport.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/numbered_screens.h"
+#include "platform/thread_services.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_layouts.h"
@@ -176,11 +175,12 @@ std::uint8_t SessionMessageHandler::PollSyncSignals(std::uint8_t kind, std::uint
 }
 
 std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::uint8_t value) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(syncTimeoutSeconds);
+    const std::uint32_t start = platform::GetTickMilliseconds();
+    const std::uint64_t limitMs = std::uint64_t{syncTimeoutSeconds} * 1000;
     for (;;) {
         // No host in the roster: the session is lost, and nobody's signal comes.
         if (!session::InSession() || session::HostHandle() == 0 || theApp->quitRequested.load() != 0 ||
-            std::chrono::steady_clock::now() >= deadline) {
+            platform::GetTickMilliseconds() - start >= limitMs) {
             return 0;
         }
         const std::int32_t missing = FindMissingSyncSender(kind, value);
@@ -192,7 +192,7 @@ std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::u
             continue;
         }
         theApp->musicPlayer.Service();
-        std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
+        platform::SleepMilliseconds(WaitStepMs);
     }
 }
 

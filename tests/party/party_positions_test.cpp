@@ -1,0 +1,165 @@
+// The party's stored positions and the session's arrival point.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/world.h"
+#include "messages/action_effect_messages.h"
+#include "messages/creature_travel_messages.h"
+#include "scriptable/action_status.h"
+#include "support/party_fixture.h"
+
+namespace wf {
+namespace {
+
+using PartyPositionsTest = test::PartyFixture;
+
+TEST_F(PartyPositionsTest, StoringKeepsEachMemberInPartyOrder) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& first = test::PartyFixture::SeatMember({100, 60});
+    Creature& second = test::PartyFixture::SeatMember({200, 84});
+    world.partyPositions.push_back(std::make_unique<PartyPositionRecord>());  // an old list goes
+
+    world.StorePartyPositions();
+
+    ASSERT_EQ(world.partyPositions.size(), 2u);
+    EXPECT_EQ(world.partyPositions[0]->areaName, ResourceName("AR0100"));
+    EXPECT_EQ(world.partyPositions[0]->x, 100);
+    EXPECT_EQ(world.partyPositions[0]->y, 60);
+    EXPECT_EQ(world.partyPositions[1]->x, 200);
+    EXPECT_EQ(world.partyPositions[1]->y, 84);
+    EXPECT_TRUE(reports.empty());
+    (void)first;
+    (void)second;
+}
+
+TEST_F(PartyPositionsTest, APositionOutsideSixteenBitsIsClampedAndReported) {
+    struct Case {
+        platform::Point at;
+        std::int16_t x;
+        std::int16_t y;
+    };
+    const Case cases[] = {
+        {{40000, 12}, 32767, 12},
+        {{16, 70000}, 16, 32767},
+        {{-40000, -1}, -32768, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        reports.clear();
+        world.partySize = 0;
+        Creature& member = test::PartyFixture::SeatMember({16, 12});
+        member.position = c.at;
+        world.StorePartyPositions();
+        ASSERT_EQ(world.partyPositions.size(), 1u);
+        EXPECT_EQ(world.partyPositions[0]->x, c.x);
+        EXPECT_EQ(world.partyPositions[0]->y, c.y);
+        EXPECT_EQ(reports.size(), 1u) << "a clamped position is reported";
+    }
+}
+
+TEST_F(PartyPositionsTest, AMemberInNoAreaKeepsAnEmptyName) {
+    Creature& nowhere = SeatNowhere();
+    world.partyOrder[0] = nowhere.id;
+    world.partySize = 1;
+    world.StorePartyPositions();
+    ASSERT_EQ(world.partyPositions.size(), 1u);
+    EXPECT_TRUE(world.partyPositions[0]->areaName.IsEmpty());
+}
+
+TEST_F(PartyPositionsTest, TheArrivalPointIsTheFirstCharacterSlotStandingInAnArea) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& nowhere = SeatNowhere();
+    Creature& standing = Seat({48, 36});
+    world.characterSlots[0] = nowhere.id;
+    world.characterSlots[2] = standing.id;
+    // The arrival point is the host's (no transport: nothing is sent).
+    app.isMultiplayer.store(1);
+    app.isHost.store(1);
+
+    world.StoreArrivalPoint();
+
+    EXPECT_EQ(world.sessionSettings.arrivalArea, "AR0100");
+    EXPECT_EQ(world.sessionSettings.arrivalX, 48);
+    EXPECT_EQ(world.sessionSettings.arrivalY, 36);
+    EXPECT_TRUE(reports.empty());
+
+    world.characterSlots[2] = NoObjectId;
+    world.StoreArrivalPoint();
+    EXPECT_EQ(reports.size(), 1u) << "no character in an area is reported";
+    EXPECT_EQ(world.sessionSettings.arrivalArea, "AR0100") << "the last point stays";
+    app.isMultiplayer.store(0);
+    app.isHost.store(0);
+}
+
+// The restore's orders as the recorder saw them: kind, target and place.
+struct SentMove {
+    std::uint8_t kind = 0;
+    std::int32_t targetId = NoObjectId;
+    std::string areaName;
+    platform::Point point{0, 0};
+    friend bool operator==(const SentMove&, const SentMove&) = default;
+};
+
+class PartyRestoreTest : public test::PartyFixture {
+protected:
+    PartyRestoreTest() {
+        recorder.inspect = [this](const GameMessage& message) {
+            if (const auto* move = dynamic_cast<const MoveToAreaMessage*>(&message); move != nullptr) {
+                moves.push_back({72, move->targetId, move->areaName.ToString(), move->destination});
+            } else if (const auto* order = dynamic_cast<const AddActionMessage*>(&message);
+                       order != nullptr) {
+                moves.push_back({0, order->targetId, order->action.GetFirstString(), order->action.point});
+            }
+        };
+    }
+    void Store(std::initializer_list<std::pair<const char*, platform::Point>> records) {
+        world.partyPositions.clear();
+        for (const auto& [name, point] : records) {
+            auto record = std::make_unique<PartyPositionRecord>();
+            record->areaName = ResourceName(name);
+            record->x = static_cast<std::int16_t>(point.x);
+            record->y = static_cast<std::int16_t>(point.y);
+            world.partyPositions.push_back(std::move(record));
+        }
+    }
+    std::vector<SentMove> moves;
+};
+
+TEST_F(PartyRestoreTest, AnEmptyListFails) {
+    Creature& member = SeatMember({16, 12});
+    EXPECT_EQ(world.RestorePartyPositions(&member), static_cast<std::int16_t>(ActionStatus::Failed));
+    EXPECT_TRUE(moves.empty());
+}
+
+TEST_F(PartyRestoreTest, AnActorOutsideThePartyOrdersEveryMemberAtOnceAndTheSurplusTakesTheFirstRecord) {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 5; ++i) {
+        ids.push_back(SeatMember({16 + 16 * i, 12}).id);
+    }
+    Creature& scriptObject = Seat({300, 200});
+    Store({{"AR0100", {10, 20}}, {"AR0200", {30, 40}}, {"AR0300", {50, 60}}});
+
+    EXPECT_EQ(world.RestorePartyPositions(&scriptObject), static_cast<std::int16_t>(ActionStatus::Done));
+
+    const std::vector<SentMove> expected = {
+        {0, ids[0], "AR0100", {10, 20}}, {0, ids[1], "AR0200", {30, 40}}, {0, ids[2], "AR0300", {50, 60}},
+        {0, ids[3], "AR0100", {10, 20}}, {0, ids[4], "AR0100", {10, 20}},
+    };
+    EXPECT_EQ(moves, expected);
+    EXPECT_TRUE(world.partyPositions.empty()) << "a restore uses the list up";
+}
+
+TEST_F(PartyRestoreTest, AMemberActorWhoseRecordNamesNoAreaIsDoneAndStaysWhereItIs) {
+    Creature& actor = SeatMember({16, 12});
+    Creature& other = SeatMember({32, 12});
+    Store({{"", {0, 0}}, {"AR0200", {30, 40}}});
+
+    EXPECT_EQ(world.RestorePartyPositions(&actor), static_cast<std::int16_t>(ActionStatus::Done));
+
+    EXPECT_EQ(moves, (std::vector<SentMove>{{72, other.id, "AR0200", {30, 40}}}));
+    EXPECT_EQ(actor.area, &TheArea());
+}
+
+}  // namespace
+}  // namespace wf
