@@ -1074,6 +1074,11 @@ public:
     std::atomic<std::uint8_t> showRegions{0};
     // ---- End of the polygon regions' block.
 
+    // ---- What the effect kinds keep in the World.
+    // 1 while the party's familiar lives (its marker effect keeps it so).
+    std::int32_t familiarPresent = 0;
+    // ---- End of the effect kinds' block.
+
     // ---- Members that the messages and the screens read (not in the image).
     std::uint8_t playerJoinedPending = 0;
     // A game option that the host hands to every peer with its version check;

@@ -838,6 +838,49 @@ public:
     std::uint32_t deathTime = 0;
     // ---- End of the party's side.
 
+    // ---- What the effect kinds read and write beside the statistics blocks
+    // (creature_effect_kinds.cpp).
+    // The identity a pass starts from (the live identity is rebuilt from it).
+    ObjectSpecifier& passIdentity = restoreIdentity;
+    // The small icons shown on the creature's portrait, each at most once.
+    std::vector<std::int32_t> portraitIcons;
+    // Base values of the record that the creature data has no place for.
+    std::uint8_t baseSteadiness = 0;
+    // Set to make the drawing side rebuild the colours, the colour overrides
+    // and the animation; the last asks for the base record's appearance once
+    // a temporary change of it is gone.
+    bool coloursDirty = false;
+    bool colourOverridesDirty = false;
+    bool appearanceDirty = false;
+    bool appearanceRestorePending = false;
+    // Makes the state kinds send their event messages even when the value
+    // they would send has not changed.
+    bool sendAllEvents = false;
+    // Set on a creature this peer does not own when it came back from stone.
+    bool fallenFlag = false;
+    // False while the creature's effect processing is off (only the opcodes
+    // that run regardless are processed).
+    bool effectProcessing = true;
+    // The creature's two stored allegiance specifiers (the first follows
+    // every change, the second the lasting ones).
+    ObjectSpecifier firstStoredSpecifier;
+    ObjectSpecifier secondStoredSpecifier;
+    // The order step that party orders also call (1: the creature drops what
+    // it was told and takes new orders).
+    void TakeNewOrders(std::int32_t flag);
+    // The step a creature takes when it comes back from the recovery state.
+    void RecoverFromHelplessness();
+    // Lets the creature take up its activity again after a change of state
+    // (back from stone).
+    void ResumeActivity();
+    // Bit 0x800: the creature gets its fixed dialogue name back when it
+    // returns from stone.
+    std::uint32_t creatureFlags = 0;
+    // The two names of the base record that kind 107 replaces.
+    ResourceName baseName1;
+    ResourceName baseName2;
+    // ---- End of the effect kinds' block.
+
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);
     void Register();

@@ -10,10 +10,6 @@ void EffectKind13::Apply(Effect&, Creature&) {
     ReportWarning(__LINE__, __FILE__, "EffectKind13::Apply", "not available yet: nothing changes");
 }
 
-void EffectKind43::Apply(Effect&, Creature&) {
-    ReportWarning(__LINE__, __FILE__, "EffectKind43::Apply", "not available yet: nothing changes");
-}
-
 void EffectKind134::Apply(Effect&, Creature&) {
     ReportWarning(__LINE__, __FILE__, "EffectKind134::Apply", "not available yet: nothing changes");
 }

@@ -1,9 +1,10 @@
-// What each effect kind does when it is applied.
+// What the effect kinds not built yet do when they are applied.
 //
-// PROVISIONAL: the kinds' own work comes with the effect kinds. Until then
-// every kind's Apply changes nothing and answers 1 (the pass goes on), and
-// the first application of each opcode is reported, so that effects flow
-// through admission, timing and the lists end to end.
+// PROVISIONAL: the kinds listed below are not built yet (one class a line,
+// so that each builder takes its own lines out). Until then their Apply
+// changes nothing and answers 1 (the pass goes on), and the first
+// application of each opcode is reported, so that effects flow through
+// admission, timing and the lists end to end.
 #include <array>
 #include <atomic>
 
@@ -28,13 +29,177 @@ int ApplyNothing(const Effect& effect) {
 
 }  // namespace
 
+// One class a line.
+// clang-format off
+#define WF_PROVISIONAL_EFFECT_KINDS(X) \
+    X(12) \
+    X(13) \
+    X(17) \
+    X(18) \
+    X(25) \
+    X(32) \
+    X(66) \
+    X(67) \
+    X(68) \
+    X(78) \
+    X(111) \
+    X(112) \
+    X(122) \
+    X(123) \
+    X(127) \
+    X(128) \
+    X(129) \
+    X(130) \
+    X(131) \
+    X(132) \
+    X(133) \
+    X(134) \
+    X(135) \
+    X(136) \
+    X(137) \
+    X(138) \
+    X(139) \
+    X(140) \
+    X(141) \
+    X(142) \
+    X(143) \
+    X(144) \
+    X(145) \
+    X(146) \
+    X(147) \
+    X(148) \
+    X(149) \
+    X(150) \
+    X(151) \
+    X(152) \
+    X(153) \
+    X(154) \
+    X(155) \
+    X(156) \
+    X(157) \
+    X(158) \
+    X(159) \
+    X(160) \
+    X(161) \
+    X(162) \
+    X(163) \
+    X(164) \
+    X(165) \
+    X(166) \
+    X(167) \
+    X(168) \
+    X(169) \
+    X(170) \
+    X(171) \
+    X(172) \
+    X(173) \
+    X(174) \
+    X(175) \
+    X(177) \
+    X(178) \
+    X(179) \
+    X(180) \
+    X(181) \
+    X(182) \
+    X(183) \
+    X(184) \
+    X(186) \
+    X(187) \
+    X(192) \
+    X(195) \
+    X(209) \
+    X(210) \
+    X(211) \
+    X(212) \
+    X(213) \
+    X(214) \
+    X(215) \
+    X(216) \
+    X(217) \
+    X(218) \
+    X(219) \
+    X(220) \
+    X(221) \
+    X(222) \
+    X(223) \
+    X(224) \
+    X(225) \
+    X(226) \
+    X(227) \
+    X(228) \
+    X(229) \
+    X(230) \
+    X(231) \
+    X(232) \
+    X(233) \
+    X(234) \
+    X(235) \
+    X(236) \
+    X(237) \
+    X(238) \
+    X(239) \
+    X(240) \
+    X(242) \
+    X(243) \
+    X(244) \
+    X(245) \
+    X(246) \
+    X(247) \
+    X(248) \
+    X(249) \
+    X(250) \
+    X(251) \
+    X(252) \
+    X(253) \
+    X(254) \
+    X(256) \
+    X(257) \
+    X(258) \
+    X(259) \
+    X(261) \
+    X(262) \
+    X(263) \
+    X(264) \
+    X(265) \
+    X(266) \
+    X(267) \
+    X(268) \
+    X(269) \
+    X(270) \
+    X(271) \
+    X(272) \
+    X(273) \
+    X(274) \
+    X(275) \
+    X(276) \
+    X(277) \
+    X(278) \
+    X(279) \
+    X(280) \
+    X(281) \
+    X(282) \
+    X(283) \
+    X(284) \
+    X(285) \
+    X(286) \
+    X(287) \
+    X(288) \
+    X(289) \
+    X(290) \
+    X(291) \
+    X(292) \
+    X(293) \
+    X(294) \
+    X(295) \
+    X(296) \
+    X(297)
+// clang-format on
+
 #define WF_DEFINE_PROVISIONAL_APPLY(number)               \
     int EffectKind##number::Apply(Creature& /*target*/) { \
         return ApplyNothing(*this);                       \
     }
-#define WF_NO_SHARED_APPLY(opcode, number)
-WF_EFFECT_KIND_TABLE(WF_DEFINE_PROVISIONAL_APPLY, WF_DEFINE_PROVISIONAL_APPLY, WF_NO_SHARED_APPLY)
+WF_PROVISIONAL_EFFECT_KINDS(WF_DEFINE_PROVISIONAL_APPLY)
 #undef WF_DEFINE_PROVISIONAL_APPLY
-#undef WF_NO_SHARED_APPLY
 
 }  // namespace wf

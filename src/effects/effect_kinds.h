@@ -4,6 +4,8 @@
 // Effect, adds no data, and replaces Clone and Apply; the dice-fields kinds
 // (12, 17, 18) also UsesDiceFields, and EffectKind196 also Process. What
 // each kind's Apply does belongs to the effect kinds (src/effect_kinds/).
+// A kind named by one of the member predicates below also has that member
+// (AdmissionMember, FeedbackMember, RemovalMember), defined with its Apply.
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +24,23 @@ constexpr bool EffectKindUsesDiceFields(int classNumber) {
 constexpr bool EffectKindHasEmptyConstruction(int classNumber) {
     return classNumber == 12 || classNumber == 13 || classNumber == 17 || classNumber == 43 ||
            classNumber == 134 || classNumber == 212 || classNumber == 261;
+}
+
+// The kinds with a once-only step when they take hold (run from OnStart).
+constexpr bool EffectKindHasAdmissionMember(int classNumber) {
+    return classNumber == 5 || classNumber == 20 || classNumber == 53;
+}
+
+// The kinds that post a feedback line of their own, or none, in place of the
+// opcode's line.
+constexpr bool EffectKindHasFeedbackMember(int classNumber) {
+    return classNumber == 3 || classNumber == 5;
+}
+
+// The kinds with a step of their own when they leave a list.
+constexpr bool EffectKindHasRemovalMember(int classNumber) {
+    return classNumber == 8 || classNumber == 53 || classNumber == 71 || classNumber == 200 ||
+           classNumber == 201;
 }
 
 // What every kind class shares: its constructors, its Clone and its answer
@@ -50,6 +69,24 @@ public:
         return copy;
     }
     int UsesDiceFields() const override { return DiceFields; }
+
+    void OnStart(Creature& target) override {
+        if constexpr (EffectKindHasAdmissionMember(ClassNumber)) {
+            static_cast<Kind*>(this)->AdmissionMember(target);
+        }
+    }
+    void ShowOpcodeFeedback(Creature& target) override {
+        if constexpr (EffectKindHasFeedbackMember(ClassNumber)) {
+            static_cast<Kind*>(this)->FeedbackMember(target);
+        } else {
+            Effect::ShowOpcodeFeedback(target);
+        }
+    }
+    void OnRemove(Creature& target) override {
+        if constexpr (EffectKindHasRemovalMember(ClassNumber)) {
+            static_cast<Kind*>(this)->RemovalMember(target);
+        }
+    }
 };
 
 #define WF_DECLARE_EFFECT_KIND(number)                                                    \
@@ -57,6 +94,9 @@ public:
     public:                                                                               \
         using EffectKindClass::EffectKindClass;                                           \
         int Apply(Creature& target) override;                                             \
+        void AdmissionMember(Creature& target);                                           \
+        void FeedbackMember(Creature& target);                                            \
+        void RemovalMember(Creature& target);                                             \
     };
 #define WF_DECLARE_FORWARDING_EFFECT_KIND(number)                                         \
     class EffectKind##number final : public EffectKindClass<EffectKind##number, number> { \

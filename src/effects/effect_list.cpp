@@ -175,6 +175,17 @@ EffectList::Node EffectList::FindNode(const Effect* effect) const {
     return nullptr;
 }
 
+std::unique_ptr<Effect> EffectList::TakeHead() {
+    if (walking_ || head_ == nullptr) {
+        return nullptr;
+    }
+    EffectListNode* node = head_;
+    Unlink(node);
+    std::unique_ptr<Effect> effect = std::move(node->effect);
+    FreeNode(node);
+    return effect;
+}
+
 void EffectList::DeleteAll() {
     if (walking_) {
         deleteAllAfterWalk_ = true;

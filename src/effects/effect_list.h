@@ -104,6 +104,9 @@ public:
     // Moves every effect out, in order; the list is left empty. During a walk
     // of this list nothing is moved (reported).
     [[nodiscard]] std::list<std::unique_ptr<Effect>> TakeAll();
+    // Takes the first effect out of the list (its node goes back to the
+    // list's free nodes); null when the list is empty or being walked.
+    [[nodiscard]] std::unique_ptr<Effect> TakeHead();
 
     // ---- Queries.
     // True when an effect of the opcode is in the list.

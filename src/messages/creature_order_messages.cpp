@@ -65,13 +65,12 @@ void ApplyEffect43Or134Message::Execute() {
     if (creature == nullptr) {
         return;
     }
-    Effect temporary;
     if (value == 1) {
+        Effect temporary;
         PrepareTemporaryEffect(temporary, 134);
         EffectKind134::Apply(temporary, *creature);
     } else {
-        PrepareTemporaryEffect(temporary, 43);
-        EffectKind43::Apply(temporary, *creature);
+        ApplyReturnFromStone(*creature);
     }
 }
 

@@ -22,8 +22,9 @@ constexpr std::uint32_t StateFlagsClampBit = 0x800;
 constexpr std::uint32_t StateFlagsKeptWhenClamped = 0xFC0;
 constexpr std::uint32_t ResetKitWord = 0x4000;
 
-// The field's value widened in its own signedness.
-std::int64_t Load(const CreatureScalarBlock& block, const ScalarField& field) {
+}  // namespace
+
+std::int64_t derived_stats::LoadScalarField(const CreatureScalarBlock& block, const ScalarField& field) {
     switch (field.kind) {
         case FieldKind::Signed16:
             return block.*field.signed16;
@@ -39,8 +40,8 @@ std::int64_t Load(const CreatureScalarBlock& block, const ScalarField& field) {
     return 0;
 }
 
-// Stores the low bits of the value that the field's width holds.
-void Store(CreatureScalarBlock& block, const ScalarField& field, std::int64_t value) {
+void derived_stats::StoreScalarField(CreatureScalarBlock& block, const ScalarField& field,
+                                     std::int64_t value) {
     const auto bits = static_cast<std::uint64_t>(value);
     switch (field.kind) {
         case FieldKind::Signed16:
@@ -59,6 +60,11 @@ void Store(CreatureScalarBlock& block, const ScalarField& field, std::int64_t va
             break;
     }
 }
+
+namespace {
+
+using derived_stats::LoadScalarField;
+using derived_stats::StoreScalarField;
 
 void SetDefaultName(CreatureScalarBlock& block) {
     block.resourceName.fill(0);
@@ -141,7 +147,7 @@ CreatureDerivedStats::~CreatureDerivedStats() = default;
 void CreatureDerivedStats::FillFromRecord(const CreatureRecord& record, const NineLevelSlotSources* nineLevel,
                                           const SevenLevelSlotSources* sevenLevel) {
     for (const ScalarField& field : ScalarFields) {
-        Store(*this, field, ValueFromRecord(record, field));
+        StoreScalarField(*this, field, ValueFromRecord(record, field));
     }
     SetDefaultName(*this);
     ClearMembers();
@@ -150,7 +156,7 @@ void CreatureDerivedStats::FillFromRecord(const CreatureRecord& record, const Ni
 
 void CreatureDerivedStats::Reset() {
     for (const ScalarField& field : ScalarFields) {
-        Store(*this, field, 0);
+        StoreScalarField(*this, field, 0);
     }
     stat152 = ResetKitWord;
     stat172 = -1;
@@ -163,7 +169,19 @@ void CreatureDerivedStats::Reset() {
 void CreatureDerivedStats::ClearMembers() {
     searchBlock = 0;
     projectileTypes.RemoveAll();
-    blockedEffectsA.DeleteAll();
+    for (EffectList* list : {&blockedEffectsA, &blockedEffectsB}) {
+        while (spareMatchEntries_.GetCount() < MostSpareMatchEntries) {
+            std::unique_ptr<Effect> entry = list->TakeHead();
+            if (entry == nullptr) {
+                break;
+            }
+            spareMatchEntries_.AddTail(std::move(entry));
+        }
+        // An emptied list keeps its free nodes for the entries taken back.
+        if (!list->IsEmpty()) {
+            list->DeleteAll();
+        }
+    }
     targetFilters.DeleteAll();
     ClearLevelFlags(blockedLevelsA);
     flaggedEntries.DeleteAll();
@@ -174,7 +192,6 @@ void CreatureDerivedStats::ClearMembers() {
     namedValuesB.DeleteAll();
     keyedValuesB.DeleteAll();
     blockedValues.RemoveAll();
-    blockedEffectsB.DeleteAll();
     ClearLevelFlags(blockedLevelsB);
     ClearLevelCharges(levelChargesA);
     ClearLevelCharges(levelChargesB);
@@ -270,9 +287,9 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
 void CreatureDerivedStats::Add(const CreatureDerivedStats& other) {
     for (const ScalarField& field : ScalarFields) {
         if (field.combine == Combine::Sum) {
-            Store(*this, field, Load(*this, field) + Load(other, field));
+            StoreScalarField(*this, field, LoadScalarField(*this, field) + LoadScalarField(other, field));
         } else if (field.combine == Combine::Union) {
-            Store(*this, field, Load(*this, field) | Load(other, field));
+            StoreScalarField(*this, field, LoadScalarField(*this, field) | LoadScalarField(other, field));
         }
     }
     ClampToLimits();
@@ -284,7 +301,8 @@ void CreatureDerivedStats::ClampToLimits() {
     }
     for (const ScalarField& field : ScalarFields) {
         if (field.limits.clamped) {
-            Store(*this, field, std::clamp(Load(*this, field), field.limits.low, field.limits.high));
+            StoreScalarField(*this, field,
+                             std::clamp(LoadScalarField(*this, field), field.limits.low, field.limits.high));
         }
     }
 }
@@ -301,7 +319,7 @@ std::int32_t CreatureDerivedStats::GetStatByIndex(std::int16_t index) const {
         return 0;
     }
     const ScalarField& field = ScalarFields[derived_stats::StatPositions[static_cast<std::size_t>(index)]];
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Load(*this, field)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadScalarField(*this, field)));
 }
 
 std::int32_t CreatureDerivedStats::GetSkillBonus(int skill) const {
@@ -338,7 +356,7 @@ void CreatureDerivedStats::WriteScalarBlock(std::span<std::uint8_t, CreatureScal
             std::memcpy(at, resourceName.data(), resourceName.size());
             continue;
         }
-        const auto value = static_cast<std::uint64_t>(Load(*this, field));
+        const auto value = static_cast<std::uint64_t>(LoadScalarField(*this, field));
         for (std::size_t i = 0; i < field.Width(); ++i) {
             at[i] = static_cast<std::uint8_t>(value >> (8 * i));
         }
@@ -361,7 +379,7 @@ bool CreatureDerivedStats::ReadScalarBlock(std::span<const std::uint8_t> bytes) 
         for (std::size_t i = field.Width(); i > 0; --i) {
             value = value << 8 | at[i - 1];
         }
-        Store(*this, field, static_cast<std::int64_t>(value));
+        StoreScalarField(*this, field, static_cast<std::int64_t>(value));
     }
     // A peer's values obey the same limits as our own.
     ClampToLimits();

@@ -383,6 +383,13 @@ public:
     ClonedPtrList effectFileEffectsA;
     ClonedPtrList effectFileEffectsB;
     SpecifierValueList specifierValuesC;
+    // ---- The match entries of the immunity and returned-opcode lists
+    // (blockedEffectsA, blockedEffectsB) are kept when the block is rebuilt,
+    // for the effect kinds that add them again at every pass to take back
+    // instead of making new ones.
+    // A kept entry (its fields as it was listed), or null when none is kept.
+    [[nodiscard]] std::unique_ptr<Effect> TakeSpareMatchEntry() { return spareMatchEntries_.TakeHead(); }
+    // ---- End of the kept match entries.
     // ---- Read by the area's object searches.
     // PROVISIONAL: the searches name a statistic that keeps a creature out of
     // the searches that do not include all; which field of the scalar block
@@ -390,6 +397,9 @@ public:
     std::int32_t searchBlock = 0;
 
 private:
+    // The most match entries a block keeps for taking back.
+    static constexpr std::size_t MostSpareMatchEntries = 64;
+    EffectList spareMatchEntries_;
     void ClearMembers();
     void FillLevelSlots(const NineLevelSlotSources* nineLevel, const SevenLevelSlotSources* sevenLevel);
 };

@@ -372,6 +372,21 @@ constexpr std::array<std::uint8_t, HighestStatIndex + 1> MakeStatPositions() {
 inline constexpr std::array<std::uint8_t, HighestStatIndex + 1> StatPositions = MakeStatPositions();
 static_assert(ScalarFieldCount < 256);
 
+// The field's value widened in its own signedness (0 for the name).
+std::int64_t LoadScalarField(const CreatureScalarBlock& block, const ScalarField& field);
+// Stores the low bits of the value that the field's width holds.
+void StoreScalarField(CreatureScalarBlock& block, const ScalarField& field, std::int64_t value);
+
+// The field at a wire offset, or null when no field starts there.
+constexpr const ScalarField* FieldAtOffset(std::size_t offset) {
+    for (const ScalarField& field : ScalarFields) {
+        if (field.offset == offset) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
 template <typename Member>
 constexpr std::int32_t WireOffsetOf(Member member) {
     for (const ScalarField& field : ScalarFields) {

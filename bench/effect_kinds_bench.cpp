@@ -1,0 +1,189 @@
+// The effect kinds in one tick's passes: 100 creatures carrying typical
+// effects (statistics, states, colours, protections, 18 each) beside the
+// same 100 creatures with none, each pass as the creature runs it (current
+// block rebuilt from the record, bonus block cleared, both lists processed,
+// the bonus folded in). A tenth of the creatures lose their effects and get
+// them anew every tick, outside the timed part.
+// Goal: the effects add under 10 % of a tick at 15 ticks a second (6.7 ms),
+// the share is the difference of the two runs' times over 6,667 us;
+// no allocation in a pass once warm ("allocations_per_tick").
+//
+// BM_CheckApplyProtected: Effect::CheckApply of an effect that passes 20
+// protections of its target; BM_CheckApplyUnprotected the same admission
+// on a creature without protections.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "creatures/creature.h"
+#include "effects/effect.h"
+#include "effects/effect_list.h"
+#include "engine/diagnostics.h"
+#include "support/effect_kind_builders.h"
+
+namespace {
+
+using wf::test::EffectBodyBuilder;
+
+constexpr int CreatureCount = 100;
+constexpr int RenewedPerTick = CreatureCount / 10;
+constexpr std::uint32_t Equipped = wf::EffectTiming::Equipped;
+
+// The typical effects of one creature.
+void GiveTypicalEffects(wf::Creature& creature) {
+    wf::EffectList& timed = creature.GetTimedEffects();
+    wf::EffectList& equipped = creature.GetEquippedEffects();
+    // Statistics.
+    timed.AddTail(EffectBodyBuilder(6).Param1(2).Param2(0).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(44).Param1(18).Param2(1).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(22).Param1(150).Param2(2).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(0).Param1(2).Param2(0).Timing(Equipped).Make());
+    equipped.AddTail(EffectBodyBuilder(27).Param1(10).Param2(0).Timing(Equipped).Make());
+    equipped.AddTail(EffectBodyBuilder(189).Param1(3).Timing(Equipped).Make());
+    // States.
+    timed.AddTail(EffectBodyBuilder(38).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(63).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(16).Param2(1).Timing(Equipped).Make());
+    // Colours.
+    equipped.AddTail(EffectBodyBuilder(7).Param1(0x2A).Param2(0x14).Timing(Equipped).Make());
+    equipped.AddTail(EffectBodyBuilder(8).Param1(0x00FF0000).Param2(5).Timing(Equipped).Make());
+    // Protections.
+    timed.AddTail(EffectBodyBuilder(197).Param2(33).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(199).Param1(8).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(200).Param1(5).Param2(9).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(202).Param2(91).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(204).Param2(92).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(100).Param2(45).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(198).Param2(46).Timing(Equipped).Make());
+}
+constexpr int TypicalEffectCount = 18;
+
+class KindScene {
+public:
+    explicit KindScene(bool withEffects) : withEffects_(withEffects) {
+        wf::SetReportsToStandardError(false);
+        for (int index = 0; index < CreatureCount; ++index) {
+            auto creature = std::make_unique<wf::Creature>();
+            // An identity other than the default one, so that effects are processed.
+            creature->identity.allegiance = 2;
+            creature->identity.objectId = index + 1;
+            creature->animation = wf::test::MakeTestAnimation(1, 1);
+            if (withEffects_) {
+                GiveTypicalEffects(*creature);
+            }
+            creatures_.push_back(std::move(creature));
+        }
+    }
+    ~KindScene() { wf::SetReportsToStandardError(true); }
+
+    void Tick() {
+        for (const std::unique_ptr<wf::Creature>& creature : creatures_) {
+            static_cast<void>(wf::test::RunEffectPass(*creature));
+        }
+    }
+    // A tenth of the creatures lose their effects and get them anew.
+    void Renew() {
+        if (!withEffects_) {
+            return;
+        }
+        for (int count = 0; count < RenewedPerTick; ++count) {
+            wf::Creature& creature = *creatures_[static_cast<std::size_t>(next_)];
+            creature.GetTimedEffects().DeleteAll();
+            creature.GetEquippedEffects().DeleteAll();
+            GiveTypicalEffects(creature);
+            next_ = (next_ + 1) % CreatureCount;
+        }
+    }
+
+private:
+    bool withEffects_;
+    int next_ = 0;
+    std::vector<std::unique_ptr<wf::Creature>> creatures_;
+};
+
+void RunTicks(benchmark::State& state, bool withEffects) {
+    KindScene scene(withEffects);
+    // Warm: every list, vector and kept entry has reached its size.
+    for (int warm = 0; warm < 3; ++warm) {
+        scene.Tick();
+        scene.Renew();
+    }
+    std::uint64_t allocations = 0;
+    std::uint64_t ticks = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = wf::bench::AllocationCount();
+        scene.Tick();
+        allocations += wf::bench::AllocationCount() - before;
+        ++ticks;
+        state.PauseTiming();
+        scene.Renew();
+        state.ResumeTiming();
+    }
+    state.counters["allocations_per_tick"] = ticks != 0 ? static_cast<double>(allocations) / ticks : 0.0;
+    state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount *
+                            (withEffects ? TypicalEffectCount : 1));
+}
+
+void BM_TickWithoutEffects(benchmark::State& state) {
+    RunTicks(state, false);
+}
+BENCHMARK(BM_TickWithoutEffects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TickWithTypicalEffects(benchmark::State& state) {
+    RunTicks(state, true);
+}
+BENCHMARK(BM_TickWithTypicalEffects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- Admission.
+void GiveTwentyProtections(wf::Creature& creature) {
+    wf::EffectList& timed = creature.GetTimedEffects();
+    for (std::uint32_t key = 0; key < 4; ++key) {
+        timed.AddTail(EffectBodyBuilder(197).Param2(100 + key).Timing(Equipped).Make());
+        timed.AddTail(EffectBodyBuilder(202).Param2(200 + key).Timing(Equipped).Make());
+        timed.AddTail(EffectBodyBuilder(203).Param2(300 + key).Timing(Equipped).Make());
+        timed.AddTail(EffectBodyBuilder(204).Param2(400 + key).Timing(Equipped).Make());
+        timed.AddTail(EffectBodyBuilder(198).Param2(500 + key).Timing(Equipped).Make());
+    }
+    static_cast<void>(wf::test::RunEffectPass(creature));
+}
+
+void RunAdmission(benchmark::State& state, bool protectedTarget) {
+    wf::SetReportsToStandardError(false);
+    wf::Creature target;
+    target.identity.allegiance = 2;
+    target.identity.objectId = 1;
+    if (protectedTarget) {
+        GiveTwentyProtections(target);
+    }
+    std::unique_ptr<wf::Effect> incoming = EffectBodyBuilder(38)
+                                               .Power(3)
+                                               .ProjectileType(7)
+                                               .PrimaryGroup(5)
+                                               .SecondaryGroup(6)
+                                               .Timing(Equipped)
+                                               .Make(2);
+    std::array<std::uint8_t, 7> rolls{10, 10, 10, 10, 10, 0, 50};
+    std::uint8_t* r = rolls.data();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(incoming->CheckApply(target, r, r + 1, r + 2, r + 3, r + 4, r + 5, r + 6));
+    }
+    wf::SetReportsToStandardError(true);
+}
+
+void BM_CheckApplyProtected(benchmark::State& state) {
+    RunAdmission(state, true);
+}
+BENCHMARK(BM_CheckApplyProtected);
+
+void BM_CheckApplyUnprotected(benchmark::State& state) {
+    RunAdmission(state, false);
+}
+BENCHMARK(BM_CheckApplyUnprotected);
+
+}  // namespace

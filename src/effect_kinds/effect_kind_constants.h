@@ -1,0 +1,147 @@
+#pragma once
+// The values the effect kinds share and that no data file gives: state bits,
+// derived-block offsets, icons, text ids, sequence codes and the other fixed
+// values of the kinds. One place, so that the kinds and their tests agree.
+#include <cstdint>
+#include <string_view>
+
+namespace wf::EffectKindConstants {
+
+// ---- Bits of the creature's state word (current block and base record).
+namespace StateBit {
+inline constexpr std::uint32_t Sleeping = 0x1;
+inline constexpr std::uint32_t Panicked = 0x2;
+inline constexpr std::uint32_t Silenced = 0x4;
+inline constexpr std::uint32_t Held = 0x8;
+inline constexpr std::uint32_t Invisible = 0x10;
+inline constexpr std::uint32_t Helpless = 0x20;
+inline constexpr std::uint32_t Recovering = 0x40;
+inline constexpr std::uint32_t Petrified = 0x80;
+inline constexpr std::uint32_t DeadLike = 0x800;
+inline constexpr std::uint32_t Deafened = 0x1000;
+inline constexpr std::uint32_t Charmed = 0x2000;
+inline constexpr std::uint32_t Poisoned = 0x4000;
+inline constexpr std::uint32_t Hasted = 0x8000;
+inline constexpr std::uint32_t Slowed = 0x10000;
+inline constexpr std::uint32_t Infravision = 0x20000;
+inline constexpr std::uint32_t Blinded = 0x40000;
+inline constexpr std::uint32_t Feebleminded = 0x100000;
+inline constexpr std::uint32_t SeesInvisible = 0x200000;
+inline constexpr std::uint32_t ImprovedInvisible = 0x400000;
+inline constexpr std::uint32_t Struck = 0x20000000;
+inline constexpr std::uint32_t Mirrored = 0x40000000;
+}  // namespace StateBit
+
+// ---- Derived-block offsets (D+) of the fields the kinds name, beside the
+// ones the statistic table gives.
+namespace DerivedOffset {
+inline constexpr std::uint16_t Defence = 6;
+inline constexpr std::uint16_t DefenceVsType1 = 8;
+inline constexpr std::uint16_t DefenceVsType2 = 10;
+inline constexpr std::uint16_t DefenceVsType4 = 12;
+inline constexpr std::uint16_t DefenceVsType8 = 14;
+inline constexpr std::uint16_t HitThreshold = 16;
+inline constexpr std::uint16_t AttackRate = 18;
+inline constexpr std::uint16_t AbilityScore2 = 82;
+inline constexpr std::uint16_t PercentModifierA = 130;
+inline constexpr std::uint16_t PercentModifierB = 132;
+inline constexpr std::uint16_t PercentSettingA = 134;
+inline constexpr std::uint16_t PercentSettingB = 136;
+inline constexpr std::uint16_t Opcode45Flag = 144;
+inline constexpr std::uint16_t ResistDamageBit6 = 190;
+inline constexpr std::uint16_t Opcode188Value = 198;
+inline constexpr std::uint16_t Opcode189Value = 202;
+inline constexpr std::uint16_t Opcode190Value = 204;
+inline constexpr std::uint16_t Opcode191ValueA = 206;
+inline constexpr std::uint16_t Opcode191ValueB = 208;
+inline constexpr std::uint16_t Opcode193Value = 210;
+inline constexpr std::uint16_t Opcode194Value = 214;
+inline constexpr std::uint16_t MinHitPoints = 218;
+inline constexpr std::uint16_t AllegianceForcedFlag = 478;
+inline constexpr std::uint16_t HasteModeA = 504;
+inline constexpr std::uint16_t PercentRating2Timing9 = 588;
+inline constexpr std::uint16_t PercentRating3Timing9 = 592;
+inline constexpr std::uint16_t PercentRating4Timing9 = 596;
+inline constexpr std::uint16_t PercentRating5Timing9 = 600;
+inline constexpr std::uint16_t HasteModeB = 624;
+}  // namespace DerivedOffset
+
+// ---- The shared rules of the kinds.
+// The largest number of dice one effect rolls; more are not rolled.
+inline constexpr std::uint32_t MostDice = 1000;
+// The portrait icons the kinds add (each at most once).
+namespace Icon {
+inline constexpr std::int32_t Sleeping = 14;
+inline constexpr std::int32_t Held = 55;
+inline constexpr std::int32_t ReturnsByCount = 65;
+inline constexpr std::int32_t Protected = 67;
+}  // namespace Icon
+// Text ids of the kinds' own lines.
+namespace TextId {
+inline constexpr std::int32_t Charmed = 14672;
+inline constexpr std::int32_t Dominated = 14780;
+inline constexpr std::int32_t Controlled = 61394;
+}  // namespace TextId
+
+// The creature animation's sequences the kinds show.
+namespace Sequence {
+inline constexpr std::int16_t Lying = 2;
+inline constexpr std::int16_t GettingUp = 3;
+inline constexpr std::int16_t Change = 7;
+inline constexpr std::int16_t RestartableA = 0;
+inline constexpr std::int16_t RestartableB = 10;
+}  // namespace Sequence
+
+// The creature event entries the state kinds send (the visual overlays of
+// SetVisualOverlayMessage); entry 9 is overlay 2 with its own state bit.
+namespace EventEntry {
+inline constexpr std::uint8_t Struck = 1;
+inline constexpr std::uint8_t Invisible = 2;
+inline constexpr std::uint8_t ImprovedInvisible = 9;
+inline constexpr std::uint8_t Images = 5;
+}  // namespace EventEntry
+
+// The mode the state kinds hand their follow-up effects to the creature
+// with (the timed list).
+inline constexpr std::uint8_t FollowUpListSelector = 1;
+
+// ---- Colours: an item effect of the off-hand slot draws on the off-hand
+// group of colour locations, not on the main hand's.
+inline constexpr std::int32_t OffHandSourceSlot = 9;
+inline constexpr std::uint8_t RemappedLocationGroup = 0x1;
+inline constexpr std::uint8_t ReplacementLocationGroup = 0x6;
+// The colour effect types of the colour list.
+inline constexpr std::uint8_t TintColourEffect = 0;
+inline constexpr std::uint8_t GlowColourEffect = 1;
+inline constexpr std::uint8_t LightColourEffect = 2;
+
+// ---- Appearance.
+// The area list whose objects take no search-map cells.
+inline constexpr std::uint8_t FlatListChoice = 2;
+// The creature flag of those who get a fixed dialogue back from stone, and
+// that dialogue.
+inline constexpr std::uint32_t FixedDialogueCreatureFlag = 0x800;
+inline constexpr std::string_view FixedDialogueName = "STONEDLG";
+
+// ---- Identity.
+// The two gender codes of the identity record's gender byte.
+inline constexpr std::uint8_t FirstGender = 1;
+inline constexpr std::uint8_t SecondGender = 2;
+// The animation id bit that selects the second gender's variant.
+inline constexpr std::uint16_t GenderVariantBit = 0x10;
+
+// ---- Allegiance (the allegiance byte of the identity record).
+inline constexpr std::uint8_t PartySideLimit = 30;
+inline constexpr std::uint8_t HostileSourceAllegiance = 255;
+inline constexpr std::uint8_t HostileSourceReplacement = 254;
+inline constexpr std::uint8_t FirstDefaultAllegiance = 4;
+inline constexpr std::uint8_t SecondDefaultAllegiance = 2;
+
+// ---- Scripts: the script slots kind 82 may fill.
+inline constexpr std::int32_t HighestScriptSlot = 7;
+
+// ---- The two sounds the worn-down protections play when they end.
+inline constexpr std::string_view ReturnsByCountEndSound = "EFF_E200";
+inline constexpr std::string_view StopsByCountEndSound = "EFF_E201";
+
+}  // namespace wf::EffectKindConstants

@@ -1,0 +1,409 @@
+#include "effect_kinds/kind_framework.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "creatures/creature.h"
+#include "effect_kinds/effect_kind_constants.h"
+#include "effects/effect_factory.h"
+#include "effects/effect_feedback.h"
+#include "effects/effect_list.h"
+#include "engine/diagnostics.h"
+#include "engine/random.h"
+
+namespace wf {
+
+namespace {
+
+namespace B = EffectBodyField;
+using derived_stats::FieldAtOffset;
+using derived_stats::FieldKind;
+using derived_stats::ScalarField;
+
+constexpr std::uint32_t PercentMode = 2;
+
+std::int64_t LowestOf(BaseWidth width) {
+    switch (width) {
+        case BaseWidth::UnsignedByte:
+        case BaseWidth::Unsigned32:
+        case BaseWidth::None:
+            return 0;
+        case BaseWidth::SignedByte:
+            return -128;
+        case BaseWidth::Signed16:
+            return -32768;
+        case BaseWidth::Signed32:
+            return std::numeric_limits<std::int32_t>::min();
+    }
+    return 0;
+}
+
+std::int64_t HighestOf(BaseWidth width) {
+    switch (width) {
+        case BaseWidth::UnsignedByte:
+        case BaseWidth::None:
+            return 255;
+        case BaseWidth::SignedByte:
+            return 127;
+        case BaseWidth::Signed16:
+            return 32767;
+        case BaseWidth::Signed32:
+            return std::numeric_limits<std::int32_t>::max();
+        case BaseWidth::Unsigned32:
+            return std::numeric_limits<std::uint32_t>::max();
+    }
+    return 0;
+}
+
+bool IsByte(BaseWidth width) {
+    return width == BaseWidth::UnsignedByte || width == BaseWidth::SignedByte || width == BaseWidth::None;
+}
+
+// The amount of an addition at the base field's width, read with sign.
+std::int64_t AmountAtBaseWidth(std::int32_t amount, BaseWidth width) {
+    if (IsByte(width)) {
+        return static_cast<std::int8_t>(amount & 0xFF);
+    }
+    if (width == BaseWidth::Signed16) {
+        return static_cast<std::int16_t>(amount & 0xFFFF);
+    }
+    return amount;
+}
+
+// The value of a set at the base field's width: a byte is read without sign
+// unless the row's range reaches below 0 (or, without a range, the base
+// field has a sign or there is no base field).
+std::int64_t SetValueAtWidth(std::int32_t amount, const StatisticField& row, std::int32_t low) {
+    if (!IsByte(row.baseWidth)) {
+        return AmountAtBaseWidth(amount, row.baseWidth);
+    }
+    const bool signedByte = row.rangeUse == RangeUse::Everywhere
+                                ? low < 0
+                                : row.baseWidth == BaseWidth::SignedByte || row.baseWidth == BaseWidth::None;
+    return signedByte ? static_cast<std::int64_t>(static_cast<std::int8_t>(amount & 0xFF)) : (amount & 0xFF);
+}
+
+std::int64_t ClampPermanent(std::int64_t value, const StatisticField& row) {
+    return row.rangeUse == RangeUse::Everywhere ? std::clamp<std::int64_t>(value, row.low, row.high) : value;
+}
+
+std::int32_t CurrentLow(const StatisticField& row) {
+    return row.currentLow == NoBound ? row.low : row.currentLow;
+}
+
+std::int64_t ClampCurrent(std::int64_t value, const StatisticField& row, bool percent) {
+    switch (row.rangeUse) {
+        case RangeUse::Everywhere:
+            return std::clamp<std::int64_t>(value, CurrentLow(row),
+                                            row.currentHigh == NoBound ? row.high : row.currentHigh);
+        case RangeUse::PercentAtLeastZero:
+            return percent ? std::max<std::int64_t>(value, 0) : value;
+        case RangeUse::Nowhere:
+            break;
+    }
+    return value;
+}
+
+std::int64_t FieldLowest(const ScalarField& field) {
+    switch (field.kind) {
+        case FieldKind::Signed16:
+            return -32768;
+        case FieldKind::Signed32:
+            return std::numeric_limits<std::int32_t>::min();
+        default:
+            return 0;
+    }
+}
+
+std::int64_t FieldHighest(const ScalarField& field) {
+    switch (field.kind) {
+        case FieldKind::Signed16:
+            return 32767;
+        case FieldKind::Unsigned16:
+            return 65535;
+        case FieldKind::Signed32:
+            return std::numeric_limits<std::int32_t>::max();
+        case FieldKind::Unsigned32:
+            return std::numeric_limits<std::uint32_t>::max();
+        case FieldKind::Name:
+            break;
+    }
+    return 0;
+}
+
+std::uint8_t* RecordBytes(Creature& creature) {
+    return reinterpret_cast<std::uint8_t*>(&creature.record);
+}
+
+const std::uint8_t* RecordBytes(const Creature& creature) {
+    return reinterpret_cast<const std::uint8_t*>(&creature.record);
+}
+
+std::size_t WidthInBytes(BaseWidth width) {
+    switch (width) {
+        case BaseWidth::Signed16:
+            return 2;
+        case BaseWidth::Signed32:
+        case BaseWidth::Unsigned32:
+            return 4;
+        case BaseWidth::None:
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+bool BaseFits(const StatisticField& row) {
+    const std::size_t width = WidthInBytes(row.baseWidth);
+    return width != 0 && row.baseOffset + width <= sizeof(CreatureRecord);
+}
+
+// The 100 per cent value of the percent mode: the base record's field, or
+// for a field without one the same field of the settled block.
+std::int64_t PercentBase(const Creature& target, const StatisticField& row) {
+    if (row.baseWidth == BaseWidth::None) {
+        return ReadDerivedField(target.alternativeStats, row.derivedOffset);
+    }
+    return ReadBaseField(target, row);
+}
+
+}  // namespace
+
+std::int64_t ReadBaseField(const Creature& creature, const StatisticField& field) {
+    if (!BaseFits(field)) {
+        return 0;
+    }
+    const std::uint8_t* bytes = RecordBytes(creature) + field.baseOffset;
+    switch (field.baseWidth) {
+        case BaseWidth::UnsignedByte:
+            return bytes[0];
+        case BaseWidth::SignedByte:
+            return static_cast<std::int8_t>(bytes[0]);
+        case BaseWidth::Signed16: {
+            std::int16_t value = 0;
+            std::memcpy(&value, bytes, sizeof(value));
+            return value;
+        }
+        case BaseWidth::Signed32: {
+            std::int32_t value = 0;
+            std::memcpy(&value, bytes, sizeof(value));
+            return value;
+        }
+        case BaseWidth::Unsigned32: {
+            std::uint32_t value = 0;
+            std::memcpy(&value, bytes, sizeof(value));
+            return value;
+        }
+        case BaseWidth::None:
+            break;
+    }
+    return 0;
+}
+
+void WriteBaseField(Creature& creature, const StatisticField& field, std::int64_t value) {
+    if (!BaseFits(field)) {
+        return;
+    }
+    // Held to what the field can hold: a result past the width never wraps.
+    const std::int64_t held = std::clamp(value, LowestOf(field.baseWidth), HighestOf(field.baseWidth));
+    std::uint8_t* bytes = RecordBytes(creature) + field.baseOffset;
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::uint64_t>(held));
+    std::memcpy(bytes, &bits, WidthInBytes(field.baseWidth));
+}
+
+std::int64_t ReadDerivedField(const CreatureDerivedStats& block, std::uint16_t derivedOffset) {
+    const ScalarField* field = FieldAtOffset(derivedOffset);
+    return field != nullptr ? derived_stats::LoadScalarField(block, *field) : 0;
+}
+
+void WriteDerivedField(CreatureDerivedStats& block, std::uint16_t derivedOffset, std::int64_t value) {
+    const ScalarField* field = FieldAtOffset(derivedOffset);
+    if (field == nullptr || field->kind == FieldKind::Name) {
+        ReportAssertion(__LINE__, __FILE__, "WriteDerivedField", "no derived field at the offset");
+        return;
+    }
+    derived_stats::StoreScalarField(block, *field,
+                                    std::clamp(value, FieldLowest(*field), FieldHighest(*field)));
+}
+
+void AddToDerivedField(CreatureDerivedStats& block, std::uint16_t derivedOffset, std::int64_t amount) {
+    WriteDerivedField(block, derivedOffset, ReadDerivedField(block, derivedOffset) + amount);
+}
+
+std::int64_t PercentOf(std::int64_t base, std::int32_t param1) {
+    return base * static_cast<std::int16_t>(param1 & 0xFFFF) / 100;
+}
+
+int ApplyStatisticModifier(Effect& effect, Creature& target, const StatisticField& row) {
+    return ApplyStatisticMode(effect, target, row, Param2Of(effect));
+}
+
+int ApplyStatisticMode(Effect& effect, Creature& target, const StatisticField& row, std::uint32_t mode) {
+    if (mode > PercentMode) {
+        ReportBadMode(effect, __LINE__, __FILE__);
+        return 1;
+    }
+    const std::int32_t amount = Param1Of(effect);
+    const bool permanent = IsPermanentTiming(effect) && row.permanentForm == PermanentForm::BaseRecord;
+    if (permanent) {
+        std::int64_t value = 0;
+        if (mode == 0) {
+            const std::int64_t change = AmountAtBaseWidth(amount, row.baseWidth);
+            value = ReadBaseField(target, row) + (row.addSign == AddSign::Subtract ? -change : change);
+        } else if (mode == 1) {
+            value = SetValueAtWidth(amount, row, row.low);
+        } else {
+            value = PercentOf(ReadBaseField(target, row), amount);
+        }
+        WriteBaseField(target, row, ClampPermanent(value, row));
+        if (!(mode == 1 && row.setLeavesBaseUnmarked)) {
+            effect.permanentChange = 1;
+        }
+        effect.finished = 1;
+        return 1;
+    }
+
+    if (mode == 0) {
+        const bool timing9Sum =
+            row.timing9Offset != NoDerivedOffset && effect.GetTiming() == EffectTiming::Permanent;
+        if (timing9Sum) {
+            AddToDerivedField(target.additiveStats, row.timing9Offset,
+                              row.addSign == AddSign::Subtract ? -std::int64_t{amount} : amount);
+        } else {
+            const ScalarField* field = FieldAtOffset(row.derivedOffset);
+            const bool wide = field != nullptr && field->Width() == 4;
+            const std::int64_t change = wide ? amount : static_cast<std::int16_t>(amount & 0xFFFF);
+            AddToDerivedField(target.additiveStats, row.derivedOffset,
+                              row.addSign == AddSign::Subtract ? -change : change);
+        }
+    } else {
+        const std::int64_t value = mode == 1 ? SetValueAtWidth(amount, row, CurrentLow(row))
+                                             : PercentOf(PercentBase(target, row), amount);
+        WriteDerivedField(target.currentStats, row.derivedOffset,
+                          ClampCurrent(value, row, mode == PercentMode));
+    }
+    if (row.permanentForm != PermanentForm::NoneKeepFinished) {
+        effect.finished = 0;
+    }
+    return 1;
+}
+
+int ApplyStateBit(Effect& effect, Creature& target, std::uint32_t bits) {
+    target.currentStats.stateFlags |= bits;
+    if (IsPermanentTiming(effect)) {
+        target.baseStateFlags |= bits;
+        effect.finished = 1;
+    }
+    return 1;
+}
+
+void RemoveFromBothLists(Creature& target, std::uint16_t opcode, std::int32_t param2Filter,
+                         bool equippedFirst) {
+    EffectList& timed = target.GetTimedEffects();
+    EffectList& equipped = target.GetEquippedEffects();
+    EffectList& first = equippedFirst ? equipped : timed;
+    EffectList& second = equippedFirst ? timed : equipped;
+    first.RemoveByOpcode(target, opcode, first.GetCursor(), param2Filter, ResourceName());
+    second.RemoveByOpcode(target, opcode, second.GetCursor(), param2Filter, ResourceName());
+}
+
+int ApplyCure(Effect& effect, Creature& target, std::uint32_t bits,
+              std::initializer_list<std::uint16_t> opcodes, std::int32_t param2Filter, bool equippedFirst) {
+    target.baseStateFlags &= ~bits;
+    target.currentStats.stateFlags &= ~bits;
+    for (const std::uint16_t opcode : opcodes) {
+        RemoveFromBothLists(target, opcode, param2Filter, equippedFirst);
+    }
+    effect.finished = 1;
+    return 1;
+}
+
+std::int16_t SaturateTo16(std::int64_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
+}
+
+std::int32_t SaturateTo32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t RollDiceAmount(Effect& effect, const Creature& target, bool damageRoll) {
+    const std::uint32_t count =
+        std::min(effect.body.Read<std::uint32_t>(B::DiceCount), EffectKindConstants::MostDice);
+    const auto sides = static_cast<std::int32_t>(effect.body.Read<std::uint32_t>(B::DiceSides));
+    const std::int32_t rollModifier = target.alternativeStats.stat32;
+    const std::int32_t modifier = damageRoll ? -rollModifier : rollModifier;
+    std::int64_t sum = Param1Of(effect);
+    for (std::uint32_t die = 0; die < count; ++die) {
+        sum += std::int64_t{RollDie(sides, modifier)} + 1;
+    }
+    const std::int32_t amount = SaturateTo32(sum);
+    effect.body.Write<std::int32_t>(B::Param1, amount);
+    return amount;
+}
+
+void PostKindFeedbackLine(Creature& target, std::int32_t textId) {
+    if (textId == -1 || (GetEffectOptions() & FeedbackByStringIdOption) == 0) {
+        return;
+    }
+    PostCreatureTextLine(target, textId, target.GetNameColour());
+}
+
+void AddMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode, std::uint32_t param2,
+                   bool byParam2) {
+    std::unique_ptr<Effect> entry = block.TakeSpareMatchEntry();
+    if (entry == nullptr) {
+        EffectRecord record;
+        InitEffectRecord(record, opcode);
+        entry = CreateEffect(record, {-1, -1}, -1, {-1, -1}, -1);
+        if (entry == nullptr) {
+            return;
+        }
+    }
+    entry->body.Clear();
+    entry->body.Write<std::uint32_t>(B::Opcode, opcode);
+    entry->body.Write<std::uint32_t>(B::Param2, byParam2 ? param2 : 0);
+    entry->sourceId = -1;
+    entry->ownerId = -1;
+    entry->finished = 0;
+    entry->permanentChange = 0;
+    entry->matchByOpcode = byParam2 ? 0 : 1;
+    entry->matchByOpcodeAndParam2 = byParam2 ? 1 : 0;
+    entry->matchByOpcodeAndParam1 = 0;
+    entry->matchByOpcodeAndResource = 0;
+    list.AddTail(std::move(entry));
+}
+
+void AddPortraitIcon(Creature& target, std::int32_t icon) {
+    if (std::find(target.portraitIcons.begin(), target.portraitIcons.end(), icon) ==
+        target.portraitIcons.end()) {
+        target.portraitIcons.push_back(icon);
+    }
+}
+
+std::int32_t Param1Of(const Effect& effect) {
+    return effect.body.Read<std::int32_t>(B::Param1);
+}
+
+std::uint32_t Param2Of(const Effect& effect) {
+    return effect.body.Read<std::uint32_t>(B::Param2);
+}
+
+bool IsPermanentTiming(const Effect& effect) {
+    return effect.GetTiming() == EffectTiming::Held;
+}
+
+bool IsFirstPass(const Effect& effect) {
+    return effect.body.Read<std::uint32_t>(B::FileFlag) != 0;
+}
+
+void ClearFirstPass(Effect& effect) {
+    effect.body.Write<std::uint32_t>(B::FileFlag, 0);
+}
+
+void ReportBadMode(const Effect& effect, int line, const char* file) {
+    static_cast<void>(effect);
+    ReportAssertion(line, file, "param2 < 3", "the effect's mode is not one its kind has");
+}
+
+}  // namespace wf

@@ -1,0 +1,266 @@
+// The list, script and spell-slot kinds, the statistic-field and protection
+// kinds, and what admission makes of the protections.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/world.h"
+#include "effect_kinds/effect_kind_constants.h"
+#include "effects/effect_list.h"
+#include "effects/refused_effect_list.h"
+#include "stat_kinds_fixture.h"
+
+namespace wf::test {
+namespace {
+
+namespace D = EffectKindConstants::DerivedOffset;
+constexpr std::uint32_t T1 = EffectTiming::Held;
+constexpr std::uint32_t T2 = EffectTiming::Equipped;
+
+TEST_F(StatKindsTest, FieldKinds) {
+    Give(EffectBodyBuilder(188).Param2(70000).Timing(T2).Make());
+    Give(EffectBodyBuilder(189).Param1(0xFE).Timing(T2).Make());
+    Give(EffectBodyBuilder(189).Param1(5).Timing(T2).Make());
+    Give(EffectBodyBuilder(190).Param1(0x80).Timing(T2).Make());
+    Give(EffectBodyBuilder(191).Param1(3).Param2(1).Timing(T2).Make());
+    Give(EffectBodyBuilder(191).Param1(3).Param2(2).Timing(T2).Make());
+    Give(EffectBodyBuilder(193).Param2(12).Timing(T2).Make());
+    Give(EffectBodyBuilder(194).Param2(13).Timing(T2).Make());
+    Give(EffectBodyBuilder(208).Param1(4).Timing(T1).Make());
+    for (int pass = 0; pass < 2; ++pass) {
+        RunEffectPass(*target_, false);
+        EXPECT_EQ(Current(D::Opcode188Value), 70000);
+        // Two 189s add, with the low byte's sign.
+        EXPECT_EQ(Current(D::Opcode189Value), 3);
+        EXPECT_EQ(Current(D::Opcode190Value), -128);
+        EXPECT_EQ(Current(D::Opcode191ValueA), 0);
+        EXPECT_EQ(Current(D::Opcode191ValueB), 3);
+        EXPECT_EQ(Current(D::Opcode193Value), 12);
+        EXPECT_EQ(Current(D::Opcode194Value), 13);
+        EXPECT_EQ(Current(D::MinHitPoints), 4);
+    }
+    EXPECT_EQ(target_->GetTimedEffects().GetCount(), 9U);
+}
+
+TEST_F(StatKindsTest, SpellSlots) {
+    auto& slots = target_->currentStats.sevenLevelSlots;
+    slots[0].slotCount = 2;
+    slots[1].slotCount = 3;
+    slots[2].slotCount = 0;
+    std::unique_ptr<Effect> raise = EffectBodyBuilder(59).Param1(2).Param2(0x5).Make();
+    raise->Apply(*target_);
+    EXPECT_EQ(slots[0].slotCount, 4);
+    EXPECT_EQ(slots[1].slotCount, 3);
+    EXPECT_EQ(slots[2].slotCount, 0);
+    for (auto& slot : slots) {
+        slot.slotCount = 1;
+    }
+    std::unique_ptr<Effect> doubling = EffectBodyBuilder(59).Param1(9).Param2(0).Make();
+    doubling->Apply(*target_);
+    EXPECT_TRUE(
+        std::all_of(slots.begin(), slots.end(), [](const auto& slot) { return slot.slotCount == 2; }));
+}
+
+TEST_F(StatKindsTest, ScriptSlots) {
+    struct Case {
+        std::uint32_t slot;
+        const char* name;
+        bool set;
+    };
+    for (const Case c : {Case{2, "MYSCRIPT", true}, Case{8, "MYSCRIPT", false}, Case{3, "", false},
+                         Case{4, "..\\X", false}}) {
+        for (auto& script : target_->scripts) {
+            script.reset();
+        }
+        Give(EffectBodyBuilder(82).Param2(c.slot).Resource(c.name).Timing(T2).Make());
+        AssertionWatch quiet;
+        RunEffectPass(*target_, false);
+        const bool anySet = std::any_of(target_->scripts.begin(), target_->scripts.end(),
+                                        [](const auto& script) { return script != nullptr; });
+        EXPECT_EQ(anySet, c.set) << c.slot << " " << c.name;
+        EXPECT_EQ(CountEffects(*target_, 82), 0U);
+    }
+}
+
+TEST_F(StatKindsTest, ListEntries) {
+    Give(EffectBodyBuilder(83).Param2(44).Timing(T2).Make());
+    Give(EffectBodyBuilder(121).Param2(5).Timing(T2).Make());
+    Give(EffectBodyBuilder(121).Param1(9).Param2(0).Timing(T2).Make());
+    Give(EffectBodyBuilder(121).Param2(12).Timing(T2).Make());
+    for (int pass = 0; pass < 2; ++pass) {
+        RunEffectPass(*target_, false);
+        EXPECT_TRUE(target_->currentStats.projectileTypes.Contains(44));
+        const auto& entries = target_->currentStats.flaggedEntries.GetRecords();
+        ASSERT_EQ(entries.size(), 2U);
+        EXPECT_EQ(*entries[0], (FlaggedEntry{0, 0, 256, 0}));
+        EXPECT_EQ(*entries[1], (FlaggedEntry{0, 0, 0, 9}));
+    }
+}
+
+TEST_F(StatKindsTest, MoveAreaNoticeAndFamiliar) {
+    Give(EffectBodyBuilder(124).TargetPoint({220, 140}).Timing(T2).Make());
+    Give(EffectBodyBuilder(117).Timing(T2).Make());
+    Give(EffectBodyBuilder(196).Timing(T2).Make());
+    RunEffectPass(*target_, false);
+    EXPECT_EQ(target_->position, (platform::Point{220, 140}));
+    EXPECT_EQ(sent_.CountKind(111), 1U);
+    EXPECT_EQ(GetWorld().familiarPresent, 1);
+    EXPECT_EQ(CountEffects(*target_, 196), 1U);
+    target_->baseStateFlags = EffectKindConstants::StateBit::DeadLike;
+    RunEffectPass(*target_, false);
+    EXPECT_EQ(GetWorld().familiarPresent, 0);
+    EXPECT_EQ(CountEffects(*target_, 196), 0U);
+    EXPECT_EQ(target_->GetTimedEffects().GetCount(), 0U);
+}
+
+TEST_F(StatKindsTest, OnlyRemovesItself) {
+    Give(EffectBodyBuilder(26).Param1(5).Param2(5).Timing(T1).Make());
+    RunEffectPass(*target_, false);
+    EXPECT_EQ(CountEffects(*target_, 26), 0U);
+    EXPECT_EQ(target_->GetTimedEffects().anyPermanentChange, 0);
+}
+
+TEST_F(StatKindsTest, PowerProtectionsOutsideTheirRange) {
+    Give(EffectBodyBuilder(199).Param1(-1).Timing(T2).Make());
+    Give(EffectBodyBuilder(200).Param1(2).Param2(10).Timing(T2).Make());
+    RunEffectPass(*target_, false);
+    EXPECT_TRUE(target_->portraitIcons.empty());
+    EXPECT_EQ(CountEffects(*target_, 200), 1U);
+    for (const auto& charge : target_->currentStats.levelChargesA) {
+        EXPECT_EQ(charge.active, 0);
+    }
+}
+
+TEST_F(StatKindsTest, WornDownProtectionPlaysItsEndSound) {
+    Give(EffectBodyBuilder(201).Param1(0).Param2(2).Timing(T2).Make());
+    RunEffectPass(*target_, false);
+    EXPECT_EQ(CountEffects(*target_, 201), 0U);
+    EXPECT_EQ(sent_.CountKind(33), 1U);
+}
+
+// ---- Admission against the protections.
+struct AdmissionCase {
+    const char* name;
+    std::uint16_t protection;
+    std::int32_t param1;
+    std::uint32_t param2;
+    // What the incoming effect carries.
+    std::uint16_t opcode;
+    std::uint32_t power;
+    std::uint32_t flags;
+    bool fromItself;
+    bool admitted;
+    // The refusal's record: sent back (absorbed 0) or stopped, and its text.
+    std::int32_t absorbed;
+    std::int32_t text;
+};
+
+class AdmissionTable : public StatKindsTest, public ::testing::WithParamInterface<AdmissionCase> {
+protected:
+    std::unique_ptr<Effect> Incoming(const AdmissionCase& c) const {
+        return EffectBodyBuilder(c.opcode)
+            .Power(c.power)
+            .Flags(c.flags)
+            .ProjectileType(7)
+            .PrimaryGroup(5)
+            .SecondaryGroup(6)
+            .SourceKind(1)
+            .SourceName("SPELLA")
+            .Param2(3)
+            .Timing(T2)
+            .Make(c.fromItself ? target_->id : source_->id);
+    }
+};
+
+TEST_P(AdmissionTable, CheckApply) {
+    const AdmissionCase& c = GetParam();
+    Give(EffectBodyBuilder(c.protection)
+             .Param1(c.param1)
+             .Param2(c.param2)
+             .Resource("SPELLA")
+             .Timing(T2)
+             .Make());
+    RunEffectPass(*target_);
+    std::unique_ptr<Effect> incoming = Incoming(c);
+    std::array<std::uint8_t, 7> rolls{10, 10, 10, 10, 10, 0, 50};
+    std::uint8_t* r = rolls.data();
+    EXPECT_EQ(incoming->CheckApply(*target_, r, r + 1, r + 2, r + 3, r + 4, r + 5, r + 6),
+              c.admitted ? 1 : 0);
+    if (c.admitted || c.absorbed < 0) {
+        EXPECT_EQ(target_->refusedEffects.GetCount(), 0U);
+        return;
+    }
+    ASSERT_EQ(target_->refusedEffects.GetCount(), 1U);
+    const RefusedEffect& record = *target_->refusedEffects.GetRecords().front();
+    EXPECT_EQ(record.absorbed, c.absorbed);
+    EXPECT_EQ(record.text, c.text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, AdmissionTable, ::testing::Values(
+    AdmissionCase{"ReflectProjectileType", 197, 0, 7, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"SelfCastNeverSentBack", 197, 0, 7, 12, 3, 0, true, true, 0, -1},
+    AdmissionCase{"ReflectOpcode", 198, 0, 38, 38, 3, 0, false, false, 0, -1},
+    AdmissionCase{"ReflectOtherOpcodePasses", 198, 0, 38, 39, 3, 0, false, true, 0, -1},
+    AdmissionCase{"ReflectPower", 199, 3, 0, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"ReflectPowerPassesBit4", 199, 3, 0, 12, 3, 0x4, false, true, 0, -1},
+    AdmissionCase{"ReflectPowerCount", 200, 3, 3, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"StopPowerCount", 201, 3, 3, 12, 3, 0, false, false, 1, 4742},
+    AdmissionCase{"StopPowerCountPassesBit4", 201, 3, 3, 12, 3, 0x4, false, true, 0, -1},
+    AdmissionCase{"ReflectGroup", 202, 0, 5, 12, 3, 0x4, false, false, 0, -1},
+    AdmissionCase{"ReflectSecondGroup", 203, 0, 6, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"StopGroup", 204, 0, 5, 12, 3, 0, false, false, 1, 4742},
+    AdmissionCase{"StopSecondGroup", 205, 0, 6, 12, 3, 0, false, false, 1, 4742},
+    AdmissionCase{"StopSourceNameWithoutText", 206, 0, 0, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"StopSourceNameWithText", 206, 881, 0, 12, 3, 0, false, false, 0, 881},
+    AdmissionCase{"ReflectSourceName", 207, 0, 0, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"ImmuneToAnOpcode", 100, 0, 45, 45, 3, 0, true, false, -1, -1},
+    AdmissionCase{"ImmuneToAnotherOpcode", 100, 0, 45, 46, 3, 0, true, true, -1, -1},
+    AdmissionCase{"ImmuneToOnePortraitState", 101, 0, 3, 142, 3, 0, true, false, -1, -1},
+    AdmissionCase{"NotImmuneToAnotherPortraitState", 101, 0, 4, 142, 3, 0, true, true, -1, -1}
+), [](const ::testing::TestParamInfo<AdmissionCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The counted protections wear down by the power of each effect they catch
+// and end at the pass after their count is used up.
+TEST_F(StatKindsTest, CountedProtectionsWearDown) {
+    for (const std::uint16_t protection : {200, 201}) {
+        target_->GetTimedEffects().DeleteAll();
+        Give(EffectBodyBuilder(protection).Param1(3).Param2(2).Timing(T2).Make());
+        std::array<std::uint8_t, 7> rolls{10, 10, 10, 10, 10, 0, 50};
+        std::uint8_t* r = rolls.data();
+        std::vector<std::int32_t> left;
+        for (int hit = 0; hit < 2; ++hit) {
+            RunEffectPass(*target_);
+            std::unique_ptr<Effect> incoming = EffectBodyBuilder(12).Power(2).Timing(T2).Make(source_->id);
+            EXPECT_EQ(incoming->CheckApply(*target_, r, r + 1, r + 2, r + 3, r + 4, r + 5, r + 6), 0);
+            target_->refusedEffects.Process(*target_);
+            left.push_back(Param1Of(*target_->GetTimedEffects().GetEffects().front()));
+        }
+        EXPECT_EQ(left, (std::vector<std::int32_t>{1, -1})) << protection;
+        RunEffectPass(*target_);
+        EXPECT_EQ(CountEffects(*target_, protection), 0U) << protection;
+    }
+}
+
+TEST_F(StatKindsTest, MatchEntriesAreKeptAcrossPasses) {
+    Give(EffectBodyBuilder(100).Param2(45).Timing(T2).Make());
+    Give(EffectBodyBuilder(198).Param2(38).Timing(T2).Make());
+    RunEffectPass(*target_);
+    const Effect* immunity = target_->currentStats.blockedEffectsA.GetEffects().front().get();
+    const Effect* returned = target_->currentStats.blockedEffectsB.GetEffects().front().get();
+    for (int pass = 0; pass < 3; ++pass) {
+        RunEffectPass(*target_);
+        ASSERT_EQ(target_->currentStats.blockedEffectsA.GetCount(), 1U);
+        ASSERT_EQ(target_->currentStats.blockedEffectsB.GetCount(), 1U);
+        const Effect* a = target_->currentStats.blockedEffectsA.GetEffects().front().get();
+        const Effect* b = target_->currentStats.blockedEffectsB.GetEffects().front().get();
+        // The same two entries, each matching its own opcode.
+        EXPECT_TRUE((a == immunity && b == returned) || (a == returned && b == immunity));
+        EXPECT_EQ(a->GetOpcode(), 45U);
+        EXPECT_EQ(b->GetOpcode(), 38U);
+    }
+}
+
+}  // namespace
+}  // namespace wf::test
