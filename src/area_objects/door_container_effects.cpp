@@ -14,7 +14,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_file_ref.h"
-#include "effect_kinds/summon_services.h"
+#include "effect_kinds/summon_effects.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_file_ref.h"

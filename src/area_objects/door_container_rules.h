@@ -78,11 +78,8 @@ inline constexpr std::uint16_t DetectTraps = 150;
 inline constexpr std::uint16_t FromEffectFile = 177;
 }  // namespace ObjectEffectOpcode
 
-// The summoned creature's expiry effect and its appearing.
-inline constexpr std::uint16_t SummonExpiryTiming = 1;
-inline constexpr std::uint8_t ExpiryEffectListSelector = 1;
-inline constexpr std::uint8_t SummonedAllyAllegiance = 4;
+// The side a trap's summoned creature takes against a party (the summoning
+// kinds' enemy allegiance).
 inline constexpr std::uint8_t SummonedEnemyAllegiance = 255;
-inline constexpr std::int16_t AppearingSequence = 0;
 
 }  // namespace wf

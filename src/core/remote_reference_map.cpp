@@ -154,7 +154,8 @@ bool RemoteReferenceMap::UpdateObject(std::int32_t ownerPeer, std::int32_t owner
     if ((!IsMultiplayer() || ownerPeer == ThisPeer()) && theApp != nullptr) {
         theApp->messageQueue.Send(std::make_unique<CreatureStateMessage>(creature, localId, localId), false);
     }
-    if (creature->itemSlot34 != nullptr && !creature->GetEquippedEffects().HasOpcode(HoldsItemOpcode) &&
+    if (creature->GetItem(HeldItemSlot) != nullptr &&
+        !creature->GetEquippedEffects().HasOpcode(HoldsItemOpcode) &&
         !creature->GetTimedEffects().HasOpcode(HoldsItemOpcode)) {
         RemoveItemFromSlot(*creature, HeldItemSlot);
     }
@@ -360,8 +361,8 @@ void RemoteReferenceMap::ApplyParsedChanges(const OwnershipChangesPayload& paylo
                 if (area == nullptr || area->name.GetLookupKey() != entry.name.GetLookupKey()) {
                     continue;
                 }
-                const std::int16_t localSerial =
-                    AsSerial(AsSerial(change.ownerSideId) - entry.firstSerial + AsSerial(area->firstObjectSerial));
+                const std::int16_t localSerial = AsSerial(AsSerial(change.ownerSideId) - entry.firstSerial +
+                                                          AsSerial(area->firstObjectSerial));
                 ObjectReadAccess access(&world->objectTable, world->objectTable.FindIdBySerial(localSerial));
                 if (access.Ok()) {
                     change.ownerPeer = access.Object()->ownerPeerId;

@@ -495,6 +495,18 @@ public:
     std::uint32_t reviveOption = 0;
     // Plays the sound that comes with a feedback text.
     Sound feedbackSound;
+    // ---- The options the damage and death kinds read.
+    // 0 turns the forms of death with remains, colours or particles into
+    // the plain one.
+    std::uint32_t fullDeathForms = 1;
+    // The percentage added to the damage a party member takes in a
+    // single-player and in a multiplayer game; a negative one also gives
+    // party members the plain form of death.
+    std::int32_t partyDamagePercentSingle = 0;
+    std::int32_t partyDamagePercentMulti = 0;
+    // Set while a revived party member is moved into place.
+    bool placingRevivedCreature = false;
+    // ---- End of the damage and death options.
 
     // ---- Party order, portraits and the screens (party/world_party_order.cpp).
     // Exchanges two places of the party order (both below partySize, else

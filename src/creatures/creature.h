@@ -241,7 +241,6 @@ public:
     ResourceName areaName;
     ResourceName creatureFileName;
     std::int32_t biographyTextId = -1;
-    ItemInstance* itemSlot34 = nullptr;
     std::uint8_t controlledHere = 0;
     std::int16_t facing = 0;
 
@@ -801,6 +800,67 @@ public:
     // What the last ShowImpactEffect was given.
     std::array<std::int32_t, 3> lastImpact{-1, -1, -1};
     // ---- End of effects.
+
+    // ---- The steps of death, damage and return from death that the effect
+    // kinds call (creature_life_steps.cpp), and the fields they keep.
+    // Stops what the creature does as it dies (flag 0) or is about to: its
+    // walk, its path and its queued actions.
+    void PrepareForDeath(std::int32_t flag);
+    // The fall away from a point: the creature faces the direction and lies
+    // down (the speed is the animation's business).
+    void FallAway(std::int16_t facing, std::int32_t speed);
+    // The remains the creature leaves (NoRemains: none) and whether its
+    // death had a sound or particles to show.
+    void SetRemainsCode(std::uint8_t code);
+    void NoteDeathSpectacle(bool soundOrParticles);
+    // What every death clears: the held item's slot was emptied by the kind;
+    // the current action ends, the queued actions and the order targets go.
+    void ClearAfterDeath();
+    // The hurt visual of a kind with its strength, and a stagger away from
+    // the cause that lies in the direction (kept for the drawing side).
+    void StartHurtVisual(std::int32_t kind, std::int32_t strength);
+    void Stagger(std::int16_t causeDirection, std::int32_t value);
+    // The creature's own reaction to a change of its state (8: low health).
+    void NotifyState(std::int32_t code);
+    static constexpr std::uint8_t NoRemains = 255;
+    // While set, damage waits (the damage effects stay until it clears).
+    bool damageBlocked = false;
+    // An object that leaves the game when the creature is hurt.
+    std::int32_t linkedObjectId = NoObjectId;
+    // Ticks before the next hurt cue of damage type 0x20 may be sent.
+    std::int16_t cueCooldown = 0;
+    // The hit flash and its two levels.
+    bool hitFlash = false;
+    std::int16_t hitFlashLevelA = 0;
+    std::int16_t hitFlashLevelB = 0;
+    // Set by the death kind for a fallen creature, cleared by the return.
+    std::int32_t died = 0;
+    std::int32_t remainsPending = 0;
+    std::uint8_t remainsCode = NoRemains;
+    std::int32_t corpseValue = 0;
+    bool deathSpectacle = false;
+    // The game time of the last change that made the creature an object
+    // (kept while bit 0x2 of creatureFlags is set).
+    std::uint32_t lastChangeTime = 0;
+    // The creature's own upkeep takes it out of the game (Update).
+    bool removalPending = false;
+    // What the hurt visual and the stagger last were given (kind, strength;
+    // direction, value).
+    std::array<std::int32_t, 2> lastHurtVisual{-1, 0};
+    std::array<std::int32_t, 2> lastStagger{-1, 0};
+    std::int32_t lastNotifiedState = 0;
+    // ---- End of the life steps.
+
+    // ---- The equipment steps of the item-giving effect kinds
+    // (creature_equip_steps.cpp).
+    // Puts on the item of the slot (its look and equip effects).
+    void EquipSlot(std::int16_t slot);
+    // Puts on the item of a weapon slot and selects it with the ability.
+    void EquipWeaponSlot(std::int16_t slot, std::uint16_t ability, std::int32_t arg3, std::int32_t sendNow);
+    // After the weapon slots changed: a selected slot that is empty now
+    // falls back to the default weapon slot.
+    void RefreshWeaponSelection();
+    // ---- End of the equipment steps.
 
     // ---- The party's side of the creature (creature_party.cpp).
     // Called after the creature joined or left the party order: it follows

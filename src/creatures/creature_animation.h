@@ -143,6 +143,9 @@ public:
     std::uint8_t GetTintMode() const { return tintMode_; }
     std::uint32_t GetTintColour() const { return tintColour_; }
     bool CanRecolour() const { return true; }
+    // Whether the animation has an image of the remains a creature leaves
+    // when it is blown apart; the animation table gives none.
+    bool HasRemainsImage() const { return false; }
 
     // The current frame's rectangle around the creature's point (area
     // pixels relative to it), raised by the height.

@@ -280,6 +280,12 @@ void Creature::Update() {
         }
     }
     ProcessEffects(1);
+    if (removalPending) {
+        // The creature's time in the game is over (its summoning ended): it
+        // leaves, and is not touched again.
+        static_cast<void>(EndAreaObject(*this));
+        return;
+    }
     StepMovement();
 }
 

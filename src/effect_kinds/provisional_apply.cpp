@@ -32,28 +32,12 @@ int ApplyNothing(const Effect& effect) {
 // One class a line.
 // clang-format off
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
-    X(12) \
-    X(13) \
-    X(17) \
-    X(18) \
-    X(25) \
-    X(32) \
-    X(66) \
-    X(67) \
-    X(68) \
-    X(78) \
-    X(111) \
-    X(112) \
-    X(122) \
-    X(123) \
-    X(127) \
     X(128) \
     X(129) \
     X(130) \
     X(131) \
     X(132) \
     X(133) \
-    X(134) \
     X(135) \
     X(136) \
     X(137) \
@@ -62,7 +46,6 @@ int ApplyNothing(const Effect& effect) {
     X(140) \
     X(141) \
     X(142) \
-    X(143) \
     X(144) \
     X(145) \
     X(146) \
@@ -86,7 +69,6 @@ int ApplyNothing(const Effect& effect) {
     X(164) \
     X(165) \
     X(166) \
-    X(167) \
     X(168) \
     X(169) \
     X(170) \

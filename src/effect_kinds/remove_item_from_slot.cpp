@@ -1,12 +1,44 @@
 #include "effect_kinds/remove_item_from_slot.h"
 
+#include <memory>
+
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "effect_kinds/life_kind_support.h"
 #include "engine/diagnostics.h"
+#include "messages/creature_travel_messages.h"
+#include "party/item_instance.h"
+#include "scriptable/scriptable_services.h"
 
 namespace wf {
 
-// PROVISIONAL: no item handling yet.
-void RemoveItemFromSlot(Creature& /*creature*/, std::int32_t /*slotIndex*/) {
-    ReportWarning(__LINE__, __FILE__, "RemoveItemFromSlot", "items cannot be taken out of a slot yet");
+bool DiscardSlotItem(Creature& creature, std::int16_t slot) {
+    std::unique_ptr<ItemInstance> item = std::move(creature.itemSlots[static_cast<std::size_t>(slot)]);
+    if (item == nullptr) {
+        return false;
+    }
+    item->Unequip(creature, slot, true, false);
+    if (World* world = GetKindWorld(); world != nullptr) {
+        world->QueueDelete(std::move(item));
+    }
+    return true;
+}
+
+void RemoveItemFromSlot(Creature& creature, std::int32_t slotIndex) {
+    if (slotIndex < 0 || slotIndex >= CreatureSlotCount) {
+        ReportAssertion(__LINE__, __FILE__, "slotIndex in 0..38", "no such item slot: nothing is removed");
+        return;
+    }
+    const auto slot = static_cast<std::int16_t>(slotIndex);
+    if (!DiscardSlotItem(creature, slot)) {
+        return;
+    }
+    if (InSession() && OwnsHere(creature)) {
+        SendGameMessage(std::make_unique<CreatureInventoryMessage>(&creature, creature.id, creature.id));
+    }
+    if (creature.selectedSlot == slot) {
+        creature.RefreshWeaponSelection();
+    }
 }
 
 }  // namespace wf

@@ -10,12 +10,16 @@ class Creature;
 // keeps it there.
 inline constexpr std::int32_t HeldItemSlot = 34;
 
-// Takes the item out of the slot: removes its equip effects, tells the world,
-// tells the peers in a multiplayer game, and resets the selected weapon when
-// it was that slot.
-// PROVISIONAL: the item slots, equip effects and weapon selection come with
-// the effect kinds and the items; until then the item stays where it is
-// (reported).
+// Takes the item out of the slot (0..38; any other slot is refused and
+// reported): it is taken off the creature and handed to the World's
+// deferred deletion, the peers are sent the creature's inventory when this
+// peer owns it in a session, and a weapon selection of that slot falls back.
+// An empty slot changes nothing.
 void RemoveItemFromSlot(Creature& creature, std::int32_t slotIndex);
+
+// The first part of it: the slot (0..38, not checked) is emptied, its item
+// taken off the creature and handed to the deferred deletion. An empty slot
+// changes nothing; answers whether an item went.
+bool DiscardSlotItem(Creature& creature, std::int16_t slot);
 
 }  // namespace wf

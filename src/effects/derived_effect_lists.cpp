@@ -251,6 +251,33 @@ void OwnedObjectList::Tick(Creature& creature, std::int32_t elapsedTicks) {
     ++passCounter;
 }
 
+void OwnedObjectList::DeleteAll() {
+    if (IsWalking()) {
+        PeriodicTimerSequence::DeleteAll();
+        return;
+    }
+    setAside_.clear();
+    for (std::unique_ptr<PeriodicTimer>& timer : timers_) {
+        if (timer->makerKey != 0 && timer->removeRequested == 0 && timer->finished == 0) {
+            setAside_.push_back(std::move(timer));
+        }
+    }
+    timers_.clear();
+}
+
+void OwnedObjectList::AddTail(std::unique_ptr<PeriodicTimer> timer) {
+    if (timer != nullptr && timer->makerKey != 0) {
+        const auto earlier = std::find_if(
+            setAside_.begin(), setAside_.end(),
+            [&](const std::unique_ptr<PeriodicTimer>& kept) { return kept->makerKey == timer->makerKey; });
+        if (earlier != setAside_.end()) {
+            timer->TakeOverProgress(**earlier);
+            setAside_.erase(earlier);
+        }
+    }
+    PeriodicTimerSequence::AddTail(std::move(timer));
+}
+
 void OwnedObjectList::CopyFrom(const OwnedObjectList& source) {
     if (&source == this) {
         return;

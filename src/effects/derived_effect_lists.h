@@ -110,12 +110,22 @@ private:
 class OwnedObjectList : public PeriodicTimerSequence {
 public:
     void Tick(Creature& creature, std::int32_t elapsedTicks);
+    // The block is rebuilt before every pass and the effects that own timers
+    // make them anew: DeleteAll keeps the timers of a maker aside (those of
+    // the last rebuild go), and AddTail hands a new timer of a maker the
+    // progress of the one set aside with its key. Outside a walk only; within
+    // one DeleteAll marks every timer as the sequence does.
+    void DeleteAll();
+    void AddTail(std::unique_ptr<PeriodicTimer> timer);
     // DeleteAll, then a clone of each source timer in order. The pass
     // counter is not copied.
     void CopyFrom(const OwnedObjectList& source);
 
     // 0 when the block is built; never copied, never reset.
     std::int32_t passCounter = 0;
+
+private:
+    std::list<std::unique_ptr<PeriodicTimer>> setAside_;
 };
 
 // Colour location L shows colour value V.

@@ -1,6 +1,7 @@
 #include "effects/effect.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/sound.h"
 
@@ -102,6 +103,14 @@ int Effect::UsesDiceFields() const {
 }
 
 void Effect::OnRemove(Creature& /*target*/) {}
+
+std::uint32_t Effect::GetOwnedTimerKey() {
+    static std::atomic<std::uint32_t> lastKey{0};
+    while (ownedTimerKey == 0) {
+        ownedTimerKey = lastKey.fetch_add(1) + 1;
+    }
+    return ownedTimerKey;
+}
 
 Sound& Effect::EnsureSound() {
     if (sound_ == nullptr) {

@@ -309,6 +309,14 @@ public:
     std::int32_t matchByOpcodeAndParam1 = 0;
     std::int32_t matchByOpcodeAndResource = 0;
 
+    // ---- The key of the timers the effect makes anew at every pass (kinds
+    // 25, 66, 78): a new timer of the key takes over the progress of the one
+    // the last rebuild of the statistics block set aside. 0 until the first
+    // timer is made; not saved.
+    std::uint32_t GetOwnedTimerKey();
+    std::uint32_t ownedTimerKey = 0;
+    // ---- End of the timer key.
+
 private:
     std::unique_ptr<Sound> sound_;
 };

@@ -28,13 +28,21 @@ constexpr bool EffectKindHasEmptyConstruction(int classNumber) {
 
 // The kinds with a once-only step when they take hold (run from OnStart).
 constexpr bool EffectKindHasAdmissionMember(int classNumber) {
-    return classNumber == 5 || classNumber == 20 || classNumber == 53;
+    return classNumber == 5 || classNumber == 13 || classNumber == 20 || classNumber == 25 ||
+           classNumber == 53 || classNumber == 66 || classNumber == 78;
 }
 
 // The kinds that post a feedback line of their own, or none, in place of the
 // opcode's line.
 constexpr bool EffectKindHasFeedbackMember(int classNumber) {
-    return classNumber == 3 || classNumber == 5;
+    return classNumber == 3 || classNumber == 5 || classNumber == 12 || classNumber == 13 ||
+           classNumber == 18 || classNumber == 67;
+}
+
+// The kinds with a saving throw of their own (SaveMember, which may call the
+// base Effect::CheckSave).
+constexpr bool EffectKindHasSaveMember(int classNumber) {
+    return classNumber == 12;
 }
 
 // The kinds with a step of their own when they leave a list.
@@ -87,16 +95,33 @@ public:
             static_cast<Kind*>(this)->RemovalMember(target);
         }
     }
+    int CheckSave(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* saveRoll2, std::uint8_t* saveRoll3,
+                  std::uint8_t* saveRoll4, std::uint8_t* saveRoll5, std::uint8_t* resistanceRoll) override {
+        if constexpr (EffectKindHasSaveMember(ClassNumber)) {
+            return static_cast<Kind*>(this)->SaveMember(target, saveRoll1, saveRoll2, saveRoll3, saveRoll4,
+                                                        saveRoll5, resistanceRoll);
+        } else {
+            return Effect::CheckSave(target, saveRoll1, saveRoll2, saveRoll3, saveRoll4, saveRoll5,
+                                     resistanceRoll);
+        }
+    }
 };
 
-#define WF_DECLARE_EFFECT_KIND(number)                                                    \
-    class EffectKind##number final : public EffectKindClass<EffectKind##number, number> { \
-    public:                                                                               \
-        using EffectKindClass::EffectKindClass;                                           \
-        int Apply(Creature& target) override;                                             \
-        void AdmissionMember(Creature& target);                                           \
-        void FeedbackMember(Creature& target);                                            \
-        void RemovalMember(Creature& target);                                             \
+#define WF_DECLARE_EFFECT_KIND(number)                                                            \
+    class EffectKind##number final : public EffectKindClass<EffectKind##number, number> {         \
+    public:                                                                                       \
+        using EffectKindClass::EffectKindClass;                                                   \
+        int Apply(Creature& target) override;                                                     \
+        void AdmissionMember(Creature& target);                                                   \
+        void FeedbackMember(Creature& target);                                                    \
+        void RemovalMember(Creature& target);                                                     \
+        int SaveMember(Creature& target, std::uint8_t* saveRoll1, std::uint8_t* saveRoll2,        \
+                       std::uint8_t* saveRoll3, std::uint8_t* saveRoll4, std::uint8_t* saveRoll5, \
+                       std::uint8_t* resistanceRoll);                                             \
+        /* Kind 12: the struck triggers of a blow. */                                             \
+        void Struck(Creature& target);                                                            \
+        /* Kind 17: the healing expected for a creature of that maximum. */                       \
+        [[nodiscard]] std::int32_t EstimateHealing(std::int32_t maxHitPoints) const;              \
     };
 #define WF_DECLARE_FORWARDING_EFFECT_KIND(number)                                         \
     class EffectKind##number final : public EffectKindClass<EffectKind##number, number> { \

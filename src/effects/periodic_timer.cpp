@@ -77,6 +77,10 @@ void PeriodicTimer::Tick(Creature&, std::int32_t) {
     ReportAssertion(__LINE__, __FILE__, "PeriodicTimer::Tick");
 }
 
+void PeriodicTimer::TakeOverProgress(const PeriodicTimer& earlier) {
+    counter = earlier.counter;
+}
+
 std::unique_ptr<PeriodicTimer> PeriodicTimer::Clone() const {
     ReportAssertion(__LINE__, __FILE__, "PeriodicTimer::Clone");
     return nullptr;
@@ -191,6 +195,13 @@ void PeriodicTimerKind2::Tick(Creature& creature, std::int32_t) {
 }
 
 // ---- The periodic layout.
+
+void PeriodicTimerPattern::TakeOverProgress(const PeriodicTimer& earlier) {
+    PeriodicTimer::TakeOverProgress(earlier);
+    if (const auto* pattern = dynamic_cast<const PeriodicTimerPattern*>(&earlier)) {
+        intervalCount = pattern->intervalCount;
+    }
+}
 
 bool PeriodicTimerPattern::CountDue(Creature& creature, std::int32_t elapsedTicks, std::int32_t counterStep,
                                     bool stopsAtGameOver, std::int64_t& due) {

@@ -64,6 +64,9 @@ public:
     // A new timer of the same class with the same values; the base reports
     // an assertion and answers null.
     [[nodiscard]] virtual std::unique_ptr<PeriodicTimer> Clone() const;
+    // Takes over how far the earlier timer of the same maker got (a timer
+    // made anew at every pass). The base takes the sub-second count.
+    virtual void TakeOverProgress(const PeriodicTimer& earlier);
 
     std::int32_t finished = 0;
     std::int32_t removeRequested = 0;
@@ -71,6 +74,8 @@ public:
     std::int16_t kindCode = 0;
     std::int32_t sourceId = -1;
     std::int32_t counter = 0;
+    // The key of the effect that makes the timer anew at every pass (0: none).
+    std::uint32_t makerKey = 0;
 };
 
 // The grey fade of the kill effect. The plain class is only ever a copy.
@@ -125,6 +130,9 @@ public:
 // The layout the damage, healing and effect-file timers share.
 class PeriodicTimerPattern : public PeriodicTimer {
 public:
+    // Also the count of seconds toward the next interval step.
+    void TakeOverProgress(const PeriodicTimer& earlier) override;
+
     std::int16_t pattern = PeriodicPattern::WhileThreshold;
     std::int16_t threshold = -1;
     std::int16_t amount = 1;
@@ -240,6 +248,7 @@ public:
     void DeleteAll();
 
 protected:
+    bool IsWalking() const { return walking_; }
     // One pass; with a pass counter every timer's counter is set to it
     // before its Tick.
     void RunPass(Creature& creature, std::int32_t elapsedTicks, const std::int32_t* passCounter);

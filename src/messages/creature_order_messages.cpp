@@ -6,9 +6,11 @@
 #include "core/application.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
-#include "effect_kinds/direct_effect_kinds.h"
+#include "effect_kinds/stone_return.h"
 #include "effects/effect.h"
+#include "effects/effect_kinds.h"
 #include "game_screens/section_screen.h"
+#include "messages/owner_sender_check.h"
 #include "resources/rules_query_support.h"
 #include "scriptable/scriptable_object.h"
 
@@ -53,10 +55,10 @@ void ApplyEffect13Message::Execute() {
     if (creature == nullptr) {
         return;
     }
-    Effect temporary;
+    EffectKind13 temporary;
     PrepareTemporaryEffect(temporary, 13);
     temporary.body.Write<std::int32_t>(EffectBodyField::Param2, value);
-    EffectKind13::Apply(temporary, *creature);
+    static_cast<void>(temporary.Apply(*creature));
 }
 
 void ApplyEffect43Or134Message::Execute() {
@@ -66,9 +68,13 @@ void ApplyEffect43Or134Message::Execute() {
         return;
     }
     if (value == 1) {
-        Effect temporary;
+        // Only the creature's owner or the host turns it to stone.
+        if (!SenderMayChange(*creature, "ApplyEffect43Or134Message")) {
+            return;
+        }
+        EffectKind134 temporary;
         PrepareTemporaryEffect(temporary, 134);
-        EffectKind134::Apply(temporary, *creature);
+        static_cast<void>(temporary.Apply(*creature));
     } else {
         ApplyReturnFromStone(*creature);
     }

@@ -99,7 +99,7 @@ TEST_F(SavingThrowTest, ImagesAndAbsorbingLayersStopOpcodes25And142With6) {
     };
     const Case cases[] = {
         {25, 0, 2, 0, 0},  {25, 0, 0, 1, 0},  {25, 0, 0, 0, 1},
-        {142, 6, 2, 0, 0}, {142, 5, 2, 0, 1}, {12, 0, 2, 0, 1},
+        {142, 6, 2, 0, 0}, {142, 5, 2, 0, 1}, {17, 0, 2, 0, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::to_string(row.opcode) + "/" + std::to_string(row.param2));

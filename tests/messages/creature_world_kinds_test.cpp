@@ -115,7 +115,6 @@ TEST_F(CreatureWorldKindsTest, EachKindActsOnItsTargetTypeAndOnNothingElse) {
             return creature != nullptr && test(*creature);
         };
     };
-    std::int32_t reportsBefore = 0;
     const TypeRow rows[] = {
         {"50 sequence",
          Build<SetAnimationSequenceMessage>(std::uint8_t{1}),
@@ -268,20 +267,20 @@ TEST_F(CreatureWorldKindsTest, EachKindActsOnItsTargetTypeAndOnNothingElse) {
             EXPECT_EQ(row.changed(*object), acts) << "type " << int{object->GetObjectType()};
         }
     }
-    reportsBefore = reports_.Count();
-    // The effect kinds' changes reach their (not yet built) kind: one call each.
+    // The effect kinds' changes reach their kinds on a creature only: it
+    // dies (form 4), comes back from stone, then turns to stone.
     TargetSet set;
     set.creature = &builder.AddCreature(0, &area);
+    set.creature->hitPoints = 10;
     set.door = Register(new Door);
     for (AreaObject* object : {static_cast<AreaObject*>(set.creature), static_cast<AreaObject*>(set.door)}) {
-        ApplyEffect13Message(0, object->id, 5).Execute();
+        ApplyEffect13Message(0, object->id, 4).Execute();
+        EXPECT_NE(set.creature->baseStateFlags & 0x800, 0U);
         ApplyEffect43Or134Message(0, object->id, 0).Execute();
         ApplyEffect43Or134Message(0, object->id, 1).Execute();
     }
-    EXPECT_EQ(reports_.CountMentioning("EffectKind13::Apply"), 1);
-    EXPECT_EQ(reports_.CountMentioning("EffectKind43::Apply"), 1);
-    EXPECT_EQ(reports_.CountMentioning("EffectKind134::Apply"), 1);
-    EXPECT_EQ(reports_.Count() - reportsBefore, 3);
+    EXPECT_NE(set.creature->baseStateFlags & 0x80, 0U);
+    EXPECT_EQ(set.creature->hitPoints, 0);
 }
 
 // ---- Bit cases ----------------------------------------------------------

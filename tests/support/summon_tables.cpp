@@ -1,0 +1,37 @@
+#include "support/summon_tables.h"
+
+#include "creatures/creature.h"
+#include "engine/resource_name.h"
+#include "engine/resource_types.h"
+#include "support/resource_folder_builder.h"
+
+namespace wf::test {
+
+std::vector<std::uint8_t> SummonableCreatureData(std::uint32_t worth, std::uint8_t allegiance) {
+    Creature model;
+    model.record.experience = worth;
+    model.currentStats.experience = worth;
+    model.alternativeStats.experience = worth;
+    model.record.hitPoints = 10;
+    model.record.maxHitPoints = 10;
+    model.identity.allegiance = allegiance;
+    std::vector<std::uint8_t> data;
+    std::int32_t value = 0;
+    static_cast<void>(model.BuildFileData(data, value, 0));
+    return data;
+}
+
+std::string SummonTableText(const std::vector<std::string>& creatureFiles) {
+    std::string text = "2DA V1.0\n*\n      FILE\n";
+    for (std::size_t row = 0; row < creatureFiles.size(); ++row) {
+        text += "ROW" + std::to_string(row) + "  " + creatureFiles[row] + "\n";
+    }
+    return text;
+}
+
+void WriteSummoningTable(ResourceFolderBuilder& folder, std::uint32_t number,
+                         const std::vector<std::string>& creatureFiles) {
+    folder.Write("SUMMON" + std::to_string(number), ResourceType::TextTable, SummonTableText(creatureFiles));
+}
+
+}  // namespace wf::test
