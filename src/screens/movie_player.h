@@ -16,6 +16,9 @@ public:
     // Plays the movie of that name now; 1 when it was shown. Plays nothing
     // while the application's moviesDisabled is set.
     int PlayNow(std::string_view movieName);
+    // ---- Set by a rest that plays its movie: the movie ends the rest.
+    std::uint8_t restMovie = 0;
+    // ---- End of the rest block.
 };
 
 }  // namespace wf
