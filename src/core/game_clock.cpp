@@ -2,6 +2,7 @@
 
 #include "area/area.h"
 #include "core/application.h"
+#include "core/world.h"
 #include "game_screens/game_screen.h"
 
 namespace wf {
@@ -128,6 +129,9 @@ void GameClock::PassTime(std::uint32_t ticks) {
     time += ticks;
     if (IsSessionHost()) {
         theApp->sessionMessageHandler.SendClockTime(time, 1);
+    }
+    if (theApp != nullptr && theApp->world != nullptr && &theApp->world->clock == this) {
+        theApp->world->AdvanceLoadedObjects(ticks);
     }
     ApplyTimeOfDay();
     if (GameScreen* screen = GetGameScreen()) {

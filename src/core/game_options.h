@@ -63,6 +63,12 @@ struct GameOptions {
     std::uint32_t option44 = 0;
     std::uint32_t sessionValue = 0;
     std::uint32_t tooltipSoundOption = 1;
+
+    // ---- Read after the 46: the path search's level, 0 to 9 (higher
+    // searches more).
+    static constexpr std::uint8_t HighestPathSearchLevel = 9;
+    std::uint8_t pathSearchLevel = HighestPathSearchLevel;
+    // ---- End of the path-search block.
 };
 
 // The number of key bindings.

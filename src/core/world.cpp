@@ -128,7 +128,7 @@ World::World()
     buildingPartyMember = 0;
     secondStartSet = 0;
     savePicturePending = 0;
-    savePictureName = world_names::SavePictureName;
+    savePictureName.store(ResourceName(world_names::SavePictureName));
     restFlag = 0;
     frameClock = 0;
     ClearOpenStores();

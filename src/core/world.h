@@ -47,6 +47,7 @@
 #include "messages/player_state_table.h"
 #include "party/open_store_references.h"
 #include "party/party_group.h"
+#include "party/rest_values.h"
 #include "party/sectioned_log.h"
 #include "party/world_map.h"
 #include "platform/critical_section.h"
@@ -140,10 +141,9 @@ public:
     // The hook's answer becomes the request's result.
     void SetPathSearchHook(std::function<std::int32_t(PathRequest&)> hook);
     // The path-search level 0..9 (higher searches more): the game screen's
-    // settings hold it; without a game screen the setting is read at once.
-    // ReadPathSearchLevel reads the setting (default 9, clamped to 0..9).
-    // PROVISIONAL: the option block of the party and travel settings comes
-    // later; until then the level is PathSearchLevelKey of the game options.
+    // settings hold it (taken from the option block's pathSearchLevel);
+    // without a game screen the setting is read at once. ReadPathSearchLevel
+    // reads the setting (default 9, clamped to 0..9).
     std::uint8_t GetPathSearchLevel() const;
     static std::uint8_t ReadPathSearchLevel();
     SessionSettings* GetSessionSettings() { return &sessionSettings; }
@@ -252,9 +252,9 @@ public:
     // The working folder becomes the save in one step, through the staging
     // folder; false (reported) leaves the previous save as it was.
     bool PlaceStagedSave(const std::filesystem::path& saveFolder);
-    // The picture to take, the typed texts reopened, a frame drawn, the
-    // options and settings written, the save time kept.
-    void FinishSave(const SaveRun& run, std::uint8_t takePicture, bool failed);
+    // The typed texts reopened, a frame drawn, the options and settings
+    // written, the save time kept.
+    void FinishSave(const SaveRun& run, bool failed);
     // In a session waits for the peers' signals; the progress comes down and
     // the transfers' save marks are cleared.
     void EndSave(const SaveRun& run);
@@ -265,15 +265,146 @@ public:
     void MoveWorldCreaturesOfArea(const std::string& areaName, const std::string& destination,
                                   const platform::Point& point, std::int32_t sourceId);
     void ClearPendingContainers();
-    // The save folder of the running game: the base folder of the kind of
-    // game and saveName. False (out empty) when there is no base folder or
-    // saveName is no safe save name.
+    // ---- Save folders (party/world_save_folders.cpp). A save is a folder
+    // of its own under one of three roots; a name becomes a path only when
+    // IsSafeSaveName allows it.
+    // The save folder of the running game: the root of kind 0 and saveName.
+    // False (out empty) when there is no root or saveName is no safe save
+    // name.
     bool GetCurrentSaveFolder(std::filesystem::path& out) const;
     // True when a name typed by the player may become a save folder's name:
     // a safe file name of at most MaxSaveNameLength characters that does
     // not begin with a dot (hidden names are the save folders' own).
     static bool IsSafeSaveName(std::string_view name);
     static constexpr std::size_t MaxSaveNameLength = 64;
+    // The roots by kind: 0 the current kind (in a session the variant root
+    // while reviveOption is set, else the multiplayer root; single play the
+    // single-player root), 1 single player, 2 multiplayer, 3 the variant
+    // root. Made absolute where it can be (else as it stands); empty for a
+    // kind above 3 or a root that is not set.
+    enum class SaveFolderKind : std::uint8_t { Current = 0, SinglePlayer = 1, Multiplayer = 2, Variant = 3 };
+    void GetSaveFolderOfKind(std::filesystem::path& out, std::uint8_t kind) const;
+    // 1 when the folder of the name under the root of the kind holds the
+    // game image (a regular file; with acceptReadOnly 0, one that may be
+    // written), else 0; `scratch` is the image's path looked at (empty when
+    // the name is refused).
+    [[nodiscard]] int IsUsableSaveFolder(std::filesystem::path& scratch, std::string_view name,
+                                         std::uint8_t kind, std::uint8_t acceptReadOnly) const;
+    // The usable saves of the current root (allRoots 0), or of the
+    // single-player, multiplayer and variant roots together (allRoots 1),
+    // sorted by name (a name of two roots twice, equal names in the order
+    // found); withRoot gives each with its root. Hidden and unsafe names
+    // are never listed.
+    [[nodiscard]] std::vector<std::string> ListSavedGames(std::uint8_t withRoot, std::uint8_t allRoots,
+                                                          std::uint8_t acceptReadOnly) const;
+    // Removes the save of the name under the current root: its regular
+    // files (a link is never followed), then the folder. 0, keeping the
+    // folder, when the name is refused, the folder is missing or a link, or
+    // anything else is left in it; nonzero when it is gone.
+    [[nodiscard]] int DeleteSavedGame(std::string_view name);
+    // Saves the running game under the automatic save's name (fixed save 0)
+    // and loads it again at once. Nothing happens when saving is refused, in
+    // a session or in the game-over state; a failed save leaves the running
+    // game as it was.
+    void SaveAndReload();
+    // ---- End of the save folders.
+
+    // ---- Rest (party/world_rest.cpp, party/world_rest_pass.cpp). Game
+    // thread. Refusals answer 0 with a string id in textId.
+    // 1 (text 15358) when the party may rest here now: every living member
+    // and companion in an area, the members within the gathering distance
+    // of the first in one area, saving allowed, the session's permission and
+    // an area that allows resting (or force).
+    [[nodiscard]] int CanRest(std::int32_t& textId, std::uint8_t force);
+    // 1 when every living member and companion stands in the first one's
+    // area and saving is allowed (textId unchanged).
+    [[nodiscard]] int CheckPartyTogether(std::int32_t& textId);
+    // 1 when a creature's rest-check script answered with actions (queued on
+    // that creature; later slots are not asked).
+    [[nodiscard]] int RunRestCheckScripts();
+    // Routes a rest request: refused by a rest-check script, run here
+    // (single play, or a client carrying out the host's order), asked of the
+    // host (a client), or handed to the game screen (the host).
+    void BeginRest(std::uint8_t scene, std::int32_t hitPoints, std::uint8_t paid, std::uint8_t showMovie,
+                   std::int32_t price);
+    // Carries out an allowed rest (a client: only its closing part, the
+    // scene being the host's). 1 when the rest ended at once, 0 when a
+    // section scene or a movie follows. At most MaxRestPeriods periods pass;
+    // a rest until healed also ends after a period that heals nothing.
+    // Hit points and a price below 0 count as 0.
+    int RestPass(const RestValues& values);
+    // One period's healing by the party's healers: 1 when any healed.
+    int RestHealingPass(std::int32_t amount, std::uint8_t first);
+    void RestRefreshPeriod();
+    // The rest's parts, each on its own (RestPass runs them in this order).
+    std::int32_t ChooseRestSection();
+    // The periods that pass (0 after an encounter), and in a session on
+    // the host the heal amount each creature gets.
+    struct RestPeriods {
+        std::uint32_t periods = 0;
+        bool healed = false;
+        bool interrupted = false;
+        std::int64_t healAmount = 0;
+    };
+    RestPeriods CountRestPeriodsAlone(const RestValues& values);
+    RestPeriods CountRestPeriodsAsHost(const RestValues& values);
+    void ApplyRestPeriods(const RestValues& values, const RestPeriods& rest);
+    int FinishRest(const RestValues& values, std::int32_t section);
+    // The first text the rest's movie would play for the area at the time
+    // (empty: none).
+    [[nodiscard]] static ResourceName ChooseRestMovie(const Area* area, bool paid, std::uint32_t time);
+    static constexpr std::uint32_t MaxRestPeriods = 30;
+    static constexpr std::uint32_t RestPeriodTicks = 8 * GameClock::TicksPerHour;
+    // The squared distance (area pixels, y weighted 4/3) within which the
+    // members gather to rest.
+    static constexpr std::int64_t RestGatheringLimit = 640 * 640;
+    // The action every rested creature gets, and the one an interrupted
+    // rest gives instead.
+    static constexpr std::int16_t RestActionOpcode = 36;
+    static constexpr std::int16_t InterruptedRestActionOpcode = 178;
+    static constexpr std::int16_t RestedTriggerId = 147;
+    // Shows the rest's feedback line on every peer (the other feedback
+    // lines' colours).
+    void ShowRestFeedback(std::int32_t textId);
+    // Set while the rest's periods run: a member still lacks hit points.
+    std::uint8_t stillWounded = 0;
+    // Set when the rest chose the current section's scene by chance, so
+    // that the next rest does not take the chance again.
+    std::uint8_t sectionSceneShown = 0;
+    // ---- End of the rest block.
+
+    // ---- A long span of time (core/world_time_passing.cpp): spans longer
+    // than GetLongTimeThreshold give every object this peer owns in the
+    // loaded areas its AdvanceTime; one that answers 0 is taken out of the
+    // object table and queued for deletion. GameClock::PassTime calls it.
+    void AdvanceLoadedObjects(std::uint32_t ticks);
+    // ---- End of the long span block.
+
+    // ---- Save pictures (party/world_save_pictures.cpp).
+    // Drawing thread, from the progress screen's draw: with a request open,
+    // draws the preview of the requested area (else the current one) and
+    // one portrait per seated character into the working folder of the
+    // save being staged, numbered 0, 1, ... in slot order; portraits of an
+    // earlier save numbered beyond those are removed. Creatures are read
+    // with the drawing class; the World's other members are read only
+    // while the tick thread waits in TakeSavePictures. Without a request it
+    // does nothing (the deferred deletions are the tick thread's).
+    void CaptureSavePictures();
+    // Tick thread, in SaveGame before the staged save is put in place: opens
+    // the request and waits for the drawing side to take and finish it
+    // (bounded; a request not taken in time is withdrawn). True when the
+    // pictures were made.
+    bool TakeSavePictures();
+    // The file names of the pictures: the preview, the portraits (number n
+    // of n written) and the picture a portrait is replaced by when missing
+    // or not of 8 or 24 bits.
+    static constexpr const char* PreviewPictureName = "PREVIEW";
+    static constexpr const char* PortraitPicturePrefix = "PORTRT";
+    static constexpr const char* DefaultPortraitName = "NOPORTRT";
+    [[nodiscard]] static ResourceName PortraitPictureName(std::int32_t number);
+    // The preview's part of the drawn area, in screen pixels.
+    static constexpr platform::Rect PreviewRect{0, 0, 640, 480};
+    // ---- End of the save pictures.
 
     // ---- Options and key bindings (world_options.cpp).
     void ReadKeyBindings();
@@ -282,6 +413,12 @@ public:
     void WriteOptions();
     void ReadSessionDefaults();
     void WriteSessionDefaults();
+    // ---- The drawing, region and path-search options: read at the end of
+    // ReadOptions and written at the end of WriteOptions (regionOption kept
+    // to 0..1, the level to 0..9).
+    void ReadDrawingAndRegionOptions();
+    void WriteDrawingAndRegionOptions();
+    // ---- End of the drawing, region and path-search options.
 
     // ---- The party's operations on the world (party/world_party.cpp).
     // The party slot 0..5 of a party member, -1 for any other object.
@@ -491,8 +628,12 @@ public:
     static constexpr std::int32_t GameOverInteractionMode = 4;
     // The option bits the feedback routines test.
     std::uint32_t& feedbackOptions = options.feedbackMask;
-    // Set: a party member's death revives it and the game never ends.
-    std::uint32_t reviveOption = 0;
+    // Set: a party member's death revives it and the game never ends; a
+    // session's saves go to the variant root (the World's variantMode).
+    std::uint32_t& reviveOption = variantMode;
+    // Set: a rest goes on, period after period, while the party is wounded
+    // (the option block's restOption).
+    std::uint32_t& restUntilHealedOption = options.restOption;
     // Plays the sound that comes with a feedback text.
     Sound feedbackSound;
     // ---- The options the damage and death kinds read.
@@ -759,8 +900,16 @@ public:
     PlayerStateTable playerStates;
     ActionBar actionBar;
     TileCache tileCache;
-    std::uint32_t savePicturePending = 0;
-    std::string savePictureName;
+    // ---- The save pictures' request (party/world_save_pictures.cpp): set
+    // by the tick thread while it waits in SaveGame, taken by the drawing
+    // thread's CaptureSavePictures. savePictureName names the area whose
+    // preview is wanted (SavePictureName while no request is open).
+    std::atomic<std::uint32_t> savePicturePending{0};
+    std::atomic<ResourceName> savePictureName{ResourceName()};
+    // Set by the drawing thread from taking a request to the last picture
+    // written.
+    std::atomic<bool> savePictureCapturing{false};
+    // ---- End of the save pictures' request.
     Bitmap colourGradients;
     ObjectTable objectTable{100, 10};
     RemoteReferenceMap remoteReferences{100};
@@ -902,9 +1051,8 @@ public:
     void SetGreyDrawing(bool on) { std::atomic_ref<std::uint32_t>(viewValueA).store(on ? 1 : 0); }
     void SetWarmDrawing(bool on) { std::atomic_ref<std::uint32_t>(viewValueB).store(on ? 1 : 0); }
     // ---- End of the area view's block.
-    // ---- The options the visual effects read (drawing and game threads).
-    // PROVISIONAL: not read from the settings file yet; the options block
-    // that carries them comes with the world's options.
+    // ---- The options the visual effects read (drawing and game threads),
+    // read and written with the game options (ReadOptions, WriteOptions).
     // Nonzero: every animation effect finishes at its first advance, never drawn.
     std::atomic<std::int32_t> visualEffectsOff{0};
     // With blendOptionA an effect translucent by option keeps its
@@ -1031,14 +1179,6 @@ public:
     // One step of the game-wide script object (while a game runs).
     void StepGameScript();
     // What the inline actions ask of the party and the world.
-    // PROVISIONAL: the party's rests and positions come with the party's
-    // travel; they report and change nothing (and the restore answers
-    // Failed).
-    void BeginRest(std::uint8_t mode, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
-                   std::int32_t value);
-    // The rest itself on this peer (the host's choice 255: none made yet).
-    void RunRestPass(std::uint8_t choice, std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
-                     std::int32_t value);
     // The party's positions (party/world_party_positions.cpp): the list is
     // made again from the party order, each point kept in 16 bits (clamped,
     // reported).
@@ -1073,9 +1213,8 @@ public:
     void SetClickMode(std::int16_t mode, std::int32_t value);
     // ---- End of the click-state block.
 
-    // ---- What polygon regions read of the World's options and debug state.
-    // PROVISIONAL: the settings keys of these options come with the options
-    // screen; until then each holds its default.
+    // ---- What polygon regions read of the World's options and debug state;
+    // the three options are read and written with the game options.
     // Proximity regions that need it fire only while this is 1 (0..1).
     std::uint32_t regionOption = 1;
     // Bit 0x400: pause when a trap is found.

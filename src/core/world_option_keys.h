@@ -63,6 +63,15 @@ inline constexpr std::string_view PathCostOption = "pathCostOption";
 inline constexpr std::string_view Option44 = "option44";
 inline constexpr std::string_view SessionValue = "sessionValue";
 inline constexpr std::string_view TooltipSoundOption = "tooltipSoundOption";
+// ---- The drawing, region and path-search options (kept beside the 46).
+inline constexpr std::string_view VisualEffectsOff = "visualEffectsOff";
+inline constexpr std::string_view BlendOptionA = "blendOptionA";
+inline constexpr std::string_view BlendOptionB = "blendOptionB";
+inline constexpr std::string_view RegionOption = "regionOption";
+inline constexpr std::string_view AutoPauseOption = "autoPauseOption";
+inline constexpr std::string_view InfoTextOption = "infoTextOption";
+inline constexpr std::string_view PathSearchLevel = "pathSearchLevel";
+// ---- End of the drawing, region and path-search keys.
 // The host's session defaults (in Section): the default row's rights, one
 // '1' or '0' per permission kind in kind order, and the session mode.
 inline constexpr std::string_view SessionRights = "sessionRights";

@@ -186,6 +186,7 @@ void World::ReadOptions() {
     o.option44 = in.Read(key::Option44, 0);
     o.sessionValue = in.Read(key::SessionValue, 0);
     o.tooltipSoundOption = in.Read(key::TooltipSoundOption, 1);
+    ReadDrawingAndRegionOptions();
     theApp->sessionMessageHandler.LoadSettings();
     if (theApp->gameScreen != nullptr) {
         theApp->gameScreen->ReadSettings(*this);
@@ -236,6 +237,31 @@ void World::WriteOptions() {
     out.Write(key::VisualSpeedPercent, o.visualSpeedPercent);
     out.Write(key::ShowOverheadTexts, o.showOverheadTexts);
     out.Write(key::ParticleDensity, o.particleDensity);
+    WriteDrawingAndRegionOptions();
+}
+
+void World::ReadDrawingAndRegionOptions() {
+    namespace key = game_settings::key;
+    const OptionReader in(theApp->GetSettingsFile());
+    visualEffectsOff.store(static_cast<std::int32_t>(in.Read(key::VisualEffectsOff, 0)));
+    blendOptionA.store(static_cast<std::int32_t>(in.Read(key::BlendOptionA, 0)));
+    blendOptionB.store(static_cast<std::int32_t>(in.Read(key::BlendOptionB, 0)));
+    regionOption = std::min<std::uint32_t>(in.Read(key::RegionOption, 1), 1);
+    autoPauseOption = in.Read(key::AutoPauseOption, 0);
+    infoTextOption = in.Read(key::InfoTextOption, 1);
+    options.pathSearchLevel = ReadPathSearchLevel();
+}
+
+void World::WriteDrawingAndRegionOptions() {
+    namespace key = game_settings::key;
+    OptionWriter out(theApp->GetSettingsFile());
+    out.Write(key::VisualEffectsOff, static_cast<std::uint32_t>(visualEffectsOff.load()));
+    out.Write(key::BlendOptionA, static_cast<std::uint32_t>(blendOptionA.load()));
+    out.Write(key::BlendOptionB, static_cast<std::uint32_t>(blendOptionB.load()));
+    out.Write(key::RegionOption, regionOption);
+    out.Write(key::AutoPauseOption, autoPauseOption);
+    out.Write(key::InfoTextOption, infoTextOption);
+    out.Write(key::PathSearchLevel, options.pathSearchLevel);
 }
 
 void World::ReadSessionDefaults() {

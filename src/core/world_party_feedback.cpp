@@ -87,6 +87,10 @@ std::string FirstLine(const std::string& text) {
 
 }  // namespace
 
+void World::ShowRestFeedback(std::int32_t textId) {
+    SendTextRefLine(-1, textId, 0, FeedbackTextColour);
+}
+
 void World::ShowPartyFeedback(std::int32_t feedbackKind, std::int32_t amount) {
     if ((feedbackOptions & PartyFeedbackOption) == 0) {
         return;

@@ -79,12 +79,7 @@ struct World::PathThreadLink {
     std::unique_ptr<PathSearch> searchObject;
 };
 
-namespace {
-
-// The settings key of the path-search level, in the game options section.
-constexpr std::string_view PathSearchLevelKey = "pathSearchLevel";
-
-}  // namespace
+static_assert(GameOptions::HighestPathSearchLevel == MaxPathSearchLevel);
 
 std::uint8_t World::GetPathSearchLevel() const {
     if (theApp != nullptr && theApp->gameScreen != nullptr) {
@@ -97,8 +92,8 @@ std::uint8_t World::ReadPathSearchLevel() {
     if (theApp == nullptr) {
         return MaxPathSearchLevel;
     }
-    const std::int32_t level =
-        theApp->GetSettingsFile().ReadInt(game_settings::Section, PathSearchLevelKey, MaxPathSearchLevel);
+    const std::int32_t level = theApp->GetSettingsFile().ReadInt(
+        game_settings::Section, game_settings::key::PathSearchLevel, MaxPathSearchLevel);
     return static_cast<std::uint8_t>(std::clamp<std::int32_t>(level, 0, MaxPathSearchLevel));
 }
 

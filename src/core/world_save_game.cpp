@@ -33,10 +33,14 @@ int World::SaveGame(std::uint8_t showScreen, std::uint8_t inProgress, std::uint8
     }
     const SaveRun run = BeginSave(showScreen, inProgress);
     bool failed = !StageSaveParts(run);
+    // The pictures go into the working folder with the rest of the save.
+    if (!failed && takePicture != 0) {
+        static_cast<void>(TakeSavePictures());
+    }
     if (!failed && !PlaceStagedSave(saveFolder)) {
         failed = true;
     }
-    FinishSave(run, takePicture, failed);
+    FinishSave(run, failed);
     EndSave(run);
     return ReportSaveOutcome(failed);
 }
@@ -200,14 +204,8 @@ bool World::PlaceStagedSave(const std::filesystem::path& saveFolder) {
     return placed;
 }
 
-void World::FinishSave(const SaveRun& run, std::uint8_t takePicture, bool failed) {
+void World::FinishSave(const SaveRun& run, bool failed) {
     Application& app = *theApp;
-    savePictureName.clear();
-    if (takePicture != 0) {
-        savePicturePending = 1;
-        const Area* current = GetCurrentArea();
-        savePictureName = current != nullptr ? current->name.ToString() : std::string();
-    }
     app.stringTable.GetUserTexts().Reopen(temporaryFolder, UserTextsFileName);
     app.musicPlayer.Service();
     if (run.progress) {

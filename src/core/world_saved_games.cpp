@@ -25,18 +25,17 @@
 #include "core/world_saved_game_support.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "engine/name_check.h"
 #include "engine/resource_file.h"
 #include "engine/resource_types.h"
 #include "game_screens/game_screen.h"
 #include "game_screens/party_arrangement_screen.h"
 #include "game_screens/section_screen.h"
 #include "messages/creature_travel_messages.h"
+#include "party/game_file_ref.h"
 #include "party/store.h"
 #include "platform/file_system.h"
 #include "platform/thread_services.h"
 #include "platform/window_events.h"
-#include "resources/resource_file_ref.h"
 #include "screens/movie_player.h"
 
 namespace wf {
@@ -140,8 +139,7 @@ bool World::LoadGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         if (!worldMap.Load(ResourceName(WorldMapName))) {
             ReportWarning(__LINE__, __FILE__, "worldMap.Load", "the save has no world map");
         }
-        ResourceFileRef image(ResourceType::Game);
-        image.SetResource(ResourceName(GameImageName));
+        GameFileRef image{ResourceName(GameImageName)};
         const std::uint8_t* data = image.Data();
         if (data == nullptr) {
             failure = "the save's game image cannot be read";
@@ -225,8 +223,7 @@ bool World::NewGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     }
 
     const char* failure = nullptr;
-    ResourceFileRef image(ResourceType::Game);
-    image.SetResource(ResourceName(StartingImageName));
+    GameFileRef image{ResourceName(StartingImageName)};
     const std::uint8_t* data = image.Data();
     if (data == nullptr) {
         failure = "the starting game image cannot be read";
@@ -320,24 +317,6 @@ bool World::HasFreeSpaceForSave() const {
             return false;
         }
     }
-    return true;
-}
-
-// Save folders --------------------------------------------------------------------
-
-bool World::IsSafeSaveName(std::string_view name) {
-    return IsSafeFileName(name, MaxSaveNameLength) && name.front() != '.';
-}
-
-bool World::GetCurrentSaveFolder(std::filesystem::path& out) const {
-    out.clear();
-    const bool multiplayer = theApp != nullptr && theApp->isMultiplayer.load() != 0;
-    const std::filesystem::path& base =
-        variantMode != 0 ? variantSaveFolder : (multiplayer ? multiplayerSaveFolder : singlePlayerSaveFolder);
-    if (base.empty() || !IsSafeSaveName(saveName)) {
-        return false;
-    }
-    out = base / saveName;
     return true;
 }
 

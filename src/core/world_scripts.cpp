@@ -45,16 +45,6 @@ void World::StepGameScript() {
     }
 }
 
-void World::BeginRest(std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "World::BeginRest");
-}
-
-void World::RunRestPass(std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t) {
-    static std::atomic<bool> reported{false};
-    ReportOnce(reported, "World::RunRestPass");
-}
-
 void World::MoveNamedCreaturesToArea(const std::string&, const std::string&, const platform::Point&,
                                      std::int32_t) {
     static std::atomic<bool> reported{false};

@@ -613,8 +613,27 @@ public:
     // The mode three effect kinds set (0 or 1).
     void SetEffectMode(std::int32_t mode);
     std::int32_t effectMode = 0;
-    // A script the creature keeps beside its script levels.
+    // A script the creature keeps beside its script levels; the rest
+    // check evaluates it.
     std::unique_ptr<Script> extraScript;
+    // ---- What a rest asks of the creature. The least form: no creature
+    // heals another during a rest, none gains healing power from its
+    // healing, and a further period refreshes nothing of its own.
+    // Nonzero when the healer (an object id) healed this creature by the
+    // amount during a rest period (the first period: first 1).
+    [[nodiscard]] std::int32_t TryRestHealing(std::int32_t /*healerId*/, std::int32_t /*amount*/,
+                                              std::uint8_t /*first*/) {
+        return 0;
+    }
+    void RefreshForRestPeriod() {}
+    // The hit points the creature's healing adds to each period for the
+    // party's largest deficit.
+    [[nodiscard]] std::int32_t GetRestHealingPower(std::int32_t /*largestDeficit*/) const { return 0; }
+    // ---- End of the rest block.
+    // ---- The first picture name of the creature's base record: its
+    // portrait (the save pictures read it with the drawing class).
+    ResourceName baseName1;
+    // ---- End of the portrait name.
     // Set when the creature's expired effects were taken out.
     std::int32_t restoredStat = 0;
     static constexpr std::int32_t RestoredStatValue = 1;

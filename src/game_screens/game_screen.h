@@ -20,6 +20,7 @@
 #include "area/weather.h"
 #include "engine/resource_name.h"
 #include "game_screens/further_screen.h"
+#include "party/rest_values.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
 #include "scripts/object_specifier.h"
@@ -488,8 +489,12 @@ public:
 
     // ---- The session's side (game_screen_session.cpp). The host's routines
     // run after its busy test; each refusal is a line.
-    void AcceptRestRequest(std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB, std::int32_t value);
-    void RefuseRestRequest(std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB, std::int32_t value);
+    // The host's two rest routines: a rest it may start, and one it
+    // refuses (a line in the message window).
+    // PROVISIONAL: the host's rest through the session comes with the
+    // session's rest work; until then the start runs the rest pass at once.
+    void AcceptRestRequest(const RestValues& values);
+    void RefuseRestRequest(const RestValues& values);
     void AcceptNameRequest(const ResourceName& name);
     void RefuseNameRequest(const ResourceName& name);
     void AcceptToggleRequest();

@@ -19,8 +19,6 @@ namespace wf {
 namespace {
 
 constexpr std::uint32_t SessionLineColour = 0xD7C8A0;
-// The rest choice the host's rest pass makes for itself.
-constexpr std::uint8_t NoRestChoice = 255;
 
 World* TheWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
@@ -35,14 +33,13 @@ bool IsSessionPlayer(std::uint32_t playerHandle) {
 
 }  // namespace
 
-void GameScreen::AcceptRestRequest(std::int32_t hours, std::uint8_t flagA, std::uint8_t flagB,
-                                   std::int32_t value) {
+void GameScreen::AcceptRestRequest(const RestValues& values) {
     if (World* world = TheWorld(); world != nullptr) {
-        world->RunRestPass(NoRestChoice, hours, flagA, flagB, value);
+        static_cast<void>(world->RestPass(values));
     }
 }
 
-void GameScreen::RefuseRestRequest(std::int32_t, std::uint8_t, std::uint8_t, std::int32_t) {
+void GameScreen::RefuseRestRequest(const RestValues&) {
     AddMessageLineColoured("", "The party cannot rest now.", SessionLineColour, SessionLineColour,
                            defaultMessageColour, 0);
 }

@@ -27,7 +27,7 @@ std::uint8_t ChoiceFromOption(std::uint32_t option) {
 void GameScreen::ReadSettings(const World& world) {
     settings.partyValueA = ChoiceFromOption(world.options.option26);
     settings.partyValueB = ChoiceFromOption(world.options.option27);
-    settings.pathSearchLevel = World::ReadPathSearchLevel();
+    settings.pathSearchLevel = world.options.pathSearchLevel;
 }
 
 }  // namespace wf

@@ -132,6 +132,12 @@ public:
     explicit InnScreen(ApplicationBase* application);
     void OnHolderTakenOver(std::uint32_t newHolder) { holder = newHolder; }
     std::uint32_t holder = 0;
+    // ---- What a paid rest asks of the inn screen: whether it shows an inn
+    // to return to.
+    // PROVISIONAL: the inn comes with the store screens; until then the
+    // screen holds none (false).
+    [[nodiscard]] bool HoldsInn() const { return false; }
+    // ---- End of the rest block.
 };
 
 // 19: hosting or joining a session over the network.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/resource_name.h"
 #include "game_screens/panelled_screen.h"
@@ -47,6 +48,14 @@ public:
     void OnBack() override;
     // Serves the close request.
     void Tick() override;
+
+    // ---- What a rest asks of the section screen: the section whose scene
+    // comes next (-1: none), and the rest's scene opened (false: refused).
+    // PROVISIONAL: the sections' rest scenes come with the section screens;
+    // until then there is none to show (-1, false).
+    [[nodiscard]] std::int32_t GetNextRestSection() const { return -1; }
+    [[nodiscard]] bool OpenRestScene(bool /*paid*/, std::string_view /*text*/) { return false; }
+    // ---- End of the rest block.
 
     std::atomic<std::int32_t> closeRequest{0};
     // The name shown; empty when none is.

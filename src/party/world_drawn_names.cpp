@@ -5,8 +5,9 @@ namespace wf {
 
 namespace {
 
-// The save names of the fixed slots: two quick saves and the automatic save.
-constexpr const char* FixedSaveNames[World::FixedSaveSlotCount] = {"QuickSave", "QuickSave2", "AutoSave"};
+// The save names of the fixed slots: the automatic save (world-map travel,
+// save and reload) and two quick saves.
+constexpr const char* FixedSaveNames[World::FixedSaveSlotCount] = {"AutoSave", "QuickSave", "QuickSave2"};
 
 }  // namespace
 

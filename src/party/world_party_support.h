@@ -82,4 +82,14 @@ private:
     std::optional<platform::ScopedLock> drawing_;
 };
 
+// ---- The rest's screen switch: the active screen switches to the target
+// (nothing without either).
+inline void SwitchActiveScreenTo(Screen* target) {
+    auto* active = theApp != nullptr ? dynamic_cast<Screen*>(theApp->activeScreen.Get()) : nullptr;
+    if (active != nullptr && target != nullptr) {
+        active->SwitchTo(*target);
+    }
+}
+// ---- End of the rest's screen switch.
+
 }  // namespace wf::party_support

@@ -1,5 +1,8 @@
 #include "screens/loading_progress_screen.h"
 
+#include "core/application.h"
+#include "core/world.h"
+
 namespace wf {
 
 // PROVISIONAL: nothing is drawn yet; the values are kept.
@@ -7,6 +10,10 @@ void LoadingProgressScreen::Draw(const std::array<std::int32_t, 11>& values) {
     lastValues = values;
     ++drawCount;
     repaintRequest.store(0);
+    // Each progress display takes an open request for the save's pictures.
+    if (theApp != nullptr && theApp->world != nullptr) {
+        theApp->world->CaptureSavePictures();
+    }
 }
 
 // PROVISIONAL: nothing is drawn yet; the values are kept.

@@ -127,6 +127,9 @@ public:
     platform::MovieSoundOutput soundOutput;
     std::string currentName;
     bool playing = false;
+    // ---- Set by a rest that plays its movie: the movie ends the rest.
+    std::uint8_t restMovie = 0;
+    // ---- End of the rest block.
 
 private:
     // Opens the movie's file (the music stops); false, reported, when it cannot.

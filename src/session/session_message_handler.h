@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/resource_name.h"
+#include "party/rest_values.h"
 #include "platform/critical_section.h"
 #include "session/chat_log.h"
 
@@ -443,6 +444,15 @@ public:
     // The longest note text a packet may carry.
     static constexpr std::size_t MaxMapNoteTextBytes = 4096;
     // ---- End of the map-note block.
+
+    // ---- The rest ("rR", "rA"): a client asks the host for a rest with its
+    // values (player: the asking player's handle); the host orders every
+    // peer to run it.
+    // PROVISIONAL: the rest packets come with the session's rest work; until
+    // then nothing is sent (0, reported).
+    virtual std::uint8_t RequestPartyRest(std::int32_t player, const RestValues& values);
+    virtual std::uint8_t SendPartyRest(const RestValues& values);
+    // ---- End of the rest block.
 };
 
 }  // namespace wf

@@ -293,4 +293,16 @@ bool SessionMessageHandler::SendClockTime(std::uint32_t, std::uint8_t) {
 // ---- Map notes ("An", "Aa"): built by the map-note work.
 // ---- End of the map-note block.
 
+// ---- The rest ("rR", "rA").
+std::uint8_t SessionMessageHandler::RequestPartyRest(std::int32_t, const RestValues&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::RequestPartyRest");
+    return 0;
+}
+
+std::uint8_t SessionMessageHandler::SendPartyRest(const RestValues&) {
+    ReportNotSent(__LINE__, "SessionMessageHandler::SendPartyRest");
+    return 0;
+}
+// ---- End of the rest block.
+
 }  // namespace wf

@@ -105,6 +105,10 @@ public:
     std::uint8_t screenHoldFlag = 0;
     std::uint32_t screenHolder = 0;
     std::uint8_t suppressCharacterRequests = 0;
+    // ---- The rest-blocking byte: 1 keeps the host from starting a rest.
+    // Not carried in the settings table.
+    std::uint8_t restBlocked = 0;
+    // ---- End of the rest block.
 
 private:
     void Broadcast() const;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "area_objects/area_object.h"
+#include "core/object_table.h"
+#include "core/world.h"
 #include "core/world_test_fixture.h"
 
 namespace wf::test {
@@ -220,6 +223,61 @@ TEST_F(GameClockTest, PassTimeIgnoresSmallMovesAndCrossesDays) {
         EXPECT_EQ(Steps(CurrentArea()), c.steps);
     }
     EXPECT_EQ(ReportsOf("SendClockTime") + ReportsOf("SendClockAdvance"), 0) << "no session, no packets";
+}
+
+// An object that answers a long span as it is told, and counts the spans.
+class SpanObject : public AreaObject {
+public:
+    explicit SpanObject(std::uint8_t answer) : answer_(answer) {}
+    std::uint8_t AdvanceTime(std::uint32_t ticks) override {
+        spans.push_back(ticks);
+        return answer_;
+    }
+    std::vector<std::uint32_t> spans;
+
+private:
+    std::uint8_t answer_;
+};
+
+TEST_F(GameClockTest, ALongSpanReachesTheOwnedObjectsOfTheLoadedAreasAndEndsThoseItOutlasts) {
+    ObjectTable& table = GetWorld().objectTable;
+    const auto place = [&](std::uint8_t answer, std::int32_t owner, std::size_t list) {
+        auto* object = new SpanObject(answer);
+        object->ownerPeerId = owner;
+        std::int32_t id = NoObjectId;
+        EXPECT_EQ(table.Add(&id, object, -1), ObjectTableResult::Ok);
+        CurrentArea().objects[list].PushBack(id);
+        return std::pair<std::int32_t, SpanObject*>{id, object};
+    };
+    const auto [stayingId, staying] = place(1, 0, 0);
+    const auto [goneId, gone] = place(0, 0, 1);
+    const auto [foreignId, foreign] = place(0, 7, 0);
+
+    Clock().PassTime(GetLongTimeThreshold());  // no longer than a minute: ignored
+    EXPECT_TRUE(staying->spans.empty());
+    EXPECT_EQ(GetWorld().GetQueuedDeleteCount(), 0u);
+
+    // In a session only this peer's objects learn of it (the host tells
+    // the others' owners the new time).
+    BeHost();
+    App().localPlayerId.store(3);
+    Clock().PassTime(5000);
+    EXPECT_EQ(staying->spans, (std::vector<std::uint32_t>{}));
+    EXPECT_TRUE(foreign->spans.empty());
+    App().isMultiplayer = 0;
+    App().isHost = 0;
+
+    Clock().PassTime(5000);
+    EXPECT_EQ(staying->spans, (std::vector<std::uint32_t>{5000}));
+    EXPECT_EQ(foreign->spans, (std::vector<std::uint32_t>{5000}));
+    AreaObject* found = nullptr;
+    EXPECT_NE(table.GetForRead(goneId, ThreadClass::Game, &found, -1), ObjectTableResult::Ok);
+    EXPECT_EQ(table.GetForRead(stayingId, ThreadClass::Game, &found, -1), ObjectTableResult::Ok);
+    table.ReleaseRead(stayingId, ThreadClass::Game, -1);
+    EXPECT_EQ(GetWorld().GetQueuedDeleteCount(), 2u);
+    GetWorld().FlushDeletes();
+    static_cast<void>(gone);
+    static_cast<void>(foreignId);
 }
 
 TEST_F(GameClockTest, AdvanceToTimeOfDayMovesToTheNextMomentOfThatTick) {

@@ -289,6 +289,64 @@ TEST_F(WorldOptionsTest, EveryOptionRowHasItsDefaultRangeAndWriting) {
     EXPECT_EQ(reports_.size(), 0u);
 }
 
+TEST_F(WorldOptionsTest, DrawingRegionAndPathSearchOptionsAreWrittenAndReadBack) {
+    struct Row {
+        std::string_view key;
+        std::function<std::uint32_t(World&)> value;
+        std::function<void(World&, std::uint32_t)> set;
+        std::uint32_t defaultValue;
+        std::uint32_t changed;
+    };
+    const Row rows[] = {
+        {key::VisualEffectsOff,
+         [](World& w) { return static_cast<std::uint32_t>(w.visualEffectsOff.load()); },
+         [](World& w, std::uint32_t v) { w.visualEffectsOff.store(static_cast<std::int32_t>(v)); }, 0, 1},
+        {key::BlendOptionA, [](World& w) { return static_cast<std::uint32_t>(w.blendOptionA.load()); },
+         [](World& w, std::uint32_t v) { w.blendOptionA.store(static_cast<std::int32_t>(v)); }, 0, 1},
+        {key::BlendOptionB, [](World& w) { return static_cast<std::uint32_t>(w.blendOptionB.load()); },
+         [](World& w, std::uint32_t v) { w.blendOptionB.store(static_cast<std::int32_t>(v)); }, 0, 1},
+        {key::RegionOption, [](World& w) { return w.regionOption; },
+         [](World& w, std::uint32_t v) { w.regionOption = v; }, 1, 0},
+        {key::AutoPauseOption, [](World& w) { return w.autoPauseOption; },
+         [](World& w, std::uint32_t v) { w.autoPauseOption = v; }, 0, 0x400},
+        {key::InfoTextOption, [](World& w) { return w.infoTextOption; },
+         [](World& w, std::uint32_t v) { w.infoTextOption = v; }, 1, 0},
+        {key::PathSearchLevel, [](World& w) { return std::uint32_t{w.options.pathSearchLevel}; },
+         [](World& w, std::uint32_t v) { w.options.pathSearchLevel = static_cast<std::uint8_t>(v); }, 9, 4},
+    };
+    World& world = GetWorld();
+    for (const Row& row : rows) {
+        row.set(world, row.changed);
+    }
+    world.ReadOptions();
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.value(world), row.defaultValue) << row.key;
+        row.set(world, row.changed);
+    }
+    world.WriteOptions();
+    for (const Row& row : rows) {
+        EXPECT_EQ(static_cast<std::uint32_t>(Settings().ReadInt(game_settings::Section, row.key, -7)),
+                  row.changed)
+            << row.key;
+        row.set(world, row.defaultValue);
+    }
+    world.ReadOptions();
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.value(world), row.changed) << row.key;
+    }
+    // Out of range: the region option is a flag, the level at most 9.
+    Hold({"[" + std::string(game_settings::Section) + "]", "regionOption=7", "pathSearchLevel=12"});
+    world.ReadOptions();
+    EXPECT_EQ(world.regionOption, 1u);
+    EXPECT_EQ(world.options.pathSearchLevel, 9);
+    // The option block's names of the rest and revive options.
+    world.restUntilHealedOption = 1;
+    EXPECT_EQ(Options().restOption, 1u);
+    world.reviveOption = 1;
+    EXPECT_EQ(world.variantMode, 1u);
+    world.reviveOption = 0;
+}
+
 TEST_F(WorldOptionsTest, OptionSixteenIsTheOrOfTwoSettings) {
     Hold({"[" + std::string(game_settings::Section) + "]", "option16=5",
           "[" + std::string(game_settings::Option16SecondSection) + "]", "option16=9"},
@@ -323,37 +381,16 @@ TEST_F(WorldOptionsTest, AlternateDrawingForcesTheBuiltInVisualOptionAndKeepsItU
 }
 
 TEST_F(WorldOptionsTest, WriteOptionsWritesTheMarkedOptionsInItsOrder) {
-    const std::vector<std::string> order = {"option24",
-                                            "limitValue",
-                                            "areaValueNormal",
-                                            "option26",
-                                            "option27",
-                                            "option28",
-                                            "option29",
-                                            "option30",
-                                            "areaValueAlternate",
-                                            "option32",
-                                            "option33",
-                                            "feedbackMask",
-                                            "option35",
-                                            "weatherEnabled",
-                                            "objectRangeOption",
-                                            "option38",
-                                            "highlightFlags",
-                                            "option40",
-                                            "difficulty",
-                                            "actionBarOption",
-                                            "worldQueryOption",
-                                            "restOption",
-                                            "pathCostOption",
-                                            "option44",
-                                            "builtInVisualOption",
-                                            "option08",
-                                            "areaAnimationsOff",
-                                            "tooltipSoundOption",
-                                            "visualSpeedPercent",
-                                            "showOverheadTexts",
-                                            "particleDensity"};
+    const std::vector<std::string> order = {
+        "option24", "limitValue", "areaValueNormal", "option26", "option27", "option28", "option29",
+        "option30", "areaValueAlternate", "option32", "option33", "feedbackMask", "option35",
+        "weatherEnabled", "objectRangeOption", "option38", "highlightFlags", "option40", "difficulty",
+        "actionBarOption", "worldQueryOption", "restOption", "pathCostOption", "option44",
+        "builtInVisualOption", "option08", "areaAnimationsOff", "tooltipSoundOption", "visualSpeedPercent",
+        "showOverheadTexts", "particleDensity",
+        // The drawing, region and path-search options follow.
+        "visualEffectsOff", "blendOptionA", "blendOptionB", "regionOption", "autoPauseOption",
+        "infoTextOption", "pathSearchLevel"};
     GetWorld().options.limitEnabled = 1;
     GetWorld().WriteOptions();
     EXPECT_EQ(Settings().ReadKeys(game_settings::Section), order);

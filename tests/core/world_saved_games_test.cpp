@@ -160,7 +160,7 @@ TEST_F(SavedGamesTest, SaveFolderFollowsTheKindOfGame) {
         const char* base;
     };
     for (const Case& c :
-         {Case{0, 0, "save"}, Case{1, 0, "mpsave"}, Case{0, 1, "variant"}, Case{1, 1, "variant"}}) {
+         {Case{0, 0, "save"}, Case{1, 0, "mpsave"}, Case{0, 1, "save"}, Case{1, 1, "variant"}}) {
         app.isMultiplayer.store(c.multiplayer);
         world.variantMode = c.variant;
         fs::path folder;
@@ -260,7 +260,7 @@ TEST_F(SavedGamesTest, AnEmptySaveNameSavesNothing) {
     world.saveName = "";
     EXPECT_EQ(world.SaveGame(1, 0, 1), 0);
     EXPECT_FALSE(fs::exists(root / "save"));
-    EXPECT_EQ(world.savePicturePending, 0u);
+    EXPECT_EQ(world.savePicturePending.load(), 0u);
 }
 
 TEST_F(SavedGamesTest, TooLittleSpaceBeforeSavingKeepsThePreviousSave) {
@@ -343,7 +343,8 @@ TEST_F(SavedGamesTest, AGoodSaveReplacesThePreviousOneWhole) {
     EXPECT_EQ(FolderEntryNames(SaveFolder()), expected);
     EXPECT_EQ(FolderEntryNames(root / "save"), std::vector<std::string>{"Slot 1"});
     EXPECT_TRUE(FolderEntryNames(world.saveStagingFolder).empty());
-    EXPECT_EQ(world.savePicturePending, 1u);
+    // No frame is drawn here: the picture request is withdrawn again.
+    EXPECT_EQ(world.savePicturePending.load(), 0u);
     EXPECT_EQ(world.lastSaveTime, world.clock.time);
 
     // A second save replaces the first: a file gone from the game is gone

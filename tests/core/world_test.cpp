@@ -91,7 +91,7 @@ TEST_F(WorldTest, IsBuiltAndDestroyedRepeatedlyWithItsFoldersAndWorkingMemory) {
         EXPECT_NE(built->pathSearch, nullptr);
         EXPECT_NE(built->pathSemaphore, nullptr);
         EXPECT_EQ(built->worldState.code, WorldStateCode::None);
-        EXPECT_EQ(built->savePictureName, world_names::SavePictureName);
+        EXPECT_EQ(built->savePictureName.load(), ResourceName(world_names::SavePictureName));
         for (std::int32_t id : built->characterSlots) {
             EXPECT_EQ(id, NoObjectId);
         }
@@ -283,7 +283,7 @@ TEST_F(WorldTest, ClearGameDeletesTheGameAndResetsTheWorld) {
     EXPECT_EQ(world.extendedSearchAllowed.load(), 1);
     EXPECT_EQ(world.animationTestLook, '1');
     EXPECT_EQ(world.animationTestIndex, -1);
-    EXPECT_EQ(world.savePicturePending, 0u);
+    EXPECT_EQ(world.savePicturePending.load(), 0u);
     EXPECT_EQ(world.extraFolderActive, 0u);
     EXPECT_EQ(world.extraFolder,
               platform::GetUserFolder(platform::UserFolder::Data) / world_names::ExtraFolder);

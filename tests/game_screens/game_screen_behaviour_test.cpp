@@ -178,7 +178,7 @@ TEST_F(GameScreenTest, HostRoutines) {
     const Case cases[] = {
         {"accept toggle", [](GameScreen& s) { s.AcceptToggleRequest(); }, 0, false},
         {"refuse toggle", [](GameScreen& s) { s.RefuseToggleRequest(); }, 1, true},
-        {"refuse rest", [](GameScreen& s) { s.RefuseRestRequest(8, 0, 0, 0); }, 1, true},
+        {"refuse rest", [](GameScreen& s) { s.RefuseRestRequest(RestValues{}); }, 1, true},
         {"refuse name", [](GameScreen& s) { s.RefuseNameRequest(ResourceName("SCREEN")); }, 1, true},
         {"refuse named screen", [](GameScreen& s) { s.RefuseNamedScreenRequest(ResourceName("SCREEN")); }, 1,
          true},
