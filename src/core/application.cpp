@@ -115,7 +115,7 @@ Application::Application(const ApplicationOptions& options) : options_(options) 
 
     theApp = this;
     loadingProgressScreen.AdjustLayout(doubleSizeUi);
-    progressOverlay.AdjustLayout(doubleSizeUi);
+    progressOverlay.AdjustLayout(doubleSizeUi, frameWidth, frameHeight);
 }
 
 Application::~Application() {

@@ -28,6 +28,7 @@
 #include "game_screens/journal_screen.h"
 #include "messages/message_queue.h"
 #include "screens/loading_progress_screen.h"
+#include "screens/progress_overlay.h"
 #include "session/session_message_handler.h"
 
 namespace wf {
@@ -140,7 +141,8 @@ public:
     // ---- End of the area updates.
     void DrawLoadingProgress(const std::array<std::int32_t, 11>& values);
     void SendLoadProgress();
-    void DrawProgressOverlay(const std::array<std::int32_t, 7>& values);
+    // The progress overlay's seven values, passed on to ProgressOverlay::Update.
+    void UpdateProgressOverlay(const std::array<std::int32_t, 7>& values);
     void OnPeerConnected(std::int32_t playerHandle, const std::string& peerName);
     void OnPlayerSlotReset(std::int32_t playerHandle);
     void OnPlayerJoined(std::int32_t playerHandle, std::int32_t value);
@@ -264,6 +266,22 @@ public:
     // state stands in for it until then (game_screens/journal_screen.h).
     JournalScreen journalScreen;
     // ---- End of the journal's block.
+    // ---- The full-screen wait displays (the loading display and the
+    // progress overlay) and what they read of the application.
+    // Main thread, in place of the active screen's frame while a display
+    // shows: true when a display owns the frame.
+    bool DrawFullScreenDisplay(VideoSurface& surface) override;
+    // While the loading display shows, the progress tracker's state is
+    // reported to it as a progress frame (the loading code fills the
+    // tracker; nobody else reports for it). Main thread.
+    void ReportTrackedProgress();
+    // Set while the display cannot take a frame (the displays wait for it,
+    // bounded) and while nothing may be drawn.
+    std::atomic<std::uint8_t> displayBusy{0};
+    std::atomic<std::uint8_t> drawingSuspended{0};
+    // While 0 the overlay takes no draw requests.
+    std::atomic<std::uint8_t> overlayDrawEnabled{1};
+    // ---- End of the wait displays' block.
 
 private:
     void ReadStartupSettings(const DisplayFacts& display);

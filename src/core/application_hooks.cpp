@@ -2,6 +2,7 @@
 // it, the loading displays, the session events and descriptions, the music,
 // movie and font set-up, the external program, commands and resource types.
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "actions/debug_console.h"
@@ -116,14 +117,17 @@ void Application::UpdateAreas() {
 // Loading displays ---------------------------------------------------------------
 
 void Application::DrawLoadingProgress(const std::array<std::int32_t, 11>& values) {
-    const std::int32_t active = values[0];
+    // Only a start and an end (no progress) mark the tracker; a progress
+    // report leaves it as it is, whatever its show value.
+    const bool startOrEnd = values[2] == 0 && values[3] == 0;
+    const std::int32_t show = values[0];
     const auto display = static_cast<std::uint8_t>(values[4]);
-    if (active == 1) {
+    if (startOrEnd && show == 1) {
         progressTracker.active.store(1);
         progressTracker.displayFlag.store(display);
     }
     loadingProgressScreen.Draw(values);
-    if (active == 0) {
+    if (startOrEnd && show == 0) {
         progressTracker.Reset();
         progressTracker.active.store(0);
         progressTracker.displayFlag.store(display);
@@ -140,8 +144,34 @@ void Application::SendLoadProgress() {
         progressTracker.firstValue.load());
 }
 
-void Application::DrawProgressOverlay(const std::array<std::int32_t, 7>& values) {
-    progressOverlay.Draw(values);
+void Application::UpdateProgressOverlay(const std::array<std::int32_t, 7>& values) {
+    progressOverlay.Update(values);
+}
+
+void Application::ReportTrackedProgress() {
+    if (!loadingProgressScreen.IsActive() || progressTracker.total.load() == 0) {
+        return;
+    }
+    const auto asValue = [](std::uint32_t units) {
+        return static_cast<std::int32_t>(std::min<std::uint32_t>(units, INT32_MAX));
+    };
+    const std::uint8_t waiting = progressTracker.waiting.load();
+    std::array<std::int32_t, 11> values{};
+    values[2] = asValue(progressTracker.done.load());
+    values[3] = asValue(progressTracker.total.load());
+    values[6] = waiting != 0 ? 1 : 0;
+    values[7] = progressTracker.waitingTextId.load();
+    // A session's load shows every player's progress.
+    values[8] = isMultiplayer.load() != 0 ? 1 : 0;
+    DrawLoadingProgress(values);
+}
+
+bool Application::DrawFullScreenDisplay(VideoSurface& surface) {
+    if (progressOverlay.DrawPendingFrame(surface)) {
+        return true;
+    }
+    ReportTrackedProgress();
+    return loadingProgressScreen.DrawPendingFrame(surface);
 }
 
 // Session events -------------------------------------------------------------------

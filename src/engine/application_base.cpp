@@ -316,6 +316,9 @@ void ApplicationBase::DrawFrame() {
         return;
     }
     VideoSurface* surface = screenVideo_->GetFrameSurface();
+    if (DrawFullScreenDisplay(*surface)) {
+        return;
+    }
     surface->BeginFrame(0, 0);
     if (ScreenBase* screen = activeScreen; screen != nullptr) {
         screen->Draw(*surface);

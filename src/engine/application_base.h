@@ -155,6 +155,10 @@ public:
     // Called by each frame after the screen drew and before the cursor is
     // drawn (the game's cursor steps its animation here).
     virtual void BeforeCursorDrawn(VideoSurface& /*surface*/) {}
+    // Called by each frame before anything is drawn: true when the game drew
+    // (or kept) the frame itself, a full-screen display in place of the
+    // active screen, so the frame is neither cleared nor drawn over.
+    virtual bool DrawFullScreenDisplay(VideoSurface& /*surface*/) { return false; }
     // The lock the run loop holds around each frame and the input it
     // handles; a screen switch made on another thread takes it too, so a
     // frame never sees half a switch. Null: none.

@@ -44,6 +44,10 @@ public:
     // The input method's composition in progress (UTF-8; empty when it ended).
     virtual void OnTextComposition(const std::string& /*text*/) {}
 
+    // The screen's option value (what it means is the screen's own).
+    void SetOption(std::int32_t value) { option_ = value; }
+    std::int32_t GetOption() const { return option_; }
+
     // Frames this screen was ticked.
     std::uint32_t GetFrameCounter() const { return frameCounter_.load(std::memory_order_relaxed); }
     ApplicationBase* GetApplication() const { return application_; }
@@ -53,6 +57,7 @@ protected:
 
 private:
     std::atomic<std::uint32_t> frameCounter_{0};
+    std::int32_t option_ = -1;
 };
 
 }  // namespace wf

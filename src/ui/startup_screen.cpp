@@ -7,28 +7,29 @@
 
 namespace wf {
 
-void StartupScreen::Draw(VideoSurface& surface) {
-    constexpr Colour Backdrop = 0x402010u;
-    surface.Fill(nullptr, Backdrop);
-    surface.DrawScreenText(nullptr, "Wayfarer", 16, 16, 0xFFFFFFu);
+StartupScreen::StartupScreen(ApplicationBase* application) : Screen(application) {
+    SetOption(0);
 }
 
-}  // namespace wf
-
-namespace wf {
+void StartupScreen::Draw(VideoSurface& surface) {
+    (void)surface.BeginFrame(0, 0);
+    (void)surface.DrawScreenText(nullptr, Text, TextX, TextY, TextColour);
+    (void)surface.Present(1);
+}
 
 void StartupScreen::OnActivate() {
-    if (theApp != nullptr && theApp->cursor != nullptr && theApp->cursor->ready == 0) {
+    LoadCursor();
+}
+
+void StartupScreen::LoadCursor() {
+    if (theApp != nullptr && theApp->cursor != nullptr) {
         theApp->cursor->Load();
     }
 }
 
-}  // namespace wf
-
-namespace wf {
-
 void StartupScreen::GoToNextScreen() {
-    if (nextScreen == nullptr) {
+    const ApplicationBase* application = application_ != nullptr ? application_ : theApp;
+    if (nextScreen == nullptr || application == nullptr || application->activeScreen.Get() != this) {
         return;
     }
     if (auto* menu = dynamic_cast<MainMenuScreen*>(nextScreen); menu != nullptr) {

@@ -248,21 +248,24 @@ TEST(ApplicationHooks, SessionNameFromTheTransportIsChecked) {
 
 TEST(ApplicationHooks, LoadingDisplaysAndTracker) {
     Application app(HeadlessOptions());
-    std::array<std::int32_t, 11> values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    std::array<std::int32_t, 11> values{1, 2, 0, 0, 5, 6, 7, 8, 9, 10, 11};
     app.progressTracker.Advance(100);
     app.DrawLoadingProgress(values);
     EXPECT_EQ(app.progressTracker.active.load(), 1);
+    // A progress report, whatever its show value, leaves the tracker alone.
+    app.DrawLoadingProgress({0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(app.progressTracker.active.load(), 1);
     EXPECT_EQ(app.progressTracker.displayFlag.load(), 5);
     EXPECT_EQ(app.progressTracker.total.load(), 100u);
-    EXPECT_EQ(app.loadingProgressScreen.lastValues, values);
+    EXPECT_FALSE(app.loadingProgressScreen.IsActive()) << "no screen to draw on";
     values[0] = 0;
     values[4] = 0;
     app.DrawLoadingProgress(values);
     EXPECT_EQ(app.progressTracker.active.load(), 0);
     EXPECT_EQ(app.progressTracker.total.load(), 0u);
     const std::array<std::int32_t, 7> overlay{7, 6, 5, 4, 3, 2, 1};
-    app.DrawProgressOverlay(overlay);
-    EXPECT_EQ(app.progressOverlay.lastValues, overlay);
+    app.UpdateProgressOverlay(overlay);
+    EXPECT_FALSE(app.progressOverlay.IsLoaded()) << "no screen to draw on";
 }
 
 TEST(ApplicationHooks, SeenMovies) {

@@ -126,14 +126,14 @@ TEST(ApplicationSettings, ModeWindowAndClamps) {
     EXPECT_EQ(app.exitPromptStyle, 0x124u);
     EXPECT_EQ(app.exitPromptTextId, 20186u);
     EXPECT_EQ(app.doubleSizeUi, 0);
-    EXPECT_EQ(app.loadingProgressScreen.layoutScale, 1);
+    EXPECT_EQ(app.loadingProgressScreen.GetLayout().hintBoxWidth, 560);
 
     Application doubled(HeadlessOptions(
         Settings({"[Display]", "screenWidth=1600", "[Program]", "boundedValue=-1", "tickRate=500"})));
     EXPECT_EQ(doubled.doubleSizeUi, 1);
     EXPECT_EQ(doubled.doubleSizeActionBar, 1);
-    EXPECT_EQ(doubled.loadingProgressScreen.layoutScale, 2);
-    EXPECT_EQ(doubled.progressOverlay.layoutScale, 2);
+    EXPECT_EQ(doubled.loadingProgressScreen.GetLayout().hintBoxWidth, 1120);
+    EXPECT_EQ(doubled.progressOverlay.GetLayout().hintBoxSize.x, 1138);
     // Compared unsigned: a negative value stays as read.
     EXPECT_EQ(boundedValue, 0xFFFFFFFFu);
     EXPECT_EQ(tickRate.load(), 100u);
