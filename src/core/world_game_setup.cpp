@@ -98,7 +98,7 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     }
     ServiceMusic();
 
-    actionBar.SetLayout(world_names::DefaultActionBarLayout);
+    (void)actionBar.SetLayout(ActionBar::NoSelectionLayout);
     clock.time = 1;
     clock.ApplyTimeOfDay();
     FillNotice(noticeA, NoticeATextId);
@@ -207,6 +207,8 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         theApp->progressTracker.refresh.store(1);
     }
     deletingAreas = 1;
+    // The bar's choices were the old game's.
+    actionBar.FreeChoiceList();
     ServiceMusic();
     reportStep();
 
