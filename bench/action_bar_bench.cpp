@@ -21,6 +21,7 @@
 #include "screens/action_bar.h"
 #include "support/action_bar_support.h"
 #include "support/area_with_creatures.h"
+#include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "ui/ui_control.h"
@@ -40,13 +41,10 @@ Scene& GetScene() {
     static Scene* scene = [] {
         wf::SetReportsToStandardError(false);
         auto* made = new Scene;
-        wf::ApplicationOptions options;
-        options.headless = true;
-        options.userSettings = false;
-        options.display = wf::DisplayFacts{};
-        made->app = new wf::Application(options);
+        const wf::test::ProcessWorld process = wf::test::MakeProcessWorld();
+        made->app = process.app;
         wf::Application& app = *made->app;
-        app.Init();
+        app.gameScreen = std::make_unique<wf::GameScreen>(&app, 16);
         made->folder = std::make_unique<wf::test::ResourceFolderBuilder>();
         wf::test::ResourceFolderBuilder& folder = *made->folder;
         folder.Write(wf::GameScreen::PanelResourceName, wf::ResourceType::Chui,

@@ -1,4 +1,6 @@
 // The action bar's drawing, button by button: the face and the icons.
+#include <optional>
+
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
 #include "engine/video_surface.h"
@@ -43,16 +45,26 @@ void DrawBarFrame(VideoSurface& surface, Sprite& sprite, std::int32_t frame, pla
     }
 }
 
+// What a drawing call answers before it draws: 1 for an index out of
+// range, 0 without a surface to draw on; nothing (and the surface) else.
+std::optional<std::int32_t> CheckDrawCall(std::int32_t index, VideoSurface*& surface) {
+    if (index < 0 || index >= ActionBar::ButtonCount) {
+        return 1;
+    }
+    surface = GetActiveVideoSurface();
+    if (surface == nullptr) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::int32_t ActionBar::DrawButtonFace(const platform::Point& origin, const platform::Rect& clip,
                                        std::int32_t pressed, std::int32_t index) {
-    if (index < 0 || index >= ButtonCount) {
-        return 1;
-    }
-    VideoSurface* surface = GetActiveVideoSurface();
-    if (surface == nullptr) {
-        return 0;
+    VideoSurface* surface = nullptr;
+    if (const std::optional<std::int32_t> answer = CheckDrawCall(index, surface)) {
+        return *answer;
     }
     const ActionButton& button = buttons[static_cast<std::size_t>(index)];
     std::uint32_t flags = 0;
@@ -84,12 +96,9 @@ std::int32_t ActionBar::DrawButtonFace(const platform::Point& origin, const plat
 
 std::int32_t ActionBar::DrawButtonIcons(const platform::Point& origin, const platform::Rect& clip,
                                         std::int32_t pressed, std::int32_t index) {
-    if (index < 0 || index >= ButtonCount) {
-        return 1;
-    }
-    VideoSurface* surface = GetActiveVideoSurface();
-    if (surface == nullptr) {
-        return 0;
+    VideoSurface* surface = nullptr;
+    if (const std::optional<std::int32_t> answer = CheckDrawCall(index, surface)) {
+        return *answer;
     }
     const ActionButton& button = buttons[static_cast<std::size_t>(index)];
     const std::int32_t doubleSize = action_bar::GetBarDoubleSize();
