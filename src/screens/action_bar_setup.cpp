@@ -167,11 +167,12 @@ ResourceName FormationPicture(std::int32_t formation) {
 // The key binding that names the entry's ability (NoHotKey when none).
 std::uint16_t NamedKey(const ActionSlotEntry& entry) {
     static constexpr game_settings::GlobalKeyNameTable Names = game_settings::MakeGlobalKeyNames();
-    if (entry.ability.name.IsEmpty()) {
+    const std::string_view name = entry.ability.name.View();
+    if (name.size() != game_settings::GlobalKeyNameTable::NameLength) {
         return NoHotKey;
     }
     for (std::size_t index = FirstNamedKey; index < Names.names.size(); ++index) {
-        if (entry.ability.name.View() == Names.Get(index)) {
+        if (name == Names.Get(index)) {
             return static_cast<std::uint16_t>(index);
         }
     }
