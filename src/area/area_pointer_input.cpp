@@ -250,8 +250,8 @@ void Area::OnSelectButtonDown(std::int32_t x, std::int32_t y) {
         formationDragActive = 1;
     }
     ActionBar& bar = owner->actionBar;
-    if (IsMode(*owner, ClickMode::Move) && bar.currentMode != bar.savedMode) {
-        bar.activeCommand = ActionBar::NoCommand;
+    if (IsMode(*owner, ClickMode::Move) && bar.mode != bar.savedMode) {
+        bar.highlightType = ActionBar::NoCommand;
         bar.RestoreSavedMode();
     }
 }

@@ -37,7 +37,7 @@ void ForgetLastMove(World& world) {
 // moving and the action bar leaves its targeting layout.
 void CancelPendingOrder(World& world) {
     world.SetClickMode(ClickMode::Move, 0);
-    world.actionBar.activeCommand = ActionBarNoCommand;
+    world.actionBar.highlightType = ActionBarNoCommand;
     world.actionBar.Refresh();
 }
 

@@ -116,7 +116,7 @@ World* GetCurrentWorld() {
 }
 
 bool ShowsEmptySelectionLayout(const World& world) {
-    return world.actionBar.currentMode == EmptySelectionLayout;
+    return world.actionBar.mode == ActionBar::NoSelectionLayout;
 }
 
 void GiveSelectionAction(World& world, const ScriptAction& action, bool clearFirst) {

@@ -47,9 +47,8 @@ void PostDisplayText(std::int32_t objectId, std::int32_t textId, std::uint32_t c
 void PostHighlightTimer(std::int32_t objectId, std::int16_t ticks);
 
 // ---- The World's click state as doors and containers read it.
-// The action bar's layout shown while nothing is selected: clicks and the
+// Whether the action bar shows its no-selection layout: clicks and the
 // cursor then behave as over any object.
-inline constexpr std::int32_t EmptySelectionLayout = 18;
 [[nodiscard]] World* GetCurrentWorld();
 [[nodiscard]] bool ShowsEmptySelectionLayout(const World& world);
 // Gives the action to the whole selection as its acknowledged order.

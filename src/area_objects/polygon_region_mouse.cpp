@@ -236,7 +236,7 @@ void PolygonRegion::ClickWithAbility(const platform::Point* point) {
     world.selection.GiveAction(disarm, 1, nullptr);
     world.pendingOrderKind = 0;
     world.SetClickMode(ClickMode::Move, 0);
-    world.actionBar.activeCommand = ActionBarNoCommand;
+    world.actionBar.highlightType = ActionBarNoCommand;
     world.actionBar.Refresh();
 }
 

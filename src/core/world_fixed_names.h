@@ -39,9 +39,6 @@ inline constexpr std::uint16_t RangeSetSize = ColourRangeSet::DefaultRangeSize;
 inline constexpr std::int32_t RangeSetAGradient = 54;
 inline constexpr std::int32_t RangeSetBGradient = 65;
 
-// The action bar's layout when a game is set up.
-inline constexpr std::int32_t DefaultActionBarLayout = 1;
-
 // The texts of the store code.
 inline constexpr std::array<const char*, 4> StoreTexts = {"STORE", "BUY", "SELL", "STEAL"};
 

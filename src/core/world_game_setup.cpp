@@ -98,7 +98,7 @@ void World::SetUpGame(std::int32_t, std::int32_t) {
     }
     ServiceMusic();
 
-    actionBar.SetLayout(world_names::DefaultActionBarLayout);
+    (void)actionBar.SetLayout(ActionBar::NoSelectionLayout);
     clock.time = 1;
     clock.ApplyTimeOfDay();
     FillNotice(noticeA, NoticeATextId);
@@ -209,6 +209,8 @@ void World::ClearGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     deletingAreas = 1;
     // The removals of the teardown tell no peer.
     unloading = 1;
+    // The bar's choices were the old game's.
+    actionBar.FreeChoiceList();
     ServiceMusic();
     reportStep();
 

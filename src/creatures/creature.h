@@ -31,6 +31,7 @@
 #include "engine/sprite.h"
 #include "platform/rect.h"
 #include "resources/variable_table.h"
+#include "screens/action_slot_entry.h"
 #include "scriptable/creature_derived_stats.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/statistics_record.h"
@@ -779,6 +780,51 @@ public:
     // and the selection falls back to the default weapon slot when its slot
     // is empty.
     void RefreshEquipment(std::uint8_t mode);
+
+    // ---- The action bar's side of the creature (creature_action_bar.cpp).
+    // The action slots (group 1: four, groups 2 and 3: three each), the
+    // active mode (0 none, 1 to 4), the counter that disables the type-11
+    // button and the count of the mode-4 button. Group 1 offers the
+    // abilities of the items in slots FirstQuickItemSlot.. (key2 the item
+    // slot, key3 the ability), group 3 those of the slots 15..17; list kinds
+    // 2 to 4 are the known spells of the types KnownSpellTypes names; kind
+    // 5 is the list the effect kinds fill (specialChoices).
+    static constexpr std::array<std::int16_t, 3> KnownSpellTypes = {1, 2, 4};
+    std::array<ActionSlotEntry, 4> group1Slots{};
+    std::array<ActionSlotEntry, 3> group2Slots{};
+    std::array<ActionSlotEntry, 3> group3Slots{};
+    std::uint8_t activeMode = 0;
+    std::int32_t type11BlockCount = 0;
+    std::int16_t mode4Count = 0;
+    bool anyGroup1SlotAllowed = false;
+    std::vector<ResourceName> knownSpells;
+    ActionEntryList specialChoices;
+    // Lists of entries (null when the kind has none to give).
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildAbilityList(std::int32_t listKind, std::int32_t flag);
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index, std::int32_t listKind,
+                                                                       std::int32_t arg3);
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSpecialChoiceList();
+    void GetGroup1SlotEntry(std::int32_t slot, ActionSlotEntry& out);
+    // The stored group-3 entry follows its item: emptied when the item
+    // left its slot, its count the charges left.
+    void RefreshGroup3Slot(std::int32_t slot);
+    // The entry of the weapon slot and ability in use.
+    void GetCurrentGroup1Entry(ActionSlotEntry& out);
+    void UseGroup1Slot(std::int16_t slot);
+    void UseGroup2Slot(std::int16_t slot, std::int32_t flag);
+    void UseGroup3Slot(std::int16_t slot, std::int32_t flag);
+    // A chosen entry is carried out: a spell or an item ability becomes the
+    // pending order that the next click in the area targets (the cast or
+    // item action of the script actions); stored 1 when it was also put
+    // into a slot.
+    void UseGroup3Entry(ActionSlotEntry entry, std::int32_t stored);
+    void UseGroup2Entry(ActionSlotEntry entry, std::int32_t stored);
+    void UseSpecialEntry(ActionSlotEntry entry, std::int32_t stored);
+    void SetActiveMode(std::uint8_t mode, std::int32_t flag);
+    [[nodiscard]] std::int16_t GetMode4Count() const { return mode4Count; }
+    [[nodiscard]] std::int32_t HasKind4Abilities(std::int32_t flagA, std::int32_t flagB);
+    [[nodiscard]] std::int32_t AllowsAnyGroup1Slot() const { return anyGroup1SlotAllowed ? 1 : 0; }
+    // ---- End of the action bar's block.
 
     // ---- Effects (creature_effects.cpp).
     // The indices of the seven roll bytes: saves 1..5, resistance, probability.

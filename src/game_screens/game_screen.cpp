@@ -42,6 +42,8 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
         case Kind::Key:
         case Kind::DialogueButton:
         case Kind::MessageLineClick:
+        case Kind::ActionBarPress:
+        case Kind::ActionBarSecondaryPress:
             break;
     }
 }
@@ -200,6 +202,12 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
             ++ran;
             continue;
         }
+        if (event.kind == PointerEventKind::ActionBarPress ||
+            event.kind == PointerEventKind::ActionBarSecondaryPress) {
+            RunActionBarPress(world, event);
+            ++ran;
+            continue;
+        }
         if (event.kind == PointerEventKind::MessageLineClick) {
             OnMessageLineClicked(event.x);
             ++ran;
@@ -247,14 +255,13 @@ void GameScreen::RenderArea(Area& area) {
 }
 
 void GameScreen::Draw(VideoSurface& surface) {
-    {
-        // Areas are deleted only under this lock, so the current one stays
-        // while the frame draws it.
-        platform::ScopedLock frame(drawingLock, platform::WaitForever);
-        World* world = theApp != nullptr ? theApp->world.get() : nullptr;
-        if (Area* area = world != nullptr ? world->GetCurrentArea() : nullptr) {
-            area->Draw(surface, 0);
-        }
+    // Areas are deleted only under this lock, so the current one stays
+    // while the frame draws it; the panels draw under it too (the action
+    // bar's buttons read the bar's records).
+    platform::ScopedLock frame(drawingLock, platform::WaitForever);
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (Area* area = world != nullptr ? world->GetCurrentArea() : nullptr) {
+        area->Draw(surface, 0);
     }
     Screen::Draw(surface);
 }

@@ -212,7 +212,10 @@ public:
         // The dialogue panel's button, and a click on a selectable message
         // line (x holds the line's entry value).
         DialogueButton,
-        MessageLineClick
+        MessageLineClick,
+        // A press of an action bar button (x holds the button index).
+        ActionBarPress,
+        ActionBarSecondaryPress
     };
     struct PointerEvent {
         PointerEventKind kind = PointerEventKind::Move;
@@ -553,6 +556,18 @@ private:
     void SetPanelVisible(std::uint32_t panelId, bool visible);
 
 public:
+    // ---- The action bar's buttons (game_screen_action_bar.cpp): the
+    // controls 0..11 of panel 3 are ActionBarButtons, whose presses wait in
+    // the pointer queue; the tick thread hands them to the World's bar.
+    static constexpr std::uint32_t ActionBarButtonCount = 12;
+    // Whether the record is one of the bar's buttons on that panel.
+    [[nodiscard]] static bool IsActionBarButton(const UiPanel& panel, ControlKind kind,
+                                                const std::uint8_t* record);
+    // Main thread: the button's primary or secondary press.
+    void QueueActionBarPress(std::int32_t index, bool secondary);
+    // Tick thread: a queued press on the bar.
+    static void RunActionBarPress(World& world, const PointerEvent& event);
+    // ---- End of the action bar's block.
     // ======== End of the behaviour block ========
 
     // ---- The screen's panels (game_screen_panels.cpp; the layout is in

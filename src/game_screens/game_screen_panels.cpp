@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "core/world.h"
+#include "game_screens/action_bar_button.h"
 #include "game_screens/game_screen.h"
 #include "ui/button_control.h"
 #include "ui/text_area_control.h"
@@ -136,6 +137,9 @@ void GameScreen::OnActivate() {
 
 std::unique_ptr<UiControl> GameScreen::CreateOwnControl(UiPanel& panel, ControlKind kind,
                                                         const std::uint8_t* record) {
+    if (IsActionBarButton(panel, kind, record)) {
+        return std::make_unique<ActionBarButton>(&panel, record);
+    }
     return CreateLayoutControl(panelLayout_, panel, kind, record);
 }
 

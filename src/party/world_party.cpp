@@ -2,8 +2,11 @@
 // the current section and the area-dependent option.
 #include "area/area.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "resources/rules_query_support.h"
 
 namespace wf {
 
@@ -48,7 +51,26 @@ std::uint32_t World::GetAreaValueOption() {
     return area != nullptr && area->valueFlags != 0 ? options.areaValueAlternate : options.areaValueNormal;
 }
 
-// PROVISIONAL: the action bar's layouts come with the game screens.
-void World::UpdateActionBarForSelection() {}
+void World::UpdateActionBarForSelection() {
+    SetClickMode(0, 0);
+    actionBar.highlightType = ActionBar::NoCommand;
+    std::int32_t layout = ActionBar::NoSelectionLayout;
+    if (selection.GetMemberCount() > 1) {
+        layout = ActionBar::GroupLayout;
+    } else if (!selection.HasNoMembers()) {
+        ObjectReadAccess access(selection.GetFirstMember());
+        if (const Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr)) {
+            std::uint8_t first = 0;
+            std::uint8_t second = 0;
+            creature->identity.GetClassPairForFlags(creature->classOriginFlags, first, second);
+            std::uint8_t classCode = creature->identity.GetClass();
+            if (first != second && !creature->identity.HasClassOf(*creature, second)) {
+                classCode = first;
+            }
+            layout = ActionBar::LayoutForClass(classCode);
+        }
+    }
+    (void)actionBar.SetLayout(layout);
+}
 
 }  // namespace wf

@@ -143,7 +143,7 @@ void World::DrawPartyMember(std::int16_t index, VideoSurface& surface, const pla
 
 void World::ResumeCurrentArea(std::int32_t /*displayArgument*/) {
     SetClickMode(0, 0);
-    actionBar.activeCommand = ActionBar::NoCommand;
+    actionBar.highlightType = ActionBar::NoCommand;
     tileCache.Free();
     tileCache.Init(theApp != nullptr ? theApp->GetScreenVideo() : nullptr);
     if (Area* area = GetCurrentArea()) {

@@ -42,7 +42,7 @@ void World::CancelPendingOrder() {
     // The targets are ids the order does not own; the point records are.
     pendingTargetIds.clear();
     pendingTargetPoints.clear();
-    actionBar.activeCommand = ActionBar::NoCommand;
+    actionBar.highlightType = ActionBar::NoCommand;
     actionBar.Refresh();
 }
 

@@ -1,32 +1,201 @@
 #pragma once
-// The twelve-button action bar of the game screen.
+// The twelve-button action bar of the game screen: the commands of the
+// selected creature or group. The World owns one bar; its buttons are the
+// controls 0..11 of panel 3 of the game screen's panel set.
 //
-// PROVISIONAL: the layout mode only; the buttons, their sprites and the
-// shared list of choices come with the game screens.
+// A layout (SetLayout) decides the button types; SetupButtons turns them
+// into the records the drawing reads (action_bar_setup.cpp); OnButton and
+// OnButtonSecondary answer presses (action_bar_clicks.cpp); DrawButtonFace
+// and DrawButtonIcons draw one button (action_bar_draw.cpp).
+//
+// Threads: the tick thread runs presses, SetLayout and SetupButtons as the
+// game thread class. They change the bar under the game screen's drawing
+// lock and the controls under the panel set's drawLock; creatures are read
+// and written inside both. The main thread draws under the drawing lock.
+// The choice list is the bar's own (each World's bar has its own list).
+#include <array>
 #include <cstdint>
+#include <memory>
+
+#include "engine/sprite.h"
+#include "platform/rect.h"
+#include "screens/action_slot_entry.h"
 
 namespace wf {
 
+class Creature;
+class UiControl;
+class UiPanel;
+
+struct ActionButton {
+    ActionButton();
+    ActionButton(const ActionButton&) = delete;
+    ActionButton& operator=(const ActionButton&) = delete;
+
+    bool shown = true;
+    bool iconKind = false;
+    bool fixedFace = false;
+    std::int32_t faceFrame = -1;
+    std::int32_t faceFrameActive = -1;
+    Sprite icon;
+    Sprite icon2;
+    bool toggle = false;
+    bool highlighted = false;
+    bool currentMarker = false;
+    std::int32_t count = 0;
+    bool disabled = false;
+};
+
 class ActionBar {
 public:
-    void SetLayout(std::int32_t mode) { layout = mode; }
-
-    std::int32_t layout = 0;
-
-    // ---- What the area's pointer input uses.
-    // PROVISIONAL: the modes' layouts come with the game screens; Refresh
-    // only counts, RestoreSavedMode takes the saved mode back.
+    static constexpr std::int32_t ButtonCount = 12;
+    // The empty button type, also the highlight type of no button.
     static constexpr std::int32_t NoCommand = 100;
-    void Refresh() { ++refreshCount; }
-    void RestoreSavedMode() {
-        currentMode = savedMode;
-        Refresh();
-    }
-    std::int32_t activeCommand = NoCommand;
-    std::int32_t currentMode = 0;
+
+    // ---- The layout codes the World's selection logic passes.
+    static constexpr std::int32_t NoSelectionLayout = 0;
+    static constexpr std::int32_t GroupLayout = 109;
+    static constexpr std::int32_t KeepSavedEmptyLayout = 110;
+    static constexpr std::int32_t OtherClassLayout = 112;
+    // The class whose own layout code is that of class 1.
+    static constexpr std::int32_t SharedLayoutClass = 19;
+    // The class that shows the no-selection layout.
+    static constexpr std::int32_t NoLayoutClass = 210;
+    // The class for which type 12 arms cursor kind 40 instead of 36.
+    static constexpr std::int32_t SpecialTargetClass = 5;
+    // The layout code of a creature's class code.
+    [[nodiscard]] static std::int32_t LayoutForClass(std::int32_t classCode);
+
+    // ---- The choice modes.
+    static constexpr std::int32_t ChooseGroup1Mode = 101;
+    static constexpr std::int32_t ChooseGroup2Mode = 102;
+    static constexpr std::int32_t UseKind2Mode = 103;
+    static constexpr std::int32_t ChooseGroup3Mode = 104;
+    static constexpr std::int32_t UseKind3Mode = 105;
+    static constexpr std::int32_t UseKind4Mode = 106;
+    static constexpr std::int32_t SlotFormationMode = 107;
+    static constexpr std::int32_t CurrentFormationMode = 108;
+    static constexpr std::int32_t UseKind5Mode = 111;
+    // The button types of a choice page, and its first button in the
+    // kind-4 page of layout 15.
+    static constexpr std::int32_t FirstChoiceType = 31;
+    static constexpr std::int32_t LastChoiceType = 42;
+    static constexpr std::int32_t PreviousPageType = 43;
+    static constexpr std::int32_t NextPageType = 44;
+    static constexpr std::int32_t Kind4TargetType = 12;
+    // A list of more choices than this is shown a page at a time, ten to a page.
+    static constexpr std::size_t MaxUnpagedChoices = 12;
+    static constexpr std::int32_t ChoicesPerPage = 10;
+    // The layout whose kind-4 choice page starts with a type-12 button.
+    static constexpr std::int32_t Kind4SpecialLayout = 15;
+
+    // ---- The names of the bar's pictures.
+    static constexpr const char* HighlightImagesName = "ABHILITE";
+    static constexpr const char* FaceImagesName = "ABFACES";
+    static constexpr const char* MarkerPictureName = "ABMARKER";
+    static constexpr const char* Group1EmptyPicture = "ABEMPTY1";
+    static constexpr const char* Group2EmptyPicture = "ABEMPTY2";
+    static constexpr const char* Group3EmptyPicture = "ABEMPTY3";
+    static constexpr const char* EmptyFormationPicture = "ABFORMNO";
+    // The four marker names of group 1 (the current-entry rule).
+    static constexpr std::array<const char*, 4> Group1MarkerNames = {"ABMARKA", "ABMARKB", "ABMARKC",
+                                                                     "ABMARKD"};
+    // The type-2 and type-13 sounds.
+    static constexpr const char* Type2SoundName = "ABMODE1";
+    static constexpr const char* Type13SoundName = "ABMODE4";
+    // The bar's disabled icon flags (the second tint of DrawItemIcon).
+    static constexpr std::uint32_t DisabledIconFlags = 2;
+    // The script actions and creature actions of the presses.
+    // The order response (a wait of as many ticks as its first integer) and
+    // the type-11 action share the script action of a wait.
+    static constexpr std::int16_t OrderResponseAction = 83;
+    static constexpr std::int16_t Type11Action = 83;
+    static constexpr std::uint16_t Type4ActionCode = 10;
+    static constexpr std::uint16_t SlotChangeActionCode = 11;
+    // How often a bar's object access is asked again while the object
+    // table answers busy, and the pause between two asks.
+    static constexpr int AccessRetryLimit = 200;
+    static constexpr int AccessRetryPauseMs = 1;
+
+    ActionBar();
+    ~ActionBar();
+    ActionBar(const ActionBar&) = delete;
+    ActionBar& operator=(const ActionBar&) = delete;
+
+    // ---- Model and layouts (action_bar.cpp).
+    std::int32_t SetLayout(std::int32_t newMode);
+    std::int32_t Refresh();
+    std::int32_t RestoreSavedMode();
+    void FreeChoiceList();
+    // A new list of choices for the first selected creature, or null.
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildChoiceList(std::int32_t index, std::int32_t listKind,
+                                                                   std::uint8_t flag) const;
+    // The index of the first enabled button of the type; 255 when none.
+    [[nodiscard]] std::uint8_t FindButtonByType(std::int32_t type) const;
+    // Called from outside; does nothing.
+    std::int32_t Ignore(std::int32_t, std::int32_t, std::int32_t) { return 1; }
+    [[nodiscard]] const ActionEntryList* GetChoiceList() const { return choiceList.get(); }
+
+    // ---- Set-up (action_bar_setup.cpp).
+    std::int32_t SetupButtons();
+    [[nodiscard]] std::int32_t IsButtonAllowed(std::int32_t type) const;
+    static void GetSlotEntry(std::int32_t slot, ActionSlotEntry& out, std::int32_t group);
+    static void GetCurrentGroup1Entry(ActionSlotEntry& out);
+    [[nodiscard]] static std::uint8_t GetActiveMode();
+    static void BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t doubleSize,
+                         std::uint32_t keep, std::int32_t demand);
+
+    // ---- Clicks (action_bar_clicks.cpp).
+    std::int32_t OnButton(std::int32_t index);
+    std::int32_t OnButtonSecondary(std::int32_t index);
+    static void UseSlot(std::int32_t slot, std::int32_t group);
+    static void StoreSlotEntry(const ActionSlotEntry& entry, std::int32_t slot, std::int32_t group);
+    static std::int32_t UseGroup3Choice(const ActionSlotEntry& entry, std::int32_t useOnly);
+    static std::int32_t UseGroup2Choice(const ActionSlotEntry& entry, std::int32_t useOnly);
+    static std::int32_t UseKind5Choice(const ActionSlotEntry& entry, std::int32_t useOnly);
+    static std::int32_t UseKind4Choice(const ActionSlotEntry& entry);
+
+    // ---- Drawing (action_bar_draw.cpp), main thread.
+    std::int32_t DrawButtonFace(const platform::Point& origin, const platform::Rect& clip,
+                                std::int32_t pressed, std::int32_t index);
+    std::int32_t DrawButtonIcons(const platform::Point& origin, const platform::Rect& clip,
+                                 std::int32_t pressed, std::int32_t index);
+
+    std::array<ActionButton, ButtonCount> buttons;
+    std::array<std::int32_t, ButtonCount> types{};
+    std::int32_t mode = 0;
     std::int32_t savedMode = 0;
-    std::int32_t refreshCount = 0;
-    // ---- End of the pointer input block.
+    Sprite highlightImages;
+    Sprite faceImages;
+    std::int32_t choiceIndex = 0;
+    std::int32_t firstChoice = 0;
+    std::int32_t highlightType = NoCommand;
+    std::unique_ptr<ActionEntryList> choiceList;
+
+private:
+    // Writes a choice page into types from button `start`: the choice
+    // positions, between the page buttons when `paged`.
+    void WriteChoicePage(std::int32_t start, bool paged);
+    // Sets up one button of the type on its control.
+    void SetupButton(std::int32_t index, UiPanel& panel, bool& markerOpen);
+    void SetupFixedFace(ActionButton& button, std::int32_t type, UiControl& control);
+    void SetupFormationSlot(ActionButton& button, std::int32_t type, UiControl& control);
+    void SetupSlotButton(ActionButton& button, std::int32_t type, UiControl& control, bool& markerOpen);
+    void HideButton(ActionButton& button, UiControl& control);
+    void FillChoicePage(UiPanel& panel);
+    // The presses of each kind of mode.
+    void PressChoicePage(std::int32_t index);
+    void PressKind4Page(std::int32_t index);
+    void PressGroupLayout(std::int32_t type);
+    void PressCreatureLayout(std::int32_t index, std::int32_t type);
+    // A slot button's press; `use` false only marks the button.
+    void PressSlot(Creature& creature, std::int32_t group, std::int32_t slot, std::int32_t type, bool use);
+    void PageChoices(std::int32_t type);
+    // The entry of a choice position, or null.
+    [[nodiscard]] const ActionSlotEntry* ChoiceAt(std::int32_t index, std::int32_t firstPosition) const;
+    // Sets the creature's active mode and its sounds and messages.
+    void ToggleActiveMode(Creature& creature, std::uint8_t activeMode, std::int32_t type,
+                          const char* soundName, std::int16_t opcode, std::int32_t firstInteger);
 };
 
 }  // namespace wf

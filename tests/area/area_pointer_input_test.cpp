@@ -351,13 +351,13 @@ TEST_F(AreaPointerInputTest, CancellingThePendingOrderClearsItsState) {
     world.pendingOrderSource = 5;
     world.pendingTargetIds = {1, 2};
     world.pendingTargetPoints.push_back(std::make_unique<platform::Point>(platform::Point{3, 4}));
-    world.actionBar.activeCommand = 7;
+    world.actionBar.highlightType = 7;
     area.OnOrderButtonUp(area.view.viewport.left + 5, area.view.viewport.top + 5);
     EXPECT_EQ(world.clickMode, 0);
     EXPECT_EQ(world.pendingOrderSource, 0);
     EXPECT_TRUE(world.pendingTargetIds.empty());
     EXPECT_TRUE(world.pendingTargetPoints.empty());
-    EXPECT_EQ(world.actionBar.activeCommand, ActionBar::NoCommand);
+    EXPECT_EQ(world.actionBar.highlightType, ActionBar::NoCommand);
     EXPECT_EQ(world.cursorState, 4);
 }
 

@@ -247,15 +247,17 @@ protected:
         world.pendingOrderSource = 7;
         world.pendingTargetIds = {0x30000, 0x30001};
         world.pendingTargetPoints.push_back(std::make_unique<platform::Point>(platform::Point{1, 2}));
-        world.actionBar.activeCommand = 3;
+        world.actionBar.highlightType = 3;
+        // A refresh rebuilds the bar's buttons from its layout.
+        world.actionBar.types.fill(-7);
     }
     void ExpectOrderCancelled() {
         EXPECT_EQ(world.clickMode, 0);
         EXPECT_EQ(world.pendingOrderSource, 0);
         EXPECT_TRUE(world.pendingTargetIds.empty());
         EXPECT_TRUE(world.pendingTargetPoints.empty());
-        EXPECT_EQ(world.actionBar.activeCommand, ActionBarNoCommand);
-        EXPECT_EQ(world.actionBar.refreshCount, 1);
+        EXPECT_EQ(world.actionBar.highlightType, ActionBarNoCommand);
+        EXPECT_EQ(world.actionBar.types[0], ActionBar::NoCommand) << "the bar was not refreshed";
     }
 
     AreaObject* object = nullptr;
@@ -361,7 +363,6 @@ TEST_F(AreaObjectClickTest, AReleaseMovesWhilePressedOrCancelsTheOrder) {
     // Pressed: the selection moves (to the press point, facing the release).
     EXPECT_NE(TakeOrders().move, -1);
     for (const std::int16_t mode : {ClickMode::OrderAwaitsPoint, ClickMode::OrderAwaitsTarget}) {
-        world.actionBar.refreshCount = 0;
         AwaitOrder(mode);
         Release({300, 220});
         ExpectOrderCancelled();

@@ -107,7 +107,7 @@ TEST_F(RegionSearchTest, TheDisarmAbilityOnAFoundTrapOrdersTheDisarmAndEndsTarge
     PolygonRegion* region = Build(record);
     world.clickMode = ClickMode::OrderAwaitsTarget;
     world.pendingOrderKind = 36;
-    world.actionBar.activeCommand = 7;
+    world.actionBar.highlightType = 7;
     Creature& disarmer = CreatureOf(member);
     disarmer.AddActionBack(ScriptAction::ConstructWithPoint(7, {0, 0}, 0, 0));
     region->ActByClickMode(&InsidePoint);
@@ -117,7 +117,7 @@ TEST_F(RegionSearchTest, TheDisarmAbilityOnAFoundTrapOrdersTheDisarmAndEndsTarge
     EXPECT_EQ(disarmer.actionQueue[0]->firstObject.objectId, region->id);
     EXPECT_EQ(world.clickMode, ClickMode::Move);
     EXPECT_EQ(world.pendingOrderKind, 0);
-    EXPECT_EQ(world.actionBar.activeCommand, ActionBarNoCommand);
+    EXPECT_EQ(world.actionBar.highlightType, ActionBarNoCommand);
 }
 
 }  // namespace

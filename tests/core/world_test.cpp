@@ -146,7 +146,7 @@ TEST_F(WorldTest, SetUpGameStartsAFreshGame) {
     EXPECT_TRUE(world.allies.empty());
     EXPECT_EQ(world.companionNames.defaultNames[4], ResourceName());
     EXPECT_EQ(world.clock.time, 1u);
-    EXPECT_EQ(world.actionBar.layout, world_names::DefaultActionBarLayout);
+    EXPECT_EQ(world.actionBar.mode, ActionBar::NoSelectionLayout);
     EXPECT_EQ(world.storeTexts[0], world_names::StoreTexts[0]);
     EXPECT_NE(world.scriptCompiler, nullptr);
     // The headless application has no screen video whose tile surfaces could size the cache.

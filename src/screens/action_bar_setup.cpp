@@ -1,0 +1,477 @@
+// The action bar's button set-up: the button records and the controls'
+// tooltips and hot keys from the layout's button types.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "core/world_option_keys.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
+#include "screens/action_bar.h"
+#include "screens/action_bar_support.h"
+#include "ui/ui_control.h"
+#include "ui/ui_panel.h"
+
+namespace wf {
+
+namespace {
+
+using action_bar::SelectedCreature;
+
+// A fixed-face button: its frames, toggle flag, tooltip and hot key.
+enum class FaceHighlight : std::uint8_t { FromType, ActiveMode, Never };
+enum class FaceDisable : std::uint8_t {
+    Never,
+    NoKind2List,
+    NoKind3List,
+    LevelBelow7,
+    NoKind4List,
+    Type11Blocked,
+    NoMode4Count
+};
+struct FixedFace {
+    std::int32_t type;
+    std::int32_t frame;
+    std::int32_t activeFrame;
+    bool toggle;
+    std::int32_t tooltip;
+    std::uint16_t hotKey;
+    FaceHighlight highlight;
+    std::uint8_t activeMode;
+    FaceDisable disable;
+};
+constexpr std::uint16_t None = NoHotKey;
+constexpr FixedFace FixedFaces[] = {
+    {0, 64, 64, false, NoTooltip, None, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {1, 66, 66, false, NoTooltip, None, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {2, 22, 24, true, 4918, 11, FaceHighlight::ActiveMode, 1, FaceDisable::Never},
+    {3, 12, 52, false, 4688, 12, FaceHighlight::FromType, 0, FaceDisable::NoKind2List},
+    {4, 34, 36, true, 4927, 17, FaceHighlight::ActiveMode, 2, FaceDisable::Never},
+    {5, 4, 6, true, 4933, 14, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {7, 0, 2, true, 15925, None, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {8, 14, 16, true, 4666, 19, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {9, 40, 40, false, 4958, None, FaceHighlight::FromType, 0, FaceDisable::LevelBelow7},
+    {10, 38, 54, false, 4954, 20, FaceHighlight::FromType, 0, FaceDisable::NoKind4List},
+    {11, 30, 32, true, 4968, 16, FaceHighlight::ActiveMode, 3, FaceDisable::Type11Blocked},
+    {12, 26, 28, true, 4971, 15, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {13, 8, 10, true, 4974, 10, FaceHighlight::ActiveMode, 4, FaceDisable::NoMode4Count},
+    {14, 18, 56, false, 4978, 13, FaceHighlight::FromType, 0, FaceDisable::NoKind3List},
+    {15, 58, 58, true, 15924, 18, FaceHighlight::FromType, 0, FaceDisable::Never},
+    {ActionBar::PreviousPageType, 64, 64, false, NoTooltip, None, FaceHighlight::Never, 0,
+     FaceDisable::Never},
+    {ActionBar::NextPageType, 66, 66, false, NoTooltip, None, FaceHighlight::Never, 0, FaceDisable::Never},
+};
+
+const FixedFace* FindFixedFace(std::int32_t type) {
+    for (const FixedFace& face : FixedFaces) {
+        if (face.type == type) {
+            return &face;
+        }
+    }
+    return nullptr;
+}
+
+// The tooltips of the slot buttons without a text of their own.
+constexpr std::int32_t FormationTooltip = 4935;
+constexpr std::int32_t Group3Tooltip = 4937;
+constexpr std::int32_t Group2Tooltip = 4938;
+constexpr std::int32_t Group1Tooltip = 4950;
+// The level a type-9 button needs.
+constexpr std::int32_t Type9Level = 7;
+// The first key binding that may name an ability.
+constexpr std::size_t FirstNamedKey = 47;
+
+// The disable flag index of a button type (-1 none).
+std::int32_t DisableIndex(std::int32_t type) {
+    switch (type) {
+        case 11:
+            return 0;
+        case 12:
+            return 1;
+        case 3:
+            return 2;
+        case 24:
+            return 3;
+        case 25:
+            return 4;
+        case 26:
+            return 5;
+        case 13:
+            return 6;
+        case 5:
+            return 7;
+        case 14:
+            return 8;
+        case 21:
+            return 9;
+        case 22:
+            return 11;
+        case 23:
+            return 12;
+        case 10:
+            return 13;
+        default:
+            return -1;
+    }
+}
+
+bool ListMissingOrEmpty(Creature& creature, std::int32_t listKind) {
+    const std::unique_ptr<ActionEntryList> list = creature.BuildAbilityList(listKind, 1);
+    return list == nullptr || list->empty();
+}
+
+// Whether the fixed face's rule disables it for the creature.
+bool FaceDisabled(const FixedFace& face, Creature& creature, std::int32_t barMode) {
+    switch (face.disable) {
+        case FaceDisable::Never:
+            return false;
+        case FaceDisable::NoKind2List:
+            return ListMissingOrEmpty(creature, 2);
+        case FaceDisable::NoKind3List:
+            return ListMissingOrEmpty(creature, 3);
+        case FaceDisable::LevelBelow7: {
+            const CreatureDerivedStats& stats = creature.GetActiveStats();
+            const std::int32_t level = std::max({stats.levelFirst, stats.levelSecond, stats.levelThird});
+            return level < Type9Level;
+        }
+        case FaceDisable::NoKind4List:
+            return barMode != ActionBar::Kind4SpecialLayout && creature.HasKind4Abilities(0, 0) == 0;
+        case FaceDisable::Type11Blocked:
+            return creature.type11BlockCount > 0;
+        case FaceDisable::NoMode4Count:
+            return creature.GetMode4Count() < 1;
+    }
+    return false;
+}
+
+ResourceName FormatName(const char* format, std::int32_t value) {
+    char text[16] = {};
+    std::snprintf(text, sizeof text, format, value);
+    return ResourceName(text);
+}
+
+// The picture of a formation number (-1: the empty-formation picture).
+ResourceName FormationPicture(std::int32_t formation) {
+    if (formation < 0) {
+        return ResourceName(ActionBar::EmptyFormationPicture);
+    }
+    if (formation < 10) {
+        return FormatName("ABFRMD%d", formation);
+    }
+    return FormatName("ABFRML%c", formation + 55);
+}
+
+// The key binding that names the entry's ability (NoHotKey when none).
+std::uint16_t NamedKey(const ActionSlotEntry& entry) {
+    static constexpr game_settings::GlobalKeyNameTable Names = game_settings::MakeGlobalKeyNames();
+    const std::string_view name = entry.ability.name.View();
+    if (name.size() != game_settings::GlobalKeyNameTable::NameLength) {
+        return NoHotKey;
+    }
+    for (std::size_t index = FirstNamedKey; index < Names.names.size(); ++index) {
+        if (name == Names.Get(index)) {
+            return static_cast<std::uint16_t>(index);
+        }
+    }
+    return NoHotKey;
+}
+
+std::string HotKeyLabel(std::int32_t index) {
+    return std::to_string(index + 1);
+}
+
+}  // namespace
+
+void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t doubleSize,
+                         std::uint32_t keep, std::int32_t demand) {
+    sprite.GetSpriteRef().SetResource(name, keep, demand);
+    sprite.GetSpriteAltRef().SetResource(name, keep, 0);
+    sprite.SetDoubleSize(name.IsEmpty() ? 0 : doubleSize);
+}
+
+void ActionBar::GetSlotEntry(std::int32_t slot, ActionSlotEntry& out, std::int32_t group) {
+    if ((group == 2 || group == 3) && slot >= 3) {
+        ReportAssertion(__LINE__, __FILE__, "slot < 3", "a slot of groups 2 and 3 above 2");
+        return;
+    }
+    SelectedCreature access(SelectedCreature::Kind::Read);
+    Creature* creature = access.Get();
+    if (creature == nullptr || slot < 0) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(slot);
+    if (group == 1) {
+        creature->GetGroup1SlotEntry(slot, out);
+    } else if (group == 3) {
+        creature->RefreshGroup3Slot(slot);
+        out = creature->group3Slots[index];
+    } else if (group == 2) {
+        out = creature->group2Slots[index];
+    }
+}
+
+void ActionBar::GetCurrentGroup1Entry(ActionSlotEntry& out) {
+    SelectedCreature access(SelectedCreature::Kind::Read);
+    if (Creature* creature = access.Get(); creature != nullptr) {
+        creature->GetCurrentGroup1Entry(out);
+    }
+}
+
+std::uint8_t ActionBar::GetActiveMode() {
+    SelectedCreature access(SelectedCreature::Kind::Read, false);
+    Creature* creature = access.Get();
+    return creature != nullptr ? creature->activeMode : 0;
+}
+
+std::int32_t ActionBar::IsButtonAllowed(std::int32_t type) const {
+    const std::int32_t index = DisableIndex(type);
+    if (index < 0) {
+        return 1;
+    }
+    SelectedCreature access(SelectedCreature::Kind::Read);
+    Creature* creature = access.Get();
+    if (creature == nullptr) {
+        return 1;
+    }
+    return creature->GetActiveStats().actionBarFlags[static_cast<std::size_t>(index)] != 0 ? 0 : 1;
+}
+
+void ActionBar::HideButton(ActionButton& button, UiControl& control) {
+    button.shown = false;
+    button.iconKind = false;
+    button.fixedFace = false;
+    button.faceFrame = button.faceFrameActive = -1;
+    BindIcon(button.icon, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+    button.toggle = button.highlighted = button.currentMarker = false;
+    button.count = 0;
+    control.SetTooltipTextId(NoTooltip);
+}
+
+void ActionBar::SetupFixedFace(ActionButton& button, std::int32_t type, UiControl& control) {
+    const FixedFace& face = *FindFixedFace(type);
+    button.shown = true;
+    button.fixedFace = true;
+    button.iconKind = false;
+    button.count = 0;
+    button.currentMarker = false;
+    BindIcon(button.icon, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+    button.faceFrame = face.frame;
+    button.faceFrameActive = face.activeFrame;
+    button.toggle = face.toggle;
+    if (face.highlight == FaceHighlight::Never) {
+        button.highlighted = false;
+    }
+    const bool needsCreature =
+        face.highlight == FaceHighlight::ActiveMode || face.disable != FaceDisable::Never;
+    if (needsCreature) {
+        SelectedCreature access(SelectedCreature::Kind::Read, false);
+        Creature* creature = access.Get();
+        if (face.highlight == FaceHighlight::ActiveMode) {
+            button.highlighted = creature != nullptr && creature->activeMode == face.activeMode;
+        }
+        if (creature != nullptr && FaceDisabled(face, *creature, mode)) {
+            button.disabled = true;
+        }
+    }
+    control.SetTooltipTextId(face.tooltip);
+    if (face.tooltip != NoTooltip) {
+        control.SetTooltipHotKeys(face.hotKey, NoHotKey, control.hotKeyLabel);
+    }
+}
+
+void ActionBar::SetupFormationSlot(ActionButton& button, std::int32_t type, UiControl& control) {
+    World* world = action_bar::GetWorld();
+    const std::int32_t slot = type - 16;
+    std::int32_t formation = -1;
+    std::int32_t current = -1;
+    if (world != nullptr) {
+        formation = world->formationButtons[static_cast<std::size_t>(slot)];
+        current = world->currentFormation;
+    }
+    button.shown = true;
+    button.iconKind = true;
+    button.fixedFace = false;
+    button.faceFrame = button.faceFrameActive = -1;
+    button.toggle = true;
+    BindIcon(button.icon, FormationPicture(formation), action_bar::GetBarDoubleSize(), 1, 1);
+    BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+    button.count = 0;
+    button.highlighted = formation == current;
+    button.currentMarker = false;
+    control.SetTooltipTextId(FormationTooltip);
+    control.SetTooltipHotKeys(static_cast<std::uint16_t>(type + 26), NoHotKey, control.hotKeyLabel);
+}
+
+void ActionBar::SetupSlotButton(ActionButton& button, std::int32_t type, UiControl& control,
+                                bool& markerOpen) {
+    const std::int32_t doubleSize = action_bar::GetBarDoubleSize();
+    const std::int32_t group = type >= 27 ? 1 : (type >= 24 ? 2 : 3);
+    const std::int32_t slot = type - (group == 1 ? 27 : (group == 2 ? 24 : 21));
+    ActionSlotEntry entry;
+    GetSlotEntry(slot, entry, group);
+    button.shown = true;
+    button.iconKind = true;
+    button.fixedFace = false;
+    button.faceFrame = button.faceFrameActive = -1;
+    button.toggle = group != 2;
+    button.count = entry.showCount != 0 ? entry.count : 0;
+    button.currentMarker = false;
+    const char* emptyPicture =
+        group == 1 ? Group1EmptyPicture : (group == 2 ? Group2EmptyPicture : Group3EmptyPicture);
+    ResourceName picture = entry.iconName.IsEmpty() ? ResourceName(emptyPicture) : entry.iconName;
+    ResourceName picture2 = group == 1 ? entry.icon2Name : ResourceName();
+    if (group == 1) {
+        ActionSlotEntry current;
+        GetCurrentGroup1Entry(current);
+        const ResourceName firstMarker(Group1MarkerNames[0]);
+        if (entry.ability.key3 == current.ability.key3 && entry.ability.key2 == current.ability.key2 &&
+            (markerOpen || !(entry.iconName == firstMarker))) {
+            button.currentMarker = true;
+            if (highlightType >= 27 && highlightType <= 30) {
+                button.highlighted = true;
+            }
+        } else {
+            if (entry.iconName == ResourceName(Group1MarkerNames[1]) && !markerOpen) {
+                picture = ResourceName(Group1MarkerNames[2]);
+            }
+            button.highlighted = false;
+        }
+        if (entry.iconName == ResourceName(Group1MarkerNames[3])) {
+            markerOpen = false;
+        }
+    }
+    BindIcon(button.icon, picture, doubleSize, 1, 1);
+    BindIcon(button.icon2, picture2, doubleSize, 1, 1);
+    const std::int32_t defaultTooltip =
+        group == 1 ? Group1Tooltip : (group == 2 ? Group2Tooltip : Group3Tooltip);
+    control.SetTooltipTextId(entry.textId != -1 ? entry.textId : defaultTooltip);
+    if (group == 2) {
+        control.SetTooltipHotKeys(NamedKey(entry), static_cast<std::uint16_t>(type + 8), control.hotKeyLabel);
+        SelectedCreature access(SelectedCreature::Kind::Read, false);
+        if (Creature* creature = access.Get(); creature != nullptr && ListMissingOrEmpty(*creature, 2)) {
+            button.disabled = true;
+        }
+    } else {
+        control.SetTooltipHotKeys(static_cast<std::uint16_t>(type + (group == 1 ? 8 : 18)), NoHotKey,
+                                  control.hotKeyLabel);
+    }
+}
+
+void ActionBar::SetupButton(std::int32_t index, UiPanel& panel, bool& markerOpen) {
+    UiControl* control = panel.FindControl(static_cast<std::uint32_t>(index));
+    if (control == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a button");
+        return;
+    }
+    ActionButton& button = buttons[static_cast<std::size_t>(index)];
+    const std::int32_t type = types[static_cast<std::size_t>(index)];
+    control->hotKeyLabel = HotKeyLabel(index);
+    button.highlighted = highlightType == type;
+    button.disabled = false;
+    if (FindFixedFace(type) != nullptr) {
+        SetupFixedFace(button, type, *control);
+    } else if (type >= 16 && type <= 20) {
+        SetupFormationSlot(button, type, *control);
+    } else if (type >= 21 && type <= 30) {
+        SetupSlotButton(button, type, *control, markerOpen);
+    } else if (type >= FirstChoiceType && type <= LastChoiceType) {
+        button.shown = true;
+        button.iconKind = true;
+        button.fixedFace = false;
+        button.faceFrame = button.faceFrameActive = -1;
+        button.toggle = button.highlighted = button.currentMarker = false;
+        button.count = 0;
+        BindIcon(button.icon, ResourceName(), 0, 1, 1);
+        BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+        control->SetTooltipTextId(NoTooltip);
+    } else {
+        HideButton(button, *control);
+    }
+    if (button.shown && !button.disabled && IsButtonAllowed(type) == 0) {
+        button.disabled = true;
+    }
+}
+
+void ActionBar::FillChoicePage(UiPanel& panel) {
+    const std::int32_t doubleSize = action_bar::GetBarDoubleSize();
+    if (mode == SlotFormationMode || mode == CurrentFormationMode) {
+        const char* format = mode == SlotFormationMode ? "ABFS%02d" : "ABFC%02d";
+        for (std::int32_t index = 0; index < ButtonCount; ++index) {
+            BindIcon(buttons[static_cast<std::size_t>(index)].icon, FormatName(format, index), doubleSize, 1,
+                     1);
+        }
+        return;
+    }
+    const bool listMode = (mode >= ChooseGroup1Mode && mode <= UseKind4Mode) || mode == UseKind5Mode;
+    if (!listMode) {
+        return;
+    }
+    const std::size_t choices = choiceList != nullptr ? choiceList->size() : 0;
+    const bool paged = mode != ChooseGroup1Mode && choices > MaxUnpagedChoices;
+    std::int32_t first = paged ? 1 : 0;
+    std::int32_t last = paged ? ButtonCount - 2 : ButtonCount - 1;
+    std::size_t node = mode == ChooseGroup1Mode ? 0 : static_cast<std::size_t>(firstChoice);
+    if (mode == UseKind4Mode && savedMode == Kind4SpecialLayout) {
+        ++first;
+        last = paged ? ButtonCount - 2 : ButtonCount - 1;
+    }
+    const ResourceName defaultPicture = FormatName("ABDEF%d", mode);
+    for (std::int32_t position = first; position <= last; ++position, ++node) {
+        UiControl* control = panel.FindControl(static_cast<std::uint32_t>(position));
+        if (control == nullptr) {
+            ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a choice button");
+            continue;
+        }
+        ActionButton& button = buttons[static_cast<std::size_t>(position)];
+        control->SetTooltipHotKeys(NoHotKey, NoHotKey, control->hotKeyLabel);
+        if (choiceList == nullptr || node >= choices) {
+            button.shown = false;
+            continue;
+        }
+        const ActionSlotEntry& entry = (*choiceList)[node];
+        button.shown = true;
+        const ResourceName picture = entry.iconName.IsEmpty() ? defaultPicture : entry.iconName;
+        BindIcon(button.icon, picture, doubleSize, 1, 1);
+        button.count = entry.showCount != 0 ? entry.count : 0;
+        const bool usesDisabledFlag =
+            mode == ChooseGroup2Mode || mode == UseKind2Mode || mode == UseKind5Mode;
+        button.disabled = usesDisabledFlag && entry.disabledFlag != 0;
+        std::int32_t tooltip = Group1Tooltip;
+        if (mode == ChooseGroup2Mode || mode == UseKind2Mode) {
+            tooltip = entry.textId != -1 ? entry.textId : Group2Tooltip;
+        } else {
+            const std::int32_t fallback = mode == UseKind5Mode ? Group2Tooltip : Group1Tooltip;
+            tooltip = entry.ability.choiceTextId != -1 ? entry.ability.choiceTextId : fallback;
+        }
+        control->SetTooltipTextId(tooltip);
+        control->SetTooltipHotKeys(NoHotKey, NoHotKey, control->hotKeyLabel);
+    }
+}
+
+std::int32_t ActionBar::SetupButtons() {
+    UiPanel* panel = action_bar::GetBarPanel();
+    GameScreen* screen = action_bar::GetGameScreen();
+    if (panel == nullptr || screen == nullptr) {
+        return 1;
+    }
+    platform::ScopedLock drawing(screen->drawingLock, platform::WaitForever);
+    platform::ScopedLock controls(screen->GetPanelSet().drawLock, platform::WaitForever);
+    bool markerOpen = true;
+    for (std::int32_t index = 0; index < ButtonCount; ++index) {
+        SetupButton(index, *panel, markerOpen);
+    }
+    FillChoicePage(*panel);
+    World* world = action_bar::GetWorld();
+    if (screen->GetModalState() == GameScreen::NoModalState && world != nullptr &&
+        world->worldState.code == WorldStateCode::None) {
+        panel->Invalidate(nullptr);
+    }
+    return 1;
+}
+
+}  // namespace wf
