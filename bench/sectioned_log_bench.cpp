@@ -72,11 +72,11 @@ void Measure(benchmark::State& state, std::int32_t sortMode) {
     std::chrono::nanoseconds sorted{0};
     std::chrono::nanoseconds reference{0};
     for (auto _ : state) {
+        std::vector<Keyed> keys = scene.keys;
         const auto begin = std::chrono::steady_clock::now();
         scene.app.world->log.SortSection(2);
         benchmark::ClobberMemory();
         const auto middle = std::chrono::steady_clock::now();
-        std::vector<Keyed> keys = scene.keys;
         if (sortMode != 0) {
             std::stable_sort(keys.begin(), keys.end(), TitleBefore);
         } else {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <queue>
 #include <string>
 #include <utility>
@@ -60,7 +61,8 @@ struct RouteScene {
         static_cast<void>(map.LoadImage(builder.Build()));
         // The same graph for the reference search, with the same entry rule.
         for (std::int32_t area = 0; area < Columns * Rows; ++area) {
-            for (const std::int32_t link : *map.GetAreaLinks(0, area)) {
+            const std::unique_ptr<wf::RouteList> links = map.GetAreaLinks(0, area);
+            for (const std::int32_t link : *links) {
                 const wf::WorldMapLinkRecord& record = *map.GetLink(0, link);
                 edges[static_cast<std::size_t>(area)].push_back(
                     {static_cast<std::int32_t>(record.destination), record.travelCost});

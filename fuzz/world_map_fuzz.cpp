@@ -48,7 +48,8 @@ void WalkMaps(const WorldMap& map, std::span<const std::uint8_t> input) {
         const std::uint32_t areaCount = map.GetAreaCount(index);
         for (std::uint32_t area = 0; area < areaCount; ++area) {
             const auto areaIndex = static_cast<std::int32_t>(area);
-            for (const std::int32_t link : *map.GetAreaLinks(index, areaIndex)) {
+            const std::unique_ptr<RouteList> links = map.GetAreaLinks(index, areaIndex);
+            for (const std::int32_t link : *links) {
                 fuzz::Check(map.FindAreaOfLink(index, link) >= 0);
             }
         }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ constexpr std::array<AVCodecID, 5> AllowedAudioCodecs = {
     AV_CODEC_ID_ADPCM_MS,  AV_CODEC_ID_PCM_S16BE,
 };
 constexpr int IoBufferSize = 32 * 1024;
+// The longest a frame waits after the one before it: a file's timestamps
+// cannot hold a movie (that may not be skipped) on one picture for days.
+constexpr std::int64_t MaxFrameGapMs = 3000;
 // Packets read in one step at most before it gives the loop back.
 constexpr int MaxPacketsPerStep = 256;
 constexpr int PaletteEntries = 256;
@@ -44,6 +48,29 @@ constexpr int PaletteEntries = 256;
 template <std::size_t N>
 bool IsAllowed(const std::array<AVCodecID, N>& list, AVCodecID id) {
     return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// The allowed codecs as FFmpeg's comma-separated list of decoder names, so
+// that reading the stream information opens no other decoder either.
+std::string AllowedCodecNames() {
+    std::string names;
+    const auto add = [&names](AVCodecID id) {
+        names += names.empty() ? "" : ",";
+        names += avcodec_get_name(id);
+    };
+    std::for_each(AllowedVideoCodecs.begin(), AllowedVideoCodecs.end(), add);
+    std::for_each(AllowedAudioCodecs.begin(), AllowedAudioCodecs.end(), add);
+    return names;
+}
+
+// b - a in milliseconds of the time base, or nothing when the difference
+// does not fit in 64 bits.
+std::optional<std::int64_t> TimestampDistanceMs(std::int64_t a, std::int64_t b, AVRational timeBase) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(b, a, &difference)) {
+        return std::nullopt;
+    }
+    return av_rescale_q(difference, timeBase, AVRational{1, 1000});
 }
 
 std::string ErrorText(std::string_view what, int code) {
@@ -142,6 +169,10 @@ struct MovieDecoder::State {
     AVCodecContext* audio = nullptr;
     SwsContext* scaler = nullptr;
     SwrContext* resampler = nullptr;
+    // The sound the resampler was set up for.
+    AVChannelLayout resamplerLayout{};
+    int resamplerFormat = -1;
+    int resamplerRate = 0;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     std::vector<std::int16_t> soundBuffer;
@@ -172,6 +203,7 @@ struct MovieDecoder::State {
         av_frame_free(&frame);
         av_packet_free(&packet);
         swr_free(&resampler);
+        av_channel_layout_uninit(&resamplerLayout);
         sws_freeContext(scaler);
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
@@ -180,6 +212,47 @@ struct MovieDecoder::State {
             av_freep(&io->buffer);
             avio_context_free(&io);
         }
+    }
+
+    // Sets the resampler up for sound of this layout, sample format and rate;
+    // false when it cannot take it.
+    bool SetUpResampler(const AVChannelLayout& layout, int format, int rate, const MovieSoundOutput& output) {
+        swr_free(&resampler);
+        av_channel_layout_uninit(&resamplerLayout);
+        if (layout.nb_channels <= 0 || rate <= 0 || format < 0 ||
+            av_channel_layout_copy(&resamplerLayout, &layout) < 0) {
+            return false;
+        }
+        resamplerFormat = format;
+        resamplerRate = rate;
+        AVChannelLayout outLayout{};
+        av_channel_layout_default(&outLayout, output.channels);
+        const bool ready = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, output.sampleRate,
+                                               &resamplerLayout, static_cast<AVSampleFormat>(format), rate, 0,
+                                               nullptr) >= 0 &&
+                           swr_init(resampler) >= 0;
+        av_channel_layout_uninit(&outLayout);
+        return ready;
+    }
+
+    // Whether the resampler takes the decoded frame, set up anew when the
+    // sound changed in the stream; when it cannot be, the sound ends.
+    bool ResamplerFits(const AVFrame& sound, const MovieSoundOutput& output) {
+        if (sound.format == resamplerFormat && sound.sample_rate == resamplerRate &&
+            av_channel_layout_compare(&sound.ch_layout, &resamplerLayout) == 0) {
+            return true;
+        }
+        if (SetUpResampler(sound.ch_layout, sound.format, sound.sample_rate, output)) {
+            return true;
+        }
+        DropSound();
+        return false;
+    }
+
+    void DropSound() {
+        swr_free(&resampler);
+        avcodec_free_context(&audio);
+        audioIndex = -1;
     }
 
     static int ReadPacket(void* opaque, std::uint8_t* buffer, int length) {
@@ -232,8 +305,10 @@ MovieDecoder::~MovieDecoder() {
 }
 
 void MovieDecoder::SetMemoryCallbacks(MovieAllocateCallback allocate, MovieFreeCallback release) {
-    allocate_ = allocate;
-    release_ = release;
+    // Memory from one callback must go back through the other.
+    const bool both = allocate != nullptr && release != nullptr;
+    allocate_ = both ? allocate : nullptr;
+    release_ = both ? release : nullptr;
 }
 
 void MovieDecoder::SetOutput(std::int32_t width, std::int32_t height, std::int32_t /*pitch*/,
@@ -290,6 +365,9 @@ AVCodecContext* OpenDecoder(AVStream* stream, std::string& error) {
     }
     int result = avcodec_parameters_to_context(context, stream->codecpar);
     context->thread_count = 1;
+    // A header in the middle of a stream may not make the codec allocate
+    // frames larger than the ones played.
+    context->max_pixels = static_cast<std::int64_t>(MovieDecoder::MaxFrameSide) * MovieDecoder::MaxFrameSide;
     context->pkt_timebase = stream->time_base;
     if (result >= 0) {
         result = avcodec_open2(context, codec, nullptr);
@@ -336,6 +414,10 @@ bool MovieDecoder::Prepare(MovieStream* stream, std::int32_t x, std::int32_t y, 
     state.format->pb = state.io;
     state.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     state.format->format_whitelist = av_strdup(AllowedFormats);
+    state.format->codec_whitelist = av_strdup(AllowedCodecNames().c_str());
+    if (state.format->format_whitelist == nullptr || state.format->codec_whitelist == nullptr) {
+        return Fail("out of memory");
+    }
     int result = avformat_open_input(&state.format, nullptr, nullptr, nullptr);
     if (result < 0) {
         state.format = nullptr;  // freed by FFmpeg
@@ -371,9 +453,6 @@ bool MovieDecoder::Prepare(MovieStream* stream, std::int32_t x, std::int32_t y, 
     if (state.indexes == nullptr) {
         return Fail("out of memory");
     }
-    if (allocate_ == nullptr) {
-        state.release = nullptr;  // freed with std::free
-    }
 
     if (sound_.submit && sound_.sampleRate > 0 && (sound_.channels == 1 || sound_.channels == 2)) {
         const int audioIndex =
@@ -381,20 +460,14 @@ bool MovieDecoder::Prepare(MovieStream* stream, std::int32_t x, std::int32_t y, 
         if (audioIndex >= 0 &&
             IsAllowed(AllowedAudioCodecs, state.format->streams[audioIndex]->codecpar->codec_id)) {
             state.audio = OpenDecoder(state.format->streams[audioIndex], error);
-            AVChannelLayout outLayout{};
-            av_channel_layout_default(&outLayout, sound_.channels);
             if (state.audio != nullptr &&
-                swr_alloc_set_opts2(&state.resampler, &outLayout, AV_SAMPLE_FMT_S16, sound_.sampleRate,
-                                    &state.audio->ch_layout, state.audio->sample_fmt,
-                                    state.audio->sample_rate, 0, nullptr) >= 0 &&
-                swr_init(state.resampler) >= 0) {
+                state.SetUpResampler(state.audio->ch_layout, state.audio->sample_fmt,
+                                     state.audio->sample_rate, sound_)) {
                 state.audioIndex = audioIndex;
             } else {
                 // The pictures play on without sound.
-                swr_free(&state.resampler);
-                avcodec_free_context(&state.audio);
+                state.DropSound();
             }
-            av_channel_layout_uninit(&outLayout);
         }
     }
 
@@ -507,15 +580,17 @@ std::int32_t MovieDecoder::Step() {
                 Fail(error);
                 return StepFailed;
             }
+            const std::int64_t earliest = std::max<std::int64_t>(state.lastMs, 0);
             std::int64_t frameMs = state.lastMs + 1;
             if (pts != AV_NOPTS_VALUE) {
                 if (state.firstPts == AV_NOPTS_VALUE) {
                     state.firstPts = pts;
                 }
-                const AVRational timeBase = state.format->streams[state.videoIndex]->time_base;
-                frameMs = av_rescale_q(pts - state.firstPts, timeBase, AVRational{1, 1000});
+                frameMs = TimestampDistanceMs(state.firstPts, pts,
+                                              state.format->streams[state.videoIndex]->time_base)
+                              .value_or(INT64_MAX);
             }
-            state.frameMs = std::max<std::int64_t>(frameMs, state.lastMs < 0 ? 0 : state.lastMs);
+            state.frameMs = std::clamp(frameMs, earliest, earliest + MaxFrameGapMs);
             state.lastMs = state.frameMs;
             state.framePending = true;
             continue;
@@ -550,6 +625,10 @@ std::int32_t MovieDecoder::Step() {
                 if (received < 0) {
                     result = received;
                     break;
+                }
+                if (!state.ResamplerFits(*state.frame, sound_)) {
+                    av_frame_unref(state.frame);
+                    break;  // the sound could not follow a change: silent from here
                 }
                 const int outFrames = swr_get_out_samples(state.resampler, state.frame->nb_samples);
                 if (outFrames > 0) {

@@ -7,7 +7,8 @@
 // reading the movie's stream, for palette changes and for each frame to show;
 // the frame and palette callbacks get the context given with
 // SetCallbackContext. Frames are paced by their timestamps: Step shows at most
-// one frame, and only once the clock has reached its time.
+// one frame, and only once the clock has reached its time (a few seconds
+// after the frame before at the latest, whatever the timestamps say).
 //
 // Paletted video goes out with its own palette (components shifted down to
 // 6 bits); video of any other pixel format is converted to 3-3-2 indexes
@@ -83,6 +84,8 @@ public:
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
 
+    // The frame buffer's memory: both callbacks or neither (with one alone,
+    // malloc and free serve, as without any).
     void SetMemoryCallbacks(MovieAllocateCallback allocate, MovieFreeCallback release);
     void SetFrameCallback(MovieFrameCallback callback) { frameCallback_ = callback; }
     void SetReadCallback(MovieReadCallback callback) { readCallback_ = callback; }

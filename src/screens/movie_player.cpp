@@ -149,7 +149,7 @@ std::int32_t MoviePlayer::Open(std::string_view movieName, std::int32_t promptFl
     }
     // A movie that replaces another starts unseen and without the other's
     // skip request.
-    seen = false;
+    seen.store(false);
     skipRequested.store(0);
     RecordSeen(name);
     ApplicationBase* application = application_ != nullptr ? application_ : theApp;
@@ -181,7 +181,7 @@ void MoviePlayer::RecordSeen(const ResourceName& name) {
         return;
     }
     if (game->GetSettingsFile().ReadInt(app::SeenMoviesSection, upper, 0) != 0) {
-        seen = true;
+        seen.store(true);
     }
     game->MarkMovieSeen(upper);
 }
@@ -385,7 +385,11 @@ void MoviePlayer::StepMovie() {
         if (endPending_) {
             endPending_ = false;
             ended = true;
-        } else if ((skipAllowed || seen) && skipRequested.load() != 0) {
+        } else if (!playing) {
+            // Nothing to end: a movie that ended already must not end again
+            // (and signal its end again) while the screen stays.
+            return;
+        } else if ((skipAllowed.load() || seen.load()) && skipRequested.load() != 0) {
             ended = true;
         } else {
             const std::int32_t answer = decoder.Step();
@@ -402,7 +406,7 @@ void MoviePlayer::StepMovie() {
 }
 
 void MoviePlayer::EndMovie() {
-    seen = false;
+    seen.store(false);
     skipRequested.store(0);
     while (!queue.empty()) {
         const ResourceName next = queue.front();
@@ -435,7 +439,11 @@ void MoviePlayer::CheckFinished() {
         }
     }
     currentName.clear();
-    static_cast<void>(GoBack());
+    if (!GoBack()) {
+        // The screen stays, showing nothing new, until another switches in.
+        ReportWarning(__LINE__, __FILE__, "MoviePlayer::CheckFinished",
+                      "the movie screen has no screen to return to");
+    }
 }
 
 void MoviePlayer::Tick() {

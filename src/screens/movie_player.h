@@ -81,8 +81,8 @@ public:
                        std::int32_t clicks) override;
 
     void RequestSkip() { skipRequested.store(1); }
-    void AllowSkip() { skipAllowed = true; }
-    void DisallowSkip() { skipAllowed = false; }
+    void AllowSkip() { skipAllowed.store(true); }
+    void DisallowSkip() { skipAllowed.store(false); }
     std::int32_t GetKeyCount() const { return SkipKeyCount; }
     const MovieKeyEntry* GetKeys() const { return skipKeys.data(); }
 
@@ -110,8 +110,9 @@ public:
     std::atomic<std::int32_t> skipRequested{0};
     std::array<MovieKeyEntry, SkipKeyCount> skipKeys{};
     std::deque<ResourceName> queue;
-    bool skipAllowed = true;
-    bool seen = false;
+    // Set from the tick thread as well as the main one.
+    std::atomic<bool> skipAllowed{true};
+    std::atomic<bool> seen{false};
     std::atomic<bool> finished{false};
     std::uint8_t clearCountdown = 0;
     platform::CriticalSection lock;

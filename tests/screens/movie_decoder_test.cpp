@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -135,6 +136,56 @@ TEST_F(MovieDecoderTest, FramesWaitForTheirTime) {
     EXPECT_EQ(recorded.frames.size(), 2u);
 }
 
+TEST_F(MovieDecoderTest, FramesFarApartWaitNoMoreThanAFewSeconds) {
+    MovieSpec spec = FlatMovie(8, 4, 3, {0x00FF0000u});
+    spec.secondsPerFrame = 24 * 60 * 60;
+    const std::vector<std::uint8_t> bytes = BuildMovie(spec);
+    ASSERT_FALSE(bytes.empty());
+    Open(bytes);
+    ASSERT_TRUE(decoder.Prepare(stream.get(), -1, -1, 0));
+    EXPECT_EQ(PlayToEnd(), platform::MovieDecoder::StepEnded) << "a day between frames holds no movie";
+    EXPECT_EQ(recorded.frames.size(), 3u);
+    EXPECT_GE(now, 1000u + 2 * 1000u) << "the frames still wait their time, up to the bound";
+}
+
+std::size_t allocations = 0;
+std::size_t releases = 0;
+void* CountingAllocate(std::size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+void CountingFree(void* pointer) {
+    ++releases;
+    std::free(pointer);
+}
+
+TEST_F(MovieDecoderTest, MemoryCallbacksServeOnlyAsAPair) {
+    const std::vector<std::uint8_t> bytes = BuildMovie(FlatMovie(8, 4, 1, {0x00FF0000u}));
+    ASSERT_FALSE(bytes.empty());
+    struct Case {
+        const char* name;
+        platform::MovieAllocateCallback allocate;
+        platform::MovieFreeCallback release;
+        std::size_t calls;  // of each callback
+    };
+    const Case cases[] = {
+        {"both", &CountingAllocate, &CountingFree, 1},
+        {"allocate alone", &CountingAllocate, nullptr, 0},
+        {"release alone", nullptr, &CountingFree, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        allocations = 0;
+        releases = 0;
+        Open(bytes);
+        decoder.SetMemoryCallbacks(c.allocate, c.release);
+        ASSERT_TRUE(decoder.Prepare(stream.get(), -1, -1, 0));
+        EXPECT_EQ(PlayToEnd(), platform::MovieDecoder::StepEnded);
+        EXPECT_EQ(allocations, c.calls);
+        EXPECT_EQ(releases, c.calls);
+    }
+}
+
 TEST_F(MovieDecoderTest, OtherPixelFormatsBecomeThreeThreeTwoIndexes) {
     MovieSpec spec = FlatMovie(8, 4, 2, {0x0000FF00u});  // green
     spec.trueColour = true;
@@ -194,6 +245,7 @@ TEST_F(MovieDecoderTest, WhatIsNoMovieIsRefused) {
 TEST_F(MovieDecoderTest, AMovieCutShortEndsWithoutHarm) {
     const std::vector<std::uint8_t> movie = BuildMovie(FlatMovie(32, 16, 20, {0x00FF0000u, 0x0000FF00u}));
     ASSERT_FALSE(movie.empty());
+    std::size_t cutsPlayed = 0;
     for (const double part : {0.3, 0.6, 0.9}) {
         SCOPED_TRACE(part);
         const std::vector<std::uint8_t> cut(movie.begin(),
@@ -203,12 +255,14 @@ TEST_F(MovieDecoderTest, AMovieCutShortEndsWithoutHarm) {
         if (!decoder.Prepare(stream.get(), -1, -1, 0)) {
             continue;  // the index at the end is needed by some cuts
         }
+        ++cutsPlayed;
         const std::int32_t answer = PlayToEnd();
         EXPECT_TRUE(answer == platform::MovieDecoder::StepEnded ||
                     answer == platform::MovieDecoder::StepFailed);
         EXPECT_LT(recorded.frames.size(), 20u);
         EXPECT_FALSE(decoder.IsPlaying());
     }
+    EXPECT_GT(cutsPlayed, 0u) << "no cut was played at all";
 }
 
 }  // namespace

@@ -322,7 +322,18 @@ TEST_F(MoviePlayerTest, TheAcceleratedPathDrawsTheSameColours) {
     app.acceleratedVideo = 0;
 }
 
-class MoviePlayerSessionTest : public ::testing::Test, public MoviePlayerTestBase {};
+class MoviePlayerSessionTest : public ::testing::Test, public MoviePlayerTestBase {
+protected:
+    // The host's answer for the clients' done signals (1 once they came).
+    static std::uint8_t PollDone(SessionHarness& harness) {
+        std::uint8_t answer = 0;
+        harness.On(0, [&] {
+            answer = harness.App(0).GetSessionMessageHandler()->PollSyncSignals(SyncSignalKind::Client,
+                                                                                SyncValue::Done);
+        });
+        return answer;
+    }
+};
 
 TEST_F(MoviePlayerSessionTest, OnlyAClientSignalsTheEndOnce) {
     ASSERT_FALSE(ShortMovie().empty());
@@ -343,20 +354,37 @@ TEST_F(MoviePlayerSessionTest, OnlyAClientSignalsTheEndOnce) {
             harness.App(peer).activeScreen = nullptr;
         });
     }
-    std::uint8_t answer = 0;
-    EXPECT_TRUE(harness.PumpUntil([&] {
-        harness.On(0, [&] {
-            answer = harness.App(0).GetSessionMessageHandler()->PollSyncSignals(SyncSignalKind::Client,
-                                                                                SyncValue::Done);
-        });
-        return answer == 1;
-    }));
+    EXPECT_TRUE(harness.PumpUntil([&] { return PollDone(harness) == 1; }));
     harness.PumpAll(5);
-    harness.On(0, [&] {
-        answer = harness.App(0).GetSessionMessageHandler()->PollSyncSignals(SyncSignalKind::Client,
-                                                                            SyncValue::Done);
+    EXPECT_EQ(PollDone(harness), 0) << "one signal for the three movies";
+}
+
+TEST_F(MoviePlayerSessionTest, AClientWithNoScreenToReturnToSignalsTheEndOnce) {
+    ASSERT_FALSE(ShortMovie().empty());
+    SessionHarness harness(2);
+    ASSERT_TRUE(harness.Joined());
+    ReportCatcher reports;
+    std::unique_ptr<MoviePlayer> moviePlayer;
+    harness.On(1, [&] {
+        moviePlayer = std::make_unique<MoviePlayer>(&harness.App(1));
+        SetUpPlayer(harness.App(1), *moviePlayer);
+        WriteMovie("ONE", ShortMovie());
+        harness.App(1).activeScreen = nullptr;
+        ASSERT_EQ(player->PlayNow("ONE"), 1);
+        EXPECT_EQ(player->GetReturnScreen(), nullptr);
+        EXPECT_FALSE(RunUntilBack(harness.App(1), 200)) << "the screen stays";
+        EXPECT_FALSE(player->GetDecoder().IsPlaying());
     });
-    EXPECT_EQ(answer, 0) << "one signal for the three movies";
+    EXPECT_TRUE(harness.PumpUntil([&] { return PollDone(harness) == 1; }));
+    // The screen goes on running after the host took the signal.
+    harness.On(1, [&] { EXPECT_FALSE(RunUntilBack(harness.App(1), 50)); });
+    harness.PumpAll(5);
+    EXPECT_EQ(PollDone(harness), 0) << "the end is signalled once while the screen stays";
+    EXPECT_EQ(reports.CountMentioning("no screen to return to"), 1u);
+    harness.On(1, [&] {
+        harness.App(1).activeScreen = nullptr;
+        moviePlayer.reset();
+    });
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(DispatchTest, DelegatedEntriesLookUpWithTheirFilter) {
 // The inline entries for an object in no area and without a target: the
 // status and the kind of the message sent (-1: none).
 constexpr int StandingChangeKind = 36;
+constexpr int FeedbackLineKind = 17;
 struct InlineRow {
     std::int16_t opcode;
     ActionStatus status;
@@ -123,7 +124,7 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
         {136, S::Done, -1},   {153, S::Done, -1},   {154, S::Done, -1},   {155, S::Done, -1},
         {156, S::Done, -1},   {157, S::Done, -1},   {158, S::Done, -1},   {159, S::Done, -1},
         {160, S::Failed, -1}, {162, S::Done, 36},   {163, S::Done, 36},   {164, S::Done, -1},
-        {173, S::Done, -1},   {178, S::Done, -1},   {185, S::Failed, -1}, {186, S::Done, -1},
+        {173, S::Done, 17},   {178, S::Done, -1},   {185, S::Failed, -1}, {186, S::Done, -1},
         {190, S::Done, 90},   {216, S::Done, 80},   {217, S::Done, 80},   {218, S::Failed, -1},
         {230, S::Done, -1},   {235, S::Done, -1},   {236, S::Done, -1},   {237, S::Failed, -1},
         {241, S::Done, -1},   {247, S::Done, -1},   {248, S::Done, -1},   {254, S::Done, 89},
@@ -145,8 +146,10 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
         } else {
             ASSERT_EQ(recorder.sent.size(), 1u);
             EXPECT_EQ(recorder.sent[0].kind, row.kind);
-            // The party's standing change (kind 36) is about the protagonist.
-            const std::int32_t about = row.kind == StandingChangeKind ? NoObjectId : actor->id;
+            // The party's standing change (kind 36) is about the protagonist;
+            // a new log entry's feedback line (kind 17) is about no object.
+            const std::int32_t about =
+                row.kind == StandingChangeKind || row.kind == FeedbackLineKind ? NoObjectId : actor->id;
             EXPECT_EQ(recorder.sent[0].targetId, about);
             EXPECT_EQ(recorder.sent[0].sourceId, about);
             EXPECT_FALSE(recorder.sent[0].localOnly);

@@ -55,11 +55,13 @@ bool WriteMovie(const MovieSpec& spec, const std::filesystem::path& path) {
             return false;
         }
     }
-    std::vector<std::string> arguments = {"ffmpeg",       "-nostdin",
-                                          "-hide_banner", "-loglevel",
-                                          "error",        "-y",
-                                          "-framerate",   std::to_string(spec.framesPerSecond),
-                                          "-i",           (work / "frame%04d.bmp").string()};
+    const std::string frameRate = spec.secondsPerFrame > 0 ? "1/" + std::to_string(spec.secondsPerFrame)
+                                                           : std::to_string(spec.framesPerSecond);
+    // The tool is ended when it takes far longer than such a short movie
+    // needs, so that a stuck one fails the test instead of holding the run.
+    std::vector<std::string> arguments = {
+        "timeout",   "-k",    "5",  "120",        "ffmpeg",  "-nostdin", "-hide_banner",
+        "-loglevel", "error", "-y", "-framerate", frameRate, "-i",       (work / "frame%04d.bmp").string()};
     if (spec.soundFrames > 0) {
         if (!WriteBytes(work / "sound.wav", BuildConstantWav(spec.soundFrames, spec.soundRate))) {
             return false;

@@ -20,6 +20,8 @@ struct MovieSpec {
     std::int32_t width = 16;
     std::int32_t height = 8;
     std::int32_t framesPerSecond = 25;
+    // When nonzero, one frame every so many seconds in place of framesPerSecond.
+    std::int32_t secondsPerFrame = 0;
     std::vector<MovieFrameSpec> frames;
     // Sound frames (mono, 16 bits) of a constant sample; 0: no sound.
     std::uint32_t soundFrames = 2205;
