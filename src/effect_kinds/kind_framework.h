@@ -67,6 +67,18 @@ struct StatisticField {
     bool setLeavesBaseUnmarked = false;
 };
 
+// The position of the derived field at a wire offset in the field table;
+// ScalarFieldCount when no field starts there. (An index, not a pointer, so
+// that the kind tables are built at compile time in every build.)
+constexpr std::size_t FieldIndexAtOffset(std::size_t offset) {
+    for (std::size_t index = 0; index < derived_stats::ScalarFieldCount; ++index) {
+        if (derived_stats::ScalarFields[index].offset == offset) {
+            return index;
+        }
+    }
+    return derived_stats::ScalarFieldCount;
+}
+
 // The row of a derived field whose base-record field is the record source
 // the derived-statistics table names for it.
 constexpr StatisticField StatisticRow(std::uint16_t derivedOffset, BaseWidth baseWidth, std::int32_t low,
@@ -74,8 +86,10 @@ constexpr StatisticField StatisticRow(std::uint16_t derivedOffset, BaseWidth bas
     StatisticField row;
     row.derivedOffset = derivedOffset;
     row.baseWidth = baseWidth;
-    const derived_stats::ScalarField* field = derived_stats::FieldAtOffset(derivedOffset);
-    row.baseOffset = field != nullptr ? static_cast<std::uint16_t>(field->source) : 0;
+    const std::size_t index = FieldIndexAtOffset(derivedOffset);
+    row.baseOffset = index < derived_stats::ScalarFieldCount
+                         ? static_cast<std::uint16_t>(derived_stats::ScalarFields[index].source)
+                         : 0;
     row.low = low;
     row.high = high;
     return row;
@@ -93,17 +107,18 @@ constexpr StatisticField UnbasedRow(std::uint16_t derivedOffset, std::int32_t lo
 // True when every based row's derived field takes its value from the record
 // at the row's base offset (a compile-time check of a kind table).
 constexpr bool RowReadsRecord(const StatisticField& row) {
-    const derived_stats::ScalarField* field = derived_stats::FieldAtOffset(row.derivedOffset);
-    if (field == nullptr) {
+    const std::size_t index = FieldIndexAtOffset(row.derivedOffset);
+    if (index >= derived_stats::ScalarFieldCount) {
         return false;
     }
     if (row.baseWidth == BaseWidth::None) {
         return row.permanentForm != PermanentForm::BaseRecord;
     }
     using derived_stats::From;
-    return (field->from == From::RecordByte || field->from == From::RecordSignedByte ||
-            field->from == From::RecordUnsigned16 || field->from == From::RecordUnsigned32) &&
-           field->source == row.baseOffset;
+    const derived_stats::ScalarField& field = derived_stats::ScalarFields[index];
+    return (field.from == From::RecordByte || field.from == From::RecordSignedByte ||
+            field.from == From::RecordUnsigned16 || field.from == From::RecordUnsigned32) &&
+           field.source == row.baseOffset;
 }
 
 // The statistic modifier: by param2 0 (add), 1 (set) or 2 (percent of the

@@ -1,9 +1,10 @@
 // What the effect kinds not built yet do when they are applied.
 //
-// PROVISIONAL: the kinds listed below come with the second half of the effect
-// kinds. Until then their Apply changes nothing and answers 1 (the pass goes
-// on), and the first application of each opcode is reported, so that effects
-// flow through admission, timing and the lists end to end.
+// PROVISIONAL: the kinds listed below are not built yet (one class a line,
+// so that each builder takes its own lines out). Until then their Apply
+// changes nothing and answers 1 (the pass goes on), and the first
+// application of each opcode is reported, so that effects flow through
+// admission, timing and the lists end to end.
 #include <array>
 #include <atomic>
 

@@ -177,8 +177,11 @@ void CreatureDerivedStats::ClearMembers() {
             }
             spareMatchEntries_.AddTail(std::move(entry));
         }
+        // An emptied list keeps its free nodes for the entries taken back.
+        if (!list->IsEmpty()) {
+            list->DeleteAll();
+        }
     }
-    blockedEffectsA.DeleteAll();
     targetFilters.DeleteAll();
     ClearLevelFlags(blockedLevelsA);
     flaggedEntries.DeleteAll();
@@ -189,7 +192,6 @@ void CreatureDerivedStats::ClearMembers() {
     namedValuesB.DeleteAll();
     keyedValuesB.DeleteAll();
     blockedValues.RemoveAll();
-    blockedEffectsB.DeleteAll();
     ClearLevelFlags(blockedLevelsB);
     ClearLevelCharges(levelChargesA);
     ClearLevelCharges(levelChargesB);
