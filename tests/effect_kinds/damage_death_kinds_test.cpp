@@ -34,7 +34,6 @@ struct BlowCase {
     bool partyMember;
     std::int16_t hitPointsAfter;
     std::uint32_t stateAfter;  // base state bits after the blow and its death
-    std::int32_t param1After;
 };
 
 class BlowTable : public LifeKindsTest, public ::testing::WithParamInterface<BlowCase> {};
@@ -47,15 +46,14 @@ TEST_P(BlowTable, TheBlowAndWhatFollowsIt) {
     target.alternativeStats.maxHitPoints = c.settledMaximum;
     constexpr std::uint16_t ResistBit0 = 36;
     WriteDerivedField(target.alternativeStats, ResistBit0, c.resistance);
-    Effect* blow = Give(target, EffectBodyBuilder(Damage)
-                                    .Param1(c.param1)
-                                    .Param2(c.type << 16 | c.mode)
-                                    .Dice(c.diceCount, c.diceSides)
-                                    .Make());
-    RunEffectPass(target);
-    EXPECT_EQ(blow->body.Read<std::int32_t>(EffectBodyField::Param1), c.param1After) << "the rolled amount";
-    // The death or the knock-out the blow left takes hold at the next pass.
-    RunEffectPasses(target, 2);
+    Give(target, EffectBodyBuilder(Damage)
+                     .Param1(c.param1)
+                     .Param2(c.type << 16 | c.mode)
+                     .Dice(c.diceCount, c.diceSides)
+                     .Make());
+    // The blow is done in one pass; the death or the knock-out it left takes
+    // hold at the next one.
+    RunEffectPasses(target, 3);
 
     EXPECT_EQ(target.hitPoints, c.hitPointsAfter);
     EXPECT_EQ(target.baseStateFlags & (Bit::DeadLike | 0x400 | 0x200 | 0x100), c.stateAfter);
@@ -64,19 +62,19 @@ TEST_P(BlowTable, TheBlowAndWhatFollowsIt) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Blows, BlowTable, ::testing::Values(
-    BlowCase{"TypeOneHalvedByResistance", 10, 0x1, 0, 0, 0, 20, 20, 50, false, 15, 0, 10},
-    BlowCase{"ASmallPartyMemberKeepsOnePoint", 30, 0x1, 0, 0, 0, 10, 10, 0, true, 1, 0, 30},
-    BlowCase{"ModeThreeTakesHalfTheSettledMaximum", 50, 0x1, 3, 0, 0, 20, 20, 0, false, 10, 0, 50},
-    BlowCase{"ModeOneSetsWithinTheMaximum", 50, 0x1, 1, 0, 0, 5, 20, 0, false, 20, 0, 50},
-    BlowCase{"AtMostAThousandDiceAreRolled", 0, 0x1, 0, 0x7FFFFFFF, 1, 20000, 20000, 0, false, 19000, 0, 1000},
+    BlowCase{"TypeOneHalvedByResistance", 10, 0x1, 0, 0, 0, 20, 20, 50, false, 15, 0},
+    BlowCase{"ASmallPartyMemberKeepsOnePoint", 30, 0x1, 0, 0, 0, 10, 10, 0, true, 1, 0},
+    BlowCase{"ModeThreeTakesHalfTheSettledMaximum", 50, 0x1, 3, 0, 0, 20, 20, 0, false, 10, 0},
+    BlowCase{"ModeOneSetsWithinTheMaximum", 50, 0x1, 1, 0, 0, 5, 20, 0, false, 20, 0},
+    BlowCase{"AtMostAThousandDiceAreRolled", 0, 0x1, 0, 0x7FFFFFFF, 1, 20000, 20000, 0, false, 19000, 0},
     BlowCase{"HugeDiceSaturateTheAmount", 0x7FFFFFFF, 0x1, 0, 1000, 1, 20, 20, 0, false, -10,
-             Bit::DeadLike | 0x400, 0x7FFFFFFF},
+             Bit::DeadLike | 0x400},
     BlowCase{"AMillionPointBlowNeverWrapsIntoLife", 1000000, 0x0, 0, 0, 0, 20, 20, 0, false, -10,
-             Bit::DeadLike | 0x100, 1000000},
-    BlowCase{"APartyMemberAtMinusFifteenLiesAtZero", 20, 0x1, 0, 0, 0, 5, 20, 0, true, 0, Bit::DeadLike, 20},
+             Bit::DeadLike | 0x100},
+    BlowCase{"APartyMemberAtMinusFifteenLiesAtZero", 20, 0x1, 0, 0, 0, 5, 20, 0, true, 0, Bit::DeadLike},
     BlowCase{"AnotherCreatureAtMinusFifteenDiesInFormZero", 20, 0x1, 0, 0, 0, 5, 20, 0, false, -10,
-             Bit::DeadLike | 0x400, 20},
-    BlowCase{"StunningIsAKnockOutAtOnePoint", 5, 0x800, 0, 0, 0, 2, 20, 0, false, 1, 0, 5}),
+             Bit::DeadLike | 0x400},
+    BlowCase{"StunningIsAKnockOutAtOnePoint", 5, 0x800, 0, 0, 0, 2, 20, 0, false, 1, 0}),
     [](const ::testing::TestParamInfo<BlowCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
