@@ -631,10 +631,6 @@ public:
     // party's largest deficit.
     [[nodiscard]] std::int32_t GetRestHealingPower(std::int32_t /*largestDeficit*/) const { return 0; }
     // ---- End of the rest block.
-    // ---- The first picture name of the creature's base record: its
-    // portrait (the save pictures read it with the drawing class).
-    ResourceName baseName1;
-    // ---- End of the portrait name.
     // Set when the creature's expired effects were taken out.
     std::int32_t restoredStat = 0;
     static constexpr std::int32_t RestoredStatValue = 1;
@@ -1001,7 +997,9 @@ public:
     // Bit 0x800: the creature gets its fixed dialogue name back when it
     // returns from stone.
     std::uint32_t creatureFlags = 0;
-    // The two names of the base record that kind 107 replaces.
+    // The two picture names of the base record that kind 107 replaces; the
+    // first is the portrait, which the save pictures read with the drawing
+    // class.
     ResourceName baseName1;
     ResourceName baseName2;
     // ---- End of the effect kinds' block.

@@ -41,6 +41,8 @@ std::int32_t SlotOf(const Area* area) {
 void World::TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y, std::uint16_t facing,
                          const std::string& areaName, const std::string& pictureName) {
     if (!InTravelSession("World::TravelToArea")) {
+        // Single play travels by its own route; asking here is the caller's fault.
+        ReportWarning(__LINE__, __FILE__, "World::TravelToArea", "no session: no travel");
         return;
     }
     WriteDebugLogLine("travel: creature %u to area %s", objectId, areaName.c_str());

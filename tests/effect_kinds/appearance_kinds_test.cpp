@@ -51,10 +51,11 @@ TEST_P(ColourTable, AddsOneEntryAPassAndTellsTheAnimation) {
         RunEffectPass(*target_, false);
         const auto& entries = target_->currentStats.colorEffects.GetEntries();
         ASSERT_EQ(entries.size(), 1U);
-        EXPECT_EQ(entries[0].type, c.type);
-        EXPECT_EQ(entries[0].colourIndex, c.location);
-        EXPECT_EQ(entries[0].colour, c.colour);
-        EXPECT_EQ(entries[0].flag, c.cycle);
+        // Packed fields are read as values: a reference to one may be misaligned.
+        EXPECT_EQ(+entries[0].type, +c.type);
+        EXPECT_EQ(+entries[0].colourIndex, +c.location);
+        EXPECT_EQ(+entries[0].colour, +c.colour);
+        EXPECT_EQ(+entries[0].flag, +c.cycle);
     }
     EXPECT_TRUE(target_->coloursDirty);
     EXPECT_EQ(CountEffects(*target_, c.opcode), 1U);

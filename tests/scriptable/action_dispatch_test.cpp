@@ -108,6 +108,8 @@ TEST_F(DispatchTest, DelegatedEntriesLookUpWithTheirFilter) {
 // status and the kind of the message sent (-1: none).
 constexpr int StandingChangeKind = 36;
 constexpr int FeedbackLineKind = 17;
+// The time a rest passed, told to every peer.
+constexpr int TimePassedKind = 16;
 struct InlineRow {
     std::int16_t opcode;
     ActionStatus status;
@@ -117,23 +119,74 @@ struct InlineRow {
 TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
     using S = ActionStatus;
     const InlineRow rows[] = {
-        {0, S::Idle, -1},     {1, S::Failed, -1},   {36, S::Done, -1},    {64, S::Failed, -1},
-        {65, S::Done, 111},   {66, S::Done, -1},    {67, S::Failed, -1},  {68, S::Failed, -1},
-        {86, S::Done, -1},    {121, S::Done, 15},   {122, S::Done, 15},   {125, S::Done, -1},
-        {126, S::Done, -1},   {131, S::Done, -1},   {132, S::Done, -1},   {133, S::Failed, -1},
-        {136, S::Done, -1},   {153, S::Done, -1},   {154, S::Done, -1},   {155, S::Done, -1},
-        {156, S::Done, -1},   {157, S::Done, -1},   {158, S::Done, -1},   {159, S::Done, -1},
-        {160, S::Failed, -1}, {162, S::Done, 36},   {163, S::Done, 36},   {164, S::Done, -1},
-        {173, S::Done, 17},   {178, S::Done, -1},   {185, S::Failed, -1}, {186, S::Done, -1},
-        {190, S::Done, 90},   {216, S::Done, 80},   {217, S::Done, 80},   {218, S::Failed, -1},
-        {230, S::Done, -1},   {235, S::Done, -1},   {236, S::Done, -1},   {237, S::Failed, -1},
-        {241, S::Done, -1},   {247, S::Done, -1},   {248, S::Done, -1},   {254, S::Done, 89},
-        {259, S::Done, -1},   {261, S::Done, -1},   {263, S::Done, -1},   {264, S::Failed, -1},
-        {271, S::Done, -1},   {275, S::Failed, -1}, {286, S::Done, -1},   {287, S::Done, -1},
-        {292, S::Failed, -1}, {298, S::Done, -1},   {299, S::Done, 104},  {300, S::Done, 105},
-        {301, S::Done, -1},   {308, S::Failed, -1}, {309, S::Failed, -1}, {310, S::Failed, -1},
-        {312, S::Done, 106},  {313, S::Done, 107},  {314, S::Failed, -1}, {315, S::Failed, -1},
-        {316, S::Done, -1},   {317, S::Done, -1},   {320, S::Failed, -1}, {321, S::Failed, -1},
+        {0, S::Idle, -1},
+        {1, S::Failed, -1},
+        {36, S::Done, -1},
+        {64, S::Failed, -1},
+        {65, S::Done, 111},
+        {66, S::Done, -1},
+        {67, S::Failed, -1},
+        {68, S::Failed, -1},
+        {86, S::Done, -1},
+        {121, S::Done, 15},
+        {122, S::Done, 15},
+        {125, S::Done, -1},
+        {126, S::Done, -1},
+        {131, S::Done, -1},
+        {132, S::Done, -1},
+        {133, S::Failed, -1},
+        {136, S::Done, -1},
+        {153, S::Done, -1},
+        {154, S::Done, -1},
+        {155, S::Done, -1},
+        {156, S::Done, -1},
+        {157, S::Done, -1},
+        {158, S::Done, -1},
+        {159, S::Done, -1},
+        {160, S::Failed, -1},
+        {162, S::Done, 36},
+        {163, S::Done, 36},
+        {164, S::Done, -1},
+        {173, S::Done, 17},
+        {178, S::Done, -1},
+        {185, S::Failed, -1},
+        {186, S::Done, -1},
+        {190, S::Done, 90},
+        {216, S::Done, 80},
+        {217, S::Done, 80},
+        {218, S::Failed, -1},
+        {230, S::Done, TimePassedKind},
+        {235, S::Done, -1},
+        {236, S::Done, -1},
+        {237, S::Failed, -1},
+        {241, S::Done, -1},
+        {247, S::Done, -1},
+        {248, S::Done, -1},
+        {254, S::Done, 89},
+        {259, S::Done, -1},
+        {261, S::Done, -1},
+        {263, S::Done, -1},
+        {264, S::Failed, -1},
+        {271, S::Done, -1},
+        {275, S::Failed, -1},
+        {286, S::Done, -1},
+        {287, S::Done, -1},
+        {292, S::Failed, -1},
+        {298, S::Done, -1},
+        {299, S::Done, 104},
+        {300, S::Done, 105},
+        {301, S::Done, -1},
+        {308, S::Failed, -1},
+        {309, S::Failed, -1},
+        {310, S::Failed, -1},
+        {312, S::Done, 106},
+        {313, S::Done, 107},
+        {314, S::Failed, -1},
+        {315, S::Failed, -1},
+        {316, S::Done, -1},
+        {317, S::Done, -1},
+        {320, S::Failed, -1},
+        {321, S::Failed, -1},
     };
     ASSERT_EQ(std::size(rows), 68u);
     for (const InlineRow& row : rows) {
@@ -147,9 +200,12 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
             ASSERT_EQ(recorder.sent.size(), 1u);
             EXPECT_EQ(recorder.sent[0].kind, row.kind);
             // The party's standing change (kind 36) is about the protagonist;
-            // a new log entry's feedback line (kind 17) is about no object.
+            // a new log entry's feedback line (kind 17) and a rest's passed
+            // time (kind 16) are about no object.
             const std::int32_t about =
-                row.kind == StandingChangeKind || row.kind == FeedbackLineKind ? NoObjectId : actor->id;
+                row.kind == StandingChangeKind || row.kind == FeedbackLineKind || row.kind == TimePassedKind
+                    ? NoObjectId
+                    : actor->id;
             EXPECT_EQ(recorder.sent[0].targetId, about);
             EXPECT_EQ(recorder.sent[0].sourceId, about);
             EXPECT_FALSE(recorder.sent[0].localOnly);
