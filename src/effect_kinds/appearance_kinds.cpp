@@ -9,6 +9,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
 #include "effect_kinds/stone_return.h"
@@ -131,8 +132,8 @@ int EffectKind43::Apply(Creature& target) {
     target.baseStateFlags &= ~C::StateBit::Petrified;
     target.ResumeActivity();
     target.hitPoints = 1;
-    // PROVISIONAL: SendDeathNotices(target, sourceId, 1) comes with the death
-    // kind's notices; until then no notice goes (the return is not told).
+    // The return from stone undoes the death the stone counted.
+    SendDeathNotices(target, sourceId, true);
     if ((target.creatureFlags & C::FixedDialogueCreatureFlag) != 0) {
         target.dialogueName = ResourceName(std::string(C::FixedDialogueName));
         if (IsMultiplayer() && ownedHere) {
