@@ -364,7 +364,6 @@ public:
     // Gives up the path request waiting for an answer: a request the thread
     // still holds is cancelled and its answer dropped.
     void CancelPathRequest();
-    void CopyPosition(platform::Point& out) const { out = position; }
     // Enters the area at the point (a creature in an area leaves it
     // first); its footprint enters the area's search map.
     void AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
