@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "area_map_test_support.h"
@@ -19,8 +20,10 @@ TEST_F(AreaMapScreenTest, MarkersComeAndGoWhileTheMapDraws) {
     app.stringTable.GetUserTexts().Store(70, "found by a spell");
     auto surface = VideoSurface::Create(app.frameWidth, app.frameHeight);
     std::atomic<bool> done{false};
+    std::atomic<std::int32_t> framesDrawn{0};
     std::thread tick([&] {
-        for (int index = 0; index < 400; ++index) {
+        // Goes on until both sides have done enough to overlap many times.
+        for (int index = 0; index < 400 || framesDrawn < 40; ++index) {
             const std::int32_t cell = index % 12;
             const std::int32_t at = (cell * MarkerCell + MarkerCell / 2) * 32 / 3;
             if (index % 2 == 0) {
@@ -32,8 +35,8 @@ TEST_F(AreaMapScreenTest, MarkersComeAndGoWhileTheMapDraws) {
         }
         done = true;
     });
-    std::int32_t frames = 0;
     while (!done) {
+        const std::int32_t frames = framesDrawn;
         screen->GetPanelSet().InvalidateAll(nullptr);
         screen->Draw(*surface);
         const std::int32_t mapPoint = (frames % 12) * MarkerCell + 2;
@@ -41,11 +44,15 @@ TEST_F(AreaMapScreenTest, MarkersComeAndGoWhileTheMapDraws) {
         if (screen->IsBusy() != 0) {
             EnterNote("typed");
         }
-        ++frames;
+        ++framesDrawn;
+        // Frames are paced as the game paces them, so the tick thread gets
+        // the panel set between two frames (a lock does not queue its
+        // waiters fairly, and a loop that draws back to back would starve it).
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     tick.join();
     Tick();
-    EXPECT_GT(frames, 0);
+    EXPECT_GE(framesDrawn, 40);
     EXPECT_LE(notes.GetCount(), 12u);
 }
 
