@@ -482,6 +482,8 @@ public:
     // ---- The fixed saves that the world messages use (party/world_drawn_names.cpp).
     // The fixed save slots (quick saves, the automatic save).
     static constexpr std::uint8_t FixedSaveSlotCount = 3;
+    // The slot of the automatic save.
+    static constexpr std::uint8_t AutomaticSaveSlot = 0;
     // The save name of a fixed slot (empty beyond the slots).
     static std::string GetFixedSaveName(std::uint8_t slot);
     // ---- End of the fixed saves.
@@ -909,6 +911,11 @@ public:
     // Set by the drawing thread from taking a request to the last picture
     // written.
     std::atomic<bool> savePictureCapturing{false};
+    // A leaf lock around the pictures' file writes. A tick thread that stops
+    // waiting sets savePictureAbandoned under it, so that a late capture
+    // writes nothing into a staged save that has moved on.
+    std::mutex savePictureWriteLock;
+    bool savePictureAbandoned = false;
     // ---- End of the save pictures' request.
     Bitmap colourGradients;
     ObjectTable objectTable{100, 10};

@@ -119,7 +119,11 @@ int EffectKind122::Apply(Creature& target) {
     std::uint16_t timeValue = 0;
     std::unique_ptr<Effect> removal;
     if (timed) {
-        const std::uint32_t left = (GetDuration() - GetEffectGameTime()) % 65536;
+        // An effect already past its end has no time left (an unsigned
+        // difference would wrap to an arbitrary one).
+        const std::uint32_t end = GetDuration();
+        const std::uint32_t now = GetEffectGameTime();
+        const std::uint32_t left = end > now ? (end - now) % 65536 : 0;
         timeValue =
             static_cast<std::uint16_t>(std::max<std::uint32_t>(1, left / EffectTiming::TicksPerSecond));
     } else {

@@ -13,11 +13,13 @@
 namespace wf {
 
 bool DiscardSlotItem(Creature& creature, std::int16_t slot) {
-    std::unique_ptr<ItemInstance> item = std::move(creature.itemSlots[static_cast<std::size_t>(slot)]);
-    if (item == nullptr) {
+    std::unique_ptr<ItemInstance>& held = creature.itemSlots[static_cast<std::size_t>(slot)];
+    if (held == nullptr) {
         return false;
     }
-    item->Unequip(creature, slot, true, false);
+    // Unequipped while still in its slot, as every other removal does it.
+    held->Unequip(creature, slot, true, false);
+    std::unique_ptr<ItemInstance> item = std::move(held);
     if (World* world = GetKindWorld(); world != nullptr) {
         world->QueueDelete(std::move(item));
     }

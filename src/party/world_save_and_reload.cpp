@@ -3,6 +3,7 @@
 #include "core/application.h"
 #include "core/permission_flags.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 
 namespace wf {
 
@@ -17,14 +18,19 @@ void World::SaveAndReload() {
     if (worldState.code == WorldStateCode::GameOver) {
         return;
     }
-    const std::string automaticSave = GetFixedSaveName(static_cast<std::uint8_t>(SaveFolderKind::Current));
+    const std::string automaticSave = GetFixedSaveName(AutomaticSaveSlot);
+    const std::string playerSave = saveName;
     saveName = automaticSave;
     if (SaveGame(1, 0, 1) == 0) {
-        return;  // the running game stays as it is
+        // The running game stays as it is, under the player's own save name.
+        saveName = playerSave;
+        return;
     }
     ClearGame(1, 0);
     saveName = automaticSave;
-    static_cast<void>(LoadGame(1, 0));
+    if (!LoadGame(1, 0)) {
+        ReportWarning(__LINE__, __FILE__, "LoadGame", "the automatic save could not be loaded again");
+    }
 }
 
 }  // namespace wf

@@ -160,12 +160,8 @@ int World::DeleteSavedGame(std::string_view name) {
     if (error || status.type() != std::filesystem::file_type::directory) {
         return 0;  // missing, or a link: what it points to is not ours to delete
     }
-    // The resource manager lets go of what it found in the folder.
-    if (theApp != nullptr) {
-        theApp->resourceManager.RemoveFolder(folder, 0);
-    }
     // Everything in the folder is looked at before anything goes, so that a
-    // save that cannot be removed whole is left whole.
+    // save holding anything but files is left whole.
     std::vector<std::filesystem::path> files;
     bool foreign = false;
     std::filesystem::directory_iterator walk(folder, error);
@@ -185,8 +181,15 @@ int World::DeleteSavedGame(std::string_view name) {
         WriteDebugLogLine("save: the save %s holds more than files; it is kept", std::string(name).c_str());
         return 0;
     }
+    // The resource manager lets go of what it found in the folder.
+    if (theApp != nullptr) {
+        theApp->resourceManager.RemoveFolder(folder, 0);
+    }
     for (const std::filesystem::path& file : files) {
         if (!std::filesystem::remove(file, error) && error) {
+            // A file the system keeps (in use, no permission) stops the
+            // delete part-way: what is left is reported, not claimed gone.
+            ReportWarning(__LINE__, __FILE__, "remove", "a saved game could be deleted only in part");
             return 0;
         }
     }

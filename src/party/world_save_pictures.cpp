@@ -9,6 +9,7 @@
 // read the World's areas, slots and folders; creatures it reads through the
 // object table with the drawing class.
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -127,6 +128,16 @@ bool World::TakeSavePictures() {
         return false;
     }
     Application& app = *theApp;
+    // Only the progress screen's frames take the request: a save that shows
+    // no progress (the session's last save) has no frame to wait for.
+    if (!app.loadingProgressScreen.IsActive()) {
+        WriteDebugLogLine("save: no progress screen is drawn; the save has no pictures");
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> writes(savePictureWriteLock);
+        savePictureAbandoned = false;
+    }
     const Area* current = GetCurrentArea();
     savePictureName.store(current != nullptr ? current->name : ResourceName());
     savePicturePending.store(1);
@@ -146,7 +157,13 @@ bool World::TakeSavePictures() {
     const std::uint32_t start = platform::GetTickMilliseconds();
     while (savePictureCapturing.load()) {
         if (platform::GetTickMilliseconds() - start > FinishWaitLimitMs) {
-            ReportWarning(__LINE__, __FILE__, "!savePictureCapturing", "the save pictures take too long");
+            // The drawing thread is stuck: the save goes on without what it
+            // has not written yet, and a late capture writes nothing.
+            const std::lock_guard<std::mutex> writes(savePictureWriteLock);
+            savePictureAbandoned = true;
+            ReportWarning(__LINE__, __FILE__, "!savePictureCapturing",
+                          "the save pictures take too long: the save goes on without them");
+            return false;
         }
         platform::SleepMilliseconds(5);
     }
@@ -174,32 +191,44 @@ void World::CaptureSavePictures() {
     }
     savePictureName.store(area->name);
 
-    // The preview: the area drawn afresh into the game screen's capture surface.
+    // The pictures are made first and written together, so that a tick
+    // thread that gave up waiting finds nothing half written after it.
+    std::vector<std::uint8_t> preview;
     GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (screen != nullptr) {
+        // The area drawn afresh into the game screen's capture surface.
         ClearDrawnTiles(*area);
         screen->RenderArea(*area);
         if (const VideoSurface* drawn = screen->GetRenderSurface(); drawn != nullptr) {
-            if (!WritePicture(temporaryFolder, ResourceName(PreviewPictureName),
-                              EncodeSurfaceBmp(*drawn, PreviewRect))) {
-                WriteDebugLogLine("save: the preview picture could not be written");
-            }
+            preview = EncodeSurfaceBmp(*drawn, PreviewRect);
         }
         ClearDrawnTiles(*area);
     }
-
-    // The portraits, numbered in slot order without gaps.
-    std::int32_t written = 0;
+    std::vector<std::vector<std::uint8_t>> portraits;
     for (const std::int32_t id : characterSlots) {
         ResourceName portrait;
-        if (id == NoObjectId || !ReadPortraitName(objectTable, id, portrait)) {
-            continue;
-        }
-        if (WritePicture(temporaryFolder, PortraitPictureName(written), EncodePortrait(portrait))) {
-            ++written;
+        if (id != NoObjectId && ReadPortraitName(objectTable, id, portrait)) {
+            portraits.push_back(EncodePortrait(portrait));
         }
     }
-    RemovePortraitsFrom(temporaryFolder, written);
+
+    {
+        const std::lock_guard<std::mutex> writes(savePictureWriteLock);
+        if (!savePictureAbandoned) {
+            if (screen != nullptr &&
+                !WritePicture(temporaryFolder, ResourceName(PreviewPictureName), preview)) {
+                WriteDebugLogLine("save: the preview picture could not be written");
+            }
+            // Numbered in slot order without gaps.
+            std::int32_t written = 0;
+            for (const std::vector<std::uint8_t>& bytes : portraits) {
+                if (WritePicture(temporaryFolder, PortraitPictureName(written), bytes)) {
+                    ++written;
+                }
+            }
+            RemovePortraitsFrom(temporaryFolder, written);
+        }
+    }
     if (theApp != nullptr) {
         theApp->loadingProgressScreen.ForceFullRedraw();
     }

@@ -116,9 +116,30 @@ TEST_F(SavePicturesTest, NoAreaEndsTheRequestAfterTheReport) {
 }
 
 TEST_F(SavePicturesTest, ARequestNoFrameTakesIsWithdrawn) {
+    App().loadingProgressScreen.active.store(1);
     EXPECT_FALSE(GetWorld().TakeSavePictures());
     EXPECT_EQ(GetWorld().savePicturePending.load(), 0u);
     GetWorld().CaptureSavePictures();
+    EXPECT_TRUE(FolderEntryNames(working.Path()).empty());
+    App().loadingProgressScreen.active.store(0);
+}
+
+TEST_F(SavePicturesTest, WithoutTheProgressScreenNoRequestIsOpened) {
+    Seat(0, "PORTA");
+    EXPECT_FALSE(GetWorld().TakeSavePictures());
+    const ResourceName idle = GetWorld().savePictureName.load();
+    EXPECT_EQ(GetWorld().savePicturePending.load(), 0u);
+    GetWorld().CaptureSavePictures();
+    EXPECT_EQ(GetWorld().savePictureName.load(), idle);
+    EXPECT_TRUE(FolderEntryNames(working.Path()).empty());
+}
+
+TEST_F(SavePicturesTest, ACaptureTheSaveGaveUpOnWritesNothing) {
+    Seat(0, "PORTA");
+    GetWorld().savePicturePending.store(1);
+    GetWorld().savePictureAbandoned = true;
+    GetWorld().CaptureSavePictures();
+    EXPECT_FALSE(GetWorld().savePictureCapturing.load());
     EXPECT_TRUE(FolderEntryNames(working.Path()).empty());
 }
 

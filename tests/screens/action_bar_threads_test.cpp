@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "screens/action_bar_fixture.h"
@@ -37,6 +38,9 @@ TEST_F(ActionBarThreadsTest, PressesOnTheTickThreadWhileFramesDraw) {
         }
         screen.QueueActionBarPress(frames % 12, frames % 2 == 0);
         ++frames;
+        // Paced as the game paces its frames: the lock does not queue its
+        // waiters fairly, and back-to-back frames would starve the tick thread.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     tick.join();
     // With the tick thread gone the main thread runs the game: the last
