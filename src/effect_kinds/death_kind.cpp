@@ -14,7 +14,6 @@
 #include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effect_kinds/remove_item_from_slot.h"
 #include "effects/effect_factory.h"

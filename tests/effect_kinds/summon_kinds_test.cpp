@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/world.h"
-#include "effect_kinds/life_kind_constants.h"
+#include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/summon_effects.h"
 #include "life_kinds_fixture.h"
 #include "support/summon_tables.h"
