@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "creatures/creature_animation.h"
+
 namespace wf::EffectKindConstants {
 
 // ---- Bits of the creature's state word (current block and base record).
@@ -84,10 +86,12 @@ inline constexpr std::int32_t Dominated = 14780;
 inline constexpr std::int32_t Controlled = 61394;
 }  // namespace TextId
 
-// The creature animation's sequences the kinds show.
+// The creature animation's sequences the kinds show: the lying and the
+// standing codes of the creature's sequence table (a creature that gets up
+// stands; the table has no sequence of getting up).
 namespace Sequence {
-inline constexpr std::int16_t Lying = 2;
-inline constexpr std::int16_t GettingUp = 3;
+inline constexpr std::int16_t Lying = LyingSequence;
+inline constexpr std::int16_t GettingUp = StandSequence;
 inline constexpr std::int16_t Change = 7;
 inline constexpr std::int16_t RestartableA = 0;
 inline constexpr std::int16_t RestartableB = 10;
@@ -111,6 +115,9 @@ inline constexpr std::uint8_t FollowUpListSelector = 1;
 inline constexpr std::int32_t OffHandSourceSlot = 9;
 inline constexpr std::uint8_t RemappedLocationGroup = 0x1;
 inline constexpr std::uint8_t ReplacementLocationGroup = 0x6;
+// An aimed glow's lifetime (ticks) and the list the glows of the kinds go to.
+inline constexpr std::uint16_t AimedGlowLifetime = 40;
+inline constexpr std::uint8_t GlowListKind = 1;
 // The colour effect types of the colour list.
 inline constexpr std::uint8_t TintColourEffect = 0;
 inline constexpr std::uint8_t GlowColourEffect = 1;
@@ -213,6 +220,9 @@ inline constexpr std::uint8_t StandingDeathColourB = 112;
 inline constexpr std::string_view RemainsSound = "DTH_REMN";
 inline constexpr std::string_view ShatterSoundA = "DTH_SHTA";
 inline constexpr std::string_view ShatterSoundB = "DTH_SHTB";
+// The glow kinds of the forms 128 (the first) and 64 (the second): two glows
+// thrown from the creature, toward the cause and away from it.
+inline constexpr std::int16_t ShatterGlowKinds[2] = {1, 2};
 // The general bytes of a creature that died standing or fell.
 inline constexpr std::uint8_t StandingDeadGeneral = 4;
 inline constexpr std::uint8_t FallenDeadGeneral = 4;
@@ -271,9 +281,7 @@ inline constexpr std::string_view GroupSummonFullText = "The party's summoned cr
 inline constexpr std::int16_t ArrivalSequence = 0;
 // The list of dead-like creatures whose animation asks for it.
 inline constexpr std::uint8_t DeadListChoice = 1;
-// The summoning tables by number and the sounds that close a group summon.
-inline constexpr std::string_view SummonTableNames[5] = {"SUMMON0", "SUMMON1", "SUMMON2", "SUMMON3",
-                                                         "SUMMON4"};
+// The sounds that close a group summon.
 inline constexpr std::string_view GroupSummonSound = "SUMMON_G";
 inline constexpr std::string_view LimitedSummonSound = "SUMMON_L";
 // The visual of an unsummoned creature without a name of its own.
