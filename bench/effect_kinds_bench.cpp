@@ -1,12 +1,11 @@
 // The effect kinds in one tick's passes: 100 creatures carrying typical
-// effects (statistics, states, colours, protections, 18 each) beside the
-// same 100 creatures with none, each pass as the creature runs it (current
-// block rebuilt from the record, bonus block cleared, both lists processed,
-// the bonus folded in). A tenth of the creatures lose their effects and get
-// them anew every tick, outside the timed part.
-// Goal: the effects add under 10 % of a tick at 15 ticks a second (6.7 ms),
-// the share is the difference of the two runs' times over 6,667 us;
-// no allocation in a pass once warm ("allocations_per_tick").
+// effects (statistics, states, colours, protections, lists, 22 each) beside
+// the same 100 creatures with none, each tick as the creature runs it
+// (Creature::ProcessEffects: current block rebuilt from the record, bonus
+// block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
+// effects and get them anew every tick, outside the timed part. Goal: the effects add under 10 % of a tick at
+// 15 ticks a second (6.7 ms), the share is the difference of the two runs' times over 6,667 us; no allocation
+// in a pass once warm ("allocations_per_tick").
 //
 // BM_CheckApplyProtected: Effect::CheckApply of an effect that passes 20
 // protections of its target; BM_CheckApplyUnprotected the same admission
@@ -59,8 +58,13 @@ void GiveTypicalEffects(wf::Creature& creature) {
     timed.AddTail(EffectBodyBuilder(204).Param2(92).Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(100).Param2(45).Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(198).Param2(46).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(206).Param1(-1).Resource("SPWI101").Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(207).Resource("SPWI102").Timing(Equipped).Make());
+    // Lists.
+    timed.AddTail(EffectBodyBuilder(99).Param1(2).Param2(2).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(121).Param2(3).Timing(Equipped).Make());
 }
-constexpr int TypicalEffectCount = 18;
+constexpr int TypicalEffectCount = 22;
 
 class KindScene {
 public:
@@ -82,7 +86,7 @@ public:
 
     void Tick() {
         for (const std::unique_ptr<wf::Creature>& creature : creatures_) {
-            static_cast<void>(wf::test::RunEffectPass(*creature));
+            creature->ProcessEffects(1);
         }
     }
     // A tenth of the creatures lose their effects and get them anew.

@@ -81,14 +81,9 @@ std::unique_ptr<wf::Effect> MakeEffect(const std::uint8_t* bytes, bool bodies, w
     return wf::CreateEffect(record, creature.position, wf::NoObjectId, creature.position, wf::NoObjectId);
 }
 
+// One second of the creature's effect processing, as its update runs it.
 void RunPass(wf::Creature& creature, wf::World& world) {
-    creature.currentStats.FillFromRecord(creature.record);
-    creature.additiveStats.Reset();
-    static_cast<void>(creature.GetEquippedEffects().ProcessAll(creature));
-    static_cast<void>(creature.GetTimedEffects().ProcessAll(creature));
-    creature.currentStats.Add(creature.additiveStats);
-    creature.periodicTimers.Tick(creature, 15);
-    creature.currentStats.ownedObjects.Tick(creature, 15);
+    creature.ProcessEffects(15);
     world.clock.time += 15;
 }
 

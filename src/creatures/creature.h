@@ -796,7 +796,8 @@ public:
     ActionEntryList specialChoices;
     // Lists of entries (null when the kind has none to give).
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildAbilityList(std::int32_t listKind, std::int32_t flag);
-    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index, std::int32_t listKind,
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index,
+                                                                       std::int32_t listKind,
                                                                        std::int32_t arg3);
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSpecialChoiceList();
     void GetGroup1SlotEntry(std::int32_t slot, ActionSlotEntry& out);
@@ -830,10 +831,19 @@ public:
     // (any other selector), a refused one is deleted.
     void AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelector, std::int32_t arg3,
                    std::int32_t arg4) override;
-    // One tick of the effect processing: both effect lists, the refused
-    // effects, the creature's timers and the statistics block's timers;
-    // then the roll bytes are rolled again and the status countdown counts.
+    // One tick of the effect processing: the current block rebuilt and the
+    // additive block cleared (StartEffectPass), both effect lists, the
+    // additions folded into the current block, a pending appearance restore,
+    // the refused effects, the creature's timers and the statistics block's
+    // timers; then the roll bytes are rolled again and the status countdown
+    // counts.
     void ProcessEffects(std::int32_t elapsedTicks);
+    // What every effect pass starts from: the current block built anew from
+    // the base record and the additive block cleared, since the temporary
+    // effects write their share again at every pass. The timers of the
+    // effects that make them anew keep their progress (found by the maker's
+    // key).
+    void StartEffectPass();
     // New roll values, bit 7 clear: saves 1..20, resistance and probability 0..99.
     void RerollAdmissionRolls();
     // The name colour (0x00BBGGRR) of the creature's colour index; an index

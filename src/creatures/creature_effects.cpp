@@ -3,6 +3,7 @@
 #include <array>
 
 #include "creatures/creature.h"
+#include "effect_kinds/appearance_restore.h"
 #include "effects/effect_feedback.h"
 #include "engine/random.h"
 #include "messages/creature_appearance_messages.h"
@@ -38,9 +39,17 @@ void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelect
     list.AddTail(std::move(effect));
 }
 
+void Creature::StartEffectPass() {
+    currentStats.FillFromRecord(record);
+    additiveStats.Reset();
+}
+
 void Creature::ProcessEffects(std::int32_t elapsedTicks) {
+    StartEffectPass();
     static_cast<void>(equippedEffects_.ProcessAll(*this));
     static_cast<void>(timedEffects_.ProcessAll(*this));
+    currentStats.Add(additiveStats);
+    RestoreBaseAppearance(*this);
     refusedEffects.Process(*this);
     periodicTimers.Tick(*this, elapsedTicks);
     currentStats.ownedObjects.Tick(*this, elapsedTicks);

@@ -9,6 +9,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "effect_kinds/appearance_restore.h"
 #include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
@@ -48,20 +49,23 @@ bool TakesCells(const CreatureAnimation* animation) {
     return animation != nullptr && animation->GetListChoice() != C::FlatListChoice;
 }
 
-// A new animation object of the id in place of the old one, inside the
-// creature's animation-change bracket; the search-map marks follow the
-// footprint when it changes. An id the animation table does not have leaves
-// the old object (reported): the creature would otherwise neither draw nor
-// move.
-void ExchangeAnimation(Creature& target, std::uint16_t animationId, bool footprintChanged,
-                       std::int16_t restartSequence) {
-    std::unique_ptr<CreatureAnimation> replacement =
+// A new animation object of the id; null, reported, when the animation
+// table does not have the id: the old object then stays, since the creature
+// would otherwise neither draw nor move.
+std::unique_ptr<CreatureAnimation> MakeAnimation(const Creature& target, std::uint16_t animationId) {
+    std::unique_ptr<CreatureAnimation> made =
         CreateCreatureAnimation(animationId, target.record.colours, target.animationVariant);
-    if (replacement == nullptr) {
+    if (made == nullptr) {
         ReportWarning(__LINE__, __FILE__, "CreateCreatureAnimation", "no such animation: the old one stays");
-        return;
     }
-    ObjectWriteAccess hold(target.id);
+    return made;
+}
+
+// The new animation object in place of the old one, inside the creature's
+// animation-change bracket; the search-map marks follow the footprint when
+// it changes. The caller holds the creature for writing.
+void ExchangeAnimation(Creature& target, std::unique_ptr<CreatureAnimation> replacement,
+                       bool footprintChanged, std::int16_t restartSequence) {
     target.BeginAnimationChange(1);
     const platform::Point cell = target.GetCell();
     const std::uint8_t allegiance = target.GetIdentity()->allegiance;
@@ -78,6 +82,13 @@ void ExchangeAnimation(Creature& target, std::uint16_t animationId, bool footpri
         target.SetAnimationSequence(restartSequence);
     }
     target.EndAnimationChange(1);
+}
+
+// A shown creature whose footprint changes stops where it is.
+void StopForNewFootprint(Creature& target, bool footprintChanged) {
+    if (footprintChanged && target.IsPlacedAndShown()) {
+        SendGameMessage(std::make_unique<StopMovingMessage>(target.id, target.id));
+    }
 }
 
 std::uint8_t SwitchedGender(std::uint8_t gender) {
@@ -181,6 +192,10 @@ int EffectKind53::Apply(Creature& target) {
     if (target.GetAnimation() != nullptr && target.GetAnimation()->GetAnimationId() == animationId) {
         return 1;
     }
+    // What drawing reads (sequence, animation object, position) changes with
+    // the creature held for writing: the drawing's bounded read skips the
+    // frame instead of meeting a half-made change.
+    ObjectWriteAccess hold(target.id);
     target.SetAnimationSequence(C::Sequence::Change);
     const std::uint8_t oldFootprint = target.GetAnimation() != nullptr ? target.GetFootprintSize() : 0;
     if (IsFirstPass(*this)) {
@@ -190,10 +205,10 @@ int EffectKind53::Apply(Creature& target) {
         body.Write<std::uint32_t>(KeptFootprintWord, trial != nullptr ? trial->GetFootprint() : oldFootprint);
     }
     const bool footprintChanged = oldFootprint != body.Read<std::uint32_t>(KeptFootprintWord);
-    if (footprintChanged && target.IsPlacedAndShown()) {
-        SendGameMessage(std::make_unique<StopMovingMessage>(target.id, target.id));
+    StopForNewFootprint(target, footprintChanged);
+    if (std::unique_ptr<CreatureAnimation> replacement = MakeAnimation(target, animationId)) {
+        ExchangeAnimation(target, std::move(replacement), footprintChanged, -1);
     }
-    ExchangeAnimation(target, animationId, footprintChanged, -1);
     target.SetPosition(target.position.x, target.position.y, 1, 1, 0);
     SendGameMessage(std::make_unique<CreatureAnimationMessage>(animationId, target.id, target.id));
     return 1;
@@ -244,9 +259,50 @@ int EffectKind71::Apply(Creature& target) {
     target.passIdentity = pass;
     const std::int16_t sequence = target.currentSequence;
     const bool restartable = sequence == C::Sequence::RestartableA || sequence == C::Sequence::RestartableB;
-    ExchangeAnimation(target, animationId, false, restartable ? sequence : std::int16_t{-1});
+    if (std::unique_ptr<CreatureAnimation> replacement = MakeAnimation(target, animationId)) {
+        ObjectWriteAccess hold(target.id);
+        ExchangeAnimation(target, std::move(replacement), false, restartable ? sequence : std::int16_t{-1});
+    }
     SendGameMessage(std::make_unique<CreatureAnimationMessage>(animationId, target.id, target.id));
     return 1;
+}
+
+// ---- The form once a temporary 53 or 71 is gone.
+void RestoreBaseAppearance(Creature& creature) {
+    if (!creature.appearanceRestorePending) {
+        return;
+    }
+    creature.appearanceRestorePending = false;
+    // A change that still runs has applied in this pass: its form stands.
+    for (const std::uint16_t opcode : {std::uint16_t{53}, std::uint16_t{71}}) {
+        if (creature.GetEquippedEffects().HasOpcode(opcode) || creature.GetTimedEffects().HasOpcode(opcode)) {
+            return;
+        }
+    }
+    creature.appearanceDirty = true;
+    const std::uint8_t baseGender = creature.baseIdentity.categoryCode;
+    if (creature.GetIdentity()->categoryCode != baseGender) {
+        ObjectSpecifier live = *creature.GetIdentity();
+        live.categoryCode = baseGender;
+        creature.SetIdentity(live, 0, 0);
+    }
+    creature.passIdentity.categoryCode = baseGender;
+    const std::uint16_t animationId = creature.record.animationId;
+    const CreatureAnimation* shown = creature.GetAnimation();
+    if (shown != nullptr && shown->GetAnimationId() == animationId) {
+        return;
+    }
+    std::unique_ptr<CreatureAnimation> replacement = MakeAnimation(creature, animationId);
+    if (replacement == nullptr) {
+        return;
+    }
+    const bool footprintChanged =
+        shown != nullptr && replacement->GetFootprint() != creature.GetFootprintSize();
+    StopForNewFootprint(creature, footprintChanged);
+    ObjectWriteAccess hold(creature.id);
+    ExchangeAnimation(creature, std::move(replacement), footprintChanged, -1);
+    creature.SetPosition(creature.position.x, creature.position.y, 1, 1, 0);
+    SendGameMessage(std::make_unique<CreatureAnimationMessage>(animationId, creature.id, creature.id));
 }
 
 // ---- 107: the base record's names.

@@ -125,17 +125,10 @@ int EffectKind50::Apply(Creature& target) {
 int EffectKind41::Apply(Creature& target) {
     constexpr std::uint32_t AimedGlows = 1;
     constexpr std::uint32_t LastingGlows = 3;
-    constexpr std::uint16_t AimedGlowLifetime = 40;
-    constexpr std::uint8_t GlowListKind = 1;
     finished = 1;
     const std::uint32_t mode = Param2Of(*this) & 0xFFFF;
     if (target.area == nullptr || (mode != AimedGlows && mode != LastingGlows)) {
         return 1;
-    }
-    std::int32_t height = 0;
-    if (const CreatureAnimation* animation = target.GetAnimation()) {
-        const platform::Rect box = animation->GetBounds(0);
-        height = (box.bottom - box.top) * 8 / 10;
     }
     platform::Point point = target.position;
     const platform::Point aim = GetTargetPoint();
@@ -147,17 +140,15 @@ int EffectKind41::Apply(Creature& target) {
     }
     const auto kind = static_cast<std::int16_t>(Param1Of(*this) & 0xFFFF);
     if (mode == AimedGlows) {
-        auto glow = std::make_unique<ColouredGlow>(kind, ColouredGlow::FlagsDirected, AimedGlowLifetime);
-        glow->SetAim(aim.x, aim.y);
-        static_cast<void>(ColouredGlow::Launch(std::move(glow), target.area, point, height, GlowListKind));
+        LaunchGlowAtCreature(target, kind, ColouredGlow::FlagsDirected,
+                             EffectKindConstants::AimedGlowLifetime, point, &aim);
         return 1;
     }
     const std::uint32_t now = GetEffectGameTime();
     const std::uint32_t end = GetDuration();
     const auto lifetime =
         static_cast<std::uint16_t>(std::min<std::uint32_t>(end > now ? end - now : 0, 0xFFFF));
-    auto glow = std::make_unique<ColouredGlow>(kind, ColouredGlow::FlagsStart, lifetime);
-    static_cast<void>(ColouredGlow::Launch(std::move(glow), target.area, point, height, GlowListKind));
+    LaunchGlowAtCreature(target, kind, ColouredGlow::FlagsStart, lifetime, point, nullptr);
     return 1;
 }
 

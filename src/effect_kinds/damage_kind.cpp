@@ -14,7 +14,6 @@
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_feedback.h"

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "area/area.h"
+#include "area_objects/coloured_glow.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effect_kinds/remove_item_from_slot.h"
 #include "effects/effect_factory.h"
@@ -116,6 +116,17 @@ void RecolourStanding(Creature& creature, std::uint8_t colour) {
     }
 }
 
+// Two glows from the creature: toward the cause's point and the other way
+// (that point mirrored through the creature's).
+void ThrowShatterGlows(const EffectKind13& effect, Creature& creature, std::int16_t kind) {
+    const platform::Point from = creature.position;
+    const platform::Point cause = effect.GetSourcePoint();
+    const platform::Point away{2 * from.x - cause.x, 2 * from.y - cause.y};
+    for (const platform::Point& aim : {cause, away}) {
+        LaunchGlowAtCreature(creature, kind, ColouredGlow::FlagsDirected, C::AimedGlowLifetime, from, &aim);
+    }
+}
+
 // The form's own writes; answers the remains code it leaves.
 std::uint8_t ApplyForm(EffectKind13& effect, Creature& creature, std::int32_t form, std::int16_t facing) {
     const FormRow* row = FindForm(form);
@@ -154,9 +165,11 @@ std::uint8_t ApplyForm(EffectKind13& effect, Creature& creature, std::int32_t fo
             break;
         case 64:
             effect.PlaySound(NameOf(C::ShatterSoundB), creature);
+            ThrowShatterGlows(effect, creature, C::ShatterGlowKinds[1]);
             break;
         case 128:
             effect.PlaySound(NameOf(C::ShatterSoundA), creature);
+            ThrowShatterGlows(effect, creature, C::ShatterGlowKinds[0]);
             break;
         case 512:
             creature.SetAnimationSequence(LyingSequence);

@@ -9,7 +9,6 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "resources/variable_table.h"

@@ -1,9 +1,12 @@
 #pragma once
 // The values the effect kinds share and that no data file gives: state bits,
 // derived-block offsets, icons, text ids, sequence codes and the other fixed
-// values of the kinds. One place, so that the kinds and their tests agree.
+// values of the kinds, family by family. One place, so that the kinds and
+// their tests agree.
 #include <cstdint>
 #include <string_view>
+
+#include "creatures/creature_animation.h"
 
 namespace wf::EffectKindConstants {
 
@@ -83,10 +86,12 @@ inline constexpr std::int32_t Dominated = 14780;
 inline constexpr std::int32_t Controlled = 61394;
 }  // namespace TextId
 
-// The creature animation's sequences the kinds show.
+// The creature animation's sequences the kinds show: the lying and the
+// standing codes of the creature's sequence table (a creature that gets up
+// stands; the table has no sequence of getting up).
 namespace Sequence {
-inline constexpr std::int16_t Lying = 2;
-inline constexpr std::int16_t GettingUp = 3;
+inline constexpr std::int16_t Lying = LyingSequence;
+inline constexpr std::int16_t GettingUp = StandSequence;
 inline constexpr std::int16_t Change = 7;
 inline constexpr std::int16_t RestartableA = 0;
 inline constexpr std::int16_t RestartableB = 10;
@@ -110,6 +115,9 @@ inline constexpr std::uint8_t FollowUpListSelector = 1;
 inline constexpr std::int32_t OffHandSourceSlot = 9;
 inline constexpr std::uint8_t RemappedLocationGroup = 0x1;
 inline constexpr std::uint8_t ReplacementLocationGroup = 0x6;
+// An aimed glow's lifetime (ticks) and the list the glows of the kinds go to.
+inline constexpr std::uint16_t AimedGlowLifetime = 40;
+inline constexpr std::uint8_t GlowListKind = 1;
 // The colour effect types of the colour list.
 inline constexpr std::uint8_t TintColourEffect = 0;
 inline constexpr std::uint8_t GlowColourEffect = 1;
@@ -136,6 +144,175 @@ inline constexpr std::uint8_t HostileSourceAllegiance = 255;
 inline constexpr std::uint8_t HostileSourceReplacement = 254;
 inline constexpr std::uint8_t FirstDefaultAllegiance = 4;
 inline constexpr std::uint8_t SecondDefaultAllegiance = 2;
+
+// ---- Death notices.
+inline constexpr std::int16_t DeathTriggerId = 0x0035;
+inline constexpr std::int16_t KillTriggerId = 0x0036;
+inline constexpr std::int16_t WitnessTriggerId = 0x0037;
+inline constexpr std::int16_t PartyMemberDiedTriggerId = 136;
+// The general byte of a dead creature's identity in its notices.
+inline constexpr std::uint8_t DeadGeneral = 4;
+// The prefix of a creature's death-count variable.
+inline constexpr std::string_view DeathCountPrefix = "DIED_";
+// The second further identity byte of creatures whose deaths their area counts too.
+inline constexpr std::uint8_t AreaCountedIdentifier = 8;
+
+// ---- Damage.
+// The triggers a blow sends its target about its source.
+inline constexpr std::int16_t HitTriggerId = 0x0020;
+inline constexpr std::int16_t AttackedTriggerId = 0x0002;
+// The trigger a blow of a positive amount sends its target.
+inline constexpr std::int16_t DamagedTriggerId = 204;
+// The source allegiances up to this one give an attack notice.
+inline constexpr std::uint8_t PartyAllegianceLimit = 30;
+// The cue codes of a hurt creature and of one low on health; the share of
+// the settled maximum below which it counts as low.
+inline constexpr std::uint8_t HurtCueCode = 8;
+inline constexpr std::uint8_t LowHealthCueCode = 9;
+inline constexpr std::int64_t LowHealthPercent = 25;
+// The cue cool-down after a blow of damage type 0x20 (ticks).
+inline constexpr std::int16_t HurtCueCooldown = 100;
+// The hit flash levels of a blow.
+inline constexpr std::int16_t HitFlashLevel = 128;
+// The stagger of a blow that took more than LargeStaggerLoss hit points, and
+// of a smaller one.
+inline constexpr std::int32_t LargeStagger = 8;
+inline constexpr std::int32_t SmallStagger = 4;
+inline constexpr std::int64_t LargeStaggerLoss = 5;
+// The event entry of the images that take blows, and the opcodes whose
+// amounts count images and absorbing layers.
+inline constexpr std::uint8_t ImagesEventEntry = 5;
+inline constexpr std::uint16_t ImageCountOpcode = 159;
+inline constexpr std::uint16_t AbsorbLayerOpcode = 218;
+// Hit points below which a creature takes no more damage.
+inline constexpr std::int16_t BeyondDamage = -9;
+// A party member brought to more than this below 0 still lies at 0.
+inline constexpr std::int16_t PartyMemberFloor = -20;
+// The impact sounds: the base of the armour sounds with its suffixes, and
+// the fixed sounds of the damage types.
+inline constexpr std::string_view ArmourSoundBase = "HIT_";
+inline constexpr std::string_view ArmourSoundSuffixes[5] = {"AR2", "AR3", "AR4", "ARX", "FLS"};
+inline constexpr std::string_view ColdImpactSound = "HIT_COLD";
+inline constexpr std::string_view FireImpactSound = "HIT_FIRE";
+inline constexpr std::string_view ElectricImpactSound = "HIT_ELEC";
+inline constexpr std::string_view AcidImpactSound = "HIT_ACID";
+inline constexpr std::string_view MagicImpactSound = "HIT_MAGC";
+inline constexpr std::string_view StunImpactSound = "HIT_STUN";
+// The sounds by damage type that come after the impact (A 0x40, B 0x200
+// and 0x8, C 0x4, D 0x2).
+inline constexpr std::string_view DamageSoundA = "DMG_A";
+inline constexpr std::string_view DamageSoundB = "DMG_B";
+inline constexpr std::string_view DamageSoundC = "DMG_C";
+inline constexpr std::string_view DamageSoundD = "DMG_D";
+// The absorbing layers of the current block (D+, 32-bit).
+inline constexpr std::uint16_t AbsorbLayersOffset = 238;
+// The item slot whose armour chooses the impact sound.
+inline constexpr std::int16_t ArmourSlot = 1;
+
+// ---- Death.
+// The death cues: the first without the full forms of death, the second
+// with them.
+inline constexpr std::uint8_t DeathCueCodes[2] = {10, 11};
+// The colours of the standing forms 16 and 32.
+inline constexpr std::uint8_t StandingDeathColourA = 72;
+inline constexpr std::uint8_t StandingDeathColourB = 112;
+// The sounds of the forms 8, 64 and 128.
+inline constexpr std::string_view RemainsSound = "DTH_REMN";
+inline constexpr std::string_view ShatterSoundA = "DTH_SHTA";
+inline constexpr std::string_view ShatterSoundB = "DTH_SHTB";
+// The glow kinds of the forms 128 (the first) and 64 (the second): two glows
+// thrown from the creature, toward the cause and away from it.
+inline constexpr std::int16_t ShatterGlowKinds[2] = {1, 2};
+// The general bytes of a creature that died standing or fell.
+inline constexpr std::uint8_t StandingDeadGeneral = 4;
+inline constexpr std::uint8_t FallenDeadGeneral = 4;
+// The death script, its script slot and the death action; the revive action.
+inline constexpr std::string_view DeathScriptName = "DEATHSCR";
+inline constexpr std::int16_t DeathScriptLevel = 0;
+inline constexpr std::int16_t DeathActionOpcode = 1;
+inline constexpr std::int16_t ReviveActionOpcode = 2;
+// The revive variable of a party member: the pattern with its character slot
+// + 1, and the text the revive action carries beside the entry's.
+inline constexpr std::string_view ReviveVariablePattern = "REVIVE_POINT_%d";
+inline constexpr std::string_view ReviveActionText = "REVIVE";
+// The corpse value of a fallen creature and the steadiness of a dead one.
+inline constexpr std::int32_t CorpseValue = 1;
+inline constexpr std::uint8_t DeathSteadiness = 0;
+// The fall speed of form 4.
+inline constexpr std::int32_t FallSpeed = 1;
+// The opcodes that do not outlive a death, and the param2 of the opcode-142
+// effects that go with them.
+inline constexpr std::uint16_t DeathRemovedOpcodes[4] = {109, 175, 185, 45};
+inline constexpr std::uint16_t PortraitIconOpcode = 142;
+inline constexpr std::int32_t DeathRemovedIcons[2] = {13, 55};
+// The held item's slot, emptied at every death.
+inline constexpr std::int16_t HeldItemSlotIndex = 34;
+
+// ---- Items.
+// The sound of an item that a removal effect takes away.
+inline constexpr std::string_view ItemRemovalSound = "ITEM_GON";
+// The slots the weapon and quick-use kinds fill, and their refresh modes.
+inline constexpr std::int16_t CreatedWeaponSlot = 34;
+inline constexpr std::uint8_t RefreshWeaponSlots = 101;
+inline constexpr std::uint8_t RefreshAllSlots = 255;
+// The ability entry kind of an item.
+inline constexpr std::uint16_t ItemAbilityKind = 2;
+
+// ---- Summoning.
+// The sides of a summoned creature.
+inline constexpr std::uint8_t AllegianceFriendlyLimit = 30;
+inline constexpr std::uint8_t AllegianceHostileLimit = 200;
+inline constexpr std::uint8_t AllegianceAlly = 4;
+inline constexpr std::uint8_t AllegianceEnemy = 255;
+// The party's limit of summoned allies.
+inline constexpr std::int32_t SummonedAllyLimit = 5;
+// The most creatures one group summon makes, whatever its budget.
+inline constexpr std::int32_t MostCreaturesPerSummon = 20;
+// The footprint size a group summon from a table looks for.
+inline constexpr std::uint8_t GroupSummonFootprint = 4;
+// The trigger a new creature receives with its summoner's identity.
+inline constexpr std::int16_t SummonedTriggerId = 151;
+// The action that shows a text over its creature, and the refusal texts.
+inline constexpr std::uint16_t TextDisplayActionCode = 3;
+inline constexpr std::string_view SummonLimitText = "The party cannot hold another summoned creature.";
+inline constexpr std::string_view GroupSummonLimitText = "The party cannot hold more summoned creatures.";
+inline constexpr std::string_view GroupSummonFullText = "The party's summoned creatures are at their limit.";
+// The sequence a single summoned creature arrives with.
+inline constexpr std::int16_t ArrivalSequence = 0;
+// The list of dead-like creatures whose animation asks for it.
+inline constexpr std::uint8_t DeadListChoice = 1;
+// The sounds that close a group summon.
+inline constexpr std::string_view GroupSummonSound = "SUMMON_G";
+inline constexpr std::string_view LimitedSummonSound = "SUMMON_L";
+// The visual of an unsummoned creature without a name of its own.
+inline constexpr std::string_view DefaultUnsummonVisual = "UNSUMMON";
+// The arrival that launches projectile 144 instead of the arrival effects.
+inline constexpr std::string_view ProjectileArrivalName = "ARRIVEPJ";
+inline constexpr std::uint16_t ArrivalProjectileType = 144;
+// The arrival animation of the opcode-215 arrival effect.
+inline constexpr std::string_view ArrivalAnimationName = "ARRIVANI";
+// The arrival visuals with their durations (ticks) of the 271 and 215 arrival effects.
+struct ArrivalTimes {
+    std::string_view visual;
+    std::uint32_t first;
+    std::uint32_t second;
+};
+inline constexpr ArrivalTimes ArrivalVisualTimes[7] = {
+    {"ARRIVE1", 28, 23}, {"ARRIVE2", 20, 15}, {"ARRIVE3", 48, 43}, {"ARRIVE4", 28, 23},
+    {"ARRIVE5", 30, 25}, {"ARRIVE6", 45, 40}, {"ARRIVE7", 90, 85},
+};
+inline constexpr ArrivalTimes OtherArrivalTimes{"", 30, 27};
+
+// ---- Stone.
+// The colour of a creature turned to stone, its identity's general byte,
+// the script it gets in its script slot, the action it is sent and the
+// column of the dialogue names it takes.
+inline constexpr std::uint8_t StoneColour = 92;
+inline constexpr std::uint8_t StoneGeneral = 4;
+inline constexpr std::string_view StoneScriptName = "STONESCR";
+inline constexpr std::int16_t StoneScriptLevel = 0;
+inline constexpr std::int16_t StoneActionOpcode = 1;
+inline constexpr std::string_view StoneDialogueColumn = "STONE";
 
 // ---- Scripts: the script slots kind 82 may fill.
 inline constexpr std::int32_t HighestScriptSlot = 7;

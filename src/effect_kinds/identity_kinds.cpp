@@ -242,7 +242,7 @@ int EffectKind99::Apply(Creature& target) {
         default:
             break;
     }
-    target.currentStats.targetFilters.AddTail(filter);
+    AddKeptEntry(kept.entry, target.currentStats.targetFilters, filter);
     return 1;
 }
 

@@ -11,7 +11,6 @@
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effect_kinds/remove_item_from_slot.h"
 #include "effects/effect_feedback.h"

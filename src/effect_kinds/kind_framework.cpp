@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "area_objects/coloured_glow.h"
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/effect_factory.h"
@@ -399,6 +400,24 @@ bool IsFirstPass(const Effect& effect) {
 
 void ClearFirstPass(Effect& effect) {
     effect.body.Write<std::uint32_t>(B::FileFlag, 0);
+}
+
+void LaunchGlowAtCreature(Creature& target, std::int16_t kind, std::uint16_t glowFlags,
+                          std::uint16_t lifetime, const platform::Point& from, const platform::Point* aim) {
+    if (target.area == nullptr) {
+        return;
+    }
+    std::int32_t height = 0;
+    if (const CreatureAnimation* animation = target.GetAnimation()) {
+        const platform::Rect box = animation->GetBounds(0);
+        height = (box.bottom - box.top) * 8 / 10;
+    }
+    auto glow = std::make_unique<ColouredGlow>(kind, glowFlags, lifetime);
+    if (aim != nullptr) {
+        glow->SetAim(aim->x, aim->y);
+    }
+    static_cast<void>(
+        ColouredGlow::Launch(std::move(glow), target.area, from, height, EffectKindConstants::GlowListKind));
 }
 
 void ReportBadMode(const Effect& effect, int line, const char* file) {

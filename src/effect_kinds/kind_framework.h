@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 
 #include "effects/effect.h"
 #include "scriptable/creature_derived_stats_fields.h"
@@ -171,6 +172,26 @@ std::int32_t SaturateTo32(std::int64_t value);
 // with its name as the speaker, when the World's feedback options show kind
 // lines (bit 0x8). A text id of -1 posts nothing.
 void PostKindFeedbackLine(Creature& target, std::int32_t textId);
+
+// Throws a coloured glow of the kind (its flags and lifetime) from the
+// point by the creature, at four fifths of the height of its figure; a
+// directed glow aims at `aim`. Nothing when the creature stands in no area.
+void LaunchGlowAtCreature(Creature& target, std::int16_t kind, std::uint16_t glowFlags,
+                          std::uint16_t lifetime, const platform::Point& from, const platform::Point* aim);
+
+// Appends the kind's kept entry, set to the value, to the list: built at the
+// first pass and kept in the kind, so that a warm pass allocates nothing.
+// An entry the list of a block not rebuilt since still holds is not changed
+// under it: a new one is made instead.
+template <typename Record, typename List>
+void AddKeptEntry(std::shared_ptr<Record>& kept, List& list, const Record& value) {
+    if (kept == nullptr || kept.use_count() > 1) {
+        kept = std::make_shared<Record>(value);
+    } else {
+        *kept = value;
+    }
+    list.AddKept(kept);
+}
 
 // Appends a match entry for the opcode to the list of the block: it refuses
 // every effect of the opcode, or with byParam2 those of the opcode and that

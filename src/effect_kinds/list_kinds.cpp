@@ -124,7 +124,7 @@ int EffectKind121::Apply(Creature& target) {
     entry.flags = Rows[row].first;
     entry.mask = Rows[row].second;
     entry.value = row == 0 ? static_cast<std::uint32_t>(Param1Of(*this)) : Rows[row].third;
-    target.currentStats.flaggedEntries.AddTail(entry);
+    AddKeptEntry(kept.entry, target.currentStats.flaggedEntries, entry);
     return 1;
 }
 

@@ -151,12 +151,13 @@ int EffectKind205::Apply(Creature& target) {
 
 int EffectKind206::Apply(Creature& target) {
     const std::int32_t textId = Param1Of(*this);
-    target.currentStats.namedEntriesA.AddTail(EntryOfResource(*this, textId == 0 ? -1 : textId));
+    AddKeptEntry(kept.entry, target.currentStats.namedEntriesA,
+                 EntryOfResource(*this, textId == 0 ? -1 : textId));
     return 1;
 }
 
 int EffectKind207::Apply(Creature& target) {
-    target.currentStats.namedEntriesB.AddTail(EntryOfResource(*this, -1));
+    AddKeptEntry(kept.entry, target.currentStats.namedEntriesB, EntryOfResource(*this, -1));
     return 1;
 }
 

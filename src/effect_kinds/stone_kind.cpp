@@ -12,7 +12,6 @@
 #include "creatures/creature.h"
 #include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_kinds.h"
 #include "engine/name_check.h"

@@ -11,8 +11,8 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_file_ref.h"
+#include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_feedback.h"
@@ -40,7 +40,6 @@ constexpr std::uint16_t ArrivalGlowOpcode = 271;
 constexpr std::uint16_t ArrivalAnimationOpcode = 215;
 constexpr std::int16_t VisualEffectHeight = 32;
 constexpr std::int32_t ArrivalProjectileHeight = 30;
-constexpr std::uint32_t TableCount = 5;
 
 ObjectSpecifier IdentityOf(AreaObject& object) {
     const ObjectSpecifier* identity = object.GetIdentity();
@@ -106,14 +105,16 @@ bool PlaceHeldCreature(Creature& creature, const Effect& effect, ScriptableObjec
 }
 
 // The table a group summon draws from: the effect's own text table when it
-// names one, else the summoning table of the number.
-void LoadSummonTable(TextTable& table, const Effect& effect, std::uint32_t number) {
-    const ResourceName own = effect.body.ReadName(EffectBodyField::Resource);
-    if (!own.IsEmpty() && IsSafeResourceName(own.View())) {
-        table.Load(own);
-        return;
+// names one (loaded into `own`), else the world's summoning table of the
+// number; none without a world.
+const TextTable* ChooseSummonTable(TextTable& own, const Effect& effect, const World* world,
+                                   std::uint32_t number) {
+    const ResourceName ownName = effect.body.ReadName(EffectBodyField::Resource);
+    if (!ownName.IsEmpty() && IsSafeResourceName(ownName.View())) {
+        own.Load(ownName);
+        return &own;
     }
-    table.Load(NameOf(C::SummonTableNames[number < TableCount ? number : 0]));
+    return world != nullptr ? &world->GetSummoningTable(number) : nullptr;
 }
 
 // One row for the whole call; the table's default outside the rows or
@@ -250,10 +251,14 @@ int RunGroupSummon(Effect& effect, ScriptableObject& summoner, const GroupSummon
     const std::uint32_t param2 = Param2Of(effect);
     const std::uint32_t tableNumber = param2 < 5 ? param2 : param2 < 10 ? param2 - 5 : 0;
     const bool reversed = param2 >= 5 && param2 < 10;
-    TextTable table;
-    LoadSummonTable(table, effect, tableNumber);
+    TextTable ownTable;
+    const TextTable* table = ChooseSummonTable(ownTable, effect, world, tableNumber);
+    if (table == nullptr) {
+        effect.finished = 1;
+        return 1;
+    }
     SummonPlacement placement;
-    placement.creatureFile = DrawCreatureFile(table);
+    placement.creatureFile = DrawCreatureFile(*table);
     placement.start = effect.GetTargetPoint();
     if (rules.partyLimit) {
         auto* creature = dynamic_cast<Creature*>(&summoner);

@@ -1,7 +1,8 @@
 #pragma once
 // The effect classes, one a kind, each named EffectKind followed by the
 // lowest opcode it serves (effect_kind_table.h). Every class derives from
-// Effect, adds no data, and replaces Clone and Apply; the dice-fields kinds
+// Effect, adds no data but the kept list entry of the few kinds that add
+// one at every pass (EffectKindKeptRecord), and replaces Clone and Apply; the dice-fields kinds
 // (12, 17, 18) also UsesDiceFields, and EffectKind196 also Process. What
 // each kind's Apply does belongs to the effect kinds (src/effect_kinds/).
 // A kind named by one of the member predicates below also has that member
@@ -51,6 +52,40 @@ constexpr bool EffectKindHasRemovalMember(int classNumber) {
            classNumber == 201;
 }
 
+class ObjectSpecifier;
+struct FlaggedEntry;
+struct NamedEntry;
+
+// The kinds that add one list entry to their creature's current block at
+// every pass keep that entry (built at the first pass and handed again), so
+// that a warm pass allocates nothing. A clone starts without one.
+template <int ClassNumber>
+struct EffectKindKeptRecord {
+    using Type = void;
+};
+template <>
+struct EffectKindKeptRecord<99> {
+    using Type = ObjectSpecifier;
+};
+template <>
+struct EffectKindKeptRecord<121> {
+    using Type = FlaggedEntry;
+};
+template <>
+struct EffectKindKeptRecord<206> {
+    using Type = NamedEntry;
+};
+template <>
+struct EffectKindKeptRecord<207> {
+    using Type = NamedEntry;
+};
+template <typename Record>
+struct EffectKindKeptEntry {
+    std::shared_ptr<Record> entry;
+};
+template <>
+struct EffectKindKeptEntry<void> {};
+
 // What every kind class shares: its constructors, its Clone and its answer
 // to UsesDiceFields.
 template <typename Kind, int ClassNumber>
@@ -77,6 +112,8 @@ public:
         return copy;
     }
     int UsesDiceFields() const override { return DiceFields; }
+
+    [[no_unique_address]] EffectKindKeptEntry<typename EffectKindKeptRecord<ClassNumber>::Type> kept;
 
     void OnStart(Creature& target) override {
         if constexpr (EffectKindHasAdmissionMember(ClassNumber)) {

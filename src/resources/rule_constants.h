@@ -198,6 +198,12 @@ inline constexpr std::string_view EffectValueTableAName = "EFFVALA";
 inline constexpr std::string_view EffectValueTableBName = "EFFVALB";
 inline constexpr std::string_view RulesTable165Name = "RULES165";
 inline constexpr std::string_view ClassTableNameTableName = "CLTBNAME";
+// The summoning tables: one creature file name per row, in the first column.
+inline constexpr std::string_view SummoningTable0Name = "SUMMON0";
+inline constexpr std::string_view SummoningTable1Name = "SUMMON1";
+inline constexpr std::string_view SummoningTable2Name = "SUMMON2";
+inline constexpr std::string_view SummoningTable3Name = "SUMMON3";
+inline constexpr std::string_view SummoningTable4Name = "SUMMON4";
 
 // --- Class keys, by class code ---
 inline constexpr std::string_view ClassKey1 = "ARCANIST";

@@ -240,6 +240,11 @@ RulesTables::RulesTables() {
     LoadTable(EffectValueTableB, EffectValueTableBName);
     LoadTable(RulesTable165, RulesTable165Name);
     LoadTable(ClassTableNameTable, ClassTableNameTableName);
+    LoadTable(SummoningTable0, SummoningTable0Name);
+    LoadTable(SummoningTable1, SummoningTable1Name);
+    LoadTable(SummoningTable2, SummoningTable2Name);
+    LoadTable(SummoningTable3, SummoningTable3Name);
+    LoadTable(SummoningTable4, SummoningTable4Name);
 
     // The kit tables, from row 1 on (row 0 is the plain class); the limit is
     // read again before each step.
@@ -299,6 +304,12 @@ const TextTable* RulesTables::GetKitTable(std::int32_t kitRow) const {
         return nullptr;
     }
     return KitTables[static_cast<std::size_t>(kitRow - 1)].get();
+}
+
+const TextTable& RulesTables::GetSummoningTable(std::uint32_t number) const {
+    const TextTable* const tables[SummoningTableCount] = {
+        &SummoningTable0, &SummoningTable1, &SummoningTable2, &SummoningTable3, &SummoningTable4};
+    return *tables[number < SummoningTableCount ? number : 0];
 }
 
 }  // namespace wf

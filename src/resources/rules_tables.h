@@ -1,7 +1,8 @@
 #pragma once
-// The rule data of the game: 161 text tables and 6 identifier lists, each
-// loaded from the resource named by its name constant (rule_constants.h), and
-// up to 256 further tables that the kit table names row by row.
+// The rule data of the game: 161 text tables, the 5 summoning tables and 6
+// identifier lists, each loaded from the resource named by its name constant
+// (rule_constants.h), and up to 256 further tables that the kit table names
+// row by row.
 //
 // Built once (the base part of the world) and read-only from then on: members
 // are public and read directly, and no member is ever loaded again or
@@ -598,6 +599,17 @@ public:
     TextTable RulesTable165;
     // 166: table names per class key
     TextTable ClassTableNameTable;
+    // The summoning tables 0 to 4 of the group summons: one creature file
+    // name per row, in the first column.
+    TextTable SummoningTable0;
+    TextTable SummoningTable1;
+    TextTable SummoningTable2;
+    TextTable SummoningTable3;
+    TextTable SummoningTable4;
+
+    // The summoning table of the number; table 0 for a number past 4.
+    static constexpr std::uint32_t SummoningTableCount = 5;
+    const TextTable& GetSummoningTable(std::uint32_t number) const;
 };
 
 }  // namespace wf

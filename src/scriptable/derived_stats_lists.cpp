@@ -19,7 +19,7 @@ bool ValueList::Contains(std::uint32_t value) const {
 
 bool ObjectSpecifierList::AnyMatches(const ObjectSpecifier& identity) const {
     return std::any_of(GetRecords().begin(), GetRecords().end(),
-                       [&](const std::unique_ptr<ObjectSpecifier>& filter) {
+                       [&](const std::shared_ptr<ObjectSpecifier>& filter) {
                            return identity.Match(*filter, false, false, false);
                        });
 }
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> FlaggedEntryList::PackToArray() const {
             bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         }
     };
-    for (const std::unique_ptr<FlaggedEntry>& entry : GetRecords()) {
+    for (const std::shared_ptr<FlaggedEntry>& entry : GetRecords()) {
         put(entry->flags, 4);
         put(entry->mask, 4);
         put(entry->value, 4);
@@ -67,11 +67,11 @@ bool FlaggedEntryList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
 
 bool FlaggedEntryList::AnyMatches(const FlaggedEntry& query) const {
     return std::any_of(GetRecords().begin(), GetRecords().end(),
-                       [&](const std::unique_ptr<FlaggedEntry>& entry) { return query.Matches(*entry); });
+                       [&](const std::shared_ptr<FlaggedEntry>& entry) { return query.Matches(*entry); });
 }
 
 std::int32_t SpecifierValueList::FindValue(const ObjectSpecifier& specifier) const {
-    for (const std::unique_ptr<SpecifierValue>& entry : GetRecords()) {
+    for (const std::shared_ptr<SpecifierValue>& entry : GetRecords()) {
         if (specifier.Match(entry->specifier, false, false, false)) {
             return entry->value;
         }
@@ -96,9 +96,9 @@ AttachedValue::~AttachedValue() = default;
 namespace {
 
 template <typename Entry, typename Test>
-bool FindAttached(const std::vector<std::unique_ptr<Entry>>& entries, Test test, std::int32_t& value,
+bool FindAttached(const std::vector<std::shared_ptr<Entry>>& entries, Test test, std::int32_t& value,
                   std::unique_ptr<AttachedObject>& object) {
-    for (const std::unique_ptr<Entry>& entry : entries) {
+    for (const std::shared_ptr<Entry>& entry : entries) {
         if (test(*entry)) {
             value = entry->value;
             object = entry->attachedObject != nullptr ? entry->attachedObject->Clone() : nullptr;
@@ -129,7 +129,7 @@ bool NamedEntryList::ContainsName(const EightByteName& name) const {
 }
 
 const NamedEntry* NamedEntryList::FindByName(const EightByteName& name) const {
-    for (const std::unique_ptr<NamedEntry>& entry : GetRecords()) {
+    for (const std::shared_ptr<NamedEntry>& entry : GetRecords()) {
         if (entry->name == name) {
             return entry.get();
         }
@@ -139,7 +139,7 @@ const NamedEntry* NamedEntryList::FindByName(const EightByteName& name) const {
 
 bool KeyPairList::ContainsKey(std::int32_t key) const {
     return std::any_of(GetRecords().begin(), GetRecords().end(),
-                       [key](const std::unique_ptr<KeyPair>& pair) { return pair->key == key; });
+                       [key](const std::shared_ptr<KeyPair>& pair) { return pair->key == key; });
 }
 
 }  // namespace wf

@@ -40,6 +40,9 @@ private:
 class GroupKeyList : public ValueList {};
 
 // A list that owns its records; CopyFrom gives each record a copy of its own.
+// A record may also be kept by its maker (AddKept): an effect that adds the
+// same entry at every pass builds it once and hands it again, so that a warm
+// pass allocates nothing; the list then shares it until DeleteAll.
 template <typename Record>
 class OwnedRecordList {
 public:
@@ -52,9 +55,14 @@ public:
             records_.push_back(std::move(record));
         }
     }
-    void AddTail(const Record& record) { records_.push_back(std::make_unique<Record>(record)); }
+    void AddTail(const Record& record) { records_.push_back(std::make_shared<Record>(record)); }
+    void AddKept(const std::shared_ptr<Record>& record) {
+        if (record != nullptr) {
+            records_.push_back(record);
+        }
+    }
     std::size_t GetCount() const { return records_.size(); }
-    const std::vector<std::unique_ptr<Record>>& GetRecords() const { return records_; }
+    const std::vector<std::shared_ptr<Record>>& GetRecords() const { return records_; }
     void DeleteAll() { records_.clear(); }
     void CopyFrom(const OwnedRecordList& source) {
         if (&source == this) {
@@ -62,13 +70,13 @@ public:
         }
         DeleteAll();
         records_.reserve(source.records_.size());
-        for (const std::unique_ptr<Record>& record : source.records_) {
-            records_.push_back(std::make_unique<Record>(*record));
+        for (const std::shared_ptr<Record>& record : source.records_) {
+            records_.push_back(std::make_shared<Record>(*record));
         }
     }
 
 private:
-    std::vector<std::unique_ptr<Record>> records_;
+    std::vector<std::shared_ptr<Record>> records_;
 };
 
 // Filters: a searcher whose identity matches one cannot find the creature.

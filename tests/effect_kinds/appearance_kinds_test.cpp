@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "animation_kinds_fixture.h"
 #include "area_objects/coloured_glow.h"
 #include "core/world.h"
 #include "effect_kinds/effect_kind_constants.h"
@@ -224,33 +226,6 @@ TEST_F(StatKindsTest, BackFromStoneOnALivingCreatureOnlyFinishes) {
 }
 
 // ---- Animation and gender, with an animation table.
-class AnimationKindsTest : public StatKindsTest {
-protected:
-    AnimationKindsTest() {
-        ResourceManager& manager = app_.App().resourceManager;
-        ResourceFactory::Install(manager);
-        SetActiveResourceManager(&manager);
-        manager.AddFolder(folder_.Path(), 0);
-        std::vector<CreatureAnimationRow> rows;
-        for (const auto& [animationId, footprint] :
-             {std::pair<std::uint16_t, std::int32_t>{100, 1}, {116, 1}, {200, 3}}) {
-            CreatureAnimationRow row;
-            row.animationId = animationId;
-            row.imageSet = "NOIMAGES";
-            row.footprint = footprint;
-            row.listKind = 0;
-            rows.push_back(row);
-        }
-        folder_.Write(CreatureAnimationTableName, ResourceType::TextTable, WriteCreatureAnimationTable(rows));
-        manager.GetIndex().Refresh();
-        target_->record.animationId = 100;
-        target_->animation = MakeTestAnimation(100, 1);
-        target_->markingMode = 1;
-    }
-    ~AnimationKindsTest() override { SetActiveResourceManager(nullptr); }
-    ResourceFolderBuilder folder_;
-};
-
 TEST_F(AnimationKindsTest, AnotherFootprintMovesTheCellsOnce) {
     Give(EffectBodyBuilder(53).Param1(200).Timing(T2).Make());
     RunEffectPass(*target_, false);
@@ -318,6 +293,68 @@ TEST_F(AnimationKindsTest, TemporaryGenderLeavesTheBase) {
     EXPECT_EQ(target_->GetAnimation()->GetAnimationId(), 100);
     EXPECT_EQ(target_->record.animationId, 100);
 }
+
+// The creature's own form once a temporary change of it has gone: the
+// tick after the removal restores it, unless another change still runs.
+struct GivenChange {
+    std::uint16_t opcode;
+    std::int32_t param1;
+    std::uint32_t param2;
+    std::uint32_t timing;
+    bool equipped = false;
+};
+
+struct RestoreCase {
+    const char* name;
+    std::vector<GivenChange> given;
+    std::uint16_t removedOpcode;  // 0: none taken away
+    std::uint16_t animationAfter;
+    std::uint8_t footprintAfter;
+    std::uint8_t genderAfter;
+    std::size_t animationMessages;
+};
+
+class RestoreTable : public AnimationKindsTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTable, TheTickAfterTheRemoval) {
+    const RestoreCase& c = GetParam();
+    constexpr std::uint8_t First = EffectKindConstants::FirstGender;
+    target_->GetIdentity()->categoryCode = First;
+    target_->passIdentity = *target_->GetIdentity();
+    target_->baseIdentity = *target_->GetIdentity();
+    for (const GivenChange& change : c.given) {
+        EffectList& list = change.equipped ? target_->GetEquippedEffects() : target_->GetTimedEffects();
+        list.AddTail(EffectBodyBuilder(change.opcode)
+                         .Param1(change.param1)
+                         .Param2(change.param2)
+                         .Timing(change.timing)
+                         .Make());
+    }
+    target_->ProcessEffects(1);
+    if (c.removedOpcode != 0) {
+        target_->GetTimedEffects().RemoveByOpcode(*target_, c.removedOpcode, nullptr, -1, ResourceName());
+    }
+    target_->ProcessEffects(1);
+    EXPECT_FALSE(target_->appearanceRestorePending);
+    ASSERT_NE(target_->GetAnimation(), nullptr);
+    EXPECT_EQ(target_->GetAnimation()->GetAnimationId(), c.animationAfter);
+    EXPECT_EQ(target_->GetFootprintSize(), c.footprintAfter);
+    EXPECT_EQ(target_->GetIdentity()->categoryCode, c.genderAfter);
+    EXPECT_EQ(target_->passIdentity.categoryCode, c.genderAfter);
+    EXPECT_EQ(target_->baseIdentity.categoryCode, First);
+    EXPECT_EQ(sent_.CountKind(3), c.animationMessages);
+    EXPECT_EQ(target_->animationChangeDepth, 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Restores, RestoreTable, ::testing::Values(
+    RestoreCase{"AnotherFormGoesBack", {{53, 200, 0, T2}}, 53, 100, 1, EffectKindConstants::FirstGender, 2},
+    RestoreCase{"AnotherGenderGoesBack", {{71, 0, 0, T2}}, 71, 100, 1, EffectKindConstants::FirstGender, 2},
+    RestoreCase{"ARunningChangeKeepsItsForm", {{53, 200, 0, T2}, {53, 116, 0, T2, true}}, 53, 116, 1,
+                EffectKindConstants::FirstGender, 3},
+    RestoreCase{"APermanentFormStays", {{53, 200, 0, T1}}, 0, 200, 3, EffectKindConstants::FirstGender, 1}),
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace wf::test

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "area_objects/coloured_glow.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "life_kinds_fixture.h"
 #include "resources/variable_table.h"
 
@@ -139,9 +141,29 @@ struct DeathCase {
     std::uint32_t stateAfter;
     std::uint8_t remains;
     std::size_t colourOverrides;
+    std::size_t glows;
 };
 
-class DeathTable : public LifeKindsTest, public ::testing::WithParamInterface<DeathCase> {};
+class DeathFormTest : public LifeKindsTest {
+protected:
+    // The glows thrown into the area (placed or waiting to be).
+    std::vector<const ColouredGlow*> Glows() {
+        std::vector<const ColouredGlow*> found;
+        for (const auto* lists : {&TheArea().objects, &TheArea().pendingAdditions}) {
+            for (const ObjectIdList& list : *lists) {
+                for (AreaListPosition at = list.Head(); list.Contains(at); at = list.Next(at)) {
+                    ObjectReadAccess access(&world.objectTable, list.IdAt(at));
+                    if (const auto* glow = dynamic_cast<const ColouredGlow*>(access.Object())) {
+                        found.push_back(glow);
+                    }
+                }
+            }
+        }
+        return found;
+    }
+};
+
+class DeathTable : public DeathFormTest, public ::testing::WithParamInterface<DeathCase> {};
 
 TEST_P(DeathTable, TheFormAndItsWrites) {
     const DeathCase& c = GetParam();
@@ -162,20 +184,35 @@ TEST_P(DeathTable, TheFormAndItsWrites) {
         c.stateAfter);
     EXPECT_EQ(target.remainsCode, c.remains);
     EXPECT_EQ(target.currentStats.colorOverrides.GetCount(), c.colourOverrides);
+    EXPECT_EQ(Glows().size(), c.glows);
+}
+
+TEST_F(DeathFormTest, AShatteredCreaturesGlowsFlyTowardTheCauseAndAway) {
+    world.fullDeathForms = 1;
+    Creature& target = Living(10, 20, {160, 120});
+    std::unique_ptr<Effect> death = EffectBodyBuilder(Death).Param2(64).SourcePoint({200, 100}).Make();
+    static_cast<void>(death->Apply(target));
+    std::vector<platform::Point> aims;
+    for (const ColouredGlow* glow : Glows()) {
+        EXPECT_EQ(glow->flags, ColouredGlow::FlagsDirected);
+        aims.push_back({glow->aimX, glow->aimY});
+    }
+    EXPECT_EQ(aims, (std::vector<platform::Point>{{200, 100}, {120, 140}}));
 }
 
 constexpr std::uint8_t NoRemains = Creature::NoRemains;
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Forms, DeathTable, ::testing::Values(
-    DeathCase{"FormZero", 0, 1, false, false, -10, Bit::DeadLike | 0x400, NoRemains, 0},
-    DeathCase{"FormFourFalls", 4, 1, false, false, 0, Bit::DeadLike, NoRemains, 0},
-    DeathCase{"FormSixteenStandsInStone", 16, 1, false, false, 0, Bit::Petrified, NoRemains, 7},
-    DeathCase{"FormThirtyTwoStandsRecoloured", 32, 1, false, false, 0, Bit::Recovering, NoRemains, 7},
-    DeathCase{"FormOneTwentyEightLeavesRemains", 128, 1, false, false, -10, Bit::DeadLike | 0x100, 0, 0},
-    DeathCase{"WithoutFullFormsItIsPlain", 128, 0, false, false, 0, Bit::DeadLike, NoRemains, 0},
-    DeathCase{"FormFiveTwelveIsNeverReduced", 512, 0, false, false, -10, Bit::DeadLike | 0x100, 3, 0},
-    DeathCase{"APlainDeathPartyMember", 64, 1, true, true, 0, Bit::DeadLike, NoRemains, 0},
-    DeathCase{"APlainDeathPartyMemberStillStands", 32, 1, true, true, 0, Bit::Recovering, NoRemains, 7}),
+    DeathCase{"FormZero", 0, 1, false, false, -10, Bit::DeadLike | 0x400, NoRemains, 0, 0},
+    DeathCase{"FormFourFalls", 4, 1, false, false, 0, Bit::DeadLike, NoRemains, 0, 0},
+    DeathCase{"FormSixteenStandsInStone", 16, 1, false, false, 0, Bit::Petrified, NoRemains, 7, 0},
+    DeathCase{"FormThirtyTwoStandsRecoloured", 32, 1, false, false, 0, Bit::Recovering, NoRemains, 7, 0},
+    DeathCase{"FormSixtyFourShattersWithGlows", 64, 1, false, false, -10, Bit::DeadLike | 0x100, 1, 0, 2},
+    DeathCase{"FormOneTwentyEightLeavesRemains", 128, 1, false, false, -10, Bit::DeadLike | 0x100, 0, 0, 2},
+    DeathCase{"WithoutFullFormsItIsPlain", 128, 0, false, false, 0, Bit::DeadLike, NoRemains, 0, 0},
+    DeathCase{"FormFiveTwelveIsNeverReduced", 512, 0, false, false, -10, Bit::DeadLike | 0x100, 3, 0, 0},
+    DeathCase{"APlainDeathPartyMember", 64, 1, true, true, 0, Bit::DeadLike, NoRemains, 0, 0},
+    DeathCase{"APlainDeathPartyMemberStillStands", 32, 1, true, true, 0, Bit::Recovering, NoRemains, 7, 0}),
     [](const ::testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
 // clang-format on
 

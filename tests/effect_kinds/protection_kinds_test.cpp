@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/world.h"
 #include "effect_kinds/effect_kind_constants.h"
@@ -96,6 +98,55 @@ TEST_F(StatKindsTest, ListEntries) {
         EXPECT_EQ(*entries[1], (FlaggedEntry{0, 0, 0, 9}));
     }
 }
+
+// The kinds that add one entry at every pass build it once and hand it
+// again; an entry a list still holds is never changed under it.
+struct KeptEntryCase {
+    const char* name;
+    std::uint16_t opcode;
+    std::int32_t param1;
+    std::uint32_t param2;
+    const char* resource;
+    // The first entry of the kind's list and the list's length.
+    std::pair<const void*, std::size_t> (*firstOf)(const CreatureDerivedStats& block);
+};
+
+template <typename List>
+std::pair<const void*, std::size_t> FirstEntry(const List& list) {
+    return {list.GetCount() != 0 ? list.GetRecords().front().get() : nullptr, list.GetCount()};
+}
+
+class KeptEntryTable : public StatKindsTest, public ::testing::WithParamInterface<KeptEntryCase> {};
+
+TEST_P(KeptEntryTable, OneEntryBuiltOnceAndHandedAgain) {
+    const KeptEntryCase& c = GetParam();
+    Effect* effect = Give(
+        EffectBodyBuilder(c.opcode).Param1(c.param1).Param2(c.param2).Resource(c.resource).Timing(T2).Make());
+    RunEffectPass(*target_, false);
+    const auto [first, count] = c.firstOf(target_->currentStats);
+    ASSERT_EQ(count, 1U);
+    for (int pass = 0; pass < 2; ++pass) {
+        RunEffectPass(*target_, false);
+        EXPECT_EQ(c.firstOf(target_->currentStats), std::make_pair(first, std::size_t{1})) << "pass " << pass;
+    }
+    // Applied again before the block is rebuilt: the entry the list holds
+    // stays as it is, beside a second one.
+    static_cast<void>(effect->Apply(*target_));
+    const auto [again, twice] = c.firstOf(target_->currentStats);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(twice, 2U);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Kinds, KeptEntryTable, ::testing::Values(
+    KeptEntryCase{"TargetFilter", 99, 2, 2, "", [](const CreatureDerivedStats& b) { return FirstEntry(b.targetFilters); }},
+    KeptEntryCase{"FlaggedEntry", 121, 0, 3, "", [](const CreatureDerivedStats& b) { return FirstEntry(b.flaggedEntries); }},
+    KeptEntryCase{"NamedSpellWithText", 206, 555, 0, "SPWI101",
+                  [](const CreatureDerivedStats& b) { return FirstEntry(b.namedEntriesA); }},
+    KeptEntryCase{"NamedSpell", 207, 0, 0, "SPWI102",
+                  [](const CreatureDerivedStats& b) { return FirstEntry(b.namedEntriesB); }}),
+    [](const ::testing::TestParamInfo<KeptEntryCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(StatKindsTest, MoveAreaNoticeAndFamiliar) {
     Give(EffectBodyBuilder(124).TargetPoint({220, 140}).Timing(T2).Make());

@@ -175,7 +175,7 @@ TEST_F(StatKindsTest, SleepSchedulesItsWakingOnce) {
     Give(EffectBodyBuilder(39).Timing(EffectTiming::Seconds).Duration(30).Make());
     RunEffectPass(*target_, false);
     EXPECT_EQ(target_->currentStats.stateFlags & (S::Sleeping | S::Helpless), S::Sleeping | S::Helpless);
-    EXPECT_EQ(target_->currentSequence, EffectKindConstants::Sequence::Lying);
+    EXPECT_EQ(target_->currentSequence, LyingSequence);
     EXPECT_EQ(target_->interruptPending, 1);
     ASSERT_EQ(CountEffects(*target_, 138), 1U);
     for (const auto& effect : target_->GetTimedEffects().GetEffects()) {

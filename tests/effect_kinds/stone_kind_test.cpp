@@ -7,7 +7,6 @@
 
 #include "core/world.h"
 #include "effect_kinds/effect_kind_constants.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "life_kinds_fixture.h"
 
 namespace wf::test {

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "core/world.h"
-#include "effect_kinds/life_kind_constants.h"
+#include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/summon_effects.h"
 #include "life_kinds_fixture.h"
+#include "resources/rule_constants.h"
 #include "support/summon_tables.h"
 
 namespace wf::test {
@@ -25,9 +26,8 @@ protected:
              {std::pair{"IMP", 4u}, std::pair{"WISP", 0u}, std::pair{"MOTE", 1u}}) {
             Write(name, ResourceType::Cre, SummonableCreatureData(worth));
         }
-        for (std::uint32_t table = 0; table < 5; ++table) {
-            folder.Write("SUMMON" + std::to_string(table), ResourceType::TextTable,
-                         SummonTableText({table == 2 ? "MOTE" : "IMP"}));
+        for (std::uint32_t table = 0; table < RulesTables::SummoningTableCount; ++table) {
+            WriteSummoningTable(folder, world, table, {table == 2 ? "MOTE" : "IMP"});
         }
         folder.Write("WISPS", ResourceType::TextTable, SummonTableText({"WISP"}));
         app.resourceManager.GetIndex().Refresh();
@@ -79,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(Groups, GroupTable, ::testing::Values(
     GroupCase{"AMissingTableMakesNothing", 127, 8, 0, "NOTABLE", 0}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST_F(SummonTest, TheWorldsLoadedTableIsDrawnFrom) {
+    // The file changes after the tables were loaded: the loaded table holds.
+    folder.Write(std::string(SummoningTable0Name), ResourceType::TextTable, SummonTableText({"WISP"}));
+    app.resourceManager.GetIndex().Refresh();
+    Creature& summoner = Living(10, 10);
+    Give(summoner, EffectBodyBuilder(127).Param1(10).TargetPoint({240, 120}).Duration(60).Make());
+    RunEffectPass(summoner);
+    EXPECT_EQ(Summoned(), 3U) << "three of worth 4 from the loaded table, not one worthless one";
+}
 
 TEST_F(SummonTest, ThePartysLimitOfFive) {
     Creature& summoner = SeatMember({160, 120});

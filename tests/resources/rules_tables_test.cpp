@@ -217,6 +217,11 @@ const MemberCase Members[] = {
     TABLE(EffectValueTableB),
     TABLE(RulesTable165),
     TABLE(ClassTableNameTable),
+    TABLE(SummoningTable0),
+    TABLE(SummoningTable1),
+    TABLE(SummoningTable2),
+    TABLE(SummoningTable3),
+    TABLE(SummoningTable4),
 };
 #undef TABLE
 #undef LIST
@@ -878,7 +883,7 @@ TEST(RuleConstantsTest, TableNamesAreShortUpperCaseResourceNamesAndDistinct) {
         EXPECT_EQ(Upper(member.name), member.name);
         EXPECT_TRUE(seen.insert(Upper(member.name)).second) << member.name << " names two members";
     }
-    EXPECT_EQ(seen.size(), 167u);
+    EXPECT_EQ(seen.size(), 172u);
 }
 
 TEST(RuleConstantsTest, KeysAreUpperCaseWordsThatATableCanHold) {

@@ -215,8 +215,7 @@ std::unique_ptr<CreatureAnimation> MakeTestAnimation(std::uint16_t id, std::uint
 }
 
 PassAnswers RunEffectPass(Creature& creature, bool fold) {
-    creature.currentStats.FillFromRecord(creature.record);
-    creature.additiveStats.Reset();
+    creature.StartEffectPass();
     PassAnswers answers;
     answers.equipped = creature.GetEquippedEffects().ProcessAll(creature);
     answers.timed = creature.GetTimedEffects().ProcessAll(creature);

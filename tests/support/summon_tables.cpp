@@ -1,8 +1,13 @@
 #include "support/summon_tables.h"
 
+#include <gtest/gtest.h>
+
 #include "creatures/creature.h"
+#include "engine/resource_manager.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
+#include "resources/rule_constants.h"
+#include "resources/rules_tables.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
@@ -29,9 +34,29 @@ std::string SummonTableText(const std::vector<std::string>& creatureFiles) {
     return text;
 }
 
-void WriteSummoningTable(ResourceFolderBuilder& folder, std::uint32_t number,
+void WriteSummoningTable(ResourceFolderBuilder& folder, RulesTables& rules, std::uint32_t number,
                          const std::vector<std::string>& creatureFiles) {
-    folder.Write("SUMMON" + std::to_string(number), ResourceType::TextTable, SummonTableText(creatureFiles));
+    struct Member {
+        std::string_view name;
+        TextTable RulesTables::*table;
+    };
+    constexpr Member Members[RulesTables::SummoningTableCount] = {
+        {SummoningTable0Name, &RulesTables::SummoningTable0},
+        {SummoningTable1Name, &RulesTables::SummoningTable1},
+        {SummoningTable2Name, &RulesTables::SummoningTable2},
+        {SummoningTable3Name, &RulesTables::SummoningTable3},
+        {SummoningTable4Name, &RulesTables::SummoningTable4},
+    };
+    if (number >= RulesTables::SummoningTableCount) {
+        ADD_FAILURE() << "no summoning table " << number;
+        return;
+    }
+    const Member& member = Members[number];
+    folder.Write(member.name, ResourceType::TextTable, SummonTableText(creatureFiles));
+    if (ResourceManager* manager = GetActiveResourceManager()) {
+        manager->GetIndex().Refresh();
+    }
+    (rules.*member.table).Load(ResourceName(std::string(member.name)));
 }
 
 }  // namespace wf::test

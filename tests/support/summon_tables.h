@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace wf {
+class RulesTables;
+}
+
 namespace wf::test {
 
 class ResourceFolderBuilder;
@@ -19,8 +23,10 @@ std::vector<std::uint8_t> SummonableCreatureData(std::uint32_t worth, std::uint8
 // column, in order.
 std::string SummonTableText(const std::vector<std::string>& creatureFiles);
 
-// Writes summoning table `number` (0..4) listing the creature files.
-void WriteSummoningTable(ResourceFolderBuilder& folder, std::uint32_t number,
+// Writes summoning table `number` (0..4) listing the creature files into the
+// folder (one the active resource manager reads) and loads it into the rules
+// tables' member of that number, as the World's construction does.
+void WriteSummoningTable(ResourceFolderBuilder& folder, RulesTables& rules, std::uint32_t number,
                          const std::vector<std::string>& creatureFiles);
 
 }  // namespace wf::test
