@@ -144,4 +144,59 @@ inline constexpr std::int32_t HighestScriptSlot = 7;
 inline constexpr std::string_view ReturnsByCountEndSound = "EFF_E200";
 inline constexpr std::string_view StopsByCountEndSound = "EFF_E201";
 
+// ---- Buttons, spells, imprisonment, maze, form change, familiars,
+// replacement, bonuses that do not stack, lights, item display and markers.
+namespace CreatureChangeKinds {
+// Derived-block offsets of the fields these kinds write.
+inline constexpr std::uint16_t MaxHitPoints = 4;
+inline constexpr std::uint16_t SaveVsType4 = 20;
+inline constexpr std::uint16_t SaveVsType1 = 28;
+inline constexpr std::uint16_t ResistDamageFirst = 30;
+inline constexpr std::uint16_t ResistDamageLast = 50;
+inline constexpr std::uint16_t PercentRating7 = 64;
+inline constexpr std::uint16_t RollModifier = 66;
+inline constexpr std::uint16_t AbilityScore1 = 78;
+inline constexpr std::uint16_t AbilityScore1Extra = 80;
+inline constexpr std::uint16_t AbilityScore4 = 86;
+inline constexpr std::uint16_t AbilityScore5 = 88;
+inline constexpr std::uint16_t AttackBonus = 128;
+inline constexpr std::uint16_t Polymorphed = 148;
+inline constexpr std::uint16_t Opcode154Flag = 156;
+inline constexpr std::uint16_t Opcode153Flag = 160;
+inline constexpr std::uint16_t Opcode155Flag = 164;
+inline constexpr std::uint16_t Opcode156Flag = 168;
+inline constexpr std::uint16_t Opcode158Flag = 172;
+inline constexpr std::uint16_t Opcode157Flag = 176;
+inline constexpr std::uint16_t Opcode165Flag = 180;
+inline constexpr std::uint16_t ImageCountStat = 184;
+inline constexpr std::uint16_t ResistDamageBit5 = 192;
+
+// The state bits of the bonuses that do not stack (one a kind).
+inline constexpr std::uint32_t Opcode128Bit = 0x80000000;
+inline constexpr std::uint32_t Opcode129Bit = 0x8000000;
+inline constexpr std::uint32_t Opcode130Bit = 0x800000;
+inline constexpr std::uint32_t Opcode131Bit = 0x1000000;
+inline constexpr std::uint32_t Opcode132Bit = 0x2000000;
+inline constexpr std::uint32_t Opcode133Bit = 0x4000000;
+inline constexpr std::uint32_t Opcode137Bit = 0x10000000;
+// The sides of the hit-point dice of kind 129.
+inline constexpr std::int32_t BonusHitDieSides = 8;
+
+// The visual overlays the markers' creature events switch (the overlays
+// that no state kind uses).
+inline constexpr std::uint8_t Marker153Event = 4;
+inline constexpr std::uint8_t Marker154Event = 3;
+inline constexpr std::uint8_t Marker155Event = 6;
+inline constexpr std::uint8_t Marker156Event = 7;
+inline constexpr std::uint8_t Marker157Event = 8;
+inline constexpr std::uint8_t Marker158Event = 0;
+// Kind 153's glow: the colour given to the animation, the one the list keeps.
+inline constexpr std::uint32_t Marker153AnimationColour = 0xFFBD63;
+inline constexpr std::uint32_t Marker153ListColour = 0xA57200;
+
+// The buttons and casting types.
+inline constexpr std::size_t ButtonCount = 14;
+inline constexpr std::size_t CastingTypeCount = 3;
+}  // namespace CreatureChangeKinds
+
 }  // namespace wf::EffectKindConstants
