@@ -194,6 +194,51 @@ inline constexpr std::uint8_t Marker158Event = 0;
 inline constexpr std::uint32_t Marker153AnimationColour = 0xFFBD63;
 inline constexpr std::uint32_t Marker153ListColour = 0xA57200;
 
+// Imprisonment, stun and maze: the stun's effect, text and icon, the
+// maze's icon, the script an imprisoned party member gets, the sounds of
+// the end of a stun and of a maze, and the hit points below which kind 209
+// kills.
+inline constexpr std::uint16_t StunEffectOpcode = 45;
+inline constexpr std::int32_t StunText = 1280;
+inline constexpr std::int32_t StunIcon = 55;
+inline constexpr std::int32_t MazeIcon = 79;
+inline constexpr std::uint32_t StunTicksPerPoint = 6;
+inline constexpr std::string_view PrisonScriptName = "PRISONED";
+inline constexpr std::string_view StunEndSound = "EFF_STUN";
+inline constexpr std::string_view MazeEndSound = "EFF_MAZE";
+inline constexpr std::int16_t DeathBelowHitPoints = 60;
+// The plain form of death of the death effects these kinds give.
+inline constexpr std::uint32_t PlainDeathForm = 4;
+// The maze lasts the rolled total times this many ticks.
+inline constexpr std::int64_t MazeTicksPerPoint = 100;
+// The ability table's columns: the learning chance and the maze's dice.
+inline constexpr std::int32_t LearningChanceColumn = 0;
+inline constexpr std::int32_t MazeDiceCountColumn = 1;
+inline constexpr std::int32_t MazeDiceSidesColumn = 2;
+
+// Familiars: the texts of a caster who is not the protagonist, of a
+// familiar already there and of the familiar's death; the companions' side;
+// the arrival visual; the drain's param2 and the timing of the two effects
+// that watch the familiar.
+inline constexpr std::int32_t FamiliarLostText = 8536;
+inline constexpr std::int32_t FamiliarPresentText = 8537;
+inline constexpr std::int32_t NotTheProtagonistText = 8538;
+inline constexpr std::uint8_t CompanionAllegiance = 3;
+inline constexpr std::string_view FamiliarArrivalVisual = "FAMARRIV";
+inline constexpr std::uint32_t FamiliarDrainParam2 = 0x400000;
+inline constexpr std::uint32_t FamiliarWatchTiming = 9;
+
+// Replacement: the action a replaced party member gets and the death form
+// of a replaced creature that dies in its own way.
+inline constexpr std::int16_t ReplacedPartyMemberAction = 118;
+inline constexpr std::uint32_t ReplacedDeathFormA = 8;
+
+// Form change: the undo name, the casting lists a complete change blocks
+// (types 0 and 1) and the sequence the change shows.
+inline constexpr std::string_view FormUndoName = "FORMUNDO";
+inline constexpr std::string_view FormCastingLists[2] = {"FORMCST0", "FORMCST1"};
+inline constexpr std::int16_t FormChangeSequence = 7;
+
 // The buttons and casting types.
 inline constexpr std::size_t ButtonCount = 14;
 inline constexpr std::size_t CastingTypeCount = 3;

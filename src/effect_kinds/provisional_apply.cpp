@@ -32,7 +32,6 @@ int ApplyNothing(const Effect& effect) {
 // One class a line.
 // clang-format off
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
-    X(135) \
     X(136) \
     X(138) \
     X(139) \
@@ -46,7 +45,6 @@ int ApplyNothing(const Effect& effect) {
     X(148) \
     X(149) \
     X(150) \
-    X(151) \
     X(152) \
     X(159) \
     X(166) \
@@ -68,13 +66,6 @@ int ApplyNothing(const Effect& effect) {
     X(184) \
     X(186) \
     X(187) \
-    X(192) \
-    X(195) \
-    X(209) \
-    X(210) \
-    X(211) \
-    X(212) \
-    X(213) \
     X(214) \
     X(215) \
     X(216) \

@@ -198,6 +198,9 @@ inline constexpr std::string_view EffectValueTableAName = "EFFVALA";
 inline constexpr std::string_view EffectValueTableBName = "EFFVALB";
 inline constexpr std::string_view RulesTable165Name = "RULES165";
 inline constexpr std::string_view ClassTableNameTableName = "CLTBNAME";
+// The tables of the spell-learning and maze kinds.
+inline constexpr std::string_view AbilityTableName = "ABILTBL";
+inline constexpr std::string_view SpellRewardTableName = "SPLRWRD";
 
 // --- Class keys, by class code ---
 inline constexpr std::string_view ClassKey1 = "ARCANIST";

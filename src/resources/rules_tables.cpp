@@ -240,6 +240,8 @@ RulesTables::RulesTables() {
     LoadTable(EffectValueTableB, EffectValueTableBName);
     LoadTable(RulesTable165, RulesTable165Name);
     LoadTable(ClassTableNameTable, ClassTableNameTableName);
+    LoadTable(AbilityTable, AbilityTableName);
+    LoadTable(SpellRewardTable, SpellRewardTableName);
 
     // The kit tables, from row 1 on (row 0 is the plain class); the limit is
     // read again before each step.

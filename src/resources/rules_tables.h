@@ -598,6 +598,12 @@ public:
     TextTable RulesTable165;
     // 166: table names per class key
     TextTable ClassTableNameTable;
+    // ---- The tables of the spell-learning and maze kinds: by the row of a
+    // creature's second ability score, the chance to learn a spell and the
+    // dice count and sides of a maze's time; and the party's reward for a
+    // learned spell, a column a spell level.
+    TextTable AbilityTable;
+    TextTable SpellRewardTable;
 };
 
 }  // namespace wf
