@@ -700,6 +700,18 @@ public:
     // A familiar's creature-file name for the level (clamped to 1..9) and the
     // alignment byte, taken out of its pool (the other peers are told).
     void TakeFamiliarName(std::uint8_t level, std::uint8_t alignment, ResourceName& out);
+    // The same in two steps, so that a name is taken only once what it is
+    // for has been made: the name TakeFamiliarName would give (where it lies
+    // in the pools), and taking that name out of its pool.
+    struct FamiliarNameChoice {
+        ResourceName name;
+        std::size_t row = 0;
+        std::size_t column = 0;
+        std::size_t index = 0;
+        bool fromPool = false;
+    };
+    [[nodiscard]] FamiliarNameChoice ChooseFamiliarName(std::uint8_t level, std::uint8_t alignment) const;
+    void TakeChosenFamiliarName(const FamiliarNameChoice& choice);
     // With row and column below 9, takes the first entry equal to the name
     // out of that pool; otherwise nothing.
     void RemoveFamiliarName(const ResourceName& name, std::uint8_t row, std::uint8_t column);

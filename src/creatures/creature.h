@@ -1013,6 +1013,36 @@ public:
     ResourceName baseName2;
     // ---- End of the effect kinds' block.
 
+    // ---- The creature's side of the button, spell, imprisonment and
+    // familiar kinds (creature_spell_services.cpp, creature_party.cpp).
+    // A spell the creature knows: its name and level index (0..8).
+    struct KnownSpell {
+        ResourceName name;
+        std::int16_t levelIndex = 0;
+        friend bool operator==(const KnownSpell&, const KnownSpell&) = default;
+    };
+    // The known spells of spell type 1, of type 2 and of the other types.
+    static constexpr std::size_t KnownSpellKinds = 3;
+    std::array<std::vector<KnownSpell>, KnownSpellKinds> knownSpellsByKind;
+    // Adds the spell (a resource name; others are refused and reported) at
+    // the level index 0..8 (outside refused and reported) unless it is known
+    // there already; 1 when added.
+    std::int32_t AddKnownSpellType1(const ResourceName& spell, std::int32_t levelIndex);
+    std::int32_t AddKnownSpellType2(const ResourceName& spell, std::int32_t levelIndex);
+    std::int32_t AddKnownSpellOther(const ResourceName& spell, std::int32_t levelIndex);
+    // The casting lists blocked by the casting-block kinds (each name once),
+    // for the casting code; flag 1 blocks the list, 0 lifts the block.
+    std::vector<ResourceName> blockedCastingLists;
+    void ApplyCastingBlock(const ResourceName& listName, std::int32_t flag);
+    [[nodiscard]] bool IsCastingListBlocked(const ResourceName& listName) const;
+    // Takes the creature out of the party as a peer would on a party-leave
+    // message (its slots, the party order and the selection).
+    void LeaveParty();
+    // Called after the creature joined the companions: the player may
+    // select it, and its state goes to the peers.
+    void UpdateAfterCompanionJoin();
+    // ---- End of the button, spell, imprisonment and familiar block.
+
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);
     void Register();

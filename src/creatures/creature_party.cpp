@@ -38,4 +38,18 @@ void Creature::ApplyDeathState(std::uint8_t /*flag*/) {
     SetAnimationSequence(LyingSequence);
 }
 
+void Creature::LeaveParty() {
+    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    if (world == nullptr) {
+        return;
+    }
+    std::int32_t rosterOnly = 0;
+    static_cast<void>(world->RemovePartyMember(id, rosterOnly));
+    UpdatePartyState();
+}
+
+void Creature::UpdateAfterCompanionJoin() {
+    UpdatePartyState();
+}
+
 }  // namespace wf

@@ -42,18 +42,7 @@ int AddColourEffect(Effect& effect, Creature& target, std::uint8_t type, std::ui
     const std::uint8_t location = ColourLocation(effect);
     const std::uint32_t colour = static_cast<std::uint32_t>(Param1Of(effect)) >> 8;
     target.coloursDirty = true;
-    if (CreatureAnimation* animation = target.GetAnimation()) {
-        // Re-applied at every pass: the animation takes each colour effect
-        // once, so that its list does not grow for as long as the effect lasts.
-        const CreatureAnimation::ColourEffectEntry wanted{type, location, colour, cycle};
-        const auto& shown = animation->GetColourEffects();
-        if (std::find(shown.begin(), shown.end(), wanted) == shown.end()) {
-            animation->AddColorEffect(type, location, colour, cycle);
-        }
-    } else {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
-    }
+    GiveAnimationColourEffect(target, type, location, colour, cycle);
     ColorEffect entry;
     entry.type = type;
     entry.colourIndex = location;

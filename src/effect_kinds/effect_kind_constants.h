@@ -321,4 +321,104 @@ inline constexpr std::int32_t HighestScriptSlot = 7;
 inline constexpr std::string_view ReturnsByCountEndSound = "EFF_E200";
 inline constexpr std::string_view StopsByCountEndSound = "EFF_E201";
 
+// ---- Buttons, spells, imprisonment, maze, form change, familiars,
+// replacement, bonuses that do not stack, lights, item display and markers.
+namespace CreatureChangeKinds {
+// Derived-block offsets of the fields these kinds write.
+inline constexpr std::uint16_t MaxHitPoints = 4;
+inline constexpr std::uint16_t SaveVsType4 = 20;
+inline constexpr std::uint16_t SaveVsType1 = 28;
+inline constexpr std::uint16_t ResistDamageFirst = 30;
+inline constexpr std::uint16_t ResistDamageLast = 50;
+inline constexpr std::uint16_t PercentRating7 = 64;
+inline constexpr std::uint16_t RollModifier = 66;
+inline constexpr std::uint16_t AbilityScore1 = 78;
+inline constexpr std::uint16_t AbilityScore1Extra = 80;
+inline constexpr std::uint16_t AbilityScore4 = 86;
+inline constexpr std::uint16_t AbilityScore5 = 88;
+inline constexpr std::uint16_t AttackBonus = 128;
+inline constexpr std::uint16_t Polymorphed = 148;
+inline constexpr std::uint16_t Opcode154Flag = 156;
+inline constexpr std::uint16_t Opcode153Flag = 160;
+inline constexpr std::uint16_t Opcode155Flag = 164;
+inline constexpr std::uint16_t Opcode156Flag = 168;
+inline constexpr std::uint16_t Opcode158Flag = 172;
+inline constexpr std::uint16_t Opcode157Flag = 176;
+inline constexpr std::uint16_t Opcode165Flag = 180;
+inline constexpr std::uint16_t ImageCountStat = 184;
+inline constexpr std::uint16_t ResistDamageBit5 = 192;
+
+// The state bits of the bonuses that do not stack (one a kind).
+inline constexpr std::uint32_t Opcode128Bit = 0x80000000;
+inline constexpr std::uint32_t Opcode129Bit = 0x8000000;
+inline constexpr std::uint32_t Opcode130Bit = 0x800000;
+inline constexpr std::uint32_t Opcode131Bit = 0x1000000;
+inline constexpr std::uint32_t Opcode132Bit = 0x2000000;
+inline constexpr std::uint32_t Opcode133Bit = 0x4000000;
+inline constexpr std::uint32_t Opcode137Bit = 0x10000000;
+// The sides of the hit-point dice of kind 129.
+inline constexpr std::int32_t BonusHitDieSides = 8;
+
+// The visual overlays the markers' creature events switch (the overlays
+// that no state kind uses).
+inline constexpr std::uint8_t Marker153Event = 4;
+inline constexpr std::uint8_t Marker154Event = 3;
+inline constexpr std::uint8_t Marker155Event = 6;
+inline constexpr std::uint8_t Marker156Event = 7;
+inline constexpr std::uint8_t Marker157Event = 8;
+inline constexpr std::uint8_t Marker158Event = 0;
+// Kind 153's glow: the colour given to the animation, the one the list keeps.
+inline constexpr std::uint32_t Marker153AnimationColour = 0xFFBD63;
+inline constexpr std::uint32_t Marker153ListColour = 0xA57200;
+
+// Imprisonment, stun and maze: the stun's effect, text and icon, the
+// maze's icon, the script an imprisoned party member gets, the sounds of
+// the end of a stun and of a maze, and the hit points below which kind 209
+// kills.
+inline constexpr std::uint16_t StunEffectOpcode = 45;
+inline constexpr std::int32_t StunText = 1280;
+inline constexpr std::int32_t StunIcon = 55;
+inline constexpr std::int32_t MazeIcon = 79;
+inline constexpr std::uint32_t StunTicksPerPoint = 6;
+inline constexpr std::string_view PrisonScriptName = "PRISONED";
+inline constexpr std::string_view StunEndSound = "EFF_STUN";
+inline constexpr std::string_view MazeEndSound = "EFF_MAZE";
+inline constexpr std::int16_t DeathBelowHitPoints = 60;
+// The plain form of death of the death effects these kinds give.
+inline constexpr std::uint32_t PlainDeathForm = 4;
+// The maze lasts the rolled total times this many ticks.
+inline constexpr std::int64_t MazeTicksPerPoint = 100;
+// The ability table's columns: the learning chance and the maze's dice.
+inline constexpr std::int32_t LearningChanceColumn = 0;
+inline constexpr std::int32_t MazeDiceCountColumn = 1;
+inline constexpr std::int32_t MazeDiceSidesColumn = 2;
+
+// Familiars: the texts of a caster who is not the protagonist, of a
+// familiar already there and of the familiar's death; the companions' side;
+// the arrival visual; the drain's param2 and the timing of the two effects
+// that watch the familiar.
+inline constexpr std::int32_t FamiliarLostText = 8536;
+inline constexpr std::int32_t FamiliarPresentText = 8537;
+inline constexpr std::int32_t NotTheProtagonistText = 8538;
+inline constexpr std::uint8_t CompanionAllegiance = 3;
+inline constexpr std::string_view FamiliarArrivalVisual = "FAMARRIV";
+inline constexpr std::uint32_t FamiliarDrainParam2 = 0x400000;
+inline constexpr std::uint32_t FamiliarWatchTiming = 9;
+
+// Replacement: the action a replaced party member gets and the death form
+// of a replaced creature that dies in its own way.
+inline constexpr std::int16_t ReplacedPartyMemberAction = 118;
+inline constexpr std::uint32_t ReplacedDeathFormA = 8;
+
+// Form change: the undo name, the casting lists a complete change blocks
+// (types 0 and 1) and the sequence the change shows.
+inline constexpr std::string_view FormUndoName = "FORMUNDO";
+inline constexpr std::string_view FormCastingLists[2] = {"FORMCST0", "FORMCST1"};
+inline constexpr std::int16_t FormChangeSequence = 7;
+
+// The buttons and casting types.
+inline constexpr std::size_t ButtonCount = 14;
+inline constexpr std::size_t CastingTypeCount = 3;
+}  // namespace CreatureChangeKinds
+
 }  // namespace wf::EffectKindConstants

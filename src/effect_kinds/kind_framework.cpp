@@ -11,6 +11,8 @@
 #include "effects/effect_list.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
+#include "messages/creature_value_messages.h"
+#include "scriptable/scriptable_services.h"
 
 namespace wf {
 
@@ -329,18 +331,50 @@ std::int32_t SaturateTo32(std::int64_t value) {
 }
 
 std::int32_t RollDiceAmount(Effect& effect, const Creature& target, bool damageRoll) {
-    const std::uint32_t count =
-        std::min(effect.body.Read<std::uint32_t>(B::DiceCount), EffectKindConstants::MostDice);
+    const std::uint32_t count = effect.body.Read<std::uint32_t>(B::DiceCount);
     const auto sides = static_cast<std::int32_t>(effect.body.Read<std::uint32_t>(B::DiceSides));
     const std::int32_t rollModifier = target.alternativeStats.stat32;
     const std::int32_t modifier = damageRoll ? -rollModifier : rollModifier;
-    std::int64_t sum = Param1Of(effect);
-    for (std::uint32_t die = 0; die < count; ++die) {
-        sum += std::int64_t{RollDie(sides, modifier)} + 1;
-    }
-    const std::int32_t amount = SaturateTo32(sum);
+    const std::int32_t amount = SaturateTo32(Param1Of(effect) + RollDiceSum(count, sides, modifier));
     effect.body.Write<std::int32_t>(B::Param1, amount);
     return amount;
+}
+
+std::int64_t RollDiceSum(std::int64_t count, std::int32_t sides, std::int32_t modifier) {
+    const std::int64_t dice = std::clamp<std::int64_t>(count, 0, EffectKindConstants::MostDice);
+    std::int64_t sum = 0;
+    for (std::int64_t die = 0; die < dice; ++die) {
+        sum += std::int64_t{RollDie(sides, modifier)} + 1;
+    }
+    return sum;
+}
+
+void GiveAnimationColourEffect(Creature& target, std::uint8_t type, std::uint8_t location,
+                               std::uint32_t colour, std::uint8_t cycle) {
+    CreatureAnimation* animation = target.GetAnimation();
+    if (animation == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                        "the creature has no animation");
+        return;
+    }
+    const CreatureAnimation::ColourEffectEntry wanted{type, location, colour, cycle};
+    const auto& shown = animation->GetColourEffects();
+    if (std::find(shown.begin(), shown.end(), wanted) == shown.end()) {
+        animation->AddColorEffect(type, location, colour, cycle);
+    }
+}
+
+void SendCreatureEvent(Creature& target, std::uint8_t entry, std::uint8_t value) {
+    SendGameMessage(std::make_unique<SetVisualOverlayMessage>(target.id, target.id, entry, value));
+}
+
+void SendEventUnlessShown(Creature& target, std::uint8_t entry, std::uint8_t value) {
+    const std::size_t overlay = entry == EffectKindConstants::EventEntry::ImprovedInvisible ? 2 : entry;
+    const bool shown = overlay < target.overlayFlags.size() && target.overlayFlags[overlay];
+    if (shown && !target.sendAllEvents) {
+        return;
+    }
+    SendCreatureEvent(target, entry, value);
 }
 
 void PostKindFeedbackLine(Creature& target, std::int32_t textId) {

@@ -203,6 +203,24 @@ void AddMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t 
 // Adds the icon to the creature's portrait icons unless it is there.
 void AddPortraitIcon(Creature& target, std::int32_t icon);
 
+// Sends the creature event (the visual overlay's index and value) to the
+// creature's peers, always.
+void SendCreatureEvent(Creature& target, std::uint8_t entry, std::uint8_t value);
+// The same unless the creature shows that overlay already (and is not asked
+// to hear every event).
+void SendEventUnlessShown(Creature& target, std::uint8_t entry, std::uint8_t value);
+
+// The sum of count rolls of (RollDie(sides, modifier) + 1), at most MostDice
+// dice (none for a count of 0 or less), in 64 bits.
+[[nodiscard]] std::int64_t RollDiceSum(std::int64_t count, std::int32_t sides, std::int32_t modifier);
+
+// Gives the creature's animation the colour effect unless it shows it
+// already (kinds re-apply theirs at every pass, and the animation's list must
+// not grow for as long as they last); a creature without an animation
+// reports the assertion.
+void GiveAnimationColourEffect(Creature& target, std::uint8_t type, std::uint8_t location,
+                               std::uint32_t colour, std::uint8_t cycle);
+
 // The effect's fields as the kinds read them.
 std::int32_t Param1Of(const Effect& effect);
 std::uint32_t Param2Of(const Effect& effect);

@@ -32,15 +32,7 @@ int ApplyNothing(const Effect& effect) {
 // One class a line.
 // clang-format off
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
-    X(128) \
-    X(129) \
-    X(130) \
-    X(131) \
-    X(132) \
-    X(133) \
-    X(135) \
     X(136) \
-    X(137) \
     X(138) \
     X(139) \
     X(140) \
@@ -53,21 +45,8 @@ int ApplyNothing(const Effect& effect) {
     X(148) \
     X(149) \
     X(150) \
-    X(151) \
     X(152) \
-    X(153) \
-    X(154) \
-    X(155) \
-    X(156) \
-    X(157) \
-    X(158) \
     X(159) \
-    X(160) \
-    X(161) \
-    X(162) \
-    X(163) \
-    X(164) \
-    X(165) \
     X(166) \
     X(168) \
     X(169) \
@@ -87,13 +66,6 @@ int ApplyNothing(const Effect& effect) {
     X(184) \
     X(186) \
     X(187) \
-    X(192) \
-    X(195) \
-    X(209) \
-    X(210) \
-    X(211) \
-    X(212) \
-    X(213) \
     X(214) \
     X(215) \
     X(216) \

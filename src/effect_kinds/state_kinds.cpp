@@ -41,17 +41,6 @@ bool SettledHas(const Creature& creature, std::uint32_t bits) {
     return (creature.alternativeStats.stateFlags & bits) != 0;
 }
 
-// Sends the event entry to the creature's peers unless the creature shows it
-// already (and is not asked to hear every event).
-void SendEventUnlessShown(Creature& target, std::uint8_t entry, std::uint8_t value) {
-    const std::size_t overlay = entry == Event::ImprovedInvisible ? 2 : entry;
-    const bool shown = overlay < target.overlayFlags.size() && target.overlayFlags[overlay];
-    if (shown && !target.sendAllEvents) {
-        return;
-    }
-    SendGameMessage(std::make_unique<SetVisualOverlayMessage>(target.id, target.id, entry, value));
-}
-
 // Marks the creature's timers of the kind code for removal, in its own list
 // and in the current block's.
 void MarkTimersForRemoval(Creature& target, std::int16_t kindCode) {

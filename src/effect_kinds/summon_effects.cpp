@@ -46,34 +46,6 @@ ObjectSpecifier IdentityOf(AreaObject& object) {
     return identity != nullptr ? *identity : ObjectSpecifier();
 }
 
-// A new creature built from the file, registered in the object table; null
-// when the name is no resource name or the file gives no creature.
-Creature* BuildCreature(const ResourceName& creatureFile) {
-    if (creatureFile.IsEmpty() || !IsSafeResourceName(creatureFile.View())) {
-        return nullptr;
-    }
-    CreatureFileRef file;
-    file.SetResource(creatureFile);
-    const std::size_t size = file.Size();
-    const std::uint8_t* data = size != 0 ? file.Data() : nullptr;
-    Creature* creature = data != nullptr ? Creature::ConstructFromData(data, size) : nullptr;
-    file.Release();
-    if (creature != nullptr) {
-        creature->SetResourceName(creatureFile);
-    }
-    return creature;
-}
-
-// The list a new creature enters: the dead-like list for a dead-like one
-// whose animation asks for it, else the animation's own.
-std::uint8_t ListChoiceOf(Creature& creature) {
-    if (creature.GetAnimation() == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "a summoned creature has an animation",
-                        "its list is chosen without");
-    }
-    return creature.ChooseListKind();
-}
-
 // Steps 5 to 10 of the placement on the creature held for writing; false
 // when it did not join the area.
 bool PlaceHeldCreature(Creature& creature, const Effect& effect, ScriptableObject& summoner, Area& area,
@@ -89,7 +61,7 @@ bool PlaceHeldCreature(Creature& creature, const Effect& effect, ScriptableObjec
     static_cast<void>(area.searchMap.FindFreeSpot(&cell, startX, startY,
                                                   summoner.GetLineOfSightTable().data(), footprint, -1));
     const platform::Point place{cell.x * SearchCellWidth, cell.y * SearchCellHeight};
-    creature.AddToArea(&area, &place, 0, ListChoiceOf(creature));
+    creature.AddToArea(&area, &place, 0, NewCreatureListChoice(creature));
     if (creature.GetArea() == nullptr) {
         return false;
     }
@@ -131,6 +103,30 @@ ResourceName DrawCreatureFile(const TextTable& table) {
 
 }  // namespace
 
+Creature* BuildCreatureFromFile(const ResourceName& creatureFile) {
+    if (creatureFile.IsEmpty() || !IsSafeResourceName(creatureFile.View())) {
+        return nullptr;
+    }
+    CreatureFileRef file;
+    file.SetResource(creatureFile);
+    const std::size_t size = file.Size();
+    const std::uint8_t* data = size != 0 ? file.Data() : nullptr;
+    Creature* creature = data != nullptr ? Creature::ConstructFromData(data, size) : nullptr;
+    file.Release();
+    if (creature != nullptr) {
+        creature->SetResourceName(creatureFile);
+    }
+    return creature;
+}
+
+std::uint8_t NewCreatureListChoice(Creature& creature) {
+    if (creature.GetAnimation() == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "a summoned creature has an animation",
+                        "its list is chosen without");
+    }
+    return creature.ChooseListKind();
+}
+
 void GiveSummonedSide(Creature& creature, std::uint8_t allegiance) {
     ObjectSpecifier changed = IdentityOf(creature);
     changed.allegiance = allegiance;
@@ -146,7 +142,7 @@ SummonedCreature SummonOneCreature(const Effect& effect, ScriptableObject& summo
     if (area == nullptr) {
         return made;
     }
-    Creature* creature = BuildCreature(placement.creatureFile);
+    Creature* creature = BuildCreatureFromFile(placement.creatureFile);
     if (creature == nullptr) {
         return made;
     }

@@ -53,6 +53,16 @@ SummonedCreature SummonOneCreature(const Effect& effect, ScriptableObject& summo
 // the creature is made, or when the party's limit refuses it.
 int SummonOneAtTarget(Effect& effect, ScriptableObject& summoner);
 
+// A new creature built from the creature file (resource type 1009),
+// registered in the object table and given the file's name as its resource
+// name; null when the name is no resource name or the file gives no
+// creature.
+Creature* BuildCreatureFromFile(const ResourceName& creatureFile);
+
+// The list a new creature enters: the dead-like list for a dead-like one
+// whose animation asks for it, else the animation's own.
+std::uint8_t NewCreatureListChoice(Creature& creature);
+
 // Gives the creature a side: the allegiance of its live, pass and base
 // identities.
 void GiveSummonedSide(Creature& creature, std::uint8_t allegiance);

@@ -30,7 +30,9 @@ constexpr bool EffectKindHasEmptyConstruction(int classNumber) {
 // The kinds with a once-only step when they take hold (run from OnStart).
 constexpr bool EffectKindHasAdmissionMember(int classNumber) {
     return classNumber == 5 || classNumber == 13 || classNumber == 20 || classNumber == 25 ||
-           classNumber == 53 || classNumber == 66 || classNumber == 78;
+           classNumber == 53 || classNumber == 66 || classNumber == 78 ||
+           // The maze's time.
+           classNumber == 213;
 }
 
 // The kinds that post a feedback line of their own, or none, in place of the
@@ -49,7 +51,9 @@ constexpr bool EffectKindHasSaveMember(int classNumber) {
 // The kinds with a step of their own when they leave a list.
 constexpr bool EffectKindHasRemovalMember(int classNumber) {
     return classNumber == 8 || classNumber == 53 || classNumber == 71 || classNumber == 200 ||
-           classNumber == 201;
+           classNumber == 201 ||
+           // The form change, the end sounds of stun and maze.
+           classNumber == 135 || classNumber == 210 || classNumber == 213;
 }
 
 class ObjectSpecifier;

@@ -36,29 +36,49 @@ constexpr std::array<ChannelVolume, SoundChannelCount> ChannelOrder = {{
 
 }  // namespace
 
-void World::TakeFamiliarName(std::uint8_t level, std::uint8_t alignment, ResourceName& out) {
-    const std::size_t column = std::clamp<std::size_t>(level, 1, CompanionNameTable::LevelCount) - 1;
+World::FamiliarNameChoice World::ChooseFamiliarName(std::uint8_t level, std::uint8_t alignment) const {
+    FamiliarNameChoice choice;
+    choice.column = std::clamp<std::size_t>(level, 1, CompanionNameTable::LevelCount) - 1;
     if (alignment == 0) {
-        out = ResourceName(NoAlignmentFamiliar);
-        return;
+        choice.name = ResourceName(NoAlignmentFamiliar);
+        return choice;
     }
     // A nibble of 0 wraps below 0 and lands beyond the rows as well.
-    const auto row = static_cast<std::size_t>(((alignment >> 4) - 1) * 3 + ((alignment & 0x0F) - 1));
-    if (row >= CompanionNameTable::GroupCount) {
-        out = ResourceName(OddAlignmentFamiliar);
-        return;
+    choice.row = static_cast<std::size_t>(((alignment >> 4) - 1) * 3 + ((alignment & 0x0F) - 1));
+    if (choice.row >= CompanionNameTable::GroupCount) {
+        choice.name = ResourceName(OddAlignmentFamiliar);
+        return choice;
     }
-    std::vector<ResourceName>& pool = companionNames.names[row][column];
+    const std::vector<ResourceName>& pool = companionNames.names[choice.row][choice.column];
     if (pool.empty()) {
-        out = companionNames.defaultNames[row];
+        choice.name = companionNames.defaultNames[choice.row];
+        return choice;
+    }
+    choice.index = static_cast<std::size_t>(
+        (static_cast<std::int64_t>(Random()) * static_cast<std::int64_t>(pool.size())) >> 15);
+    choice.name = pool[choice.index];
+    choice.fromPool = true;
+    return choice;
+}
+
+void World::TakeChosenFamiliarName(const FamiliarNameChoice& choice) {
+    if (!choice.fromPool) {
         return;
     }
-    const auto index = static_cast<std::size_t>(
-        (static_cast<std::int64_t>(Random()) * static_cast<std::int64_t>(pool.size())) >> 15);
-    out = pool[index];
-    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+    std::vector<ResourceName>& pool = companionNames.names[choice.row][choice.column];
+    if (choice.index >= pool.size() || pool[choice.index] != choice.name) {
+        return;
+    }
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(choice.index));
     SendGameMessage(std::make_unique<RemoveDrawnNameMessage>(
-        out, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column), NoObjectId, NoObjectId));
+        choice.name, static_cast<std::uint8_t>(choice.row), static_cast<std::uint8_t>(choice.column),
+        NoObjectId, NoObjectId));
+}
+
+void World::TakeFamiliarName(std::uint8_t level, std::uint8_t alignment, ResourceName& out) {
+    const FamiliarNameChoice choice = ChooseFamiliarName(level, alignment);
+    out = choice.name;
+    TakeChosenFamiliarName(choice);
 }
 
 void World::RemoveFamiliarName(const ResourceName& name, std::uint8_t row, std::uint8_t column) {

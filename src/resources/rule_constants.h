@@ -204,6 +204,9 @@ inline constexpr std::string_view SummoningTable1Name = "SUMMON1";
 inline constexpr std::string_view SummoningTable2Name = "SUMMON2";
 inline constexpr std::string_view SummoningTable3Name = "SUMMON3";
 inline constexpr std::string_view SummoningTable4Name = "SUMMON4";
+// The tables of the spell-learning and maze kinds.
+inline constexpr std::string_view AbilityTableName = "ABILTBL";
+inline constexpr std::string_view SpellRewardTableName = "SPLRWRD";
 
 // --- Class keys, by class code ---
 inline constexpr std::string_view ClassKey1 = "ARCANIST";

@@ -245,6 +245,8 @@ RulesTables::RulesTables() {
     LoadTable(SummoningTable2, SummoningTable2Name);
     LoadTable(SummoningTable3, SummoningTable3Name);
     LoadTable(SummoningTable4, SummoningTable4Name);
+    LoadTable(AbilityTable, AbilityTableName);
+    LoadTable(SpellRewardTable, SpellRewardTableName);
 
     // The kit tables, from row 1 on (row 0 is the plain class); the limit is
     // read again before each step.

@@ -610,6 +610,12 @@ public:
     // The summoning table of the number; table 0 for a number past 4.
     static constexpr std::uint32_t SummoningTableCount = 5;
     const TextTable& GetSummoningTable(std::uint32_t number) const;
+    // ---- The tables of the spell-learning and maze kinds: by the row of a
+    // creature's second ability score, the chance to learn a spell and the
+    // dice count and sides of a maze's time; and the party's reward for a
+    // learned spell, a column a spell level.
+    TextTable AbilityTable;
+    TextTable SpellRewardTable;
 };
 
 }  // namespace wf

@@ -1,0 +1,61 @@
+// The creature's known spells as the spell-teaching kind adds them, and the
+// casting lists the casting-block kinds block.
+#include <algorithm>
+
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "engine/name_check.h"
+
+namespace wf {
+
+namespace {
+
+constexpr std::int32_t SpellLevelCount = 9;
+
+std::int32_t AddKnownSpell(std::vector<Creature::KnownSpell>& known, const ResourceName& spell,
+                           std::int32_t levelIndex) {
+    if (!IsSafeResourceName(spell.ToString()) || spell.IsEmpty()) {
+        ReportWarning(__LINE__, __FILE__, "Creature::AddKnownSpell", "the spell name is not a resource name");
+        return 0;
+    }
+    if (levelIndex < 0 || levelIndex >= SpellLevelCount) {
+        ReportWarning(__LINE__, __FILE__, "Creature::AddKnownSpell", "the spell level is outside 1..9");
+        return 0;
+    }
+    const Creature::KnownSpell entry{spell, static_cast<std::int16_t>(levelIndex)};
+    if (std::find(known.begin(), known.end(), entry) != known.end()) {
+        return 0;
+    }
+    known.push_back(entry);
+    return 1;
+}
+
+}  // namespace
+
+std::int32_t Creature::AddKnownSpellType1(const ResourceName& spell, std::int32_t levelIndex) {
+    return AddKnownSpell(knownSpellsByKind[0], spell, levelIndex);
+}
+
+std::int32_t Creature::AddKnownSpellType2(const ResourceName& spell, std::int32_t levelIndex) {
+    return AddKnownSpell(knownSpellsByKind[1], spell, levelIndex);
+}
+
+std::int32_t Creature::AddKnownSpellOther(const ResourceName& spell, std::int32_t levelIndex) {
+    return AddKnownSpell(knownSpellsByKind[2], spell, levelIndex);
+}
+
+void Creature::ApplyCastingBlock(const ResourceName& listName, std::int32_t flag) {
+    const auto listed = std::find(blockedCastingLists.begin(), blockedCastingLists.end(), listName);
+    if (flag != 0 && listed == blockedCastingLists.end()) {
+        blockedCastingLists.push_back(listName);
+    } else if (flag == 0 && listed != blockedCastingLists.end()) {
+        blockedCastingLists.erase(listed);
+    }
+}
+
+bool Creature::IsCastingListBlocked(const ResourceName& listName) const {
+    return std::find(blockedCastingLists.begin(), blockedCastingLists.end(), listName) !=
+           blockedCastingLists.end();
+}
+
+}  // namespace wf
