@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "actions/creature_creation.h"
 #include "actions/dialogue.h"
 #include "area/area.h"
 #include "area/search_map.h"
@@ -51,9 +52,6 @@ constexpr std::string_view FirstStartText =
     "CheckAllDialogues, OrderSelectionAtPointer and more') end\n";
 constexpr std::string_view SecondStartText = "print(ConsoleName .. ' ready: Help() lists the commands')";
 constexpr std::string_view StopText = "print(ConsoleName .. ' closed')";
-
-// What stands for "no script name" in a creature's script name.
-constexpr std::string_view NoScriptName = "none";
 
 // The preset creatures and items of the test commands.
 constexpr std::string_view PresetCreatureA = "TESTCRA";
@@ -295,37 +293,23 @@ bool DebugConsole::CreateCreatureNamed(const std::string& creatureName, std::str
         return false;
     }
     const platform::Point centre = ViewCentre(*area);
-    CellPoint cell{centre.x / SearchCellWidth, centre.y / SearchCellHeight};
-    CreatureFileRef file;
-    file.SetResource(resource);
-    const std::size_t size = file.Size();
-    const std::uint8_t* data = size != 0 ? file.Data() : nullptr;
-    Creature* creature = data != nullptr ? Creature::ConstructFromData(data, size) : nullptr;
-    file.Release();
+    Creature* creature = BuildCreatureFromResource(resource.ToString(), centre, 0);
     if (creature == nullptr) {
-        return false;
+        return false;  // no creature, or one without animation (ended)
     }
     bool placed = false;
     {
         BoundedWriteAccess access(world->objectTable, creature->id, false);
-        if (access.Object() == creature && creature->GetAnimation() != nullptr) {
-            creature->SetResourceName(resource);
-            const std::string scriptName = TrimRight(creature->GetScriptName());
-            if (!scriptName.empty() && !platform::EqualIgnoringCase(scriptName, NoScriptName)) {
-                VariableEntry entry;
-                entry.SetName(scriptName);
-                entry.value = creature->id;
-                (void)area->GetObjectNames().Set(entry);
-            }
+        if (access.Object() == creature) {
+            CellPoint cell{centre.x / SearchCellWidth, centre.y / SearchCellHeight};
             (void)area->searchMap.FindFreeSpot(&cell, cell.x, cell.y, Area::TravelCostTable,
                                                creature->GetFootprintSize(), -1);
-            const platform::Point place{cell.x * SearchCellWidth, cell.y * SearchCellHeight};
-            creature->AddToArea(area, &place, 0, creature->ChooseListKind());
+            PlaceCreatureInArea(*creature, *area, cell);
             placed = creature->GetArea() != nullptr;
         }
     }
     if (!placed) {
-        (void)EndAreaObject(*creature);  // no animation, or the area refused it
+        (void)EndAreaObject(*creature);  // the area refused it
     }
     return placed;
 }

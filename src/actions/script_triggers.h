@@ -12,9 +12,11 @@ namespace wf {
 inline constexpr std::int16_t TargetTrigger = 0x00A2;
 inline constexpr std::int16_t SecondTargetTrigger = 0x00A3;
 inline constexpr std::int16_t RangeTrigger = 0x00A4;
+// Raised on a door or container by the lock and unlock actions.
+inline constexpr std::int16_t LockStateTrigger = 0x00A5;
 inline constexpr std::int16_t TimerExpiredTrigger = TimerTriggerId;
 static_assert((TargetTrigger & StatusTriggerMask) == 0 && (SecondTargetTrigger & StatusTriggerMask) == 0 &&
-              (RangeTrigger & StatusTriggerMask) == 0);
+              (RangeTrigger & StatusTriggerMask) == 0 && (LockStateTrigger & StatusTriggerMask) == 0);
 
 // The script name that the action handing out a script's actions refuses.
 inline constexpr const char* ReservedScriptName = "NONE";

@@ -156,6 +156,9 @@ public:
     std::uint8_t terrainCostsAlt[16] = {};
     std::int32_t areaScriptObjectId = -1;
     std::atomic<std::int32_t> pathSearchBusy{0};
+    // Set while an object of the area runs a queued action or waits at a
+    // peer barrier; the session's synchronisation wait reads it.
+    std::atomic<std::int32_t> busyFlag{0};
     std::int32_t areaId = 0;
     // The party members standing in the area; PartyNotCounted until the
     // party code counts them.

@@ -1,23 +1,9 @@
 #include "area/area_script_services.h"
 
-#include <atomic>
-
 #include "area/area.h"
 #include "area_objects/area_object.h"
-#include "engine/diagnostics.h"
 
 namespace wf {
-
-namespace {
-
-// One report per operation and process.
-void ReportOnce(std::atomic<bool>& reported, const char* operation) {
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, operation, "not available until the area provides it");
-    }
-}
-
-}  // namespace
 
 bool IsListedInArea(const AreaObject& object) {
     return !object.GetListPosition().IsNone();
@@ -28,10 +14,15 @@ void RemoveObjectFromArea(AreaObject& object) {
 }
 
 void MarkAreaBusy(AreaObject& object) {
-    static std::atomic<bool> reported{false};
     if (object.area != nullptr) {
-        ReportOnce(reported, "Area::busyFlag");
+        object.area->busyFlag.store(1);
     }
+}
+
+platform::Rect GetVisibleAreaRect(const Area& area) {
+    const platform::Point origin = area.view.GetViewPoint();
+    return {origin.x, origin.y, origin.x + area.view.GetViewportWidth(),
+            origin.y + area.view.GetViewportHeight()};
 }
 
 std::string GetAreaName(const Area& area) {

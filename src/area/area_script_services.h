@@ -1,8 +1,7 @@
 #pragma once
 // What the scriptable objects and their inline actions ask of an area.
 //
-// Most go to the area's own operations. PROVISIONAL: the busy mark waits
-// for the area's update step; it reports (once).
+// Most go to the area's own operations.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +19,12 @@ class VariableTable;
 bool IsListedInArea(const AreaObject& object);
 // Takes the object out of its area's lists (queued for the next upkeep).
 void RemoveObjectFromArea(AreaObject& object);
-// Marks the object's area busy for the session's synchronisation wait.
+// Marks the object's area busy for the session's synchronisation wait
+// (nothing for an object in no area).
 void MarkAreaBusy(AreaObject& object);
+// What the area's view shows, in area coordinates: the view position and
+// the viewport's size (right and bottom exclusive).
+platform::Rect GetVisibleAreaRect(const Area& area);
 std::string GetAreaName(const Area& area);
 // The area's script variables, or null.
 VariableTable* GetAreaScriptVariables(Area& area);

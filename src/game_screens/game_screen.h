@@ -538,6 +538,20 @@ public:
     };
     TravelTarget travelTarget;
     void StepTravelTarget(World& world);
+    // ---- The pending travel that the travel action sets (in single play)
+    // and the host's travel target: due a fixed delay after `now`.
+    static constexpr std::uint32_t TravelTargetDelayTicks = 15;
+    void SetTravelTarget(std::uint32_t now, std::int32_t x, std::int32_t y, std::int16_t direction,
+                         const ResourceName& areaName, const ResourceName& entranceName) {
+        travelTarget.due = 1;
+        travelTarget.dueTime = now + TravelTargetDelayTicks;
+        travelTarget.x = x;
+        travelTarget.y = y;
+        travelTarget.direction = direction;
+        travelTarget.areaName = areaName;
+        travelTarget.entranceName = entranceName;
+    }
+    // ---- End of the pending travel's block.
     // Tells the user why the session ended (the version check's answer).
     void ShowSessionEndReason();
 
@@ -550,7 +564,8 @@ private:
     TextAreaLine* FindShownEntry(TextAreaControl& control, MessageLineHandle handle) const;
     mutable std::mutex messageLineLock_;
     std::vector<MessageLine> messageLines_;
-    std::vector<std::pair<MessageLineHandle, TextAreaLine*>> shownEntries_;
+    // The message lines shown in the text area, with their entries' ids.
+    std::vector<std::pair<MessageLineHandle, std::uint32_t>> shownEntries_;
     MessageLineHandle nextMessageLine_ = 1;
     UiPanel* FindPanelOf(std::uint32_t panelId) const;
     void SetPanelVisible(std::uint32_t panelId, bool visible);

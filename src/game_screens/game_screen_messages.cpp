@@ -80,14 +80,14 @@ GameScreen::MessageLineHandle GameScreen::AddMessageLineColoured(const std::stri
         const bool kept = std::any_of(messageLines_.begin(), messageLines_.end(),
                                       [handle](const MessageLine& kept) { return kept.id == handle; });
         if (entry != nullptr && kept) {
-            shownEntries_.emplace_back(handle, entry);
+            shownEntries_.emplace_back(handle, TextAreaControl::GetEntryId(entry));
         }
     }
     return handle;
 }
 
 TextAreaLine* GameScreen::FindShownEntry(TextAreaControl& control, MessageLineHandle handle) const {
-    TextAreaLine* entry = nullptr;
+    std::uint32_t entryId = 0;
     {
         std::lock_guard<std::mutex> hold(messageLineLock_);
         const auto shown = std::find_if(shownEntries_.begin(), shownEntries_.end(),
@@ -95,41 +95,32 @@ TextAreaLine* GameScreen::FindShownEntry(TextAreaControl& control, MessageLineHa
         if (shown == shownEntries_.end()) {
             return nullptr;
         }
-        entry = shown->second;
+        entryId = shown->second;
     }
-    // The control drops its oldest entries on its own: the pointer counts
+    // The control drops its oldest entries on its own: the entry counts
     // only while the control still holds it.
-    if (control.lines == nullptr) {
-        return nullptr;
-    }
-    platform::ScopedLock lockLines(control.lines->lock, platform::WaitForever);
-    for (TextAreaLine& line : control.lines->lines) {
-        if (&line == entry) {
-            return entry;
-        }
-    }
-    return nullptr;
+    return control.FindEntryById(entryId);
 }
 
 void GameScreen::RemoveMessageLine(MessageLineHandle handle) {
     if (handle == NoMessageLine) {
         return;
     }
-    TextAreaLine* entry = nullptr;
+    std::uint32_t entryId = 0;
     {
         std::lock_guard<std::mutex> hold(messageLineLock_);
         std::erase_if(messageLines_, [handle](const MessageLine& line) { return line.id == handle; });
         const auto shown = std::find_if(shownEntries_.begin(), shownEntries_.end(),
                                         [handle](const auto& item) { return item.first == handle; });
         if (shown != shownEntries_.end()) {
-            entry = shown->second;
+            entryId = shown->second;
             shownEntries_.erase(shown);
         }
     }
     // The control may have dropped the entry on its own meanwhile: it is
-    // looked for and removed under one hold of its lock.
-    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr && entry != nullptr) {
-        (void)control->RemoveEntryIfHeld(entry);
+    // looked for by its id and removed under one hold of its lock.
+    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr && entryId != 0) {
+        (void)control->RemoveEntryIfHeld(entryId);
     }
 }
 

@@ -106,7 +106,7 @@ constexpr void AddDelegated(TableBuilder& b) {
     b.Filtered({151, 262, 269}, "DisplayTextOverTarget", &SO::DisplayTextOverTarget, ScriptableTypeCode);
     b.Plain({161}, "AdvanceSection", &SO::AdvanceSection);
     b.Plain({165}, "GrantPartyShareFromVariable", &SO::GrantPartyShareFromVariable);
-    b.Plain({167}, "Action167", &SO::Action167);
+    b.Plain({167}, "PlayMovie", &SO::PlayMovie);
     b.Plain({169}, "DestroyItemByName", &SO::DestroyItemByName);
     b.Plain({170, 251}, "MarkWorldMapArea", &SO::MarkWorldMapArea);
     b.Filtered({172}, "SwitchTileObject", &SO::SwitchTileObject, TileSwitchTypeCode);
@@ -119,8 +119,8 @@ constexpr void AddDelegated(TableBuilder& b) {
     b.Filtered({197}, "MoveTargetToArea", &SO::MoveTargetToArea, CreatureTypeCode);
     b.Plain({199}, "OpenSectionScreen", &SO::OpenSectionScreen);
     b.Filtered({201}, "RevealDoor", &SO::RevealDoor, DoorTypeCode);
-    b.Plain({202}, "Action202", &SO::Action202);
-    b.Plain({203}, "Action203", &SO::Action203);
+    b.Plain({202}, "FadeDisplayOut", &SO::FadeDisplayOut);
+    b.Plain({203}, "FadeDisplayIn", &SO::FadeDisplayIn);
     b.Filtered({209}, "ActivateSpawner", &SO::ActivateSpawner, SpawnerTypeCode);
     b.Filtered({210}, "DeactivateSpawner", &SO::DeactivateSpawner, SpawnerTypeCode);
     b.Filtered({211}, "TriggerSpawnerAtActor", &SO::TriggerSpawnerAtActor, SpawnerTypeCode);
@@ -134,7 +134,7 @@ constexpr void AddDelegated(TableBuilder& b) {
     b.Plain({244}, "StorePointInVariable", &SO::StorePointInVariable);
     b.Unfiltered({245}, "StoreObjectPositionInVariable", &SO::StoreObjectPositionInVariable);
     b.Filtered({249}, "SetTextTokensFromTarget", &SO::SetTextTokensFromTarget, CreatureTypeCode);
-    b.Filtered({253}, "Action253", &SO::Action253, ContainerTypeCode);
+    b.Filtered({253}, "SetContainerEnabled", &SO::SetContainerEnabled, ContainerTypeCode);
     b.Plain({255}, "AddVariables", &SO::AddVariables);
     b.Plain({272}, "CreateVisualEffectAtPoint", &SO::CreateVisualEffectAtPoint);
     b.Filtered({273}, "CreateVisualEffectOnTarget", &SO::CreateVisualEffectOnTarget, ScriptableTypeCode);

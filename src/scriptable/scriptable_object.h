@@ -218,7 +218,7 @@ public:
     ActionStatus SpellActionOnArea(AreaObject* target);
     ActionStatus AdvanceSection();
     ActionStatus GrantPartyShareFromVariable();
-    ActionStatus Action167();
+    ActionStatus PlayMovie();
     ActionStatus DestroyItemByName();
     ActionStatus MarkWorldMapArea();
     ActionStatus SwitchTileObject(AreaObject* target);
@@ -231,8 +231,8 @@ public:
     ActionStatus MoveTargetToArea(AreaObject* target);
     ActionStatus OpenSectionScreen();
     ActionStatus RevealDoor(AreaObject* target);
-    ActionStatus Action202();
-    ActionStatus Action203();
+    ActionStatus FadeDisplayOut();
+    ActionStatus FadeDisplayIn();
     ActionStatus ActivateSpawner(AreaObject* target);
     ActionStatus DeactivateSpawner(AreaObject* target);
     ActionStatus TriggerSpawnerAtActor(AreaObject* target);
@@ -243,7 +243,7 @@ public:
     ActionStatus StorePointInVariable();
     ActionStatus StoreObjectPositionInVariable(AreaObject* target);
     ActionStatus SetTextTokensFromTarget(AreaObject* target);
-    ActionStatus Action253(AreaObject* target);
+    ActionStatus SetContainerEnabled(AreaObject* target);
     ActionStatus AddVariables();
     ActionStatus CreateVisualEffectAtPoint();
     ActionStatus CreateVisualEffectOnTarget(AreaObject* target);

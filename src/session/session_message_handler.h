@@ -453,6 +453,46 @@ public:
     virtual std::uint8_t RequestPartyRest(std::int32_t player, const RestValues& values);
     virtual std::uint8_t SendPartyRest(const RestValues& values);
     // ---- End of the rest block.
+
+    // ---- The script actions' requests and the peer barrier
+    // (session_action_requests.cpp).
+    // The barrier's flags; the barrier action and the handler's receivers
+    // write them on the tick thread. The action also keeps when its barrier
+    // began (milliseconds) and the players then in the session, so that a
+    // barrier ends when one of them leaves.
+    struct BarrierState {
+        std::uint8_t clientRequested = 0;
+        std::uint8_t clientPassed = 0;
+        std::uint8_t hostActive = 0;
+        std::uint8_t hostAllSignals = 0;
+        std::uint8_t askingPlayer = 255;
+        std::uint32_t startedMs = 0;
+        std::array<std::int32_t, 6> players{};
+        // How long a barrier waits for its peers before it gives up.
+        std::uint32_t timeoutMs = 60000;
+        void Clear() {
+            clientRequested = 0;
+            clientPassed = 0;
+            hostActive = 0;
+            hostAllSignals = 0;
+        }
+    };
+    BarrierState barrier;
+    // The signal value a barrier asks the clients to send.
+    static constexpr std::uint8_t BarrierSignalValue = SyncValue::SyncRound;
+    // A client asks the host to run a barrier ("sR"); 1 when handed over.
+    virtual std::uint8_t RequestSyncRound();
+    // A client asks the host for a section change or a named screen.
+    virtual std::uint8_t RequestSectionChange(std::uint8_t section, const ResourceName& screenName);
+    virtual std::uint8_t RequestNamedScreen(const ResourceName& screenName);
+    // In a session every other peer sets (flag 1) or clears the area's
+    // world-map flags.
+    virtual std::uint8_t SendWorldMapAreaFlags(const std::string& areaName, std::uint8_t flag);
+    // The host makes the travel pending on its game screen; a client sends
+    // the destination to the host. 0 outside a session.
+    virtual std::uint8_t SendTravelTarget(std::int32_t x, std::int32_t y, std::uint16_t direction,
+                                          const std::string& areaName, const std::string& entranceName);
+    // ---- End of the script actions' block.
 };
 
 }  // namespace wf

@@ -110,6 +110,10 @@ std::int32_t TextAreaControl::LayoutEntry(TextAreaLines::iterator after, std::st
     }
     entry = nullptr;
     std::int32_t made = 0;
+    const std::uint32_t entryId = lines->nextEntryId++;
+    if (lines->nextEntryId == 0) {
+        lines->nextEntryId = 1;
+    }
     auto insertAt = after == lines->lines.end() ? lines->lines.begin() : std::next(after);
     const auto addLine = [&](std::string lineLabel, std::string lineText) {
         auto it = lines->lines.insert(insertAt, TextAreaLine{});
@@ -121,6 +125,7 @@ std::int32_t TextAreaControl::LayoutEntry(TextAreaLines::iterator after, std::st
         it->indent = static_cast<std::int16_t>(indent);
         it->indexInEntry = static_cast<std::int16_t>(made);
         it->position = it;
+        it->entryId = entryId;
         if (entry == nullptr) {
             entry = &*it;
         }
@@ -253,23 +258,37 @@ void TextAreaControl::RemoveEntry(Entry entry) {
     RedrawRect();
 }
 
-bool TextAreaControl::RemoveEntryIfHeld(Entry entry) {
+bool TextAreaControl::RemoveEntryIfHeld(std::uint32_t entryId) {
     const DrawGuard guardDraw(*this);
-    if (entry == nullptr || lines == nullptr) {
+    if (entryId == 0 || lines == nullptr) {
         return false;
     }
     {
         platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
-        const bool held = std::any_of(lines->lines.begin(), lines->lines.end(),
-                                      [entry](const TextAreaLine& line) { return &line == entry; });
-        if (!held) {
+        const auto held = std::find_if(
+            lines->lines.begin(), lines->lines.end(),
+            [entryId](const TextAreaLine& line) { return line.entryId == entryId && line.entry == &line; });
+        if (held == lines->lines.end()) {
             return false;
         }
-        RemoveEntryLocked(entry);
+        RemoveEntryLocked(&*held);
     }
     SyncTopIndex();
     RedrawRect();
     return true;
+}
+
+TextAreaControl::Entry TextAreaControl::FindEntryById(std::uint32_t entryId) const {
+    if (entryId == 0 || lines == nullptr) {
+        return nullptr;
+    }
+    platform::ScopedLock lockLines(lines->lock, platform::WaitForever);
+    for (TextAreaLine& line : lines->lines) {
+        if (line.entryId == entryId && line.entry == &line) {
+            return &line;
+        }
+    }
+    return nullptr;
 }
 
 void TextAreaControl::RemoveAllLines() {

@@ -34,12 +34,17 @@ struct TextAreaLine {
     std::int32_t lineCount = 0;  // on an entry's first line
     std::int16_t indent = 0;
     std::int16_t indexInEntry = 0;
+    // The entry's own id, on each of its lines: never 0 and never handed out
+    // twice by one list, so that an entry made again at a freed entry's
+    // address is not taken for it.
+    std::uint32_t entryId = 0;
     TextAreaLines::iterator position;  // this line's own place in the list
 };
 
 struct TextAreaLineList {
     TextAreaLines lines;
     std::int32_t entryCount = 0;
+    std::uint32_t nextEntryId = 1;
     platform::CriticalSection lock;
 };
 
@@ -74,10 +79,14 @@ public:
     Entry InsertEntryAfter(Entry previous, const std::string& label, const std::string& text,
                            Colour labelColour, Colour textColour, std::int32_t value);
     void RemoveEntry(Entry entry);
-    // The same for an entry the control may have dropped on its own since:
-    // checked and removed under one hold of the line lock. False when the
-    // control no longer holds it.
-    bool RemoveEntryIfHeld(Entry entry);
+    // The same for an entry (named by its id) that the control may have
+    // dropped on its own since: looked for and removed under one hold of the
+    // line lock. False when the control no longer holds it.
+    bool RemoveEntryIfHeld(std::uint32_t entryId);
+    // The entry's id (0 for none), and the entry of an id while the control
+    // holds it (else null).
+    static std::uint32_t GetEntryId(Entry entry) { return entry != nullptr ? entry->entryId : 0; }
+    Entry FindEntryById(std::uint32_t entryId) const;
     void RemoveAllLines();
     void TakeOverLines(TextAreaControl& other);
     void SetEntryValue(Entry entry, std::int32_t value);

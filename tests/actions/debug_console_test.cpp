@@ -8,8 +8,17 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "core/object_access.h"
 #include "creatures/creature.h"
+#include "creatures/creature_animation.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "party/item_instance.h"
+#include "resources/resource_factory.h"
 #include "resources/variable_table.h"
+#include "support/creature_file_builder.h"
+#include "support/item_spell_builders.h"
+#include "support/resource_folder_builder.h"
 #include "ui/key_tables.h"
 
 namespace wf::test {
@@ -232,6 +241,75 @@ TEST_F(DebugConsoleTest, CheckAllDialoguesNeedsACreatureUnderThePointer) {
     Run({});
     EXPECT_EQ(Texts({"CheckAllDialogues()"}),
               (std::vector<std::string>{"CheckAllDialogues needs a creature under the pointer."}));
+}
+
+// The world-changing commands with resources to make things from.
+class DebugConsoleWorldTest : public DebugConsoleTest {
+protected:
+    DebugConsoleWorldTest() {
+        Application& app = application.App();
+        ResourceFactory::Install(app.resourceManager);
+        SetActiveResourceManager(&app.resourceManager);
+        app.resourceManager.AddFolder(folder.Path(), 0);
+        CreatureAnimationRow walker;
+        walker.imageSet = "NOIMAGES";
+        folder.Write(CreatureAnimationTableName, ResourceType::TextTable,
+                     WriteCreatureAnimationTable({walker}));
+        CreatureFileSpec wolf;
+        wolf.scriptName = "WOLF1";
+        folder.Write("WOLF", ResourceType::Cre, WriteCreatureFile(wolf));
+        CreatureFileSpec ghost;
+        ghost.scriptName = "GHOST1";
+        ghost.animationId = 99;  // no such animation
+        folder.Write("NOANIM", ResourceType::Cre, WriteCreatureFile(ghost));
+        folder.Write("RING", ResourceType::Itm, BuildItem(ItemValues{}));
+        app.resourceManager.GetIndex().Refresh();
+        Run({});
+    }
+    ~DebugConsoleWorldTest() override {
+        GetWorld().FlushDeletes();
+        SetActiveResourceManager(nullptr);
+    }
+    std::int32_t NamedId(const char* scriptName) {
+        const VariableEntry* entry = area.GetObjectNames().Find(scriptName);
+        return entry != nullptr ? entry->value : NoObjectId;
+    }
+
+    ResourceFolderBuilder folder;
+};
+
+TEST_F(DebugConsoleWorldTest, CreateCreaturePlacesItAtTheViewCentre) {
+    EXPECT_TRUE(Texts({"CreateCreature('wolf')"}).empty());
+    const std::int32_t made = NamedId("WOLF1");
+    ASSERT_NE(made, NoObjectId);
+    ObjectReadAccess access(&GetWorld().objectTable, made);
+    ASSERT_TRUE(access.Ok());
+    EXPECT_EQ(access.Object()->area, &area);
+
+    EXPECT_EQ(Texts({"CreateCreature('NOSUCH')"}),
+              (std::vector<std::string>{"No creature named \"NOSUCH\" was found."}));
+    EXPECT_EQ(Texts({"CreateCreature('../WOLF')"}),
+              (std::vector<std::string>{"No creature named \"../WOLF\" was found."}));
+    // A creature without an animation object does not stay in the world.
+    EXPECT_TRUE(Texts({"CreateCreature('NOANIM')"}).empty());
+    EXPECT_EQ(NamedId("GHOST1"), NoObjectId);
+}
+
+TEST_F(DebugConsoleWorldTest, GiveItemToPartyFillsTheFirstFreeGeneralSlot) {
+    auto* member = Place<Creature>(&area);
+    GetWorld().partyOrder[0] = member->id;
+    GetWorld().partySize = 1;
+    EXPECT_TRUE(Texts({"GiveItemToParty('RING', 3, 0, 0)"}).empty());
+    const ItemInstance* given = member->GetItem(FirstGeneralSlot);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->resourceName.ToString(), "RING");
+    EXPECT_EQ(Texts({"GiveItemToParty('NORING', 1, 0, 0)"}),
+              (std::vector<std::string>{"No item named \"NORING\" was found."}));
+    EXPECT_EQ(member->GetItem(FirstGeneralSlot + 1), nullptr);
+    // Wrong argument kinds are script errors.
+    const std::vector<std::string> refused = Texts({"GiveItemToParty('RING', 'many', 0, 0)"});
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused[0].rfind("Error", 0), 0u) << refused[0];
 }
 
 }  // namespace

@@ -253,6 +253,30 @@ TEST_F(TextAreaTest, KeepsTheLast256Entries) {
     EXPECT_EQ(area->GetEntryOfLine(-1), nullptr);
 }
 
+TEST_F(TextAreaTest, AnEntryIsRemovedByItsOwnIdOnly) {
+    TextAreaControl::Entry first = area->AppendLine("", "first", 1, 1, -1, 0);
+    const std::uint32_t firstId = TextAreaControl::GetEntryId(first);
+    ASSERT_NE(firstId, 0u);
+    EXPECT_EQ(area->FindEntryById(firstId), first);
+    EXPECT_TRUE(area->RemoveEntryIfHeld(firstId));
+    EXPECT_EQ(area->GetEntryCount(), 0);
+    // An entry made anew (perhaps at the freed entry's address) has an id of
+    // its own: the old id removes nothing.
+    TextAreaControl::Entry second = area->AppendLine("", "second", 1, 1, -1, 0);
+    EXPECT_NE(TextAreaControl::GetEntryId(second), firstId);
+    EXPECT_EQ(area->FindEntryById(firstId), nullptr);
+    EXPECT_FALSE(area->RemoveEntryIfHeld(firstId));
+    EXPECT_EQ(area->GetEntryCount(), 1);
+    // An entry the control dropped on its own is no longer found.
+    const std::uint32_t secondId = TextAreaControl::GetEntryId(second);
+    for (int entry = 0; entry < TextAreaControl::MaxEntries; ++entry) {
+        area->AppendLine("", "filler", 1, 1, -1, 0);
+    }
+    EXPECT_EQ(area->FindEntryById(secondId), nullptr);
+    EXPECT_FALSE(area->RemoveEntryIfHeld(secondId));
+    EXPECT_EQ(area->GetEntryCount(), TextAreaControl::MaxEntries);
+}
+
 TEST_F(TextAreaTest, LabelsIndentTheirLines) {
     TextAreaControl::Entry labelled = area->AppendLine("Bob", "AAAA BBBB CCCC DDDD", 1, 1, 5, 0);
     TextAreaControl::Entry onlyLabel = area->AppendLine("Al", "", 1, 1, -1, 0);

@@ -1,0 +1,254 @@
+// The actions that switch the objects of an area: doors opened and closed
+// by creatures and other actors, locks, regions, containers, a door's
+// linked region and the display fade.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "action_fixture.h"
+#include "actions/script_triggers.h"
+#include "area_objects/container.h"
+#include "area_objects/door.h"
+#include "area_objects/door_container_rules.h"
+#include "area_objects/polygon_region.h"
+#include "creatures/creature.h"
+#include "messages/screen_view_sound_messages.h"
+#include "messages/text_door_store_messages.h"
+#include "messages/world_area_object_messages.h"
+
+namespace wf::test {
+namespace {
+
+constexpr std::uint8_t UseDoorKind = 18;
+constexpr std::uint8_t TriggerKind = 52;
+constexpr std::uint8_t RunScriptsKind = 43;
+constexpr std::uint8_t LockFlagsKind = 63;
+constexpr std::uint8_t RegionStateKind = 62;
+constexpr std::uint8_t FadeKind = 73;
+
+class DoorActionTest : public ActionTest {
+protected:
+    DoorActionTest() : area(MakeArea(0, "AR0100")) {}
+    ~DoorActionTest() override {
+        application.App().isMultiplayer.store(0);
+        application.App().isHost.store(0);
+    }
+    void BecomeClientOf(AreaObject& object) {
+        application.App().isMultiplayer.store(1);
+        application.App().isHost.store(0);
+        application.App().localPlayerId.store(1);
+        object.ownerPeerId = 2;
+    }
+    std::vector<std::int16_t> TriggersSent() {
+        std::vector<std::int16_t> ids;
+        for (const PostedMessage& one : posted.OfKind(TriggerKind)) {
+            ids.push_back(one.triggerId);
+        }
+        return ids;
+    }
+
+    Area& area;
+};
+
+TEST_F(DoorActionTest, OpenAndCloseGoByTheDoorsState) {
+    struct Case {
+        const char* name;
+        std::int16_t opcode;
+        bool startsOpen;
+        bool locked;
+        bool creatureActs;
+        bool otherPeersDoor;
+        ActionStatus status;
+        bool endsOpen;
+        std::vector<std::int16_t> triggers;
+        std::size_t useDoorMessages;
+    };
+    const Case cases[] = {
+        {"open a closed door",
+         143,
+         false,
+         false,
+         false,
+         false,
+         ActionStatus::Done,
+         true,
+         {OpenedTriggerId},
+         0},
+        {"open an open door", 143, true, false, false, false, ActionStatus::Done, true, {}, 0},
+        {"close a closed door", 144, false, false, false, false, ActionStatus::Done, false, {}, 0},
+        {"close an open door",
+         144,
+         true,
+         false,
+         false,
+         false,
+         ActionStatus::Done,
+         false,
+         {ClosedTriggerId},
+         0},
+        // A creature without the key is refused by the lock; a region is not.
+        {"creature at a locked door", 143, false, true, true, false, ActionStatus::Failed, false, {}, 0},
+        {"region at a locked door",
+         143,
+         false,
+         true,
+         false,
+         false,
+         ActionStatus::Done,
+         true,
+         {OpenedTriggerId},
+         0},
+        // Another peer's door is asked of its owner and changes there.
+        {"client opens a door of the host", 143, false, false, true, true, ActionStatus::Done, false, {}, 1},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        auto* door = Place<Door>(&area, {200, 200});
+        ASSERT_NE(door, nullptr);
+        door->flags = (one.startsOpen ? DoorFlag::Open : 0u) | (one.locked ? DoorFlag::Locked : 0u);
+        ScriptableObject* actor = one.creatureActs
+                                      ? static_cast<ScriptableObject*>(Place<Creature>(&area))
+                                      : static_cast<ScriptableObject*>(Place<PolygonRegion>(&area));
+        ASSERT_NE(actor, nullptr);
+        if (one.otherPeersDoor) {
+            BecomeClientOf(*door);
+        }
+        posted.Clear();
+        EXPECT_EQ(Run(*actor, TargetAction(one.opcode, door->id)), one.status);
+        EXPECT_EQ(door->IsOpen(), one.endsOpen);
+        EXPECT_EQ(TriggersSent(), one.triggers);
+        EXPECT_EQ(posted.OfKind(UseDoorKind).size(), one.useDoorMessages);
+        application.App().isMultiplayer.store(0);
+    }
+}
+
+TEST_F(DoorActionTest, LocksChangeDoorsAtOnceAndContainersByMessage) {
+    auto* region = Place<PolygonRegion>(&area);
+    auto* door = Place<Door>(&area, {200, 200});
+    auto* chest = Place<Container>(&area, {300, 300});
+    ASSERT_NE(chest, nullptr);
+
+    // Locking a door sets its bit before any message was carried out.
+    EXPECT_EQ(Run(*region, TargetAction(195, door->id)), ActionStatus::Done);
+    EXPECT_TRUE(door->IsLocked());
+    EXPECT_EQ(posted.OfKind(RunScriptsKind).size(), 1u);
+    EXPECT_EQ(TriggersSent(), (std::vector<std::int16_t>{LockStateTrigger}));
+    ASSERT_EQ(posted.OfKind(LockFlagsKind).size(), 1u);
+
+    // Unlocking an unlocked container posts only the request to run scripts.
+    posted.Clear();
+    EXPECT_EQ(Run(*region, TargetAction(196, chest->id)), ActionStatus::Done);
+    EXPECT_EQ(posted.sent.size(), 1u);
+    EXPECT_EQ(posted.sent[0].kind, RunScriptsKind);
+
+    // A container's lock changes when the message is carried out.
+    posted.Clear();
+    EXPECT_EQ(Run(*region, TargetAction(195, chest->id)), ActionStatus::Done);
+    EXPECT_FALSE(chest->IsLocked());
+    application.App().messageQueue.Pump();
+    EXPECT_TRUE(chest->IsLocked());
+
+    // Another peer's door keeps its bit here: its owner is asked.
+    auto* hostDoor = Place<Door>(&area, {400, 200});
+    BecomeClientOf(*hostDoor);
+    posted.Clear();
+    EXPECT_EQ(Run(*region, TargetAction(195, hostDoor->id)), ActionStatus::Done);
+    EXPECT_FALSE(hostDoor->IsLocked());
+    EXPECT_EQ(posted.OfKind(LockFlagsKind).size(), 1u);
+
+    // Neither a door nor a container: nothing to lock.
+    EXPECT_EQ(Run(*region, TargetAction(195, region->id)), ActionStatus::Failed);
+}
+
+TEST_F(DoorActionTest, ASecretDoorIsFoundOnce) {
+    auto* region = Place<PolygonRegion>(&area);
+    auto* door = Place<Door>(&area, {200, 200});
+    door->flags = DoorFlag::Secret;
+    EXPECT_EQ(Run(*region, TargetAction(201, door->id)), ActionStatus::Done);
+    EXPECT_NE(door->flags & DoorFlag::Found, 0u);
+    EXPECT_EQ(posted.OfKind(19).size(), 1u);
+    posted.Clear();
+    EXPECT_EQ(Run(*region, TargetAction(201, door->id)), ActionStatus::Done);
+    EXPECT_TRUE(posted.OfKind(19).empty());
+}
+
+TEST_F(DoorActionTest, RegionsAndContainersAreEnabledAndDisabled) {
+    auto* actor = Place<PolygonRegion>(&area);
+    auto* region = Place<PolygonRegion>(&area);
+    EXPECT_EQ(Run(*actor, TargetAction(177, region->id, 0)), ActionStatus::Done);
+    EXPECT_NE(region->flags & RegionFlag::Deactivated, 0u);
+    EXPECT_EQ(posted.OfKind(RegionStateKind).size(), 1u);
+    EXPECT_EQ(Run(*actor, TargetAction(177, region->id, 1)), ActionStatus::Done);
+    EXPECT_EQ(region->flags & RegionFlag::Deactivated, 0u);
+    // Posted even when already as wanted.
+    EXPECT_EQ(Run(*actor, TargetAction(177, region->id, 1)), ActionStatus::Done);
+    EXPECT_EQ(posted.OfKind(RegionStateKind).size(), 3u);
+
+    auto* chest = Place<Container>(&area, {300, 300});
+    posted.Clear();
+    EXPECT_EQ(Run(*actor, TargetAction(253, chest->id, 1)), ActionStatus::Done);  // already enabled
+    EXPECT_TRUE(posted.sent.empty());
+    EXPECT_EQ(Run(*actor, TargetAction(253, chest->id, 0)), ActionStatus::Done);
+    EXPECT_EQ(chest->flags & ContainerIgnoresPointerFlag, 0u);  // only by the message
+    application.App().messageQueue.Pump();
+    EXPECT_NE(chest->flags & ContainerIgnoresPointerFlag, 0u);
+}
+
+TEST_F(DoorActionTest, TheLinkedRegionFollowsTheDoor) {
+    auto* actor = Place<PolygonRegion>(&area);
+    auto* region = Place<PolygonRegion>(&area);
+    region->SetScriptName("BEHIND");
+    VariableEntry entry;
+    entry.SetName("BEHIND");
+    entry.value = region->id;
+    ASSERT_TRUE(area.GetObjectNames().Set(entry));
+    auto* door = Place<Door>(&area, {200, 200});
+
+    const auto link = [door](std::string_view name) {
+        ScriptAction action = TextAction(302, name);
+        action.firstObject.objectId = door->id;
+        return action;
+    };
+    EXPECT_EQ(Run(*actor, link("BEHIND")), ActionStatus::Done);
+    EXPECT_NE(region->flags & RegionFlag::ClosedByDoor, 0u);  // a closed door
+    door->flags |= DoorFlag::Open;
+    EXPECT_EQ(Run(*actor, link("BEHIND")), ActionStatus::Done);
+    EXPECT_EQ(region->flags & RegionFlag::ClosedByDoor, 0u);
+
+    // A name of the field's length fills it without a terminator.
+    EXPECT_EQ(Run(*actor, link(std::string(40, 'R'))), ActionStatus::Done);
+    EXPECT_EQ(std::string(door->linkedRegionName, sizeof door->linkedRegionName), std::string(32, 'R'));
+}
+
+TEST_F(DoorActionTest, FadesCarryTheirBytes) {
+    auto* actor = Place<PolygonRegion>(&area);
+    const std::vector<std::uint8_t> wanted[] = {{1, 5, 0x34, 0x78}, {0, 0, 0, 0}};
+    std::vector<std::vector<std::uint8_t>> seen;
+    struct FadeLog : MessageSendObserver {
+        std::vector<std::vector<std::uint8_t>>* out = nullptr;
+        MessageSendObserver* next = nullptr;
+        void OnSend(const GameMessage& message, bool local) override {
+            if (const auto* fade = dynamic_cast<const ScreenFadeMessage*>(&message); fade != nullptr) {
+                out->push_back({fade->on, fade->level, fade->b, fade->c});
+                EXPECT_EQ(fade->targetId, fade->sourceId);
+            }
+            if (next != nullptr) {
+                next->OnSend(message, local);
+            }
+        }
+    } log;
+    log.out = &seen;
+    log.next = application.App().messageQueue.SetSendObserver(&log);
+    ScriptAction out = PointAction(202, {0x105, 0x1234}, 0x5678);
+    EXPECT_EQ(Run(*actor, out), ActionStatus::Done);
+    EXPECT_EQ(Run(*actor, PointAction(203, {0, 0}, 0)), ActionStatus::Done);
+    static_cast<void>(application.App().messageQueue.SetSendObserver(log.next));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], wanted[0]);
+    EXPECT_EQ(seen[1], wanted[1]);
+    EXPECT_EQ(posted.OfKind(FadeKind).size(), 2u);
+}
+
+}  // namespace
+}  // namespace wf::test
