@@ -27,14 +27,6 @@ ActionStatus ScriptableObject::CreateCreatureAtPoint() {
     return ReportActionMethod("CreateCreatureAtPoint", *this, nullptr);
 }
 
-ActionStatus ScriptableObject::EngageAllInDialogue() {
-    return ReportActionMethod("EngageAllInDialogue", *this, nullptr);
-}
-
-ActionStatus ScriptableObject::EngageInDialogue(AreaObject* target) {
-    return ReportActionMethod("EngageInDialogue", *this, target);
-}
-
 ActionStatus ScriptableObject::OpenDoor(AreaObject* target) {
     return ReportActionMethod("OpenDoor", *this, target);
 }
