@@ -338,6 +338,14 @@ public:
     [[nodiscard]] std::size_t GetMessageLineCount() const;
     // A click on a shown line (the text area's entry value is the line's id).
     void OnMessageLineClicked(std::int32_t entryValue);
+    // ---- The conversation's reply lines and panel 9's button
+    // (game_screen_messages.cpp, game_screen_dialogue.cpp).
+    void SetMessageLineColour(MessageLineHandle handle, std::uint32_t colour);
+    // Shows or hides the dialogue button (given the text when one is
+    // passed) and redraws panel 9.
+    void SetDialogueButton(bool shown, const std::string* text);
+    [[nodiscard]] bool IsDialogueButtonShown() const;
+    // ---- End of the reply lines' block.
 
     // ---- Pause (game_screen_pause.cpp). pauseByte is the pause flag;
     // pauseHold is set while the host's own pause holds the game (the host

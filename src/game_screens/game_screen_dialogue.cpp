@@ -51,7 +51,7 @@ std::int32_t GameScreen::RequestDialogue(std::int32_t speakerId, std::int32_t pa
         return 0;
     }
     Dialogue& own = GetOwnDialogue();
-    own.Load(dialogueName, speakerId, partnerId);
+    own.Load(dialogueName, partnerId, speakerId);
     own.LeaveState();
     currentDialogue = &own;
     // This peer enters dialogue mode as the peers will, then tells them.
@@ -220,6 +220,24 @@ void GameScreen::OnStateShown(const ResourceName& /*name*/, std::int16_t /*value
     if (TextAreaControl* control = GetMessageTextArea(); control != nullptr) {
         control->ScrollToBottom();
     }
+}
+
+void GameScreen::SetDialogueButton(bool shown, const std::string* text) {
+    platform::ScopedLock frame(drawingLock, platform::WaitForever);
+    if (ButtonControl* button = GetDialogueButton(); button != nullptr) {
+        button->SetActive(shown ? 1 : 0);
+        if (text != nullptr) {
+            button->SetText(*text);
+        }
+    }
+    if (UiPanel* panel = FindPanelOf(DialoguePanelId); panel != nullptr) {
+        panel->Invalidate(nullptr);
+    }
+}
+
+bool GameScreen::IsDialogueButtonShown() const {
+    const ButtonControl* button = GetDialogueButton();
+    return button != nullptr && button->active != 0;
 }
 
 void GameScreen::TakeOverDialogue() {

@@ -147,6 +147,27 @@ void GameScreen::MarkChosenLine(MessageLineHandle handle, std::uint32_t noSelect
     }
 }
 
+void GameScreen::SetMessageLineColour(MessageLineHandle handle, std::uint32_t colour) {
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> hold(messageLineLock_);
+        for (MessageLine& line : messageLines_) {
+            if (line.id == handle) {
+                line.textColour = colour;
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        return;
+    }
+    if (TextAreaControl* control = GetMessageTextArea(); control != nullptr) {
+        if (TextAreaLine* entry = FindShownEntry(*control, handle); entry != nullptr) {
+            control->SetLineColor(entry, colour);
+        }
+    }
+}
+
 std::vector<GameScreen::MessageLine> GameScreen::GetMessageLines() const {
     std::lock_guard<std::mutex> hold(messageLineLock_);
     return messageLines_;

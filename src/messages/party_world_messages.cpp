@@ -106,13 +106,13 @@ void StartDialogueMessage::Execute() {
         (dialogueName == creature->dialogueName || dialogueName == creature->secondDialogueName)) {
         dialogue =
             dialogueName == creature->dialogueName ? &creature->firstDialogue : &creature->secondDialogue;
-        if (dialogue->resourceName != dialogueName) {
+        if (dialogue->name != dialogueName) {
             dialogue->Load(dialogueName, targetId, targetId);
         }
         dialogue->LeaveState();
     } else {
         dialogue = &screen->GetOwnDialogue();
-        dialogue->Load(dialogueName, targetId, partnerId);
+        dialogue->Load(dialogueName, partnerId, targetId);
     }
     dialogue->speakerId = targetId;
     dialogue->partnerId = partnerId;
@@ -236,8 +236,9 @@ int ShowDialogueReplyMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 void ShowDialogueReplyMessage::Execute() {
     GameScreen* screen = ExecutingGameScreen();
     Dialogue* dialogue = screen != nullptr ? screen->GetDialogue() : nullptr;
-    if (dialogue != nullptr && stateIndex >= 0 && stateIndex < dialogue->GetStateCount()) {
-        dialogue->BuildStateText(stateIndex, replyIndex, colour, speakerName);
+    if (DialogueState* state = dialogue != nullptr ? dialogue->GetState(stateIndex) : nullptr;
+        state != nullptr) {
+        state->ShowChosenReply(replyIndex, static_cast<std::uint32_t>(colour), speakerName);
     }
 }
 

@@ -802,7 +802,7 @@ TEST_F(StatusTriggerTest, PositionConditions) {
     app.gameScreen = std::make_unique<GameScreen>(&app, 16);
     RunRows({{"IsDialogueObject without a dialogue", Trigger(0x40BC, 0, guard), 0}});
     app.gameScreen->dialogue = std::make_unique<Dialogue>();
-    app.gameScreen->dialogue->objectId = target->id;
+    app.gameScreen->dialogue->speakerId = target->id;
     RunRows({
         {"IsDialogueObject of the dialogue's object", Trigger(0x40BC, 0, guard), 1},
         {"IsDialogueObject of another object", Trigger(0x40BC, 0, diagonal), 0},

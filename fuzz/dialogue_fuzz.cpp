@@ -1,0 +1,79 @@
+// A dialogue file over arbitrary bytes, parsed with and without deferring
+// the compiles: a file the reader refuses leaves no states; one it takes
+// gives every state once in the trigger order, each transition's condition
+// compiles on demand, and clearing leaves nothing behind.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "actions/dialogue.h"
+#include "creatures/creature.h"
+#include "fuzz_application.h"
+#include "fuzz_support.h"
+#include "script_fuzz_lists.h"
+
+namespace {
+
+using namespace wf;
+
+// The partner and speaker: one creature of the process's world.
+std::int32_t Participant() {
+    static const std::int32_t id = [] {
+        Application* app = fuzz::NewCurrentHeadlessApplication();
+        auto* creature = new Creature;
+        creature->typeCode = ObjectTypeCode::Creature;
+        creature->displayName = "Fuzz";
+        std::int32_t added = NoObjectId;
+        if (app->world->objectTable.Add(&added, creature, -1) != ObjectTableResult::Ok) {
+            delete creature;
+            return NoObjectId;
+        }
+        creature->id = added;
+        return added;
+    }();
+    return id;
+}
+
+void CheckGraph(Dialogue& dialogue, bool accepted) {
+    if (!accepted) {
+        fuzz::Check(dialogue.states.empty() && dialogue.statesByTrigger.empty());
+        return;
+    }
+    fuzz::Check(dialogue.statesByTrigger.size() == dialogue.states.size());
+    fuzz::Check(std::is_sorted(
+        dialogue.statesByTrigger.begin(), dialogue.statesByTrigger.end(),
+        [](const DialogueState* a, const DialogueState* b) { return a->triggerIndex < b->triggerIndex; }));
+    for (std::size_t i = 0; i < dialogue.states.size(); ++i) {
+        DialogueState& state = *dialogue.states[i];
+        fuzz::Check(state.index == static_cast<std::int32_t>(i));
+        fuzz::Check(std::count(dialogue.statesByTrigger.begin(), dialogue.statesByTrigger.end(), &state) ==
+                    1);
+        static_cast<void>(state.CheckTrigger(nullptr));
+        for (const auto& transition : state.transitions) {
+            static_cast<void>(transition->CheckTrigger(nullptr));
+            fuzz::Check(!transition->Has(0x002) || transition->triggerPending == 0);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::SilenceReports();
+    const std::int32_t participant = Participant();
+    fuzz::UseScriptIdentifierLists();
+    const std::span<const std::uint8_t> bytes(data, size);
+    static const std::uint8_t none = 0;
+    const std::span<const std::uint8_t> image = size != 0 ? bytes : std::span<const std::uint8_t>(&none, 0);
+    for (const std::int32_t defer : {1, 0}) {
+        Dialogue dialogue;
+        const bool accepted = dialogue.Parse(image, participant, participant, ResourceName("DFUZZ"), defer);
+        CheckGraph(dialogue, accepted);
+        dialogue.Clear();
+        fuzz::Check(dialogue.states.empty() && dialogue.statesByTrigger.empty() && dialogue.name.IsEmpty());
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Compiling a dialogue's condition and action texts. While a dialogue loads,
+// the World's shared compiler serves (a compiler of its own when the World
+// has none); a text compiled later gets a compiler made for it. An error is
+// reported, and printed in the message area while the script-error option
+// (reportDialogueScriptErrors) is set; a condition whose compile reported an error never holds.
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scripts/script_compiler.h"
+
+namespace wf {
+
+class TriggerList;
+class ScriptResponse;
+
+// The defaults for a trigger or action index of none, and for an empty
+// state condition.
+inline constexpr std::string_view DefaultDialogueTriggerText = "True()\n";
+inline constexpr std::string_view DefaultDialogueActionText = "NoAction()\n";
+
+// The script-error option: while set, a dialogue's compile errors are also
+// printed in the message area.
+extern std::atomic<bool> reportDialogueScriptErrors;
+
+enum class DialogueText : std::uint8_t { StateTrigger, TransitionTrigger, Actions };
+
+class DialogueCompiler {
+public:
+    // While loading the named dialogue (the shared compiler).
+    explicit DialogueCompiler(std::string dialogueName);
+    // A later compile (a compiler of its own).
+    DialogueCompiler();
+
+    // Appends the compiled conditions; false when the compile reported an error.
+    bool CompileTriggers(DialogueText kind, std::string_view text, TriggerList& out);
+    // Assigns the compiled actions (what the compiler made, also after an
+    // error); false when the compile reported an error.
+    bool CompileActions(std::string_view text, ScriptResponse& out);
+
+private:
+    ScriptCompiler& Compiler();
+    bool Report(DialogueText kind);
+
+    std::string dialogueName_;
+    bool loading_ = false;
+    ScriptCompiler* shared_ = nullptr;
+    std::optional<ScriptCompiler> own_;
+};
+
+}  // namespace wf
