@@ -13,7 +13,6 @@
 #include "effect_kinds/death_notices.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_feedback.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "effect_kinds/effect_kind_constants.h"
-#include "effect_kinds/life_kind_constants.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_feedback.h"
 #include "life_kinds_fixture.h"
