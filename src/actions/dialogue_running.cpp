@@ -560,6 +560,9 @@ std::int32_t Dialogue::SwitchSpeaker(const ResourceName& nextName, Creature& spe
 
 void Dialogue::ReleaseParticipants() {
     const auto release = [](std::int32_t objectId, std::int16_t role) {
+        if (objectId == NoObjectId) {
+            return;
+        }
         auto message = std::make_unique<SetDialogueStateMessage>(objectId, objectId);
         message->on = 0;
         message->value = role;

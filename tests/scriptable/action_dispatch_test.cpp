@@ -320,9 +320,12 @@ TEST_F(DispatchTest, DialogueWithATargetQueuesAnIdleActionThere) {
     CountingScriptable* partner = Make();
     recorder.Clear();
     EXPECT_EQ(RunOn(partner, 133), ActionStatus::Done);
-    ASSERT_EQ(recorder.sent.size(), 1u);
-    EXPECT_EQ(recorder.sent[0].kind, 0);
+    // The engagement (kind 5) clears the target's queue, then the idle action.
+    ASSERT_EQ(recorder.sent.size(), 2u);
+    EXPECT_EQ(recorder.sent[0].kind, 5);
     EXPECT_EQ(recorder.sent[0].targetId, partner->id);
+    EXPECT_EQ(recorder.sent[1].kind, 0);
+    EXPECT_EQ(recorder.sent[1].targetId, partner->id);
 }
 
 TEST_F(DispatchTest, StandingEntries) {
