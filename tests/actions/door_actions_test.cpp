@@ -12,6 +12,7 @@
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
 #include "area_objects/polygon_region.h"
+#include "area_objects/tile_switch_object.h"
 #include "creatures/creature.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/text_door_store_messages.h"
@@ -219,6 +220,20 @@ TEST_F(DoorActionTest, TheLinkedRegionFollowsTheDoor) {
     // A name of the field's length fills it without a terminator.
     EXPECT_EQ(Run(*actor, link(std::string(40, 'R'))), ActionStatus::Done);
     EXPECT_EQ(std::string(door->linkedRegionName, sizeof door->linkedRegionName), std::string(32, 'R'));
+}
+
+TEST_F(DoorActionTest, ATileSwitchIsSwitchedAtMostOnceToTheWantedState) {
+    auto* actor = Place<PolygonRegion>(&area);
+    auto* tileSwitch = Place<TileSwitchObject>(&area);
+    ASSERT_NE(tileSwitch, nullptr);
+    tileSwitch->flags = TileSwitchFlag::SwitchOn;
+    EXPECT_EQ(Run(*actor, TargetAction(172, tileSwitch->id, 1)), ActionStatus::Done);
+    EXPECT_FALSE(tileSwitch->IsOn());
+    EXPECT_EQ(Run(*actor, TargetAction(172, tileSwitch->id, 1)), ActionStatus::Done);
+    EXPECT_FALSE(tileSwitch->IsOn());
+    EXPECT_EQ(Run(*actor, TargetAction(172, tileSwitch->id, 0)), ActionStatus::Done);
+    EXPECT_TRUE(tileSwitch->IsOn());
+    EXPECT_TRUE(posted.sent.empty());  // this peer only
 }
 
 TEST_F(DoorActionTest, FadesCarryTheirBytes) {

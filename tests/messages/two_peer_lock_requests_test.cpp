@@ -1,7 +1,8 @@
 // Host and client: a client's lock pick of the host's container and its
 // removal of a door's trap go to the host, which carries them out and sends
 // the new state to both peers; with a source the client does not own,
-// nothing changes anywhere.
+// nothing changes anywhere. A client's unlock action on the host's chest goes
+// there the same way.
 #include <gtest/gtest.h>
 
 #include "area_objects/door.h"
@@ -11,6 +12,7 @@
 #include "message_test_support.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
+#include "scripts/script_action.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
@@ -137,6 +139,37 @@ TEST_F(TwoPeerLockRequestsTest, WithASourceTheClientDoesNotOwnNothingChanges) {
     EXPECT_EQ(clientChest->flags & ContainerLockedFlag, ContainerLockedFlag);
     EXPECT_EQ(hostDoor->trapped, 1);
     EXPECT_EQ(clientDoor->trapped, 1);
+}
+
+}  // namespace
+}  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// The script actions of a client's creature on the host's chest: the lock
+// flags go to the host, which carries them out.
+class TwoPeerObjectActionsTest : public TwoPeerLockRequestsTest {
+protected:
+    ActionStatus RunOnClient(std::int16_t opcode, std::int32_t targetId) {
+        ActionStatus status = ActionStatus::Failed;
+        peers.On(Client, [&] {
+            clientOdo->currentAction = ScriptAction();
+            clientOdo->currentAction.opcode = opcode;
+            clientOdo->currentAction.firstObject.objectId = targetId;
+            clientOdo->actionTicks = 0;
+            status = clientOdo->ExecuteAction();
+        });
+        peers.Exchange(3);
+        return status;
+    }
+};
+
+TEST_F(TwoPeerObjectActionsTest, AClientsUnlockActionUnlocksTheHostsChestThere) {
+    GiveOdoToTheClient();
+    EXPECT_EQ(RunOnClient(196, clientChest->id), ActionStatus::Done);
+    EXPECT_EQ(hostChest->flags & ContainerLockedFlag, 0u);
+    EXPECT_EQ(clientChest->flags & ContainerLockedFlag, 0u);
 }
 
 }  // namespace

@@ -89,14 +89,20 @@ TEST_F(DispatchTest, DelegatedEntriesLookUpWithTheirFilter) {
     // A creature target reaches a creature-filtered method; a plain
     // scriptable one does not.
     Creature* creature = MakeCreature();
-    reports.Clear();
-    RunOn(creature, 197);
-    EXPECT_EQ(reports.CountMentioning("MoveTargetToArea: opcode 197, target " + std::to_string(creature->id)),
-              1u);
+    const auto moveToArea = [this](AreaObject* target) {
+        actor->currentAction = ActionOf(197);
+        actor->currentAction.firstObject.objectId = target->id;
+        actor->currentAction.firstString = "AR0200";
+        return actor->ExecuteAction();
+    };
+    recorder.Clear();
+    EXPECT_EQ(moveToArea(creature), ActionStatus::Done);
+    ASSERT_EQ(recorder.CountKind(72), 1u);
+    EXPECT_EQ(recorder.sent.back().targetId, creature->id);
     CountingScriptable* other = Make();
-    reports.Clear();
-    RunOn(other, 197);
-    EXPECT_EQ(reports.CountMentioning("MoveTargetToArea: opcode 197, target -1"), 1u);
+    recorder.Clear();
+    EXPECT_EQ(moveToArea(other), ActionStatus::Failed);
+    EXPECT_EQ(recorder.CountKind(72), 0u);
     // A scriptable target reaches the trigger of 16.
     recorder.Clear();
     EXPECT_EQ(RunOn(other, 16), ActionStatus::Done);
