@@ -7,6 +7,10 @@
 // 15 ticks a second (6.7 ms), the share is the difference of the two runs' times over 6,667 us; no allocation
 // in a pass once warm ("allocations_per_tick").
 //
+// BM_FormChangePass: one pass of the first issue's typical creature under a
+// complete form change (the form read from its creature file once, kept by
+// name). Goal: under 1 ms.
+//
 // BM_CheckApplyProtected: Effect::CheckApply of an effect that passes 20
 // protections of its target; BM_CheckApplyUnprotected the same admission
 // on a creature without protections.
@@ -18,11 +22,18 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "core/application.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_list.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "resources/resource_factory.h"
+#include "support/creature_file_builder.h"
 #include "support/effect_kind_builders.h"
+#include "support/resource_folder_builder.h"
+#include "support/test_application.h"
 
 namespace {
 
@@ -189,5 +200,34 @@ void BM_CheckApplyUnprotected(benchmark::State& state) {
     RunAdmission(state, false);
 }
 BENCHMARK(BM_CheckApplyUnprotected);
+
+}  // namespace
+
+namespace {
+
+void BM_FormChangePass(benchmark::State& state) {
+    wf::SetReportsToStandardError(false);
+    wf::test::TestApplication testApp;
+    wf::Application& app = testApp.App();
+    wf::ResourceFactory::Install(app.resourceManager);
+    wf::SetActiveResourceManager(&app.resourceManager);
+    wf::test::ResourceFolderBuilder folder;
+    app.resourceManager.AddFolder(folder.Path(), 0);
+    folder.Write("WOLF", wf::ResourceType::Cre, wf::test::WriteCreatureFile(wf::test::CreatureFileSpec{}));
+    app.resourceManager.GetIndex().Refresh();
+    wf::Creature creature;
+    creature.identity.allegiance = 2;
+    creature.animation = wf::test::MakeTestAnimation(1, 1);
+    GiveTypicalEffects(creature);
+    creature.GetTimedEffects().AddTail(EffectBodyBuilder(135).Timing(Equipped).Resource("WOLF").Make());
+    for (int warm = 0; warm < 3; ++warm) {
+        static_cast<void>(wf::test::RunEffectPass(creature));
+    }
+    for (auto _ : state) {
+        static_cast<void>(wf::test::RunEffectPass(creature));
+    }
+    wf::SetReportsToStandardError(true);
+}
+BENCHMARK(BM_FormChangePass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -796,8 +796,7 @@ public:
     ActionEntryList specialChoices;
     // Lists of entries (null when the kind has none to give).
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildAbilityList(std::int32_t listKind, std::int32_t flag);
-    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index,
-                                                                       std::int32_t listKind,
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index, std::int32_t listKind,
                                                                        std::int32_t arg3);
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSpecialChoiceList();
     void GetGroup1SlotEntry(std::int32_t slot, ActionSlotEntry& out);

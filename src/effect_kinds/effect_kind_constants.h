@@ -416,6 +416,25 @@ inline constexpr std::string_view FormUndoName = "FORMUNDO";
 inline constexpr std::string_view FormCastingLists[2] = {"FORMCST0", "FORMCST1"};
 inline constexpr std::int16_t FormChangeSequence = 7;
 
+// Casting blocks: the casting list of each type, and the feedback of the
+// first two types for a party member of their classes.
+inline constexpr std::string_view CastingTypeLists[3] = {"CASTBLK0", "CASTBLK1", "CASTBLK2"};
+inline constexpr std::uint8_t CastingType0Classes[3] = {1, 7, 13};
+inline constexpr std::uint8_t CastingType1Classes[4] = {2, 6, 8, 11};
+inline constexpr std::int32_t CastingType0Feedback = 30;
+inline constexpr std::int32_t CastingType1Feedback = 31;
+// The actions kinds 146 and 148 give: a spell at an object, at a point.
+inline constexpr std::int16_t CastAtObjectAction = 113;
+inline constexpr std::int16_t CastAtPointAction = 114;
+// Spell learning: the kit word of no specialist, and the chance a spell of
+// the specialist's school gains (one of another school loses it).
+inline constexpr std::uint32_t NoSpecialistKit = 0x4000;
+inline constexpr std::int32_t SchoolChanceBonus = 15;
+// The resource type a movie of kind 152 has.
+inline constexpr std::uint16_t MovieResourceType = 2;
+// The settled state bit that keeps kind 138 from setting a sequence.
+inline constexpr std::uint32_t NoSequenceStateBit = 0x800;
+
 // The buttons and casting types.
 inline constexpr std::size_t ButtonCount = 14;
 inline constexpr std::size_t CastingTypeCount = 3;

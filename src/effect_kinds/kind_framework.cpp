@@ -300,14 +300,14 @@ int ApplyStateBit(Effect& effect, Creature& target, std::uint32_t bits) {
     return 1;
 }
 
-void RemoveFromBothLists(Creature& target, std::uint16_t opcode, std::int32_t param2Filter,
-                         bool equippedFirst) {
+void RemoveFromBothLists(Creature& target, std::uint16_t opcode, std::int32_t param2Filter, bool equippedFirst,
+                         const ResourceName& nameFilter) {
     EffectList& timed = target.GetTimedEffects();
     EffectList& equipped = target.GetEquippedEffects();
     EffectList& first = equippedFirst ? equipped : timed;
     EffectList& second = equippedFirst ? timed : equipped;
-    first.RemoveByOpcode(target, opcode, first.GetCursor(), param2Filter, ResourceName());
-    second.RemoveByOpcode(target, opcode, second.GetCursor(), param2Filter, ResourceName());
+    first.RemoveByOpcode(target, opcode, first.GetCursor(), param2Filter, nameFilter);
+    second.RemoveByOpcode(target, opcode, second.GetCursor(), param2Filter, nameFilter);
 }
 
 int ApplyCure(Effect& effect, Creature& target, std::uint32_t bits,

@@ -155,7 +155,7 @@ int ApplyCure(Effect& effect, Creature& target, std::uint32_t bits,
 // Removes the effects of the opcode from both lists (the running effect
 // stays), the timed list first unless equippedFirst.
 void RemoveFromBothLists(Creature& target, std::uint16_t opcode, std::int32_t param2Filter = -1,
-                         bool equippedFirst = false);
+                         bool equippedFirst = false, const ResourceName& nameFilter = ResourceName());
 
 // The dice amount: param1 plus diceCount rolls of (RollDie(diceSides,
 // modifier) + 1), at most 1,000 dice, summed in 64 bits and saturated into

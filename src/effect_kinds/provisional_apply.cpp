@@ -33,20 +33,8 @@ int ApplyNothing(const Effect& effect) {
 // clang-format off
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
     X(136) \
-    X(138) \
-    X(139) \
     X(140) \
     X(141) \
-    X(142) \
-    X(144) \
-    X(145) \
-    X(146) \
-    X(147) \
-    X(148) \
-    X(149) \
-    X(150) \
-    X(152) \
-    X(159) \
     X(166) \
     X(168) \
     X(169) \
@@ -128,7 +116,6 @@ int ApplyNothing(const Effect& effect) {
     X(276) \
     X(277) \
     X(278) \
-    X(279) \
     X(280) \
     X(281) \
     X(282) \

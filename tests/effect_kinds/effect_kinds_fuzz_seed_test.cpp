@@ -68,12 +68,45 @@ TEST(EffectKindsFuzzSeeds, TheCommittedSeedsAreWhatTheBuildersMake) {
     Append(bodies, EffectBodyBuilder(134).Body());
     Append(bodies, EffectBodyBuilder(13).Param2(32).Body());
 
+    // The bonuses that do not stack, markers, buttons, display and the kinds
+    // that take a creature out of play, in seeds of at most 16 records.
+    std::vector<std::uint8_t> bonuses = Header(0, 3);
+    for (const std::uint16_t opcode : {128, 130, 131, 132, 133, 137, 138, 139, 142, 144, 145, 149, 150}) {
+        Append(bonuses, Record(opcode, 3, 2, 0, 30));
+    }
+    Append(bonuses, Record(129, 0x1FF, 0, 0, 30));
+    Append(bonuses, Record(128, 0, 0, 1, 0));
+    Append(bonuses, Record(279, 0, 2, 0, 30));
+    std::vector<std::uint8_t> markers = Header(2, 3);
+    for (const std::uint16_t opcode :
+         {153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 209, 210, 211}) {
+        Append(markers, Record(opcode, 3, 2, 0, 30));
+    }
+    std::vector<std::uint8_t> maze = Header(0, 4);
+    Append(maze, Record(213, 0, 0, 0, 30));
+    Append(maze, Record(212, 0, 0, 0, 0));
+
+    std::vector<std::uint8_t> changeBodies = Header(1, 3);
+    Append(changeBodies, EffectBodyBuilder(135).Resource("WOLF").Duration(30).Body());
+    Append(changeBodies, EffectBodyBuilder(135).Param2(1).Resource("FORMUNDO").Body());
+    Append(changeBodies, EffectBodyBuilder(151).Param2(2).Resource("NEWONE").Body());
+    Append(changeBodies, EffectBodyBuilder(192).TargetPoint({200, 100}).Body());
+    Append(changeBodies, EffectBodyBuilder(195).Param1(-3).Timing(9).Body());
+    Append(changeBodies, EffectBodyBuilder(146).Param2(1).Resource("SPELLA").Body());
+    Append(changeBodies, EffectBodyBuilder(147).Resource("LEARNME").Body());
+    Append(changeBodies, EffectBodyBuilder(148).Resource("SPELLA").TargetPoint({64, 48}).Body());
+    Append(changeBodies, EffectBodyBuilder(152).Resource("MOVIE").Body());
+
     CheckFuzzSeeds(WF_FUZZ_CORPUS_FOLDER, "effect_kinds",
                    {
                        {"blows.bin", blows},
                        {"over_time.bin", overTime},
                        {"items.bin", items},
                        {"bodies.bin", bodies},
+                       {"bonuses.bin", bonuses},
+                       {"markers.bin", markers},
+                       {"maze.bin", maze},
+                       {"change_bodies.bin", changeBodies},
                    });
 }
 
