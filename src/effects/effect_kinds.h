@@ -29,14 +29,16 @@ constexpr bool EffectKindHasEmptyConstruction(int classNumber) {
 // The kinds with a once-only step when they take hold (run from OnStart).
 constexpr bool EffectKindHasAdmissionMember(int classNumber) {
     return classNumber == 5 || classNumber == 13 || classNumber == 20 || classNumber == 25 ||
-           classNumber == 53 || classNumber == 66 || classNumber == 78;
+           classNumber == 53 || classNumber == 66 || classNumber == 78 ||
+           /* level loss */ classNumber == 216;
 }
 
 // The kinds that post a feedback line of their own, or none, in place of the
 // opcode's line.
 constexpr bool EffectKindHasFeedbackMember(int classNumber) {
     return classNumber == 3 || classNumber == 5 || classNumber == 12 || classNumber == 13 ||
-           classNumber == 18 || classNumber == 67;
+           classNumber == 18 || classNumber == 67 ||
+           /* hold by identity */ classNumber == 175;
 }
 
 // The kinds with a saving throw of their own (SaveMember, which may call the
@@ -48,7 +50,8 @@ constexpr bool EffectKindHasSaveMember(int classNumber) {
 // The kinds with a step of their own when they leave a list.
 constexpr bool EffectKindHasRemovalMember(int classNumber) {
     return classNumber == 8 || classNumber == 53 || classNumber == 71 || classNumber == 200 ||
-           classNumber == 201;
+           classNumber == 201 ||
+           /* effect file, sleep, layers */ classNumber == 177 || classNumber == 217 || classNumber == 218;
 }
 
 // What every kind class shares: its constructors, its Clone and its answer
