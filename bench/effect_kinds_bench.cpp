@@ -11,6 +11,10 @@
 // complete form change (the form read from its creature file once, kept by
 // name). Goal: under 1 ms.
 //
+// BM_PassUnderLevelLoss: one pass of a creature carrying the typical
+// effects and a loss of five levels, in a world with its rule tables.
+// Goal: under 1 ms a pass; "allocations_per_pass" once warm.
+//
 // BM_CheckApplyProtected: Effect::CheckApply of an effect that passes 20
 // protections of its target; BM_CheckApplyUnprotected the same admission
 // on a creature without protections.
@@ -154,6 +158,39 @@ void BM_TickWithTypicalEffects(benchmark::State& state) {
     RunTicks(state, true);
 }
 BENCHMARK(BM_TickWithTypicalEffects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- Level loss.
+void BM_PassUnderLevelLoss(benchmark::State& state) {
+    wf::SetReportsToStandardError(false);
+    wf::test::TestApplication app;
+    wf::Creature* creature = wf::test::EffectCreatureBuilder()
+                                 .RecordByte(556, 12)
+                                 .HitPoints(80, 80)
+                                 .Identity(2, 1)
+                                 .Animation()
+                                 .Build(app.GetWorld());
+    if (creature == nullptr) {
+        state.SkipWithError("the creature was not registered");
+        return;
+    }
+    GiveTypicalEffects(*creature);
+    creature->AddEffect(EffectBodyBuilder(216).Param1(5).Timing(wf::EffectTiming::Held).Make(),
+                        wf::TimedEffectListSelector, 1, 1);
+    for (int warm = 0; warm < 3; ++warm) {
+        static_cast<void>(wf::test::RunEffectPass(*creature));
+    }
+    std::uint64_t allocations = 0;
+    std::uint64_t passes = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = wf::bench::AllocationCount();
+        static_cast<void>(wf::test::RunEffectPass(*creature));
+        allocations += wf::bench::AllocationCount() - before;
+        ++passes;
+    }
+    state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
+    wf::SetReportsToStandardError(true);
+}
+BENCHMARK(BM_PassUnderLevelLoss)->Unit(benchmark::kMicrosecond);
 
 // ---- Admission.
 void GiveTwentyProtections(wf::Creature& creature) {

@@ -22,6 +22,7 @@
 #include "actions/dialogue.h"
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
+#include "creatures/ability_button_entry.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_record.h"
 #include "effects/effect_list.h"
@@ -1041,6 +1042,32 @@ public:
     // select it, and its state goes to the peers.
     void UpdateAfterCompanionJoin();
     // ---- End of the button, spell, imprisonment and familiar block.
+    // ---- What the spell-name, overlay, ability-list and level-loss effect
+    // kinds use of the creature (creature_spell_names.cpp).
+    // Adds an innate ability of the spell to the known spells (flag unused).
+    void AddInnateAbility(const ResourceName& spell, std::int32_t flag);
+    // Removes every known spell of the name.
+    void RemoveSpellByName(const ResourceName& spell);
+    // The known spell at the index of the spell level index 0..8, or null
+    // past the last. The creature keeps its known spells in one list, the
+    // first level index's; the other levels answer none.
+    [[nodiscard]] const ResourceName* GetKnownSpell(std::int32_t levelIndex, std::int32_t index) const;
+    // Plays the overlay animation of the two codes (the drawing side shows
+    // the last one given); the count tells how often one was started.
+    void PlayOverlayAnimation(std::uint8_t firstCode, std::uint8_t secondCode, std::uint8_t flags);
+    std::array<std::uint8_t, 3> overlayAnimation{};
+    std::uint32_t overlayAnimationStarts = 0;
+    // Plays the named visual on the creature (the drawing side shows it
+    // over the creature while the name is kept).
+    void PlayAttachedVisual(const ResourceName& name);
+    ResourceName attachedVisual;
+    // The list of castable abilities an effect gave the creature (action
+    // bar layout 111); none until the first such effect.
+    std::unique_ptr<std::vector<std::unique_ptr<AbilityButtonEntry>>> specialAbilityList;
+    // Non-zero: level loss waits (the effect neither applies nor leaves).
+    std::uint8_t levelLossBlock = 0;
+    std::uint16_t harmImmunity = 0;
+    // ---- End of the spell-name and level-loss block.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -120,16 +120,6 @@ std::int16_t FacingTowardCause(const Effect& effect, Creature& target) {
     return target.GetDirectionTo(source.Object()->position);
 }
 
-// A death effect from this effect (same source, source point and target
-// point) of the form, added to the creature.
-void AddDeathEffect(const Effect& effect, Creature& target, std::int32_t form) {
-    EffectRecord record;
-    InitEffectRecord(record, DeathOpcode);
-    record.Write<std::int32_t>(EffectRecordField::Param2, form);
-    AddEffectToCreature(
-        target, CreateEffect(record, effect.GetSourcePoint(), effect.sourceId, effect.GetTargetPoint(), -1));
-}
-
 // The form of death of the blow's type at the hit points after it.
 std::int32_t FormOfDeath(std::uint32_t type, std::int16_t hitPoints) {
     const DamageTypeRow* row = FindDamageType(type);
@@ -272,6 +262,14 @@ void SendLowHealthCue(Creature& target, std::int64_t before) {
 }
 
 }  // namespace
+
+void AddDeathEffect(const Effect& effect, Creature& target, std::int32_t form) {
+    EffectRecord record;
+    InitEffectRecord(record, DeathOpcode);
+    record.Write<std::int32_t>(EffectRecordField::Param2, form);
+    AddEffectToCreature(
+        target, CreateEffect(record, effect.GetSourcePoint(), effect.sourceId, effect.GetTargetPoint(), -1));
+}
 
 void PlayDamageSound(Effect& effect, std::uint32_t damageType, Creature& creature) {
     std::string name;

@@ -3,6 +3,7 @@
 // derived-block offsets, icons, text ids, sequence codes and the other fixed
 // values of the kinds, family by family. One place, so that the kinds and
 // their tests agree.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -439,5 +440,76 @@ inline constexpr std::uint32_t NoSequenceStateBit = 0x800;
 inline constexpr std::size_t ButtonCount = 14;
 inline constexpr std::size_t CastingTypeCount = 3;
 }  // namespace CreatureChangeKinds
+// ---- The kinds of the statistic, hold, effect-file, variable, ability,
+// level-loss, group-block, trigger and timer opcodes (166 to 235).
+namespace DerivedOffset {
+inline constexpr std::uint16_t ExtraResistance = 38;
+inline constexpr std::uint16_t PercentRating1 = 52;
+inline constexpr std::uint16_t Opcode169Value = 188;
+inline constexpr std::uint16_t ResistDamageBit5 = 192;
+inline constexpr std::uint16_t Opcode184Value = 194;
+inline constexpr std::uint16_t AbsorbLayers = 238;
+inline constexpr std::uint16_t IndexedValues = 242;
+}  // namespace DerivedOffset
+// The indexed values' param2 range (value i at IndexedValues + 4 x i).
+inline constexpr std::uint32_t FirstIndexedValue = 89;
+inline constexpr std::uint32_t LastIndexedValue = 134;
+namespace Icon {
+inline constexpr std::int32_t HeldByIdentity = 13;
+inline constexpr std::int32_t LevelLoss = 53;
+inline constexpr std::int32_t GroupBlock = 73;
+inline constexpr std::int32_t TriggeredEffect = 75;
+inline constexpr std::int32_t AbsorbLayers = 80;
+}  // namespace Icon
+namespace TextId {
+inline constexpr std::int32_t HeldByIdentity = 14102;
+// The value of a spell's name block for a creature on the party's side.
+inline constexpr std::int32_t SpellNameBlocked = 32876;
+}  // namespace TextId
+// The colour pulse of the identity hold and of the flag glow (colour in
+// param1, speed in the high half of param2).
+inline constexpr std::uint32_t HoldPulseColour = 0x5DC6ED00;
+inline constexpr std::uint32_t HoldPulseSpeed = 0x2D0000;
+inline constexpr std::uint32_t FlagGlowColour = 0xFF00;
+inline constexpr std::uint32_t FlagGlowSpeed = 0x1E0000;
+// The two code tables of the overlay animations (first codes, second codes).
+inline constexpr std::array<std::uint8_t, 7> OverlayCodesA = {1, 2, 3, 4, 5, 6, 7};
+inline constexpr std::array<std::uint8_t, 5> OverlayCodesB = {8, 9, 10, 11, 12};
+inline constexpr std::uint8_t OverlayAnimationFlag = 0x80;
+// Effects applied from effect files nest at most this deep (a file that
+// names itself stops here).
+inline constexpr int DeepestEffectFileNesting = 4;
+// The table name that leaves the creature's ability list as it is.
+inline constexpr std::string_view NoAbilityTable = "NONE";
+// Level loss: the creature it never touches, the skill ceiling, the kit
+// bits of the two smaller skill shares, the class whose levels carry the
+// skills, and the forms of the deaths it gives.
+inline constexpr std::string_view LevelLossExemptName = "NOLVLOSS";
+inline constexpr std::int32_t SkillCeiling = 255;
+inline constexpr std::uint32_t SmallSkillShareKit = 0x80000;
+inline constexpr std::uint32_t SmallerSkillShareKit = 0x40000;
+inline constexpr std::uint8_t SkillClass = 4;
+inline constexpr std::uint8_t LevelLossKillForm = 64;
+inline constexpr std::uint8_t LevelLossDeathForm = 4;
+// The sounds of the sleep below a hit point threshold and of the absorbing
+// layers when they end, and of the flag glow.
+inline constexpr std::string_view ThresholdSleepEndSound = "EFF_E217";
+inline constexpr std::string_view AbsorbLayersEndSound = "EFF_E218";
+inline constexpr std::string_view FlagGlowSound = "EFF_M225";
+inline constexpr std::uint32_t AbsorbLayerColour = 0x1E;
+// The hit points below which kind 217 puts the creature to sleep, and the
+// sleep's seconds.
+inline constexpr std::int32_t ThresholdSleepHitPoints = 20;
+inline constexpr std::uint32_t ThresholdSleepSeconds = 5 * 6;
+// The item slot whose item the group removals take off when they removed an
+// opcode-112 effect.
+inline constexpr std::int16_t GroupRemovalItemSlot = 34;
+// The trigger id of a triggered effect entry whose row has none, the title
+// of the party slot screen, and the allegiance above which a spell's name
+// block refuses nothing.
+inline constexpr std::int16_t DefaultEffectTrigger = 0;
+inline constexpr std::string_view PartySlotTitle = "";
+inline constexpr std::uint8_t AllegianceAllyLimit = 30;
+// ---- End of the kinds of 166 to 235.
 
 }  // namespace wf::EffectKindConstants

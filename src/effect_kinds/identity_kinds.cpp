@@ -7,6 +7,7 @@
 
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
+#include "effect_kinds/identity_filter.h"
 #include "effect_kinds/kind_framework.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_feedback.h"
@@ -21,79 +22,6 @@ namespace {
 
 namespace B = EffectBodyField;
 namespace C = EffectKindConstants;
-
-// The byte of the identity that the filter kinds' param2 2..8 chooses.
-enum class FilterByte : std::uint32_t {
-    Allegiance = 2,
-    General = 3,
-    Race = 4,
-    Class = 5,
-    FurtherIdentity1 = 6,
-    FurtherIdentity2 = 7,
-    Alignment = 8,
-};
-
-bool IsFilterSelector(std::uint32_t param2) {
-    return param2 >= static_cast<std::uint32_t>(FilterByte::Allegiance) &&
-           param2 <= static_cast<std::uint32_t>(FilterByte::Alignment);
-}
-
-// The class a filter compares: a two-class creature whose second class is
-// denied counts as its first.
-std::uint8_t FilterClassOf(const ObjectSpecifier& identity) {
-    std::uint8_t first = 0;
-    std::uint8_t second = 0;
-    identity.GetClassPair(first, second);
-    if (first != second && !identity.HasClass(second, true)) {
-        return first;
-    }
-    return identity.GetClass();
-}
-
-std::uint8_t FilterByteOf(const ObjectSpecifier& identity, std::uint32_t selector) {
-    switch (static_cast<FilterByte>(selector)) {
-        case FilterByte::Allegiance:
-            return identity.allegiance;
-        case FilterByte::General:
-            return identity.general;
-        case FilterByte::Race:
-            return identity.race;
-        case FilterByte::Class:
-            return FilterClassOf(identity);
-        case FilterByte::FurtherIdentity1:
-            return identity.subtypeCode;
-        case FilterByte::FurtherIdentity2:
-            return identity.categoryCode;
-        case FilterByte::Alignment:
-            return identity.alignment;
-    }
-    return 0;
-}
-
-// The plain comparison: the byte equals the whole param1, or param1 is 0.
-bool PlainMatch(const ObjectSpecifier& identity, std::uint32_t selector, std::int32_t wanted) {
-    return wanted == 0 || static_cast<std::int32_t>(FilterByteOf(identity, selector)) == wanted;
-}
-
-// The alignment's nibble rule: 1..3 name the low nibble, 16, 32 and 48 the
-// high nibble.
-bool NibbleMatch(std::uint8_t alignment, std::int32_t wanted) {
-    if (wanted >= 1 && wanted <= 3) {
-        return (alignment & 0x0F) == wanted;
-    }
-    if (wanted == 16 || wanted == 32 || wanted == 48) {
-        return (alignment >> 4) == wanted / 16;
-    }
-    return false;
-}
-
-bool FilterMatches(const ObjectSpecifier& identity, std::uint32_t selector, std::int32_t wanted) {
-    if (PlainMatch(identity, selector, wanted)) {
-        return true;
-    }
-    return selector == static_cast<std::uint32_t>(FilterByte::Alignment) &&
-           NibbleMatch(identity.alignment, wanted);
-}
 
 std::uint8_t InvertAlignment(std::uint8_t alignment) {
     switch (alignment) {
@@ -204,7 +132,7 @@ int EffectKind72::Apply(Creature& target) {
 int EffectKind65::Apply(Creature& target) {
     const std::uint32_t selector = Param2Of(*this);
     finished = 1;
-    if (IsFilterSelector(selector) && FilterMatches(*target.GetIdentity(), selector, Param1Of(*this))) {
+    if (FilterMatches(*target.GetIdentity(), selector, Param1Of(*this))) {
         if (std::unique_ptr<Effect> death = MakeDeathEffect(*this)) {
             target.AddEffect(std::move(death), TimedEffectListSelector, 1, 1);
         }
@@ -216,32 +144,7 @@ int EffectKind99::Apply(Creature& target) {
     ObjectSpecifier filter;
     filter.objectId = -1;
     const std::uint32_t selector = Param2Of(*this);
-    const auto value = static_cast<std::uint8_t>(Param1Of(*this) & 0xFF);
-    switch (static_cast<FilterByte>(selector)) {
-        case FilterByte::Allegiance:
-            filter.allegiance = value;
-            break;
-        case FilterByte::General:
-            filter.general = value;
-            break;
-        case FilterByte::Race:
-            filter.race = value;
-            break;
-        case FilterByte::Class:
-            filter.classCode = value;
-            break;
-        case FilterByte::FurtherIdentity1:
-            filter.subtypeCode = value;
-            break;
-        case FilterByte::FurtherIdentity2:
-            filter.categoryCode = value;
-            break;
-        case FilterByte::Alignment:
-            filter.alignment = value;
-            break;
-        default:
-            break;
-    }
+    SetFilterByte(filter, selector, static_cast<std::uint8_t>(Param1Of(*this) & 0xFF));
     AddKeptEntry(kept.entry, target.currentStats.targetFilters, filter);
     return 1;
 }

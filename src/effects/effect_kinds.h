@@ -31,15 +31,16 @@ constexpr bool EffectKindHasEmptyConstruction(int classNumber) {
 constexpr bool EffectKindHasAdmissionMember(int classNumber) {
     return classNumber == 5 || classNumber == 13 || classNumber == 20 || classNumber == 25 ||
            classNumber == 53 || classNumber == 66 || classNumber == 78 ||
-           // The maze's time.
-           classNumber == 213;
+           // The maze's time, the level loss.
+           classNumber == 213 || classNumber == 216;
 }
 
 // The kinds that post a feedback line of their own, or none, in place of the
 // opcode's line.
 constexpr bool EffectKindHasFeedbackMember(int classNumber) {
     return classNumber == 3 || classNumber == 5 || classNumber == 12 || classNumber == 13 ||
-           classNumber == 18 || classNumber == 67;
+           classNumber == 18 || classNumber == 67 ||
+           /* hold by identity */ classNumber == 175;
 }
 
 // The kinds with a saving throw of their own (SaveMember, which may call the
@@ -52,8 +53,10 @@ constexpr bool EffectKindHasSaveMember(int classNumber) {
 constexpr bool EffectKindHasRemovalMember(int classNumber) {
     return classNumber == 8 || classNumber == 53 || classNumber == 71 || classNumber == 200 ||
            classNumber == 201 ||
-           // The form change, the end sounds of stun and maze.
-           classNumber == 135 || classNumber == 210 || classNumber == 213;
+           // The form change, the end sounds of stun and maze, the effect
+           // file, the sleep and the layers.
+           classNumber == 135 || classNumber == 210 || classNumber == 213 || classNumber == 177 ||
+           classNumber == 217 || classNumber == 218;
 }
 
 class ObjectSpecifier;

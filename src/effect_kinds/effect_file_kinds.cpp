@@ -1,0 +1,264 @@
+// The kinds of opcodes 177 to 187: the effect of an effect file applied to
+// the creatures that match an identity filter, the entries of the lists
+// that other rules of the creature consult, a statistic field, the move
+// into another area and the creature's own variable.
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "area/area.h"
+#include "creatures/creature.h"
+#include "effect_kinds/effect_kind_constants.h"
+#include "effect_kinds/identity_filter.h"
+#include "effect_kinds/kind_framework.h"
+#include "effects/attached_effect.h"
+#include "effects/effect_file_ref.h"
+#include "effects/effect_kinds.h"
+#include "engine/name_check.h"
+#include "messages/script_trigger_variable_messages.h"
+#include "resources/variable_table.h"
+#include "scriptable/scriptable_services.h"
+
+namespace wf {
+
+namespace {
+
+namespace B = EffectBodyField;
+namespace C = EffectKindConstants;
+namespace D = EffectKindConstants::DerivedOffset;
+
+constexpr std::size_t AdmissionMark = B::KindValues;
+constexpr std::size_t RealValueField = B::KindValues + 4;
+
+// How deep effect files are applied within one another at this moment (the
+// game thread's own count).
+thread_local int effectFileNesting = 0;
+
+class EffectFileNesting {
+public:
+    EffectFileNesting() { ++effectFileNesting; }
+    ~EffectFileNesting() { --effectFileNesting; }
+    EffectFileNesting(const EffectFileNesting&) = delete;
+    EffectFileNesting& operator=(const EffectFileNesting&) = delete;
+};
+
+// The effect of the effect file of that name, or null (no name, a name that
+// cannot name a resource, no such file, or a file without an effect).
+std::unique_ptr<Effect> EffectOfFile(const ResourceName& name) {
+    if (name.IsEmpty() || !IsSafeResourceName(name.View())) {
+        return nullptr;
+    }
+    EffectFileRef file(name);
+    return file.CreateEffect();
+}
+
+bool EffectFileMatches(const Effect& effect, Creature& target) {
+    const std::uint32_t selector = Param2Of(effect);
+    const std::int32_t param1 = Param1Of(effect);
+    const auto wanted = static_cast<std::uint8_t>(param1 & 0xFF);
+    const ObjectSpecifier& identity = *target.GetIdentity();
+    if (selector == static_cast<std::uint32_t>(FilterByte::Allegiance)) {
+        ObjectSpecifier filter;
+        filter.objectId = -1;
+        filter.allegiance = wanted;
+        return identity.Match(filter, false, false, false);
+    }
+    // The low byte of param1 is compared; a param1 of 0 takes any value.
+    if (param1 != 0 && wanted == 0) {
+        return IsFilterSelector(selector) && FilterByteOf(identity, selector) == 0;
+    }
+    return FilterMatches(identity, selector, param1 == 0 ? 0 : wanted);
+}
+
+ObjectSpecifier SpecifierOfEffect(const Effect& effect) {
+    ObjectSpecifier record = ObjectSpecifier::DefaultIdentity;
+    SetFilterByte(record, Param2Of(effect), static_cast<std::uint8_t>(Param1Of(effect) & 0xFF));
+    return record;
+}
+
+NamedValue NamedEntryOf(const ResourceName& name, std::int32_t value, std::unique_ptr<Effect> effect) {
+    NamedValue entry;
+    entry.name = MakeEightByteName(name.View());
+    entry.value = value;
+    if (effect != nullptr) {
+        entry.attachedObject = std::make_unique<AttachedEffect>(std::move(effect));
+    }
+    return entry;
+}
+
+KeyedValue KeyedEntryOf(std::int32_t key, std::int32_t value, std::unique_ptr<Effect> effect) {
+    KeyedValue entry;
+    entry.key = key;
+    entry.value = value;
+    if (effect != nullptr) {
+        entry.attachedObject = std::make_unique<AttachedEffect>(std::move(effect));
+    }
+    return entry;
+}
+
+template <typename List, typename Entry>
+void Append(List& list, Entry&& entry) {
+    list.AddTail(std::make_unique<std::remove_cvref_t<Entry>>(std::forward<Entry>(entry)));
+}
+
+// The variable an opcode-187 effect carries: the fields VariableTable's
+// ToEffects writes (24 text characters, the real value as a whole number).
+VariableEntry VariableOfEffect(const Effect& effect) {
+    VariableEntry entry;
+    const auto* name = reinterpret_cast<const char*>(effect.body.bytes.data() + B::KindData);
+    entry.SetName(std::string_view(name, strnlen(name, VariableEntry::NameLength)));
+    entry.short1 = static_cast<std::uint16_t>(effect.body.Read<std::uint32_t>(B::Flags) & 0xFFFF);
+    entry.short2 = static_cast<std::uint16_t>(effect.body.Read<std::uint32_t>(B::KindValues) & 0xFFFF);
+    entry.value2 = effect.body.Read<std::int32_t>(B::Param2);
+    entry.value = effect.body.Read<std::int32_t>(B::Param1);
+    entry.SetRealValue(static_cast<double>(effect.body.Read<std::int32_t>(RealValueField)));
+    std::string text;
+    for (const std::size_t field : {B::Resource, B::Resource2, B::Resource3}) {
+        text += effect.body.ReadName(field).View();
+    }
+    entry.SetText(text);
+    return entry;
+}
+
+}  // namespace
+
+int EffectKind177::Apply(Creature& target) {
+    if (!EffectFileMatches(*this, target)) {
+        finished = 1;
+        return 1;
+    }
+    if (effectFileNesting >= C::DeepestEffectFileNesting) {
+        ReportWarning(__LINE__, __FILE__, "effectFileNesting < DeepestEffectFileNesting",
+                      "effect 177: effect files nest too deep; the innermost is not applied");
+        finished = 1;
+        return 1;
+    }
+    std::unique_ptr<Effect> fileEffect = EffectOfFile(body.ReadName(B::Resource));
+    if (fileEffect == nullptr) {
+        return 1;
+    }
+    fileEffect->SetSourcePoint(GetSourcePoint());
+    fileEffect->sourceId = sourceId;
+    fileEffect->ownerId = ownerId;
+    fileEffect->SetTargetPoint(GetTargetPoint());
+    fileEffect->SetDuration(GetDuration());
+    fileEffect->SetTiming(GetTiming() & 0xFFFF);
+    fileEffect->body.Write<std::uint32_t>(B::FileFlag, body.Read<std::uint32_t>(B::FileFlag));
+    if (body.Read<std::int32_t>(AdmissionMark) == 0) {
+        std::uint8_t* rolls = target.rollBytes.data();
+        if (fileEffect->CheckApply(target, &rolls[0], &rolls[1], &rolls[2], &rolls[3], &rolls[4],
+                                   &rolls[Creature::ResistanceRollIndex],
+                                   &rolls[Creature::ProbabilityRollIndex]) == 0) {
+            finished = 1;
+            return 1;
+        }
+    }
+    body.Write<std::int32_t>(AdmissionMark, 1);
+    {
+        const EffectFileNesting nesting;
+        fileEffect->Apply(target);
+    }
+    if (fileEffect->finished != 0) {
+        finished = 1;
+    }
+    body.Write<std::uint32_t>(B::FileFlag, fileEffect->body.Read<std::uint32_t>(B::FileFlag));
+    return 1;
+}
+
+void EffectKind177::RemovalMember(Creature& target) {
+    if (effectFileNesting >= C::DeepestEffectFileNesting) {
+        return;
+    }
+    if (std::unique_ptr<Effect> fileEffect = EffectOfFile(body.ReadName(B::Resource))) {
+        const EffectFileNesting nesting;
+        fileEffect->OnRemove(target);
+    }
+}
+
+int EffectKind178::Apply(Creature& target) {
+    Append(target.currentStats.specifierValuesA,
+           SpecifierValue{SpecifierOfEffect(*this), body.Read<std::int32_t>(AdmissionMark)});
+    return 1;
+}
+
+int EffectKind179::Apply(Creature& target) {
+    Append(target.currentStats.specifierValuesB,
+           SpecifierValue{SpecifierOfEffect(*this), body.Read<std::int32_t>(AdmissionMark)});
+    return 1;
+}
+
+int EffectKind180::Apply(Creature& target) {
+    NamedValueList& list =
+        Param2Of(*this) == 0 ? target.currentStats.namedValuesA : target.currentStats.namedValuesB;
+    Append(list, NamedEntryOf(body.ReadName(B::Resource), Param1Of(*this), nullptr));
+    return 1;
+}
+
+int EffectKind181::Apply(Creature& target) {
+    const std::uint32_t key = Param2Of(*this);
+    KeyedValueList& list = key == 0 ? target.currentStats.keyedValuesA : target.currentStats.keyedValuesB;
+    Append(list, KeyedEntryOf(static_cast<std::int32_t>(key), Param1Of(*this), nullptr));
+    return 1;
+}
+
+int EffectKind182::Apply(Creature& target) {
+    Append(target.currentStats.namedValuesC,
+           NamedEntryOf(body.ReadName(B::Resource), -1, EffectOfFile(body.ReadName(B::Resource2))));
+    return 1;
+}
+
+int EffectKind183::Apply(Creature& target) {
+    Append(target.currentStats.keyedValuesC,
+           KeyedEntryOf(static_cast<std::int32_t>(Param2Of(*this)), Param1Of(*this),
+                        EffectOfFile(body.ReadName(B::Resource))));
+    return 1;
+}
+
+int EffectKind184::Apply(Creature& target) {
+    WriteDerivedField(target.currentStats, D::Opcode184Value, static_cast<std::int32_t>(Param2Of(*this)));
+    return 1;
+}
+
+int EffectKind186::Apply(Creature& target) {
+    const ResourceName destination = body.ReadName(B::Resource);
+    if (destination.IsEmpty() || !IsSafeResourceName(destination.View())) {
+        finished = 1;
+        return 1;
+    }
+    // Arrived: the move is over (moving again would send the creature away
+    // from where it was going).
+    if (target.area != nullptr && target.area->GetNameString() == destination) {
+        finished = 1;
+        return 1;
+    }
+    // Already on its way there: the world's travel carries it.
+    if (target.inTransit && target.travelTargetArea == destination) {
+        return 1;
+    }
+    const auto facing = static_cast<std::int16_t>(Param2Of(*this) & 0xFFFF);
+    const auto countdown = static_cast<std::int16_t>(Param1Of(*this) & 0xFFFF);
+    target.TransferToArea(destination, GetSourcePoint(), facing, countdown, 0);
+    if (target.area != nullptr && !(target.area->GetNameString() == destination)) {
+        finished = 1;
+    }
+    return 1;
+}
+
+int EffectKind187::Apply(Creature& target) {
+    VariableEntry entry = VariableOfEffect(*this);
+    const bool restoring = body.Read<std::int32_t>(B::Special) != 0;
+    VariableTable& variables = target.GetLocalVariables();
+    if (restoring && variables.Find(entry.GetName()) != nullptr) {
+        return 1;
+    }
+    if (variables.Set(entry)) {
+        SendGameMessage(std::make_unique<SetVariableMessage>(OwnScopeWord, entry.GetName(), entry.value, 0,
+                                                             target.id, target.id));
+    }
+    if (!restoring) {
+        finished = 1;
+    }
+    return 1;
+}
+
+}  // namespace wf
