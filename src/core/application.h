@@ -281,6 +281,15 @@ public:
     std::atomic<std::uint8_t> drawingSuspended{0};
     // While 0 the overlay takes no draw requests.
     std::atomic<std::uint8_t> overlayDrawEnabled{1};
+    // Their setters (any thread). The display is busy while the
+    // presentation is closed; drawing is suspended while the window is
+    // minimised; a playing movie owns the display and takes the overlay's
+    // draw requests away.
+    void SetDisplayBusy(bool busy) { displayBusy.store(busy ? 1 : 0); }
+    void SetDrawingSuspended(bool suspended) { drawingSuspended.store(suspended ? 1 : 0); }
+    void SetOverlayDrawEnabled(bool enabled) { overlayDrawEnabled.store(enabled ? 1 : 0); }
+    void OnPresentationChanged(bool open) override { SetDisplayBusy(!open); }
+    void OnWindowMinimised(bool minimised) override { SetDrawingSuspended(minimised); }
     // ---- End of the wait displays' block.
 
 private:

@@ -344,6 +344,8 @@ public:
         std::uint32_t periods = 0;
         bool healed = false;
         bool interrupted = false;
+        // The time the rest lasted before an encounter broke it off.
+        std::uint32_t encounterTicks = 0;
         std::int64_t healAmount = 0;
     };
     RestPeriods CountRestPeriodsAlone(const RestValues& values);

@@ -472,10 +472,12 @@ public:
     void StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y, std::int32_t facing,
                          const ResourceName& entrance, std::int32_t arg6);
     void NoteTargetArea(const ResourceName& targetArea);
-    // ---- One step of the creature's own move into another area (the party
-    // positions' restore): an action status.
-    // PROVISIONAL: the creatures' travel action comes with the creatures'
-    // work; until then no step is taken (Failed, reported).
+    // ---- One step of the creature's own move into another area
+    // (creature_area_travel.cpp): an action status. A loaded area takes it
+    // at once, at the free cell nearest the point (Done); for one that is not
+    // loaded it leaves its area and waits in the world's transfersWaiting
+    // (Running) until that area's loading places it (Done). A name that is
+    // no resource name, or no world, fails.
     std::int16_t StepTravelToArea(const ResourceName& areaName, std::int32_t x, std::int32_t y,
                                   std::int16_t newFacing, const ResourceName& entrance, std::int32_t flag);
     // ---- End of the move step.
@@ -797,7 +799,8 @@ public:
     ActionEntryList specialChoices;
     // Lists of entries (null when the kind has none to give).
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildAbilityList(std::int32_t listKind, std::int32_t flag);
-    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index, std::int32_t listKind,
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index,
+                                                                       std::int32_t listKind,
                                                                        std::int32_t arg3);
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSpecialChoiceList();
     void GetGroup1SlotEntry(std::int32_t slot, ActionSlotEntry& out);

@@ -6,7 +6,6 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "scriptable/action_status.h"
 
 namespace wf {
 
@@ -126,12 +125,6 @@ void Creature::TransferToArea(const ResourceName& targetArea, const platform::Po
     inTransit = true;
     stateFlags |= 0x4000;
     stateChanged = 1;
-}
-
-std::int16_t Creature::StepTravelToArea(const ResourceName&, std::int32_t, std::int32_t, std::int16_t,
-                                        const ResourceName&, std::int32_t) {
-    ReportWarning(__LINE__, __FILE__, "Creature::StepTravelToArea", "not built yet: no step is taken");
-    return static_cast<std::int16_t>(ActionStatus::Failed);
 }
 
 void Creature::MoveToArea(const ResourceName& targetArea, const platform::Point& point) {

@@ -219,11 +219,13 @@ bool ApplicationBase::OpenPresentation() {
     }
     screenVideo_->GetFrameSurface()->AttachWindow(window_.get());
     SetActiveVideoSurface(screenVideo_->GetFrameSurface());
+    OnPresentationChanged(true);
     return true;
 }
 
 void ApplicationBase::ClosePresentation() {
     if (screenVideo_ != nullptr) {
+        OnPresentationChanged(false);
         ForgetActiveVideoSurface(screenVideo_->GetFrameSurface());
         screenVideo_->GetFrameSurface()->AttachWindow(nullptr);
     }
@@ -304,6 +306,10 @@ void ApplicationBase::HandleEvents() {
                 if (screen != nullptr) {
                     screen->OnTextComposition(event.text);
                 }
+                break;
+            case platform::WindowEventKind::Minimised:
+            case platform::WindowEventKind::Restored:
+                OnWindowMinimised(event.kind == platform::WindowEventKind::Minimised);
                 break;
             case platform::WindowEventKind::None:
                 break;

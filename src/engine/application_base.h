@@ -165,6 +165,12 @@ public:
     virtual platform::CriticalSection* GetFrameLock() { return nullptr; }
     // Called once the start screen is active, before the first frame.
     virtual void OnRunStarted() {}
+    // The presentation (the window and the frame's surfaces) was opened
+    // (true) or is about to close (false) [nothing].
+    virtual void OnPresentationChanged(bool /*open*/) {}
+    // The window was minimised (true) or shown again (false): nothing drawn
+    // meanwhile is seen [nothing].
+    virtual void OnWindowMinimised(bool /*minimised*/) {}
     virtual void SetUpFont() {}
     virtual void SetUpMusic() {}
     virtual void ReadRuntimeSettings() {}

@@ -169,8 +169,7 @@ World::RestPeriods World::CountRestPeriodsAlone(const RestValues& values) {
         rest.healed = rest.healed || healersHealed;
         if (encounterPossible && rest.periods == 0) {
             Area* area = GetCurrentArea();
-            std::uint32_t elapsed = 0;
-            if (area != nullptr && area->RollRestEncounter(elapsed) != 0) {
+            if (area != nullptr && area->RollRestEncounter(rest.encounterTicks) != 0) {
                 rest.interrupted = true;
                 break;
             }
@@ -217,8 +216,7 @@ World::RestPeriods World::CountRestPeriodsAsHost(const RestValues& values) {
     }
     if (restActionFlag == 0 && !values.paid) {
         Area* area = GetCurrentArea();
-        std::uint32_t elapsed = 0;
-        if (area != nullptr && area->RollRestEncounter(elapsed) != 0) {
+        if (area != nullptr && area->RollRestEncounter(rest.encounterTicks) != 0) {
             rest.interrupted = true;
             return rest;
         }
@@ -242,12 +240,15 @@ World::RestPeriods World::CountRestPeriodsAsHost(const RestValues& values) {
 }
 
 void World::ApplyRestPeriods(const RestValues& values, const RestPeriods& rest) {
-    if (rest.periods == 0) {
-        return;  // an encounter ended the rest before its first period
+    const std::uint64_t ticks = std::uint64_t{rest.periods} * RestPeriodTicks + rest.encounterTicks;
+    if (ticks > 0) {
+        // An interrupted rest still lasted until its encounter.
+        clock.PassTime(static_cast<std::uint32_t>(ticks));
+        ShowPartyFeedback(7, static_cast<std::int32_t>(ticks));
     }
-    const std::uint64_t ticks = std::uint64_t{rest.periods} * RestPeriodTicks;
-    clock.PassTime(static_cast<std::uint32_t>(ticks));
-    ShowPartyFeedback(7, static_cast<std::int32_t>(ticks));
+    if (rest.periods == 0) {
+        return;  // an encounter ended the rest before its first period: nobody rested
+    }
     if (values.paid) {
         AddPartyMoney(-ClampToInt32(std::int64_t{values.price} * rest.periods));
     }

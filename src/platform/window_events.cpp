@@ -42,9 +42,17 @@ bool PollWindowEvent(WindowEvent& event) {
                 event.kind = WindowEventKind::CloseRequested;
                 return true;
             case SDL_WINDOWEVENT:
+                if (raw.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    event.kind = WindowEventKind::Minimised;
+                    return true;
+                }
+                if (raw.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    NoteWindowPictureLost();
+                    event.kind = WindowEventKind::Restored;
+                    return true;
+                }
                 if (raw.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    raw.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     NoteWindowPictureLost();
                     break;
                 }

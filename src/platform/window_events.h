@@ -25,6 +25,9 @@ enum class WindowEventKind : std::uint8_t {
     TextInput,
     // The input method's composition in progress changed (empty: it ended).
     TextComposition,
+    // The window was minimised, or shown again after it.
+    Minimised,
+    Restored,
 };
 
 struct WindowEvent {

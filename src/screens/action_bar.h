@@ -27,6 +27,16 @@ class Creature;
 class UiControl;
 class UiPanel;
 
+// The name an icon was last bound to, and its holders' bind serials then:
+// a rebind of the same name asks the resource manager nothing (a missing
+// companion set would otherwise be looked up at every set-up).
+struct ActionIconBinding {
+    ResourceName name;
+    std::uint32_t refSerial = 0;
+    std::uint32_t altSerial = 0;
+    bool bound = false;
+};
+
 struct ActionButton {
     ActionButton();
     ActionButton(const ActionButton&) = delete;
@@ -44,6 +54,8 @@ struct ActionButton {
     bool currentMarker = false;
     std::int32_t count = 0;
     bool disabled = false;
+    ActionIconBinding iconBinding;
+    ActionIconBinding icon2Binding;
 };
 
 class ActionBar {
@@ -144,6 +156,10 @@ public:
     [[nodiscard]] static std::uint8_t GetActiveMode();
     static void BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t doubleSize,
                          std::uint32_t keep, std::int32_t demand);
+    // The same, skipped (but for the double size) when the sprite is still
+    // bound as the binding last left it to the same name.
+    static void BindIcon(Sprite& sprite, ActionIconBinding& binding, const ResourceName& name,
+                         std::int32_t doubleSize, std::uint32_t keep, std::int32_t demand);
 
     // ---- Clicks (action_bar_clicks.cpp).
     std::int32_t OnButton(std::int32_t index);

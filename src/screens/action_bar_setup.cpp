@@ -192,6 +192,22 @@ void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t 
     sprite.SetDoubleSize(name.IsEmpty() ? 0 : doubleSize);
 }
 
+void ActionBar::BindIcon(Sprite& sprite, ActionIconBinding& binding, const ResourceName& name,
+                         std::int32_t doubleSize, std::uint32_t keep, std::int32_t demand) {
+    const bool unchanged = binding.bound && binding.name == name &&
+                           binding.refSerial == sprite.GetSpriteRef().GetBindSerial() &&
+                           binding.altSerial == sprite.GetSpriteAltRef().GetBindSerial();
+    if (unchanged) {
+        sprite.SetDoubleSize(name.IsEmpty() ? 0 : doubleSize);
+        return;
+    }
+    BindIcon(sprite, name, doubleSize, keep, demand);
+    binding.name = name;
+    binding.refSerial = sprite.GetSpriteRef().GetBindSerial();
+    binding.altSerial = sprite.GetSpriteAltRef().GetBindSerial();
+    binding.bound = true;
+}
+
 void ActionBar::GetSlotEntry(std::int32_t slot, ActionSlotEntry& out, std::int32_t group) {
     if ((group == 2 || group == 3) && slot >= 3) {
         ReportAssertion(__LINE__, __FILE__, "slot < 3", "a slot of groups 2 and 3 above 2");
@@ -244,8 +260,8 @@ void ActionBar::HideButton(ActionButton& button, UiControl& control) {
     button.iconKind = false;
     button.fixedFace = false;
     button.faceFrame = button.faceFrameActive = -1;
-    BindIcon(button.icon, ResourceName(), 0, 1, 1);
-    BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon, button.iconBinding, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
     button.toggle = button.highlighted = button.currentMarker = false;
     button.count = 0;
     control.SetTooltipTextId(NoTooltip);
@@ -258,8 +274,8 @@ void ActionBar::SetupFixedFace(ActionButton& button, std::int32_t type, UiContro
     button.iconKind = false;
     button.count = 0;
     button.currentMarker = false;
-    BindIcon(button.icon, ResourceName(), 0, 1, 1);
-    BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon, button.iconBinding, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
     button.faceFrame = face.frame;
     button.faceFrameActive = face.activeFrame;
     button.toggle = face.toggle;
@@ -298,8 +314,9 @@ void ActionBar::SetupFormationSlot(ActionButton& button, std::int32_t type, UiCo
     button.fixedFace = false;
     button.faceFrame = button.faceFrameActive = -1;
     button.toggle = true;
-    BindIcon(button.icon, FormationPicture(formation), action_bar::GetBarDoubleSize(), 1, 1);
-    BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon, button.iconBinding, FormationPicture(formation), action_bar::GetBarDoubleSize(), 1,
+             1);
+    BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
     button.count = 0;
     button.highlighted = formation == current;
     button.currentMarker = false;
@@ -345,8 +362,8 @@ void ActionBar::SetupSlotButton(ActionButton& button, std::int32_t type, UiContr
             markerOpen = false;
         }
     }
-    BindIcon(button.icon, picture, doubleSize, 1, 1);
-    BindIcon(button.icon2, picture2, doubleSize, 1, 1);
+    BindIcon(button.icon, button.iconBinding, picture, doubleSize, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, picture2, doubleSize, 1, 1);
     const std::int32_t defaultTooltip =
         group == 1 ? Group1Tooltip : (group == 2 ? Group2Tooltip : Group3Tooltip);
     control.SetTooltipTextId(entry.textId != -1 ? entry.textId : defaultTooltip);
@@ -386,8 +403,8 @@ void ActionBar::SetupButton(std::int32_t index, UiPanel& panel, bool& markerOpen
         button.faceFrame = button.faceFrameActive = -1;
         button.toggle = button.highlighted = button.currentMarker = false;
         button.count = 0;
-        BindIcon(button.icon, ResourceName(), 0, 1, 1);
-        BindIcon(button.icon2, ResourceName(), 0, 1, 1);
+        BindIcon(button.icon, button.iconBinding, ResourceName(), 0, 1, 1);
+        BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
         control->SetTooltipTextId(NoTooltip);
     } else {
         HideButton(button, *control);
@@ -402,8 +419,8 @@ void ActionBar::FillChoicePage(UiPanel& panel) {
     if (mode == SlotFormationMode || mode == CurrentFormationMode) {
         const char* format = mode == SlotFormationMode ? "ABFS%02d" : "ABFC%02d";
         for (std::int32_t index = 0; index < ButtonCount; ++index) {
-            BindIcon(buttons[static_cast<std::size_t>(index)].icon, FormatName(format, index), doubleSize, 1,
-                     1);
+            ActionButton& button = buttons[static_cast<std::size_t>(index)];
+            BindIcon(button.icon, button.iconBinding, FormatName(format, index), doubleSize, 1, 1);
         }
         return;
     }
@@ -436,7 +453,7 @@ void ActionBar::FillChoicePage(UiPanel& panel) {
         const ActionSlotEntry& entry = (*choiceList)[node];
         button.shown = true;
         const ResourceName picture = entry.iconName.IsEmpty() ? defaultPicture : entry.iconName;
-        BindIcon(button.icon, picture, doubleSize, 1, 1);
+        BindIcon(button.icon, button.iconBinding, picture, doubleSize, 1, 1);
         button.count = entry.showCount != 0 ? entry.count : 0;
         const bool usesDisabledFlag =
             mode == ChooseGroup2Mode || mode == UseKind2Mode || mode == UseKind5Mode;

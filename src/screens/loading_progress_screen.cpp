@@ -308,16 +308,16 @@ bool LoadingProgressScreen::DrawPendingFrame(VideoSurface& surface) {
             return false;
         }
         const std::uint32_t now = platform::GetTickMilliseconds();
-        if (!framePending_ || (framePresented_ && now - lastFrameTime_ < frameIntervalMs)) {
-            return true;
+        if (framePending_ && !(framePresented_ && now - lastFrameTime_ < frameIntervalMs)) {
+            framePending_ = false;
+            lastFrameTime_ = now;
+            framePresented_ = true;
+            DrawFrame(*theApp, surface, pending_);
         }
-        framePending_ = false;
-        lastFrameTime_ = now;
-        framePresented_ = true;
-        DrawFrame(*theApp, surface, pending_);
     }
-    // Each progress frame takes an open request for the save's pictures,
-    // outside the display's lock.
+    // Every frame of the display takes an open request for the save's
+    // pictures, outside the display's lock, whether or not progress came:
+    // the saving thread asks for a frame and reports nothing meanwhile.
     if (theApp->world != nullptr) {
         theApp->world->CaptureSavePictures();
     }

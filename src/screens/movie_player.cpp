@@ -351,6 +351,9 @@ void MoviePlayer::StartDecoder(bool accelerated) {
     if (application != nullptr && application->GetScreenVideo() != nullptr) {
         application->GetScreenVideo()->drawEnabled = 0;
     }
+    if (Application* game = GameApplication(application_); game != nullptr) {
+        game->SetOverlayDrawEnabled(false);
+    }
     playing = true;
 }
 
@@ -372,6 +375,9 @@ void MoviePlayer::OnDeactivate() {
         if (application->GetScreenVideo() != nullptr) {
             application->GetScreenVideo()->drawEnabled = 1;
         }
+    }
+    if (Application* game = GameApplication(application_); game != nullptr) {
+        game->SetOverlayDrawEnabled(true);
     }
 }
 

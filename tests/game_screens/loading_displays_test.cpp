@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,6 +208,32 @@ TEST_F(LoadingDisplaysTest, ProgressNeedsAnActiveTrackerAStartDoesNot) {
     EXPECT_EQ(SegmentsShown(), 5);
 }
 
+TEST_F(LoadingDisplaysTest, AMinimisedWindowOrAClosedPresentationKeepsTheBarUndrawn) {
+    WriteBar();
+    StartLoading();
+    const struct {
+        const char* what;
+        std::function<void(bool)> hold;
+    } cases[] = {
+        {"the window minimised", [&](bool on) { app.OnWindowMinimised(on); }},
+        {"the presentation closed", [&](bool on) { app.OnPresentationChanged(!on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.hold(true);
+        EXPECT_EQ(app.drawingSuspended.load() + app.displayBusy.load(), 1);
+        Fill(BackgroundColour);
+        Report(50, 100);
+        DrawMain();
+        EXPECT_EQ(SegmentsShown(), 0);
+        c.hold(false);
+        EXPECT_EQ(app.drawingSuspended.load() + app.displayBusy.load(), 0);
+        Report(50, 100);
+        DrawMain();
+        EXPECT_EQ(SegmentsShown(), 5) << "the next frame repaints whole";
+    }
+}
+
 TEST_F(LoadingDisplaysTest, TheLoadingPictureByTheWorldsIndex) {
     for (const char* name :
          {"LOADPIC0", "LOADPIC1", "LOADPIC2", "LOADPIC3", "LOADPIC4", "LOADPIC5", "OWNPIC"}) {
@@ -339,6 +366,19 @@ TEST_F(LoadingDisplaysTest, OverlayCallsBeforeItsStartDoNothing) {
     EXPECT_FALSE(app.progressOverlay.IsLoaded());
     EXPECT_FALSE(app.DrawFullScreenDisplay(*surface));
     EXPECT_TRUE(FindInk(*surface, {0, 0, app.frameWidth, app.frameHeight}, 0x123456u).Empty());
+}
+
+TEST_F(LoadingDisplaysTest, TheOverlayTakesNoDrawRequestWhileItsDrawingIsOff) {
+    app.UpdateProgressOverlay({1, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(app.progressOverlay.IsLoaded());
+    app.overlayDrawRequest.store(0);
+    app.SetOverlayDrawEnabled(false);
+    app.UpdateProgressOverlay({0, 1, 7, 42, 0, 0, 0});
+    EXPECT_EQ(app.overlayDrawRequest.load(), 0);
+    app.SetOverlayDrawEnabled(true);
+    app.UpdateProgressOverlay({0, 1, 7, 42, 0, 0, 0});
+    EXPECT_EQ(app.overlayDrawRequest.load(), 1);
+    app.UpdateProgressOverlay({0, 0, 0, 0, 0, 0, 0});
 }
 
 TEST_F(LoadingDisplaysTest, OverlayLinesOfBothVariants) {

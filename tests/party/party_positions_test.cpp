@@ -1,12 +1,16 @@
 // The party's stored positions and the session's arrival point.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "area/area.h"
 #include "core/world.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_travel_messages.h"
 #include "scriptable/action_status.h"
+#include "scripts/script_action.h"
 #include "support/party_fixture.h"
 
 namespace wf {
@@ -160,6 +164,105 @@ TEST_F(PartyRestoreTest, AMemberActorWhoseRecordNamesNoAreaIsDoneAndStaysWhereIt
     EXPECT_EQ(moves, (std::vector<SentMove>{{72, other.id, "AR0200", {30, 40}}}));
     EXPECT_EQ(actor.area, &TheArea());
 }
+
+TEST_F(PartyRestoreTest, ThreeStoredRecordsForFiveMembersWithTheFirstInNoArea) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& nowhere = SeatNowhere();
+    world.partyOrder[0] = nowhere.id;
+    world.characterSlots[0] = nowhere.id;
+    world.partySize = 1;
+    Creature& second = SeatMember({100, 60});
+    Creature& third = SeatMember({200, 84});
+    world.StorePartyPositions();
+    ASSERT_EQ(world.partyPositions.size(), 3u);
+    EXPECT_TRUE(world.partyPositions[0]->areaName.IsEmpty());
+    // Two more join, everyone wanders off; a script object restores.
+    SeatMember({300, 120});
+    SeatMember({320, 120});
+    second.position = {400, 200};
+    third.position = {420, 200};
+    Creature& scriptObject = Seat({500, 250});
+
+    EXPECT_EQ(world.RestorePartyPositions(&scriptObject), static_cast<std::int16_t>(ActionStatus::Done));
+
+    // The first, fourth and fifth take the first record, which names no
+    // area: they stay where they are.
+    EXPECT_EQ(moves, (std::vector<SentMove>{{0, second.id, "AR0100", {100, 60}},
+                                            {0, third.id, "AR0100", {200, 84}}}));
+    EXPECT_TRUE(world.partyPositions.empty());
+}
+
+TEST_F(PartyRestoreTest, AMemberActorTakesItsOwnStepsBeforeOrderingTheOthers) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& actor = SeatMember({16, 12});
+    Creature& other = SeatMember({32, 12});
+    Store({{"AR0100", {195, 85}}, {"AR0100", {250, 90}}});
+
+    // Into its own area: placed at the centre of the point's cell at once.
+    EXPECT_EQ(world.RestorePartyPositions(&actor), static_cast<std::int16_t>(ActionStatus::Done));
+    TheArea().UpdateObjectLists();
+    EXPECT_EQ(actor.area, &TheArea());
+    EXPECT_EQ(actor.position, (platform::Point{12 * 16 + 8, 7 * 12 + 6}));
+    EXPECT_EQ(moves, (std::vector<SentMove>{{72, actor.id, "AR0100", {195, 85}},
+                                            {72, other.id, "AR0100", {250, 90}}}));
+}
+
+TEST_F(PartyRestoreTest, AMemberActorBoundForAnAreaNotLoadedRunsUntilTheAreaTakesIt) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& actor = SeatMember({16, 12});
+    Store({{"AR0900", {40, 30}}});
+
+    EXPECT_EQ(world.RestorePartyPositions(&actor), static_cast<std::int16_t>(ActionStatus::Running));
+    EXPECT_EQ(world.RestorePartyPositions(&actor), static_cast<std::int16_t>(ActionStatus::Running));
+    EXPECT_EQ(actor.area, nullptr) << "on its way";
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(world.partyPositions.size(), 1u) << "the list waits for the actor";
+
+    world.areas[1] = std::make_unique<Area>(1);
+    Area& destination = *world.areas[1];
+    destination.world = &world;
+    destination.name = ResourceName("ar0900");
+    world.transfersWaiting.MoveIntoArea(&destination);
+    EXPECT_EQ(actor.area, &destination);
+    EXPECT_EQ(world.RestorePartyPositions(&actor), static_cast<std::int16_t>(ActionStatus::Done));
+    EXPECT_EQ(moves, (std::vector<SentMove>{{72, actor.id, "AR0900", {40, 30}}}));
+    EXPECT_TRUE(world.partyPositions.empty());
+}
+
+struct MoveToAreaCase {
+    const char* what;
+    const char* areaName;
+    ActionStatus status;
+    bool moved;
+};
+
+class MoveToAreaActionTest : public test::PartyFixture,
+                             public ::testing::WithParamInterface<MoveToAreaCase> {};
+
+TEST_P(MoveToAreaActionTest, TheActionStepsTheCreatureIntoTheArea) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& creature = Seat({16, 12}, 8);
+    ScriptAction action = ScriptAction::ConstructWithPoint(108, {195, 85}, 3, 0);
+    action.SetFirstString(GetParam().areaName);
+    creature.SetCurrentAction(action);
+    EXPECT_EQ(creature.ExecuteAction(), GetParam().status);
+    TheArea().UpdateObjectLists();
+    EXPECT_EQ(creature.area, &TheArea());
+    if (GetParam().moved) {
+        EXPECT_EQ(creature.position, (platform::Point{12 * 16 + 8, 7 * 12 + 6}));
+        EXPECT_EQ(creature.facing, 3);
+    } else {
+        EXPECT_EQ(creature.position, (platform::Point{16, 12}));
+        EXPECT_EQ(creature.facing, 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveToAreaActionTest,
+    ::testing::Values(MoveToAreaCase{"its own area", "AR0100", ActionStatus::Done, true},
+                      MoveToAreaCase{"any letter case", "ar0100", ActionStatus::Done, true},
+                      MoveToAreaCase{"no area: it stays", "", ActionStatus::Done, false},
+                      MoveToAreaCase{"no resource name", "..\\AR", ActionStatus::Failed, false}));
 
 }  // namespace
 }  // namespace wf

@@ -1,13 +1,16 @@
-// The session's area transition on the session harness, every peer running
-// the real travel at once in test time: the host's wait for resource
-// demands, the creature placed at the centre of its cell, the handshake, a
-// peer that never signals and a host that vanished.
+// The session's area transition and world-map journey on the session
+// harness, every peer running the real travel at once in test time: the
+// host's wait for resource demands, the creature placed at the centre of its
+// cell, the handshake, a peer that never signals, a host that vanished, and
+// a journey's characters placed at the entrance.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/area.h"
@@ -26,6 +29,7 @@
 #include "support/session_harness.h"
 #include "support/tagged_image_builder.h"
 #include "support/temp_folder.h"
+#include "support/test_application.h"
 #include "support/test_time.h"
 
 namespace wf {
@@ -41,10 +45,23 @@ const char* const NewArea = "AR0200";
 const char* const UnsavedArea = "AR0300";
 constexpr std::uint32_t AreaNeverSavedBit = 0x1;
 
-std::vector<std::uint8_t> AreaImage(std::uint32_t areaFlags = 0) {
+// The entrance of the new area that world-map journeys arrive at.
+const char* const JourneyEntrance = "EXIT1";
+constexpr platform::Point JourneyEntrancePoint{200, 100};
+constexpr std::uint16_t JourneyEntranceFacing = 8;
+
+std::vector<std::uint8_t> AreaImage(std::uint32_t areaFlags = 0, bool withEntrance = false) {
     test::AreaFileBuilder builder;
     test::SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0001");
     builder.header.areaFlags = areaFlags;
+    if (withEntrance) {
+        AreaEntranceRecord entrance{};
+        test::SetAreaName(entrance.name, sizeof entrance.name, JourneyEntrance);
+        entrance.x = static_cast<std::uint16_t>(JourneyEntrancePoint.x);
+        entrance.y = static_cast<std::uint16_t>(JourneyEntrancePoint.y);
+        entrance.facing = JourneyEntranceFacing;
+        builder.Add(AreaSection::Entrances, entrance);
+    }
     return builder.Build();
 }
 
@@ -52,9 +69,10 @@ class SessionTravelScene {
 public:
     explicit SessionTravelScene(int peers) : session(peers) {
         base.Write("TS0001", ResourceType::Wed, test::BuildWedImage({}));
-        for (const char* name : {OldArea, SecondOldArea, NewArea}) {
+        for (const char* name : {OldArea, SecondOldArea}) {
             base.Write(name, ResourceType::Area, AreaImage());
         }
+        base.Write(NewArea, ResourceType::Area, AreaImage(0, true));
         base.Write(UnsavedArea, ResourceType::Area, AreaImage(AreaNeverSavedBit));
         for (int peer = 0; peer < peers; ++peer) {
             working.push_back(std::make_unique<test::TempFolder>());
@@ -139,6 +157,30 @@ public:
         return [this, peer, id, to, facing] {
             session.GetWorld(peer).TravelToArea(static_cast<std::uint32_t>(id), to.x, to.y, facing, NewArea,
                                                 "");
+        };
+    }
+    // The peer's creature in its character slot, bound through the world map
+    // for the new area's entrance (or another).
+    std::int32_t SeatTraveller(int peer, std::int16_t slot, platform::Point at,
+                               const char* entrance = JourneyEntrance) {
+        const std::int32_t id = SeatCreature(peer, OldArea, at);
+        session.On(peer, [&] {
+            Creature* creature = CreatureOf(peer, id);
+            creature->travelTargetArea = ResourceName(NewArea);
+            creature->travelEntrance = ResourceName(entrance);
+            World& world = session.GetWorld(peer);
+            world.characterSlots[static_cast<std::size_t>(slot)] = id;
+            world.partyOrder[0] = id;  // each peer's party of one
+            world.partySize = 1;
+        });
+        return id;
+    }
+    std::function<void()> Journey(int peer, std::int32_t id, bool* completed = nullptr) {
+        return [this, peer, id, completed] {
+            const bool done = session.GetWorld(peer).TravelOnWorldMap(id, id, NewArea);
+            if (completed != nullptr) {
+                *completed = done;
+            }
         };
     }
     Creature* CreatureOf(int peer, std::int32_t id) {
@@ -350,6 +392,74 @@ TEST(SessionTravel, ThePictureNameChoosesTheLoadingPicture) {
             EXPECT_TRUE(choice.name.empty());
         }
     }
+}
+
+TEST(WorldMapTravel, OutsideASessionNothingHappens) {
+    test::TestApplication alone;
+    World& world = alone.GetWorld();
+    EXPECT_FALSE(world.TravelOnWorldMap(NoObjectId, NoObjectId, NewArea));
+    EXPECT_EQ(world.FindArea(NewArea), nullptr);
+    EXPECT_EQ(alone.App().progressTracker.active.load(), 0);
+}
+
+TEST(WorldMapTravel, EveryPeerCarriesItsOwnCharactersToTheEntrance) {
+    SessionTravelScene scene(2);
+    const std::int32_t hostTraveller = scene.SeatTraveller(Host, 0, {40, 30});
+    const std::int32_t annaTraveller = scene.SeatTraveller(Anna, 1, {60, 30});
+    bool hostDone = false;
+    bool annaDone = false;
+    test::TestTimeRun run;
+    scene.RunAtOnce(run, {{Host, scene.Journey(Host, hostTraveller, &hostDone)},
+                          {Anna, scene.Journey(Anna, annaTraveller, &annaDone)}});
+    EXPECT_TRUE(hostDone);
+    EXPECT_TRUE(annaDone);
+    const platform::Point entranceCell{JourneyEntrancePoint.x / 16, JourneyEntrancePoint.y / 12};
+    for (const auto& [peer, id] : {std::pair{Host, hostTraveller}, std::pair{Anna, annaTraveller}}) {
+        SCOPED_TRACE(peer);
+        scene.session.MakeCurrent(peer);
+        World& world = scene.session.GetWorld(peer);
+        const Creature* creature = scene.CreatureOf(peer, id);
+        ASSERT_NE(creature, nullptr);
+        EXPECT_EQ(creature->area, world.FindArea(NewArea));
+        EXPECT_EQ(creature->facing, JourneyEntranceFacing);
+        // In formation around the entrance: within a few cells of it.
+        const platform::Point cell{creature->position.x / 16, creature->position.y / 12};
+        EXPECT_LE(std::abs(cell.x - entranceCell.x), 4);
+        EXPECT_LE(std::abs(cell.y - entranceCell.y), 4);
+        EXPECT_EQ(creature->formationTarget, (platform::Point{-1, -1}));
+        EXPECT_EQ(world.GetCurrentArea(), world.FindArea(NewArea));
+        EXPECT_FALSE(scene.LoadingScreenShown(peer));
+    }
+    scene.session.MakeCurrent(Host);
+    EXPECT_EQ(scene.session.GetWorld(Host).sessionSettings.openFlag, 1) << "the session opens again";
+}
+
+TEST(WorldMapTravel, AnEntranceTheAreaLacksEndsTheJourneyWithEverythingReleased) {
+    SessionTravelScene scene(2);
+    const std::int32_t hostTraveller = scene.SeatTraveller(Host, 0, {40, 30}, "NOWHERE");
+    const std::int32_t annaTraveller = scene.SeatTraveller(Anna, 1, {60, 30}, "NOWHERE");
+    bool hostDone = true;
+    bool annaDone = true;
+    test::TestTimeRun run;
+    const std::uint32_t start = run.Now();
+    scene.RunAtOnce(run, {{Host, scene.Journey(Host, hostTraveller, &hostDone)},
+                          {Anna, scene.Journey(Anna, annaTraveller, &annaDone)}});
+    EXPECT_FALSE(hostDone);
+    EXPECT_FALSE(annaDone);
+    EXPECT_LT(run.EndedAt(1) - start, SyncWaitSeconds * 1000);
+    for (const auto& [peer, id] : {std::pair{Host, hostTraveller}, std::pair{Anna, annaTraveller}}) {
+        SCOPED_TRACE(peer);
+        scene.session.MakeCurrent(peer);
+        World& world = scene.session.GetWorld(peer);
+        EXPECT_EQ(scene.CreatureOf(peer, id)->area, world.FindArea(OldArea));
+        EXPECT_FALSE(scene.LoadingScreenShown(peer));
+        // Every access was given back: the traveller can be had for writing.
+        AreaObject* object = nullptr;
+        EXPECT_EQ(world.objectTable.GetForWrite(id, ThreadClass::Game, &object, 0), ObjectTableResult::Ok);
+        (void)world.objectTable.ReleaseWrite(id, ThreadClass::Game, 0);
+    }
+    scene.session.MakeCurrent(Host);
+    EXPECT_EQ(scene.session.GetWorld(Host).sessionSettings.openFlag, 1);
 }
 
 }  // namespace

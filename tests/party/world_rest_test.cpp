@@ -202,24 +202,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestPeriodsTest,
                                            PeriodCase{"a negative amount heals nothing", -5, 10, 1},
                                            PeriodCase{"never healed", 1, 20000, World::MaxRestPeriods}));
 
-TEST_F(RestTest, AnEncounterPassesNoTimeAndSendsNoHeals) {
+TEST_F(RestTest, AnEncounterPassesTheTimeUpToItAndSendsNoHeals) {
     const std::int32_t member = AddMember(first, {100, 100});
     UseCurrentArea(0);
-    // Every hour meets the encounter (of a creature that cannot be had).
+    // Never by day, every hour by night (of a creature that cannot be had):
+    // the rest begins three hours before nightfall.
     std::uint8_t* block = first->restEncounters.bytes;
     const std::uint16_t one = 1;
+    const std::uint16_t never = 0;
     const std::uint16_t always = 100;
     std::memcpy(block + 0x48, "NOSUCH", 6);
     std::memcpy(block + 0x98, &one, 2);
     std::memcpy(block + 0xA4, &one, 2);
     std::memcpy(block + 0xA6, &one, 2);
-    std::memcpy(block + 0xA8, &always, 2);
+    std::memcpy(block + 0xA8, &never, 2);
     std::memcpy(block + 0xAA, &always, 2);
-    const std::uint32_t start = GetWorld().clock.time;
+    const std::uint32_t start = GameClock::NightTick - 3 * GameClock::TicksPerHour;
+    GetWorld().clock.time = start;
     RestValues open;
     open.hitPoints = 3;
     EXPECT_EQ(GetWorld().RestPass(open), 1);
-    EXPECT_EQ(GetWorld().clock.time, start);
+    const std::uint32_t rested = GetWorld().clock.time - start;
+    EXPECT_GE(rested, 3 * GameClock::TicksPerHour);
+    EXPECT_LT(rested, 4 * GameClock::TicksPerHour);
     EXPECT_EQ(recorder.CountKind(AddEffectKind), 0u);
     EXPECT_EQ(recorder.CountKind(AddActionKind), 0u);
     EXPECT_EQ(recorder.CountKind(SendTriggerKind), 0u);

@@ -2,6 +2,9 @@
 // disabled buttons, tooltips and hot keys of the controls.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "screens/action_bar_fixture.h"
 
 namespace wf {
@@ -47,6 +50,29 @@ TEST_F(ActionBarSetupTest, SlotButtonsShowTheirEntries) {
     }
     // An empty slot shows its group's empty picture.
     member->group2Slots[0] = ActionSlotEntry();
+    (void)Bar().SetupButtons();
+    EXPECT_EQ(IconOf(3), ActionBar::Group2EmptyPicture);
+}
+
+TEST_F(ActionBarSetupTest, ARebindOfTheSameIconLooksNothingUp) {
+    (void)Bar().SetLayout(1);
+    ActionButton& button = Bar().buttons[3];  // G2S0, which has no companion set
+    const auto serials = [&] {
+        return std::pair{button.icon.GetSpriteRef().GetBindSerial(),
+                         button.icon.GetSpriteAltRef().GetBindSerial()};
+    };
+    const auto bound = serials();
+    (void)Bar().SetupButtons();
+    (void)Bar().SetupButtons();
+    EXPECT_EQ(serials(), bound) << "the missing companion is not looked up again";
+    EXPECT_EQ(IconOf(3), "G2S0");
+    // Another picture binds anew.
+    member->group2Slots[0] = ActionSlotEntry();
+    (void)Bar().SetupButtons();
+    EXPECT_EQ(IconOf(3), ActionBar::Group2EmptyPicture);
+    EXPECT_NE(serials(), bound);
+    // So does a holder that something else rebound meanwhile.
+    button.icon.GetSpriteRef().SetResource(ResourceName("G3S0"), 1, 1);
     (void)Bar().SetupButtons();
     EXPECT_EQ(IconOf(3), ActionBar::Group2EmptyPicture);
 }

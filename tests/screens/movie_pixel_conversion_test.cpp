@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace wf::test {
@@ -136,29 +137,38 @@ TEST(MoviePixelConversion, EachDepthWritesTheTableValuesOfARowWithATail) {
     const Case cases[] = {
         {"16", &ConvertMovieFrame16, 2}, {"24", &ConvertMovieFrame24, 3}, {"32", &ConvertMovieFrame32, 4}};
     const MoviePaletteTable table = CountingTable();
-    // Two rows of seven indexes (one group of four and a tail of three).
-    const std::uint8_t indexes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15};
-    const MovieFrameSource source{indexes, 7, 7, 2};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GuardedTarget buffer(9, 3, c.bytesPerPixel);
-        c.routine(table, source, {0, 0, 7, 2, 1, 1}, buffer.target);
-        for (std::int32_t row = 0; row < 2; ++row) {
-            for (std::int32_t x = 0; x < 7; ++x) {
-                const std::uint8_t index = indexes[row * 7 + x];
-                const std::int32_t offset = (row + 1) * buffer.pitch + (x + 1) * c.bytesPerPixel;
-                std::uint32_t written = 0;
-                for (std::int32_t byte = 0; byte < c.bytesPerPixel; ++byte) {
-                    written |= std::uint32_t{buffer.At(offset + byte)} << (8 * byte);
-                }
-                const std::uint32_t expected =
-                    c.bytesPerPixel == 2 ? table.entries16[index]
-                                         : table.entries32[index] & (c.bytesPerPixel == 3 ? 0xFFFFFFu : ~0u);
-                EXPECT_EQ(written, expected) << "row " << row << " x " << x;
-            }
+    // Rows of seven indexes (a group of four and a tail of three) and of
+    // nineteen (four groups and a tail), the second row starting at an odd
+    // index.
+    for (const std::int32_t width : {7, 19}) {
+        std::vector<std::uint8_t> indexes;
+        for (std::int32_t i = 0; i < 2 * width; ++i) {
+            // Below the guard byte, so that every byte written differs from it.
+            indexes.push_back(static_cast<std::uint8_t>(1 + i * 37 % 150));
         }
-        EXPECT_EQ(buffer.CountChanged(), static_cast<std::size_t>(2 * 7 * c.bytesPerPixel))
-            << "nothing outside the rectangle is touched";
+        const MovieFrameSource source{indexes.data(), width, width, 2};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " bits, width " + std::to_string(width));
+            GuardedTarget buffer(width + 2, 3, c.bytesPerPixel);
+            c.routine(table, source, {0, 0, width, 2, 1, 1}, buffer.target);
+            for (std::int32_t row = 0; row < 2; ++row) {
+                for (std::int32_t x = 0; x < width; ++x) {
+                    const std::uint8_t index = indexes[static_cast<std::size_t>(row * width + x)];
+                    const std::int32_t offset = (row + 1) * buffer.pitch + (x + 1) * c.bytesPerPixel;
+                    std::uint32_t written = 0;
+                    for (std::int32_t byte = 0; byte < c.bytesPerPixel; ++byte) {
+                        written |= std::uint32_t{buffer.At(offset + byte)} << (8 * byte);
+                    }
+                    const std::uint32_t expected =
+                        c.bytesPerPixel == 2
+                            ? table.entries16[index]
+                            : table.entries32[index] & (c.bytesPerPixel == 3 ? 0xFFFFFFu : ~0u);
+                    EXPECT_EQ(written, expected) << "row " << row << " x " << x;
+                }
+            }
+            EXPECT_EQ(buffer.CountChanged(), static_cast<std::size_t>(2 * width * c.bytesPerPixel))
+                << "nothing outside the rectangle is touched";
+        }
     }
 }
 

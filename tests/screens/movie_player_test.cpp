@@ -129,6 +129,14 @@ TEST_F(MoviePlayerTest, AMoviePlaysItsPaletteColoursAndHandsBack) {
     EXPECT_EQ(reports.reports.size(), 0u);
 }
 
+TEST_F(MoviePlayerTest, APlayingMovieTakesTheOverlaysDrawRequestsAway) {
+    ASSERT_EQ(app.overlayDrawEnabled.load(), 1);
+    ASSERT_EQ(player->PlayNow("one"), 1);
+    EXPECT_EQ(app.overlayDrawEnabled.load(), 0);
+    ASSERT_TRUE(RunUntilBack(app));
+    EXPECT_EQ(app.overlayDrawEnabled.load(), 1) << "given back with the display";
+}
+
 TEST_F(MoviePlayerTest, ThreeQueuedMoviesPlayInOrderAndHandBackOnce) {
     player->Enqueue("TWO");
     player->Enqueue("THREE");
