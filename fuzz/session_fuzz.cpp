@@ -21,6 +21,7 @@
 #include "engine/loopback_session_transport.h"
 #include "fuzz_support.h"
 #include "fuzz_world_objects.h"
+#include "game_screens/game_screen.h"
 #include "messages/packet_dispatch.h"
 
 namespace {
@@ -30,6 +31,8 @@ wf::Application& SetUp() {
         wf::fuzz::SilenceReports();
         auto* created = new wf::Application;
         created->world = std::make_unique<wf::World>();
+        // The host's screen decides the requests; a client's applies the answers.
+        created->gameScreen = std::make_unique<wf::GameScreen>(created, 16);
         // No peer here ever answers a demand: a wait for one ends at once
         // instead of at the fuzzer's time-out.
         created->sessionMessageHandler.syncTimeoutSeconds = 0;

@@ -502,8 +502,7 @@ public:
     // run after its busy test; each refusal is a line.
     // The host's two rest routines: a rest it may start, and one it
     // refuses (a line in the message window).
-    // PROVISIONAL: the host's rest through the session comes with the
-    // session's rest work; until then the start runs the rest pass at once.
+    // Accepting runs the rest pass, which orders every peer to rest too.
     void AcceptRestRequest(const RestValues& values);
     void RefuseRestRequest(const RestValues& values);
     void AcceptNameRequest(const ResourceName& name);

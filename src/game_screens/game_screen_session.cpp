@@ -49,7 +49,7 @@ void GameScreen::AcceptNameRequest(const ResourceName& name) {
         return;
     }
     OpenNamedScreen(name, 1, 0);
-    static_cast<void>(session::SendNameAccepted(name));
+    static_cast<void>(theApp->sessionMessageHandler.SendNameAccepted(name));
 }
 
 void GameScreen::RefuseNameRequest(const ResourceName& name) {
@@ -73,7 +73,7 @@ void GameScreen::ApplyToggleState() {
 
 void GameScreen::AcceptToggleRequest() {
     ApplyToggleState();
-    static_cast<void>(session::SendToggleState());
+    static_cast<void>(theApp->sessionMessageHandler.SendToggleState());
 }
 
 void GameScreen::RefuseToggleRequest() {

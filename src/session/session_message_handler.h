@@ -51,6 +51,17 @@ inline constexpr std::uint8_t Granted = 1;
 inline constexpr std::uint8_t Held = 2;
 inline constexpr std::uint8_t Wait = 3;
 }  // namespace TokenAnswer
+// The answers to a travel request (area or world map).
+namespace TravelAnswer {
+inline constexpr std::uint8_t Refused = 0;
+inline constexpr std::uint8_t Granted = 1;
+inline constexpr std::uint8_t Pending = 2;
+// Area travel only: the host has the area loaded already (also the refusal
+// of a host that serves requests from its own wait).
+inline constexpr std::uint8_t AreaLoaded = 3;
+// Area travel only: the host's game is paused.
+inline constexpr std::uint8_t Paused = 4;
+}  // namespace TravelAnswer
 
 // Why a version check failed (SessionMessageHandler::versionReason).
 namespace VersionMismatch {
@@ -272,8 +283,6 @@ public:
     virtual bool CollectCharacterUpdates(int allFlag, int partySlot, int showWait);
     virtual bool BroadcastCharacterUpdates(int allFlag, int partySlot, int showWait);
     std::uint8_t RequestCharacter(std::int16_t partySlot, std::uint8_t wait);
-    virtual bool SendClockAdvance(std::uint32_t ticks);
-    virtual bool SendClockTime(std::uint32_t time, std::uint8_t value);
     virtual void OnCharacterRequest(std::int32_t sender, Packet packet);        // "P" "D"
     virtual void OnCharacterUpdateRequest(std::int32_t sender, Packet packet);  // "P" "U"
     virtual void OnCharacter(std::int32_t sender, Packet packet);               // "P" "d"
@@ -330,16 +339,57 @@ public:
     virtual std::uint8_t RequestLogRemove(std::int32_t position, const std::string& text,
                                           std::int32_t section, std::uint8_t mask);
     // ---- End of the log's block.
-    // ---- The travels' notices to the peers: the host tells every peer to
-    // run the same area transition ("XA") or world-map journey ("xA").
-    // PROVISIONAL: the travel packets come with the session's travel work;
-    // until then nothing is sent (0, reported).
+    // ---- Travel (session_travel.cpp): a journey into an area ("X") and on
+    // the world map ("x"). A client's request is polled: the first call sends
+    // it and answers Pending, the calls after the answer came answer it and
+    // return to idle. The host decides at once. The World calls the two
+    // notices ("XA", "xA") on the host only.
+    struct PolledRequest {
+        std::uint8_t pending = 0;
+        std::uint8_t answerIn = 0;
+        std::uint8_t answer = 0;
+        // When the request went (ms): a request not answered within
+        // syncTimeoutSeconds is refused.
+        std::uint32_t sentAt = 0;
+    };
+    PolledRequest areaTravelRequest;
+    PolledRequest worldMapTravelRequest;
+    // The delay (ticks) between a received travel target and its due time.
+    static constexpr std::uint32_t TravelTargetDelayTicks = 15;
+    [[nodiscard]] std::uint8_t RequestTravelToArea(std::int32_t objectId, std::int32_t x, std::int32_t y,
+                                                   std::int16_t direction, const std::string& areaName,
+                                                   const std::string& entranceName);
     virtual std::uint8_t SendTravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y,
                                           std::uint16_t facing, const std::string& areaName,
                                           const std::string& pictureName);
+    std::uint8_t SendTravelTarget(std::int32_t x, std::int32_t y, std::int16_t direction,
+                                  const std::string& areaName, const std::string& entranceName);
+    void ResetTravelToAreaRequest() { areaTravelRequest = {}; }
+    [[nodiscard]] std::uint8_t RequestWorldMapTravel(std::int32_t travellerId, std::int32_t regionId,
+                                                     const std::string& name);
     virtual std::uint8_t SendWorldMapTravel(std::int32_t travellerId, std::int32_t regionId,
                                             const std::string& name);
-    // ---- End of the travels' notices.
+    void ResetWorldMapTravelRequest() { worldMapTravelRequest = {}; }
+    virtual std::uint8_t OnTravelToArea(std::int32_t sender, Packet packet);           // "X" "A"
+    virtual std::uint8_t OnTravelTarget(std::int32_t sender, Packet packet);           // "X" "P"
+    virtual std::uint8_t OnTravelToAreaRequest(std::int32_t sender, Packet packet);    // "X" "R"
+    virtual std::uint8_t OnTravelToAreaReply(Packet packet);                           // "X" "r"
+    virtual std::uint8_t OnWorldMapTravel(std::int32_t sender, Packet packet);         // "x" "A"
+    virtual std::uint8_t OnWorldMapTravelRequest(std::int32_t sender, Packet packet);  // "x" "R"
+    virtual std::uint8_t OnWorldMapTravelReply(Packet packet);                         // "x" "r"
+
+private:
+    // A pending request's next poll: the answer that came (read from the
+    // transport when the dispatch has not delivered it), Refused once the
+    // wait is over, else Pending.
+    std::uint8_t TakePolledAnswer(PolledRequest& request, const std::string& hostName, std::uint8_t major);
+    // A client's poll: the first call sends what `build` fills (Refused when
+    // it cannot, or without a host), the later ones take the answer.
+    std::uint8_t PollHost(PolledRequest& request, std::uint8_t major,
+                          const std::function<bool(std::vector<std::uint8_t>&)>& build);
+
+public:
+    // ---- End of the travel block.
     virtual void OnPauseState(std::int32_t sender, Packet packet);                      // "Q" "A"
     virtual void OnPauseRequest(std::int32_t sender, Packet packet);                    // "Q" "R"
     virtual void OnSectionChange(std::int32_t sender, Packet packet);                   // "J" "a"
@@ -353,22 +403,6 @@ public:
     virtual void OnWorldMapCloseRequest(std::int32_t sender, Packet packet);            // "m" "c"
     virtual void OnWorldMapRequest(std::int32_t sender, Packet packet);                 // "m" "r"
     virtual void OnWorldMapScreenState(std::int32_t sender, Packet packet);             // "m" "s"
-    virtual void OnPartyRest(std::int32_t sender, Packet packet);                       // "r" "A"
-    virtual void OnPartyRestRequest(std::int32_t sender, Packet packet);                // "r" "R"
-    virtual void OnNameAccepted(std::int32_t sender, Packet packet);                    // "N" "A"
-    virtual void OnNameRequestEnd(std::int32_t sender, Packet packet);                  // "N" "E"
-    virtual void OnNameRequest(std::int32_t sender, Packet packet);                     // "N" "R"
-    virtual void OnToggleRequest(std::int32_t sender, Packet packet);                   // "q" "r"
-    virtual void OnToggleState(std::int32_t sender, Packet packet);                     // "q" "s"
-    virtual void OnClockTime(std::int32_t sender, Packet packet);                       // "T" "t"
-    virtual void OnClockAdvance(std::int32_t sender, Packet packet);                    // "T" "c"
-    virtual void OnTravelToArea(std::int32_t sender, Packet packet);                    // "X" "A"
-    virtual void OnTravelTarget(std::int32_t sender, Packet packet);                    // "X" "P"
-    virtual void OnTravelToAreaRequest(std::int32_t sender, Packet packet);             // "X" "R"
-    virtual void OnTravelToAreaReply(Packet packet);                                    // "X" "r"
-    virtual void OnWorldMapTravel(std::int32_t sender, Packet packet);                  // "x" "A"
-    virtual void OnWorldMapTravelRequest(std::int32_t sender, Packet packet);           // "x" "R"
-    virtual void OnWorldMapTravelReply(Packet packet);                                  // "x" "r"
     virtual void OnLogAdd(std::int32_t sender, Packet packet);                          // "j" "A"
     virtual void OnLogRemove(std::int32_t sender, Packet packet);                       // "j" "C"
     virtual void OnLogAddRequest(std::int32_t sender, Packet packet);                   // "j" "E"
@@ -392,6 +426,17 @@ public:
     // 2 payload bytes is refused (reported).
     virtual void OnWeatherState(std::int32_t sender, Packet packet);  // "W" "w"
     // ---- End of the weather block.
+
+    // ---- The clock (session_clock.cpp): the host tells every peer its
+    // game time ("Tt": u32 time, byte 1 when the clock jumped); a client
+    // asks the host to pass ticks ("Tc": u32). A correcting time within the
+    // tolerance is left alone.
+    static constexpr std::uint32_t ClockTolerance = 30;
+    virtual bool SendClockTime(std::uint32_t time, std::uint8_t jumped);
+    virtual bool SendClockAdvance(std::uint32_t ticks);
+    virtual std::uint8_t OnClockTime(std::int32_t sender, Packet packet);     // "T" "t"
+    virtual std::uint8_t OnClockAdvance(std::int32_t sender, Packet packet);  // "T" "c"
+    // ---- End of the clock block.
 
     // ---- Map notes ("An", "Aa"): built by the map-note work.
     virtual void OnMapNoteAdd(std::int32_t sender, Packet packet);         // "A" "a"
@@ -445,13 +490,25 @@ public:
     static constexpr std::size_t MaxMapNoteTextBytes = 4096;
     // ---- End of the map-note block.
 
-    // ---- The rest ("rR", "rA"): a client asks the host for a rest with its
-    // values (player: the asking player's handle); the host orders every
-    // peer to run it.
-    // PROVISIONAL: the rest packets come with the session's rest work; until
-    // then nothing is sent (0, reported).
+    // ---- The rest ("rR", "rA"), named screens ("NR", "NA", "NE") and the
+    // toggle ("qr", "qs") (session_rest.cpp). A client asks the host (for a
+    // rest with its values; player: the asking player's handle, not sent);
+    // the host's game screen decides after the host-busy test and tells
+    // every peer. Senders answer 1 when the transport took the packet.
     virtual std::uint8_t RequestPartyRest(std::int32_t player, const RestValues& values);
     virtual std::uint8_t SendPartyRest(const RestValues& values);
+    std::uint8_t RequestName(const ResourceName& name);
+    std::uint8_t SendNameAccepted(const ResourceName& name);
+    std::uint8_t SendNameRequestEnd();
+    std::uint8_t RequestToggle();
+    std::uint8_t SendToggleState();
+    virtual std::uint8_t OnPartyRest(std::int32_t sender, Packet packet);         // "r" "A"
+    virtual std::uint8_t OnPartyRestRequest(std::int32_t sender, Packet packet);  // "r" "R"
+    virtual std::uint8_t OnNameAccepted(std::int32_t sender, Packet packet);      // "N" "A"
+    virtual std::uint8_t OnNameRequestEnd(std::int32_t sender, Packet packet);    // "N" "E"
+    virtual std::uint8_t OnNameRequest(std::int32_t sender, Packet packet);       // "N" "R"
+    virtual std::uint8_t OnToggleRequest(std::int32_t sender, Packet packet);     // "q" "r"
+    virtual std::uint8_t OnToggleState(std::int32_t sender, Packet packet);       // "q" "s"
     // ---- End of the rest block.
 
     // ---- The script actions' requests and the peer barrier

@@ -1,5 +1,5 @@
 // The receivers and senders of the families whose payloads come with the
-// party, travel and screen work. PROVISIONAL: each reports and ignores the
+// party, log and screen work. PROVISIONAL: each reports and ignores the
 // packet (the dispatch has checked its side and direction); the senders send
 // nothing and answer 0.
 #include "engine/diagnostics.h"
@@ -76,17 +76,6 @@ std::uint8_t SessionMessageHandler::RequestWorldMapClose() {
     return 0;
 }
 
-std::uint8_t SessionMessageHandler::SendTravelToArea(std::uint32_t, std::int32_t, std::int32_t, std::uint16_t,
-                                                     const std::string&, const std::string&) {
-    ReportNotSent(__LINE__, "SessionMessageHandler::SendTravelToArea");
-    return 0;
-}
-
-std::uint8_t SessionMessageHandler::SendWorldMapTravel(std::int32_t, std::int32_t, const std::string&) {
-    ReportNotSent(__LINE__, "SessionMessageHandler::SendWorldMapTravel");
-    return 0;
-}
-
 void SessionMessageHandler::OnPauseState(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPauseState");
 }
@@ -139,61 +128,7 @@ void SessionMessageHandler::OnWorldMapScreenState(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapScreenState");
 }
 
-void SessionMessageHandler::OnPartyRest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRest");
-}
 
-void SessionMessageHandler::OnPartyRestRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyRestRequest");
-}
-
-void SessionMessageHandler::OnNameAccepted(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameAccepted");
-}
-
-void SessionMessageHandler::OnNameRequestEnd(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequestEnd");
-}
-
-void SessionMessageHandler::OnNameRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnNameRequest");
-}
-
-void SessionMessageHandler::OnToggleRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleRequest");
-}
-
-void SessionMessageHandler::OnToggleState(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnToggleState");
-}
-
-void SessionMessageHandler::OnClockTime(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockTime");
-}
-
-void SessionMessageHandler::OnClockAdvance(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnClockAdvance");
-}
-
-void SessionMessageHandler::OnTravelToArea(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToArea");
-}
-
-void SessionMessageHandler::OnTravelTarget(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelTarget");
-}
-
-void SessionMessageHandler::OnTravelToAreaRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaRequest");
-}
-
-void SessionMessageHandler::OnWorldMapTravel(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravel");
-}
-
-void SessionMessageHandler::OnWorldMapTravelRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelRequest");
-}
 
 void SessionMessageHandler::OnLogAdd(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnLogAdd");
@@ -257,14 +192,6 @@ void SessionMessageHandler::OnSyncRoundRequest(std::int32_t, Packet) {
     ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundRequest");
 }
 
-void SessionMessageHandler::OnTravelToAreaReply(Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnTravelToAreaReply");
-}
-
-void SessionMessageHandler::OnWorldMapTravelReply(Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnWorldMapTravelReply");
-}
-
 bool SessionMessageHandler::CollectCharacterUpdates(int, int, int) {
     ReportNotSent(__LINE__, "CollectCharacterUpdates");
     return false;
@@ -280,29 +207,9 @@ std::uint8_t SessionMessageHandler::RequestCharacter(std::int16_t, std::uint8_t)
     return 0;
 }
 
-bool SessionMessageHandler::SendClockAdvance(std::uint32_t) {
-    ReportNotSent(__LINE__, "SendClockAdvance");
-    return false;
-}
 
-bool SessionMessageHandler::SendClockTime(std::uint32_t, std::uint8_t) {
-    ReportNotSent(__LINE__, "SendClockTime");
-    return false;
-}
 
 // ---- Map notes ("An", "Aa"): built by the map-note work.
 // ---- End of the map-note block.
-
-// ---- The rest ("rR", "rA").
-std::uint8_t SessionMessageHandler::RequestPartyRest(std::int32_t, const RestValues&) {
-    ReportNotSent(__LINE__, "SessionMessageHandler::RequestPartyRest");
-    return 0;
-}
-
-std::uint8_t SessionMessageHandler::SendPartyRest(const RestValues&) {
-    ReportNotSent(__LINE__, "SessionMessageHandler::SendPartyRest");
-    return 0;
-}
-// ---- End of the rest block.
 
 }  // namespace wf

@@ -63,20 +63,6 @@ std::uint8_t SendPauseState(std::uint8_t pauseHold, std::uint8_t pauseState, std
     return SendToAllPeers('Q', 'A', payload, __LINE__);
 }
 
-std::uint8_t SendNameAccepted(const ResourceName& name) {
-    const std::string text = name.ToString();
-    std::vector<std::uint8_t> payload;
-    payload.reserve(1 + text.size());
-    payload.push_back(static_cast<std::uint8_t>(text.size()));
-    payload.insert(payload.end(), text.begin(), text.end());
-    return SendToAllPeers('N', 'A', payload, __LINE__);
-}
-
-std::uint8_t SendToggleState() {
-    const std::array<std::uint8_t, 1> payload{1};
-    return SendToAllPeers('q', 's', payload, __LINE__);
-}
-
 std::uint8_t SendWorldMapScreenState(std::uint8_t open, std::uint32_t playerHandle, std::uint32_t value) {
     std::array<std::uint8_t, 9> payload{open};
     PutU32(&payload[1], playerHandle);

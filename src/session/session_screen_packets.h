@@ -1,6 +1,6 @@
 #pragma once
-// The packets the game screen sends for the pause ("QR", "QA"), an accepted
-// name ("NA"), the toggle ("qs") and the world map ("ms"). Each answers 1
+// The packets the game screen sends for the pause ("QR", "QA") and the world
+// map ("ms"). Each answers 1
 // when the transport took the packet, 0 when nothing was sent (outside a
 // session, on the wrong side, no host known, or the transport refused it).
 //
@@ -18,10 +18,6 @@ std::uint8_t RequestPause(std::uint8_t pauseKind, std::uint8_t requestedState);
 // Host: the pause-hold flag, the pause state, the player and the kind.
 std::uint8_t SendPauseState(std::uint8_t pauseHold, std::uint8_t pauseState, std::uint32_t playerHandle,
                             std::uint8_t pauseKind);
-// Host: every client opens the named screen.
-std::uint8_t SendNameAccepted(const ResourceName& name);
-// Host: every client applies the toggled state (the byte is always 1).
-std::uint8_t SendToggleState();
 // Host: the world map opens (open 1) for the player, or closes (open 0).
 std::uint8_t SendWorldMapScreenState(std::uint8_t open, std::uint32_t playerHandle, std::uint32_t value);
 

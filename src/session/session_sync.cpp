@@ -11,15 +11,18 @@
 #include "platform/thread_services.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_objects.h"
 #include "session/session_packet_layouts.h"
 #include "session/session_packet_reader.h"
 
 namespace wf {
 namespace {
 
+using session::GamePaused;
 using session::HasPayloadLength;
 using session::PayloadOf;
 using session::PayloadWriter;
+using session::WorldInExclusiveState;
 
 constexpr int WaitStepMs = 60;
 
@@ -29,17 +32,6 @@ SessionSettings* Settings() {
 
 bool FromHost(std::int32_t sender) {
     return sender != 0 && sender == session::HostHandle();
-}
-
-bool WorldInExclusiveState() {
-    const World* world = theApp != nullptr ? theApp->world.get() : nullptr;
-    return world != nullptr && (world->worldState.code == WorldStateCode::ExclusiveA ||
-                                world->worldState.code == WorldStateCode::ExclusiveB);
-}
-
-bool GamePaused() {
-    const GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-    return screen != nullptr && screen->pauseByte != 0;
 }
 
 }  // namespace

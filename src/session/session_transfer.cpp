@@ -23,10 +23,12 @@
 #include "resources/resource_file_ref.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_objects.h"
 #include "session/session_packet_layouts.h"
 #include "session/session_packet_reader.h"
 
 namespace wf {
+using session::ReadOwnerPair;
 namespace {
 
 using session::HasPayloadLength;
@@ -315,30 +317,6 @@ namespace {
 
 ObjectTable* Table() {
     return theApp != nullptr && theApp->world != nullptr ? &theApp->world->objectTable : nullptr;
-}
-
-// Reads the object's owner pair, retrying a bounded number of times while
-// the object is busy.
-bool ReadOwnerPair(std::int32_t objectId, std::int32_t& ownerPeer, std::int32_t& ownerId) {
-    ObjectTable* table = Table();
-    if (table == nullptr) {
-        return false;
-    }
-    for (int attempt = 0; attempt < SessionMessageHandler::ObjectAccessRetries; ++attempt) {
-        AreaObject* object = nullptr;
-        const ObjectTableResult result = table->GetForRead(objectId, ThreadClass::Game, &object, 0);
-        if (result == ObjectTableResult::Ok && object != nullptr) {
-            ownerPeer = object->ownerPeerId;
-            ownerId = object->ownerObjectId;
-            table->ReleaseRead(objectId, ThreadClass::Game, -1);
-            return true;
-        }
-        if (result != ObjectTableResult::ReadersBusy && result != ObjectTableResult::WriterBusy) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return false;
 }
 
 // Takes the object out of the table and deletes it (its area's removal

@@ -24,6 +24,7 @@
 #include "game_screens/game_screen.h"
 #include "party/session_transition.h"
 #include "platform/thread_services.h"
+#include "session/session_message_handler.h"
 #include "support/area_file_builder.h"
 #include "support/resource_folder_builder.h"
 #include "support/session_harness.h"
@@ -460,6 +461,51 @@ TEST(WorldMapTravel, AnEntranceTheAreaLacksEndsTheJourneyWithEverythingReleased)
     }
     scene.session.MakeCurrent(Host);
     EXPECT_EQ(scene.session.GetWorld(Host).sessionSettings.openFlag, 1);
+TEST(SessionTravel, AClientsGrantedRequestTakesEveryPeerIntoTheArea) {
+    SessionTravelScene scene(2);
+    const std::int32_t traveller = scene.SeatCreature(Host, OldArea, {40, 30});
+    const std::int32_t annaCopy = scene.SeatCreature(Anna, OldArea, {40, 30});
+    const std::int32_t hostHandle = scene.session.HandleOf(Host);
+    scene.session.On(Host, [&] {
+        World& host = scene.session.GetWorld(Host);
+        ASSERT_EQ(host.SetCharacterSlot(0, traveller), 1);
+        host.remoteReferences.Register(hostHandle, traveller, traveller);
+    });
+    scene.session.On(Anna, [&] {
+        Creature* copy = scene.CreatureOf(Anna, annaCopy);
+        copy->ownerPeerId = hostHandle;
+        copy->ownerObjectId = traveller;
+        scene.session.GetWorld(Anna).remoteReferences.Register(hostHandle, traveller, annaCopy);
+    });
+    std::vector<std::uint8_t> answers;
+    test::TestTimeRun run;
+    const auto until = [&](int peer, const std::function<bool()>& done, const std::function<void()>& step) {
+        return [&, peer, done, step] {
+            for (int round = 0; round < 2000 && !done(); ++round) {
+                step();
+                scene.session.App(peer).messageQueue.Pump();
+                platform::SleepMilliseconds(20);
+            }
+        };
+    };
+    const auto arrived = [&](int peer) {
+        return [&, peer] { return scene.session.GetWorld(peer).FindArea(NewArea) != nullptr; };
+    };
+    scene.RunAtOnce(
+        run, {{Host, until(Host, arrived(Host), [] {})},
+              {Anna, until(Anna, arrived(Anna), [&] {
+                   SessionMessageHandler& handler = scene.session.App(Anna).sessionMessageHandler;
+                   if (answers.empty() || answers.back() == TravelAnswer::Pending) {
+                       answers.push_back(handler.RequestTravelToArea(annaCopy, 100, 50, 4, NewArea, ""));
+                   }
+               })}});
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.front(), TravelAnswer::Pending);
+    EXPECT_EQ(answers.back(), TravelAnswer::Granted);
+    scene.session.MakeCurrent(Host);
+    EXPECT_EQ(scene.CreatureOf(Host, traveller)->area, scene.session.GetWorld(Host).FindArea(NewArea));
+    scene.session.MakeCurrent(Anna);
+    EXPECT_NE(scene.session.GetWorld(Anna).FindArea(NewArea), nullptr);
 }
 
 }  // namespace

@@ -60,5 +60,34 @@ TEST(SessionFuzzSeeds, TheObjectSeedsAreWhatThePacketLayoutsMake) {
                            PayloadOfLayout(session::OwnerChangeLayout{{HostHandle, 0}, AnnaHandle, 7}))})}});
 }
 
+TEST(SessionFuzzSeeds, TheRequestSeedsReachEachTravelRestNameAndToggleCode) {
+    const std::vector<std::uint8_t> areaName{6, 'A', 'R', '0', '1', '0', '0'};
+    std::vector<std::uint8_t> travel = session::PayloadOfLayout(session::OwnerPairLayout{AnnaHandle, 1});
+    const std::vector<std::uint8_t> point{10, 0, 0, 0, 20, 0, 0, 0, 4, 0, 0};
+    travel.insert(travel.end(), point.begin(), point.end());
+    travel.insert(travel.end(), areaName.begin(), areaName.end());
+    std::vector<std::uint8_t> target = point;
+    target.insert(target.end(), areaName.begin(), areaName.end());
+    std::vector<std::uint8_t> journey = session::PayloadOfLayout(session::OwnerPairLayout{AnnaHandle, 1});
+    const std::vector<std::uint8_t> region =
+        session::PayloadOfLayout(session::OwnerPairLayout{HostHandle, 3});
+    journey.insert(journey.end(), region.begin(), region.end());
+    journey.push_back(0);
+    const std::vector<std::uint8_t> rest{2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> order{255};
+    order.insert(order.end(), rest.begin(), rest.end());
+    const std::vector<std::uint8_t> name{4, 'S', 'C', 'R', '1'};
+    CheckFuzzSeeds(
+        WF_FUZZ_CORPUS_FOLDER, "session",
+        {{"host_requests.bin",
+          Sequence(
+              AsHost | FromAnna | WithObjects,
+              {Packet('X', 'R', travel), Packet('X', 'P', target), Packet('x', 'R', journey),
+               Packet('r', 'R', rest), Packet('N', 'R', name), Packet('N', 'E', {}), Packet('q', 'r', {})})},
+         {"client_answers.bin",
+          Sequence(WithObjects, {Packet('X', 'r', {3}), Packet('x', 'r', {0}), Packet('r', 'A', order),
+                                 Packet('N', 'A', name), Packet('q', 's', {1})})}});
+}
+
 }  // namespace
 }  // namespace wf::test

@@ -3,6 +3,7 @@
 // The host keeps running with its settings, objects and folders unchanged.
 #include <filesystem>
 
+#include "game_screens/game_screen.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"
 
@@ -51,6 +52,41 @@ std::vector<HostileCase> BuildCases(std::int32_t hostHandle, std::int32_t bertHa
     AddTruncations(cases, "Od", 'O', 'd', Repeat(1, 8));
     AddTruncations(cases, "BS", 'B', 'S', Repeat(0xFF, 18));
     AddTruncations(cases, "SS", 'S', 'S', {2, 2});
+    // Travel, rest, names and toggle.
+    std::vector<std::uint8_t> travel;
+    AppendU32(travel, static_cast<std::uint32_t>(hostHandle));
+    AppendU32(travel, 1);
+    AppendU32(travel, 10);
+    AppendU32(travel, 20);
+    travel.insert(travel.end(), {4, 0, 0, 6, 'A', 'R', '0', '1', '0', '0'});
+    AddTruncations(cases, "XR", 'X', 'R', travel);
+    AddTruncations(cases, "XP", 'X', 'P', std::vector<std::uint8_t>(travel.begin() + 8, travel.end()));
+    std::vector<std::uint8_t> journey;
+    AppendU32(journey, static_cast<std::uint32_t>(hostHandle));
+    AppendU32(journey, 1);
+    AppendU32(journey, static_cast<std::uint32_t>(hostHandle));
+    AppendU32(journey, 2);
+    journey.insert(journey.end(), {2, 'A', 'B'});
+    AddTruncations(cases, "xR", 'x', 'R', journey);
+    AddTruncations(cases, "rR", 'r', 'R', {1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    AddTruncations(cases, "NR", 'N', 'R', {4, 'S', 'C', 'R', '1'});
+    AddTruncations(cases, "NE", 'N', 'E', {});
+    AddTruncations(cases, "qr", 'q', 'r', {});
+    AddTruncations(cases, "Tc", 'T', 'c', {0x10, 0, 0, 0});
+    cases.push_back({"NR n", 1, "host", CodedPacket('N', 'R', {200, 'S', 'C'})});
+    for (const std::string name : {"..\\a", "a/b", "TOOLONGNAME"}) {
+        std::vector<std::uint8_t> counted{static_cast<std::uint8_t>(name.size())};
+        counted.insert(counted.end(), name.begin(), name.end());
+        cases.push_back({"NR name", 1, "host", CodedPacket('N', 'R', counted)});
+        std::vector<std::uint8_t> named(travel.begin(), travel.begin() + 19);
+        named.insert(named.end(), counted.begin(), counted.end());
+        cases.push_back({"XR name", 1, "host", CodedPacket('X', 'R', named)});
+        cases.push_back({"XP name", 1, "host",
+                         CodedPacket('X', 'P', std::vector<std::uint8_t>(named.begin() + 8, named.end()))});
+        std::vector<std::uint8_t> mapNamed(journey.begin(), journey.begin() + 16);
+        mapNamed.insert(mapNamed.end(), counted.begin(), counted.end());
+        cases.push_back({"xR name", 1, "host", CodedPacket('x', 'R', mapNamed)});
+    }
     // Counts beyond the bytes there.
     cases.push_back({"KR n", 1, "host", CodedPacket('K', 'R', {200, 'b', 'e', 'r', 't'})});
     cases.push_back({"KR long", 1, "host", CodedPacket('K', 'R', [] {
@@ -71,20 +107,10 @@ std::vector<HostileCase> BuildCases(std::int32_t hostHandle, std::int32_t bertHa
     cases.push_back({"chat counts", 1, "host", {0x05, 'a', 0xF0, 'b'}});
     cases.push_back({"chat marker", 1, "host", {PacketMarker}});
     // Codes only the host sends.
-    for (const auto& [major, minor] : std::vector<std::pair<char, char>>{{'M', 'S'},
-                                                                         {'M', 'l'},
-                                                                         {'M', 'a'},
-                                                                         {'K', 'S'},
-                                                                         {'K', 'H'},
-                                                                         {'D', 'r'},
-                                                                         {'D', 'K'},
-                                                                         {'S', 'R'},
-                                                                         {'O', 's'},
-                                                                         {'O', 'C'},
-                                                                         {'O', 'D'},
-                                                                         {'O', 'P'},
-                                                                         {'R', 'R'},
-                                                                         {'V', 's'}}) {
+    for (const auto& [major, minor] : std::vector<std::pair<char, char>>{
+             {'M', 'S'}, {'M', 'l'}, {'M', 'a'}, {'K', 'S'}, {'K', 'H'}, {'D', 'r'}, {'D', 'K'},
+             {'S', 'R'}, {'O', 's'}, {'O', 'C'}, {'O', 'D'}, {'O', 'P'}, {'R', 'R'}, {'V', 's'},
+             {'X', 'A'}, {'X', 'r'}, {'x', 'A'}, {'x', 'r'}, {'r', 'A'}, {'N', 'A'}, {'q', 's'}}) {
         cases.push_back({"host-only to host", 1, "host", CodedPacket(major, minor, Repeat(0, 8))});
         cases.push_back({"host-only to a client", 1, "bert", CodedPacket(major, minor, Repeat(0, 8))});
     }
@@ -154,6 +180,11 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
     Harness().On(0, [&] { hostBefore = SettingsOf(0).Marshal(); });
     Harness().On(2, [&] { bertBefore = SettingsOf(2).Marshal(); });
     const std::size_t pairsBefore = Harness().GetWorld(0).remoteReferences.GetPairCount();
+    // The host's screen decides the requests that reach it.
+    Harness().On(0,
+                 [&] { Harness().App(0).gameScreen = std::make_unique<GameScreen>(&Harness().App(0), 16); });
+    const GameScreen& hostScreen = *Harness().App(0).gameScreen;
+    const std::uint8_t toggleBefore = Harness().GetWorld(0).partyToggle;
 
     for (const HostileCase& hostile : BuildCases(Harness().HandleOf(0), Harness().HandleOf(2))) {
         SCOPED_TRACE(std::string(hostile.what) + " (" + std::to_string(hostile.packet.size()) + " bytes)");
@@ -178,6 +209,10 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
         EXPECT_GE(Harness().TransportOf(0)->Poll(), 0);
         EXPECT_GE(Harness().TransportOf(2)->Poll(), 0);
         EXPECT_EQ(HandlerOf(2).versionMismatch, 0);
+        EXPECT_EQ(hostScreen.travelTarget.due, 0);
+        EXPECT_EQ(hostScreen.namedScreensOpened, 0);
+        EXPECT_EQ(hostScreen.GetMessageLineCount(), 0u);
+        EXPECT_EQ(Harness().GetWorld(0).partyToggle, toggleBefore);
     }
     // Nobody was removed, and the chat log holds no hostile line.
     EXPECT_EQ(HandlerOf(0).chatLog.GetLineCount(), 0u);
