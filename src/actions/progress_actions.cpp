@@ -279,7 +279,7 @@ ActionStatus ScriptableObject::StartAreaTransition() {
     if (!IsCheckedResourceName(areaName) || !IsCheckedResourceName(entranceName)) {
         return ActionStatus::Failed;
     }
-    const auto direction = static_cast<std::uint16_t>(currentAction.firstInt & 0xFFFF);
+    const auto direction = static_cast<std::int16_t>(currentAction.firstInt & 0xFFFF);
     if (CurrentRole() != SessionRole::SinglePlayer) {
         static_cast<void>(Handler()->SendTravelTarget(currentAction.point.x, currentAction.point.y, direction,
                                                       areaName, entranceName));

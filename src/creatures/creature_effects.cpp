@@ -2,6 +2,7 @@
 // the per-tick pass over its effect lists and timers, and its colours.
 #include <array>
 
+#include "core/application.h"
 #include "creatures/creature.h"
 #include "effect_kinds/appearance_restore.h"
 #include "effects/effect_feedback.h"
@@ -45,10 +46,20 @@ void Creature::StartEffectPass() {
 }
 
 void Creature::ProcessEffects(std::int32_t elapsedTicks) {
+    // The state flags and the most hit points of another peer's creature
+    // are what its owner last sent: the rebuild keeps them.
+    const bool ownedElsewhere =
+        theApp != nullptr && theApp->isMultiplayer.load() != 0 && ownerPeerId != theApp->localPlayerId.load();
+    const std::uint32_t ownersStateFlags = currentStats.stateFlags;
+    const auto ownersMaxHitPoints = currentStats.maxHitPoints;
     StartEffectPass();
     static_cast<void>(equippedEffects_.ProcessAll(*this));
     static_cast<void>(timedEffects_.ProcessAll(*this));
     currentStats.Add(additiveStats);
+    if (ownedElsewhere) {
+        currentStats.stateFlags = ownersStateFlags;
+        currentStats.maxHitPoints = ownersMaxHitPoints;
+    }
     RestoreBaseAppearance(*this);
     refusedEffects.Process(*this);
     periodicTimers.Tick(*this, elapsedTicks);

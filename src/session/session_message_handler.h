@@ -354,16 +354,16 @@ public:
     };
     PolledRequest areaTravelRequest;
     PolledRequest worldMapTravelRequest;
-    // The delay (ticks) between a received travel target and its due time.
-    static constexpr std::uint32_t TravelTargetDelayTicks = 15;
     [[nodiscard]] std::uint8_t RequestTravelToArea(std::int32_t objectId, std::int32_t x, std::int32_t y,
                                                    std::int16_t direction, const std::string& areaName,
                                                    const std::string& entranceName);
     virtual std::uint8_t SendTravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y,
                                           std::uint16_t facing, const std::string& areaName,
                                           const std::string& pictureName);
-    std::uint8_t SendTravelTarget(std::int32_t x, std::int32_t y, std::int16_t direction,
-                                  const std::string& areaName, const std::string& entranceName);
+    // The host makes the travel pending on its game screen; a client sends
+    // the destination to the host. 0 outside a session.
+    virtual std::uint8_t SendTravelTarget(std::int32_t x, std::int32_t y, std::int16_t direction,
+                                          const std::string& areaName, const std::string& entranceName);
     void ResetTravelToAreaRequest() { areaTravelRequest = {}; }
     [[nodiscard]] std::uint8_t RequestWorldMapTravel(std::int32_t travellerId, std::int32_t regionId,
                                                      const std::string& name);
@@ -545,10 +545,6 @@ public:
     // In a session every other peer sets (flag 1) or clears the area's
     // world-map flags.
     virtual std::uint8_t SendWorldMapAreaFlags(const std::string& areaName, std::uint8_t flag);
-    // The host makes the travel pending on its game screen; a client sends
-    // the destination to the host. 0 outside a session.
-    virtual std::uint8_t SendTravelTarget(std::int32_t x, std::int32_t y, std::uint16_t direction,
-                                          const std::string& areaName, const std::string& entranceName);
     // ---- End of the script actions' block.
 };
 

@@ -351,14 +351,8 @@ void SetTravelTarget(const AreaJourney& journey) {
     if (screen == nullptr || world == nullptr) {
         return;
     }
-    GameScreen::TravelTarget& target = screen->travelTarget;
-    target.due = 1;
-    target.dueTime = world->clock.GetTime() + SessionMessageHandler::TravelTargetDelayTicks;
-    target.x = journey.x;
-    target.y = journey.y;
-    target.direction = journey.direction;
-    target.areaName = ResourceName(journey.areaName);
-    target.entranceName = ResourceName(journey.entranceName);
+    screen->SetTravelTarget(world->clock.GetTime(), journey.x, journey.y, journey.direction,
+                            ResourceName(journey.areaName), ResourceName(journey.entranceName));
 }
 
 }  // namespace

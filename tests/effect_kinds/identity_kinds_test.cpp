@@ -1,6 +1,7 @@
 // The allegiance change kind and the identity and creature-type kinds.
 #include <gtest/gtest.h>
 
+#include "core/application.h"
 #include "core/world.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/effect_list.h"
@@ -145,6 +146,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, IdentityTable, ::testing::Values(
     IdentityCase{"SetNoSuchByte", 72, 9, 7, T1, 0x13, 0x13, 0x13, true}
 ), [](const ::testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST_F(StatKindsTest, AnotherPeersCreatureKeepsWhatItsOwnerSentOverThePass) {
+    theApp->isMultiplayer.store(1);
+    theApp->localPlayerId.store(1);
+    target_->ownerPeerId = 2;
+    target_->currentStats.stateFlags = 0x40;
+    target_->currentStats.maxHitPoints = 77;
+    target_->ProcessEffects(1);
+    EXPECT_EQ(target_->currentStats.stateFlags, 0x40u);
+    EXPECT_EQ(target_->currentStats.maxHitPoints, 77);
+    // The creature of this peer is made anew from its record.
+    target_->ownerPeerId = 1;
+    target_->ProcessEffects(1);
+    EXPECT_EQ(target_->currentStats.stateFlags, target_->baseStateFlags);
+    theApp->isMultiplayer.store(0);
+}
 
 TEST_F(StatKindsTest, KillByIdentity) {
     struct Case {

@@ -461,6 +461,8 @@ TEST(WorldMapTravel, AnEntranceTheAreaLacksEndsTheJourneyWithEverythingReleased)
     }
     scene.session.MakeCurrent(Host);
     EXPECT_EQ(scene.session.GetWorld(Host).sessionSettings.openFlag, 1);
+}
+
 TEST(SessionTravel, AClientsGrantedRequestTakesEveryPeerIntoTheArea) {
     SessionTravelScene scene(2);
     const std::int32_t traveller = scene.SeatCreature(Host, OldArea, {40, 30});

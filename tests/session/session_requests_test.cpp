@@ -233,7 +233,7 @@ TEST_F(SessionRequestsTest, ATravelTargetIsDueOnTheHostOnly) {
     peers.Session().Pump(Host);
     const GameScreen::TravelTarget& target = ScreenOf(Host).travelTarget;
     EXPECT_EQ(target.due, 1);
-    EXPECT_EQ(target.dueTime, now + SessionMessageHandler::TravelTargetDelayTicks);
+    EXPECT_EQ(target.dueTime, now + GameScreen::TravelTargetDelayTicks);
     EXPECT_EQ(target.x, 10);
     EXPECT_EQ(target.y, 20);
     EXPECT_EQ(target.direction, 3);
