@@ -486,6 +486,8 @@ public:
     void OnRandomPick();
     // A creature never keeps the game from being saved (text id -1).
     std::uint8_t CanSave(std::int32_t* outTextId, std::uint8_t flag) override;
+    // In or out of a conversation, with the creature's part in it as
+    // `value` (dialogueRole); SetInDialogue sets the flag and role alone.
     void SetDialogueState(std::int32_t inDialogue, std::int32_t value);
     void SetInDialogue(std::int32_t inDialogue, std::int32_t role);
     using AreaObject::SetIdentity;
@@ -796,7 +798,8 @@ public:
     ActionEntryList specialChoices;
     // Lists of entries (null when the kind has none to give).
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildAbilityList(std::int32_t listKind, std::int32_t flag);
-    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index, std::int32_t listKind,
+    [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index,
+                                                                       std::int32_t listKind,
                                                                        std::int32_t arg3);
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSpecialChoiceList();
     void GetGroup1SlotEntry(std::int32_t slot, ActionSlotEntry& out);
