@@ -143,7 +143,9 @@ void Creature::StartAreaTravel(const ResourceName& targetArea, std::int32_t x, s
 
 void Creature::SetDialogueState(std::int32_t on, std::int32_t value) {
     inDialogue = on != 0 ? 1 : 0;
-    dialogueReplyState = value;
+    // The value is the creature's part in the conversation; the answer to a
+    // dialogue request (dialogueReplyState) is another thing and stays.
+    dialogueRole = value;
     if (on != 0) {
         StopMoving();
     }

@@ -10,6 +10,7 @@
 #include "engine/diagnostics.h"
 #include "game_screens/game_screen.h"
 #include "messages/kind_execute_support.h"
+#include "messages/party_world_messages.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/text_door_store_messages.h"
 #include "ui/button_control.h"
@@ -58,6 +59,13 @@ std::int32_t GameScreen::RequestDialogue(std::int32_t speakerId, std::int32_t pa
     BeginDialogueModeMessage enter(partnerId, partnerId);
     enter.Execute();
     PostFurtherMessage(std::make_unique<BeginDialogueModeMessage>(partnerId, partnerId));
+    // The peers run the same conversation to show its lines: they make it
+    // current before its first state arrives. This peer has its own already.
+    if (theApp->isMultiplayer.load() != 0) {
+        static_cast<void>(theApp->messageQueue.Broadcast(
+            std::make_unique<StartDialogueMessage>(dialogueName, partnerId, speakerId, speakerId), false,
+            true));
+    }
     dialogueControl = dialogueOwnedHere;
     conversationActive = true;
     std::int32_t started = 0;
@@ -244,6 +252,9 @@ void GameScreen::TakeOverDialogue() {
     dialogueTakeOver = 1;
     dialogueControl = 1;
     if (Dialogue* running = GetDialogue(); running != nullptr) {
+        // The watched conversation is this peer's to run from now on: its
+        // steps take the replies chosen here.
+        conversationActive = true;
         running->ColorReplyLines();
     }
     platform::ScopedLock frame(drawingLock, platform::WaitForever);

@@ -687,12 +687,13 @@ void SessionSettings::OnPlayerLeft(std::int32_t playerHandle) {
     }
     GameScreen* gameScreen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (tokenHolder == static_cast<std::uint32_t>(playerHandle) && tokenHeld == 1) {
-        // The leaving player's conversation goes on with the host choosing.
-        if (world != nullptr && world->worldState.code == WorldStateCode::ExclusiveA) {
+        // The leaving player's conversation goes on with the host choosing:
+        // the host leaves the watching peers' state for the choosing peer's.
+        if (world != nullptr && world->worldState.code == WorldStateCode::ExclusiveB) {
             if (gameScreen != nullptr) {
                 gameScreen->TakeOverDialogue();
             }
-            world->worldState.Set(WorldStateCode::ExclusiveB);
+            world->worldState.Set(WorldStateCode::ExclusiveA);
         }
         tokenHolder = hostHandle;
         tokenValue = 0;

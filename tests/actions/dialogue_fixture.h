@@ -26,27 +26,40 @@ inline constexpr std::uint32_t FirstReplyText = 110;
 inline constexpr std::uint32_t SecondReplyText = 111;
 inline constexpr std::uint32_t LogText = 120;
 
+// The string table's texts.
+inline constexpr std::string_view DialogueTexts =
+    "WAYFARER TEXTS 1\n100 Well met.\n101 Farewell.\n110 Who are you?\n111 Goodbye.\n"
+    "120 Met a guard.\n9371 End\n9372 Continue\n";
+
+// The trigger identifier list with the two conditions.
+inline std::string DialogueTriggerList() {
+    for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
+        if (list.name == "TRIGGER") {
+            // The synthetic list's True() is a status of another id.
+            std::string text = list.text;
+            const std::size_t at = text.find("16385 True()");
+            EXPECT_NE(at, std::string::npos);
+            if (at != std::string::npos) {
+                text.replace(at, 5, "16419");
+            }
+            return text + "\n16432 False()";
+        }
+    }
+    ADD_FAILURE() << "no trigger list";
+    return {};
+}
+
+// Opens the dialogue texts as the application's string table.
+inline void OpenDialogueTexts(Application& app) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(DialogueTexts.data());
+    EXPECT_TRUE(app.stringTable.OpenFromMemory({bytes, DialogueTexts.size()}, "dialogue texts", 0, 0, true));
+}
+
 class DialogueTest : public ActionTest {
 protected:
     DialogueTest() {
-        for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
-            if (list.name == "TRIGGER") {
-                // The synthetic list's True() is a status of another id.
-                std::string text = list.text;
-                const std::size_t at = text.find("16385 True()");
-                EXPECT_NE(at, std::string::npos);
-                if (at != std::string::npos) {
-                    text.replace(at, 5, "16419");
-                }
-                resources.Write("TRIGGER", ResourceType::IdentifierList, text + "\n16432 False()");
-            }
-        }
-        const std::string texts =
-            "WAYFARER TEXTS 1\n100 Well met.\n101 Farewell.\n110 Who are you?\n111 Goodbye.\n"
-            "120 Met a guard.\n9371 End\n9372 Continue\n";
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(texts.data());
-        EXPECT_TRUE(application.App().stringTable.OpenFromMemory({bytes, texts.size()}, "dialogue texts", 0,
-                                                                 0, true));
+        resources.Write("TRIGGER", ResourceType::IdentifierList, DialogueTriggerList());
+        OpenDialogueTexts(application.App());
         area = &MakeArea(0, "AR0100");
         speaker = Place<Creature>(area, {300, 300});
         partner = Place<Creature>(area, {340, 300});

@@ -60,7 +60,7 @@ constexpr auto EndValue = static_cast<std::uint32_t>(Dialogue::EndReply);
 class ConversationTest : public DialogueTest {
 protected:
     ConversationTest() {
-        GetWorld().worldState.code = WorldStateCode::ExclusiveB;
+        GetWorld().worldState.code = WorldStateCode::ExclusiveA;
         Screen().currentDialogue = &dialogue;
         Screen().conversationActive = true;
         Screen().dialogueControl = 1;
@@ -247,7 +247,7 @@ TEST_F(ConversationTest, TheWatchdogEndsAConversationLeftWithoutAState) {
         }
         waiting.Update();
         EXPECT_EQ(Screen().dialogueEnds, endsBefore + 1) << "session " << c.session;
-        GetWorld().worldState.code = WorldStateCode::ExclusiveB;
+        GetWorld().worldState.code = WorldStateCode::ExclusiveA;
     }
     application.App().isMultiplayer = 0;
 }

@@ -267,8 +267,10 @@ TEST_F(GameScreenTest, TheHostTakesOverWhatALeavingPlayerHeld) {
         std::uint32_t travellerAfter;
     };
     const Case cases[] = {
-        {"a conversation", WorldStateCode::ExclusiveA, false, WorldStateCode::ExclusiveB, 1, Leaving},
-        {"watching a conversation", WorldStateCode::ExclusiveB, false, WorldStateCode::ExclusiveB, 0,
+        // The host watched the leaving player's conversation: it chooses now.
+        {"a conversation", WorldStateCode::ExclusiveB, false, WorldStateCode::ExclusiveA, 1, Leaving},
+        // The host already chooses in a conversation of its own.
+        {"choosing in a conversation", WorldStateCode::ExclusiveA, false, WorldStateCode::ExclusiveA, 0,
          Leaving},
         {"the world map", WorldStateCode::None, true, WorldStateCode::None, 0, 0},
     };

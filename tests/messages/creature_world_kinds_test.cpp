@@ -234,7 +234,10 @@ TEST_F(CreatureWorldKindsTest, EachKindActsOnItsTargetTypeAndOnNothingElse) {
              message->value = 4;
              return message;
          },
-         onCreature([](Creature& c) { return c.inDialogue == 1 && c.dialogueReplyState == 4; }),
+         onCreature([](Creature& c) {
+             // The part goes to the role; the answer to a request stays.
+             return c.inDialogue == 1 && c.dialogueRole == 4 && c.dialogueReplyState == 0;
+         }),
          {T::Creature}},
         {"94 reply refused",
          Build<DialogueReplyMessage>(std::uint8_t{0}),

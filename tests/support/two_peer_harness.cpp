@@ -73,8 +73,11 @@ std::vector<std::uint8_t> AreaFile(const std::string& areaName) {
 
 }  // namespace
 
-TwoPeerHarness::TwoPeerHarness() : session_(2) {
+TwoPeerHarness::TwoPeerHarness(const ResourceWriter& writeMore) : session_(2) {
     WriteResources();
+    if (writeMore) {
+        writeMore(folder_);
+    }
     for (int peer = 0; peer < session_.GetPeerCount(); ++peer) {
         On(peer, [this, peer] {
             ResourceManager& manager = session_.App(peer).resourceManager;

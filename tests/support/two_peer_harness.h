@@ -29,7 +29,11 @@ public:
     static constexpr const char* SecondArea = "AR0200";
     static constexpr const char* MapName = "MAP01";
 
-    TwoPeerHarness();
+    // Writes further resources of a test into the folder before the peers
+    // read it.
+    using ResourceWriter = std::function<void(ResourceFolderBuilder&)>;
+
+    explicit TwoPeerHarness(const ResourceWriter& writeMore = {});
     ~TwoPeerHarness();
     TwoPeerHarness(const TwoPeerHarness&) = delete;
     TwoPeerHarness& operator=(const TwoPeerHarness&) = delete;
