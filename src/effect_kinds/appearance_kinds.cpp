@@ -233,10 +233,14 @@ int EffectKind71::Apply(Creature& target) {
     const std::uint32_t mode = Param2Of(*this);
     if (mode == 0 || mode == 1) {
         if (mode == 0) {
+            // Switched from the base: the identities are not made anew at
+            // each pass, so switching the current one would flip it back at
+            // every other pass.
             animationId ^= C::GenderVariantBit;
-            live.categoryCode = SwitchedGender(live.categoryCode);
-            pass.categoryCode = SwitchedGender(pass.categoryCode);
-            base.categoryCode = SwitchedGender(base.categoryCode);
+            const std::uint8_t switched = SwitchedGender(target.baseIdentity.categoryCode);
+            live.categoryCode = switched;
+            pass.categoryCode = switched;
+            base.categoryCode = switched;
         } else {
             const auto gender = static_cast<std::uint8_t>(Param1Of(*this) & 0xFF);
             if (Param1Of(*this) == C::FirstGender) {

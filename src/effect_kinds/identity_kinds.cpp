@@ -104,9 +104,10 @@ std::unique_ptr<Effect> MakeDeathEffect(const Effect& effect) {
 }  // namespace
 
 int EffectKind54::Apply(Creature& target) {
-    ChangeIdentities(*this, target, [](ObjectSpecifier& identity) {
-        identity.alignment = InvertAlignment(identity.alignment);
-    });
+    // Inverted from the base: the identities are not made anew at each pass,
+    // so inverting the current one would flip it back at every other pass.
+    const std::uint8_t inverted = InvertAlignment(target.baseIdentity.alignment);
+    ChangeIdentities(*this, target, [inverted](ObjectSpecifier& identity) { identity.alignment = inverted; });
     return 1;
 }
 

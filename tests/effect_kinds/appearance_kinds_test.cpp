@@ -281,6 +281,21 @@ TEST_F(AnimationKindsTest, GenderTwiceRestores) {
     }
 }
 
+TEST_F(AnimationKindsTest, ATemporarySwitchHoldsOverPasses) {
+    target_->GetIdentity()->categoryCode = EffectKindConstants::FirstGender;
+    target_->passIdentity = *target_->GetIdentity();
+    target_->baseIdentity = *target_->GetIdentity();
+    Give(EffectBodyBuilder(71).Param2(0).Timing(T2).Duration(1000).Make());
+    for (int pass = 0; pass < 4; ++pass) {
+        RunEffectPass(*target_, false);
+        ASSERT_EQ(CountEffects(*target_, 71), 1U) << pass;
+        EXPECT_EQ(target_->GetIdentity()->categoryCode, EffectKindConstants::SecondGender) << pass;
+        EXPECT_EQ(target_->passIdentity.categoryCode, EffectKindConstants::SecondGender) << pass;
+        EXPECT_EQ(target_->baseIdentity.categoryCode, EffectKindConstants::FirstGender) << pass;
+        EXPECT_EQ(target_->record.animationId, 100) << pass;
+    }
+}
+
 TEST_F(AnimationKindsTest, TemporaryGenderLeavesTheBase) {
     target_->GetIdentity()->categoryCode = EffectKindConstants::FirstGender;
     target_->passIdentity = *target_->GetIdentity();

@@ -163,6 +163,21 @@ TEST_F(StatKindsTest, AnotherPeersCreatureKeepsWhatItsOwnerSentOverThePass) {
     theApp->isMultiplayer.store(0);
 }
 
+TEST_F(StatKindsTest, ATemporaryInversionHoldsOverPasses) {
+    ObjectSpecifier& live = *target_->GetIdentity();
+    live.alignment = 0x13;
+    target_->passIdentity = live;
+    target_->baseIdentity = live;
+    Give(EffectBodyBuilder(54).Timing(T2).Duration(1000).Make());
+    for (int pass = 0; pass < 4; ++pass) {
+        RunEffectPass(*target_, false);
+        ASSERT_EQ(CountEffects(*target_, 54), 1u) << pass;
+        EXPECT_EQ(target_->GetIdentity()->alignment, 0x31) << pass;
+        EXPECT_EQ(target_->passIdentity.alignment, 0x31) << pass;
+        EXPECT_EQ(target_->baseIdentity.alignment, 0x13) << pass;
+    }
+}
+
 TEST_F(StatKindsTest, KillByIdentity) {
     struct Case {
         std::int32_t param1;
