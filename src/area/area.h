@@ -107,13 +107,11 @@ public:
     MapNoteList& GetMapNotes() { return mapNotes; }
     bool HasNightVersion() const { return (header.areaTypeFlags & AreaHasNightVersionBit) != 0; }
 
-    // ---- Battle timers, read by the status triggers.
-    // PROVISIONAL: nothing sets them until combat comes with the creatures;
-    // both stay 0 (calm).
-    std::int32_t GetBattleTimer() const { return battleTimer; }
-    std::int32_t GetSecondBattleTimer() const { return secondBattleTimer; }
-    std::int32_t battleTimer = 0;
-    std::int32_t secondBattleTimer = 0;
+    // ---- Battle timers, read by the status triggers, the saves and the
+    // inventory moves: the battle music's countdown (150 when it starts,
+    // counted down to -45) and the combat cool-down after it.
+    std::int32_t GetBattleTimer() const { return combatCountdown; }
+    std::int32_t GetSecondBattleTimer() const { return combatCooldown; }
 
     // ---- Members, in the order they are built.
     AreaHeader header{};

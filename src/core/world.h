@@ -1202,10 +1202,8 @@ public:
     // What the inline actions ask of the party and the world.
     // The party's positions (party/world_party_positions.cpp): the list is
     // made again from the party order, each point kept in 16 bits (clamped,
-    // reported).
-    // PROVISIONAL: members in the first member's area keep their own
-    // places, and the peers are not told, until the positions message is
-    // built.
+    // reported); members in the reference's area (the first member standing
+    // in one) take its place. The peers get the list by message.
     void StorePartyPositions();
     // One step of bringing the party back to the stored positions: an
     // action status (-2 Failed for an empty list, 0 Running, -1 Done).

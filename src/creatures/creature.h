@@ -730,10 +730,8 @@ public:
     void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
     // Non-zero when the creature's animation lies in the rectangle.
     std::int32_t IsInRect(platform::Rect rectangle) override;
-    // Non-zero when the pointer may hover and select the creature.
-    // PROVISIONAL: the creature's own hover rules (its states, the flag's
-    // meaning) come with the creatures; until then a living creature that
-    // is placed and shown is hoverable.
+    // Non-zero when the pointer may hover and select the creature: a living
+    // creature that is placed and shown. Every caller passes flag 0.
     std::int32_t IsHoverable(std::int32_t flag) const;
     // ---- End of the area drawing and pointer input block.
 

@@ -102,14 +102,15 @@ void World::RefreshPortrait(std::int32_t index, std::int32_t panelId) {
     }
 }
 
-// PROVISIONAL: the portrait control kind and its name value come with the
-// party screens; until then the control is only redrawn.
-void World::SetPortraitNameOnScreens(std::int32_t controlId, std::int32_t /*value*/) {
+// A portrait's value is its creature's name reference: the control shows it
+// as its tooltip, so pointing at a portrait names the character.
+void World::SetPortraitNameOnScreens(std::int32_t controlId, std::int32_t value) {
     for (Screen* screen : PortraitScreens()) {
         if (screen == nullptr) {
             continue;
         }
         if (UiControl* control = PortraitControl(*screen, PortraitPanel, controlId)) {
+            control->SetTooltipTextId(value);
             control->Invalidate();
         }
     }

@@ -14,6 +14,7 @@
 #include "messages/action_effect_messages.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
+#include "messages/world_area_object_messages.h"
 #include "scriptable/action_status.h"
 #include "scripts/script_action.h"
 
@@ -40,6 +41,12 @@ constexpr const char* RestoreEntranceName = "";
 void World::StorePartyPositions() {
     partyPositions.clear();
     bool clamped = false;
+    // Members in the reference's area all go back to the reference's place
+    // (the first member's, or the first member standing in an area); the
+    // others keep their own area and place.
+    ResourceName referenceArea;
+    std::int16_t referenceX = 0;
+    std::int16_t referenceY = 0;
     for (std::int16_t index = 0; index < GetPartySize(); ++index) {
         const ObjectReadAccess member(&objectTable, GetPartyMemberId(index));
         if (!member.Ok()) {
@@ -52,12 +59,27 @@ void World::StorePartyPositions() {
         }
         record->x = ClampedCoordinate(object.position.x, clamped);
         record->y = ClampedCoordinate(object.position.y, clamped);
+        if (referenceArea.IsEmpty()) {
+            referenceArea = record->areaName;
+            referenceX = record->x;
+            referenceY = record->y;
+        } else if (record->areaName == referenceArea) {
+            record->x = referenceX;
+            record->y = referenceY;
+        }
         partyPositions.push_back(std::move(record));
     }
     if (clamped) {
         ReportWarning(__LINE__, __FILE__, "World::StorePartyPositions",
                       "a position outside 16 bits is stored at the nearest value that fits");
     }
+    // The peers keep the same list, so that any of them can bring the party back.
+    if (theApp == nullptr) {
+        return;
+    }
+    const std::int32_t firstMemberId = GetPartySize() > 0 ? GetPartyMemberId(0) : NoObjectId;
+    (void)theApp->messageQueue.Send(
+        std::make_unique<PartyPositionsMessage>(&partyPositions, firstMemberId, firstMemberId), false);
 }
 
 std::int16_t World::RestorePartyPositions(AreaObject* actor) {

@@ -391,9 +391,8 @@ public:
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareMatchEntry() { return spareMatchEntries_.TakeHead(); }
     // ---- End of the kept match entries.
     // ---- Read by the area's object searches.
-    // PROVISIONAL: the searches name a statistic that keeps a creature out of
-    // the searches that do not include all; which field of the scalar block
-    // it is comes with the effects that set it. Kept beside the block, 0.
+    // Non-zero keeps the creature out of the searches that do not include
+    // all, as state bit 0x10 does.
     std::int32_t searchBlock = 0;
 
 private:

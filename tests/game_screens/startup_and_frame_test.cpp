@@ -267,5 +267,20 @@ TEST_F(StartupAndFrameTest, ThePartyToggleAndThePortraits) {
     EXPECT_EQ(game.selectedSlot, 4);
 }
 
+TEST_F(StartupAndFrameTest, APortraitNamesItsCharacterInItsTooltip) {
+    GameScreen& game = *app.gameScreen;
+    app.activeScreen = app.mainMenuScreen.get();
+    app.mainMenuScreen->SwitchTo(game);
+    auto* portrait = FindLayoutControl<ButtonControl>(game.GetPanelSet(), GameScreen::PartySlotPanelId, 2);
+    ASSERT_NE(portrait, nullptr);
+
+    app.world->SetPortraitNameOnScreens(2, 4711);
+
+    EXPECT_EQ(portrait->GetTooltipTextId(), 4711);
+    auto* other = FindLayoutControl<ButtonControl>(game.GetPanelSet(), GameScreen::PartySlotPanelId, 3);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->GetTooltipTextId(), 4711);
+}
+
 }  // namespace
 }  // namespace wf::test

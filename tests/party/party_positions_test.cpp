@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_travel_messages.h"
+#include "messages/world_area_object_messages.h"
 #include "scriptable/action_status.h"
 #include "scripts/script_action.h"
 #include "support/party_fixture.h"
@@ -18,23 +19,47 @@ namespace {
 
 using PartyPositionsTest = test::PartyFixture;
 
-TEST_F(PartyPositionsTest, StoringKeepsEachMemberInPartyOrder) {
+TEST_F(PartyPositionsTest, MembersInTheFirstMembersAreaAreStoredAtItsPlaceAndThePeersAreTold) {
     TheArea().name = ResourceName("AR0100");
     Creature& first = test::PartyFixture::SeatMember({100, 60});
-    Creature& second = test::PartyFixture::SeatMember({200, 84});
+    (void)test::PartyFixture::SeatMember({200, 84});
     world.partyPositions.push_back(std::make_unique<PartyPositionRecord>());  // an old list goes
+    std::size_t sentRecords = 0;
+    recorder.inspect = [&sentRecords](const GameMessage& message) {
+        if (const auto* positions = dynamic_cast<const PartyPositionsMessage*>(&message)) {
+            sentRecords = positions->records.size();
+        }
+    };
 
     world.StorePartyPositions();
 
     ASSERT_EQ(world.partyPositions.size(), 2u);
-    EXPECT_EQ(world.partyPositions[0]->areaName, ResourceName("AR0100"));
-    EXPECT_EQ(world.partyPositions[0]->x, 100);
-    EXPECT_EQ(world.partyPositions[0]->y, 60);
-    EXPECT_EQ(world.partyPositions[1]->x, 200);
-    EXPECT_EQ(world.partyPositions[1]->y, 84);
+    for (const auto& record : world.partyPositions) {
+        EXPECT_EQ(record->areaName, ResourceName("AR0100"));
+        EXPECT_EQ(record->x, 100);
+        EXPECT_EQ(record->y, 60);
+    }
     EXPECT_TRUE(reports.empty());
-    (void)first;
-    (void)second;
+    EXPECT_EQ(recorder.sent, (std::vector<test::MessageRecorder::Sent>{{120, first.id, first.id, false}}));
+    EXPECT_EQ(sentRecords, 2u);
+}
+
+TEST_F(PartyPositionsTest, AFirstMemberInNoAreaHandsTheReferenceToTheNextMemberStandingInOne) {
+    TheArea().name = ResourceName("AR0100");
+    Creature& nowhere = SeatNowhere();
+    world.partyOrder[0] = nowhere.id;
+    world.partySize = 1;
+    (void)test::PartyFixture::SeatMember({200, 84});
+    (void)test::PartyFixture::SeatMember({300, 120});
+
+    world.StorePartyPositions();
+
+    ASSERT_EQ(world.partyPositions.size(), 3u);
+    EXPECT_TRUE(world.partyPositions[0]->areaName.IsEmpty());
+    for (std::size_t index = 1; index < 3; ++index) {
+        EXPECT_EQ(world.partyPositions[index]->x, 200);
+        EXPECT_EQ(world.partyPositions[index]->y, 84);
+    }
 }
 
 TEST_F(PartyPositionsTest, APositionOutsideSixteenBitsIsClampedAndReported) {
@@ -186,9 +211,10 @@ TEST_F(PartyRestoreTest, ThreeStoredRecordsForFiveMembersWithTheFirstInNoArea) {
     EXPECT_EQ(world.RestorePartyPositions(&scriptObject), static_cast<std::int16_t>(ActionStatus::Done));
 
     // The first, fourth and fifth take the first record, which names no
-    // area: they stay where they are.
+    // area: they stay where they are. The third stood in the second's area,
+    // so it goes back to the second's place.
     EXPECT_EQ(moves, (std::vector<SentMove>{{0, second.id, "AR0100", {100, 60}},
-                                            {0, third.id, "AR0100", {200, 84}}}));
+                                            {0, third.id, "AR0100", {100, 60}}}));
     EXPECT_TRUE(world.partyPositions.empty());
 }
 

@@ -95,7 +95,7 @@ TEST_F(ItemUsabilityTest, ChecksAndSlotMovesRefuseWithTheirTexts) {
         {"an item that refuses removal", helmet, 0, holding(0, Typed(1, Removable | RefusesRemoval)), -1,
          16304},
         {"an item fixed in its slot", helmet, 0, holding(0, Typed(1, 0)), -1, 25697},
-        {"slot 1 during a battle", Typed(2), 1, [](T& test) { test.member.area->battleTimer = 1; }, -1,
+        {"slot 1 during a battle", Typed(2), 1, [](T& test) { test.member.area->combatCountdown = 1; }, -1,
          62024},
         {"slot 34 blocks the quick slots", Typed(5), 11, holding(34, Typed(0)), -1, 61433},
         {"a creature that will not take its relic", Typed(0), 20,
@@ -112,7 +112,7 @@ TEST_F(ItemUsabilityTest, ChecksAndSlotMovesRefuseWithTheirTexts) {
         member.kitLow = 0;
         member.classOriginFlags = 0;
         member.scriptName[0] = '\0';
-        TheArea().battleTimer = 0;
+        TheArea().combatCountdown = 0;
         if (c.scene) {
             c.scene(*this);
         }

@@ -116,6 +116,8 @@ constexpr int StandingChangeKind = 36;
 constexpr int FeedbackLineKind = 17;
 // The time a rest passed, told to every peer.
 constexpr int TimePassedKind = 16;
+// The stored party positions go to the peers (about the first member: none here).
+constexpr int PartyPositionsKind = 120;
 struct InlineRow {
     std::int16_t opcode;
     ActionStatus status;
@@ -163,7 +165,7 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
         {218, S::Failed, -1},
         {230, S::Done, TimePassedKind},
         {235, S::Done, -1},
-        {236, S::Done, -1},
+        {236, S::Done, PartyPositionsKind},
         {237, S::Failed, -1},
         {241, S::Done, -1},
         {247, S::Done, -1},
@@ -208,10 +210,10 @@ TEST_F(DispatchTest, InlineEntriesWithoutAreaOrTarget) {
             // The party's standing change (kind 36) is about the protagonist;
             // a new log entry's feedback line (kind 17) and a rest's passed
             // time (kind 16) are about no object.
-            const std::int32_t about =
-                row.kind == StandingChangeKind || row.kind == FeedbackLineKind || row.kind == TimePassedKind
-                    ? NoObjectId
-                    : actor->id;
+            const std::int32_t about = row.kind == StandingChangeKind || row.kind == FeedbackLineKind ||
+                                               row.kind == TimePassedKind || row.kind == PartyPositionsKind
+                                           ? NoObjectId
+                                           : actor->id;
             EXPECT_EQ(recorder.sent[0].targetId, about);
             EXPECT_EQ(recorder.sent[0].sourceId, about);
             EXPECT_FALSE(recorder.sent[0].localOnly);

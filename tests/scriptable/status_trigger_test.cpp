@@ -340,8 +340,8 @@ TEST_F(StatusTriggerTest, WorldClockAndAreaConditions) {
     };
     auto timers = [this, &area](std::int32_t first, std::int32_t second, bool inArea) {
         return [this, &area, first, second, inArea] {
-            area.battleTimer = first;
-            area.secondBattleTimer = second;
+            area.combatCountdown = first;
+            area.combatCooldown = second;
             self->area = inArea ? &area : nullptr;
         };
     };
