@@ -271,7 +271,7 @@ TEST_F(DoorActionTest, SpawnersAreSwitchedAndTriggeredByMessage) {
             EXPECT_EQ(posted.sent[0].targetId, spawner->id);
         }
         application.App().messageQueue.Pump();
-        EXPECT_EQ(spawner->record.active, one.activeAfter);
+        EXPECT_EQ(std::uint16_t{spawner->record.active}, one.activeAfter);  // a packed field: copied
     }
     // An active spawner is asked to spawn at the actor (left unpumped: the
     // spawn itself is the spawner's).
