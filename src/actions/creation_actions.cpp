@@ -222,7 +222,11 @@ ActionStatus ScriptableObject::CreateCreatureAtPoint() {
     const std::uint8_t footprint = creature->GetFootprintSize();
     CellPoint cell = asked;
     if (opcode == CreateOnCellOpcode) {
-        if (placeArea->searchMap.FootprintBlocked(asked, TerrainTable(), footprint, 1) == Impassable) {
+        // The own cell is kept only where the creature may stand: neither a
+        // blocker nor impassable ground (a wall) under its footprint.
+        std::int16_t terrain = 0;
+        if (placeArea->searchMap.CellCostForSize(asked, TerrainTable(), footprint, &terrain, 1) ==
+            Impassable) {
             cell = NearestFreeCell(*placeArea, asked, footprint);
         }
     } else if (opcode != CreateOnCellUntestedOpcode) {

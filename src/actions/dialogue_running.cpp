@@ -375,6 +375,10 @@ void Dialogue::Update() {
                             "the partner of a conversation cannot be read after a reply");
             return;
         }
+        // This peer echoes the reply at once: a reply that ends the
+        // conversation ends it below, before this peer's copy of the message
+        // is carried out (which then finds the lines gone and shows nothing).
+        state->ShowChosenReply(reply, partnerColour, partnerName);
         Send(std::make_unique<ShowDialogueReplyMessage>(partnerName, currentState, reply,
                                                         static_cast<std::int32_t>(partnerColour), speakerId,
                                                         speakerId),

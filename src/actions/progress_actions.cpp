@@ -236,6 +236,13 @@ ActionStatus ScriptableObject::SynchronizePeers() {
         return ActionStatus::Done;
     }
     SessionMessageHandler::BarrierState& barrier = handler->barrier;
+    // The area stays marked busy while the barrier waits; its end (passed,
+    // a peer gone, timed out) takes the mark away.
+    const auto endBarrier = [this, &barrier] {
+        barrier.Clear();
+        ClearAreaBusy(*this);
+        return ActionStatus::Done;
+    };
     MarkAreaBusy(*this);
     if (role == SessionRole::Host) {
         if (barrier.hostActive == 0) {
@@ -247,8 +254,7 @@ ActionStatus ScriptableObject::SynchronizePeers() {
             static_cast<void>(handler->RequestSyncSignals(SessionMessageHandler::BarrierSignalValue));
         }
         if (barrier.hostAllSignals == 1 || BarrierGivesUp(barrier)) {
-            barrier.Clear();
-            return ActionStatus::Done;
+            return endBarrier();
         }
         return ActionStatus::Running;
     }
@@ -259,8 +265,7 @@ ActionStatus ScriptableObject::SynchronizePeers() {
         static_cast<void>(handler->RequestSyncRound());
     }
     if (barrier.clientPassed == 1 || BarrierGivesUp(barrier)) {
-        barrier.Clear();
-        return ActionStatus::Done;
+        return endBarrier();
     }
     return ActionStatus::Running;
 }

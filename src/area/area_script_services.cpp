@@ -19,6 +19,12 @@ void MarkAreaBusy(AreaObject& object) {
     }
 }
 
+void ClearAreaBusy(AreaObject& object) {
+    if (object.area != nullptr) {
+        object.area->busyFlag.store(0);
+    }
+}
+
 platform::Rect GetVisibleAreaRect(const Area& area) {
     const platform::Point origin = area.view.GetViewPoint();
     return {origin.x, origin.y, origin.x + area.view.GetViewportWidth(),

@@ -22,6 +22,9 @@ void RemoveObjectFromArea(AreaObject& object);
 // Marks the object's area busy for the session's synchronisation wait
 // (nothing for an object in no area).
 void MarkAreaBusy(AreaObject& object);
+// Takes the mark away again (a barrier that ended); the objects still busy
+// mark the area anew on their next step.
+void ClearAreaBusy(AreaObject& object);
 // What the area's view shows, in area coordinates: the view position and
 // the viewport's size (right and bottom exclusive).
 platform::Rect GetVisibleAreaRect(const Area& area);

@@ -189,6 +189,12 @@ void Area::Update() {
     World* owner = WorldOf(*this);
     const bool clockRunning = owner != nullptr && owner->clock.running != 0;
     const std::uint32_t tickCounter = theApp != nullptr ? theApp->tickCounter.load() : 0;
+    // The busy mark stands for the last two ticks: every object that runs a
+    // queued action or waits at a barrier marks it again as it steps (the
+    // area script steps every second tick).
+    if (tickCounter % 2 == 0) {
+        busyFlag.store(0);
+    }
     StepObjects(pointerWorld, view.viewport.Contains(pointerScreen), clockRunning, tickCounter);
     // The trail sprites visual effects left step with the objects.
     if (clockRunning) {

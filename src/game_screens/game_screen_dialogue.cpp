@@ -66,7 +66,6 @@ std::int32_t GameScreen::RequestDialogue(std::int32_t speakerId, std::int32_t pa
             std::make_unique<StartDialogueMessage>(dialogueName, partnerId, speakerId, speakerId), false,
             true));
     }
-    dialogueControl = dialogueOwnedHere;
     conversationActive = true;
     std::int32_t started = 0;
     {
@@ -81,6 +80,9 @@ std::int32_t GameScreen::RequestDialogue(std::int32_t speakerId, std::int32_t pa
         EndDialogue(0, 1);
         return 0;
     }
+    // A conversation around another peer's partner is chosen and run there:
+    // this peer only watches it.
+    conversationActive = dialogueControl != 0;
     return 1;
 }
 
@@ -111,9 +113,6 @@ void GameScreen::EnterDialogueLayout() {
     };
     hideRemembered(ActionBarPanelId);
     SetPanelVisible(DialoguePanelId, true);
-    if (ButtonControl* button = GetDialogueButton(); button != nullptr) {
-        button->SetActive(0);
-    }
     for (const std::uint32_t side : DialogueSidePanels) {
         UiPanel* panel = FindPanelOf(side);
         if (panel != nullptr && panel->visible != 0) {
@@ -127,6 +126,11 @@ void GameScreen::EnterDialogueLayout() {
     TextAreaControl* oldControl = GetMessageTextArea();
     hideRemembered(MessagePanelId);
     SetPanelVisible(DialoguePanelId, true);
+    // Showing the panel shows its controls: the button stays hidden until a
+    // state offers a choice on the peer that chooses.
+    if (ButtonControl* button = GetDialogueButton(); button != nullptr) {
+        button->SetActive(0);
+    }
     UiPanel* dialoguePanel = FindPanelOf(DialoguePanelId);
     TextAreaControl* dialogueText = GetDialogueTextArea();
     if (dialogueText != nullptr) {
@@ -178,6 +182,12 @@ void GameScreen::EndDialogue(std::int32_t fromMessage, std::int32_t releaseParti
     }
     if (fromMessage == 0 && conversationActive) {
         PostFurtherMessage(std::make_unique<EndDialogueMessage>(std::uint8_t{0}, NoObjectId, NoObjectId));
+    }
+    // The peer that chose the replies held the session's exclusive token for
+    // the conversation (the host took it over from a chooser who left): it
+    // gives it back, so that the next conversation or store may have it.
+    if (dialogueControl != 0 && theApp != nullptr) {
+        static_cast<void>(theApp->sessionMessageHandler.BroadcastExclusiveTokenFree());
     }
     conversationActive = false;
     dialogueControl = 0;

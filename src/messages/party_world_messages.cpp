@@ -234,8 +234,10 @@ int ShowDialogueReplyMessage::Unmarshal(std::span<const std::uint8_t> packet) {
 }
 
 void ShowDialogueReplyMessage::Execute() {
+    // Only a conversation's current dialogue shows its replies: after the
+    // end there is none.
     GameScreen* screen = ExecutingGameScreen();
-    Dialogue* dialogue = screen != nullptr ? screen->GetDialogue() : nullptr;
+    Dialogue* dialogue = screen != nullptr ? screen->currentDialogue : nullptr;
     if (DialogueState* state = dialogue != nullptr ? dialogue->GetState(stateIndex) : nullptr;
         state != nullptr) {
         state->ShowChosenReply(replyIndex, static_cast<std::uint32_t>(colour), speakerName);

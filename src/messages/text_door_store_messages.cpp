@@ -365,6 +365,12 @@ void BeginDialogueModeMessage::Execute() {
     }
     world->worldState.Set(screen->dialogueOwnedHere != 0 ? WorldStateCode::ExclusiveA
                                                          : WorldStateCode::ExclusiveB);
+    // The peer of the partner's owner chooses the replies and runs the
+    // conversation's steps, whichever peer started it; the others watch.
+    screen->dialogueControl = screen->dialogueOwnedHere;
+    if (screen->dialogueOwnedHere != 0) {
+        screen->conversationActive = true;
+    }
     world->clock.Halt();
     screen->pauseByte = 1;
     screen->EnterDialogueLayout();
@@ -375,7 +381,9 @@ void BeginDialogueModeMessage::Execute() {
     if (Area* area = world->GetCurrentArea(); area != nullptr) {
         area->scrollEdge.store(0);
     }
-    screen->AddMessageLineColoured(TextOf(DialogueModeLabelTextId), TextOf(DialogueModeTextId), 0, 0, 0, 1);
+    // A plain line: no reply can be chosen by clicking it.
+    screen->AddMessageLineColoured(TextOf(DialogueModeLabelTextId), TextOf(DialogueModeTextId), 0, 0,
+                                   static_cast<std::uint32_t>(Dialogue::NoSelection), 1);
 }
 
 void BeginDialogueModeMessage::GrantTokenTo(std::int32_t owner) {

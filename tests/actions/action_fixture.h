@@ -13,7 +13,9 @@
 #include "area/area.h"
 #include "core/application.h"
 #include "core/world.h"
+#include "effects/effect.h"
 #include "game_screens/game_screen.h"
+#include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
@@ -84,6 +86,10 @@ public:
             posted.secondValue = queued->clearFirst;
         } else if (const auto* suspend = dynamic_cast<const SuspendScriptsMessage*>(&message)) {
             posted.value = suspend->value;
+        } else if (const auto* added = dynamic_cast<const AddEffectMessage*>(&message);
+                   added != nullptr && added->effect != nullptr) {
+            posted.value =
+                static_cast<std::int32_t>(added->effect->body.Read<std::uint32_t>(EffectBodyField::Param1));
         }
         sent.push_back(posted);
     }

@@ -32,6 +32,7 @@ constexpr std::uint16_t PlainAnimation = 1;
 constexpr std::uint16_t LyingAnimation = 2;
 // One cell: a creature may stand on the map's edge cells.
 constexpr std::uint8_t PlainFootprint = 1;
+constexpr std::uint8_t CreateVisualEffectKind = 86;
 
 class CreationActionTest : public ActionTest {
 protected:
@@ -153,18 +154,75 @@ TEST_F(CreationActionTest, EachOpcodeAtAPointPlacesOnACell) {
         EXPECT_EQ(made->area, &area);
         Forget("WOLF1");
     }
-    // 228 at a blocked point goes to a free cell nearby.
-    ASSERT_EQ(Run(*actor, at(228, {100, 260})), ActionStatus::Done);
-    Creature* moved = Named("WOLF1");
-    ASSERT_NE(moved, nullptr);
-    const platform::Point cell = moved->GetCell();
-    EXPECT_FALSE(cell.x >= 5 && cell.x <= 7 && cell.y >= 20 && cell.y <= 22) << cell.x << "," << cell.y;
-    EXPECT_EQ(moved->position.x % SearchCellWidth, 0);
-    EXPECT_EQ(moved->position.y % SearchCellHeight, 0);
+    // 228 where its cell is taken goes to a free cell nearby: a door's
+    // blocked cells, and the wall's impassable ground.
+    struct Blocked {
+        const char* name;
+        platform::Point point;
+        CellPoint first;
+        CellPoint last;
+    };
+    const Blocked blocked[] = {
+        {"228 on a door's blocked cells", {100, 260}, {5, 20}, {7, 22}},
+        {"228 inside a wall", {180, 140}, {10, 10}, {13, 13}},
+    };
+    for (const Blocked& one : blocked) {
+        SCOPED_TRACE(one.name);
+        ASSERT_EQ(Run(*actor, at(228, one.point)), ActionStatus::Done);
+        Creature* moved = Named("WOLF1");
+        ASSERT_NE(moved, nullptr);
+        const platform::Point cell = moved->GetCell();
+        EXPECT_FALSE(cell.x >= one.first.x && cell.x <= one.last.x && cell.y >= one.first.y &&
+                     cell.y <= one.last.y)
+            << cell.x << "," << cell.y;
+        EXPECT_EQ(moved->position.x % SearchCellWidth, 0);
+        EXPECT_EQ(moved->position.y % SearchCellHeight, 0);
+        Forget("WOLF1");
+    }
+}
+
+TEST_F(CreationActionTest, TheArrivingCreationsShowTheirEffectOnTheFirstRun) {
+    auto* target = Place<Creature>(&area, {200, 300});
+    struct Case {
+        const char* name;
+        ScriptAction action;
+        platform::Point placed;
+    };
+    ScriptAction near = TextAction(232, "WOLF");
+    near.firstObject.objectId = target->id;
+    ScriptAction atPoint = TextAction(231, "WOLF");
+    atPoint.point = {100, 50};
+    const Case cases[] = {
+        {"231 at its point", atPoint, {96, 48}},
+        {"232 near its target", near, {192, 300}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        posted.Clear();
+        ASSERT_EQ(Run(*actor, one.action), ActionStatus::Done);
+        Creature* made = Named("WOLF1");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->position, one.placed);
+        EXPECT_EQ(made->GetTimedEffects().GetCount(), 1u) << "the arrival effect";
+        EXPECT_EQ(posted.OfKind(CreateVisualEffectKind).size(), 1u);
+        Forget("WOLF1");
+        // A later run of the same action shows no second effect.
+        posted.Clear();
+        ASSERT_EQ(RunAgain(*actor), ActionStatus::Done);
+        EXPECT_TRUE(posted.OfKind(CreateVisualEffectKind).empty());
+        Forget("WOLF1");
+    }
 }
 
 TEST_F(CreationActionTest, PlacedCreationsGoByTheirTarget) {
     auto* target = Place<Creature>(&area, {200, 300});
+    // 227 takes the free cell nearest its target.
+    ScriptAction nearest = TextAction(227, "WOLF");
+    nearest.firstObject.objectId = target->id;
+    ASSERT_EQ(Run(*actor, nearest), ActionStatus::Done);
+    ASSERT_NE(Named("WOLF1"), nullptr);
+    EXPECT_EQ(Named("WOLF1")->position, (platform::Point{192, 300}));
+    Forget("WOLF1");
     ScriptAction offset = TextAction(252, "WOLF");
     offset.firstObject.objectId = target->id;
     offset.point = {40, -24};

@@ -201,7 +201,8 @@ TEST_F(DebugConsoleTest, TheSandboxHoldsThroughTheConsole) {
     Run({});
     for (const char* line :
          {"io.open('/etc/passwd')", "os.execute('true')", "require('x')", "dofile('/etc/passwd')",
-          "while true do end", "local s = string.rep('x', 1 << 30)"}) {
+          "while true do end", "local s = string.rep('x', 1 << 30)", "assert(load('\\27Lua'))()",
+          "assert(load(string.dump(function() end)))()"}) {
         const std::vector<GameScreen::MessageLine> lines = Run({line, "Print('on')"});
         ASSERT_FALSE(lines.empty()) << line;
         EXPECT_EQ(lines.front().label, DebugConsole::ErrorLabel) << line;

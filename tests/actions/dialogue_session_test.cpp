@@ -21,8 +21,8 @@ constexpr const char* DialogueName = "DGUARD";
 constexpr int Host = TwoPeerHarness::Host;
 constexpr int Client = TwoPeerHarness::Client;
 
-// The guard greets; a reply with text and a continue transition lead to the
-// farewell, which ends with the button.
+// The guard greets with two replies: the first leads to the farewell, which
+// ends with the button; the second ends the conversation at once.
 std::vector<std::uint8_t> GuardDialogue() {
     DlgFileBuilder builder;
     const std::uint32_t always = builder.AddStateTrigger(std::string(TrueCondition));
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> GuardDialogue() {
                        .replyTextRef = FirstReplyText,
                        .nextDialogue = DialogueName,
                        .nextState = 1},
-                      {.nextDialogue = DialogueName, .nextState = 1}});
+                      {.flags = F::HasReplyText | F::EndsDialogue, .replyTextRef = SecondReplyText}});
     builder.AddState(FarewellText, NoDialogueIndex, {{.flags = F::EndsDialogue}});
     return builder.Build();
 }
@@ -99,8 +99,20 @@ protected:
             partner[Host]->ownerObjectId = id;
             peers.GetWorld(Host).remoteReferences.Register(client, id, id);
         });
-        partner[Client]->ownerPeerId = client;
-        partner[Client]->ownerObjectId = partner[Client]->id;
+        peers.On(Client, [&] {
+            partner[Client]->ownerPeerId = client;
+            partner[Client]->ownerObjectId = partner[Client]->id;
+            peers.GetWorld(Client).remoteReferences.Register(client, partner[Client]->id,
+                                                             partner[Client]->id);
+        });
+    }
+
+    // ODO is the host's creature again (as the harness made it).
+    void GivePartnerToTheHost() {
+        const std::int32_t host = peers.Session().HandleOf(Host);
+        for (const int peer : {Host, Client}) {
+            peers.On(peer, [&] { partner[peer]->ownerPeerId = host; });
+        }
     }
 
     // The peer starts the conversation with its partner; the messages travel.
@@ -135,6 +147,7 @@ protected:
     struct Roles {
         int chooser;
         int watcher;
+        int starter;
     };
     void RunConversation(const Roles& c);
 
@@ -144,58 +157,112 @@ protected:
     Creature* partner[2] = {};
 };
 
-// The peer that owns the partner starts the conversation and chooses; the
-// other watches it to the end.
+// The peer that owns the partner chooses, whichever peer started the
+// conversation; the other watches it to the end, showing the same lines.
 void DialogueSessionTest::RunConversation(const Roles& c) {
-    {
-        StartOn(c.chooser);
-        EXPECT_EQ(StateCode(c.chooser), WorldStateCode::ExclusiveA);
-        EXPECT_EQ(StateCode(c.watcher), WorldStateCode::ExclusiveB);
-        EXPECT_EQ(Screen(c.chooser).dialogueControl, 1);
-        EXPECT_EQ(Screen(c.watcher).dialogueControl, 0);
-        // The host gave the exclusive token to the choosing player.
-        const SessionSettings& settings = peers.GetWorld(Host).sessionSettings;
-        EXPECT_EQ(settings.tokenHeld, 1);
-        EXPECT_EQ(settings.tokenHolder, static_cast<std::uint32_t>(peers.Session().HandleOf(c.chooser)));
-        EXPECT_TRUE(HasLine(c.watcher, "Well met."));
-        EXPECT_EQ(Lines(c.watcher), Lines(c.chooser));
-        // Only the choosing peer offers the button.
-        Tick(c.chooser);
-        Tick(c.watcher);
-        EXPECT_TRUE(Screen(c.chooser).IsDialogueButtonShown());
-        EXPECT_FALSE(Screen(c.watcher).IsDialogueButtonShown());
+    StartOn(c.starter);
+    EXPECT_EQ(StateCode(c.chooser), WorldStateCode::ExclusiveA);
+    EXPECT_EQ(StateCode(c.watcher), WorldStateCode::ExclusiveB);
+    EXPECT_EQ(Screen(c.chooser).dialogueControl, 1);
+    EXPECT_EQ(Screen(c.watcher).dialogueControl, 0);
+    // The host gave the exclusive token to the choosing player.
+    const SessionSettings& settings = peers.GetWorld(Host).sessionSettings;
+    EXPECT_EQ(settings.tokenHeld, 1);
+    EXPECT_EQ(settings.tokenHolder, static_cast<std::uint32_t>(peers.Session().HandleOf(c.chooser)));
+    EXPECT_TRUE(HasLine(c.watcher, "Well met."));
+    EXPECT_TRUE(HasLine(c.watcher, "Goodbye."));
+    EXPECT_EQ(Lines(c.watcher), Lines(c.chooser));
+    // The two replies are the only lines the chooser can click.
+    const std::vector<GameScreen::MessageLine> offered = Screen(c.chooser).GetMessageLines();
+    EXPECT_EQ(std::count_if(offered.begin(), offered.end(),
+                            [](const GameScreen::MessageLine& line) { return line.selectable; }),
+              2);
+    // Only the choosing peer offers its choices.
+    Tick(c.chooser);
+    Tick(c.watcher);
+    EXPECT_FALSE(Screen(c.chooser).IsDialogueButtonShown());
+    EXPECT_FALSE(Screen(c.watcher).IsDialogueButtonShown());
 
-        // The reply chosen there is echoed, and the next state shown, on both.
-        Screen(c.chooser).GetDialogue()->chosenReply = 0;
-        Tick(c.chooser);
-        EXPECT_TRUE(HasLine(c.watcher, "Farewell."));
-        EXPECT_EQ(Lines(c.watcher), Lines(c.chooser));
-        EXPECT_EQ(StateCode(c.chooser), WorldStateCode::ExclusiveA);
-        EXPECT_EQ(StateCode(c.watcher), WorldStateCode::ExclusiveB);
+    // The reply clicked there is echoed under the partner's name, the other
+    // reply taken away, and the next state shown, on both peers.
+    const std::vector<GameScreen::MessageLine> shown = Screen(c.chooser).GetMessageLines();
+    const auto reply = std::find_if(shown.rbegin(), shown.rend(), [](const GameScreen::MessageLine& line) {
+        return line.selectable && line.text == "Who are you?";
+    });
+    ASSERT_NE(reply, shown.rend());
+    peers.On(c.chooser,
+             [&] { Screen(c.chooser).OnMessageLineClicked(static_cast<std::int32_t>(reply->id)); });
+    Tick(c.chooser);
+    EXPECT_TRUE(HasLine(c.watcher, "Farewell."));
+    EXPECT_FALSE(HasLine(c.watcher, "Goodbye."));
+    EXPECT_TRUE(HasLine(c.chooser, "End"));
+    EXPECT_EQ(Lines(c.watcher), Lines(c.chooser));
+    const std::vector<Line> echoed = Lines(c.chooser);
+    EXPECT_NE(std::find(echoed.begin(), echoed.end(), Line{"ODO", "Who are you?"}), echoed.end());
+    EXPECT_EQ(StateCode(c.chooser), WorldStateCode::ExclusiveA);
+    EXPECT_EQ(StateCode(c.watcher), WorldStateCode::ExclusiveB);
+    Tick(c.chooser);
+    EXPECT_TRUE(Screen(c.chooser).IsDialogueButtonShown());
 
-        // The end leaves dialogue mode on both peers.
-        Screen(c.chooser).OnDialogueButton();
-        Tick(c.chooser);
-        EXPECT_EQ(StateCode(c.chooser), WorldStateCode::None);
-        EXPECT_EQ(StateCode(c.watcher), WorldStateCode::None);
-        // Both participants are released on both peers, each with its part;
-        // the release is no answer to a dialogue request.
-        for (const int peer : {Host, Client}) {
-            EXPECT_EQ(speaker[peer]->inDialogue, 0) << peer;
-            EXPECT_EQ(speaker[peer]->dialogueRole, Dialogue::SpeakerRole) << peer;
-            EXPECT_EQ(partner[peer]->dialogueRole, Dialogue::PartnerRole) << peer;
-            EXPECT_EQ(partner[peer]->dialogueReplyState, 0) << peer;
-        }
+    // The end leaves dialogue mode on both peers with the same lines, the
+    // end choice gone.
+    Screen(c.chooser).OnDialogueButton();
+    Tick(c.chooser);
+    EXPECT_EQ(StateCode(c.chooser), WorldStateCode::None);
+    EXPECT_EQ(StateCode(c.watcher), WorldStateCode::None);
+    EXPECT_FALSE(HasLine(c.chooser, "End"));
+    EXPECT_EQ(Lines(c.watcher), Lines(c.chooser));
+    // Both participants are released on both peers, each with its part;
+    // the release is no answer to a dialogue request.
+    for (const int peer : {Host, Client}) {
+        EXPECT_EQ(speaker[peer]->inDialogue, 0) << peer;
+        EXPECT_EQ(speaker[peer]->dialogueRole, Dialogue::SpeakerRole) << peer;
+        EXPECT_EQ(partner[peer]->dialogueRole, Dialogue::PartnerRole) << peer;
+        EXPECT_EQ(partner[peer]->dialogueReplyState, 0) << peer;
     }
+    // The choosing peer gave the exclusive token back.
+    EXPECT_EQ(settings.tokenHeld, 0);
 }
 
 TEST_F(DialogueSessionTest, TheHostsPartnerMakesTheHostTheChoosingPeer) {
-    RunConversation({Host, Client});
+    RunConversation({Host, Client, Host});
 }
 
 TEST_F(DialogueSessionTest, TheClientsPartnerMakesTheClientTheChoosingPeer) {
     GivePartnerToTheClient();
-    RunConversation({Client, Host});
+    RunConversation({Client, Host, Client});
+}
+
+// A conversation the host starts around the client's creature is chosen on
+// the client.
+TEST_F(DialogueSessionTest, TheClientChoosesAConversationTheHostStartsAroundItsCreature) {
+    GivePartnerToTheClient();
+    RunConversation({Client, Host, Host});
+}
+
+// The token goes back at each end: a second conversation, started by the
+// other peer, is taken up as the first was.
+TEST_F(DialogueSessionTest, TwoConversationsInARowStartedByEachSide) {
+    GivePartnerToTheClient();
+    RunConversation({Client, Host, Client});
+    GivePartnerToTheHost();
+    RunConversation({Host, Client, Host});
+}
+
+// A reply that ends the conversation is echoed on both peers before the end.
+TEST_F(DialogueSessionTest, AnEndingReplyIsEchoedOnBothPeers) {
+    GivePartnerToTheClient();
+    StartOn(Client);
+    Screen(Client).GetDialogue()->chosenReply = 1;
+    Tick(Client);
+    EXPECT_EQ(StateCode(Client), WorldStateCode::None);
+    EXPECT_EQ(StateCode(Host), WorldStateCode::None);
+    for (const int peer : {Host, Client}) {
+        const std::vector<Line> lines = Lines(peer);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), Line{"ODO", "Goodbye."}), lines.end()) << peer;
+        EXPECT_FALSE(HasLine(peer, "Who are you?")) << peer;
+    }
+    EXPECT_EQ(Lines(Host), Lines(Client));
 }
 
 TEST_F(DialogueSessionTest, ALeavingChoosersConversationGoesOnWithTheHostChoosing) {
@@ -212,17 +279,20 @@ TEST_F(DialogueSessionTest, ALeavingChoosersConversationGoesOnWithTheHostChoosin
     EXPECT_EQ(Screen(Host).dialogueControl, 1);
     EXPECT_EQ(peers.GetWorld(Host).sessionSettings.tokenHolder,
               static_cast<std::uint32_t>(peers.Session().HandleOf(Host)));
-    Tick(Host);
-    EXPECT_TRUE(Screen(Host).IsDialogueButtonShown());
+    EXPECT_EQ(peers.GetWorld(Host).sessionSettings.tokenHeld, 1);
 
     // The host's reply takes the conversation on.
     Screen(Host).GetDialogue()->chosenReply = 0;
     Tick(Host);
     EXPECT_GT(Lines(Host).size(), linesBefore);
     EXPECT_TRUE(HasLine(Host, "Farewell."));
+    Tick(Host);
+    EXPECT_TRUE(Screen(Host).IsDialogueButtonShown());
     Screen(Host).OnDialogueButton();
     Tick(Host);
     EXPECT_EQ(StateCode(Host), WorldStateCode::None);
+    // The host gives back the token it took over.
+    EXPECT_EQ(peers.GetWorld(Host).sessionSettings.tokenHeld, 0);
 }
 
 }  // namespace

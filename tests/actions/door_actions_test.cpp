@@ -8,7 +8,9 @@
 
 #include "action_fixture.h"
 #include "actions/script_triggers.h"
+#include "area_objects/area_animation.h"
 #include "area_objects/container.h"
+#include "area_objects/creature_spawner.h"
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
 #include "area_objects/polygon_region.h"
@@ -27,6 +29,9 @@ constexpr std::uint8_t RunScriptsKind = 43;
 constexpr std::uint8_t LockFlagsKind = 63;
 constexpr std::uint8_t RegionStateKind = 62;
 constexpr std::uint8_t FadeKind = 73;
+constexpr std::uint8_t SpawnerStateKind = 75;
+constexpr std::uint8_t SpawnAtPointKind = 76;
+constexpr std::uint8_t AnimationStateKind = 77;
 
 class DoorActionTest : public ActionTest {
 protected:
@@ -234,6 +239,81 @@ TEST_F(DoorActionTest, ATileSwitchIsSwitchedAtMostOnceToTheWantedState) {
     EXPECT_EQ(Run(*actor, TargetAction(172, tileSwitch->id, 0)), ActionStatus::Done);
     EXPECT_TRUE(tileSwitch->IsOn());
     EXPECT_TRUE(posted.sent.empty());  // this peer only
+}
+
+TEST_F(DoorActionTest, SpawnersAreSwitchedAndTriggeredByMessage) {
+    auto* actor = Place<PolygonRegion>(&area, {150, 250});
+    const AreaSpawnerRecord record{};
+    CreatureSpawner* spawner = CreatureSpawner::Construct(&area, &record);
+    ASSERT_NE(spawner, nullptr);
+    struct Case {
+        const char* name;
+        std::int16_t opcode;
+        std::uint16_t activeBefore;
+        std::uint8_t kindSent;  // 0: nothing sent
+        std::uint16_t activeAfter;
+    };
+    const Case cases[] = {
+        {"activate an inactive spawner", 209, 0, SpawnerStateKind, 1},
+        {"activate an active spawner", 209, 1, 0, 1},
+        {"deactivate an active spawner", 210, 1, SpawnerStateKind, 0},
+        {"deactivate an inactive spawner", 210, 0, 0, 0},
+        {"trigger an inactive spawner", 211, 0, 0, 0},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        spawner->record.active = one.activeBefore;
+        posted.Clear();
+        EXPECT_EQ(Run(*actor, TargetAction(one.opcode, spawner->id)), ActionStatus::Done);
+        ASSERT_EQ(posted.sent.size(), one.kindSent != 0 ? 1u : 0u);
+        if (one.kindSent != 0) {
+            EXPECT_EQ(posted.sent[0].kind, one.kindSent);
+            EXPECT_EQ(posted.sent[0].targetId, spawner->id);
+        }
+        application.App().messageQueue.Pump();
+        EXPECT_EQ(std::uint16_t{spawner->record.active}, one.activeAfter);  // a packed field: copied
+    }
+    // An active spawner is asked to spawn at the actor (left unpumped: the
+    // spawn itself is the spawner's).
+    spawner->record.active = 1;
+    posted.Clear();
+    EXPECT_EQ(Run(*actor, TargetAction(211, spawner->id)), ActionStatus::Done);
+    ASSERT_EQ(posted.OfKind(SpawnAtPointKind).size(), 1u);
+    EXPECT_EQ(posted.sent[0].sourceId, actor->id);
+    // Any other target is no spawner.
+    for (const std::int16_t opcode : {209, 210, 211}) {
+        EXPECT_EQ(Run(*actor, TargetAction(opcode, actor->id)), ActionStatus::Failed) << opcode;
+    }
+}
+
+TEST_F(DoorActionTest, AreaAnimationsAreShownAndStoppedByMessage) {
+    auto* actor = Place<PolygonRegion>(&area);
+    const AreaAnimationRecord record{};
+    AreaAnimation* animation = AreaAnimation::Construct(&area, &record);
+    ASSERT_NE(animation, nullptr);
+    struct Case {
+        const char* name;
+        std::int16_t opcode;
+        bool frozenBefore;
+        bool sent;
+        bool frozenAfter;
+    };
+    const Case cases[] = {
+        {"show a stopped animation", 213, true, true, false},
+        {"show a shown animation", 213, false, false, false},
+        {"stop a shown animation", 214, false, true, true},
+        {"stop a stopped animation", 214, true, false, true},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        animation->SetFrozenByValue(one.frozenBefore ? 0 : 1);
+        posted.Clear();
+        EXPECT_EQ(Run(*actor, TargetAction(one.opcode, animation->id)), ActionStatus::Done);
+        EXPECT_EQ(posted.OfKind(AnimationStateKind).size(), one.sent ? 1u : 0u);
+        application.App().messageQueue.Pump();
+        EXPECT_EQ(animation->HasFlag(AnimationFlag::Frozen), one.frozenAfter);
+    }
+    EXPECT_EQ(Run(*actor, TargetAction(213, actor->id)), ActionStatus::Failed);
 }
 
 TEST_F(DoorActionTest, FadesCarryTheirBytes) {

@@ -12,13 +12,16 @@
 #include "engine/loopback_session_transport.h"
 #include "game_screens/section_screen.h"
 #include "messages/creature_travel_messages.h"
+#include "party/world_map_format.h"
 #include "resources/variable_table.h"
 #include "support/session_harness.h"
+#include "support/world_map_builder.h"
 
 namespace wf::test {
 namespace {
 
 constexpr std::uint8_t MoveToAreaKind = 72;
+constexpr std::uint8_t AddEffectKind = 1;
 
 class ProgressActionTest : public ActionTest {
 protected:
@@ -91,6 +94,64 @@ TEST_F(ProgressActionTest, AScreenNameFromAScriptIsCheckedFirst) {
 TEST_F(ProgressActionTest, AMovieThatDoesNotExistFails) {
     auto* actor = Place<Creature>(&area);
     EXPECT_EQ(Run(*actor, TextAction(167, "NOMOVIE")), ActionStatus::Failed);
+}
+
+TEST_F(ProgressActionTest, APartyShareComesFromTheVariableOfItsScope) {
+    auto* member = Place<Creature>(&area);
+    GetWorld().partyOrder[0] = member->id;
+    GetWorld().partySize = 1;
+    auto* actor = Place<Creature>(&area);
+    const auto store = [](VariableTable& table, std::int32_t value) {
+        VariableEntry entry;
+        entry.SetName("REWARD");
+        entry.value = value;
+        ASSERT_TRUE(table.Set(entry));
+    };
+    store(GetWorld().GetGlobalVariables(), 100);
+    store(area.GetScriptVariables(), 200);
+    store(actor->GetLocalVariables(), 300);
+    struct Case {
+        const char* scope;
+        std::int32_t share;  // the amount and a tenth more, all to the one member
+    };
+    const Case cases[] = {
+        {"global", 110}, {"MYAREA", 220}, {"AR0100", 220},
+        {"person", 330}, {"AR0900", 0},  // no such area loaded
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.scope);
+        posted.Clear();
+        EXPECT_EQ(Run(*actor, TextAction(165, "reward", one.scope)), ActionStatus::Done);
+        const std::vector<PostedMessage> shares = posted.OfKind(AddEffectKind);
+        ASSERT_EQ(shares.size(), 1u);
+        EXPECT_EQ(shares[0].targetId, member->id);
+        EXPECT_EQ(shares[0].value, one.share);
+    }
+}
+
+TEST_F(ProgressActionTest, AWorldMapAreaIsMarkedAndCleared) {
+    WorldMapBuilder builder;
+    builder.AddMap();
+    builder.AddArea("AR0200", AreaFlagReachable);
+    ASSERT_TRUE(GetWorld().worldMap.LoadImage(builder.Build()));
+    const auto flags = [this] { return GetWorld().worldMap.GetArea(0, 0)->flags; };
+    auto* actor = Place<Creature>(&area);
+    EXPECT_EQ(Run(*actor, TextAction(170, "AR0200")), ActionStatus::Done);
+    EXPECT_EQ(flags(), AreaFlagReachable | AreaFlagVisible | AreaFlagRevealable);
+    EXPECT_EQ(Run(*actor, TextAction(251, "AR0200")), ActionStatus::Done);
+    EXPECT_EQ(flags(), AreaFlagReachable);
+    // An area the map does not hold changes nothing, and still is done.
+    EXPECT_EQ(Run(*actor, TextAction(170, "AR0900")), ActionStatus::Done);
+    EXPECT_EQ(flags(), AreaFlagReachable);
+}
+
+TEST_F(ProgressActionTest, TheAreaSongTakesTheLowHalfOfItsFirstValue) {
+    auto* actor = Place<Creature>(&area);
+    EXPECT_EQ(Run(*actor, ActionOf(187, 0x50002)), ActionStatus::Done);
+    EXPECT_EQ(area.songType, 2);
+    actor->area = nullptr;
+    EXPECT_EQ(Run(*actor, ActionOf(187, 1)), ActionStatus::Failed);
+    EXPECT_EQ(area.songType, 2);
 }
 
 TEST_F(ProgressActionTest, TheTravelIsMadePendingAloneAsOnTheHost) {
@@ -189,6 +250,7 @@ protected:
         });
         return status;
     }
+    std::int32_t BusyMark(int peer) { return harness.GetWorld(peer).areas[0]->busyFlag.load(); }
     SessionMessageHandler::BarrierState& BarrierOf(int peer) {
         return harness.App(peer).sessionMessageHandler.barrier;
     }
@@ -201,12 +263,13 @@ protected:
 TEST_F(BarrierTest, TheHostWaitsForEverySignal) {
     EXPECT_EQ(Step(0, true), ActionStatus::Running);
     EXPECT_EQ(BarrierOf(0).hostActive, 1);
-    EXPECT_EQ(harness.GetWorld(0).areas[0]->busyFlag.load(), 1);
+    EXPECT_EQ(BusyMark(0), 1);
     EXPECT_EQ(Step(0, false), ActionStatus::Running);
     BarrierOf(0).hostAllSignals = 1;  // what the session sets once all arrived
     EXPECT_EQ(Step(0, false), ActionStatus::Done);
     EXPECT_EQ(BarrierOf(0).hostActive, 0);
     EXPECT_EQ(BarrierOf(0).hostAllSignals, 0);
+    EXPECT_EQ(BusyMark(0), 0);
     // A second barrier opens anew.
     EXPECT_EQ(Step(0, true), ActionStatus::Running);
     EXPECT_EQ(BarrierOf(0).hostActive, 1);
@@ -217,9 +280,11 @@ TEST_F(BarrierTest, TheClientAsksTheHostOnceAndWaitsToPass) {
     EXPECT_EQ(BarrierOf(1).clientRequested, 1);
     EXPECT_EQ(Step(1, false), ActionStatus::Running);
     BarrierOf(1).clientPassed = 1;  // the host's pass message
+    EXPECT_EQ(BusyMark(1), 1);
     EXPECT_EQ(Step(1, false), ActionStatus::Done);
     EXPECT_EQ(BarrierOf(1).clientRequested, 0);
     EXPECT_EQ(BarrierOf(1).clientPassed, 0);
+    EXPECT_EQ(BusyMark(1), 0);
     EXPECT_EQ(Step(1, true), ActionStatus::Running);
     EXPECT_EQ(BarrierOf(1).clientRequested, 1);
 }
@@ -231,10 +296,33 @@ TEST_F(BarrierTest, ABarrierEndsWhenAPeerLeavesOrItTimesOut) {
     client->Close();
     EXPECT_EQ(Step(0, false), ActionStatus::Done);
     EXPECT_EQ(BarrierOf(0).hostActive, 0);
+    EXPECT_EQ(BusyMark(0), 0);
 
     BarrierOf(1).timeoutMs = 0;
     EXPECT_EQ(Step(1, true), ActionStatus::Done);
     EXPECT_EQ(BarrierOf(1).clientRequested, 0);
+}
+
+// The area's busy mark lasts while an object marks it on its steps: the
+// area's tick on every second tick takes it away first.
+TEST_F(BarrierTest, TheAreasTickTakesAnOldBusyMarkAway) {
+    harness.On(0, [&] {
+        Area& area = *harness.GetWorld(0).areas[0];
+        area.isLoaded.store(1);
+        struct Case {
+            std::uint32_t tick;
+            std::int32_t markAfter;
+        };
+        // Nothing of the area runs an action: an even tick clears the mark,
+        // an odd one leaves it.
+        for (const Case& one : {Case{2, 0}, Case{3, 1}}) {
+            area.busyFlag.store(1);
+            harness.App(0).tickCounter.store(one.tick);
+            area.Update();
+            EXPECT_EQ(area.busyFlag.load(), one.markAfter) << one.tick;
+        }
+        area.isLoaded.store(0);
+    });
 }
 
 TEST(BarrierAloneTest, ABarrierAloneIsPassedAtOnce) {
