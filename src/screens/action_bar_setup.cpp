@@ -2,6 +2,7 @@
 // tooltips and hot keys from the layout's button types.
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -195,6 +196,15 @@ const std::string& HotKeyLabel(std::int32_t index) {
     return HotKeyLabels[static_cast<std::size_t>(index)];
 }
 
+// The eight bytes of two names compared in place.
+bool SameName(const ResourceName& a, const ResourceName& b) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, &a, sizeof left);
+    std::memcpy(&right, &b, sizeof right);
+    return left == right;
+}
+
 // The pictures the set-up names, made once.
 struct SetupPictures {
     ResourceName empty;
@@ -275,6 +285,8 @@ struct ActionBarSetupPass {
     bool markerOpen = true;
     bool currentTaken = false;
     ActionSlotEntry current;
+    // Where a group-1 slot's entry is read to.
+    ActionSlotEntry scratch;
 };
 
 void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t doubleSize,
@@ -286,7 +298,7 @@ void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t 
 
 void ActionBar::BindIcon(Sprite& sprite, ActionIconBinding& binding, const ResourceName& name,
                          std::int32_t doubleSize, std::uint32_t keep, std::int32_t demand) {
-    const bool unchanged = binding.bound && binding.name == name &&
+    const bool unchanged = binding.bound && SameName(binding.name, name) &&
                            binding.refSerial == sprite.GetSpriteRef().GetBindSerial() &&
                            binding.altSerial == sprite.GetSpriteAltRef().GetBindSerial();
     if (unchanged) {
@@ -425,8 +437,7 @@ void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, st
     ActionButton& button = buttons[static_cast<std::size_t>(index)];
     const std::int32_t group = SlotGroup(type);
     const std::int32_t slot = SlotOf(type);
-    ActionSlotEntry scratch;
-    const ActionSlotEntry& entry = SlotEntryOf(pass.creature, slot, group, scratch);
+    const ActionSlotEntry& entry = SlotEntryOf(pass.creature, slot, group, pass.scratch);
     button.shown = true;
     button.iconKind = true;
     button.fixedFace = false;
@@ -447,18 +458,18 @@ void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, st
         }
         const ActionSlotEntry& current = pass.current;
         if (entry.ability.key3 == current.ability.key3 && entry.ability.key2 == current.ability.key2 &&
-            (pass.markerOpen || !(entry.iconName == pictures.markers[0]))) {
+            (pass.markerOpen || !SameName(entry.iconName, pictures.markers[0]))) {
             button.currentMarker = true;
             if (highlightType >= 27 && highlightType <= 30) {
                 button.highlighted = true;
             }
         } else {
-            if (entry.iconName == pictures.markers[1] && !pass.markerOpen) {
+            if (SameName(entry.iconName, pictures.markers[1]) && !pass.markerOpen) {
                 picture = &pictures.markers[2];
             }
             button.highlighted = false;
         }
-        if (entry.iconName == pictures.markers[3]) {
+        if (SameName(entry.iconName, pictures.markers[3])) {
             pass.markerOpen = false;
         }
     }
@@ -470,7 +481,7 @@ void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, st
     if (group == 2) {
         // The key scan runs again only for another ability name.
         ActionNamedKey& memo = namedKeys_[static_cast<std::size_t>(slot)];
-        if (!memo.known || !(memo.ability == entry.ability.name)) {
+        if (!memo.known || !SameName(memo.ability, entry.ability.name)) {
             memo.ability = entry.ability.name;
             memo.key = NamedKey(entry.ability.name);
             memo.known = true;
