@@ -49,6 +49,9 @@ struct SoundSystem::Voice {
     std::uint32_t fadeLength = 0;
     std::uint64_t cursor = 0;  // frames in 32.32 fixed point
     bool exhausted = false;    // the samples have been mixed to their end
+    // A stream's queue (pcm is the same object): the frames before the
+    // cursor's are let go after each mix.
+    std::shared_ptr<PcmSound> stream;
 };
 
 SoundSystem::SoundSystem(Clock clock) : clock_(std::move(clock)) {
@@ -171,35 +174,7 @@ SoundVoiceId SoundSystem::Start(const SoundPlayRequest& request) {
     if (!request.pcm || request.pcm->IsEmpty() || request.pcm->sampleRate == 0) {
         return NoVoice;
     }
-    std::lock_guard lock(mutex_);
-    const std::uint32_t now = clock_();
-    ReapLocked(now);
-    if (request.channel != MusicChannel) {
-        const SoundChannel& channel = channels_[request.channel];
-        std::int32_t playing = 0;
-        for (Voice& voice : voices_) {
-            if (voice.channel == request.channel) {
-                if (channel.mode & ChannelExclusive) {
-                    voice.stopped = true;
-                } else {
-                    ++playing;
-                }
-            }
-        }
-        // A full channel makes room by stopping its oldest sounds.
-        for (Voice& voice : voices_) {
-            if (channel.value <= 0 || playing < channel.value) {
-                break;
-            }
-            if (voice.channel == request.channel && !voice.stopped) {
-                voice.stopped = true;
-                --playing;
-            }
-        }
-        ReapLocked(now);
-    }
     Voice voice;
-    voice.id = NewVoiceId();
     voice.pcm = request.pcm;
     voice.channel = request.channel;
     voice.looping = request.looping;
@@ -209,10 +184,95 @@ SoundVoiceId SoundSystem::Start(const SoundPlayRequest& request) {
     voice.x = request.x;
     voice.y = request.y;
     voice.range = std::max(request.range, 0);
-    voice.startTime = now;
     voice.length = request.pcm->GetLengthMilliseconds();
+    std::lock_guard lock(mutex_);
+    return AddVoiceLocked(std::move(voice), clock_());
+}
+
+SoundVoiceId SoundSystem::StartStream(std::int32_t channel, std::uint32_t sampleRate,
+                                      std::uint16_t channels) {
+    if (!IsValidChannel(channel) && channel != MusicChannel) {
+        ReportWarning(__LINE__, __FILE__, "IsValidChannel(channel)", "no such sound channel");
+        return NoVoice;
+    }
+    if (sampleRate == 0 || (channels != 1 && channels != 2)) {
+        return NoVoice;
+    }
+    Voice voice;
+    voice.stream = std::make_shared<PcmSound>();
+    voice.stream->sampleRate = sampleRate;
+    voice.stream->channels = channels;
+    voice.pcm = voice.stream;
+    voice.channel = channel;
+    std::lock_guard lock(mutex_);
+    return AddVoiceLocked(std::move(voice), clock_());
+}
+
+SoundVoiceId SoundSystem::AddVoiceLocked(Voice voice, std::uint32_t now) {
+    ReapLocked(now);
+    if (voice.channel != MusicChannel) {
+        const SoundChannel& channel = channels_[voice.channel];
+        std::int32_t playing = 0;
+        for (Voice& other : voices_) {
+            if (other.channel == voice.channel) {
+                if (channel.mode & ChannelExclusive) {
+                    other.stopped = true;
+                } else {
+                    ++playing;
+                }
+            }
+        }
+        // A full channel makes room by stopping its oldest sounds.
+        for (Voice& other : voices_) {
+            if (channel.value <= 0 || playing < channel.value) {
+                break;
+            }
+            if (other.channel == voice.channel && !other.stopped) {
+                other.stopped = true;
+                --playing;
+            }
+        }
+        ReapLocked(now);
+    }
+    voice.id = NewVoiceId();
+    voice.startTime = now;
     voices_.push_back(std::move(voice));
     return voices_.back().id;
+}
+
+bool SoundSystem::QueueStream(SoundVoiceId id, const std::int16_t* samples, std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    ReapLocked(clock_());
+    Voice* voice = FindLocked(id);
+    if (voice == nullptr || voice->stream == nullptr) {
+        return false;
+    }
+    if (samples == nullptr || frames == 0) {
+        return true;
+    }
+    PcmSound& queue = *voice->stream;
+    queue.samples.insert(queue.samples.end(), samples, samples + frames * queue.channels);
+    const std::size_t limit = static_cast<std::size_t>(queue.sampleRate) * MaxStreamQueueSeconds;
+    const std::size_t queued = queue.GetFrameCount();
+    if (queued > limit) {
+        const std::size_t dropped = queued - limit;
+        queue.samples.erase(queue.samples.begin(),
+                            queue.samples.begin() + static_cast<std::ptrdiff_t>(dropped * queue.channels));
+        const std::uint64_t cursorFrame = voice->cursor >> 32;
+        voice->cursor = cursorFrame > dropped ? voice->cursor - (std::uint64_t{dropped} << 32) : 0;
+    }
+    return true;
+}
+
+std::size_t SoundSystem::GetStreamQueuedFrames(SoundVoiceId id) {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = FindLocked(id);
+    if (voice == nullptr || voice->stream == nullptr) {
+        return 0;
+    }
+    const std::size_t queued = voice->stream->GetFrameCount();
+    const auto mixed = static_cast<std::size_t>(voice->cursor >> 32);
+    return queued > mixed ? queued - mixed : 0;
 }
 
 SoundSystem::Voice* SoundSystem::FindLocked(SoundVoiceId id) {
@@ -234,7 +294,8 @@ bool SoundSystem::IsEndedLocked(const Voice& voice, std::uint32_t now) const {
     if (voice.fading && now - voice.fadeStart >= voice.fadeLength) {
         return true;
     }
-    return !voice.looping && now - voice.startTime >= voice.length;
+    // A stream lasts until it is stopped.
+    return voice.stream == nullptr && !voice.looping && now - voice.startTime >= voice.length;
 }
 
 void SoundSystem::ReapLocked(std::uint32_t now) {
@@ -358,8 +419,12 @@ void SoundSystem::MixVoiceLocked(Voice& voice, std::uint32_t now, std::int32_t* 
     const std::uint64_t frameCount = pcm.GetFrameCount();
     const std::uint64_t end = frameCount << 32;
     const bool stereo = pcm.channels == 2;
+    const bool streaming = voice.stream != nullptr;
     for (std::size_t i = 0; i < frames; ++i) {
         if (voice.cursor >= end) {
+            if (streaming) {
+                break;  // the queue ran dry: silence until the next piece
+            }
             if (!voice.looping) {
                 voice.exhausted = true;
                 return;
@@ -381,6 +446,14 @@ void SoundSystem::MixVoiceLocked(Voice& voice, std::uint32_t now, std::int32_t* 
             accumulator[i * 2 + side] += static_cast<std::int32_t>(value * (side == 0 ? left : right));
         }
         voice.cursor += step;
+    }
+    if (streaming) {
+        // Let go of the frames mixed; the cursor's frame and the ones after stay.
+        const std::uint64_t mixed = std::min<std::uint64_t>(voice.cursor >> 32, frameCount);
+        PcmSound& queue = *voice.stream;
+        queue.samples.erase(queue.samples.begin(),
+                            queue.samples.begin() + static_cast<std::ptrdiff_t>(mixed * queue.channels));
+        voice.cursor -= mixed << 32;
     }
 }
 

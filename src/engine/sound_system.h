@@ -114,6 +114,19 @@ public:
     // Starts a voice; NoVoice for an empty sound or a channel outside 0..20
     // and MusicChannel (reported).
     SoundVoiceId Start(const SoundPlayRequest& request);
+    // A voice fed piece by piece (a movie's sound): it plays what is queued
+    // on it in order, each piece straight after the one before, is silent
+    // while nothing is queued and stays until it is stopped. NoVoice for a
+    // bad channel (reported), a rate of 0 or other than 1 or 2 channels.
+    SoundVoiceId StartStream(std::int32_t channel, std::uint32_t sampleRate, std::uint16_t channels);
+    // Appends frames x the stream's channels interleaved samples to its
+    // queue; false when the voice is gone or is no stream. The queue keeps
+    // at most MaxStreamQueueSeconds: what a stream nobody mixes has beyond
+    // that is let go, oldest first.
+    bool QueueStream(SoundVoiceId voice, const std::int16_t* samples, std::size_t frames);
+    // Frames queued on the stream and not mixed yet (0 for no stream).
+    std::size_t GetStreamQueuedFrames(SoundVoiceId voice);
+    static constexpr std::uint32_t MaxStreamQueueSeconds = 10;
     bool IsPlaying(SoundVoiceId voice);
     void Stop(SoundVoiceId voice);
     // Lowers the voice to silence over `milliseconds`, then it ends.
@@ -135,6 +148,9 @@ public:
 private:
     struct Voice;
     bool IsEndedLocked(const Voice& voice, std::uint32_t now) const;
+    // A new voice of the channel: the channel's rules first (an exclusive
+    // channel stops its others, a full one its oldest).
+    SoundVoiceId AddVoiceLocked(Voice voice, std::uint32_t now);
     void ReapLocked(std::uint32_t now);
     Voice* FindLocked(SoundVoiceId id);
     void MixVoiceLocked(Voice& voice, std::uint32_t now, std::int32_t* accumulator, std::size_t frames);

@@ -590,6 +590,13 @@ public:
     // Tick thread: a queued press on the bar.
     static void RunActionBarPress(World& world, const PointerEvent& event);
     // ---- End of the action bar's block.
+    // ---- The selection's follow-up (game_screen_action_bar.cpp): in this
+    // modal state the World's choice of a bar layout for a new selection
+    // asks the screen to lay itself out again, which repaints the bar's
+    // panel (the bar's set-up repaints it only outside a modal state).
+    static constexpr std::int32_t SelectionFollowState = 8;
+    void RefreshSelectionLayout();
+    // ---- End of the selection follow-up block.
     // ======== End of the behaviour block ========
 
     // ---- The screen's panels (game_screen_panels.cpp; the layout is in

@@ -6,6 +6,8 @@
 #include "game_screens/action_bar_button.h"
 #include "game_screens/game_screen.h"
 #include "ui/control_records.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_panel_set.h"
 
 namespace wf {
 
@@ -67,6 +69,12 @@ void GameScreen::RunActionBarPress(World& world, const PointerEvent& event) {
         (void)world.actionBar.OnButton(event.x);
     } else {
         (void)world.actionBar.OnButtonSecondary(event.x);
+    }
+}
+
+void GameScreen::RefreshSelectionLayout() {
+    if (UiPanel* panel = GetPanelSet().FindPanel(ActionBarPanelId); panel != nullptr) {
+        panel->Invalidate(nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "game_screens/game_screen.h"
 #include "resources/rules_query_support.h"
 
 namespace wf {
@@ -55,11 +56,15 @@ void World::UpdateActionBarForSelection() {
     SetClickMode(0, 0);
     actionBar.highlightType = ActionBar::NoCommand;
     std::int32_t layout = ActionBar::NoSelectionLayout;
+    // An unreadable single member gets the no-selection layout and nothing more.
+    bool followUp = true;
     if (selection.GetMemberCount() > 1) {
         layout = ActionBar::GroupLayout;
     } else if (!selection.HasNoMembers()) {
         ObjectReadAccess access(selection.GetFirstMember());
+        followUp = false;
         if (const Creature* creature = rules::AsCreature(access.Ok() ? access.Object() : nullptr)) {
+            followUp = true;
             std::uint8_t first = 0;
             std::uint8_t second = 0;
             creature->identity.GetClassPairForFlags(creature->classOriginFlags, first, second);
@@ -71,6 +76,10 @@ void World::UpdateActionBarForSelection() {
         }
     }
     (void)actionBar.SetLayout(layout);
+    GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (followUp && screen != nullptr && screen->GetModalState() == GameScreen::SelectionFollowState) {
+        screen->RefreshSelectionLayout();
+    }
 }
 
 }  // namespace wf

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/sprite.h"
 #include "platform/rect.h"
@@ -26,6 +28,8 @@ namespace wf {
 class Creature;
 class UiControl;
 class UiPanel;
+class UiPanelSet;
+struct ActionBarSetupPass;
 
 // The name an icon was last bound to, and its holders' bind serials then:
 // a rebind of the same name asks the resource manager nothing (a missing
@@ -35,6 +39,28 @@ struct ActionIconBinding {
     std::uint32_t refSerial = 0;
     std::uint32_t altSerial = 0;
     bool bound = false;
+};
+
+// What the set-up keeps between its passes, so that a pass over an
+// unchanged layout looks nothing up and allocates nothing:
+// - the bar's controls as found, good while the panel set's structure serial stays;
+// - whether the creature gives ability lists of kinds 2 to 4 (-1 not asked),
+//   good while the creature and its known spells stay;
+// - the named key of each group-2 slot's ability name.
+struct ActionBarControls {
+    const UiPanel* panel = nullptr;
+    std::uint64_t structureSerial = 0;
+    std::array<UiControl*, 12> controls{};
+};
+struct ActionAbilityListTests {
+    std::int32_t creatureId = -1;
+    std::vector<ResourceName> knownSpells;
+    std::array<std::int8_t, 3> given{-1, -1, -1};
+};
+struct ActionNamedKey {
+    ResourceName ability;
+    std::uint16_t key = 0xFFFF;
+    bool known = false;
 };
 
 struct ActionButton {
@@ -189,16 +215,28 @@ public:
     std::unique_ptr<ActionEntryList> choiceList;
 
 private:
+    ActionBarControls setupControls_;
+    ActionAbilityListTests abilityListTests_;
+    std::array<ActionNamedKey, 3> namedKeys_{};
+
     // Writes a choice page into types from button `start`: the choice
     // positions, between the page buttons when `paged`.
     void WriteChoicePage(std::int32_t start, bool paged);
     // Sets up one button of the type on its control.
-    void SetupButton(std::int32_t index, UiPanel& panel, bool& markerOpen);
-    void SetupFixedFace(ActionButton& button, std::int32_t type, UiControl& control);
-    void SetupFormationSlot(ActionButton& button, std::int32_t type, UiControl& control);
-    void SetupSlotButton(ActionButton& button, std::int32_t type, UiControl& control, bool& markerOpen);
+    void SetupButton(ActionBarSetupPass& pass, std::int32_t index, UiControl& control);
+    void SetupFixedFace(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type, UiControl& control,
+                        const std::string& label);
+    void SetupFormationSlot(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type,
+                            UiControl& control, const std::string& label);
+    void SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, std::int32_t type, UiControl& control,
+                         const std::string& label);
     void HideButton(ActionButton& button, UiControl& control);
-    void FillChoicePage(UiPanel& panel);
+    void FillChoicePage(ActionBarSetupPass& pass);
+    void FindBarControls(const UiPanelSet& panelSet, UiPanel& panel);
+    // Whether the pass's creature gives a non-empty ability list of the kind
+    // (2..4); the answers kept stand until the creature or its spells change.
+    bool HasAbilityList(ActionBarSetupPass& pass, std::int32_t listKind);
+    void ForgetStaleAbilityLists(const ActionBarSetupPass& pass);
     // The presses of each kind of mode.
     void PressChoicePage(std::int32_t index);
     void PressKind4Page(std::int32_t index);

@@ -1,6 +1,8 @@
 // The action bar's button set-up: the button records and the controls'
 // tooltips and hot keys from the layout's button types.
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "screens/action_bar_support.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel.h"
+#include "ui/ui_panel_set.h"
 
 namespace wf {
 
@@ -65,13 +68,18 @@ constexpr FixedFace FixedFaces[] = {
     {ActionBar::NextPageType, 66, 66, false, NoTooltip, None, FaceHighlight::Never, 0, FaceDisable::Never},
 };
 
+// The fixed face of each button type (null: none), found once.
 const FixedFace* FindFixedFace(std::int32_t type) {
-    for (const FixedFace& face : FixedFaces) {
-        if (face.type == type) {
-            return &face;
+    static const std::array<const FixedFace*, ActionBar::NextPageType + 1> byType = [] {
+        std::array<const FixedFace*, ActionBar::NextPageType + 1> made{};
+        for (const FixedFace& face : FixedFaces) {
+            made[static_cast<std::size_t>(face.type)] = &face;
         }
-    }
-    return nullptr;
+        return made;
+    }();
+    return type >= 0 && type < static_cast<std::int32_t>(byType.size())
+               ? byType[static_cast<std::size_t>(type)]
+               : nullptr;
 }
 
 // The tooltips of the slot buttons without a text of their own.
@@ -123,22 +131,24 @@ bool ListMissingOrEmpty(Creature& creature, std::int32_t listKind) {
     return list == nullptr || list->empty();
 }
 
-// Whether the fixed face's rule disables it for the creature.
-bool FaceDisabled(const FixedFace& face, Creature& creature, std::int32_t barMode) {
+// Whether the fixed face's rule disables it for the creature; hasList
+// answers whether the creature gives a list of a kind.
+template <typename HasList>
+bool FaceDisabled(const FixedFace& face, Creature& creature, std::int32_t barMode, const HasList& hasList) {
     switch (face.disable) {
         case FaceDisable::Never:
             return false;
         case FaceDisable::NoKind2List:
-            return ListMissingOrEmpty(creature, 2);
+            return !hasList(2);
         case FaceDisable::NoKind3List:
-            return ListMissingOrEmpty(creature, 3);
+            return !hasList(3);
         case FaceDisable::LevelBelow7: {
             const CreatureDerivedStats& stats = creature.GetActiveStats();
             const std::int32_t level = std::max({stats.levelFirst, stats.levelSecond, stats.levelThird});
             return level < Type9Level;
         }
         case FaceDisable::NoKind4List:
-            return barMode != ActionBar::Kind4SpecialLayout && creature.HasKind4Abilities(0, 0) == 0;
+            return barMode != ActionBar::Kind4SpecialLayout && !hasList(4);
         case FaceDisable::Type11Blocked:
             return creature.type11BlockCount > 0;
         case FaceDisable::NoMode4Count:
@@ -164,10 +174,10 @@ ResourceName FormationPicture(std::int32_t formation) {
     return FormatName("ABFRML%c", formation + 55);
 }
 
-// The key binding that names the entry's ability (NoHotKey when none).
-std::uint16_t NamedKey(const ActionSlotEntry& entry) {
+// The key binding that names the ability (NoHotKey when none).
+std::uint16_t NamedKey(const ResourceName& ability) {
     static constexpr game_settings::GlobalKeyNameTable Names = game_settings::MakeGlobalKeyNames();
-    const std::string_view name = entry.ability.name.View();
+    const std::string_view name = ability.View();
     if (name.size() != game_settings::GlobalKeyNameTable::NameLength) {
         return NoHotKey;
     }
@@ -179,11 +189,105 @@ std::uint16_t NamedKey(const ActionSlotEntry& entry) {
     return NoHotKey;
 }
 
-std::string HotKeyLabel(std::int32_t index) {
-    return std::to_string(index + 1);
+// The hot-key label of each button: its number from 1.
+const std::array<std::string, ActionBar::ButtonCount> HotKeyLabels = {"1", "2", "3", "4",  "5",  "6",
+                                                                      "7", "8", "9", "10", "11", "12"};
+const std::string& HotKeyLabel(std::int32_t index) {
+    return HotKeyLabels[static_cast<std::size_t>(index)];
+}
+
+// The eight bytes of two names compared in place.
+bool SameName(const ResourceName& a, const ResourceName& b) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, &a, sizeof left);
+    std::memcpy(&right, &b, sizeof right);
+    return left == right;
+}
+
+// The pictures the set-up names, made once.
+struct SetupPictures {
+    ResourceName empty;
+    std::array<ResourceName, 3> emptySlot{ResourceName(ActionBar::Group1EmptyPicture),
+                                          ResourceName(ActionBar::Group2EmptyPicture),
+                                          ResourceName(ActionBar::Group3EmptyPicture)};
+    std::array<ResourceName, 4> markers{
+        ResourceName(ActionBar::Group1MarkerNames[0]), ResourceName(ActionBar::Group1MarkerNames[1]),
+        ResourceName(ActionBar::Group1MarkerNames[2]), ResourceName(ActionBar::Group1MarkerNames[3])};
+};
+const SetupPictures& Pictures() {
+    static const SetupPictures pictures;
+    return pictures;
+}
+
+// A control's tooltip and hot keys as a pass leaves them, written only where
+// they differ: no tooltip also clears the keys and the label.
+void ApplyTooltip(UiControl& control, std::int32_t textId, std::uint16_t keyA, std::uint16_t keyB,
+                  const std::string& label) {
+    if (control.tooltipTextId != textId) {
+        control.SetTooltipTextId(textId);
+    }
+    if (textId == NoTooltip) {
+        if (control.hotKeyA != NoHotKey || control.hotKeyB != NoHotKey || !control.hotKeyLabel.empty()) {
+            control.SetTooltipHotKeys(NoHotKey, NoHotKey, std::string());
+        }
+        return;
+    }
+    if (control.hotKeyA != keyA || control.hotKeyB != keyB || control.hotKeyLabel != label) {
+        control.SetTooltipHotKeys(keyA, keyB, label);
+    }
+}
+
+// The slot group of a slot button type (1..3) and its slot.
+std::int32_t SlotGroup(std::int32_t type) {
+    return type >= 27 ? 1 : (type >= 24 ? 2 : 3);
+}
+std::int32_t SlotOf(std::int32_t type) {
+    const std::int32_t group = SlotGroup(type);
+    return type - (group == 1 ? 27 : (group == 2 ? 24 : 21));
+}
+
+// The content of one action slot of the creature, without a copy where the
+// creature holds the entry (groups 2 and 3); group 1 is read into `scratch`.
+// A fresh entry without a creature.
+const ActionSlotEntry& SlotEntryOf(Creature* creature, std::int32_t slot, std::int32_t group,
+                                   ActionSlotEntry& scratch) {
+    static const ActionSlotEntry fresh;
+    if (creature == nullptr || slot < 0) {
+        return fresh;
+    }
+    const auto index = static_cast<std::size_t>(slot);
+    if (group == 3) {
+        creature->RefreshGroup3Slot(slot);
+        return creature->group3Slots[index];
+    }
+    if (group == 2) {
+        return creature->group2Slots[index];
+    }
+    creature->GetGroup1SlotEntry(slot, scratch);
+    return scratch;
+}
+
+// Whether the creature's derived statistics allow the button type.
+bool AllowedFor(Creature& creature, std::int32_t type) {
+    const std::int32_t index = DisableIndex(type);
+    return index < 0 || creature.GetActiveStats().actionBarFlags[static_cast<std::size_t>(index)] == 0;
 }
 
 }  // namespace
+
+// One pass of SetupButtons: the first selected creature, read once for the
+// whole pass, and what the buttons of the pass share.
+struct ActionBarSetupPass {
+    Creature* creature = nullptr;
+    std::int32_t creatureId = NoObjectId;
+    std::int32_t doubleSize = 0;
+    bool markerOpen = true;
+    bool currentTaken = false;
+    ActionSlotEntry current;
+    // Where a group-1 slot's entry is read to.
+    ActionSlotEntry scratch;
+};
 
 void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t doubleSize,
                          std::uint32_t keep, std::int32_t demand) {
@@ -194,7 +298,7 @@ void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t 
 
 void ActionBar::BindIcon(Sprite& sprite, ActionIconBinding& binding, const ResourceName& name,
                          std::int32_t doubleSize, std::uint32_t keep, std::int32_t demand) {
-    const bool unchanged = binding.bound && binding.name == name &&
+    const bool unchanged = binding.bound && SameName(binding.name, name) &&
                            binding.refSerial == sprite.GetSpriteRef().GetBindSerial() &&
                            binding.altSerial == sprite.GetSpriteAltRef().GetBindSerial();
     if (unchanged) {
@@ -214,18 +318,9 @@ void ActionBar::GetSlotEntry(std::int32_t slot, ActionSlotEntry& out, std::int32
         return;
     }
     SelectedCreature access(SelectedCreature::Kind::Read);
-    Creature* creature = access.Get();
-    if (creature == nullptr || slot < 0) {
-        return;
-    }
-    const auto index = static_cast<std::size_t>(slot);
-    if (group == 1) {
-        creature->GetGroup1SlotEntry(slot, out);
-    } else if (group == 3) {
-        creature->RefreshGroup3Slot(slot);
-        out = creature->group3Slots[index];
-    } else if (group == 2) {
-        out = creature->group2Slots[index];
+    if (Creature* creature = access.Get(); creature != nullptr && slot >= 0) {
+        ActionSlotEntry scratch = out;
+        out = SlotEntryOf(creature, slot, group, scratch);
     }
 }
 
@@ -243,16 +338,37 @@ std::uint8_t ActionBar::GetActiveMode() {
 }
 
 std::int32_t ActionBar::IsButtonAllowed(std::int32_t type) const {
-    const std::int32_t index = DisableIndex(type);
-    if (index < 0) {
+    if (DisableIndex(type) < 0) {
         return 1;
     }
     SelectedCreature access(SelectedCreature::Kind::Read);
     Creature* creature = access.Get();
-    if (creature == nullptr) {
-        return 1;
+    return creature == nullptr || AllowedFor(*creature, type) ? 1 : 0;
+}
+
+void ActionBar::ForgetStaleAbilityLists(const ActionBarSetupPass& pass) {
+    // The lists come from the creature's known spells: they are built again
+    // (and allocated) only once those, or the creature, changed.
+    ActionAbilityListTests& tests = abilityListTests_;
+    if (pass.creature == nullptr) {
+        return;
     }
-    return creature->GetActiveStats().actionBarFlags[static_cast<std::size_t>(index)] != 0 ? 0 : 1;
+    if (tests.creatureId != pass.creatureId || tests.knownSpells != pass.creature->knownSpells) {
+        tests.creatureId = pass.creatureId;
+        tests.knownSpells = pass.creature->knownSpells;
+        tests.given.fill(-1);
+    }
+}
+
+bool ActionBar::HasAbilityList(ActionBarSetupPass& pass, std::int32_t listKind) {
+    ActionAbilityListTests& tests = abilityListTests_;
+    std::int8_t& given = tests.given[static_cast<std::size_t>(listKind - 2)];
+    if (given < 0) {
+        const bool any = listKind == 4 ? pass.creature->HasKind4Abilities(0, 0) != 0
+                                       : !ListMissingOrEmpty(*pass.creature, listKind);
+        given = any ? 1 : 0;
+    }
+    return given != 0;
 }
 
 void ActionBar::HideButton(ActionButton& button, UiControl& control) {
@@ -260,47 +376,41 @@ void ActionBar::HideButton(ActionButton& button, UiControl& control) {
     button.iconKind = false;
     button.fixedFace = false;
     button.faceFrame = button.faceFrameActive = -1;
-    BindIcon(button.icon, button.iconBinding, ResourceName(), 0, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon, button.iconBinding, Pictures().empty, 0, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
     button.toggle = button.highlighted = button.currentMarker = false;
     button.count = 0;
-    control.SetTooltipTextId(NoTooltip);
+    ApplyTooltip(control, NoTooltip, NoHotKey, NoHotKey, control.hotKeyLabel);
 }
 
-void ActionBar::SetupFixedFace(ActionButton& button, std::int32_t type, UiControl& control) {
+void ActionBar::SetupFixedFace(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type,
+                               UiControl& control, const std::string& label) {
     const FixedFace& face = *FindFixedFace(type);
     button.shown = true;
     button.fixedFace = true;
     button.iconKind = false;
     button.count = 0;
     button.currentMarker = false;
-    BindIcon(button.icon, button.iconBinding, ResourceName(), 0, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon, button.iconBinding, Pictures().empty, 0, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
     button.faceFrame = face.frame;
     button.faceFrameActive = face.activeFrame;
     button.toggle = face.toggle;
     if (face.highlight == FaceHighlight::Never) {
         button.highlighted = false;
     }
-    const bool needsCreature =
-        face.highlight == FaceHighlight::ActiveMode || face.disable != FaceDisable::Never;
-    if (needsCreature) {
-        SelectedCreature access(SelectedCreature::Kind::Read, false);
-        Creature* creature = access.Get();
-        if (face.highlight == FaceHighlight::ActiveMode) {
-            button.highlighted = creature != nullptr && creature->activeMode == face.activeMode;
-        }
-        if (creature != nullptr && FaceDisabled(face, *creature, mode)) {
-            button.disabled = true;
-        }
+    if (face.highlight == FaceHighlight::ActiveMode) {
+        button.highlighted = pass.creature != nullptr && pass.creature->activeMode == face.activeMode;
     }
-    control.SetTooltipTextId(face.tooltip);
-    if (face.tooltip != NoTooltip) {
-        control.SetTooltipHotKeys(face.hotKey, NoHotKey, control.hotKeyLabel);
+    const auto hasList = [this, &pass](std::int32_t listKind) { return HasAbilityList(pass, listKind); };
+    if (pass.creature != nullptr && FaceDisabled(face, *pass.creature, mode, hasList)) {
+        button.disabled = true;
     }
+    ApplyTooltip(control, face.tooltip, face.hotKey, NoHotKey, label);
 }
 
-void ActionBar::SetupFormationSlot(ActionButton& button, std::int32_t type, UiControl& control) {
+void ActionBar::SetupFormationSlot(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type,
+                                   UiControl& control, const std::string& label) {
     World* world = action_bar::GetWorld();
     const std::int32_t slot = type - 16;
     std::int32_t formation = -1;
@@ -314,23 +424,20 @@ void ActionBar::SetupFormationSlot(ActionButton& button, std::int32_t type, UiCo
     button.fixedFace = false;
     button.faceFrame = button.faceFrameActive = -1;
     button.toggle = true;
-    BindIcon(button.icon, button.iconBinding, FormationPicture(formation), action_bar::GetBarDoubleSize(), 1,
-             1);
-    BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
+    BindIcon(button.icon, button.iconBinding, FormationPicture(formation), pass.doubleSize, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
     button.count = 0;
     button.highlighted = formation == current;
     button.currentMarker = false;
-    control.SetTooltipTextId(FormationTooltip);
-    control.SetTooltipHotKeys(static_cast<std::uint16_t>(type + 26), NoHotKey, control.hotKeyLabel);
+    ApplyTooltip(control, FormationTooltip, static_cast<std::uint16_t>(type + 26), NoHotKey, label);
 }
 
-void ActionBar::SetupSlotButton(ActionButton& button, std::int32_t type, UiControl& control,
-                                bool& markerOpen) {
-    const std::int32_t doubleSize = action_bar::GetBarDoubleSize();
-    const std::int32_t group = type >= 27 ? 1 : (type >= 24 ? 2 : 3);
-    const std::int32_t slot = type - (group == 1 ? 27 : (group == 2 ? 24 : 21));
-    ActionSlotEntry entry;
-    GetSlotEntry(slot, entry, group);
+void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, std::int32_t type,
+                                UiControl& control, const std::string& label) {
+    ActionButton& button = buttons[static_cast<std::size_t>(index)];
+    const std::int32_t group = SlotGroup(type);
+    const std::int32_t slot = SlotOf(type);
+    const ActionSlotEntry& entry = SlotEntryOf(pass.creature, slot, group, pass.scratch);
     button.shown = true;
     button.iconKind = true;
     button.fixedFace = false;
@@ -338,64 +445,69 @@ void ActionBar::SetupSlotButton(ActionButton& button, std::int32_t type, UiContr
     button.toggle = group != 2;
     button.count = entry.showCount != 0 ? entry.count : 0;
     button.currentMarker = false;
-    const char* emptyPicture =
-        group == 1 ? Group1EmptyPicture : (group == 2 ? Group2EmptyPicture : Group3EmptyPicture);
-    ResourceName picture = entry.iconName.IsEmpty() ? ResourceName(emptyPicture) : entry.iconName;
-    ResourceName picture2 = group == 1 ? entry.icon2Name : ResourceName();
+    const SetupPictures& pictures = Pictures();
+    const ResourceName* picture =
+        entry.iconName.IsEmpty() ? &pictures.emptySlot[static_cast<std::size_t>(group - 1)] : &entry.iconName;
+    const ResourceName& picture2 = group == 1 ? entry.icon2Name : pictures.empty;
     if (group == 1) {
-        ActionSlotEntry current;
-        GetCurrentGroup1Entry(current);
-        const ResourceName firstMarker(Group1MarkerNames[0]);
+        if (!pass.currentTaken) {
+            if (pass.creature != nullptr) {
+                pass.creature->GetCurrentGroup1Entry(pass.current);
+            }
+            pass.currentTaken = true;
+        }
+        const ActionSlotEntry& current = pass.current;
         if (entry.ability.key3 == current.ability.key3 && entry.ability.key2 == current.ability.key2 &&
-            (markerOpen || !(entry.iconName == firstMarker))) {
+            (pass.markerOpen || !SameName(entry.iconName, pictures.markers[0]))) {
             button.currentMarker = true;
             if (highlightType >= 27 && highlightType <= 30) {
                 button.highlighted = true;
             }
         } else {
-            if (entry.iconName == ResourceName(Group1MarkerNames[1]) && !markerOpen) {
-                picture = ResourceName(Group1MarkerNames[2]);
+            if (SameName(entry.iconName, pictures.markers[1]) && !pass.markerOpen) {
+                picture = &pictures.markers[2];
             }
             button.highlighted = false;
         }
-        if (entry.iconName == ResourceName(Group1MarkerNames[3])) {
-            markerOpen = false;
+        if (SameName(entry.iconName, pictures.markers[3])) {
+            pass.markerOpen = false;
         }
     }
-    BindIcon(button.icon, button.iconBinding, picture, doubleSize, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, picture2, doubleSize, 1, 1);
+    BindIcon(button.icon, button.iconBinding, *picture, pass.doubleSize, 1, 1);
+    BindIcon(button.icon2, button.icon2Binding, picture2, pass.doubleSize, 1, 1);
     const std::int32_t defaultTooltip =
         group == 1 ? Group1Tooltip : (group == 2 ? Group2Tooltip : Group3Tooltip);
-    control.SetTooltipTextId(entry.textId != -1 ? entry.textId : defaultTooltip);
+    const std::int32_t tooltip = entry.textId != -1 ? entry.textId : defaultTooltip;
     if (group == 2) {
-        control.SetTooltipHotKeys(NamedKey(entry), static_cast<std::uint16_t>(type + 8), control.hotKeyLabel);
-        SelectedCreature access(SelectedCreature::Kind::Read, false);
-        if (Creature* creature = access.Get(); creature != nullptr && ListMissingOrEmpty(*creature, 2)) {
+        // The key scan runs again only for another ability name.
+        ActionNamedKey& memo = namedKeys_[static_cast<std::size_t>(slot)];
+        if (!memo.known || !SameName(memo.ability, entry.ability.name)) {
+            memo.ability = entry.ability.name;
+            memo.key = NamedKey(entry.ability.name);
+            memo.known = true;
+        }
+        ApplyTooltip(control, tooltip, memo.key, static_cast<std::uint16_t>(type + 8), label);
+        if (pass.creature != nullptr && !HasAbilityList(pass, 2)) {
             button.disabled = true;
         }
     } else {
-        control.SetTooltipHotKeys(static_cast<std::uint16_t>(type + (group == 1 ? 8 : 18)), NoHotKey,
-                                  control.hotKeyLabel);
+        ApplyTooltip(control, tooltip, static_cast<std::uint16_t>(type + (group == 1 ? 8 : 18)), NoHotKey,
+                     label);
     }
 }
 
-void ActionBar::SetupButton(std::int32_t index, UiPanel& panel, bool& markerOpen) {
-    UiControl* control = panel.FindControl(static_cast<std::uint32_t>(index));
-    if (control == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a button");
-        return;
-    }
+void ActionBar::SetupButton(ActionBarSetupPass& pass, std::int32_t index, UiControl& control) {
     ActionButton& button = buttons[static_cast<std::size_t>(index)];
     const std::int32_t type = types[static_cast<std::size_t>(index)];
-    control->hotKeyLabel = HotKeyLabel(index);
+    const std::string& label = HotKeyLabel(index);
     button.highlighted = highlightType == type;
     button.disabled = false;
     if (FindFixedFace(type) != nullptr) {
-        SetupFixedFace(button, type, *control);
+        SetupFixedFace(pass, button, type, control, label);
     } else if (type >= 16 && type <= 20) {
-        SetupFormationSlot(button, type, *control);
+        SetupFormationSlot(pass, button, type, control, label);
     } else if (type >= 21 && type <= 30) {
-        SetupSlotButton(button, type, *control, markerOpen);
+        SetupSlotButton(pass, index, type, control, label);
     } else if (type >= FirstChoiceType && type <= LastChoiceType) {
         button.shown = true;
         button.iconKind = true;
@@ -403,24 +515,27 @@ void ActionBar::SetupButton(std::int32_t index, UiPanel& panel, bool& markerOpen
         button.faceFrame = button.faceFrameActive = -1;
         button.toggle = button.highlighted = button.currentMarker = false;
         button.count = 0;
-        BindIcon(button.icon, button.iconBinding, ResourceName(), 0, 1, 1);
-        BindIcon(button.icon2, button.icon2Binding, ResourceName(), 0, 1, 1);
-        control->SetTooltipTextId(NoTooltip);
+        BindIcon(button.icon, button.iconBinding, Pictures().empty, 0, 1, 1);
+        BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
+        // Tooltip and keys are the choice pass's (FillChoicePage).
     } else {
-        HideButton(button, *control);
+        HideButton(button, control);
     }
-    if (button.shown && !button.disabled && IsButtonAllowed(type) == 0) {
+    if (button.shown && !button.disabled && pass.creature != nullptr && !AllowedFor(*pass.creature, type)) {
         button.disabled = true;
     }
 }
 
-void ActionBar::FillChoicePage(UiPanel& panel) {
-    const std::int32_t doubleSize = action_bar::GetBarDoubleSize();
+void ActionBar::FillChoicePage(ActionBarSetupPass& pass) {
     if (mode == SlotFormationMode || mode == CurrentFormationMode) {
         const char* format = mode == SlotFormationMode ? "ABFS%02d" : "ABFC%02d";
         for (std::int32_t index = 0; index < ButtonCount; ++index) {
             ActionButton& button = buttons[static_cast<std::size_t>(index)];
-            BindIcon(button.icon, button.iconBinding, FormatName(format, index), doubleSize, 1, 1);
+            BindIcon(button.icon, button.iconBinding, FormatName(format, index), pass.doubleSize, 1, 1);
+            if (UiControl* control = setupControls_.controls[static_cast<std::size_t>(index)];
+                control != nullptr) {
+                ApplyTooltip(*control, NoTooltip, NoHotKey, NoHotKey, HotKeyLabel(index));
+            }
         }
         return;
     }
@@ -439,21 +554,22 @@ void ActionBar::FillChoicePage(UiPanel& panel) {
     }
     const ResourceName defaultPicture = FormatName("ABDEF%d", mode);
     for (std::int32_t position = first; position <= last; ++position, ++node) {
-        UiControl* control = panel.FindControl(static_cast<std::uint32_t>(position));
+        UiControl* control = setupControls_.controls[static_cast<std::size_t>(position)];
         if (control == nullptr) {
             ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a choice button");
             continue;
         }
         ActionButton& button = buttons[static_cast<std::size_t>(position)];
-        control->SetTooltipHotKeys(NoHotKey, NoHotKey, control->hotKeyLabel);
+        const std::string& label = HotKeyLabel(position);
         if (choiceList == nullptr || node >= choices) {
             button.shown = false;
+            ApplyTooltip(*control, NoTooltip, NoHotKey, NoHotKey, label);
             continue;
         }
         const ActionSlotEntry& entry = (*choiceList)[node];
         button.shown = true;
-        const ResourceName picture = entry.iconName.IsEmpty() ? defaultPicture : entry.iconName;
-        BindIcon(button.icon, button.iconBinding, picture, doubleSize, 1, 1);
+        const ResourceName& picture = entry.iconName.IsEmpty() ? defaultPicture : entry.iconName;
+        BindIcon(button.icon, button.iconBinding, picture, pass.doubleSize, 1, 1);
         button.count = entry.showCount != 0 ? entry.count : 0;
         const bool usesDisabledFlag =
             mode == ChooseGroup2Mode || mode == UseKind2Mode || mode == UseKind5Mode;
@@ -465,8 +581,20 @@ void ActionBar::FillChoicePage(UiPanel& panel) {
             const std::int32_t fallback = mode == UseKind5Mode ? Group2Tooltip : Group1Tooltip;
             tooltip = entry.ability.choiceTextId != -1 ? entry.ability.choiceTextId : fallback;
         }
-        control->SetTooltipTextId(tooltip);
-        control->SetTooltipHotKeys(NoHotKey, NoHotKey, control->hotKeyLabel);
+        ApplyTooltip(*control, tooltip, NoHotKey, NoHotKey, label);
+    }
+}
+
+void ActionBar::FindBarControls(const UiPanelSet& panelSet, UiPanel& panel) {
+    ActionBarControls& found = setupControls_;
+    if (found.panel == &panel && found.structureSerial == panelSet.GetStructureSerial()) {
+        return;
+    }
+    found.panel = &panel;
+    found.structureSerial = panelSet.GetStructureSerial();
+    for (std::int32_t index = 0; index < ButtonCount; ++index) {
+        found.controls[static_cast<std::size_t>(index)] =
+            panel.FindControl(static_cast<std::uint32_t>(index));
     }
 }
 
@@ -477,12 +605,25 @@ std::int32_t ActionBar::SetupButtons() {
         return 1;
     }
     platform::ScopedLock drawing(screen->drawingLock, platform::WaitForever);
-    platform::ScopedLock controls(screen->GetPanelSet().drawLock, platform::WaitForever);
-    bool markerOpen = true;
+    UiPanelSet& panelSet = screen->GetPanelSet();
+    platform::ScopedLock controls(panelSet.drawLock, platform::WaitForever);
+    // The controls stay as found while the panel set's structure does not change.
+    FindBarControls(panelSet, *panel);
+    SelectedCreature access(SelectedCreature::Kind::Read);
+    ActionBarSetupPass pass;
+    pass.creature = access.Get();
+    pass.creatureId = action_bar::FirstSelected();
+    pass.doubleSize = action_bar::GetBarDoubleSize();
+    ForgetStaleAbilityLists(pass);
     for (std::int32_t index = 0; index < ButtonCount; ++index) {
-        SetupButton(index, *panel, markerOpen);
+        UiControl* control = setupControls_.controls[static_cast<std::size_t>(index)];
+        if (control == nullptr) {
+            ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a button");
+            continue;
+        }
+        SetupButton(pass, index, *control);
     }
-    FillChoicePage(*panel);
+    FillChoicePage(pass);
     World* world = action_bar::GetWorld();
     if (screen->GetModalState() == GameScreen::NoModalState && world != nullptr &&
         world->worldState.code == WorldStateCode::None) {

@@ -249,19 +249,13 @@ void MoviePlayer::SubmitSound(const std::int16_t* samples, std::size_t frames) {
     if (application == nullptr || frames == 0) {
         return;
     }
-    auto pcm = std::make_shared<PcmSound>();
-    pcm->sampleRate = static_cast<std::uint32_t>(soundOutput.sampleRate);
-    pcm->channels = static_cast<std::uint16_t>(soundOutput.channels);
-    pcm->samples.assign(samples, samples + frames * static_cast<std::size_t>(soundOutput.channels));
-    SoundPlayRequest request;
-    request.pcm = std::move(pcm);
-    request.channel = SoundSystem::MusicChannel;
-    const SoundVoiceId voice = application->soundSystem.Start(request);
-    // Forget the voices that have ended; the rest stop with the movie.
-    std::erase_if(soundVoices_,
-                  [application](SoundVoiceId id) { return !application->soundSystem.IsPlaying(id); });
-    if (voice != NoVoice) {
-        soundVoices_.push_back(voice);
+    // One voice for the whole movie, fed the pieces as they are decoded.
+    SoundSystem& sound = application->soundSystem;
+    if (soundVoice_ == NoVoice || !sound.QueueStream(soundVoice_, samples, frames)) {
+        soundVoice_ =
+            sound.StartStream(SoundSystem::MusicChannel, static_cast<std::uint32_t>(soundOutput.sampleRate),
+                              static_cast<std::uint16_t>(soundOutput.channels));
+        static_cast<void>(sound.QueueStream(soundVoice_, samples, frames));
     }
 }
 
@@ -368,10 +362,8 @@ void MoviePlayer::OnDeactivate() {
     }
     ApplicationBase* application = application_ != nullptr ? application_ : theApp;
     if (application != nullptr) {
-        for (const SoundVoiceId voice : soundVoices_) {
-            application->soundSystem.Stop(voice);
-        }
-        soundVoices_.clear();
+        application->soundSystem.Stop(soundVoice_);
+        soundVoice_ = NoVoice;
         if (application->GetScreenVideo() != nullptr) {
             application->GetScreenVideo()->drawEnabled = 1;
         }

@@ -92,6 +92,8 @@ public:
     const std::string& GetCurrentName() const { return currentName; }
     platform::MovieDecoder& GetDecoder() { return decoder; }
     VideoSurface* GetBackBuffer() const { return backBuffer.get(); }
+    // The voice the movie's sound plays on (NoVoice while it has none).
+    SoundVoiceId GetSoundVoice() const { return soundVoice_; }
 
     // ---- The resource side of a movie file: found in the resource folders
     // by name, no archives.
@@ -144,8 +146,8 @@ private:
     // Set when a movie could not be started: the next step ends it.
     bool endPending_ = false;
     std::filesystem::path foundPath_;
-    // The movie's sound, a voice for each piece the decoder passed on.
-    std::vector<SoundVoiceId> soundVoices_;
+    // The movie's sound: one stream voice that the decoded pieces are queued on.
+    SoundVoiceId soundVoice_ = NoVoice;
     std::uint32_t nextReference_ = 0;
 };
 

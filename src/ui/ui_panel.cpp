@@ -68,6 +68,7 @@ UiControl* UiPanel::AddControl(std::unique_ptr<UiControl> control) {
     // A control may come from the tick thread while the panel draws.
     platform::ScopedLock lockDraw(panelSet->drawLock, platform::WaitForever);
     controls_.push_back(std::move(control));
+    panelSet->NoteStructureChange();
     return controls_.back().get();
 }
 
@@ -85,6 +86,7 @@ std::int32_t UiPanel::RemoveControl(std::uint32_t controlId) {
             }
             removed = std::move(*it);
             controls_.erase(it);
+            panelSet->NoteStructureChange();
             removed.reset();
         }
         return 1;

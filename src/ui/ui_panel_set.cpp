@@ -1,6 +1,7 @@
 #include "ui/ui_panel_set.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/application.h"
 #include "core/screen.h"
@@ -17,6 +18,20 @@ constexpr std::uint32_t DefaultTooltipDelay = 60;
 constexpr std::uint8_t NoForcedCursorKind = 4;
 
 }  // namespace
+
+namespace {
+
+std::atomic<std::uint64_t> lastStructureSerial{0};
+
+}  // namespace
+
+UiPanelSet::UiPanelSet() {
+    NoteStructureChange();
+}
+
+void UiPanelSet::NoteStructureChange() {
+    structureSerial_ = lastStructureSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 UiPanelSet::~UiPanelSet() {
     Unload();
@@ -73,6 +88,7 @@ void UiPanelSet::LoadFromFile(Screen* ownerScreen, const ResourceName& name, con
     ResetState();
     doubleSize = doubleSizeFlag;
     BuildPanels(file);
+    NoteStructureChange();
     loaded = 1;
 }
 
@@ -112,6 +128,7 @@ void UiPanelSet::Unload() {
     }
     captureHolder = nullptr;
     panels_.clear();
+    NoteStructureChange();
     captureHolder = nullptr;
     loaded = 0;
 }
@@ -122,6 +139,7 @@ UiPanel* UiPanelSet::AddPanel(const ChuiPanel* record) {
     }
     platform::ScopedLock lockDraw(drawLock, platform::WaitForever);
     panels_.push_back(std::make_unique<UiPanel>(this, record));
+    NoteStructureChange();
     return panels_.back().get();
 }
 
@@ -142,6 +160,7 @@ void UiPanelSet::RemovePanel(std::uint32_t panelId) {
     }
     std::unique_ptr<UiPanel> removed = std::move(*it);
     panels_.erase(it);
+    NoteStructureChange();
 }
 
 void UiPanelSet::MovePanelAfter(std::uint32_t panelId, std::uint32_t afterId) {

@@ -27,7 +27,7 @@ class Screen;
 
 class UiPanelSet {
 public:
-    UiPanelSet() = default;
+    UiPanelSet();
     ~UiPanelSet();
     UiPanelSet(const UiPanelSet&) = delete;
     UiPanelSet& operator=(const UiPanelSet&) = delete;
@@ -101,6 +101,12 @@ public:
     platform::Rect viewportUnion;
     std::int32_t doubleSize = 0;
 
+    // A value that changes whenever a panel or a control of the set is made
+    // or destroyed, unique in the process: a pointer to a control kept with
+    // the serial of its time is good while the serial is the same.
+    [[nodiscard]] std::uint64_t GetStructureSerial() const { return structureSerial_; }
+    void NoteStructureChange();
+
 private:
     void ResetState();
     void BuildPanels(const ChuiFile& file);
@@ -114,6 +120,7 @@ private:
                     std::int32_t px, std::int32_t py);
 
     std::vector<std::unique_ptr<UiPanel>> panels_;
+    std::uint64_t structureSerial_ = 0;
     struct TickingEntry {
         UiControl* control;
         TickingControl* ticking;

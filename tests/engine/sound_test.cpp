@@ -366,5 +366,63 @@ TEST_F(ChannelTest, MixingResamplesAndStopsAtTheEnd) {
     EXPECT_EQ(out[2 * 39 + 1], 0);
 }
 
+// A stream plays the pieces queued on it in order, each straight after the
+// one before, on one voice; it is silent while its queue is empty and lasts
+// until it is stopped, however long that is.
+TEST_F(ChannelTest, AStreamPlaysItsPiecesInOrderOnOneVoice) {
+    const SoundVoiceId voice =
+        system_->StartStream(SoundSystem::MusicChannel, SoundSystem::DefaultMixRate, 1);
+    ASSERT_NE(voice, NoVoice);
+    const std::vector<std::int16_t> first{100, 200, 300};
+    const std::vector<std::int16_t> second{400, 500};
+    ASSERT_TRUE(system_->QueueStream(voice, first.data(), first.size()));
+    ASSERT_TRUE(system_->QueueStream(voice, second.data(), second.size()));
+    EXPECT_EQ(system_->GetStreamQueuedFrames(voice), 5u);
+    EXPECT_EQ(system_->GetPlayingCount(SoundSystem::MusicChannel), 1);
+
+    // At the stream's own rate a mixed frame is a queued frame (mono on both sides).
+    std::vector<std::int16_t> out(2 * 7, -1);
+    system_->Mix(out.data(), 4);
+    EXPECT_EQ((std::vector<std::int16_t>{out[0], out[2], out[4], out[6]}),
+              (std::vector<std::int16_t>{100, 200, 300, 400}));
+    EXPECT_EQ(out[7], 400);
+    EXPECT_EQ(system_->GetStreamQueuedFrames(voice), 1u);
+    system_->Mix(out.data(), 3);
+    EXPECT_EQ((std::vector<std::int16_t>{out[0], out[2], out[4]}), (std::vector<std::int16_t>{500, 0, 0}))
+        << "a dry queue is silence";
+
+    Advance(60000);
+    EXPECT_TRUE(system_->IsPlaying(voice));
+    const std::vector<std::int16_t> third{600};
+    ASSERT_TRUE(system_->QueueStream(voice, third.data(), third.size()));
+    system_->Mix(out.data(), 1);
+    EXPECT_EQ(out[0], 600) << "a late piece plays on the same voice";
+
+    system_->Stop(voice);
+    EXPECT_FALSE(system_->QueueStream(voice, third.data(), third.size()));
+    EXPECT_EQ(system_->GetStreamQueuedFrames(voice), 0u);
+}
+
+TEST_F(ChannelTest, StreamsRefuseBadFormatsAndKeepABoundedQueue) {
+    EXPECT_EQ(system_->StartStream(SoundSystem::MusicChannel, 0, 2), NoVoice);
+    EXPECT_EQ(system_->StartStream(SoundSystem::MusicChannel, 22050, 3), NoVoice);
+    folder_.Write("RAMP", ResourceType::Sound,
+                  test::WavBuilder().Format(1, 8000, 16).Samples16({0, 1000}).Build());
+    manager_.AddFolder(folder_.Path(), 0);
+    Sound sound(ResourceName("RAMP"));
+    ASSERT_TRUE(sound.Play(0));
+    ASSERT_EQ(system_->GetVoiceCount(), 1u);
+
+    // Nobody mixes this stream: beyond its limit the oldest frames go.
+    constexpr std::uint32_t Rate = 1000;
+    const SoundVoiceId voice = system_->StartStream(SoundSystem::MusicChannel, Rate, 2);
+    ASSERT_NE(voice, NoVoice);
+    const std::vector<std::int16_t> second(2 * Rate, 7);
+    for (std::uint32_t piece = 0; piece <= SoundSystem::MaxStreamQueueSeconds; ++piece) {
+        ASSERT_TRUE(system_->QueueStream(voice, second.data(), Rate));
+    }
+    EXPECT_EQ(system_->GetStreamQueuedFrames(voice), std::size_t{Rate} * SoundSystem::MaxStreamQueueSeconds);
+}
+
 }  // namespace
 }  // namespace wf

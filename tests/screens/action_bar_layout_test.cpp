@@ -156,5 +156,20 @@ TEST_F(ActionBarLayoutTest, TheSelectionChoosesTheLayout) {
     }
 }
 
+TEST_F(ActionBarLayoutTest, InTheSelectionFollowStateTheScreenRepaintsTheBar) {
+    UiPanel& panel = *app.gameScreen->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId);
+    SelectOnly({member});
+    const auto countdownAfterUpdate = [&](std::int32_t modalState) {
+        app.gameScreen->modalState = modalState;
+        panel.redrawCountdown = 0;
+        world.UpdateActionBarForSelection();
+        return panel.redrawCountdown;
+    };
+    EXPECT_EQ(countdownAfterUpdate(GameScreen::LineupState), 0)
+        << "the set-up repaints only without a modal state";
+    EXPECT_GT(countdownAfterUpdate(GameScreen::SelectionFollowState), 0);
+    app.gameScreen->modalState = GameScreen::NoModalState;
+}
+
 }  // namespace
 }  // namespace wf

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/application_constants.h"
 #include "core/screen.h"
 #include "engine/resource_types.h"
+#include "engine/sound_system.h"
 #include "engine/video_surface.h"
 #include "screens/movie_callbacks.h"
 #include "support/movie_writer.h"
@@ -149,6 +151,32 @@ TEST_F(MoviePlayerTest, ThreeQueuedMoviesPlayInOrderAndHandBackOnce) {
     EXPECT_EQ(played, (std::vector<std::string>{"ONE", "TWO", "THREE"}));
     EXPECT_EQ(back->activations, 1);
     EXPECT_EQ(player->GetReturnScreen(), back.get());
+}
+
+TEST_F(MoviePlayerTest, TheSoundOfAMovieIsOneVoiceFedPieceByPiece) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!app.soundSystem.OpenOutput()) {
+        GTEST_SKIP() << "no audio driver";
+    }
+    MovieSpec spec = FlatMovie(16, 8, 12, {MovieRed, MovieBlue});
+    spec.soundFrames = spec.soundRate;  // a second of sound, decoded in several pieces
+    WriteMovie("SOUND", BuildMovie(spec));
+    ASSERT_EQ(player->PlayNow("SOUND"), 1);
+    std::vector<SoundVoiceId> voices;
+    for (int tick = 0; tick < 2000 && app.activeScreen.Get() == player; ++tick) {
+        player->Tick();
+        now += 20;
+        const SoundVoiceId voice = player->GetSoundVoice();
+        if (voice != NoVoice && (voices.empty() || voices.back() != voice)) {
+            voices.push_back(voice);
+        }
+        EXPECT_LE(app.soundSystem.GetPlayingCount(SoundSystem::MusicChannel), 1);
+    }
+    EXPECT_EQ(voices.size(), 1u);
+    EXPECT_EQ(app.activeScreen.Get(), back.get());
+    EXPECT_EQ(app.soundSystem.GetPlayingCount(SoundSystem::MusicChannel), 0)
+        << "the voice stops with the movie";
+    app.soundSystem.CloseOutput();
 }
 
 TEST_F(MoviePlayerTest, PlayNowWhilePlayingDropsTheQueueAndStartsInPlace) {
