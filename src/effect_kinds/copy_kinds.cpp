@@ -16,6 +16,7 @@
 #include "effect_kinds/identity_filter.h"
 #include "effect_kinds/kind_framework.h"
 #include "effect_kinds/life_kind_support.h"
+#include "effect_kinds/marked_name.h"
 #include "effect_kinds/summon_effects.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_kinds.h"
@@ -82,13 +83,7 @@ std::string CopyScriptName(const Creature& copy) {
     if (script == nullptr || script->name.IsEmpty()) {
         return {};
     }
-    std::string name(script->name.View());
-    if (name.size() >= ResourceName::Length) {
-        name[ResourceName::Length - 1] = C::CopyScriptMark;
-    } else {
-        name += C::CopyScriptMark;
-    }
-    return name;
+    return MarkedName(script->name, C::CopyScriptMark);
 }
 
 // The copy's three identities while they are changed: the live one and two

@@ -14,6 +14,7 @@
 #include "effect_kinds/identity_filter.h"
 #include "effect_kinds/kind_framework.h"
 #include "effect_kinds/life_kind_support.h"
+#include "effect_kinds/marked_name.h"
 #include "effects/effect_feedback.h"
 #include "effects/effect_file_ref.h"
 #include "effects/effect_kinds.h"
@@ -65,18 +66,6 @@ void HoldFileEffect(Effect& kind, std::shared_ptr<Effect>& kept, CreatureDerived
         held = kept->Clone();
     }
     list.AddTail(std::move(held));
-}
-
-// The spell's name with its eighth character `mark` ('mark' appended to a
-// shorter name).
-ResourceName MarkedSpellName(const ResourceName& spell, char mark) {
-    std::string name(spell.View());
-    if (name.size() >= ResourceName::Length) {
-        name[ResourceName::Length - 1] = mark;
-    } else {
-        name += mark;
-    }
-    return ResourceName(name);
 }
 
 }  // namespace
@@ -255,8 +244,8 @@ int EffectKind252::Apply(Creature& target) {
     }
     target.AddAction(C::SkillFailedAction, 0, 0, 0, -1, 0, C::SkillFailedText);
     if (RollDie(PercentDie, modifier) < C::FailedSpellChance && castable) {
-        static_cast<void>(
-            target.CastSpellAtObject(MarkedSpellName(spell, C::FailedSpellMark), &target, 0, -1, nullptr, 0));
+        static_cast<void>(target.CastSpellAtObject(ResourceName(MarkedName(spell, C::FailedSpellMark)),
+                                                   &target, 0, -1, nullptr, 0));
     }
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "effect_kinds/effect_kind_constants.h"
 #include "life_kinds_fixture.h"
 #include "party/item_instance.h"
+#include "resources/spell_file_ref.h"
 #include "support/effect_file_builder.h"
 #include "support/fixed_random.h"
 #include "support/item_spell_builders.h"
@@ -212,6 +213,26 @@ TEST_F(LifeKindsTest, MemorisedSpellsSpentAndRestoredByName) {
     EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{true, true}));
     EXPECT_EQ(target.SpendMemorisedSpell(10, ResourceName("BOLT"), 1), 0);
     EXPECT_EQ(target.RestoreMemorisedSpell(0, ResourceName("BOLT"), 1), 0);
+}
+
+TEST_F(LifeKindsTest, CastingSpendsTheSpellOfItsTypeAndLevel) {
+    for (const auto& [name, type] : {std::pair{"BOLT", 1}, std::pair{"BLESS", 2}}) {
+        SpellValues values;
+        values.spellType = static_cast<std::int16_t>(type);
+        values.level = 3;
+        Write(name, ResourceType::Spl, BuildSpell(values));
+    }
+    Creature& target = Living(10, 20);
+    AddMemorisedSpell(target, 3, "BOLT");
+    AddMemorisedSpell(target, 3, "BOLT");
+    AddMemorisedSpell(target, 3, "BLESS", true, true);
+    for (const char* name : {"BOLT", "BLESS"}) {
+        SpellFileRef spell;
+        spell.SetResource(ResourceName(name), 0, 0);
+        target.UseSpell(spell, 0);
+    }
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{false, true}));
+    EXPECT_EQ(target.memorisedSpellsSeven[2].front().flags & Creature::MemorisedSpellReady, 0);
 }
 
 // ---- The effects held from effect files: one fresh effect at every pass.
