@@ -1,5 +1,6 @@
 // The effect kinds in one tick's passes: 100 creatures carrying typical
-// effects (statistics, states, colours, protections, lists, 22 each) beside
+// effects (statistics, states, colours, protections, lists, 22 each, and two
+// effects held from an effect file) beside
 // the same 100 creatures with none, each tick as the creature runs it
 // (Creature::ProcessEffects: current block rebuilt from the record, bonus
 // block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
@@ -35,6 +36,7 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/creature_file_builder.h"
+#include "support/effect_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
@@ -81,6 +83,34 @@ void GiveTypicalEffects(wf::Creature& creature) {
 }
 constexpr int TypicalEffectCount = 22;
 
+// ---- The effects held from effect files (248, 249): the file the scene
+// writes, read once by each effect and kept.
+constexpr const char* HeldEffectFile = "HELDEFF";
+void GiveHeldFileEffects(wf::Creature& creature) {
+    wf::EffectList& timed = creature.GetTimedEffects();
+    timed.AddTail(EffectBodyBuilder(248).Resource(HeldEffectFile).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(249).Resource(HeldEffectFile).Timing(Equipped).Make());
+}
+constexpr int HeldFileEffectCount = 2;
+// The scene's resources: the held effects' file.
+class HeldFileResources {
+public:
+    HeldFileResources() {
+        wf::Application& app = testApp_.App();
+        wf::ResourceFactory::Install(app.resourceManager);
+        wf::SetActiveResourceManager(&app.resourceManager);
+        app.resourceManager.AddFolder(folder_.Path(), 0);
+        wf::test::WriteEffectFile(folder_, HeldEffectFile, EffectBodyBuilder(1).Param1(2).Body());
+        app.resourceManager.GetIndex().Refresh();
+    }
+    ~HeldFileResources() { wf::SetActiveResourceManager(nullptr); }
+
+private:
+    wf::test::TestApplication testApp_;
+    wf::test::ResourceFolderBuilder folder_;
+};
+// ---- End of the effects held from effect files.
+
 class KindScene {
 public:
     explicit KindScene(bool withEffects) : withEffects_(withEffects) {
@@ -93,6 +123,7 @@ public:
             creature->animation = wf::test::MakeTestAnimation(1, 1);
             if (withEffects_) {
                 GiveTypicalEffects(*creature);
+                GiveHeldFileEffects(*creature);
             }
             creatures_.push_back(std::move(creature));
         }
@@ -114,11 +145,13 @@ public:
             creature.GetTimedEffects().DeleteAll();
             creature.GetEquippedEffects().DeleteAll();
             GiveTypicalEffects(creature);
+            GiveHeldFileEffects(creature);
             next_ = (next_ + 1) % CreatureCount;
         }
     }
 
 private:
+    HeldFileResources resources_;
     bool withEffects_;
     int next_ = 0;
     std::vector<std::unique_ptr<wf::Creature>> creatures_;
@@ -146,7 +179,7 @@ void RunTicks(benchmark::State& state, bool withEffects) {
     state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount *
-                            (withEffects ? TypicalEffectCount : 1));
+                            (withEffects ? TypicalEffectCount + HeldFileEffectCount : 1));
 }
 
 void BM_TickWithoutEffects(benchmark::State& state) {

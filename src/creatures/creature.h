@@ -705,9 +705,10 @@ public:
     std::vector<platform::Point> pendingTargetPoints;
     std::vector<std::int32_t> pendingTargetObjects;
     std::int16_t pendingOrderSlot = -1;
-    // The creature's use of a spell once a pending cast went out.
-    // PROVISIONAL: the creature's spell slots are not kept yet; until they
-    // are, the use is reported and changes nothing.
+    // The creature's use of a spell once a pending cast went out: one ready
+    // memorised spell of its name and level is spent (the nine-level lists
+    // for spell type 1, the seven-level lists for type 2; other types keep
+    // no memorised spells).
     void UseSpell(SpellFileRef& spell, std::int32_t flag);
     // Brackets an exchange of the animation object (the animation test
     // keys): the creature's stored animation id stays as it is.
@@ -1069,6 +1070,52 @@ public:
     std::uint8_t levelLossBlock = 0;
     std::uint16_t harmImmunity = 0;
     // ---- End of the spell-name and level-loss block.
+    // ---- The memorised spells, the copies and the item ability test
+    // (creature_memorised_spells.cpp, creature_copy.cpp).
+    // A memorised spell: its name and its flag word (MemorisedSpellReady:
+    // ready to cast).
+    static constexpr std::uint16_t MemorisedSpellReady = 0x1;
+    struct MemorisedSpell {
+        ResourceName name;
+        std::uint16_t flags = MemorisedSpellReady;
+        friend bool operator==(const MemorisedSpell&, const MemorisedSpell&) = default;
+    };
+    // The memorised spells of the levels 1 to 9 (entry n at n - 1) and of the
+    // levels 1 to 7.
+    std::array<std::vector<MemorisedSpell>, 9> memorisedSpellsNine;
+    std::array<std::vector<MemorisedSpell>, 7> memorisedSpellsSeven;
+    // The name that stands for any spell of the level (a caster who keeps
+    // counts, not names).
+    static constexpr const char* AnyMemorisedSpell = "ANYSPELL";
+    // Spends (makes unready) or restores (makes ready) one memorised spell of
+    // the name and level 1..9 of the nine-level lists; with notify non-zero
+    // the action bar's entry of the spell is told. 1 when one changed, 0 when
+    // none of the name waited (a level outside 1..9 changes nothing).
+    std::int32_t SpendMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify);
+    std::int32_t RestoreMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify);
+    // A new creature copied from this one, registered in the object table and
+    // in no area, with an animation: this one's data, statistics blocks,
+    // identities, hit points and memorised spells. With withEffects the copy
+    // also gets clones of this one's effects. Null, reported, when it cannot
+    // be built.
+    Creature* CreateCopy(std::int32_t withEffects, std::int32_t flag);
+    // Set once on a copy made by an effect, with the creature it was copied
+    // from.
+    std::int32_t isCopy = 0;
+    std::int32_t copyOriginId = -1;
+    // The player the copy was last handed to (0: none yet), so that it is
+    // handed over again only when its master's controller changes.
+    std::int32_t copyHandedTo = 0;
+    // The two resource names before dialogueName that a copy gets.
+    ResourceName copyNameFirst;
+    ResourceName copyNameSecond;
+    // Non-zero when the creature can use that ability of the item in the
+    // slot; 0 for an empty slot and an ability the item lacks.
+    [[nodiscard]] std::int32_t TestItemAbility(std::int16_t slot, std::int32_t ability) const;
+    // Called by the kind that sets state bit 0x2 after it set it: the
+    // creature's changed state goes to its peers.
+    void OnKind247();
+    // ---- End of the memorised spells and the copies.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -70,6 +70,8 @@ public:
     CreatureAnimation& operator=(const CreatureAnimation&) = delete;
 
     std::uint16_t GetAnimationId() const { return animationId_; }
+    // The table row's figures the animation was made from.
+    const CreatureAnimationFigures& GetFigures() const { return figures_; }
     std::uint8_t GetFootprintSize() const { return figures_.footprintSize; }
     std::uint8_t GetFootprint() const { return figures_.footprintSize; }
     std::uint8_t GetFootprintKind() const { return figures_.footprintKind; }

@@ -1,7 +1,6 @@
 // What the selection and the party's orders call on a creature: its
 // selected flag with the selection's membership, its order sound, and the
 // halt and follow steps of its moves.
-#include <atomic>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -61,14 +60,6 @@ void Creature::DropPath() {
     path.reset();
     pathLength = 0;
     moveStep = 0;
-}
-
-void Creature::UseSpell(SpellFileRef& /*spell*/, std::int32_t /*flag*/) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        ReportWarning(__LINE__, __FILE__, "Creature::UseSpell",
-                      "spell slots are not built yet: no spell is used up");
-    }
 }
 
 void Creature::BeginAnimationChange(std::int32_t /*flag*/) {

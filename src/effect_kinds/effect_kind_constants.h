@@ -512,4 +512,80 @@ inline constexpr std::string_view PartySlotTitle = "";
 inline constexpr std::uint8_t AllegianceAllyLimit = 30;
 // ---- End of the kinds of 166 to 235.
 
+// ---- The copy kinds (236, 237), the kinds of opcodes 238 to 254 and 273,
+// and the item release and casting glow kinds (136, 140).
+namespace CopyAndLaterKinds {
+// Derived-block offsets (D+, 32-bit) of the fields these kinds write.
+inline constexpr std::uint16_t MasterId = 426;
+inline constexpr std::uint16_t MasterMode = 430;
+inline constexpr std::uint16_t CopyId = 438;
+inline constexpr std::uint16_t Kind245Value = 442;
+inline constexpr std::uint16_t Kind246Value = 446;
+inline constexpr std::uint16_t Kind247Value = 450;
+inline constexpr std::uint16_t Kind250Total = 454;
+inline constexpr std::uint16_t HitThreshold = 16;
+inline constexpr std::uint16_t AttackBonus = 128;
+inline constexpr std::uint16_t SkillValueC = 124;
+// The copy: its script-name text, its two resource names, the script slots
+// it loses (the first three, then the slot whose script names the copy's
+// own, then the rest), the spell each mode casts at the copy, the sides it
+// takes and the identity byte of modes 1 and 2.
+inline constexpr std::string_view CopyScriptNameText = "COPY";
+inline constexpr std::string_view CopyNameFirst = "COPYNAM1";
+inline constexpr std::string_view CopyNameSecond = "COPYNAM2";
+inline constexpr std::array<std::int16_t, 7> CopyClearedScriptSlots = {0, 1, 2, 4, 5, 6, 7};
+inline constexpr std::size_t CopyScriptNameSlotIndex = 3;
+inline constexpr std::int16_t CopyScriptSlot = 4;
+inline constexpr char CopyScriptMark = 'M';
+inline constexpr std::array<std::string_view, 3> CopyModeSpells = {"COPYSPL1", "COPYSPL2", "COPYSPL3"};
+inline constexpr std::uint8_t AllegianceScriptLimit = 200;
+inline constexpr std::uint8_t CopyIdentityByte = 7;
+// The highest hit points a full copy's doubling reaches.
+inline constexpr std::int32_t MostCopyHitPoints = 32767;
+// The buttons and casting types a full copy may not use.
+inline constexpr std::array<std::uint32_t, 5> CopyBlockedButtons = {8, 9, 11, 12, 13};
+// The kill by identity: the form of its death.
+inline constexpr std::uint32_t IdentityKillForm = 512;
+// The charge drain never leaves fewer than this.
+inline constexpr std::int32_t LeastDrainedCharges = 1;
+// The class code whose memorised spells are counts, not names.
+inline constexpr std::uint8_t CountingCasterClass = 19;
+// The bonuses of kind 246 and its icon.
+inline constexpr std::int16_t Kind246HitPoints = 15;
+inline constexpr std::int32_t Kind246Icon = 4;
+// The state bit of kind 247.
+inline constexpr std::uint32_t Kind247StateBit = 0x2;
+// The skill attempt: its actions and their texts, the 'F' spell's mark and
+// the chance below which a failure casts it.
+inline constexpr std::uint16_t SkillBlockedAction = 3;
+inline constexpr std::uint16_t SkillFailedAction = 3;
+inline constexpr std::uint16_t SkillSucceededAction = 3;
+inline constexpr std::string_view SkillBlockedText = "An enemy is too near.";
+inline constexpr std::string_view SkillFailedText = "The attempt fails.";
+inline constexpr std::string_view SkillSucceededText = "The attempt succeeds.";
+inline constexpr char FailedSpellMark = 'F';
+inline constexpr std::int32_t FailedSpellChance = 25;
+// Kind 136: the item flag of the items it releases, the first pack slot of a
+// party member and its count, the slots another creature fills (from the
+// last down) and the opcode it cures.
+inline constexpr std::uint32_t ReleasedItemFlag = 0x10;
+inline constexpr std::int16_t PartyPackFirstSlot = 18;
+inline constexpr std::int16_t PartyPackSize = 16;
+inline constexpr std::int16_t OtherPackHighSlot = 34;
+inline constexpr std::int16_t OtherPackLowSlot = 15;
+inline constexpr std::uint16_t ReleaseCuredOpcode = 283;
+// Kind 140: the glow projectiles by param2 9..16 (type = param2 + 102),
+// with their sprites and second names, and the third name all share.
+inline constexpr std::uint32_t FirstGlowParam2 = 9;
+inline constexpr std::uint32_t LastGlowParam2 = 16;
+inline constexpr std::uint16_t GlowTypeOffset = 102;
+inline constexpr std::array<std::string_view, 8> GlowSprites = {"CGLOW01", "CGLOW02", "CGLOW03", "CGLOW04",
+                                                                "CGLOW05", "CGLOW06", "CGLOW07", "CGLOW08"};
+inline constexpr std::array<std::string_view, 8> GlowSecondNames = {
+    "CGLOWS1", "CGLOWS2", "CGLOWS3", "CGLOWS4", "CGLOWS5", "CGLOWS6", "CGLOWS7", "CGLOWS8"};
+inline constexpr std::string_view GlowThirdName = "CGLOWSHR";
+inline constexpr std::int32_t GlowProjectileValue = 8;
+}  // namespace CopyAndLaterKinds
+// ---- End of the copy kinds and the kinds of 238 to 273.
+
 }  // namespace wf::EffectKindConstants

@@ -32,27 +32,7 @@ int ApplyNothing(const Effect& effect) {
 // One class a line.
 // clang-format off
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
-    X(136) \
-    X(140) \
     X(141) \
-    X(236) \
-    X(237) \
-    X(238) \
-    X(239) \
-    X(240) \
-    X(242) \
-    X(243) \
-    X(244) \
-    X(245) \
-    X(246) \
-    X(247) \
-    X(248) \
-    X(249) \
-    X(250) \
-    X(251) \
-    X(252) \
-    X(253) \
-    X(254) \
     X(256) \
     X(257) \
     X(258) \
@@ -69,7 +49,6 @@ int ApplyNothing(const Effect& effect) {
     X(270) \
     X(271) \
     X(272) \
-    X(273) \
     X(274) \
     X(275) \
     X(276) \

@@ -70,6 +70,16 @@ template <int ClassNumber>
 struct EffectKindKeptRecord {
     using Type = void;
 };
+// The kinds that hold an effect made from an effect file at every pass keep
+// the file's effect, made at the first pass.
+template <>
+struct EffectKindKeptRecord<248> {
+    using Type = Effect;
+};
+template <>
+struct EffectKindKeptRecord<249> {
+    using Type = Effect;
+};
 template <>
 struct EffectKindKeptRecord<99> {
     using Type = ObjectSpecifier;

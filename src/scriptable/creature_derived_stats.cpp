@@ -213,9 +213,34 @@ void CreatureDerivedStats::ClearMembers() {
     colorEffects.DeleteAll();
     actionBarFlags.fill(0);
     extraFlags.fill(0);
-    effectFileEffectsA.DeleteAll();
-    effectFileEffectsB.DeleteAll();
+    for (EffectList* list : {&effectFileEffectsA, &effectFileEffectsB}) {
+        while (spareFileEffects_.GetCount() < MostSpareFileEffects) {
+            std::unique_ptr<Effect> effect = list->TakeHead();
+            if (effect == nullptr) {
+                break;
+            }
+            spareFileEffects_.AddTail(std::move(effect));
+        }
+        if (!list->IsEmpty()) {
+            list->DeleteAll();
+        }
+    }
     specifierValuesC.DeleteAll();
+}
+
+std::unique_ptr<Effect> CreatureDerivedStats::TakeSpareFileEffect(std::uint32_t opcode) {
+    // The kept effects go round once: those of other opcodes go back behind.
+    for (std::size_t tries = spareFileEffects_.GetCount(); tries > 0; --tries) {
+        std::unique_ptr<Effect> effect = spareFileEffects_.TakeHead();
+        if (effect == nullptr) {
+            return nullptr;
+        }
+        if (effect->GetOpcode() == opcode) {
+            return effect;
+        }
+        spareFileEffects_.AddTail(std::move(effect));
+    }
+    return nullptr;
 }
 
 void CreatureDerivedStats::FillLevelSlots(const NineLevelSlotSources* nineLevel,

@@ -390,6 +390,12 @@ public:
     // A kept entry (its fields as it was listed), or null when none is kept.
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareMatchEntry() { return spareMatchEntries_.TakeHead(); }
     // ---- End of the kept match entries.
+    // ---- The effects of effectFileEffectsA and effectFileEffectsB are kept
+    // when the block is rebuilt, for the kinds that make them again at every
+    // pass to take back instead of making new ones.
+    // A kept effect of the opcode (its fields as it was listed), or null.
+    [[nodiscard]] std::unique_ptr<Effect> TakeSpareFileEffect(std::uint32_t opcode);
+    // ---- End of the kept file effects.
     // ---- Read by the area's object searches.
     // Non-zero keeps the creature out of the searches that do not include
     // all, as state bit 0x10 does.
@@ -399,6 +405,9 @@ private:
     // The most match entries a block keeps for taking back.
     static constexpr std::size_t MostSpareMatchEntries = 64;
     EffectList spareMatchEntries_;
+    // The most file effects a block keeps for taking back, and those kept.
+    static constexpr std::size_t MostSpareFileEffects = 32;
+    EffectList spareFileEffects_;
     void ClearMembers();
     void FillLevelSlots(const NineLevelSlotSources* nineLevel, const SevenLevelSlotSources* sevenLevel);
 };

@@ -313,7 +313,7 @@ TEST(EffectKinds, AKindsStandInApplyChangesNothingAndReportsOncePerOpcode) {
     SetReportsToStandardError(false);
     Creature creature;
     const int warnings = GetWarningCount();
-    for (const std::uint16_t opcode : {250, 250, 251, 250}) {
+    for (const std::uint16_t opcode : {297, 297, 296, 297}) {
         auto effect = test::MakeKindEffect(opcode);
         ASSERT_NE(effect, nullptr);
         const EffectBody before = effect->body;

@@ -188,6 +188,42 @@ EffectCreatureBuilder& EffectCreatureBuilder::At(Area* area, platform::Point poi
     return *this;
 }
 
+EffectCreatureBuilder& EffectCreatureBuilder::KnownSpell(std::size_t kind, std::string_view name,
+                                                         std::int16_t levelIndex) {
+    if (kind < creature_->knownSpellsByKind.size()) {
+        creature_->knownSpellsByKind[kind].push_back({ResourceName(std::string(name)), levelIndex});
+    }
+    return *this;
+}
+EffectCreatureBuilder& EffectCreatureBuilder::MemorisedSpell(std::int32_t level, std::string_view name,
+                                                             bool ready, bool sevenLevel) {
+    AddMemorisedSpell(*creature_, level, name, ready, sevenLevel);
+    return *this;
+}
+
+void AddMemorisedSpell(Creature& creature, std::int32_t level, std::string_view name, bool ready,
+                       bool sevenLevel) {
+    const auto index = static_cast<std::size_t>(level - 1);
+    Creature::MemorisedSpell spell{ResourceName(std::string(name)),
+                                   ready ? Creature::MemorisedSpellReady : std::uint16_t{0}};
+    if (sevenLevel && level >= 1 && index < creature.memorisedSpellsSeven.size()) {
+        creature.memorisedSpellsSeven[index].push_back(spell);
+    } else if (!sevenLevel && level >= 1 && index < creature.memorisedSpellsNine.size()) {
+        creature.memorisedSpellsNine[index].push_back(spell);
+    }
+}
+
+std::vector<bool> ReadyFlagsOfLevel(const Creature& creature, std::int32_t level) {
+    std::vector<bool> flags;
+    const auto index = static_cast<std::size_t>(level - 1);
+    if (level >= 1 && index < creature.memorisedSpellsNine.size()) {
+        for (const Creature::MemorisedSpell& spell : creature.memorisedSpellsNine[index]) {
+            flags.push_back((spell.flags & Creature::MemorisedSpellReady) != 0);
+        }
+    }
+    return flags;
+}
+
 Creature* EffectCreatureBuilder::Build(World& world) {
     if (hasSettledState_) {
         creature_->alternativeStats.stateFlags = settledState_;

@@ -91,6 +91,13 @@ public:
     EffectCreatureBuilder& Animation(std::uint8_t footprint = 1);
     // Placed in the area at the point (not placed without an area).
     EffectCreatureBuilder& At(Area* area, platform::Point point);
+    // A known spell of the kind (0: type 1, 1: type 2, 2: the others) at the
+    // level index 0..8.
+    EffectCreatureBuilder& KnownSpell(std::size_t kind, std::string_view name, std::int16_t levelIndex);
+    // A memorised spell of the level 1..9 (nine-level lists) or 1..7
+    // (sevenLevel), ready or not.
+    EffectCreatureBuilder& MemorisedSpell(std::int32_t level, std::string_view name, bool ready = true,
+                                          bool sevenLevel = false);
 
     Creature* Build(World& world);
 
@@ -121,5 +128,11 @@ void RunEffectPasses(Creature& creature, int count);
 
 // How many effects of the opcode the creature's two lists hold.
 std::size_t CountEffects(Creature& creature, std::uint16_t opcode);
+
+// Gives the creature a memorised spell of the level (as the builder does).
+void AddMemorisedSpell(Creature& creature, std::int32_t level, std::string_view name, bool ready = true,
+                       bool sevenLevel = false);
+// The ready flags of the memorised spells of a nine-level list's level.
+std::vector<bool> ReadyFlagsOfLevel(const Creature& creature, std::int32_t level);
 
 }  // namespace wf::test

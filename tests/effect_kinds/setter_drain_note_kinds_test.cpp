@@ -1,0 +1,323 @@
+// The kinds of opcodes 238 to 254 and 273: the kill by identity, the cures
+// by opcode, the drains of charges and memorised spells, the field setters,
+// the effects held from effect files, the skill attempt, the map notes and
+// the area messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "effect_kinds/effect_kind_constants.h"
+#include "life_kinds_fixture.h"
+#include "party/item_instance.h"
+#include "resources/spell_file_ref.h"
+#include "support/effect_file_builder.h"
+#include "support/fixed_random.h"
+#include "support/item_spell_builders.h"
+
+namespace wf::test {
+namespace {
+
+namespace C = EffectKindConstants::CopyAndLaterKinds;
+namespace CC = EffectKindConstants::CreatureChangeKinds;
+constexpr std::uint32_t T1 = EffectTiming::Held;
+constexpr std::uint32_t T2 = EffectTiming::Equipped;
+
+// ---- The setters: one effect, the fields of the current block after a pass.
+struct SetterCase {
+    const char* name;
+    std::uint16_t opcode;
+    std::int32_t param1;
+    std::uint32_t param2;
+    std::uint16_t field;
+    std::int64_t value;
+};
+
+class SetterTable : public LifeKindsTest, public ::testing::WithParamInterface<SetterCase> {};
+
+TEST_P(SetterTable, WritesItsFieldAndStays) {
+    const SetterCase& c = GetParam();
+    Creature& target = Living(10, 20);
+    Give(target, EffectBodyBuilder(c.opcode).Param1(c.param1).Param2(c.param2).Timing(T2).Make());
+    Give(target, EffectBodyBuilder(c.opcode).Param1(c.param1).Param2(c.param2).Timing(T2).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(ReadDerivedField(target.currentStats, c.field), c.value);
+    EXPECT_EQ(CountEffects(target, c.opcode), 2U);
+    // The next pass starts from the record again.
+    target.GetTimedEffects().DeleteAll();
+    RunEffectPass(target, false);
+    EXPECT_EQ(ReadDerivedField(target.currentStats, c.field), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, SetterTable, ::testing::Values(
+    SetterCase{"First", 245, 0, 7, C::Kind245Value, 7},
+    SetterCase{"Second", 246, 0, 9, C::Kind246Value, 9},
+    SetterCase{"Third", 247, 0, 11, C::Kind247Value, 11},
+    SetterCase{"TotalAdds", 250, -40, 0, C::Kind250Total, -80},
+    SetterCase{"AttackBonusTwice", 246, 0, 0, C::AttackBonus, 2}
+), [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(LifeKindsTest, VigourRaisesTheMostEveryPassAndTheHitPointsOnce) {
+    Creature& target = Living(10, 20);
+    target.record.maxHitPoints = 20;
+    Give(target, EffectBodyBuilder(246).Timing(T2).Make());
+    for (int pass = 0; pass < 3; ++pass) {
+        RunEffectPass(target, false);
+        EXPECT_EQ(target.currentStats.maxHitPoints, 35);
+        EXPECT_EQ(ReadDerivedField(target.currentStats, C::HitThreshold),
+                  ReadDerivedField(CreatureDerivedStats(target.record), C::HitThreshold) - 1);
+    }
+    EXPECT_EQ(target.hitPoints, 25);
+    EXPECT_EQ(std::count(target.portraitIcons.begin(), target.portraitIcons.end(), C::Kind246Icon), 1);
+}
+
+TEST_F(LifeKindsTest, PanicBitAndNameSetter) {
+    Creature& target = Living(10, 20);
+    Give(target, EffectBodyBuilder(247).Timing(T2).Make());
+    Give(target, EffectBodyBuilder(251).Timing(T2).Resource("HELDNAME").Make());
+    RunEffectPass(target, false);
+    EXPECT_NE(target.currentStats.stateFlags & C::Kind247StateBit, 0U);
+    EXPECT_EQ(target.stateChanged, 1);
+    EXPECT_EQ(std::string(target.currentStats.resourceName.begin(), target.currentStats.resourceName.end()),
+              "HELDNAME");
+}
+
+// ---- The kill by identity.
+struct KillCase {
+    const char* name;
+    std::uint32_t param2;
+    std::int32_t param1;
+    std::uint8_t alignment;
+    std::uint8_t race;
+    bool dies;
+};
+
+class KillTable : public LifeKindsTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillTable, AddsADeathOnAMatch) {
+    const KillCase& c = GetParam();
+    Creature& target = Living(10, 20);
+    target.identity.alignment = c.alignment;
+    target.identity.race = c.race;
+    Give(target, EffectBodyBuilder(238).Param1(c.param1).Param2(c.param2).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(CountEffects(target, 238), 0U);
+    const std::vector<Effect*> deaths = TimedOf(target, 13);
+    ASSERT_EQ(deaths.size(), c.dies ? 1U : 0U);
+    if (c.dies) {
+        EXPECT_EQ(Param2Of(*deaths.front()), C::IdentityKillForm);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, KillTable, ::testing::Values(
+    KillCase{"HighNibbleOfTheAlignment", 8, 16, 0x13, 0, true},
+    KillCase{"OtherHighNibble", 8, 16, 0x23, 0, false},
+    KillCase{"WholeAlignment", 8, 0x22, 0x22, 0, true},
+    KillCase{"RaceByValue", 4, 5, 0, 5, true},
+    KillCase{"OtherRace", 4, 5, 0, 6, false},
+    KillCase{"AnyRace", 4, 0, 0, 9, true},
+    KillCase{"SelectorOutsideKillsNobody", 9, 0, 0, 0, false}
+), [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---- The cures by opcode: the icons of one number, the bonuses.
+TEST_F(LifeKindsTest, CuresTakeTheirOpcodesFromBothLists) {
+    Creature& target = Living(10, 20);
+    target.GetEquippedEffects().AddTail(EffectBodyBuilder(142).Param2(13).Timing(T2).Make());
+    Give(target, EffectBodyBuilder(142).Param2(13).Timing(T2).Make());
+    Give(target, EffectBodyBuilder(142).Param2(36).Timing(T2).Make());
+    Give(target, EffectBodyBuilder(128).Param2(4).Timing(T2).Make());
+    target.GetEquippedEffects().AddTail(EffectBodyBuilder(128).Param2(1).Timing(T2).Make());
+    Give(target, EffectBodyBuilder(240).Param2(13).Timing(T1).Make());
+    Give(target, EffectBodyBuilder(242).Timing(T1).Make());
+    RunEffectPass(target, false);
+    const std::vector<Effect*> icons = TimedOf(target, 142);
+    ASSERT_EQ(icons.size(), 1U);
+    EXPECT_EQ(Param2Of(*icons.front()), 36U);
+    EXPECT_EQ(CountEffects(target, 142), 1U);
+    EXPECT_EQ(CountEffects(target, 128), 0U);
+    EXPECT_EQ(CountEffects(target, 240) + CountEffects(target, 242), 0U);
+}
+
+// ---- The charge drain: every ability of a single item, never below 1.
+TEST_F(LifeKindsTest, ChargeDrainLeavesAtLeastOne) {
+    ItemValues wand;
+    wand.abilities.resize(2);
+    Write("WAND", ResourceType::Itm, BuildItem(wand));
+    ItemValues arrows;
+    arrows.maxStack = 20;
+    arrows.abilities.resize(1);
+    Write("ARROWS", ResourceType::Itm, BuildItem(arrows));
+    Creature& target = Living(10, 20);
+    target.itemSlots[20] = ItemInstance::ConstructFromValues(ResourceName("WAND"), 0, 3, 0, 1, 0);
+    target.itemSlots[21] = ItemInstance::ConstructFromValues(ResourceName("ARROWS"), 0, 12, 0, 0, 0);
+    Give(target, EffectBodyBuilder(243).Param1(5).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(CountEffects(target, 243), 0U);
+    EXPECT_EQ(target.GetItem(20)->GetCharges(0), 1) << "3 charges less 5 leave 1";
+    EXPECT_EQ(target.GetItem(21)->GetCharges(0), 12) << "a stack is not drained";
+}
+
+// ---- The memorised spells lost, from level 9 down.
+struct LossCase {
+    const char* name;
+    std::int32_t count;
+    std::uint8_t classCode;
+    std::vector<bool> level9;
+    std::vector<bool> level8;
+};
+
+class SpellLossTable : public LifeKindsTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(SpellLossTable, MakesSpellsUnready) {
+    const LossCase& c = GetParam();
+    Creature& target = Living(10, 20);
+    target.identity.classCode = c.classCode;
+    for (const char* spell : {"NINEA", "NINEB"}) {
+        AddMemorisedSpell(target, 9, spell);
+    }
+    for (const char* spell : {"EIGHTA", "EIGHTB", "EIGHTC", "EIGHTD"}) {
+        AddMemorisedSpell(target, 8, spell);
+    }
+    AddMemorisedSpell(target, 9, "NINEC", false);
+    Give(target, EffectBodyBuilder(244).Param1(c.count).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(CountEffects(target, 244), 0U);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 9), c.level9);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 8), c.level8);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, SpellLossTable, ::testing::Values(
+    LossCase{"ThreeTakeBothNinesAndOneEight", 3, 0, {false, false, false}, {false, true, true, true}},
+    LossCase{"NoneForZero", 0, 0, {true, true, false}, {true, true, true, true}},
+    LossCase{"MoreThanThereAre", 10, 0, {false, false, false}, {false, false, false, false}},
+    // A counting caster spends one of the level for each spell counted.
+    LossCase{"CountingCasterSpendsByLevel", 3, C::CountingCasterClass, {false, false, false},
+             {false, true, true, true}}
+), [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(LifeKindsTest, MemorisedSpellsSpentAndRestoredByName) {
+    Creature& target = Living(10, 20);
+    AddMemorisedSpell(target, 3, "BOLT");
+    AddMemorisedSpell(target, 3, "SHIELD");
+    EXPECT_EQ(target.SpendMemorisedSpell(3, ResourceName("SHIELD"), 1), 1);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{true, false}));
+    EXPECT_EQ(target.SpendMemorisedSpell(3, ResourceName("SHIELD"), 1), 0) << "none of the name is ready";
+    EXPECT_EQ(target.RestoreMemorisedSpell(3, ResourceName(Creature::AnyMemorisedSpell), 1), 1);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{true, true}));
+    EXPECT_EQ(target.SpendMemorisedSpell(10, ResourceName("BOLT"), 1), 0);
+    EXPECT_EQ(target.RestoreMemorisedSpell(0, ResourceName("BOLT"), 1), 0);
+}
+
+TEST_F(LifeKindsTest, CastingSpendsTheSpellOfItsTypeAndLevel) {
+    for (const auto& [name, type] : {std::pair{"BOLT", 1}, std::pair{"BLESS", 2}}) {
+        SpellValues values;
+        values.spellType = static_cast<std::int16_t>(type);
+        values.level = 3;
+        Write(name, ResourceType::Spl, BuildSpell(values));
+    }
+    Creature& target = Living(10, 20);
+    AddMemorisedSpell(target, 3, "BOLT");
+    AddMemorisedSpell(target, 3, "BOLT");
+    AddMemorisedSpell(target, 3, "BLESS", true, true);
+    for (const char* name : {"BOLT", "BLESS"}) {
+        SpellFileRef spell;
+        spell.SetResource(ResourceName(name), 0, 0);
+        target.UseSpell(spell, 0);
+    }
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{false, true}));
+    EXPECT_EQ(target.memorisedSpellsSeven[2].front().flags & Creature::MemorisedSpellReady, 0);
+}
+
+// ---- The effects held from effect files: one fresh effect at every pass.
+TEST_F(LifeKindsTest, HeldFileEffectsEveryPassAndNoneWithoutAFile) {
+    EffectBodyBuilder inner(1);
+    inner.Param1(3);
+    WriteEffectFile(folder, "HELDA", inner.Body());
+    app.resourceManager.GetIndex().Refresh();
+    Creature& target = Living(10, 20);
+    Give(target, EffectBodyBuilder(248).Timing(T2).Resource("HELDA").Make());
+    Give(target, EffectBodyBuilder(249).Timing(T2).Resource("HELDA").Make());
+    Give(target, EffectBodyBuilder(249).Timing(T2).Resource("NOSUCH").Make());
+    for (int pass = 0; pass < 3; ++pass) {
+        RunEffectPass(target, false);
+        ASSERT_EQ(target.currentStats.effectFileEffectsA.GetCount(), 1U);
+        ASSERT_EQ(target.currentStats.effectFileEffectsB.GetCount(), 1U);
+        EXPECT_EQ(Param1Of(*target.currentStats.effectFileEffectsA.GetEffects().front()), 3);
+    }
+    EXPECT_EQ(CountEffects(target, 249), 2U);
+}
+
+// ---- The skill attempt: blocked by an enemy in view, else by the roll.
+struct SkillCase {
+    const char* name;
+    bool enemyNear;
+    std::vector<std::uint32_t> rolls;  // random values: roll = value x 100 >> 15
+    std::int32_t skill;
+    std::string queuedText;
+    std::size_t casts;
+};
+
+class SkillTable : public LifeKindsTest, public ::testing::WithParamInterface<SkillCase> {};
+
+TEST_P(SkillTable, ActsAndCasts) {
+    const SkillCase& c = GetParam();
+    Creature& target = Living(10, 20);
+    target.identity.allegiance = 2;
+    WriteDerivedField(target.alternativeStats, C::SkillValueC, c.skill);
+    if (c.enemyNear) {
+        Creature& enemy = Living(10, 20, {200, 120});
+        enemy.identity.allegiance = 255;
+    }
+    TheArea().UpdateObjectLists();
+    SpellValues spell;
+    spell.abilities.resize(1);
+    Write("SKILLSP", ResourceType::Spl, BuildSpell(spell));
+    Write("SKILLSPF", ResourceType::Spl, BuildSpell(spell));
+    FixedRandom random(c.rolls);
+    Give(target, EffectBodyBuilder(252).Timing(T1).Resource("SKILLSP").TargetPoint({300, 200}).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(CountEffects(target, 252), 0U);
+    ASSERT_EQ(target.queuedActions.size(), 1U);
+    EXPECT_EQ(target.queuedActions.front().text, c.queuedText);
+    // Each cast launches its projectile on the peers.
+    EXPECT_EQ(recorder.CountKind(26), c.casts);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, SkillTable, ::testing::Values(
+    SkillCase{"EnemyInViewBlocks", true, {0, 0}, 100, std::string(C::SkillBlockedText), 0},
+    SkillCase{"RollBelowTheSkill", false, {0, 0}, 50, std::string(C::SkillSucceededText), 1},
+    SkillCase{"FailureWithoutTheSecondSpell", false, {32767, 8192}, 50, std::string(C::SkillFailedText), 0},
+    SkillCase{"FailureCastsTheSecondSpell", false, {32767, 8000}, 50, std::string(C::SkillFailedText), 1}
+), [](const ::testing::TestParamInfo<SkillCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---- What waits for an area: the map, the notes and the area message.
+TEST_F(LifeKindsTest, AreaKindsWaitForAnAreaThenEnd) {
+    Creature& nowhere = SeatNowhere();
+    for (const std::uint16_t opcode : {239, 252, 253, 254, 273}) {
+        Give(nowhere, EffectBodyBuilder(opcode).Param1(1234).Timing(T1).Make());
+    }
+    RunEffectPass(nowhere, false);
+    EXPECT_EQ(nowhere.GetTimedEffects().GetCount(), 5U);
+
+    Creature& target = Living(10, 20);
+    Give(target, EffectBodyBuilder(253).Param1(1234).TargetPoint({64, 48}).Timing(T1).Make());
+    Give(target, EffectBodyBuilder(273).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(TheArea().GetMapNotes().GetCount(), 1U);
+    EXPECT_EQ(recorder.CountKind(119), 1U);
+    Give(target, EffectBodyBuilder(254).Param1(1234).TargetPoint({64, 48}).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(target.GetTimedEffects().GetCount(), 0U);
+}
+
+}  // namespace
+}  // namespace wf::test
