@@ -1071,6 +1071,10 @@ public:
     std::uint8_t levelLossBlock = 0;
     std::uint16_t harmImmunity = 0;
     // ---- End of the spell-name and level-loss block.
+    // ---- The item slot action of the effect kinds (creature_slot_action.cpp).
+    // What the creature does with the item of one slot that an effect chose.
+    void OnKind266Slot(std::int16_t slot);
+    // ---- End of the item slot action.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -34,7 +34,6 @@ int ApplyNothing(const Effect& effect) {
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
     X(136) \
     X(140) \
-    X(141) \
     X(236) \
     X(237) \
     X(238) \
@@ -53,46 +52,9 @@ int ApplyNothing(const Effect& effect) {
     X(252) \
     X(253) \
     X(254) \
-    X(256) \
-    X(257) \
-    X(258) \
-    X(259) \
     X(261) \
-    X(262) \
     X(263) \
-    X(264) \
-    X(265) \
-    X(266) \
-    X(267) \
-    X(268) \
-    X(269) \
-    X(270) \
-    X(271) \
-    X(272) \
-    X(273) \
-    X(274) \
-    X(275) \
-    X(276) \
-    X(277) \
-    X(278) \
-    X(280) \
-    X(281) \
-    X(282) \
-    X(283) \
-    X(284) \
-    X(285) \
-    X(286) \
-    X(287) \
-    X(288) \
-    X(289) \
-    X(290) \
-    X(291) \
-    X(292) \
-    X(293) \
-    X(294) \
-    X(295) \
-    X(296) \
-    X(297)
+    X(273)
 // clang-format on
 
 #define WF_DEFINE_PROVISIONAL_APPLY(number)               \

@@ -1,6 +1,7 @@
 #include "effects/derived_effect_lists.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/object_table.h"
 #include "core/permission_flags.h"
@@ -257,12 +258,29 @@ void OwnedObjectList::DeleteAll() {
         return;
     }
     setAside_.clear();
-    for (std::unique_ptr<PeriodicTimer>& timer : timers_) {
-        if (timer->makerKey != 0 && timer->removeRequested == 0 && timer->finished == 0) {
-            setAside_.push_back(std::move(timer));
+    // The nodes themselves move aside, so that the rebuild allocates nothing.
+    for (auto node = timers_.begin(); node != timers_.end();) {
+        const auto next = std::next(node);
+        const PeriodicTimer& timer = **node;
+        if (timer.makerKey != 0 && timer.removeRequested == 0 && timer.finished == 0) {
+            setAside_.splice(setAside_.end(), timers_, node);
         }
+        node = next;
     }
     timers_.clear();
+}
+
+PeriodicTimer* OwnedObjectList::TakeBackSetAside(std::uint32_t makerKey) {
+    if (makerKey == 0) {
+        return nullptr;
+    }
+    const auto kept = std::find_if(setAside_.begin(), setAside_.end(),
+                                   [makerKey](const auto& timer) { return timer->makerKey == makerKey; });
+    if (kept == setAside_.end()) {
+        return nullptr;
+    }
+    timers_.splice(timers_.end(), setAside_, kept);
+    return timers_.back().get();
 }
 
 void OwnedObjectList::AddTail(std::unique_ptr<PeriodicTimer> timer) {

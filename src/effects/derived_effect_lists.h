@@ -117,6 +117,10 @@ public:
     // one DeleteAll marks every timer as the sequence does.
     void DeleteAll();
     void AddTail(std::unique_ptr<PeriodicTimer> timer);
+    // The timer of the maker that the last DeleteAll set aside, put back at
+    // the tail as it is (its progress with it, nothing allocated), for the
+    // maker to set its values again; null when none is set aside.
+    PeriodicTimer* TakeBackSetAside(std::uint32_t makerKey);
     // DeleteAll, then a clone of each source timer in order. The pass
     // counter is not copied.
     void CopyFrom(const OwnedObjectList& source);
