@@ -71,20 +71,18 @@ std::vector<std::int32_t> EnemiesInView(Creature& target) {
 }  // namespace
 
 int EffectKind256::Apply(Creature& target) {
-    auto entry = std::make_unique<TriggeredEffectEntry>();
-    entry->trigger = ScriptTrigger(C::DefaultEffectTrigger, 0);
-    entry->spell1 = body.ReadName(B::Resource);
-    entry->spell2 = body.ReadName(B::Resource2);
-    entry->spell3 = body.ReadName(B::Resource3);
+    // The entry (and the node and effect behind it) is the one the last
+    // rebuild kept aside, so that a warm pass allocates nothing.
+    TriggeredEffectEntry& entry = target.currentStats.triggeredEffectsB.AddTailReused();
+    entry.trigger = ScriptTrigger(C::DefaultEffectTrigger, 0);
+    entry.spell1 = body.ReadName(B::Resource);
+    entry.spell2 = body.ReadName(B::Resource2);
+    entry.spell3 = body.ReadName(B::Resource3);
     if (body.Read<std::int32_t>(B::KindValues) != 0) {
-        entry->flags = TriggeredEffectEntry::OneShotFlag;
+        entry.flags = TriggeredEffectEntry::OneShotFlag;
     }
-    entry->effect = Clone();
-    if (entry->effect != nullptr) {
-        entry->effect->CopyFrom(*this);
-        target.currentStats.triggeredEffectsB.AddTail(std::move(entry));
-    }
-    AddSpellNameBlock(*this, target);
+    entry.effect->CopyFrom(*this);
+    AddSpellNameBlock(*this, target, &kept.entry);
     AddPortraitIcon(target, L::HeldSpellIcon);
     return 1;
 }

@@ -18,6 +18,7 @@ namespace wf {
 class Creature;
 class CreatureDerivedStats;
 class EffectList;
+struct NamedEntry;
 
 // The width and sign of a base-record field.
 enum class BaseWidth : std::uint8_t { None, UnsignedByte, SignedByte, Signed16, Signed32, Unsigned32 };
@@ -247,7 +248,8 @@ void AddResourceMatchEntry(CreatureDerivedStats& block, EffectList& list, std::u
                            const ResourceName& resource);
 // The block of the spell that made the effect, when a spell made it: its
 // name with the refusal text (none above the party's allegiance limit).
-void AddSpellNameBlock(const Effect& effect, Creature& target);
+// With a kept entry the kind's own entry is handed again (AddKeptEntry).
+void AddSpellNameBlock(const Effect& effect, Creature& target, std::shared_ptr<NamedEntry>* kept = nullptr);
 // Opens the party slot screen for the effect in the mode: the creature's
 // party slot selected (none outside the party), the low bytes of param1
 // and param2, the spell's name as the title of a spell's effect.

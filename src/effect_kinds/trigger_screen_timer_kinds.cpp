@@ -111,14 +111,18 @@ int EffectKind233::Apply(Creature& target) {
     return 1;
 }
 
-void AddSpellNameBlock(const Effect& effect, Creature& target) {
+void AddSpellNameBlock(const Effect& effect, Creature& target, std::shared_ptr<NamedEntry>* kept) {
     const ResourceName source = effect.body.ReadName(B::SourceName);
     if (effect.body.Read<std::uint32_t>(B::SourceKind) == SpellSourceKind && !source.IsEmpty()) {
         NamedEntry name;
         name.name = MakeEightByteName(source.View());
         name.value =
             target.GetIdentity()->allegiance > C::AllegianceAllyLimit ? -1 : C::TextId::SpellNameBlocked;
-        target.currentStats.namedEntriesA.AddTail(name);
+        if (kept != nullptr) {
+            AddKeptEntry(*kept, target.currentStats.namedEntriesA, name);
+        } else {
+            target.currentStats.namedEntriesA.AddTail(name);
+        }
     }
 }
 

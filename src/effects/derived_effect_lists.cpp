@@ -96,12 +96,40 @@ void TriggeredEffectList::AddTail(std::unique_ptr<TriggeredEffectEntry> entry) {
     }
 }
 
+TriggeredEffectEntry& TriggeredEffectList::AddTailReused() {
+    if (spare_.empty()) {
+        nodes_.push_back(Node{std::make_unique<TriggeredEffectEntry>(), false});
+        return *nodes_.back().entry;
+    }
+    nodes_.splice(nodes_.end(), spare_, spare_.begin());
+    Node& node = nodes_.back();
+    node.gone = false;
+    TriggeredEffectEntry& entry = *node.entry;
+    entry.trigger = ScriptTrigger(NewEntryTriggerId, 0);
+    entry.spell1 = ResourceName();
+    entry.spell2 = ResourceName();
+    entry.spell3 = ResourceName();
+    entry.target = ObjectSpecifier();
+    entry.flags = 0;
+    if (entry.effect == nullptr) {
+        entry.effect = std::make_unique<Effect>();
+    }
+    entry.targetTextRef = 0;
+    entry.triggerTextRef = 0;
+    entry.lastFiredTime = 0;
+    return entry;
+}
+
 void TriggeredEffectList::DeleteAll() {
     if (walkDepth_ > 0) {
         for (Node& node : nodes_) {
             node.gone = true;
         }
         return;
+    }
+    // The nodes go aside for AddTailReused, up to the most kept.
+    while (!nodes_.empty() && spare_.size() < MostSpareNodes) {
+        spare_.splice(spare_.end(), nodes_, nodes_.begin());
     }
     nodes_.clear();
 }

@@ -80,6 +80,11 @@ public:
     // The live entries in order.
     std::vector<const TriggeredEffectEntry*> GetEntries() const;
     void AddTail(std::unique_ptr<TriggeredEffectEntry> entry);
+    // A new entry at the tail for the caller to fill, its fields as a new
+    // entry's: the node of one the last DeleteAll kept aside (its effect
+    // object kept for CopyFrom, nothing allocated) or a new one. For the
+    // kinds that make their entry anew at every pass.
+    TriggeredEffectEntry& AddTailReused();
     void DeleteAll();
     void CopyFrom(const TriggeredEffectList& source);
 
@@ -102,6 +107,9 @@ private:
 
     NodeList nodes_;
     int walkDepth_ = 0;
+    // The nodes DeleteAll kept aside for AddTailReused, at most MostSpareNodes.
+    static constexpr std::size_t MostSpareNodes = 16;
+    NodeList spare_;
 };
 
 // The periodic timers that live with the statistics block. Every pass

@@ -86,6 +86,11 @@ template <>
 struct EffectKindKeptRecord<207> {
     using Type = NamedEntry;
 };
+// The held spells' name block.
+template <>
+struct EffectKindKeptRecord<256> {
+    using Type = NamedEntry;
+};
 template <typename Record>
 struct EffectKindKeptEntry {
     std::shared_ptr<Record> entry;

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "effect_kinds/effect_kind_constants.h"
+#include "engine/resource_types.h"
 #include "game_screens/numbered_screens.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+#include "resource_kinds_fixture.h"
 #include "resources/variable_table.h"
-#include "stat_kinds_fixture.h"
+#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
 namespace {
@@ -285,6 +287,50 @@ TEST_F(StatKindsTest, ViewShakeOfTheRemainingTime) {
     EXPECT_EQ(static_cast<std::int8_t>(messages.shakes[0].y), -5);
     EXPECT_EQ(static_cast<std::int8_t>(messages.shakes[1].y), 5);
     EXPECT_EQ(messages.shakes[0].flag, 1);
+}
+
+// ---- 267: the jump next to an enemy in view.
+class JumpToEnemyTest : public ResourceKindsTest {
+protected:
+    JumpToEnemyTest() {
+        // An open map: every enemy in range is in view.
+        SearchArt art;
+        art.rows.assign(40, std::string(40, '.'));
+        folder_.Write("OPENSR", ResourceType::SearchMap, BuildSearchBitmap(art));
+        Refresh();
+        area_->searchMap.Load(area_, "OPENSR");
+        target_->identity.allegiance = 2;
+        Enter(*target_);
+    }
+    ~JumpToEnemyTest() override { area_->searchMap.Unload(); }
+    // Puts the creature into the area's sorted list.
+    void Enter(Creature& creature) {
+        const platform::Point point = creature.position;
+        creature.area = nullptr;
+        creature.AddToArea(area_, &point, 0, SortedListKind);
+        area_->UpdateObjectLists();
+    }
+    Creature* Enemy(platform::Point point) {
+        Creature* enemy = Place(point);
+        enemy->identity.allegiance = 255;
+        Enter(*enemy);
+        return enemy;
+    }
+    std::unique_ptr<Effect> Jump() const { return EffectBodyBuilder(267).TargetPoint({7, 8}).Make(); }
+};
+
+TEST_F(JumpToEnemyTest, NoEnemyOrADeadJumperStaysPut) {
+    const platform::Point start = target_->position;
+    std::unique_ptr<Effect> alone = Jump();
+    alone->Apply(*target_);
+    EXPECT_EQ(alone->finished, 1);
+    EXPECT_EQ(target_->position, start);
+    Enemy({130, 110});
+    target_->baseStateFlags = C::StateBit::DeadLike;
+    std::unique_ptr<Effect> dead = Jump();
+    dead->Apply(*target_);
+    EXPECT_EQ(dead->finished, 1);
+    EXPECT_EQ(target_->position, start);
 }
 
 }  // namespace
