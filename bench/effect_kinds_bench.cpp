@@ -1,6 +1,7 @@
 // The effect kinds in one tick's passes: 100 creatures carrying typical
-// effects (statistics, states, colours, protections, lists, 22 each, and two
-// effects held from an effect file) beside
+// effects (statistics, states, colours, protections, lists, held spells and
+// an effect-file timer, 26 each, and two effects held from an effect file)
+// beside
 // the same 100 creatures with none, each tick as the creature runs it
 // (Creature::ProcessEffects: current block rebuilt from the record, bonus
 // block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
@@ -80,8 +81,14 @@ void GiveTypicalEffects(wf::Creature& creature) {
     // Lists.
     timed.AddTail(EffectBodyBuilder(99).Param1(2).Param2(2).Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(121).Param2(3).Timing(Equipped).Make());
+    // Held spells, an immunity by param1 and one to a named visual, and a
+    // timer that applies an effect file every 30 seconds.
+    timed.AddTail(EffectBodyBuilder(256).Resource("SPWI103").Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(270).Param1(4).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(293).Resource("SPARKLE").Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(276).Param1(30).Param2(3).Resource("TICKEFF").Timing(Equipped).Make());
 }
-constexpr int TypicalEffectCount = 22;
+constexpr int TypicalEffectCount = 26;
 
 // ---- The effects held from effect files (248, 249): the file the scene
 // writes, read once by each effect and kept.

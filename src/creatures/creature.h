@@ -1116,6 +1116,10 @@ public:
     // creature's changed state goes to its peers.
     void OnKind247();
     // ---- End of the memorised spells and the copies.
+    // ---- The item slot action of the effect kinds (creature_slot_action.cpp).
+    // What the creature does with the item of one slot that an effect chose.
+    void OnKind266Slot(std::int16_t slot);
+    // ---- End of the item slot action.
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);

@@ -1,5 +1,6 @@
 // The kinds of opcodes 177 to 187: the effect of an effect file applied to
-// the creatures that match an identity filter, the entries of the lists
+// the creatures that match an identity filter (also the filtered
+// effect-file kind that no opcode makes yet), the entries of the lists
 // that other rules of the creature consult, a statistic field, the move
 // into another area and the creature's own variable.
 #include <cstring>
@@ -122,46 +123,66 @@ VariableEntry VariableOfEffect(const Effect& effect) {
 
 }  // namespace
 
-int EffectKind177::Apply(Creature& target) {
-    if (!EffectFileMatches(*this, target)) {
-        finished = 1;
-        return 1;
+namespace {
+
+// The effect of the file named by `resource`, given to the creature that
+// passes the identity filter of param2 and param1 as one of the outer
+// effect's own: its points, source, owner, duration, timing and first-pass
+// mark. With admitOnce the file's effect passes admission at the first
+// pass (marked in the outer effect). The outer effect is finished when the
+// filter fails, admission refuses, the files nest too deep or the file's
+// effect finished; a missing file leaves it to try again.
+void ApplyFilteredFileEffect(Effect& outer, Creature& target, bool admitOnce) {
+    if (!EffectFileMatches(outer, target)) {
+        outer.finished = 1;
+        return;
     }
     if (effectFileNesting >= C::DeepestEffectFileNesting) {
         ReportWarning(__LINE__, __FILE__, "effectFileNesting < DeepestEffectFileNesting",
-                      "effect 177: effect files nest too deep; the innermost is not applied");
-        finished = 1;
-        return 1;
+                      "effect files nest too deep; the innermost is not applied");
+        outer.finished = 1;
+        return;
     }
-    std::unique_ptr<Effect> fileEffect = EffectOfFile(body.ReadName(B::Resource));
+    std::unique_ptr<Effect> fileEffect = EffectOfFile(outer.body.ReadName(B::Resource));
     if (fileEffect == nullptr) {
-        return 1;
+        return;
     }
-    fileEffect->SetSourcePoint(GetSourcePoint());
-    fileEffect->sourceId = sourceId;
-    fileEffect->ownerId = ownerId;
-    fileEffect->SetTargetPoint(GetTargetPoint());
-    fileEffect->SetDuration(GetDuration());
-    fileEffect->SetTiming(GetTiming() & 0xFFFF);
-    fileEffect->body.Write<std::uint32_t>(B::FileFlag, body.Read<std::uint32_t>(B::FileFlag));
-    if (body.Read<std::int32_t>(AdmissionMark) == 0) {
+    fileEffect->SetSourcePoint(outer.GetSourcePoint());
+    fileEffect->sourceId = outer.sourceId;
+    fileEffect->ownerId = outer.ownerId;
+    fileEffect->SetTargetPoint(outer.GetTargetPoint());
+    fileEffect->SetDuration(outer.GetDuration());
+    fileEffect->SetTiming(outer.GetTiming() & 0xFFFF);
+    fileEffect->body.Write<std::uint32_t>(B::FileFlag, outer.body.Read<std::uint32_t>(B::FileFlag));
+    if (admitOnce && outer.body.Read<std::int32_t>(AdmissionMark) == 0) {
         std::uint8_t* rolls = target.rollBytes.data();
         if (fileEffect->CheckApply(target, &rolls[0], &rolls[1], &rolls[2], &rolls[3], &rolls[4],
                                    &rolls[Creature::ResistanceRollIndex],
                                    &rolls[Creature::ProbabilityRollIndex]) == 0) {
-            finished = 1;
-            return 1;
+            outer.finished = 1;
+            return;
         }
+        outer.body.Write<std::int32_t>(AdmissionMark, 1);
     }
-    body.Write<std::int32_t>(AdmissionMark, 1);
     {
         const EffectFileNesting nesting;
         fileEffect->Apply(target);
     }
     if (fileEffect->finished != 0) {
-        finished = 1;
+        outer.finished = 1;
     }
-    body.Write<std::uint32_t>(B::FileFlag, fileEffect->body.Read<std::uint32_t>(B::FileFlag));
+    outer.body.Write<std::uint32_t>(B::FileFlag, fileEffect->body.Read<std::uint32_t>(B::FileFlag));
+}
+
+}  // namespace
+
+int EffectKind177::Apply(Creature& target) {
+    ApplyFilteredFileEffect(*this, target, true);
+    return 1;
+}
+
+int EffectKindFilteredEffectFile::Apply(Creature& target) {
+    ApplyFilteredFileEffect(*this, target, false);
     return 1;
 }
 

@@ -587,5 +587,78 @@ inline constexpr std::string_view GlowThirdName = "CGLOWSHR";
 inline constexpr std::int32_t GlowProjectileValue = 8;
 }  // namespace CopyAndLaterKinds
 // ---- End of the copy kinds and the kinds of 238 to 273.
+// ---- The kinds of opcodes 256 to 297, the indexed-value and filtered
+// effect-file kinds, and the lighting kind.
+namespace LateKinds {
+// The icons of the held spells and of the power-level block counts.
+inline constexpr std::int32_t HeldSpellIcon = 92;
+inline constexpr std::int32_t PowerBlockIcon = 117;
+// The screen mode of the party slot screen that kind 257 opens, and the
+// title it shows for an effect that does not come from a spell.
+inline constexpr std::uint16_t PartySlotScreenMode = 2;
+// The class code whose memorised spells the creature restores itself, and
+// the name it is told.
+inline constexpr std::uint8_t SelfRestoringClass = 19;
+inline constexpr std::string_view SelfRestoredSpellName = "RESTORED";
+// The ability reference type of a spell.
+inline constexpr std::uint16_t SpellAbilityType = 1;
+// Kind 266's slots: searched from slot 0 up to the item-slot count, or from
+// the first weapon slot up to the last one; the held item's slot is never
+// taken. The item flags a slot's item must have and must not have.
+inline constexpr std::int16_t Kind266FirstUpperSlot = 35;
+inline constexpr std::int16_t Kind266LastUpperSlot = 38;
+inline constexpr std::int16_t Kind266SlotCount = 34;
+inline constexpr std::int16_t Kind266ExcludedSlot = 34;
+inline constexpr std::uint32_t Kind266WantedItemFlag = 0x4;
+inline constexpr std::uint32_t Kind266RefusedItemFlag = 0x1;
+// The glow after kind 267's jump (opcode 50: colour, speed).
+inline constexpr std::uint16_t JumpGlowOpcode = 50;
+inline constexpr std::uint32_t JumpGlowColour = 0xFFFFFF00;
+inline constexpr std::uint32_t JumpGlowSpeed = 0x50000;
+// The global variable of kind 268: the prefix of its name.
+inline constexpr std::string_view GlobalVariablePrefix = "EFFECT_GLOBAL_";
+// The cure of kind 269 and the immunity entries of 270 and 293.
+inline constexpr std::uint16_t NamedSpellBlockOpcode = 206;
+inline constexpr std::uint16_t Param1RefusedOpcode = 139;
+inline constexpr std::uint16_t VisualRefusedOpcode = 215;
+// The flag kind 274 clears and the opcode it cures.
+inline constexpr std::uint16_t Kind274CuredOpcode = 165;
+// The index range of the indexed-value kind (value i at IndexedValuesB + 4 x i).
+inline constexpr std::uint16_t IndexedValuesB = 508;
+inline constexpr std::uint32_t IndexedValueCount = 10;
+// The effect-file timer's end for the timings that never run out.
+inline constexpr std::uint32_t TimerNeverEnds = 0x7FFFFFFF;
+}  // namespace LateKinds
+// The lights of kind 141 by param2: the travelling lights of three schools
+// in eight sizes (the second name's last character is the size's digit),
+// the standing lights, the glows and the visual effect.
+namespace Light {
+inline constexpr std::uint16_t FirstSchoolType = 119;
+inline constexpr std::uint32_t HighestSchoolLook = 30;
+inline constexpr std::array<std::string_view, 3> SchoolSprites = {"LIGHTSA", "LIGHTSB", "LIGHTSC"};
+inline constexpr std::array<std::string_view, 3> SchoolFirstSounds = {"LIGHTA0", "LIGHTB0", "LIGHTC0"};
+inline constexpr std::array<std::string_view, 3> SchoolSoundBases = {"LIGHTAX", "LIGHTBX", "LIGHTCX"};
+inline constexpr std::array<std::string_view, 3> SchoolPalettes = {"LIGHTPA", "LIGHTPB", "LIGHTPC"};
+inline constexpr std::int32_t SchoolDrawMode = 8;
+inline constexpr std::uint8_t SchoolImageMode = 0;
+// 32, 33 and 34: the standing light's sequence, placed this far up.
+inline constexpr std::array<std::int32_t, 3> StandingSequences = {67, 65, 69};
+inline constexpr std::int32_t StandingLift = 2;
+// 35 and 36: the glows.
+inline constexpr std::string_view GlowSprite = "LIGHTGLW";
+inline constexpr std::string_view GlowSound = "LIGHTGLS";
+inline constexpr std::string_view AreaGlowSprite = "LIGHTGLA";
+inline constexpr std::string_view AreaGlowSound = "LIGHTGLB";
+inline constexpr std::uint8_t GlowGradient = 255;
+inline constexpr std::uint16_t GlowSize = 15;
+// 37 and 39: the two single travelling lights and their names.
+inline constexpr std::uint16_t SingleLightType = 148;
+inline constexpr std::uint16_t OtherSingleLightType = 208;
+inline constexpr std::array<std::string_view, 3> SingleLightNames = {"LIGHTSS", "LIGHTS0", "LIGHTSP"};
+inline constexpr std::array<std::string_view, 3> OtherSingleLightNames = {"LIGHTOS", "LIGHTO0", "LIGHTOP"};
+// 38: the visual effect.
+inline constexpr std::string_view VisualEffectName = "LIGHTVFX";
+}  // namespace Light
+// ---- End of the kinds of 256 to 297.
 
 }  // namespace wf::EffectKindConstants

@@ -274,14 +274,18 @@ int ApplyStatisticMode(Effect& effect, Creature& target, const StatisticField& r
                               row.addSign == AddSign::Subtract ? -std::int64_t{amount} : amount);
         } else {
             const ScalarField* field = FieldAtOffset(row.derivedOffset);
-            const bool wide = field != nullptr && field->Width() == 4;
+            const bool wide = field != nullptr && field->Width() == 4 && !row.addsLow16;
             const std::int64_t change = wide ? amount : static_cast<std::int16_t>(amount & 0xFFFF);
             AddToDerivedField(target.additiveStats, row.derivedOffset,
                               row.addSign == AddSign::Subtract ? -change : change);
         }
     } else {
-        const std::int64_t value = mode == 1 ? SetValueAtWidth(amount, row, CurrentLow(row))
-                                             : PercentOf(PercentBase(target, row), amount);
+        std::int64_t value = 0;
+        if (mode == 1) {
+            value = row.setsUnsignedByte ? (amount & 0xFF) : SetValueAtWidth(amount, row, CurrentLow(row));
+        } else {
+            value = PercentOf(PercentBase(target, row), amount);
+        }
         WriteDerivedField(target.currentStats, row.derivedOffset,
                           ClampCurrent(value, row, mode == PercentMode));
     }
@@ -300,8 +304,8 @@ int ApplyStateBit(Effect& effect, Creature& target, std::uint32_t bits) {
     return 1;
 }
 
-void RemoveFromBothLists(Creature& target, std::uint16_t opcode, std::int32_t param2Filter, bool equippedFirst,
-                         const ResourceName& nameFilter) {
+void RemoveFromBothLists(Creature& target, std::uint16_t opcode, std::int32_t param2Filter,
+                         bool equippedFirst, const ResourceName& nameFilter) {
     EffectList& timed = target.GetTimedEffects();
     EffectList& equipped = target.GetEquippedEffects();
     EffectList& first = equippedFirst ? equipped : timed;
@@ -384,28 +388,66 @@ void PostKindFeedbackLine(Creature& target, std::int32_t textId) {
     PostCreatureTextLine(target, textId, target.GetNameColour());
 }
 
-void AddMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode, std::uint32_t param2,
-                   bool byParam2) {
+namespace {
+
+// A cleared match entry of the opcode that matches nothing yet: one the
+// block kept from its last rebuild when it has one, else a new one.
+std::unique_ptr<Effect> ClearedMatchEntry(CreatureDerivedStats& block, std::uint16_t opcode) {
     std::unique_ptr<Effect> entry = block.TakeSpareMatchEntry();
     if (entry == nullptr) {
         EffectRecord record;
         InitEffectRecord(record, opcode);
         entry = CreateEffect(record, {-1, -1}, -1, {-1, -1}, -1);
         if (entry == nullptr) {
-            return;
+            return nullptr;
         }
     }
     entry->body.Clear();
     entry->body.Write<std::uint32_t>(B::Opcode, opcode);
-    entry->body.Write<std::uint32_t>(B::Param2, byParam2 ? param2 : 0);
     entry->sourceId = -1;
     entry->ownerId = -1;
     entry->finished = 0;
     entry->permanentChange = 0;
-    entry->matchByOpcode = byParam2 ? 0 : 1;
-    entry->matchByOpcodeAndParam2 = byParam2 ? 1 : 0;
+    entry->matchByOpcode = 0;
+    entry->matchByOpcodeAndParam2 = 0;
     entry->matchByOpcodeAndParam1 = 0;
     entry->matchByOpcodeAndResource = 0;
+    return entry;
+}
+
+}  // namespace
+
+void AddMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode, std::uint32_t param2,
+                   bool byParam2) {
+    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, opcode);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->body.Write<std::uint32_t>(B::Param2, byParam2 ? param2 : 0);
+    entry->matchByOpcode = byParam2 ? 0 : 1;
+    entry->matchByOpcodeAndParam2 = byParam2 ? 1 : 0;
+    list.AddTail(std::move(entry));
+}
+
+void AddParam1MatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode,
+                         std::int32_t param1) {
+    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, opcode);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->body.Write<std::int32_t>(B::Param1, param1);
+    entry->matchByOpcodeAndParam1 = 1;
+    list.AddTail(std::move(entry));
+}
+
+void AddResourceMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode,
+                           const ResourceName& resource) {
+    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, opcode);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->body.WriteName(B::Resource, resource);
+    entry->matchByOpcodeAndResource = 1;
     list.AddTail(std::move(entry));
 }
 

@@ -18,6 +18,7 @@ namespace wf {
 class Creature;
 class CreatureDerivedStats;
 class EffectList;
+struct NamedEntry;
 
 // The width and sign of a base-record field.
 enum class BaseWidth : std::uint8_t { None, UnsignedByte, SignedByte, Signed16, Signed32, Unsigned32 };
@@ -66,6 +67,12 @@ struct StatisticField {
     std::int32_t currentHigh = NoBound;
     // Mode 1 with timing 1 sets finished but not permanentChange.
     bool setLeavesBaseUnmarked = false;
+    // ---- The rows of the late kinds (274 to 297).
+    // Mode 0 adds param1's low 16 bits, with sign, whatever the field's width.
+    bool addsLow16 = false;
+    // Mode 1 sets the low byte of param1 without sign.
+    bool setsUnsignedByte = false;
+    // ---- End of the late kinds' row flags.
 };
 
 // The position of the derived field at a wire offset in the field table;
@@ -230,5 +237,23 @@ void ClearFirstPass(Effect& effect);
 
 // The assertion of a mode the kind does not have.
 void ReportBadMode(const Effect& effect, int line, const char* file);
+
+// ---- The routines of the late kinds (256 to 297).
+// Appends a match entry that refuses the effects of the opcode whose param1
+// is the value, or whose resource is the name; taken back from the block's
+// kept entries as AddMatchEntry does.
+void AddParam1MatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode,
+                         std::int32_t param1);
+void AddResourceMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode,
+                           const ResourceName& resource);
+// The block of the spell that made the effect, when a spell made it: its
+// name with the refusal text (none above the party's allegiance limit).
+// With a kept entry the kind's own entry is handed again (AddKeptEntry).
+void AddSpellNameBlock(const Effect& effect, Creature& target, std::shared_ptr<NamedEntry>* kept = nullptr);
+// Opens the party slot screen for the effect in the mode: the creature's
+// party slot selected (none outside the party), the low bytes of param1
+// and param2, the spell's name as the title of a spell's effect.
+void OpenPartySlotScreenForEffect(const Effect& effect, Creature& target, std::uint16_t mode);
+// ---- End of the late kinds' routines.
 
 }  // namespace wf

@@ -32,46 +32,8 @@ int ApplyNothing(const Effect& effect) {
 // One class a line.
 // clang-format off
 #define WF_PROVISIONAL_EFFECT_KINDS(X) \
-    X(141) \
-    X(256) \
-    X(257) \
-    X(258) \
-    X(259) \
     X(261) \
-    X(262) \
-    X(263) \
-    X(264) \
-    X(265) \
-    X(266) \
-    X(267) \
-    X(268) \
-    X(269) \
-    X(270) \
-    X(271) \
-    X(272) \
-    X(274) \
-    X(275) \
-    X(276) \
-    X(277) \
-    X(278) \
-    X(280) \
-    X(281) \
-    X(282) \
-    X(283) \
-    X(284) \
-    X(285) \
-    X(286) \
-    X(287) \
-    X(288) \
-    X(289) \
-    X(290) \
-    X(291) \
-    X(292) \
-    X(293) \
-    X(294) \
-    X(295) \
-    X(296) \
-    X(297)
+    X(263)
 // clang-format on
 
 #define WF_DEFINE_PROVISIONAL_APPLY(number)               \

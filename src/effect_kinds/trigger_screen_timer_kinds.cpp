@@ -96,14 +96,7 @@ int EffectKind232::Apply(Creature& target) {
     entry->triggerTextRef = TextIdOfRow(&World::RulesTable046, triggerRow);
     entry->targetTextRef = TextIdOfRow(&World::RulesTable047, targetRow);
     target.currentStats.triggeredEffectsA.AddTail(std::move(entry));
-    const ResourceName source = body.ReadName(B::SourceName);
-    if (body.Read<std::uint32_t>(B::SourceKind) == SpellSourceKind && !source.IsEmpty()) {
-        NamedEntry name;
-        name.name = MakeEightByteName(source.View());
-        name.value =
-            target.GetIdentity()->allegiance > C::AllegianceAllyLimit ? -1 : C::TextId::SpellNameBlocked;
-        target.currentStats.namedEntriesA.AddTail(name);
-    }
+    AddSpellNameBlock(*this, target);
     return 1;
 }
 
@@ -118,26 +111,43 @@ int EffectKind233::Apply(Creature& target) {
     return 1;
 }
 
-int EffectKind234::Apply(Creature& target) {
-    finished = 1;
-    const std::uint32_t param2 = Param2Of(*this);
-    const auto low = static_cast<std::uint16_t>(param2 & 0xFFFF);
-    const auto high = static_cast<std::uint16_t>(param2 >> 16);
+void AddSpellNameBlock(const Effect& effect, Creature& target, std::shared_ptr<NamedEntry>* kept) {
+    const ResourceName source = effect.body.ReadName(B::SourceName);
+    if (effect.body.Read<std::uint32_t>(B::SourceKind) == SpellSourceKind && !source.IsEmpty()) {
+        NamedEntry name;
+        name.name = MakeEightByteName(source.View());
+        name.value =
+            target.GetIdentity()->allegiance > C::AllegianceAllyLimit ? -1 : C::TextId::SpellNameBlocked;
+        if (kept != nullptr) {
+            AddKeptEntry(*kept, target.currentStats.namedEntriesA, name);
+        } else {
+            target.currentStats.namedEntriesA.AddTail(name);
+        }
+    }
+}
+
+void OpenPartySlotScreenForEffect(const Effect& effect, Creature& target, std::uint16_t mode) {
+    const auto low = static_cast<std::uint16_t>(Param2Of(effect) & 0xFFFF);
     std::string title(C::PartySlotTitle);
-    if (body.Read<std::uint32_t>(B::SourceKind) == SpellSourceKind) {
-        title = body.ReadName(B::SourceName).ToString();
+    if (effect.body.Read<std::uint32_t>(B::SourceKind) == SpellSourceKind) {
+        title = effect.body.ReadName(B::SourceName).ToString();
     }
     auto* screen = theApp != nullptr ? dynamic_cast<PartySlotScreen*>(theApp->GetScreenObject15()) : nullptr;
     const World* world = GetEffectWorld();
     if (screen == nullptr || world == nullptr) {
-        return 1;
+        return;
     }
     // A creature outside the party has no slot to select.
     if (const std::int32_t slot = world->PartySlotOf(target.id); slot >= 0) {
         screen->SelectPartySlot(slot);
     }
-    screen->OpenForEffect(static_cast<std::uint8_t>(Param1Of(*this) & 0xFF),
-                          static_cast<std::uint8_t>(low & 0xFF), high, title);
+    screen->OpenForEffect(static_cast<std::uint8_t>(Param1Of(effect) & 0xFF),
+                          static_cast<std::uint8_t>(low & 0xFF), mode, title);
+}
+
+int EffectKind234::Apply(Creature& target) {
+    finished = 1;
+    OpenPartySlotScreenForEffect(*this, target, static_cast<std::uint16_t>(Param2Of(*this) >> 16));
     return 1;
 }
 

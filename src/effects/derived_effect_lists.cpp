@@ -1,6 +1,7 @@
 #include "effects/derived_effect_lists.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/object_table.h"
 #include "core/permission_flags.h"
@@ -95,12 +96,40 @@ void TriggeredEffectList::AddTail(std::unique_ptr<TriggeredEffectEntry> entry) {
     }
 }
 
+TriggeredEffectEntry& TriggeredEffectList::AddTailReused() {
+    if (spare_.empty()) {
+        nodes_.push_back(Node{std::make_unique<TriggeredEffectEntry>(), false});
+        return *nodes_.back().entry;
+    }
+    nodes_.splice(nodes_.end(), spare_, spare_.begin());
+    Node& node = nodes_.back();
+    node.gone = false;
+    TriggeredEffectEntry& entry = *node.entry;
+    entry.trigger = ScriptTrigger(NewEntryTriggerId, 0);
+    entry.spell1 = ResourceName();
+    entry.spell2 = ResourceName();
+    entry.spell3 = ResourceName();
+    entry.target = ObjectSpecifier();
+    entry.flags = 0;
+    if (entry.effect == nullptr) {
+        entry.effect = std::make_unique<Effect>();
+    }
+    entry.targetTextRef = 0;
+    entry.triggerTextRef = 0;
+    entry.lastFiredTime = 0;
+    return entry;
+}
+
 void TriggeredEffectList::DeleteAll() {
     if (walkDepth_ > 0) {
         for (Node& node : nodes_) {
             node.gone = true;
         }
         return;
+    }
+    // The nodes go aside for AddTailReused, up to the most kept.
+    while (!nodes_.empty() && spare_.size() < MostSpareNodes) {
+        spare_.splice(spare_.end(), nodes_, nodes_.begin());
     }
     nodes_.clear();
 }
@@ -257,12 +286,29 @@ void OwnedObjectList::DeleteAll() {
         return;
     }
     setAside_.clear();
-    for (std::unique_ptr<PeriodicTimer>& timer : timers_) {
-        if (timer->makerKey != 0 && timer->removeRequested == 0 && timer->finished == 0) {
-            setAside_.push_back(std::move(timer));
+    // The nodes themselves move aside, so that the rebuild allocates nothing.
+    for (auto node = timers_.begin(); node != timers_.end();) {
+        const auto next = std::next(node);
+        const PeriodicTimer& timer = **node;
+        if (timer.makerKey != 0 && timer.removeRequested == 0 && timer.finished == 0) {
+            setAside_.splice(setAside_.end(), timers_, node);
         }
+        node = next;
     }
     timers_.clear();
+}
+
+PeriodicTimer* OwnedObjectList::TakeBackSetAside(std::uint32_t makerKey) {
+    if (makerKey == 0) {
+        return nullptr;
+    }
+    const auto kept = std::find_if(setAside_.begin(), setAside_.end(),
+                                   [makerKey](const auto& timer) { return timer->makerKey == makerKey; });
+    if (kept == setAside_.end()) {
+        return nullptr;
+    }
+    timers_.splice(timers_.end(), setAside_, kept);
+    return timers_.back().get();
 }
 
 void OwnedObjectList::AddTail(std::unique_ptr<PeriodicTimer> timer) {

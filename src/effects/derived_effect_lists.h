@@ -80,6 +80,11 @@ public:
     // The live entries in order.
     std::vector<const TriggeredEffectEntry*> GetEntries() const;
     void AddTail(std::unique_ptr<TriggeredEffectEntry> entry);
+    // A new entry at the tail for the caller to fill, its fields as a new
+    // entry's: the node of one the last DeleteAll kept aside (its effect
+    // object kept for CopyFrom, nothing allocated) or a new one. For the
+    // kinds that make their entry anew at every pass.
+    TriggeredEffectEntry& AddTailReused();
     void DeleteAll();
     void CopyFrom(const TriggeredEffectList& source);
 
@@ -102,6 +107,9 @@ private:
 
     NodeList nodes_;
     int walkDepth_ = 0;
+    // The nodes DeleteAll kept aside for AddTailReused, at most MostSpareNodes.
+    static constexpr std::size_t MostSpareNodes = 16;
+    NodeList spare_;
 };
 
 // The periodic timers that live with the statistics block. Every pass
@@ -117,6 +125,10 @@ public:
     // one DeleteAll marks every timer as the sequence does.
     void DeleteAll();
     void AddTail(std::unique_ptr<PeriodicTimer> timer);
+    // The timer of the maker that the last DeleteAll set aside, put back at
+    // the tail as it is (its progress with it, nothing allocated), for the
+    // maker to set its values again; null when none is set aside.
+    PeriodicTimer* TakeBackSetAside(std::uint32_t makerKey);
     // DeleteAll, then a clone of each source timer in order. The pass
     // counter is not copied.
     void CopyFrom(const OwnedObjectList& source);

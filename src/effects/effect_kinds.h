@@ -96,6 +96,11 @@ template <>
 struct EffectKindKeptRecord<207> {
     using Type = NamedEntry;
 };
+// The held spells' name block.
+template <>
+struct EffectKindKeptRecord<256> {
+    using Type = NamedEntry;
+};
 template <typename Record>
 struct EffectKindKeptEntry {
     std::shared_ptr<Record> entry;
@@ -190,5 +195,25 @@ WF_EFFECT_KIND_TABLE(WF_DECLARE_EFFECT_KIND, WF_DECLARE_FORWARDING_EFFECT_KIND, 
 #undef WF_DECLARE_EFFECT_KIND
 #undef WF_DECLARE_FORWARDING_EFFECT_KIND
 #undef WF_DECLARE_NO_SHARED_KIND
+
+// ---- The two kinds that no opcode makes yet: the factory binds each to its
+// opcode once one is assigned (taking one now would change what stored
+// effect files mean). Their class numbers lie outside the opcodes, so that
+// they have none of the members above.
+// One of the ten indexed values of the current block, from param1's low
+// byte at index param2 (0..9; others are refused).
+class EffectKindIndexedValue final : public EffectKindClass<EffectKindIndexedValue, -1> {
+public:
+    using EffectKindClass::EffectKindClass;
+    int Apply(Creature& target) override;
+};
+// The effect of an effect file applied to a creature that passes the
+// identity filter of param2 and param1, at every pass.
+class EffectKindFilteredEffectFile final : public EffectKindClass<EffectKindFilteredEffectFile, -2> {
+public:
+    using EffectKindClass::EffectKindClass;
+    int Apply(Creature& target) override;
+};
+// ---- End of the kinds without an opcode.
 
 }  // namespace wf

@@ -93,5 +93,56 @@ TEST(EffectKindsFuzzSeeds, TheSeedsOfTheKinds166To235AreWhatTheBuildersMake) {
                    });
 }
 
+// The kinds of opcodes 256 to 297 and the lighting kind.
+TEST(EffectKindsFuzzSeeds, TheSeedsOfTheKinds256To297AreWhatTheBuildersMake) {
+    const std::vector<std::uint8_t> first = RecordSeed(3, {{141, 0, 4, 0, ""},
+                                                           {141, 1, 38, 0, ""},
+                                                           {256, 0, 0, 2, "SPELLA"},
+                                                           {257, 1, 2, 0, ""},
+                                                           {258, 0, 0, 0, "SPELLA"},
+                                                           {259, 2, 3, 2, ""},
+                                                           {262, 0, 0, 0, "SPELLA"},
+                                                           {264, 5, 0, 2, ""},
+                                                           {265, 50, 2, 2, ""},
+                                                           {266, 0, 1, 0, ""},
+                                                           {267, 0, 0, 0, ""},
+                                                           {268, 4, 1, 0, "VARNAME"},
+                                                           {269, 0, 0, 0, "SPWI101"},
+                                                           {270, 7, 0, 2, ""},
+                                                           {271, 0, 0, 2, ""},
+                                                           {272, 5, 1, 0, ""}});
+    const std::vector<std::uint8_t> second = RecordSeed(4, {{274, 0, 0, 0, ""},
+                                                            {275, 0, 1, 2, ""},
+                                                            {276, 2, 3, 2, "NOFILE"},
+                                                            {277, 150, 2, 9, ""},
+                                                            {278, 5, 0, 2, ""},
+                                                            {280, 9, 1, 2, ""},
+                                                            {281, -1, 0, 2, ""},
+                                                            {282, 9, 2, 2, ""},
+                                                            {283, 9, 3, 2, ""},
+                                                            {284, 0, 7, 2, ""},
+                                                            {285, 1, 1, 2, ""},
+                                                            {286, 1, 0, 2, ""},
+                                                            {287, 8, 1, 2, ""},
+                                                            {288, 0, 2, 2, ""},
+                                                            {289, 0, 2, 2, ""},
+                                                            {290, 0, 2, 2, ""}});
+    std::vector<std::uint8_t> bodies{1, 3};
+    for (const EffectBodyBuilder& body :
+         {EffectBodyBuilder(291).Param1(-4).Timing(2), EffectBodyBuilder(292).Param2(1).Timing(2),
+          EffectBodyBuilder(293).Resource("SPARKLE").Timing(2), EffectBodyBuilder(294).Param2(3).Timing(2),
+          EffectBodyBuilder(295).Param1(40).Param2(2).Timing(2), EffectBodyBuilder(296).Param2(9).Timing(2),
+          EffectBodyBuilder(297).Param1(0x18000).Timing(2),
+          EffectBodyBuilder(276).Param1(6).Param2(4).Word(B::KindValues, 2).Resource("NOFILE").Timing(1)}) {
+        bodies.insert(bodies.end(), body.Body().bytes.begin(), body.Body().bytes.end());
+    }
+    CheckFuzzSeeds(WF_FUZZ_CORPUS_FOLDER, "effect_kinds",
+                   {
+                       {"kinds_141_272.bin", first},
+                       {"kinds_274_290.bin", second},
+                       {"kinds_bodies_291_297.bin", bodies},
+                   });
+}
+
 }  // namespace
 }  // namespace wf::test

@@ -204,13 +204,18 @@ struct AdmissionCase {
     // The refusal's record: sent back (absorbed 0) or stopped, and its text.
     std::int32_t absorbed;
     std::int32_t text;
+    // The incoming effect's resource (none when empty).
+    const char* incomingResource = "";
 };
 
 class AdmissionTable : public StatKindsTest, public ::testing::WithParamInterface<AdmissionCase> {
 protected:
     std::unique_ptr<Effect> Incoming(const AdmissionCase& c) const {
-        return EffectBodyBuilder(c.opcode)
-            .Power(c.power)
+        EffectBodyBuilder incoming(c.opcode);
+        if (c.incomingResource[0] != '\0') {
+            incoming.Resource(c.incomingResource);
+        }
+        return incoming.Power(c.power)
             .Flags(c.flags)
             .ProjectileType(7)
             .PrimaryGroup(5)
@@ -268,7 +273,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, AdmissionTable, ::testing::Values(
     AdmissionCase{"ImmuneToAnOpcode", 100, 0, 45, 45, 3, 0, true, false, -1, -1},
     AdmissionCase{"ImmuneToAnotherOpcode", 100, 0, 45, 46, 3, 0, true, true, -1, -1},
     AdmissionCase{"ImmuneToOnePortraitState", 101, 0, 3, 142, 3, 0, true, false, -1, -1},
-    AdmissionCase{"NotImmuneToAnotherPortraitState", 101, 0, 4, 142, 3, 0, true, true, -1, -1}
+    AdmissionCase{"NotImmuneToAnotherPortraitState", 101, 0, 4, 142, 3, 0, true, true, -1, -1},
+    AdmissionCase{"PowerBlockCount", 259, 2, 3, 12, 3, 0, false, false, 1, -1},
+    AdmissionCase{"PowerBlockCountOtherPower", 259, 2, 3, 12, 4, 0, false, true, 0, -1},
+    AdmissionCase{"ImmuneToParam1Zero", 270, 0, 0, 139, 3, 0, true, false, -1, -1},
+    AdmissionCase{"NotImmuneToAnotherParam1", 270, 5, 0, 139, 3, 0, true, true, -1, -1},
+    AdmissionCase{"ImmuneToANamedVisual", 293, 0, 0, 215, 3, 0, true, false, -1, -1, "SPELLA"},
+    AdmissionCase{"NotImmuneToAnotherVisual", 293, 0, 0, 215, 3, 0, true, true, -1, -1, "SPELLB"}
 ), [](const ::testing::TestParamInfo<AdmissionCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
