@@ -512,4 +512,11 @@ inline constexpr std::string_view PartySlotTitle = "";
 inline constexpr std::uint8_t AllegianceAllyLimit = 30;
 // ---- End of the kinds of 166 to 235.
 
+// ---- The casting block's texts: shown by the screen of the record of a
+// character while it is the active screen, for the first and the second
+// casting type.
+inline constexpr std::int32_t CastingType0ScreenText = 8856;
+inline constexpr std::int32_t CastingType1ScreenText = 8887;
+// ---- End of the casting block's texts.
+
 }  // namespace wf::EffectKindConstants
