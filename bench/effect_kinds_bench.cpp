@@ -1,5 +1,7 @@
 // The effect kinds in one tick's passes: 100 creatures carrying typical
-// effects (statistics, states, colours, protections, lists, 22 each) beside
+// effects (statistics, states, colours, protections, lists, 22 each; and an
+// effect file applied, two entries carrying a file's effect and a triggered
+// effect entry) beside
 // the same 100 creatures with none, each tick as the creature runs it
 // (Creature::ProcessEffects: current block rebuilt from the record, bonus
 // block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
@@ -35,6 +37,7 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/creature_file_builder.h"
+#include "support/effect_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
@@ -81,6 +84,47 @@ void GiveTypicalEffects(wf::Creature& creature) {
 }
 constexpr int TypicalEffectCount = 22;
 
+// ---- The effect-file and trigger kinds in the mix: an effect file applied
+// at every pass, the named and keyed entries that carry a file's effect, and
+// a triggered effect entry. Their effect file lies in a folder of the scene's
+// resource manager.
+constexpr const char* MixEffectFile = "BENCHEFF";
+void GiveEffectFileKinds(wf::Creature& creature) {
+    wf::EffectList& timed = creature.GetTimedEffects();
+    timed.AddTail(EffectBodyBuilder(177).Param1(0).Param2(3).Resource(MixEffectFile).Timing(Equipped).Make());
+    timed.AddTail(
+        EffectBodyBuilder(182).Resource("NAMEONE").Resource2(MixEffectFile).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(183).Param1(7).Param2(4).Resource(MixEffectFile).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(232)
+                      .Param2(0)
+                      .Resource("SPWI101")
+                      .SourceKind(1)
+                      .SourceName("SPWI101")
+                      .Timing(Equipped)
+                      .Make());
+}
+constexpr int EffectFileKindCount = 4;
+
+// The resource manager of the scene with the mix's effect file.
+class EffectFileFolder {
+public:
+    EffectFileFolder() {
+        wf::Application& app = testApp_.App();
+        wf::ResourceFactory::Install(app.resourceManager);
+        wf::SetActiveResourceManager(&app.resourceManager);
+        app.resourceManager.AddFolder(folder_.Path(), 0);
+        wf::test::WriteEffectFile(folder_, MixEffectFile,
+                                  EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
+        app.resourceManager.GetIndex().Refresh();
+    }
+    ~EffectFileFolder() { wf::SetActiveResourceManager(nullptr); }
+
+private:
+    wf::test::TestApplication testApp_;
+    wf::test::ResourceFolderBuilder folder_;
+};
+// ---- End of the effect-file and trigger kinds.
+
 class KindScene {
 public:
     explicit KindScene(bool withEffects) : withEffects_(withEffects) {
@@ -93,6 +137,7 @@ public:
             creature->animation = wf::test::MakeTestAnimation(1, 1);
             if (withEffects_) {
                 GiveTypicalEffects(*creature);
+                GiveEffectFileKinds(*creature);
             }
             creatures_.push_back(std::move(creature));
         }
@@ -114,11 +159,13 @@ public:
             creature.GetTimedEffects().DeleteAll();
             creature.GetEquippedEffects().DeleteAll();
             GiveTypicalEffects(creature);
+            GiveEffectFileKinds(creature);
             next_ = (next_ + 1) % CreatureCount;
         }
     }
 
 private:
+    EffectFileFolder effectFiles_;
     bool withEffects_;
     int next_ = 0;
     std::vector<std::unique_ptr<wf::Creature>> creatures_;
@@ -146,7 +193,7 @@ void RunTicks(benchmark::State& state, bool withEffects) {
     state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount *
-                            (withEffects ? TypicalEffectCount : 1));
+                            (withEffects ? TypicalEffectCount + EffectFileKindCount : 1));
 }
 
 void BM_TickWithoutEffects(benchmark::State& state) {

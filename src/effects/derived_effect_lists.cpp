@@ -89,9 +89,24 @@ std::vector<const TriggeredEffectEntry*> TriggeredEffectList::GetEntries() const
     return entries;
 }
 
+void TriggeredEffectList::Append(std::shared_ptr<TriggeredEffectEntry> entry) {
+    if (spare_.empty()) {
+        nodes_.push_back(Node{std::move(entry), false});
+        return;
+    }
+    nodes_.splice(nodes_.end(), spare_, spare_.begin());
+    nodes_.back() = Node{std::move(entry), false};
+}
+
 void TriggeredEffectList::AddTail(std::unique_ptr<TriggeredEffectEntry> entry) {
     if (entry != nullptr) {
-        nodes_.push_back(Node{std::move(entry), false});
+        Append(std::move(entry));
+    }
+}
+
+void TriggeredEffectList::AddKept(const std::shared_ptr<TriggeredEffectEntry>& entry) {
+    if (entry != nullptr) {
+        Append(entry);
     }
 }
 
@@ -102,7 +117,10 @@ void TriggeredEffectList::DeleteAll() {
         }
         return;
     }
-    nodes_.clear();
+    for (Node& node : nodes_) {
+        node.entry.reset();
+    }
+    spare_.splice(spare_.end(), nodes_);
 }
 
 void TriggeredEffectList::CopyFrom(const TriggeredEffectList& source) {
@@ -112,7 +130,7 @@ void TriggeredEffectList::CopyFrom(const TriggeredEffectList& source) {
     DeleteAll();
     for (const Node& node : source.nodes_) {
         if (!node.gone) {
-            nodes_.push_back(Node{std::make_unique<TriggeredEffectEntry>(*node.entry), false});
+            Append(std::make_shared<TriggeredEffectEntry>(*node.entry));
         }
     }
 }

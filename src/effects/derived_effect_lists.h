@@ -80,16 +80,24 @@ public:
     // The live entries in order.
     std::vector<const TriggeredEffectEntry*> GetEntries() const;
     void AddTail(std::unique_ptr<TriggeredEffectEntry> entry);
+    // An entry its maker keeps and hands again at every pass; the list
+    // shares it until DeleteAll.
+    void AddKept(const std::shared_ptr<TriggeredEffectEntry>& entry);
+    // Outside a walk the nodes are kept for the next entries, so that
+    // refilling the list allocates nothing.
     void DeleteAll();
     void CopyFrom(const TriggeredEffectList& source);
 
 private:
     struct Node {
-        std::unique_ptr<TriggeredEffectEntry> entry;
+        std::shared_ptr<TriggeredEffectEntry> entry;
         // Set when the entry was consumed or deleted during a walk.
         bool gone = false;
     };
     using NodeList = std::list<Node>;
+
+    // Appends a node for the entry, one of the spare nodes when there is one.
+    void Append(std::shared_ptr<TriggeredEffectEntry> entry);
 
     std::size_t LiveCount() const;
     // Casts the entry's spells at its resolved target (held for reading
@@ -101,6 +109,8 @@ private:
     void EndWalk();
 
     NodeList nodes_;
+    // Emptied nodes kept for reuse.
+    NodeList spare_;
     int walkDepth_ = 0;
 };
 
