@@ -7,15 +7,21 @@
 // block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
 // effects and get them anew every tick, outside the timed part. Goal: the effects add under 10 % of a tick at
 // 15 ticks a second (6.7 ms), the share is the difference of the two runs' times over 6,667 us; no allocation
-// in a pass once warm ("allocations_per_tick").
+// in a pass once warm ("warm_allocations_per_tick": the creatures not renewed before the tick;
+// "allocations_per_tick" also counts the renewed tenth's first passes).
 //
 // BM_FormChangePass: one pass of the first issue's typical creature under a
 // complete form change (the form read from its creature file once, kept by
 // name). Goal: under 1 ms.
 //
 // BM_PassUnderLevelLoss: one pass of a creature carrying the typical
-// effects and a loss of five levels, in a world with its rule tables.
-// Goal: under 1 ms a pass; "allocations_per_pass" once warm.
+// effects and a loss of five levels (argument 1; 0 the same creature
+// without it), in a world with its rule tables. Goal: under 1 ms a pass;
+// "allocations_per_pass" once warm.
+//
+// BM_EffectFileKindsPass: one pass of a creature carrying the effect-file
+// and trigger kinds of the mix (argument 1: beside the typical effects),
+// once warm. Goal: "allocations_per_pass" 0.
 //
 // BM_CheckApplyProtected: Effect::CheckApply of an effect that passes 20
 // protections of its target; BM_CheckApplyUnprotected the same admission
@@ -144,16 +150,25 @@ public:
     }
     ~KindScene() { wf::SetReportsToStandardError(true); }
 
-    void Tick() {
-        for (const std::unique_ptr<wf::Creature>& creature : creatures_) {
-            creature->ProcessEffects(1);
+    // Answers the allocations of the passes of the creatures that were not
+    // renewed before this tick (the warm ones).
+    std::uint64_t Tick() {
+        std::uint64_t warmAllocations = 0;
+        for (std::size_t index = 0; index < creatures_.size(); ++index) {
+            const std::uint64_t before = wf::bench::AllocationCount();
+            creatures_[index]->ProcessEffects(1);
+            if (!RenewedLast(static_cast<int>(index))) {
+                warmAllocations += wf::bench::AllocationCount() - before;
+            }
         }
+        return warmAllocations;
     }
     // A tenth of the creatures lose their effects and get them anew.
     void Renew() {
         if (!withEffects_) {
             return;
         }
+        lastRenewed_ = next_;
         for (int count = 0; count < RenewedPerTick; ++count) {
             wf::Creature& creature = *creatures_[static_cast<std::size_t>(next_)];
             creature.GetTimedEffects().DeleteAll();
@@ -165,9 +180,15 @@ public:
     }
 
 private:
+    bool RenewedLast(int index) const {
+        return lastRenewed_ >= 0 && (index - lastRenewed_ + CreatureCount) % CreatureCount < RenewedPerTick;
+    }
+
     EffectFileFolder effectFiles_;
     bool withEffects_;
     int next_ = 0;
+    // The first creature the last Renew renewed; -1 none yet.
+    int lastRenewed_ = -1;
     std::vector<std::unique_ptr<wf::Creature>> creatures_;
 };
 
@@ -179,10 +200,11 @@ void RunTicks(benchmark::State& state, bool withEffects) {
         scene.Renew();
     }
     std::uint64_t allocations = 0;
+    std::uint64_t warmAllocations = 0;
     std::uint64_t ticks = 0;
     for (auto _ : state) {
         const std::uint64_t before = wf::bench::AllocationCount();
-        scene.Tick();
+        warmAllocations += scene.Tick();
         allocations += wf::bench::AllocationCount() - before;
         ++ticks;
         state.PauseTiming();
@@ -190,6 +212,10 @@ void RunTicks(benchmark::State& state, bool withEffects) {
         state.ResumeTiming();
     }
     state.counters["allocations_per_tick"] = ticks != 0 ? static_cast<double>(allocations) / ticks : 0.0;
+    // The renewed tenth builds its kept entries in its first pass; the
+    // others are warm.
+    state.counters["warm_allocations_per_tick"] =
+        ticks != 0 ? static_cast<double>(warmAllocations) / ticks : 0.0;
     state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount *
@@ -221,8 +247,10 @@ void BM_PassUnderLevelLoss(benchmark::State& state) {
         return;
     }
     GiveTypicalEffects(*creature);
-    creature->AddEffect(EffectBodyBuilder(216).Param1(5).Timing(wf::EffectTiming::Held).Make(),
-                        wf::TimedEffectListSelector, 1, 1);
+    if (state.range(0) != 0) {
+        creature->AddEffect(EffectBodyBuilder(216).Param1(5).Timing(wf::EffectTiming::Held).Make(),
+                            wf::TimedEffectListSelector, 1, 1);
+    }
     for (int warm = 0; warm < 3; ++warm) {
         static_cast<void>(wf::test::RunEffectPass(*creature));
     }
@@ -237,7 +265,34 @@ void BM_PassUnderLevelLoss(benchmark::State& state) {
     state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
     wf::SetReportsToStandardError(true);
 }
-BENCHMARK(BM_PassUnderLevelLoss)->Unit(benchmark::kMicrosecond);
+// Argument 0: the same creature without the loss.
+BENCHMARK(BM_PassUnderLevelLoss)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- The effect-file and trigger kinds alone on one creature, once warm.
+void BM_EffectFileKindsPass(benchmark::State& state) {
+    EffectFileFolder files;
+    wf::Creature creature;
+    creature.identity.allegiance = 2;
+    creature.identity.objectId = 1;
+    creature.animation = wf::test::MakeTestAnimation(1, 1);
+    if (state.range(0) != 0) {
+        GiveTypicalEffects(creature);
+    }
+    GiveEffectFileKinds(creature);
+    for (int warm = 0; warm < 3; ++warm) {
+        creature.ProcessEffects(1);
+    }
+    std::uint64_t allocations = 0;
+    std::uint64_t passes = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = wf::bench::AllocationCount();
+        creature.ProcessEffects(1);
+        allocations += wf::bench::AllocationCount() - before;
+        ++passes;
+    }
+    state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
+}
+BENCHMARK(BM_EffectFileKindsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- Admission.
 void GiveTwentyProtections(wf::Creature& creature) {
