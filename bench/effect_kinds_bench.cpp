@@ -1,21 +1,28 @@
 // The effect kinds in one tick's passes: 100 creatures carrying typical
 // effects (statistics, states, colours, protections, lists, held spells and
-// an effect-file timer, 26 each, and two effects held from an effect file)
-// beside
+// an effect-file timer, 26 each; two effects held from an effect file; an
+// effect file applied, two entries carrying a file's effect and a triggered
+// effect entry) beside
 // the same 100 creatures with none, each tick as the creature runs it
 // (Creature::ProcessEffects: current block rebuilt from the record, bonus
 // block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
 // effects and get them anew every tick, outside the timed part. Goal: the effects add under 10 % of a tick at
 // 15 ticks a second (6.7 ms), the share is the difference of the two runs' times over 6,667 us; no allocation
-// in a pass once warm ("allocations_per_tick").
+// in a pass once warm ("warm_allocations_per_tick": the creatures not renewed before the tick;
+// "allocations_per_tick" also counts the renewed tenth's first passes).
 //
 // BM_FormChangePass: one pass of the first issue's typical creature under a
 // complete form change (the form read from its creature file once, kept by
 // name). Goal: under 1 ms.
 //
 // BM_PassUnderLevelLoss: one pass of a creature carrying the typical
-// effects and a loss of five levels, in a world with its rule tables.
-// Goal: under 1 ms a pass; "allocations_per_pass" once warm.
+// effects and a loss of five levels (argument 1; 0 the same creature
+// without it), in a world with its rule tables. Goal: under 1 ms a pass;
+// "allocations_per_pass" once warm.
+//
+// BM_EffectFileKindsPass: one pass of a creature carrying the effect-file
+// and trigger kinds of the mix (argument 1: beside the typical effects),
+// once warm. Goal: "allocations_per_pass" 0.
 //
 // BM_CheckApplyProtected: Effect::CheckApply of an effect that passes 20
 // protections of its target; BM_CheckApplyUnprotected the same admission
@@ -99,24 +106,49 @@ void GiveHeldFileEffects(wf::Creature& creature) {
     timed.AddTail(EffectBodyBuilder(249).Resource(HeldEffectFile).Timing(Equipped).Make());
 }
 constexpr int HeldFileEffectCount = 2;
-// The scene's resources: the held effects' file.
-class HeldFileResources {
+// ---- End of the effects held from effect files.
+
+// ---- The effect-file and trigger kinds in the mix: an effect file applied
+// at every pass, the named and keyed entries that carry a file's effect, and
+// a triggered effect entry. Their effect file lies in a folder of the scene's
+// resource manager.
+constexpr const char* MixEffectFile = "BENCHEFF";
+void GiveEffectFileKinds(wf::Creature& creature) {
+    wf::EffectList& timed = creature.GetTimedEffects();
+    timed.AddTail(EffectBodyBuilder(177).Param1(0).Param2(3).Resource(MixEffectFile).Timing(Equipped).Make());
+    timed.AddTail(
+        EffectBodyBuilder(182).Resource("NAMEONE").Resource2(MixEffectFile).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(183).Param1(7).Param2(4).Resource(MixEffectFile).Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(232)
+                      .Param2(0)
+                      .Resource("SPWI101")
+                      .SourceKind(1)
+                      .SourceName("SPWI101")
+                      .Timing(Equipped)
+                      .Make());
+}
+constexpr int EffectFileKindCount = 4;
+
+// The resource manager of the scene with the mix's effect file.
+class EffectFileFolder {
 public:
-    HeldFileResources() {
+    EffectFileFolder() {
         wf::Application& app = testApp_.App();
         wf::ResourceFactory::Install(app.resourceManager);
         wf::SetActiveResourceManager(&app.resourceManager);
         app.resourceManager.AddFolder(folder_.Path(), 0);
+        wf::test::WriteEffectFile(folder_, MixEffectFile,
+                                  EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
         wf::test::WriteEffectFile(folder_, HeldEffectFile, EffectBodyBuilder(1).Param1(2).Body());
         app.resourceManager.GetIndex().Refresh();
     }
-    ~HeldFileResources() { wf::SetActiveResourceManager(nullptr); }
+    ~EffectFileFolder() { wf::SetActiveResourceManager(nullptr); }
 
 private:
     wf::test::TestApplication testApp_;
     wf::test::ResourceFolderBuilder folder_;
 };
-// ---- End of the effects held from effect files.
+// ---- End of the effect-file and trigger kinds.
 
 class KindScene {
 public:
@@ -131,36 +163,53 @@ public:
             if (withEffects_) {
                 GiveTypicalEffects(*creature);
                 GiveHeldFileEffects(*creature);
+                GiveEffectFileKinds(*creature);
             }
             creatures_.push_back(std::move(creature));
         }
     }
     ~KindScene() { wf::SetReportsToStandardError(true); }
 
-    void Tick() {
-        for (const std::unique_ptr<wf::Creature>& creature : creatures_) {
-            creature->ProcessEffects(1);
+    // Answers the allocations of the passes of the creatures that were not
+    // renewed before this tick (the warm ones).
+    std::uint64_t Tick() {
+        std::uint64_t warmAllocations = 0;
+        for (std::size_t index = 0; index < creatures_.size(); ++index) {
+            const std::uint64_t before = wf::bench::AllocationCount();
+            creatures_[index]->ProcessEffects(1);
+            if (!RenewedLast(static_cast<int>(index))) {
+                warmAllocations += wf::bench::AllocationCount() - before;
+            }
         }
+        return warmAllocations;
     }
     // A tenth of the creatures lose their effects and get them anew.
     void Renew() {
         if (!withEffects_) {
             return;
         }
+        lastRenewed_ = next_;
         for (int count = 0; count < RenewedPerTick; ++count) {
             wf::Creature& creature = *creatures_[static_cast<std::size_t>(next_)];
             creature.GetTimedEffects().DeleteAll();
             creature.GetEquippedEffects().DeleteAll();
             GiveTypicalEffects(creature);
             GiveHeldFileEffects(creature);
+            GiveEffectFileKinds(creature);
             next_ = (next_ + 1) % CreatureCount;
         }
     }
 
 private:
-    HeldFileResources resources_;
+    bool RenewedLast(int index) const {
+        return lastRenewed_ >= 0 && (index - lastRenewed_ + CreatureCount) % CreatureCount < RenewedPerTick;
+    }
+
+    EffectFileFolder effectFiles_;
     bool withEffects_;
     int next_ = 0;
+    // The first creature the last Renew renewed; -1 none yet.
+    int lastRenewed_ = -1;
     std::vector<std::unique_ptr<wf::Creature>> creatures_;
 };
 
@@ -172,10 +221,11 @@ void RunTicks(benchmark::State& state, bool withEffects) {
         scene.Renew();
     }
     std::uint64_t allocations = 0;
+    std::uint64_t warmAllocations = 0;
     std::uint64_t ticks = 0;
     for (auto _ : state) {
         const std::uint64_t before = wf::bench::AllocationCount();
-        scene.Tick();
+        warmAllocations += scene.Tick();
         allocations += wf::bench::AllocationCount() - before;
         ++ticks;
         state.PauseTiming();
@@ -183,10 +233,14 @@ void RunTicks(benchmark::State& state, bool withEffects) {
         state.ResumeTiming();
     }
     state.counters["allocations_per_tick"] = ticks != 0 ? static_cast<double>(allocations) / ticks : 0.0;
+    // The renewed tenth builds its kept entries in its first pass; the
+    // others are warm.
+    state.counters["warm_allocations_per_tick"] =
+        ticks != 0 ? static_cast<double>(warmAllocations) / ticks : 0.0;
     state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount *
-                            (withEffects ? TypicalEffectCount + HeldFileEffectCount : 1));
+                            (withEffects ? TypicalEffectCount + HeldFileEffectCount + EffectFileKindCount : 1));
 }
 
 void BM_TickWithoutEffects(benchmark::State& state) {
@@ -214,8 +268,10 @@ void BM_PassUnderLevelLoss(benchmark::State& state) {
         return;
     }
     GiveTypicalEffects(*creature);
-    creature->AddEffect(EffectBodyBuilder(216).Param1(5).Timing(wf::EffectTiming::Held).Make(),
-                        wf::TimedEffectListSelector, 1, 1);
+    if (state.range(0) != 0) {
+        creature->AddEffect(EffectBodyBuilder(216).Param1(5).Timing(wf::EffectTiming::Held).Make(),
+                            wf::TimedEffectListSelector, 1, 1);
+    }
     for (int warm = 0; warm < 3; ++warm) {
         static_cast<void>(wf::test::RunEffectPass(*creature));
     }
@@ -230,7 +286,34 @@ void BM_PassUnderLevelLoss(benchmark::State& state) {
     state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
     wf::SetReportsToStandardError(true);
 }
-BENCHMARK(BM_PassUnderLevelLoss)->Unit(benchmark::kMicrosecond);
+// Argument 0: the same creature without the loss.
+BENCHMARK(BM_PassUnderLevelLoss)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- The effect-file and trigger kinds alone on one creature, once warm.
+void BM_EffectFileKindsPass(benchmark::State& state) {
+    EffectFileFolder files;
+    wf::Creature creature;
+    creature.identity.allegiance = 2;
+    creature.identity.objectId = 1;
+    creature.animation = wf::test::MakeTestAnimation(1, 1);
+    if (state.range(0) != 0) {
+        GiveTypicalEffects(creature);
+    }
+    GiveEffectFileKinds(creature);
+    for (int warm = 0; warm < 3; ++warm) {
+        creature.ProcessEffects(1);
+    }
+    std::uint64_t allocations = 0;
+    std::uint64_t passes = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = wf::bench::AllocationCount();
+        creature.ProcessEffects(1);
+        allocations += wf::bench::AllocationCount() - before;
+        ++passes;
+    }
+    state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
+}
+BENCHMARK(BM_EffectFileKindsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- Admission.
 void GiveTwentyProtections(wf::Creature& creature) {

@@ -14,8 +14,10 @@
 #include "engine/name_check.h"
 #include "engine/random.h"
 #include "game_screens/game_screen.h"
+#include "game_screens/numbered_screens.h"
 #include "messages/action_path_messages.h"
 #include "messages/dialogue_request_messages.h"
+#include "resources/rules_query_support.h"
 #include "resources/rules_tables.h"
 #include "resources/spell_file_ref.h"
 #include "scriptable/scriptable_services.h"
@@ -37,6 +39,17 @@ bool HasOneOf(const Creature& creature, const std::uint8_t (&classes)[Count]) {
         }
     }
     return false;
+}
+
+// Gives the record screen the text to show, when it is the active screen.
+void SetRecordScreenText(std::int32_t textId) {
+    if (theApp == nullptr) {
+        return;
+    }
+    auto* screen = dynamic_cast<CharacterRecordScreen*>(theApp->GetScreenObject5());
+    if (screen != nullptr && theApp->activeScreen.Get() == screen) {
+        screen->pendingTextId.store(textId);
+    }
 }
 
 }  // namespace
@@ -75,8 +88,10 @@ int EffectKind145::Apply(Creature& target) {
         if (world != nullptr && partyMember) {
             if (type == 0 && HasOneOf(target, C::CastingType0Classes)) {
                 world->ShowPartyFeedback(C::CastingType0Feedback, target.id);
+                SetRecordScreenText(EffectKindConstants::CastingType0ScreenText);
             } else if (type == 1 && HasOneOf(target, C::CastingType1Classes)) {
                 world->ShowPartyFeedback(C::CastingType1Feedback, target.id);
+                SetRecordScreenText(EffectKindConstants::CastingType1ScreenText);
             }
         }
     }
@@ -122,7 +137,12 @@ int EffectKind147::Apply(Creature& target) {
     }
     std::int32_t chance =
         world->AbilityTable.GetInt(platform::Point{C::LearningChanceColumn, target.alternativeStats.stat38});
-    const std::int32_t roll = static_cast<std::int32_t>((std::int64_t{Random()} * 100) >> 15);
+    // An easy difficulty (a negative modifier, the session's copy in a
+    // session) makes nearly every spell learnable.
+    std::int32_t roll = static_cast<std::int32_t>((std::int64_t{Random()} * 100) >> 15);
+    if (rules::GetDifficultyModifier() < 0) {
+        roll = 1;
+    }
     SpellFileRef spell;
     spell.SetResource(name, 0, 1);
     if (spell.GetResource() == nullptr) {

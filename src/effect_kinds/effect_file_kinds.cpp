@@ -53,6 +53,58 @@ std::unique_ptr<Effect> EffectOfFile(const ResourceName& name) {
     return file.CreateEffect();
 }
 
+// The file's effect for this pass, made afresh from the one the kind keeps
+// (the file is read again only for a new name, or while it gave nothing);
+// null when the file gives no effect.
+Effect* FreshEffectOfFile(std::shared_ptr<KeptFileEffect>& kept, const ResourceName& name) {
+    if (kept == nullptr) {
+        kept = std::make_shared<KeptFileEffect>();
+    }
+    if (kept->fromFile == nullptr || kept->fileName != name) {
+        kept->fileName = name;
+        kept->applied.reset();
+        kept->fromFile = EffectOfFile(name);
+        if (kept->fromFile == nullptr) {
+            return nullptr;
+        }
+    }
+    if (kept->applied == nullptr) {
+        kept->applied = kept->fromFile->Clone();
+        if (kept->applied == nullptr) {
+            return nullptr;
+        }
+    }
+    kept->applied->CopyFrom(*kept->fromFile);
+    return kept->applied.get();
+}
+
+// Appends the kind's kept entry, its effect from the file (read again only
+// for a new name, or while it gave none) and its fields set by `fill`. An
+// entry that the list of a block not rebuilt since still holds stays with
+// that list: the kind goes on with a copy.
+template <typename Entry, typename List, typename Fill>
+void AddEntryWithFileEffect(std::shared_ptr<KeptFileEntry<Entry>>& kept, List& list, const ResourceName& file,
+                            Fill fill) {
+    if (kept == nullptr) {
+        kept = std::make_shared<KeptFileEntry<Entry>>();
+    }
+    std::shared_ptr<Entry>& entry = kept->entry;
+    if (entry != nullptr && entry.use_count() > 1) {
+        entry = std::make_shared<Entry>(*entry);
+    }
+    if (entry == nullptr) {
+        entry = std::make_shared<Entry>();
+    }
+    if (entry->attachedObject == nullptr || kept->fileName != file) {
+        kept->fileName = file;
+        std::unique_ptr<Effect> effect = EffectOfFile(file);
+        entry->attachedObject =
+            effect != nullptr ? std::make_unique<AttachedEffect>(std::move(effect)) : nullptr;
+    }
+    fill(*entry);
+    list.AddKept(entry);
+}
+
 bool EffectFileMatches(const Effect& effect, Creature& target) {
     const std::uint32_t selector = Param2Of(effect);
     const std::int32_t param1 = Param1Of(effect);
@@ -77,23 +129,17 @@ ObjectSpecifier SpecifierOfEffect(const Effect& effect) {
     return record;
 }
 
-NamedValue NamedEntryOf(const ResourceName& name, std::int32_t value, std::unique_ptr<Effect> effect) {
+NamedValue NamedEntryOf(const ResourceName& name, std::int32_t value) {
     NamedValue entry;
     entry.name = MakeEightByteName(name.View());
     entry.value = value;
-    if (effect != nullptr) {
-        entry.attachedObject = std::make_unique<AttachedEffect>(std::move(effect));
-    }
     return entry;
 }
 
-KeyedValue KeyedEntryOf(std::int32_t key, std::int32_t value, std::unique_ptr<Effect> effect) {
+KeyedValue KeyedEntryOf(std::int32_t key, std::int32_t value) {
     KeyedValue entry;
     entry.key = key;
     entry.value = value;
-    if (effect != nullptr) {
-        entry.attachedObject = std::make_unique<AttachedEffect>(std::move(effect));
-    }
     return entry;
 }
 
@@ -131,8 +177,10 @@ namespace {
 // mark. With admitOnce the file's effect passes admission at the first
 // pass (marked in the outer effect). The outer effect is finished when the
 // filter fails, admission refuses, the files nest too deep or the file's
-// effect finished; a missing file leaves it to try again.
-void ApplyFilteredFileEffect(Effect& outer, Creature& target, bool admitOnce) {
+// effect finished; a missing file leaves it to try again. With keptFile the
+// file's effect is kept there between passes (no file read once warm).
+void ApplyFilteredFileEffect(Effect& outer, Creature& target, bool admitOnce,
+                             std::shared_ptr<KeptFileEffect>* keptFile) {
     if (!EffectFileMatches(outer, target)) {
         outer.finished = 1;
         return;
@@ -143,7 +191,15 @@ void ApplyFilteredFileEffect(Effect& outer, Creature& target, bool admitOnce) {
         outer.finished = 1;
         return;
     }
-    std::unique_ptr<Effect> fileEffect = EffectOfFile(outer.body.ReadName(B::Resource));
+    const ResourceName fileName = outer.body.ReadName(B::Resource);
+    std::unique_ptr<Effect> ownEffect;
+    Effect* fileEffect = nullptr;
+    if (keptFile != nullptr) {
+        fileEffect = FreshEffectOfFile(*keptFile, fileName);
+    } else {
+        ownEffect = EffectOfFile(fileName);
+        fileEffect = ownEffect.get();
+    }
     if (fileEffect == nullptr) {
         return;
     }
@@ -177,12 +233,12 @@ void ApplyFilteredFileEffect(Effect& outer, Creature& target, bool admitOnce) {
 }  // namespace
 
 int EffectKind177::Apply(Creature& target) {
-    ApplyFilteredFileEffect(*this, target, true);
+    ApplyFilteredFileEffect(*this, target, true, &kept.entry);
     return 1;
 }
 
 int EffectKindFilteredEffectFile::Apply(Creature& target) {
-    ApplyFilteredFileEffect(*this, target, false);
+    ApplyFilteredFileEffect(*this, target, false, nullptr);
     return 1;
 }
 
@@ -211,27 +267,35 @@ int EffectKind179::Apply(Creature& target) {
 int EffectKind180::Apply(Creature& target) {
     NamedValueList& list =
         Param2Of(*this) == 0 ? target.currentStats.namedValuesA : target.currentStats.namedValuesB;
-    Append(list, NamedEntryOf(body.ReadName(B::Resource), Param1Of(*this), nullptr));
+    Append(list, NamedEntryOf(body.ReadName(B::Resource), Param1Of(*this)));
     return 1;
 }
 
 int EffectKind181::Apply(Creature& target) {
     const std::uint32_t key = Param2Of(*this);
     KeyedValueList& list = key == 0 ? target.currentStats.keyedValuesA : target.currentStats.keyedValuesB;
-    Append(list, KeyedEntryOf(static_cast<std::int32_t>(key), Param1Of(*this), nullptr));
+    Append(list, KeyedEntryOf(static_cast<std::int32_t>(key), Param1Of(*this)));
     return 1;
 }
 
 int EffectKind182::Apply(Creature& target) {
-    Append(target.currentStats.namedValuesC,
-           NamedEntryOf(body.ReadName(B::Resource), -1, EffectOfFile(body.ReadName(B::Resource2))));
+    const EightByteName name = MakeEightByteName(body.ReadName(B::Resource).View());
+    AddEntryWithFileEffect(kept.entry, target.currentStats.namedValuesC, body.ReadName(B::Resource2),
+                           [&name](NamedValue& entry) {
+                               entry.name = name;
+                               entry.value = -1;
+                           });
     return 1;
 }
 
 int EffectKind183::Apply(Creature& target) {
-    Append(target.currentStats.keyedValuesC,
-           KeyedEntryOf(static_cast<std::int32_t>(Param2Of(*this)), Param1Of(*this),
-                        EffectOfFile(body.ReadName(B::Resource))));
+    const auto key = static_cast<std::int32_t>(Param2Of(*this));
+    const std::int32_t value = Param1Of(*this);
+    AddEntryWithFileEffect(kept.entry, target.currentStats.keyedValuesC, body.ReadName(B::Resource),
+                           [key, value](KeyedValue& entry) {
+                               entry.key = key;
+                               entry.value = value;
+                           });
     return 1;
 }
 

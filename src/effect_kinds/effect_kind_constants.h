@@ -660,5 +660,11 @@ inline constexpr std::array<std::string_view, 3> OtherSingleLightNames = {"LIGHT
 inline constexpr std::string_view VisualEffectName = "LIGHTVFX";
 }  // namespace Light
 // ---- End of the kinds of 256 to 297.
+// ---- The casting block's texts: shown by the screen of the record of a
+// character while it is the active screen, for the first and the second
+// casting type.
+inline constexpr std::int32_t CastingType0ScreenText = 8856;
+inline constexpr std::int32_t CastingType1ScreenText = 8887;
+// ---- End of the casting block's texts.
 
 }  // namespace wf::EffectKindConstants

@@ -36,6 +36,15 @@ constexpr std::array<std::uint16_t, 3> Code20SkillOffsets = {58, 56, 116};
 // The class codes whose classes include the skill class.
 constexpr std::array<std::uint8_t, 5> SkillClassCodes = {4, 9, 10, 13, 15};
 constexpr std::uint8_t Code20 = 20;
+// The class codes whose rating comes from the level alone, and the derived
+// skills they set.
+constexpr std::uint8_t Code5 = 5;
+constexpr std::array<std::uint8_t, 2> RatingBCodes = {12, 18};
+constexpr std::uint8_t RatingBComponent = 12;
+constexpr std::uint16_t HitThresholdOffset = 16;
+constexpr std::uint16_t PercentRating1Offset = 52;
+constexpr std::uint16_t PercentRating3Offset = 56;
+constexpr std::uint16_t PercentRating5Offset = 60;
 constexpr std::array<std::string_view, 5> SaveKeys = {SavingThrowKey1, SavingThrowKey2, SavingThrowKey3,
                                                       SavingThrowKey4, SavingThrowKey5};
 constexpr std::array<std::int16_t CreatureScalarBlock::*, 5> SaveFields = {
@@ -54,10 +63,16 @@ std::uint8_t ScoreOf(const Creature& creature) {
     return static_cast<std::uint8_t>(creature.record.scores[4] & 0xFF);
 }
 
-// The base-record byte that seeds a derived field.
+// The base-record byte that seeds a derived field (with its sign where the
+// field reads it signed).
 std::int64_t BaseByteOf(const Creature& creature, std::uint16_t derivedOffset) {
     const derived_stats::ScalarField* field = derived_stats::FieldAtOffset(derivedOffset);
-    return field != nullptr ? creature.record[static_cast<std::size_t>(field->source)] : 0;
+    if (field == nullptr) {
+        return 0;
+    }
+    const std::uint8_t byte = creature.record[static_cast<std::size_t>(field->source)];
+    return field->from == derived_stats::From::RecordSignedByte ? std::int64_t{static_cast<std::int8_t>(byte)}
+                                                                : std::int64_t{byte};
 }
 
 struct ClassCodes {
@@ -129,6 +144,24 @@ void TakeSkillPoints(Creature& creature, std::int64_t points) {
             return;
         }
     }
+}
+
+// The skill that class codes 5, 12 and 18 rate by the level alone, against
+// its base byte.
+void SetLevelRating(Creature& target, const World& world, const ClassCodes& codes) {
+    const CreatureDerivedStats& stats = target.currentStats;
+    std::uint8_t rating = 0;
+    std::uint16_t offset = 0;
+    if (codes.code == Code5) {
+        world.ScoreValueA(LevelAsByte(stats.levelFirst), rating);
+        offset = PercentRating5Offset;
+    } else if (std::find(RatingBCodes.begin(), RatingBCodes.end(), codes.code) != RatingBCodes.end()) {
+        world.ScoreValueB(stats.GetClassLevel(codes.code, RatingBComponent), rating);
+        offset = PercentRating3Offset;
+    } else {
+        return;
+    }
+    WriteDerivedField(target.additiveStats, offset, std::int64_t{rating} - BaseByteOf(target, offset));
 }
 
 // Moves the counts of the slot entries that have slots to the counts of the
@@ -236,6 +269,9 @@ int EffectKind216::Apply(Creature& target) {
         return 1;
     }
     if (world != nullptr) {
+        WriteDerivedField(target.additiveStats, HitThresholdOffset,
+                          std::int64_t{world->BestClassLevelLookup(identity, stats)} -
+                              BaseByteOf(target, HitThresholdOffset));
         AdjustSlots(stats.sevenLevelSlots, [&](std::int32_t level) {
             std::int32_t bonus = 0;
             const std::int32_t count = world->SevenLevelCount(identity, stats, level, bonus);
@@ -244,6 +280,9 @@ int EffectKind216::Apply(Creature& target) {
         const std::uint32_t kit = target.GetKitBits();
         AdjustSlots(stats.nineLevelSlots,
                     [&](std::int32_t level) { return world->NineLevelCount(identity, stats, kit, level); });
+        WriteDerivedField(target.additiveStats, PercentRating1Offset,
+                          BaseByteOf(target, PercentRating1Offset) - world->BestClassBonus(identity, stats));
+        SetLevelRating(target, *world, codes);
     }
     const std::uint8_t skillLevelAfter =
         codes.code == Code20 ? 0 : stats.GetClassLevel(codes.code, C::SkillClass);

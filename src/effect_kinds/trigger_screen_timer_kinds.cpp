@@ -70,7 +70,20 @@ int EffectKind231::Apply(Creature& target) {
 }
 
 int EffectKind232::Apply(Creature& target) {
-    auto entry = std::make_unique<TriggeredEffectEntry>();
+    // The entries are built once and handed again at every pass; one that
+    // the list of a block not rebuilt since still holds stays with it.
+    if (kept.entry == nullptr) {
+        kept.entry = std::make_shared<KeptTriggeredEntry>();
+    }
+    std::shared_ptr<TriggeredEffectEntry>& entry = kept.entry->entry;
+    if (entry == nullptr || entry.use_count() > 1) {
+        entry = std::make_shared<TriggeredEffectEntry>();
+        entry->effect = Clone();
+        if (entry->effect == nullptr) {
+            entry.reset();
+            return 1;
+        }
+    }
     entry->spell1 = body.ReadName(B::Resource);
     entry->spell2 = body.ReadName(B::Resource2);
     entry->spell3 = body.ReadName(B::Resource3);
@@ -81,22 +94,21 @@ int EffectKind232::Apply(Creature& target) {
         entry->trigger.GetObject()->SetIdentifiers({row.identifier, 0, 0, 0, 0});
     }
     const std::uint32_t targetRow = static_cast<std::uint32_t>(Param1Of(*this));
+    entry->target = ObjectSpecifier();
     if (targetRow < TargetIdentifiers.size()) {
         entry->target.SetIdentifiers({TargetIdentifiers[targetRow], 0, 0, 0, 0});
     }
+    entry->flags = 0;
     if (body.Read<std::int32_t>(B::KindValues) != 0) {
         entry->flags |= TriggeredEffectEntry::OneShotFlag;
         AddPortraitIcon(target, C::Icon::TriggeredEffect);
     }
-    entry->effect = Clone();
-    if (entry->effect == nullptr) {
-        return 1;
-    }
     entry->effect->CopyFrom(*this);
     entry->triggerTextRef = TextIdOfRow(&World::RulesTable046, triggerRow);
     entry->targetTextRef = TextIdOfRow(&World::RulesTable047, targetRow);
-    target.currentStats.triggeredEffectsA.AddTail(std::move(entry));
-    AddSpellNameBlock(*this, target);
+    entry->lastFiredTime = 0;
+    target.currentStats.triggeredEffectsA.AddKept(entry);
+    AddSpellNameBlock(*this, target, &kept.entry->spellName);
     return 1;
 }
 

@@ -90,9 +90,24 @@ std::vector<const TriggeredEffectEntry*> TriggeredEffectList::GetEntries() const
     return entries;
 }
 
+void TriggeredEffectList::Append(std::shared_ptr<TriggeredEffectEntry> entry) {
+    if (spare_.empty()) {
+        nodes_.push_back(Node{std::move(entry), false});
+        return;
+    }
+    nodes_.splice(nodes_.end(), spare_, spare_.begin());
+    nodes_.back() = Node{std::move(entry), false};
+}
+
 void TriggeredEffectList::AddTail(std::unique_ptr<TriggeredEffectEntry> entry) {
     if (entry != nullptr) {
-        nodes_.push_back(Node{std::move(entry), false});
+        Append(std::move(entry));
+    }
+}
+
+void TriggeredEffectList::AddKept(const std::shared_ptr<TriggeredEffectEntry>& entry) {
+    if (entry != nullptr) {
+        Append(entry);
     }
 }
 
@@ -104,6 +119,9 @@ TriggeredEffectEntry& TriggeredEffectList::AddTailReused() {
     nodes_.splice(nodes_.end(), spare_, spare_.begin());
     Node& node = nodes_.back();
     node.gone = false;
+    if (node.entry == nullptr) {
+        node.entry = std::make_shared<TriggeredEffectEntry>();
+    }
     TriggeredEffectEntry& entry = *node.entry;
     entry.trigger = ScriptTrigger(NewEntryTriggerId, 0);
     entry.spell1 = ResourceName();
@@ -127,7 +145,15 @@ void TriggeredEffectList::DeleteAll() {
         }
         return;
     }
-    // The nodes go aside for AddTailReused, up to the most kept.
+    // The nodes go aside for the next entries, up to the most kept. An entry
+    // only this list holds stays in its node for AddTailReused; one that its
+    // maker keeps (AddKept) is left to the maker.
+    for (Node& node : nodes_) {
+        if (node.entry != nullptr && node.entry.use_count() > 1) {
+            node.entry.reset();
+        }
+        node.gone = false;
+    }
     while (!nodes_.empty() && spare_.size() < MostSpareNodes) {
         spare_.splice(spare_.end(), nodes_, nodes_.begin());
     }
@@ -141,7 +167,7 @@ void TriggeredEffectList::CopyFrom(const TriggeredEffectList& source) {
     DeleteAll();
     for (const Node& node : source.nodes_) {
         if (!node.gone) {
-            nodes_.push_back(Node{std::make_unique<TriggeredEffectEntry>(*node.entry), false});
+            Append(std::make_shared<TriggeredEffectEntry>(*node.entry));
         }
     }
 }

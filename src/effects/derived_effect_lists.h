@@ -85,16 +85,24 @@ public:
     // object kept for CopyFrom, nothing allocated) or a new one. For the
     // kinds that make their entry anew at every pass.
     TriggeredEffectEntry& AddTailReused();
+    // An entry its maker keeps and hands again at every pass; the list
+    // shares it until DeleteAll.
+    void AddKept(const std::shared_ptr<TriggeredEffectEntry>& entry);
+    // Outside a walk DeleteAll keeps the nodes for the next entries, so that
+    // refilling the list allocates nothing.
     void DeleteAll();
     void CopyFrom(const TriggeredEffectList& source);
 
 private:
     struct Node {
-        std::unique_ptr<TriggeredEffectEntry> entry;
+        std::shared_ptr<TriggeredEffectEntry> entry;
         // Set when the entry was consumed or deleted during a walk.
         bool gone = false;
     };
     using NodeList = std::list<Node>;
+
+    // Appends a node for the entry, one of the spare nodes when there is one.
+    void Append(std::shared_ptr<TriggeredEffectEntry> entry);
 
     std::size_t LiveCount() const;
     // Casts the entry's spells at its resolved target (held for reading
@@ -107,7 +115,8 @@ private:
 
     NodeList nodes_;
     int walkDepth_ = 0;
-    // The nodes DeleteAll kept aside for AddTailReused, at most MostSpareNodes.
+    // The nodes DeleteAll kept aside for the next entries, at most
+    // MostSpareNodes.
     static constexpr std::size_t MostSpareNodes = 16;
     NodeList spare_;
 };

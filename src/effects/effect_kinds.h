@@ -101,6 +101,48 @@ template <>
 struct EffectKindKeptRecord<256> {
     using Type = NamedEntry;
 };
+// ---- The kinds that read an effect file at every pass keep what the file
+// gave them with the file's name, so that a warm pass reads no file: 177
+// the file's effect and the copy it applies, 182 and 183 their list entry
+// with the file's effect attached. A clone starts without it.
+struct NamedValue;
+struct KeyedValue;
+struct KeptFileEffect {
+    ResourceName fileName;
+    // The effect as the file gives it, and the one a pass applies, made
+    // afresh from it at every pass.
+    std::unique_ptr<Effect> fromFile;
+    std::unique_ptr<Effect> applied;
+};
+template <typename Entry>
+struct KeptFileEntry {
+    ResourceName fileName;
+    std::shared_ptr<Entry> entry;
+};
+template <>
+struct EffectKindKeptRecord<177> {
+    using Type = KeptFileEffect;
+};
+template <>
+struct EffectKindKeptRecord<182> {
+    using Type = KeptFileEntry<NamedValue>;
+};
+template <>
+struct EffectKindKeptRecord<183> {
+    using Type = KeptFileEntry<KeyedValue>;
+};
+// 232 keeps its trigger entry (with its copy of the arming effect) and the
+// spell's name entry.
+struct TriggeredEffectEntry;
+struct KeptTriggeredEntry {
+    std::shared_ptr<TriggeredEffectEntry> entry;
+    std::shared_ptr<NamedEntry> spellName;
+};
+template <>
+struct EffectKindKeptRecord<232> {
+    using Type = KeptTriggeredEntry;
+};
+// ---- End of the effect-file kinds' kept records.
 template <typename Record>
 struct EffectKindKeptEntry {
     std::shared_ptr<Record> entry;

@@ -77,6 +77,10 @@ public:
     void EndLevelUp() { levelUpBusy.store(false); }
     [[nodiscard]] bool IsBusy() const { return levelUpBusy.load(); }
     std::atomic<bool> levelUpBusy{false};
+    // ---- The text the screen shows next, -1 none: set by the casting
+    // block on the tick thread, taken by the drawing.
+    std::atomic<std::int32_t> pendingTextId{-1};
+    // ---- End of the pending text.
 };
 
 // 6: character creation; its creature, and the finish button (1) that

@@ -2,7 +2,6 @@
 // level-table values combined over the classes (lowest counts), the per-step
 // counts of the class families, and the level value of class 4.
 #include <algorithm>
-#include <functional>
 
 #include "core/object_access.h"
 #include "creatures/creature.h"
@@ -34,9 +33,10 @@ const TextTable& SavingThrowTableOf(const RulesTables& rules, std::uint8_t compo
     return rules.SavingThrowTable2;
 }
 
-// A value of one component, combined over the classes of the creature.
-using ComponentValue = std::function<std::int32_t(std::uint8_t classCode, std::uint8_t component)>;
-
+// A value of one component (value(class code, component)), combined over
+// the classes of the creature. A template rather than a function object, so
+// that a query allocates nothing.
+template <typename ComponentValue>
 std::int32_t CombineOverClasses(const ObjectSpecifier& creature, const ComponentValue& value) {
     const std::uint8_t classCode = creature.GetClass();
     const rules::ClassPair pair = rules::GetClassPair(creature);

@@ -7,6 +7,7 @@
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_feedback.h"
+#include "game_screens/numbered_screens.h"
 #include "life_kinds_fixture.h"
 #include "support/ability_tables.h"
 #include "support/fixed_random.h"
@@ -16,6 +17,7 @@ namespace wf::test {
 namespace {
 
 namespace C = EffectKindConstants::CreatureChangeKinds;
+namespace E = EffectKindConstants;
 constexpr std::uint32_t T1 = EffectTiming::Held;
 constexpr std::uint32_t T2 = EffectTiming::Equipped;
 
@@ -81,6 +83,40 @@ TEST_F(LifeKindsTest, CastingBlockNamesItsList) {
     EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::CastingTypeLists[0])));
 }
 
+// The first pass of a casting block on a party member of a casting class
+// tells the party and, while the record screen is the active screen, gives
+// it the text of the type; later passes and other types tell nothing.
+TEST_F(LifeKindsTest, CastingBlockGivesTheActiveRecordScreenItsText) {
+    app.furtherScreens[CharacterRecordScreen::ObjectSlot] = std::make_unique<CharacterRecordScreen>(&app);
+    auto* screen = dynamic_cast<CharacterRecordScreen*>(app.GetScreenObject5());
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* name;
+        std::uint8_t classCode;
+        std::uint32_t type;
+        bool recordScreenActive;
+        std::int32_t text;
+    };
+    for (const Case& c :
+         {Case{"FirstTypeArcanist", 1, 0, true, E::CastingType0ScreenText},
+          Case{"SecondTypePriest", 8, 1, true, E::CastingType1ScreenText},
+          Case{"AnotherScreenActive", 1, 0, false, -1}, Case{"NotOfTheTypesClasses", 2, 0, true, -1},
+          Case{"ThirdTypeTellsNothing", 1, 2, true, -1}}) {
+        SCOPED_TRACE(c.name);
+        screen->pendingTextId.store(-1);
+        app.activeScreen = c.recordScreenActive ? static_cast<Screen*>(screen) : nullptr;
+        Creature& target = SeatMember({160, 120});
+        target.secondStoredSpecifier.classCode = c.classCode;
+        Give(target, EffectBodyBuilder(145).Param2(c.type).Timing(T2).Make());
+        RunEffectPass(target, false);
+        EXPECT_EQ(screen->pendingTextId.load(), c.text);
+        screen->pendingTextId.store(-1);
+        RunEffectPass(target, false);
+        EXPECT_EQ(screen->pendingTextId.load(), -1);
+    }
+    app.activeScreen = nullptr;
+}
+
 TEST_F(LifeKindsTest, EndingKindsEnd) {
     Creature& target = Living(10, 20);
     for (const std::uint16_t opcode : {std::uint16_t{149}, std::uint16_t{150}, std::uint16_t{152}}) {
@@ -140,6 +176,7 @@ struct LearnCase {
     std::uint32_t random;  // the roll is random x 100 >> 15
     std::uint16_t kitLow;
     std::uint8_t allegiance;
+    std::int32_t difficultyModifier;  // below 0 the roll is 1
     bool learned;
     bool rewarded;
 };
@@ -161,6 +198,7 @@ TEST_P(LearnTable, ByChance) {
     target.alternativeStats.stat38 = 12;
     target.kitLow = c.kitLow;
     target.identity.allegiance = c.allegiance;
+    world.difficultyModifier = c.difficultyModifier;
     FixedRandom random({c.random});
     Give(target, EffectBodyBuilder(147).Timing(T1).Resource("LEARNME").Make());
     RunEffectPass(target, false);
@@ -175,11 +213,13 @@ TEST_P(LearnTable, ByChance) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, LearnTable, ::testing::Values(
-    LearnCase{"RollOfFortySucceeds", 13108, 0x4000, 2, true, true},
-    LearnCase{"RollOfFortyOneFails", 13435, 0x4000, 2, false, false},
-    LearnCase{"OwnSchoolAddsFifteen", 18023, 0x0080, 2, true, true},
-    LearnCase{"OtherSchoolTakesFifteen", 9831, 0x0040, 2, false, false},
-    LearnCase{"NoRewardOutsideTheParty", 0, 0x4000, 128, true, false}
+    LearnCase{"RollOfFortySucceeds", 13108, 0x4000, 2, 0, true, true},
+    LearnCase{"RollOfFortyOneFails", 13435, 0x4000, 2, 0, false, false},
+    LearnCase{"OwnSchoolAddsFifteen", 18023, 0x0080, 2, 0, true, true},
+    LearnCase{"OtherSchoolTakesFifteen", 9831, 0x0040, 2, 0, false, false},
+    LearnCase{"NoRewardOutsideTheParty", 0, 0x4000, 128, 0, true, false},
+    LearnCase{"EasyDifficultyRollsOne", 32767, 0x4000, 2, -25, true, true},
+    LearnCase{"HardDifficultyRollsAsUsual", 32767, 0x4000, 2, 50, false, false}
 ), [](const ::testing::TestParamInfo<LearnCase>& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -16,6 +16,7 @@
 #include "game_screens/numbered_screens.h"
 #include "resource_kinds_fixture.h"
 #include "support/item_spell_builders.h"
+#include "support/level_loss_tables.h"
 #include "support/search_bitmap_builder.h"
 
 namespace wf::test {
@@ -139,7 +140,7 @@ TEST_F(StatKindsTest, VisualEffectByPlacement) {
 }
 
 // ---- 216 and 224: the level loss and its cure.
-class LevelLossTest : public StatKindsTest {
+class LevelLossTest : public ResourceKindsTest {
 protected:
     LevelLossTest() {
         ObjectSpecifier identity = *target_->GetIdentity();
@@ -290,6 +291,50 @@ TEST_F(LevelLossTest, SkillPointsOnePerSkillPerSweep) {
             EXPECT_EQ(ReadDerivedField(target_->additiveStats, Skills[skill]), -c.lost[skill])
                 << Skills[skill];
         }
+    }
+}
+
+// The lowered levels' hit threshold and first rating against their base
+// bytes, and the level ratings of class codes 5, 12 and 18; other class
+// codes keep those two skills.
+TEST_F(LevelLossTest, ThresholdAndRatingsOfTheLoweredLevels) {
+    LevelLossTableValues tables;
+    tables.classKeys = {"WARRIOR", "MINSTREL", "STRIDER", "PRIEST"};
+    tables.hitThresholdByLevel = {19, 18, 17, 16, 15};
+    tables.ratingPerLevel = 3;
+    tables.ratingAByLevel = {10, 20, 300, 40, 50};
+    tables.ratingBByLevel = {11, 21, 31, 41, 51};
+    WriteLevelLossTables(folder_, tables);
+    Refresh();
+    LoadLevelLossTables(GetWorld());
+    struct Case {
+        std::uint8_t classCode;
+        std::int64_t percentRating3;
+        std::int64_t percentRating5;
+    };
+    // At level 3: rating A 300 is read as its low byte, 44.
+    for (const Case& c : {Case{2, 0, 0}, Case{5, 0, 44 - 4}, Case{12, 31 - 6, 0}, Case{18, 31 - 6, 0}}) {
+        SCOPED_TRACE(int{c.classCode});
+        ObjectSpecifier identity = *target_->GetIdentity();
+        identity.classCode = c.classCode;
+        target_->SetIdentity(identity, 1, 1);
+        target_->classOriginFlags = 0;
+        target_->additiveStats.Reset();
+        WriteSourceOf(*target_, D::HitThreshold, -3);
+        WriteSourceOf(*target_, C::DerivedOffset::PercentRating1, 30);
+        WriteSourceOf(*target_, 56, 6);
+        WriteSourceOf(*target_, 60, 4);
+        CreatureDerivedStats& stats = target_->currentStats;
+        stats.levelFirst = stats.levelSecond = stats.levelThird = 5;
+        std::unique_ptr<Effect> loss = Loss(2, 0, 0);
+        AssertionWatch quiet;
+        loss->Apply(*target_);
+        // The threshold at level 3 less a base of -3 read with its sign.
+        EXPECT_EQ(Bonus(D::HitThreshold), 17 + 3);
+        // Three a level over three levels, taken from the base of 30.
+        EXPECT_EQ(Bonus(C::DerivedOffset::PercentRating1), 30 - 9);
+        EXPECT_EQ(Bonus(56), c.percentRating3);
+        EXPECT_EQ(Bonus(60), c.percentRating5);
     }
 }
 

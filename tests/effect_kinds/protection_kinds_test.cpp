@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/world.h"
 #include "effect_kinds/effect_kind_constants.h"
+#include "effects/derived_effect_lists.h"
 #include "effects/effect_list.h"
 #include "effects/refused_effect_list.h"
 #include "stat_kinds_fixture.h"
@@ -146,6 +148,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KeptEntryTable, ::testing::Values(
     KeptEntryCase{"NamedSpell", 207, 0, 0, "SPWI102",
                   [](const CreatureDerivedStats& b) { return FirstEntry(b.namedEntriesB); }}),
     [](const ::testing::TestParamInfo<KeptEntryCase>& info) { return std::string(info.param.name); });
+
+// The entries that carry an effect file's effect, and the triggered effect.
+INSTANTIATE_TEST_SUITE_P(EffectCarryingKinds, KeptEntryTable, ::testing::Values(
+    KeptEntryCase{"NamedFileEffect", 182, 0, 0, "NOFILE",
+                  [](const CreatureDerivedStats& b) { return FirstEntry(b.namedValuesC); }},
+    KeptEntryCase{"KeyedFileEffect", 183, 4, 7, "NOFILE",
+                  [](const CreatureDerivedStats& b) { return FirstEntry(b.keyedValuesC); }},
+    KeptEntryCase{"TriggeredEffect", 232, 0, 1, "SPWI101",
+                  [](const CreatureDerivedStats& b) {
+                      const std::vector<const TriggeredEffectEntry*> entries = b.triggeredEffectsA.GetEntries();
+                      return std::make_pair(entries.empty() ? nullptr : static_cast<const void*>(entries.front()),
+                                            entries.size());
+                  }}),
+    [](const ::testing::TestParamInfo<KeptEntryCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST_F(StatKindsTest, MoveAreaNoticeAndFamiliar) {
@@ -280,6 +296,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, AdmissionTable, ::testing::Values(
     AdmissionCase{"NotImmuneToAnotherParam1", 270, 5, 0, 139, 3, 0, true, true, -1, -1},
     AdmissionCase{"ImmuneToANamedVisual", 293, 0, 0, 215, 3, 0, true, false, -1, -1, "SPELLA"},
     AdmissionCase{"NotImmuneToAnotherVisual", 293, 0, 0, 215, 3, 0, true, true, -1, -1, "SPELLB"}
+), [](const ::testing::TestParamInfo<AdmissionCase>& info) { return std::string(info.param.name); });
+
+// The block counts: by the group key or the second group key, absorbed
+// with the text, or sent back by the counts of opcodes 227 and 228; the
+// target's own effects pass the members of the first stage only.
+INSTANTIATE_TEST_SUITE_P(BlockCountRows, AdmissionTable, ::testing::Values(
+    AdmissionCase{"BlockCountOfAGroup", 223, 2, 5, 12, 3, 0, false, false, 1, 4742},
+    AdmissionCase{"BlockCountOfAnotherGroupPasses", 223, 2, 9, 12, 3, 0, false, true, 0, -1},
+    AdmissionCase{"BlockCountOfAGroupSparesTheTargetsOwn", 223, 2, 5, 12, 3, 0, true, true, 0, -1},
+    AdmissionCase{"BlockCountOfASecondGroup", 226, 2, 6, 12, 3, 0, false, false, 1, 4742},
+    AdmissionCase{"BlockCountOfASecondGroupHoldsTheTargetsOwn", 226, 2, 6, 12, 3, 0, true, false, 1, 4742},
+    AdmissionCase{"ReturningCountOfAGroup", 227, 2, 5, 12, 3, 0, false, false, 0, -1},
+    AdmissionCase{"ReturningCountOfASecondGroup", 228, 2, 6, 12, 3, 0, false, false, 0, -1}
 ), [](const ::testing::TestParamInfo<AdmissionCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
