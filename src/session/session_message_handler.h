@@ -221,6 +221,13 @@ public:
     std::uint8_t OnLoadProgress(std::int32_t sender, Packet packet);
     // The number of signals in the ring.
     std::size_t GetSyncSignalCount() const;
+    // ---- The sync ring's share: each player slot may hold at most this many
+    // of the ring's entries, so one sender cannot crowd out the others'
+    // signals; six shares make up the ring's capacity.
+    static constexpr std::size_t SyncRingSharePerSender = SyncRingCapacity / 6;
+    // The signals of the slot waiting in the ring.
+    std::size_t CountSyncSignalsOf(std::int32_t slot) const;
+    // ---- End of the sync ring's share.
 
     // ---- Exclusive token ("D").
     std::uint8_t RequestExclusiveToken(std::uint8_t requestByte);
