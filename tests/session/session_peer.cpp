@@ -13,8 +13,12 @@
 // Steps:
 //   join    every player is in the session, as each peer's settings see it
 //   chat    each peer sends a chat line and takes one from each of the others
+//   pause   the host gives every client the pause right, the client in slot
+//           1 asks for a pause, and every peer's game screen ends paused
 //   travel  the closing handshake of a travel: every client reports its
 //           arrival, the host lets them all go on
+//   log     the client in slot 1 adds a log entry, which shows on every
+//           peer once the host has sent it back: one entry on each
 //   leave   a client leaves; the host waits until every client has left
 #include <atomic>
 #include <chrono>
@@ -34,6 +38,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/network_session_transport.h"
+#include "game_screens/game_screen.h"
 #include "party/session_transition.h"
 #include "session/session_message_handler.h"
 #include "support/test_application.h"
@@ -44,6 +49,9 @@ namespace {
 constexpr int BadArguments = 1;
 constexpr int StepFailed = 2;
 constexpr int PumpStepMs = 5;
+// The log entry the log step adds: a text id and a section.
+constexpr std::int32_t LogTextId = 500;
+constexpr std::int32_t LogSection = 2;
 
 struct PeerOptions {
     bool host = false;
@@ -100,12 +108,15 @@ public:
     explicit Peer(const PeerOptions& options) : options_(options) {
         app_ = std::make_unique<Application>(HeadlessOptions());
         app_->world = std::make_unique<World>();
+        app_->gameScreen = std::make_unique<GameScreen>(app_.get(), 16);
+        app_->activeScreen = app_->gameScreen.get();
         app_->sessionMessageHandler.syncTimeoutSeconds = static_cast<std::uint32_t>(options.stepSeconds);
         theApp = app_.get();
         SetActiveResourceManager(&app_->resourceManager);
     }
     ~Peer() {
         StopNetworkThread();
+        app_->activeScreen = nullptr;
         app_->CloseSession();
         app_.reset();
         theApp = nullptr;
@@ -156,8 +167,14 @@ public:
         if (step == "chat") {
             return Chat();
         }
+        if (step == "pause") {
+            return Pause();
+        }
         if (step == "travel") {
             return Travel();
+        }
+        if (step == "log") {
+            return Log();
         }
         if (step == "leave") {
             return Leave();
@@ -220,6 +237,39 @@ private:
         // Our own line and one from each of the others (who may have sent
         // theirs before ours).
         return Until("chat", [&] { return handler.chatLog.linesAdded >= options_.players; });
+    }
+
+    int LocalSlot() const { return transport_->GetPlayerSlot(transport_->GetLocalHandle()); }
+
+    bool Pause() {
+        constexpr auto PauseRight = static_cast<std::int32_t>(PermissionKind::Pause);
+        SessionSettings& settings = app_->world->sessionSettings;
+        if (options_.host) {
+            for (int slot = 1; slot < options_.players; ++slot) {
+                settings.SetPermission(slot, PauseRight, 1, 1);
+            }
+        } else if (LocalSlot() == 1) {
+            if (!Until("pause", [&] { return settings.GetPermission(1, PauseRight) == 1; })) {
+                return false;
+            }
+            if (app_->sessionMessageHandler.RequestPause(GameScreen::PlayerPauseKind, 1) != 1) {
+                return Fail("pause", "the request was not sent");
+            }
+        }
+        return Until("pause", [&] { return app_->gameScreen->pauseByte == 1; });
+    }
+
+    bool Log() {
+        SectionedLog& log = app_->world->log;
+        if (!options_.host && LocalSlot() == 1 && !log.Add(LogTextId, LogSection, 0, 0)) {
+            return Fail("log", "the entry was not asked for");
+        }
+        if (!Until("log", [&] { return !log.GetSection(LogSection).empty(); })) {
+            return false;
+        }
+        const auto& entries = log.GetSection(LogSection);
+        return (entries.size() == 1 && entries[0].textId == LogTextId) ||
+               Fail("log", "not the one entry asked for");
     }
 
     bool Travel() {
