@@ -161,25 +161,12 @@ public:
     }
 
     bool Run(const std::string& step) {
-        if (step == "join") {
-            return Join();
-        }
-        if (step == "chat") {
-            return Chat();
-        }
-        if (step == "pause") {
-            return Pause();
-        }
-        if (step == "travel") {
-            return Travel();
-        }
-        if (step == "log") {
-            return Log();
-        }
-        if (step == "leave") {
-            return Leave();
-        }
-        return Fail(step, "no such step");
+        static const std::map<std::string, bool (Peer::*)()> steps{
+            {"join", &Peer::Join},     {"chat", &Peer::Chat}, {"pause", &Peer::Pause},
+            {"travel", &Peer::Travel}, {"log", &Peer::Log},   {"leave", &Peer::Leave},
+        };
+        const auto found = steps.find(step);
+        return found != steps.end() ? (this->*found->second)() : Fail(step, "no such step");
     }
 
 private:
