@@ -44,6 +44,19 @@ void LoopbackNetwork::SetInboxLimit(std::size_t limit) {
     inboxLimit_ = limit;
 }
 
+void LoopbackNetwork::SetLink(std::shared_ptr<LoopbackLink> link) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    link_ = std::move(link);
+}
+
+void LoopbackNetwork::DeliverCarried(std::int32_t to, ReceivedPacket packet) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    Player* player = FindLocked(to);
+    if (player != nullptr && player->open) {
+        player->inbox.push_back(std::move(packet));
+    }
+}
+
 LoopbackNetwork::Player* LoopbackNetwork::FindByNameLocked(std::string_view name) {
     for (Player& player : players_) {
         if (player.open && player.name == name) {
@@ -141,7 +154,11 @@ bool LoopbackSessionTransport::Deliver(std::string_view peerName, ReceivedPacket
             continue;
         }
         if (peerName.empty() || player.name == peerName) {
-            player.inbox.push_back(packet);
+            if (network_->link_ != nullptr) {
+                network_->link_->Carry(handle_, player.handle, packet);
+            } else {
+                player.inbox.push_back(packet);
+            }
             delivered = true;
         }
     }

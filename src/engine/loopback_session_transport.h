@@ -19,6 +19,19 @@
 namespace wf {
 
 class LoopbackSessionTransport;
+class LoopbackNetwork;
+
+// What carries the network's packets between endpoints. Without a link a
+// packet lands in the recipient's inbox at once; a link may hold packets
+// back (a wire with losses and the resends that mend them) and hands each
+// over later with LoopbackNetwork::DeliverCarried, once and in order.
+class LoopbackLink {
+public:
+    virtual ~LoopbackLink() = default;
+    // Takes a packet from one endpoint to another (their handles). Called
+    // under the network's lock: it must not call back into the network.
+    virtual void Carry(std::int32_t from, std::int32_t to, const ReceivedPacket& packet) = 0;
+};
 
 class LoopbackNetwork : public std::enable_shared_from_this<LoopbackNetwork> {
 public:
@@ -38,6 +51,11 @@ public:
     // session (one log line).
     void SetInboxLimit(std::size_t limit);
     static constexpr std::size_t DefaultInboxLimit = 4096;
+    // Sends every packet through the link from now on (null: directly).
+    void SetLink(std::shared_ptr<LoopbackLink> link);
+    // A packet the link carried to the endpoint: into its inbox while it is
+    // open. Never call it under the link's own lock.
+    void DeliverCarried(std::int32_t to, ReceivedPacket packet);
 
 private:
     friend class LoopbackSessionTransport;
@@ -61,6 +79,7 @@ private:
     std::int32_t nextHandle_ = 1;
     bool eventsEnabled_ = false;
     std::size_t inboxLimit_ = DefaultInboxLimit;
+    std::shared_ptr<LoopbackLink> link_;
 };
 
 class LoopbackSessionTransport : public SessionTransport {

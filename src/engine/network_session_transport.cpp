@@ -39,12 +39,20 @@ bool GetU32(const std::vector<std::uint8_t>& in, std::size_t at, std::uint32_t& 
     return true;
 }
 
+// A key's value within [low, high]; a value outside it, or one that is not a
+// number, gives the fallback and one report.
 std::size_t ReadLimit(const platform::SettingsFile& settings, std::string_view key, std::size_t fallback,
                       std::size_t low, std::size_t high) {
     const std::int64_t value = settings.ReadInt(SessionSection, key, static_cast<std::int32_t>(fallback));
-    return value >= static_cast<std::int64_t>(low) && value <= static_cast<std::int64_t>(high)
-               ? static_cast<std::size_t>(value)
-               : fallback;
+    const bool unreadable =
+        !settings.ReadText(SessionSection, key, "").empty() &&
+        settings.ReadInt(SessionSection, key, 0) != settings.ReadInt(SessionSection, key, 1);
+    if (!unreadable && value >= static_cast<std::int64_t>(low) && value <= static_cast<std::int64_t>(high)) {
+        return static_cast<std::size_t>(value);
+    }
+    const std::string what = std::string(key) + " is out of range: the default is used";
+    ReportWarning(__LINE__, __FILE__, "NetworkSessionLimits::FromSettings", what.c_str());
+    return fallback;
 }
 
 bool HasCode(const ReceivedPacket& packet, std::int32_t sender, std::uint8_t major, std::uint8_t minor) {
@@ -68,6 +76,10 @@ NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::Settings
         ReadLimit(settings, "sessionPacketsPerSecond", limits.packetsPerSecond, 16, 1u << 20));
     limits.helloSeconds =
         static_cast<std::uint32_t>(ReadLimit(settings, "sessionHelloSeconds", limits.helloSeconds, 1, 600));
+    limits.net.unackedBytesLimit =
+        ReadLimit(settings, "sessionUnackedBytes", limits.net.unackedBytesLimit, 4096, 256u << 20);
+    limits.net.peerTimeoutMs = static_cast<std::uint32_t>(
+        1000 * ReadLimit(settings, "sessionPeerTimeoutSeconds", limits.net.peerTimeoutMs / 1000, 1, 600));
     return limits;
 }
 
@@ -520,6 +532,13 @@ int NetworkSessionTransport::Poll() {
     platform::NetEvent event;
     while (endpoint_->TakeEvent(event)) {
         HandleEventLocked(event);
+    }
+    for (const platform::NetDrop& drop : endpoint_->TakeDroppedPeers()) {
+        // The endpoint has already given the connection's Disconnected event.
+        WriteDebugLogLine("session: a peer is dropped: %s",
+                          drop.reason == platform::NetDropReason::Unacknowledged
+                              ? "too many bytes left unacknowledged"
+                              : "timed out");
     }
     for (const std::uint32_t connection : endpoint_->TakeOverflowedPeers()) {
         if (host_) {

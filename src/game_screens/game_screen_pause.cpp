@@ -6,7 +6,7 @@
 #include "core/world.h"
 #include "game_screens/game_screen.h"
 #include "session/session_context.h"
-#include "session/session_screen_packets.h"
+#include "session/session_message_handler.h"
 
 namespace wf {
 
@@ -39,7 +39,8 @@ std::int32_t GameScreen::SetPauseState(std::uint8_t pauseKind, std::int32_t /*fr
     AddMessageLineColoured(PausingPlayerName(playerHandle), text, PauseLineColour, PauseLineColour,
                            defaultMessageColour, 0);
     if (session::IsHost()) {
-        static_cast<void>(session::SendPauseState(pauseHold, pauseByte, playerHandle, pauseKind));
+        static_cast<void>(
+            theApp->sessionMessageHandler.SendPauseState(pauseHold, pauseByte, playerHandle, pauseKind));
     }
     return 1;
 }
@@ -54,7 +55,7 @@ void GameScreen::PressPause(std::uint8_t pauseKind) {
     }
     if (session::IsClient()) {
         // The host decides; its "QA" flips the pause here.
-        static_cast<void>(session::RequestPause(pauseKind, pauseByte != 0 ? 0 : 1));
+        static_cast<void>(theApp->sessionMessageHandler.RequestPause(pauseKind, pauseByte != 0 ? 0 : 1));
         return;
     }
     const auto localHandle = static_cast<std::uint32_t>(session::LocalHandle());

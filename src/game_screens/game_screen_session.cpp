@@ -11,7 +11,6 @@
 #include "game_screens/world_map_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
-#include "session/session_screen_packets.h"
 #include "ui/ui_panel.h"
 
 namespace wf {
@@ -107,7 +106,7 @@ void GameScreen::AcceptWorldMapRequest(std::uint32_t playerHandle, std::uint16_t
             active->SwitchTo(*map);
         }
     }
-    static_cast<void>(session::SendWorldMapScreenState(1, playerHandle, value));
+    static_cast<void>(theApp->sessionMessageHandler.SendWorldMapScreenState(1, playerHandle, value));
 }
 
 void GameScreen::RefuseWorldMapRequest(std::uint32_t playerHandle, std::uint16_t /*value*/) {

@@ -8,6 +8,10 @@
 namespace wf::platform {
 namespace {
 
+// The data of every disconnect this endpoint sends: a disconnect that comes
+// with 0 was not announced by the other end, so the library timed it out.
+constexpr enet_uint32 LeaveData = 1;
+
 std::mutex libraryMutex;
 int libraryUsers = 0;
 
@@ -32,13 +36,14 @@ void ReleaseLibrary() {
 struct NetEndpoint::Impl {
     ENetHost* host = nullptr;
     std::unordered_map<std::uint32_t, ENetPeer*> peers;
+    std::unordered_map<std::uint32_t, bool> leaving;  // peers this end disconnects
     std::uint32_t nextPeer = 1;
     bool library = false;
 
     ~Impl() {
         if (host != nullptr) {
             for (auto& [id, peer] : peers) {
-                enet_peer_disconnect_now(peer, 0);
+                enet_peer_disconnect_now(peer, LeaveData);
             }
             enet_host_destroy(host);
         }
@@ -48,6 +53,26 @@ struct NetEndpoint::Impl {
     }
 };
 
+// What a sent packet carries for its free callback.
+struct NetEndpoint::SentPacket {
+    NetEndpoint* endpoint = nullptr;
+    std::uint32_t peer = 0;
+    std::size_t bytes = 0;
+};
+
+namespace {
+
+void ApplyPeerTimeout(ENetPeer* peer, std::uint32_t timeoutMs) {
+    const std::uint32_t minimum = std::min<std::uint32_t>(ENET_PEER_TIMEOUT_MINIMUM, timeoutMs);
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, minimum, timeoutMs);
+}
+
+std::uint32_t IdOf(const ENetPeer* peer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+
+}  // namespace
+
 NetEndpoint::NetEndpoint(std::unique_ptr<Impl> impl, const NetLimits& limits)
     : impl_(std::move(impl)), limits_(limits) {
     impl_->host->maximumPacketSize = limits.maxPacketBytes;
@@ -55,7 +80,11 @@ NetEndpoint::NetEndpoint(std::unique_ptr<Impl> impl, const NetLimits& limits)
     port_ = impl_->host->address.port;
 }
 
-NetEndpoint::~NetEndpoint() = default;
+NetEndpoint::~NetEndpoint() {
+    // The library frees the packets still in flight here, and their
+    // callbacks take the lock and the counts: those must still be there.
+    impl_.reset();
+}
 
 std::unique_ptr<NetEndpoint> NetEndpoint::Listen(std::string_view address, std::uint16_t port,
                                                  std::size_t maxPeers, const NetLimits& limits) {
@@ -98,6 +127,7 @@ std::unique_ptr<NetEndpoint> NetEndpoint::Connect(std::string_view address, std:
     }
     const std::uint32_t id = impl->nextPeer++;
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+    ApplyPeerTimeout(peer, limits.peerTimeoutMs);
     impl->peers.emplace(id, peer);
     return std::unique_ptr<NetEndpoint>(new NetEndpoint(std::move(impl), limits));
 }
@@ -139,6 +169,68 @@ bool NetEndpoint::TakeEvent(NetEvent& event) {
     return true;
 }
 
+std::vector<NetDrop> NetEndpoint::TakeDroppedPeers() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<NetDrop> taken;
+    taken.swap(dropped_);
+    return taken;
+}
+
+std::size_t NetEndpoint::GetUnackedBytes(std::uint32_t peer) const {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    const auto found = unackedPerPeer_.find(peer);
+    return found != unackedPerPeer_.end() ? found->second : 0;
+}
+
+void NetEndpoint::OnPacketFreed(void* packet) {
+    auto* freed = static_cast<ENetPacket*>(packet);
+    auto* sent = static_cast<SentPacket*>(freed->userData);
+    if (sent == nullptr) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(sent->endpoint->mutex_);
+        const auto found = sent->endpoint->unackedPerPeer_.find(sent->peer);
+        if (found != sent->endpoint->unackedPerPeer_.end()) {
+            found->second -= std::min(found->second, sent->bytes);
+        }
+    }
+    freed->userData = nullptr;
+    delete sent;
+}
+
+void NetEndpoint::DropPeersPastTheBound(std::vector<NetEvent>& arrived) {
+    std::vector<std::uint32_t> past;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (const auto& [peer, bytes] : unackedPerPeer_) {
+            if (bytes > limits_.unackedBytesLimit) {
+                past.push_back(peer);
+            }
+        }
+    }
+    for (const std::uint32_t id : past) {
+        const auto found = impl_->peers.find(id);
+        const bool connected = found != impl_->peers.end();
+        if (connected) {
+            // Frees the peer's packets: their callbacks take the lock.
+            found->second->data = nullptr;
+            enet_peer_disconnect_now(found->second, LeaveData);
+            impl_->peers.erase(found);
+            impl_->leaving.erase(id);
+            NetEvent left;
+            left.kind = NetEventKind::Disconnected;
+            left.peer = id;
+            arrived.push_back(std::move(left));
+        }
+        const std::lock_guard<std::mutex> hold(mutex_);
+        unackedPerPeer_.erase(id);
+        if (connected) {
+            dropped_.push_back({id, NetDropReason::Unacknowledged});
+        }
+    }
+}
+
 std::vector<std::uint32_t> NetEndpoint::TakeOverflowedPeers() {
     const std::lock_guard<std::mutex> hold(mutex_);
     std::vector<std::uint32_t> taken;
@@ -160,7 +252,8 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
     for (Command& command : commands) {
         if (command.kind == Command::Kind::DisconnectAll) {
             for (auto& [id, peer] : impl_->peers) {
-                enet_peer_disconnect_later(peer, 0);
+                impl_->leaving[id] = true;
+                enet_peer_disconnect_later(peer, LeaveData);
             }
             continue;
         }
@@ -169,12 +262,24 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
             continue;
         }
         if (command.kind == Command::Kind::Disconnect) {
-            enet_peer_disconnect_later(found->second, 0);
+            impl_->leaving[command.peer] = true;
+            enet_peer_disconnect_later(found->second, LeaveData);
             continue;
         }
         ENetPacket* packet =
             enet_packet_create(command.bytes.data(), command.bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (packet != nullptr && enet_peer_send(found->second, 0, packet) != 0) {
+        if (packet == nullptr) {
+            continue;
+        }
+        // Counted until the library frees the packet, which for a reliable
+        // packet is once the peer acknowledged it (or the peer is gone).
+        packet->userData = new SentPacket{this, command.peer, packet->dataLength};
+        packet->freeCallback = [](ENetPacket* freed) { OnPacketFreed(freed); };
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            unackedPerPeer_[command.peer] += packet->dataLength;
+        }
+        if (enet_peer_send(found->second, 0, packet) != 0) {
             enet_packet_destroy(packet);
         }
     }
@@ -186,12 +291,12 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
         NetEvent taken;
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
-                std::uint32_t id =
-                    static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+                std::uint32_t id = IdOf(event.peer);
                 if (id == 0) {
                     id = impl_->nextPeer++;
                     event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
                 }
+                ApplyPeerTimeout(event.peer, limits_.peerTimeoutMs);
                 impl_->peers[id] = event.peer;
                 taken.kind = NetEventKind::Connected;
                 taken.peer = id;
@@ -200,22 +305,33 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
             }
             case ENET_EVENT_TYPE_RECEIVE:
                 taken.kind = NetEventKind::Received;
-                taken.peer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+                taken.peer = IdOf(event.peer);
                 taken.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
                 enet_packet_destroy(event.packet);
                 arrived.push_back(std::move(taken));
                 break;
-            case ENET_EVENT_TYPE_DISCONNECT:
+            case ENET_EVENT_TYPE_DISCONNECT: {
                 taken.kind = NetEventKind::Disconnected;
-                taken.peer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+                taken.peer = IdOf(event.peer);
+                const bool ours = impl_->leaving.erase(taken.peer) != 0;
+                const bool announced = ours || event.data == LeaveData;
                 impl_->peers.erase(taken.peer);
                 event.peer->data = nullptr;
+                {
+                    const std::lock_guard<std::mutex> hold(mutex_);
+                    unackedPerPeer_.erase(taken.peer);
+                    if (!announced && taken.peer != 0) {
+                        dropped_.push_back({taken.peer, NetDropReason::TimedOut});
+                    }
+                }
                 arrived.push_back(std::move(taken));
                 break;
+            }
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
     }
+    DropPeersPastTheBound(arrived);
     enet_host_flush(impl_->host);
     if (!arrived.empty()) {
         const std::lock_guard<std::mutex> hold(mutex_);

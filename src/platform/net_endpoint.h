@@ -7,6 +7,11 @@
 // library; call it from one thread (the network thread). Send, Disconnect and
 // TakeEvent only queue or take under the endpoint's lock, a leaf lock, so the
 // game thread never waits for the network.
+//
+// Every reliable byte sent stays counted for its peer until the peer has
+// acknowledged it (the library frees the packet then). A peer whose
+// unacknowledged bytes pass the bound, or that the library times out, is
+// dropped: it gets a Disconnected event and TakeDroppedPeers names it once.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,9 +27,19 @@ namespace wf::platform {
 
 // The limits of an endpoint; the session reads them from its settings.
 struct NetLimits {
-    std::size_t maxPacketBytes = 1u << 20;   // larger packets are refused by the library
-    std::size_t maxWaitingBytes = 8u << 20;  // received bytes a peer may have waiting
-    std::size_t sendQueuePackets = 4096;     // queued sends a peer may have outstanding
+    std::size_t maxPacketBytes = 1u << 20;     // larger packets are refused by the library
+    std::size_t maxWaitingBytes = 8u << 20;    // received bytes a peer may have waiting
+    std::size_t sendQueuePackets = 4096;       // queued sends a peer may have outstanding
+    std::size_t unackedBytesLimit = 1u << 20;  // sent bytes a peer may leave unacknowledged
+    std::uint32_t peerTimeoutMs = 10000;       // silence after which the library drops a peer
+};
+
+// Why the endpoint dropped a peer itself.
+enum class NetDropReason : std::uint8_t { Unacknowledged, TimedOut };
+
+struct NetDrop {
+    std::uint32_t peer = 0;
+    NetDropReason reason = NetDropReason::Unacknowledged;
 };
 
 enum class NetEventKind : std::uint8_t { Connected, Received, Disconnected };
@@ -69,24 +84,36 @@ public:
     // The next event; false when none waits.
     bool TakeEvent(NetEvent& event);
     std::vector<std::uint32_t> TakeOverflowedPeers();
+    // The peers dropped since the last call, each once.
+    std::vector<NetDrop> TakeDroppedPeers();
+    // The reliable bytes sent to the peer that it has not acknowledged yet.
+    std::size_t GetUnackedBytes(std::uint32_t peer) const;
 
 private:
     struct Impl;
+    struct SentPacket;
     struct Command {
         enum class Kind : std::uint8_t { Send, Disconnect, DisconnectAll } kind;
         std::uint32_t peer;
         std::vector<std::uint8_t> bytes;
     };
     explicit NetEndpoint(std::unique_ptr<Impl> impl, const NetLimits& limits);
+    // The library's free callback of a sent packet: its bytes are no longer
+    // unacknowledged.
+    static void OnPacketFreed(void* packet);
+    // Drops the peers past the byte bound (network thread).
+    void DropPeersPastTheBound(std::vector<NetEvent>& arrived);
 
     std::unique_ptr<Impl> impl_;  // touched only by Service and the destructor
     NetLimits limits_;
     std::uint16_t port_ = 0;
-    std::mutex mutex_;  // guards the queues below
+    mutable std::mutex mutex_;  // guards the queues and counts below
     std::deque<Command> commands_;
     std::unordered_map<std::uint32_t, std::size_t> queuedPerPeer_;
     std::deque<NetEvent> events_;
     std::vector<std::uint32_t> overflowed_;
+    std::unordered_map<std::uint32_t, std::size_t> unackedPerPeer_;
+    std::vector<NetDrop> dropped_;
 };
 
 }  // namespace wf::platform

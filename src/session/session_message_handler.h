@@ -221,6 +221,13 @@ public:
     std::uint8_t OnLoadProgress(std::int32_t sender, Packet packet);
     // The number of signals in the ring.
     std::size_t GetSyncSignalCount() const;
+    // ---- The sync ring's share: each player slot may hold at most this many
+    // of the ring's entries, so one sender cannot crowd out the others'
+    // signals; six shares make up the ring's capacity.
+    static constexpr std::size_t SyncRingSharePerSender = SyncRingCapacity / 6;
+    // The signals of the slot waiting in the ring.
+    std::size_t CountSyncSignalsOf(std::int32_t slot) const;
+    // ---- End of the sync ring's share.
 
     // ---- Exclusive token ("D").
     std::uint8_t RequestExclusiveToken(std::uint8_t requestByte);
@@ -298,47 +305,10 @@ public:
     virtual void OnPartyLineup(std::int32_t sender, Packet packet);         // "p" "A"
     virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);     // "p" "P"
     virtual void OnPartyLineupRequest(std::int32_t sender, Packet packet);  // "p" "R"
-    // A character's description: the host to every peer ("bC"), a client
-    // to the host ("bc").
-    // PROVISIONAL: the description packets come with the session's
-    // description work; until then nothing is sent (0, reported).
-    virtual std::uint8_t SendCharacterDescription(std::int32_t slot, const std::string& text);
-    virtual std::uint8_t SendCharacterDescriptionToHost(std::int32_t slot, const std::string& text);
     // The host sends the party line-up to every peer ("pA").
     // PROVISIONAL: the "pA" packet comes with the session's line-up work;
     // until then nothing is sent (0, reported).
     virtual std::uint8_t SendPartyLineup();
-    // What the section and world map screens tell the peers: the host's
-    // section change ("Ja"), named screen ("ta") and its close ("tc"), the
-    // world map screen's state ("ms"); a client's close request ("mc").
-    // PROVISIONAL: the packets come with the session's screen work; until
-    // then nothing is sent (0, reported).
-    virtual std::uint8_t SendSectionChange(std::uint8_t section, const ResourceName& screenName);
-    virtual std::uint8_t SendNamedScreen(const ResourceName& screenName);
-    virtual std::uint8_t SendNamedScreenClose();
-    virtual std::uint8_t SendWorldMapScreenState(std::uint8_t openFlag, std::uint32_t playerHandle,
-                                                 std::uint32_t value);
-    virtual std::uint8_t RequestWorldMapClose();
-    // ---- The log's changes: the host to every peer ("jA" an added entry,
-    // "jU" an inserted text, "jC" a replaced or deleted text), a client to
-    // the host ("jE", "ju", "jc"), each with the arguments of the change.
-    // PROVISIONAL: the log packets come with the session's log work; until
-    // then nothing is sent (0, reported).
-    virtual std::uint8_t SendLogAdd(std::int32_t textId, std::int32_t section, std::int32_t time,
-                                    std::uint16_t state);
-    virtual std::uint8_t RequestLogAdd(std::int32_t textId, std::int32_t section, std::int32_t time,
-                                       std::uint16_t state);
-    virtual std::uint8_t SendLogEdit(const std::string& text, std::int32_t position, std::int32_t section,
-                                     std::int32_t time, std::uint8_t mask, std::uint16_t state,
-                                     std::int32_t textId);
-    virtual std::uint8_t RequestLogEdit(const std::string& text, std::int32_t position, std::int32_t section,
-                                        std::int32_t time, std::uint8_t mask, std::uint16_t state,
-                                        std::int32_t textId);
-    virtual std::uint8_t SendLogRemove(std::int32_t position, const std::string& text, std::int32_t section,
-                                       std::uint8_t mask);
-    virtual std::uint8_t RequestLogRemove(std::int32_t position, const std::string& text,
-                                          std::int32_t section, std::uint8_t mask);
-    // ---- End of the log's block.
     // ---- Travel (session_travel.cpp): a journey into an area ("X") and on
     // the world map ("x"). A client's request is polled: the first call sends
     // it and answers Pending, the calls after the answer came answer it and
@@ -390,27 +360,6 @@ private:
 
 public:
     // ---- End of the travel block.
-    virtual void OnPauseState(std::int32_t sender, Packet packet);                      // "Q" "A"
-    virtual void OnPauseRequest(std::int32_t sender, Packet packet);                    // "Q" "R"
-    virtual void OnSectionChange(std::int32_t sender, Packet packet);                   // "J" "a"
-    virtual void OnSectionChangeRequest(std::int32_t sender, Packet packet);            // "J" "r"
-    virtual void OnNamedScreen(std::int32_t sender, Packet packet);                     // "t" "a"
-    virtual void OnNamedScreenClose(std::int32_t sender, Packet packet);                // "t" "c"
-    virtual void OnNamedScreenRequest(std::int32_t sender, Packet packet);              // "t" "r"
-    virtual void OnWorldMapDestinationRequest(std::int32_t sender, Packet packet);      // "m" "Q"
-    virtual void OnWorldMapAreaFlags(std::int32_t sender, Packet packet);               // "m" "R"
-    virtual void OnWorldMapDestination(std::int32_t sender, Packet packet);             // "m" "a"
-    virtual void OnWorldMapCloseRequest(std::int32_t sender, Packet packet);            // "m" "c"
-    virtual void OnWorldMapRequest(std::int32_t sender, Packet packet);                 // "m" "r"
-    virtual void OnWorldMapScreenState(std::int32_t sender, Packet packet);             // "m" "s"
-    virtual void OnLogAdd(std::int32_t sender, Packet packet);                          // "j" "A"
-    virtual void OnLogRemove(std::int32_t sender, Packet packet);                       // "j" "C"
-    virtual void OnLogAddRequest(std::int32_t sender, Packet packet);                   // "j" "E"
-    virtual void OnLogEdit(std::int32_t sender, Packet packet);                         // "j" "U"
-    virtual void OnLogRemoveRequest(std::int32_t sender, Packet packet);                // "j" "c"
-    virtual void OnLogEditRequest(std::int32_t sender, Packet packet);                  // "j" "u"
-    virtual void OnCharacterDescription(std::int32_t sender, Packet packet);            // "b" "C"
-    virtual void OnCharacterDescriptionFromClient(std::int32_t sender, Packet packet);  // "b" "c"
     virtual void OnAreaQueryResult(std::int32_t sender, Packet packet);                 // "k" "d"
     virtual void OnAreaQueryReply(std::int32_t sender, Packet packet);                  // "k" "r"
     virtual void OnAreaQuery(std::int32_t sender, Packet packet);                       // "k" "s"
@@ -546,6 +495,92 @@ public:
     // world-map flags.
     virtual std::uint8_t SendWorldMapAreaFlags(const std::string& areaName, std::uint8_t flag);
     // ---- End of the script actions' block.
+
+    // ---- Pause ("QR", "QA"), sections ("Jr", "Ja") and named section
+    // screens ("tr", "ta", "tc") (session_pause_sections.cpp). A client asks
+    // the host; the host's game screen or section screen acts after the
+    // host-busy test and tells every peer. Receivers answer 1 when they ran
+    // (acted or refused), 0 outside a session, on the wrong side or for a
+    // packet refused whole. Senders answer 1 when the transport took the
+    // packet.
+    virtual std::uint8_t RequestPause(std::uint8_t pauseKind, std::uint8_t requestedState);
+    virtual std::uint8_t SendPauseState(std::uint8_t pauseHold, std::uint8_t pauseState,
+                                        std::uint32_t playerHandle, std::uint8_t pauseKind);
+    virtual std::uint8_t SendSectionChange(std::uint8_t section, const ResourceName& screenName);
+    virtual std::uint8_t SendNamedScreen(const ResourceName& screenName);
+    virtual std::uint8_t SendNamedScreenClose();
+    virtual std::uint8_t OnPauseRequest(std::int32_t sender, Packet packet);          // "Q" "R"
+    virtual std::uint8_t OnPauseState(std::int32_t sender, Packet packet);            // "Q" "A"
+    virtual std::uint8_t OnSectionChangeRequest(std::int32_t sender, Packet packet);  // "J" "r"
+    virtual std::uint8_t OnSectionChange(std::int32_t sender, Packet packet);         // "J" "a"
+    virtual std::uint8_t OnNamedScreenRequest(std::int32_t sender, Packet packet);    // "t" "r"
+    virtual std::uint8_t OnNamedScreen(std::int32_t sender, Packet packet);           // "t" "a"
+    virtual std::uint8_t OnNamedScreenClose(std::int32_t sender, Packet packet);      // "t" "c"
+    // ---- End of the pause and section block.
+
+    // ---- The world map screen ("mr", "mc", "ms") and its destination
+    // ("mQ", "ma") (session_world_map.cpp; "mR" with the script actions).
+    // The host decides who has the map open; "ms" opens it on every client
+    // for that player (worldMapPlayer: the player the map is open for, 0
+    // while it is closed). A destination ("ma") is taken only from the host
+    // or that player, a request ("mQ") only from that player or one with the
+    // world-map travel right.
+    std::uint32_t worldMapPlayer = 0;
+    virtual std::uint8_t RequestWorldMap(std::int32_t value);
+    virtual std::uint8_t RequestWorldMapClose();
+    virtual std::uint8_t SendWorldMapScreenState(std::uint8_t openFlag, std::uint32_t playerHandle,
+                                                 std::uint32_t value);
+    virtual std::uint8_t RequestWorldMapDestination(const std::string& areaName, std::int32_t areaValue,
+                                                    const std::string& journeyName, std::uint16_t journeyCode,
+                                                    std::uint8_t announce, std::int32_t journeyValue);
+    virtual std::uint8_t SendWorldMapDestination(const std::string& areaName, std::int32_t areaValue,
+                                                 const std::string& journeyName, std::uint16_t journeyCode,
+                                                 std::uint8_t announce, std::int32_t journeyValue);
+    virtual std::uint8_t OnWorldMapRequest(std::int32_t sender, Packet packet);             // "m" "r"
+    virtual std::uint8_t OnWorldMapCloseRequest(std::int32_t sender, Packet packet);        // "m" "c"
+    virtual std::uint8_t OnWorldMapScreenState(std::int32_t sender, Packet packet);         // "m" "s"
+    virtual std::uint8_t OnWorldMapDestinationRequest(std::int32_t sender, Packet packet);  // "m" "Q"
+    virtual std::uint8_t OnWorldMapDestination(std::int32_t sender, Packet packet);         // "m" "a"
+    virtual std::uint8_t OnWorldMapAreaFlags(std::int32_t sender, Packet packet);           // "m" "R"
+    // The longest journey name a destination carries.
+    static constexpr std::size_t MaxJourneyNameBytes = 255;
+    // ---- End of the world map block.
+
+    // ---- The log ("jE"/"jA" an added entry, "ju"/"jU" an inserted text,
+    // "jc"/"jC" a replaced or deleted text) and the character descriptions
+    // ("bc"/"bC") (session_log.cpp). A client's change goes to the host,
+    // which applies it (and so tells every peer); a client applies the
+    // host's change with the family's applying byte set. The host gives new
+    // texts their ids itself, sees a requester's change through the mask of
+    // the party members that player controls, and edits only entries that
+    // mask sees.
+    virtual std::uint8_t SendLogAdd(std::int32_t textId, std::int32_t section, std::int32_t time,
+                                    std::uint16_t state);
+    virtual std::uint8_t RequestLogAdd(std::int32_t textId, std::int32_t section, std::int32_t time,
+                                       std::uint16_t state);
+    virtual std::uint8_t SendLogEdit(const std::string& text, std::int32_t position, std::int32_t section,
+                                     std::int32_t time, std::uint8_t mask, std::uint16_t state,
+                                     std::int32_t textId);
+    virtual std::uint8_t RequestLogEdit(const std::string& text, std::int32_t position, std::int32_t section,
+                                        std::int32_t time, std::uint8_t mask, std::uint16_t state,
+                                        std::int32_t textId);
+    virtual std::uint8_t SendLogRemove(std::int32_t position, const std::string& text, std::int32_t section,
+                                       std::uint8_t mask);
+    virtual std::uint8_t RequestLogRemove(std::int32_t position, const std::string& text,
+                                          std::int32_t section, std::uint8_t mask);
+    virtual std::uint8_t SendCharacterDescription(std::int32_t slot, const std::string& text);
+    virtual std::uint8_t SendCharacterDescriptionToHost(std::int32_t slot, const std::string& text);
+    virtual std::uint8_t OnLogAddRequest(std::int32_t sender, Packet packet);                   // "j" "E"
+    virtual std::uint8_t OnLogAdd(std::int32_t sender, Packet packet);                          // "j" "A"
+    virtual std::uint8_t OnLogEditRequest(std::int32_t sender, Packet packet);                  // "j" "u"
+    virtual std::uint8_t OnLogEdit(std::int32_t sender, Packet packet);                         // "j" "U"
+    virtual std::uint8_t OnLogRemoveRequest(std::int32_t sender, Packet packet);                // "j" "c"
+    virtual std::uint8_t OnLogRemove(std::int32_t sender, Packet packet);                       // "j" "C"
+    virtual std::uint8_t OnCharacterDescriptionFromClient(std::int32_t sender, Packet packet);  // "b" "c"
+    virtual std::uint8_t OnCharacterDescription(std::int32_t sender, Packet packet);            // "b" "C"
+    // The longest log or description text a packet carries.
+    static constexpr std::size_t MaxLogTextBytes = 4096;
+    // ---- End of the log block.
 };
 
 }  // namespace wf

@@ -10,6 +10,7 @@
 
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
 #include "engine/packet_header.h"
 
 namespace wf::session {
@@ -38,6 +39,35 @@ inline bool ReadWhole(const ByteReader& reader, int line, const char* receiver) 
     }
     return true;
 }
+
+// ---- Counted names and texts of the screen, world map and log packets.
+// A counted resource name (u8 n, n characters): false for a count above
+// the longest resource name, bytes that are not there, or a name that could
+// leave its folder; the empty name only when `allowEmpty`.
+inline bool ReadCountedName(ByteReader& reader, std::string& out, bool allowEmpty) {
+    std::uint8_t count = 0;
+    if (!reader.ReadU8(count) || count > MaxResourceNameLength) {
+        return false;
+    }
+    const std::span<const std::uint8_t> bytes = reader.ReadSpan(count);
+    if (reader.Failed()) {
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return out.empty() ? allowEmpty : IsSafeResourceName(out);
+}
+// A long text (u32 L, L characters): false for a length above `maxLength`
+// or beyond the bytes there (checked before anything is copied).
+inline bool ReadLongText(ByteReader& reader, std::string& out, std::size_t maxLength) {
+    std::uint32_t length = 0;
+    if (!reader.ReadU32(length) || length > maxLength || length > reader.Remaining()) {
+        return false;
+    }
+    const std::span<const std::uint8_t> bytes = reader.ReadSpan(length);
+    out.assign(bytes.begin(), bytes.end());
+    return !reader.Failed();
+}
+// ---- End of the counted names.
 
 // A little-endian payload under construction.
 class PayloadWriter {

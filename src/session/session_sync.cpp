@@ -79,6 +79,9 @@ std::uint8_t SessionMessageHandler::SendSyncSignal(std::uint8_t kind, std::uint8
     return 1;
 }
 
+static_assert(SessionMessageHandler::SyncRingSharePerSender * SessionPlayerSlots ==
+              SessionMessageHandler::SyncRingCapacity);
+
 std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet packet) {
     if (!session::InSession() ||
         !HasPayloadLength(packet, 2, __LINE__, "SessionMessageHandler::OnSyncSignal")) {
@@ -96,6 +99,11 @@ std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet pac
             return 1;
         }
     }
+    if (CountSyncSignalsOf(slot) >= SyncRingSharePerSender) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSyncSignal",
+                      "the sender holds its whole share of the sync ring: dropped");
+        return 0;
+    }
     if ((syncTail + 1) % SyncRingCapacity == syncHead) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSyncSignal",
                       "the sync ring is full: dropped");
@@ -106,6 +114,14 @@ std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet pac
     syncValues[syncTail] = value;
     syncTail = static_cast<std::uint8_t>((syncTail + 1) % SyncRingCapacity);
     return 1;
+}
+
+std::size_t SessionMessageHandler::CountSyncSignalsOf(std::int32_t slot) const {
+    std::size_t count = 0;
+    for (std::size_t at = syncHead; at != syncTail; at = (at + 1) % SyncRingCapacity) {
+        count += syncSenders[at] == slot ? 1 : 0;
+    }
+    return count;
 }
 
 std::size_t SessionMessageHandler::GetSyncSignalCount() const {

@@ -166,19 +166,53 @@ TEST_F(SessionTest, AClientPollingTheHostKindNeedsOnlyTheHost) {
 }
 
 TEST_F(SessionTest, TheSyncRingHoldsTwentyThreeSignalsAndEachOnce) {
-    StartSession(2);
+    StartSession(6);
     Harness().On(0, [&] {
         SessionMessageHandler& handler = HandlerOf(0);
         const std::int32_t sender = Harness().HandleOf(1);
         EXPECT_EQ(handler.OnSyncSignal(sender, CodedPacket('S', 'S', {SyncSignalKind::Client, 9})), 1);
         EXPECT_EQ(handler.OnSyncSignal(sender, CodedPacket('S', 'S', {SyncSignalKind::Client, 9})), 1);
         EXPECT_EQ(handler.GetSyncSignalCount(), 1u);
-        for (std::uint8_t value = 10; value < 32; ++value) {
-            handler.OnSyncSignal(sender, CodedPacket('S', 'S', {SyncSignalKind::Client, value}));
+        // Every slot's whole share: the last signal finds the ring full.
+        for (int peer = 0; peer < 6; ++peer) {
+            for (std::uint8_t value = 10; value < 14; ++value) {
+                if (peer != 1 || value != 13) {
+                    handler.OnSyncSignal(Harness().HandleOf(peer),
+                                         CodedPacket('S', 'S', {SyncSignalKind::Client, value}));
+                }
+            }
         }
         EXPECT_EQ(handler.GetSyncSignalCount(), 23u);
-        EXPECT_EQ(handler.OnSyncSignal(sender, CodedPacket('S', 'S', {SyncSignalKind::Client, 40})), 0);
+        EXPECT_EQ(CountMentioning("the sync ring is full"), 1);
+        EXPECT_EQ(
+            handler.OnSyncSignal(Harness().HandleOf(5), CodedPacket('S', 'S', {SyncSignalKind::Client, 40})),
+            0);
         EXPECT_EQ(handler.GetSyncSignalCount(), 23u);
+    });
+}
+
+// A sender past its share is dropped and reported, whatever room the ring
+// has; the other senders still get in, and once its signals are taken the
+// sender has its share again.
+TEST_F(SessionTest, EachSenderKeepsToItsShareOfTheSyncRing) {
+    StartSession(3);
+    Harness().On(0, [&] {
+        SessionMessageHandler& handler = HandlerOf(0);
+        const std::int32_t flooder = Harness().HandleOf(1);
+        for (std::uint8_t value = 10; value < 10 + SessionMessageHandler::SyncRingSharePerSender; ++value) {
+            EXPECT_EQ(handler.OnSyncSignal(flooder, CodedPacket('S', 'S', {SyncSignalKind::Client, value})),
+                      1);
+        }
+        EXPECT_EQ(handler.OnSyncSignal(flooder, CodedPacket('S', 'S', {SyncSignalKind::Client, 20})), 0);
+        EXPECT_EQ(CountMentioning("its whole share of the sync ring"), 1);
+        EXPECT_EQ(handler.CountSyncSignalsOf(1), SessionMessageHandler::SyncRingSharePerSender);
+        EXPECT_EQ(
+            handler.OnSyncSignal(Harness().HandleOf(2), CodedPacket('S', 'S', {SyncSignalKind::Client, 20})),
+            1);
+        handler.RemoveSyncSignals(SyncSignalKind::Client, 10);
+        EXPECT_EQ(handler.OnSyncSignal(flooder, CodedPacket('S', 'S', {SyncSignalKind::Client, 20})), 1);
+        EXPECT_EQ(handler.CountSyncSignalsOf(1), SessionMessageHandler::SyncRingSharePerSender);
+        EXPECT_EQ(handler.CountSyncSignalsOf(2), 1u);
     });
 }
 

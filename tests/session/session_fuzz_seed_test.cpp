@@ -89,5 +89,38 @@ TEST(SessionFuzzSeeds, TheRequestSeedsReachEachTravelRestNameAndToggleCode) {
                                  Packet('N', 'A', name), Packet('q', 's', {1})})}});
 }
 
+// ---- The pause, section, named-screen, world map, log and description codes.
+TEST(SessionFuzzSeeds, TheScreenAndLogSeedsReachEachOfTheirCodes) {
+    const std::vector<std::uint8_t> name{4, 'S', 'C', 'R', '1'};
+    std::vector<std::uint8_t> section{3};
+    section.insert(section.end(), name.begin(), name.end());
+    const std::vector<std::uint8_t> destination{6, 'A', 'R', '0', '2', '0', '0', 1, 0, 0, 0,
+                                                2, 'R', 'D', 3,   0,   1,   9,   0, 0, 0};
+    const std::vector<std::uint8_t> marked{6, 'A', 'R', '0', '2', '0', '0', 1};
+    const std::vector<std::uint8_t> logAdd{0xF4, 1, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> logEdit{2, 0, 0, 0, 'h', 'i', 1, 0, 0,    0,    0,    5,   0,
+                                            0, 0, 0, 0, 0,   0,   0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> logRemove{2, 0, 0, 0, 'h', 'o', 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> description{2, 0, 0, 0, 'h', 'i', 0};
+    const std::vector<std::uint8_t> screenState{1, 2, 0, 0, 0, 7, 0, 0, 0};
+    const std::vector<std::uint8_t> pauseState{0, 1, 1, 0, 0, 0, 0};
+    CheckFuzzSeeds(
+        WF_FUZZ_CORPUS_FOLDER, "session",
+        {{"host_screens_log.bin",
+          Sequence(AsHost | FromAnna | WithObjects,
+                   {Packet('Q', 'R', {0, 1}), Packet('J', 'r', section), Packet('t', 'r', name),
+                    Packet('m', 'r', {1, 0, 1, 0}), Packet('m', 'c', {}), Packet('m', 'Q', destination),
+                    Packet('m', 'a', destination), Packet('m', 'R', marked), Packet('j', 'E', logAdd),
+                    Packet('j', 'u', logEdit), Packet('j', 'c', logRemove), Packet('b', 'c', description)})},
+         {"client_screens_log.bin",
+          Sequence(
+              WithObjects,
+              {Packet('Q', 'A', pauseState), Packet('J', 'a', section), Packet('t', 'a', name),
+               Packet('t', 'a', {0}), Packet('t', 'c', {}), Packet('m', 's', screenState),
+               Packet('m', 'a', destination), Packet('m', 'R', marked), Packet('j', 'A', logAdd),
+               Packet('j', 'U', logEdit), Packet('j', 'C', logRemove), Packet('b', 'C', description)})}});
+}
+// ---- End of the screens' and log's seeds.
+
 }  // namespace
 }  // namespace wf::test

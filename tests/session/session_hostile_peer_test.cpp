@@ -87,6 +87,82 @@ std::vector<HostileCase> BuildCases(std::int32_t hostHandle, std::int32_t bertHa
         mapNamed.insert(mapNamed.end(), counted.begin(), counted.end());
         cases.push_back({"xR name", 1, "host", CodedPacket('x', 'R', mapNamed)});
     }
+    // ---- The pause, sections, named screens, world map, log and descriptions.
+    AddTruncations(cases, "QR", 'Q', 'R', {0, 1});
+    AddTruncations(cases, "Jr", 'J', 'r', {3, 4, 'C', 'H', 'A', 'P'});
+    AddTruncations(cases, "tr", 't', 'r', {4, 'S', 'C', 'R', '1'});
+    AddTruncations(cases, "mr", 'm', 'r', {1, 0, 0, 0});
+    AddTruncations(cases, "mc", 'm', 'c', {});
+    std::vector<std::uint8_t> destination{6, 'A', 'R', '0', '2', '0', '0', 1, 0, 0, 0, 2, 'R', 'D', 3, 0, 1};
+    AppendU32(destination, 9);
+    AddTruncations(cases, "mQ", 'm', 'Q', destination);
+    AddTruncations(cases, "ma", 'm', 'a', destination);
+    // Anna neither has the map open nor the travel right.
+    cases.push_back({"mQ from no holder", 1, "host", CodedPacket('m', 'Q', destination)});
+    cases.push_back({"ma from no holder", 1, "host", CodedPacket('m', 'a', destination)});
+    cases.push_back({"ma from no holder to a client", 1, "bert", CodedPacket('m', 'a', destination)});
+    AddTruncations(cases, "mR", 'm', 'R', {6, 'A', 'R', '0', '2', '0', '0', 1});
+    std::vector<std::uint8_t> logAdd;
+    AppendU32(logAdd, 500);
+    AppendU32(logAdd, 1);
+    AppendU32(logAdd, 2);
+    logAdd.insert(logAdd.end(), {0, 0});
+    AddTruncations(cases, "jE", 'j', 'E', logAdd);
+    std::vector<std::uint8_t> logEdit;
+    AppendU32(logEdit, 2);
+    logEdit.insert(logEdit.end(), {'h', 'i', 0xFF});
+    for (const std::uint32_t value : {0u, 1u, 0u}) {
+        AppendU32(logEdit, value);
+    }
+    logEdit.insert(logEdit.end(), {0, 0});
+    AppendU32(logEdit, 0xFFFFFFFFu);
+    AddTruncations(cases, "ju", 'j', 'u', logEdit);
+    std::vector<std::uint8_t> logRemove;
+    AppendU32(logRemove, 0);
+    logRemove.push_back(0xFF);
+    AppendU32(logRemove, 0);
+    AppendU32(logRemove, 0);
+    AddTruncations(cases, "jc", 'j', 'c', logRemove);
+    std::vector<std::uint8_t> description;
+    AppendU32(description, 2);
+    description.insert(description.end(), {'h', 'i', 0});
+    AddTruncations(cases, "bc", 'b', 'c', description);
+    for (const auto& [major, minor] :
+         std::vector<std::pair<char, char>>{{'j', 'u'}, {'j', 'c'}, {'b', 'c'}}) {
+        std::vector<std::uint8_t> oversized;
+        AppendU32(oversized, 0xFFFFFFF0u);
+        oversized.insert(oversized.end(), {'h', 'i', 0, 0});
+        cases.push_back({"long text count", 1, "host", CodedPacket(major, minor, oversized)});
+    }
+    cases.push_back({"bc slot", 1, "host", CodedPacket('b', 'c', {0, 0, 0, 0, 6})});
+    cases.push_back({"Jr n", 1, "host", CodedPacket('J', 'r', {3, 200, 'C'})});
+    for (const std::string name : {"..\\a", "a/b", "TOOLONGNAME"}) {
+        std::vector<std::uint8_t> counted{static_cast<std::uint8_t>(name.size())};
+        counted.insert(counted.end(), name.begin(), name.end());
+        std::vector<std::uint8_t> section{3};
+        section.insert(section.end(), counted.begin(), counted.end());
+        cases.push_back({"Jr name", 1, "host", CodedPacket('J', 'r', section)});
+        cases.push_back({"tr name", 1, "host", CodedPacket('t', 'r', counted)});
+        std::vector<std::uint8_t> marked = counted;
+        marked.push_back(1);
+        cases.push_back({"mR name", 1, "host", CodedPacket('m', 'R', marked)});
+        std::vector<std::uint8_t> named = counted;
+        named.insert(named.end(), destination.begin() + 7, destination.end());
+        cases.push_back({"mQ name", 1, "host", CodedPacket('m', 'Q', named)});
+    }
+    for (const auto& [major, minor] : std::vector<std::pair<char, char>>{{'Q', 'A'},
+                                                                         {'J', 'a'},
+                                                                         {'t', 'a'},
+                                                                         {'t', 'c'},
+                                                                         {'m', 's'},
+                                                                         {'j', 'A'},
+                                                                         {'j', 'U'},
+                                                                         {'j', 'C'},
+                                                                         {'b', 'C'}}) {
+        cases.push_back({"host-only to host", 1, "host", CodedPacket(major, minor, Repeat(0, 7))});
+        cases.push_back({"host-only to a client", 1, "bert", CodedPacket(major, minor, Repeat(0, 7))});
+    }
+    // ---- End of the screens' and log's rows.
     // Counts beyond the bytes there.
     cases.push_back({"KR n", 1, "host", CodedPacket('K', 'R', {200, 'b', 'e', 'r', 't'})});
     cases.push_back({"KR long", 1, "host", CodedPacket('K', 'R', [] {
@@ -175,6 +251,11 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
     // Anna holds the token, so that her "RC" packets pass the sender check.
     Harness().GetWorld(0).sessionSettings.tokenHolder = static_cast<std::uint32_t>(Harness().HandleOf(1));
     Harness().GetWorld(0).sessionSettings.tokenHeld = 1;
+    // Anna may not choose a world-map destination.
+    Harness().On(0, [&] {
+        SettingsOf(0).SetPermission(1, static_cast<std::int32_t>(PermissionKind::WorldMapTravel), 0, 0);
+    });
+    Harness().PumpAll(1);
     std::vector<std::uint8_t> hostBefore;
     std::vector<std::uint8_t> bertBefore;
     Harness().On(0, [&] { hostBefore = SettingsOf(0).Marshal(); });
@@ -213,6 +294,15 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
         EXPECT_EQ(hostScreen.namedScreensOpened, 0);
         EXPECT_EQ(hostScreen.GetMessageLineCount(), 0u);
         EXPECT_EQ(Harness().GetWorld(0).partyToggle, toggleBefore);
+        for (const int peer : {0, 2}) {
+            const World& world = Harness().GetWorld(peer);
+            EXPECT_EQ(
+                Harness().App(peer).gameScreen != nullptr ? Harness().App(peer).gameScreen->pauseByte : 0, 0);
+            EXPECT_EQ(world.worldMapPositionValue, -1);
+            for (std::int32_t section = 0; section < SectionedLog::SectionCount; ++section) {
+                EXPECT_TRUE(world.log.GetSection(section).empty());
+            }
+        }
     }
     // Nobody was removed, and the chat log holds no hostile line.
     EXPECT_EQ(HandlerOf(0).chatLog.GetLineCount(), 0u);

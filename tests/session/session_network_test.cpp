@@ -9,8 +9,10 @@
 #include "engine/network_session_transport.h"
 #include "engine/resource_types.h"
 #include "platform/net_endpoint.h"
+#include "platform/settings_file.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"
+#include "support/text_files.h"
 
 namespace wf::test {
 namespace {
@@ -167,6 +169,39 @@ TEST(NetworkTransportTest, AFlooderIsDroppedByTheHost) {
     }
 }
 
+// A client that stops taking the host's packets is dropped once its
+// unacknowledged bytes pass the bound, with one log line; the other stays.
+TEST(NetworkTransportTest, AClientThatStopsAcknowledgingIsDroppedWithOneLogLine) {
+    TempFolder logs;
+    SetDebugLogPath(logs.Path() / "debug.log");
+    SetDebugFlag(true);
+    NetworkSessionLimits limits;
+    limits.net.unackedBytesLimit = 64 * 1024;
+    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+    ASSERT_NE(host, nullptr);
+    auto anna = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
+    auto bert = NetworkSessionTransport::Join("bert", "127.0.0.1", host->GetPort(), limits);
+    ASSERT_TRUE(PollUntil({host.get(), anna.get(), bert.get()},
+                          [&] { return anna->IsJoined() && bert->IsJoined(); }));
+    // From now on anna polls no more.
+    const std::vector<std::uint8_t> payload(1024, 1);
+    EXPECT_TRUE(PollUntil({host.get(), bert.get()}, [&] {
+        (void)host->Send("anna", SendFlagCommon, 'B', 'S', payload);
+        return host->FindPlayerSlotByName("anna") < 0;
+    }));
+    EXPECT_GE(host->FindPlayerSlotByName("bert"), 0);
+    FlushDebugLog();
+    const std::string log = ReadFile(logs.Path() / "debug.log");
+    SetDebugFlag(false);
+    SetDebugLogPath({});
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("unacknowledged"); at != std::string::npos;
+         at = log.find("unacknowledged", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u);
+}
+
 // What the host keeps for a connection goes with it: a player that comes
 // and goes again and again leaves no packet budget behind, whether it
 // leaves itself, is dropped by the host or is dropped for what it sent.
@@ -210,27 +245,48 @@ TEST(NetworkTransportTest, APlayerThatLeavesTakesItsBudgetAlong) {
 // A peer that sends faster than the host takes its packets must not keep
 // the host's network thread inside one Service: each Service hands over a
 // bounded batch, and the rest follows in order with the next ones.
+// A host endpoint and one client connected to it (both services pumped
+// until each saw its Connected event); the host's number of the client is 1.
+struct EndpointPair {
+    std::unique_ptr<platform::NetEndpoint> host;
+    std::unique_ptr<platform::NetEndpoint> client;
+
+    explicit EndpointPair(const platform::NetLimits& limits) {
+        host = platform::NetEndpoint::Listen("127.0.0.1", 0, 2, limits);
+        if (host == nullptr) {
+            return;
+        }
+        client = platform::NetEndpoint::Connect("127.0.0.1", host->GetPort(), limits);
+        if (client == nullptr) {
+            return;
+        }
+        platform::NetEvent event;
+        bool hostConnected = false;
+        bool clientConnected = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((!hostConnected || !clientConnected) && std::chrono::steady_clock::now() < deadline) {
+            host->Service(1);
+            client->Service(1);
+            while (host->TakeEvent(event)) {
+                hostConnected = hostConnected || event.kind == platform::NetEventKind::Connected;
+            }
+            while (client->TakeEvent(event)) {
+                clientConnected = clientConnected || event.kind == platform::NetEventKind::Connected;
+            }
+        }
+        connected = hostConnected && clientConnected;
+    }
+    bool connected = false;
+};
+
 TEST(NetworkEndpointTest, OneServiceTakesABoundedBatchOfAFlood) {
     const platform::NetLimits limits;
-    auto host = platform::NetEndpoint::Listen("127.0.0.1", 0, 2, limits);
-    ASSERT_NE(host, nullptr);
-    auto client = platform::NetEndpoint::Connect("127.0.0.1", host->GetPort(), limits);
-    ASSERT_NE(client, nullptr);
+    EndpointPair pair(limits);
+    ASSERT_TRUE(pair.connected);
+    platform::NetEndpoint* host = pair.host.get();
+    platform::NetEndpoint* client = pair.client.get();
     platform::NetEvent event;
-    bool hostConnected = false;
-    bool clientConnected = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((!hostConnected || !clientConnected) && std::chrono::steady_clock::now() < deadline) {
-        host->Service(1);
-        client->Service(1);
-        while (host->TakeEvent(event)) {
-            hostConnected = hostConnected || event.kind == platform::NetEventKind::Connected;
-        }
-        while (client->TakeEvent(event)) {
-            clientConnected = clientConnected || event.kind == platform::NetEventKind::Connected;
-        }
-    }
-    ASSERT_TRUE(hostConnected && clientConnected);
     const std::size_t flood = 3 * platform::NetEndpoint::MaxEventsPerService;
     for (std::size_t index = 0; index < flood; ++index) {
         const std::uint8_t bytes[] = {static_cast<std::uint8_t>(index),
@@ -258,6 +314,140 @@ TEST(NetworkEndpointTest, OneServiceTakesABoundedBatchOfAFlood) {
     }
     EXPECT_EQ(received, flood);
     EXPECT_TRUE(inOrder);
+}
+
+// The host sends packets of 1 KiB to a client that either keeps servicing
+// (and so acknowledging) or has stopped: only the silent one is dropped, and
+// it is dropped in the service that finds its unacknowledged bytes past the
+// bound, not before.
+TEST(NetworkEndpointTest, APeerThatStopsAcknowledgingIsDroppedAtTheBound) {
+    constexpr std::size_t PacketBytes = 1024;
+    const struct {
+        const char* name;
+        bool clientServices;
+    } cases[] = {{"acknowledging", true}, {"silent", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::NetLimits limits;
+        limits.unackedBytesLimit = 64 * PacketBytes;
+        EndpointPair pair(limits);
+        ASSERT_TRUE(pair.connected);
+        const std::vector<std::uint8_t> bytes(PacketBytes, 7);
+        std::size_t sent = 0;
+        std::size_t sentWhenDropped = 0;
+        std::vector<platform::NetDrop> drops;
+        bool disconnected = false;
+        platform::NetEvent event;
+        while (!disconnected && sent < 4 * limits.unackedBytesLimit) {
+            ASSERT_TRUE(pair.host->Send(1, bytes));
+            sent += PacketBytes;
+            pair.host->Service(0);
+            if (c.clientServices) {
+                pair.client->Service(1);
+                while (pair.client->TakeEvent(event)) {
+                }
+            }
+            while (pair.host->TakeEvent(event)) {
+                disconnected =
+                    disconnected || (event.kind == platform::NetEventKind::Disconnected && event.peer == 1);
+            }
+            for (const platform::NetDrop& drop : pair.host->TakeDroppedPeers()) {
+                drops.push_back(drop);
+                sentWhenDropped = sent;
+            }
+        }
+        if (c.clientServices) {
+            EXPECT_FALSE(disconnected);
+            EXPECT_TRUE(drops.empty());
+            EXPECT_LE(pair.host->GetUnackedBytes(1), limits.unackedBytesLimit);
+            continue;
+        }
+        EXPECT_TRUE(disconnected);
+        ASSERT_EQ(drops.size(), 1u);
+        EXPECT_EQ(drops[0].peer, 1u);
+        EXPECT_EQ(drops[0].reason, platform::NetDropReason::Unacknowledged);
+        EXPECT_GT(sentWhenDropped, limits.unackedBytesLimit);
+        EXPECT_LE(sentWhenDropped, limits.unackedBytesLimit + PacketBytes);
+        EXPECT_EQ(pair.host->GetUnackedBytes(1), 0u) << "the dropped peer's packets are freed";
+        // Nothing more goes to the dropped peer, and it is not dropped twice.
+        EXPECT_TRUE(pair.host->Send(1, bytes));
+        pair.host->Service(0);
+        EXPECT_TRUE(pair.host->TakeDroppedPeers().empty());
+    }
+}
+
+// A peer that falls silent is timed out by the library after the endpoint's
+// time-out, not the library's own 30 s.
+TEST(NetworkEndpointTest, ASilentPeerTimesOutAfterTheEndpointsTimeOut) {
+    platform::NetLimits limits;
+    limits.peerTimeoutMs = 1000;
+    EndpointPair pair(limits);
+    ASSERT_TRUE(pair.connected);
+    const std::uint8_t bytes[] = {1, 2, 3};
+    ASSERT_TRUE(pair.host->Send(1, bytes));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<platform::NetDrop> drops;
+    platform::NetEvent event;
+    bool disconnected = false;
+    while (!disconnected && std::chrono::steady_clock::now() < start + std::chrono::seconds(8)) {
+        pair.host->Service(10);
+        while (pair.host->TakeEvent(event)) {
+            disconnected = disconnected || event.kind == platform::NetEventKind::Disconnected;
+        }
+        for (const platform::NetDrop& drop : pair.host->TakeDroppedPeers()) {
+            drops.push_back(drop);
+        }
+    }
+    EXPECT_TRUE(disconnected);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].reason, platform::NetDropReason::TimedOut);
+}
+
+// A disconnect that either end asks for is no drop.
+TEST(NetworkEndpointTest, AnAnnouncedLeaveIsNoDrop) {
+    const platform::NetLimits limits;
+    EndpointPair pair(limits);
+    ASSERT_TRUE(pair.connected);
+    pair.client->Disconnect(1);
+    bool hostSaw = false;
+    bool clientSaw = false;
+    platform::NetEvent event;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((!hostSaw || !clientSaw) && std::chrono::steady_clock::now() < deadline) {
+        pair.client->Service(1);
+        pair.host->Service(1);
+        while (pair.host->TakeEvent(event)) {
+            hostSaw = hostSaw || event.kind == platform::NetEventKind::Disconnected;
+        }
+        while (pair.client->TakeEvent(event)) {
+            clientSaw = clientSaw || event.kind == platform::NetEventKind::Disconnected;
+        }
+    }
+    EXPECT_TRUE(hostSaw && clientSaw);
+    EXPECT_TRUE(pair.host->TakeDroppedPeers().empty());
+    EXPECT_TRUE(pair.client->TakeDroppedPeers().empty());
+}
+
+TEST_F(SessionTest, TheEndpointBoundsComeFromTheSettings) {
+    const struct {
+        const char* stored;
+        std::size_t unackedBytes;
+        std::uint32_t timeoutMs;
+        int reports;
+    } cases[] = {{"", 1u << 20, 10000, 0},
+                 {"sessionUnackedBytes=65536\nsessionPeerTimeoutSeconds=3\n", 65536, 3000, 0},
+                 {"sessionUnackedBytes=12\nsessionPeerTimeoutSeconds=0\n", 1u << 20, 10000, 2},
+                 {"sessionUnackedBytes=many\nsessionPeerTimeoutSeconds=601\n", 1u << 20, 10000, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        reports.clear();
+        platform::SettingsFile settings;
+        ASSERT_TRUE(settings.LoadFromText(std::string("[Session]\n") + c.stored));
+        const NetworkSessionLimits limits = NetworkSessionLimits::FromSettings(settings);
+        EXPECT_EQ(limits.net.unackedBytesLimit, c.unackedBytes);
+        EXPECT_EQ(limits.net.peerTimeoutMs, c.timeoutMs);
+        EXPECT_EQ(CountMentioning("out of range"), c.reports);
+    }
 }
 
 class NetworkSessionTest : public SessionTest {

@@ -44,6 +44,12 @@ void SessionHarness::ServeFolders(int peer, const std::filesystem::path& baseFol
     app.sessionMessageHandler.syncTimeoutSeconds = 5;
 }
 
+FaultyLoopbackLink& SessionHarness::InjectFaults(const LoopbackFaults& faults) {
+    link_ = std::make_shared<FaultyLoopbackLink>(network_, faults);
+    network_->SetLink(link_);
+    return *link_;
+}
+
 void SessionHarness::JoinOverLoopback(int count) {
     for (int index = 0; index < count; ++index) {
         Peer& peer = peers_[static_cast<std::size_t>(index)];
@@ -144,6 +150,9 @@ void SessionHarness::PumpAll(int rounds) {
     for (int round = 0; round < rounds; ++round) {
         if (kind_ == HarnessTransport::Network) {
             PollAll();
+        }
+        if (link_ != nullptr) {
+            link_->Step();
         }
         for (int peer = 0; peer < GetPeerCount(); ++peer) {
             Pump(peer);

@@ -11,6 +11,7 @@
 
 #include "core/application.h"
 #include "engine/loopback_session_transport.h"
+#include "support/loopback_faults.h"
 
 namespace wf::test {
 
@@ -56,6 +57,10 @@ public:
     // 5 s for an answer of the host.
     void ServeFolders(int peer, const std::filesystem::path& baseFolder,
                       const std::filesystem::path& workingFolder);
+    // Sends the loopback's packets over a wire with these faults from now on
+    // (under its resend-and-order layer); each PumpAll round is one step of
+    // the wire.
+    FaultyLoopbackLink& InjectFaults(const LoopbackFaults& faults);
 
 private:
     struct Peer {
@@ -68,6 +73,7 @@ private:
 
     HarnessTransport kind_;
     std::shared_ptr<LoopbackNetwork> network_;
+    std::shared_ptr<FaultyLoopbackLink> link_;
     std::vector<Peer> peers_;
     bool joined_ = false;
 };

@@ -1,0 +1,328 @@
+// One headless peer of a session over UDP on 127.0.0.1, run by a list of
+// steps, for the tests that start several of these as processes:
+//
+//   session_peer --role host --name host --players 3 --port-file FILE --steps join,chat,travel,leave
+//   session_peer --role client --name anna --players 3 --port PORT --steps join,chat,travel,leave
+//
+// The host listens on a port the system gives and writes it to the port
+// file (under a temporary name first, so that a reader never sees half of
+// it). Every step waits at most --step-seconds (default 20) for what it
+// needs; the program answers 0 once every step is done, 1 on a bad
+// argument and 2 when a step failed or timed out. It always ends by itself.
+//
+// Steps:
+//   join    every player is in the session, as each peer's settings see it
+//   chat    each peer sends a chat line and takes one from each of the others
+//   pause   the host gives every client the pause right, the client in slot
+//           1 asks for a pause, and every peer's game screen ends paused
+//   travel  the closing handshake of a travel: every client reports its
+//           arrival, the host lets them all go on
+//   log     the client in slot 1 adds a log entry, which shows on every
+//           peer once the host has sent it back: one entry on each
+//   leave   a client leaves; the host waits until every client has left
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/network_session_transport.h"
+#include "game_screens/game_screen.h"
+#include "party/session_transition.h"
+#include "session/session_message_handler.h"
+#include "support/test_application.h"
+
+namespace wf::test {
+namespace {
+
+constexpr int BadArguments = 1;
+constexpr int StepFailed = 2;
+constexpr int PumpStepMs = 5;
+// The log entry the log step adds: a text id and a section.
+constexpr std::int32_t LogTextId = 500;
+constexpr std::int32_t LogSection = 2;
+
+struct PeerOptions {
+    bool host = false;
+    std::string name;
+    int players = 0;
+    std::uint16_t port = 0;
+    std::string portFile;
+    std::vector<std::string> steps;
+    int stepSeconds = 20;
+};
+
+std::vector<std::string> SplitSteps(const std::string& list) {
+    std::vector<std::string> steps;
+    std::stringstream stream(list);
+    std::string step;
+    while (std::getline(stream, step, ',')) {
+        if (!step.empty()) {
+            steps.push_back(step);
+        }
+    }
+    return steps;
+}
+
+bool ParseOptions(int argc, char** argv, PeerOptions& options) {
+    std::map<std::string, std::string> values;
+    for (int at = 1; at + 1 < argc; at += 2) {
+        values[argv[at]] = argv[at + 1];
+    }
+    if (argc % 2 != 1) {
+        return false;
+    }
+    const std::string role = values["--role"];
+    options.host = role == "host";
+    options.name = values["--name"];
+    options.steps = SplitSteps(values["--steps"]);
+    options.portFile = values["--port-file"];
+    try {
+        options.players = std::stoi(values.count("--players") != 0 ? values["--players"] : "0");
+        options.port =
+            static_cast<std::uint16_t>(std::stoi(values.count("--port") != 0 ? values["--port"] : "0"));
+        if (values.count("--step-seconds") != 0) {
+            options.stepSeconds = std::stoi(values["--step-seconds"]);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return (role == "host" || role == "client") && IsAcceptablePlayerName(options.name) &&
+           options.players >= 2 && options.players <= SessionPlayerSlots && options.stepSeconds > 0 &&
+           (options.host ? !options.portFile.empty() : options.port != 0);
+}
+
+class Peer {
+public:
+    explicit Peer(const PeerOptions& options) : options_(options) {
+        app_ = std::make_unique<Application>(HeadlessOptions());
+        app_->world = std::make_unique<World>();
+        app_->gameScreen = std::make_unique<GameScreen>(app_.get(), 16);
+        app_->activeScreen = app_->gameScreen.get();
+        app_->sessionMessageHandler.syncTimeoutSeconds = static_cast<std::uint32_t>(options.stepSeconds);
+        theApp = app_.get();
+        SetActiveResourceManager(&app_->resourceManager);
+    }
+    ~Peer() {
+        StopNetworkThread();
+        app_->activeScreen = nullptr;
+        app_->CloseSession();
+        app_.reset();
+        theApp = nullptr;
+        SetActiveResourceManager(nullptr);
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool Open() {
+        const NetworkSessionLimits limits;
+        std::shared_ptr<NetworkSessionTransport> transport =
+            options_.host ? NetworkSessionTransport::Host(options_.name, "127.0.0.1", 0, limits)
+                          : NetworkSessionTransport::Join(options_.name, "127.0.0.1", options_.port, limits);
+        if (transport == nullptr) {
+            return Fail("open", "no endpoint");
+        }
+        if (options_.host && !WritePortFile(transport->GetPort())) {
+            return Fail("open", "the port file cannot be written");
+        }
+        // A client has its handle once the host welcomed it.
+        if (!Until("open", [&] {
+                transport->Poll();
+                return transport->IsJoined();
+            })) {
+            return false;
+        }
+        transport_ = transport;
+        app_->OpenSession(transport, options_.host, transport->GetLocalHandle());
+        if (options_.host) {
+            app_->world->sessionSettings.SetPlayer(transport->GetLocalHandle(), 1, 0);
+        }
+        networkThread_ = std::thread([this] {
+            while (!stopNetwork_.load()) {
+                if (app_->PollSession() < 0 && leaving_.load()) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            networkEnded_.store(true);
+        });
+        return true;
+    }
+
+    bool Run(const std::string& step) {
+        static const std::map<std::string, bool (Peer::*)()> steps{
+            {"join", &Peer::Join},     {"chat", &Peer::Chat}, {"pause", &Peer::Pause},
+            {"travel", &Peer::Travel}, {"log", &Peer::Log},   {"leave", &Peer::Leave},
+        };
+        const auto found = steps.find(step);
+        return found != steps.end() ? (this->*found->second)() : Fail(step, "no such step");
+    }
+
+private:
+    bool Fail(const std::string& step, const char* why) {
+        std::fprintf(stderr, "session_peer %s: step %s failed: %s\n", options_.name.c_str(), step.c_str(),
+                     why);
+        return false;
+    }
+    // Pumps the message queue until the condition holds, at most the step's time.
+    bool Until(const std::string& step, const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.stepSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return Fail(step, "timed out");
+            }
+            if (transport_ != nullptr) {
+                app_->messageQueue.Pump();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(PumpStepMs));
+        }
+        return true;
+    }
+    bool WritePortFile(std::uint16_t port) {
+        const std::filesystem::path target(options_.portFile);
+        const std::filesystem::path partial = target.string() + ".partial";
+        {
+            std::ofstream out(partial);
+            out << port << "\n";
+            if (!out) {
+                return false;
+            }
+        }
+        std::error_code error;
+        std::filesystem::rename(partial, target, error);
+        return !error;
+    }
+    int CountPlayers() const {
+        int count = 0;
+        for (int slot = 0; slot < SessionPlayerSlots; ++slot) {
+            const std::int32_t handle = transport_->GetPlayerHandle(slot);
+            count += handle != 0 && app_->world->sessionSettings.IsPlayer(handle) == 1 ? 1 : 0;
+        }
+        return count;
+    }
+
+    bool Join() {
+        return Until("join", [&] {
+            return CountPlayers() == options_.players && app_->sessionMessageHandler.versionMismatch == 0;
+        });
+    }
+
+    bool Chat() {
+        SessionMessageHandler& handler = app_->sessionMessageHandler;
+        handler.SendChatLine("hello from " + options_.name);
+        // Our own line and one from each of the others (who may have sent
+        // theirs before ours).
+        return Until("chat", [&] { return handler.chatLog.linesAdded >= options_.players; });
+    }
+
+    int LocalSlot() const { return transport_->GetPlayerSlot(transport_->GetLocalHandle()); }
+
+    bool Pause() {
+        constexpr auto PauseRight = static_cast<std::int32_t>(PermissionKind::Pause);
+        SessionSettings& settings = app_->world->sessionSettings;
+        if (options_.host) {
+            for (int slot = 1; slot < options_.players; ++slot) {
+                settings.SetPermission(slot, PauseRight, 1, 1);
+            }
+        } else if (LocalSlot() == 1) {
+            if (!Until("pause", [&] { return settings.GetPermission(1, PauseRight) == 1; })) {
+                return false;
+            }
+            if (app_->sessionMessageHandler.RequestPause(GameScreen::PlayerPauseKind, 1) != 1) {
+                return Fail("pause", "the request was not sent");
+            }
+        }
+        return Until("pause", [&] { return app_->gameScreen->pauseByte == 1; });
+    }
+
+    bool Log() {
+        SectionedLog& log = app_->world->log;
+        if (!options_.host && LocalSlot() == 1 && !log.Add(LogTextId, LogSection, 0, 0)) {
+            return Fail("log", "the entry was not asked for");
+        }
+        if (!Until("log", [&] { return !log.GetSection(LogSection).empty(); })) {
+            return false;
+        }
+        const auto& entries = log.GetSection(LogSection);
+        return (entries.size() == 1 && entries[0].textId == LogTextId) ||
+               Fail("log", "not the one entry asked for");
+    }
+
+    bool Travel() {
+        SessionTransition transition(*app_->world, *app_, SessionTransition::ProgressTotal);
+        TransitionHandshakeWork work;
+        return transition.CloseHandshake(work) || Fail("travel", "the handshake did not complete");
+    }
+
+    bool Leave() {
+        if (options_.host) {
+            if (!Until("leave", [&] {
+                    for (int slot = 1; slot < SessionPlayerSlots; ++slot) {
+                        if (transport_->GetPlayerHandle(slot) != 0) {
+                            return false;
+                        }
+                    }
+                    return true;
+                })) {
+                return false;
+            }
+        }
+        leaving_.store(true);
+        transport_->SetFlag(1);
+        // The network thread sends the leave with what is still queued and
+        // ends once the transport is done.
+        return Until("leave", [&] { return networkEnded_.load(); });
+    }
+
+    void StopNetworkThread() {
+        stopNetwork_.store(true);
+        if (networkThread_.joinable()) {
+            networkThread_.join();
+        }
+    }
+
+    PeerOptions options_;
+    std::unique_ptr<Application> app_;
+    std::shared_ptr<NetworkSessionTransport> transport_;
+    std::thread networkThread_;
+    std::atomic<bool> stopNetwork_{false};
+    std::atomic<bool> leaving_{false};
+    std::atomic<bool> networkEnded_{false};
+};
+
+int RunPeer(int argc, char** argv) {
+    PeerOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "session_peer: bad arguments\n");
+        return BadArguments;
+    }
+    SetReportsToStandardError(true);
+    Peer peer(options);
+    if (!peer.Open()) {
+        return StepFailed;
+    }
+    for (const std::string& step : options.steps) {
+        if (!peer.Run(step)) {
+            return StepFailed;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace wf::test
+
+int main(int argc, char** argv) {
+    return wf::test::RunPeer(argc, argv);
+}
