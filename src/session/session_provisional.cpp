@@ -18,39 +18,6 @@ void ReportNotSent(int line, const char* sender) {
 
 }  // namespace
 
-void SessionMessageHandler::OnCharacterRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterRequest");
-}
-
-void SessionMessageHandler::OnCharacterUpdateRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdateRequest");
-}
-
-void SessionMessageHandler::OnCharacter(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacter");
-}
-
-void SessionMessageHandler::OnCharacterUpdate(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnCharacterUpdate");
-}
-
-void SessionMessageHandler::OnPartyLineup(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineup");
-}
-
-void SessionMessageHandler::OnPartyLineupDone(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupDone");
-}
-
-void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnPartyLineupRequest");
-}
-
-std::uint8_t SessionMessageHandler::SendPartyLineup() {
-    ReportNotSent(__LINE__, "SessionMessageHandler::SendPartyLineup");
-    return 0;
-}
-
 std::uint8_t SessionMessageHandler::SendSectionChange(std::uint8_t, const ResourceName&) {
     ReportNotSent(__LINE__, "SessionMessageHandler::SendSectionChange");
     return 0;
@@ -172,40 +139,6 @@ std::uint8_t SessionMessageHandler::SendCharacterDescriptionToHost(std::int32_t,
     return 0;
 }
 
-void SessionMessageHandler::OnAreaQueryResult(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryResult");
-}
-
-void SessionMessageHandler::OnAreaQueryReply(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQueryReply");
-}
-
-void SessionMessageHandler::OnAreaQuery(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnAreaQuery");
-}
-
-void SessionMessageHandler::OnSyncRoundPassed(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundPassed");
-}
-
-void SessionMessageHandler::OnSyncRoundRequest(std::int32_t, Packet) {
-    ReportIgnoredPacket(__LINE__, "SessionMessageHandler::OnSyncRoundRequest");
-}
-
-bool SessionMessageHandler::CollectCharacterUpdates(int, int, int) {
-    ReportNotSent(__LINE__, "CollectCharacterUpdates");
-    return false;
-}
-
-bool SessionMessageHandler::BroadcastCharacterUpdates(int, int, int) {
-    ReportNotSent(__LINE__, "BroadcastCharacterUpdates");
-    return false;
-}
-
-std::uint8_t SessionMessageHandler::RequestCharacter(std::int16_t, std::uint8_t) {
-    ReportNotSent(__LINE__, "SessionMessageHandler::RequestCharacter");
-    return 0;
-}
 
 
 
