@@ -197,13 +197,25 @@ bool ReadCharacter(SessionMessageHandler::Packet packet, CharacterPayload& out, 
     return read && session::ReadWhole(reader, __LINE__, receiver);
 }
 
-// A 2-byte request's party slot; another length is refused whole.
-bool ReadRequest(SessionMessageHandler::Packet packet, std::int16_t& partySlot, const char* receiver) {
-    if (!session::HasPayloadLength(packet, RequestLength, __LINE__, receiver)) {
+// A 2-byte request's party slot and whether that slot holds a character;
+// another length is refused whole.
+bool ReadRequest(SessionMessageHandler::Packet packet, std::int16_t& partySlot, std::uint8_t& hasCharacter,
+                 const char* receiver) {
+    if (!session::InSession() || !session::HasPayloadLength(packet, RequestLength, __LINE__, receiver)) {
         return false;
     }
     ByteReader reader(session::PayloadOf(packet));
-    return reader.ReadS16(partySlot);
+    if (!reader.ReadS16(partySlot)) {
+        return false;
+    }
+    hasCharacter = CharacterOf(partySlot) != NoObjectId ? 1 : 0;
+    return true;
+}
+
+std::vector<std::uint8_t> RequestPayload(std::int16_t partySlot) {
+    session::PayloadWriter writer;
+    writer.U16(static_cast<std::uint16_t>(partySlot));
+    return writer.bytes;
 }
 
 // What a character sends of itself, collected under one read access.
@@ -568,19 +580,16 @@ std::uint8_t SessionMessageHandler::RequestCharacterUpdate(std::int16_t partySlo
     if (!session::InSession() || name.empty()) {
         return 0;
     }
-    session::PayloadWriter writer;
-    writer.U16(static_cast<std::uint16_t>(partySlot));
-    static_cast<void>(SendToPeer(name, 'P', 'U', writer.bytes, __LINE__));
+    static_cast<void>(SendToPeer(name, 'P', 'U', RequestPayload(partySlot), __LINE__));
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnCharacterUpdateRequest(std::int32_t sender, Packet packet) {
     std::int16_t partySlot = -1;
-    if (!session::InSession() ||
-        !ReadRequest(packet, partySlot, "SessionMessageHandler::OnCharacterUpdateRequest")) {
+    std::uint8_t hasCharacter = 0;
+    if (!ReadRequest(packet, partySlot, hasCharacter, "SessionMessageHandler::OnCharacterUpdateRequest")) {
         return 0;
     }
-    const std::uint8_t hasCharacter = CharacterOf(partySlot) != NoObjectId ? 1 : 0;
     static_cast<void>(SendCharacterUpdate(session::NameOfHandle(sender), partySlot, hasCharacter));
     return 1;
 }
@@ -677,9 +686,7 @@ std::uint8_t SessionMessageHandler::RequestCharacter(std::int16_t partySlot, std
     if (peerName.empty()) {
         return 0;
     }
-    session::PayloadWriter writer;
-    writer.U16(static_cast<std::uint16_t>(partySlot));
-    static_cast<void>(SendToPeer(peerName, 'P', 'D', writer.bytes, __LINE__));
+    static_cast<void>(SendToPeer(peerName, 'P', 'D', RequestPayload(partySlot), __LINE__));
     if (wait != 1) {
         return 1;
     }
@@ -694,11 +701,10 @@ std::uint8_t SessionMessageHandler::RequestCharacter(std::int16_t partySlot, std
 
 std::uint8_t SessionMessageHandler::OnCharacterRequest(std::int32_t sender, Packet packet) {
     std::int16_t partySlot = -1;
-    if (!session::InSession() ||
-        !ReadRequest(packet, partySlot, "SessionMessageHandler::OnCharacterRequest")) {
+    std::uint8_t hasCharacter = 0;
+    if (!ReadRequest(packet, partySlot, hasCharacter, "SessionMessageHandler::OnCharacterRequest")) {
         return 0;
     }
-    const std::uint8_t hasCharacter = CharacterOf(partySlot) != NoObjectId ? 1 : 0;
     static_cast<void>(SendCharacter(NameOfSlot(session::SlotOf(sender)), partySlot, hasCharacter));
     return 1;
 }
