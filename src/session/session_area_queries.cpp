@@ -46,7 +46,11 @@ bool ReadNamedPacket(SessionMessageHandler::Packet packet, bool withByte, std::s
         name.assign(bytes.begin(), bytes.end());
         read = !withByte || reader.ReadU8(value);
     }
-    if (!read || !session::ReadWhole(reader, __LINE__, receiver)) {
+    if (!read) {
+        ReportWarning(__LINE__, __FILE__, receiver, "a packet of another length than its fields is refused");
+        return false;
+    }
+    if (!session::ReadWhole(reader, __LINE__, receiver)) {
         return false;
     }
     if (!IsSafeResourceName(name)) {

@@ -109,6 +109,16 @@ std::int32_t OwnSlot() {
     return session::SlotOf(session::LocalHandle());
 }
 
+// The end of a packet's reading: fields that could not be read and bytes
+// left over are both refused (one warning).
+bool ReadAll(const ByteReader& reader, bool read, const char* receiver) {
+    if (!read) {
+        ReportWarning(__LINE__, __FILE__, receiver, "a packet of another length than its fields is refused");
+        return false;
+    }
+    return session::ReadWhole(reader, __LINE__, receiver);
+}
+
 // What a character packet carries, read whole before anything changes.
 struct CharacterPayload {
     std::int16_t partySlot = -1;
@@ -183,7 +193,7 @@ bool ReadUpdate(SessionMessageHandler::Packet packet, CharacterPayload& out, con
             UpdateDataBase + out.variables.size() * VariableSize + out.statusCodes.size() * 4;
         read = read && ReadRecordAndData(reader, dataBase, out) && ReadText(reader, out.text);
     }
-    return read && session::ReadWhole(reader, __LINE__, receiver);
+    return ReadAll(reader, read, receiver);
 }
 
 bool ReadCharacter(SessionMessageHandler::Packet packet, CharacterPayload& out, const char* receiver) {
@@ -194,7 +204,7 @@ bool ReadCharacter(SessionMessageHandler::Packet packet, CharacterPayload& out, 
         read = ReadRecordAndData(reader, CharacterDataBase, out) && ReadVariables(reader, out.variables) &&
                ReadText(reader, out.text);
     }
-    return read && session::ReadWhole(reader, __LINE__, receiver);
+    return ReadAll(reader, read, receiver);
 }
 
 // A 2-byte request's party slot and whether that slot holds a character;
@@ -532,8 +542,10 @@ bool SessionMessageHandler::CollectCharacterUpdates(int allFlag, int partySlot, 
     const int last = allFlag == 1 ? PartySlotCount - 1 : partySlot;
     CharacterProgress progress(CollectingTextId, showWait);
     for (int slot = first; slot <= last; ++slot) {
-        const std::int32_t controller = ControllerSlotOf(slot);
-        if (CharacterOf(slot) != NoObjectId && controller >= 0 && controller != OwnSlot()) {
+        // The controller only of a filled slot (asking names the host the
+        // controller of a slot that has none, and tells every peer).
+        const std::int32_t controller = CharacterOf(slot) != NoObjectId ? ControllerSlotOf(slot) : -1;
+        if (controller >= 0 && controller != OwnSlot()) {
             progress.ShowWaiting();
             const auto asked = static_cast<std::int16_t>(slot);
             // A client whose controller left asks the host instead.

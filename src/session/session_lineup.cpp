@@ -89,7 +89,11 @@ bool ReadLineup(SessionMessageHandler::Packet packet, ReceivedLineup& out, const
     for (std::uint8_t index = 0; read && index < count; ++index) {
         read = readId(out.rosterIds);
     }
-    return read && session::ReadWhole(reader, __LINE__, receiver);
+    if (!read) {
+        ReportWarning(__LINE__, __FILE__, receiver, "a packet of another length than its fields is refused");
+        return false;
+    }
+    return session::ReadWhole(reader, __LINE__, receiver);
 }
 
 // The game screen, when it is the current screen and shows the line-up view.
