@@ -162,6 +162,9 @@ public:
     // party code counts them.
     static constexpr std::uint8_t PartyNotCounted = 255;
     std::uint8_t partyCount = PartyNotCounted;
+    // 1 while the area is kept loaded; a client that agrees to an area
+    // query lets it go (0) until the host's result says otherwise.
+    std::uint8_t keepMark = 1;
     std::int32_t firstObjectSerial = -1;
     std::uint32_t progressServiceTime = 0;
     std::uint32_t progressSendTime = 0;

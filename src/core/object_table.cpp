@@ -490,8 +490,8 @@ ObjectTableResult ObjectTable::Remove(std::int32_t id, ThreadClass threadClass, 
     return ObjectTableResult::Ok;
 }
 
-ObjectTableResult ObjectTable::Replace(std::int32_t id, ThreadClass threadClass, AreaObject* newObject,
-                                       int timeoutMs) {
+ObjectTableResult ObjectTable::ReplaceObject(std::int32_t id, ThreadClass threadClass, AreaObject* newObject,
+                                             int timeoutMs) {
     if (threadClass != ThreadClass::Game || newObject == nullptr) {
         ReportImpossible(__LINE__, "threadClass == ThreadClass::Game && newObject != nullptr",
                          "Replace: not the game class or no new object");

@@ -16,12 +16,12 @@
 //   they stop, the tick thread while it runs. Its reads take no lock and are
 //   not counted (nothing else writes, so they cannot race with a write); it
 //   may nest its own reads freely and its writes up to 255 deep. Add, Remove,
-//   Replace, RemoveAll, ReleaseWrite and SetRegistrationContext are game-class
+//   ReplaceObject, RemoveAll, ReleaseWrite and SetRegistrationContext are game-class
 //   operations.
 // - ThreadClass::Draw (the drawing code) and ThreadClass::PathSearch (the
 //   path-search thread) only read; their reads are counted under the table's
 //   lock and refused with WriterBusy while the game class holds a write.
-// The game class's GetForWrite, Remove and Replace are refused with
+// The game class's GetForWrite, Remove and ReplaceObject are refused with
 // ReadersBusy while another class reads the object; they then sleep 1 ms
 // without the lock so that the caller's retry loop lets the reader finish.
 //
@@ -31,7 +31,7 @@
 // release it.
 //
 // Ownership: a registered object belongs to the table until Remove hands it
-// back (RemoveAll, Replace and the destructor delete objects through their
+// back (RemoveAll, ReplaceObject and the destructor delete objects through their
 // virtual destructor). The caller deletes an object that Add refused.
 //
 // Lock order: the table's lock, then the remote reference map's lock. The
@@ -145,7 +145,8 @@ public:
     // Deletes the object of the id and puts the new one under the same id. The
     // old object loses the id before it is deleted. The remote references and
     // the new object's owner are left to the caller.
-    ObjectTableResult Replace(std::int32_t id, ThreadClass threadClass, AreaObject* newObject, int timeoutMs);
+    ObjectTableResult ReplaceObject(std::int32_t id, ThreadClass threadClass, AreaObject* newObject,
+                                    int timeoutMs);
     // Deletes every registered object, empties the remote references and
     // starts the serials again at 0; capacity is kept. Waits until no other
     // thread class reads an object. An Add from a destructor meanwhile is

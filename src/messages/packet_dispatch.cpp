@@ -36,7 +36,7 @@ void Receive(SessionMessageHandler& handler, std::int32_t sender, Packet packet)
 
 // Every code of the protocol with its side and direction; letters are
 // case-sensitive.
-constexpr std::array<SessionReceiver, 89> SessionReceivers{{
+constexpr std::array<SessionReceiver, 90> SessionReceivers{{
     {'A', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnMapNoteAdd>, "OnMapNoteAdd"},
     {'A', 'n', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnMapNoteAddRequest>,
      "OnMapNoteAddRequest"},
@@ -50,8 +50,16 @@ constexpr std::array<SessionReceiver, 89> SessionReceivers{{
     {'D', 'r', Side::Client, Origin::Host,
      [](SessionMessageHandler& h, std::int32_t, Packet p) { h.OnExclusiveTokenReply(p); },
      "OnExclusiveTokenReply"},
-    {'I', 'R', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnInventoryMoveRequest>,
+    // An inventory move goes to the object's owner, a client too (the host
+    // relays it, the sender stamped); its answer is taken by the asker's
+    // wait, and one that comes after the wait ended is dropped here.
+    {'I', 'R', Side::Any, Origin::Any, &Receive<&SessionMessageHandler::OnInventoryMoveRequest>,
      "OnInventoryMoveRequest"},
+    {'I', 'r', Side::Any, Origin::Any,
+     [](SessionMessageHandler&, std::int32_t, Packet) {
+         ReportWarning(__LINE__, __FILE__, "OnInventoryMoveReply", "an answer after its wait is dropped");
+     },
+     "OnInventoryMoveReply"},
     {'J', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnSectionChange>,
      "OnSectionChange"},
     {'J', 'r', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnSectionChangeRequest>,

@@ -5,9 +5,9 @@ namespace wf {
 
 class HostSessionService {
 public:
-    // A hook for upkeep of the host's own. The session's regular work (the
-    // ownership changes, the settings broadcasts, the joins) runs from the
-    // end of frame itself, so nothing is left for it to do.
+    // The host's own upkeep: the running sync round (session_area_queries.cpp).
+    // The session's regular work (the ownership changes, the settings
+    // broadcasts, the joins) runs from the end of frame itself.
     static void Update();
 };
 

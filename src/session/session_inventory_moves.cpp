@@ -15,7 +15,9 @@
 #include "session/inventory_move_packets.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_objects.h"
 #include "session/session_packet_reader.h"
+#include "session/session_settings.h"
 
 namespace wf {
 
@@ -23,8 +25,9 @@ namespace {
 
 constexpr std::uint8_t MoveMajor = 'I';
 constexpr std::uint8_t RequestMinor = 'R';
-// The answer's minor letter: taken only by the waiting asker, never dispatched.
-constexpr std::uint8_t ReplyMinor = 'a';
+// The answer's minor letter: taken by the waiting asker; one that comes
+// after its wait ended is dropped by the dispatch.
+constexpr std::uint8_t ReplyMinor = 'r';
 constexpr std::int32_t NoText = -1;
 
 void WriteItem(session::PayloadWriter& writer, const ItemInstance& item) {
@@ -55,15 +58,48 @@ std::unique_ptr<ItemInstance> ReadItem(ByteReader& reader, const char* receiver)
                                              flags);
 }
 
+// An item a peer may put into a slot: one of an existing item file, its
+// charges within the file's maximum (a stack within its stack size).
+bool IsAcceptableItem(const ItemInstance& item) {
+    if (!item.HasValidFile()) {
+        return false;
+    }
+    if (item.IsStackable()) {
+        return item.charges[0] <= item.GetMaxStack();
+    }
+    for (std::int32_t ability = 0; ability < 3; ++ability) {
+        const std::uint16_t most = item.GetMaxCharges(ability);
+        if (most > 0 && item.GetCharges(ability) > most) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when this peer owns the object (the only peer that changes it).
+bool OwnsObject(std::int32_t localId) {
+    std::int32_t ownerPeer = 0;
+    std::int32_t ownerId = 0;
+    return session::ReadOwnerPair(localId, ownerPeer, ownerId) && ownerPeer == session::LocalHandle();
+}
+
 // The owner's side: the move through the World's own operation, for this
-// peer's objects only (flag 1).
-std::int32_t ServeMove(World& world, InventoryMoveKind kind, std::int32_t localId, std::int16_t slot,
-                       std::unique_ptr<ItemInstance>& item, std::int32_t& text, std::int16_t count) {
+// peer's objects only (flag 1); a party member's slots only for the player
+// who controls it or the host.
+std::int32_t ServeMove(World& world, std::int32_t sender, InventoryMoveKind kind, std::int32_t localId,
+                       std::int16_t slot, std::unique_ptr<ItemInstance>& item, std::int32_t& text,
+                       std::int16_t count) {
+    if (!OwnsObject(localId) || (item != nullptr && !IsAcceptableItem(*item))) {
+        return 0;
+    }
     if (kind == InventoryMoveKind::ContainerSlot) {
         return world.ExchangeContainerSlotItem(localId, slot, item, text, count, 1);
     }
     const std::int32_t partySlot = world.PartySlotOf(localId);
-    if (partySlot < 0) {
+    const std::int32_t seat = world.FindCharacterSlot(localId);
+    if (partySlot < 0 ||
+        (sender != session::HostHandle() &&
+         (seat < 0 || session::SlotOf(sender) != world.sessionSettings.GetSlotController(seat)))) {
         return 0;
     }
     const auto index = static_cast<std::int16_t>(partySlot);
@@ -190,13 +226,16 @@ void SessionMessageHandler::OnInventoryMoveRequest(std::int32_t sender, Packet p
     std::int32_t success = 0;
     // A peer waiting for answers of its own makes no change for others.
     if (mapped && servingRequests == 0) {
-        success = ServeMove(*world, static_cast<InventoryMoveKind>(kindByte), localId,
+        success = ServeMove(*world, sender, static_cast<InventoryMoveKind>(kindByte), localId,
                             static_cast<std::int16_t>(slot), item, text, static_cast<std::int16_t>(count));
     }
     static_cast<void>(
         inventory_moves::SendReply(sender, success == 1 ? 1 : 0, success == 1 ? item.get() : nullptr, text));
-    // What is left here is the asker's copy: its own stays with it.
-    world->QueueDelete(std::move(item));
+    // A refused move leaves the asker's copy here: it goes. The item that
+    // left the slot is queued now that its values are sent.
+    if (success == 1) {
+        world->QueueDelete(std::move(item));
+    }
 }
 
 }  // namespace wf

@@ -20,43 +20,45 @@ constexpr std::string_view SessionTextKey = "sessionText";
 constexpr std::size_t SessionTextMax = 128;
 constexpr int WaitStepMs = 60;
 
-// The receivers ServePendingRequests runs, in its order.
+// The receivers ServePendingRequests runs, in its order; a client serves
+// only the requests any peer may be asked (characters, inventory moves).
 struct PendingRequest {
     char major;
     char minor;
+    bool anySide;
     void (*serve)(SessionMessageHandler& handler, std::int32_t sender, SessionMessageHandler::Packet packet);
 };
 
 constexpr PendingRequest PendingRequests[] = {
-    {'R', 'D',
+    {'R', 'D', false,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.ServeResourceDemand(s, p);
      }},
-    {'M', 'D',
+    {'M', 'D', false,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet) {
          h.OnSessionSettingsRequest(s);
      }},
-    {'P', 'U',
+    {'P', 'U', true,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.OnCharacterUpdateRequest(s, p);
      }},
-    {'P', 'D',
+    {'P', 'D', true,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.OnCharacterRequest(s, p);
      }},
-    {'I', 'R',
+    {'I', 'R', true,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.OnInventoryMoveRequest(s, p);
      }},
-    {'D', 'R',
+    {'D', 'R', false,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.OnExclusiveTokenRequest(s, p);
      }},
-    {'X', 'R',
+    {'X', 'R', false,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.OnTravelToAreaRequest(s, p);
      }},
-    {'x', 'R',
+    {'x', 'R', false,
      [](SessionMessageHandler& h, std::int32_t s, SessionMessageHandler::Packet p) {
          h.OnWorldMapTravelRequest(s, p);
      }},
@@ -176,12 +178,16 @@ SessionMessageHandler::OwnedPacket SessionMessageHandler::PollPlayerPacket(char 
 }
 
 bool SessionMessageHandler::ServePendingRequests() {
-    if (!session::IsHost()) {
+    if (!session::InSession()) {
         return false;
     }
+    const bool host = session::IsHost();
     servingRequests = 1;
     SessionTransport* transport = session::Transport();
     for (const PendingRequest& request : PendingRequests) {
+        if (!host && !request.anySide) {
+            continue;
+        }
         std::int32_t slot = -1;
         std::uint32_t length = 0;
         const OwnedPacket packet = PollPlayerPacket(request.major, request.minor, slot, length);

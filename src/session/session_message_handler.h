@@ -63,6 +63,14 @@ inline constexpr std::uint8_t AreaLoaded = 3;
 inline constexpr std::uint8_t Paused = 4;
 }  // namespace TravelAnswer
 
+// The answers of an area query (one byte each, distinct).
+namespace AreaQueryAnswer {
+inline constexpr std::uint8_t None = 0;
+inline constexpr std::uint8_t Waiting = 1;
+inline constexpr std::uint8_t Agree = 2;
+inline constexpr std::uint8_t Refuse = 3;
+}  // namespace AreaQueryAnswer
+
 // Why a version check failed (SessionMessageHandler::versionReason).
 namespace VersionMismatch {
 inline constexpr std::uint8_t None = 0;
@@ -154,7 +162,8 @@ public:
     // and length in the out arguments), or null.
     virtual OwnedPacket PollPlayerPacket(char major, char minor, std::int32_t& playerSlot,
                                          std::uint32_t& length);
-    // Serves at most one packet of each of the eight request codes.
+    // Serves at most one packet of each of the eight request codes (a client:
+    // of the character and inventory-move requests only).
     virtual bool ServePendingRequests();
     // Records a departed player (any thread); the host's next OnPeerLeft
     // hands its objects to the host. Answers 1.
@@ -283,18 +292,38 @@ public:
     // The version text both sides compare.
     static std::string BuildVersionText();
 
-    // ---- Character data exchange ("P"), inventory, line-up and the further
-    // families. PROVISIONAL: their payloads come with the party and screen
-    // work; the receivers report and ignore the packet (after the dispatch's
-    // side and direction checks), the senders send nothing and answer 0.
+    // ---- Party characters (session_characters.cpp): a character update
+    // ("PU" asks, "Pu" answers or broadcasts) rebuilds a character that
+    // exists here under its id; a character ("PD" asks, "Pd" answers) fills
+    // an empty party slot. A "Pu" or "Pd" is taken only from the slot's
+    // controller or the host. With allFlag 1 the range is party slots 0..5,
+    // else only partySlot; outside a session nothing is done (false, 0).
+    // The longest description text a character packet carries.
+    static constexpr std::size_t MaxDescriptionBytes = 4096;
+    // Asks each slot's controller (never this peer) for its update and waits
+    // for it: re-asked every 8 s, the host drops a controller silent for four
+    // periods; every wait ends after syncTimeoutSeconds, when the asked peer
+    // leaves or on quit. A client whose controller left asks the host.
     virtual bool CollectCharacterUpdates(int allFlag, int partySlot, int showWait);
+    // Sends "Pu" to all peers for each slot this peer owns (the host: every
+    // readable slot).
     virtual bool BroadcastCharacterUpdates(int allFlag, int partySlot, int showWait);
-    std::uint8_t RequestCharacter(std::int16_t partySlot, std::uint8_t wait);
-    virtual void OnCharacterRequest(std::int32_t sender, Packet packet);        // "P" "D"
-    virtual void OnCharacterUpdateRequest(std::int32_t sender, Packet packet);  // "P" "U"
-    virtual void OnCharacter(std::int32_t sender, Packet packet);               // "P" "d"
-    virtual void OnCharacterUpdate(std::int32_t sender, Packet packet);         // "P" "u"
-    virtual void OnInventoryMoveRequest(std::int32_t sender, Packet packet);    // "I" "R"
+    // Sends "Pd" for each owned (host: readable) slot to every other player.
+    virtual bool BroadcastCharacters(int allFlag, int partySlot, int showWait);
+    std::uint8_t RequestCharacterUpdate(std::int16_t partySlot, std::int16_t playerSlot);
+    std::uint8_t SendCharacterUpdate(const std::string& peerName, std::int16_t partySlot,
+                                     std::uint8_t hasCharacter);
+    // wait 1: asks the host and waits for its "Pd" (nothing on the host);
+    // wait 0: asks the player in playerSlot and goes on.
+    std::uint8_t RequestCharacter(std::int16_t partySlot, std::uint8_t wait, std::int16_t playerSlot);
+    std::uint8_t SendCharacter(const std::string& peerName, std::int16_t partySlot,
+                               std::uint8_t hasCharacter);
+    virtual std::uint8_t OnCharacterRequest(std::int32_t sender, Packet packet);        // "P" "D"
+    virtual std::uint8_t OnCharacterUpdateRequest(std::int32_t sender, Packet packet);  // "P" "U"
+    virtual std::uint8_t OnCharacter(std::int32_t sender, Packet packet);               // "P" "d"
+    virtual std::uint8_t OnCharacterUpdate(std::int32_t sender, Packet packet);         // "P" "u"
+    // ---- End of the party characters' block.
+    virtual void OnInventoryMoveRequest(std::int32_t sender, Packet packet);  // "I" "R"
     // Asks the owner of the object to make the move ("IR") and waits for its
     // answer, at most syncTimeoutSeconds, holding no object: the answer's
     // success byte, the carried item and the text as the owner sends them;
@@ -302,13 +331,51 @@ public:
     virtual std::uint8_t RequestInventoryMove(InventoryMoveKind kind, std::int32_t objectId,
                                               std::int16_t slot, std::unique_ptr<ItemInstance>& carried,
                                               std::int32_t& outText, std::int16_t count);
+    // ---- The party line-up (session_lineup.cpp): a client asks the host
+    // ("pR", the host sends at once); the host applies it and tells every
+    // peer ("pA"), and that the change is over ("pP"; 0 also restarts the
+    // clock on a client showing the line-up view). "pA" and "pP" are taken
+    // only from the host.
+    std::uint8_t RequestPartyLineup();
+    std::uint8_t SendPartyLineupDone(std::uint8_t done);
     virtual void OnPartyLineup(std::int32_t sender, Packet packet);         // "p" "A"
     virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);     // "p" "P"
     virtual void OnPartyLineupRequest(std::int32_t sender, Packet packet);  // "p" "R"
-    // The host sends the party line-up to every peer ("pA").
-    // PROVISIONAL: the "pA" packet comes with the session's line-up work;
-    // until then nothing is sent (0, reported).
+    // The host sends the session settings, then the party line-up to every
+    // peer ("pA").
     virtual std::uint8_t SendPartyLineup();
+    // ---- End of the line-up block.
+
+    // ---- Area queries ("ks", "kr", "kd") and sync rounds ("sR", "sP")
+    // (session_area_queries.cpp). The host asks every other player whether
+    // a loaded area is free there (loaded, no party member in it, not the
+    // master area), collects the answers and tells every peer the result.
+    struct AreaQueryState {
+        std::uint8_t open = 0;
+        std::string areaName;
+        std::uint32_t deadline = 0;
+        std::array<std::uint8_t, 6> answers{};
+        std::array<std::int32_t, 6> players{};
+    };
+    AreaQueryState areaQuery;
+    // Host: opens the query (keepAnswers 1: a repeated query keeps the
+    // answers), renews the deadline and sends "ks".
+    std::uint8_t SendAreaQuery(const std::string& areaName, std::uint8_t keepAnswers);
+    std::uint8_t SendAreaQueryReply(const std::string& areaName, std::uint8_t agree);
+    // Host: 1 when no asked player is still waited for, or the players
+    // changed; agreed only when every asked player agreed and none changed.
+    std::uint8_t IsAreaQueryComplete() const;
+    std::uint8_t IsAreaQueryAgreed() const;
+    std::uint8_t SendAreaQueryResult(const std::string& areaName, std::uint8_t result);
+    std::uint8_t ResetAreaQuery();
+    // Host: tells the client that asked for the running round that it
+    // passed, and ends the round.
+    std::uint8_t SendSyncRoundPassed();
+    // The host's end of frame: a running round passes once every client
+    // signalled; after syncTimeoutSeconds the missing are dropped, one per
+    // frame. A "sR" while a round runs is ignored.
+    void RunSyncRound();
+    // ---- End of the area-query block.
     // ---- Travel (session_travel.cpp): a journey into an area ("X") and on
     // the world map ("x"). A client's request is polled: the first call sends
     // it and answers Pending, the calls after the answer came answer it and

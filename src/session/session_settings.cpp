@@ -273,7 +273,8 @@ bool SessionSettings::Unmarshal(std::span<const std::uint8_t> packet) {
         const std::uint8_t after = image.states[index];
         if (after == 1 && before != 1 && !(suppressCharacterRequests == 1 && phase == 0) &&
             handler != nullptr) {
-            handler->RequestCharacter(static_cast<std::int16_t>(partySlot), 0);
+            handler->RequestCharacter(static_cast<std::int16_t>(partySlot), 0,
+                                      static_cast<std::int16_t>(session::HostSlot()));
         } else if (before == 1 && after != 1) {
             EmptyCharacterSlot(partySlot);
         }
@@ -560,7 +561,8 @@ void SessionSettings::RequestSlotState(std::int32_t partySlot, std::uint8_t stat
             if (!otherController || fill == 1) {
                 partySlotStates[index] = 1;
             } else {
-                Handler()->RequestCharacter(static_cast<std::int16_t>(partySlot), 0);
+                Handler()->RequestCharacter(static_cast<std::int16_t>(partySlot), 0,
+                                            static_cast<std::int16_t>(GetSlotController(partySlot)));
             }
             break;
         case 9:

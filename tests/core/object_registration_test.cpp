@@ -177,7 +177,7 @@ TEST_F(ObjectRegistrationTest, ReplacingAnObjectThatRemovesItselfAnnouncesNothin
     sender_.sent.clear();
 
     auto* replacement = new CountedObject(&deletions_);
-    ASSERT_EQ(table_.Replace(id, ThreadClass::Game, replacement, -1), R::Ok);
+    ASSERT_EQ(table_.ReplaceObject(id, ThreadClass::Game, replacement, -1), R::Ok);
     EXPECT_TRUE(sender_.sent.empty());
     EXPECT_TRUE(IsMapped(7, id, id));
     EXPECT_TRUE(IsMapped(3, 0x00050001, id));

@@ -80,7 +80,7 @@ protected:
                 return table_.Remove(id, ThreadClass::Game, &object, -1);
             case Operation::Replace: {
                 auto replacement = std::make_unique<CountedObject>(&deletions_);
-                const R result = table_.Replace(id, ThreadClass::Game, replacement.get(), -1);
+                const R result = table_.ReplaceObject(id, ThreadClass::Game, replacement.get(), -1);
                 if (result == R::Ok) {
                     replacement.release();
                 }
@@ -304,7 +304,7 @@ TEST_F(ObjectTableTest, WhichClassMayReadOrWriteWhileWhichHoldsWhat) {
                 break;
             case Request::Replace:
                 replacement = std::make_unique<CountedObject>(&deletions_);
-                result = table.Replace(id, ThreadClass::Game, replacement.get(), -1);
+                result = table.ReplaceObject(id, ThreadClass::Game, replacement.get(), -1);
                 if (result == R::Ok) {
                     replacement.release();
                 }
@@ -417,8 +417,8 @@ TEST_F(ObjectTableTest, ImpossibleRequestsAreReportedAndChangeNothing) {
         {"add of no object", [&] { return table.Add(&newId, nullptr, -1); }},
         {"remove by the path-search class",
          [&] { return table.Remove(id, ThreadClass::PathSearch, &object, -1); }},
-        {"replace by the draw class", [&] { return table.Replace(id, ThreadClass::Draw, &spare, -1); }},
-        {"replace with no object", [&] { return table.Replace(id, ThreadClass::Game, nullptr, -1); }},
+        {"replace by the draw class", [&] { return table.ReplaceObject(id, ThreadClass::Draw, &spare, -1); }},
+        {"replace with no object", [&] { return table.ReplaceObject(id, ThreadClass::Game, nullptr, -1); }},
     };
     for (const Attempt& attempt : attempts) {
         SCOPED_TRACE(attempt.name);
@@ -723,7 +723,7 @@ TEST_F(ObjectTableTest, ReplacePutsTheNewObjectUnderTheSameId) {
 
     auto replacement = std::make_unique<CountedObject>(&deletions_);
     CountedObject* newObject = replacement.get();
-    ASSERT_EQ(table.Replace(id, ThreadClass::Game, replacement.release(), -1), R::Ok);
+    ASSERT_EQ(table.ReplaceObject(id, ThreadClass::Game, replacement.release(), -1), R::Ok);
     EXPECT_EQ(deletions_.load(), 1);
     EXPECT_EQ(newObject->id, id);
     EXPECT_EQ(newObject->identity.objectId, id);
@@ -744,7 +744,7 @@ TEST_F(ObjectTableTest, AReplacedObjectThatRemovesItselfWhenDeletedLeavesTheNewO
     ASSERT_EQ(table.Add(&id, new SelfRemovingObject(table, &removeResult), -1), R::Ok);
 
     auto* replacement = new CountedObject(&deletions_);
-    ASSERT_EQ(table.Replace(id, ThreadClass::Game, replacement, -1), R::Ok);
+    ASSERT_EQ(table.ReplaceObject(id, ThreadClass::Game, replacement, -1), R::Ok);
     // The old object no longer had the id when it was deleted.
     EXPECT_EQ(removeResult, R::BadId);
     AreaObject* object = nullptr;

@@ -102,7 +102,7 @@ TEST_F(ObjectTableThreadsTest, AFiniteTimeoutIsHonouredAndTheNoneIdNeedsNoLock) 
     EXPECT_EQ(table.GetForWrite(NoObjectId, ThreadClass::Game, &object, 60), R::BadId);
     EXPECT_EQ(table.ReleaseWrite(NoObjectId, ThreadClass::Game, 60), R::BadId);
     EXPECT_EQ(table.Remove(NoObjectId, ThreadClass::Game, &object, 60), R::BadId);
-    EXPECT_EQ(table.Replace(NoObjectId, ThreadClass::Game, &spare, 60), R::BadId);
+    EXPECT_EQ(table.ReplaceObject(NoObjectId, ThreadClass::Game, &spare, 60), R::BadId);
     EXPECT_EQ(table.FindIdBySerial(-1), NoObjectId);
     EXPECT_LT(Clock::now() - noneStart, std::chrono::milliseconds(50));
 

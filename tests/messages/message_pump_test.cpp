@@ -475,7 +475,6 @@ TEST_F(EndOfFrameTest, HostMovesToThePartyArrangementWhenThePhaseTurnsOne) {
     EXPECT_EQ(GetWorld().sessionSettings.phase, 1);
     EXPECT_EQ(Queue().lastSessionPhase, 1);
     EXPECT_EQ(reports_.CountMentioning("StoreArrivalPoint"), 1);
-    EXPECT_EQ(reports_.CountMentioning("CollectCharacterUpdates"), 1);
 
     // The next frame: already arranging, and the phase change was seen.
     reports_.Clear();
@@ -500,7 +499,6 @@ TEST_F(EndOfFrameTest, JoinWaitsUntilItCanBeHandled) {
     EXPECT_EQ(GetWorld().playerJoinedPending, 0);
     EXPECT_EQ(App().activeScreen, Arrangement());
     EXPECT_EQ(CountSent('M', 'S'), 1);
-    EXPECT_EQ(reports_.CountMentioning("CollectCharacterUpdates"), 1);
 }
 
 TEST_F(EndOfFrameTest, TheNumberedScreensHoldTheMoveBack) {

@@ -121,6 +121,50 @@ TEST(SessionFuzzSeeds, TheScreenAndLogSeedsReachEachOfTheirCodes) {
                Packet('j', 'U', logEdit), Packet('j', 'C', logRemove), Packet('b', 'C', description)})}});
 }
 // ---- End of the screens' and log's seeds.
+// A "Pd" of the slot with a one-byte creature that cannot be built.
+std::vector<std::uint8_t> UnbuildableCharacter(std::uint8_t slot) {
+    std::vector<std::uint8_t> payload{slot, 0, 1};
+    std::vector<std::uint8_t> record(352, 0);
+    record[4] = 355 & 0xFF;
+    record[5] = 355 >> 8;
+    record[8] = 1;
+    payload.insert(payload.end(), record.begin(), record.end());
+    payload.insert(payload.end(), {0x43, 0, 0, 0, 0, 0, 0});
+    return payload;
+}
+
+TEST(SessionFuzzSeeds, TheCharacterAndPartySeedsReachEachCodeInBothRoles) {
+    std::vector<std::uint8_t> move{1};
+    const std::vector<std::uint8_t> pair = session::PayloadOfLayout(session::OwnerPairLayout{HostHandle, 1});
+    move.insert(move.end(), pair.begin(), pair.end());
+    move.insert(move.end(), {0, 0, 1, 0, 1, 5, 'S', 'T', 'O', 'N', 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<std::uint8_t> reply{1, 1, 5, 'S', 'T', 'O', 'N', 'E', 1,    0,    0,    0,
+                                          0, 0, 0, 0,   0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<std::uint8_t> lineup;
+    for (int slot = 0; slot < 6; ++slot) {
+        lineup.insert(lineup.end(), pair.begin(), pair.end());
+    }
+    lineup.push_back(1);
+    lineup.insert(lineup.end(), pair.begin(), pair.end());
+    const std::vector<std::uint8_t> area{6, 'A', 'R', '0', '1', '0', '0'};
+    std::vector<std::uint8_t> answer = area;
+    answer.push_back(2);
+    std::vector<std::uint8_t> result = area;
+    result.push_back(1);
+    CheckFuzzSeeds(
+        WF_FUZZ_CORPUS_FOLDER, "session",
+        {{"host_characters.bin",
+          Sequence(
+              AsHost | FromAnna | WithObjects,
+              {Packet('P', 'U', {0, 0}), Packet('P', 'D', {1, 0}), Packet('P', 'u', {1, 0, 0}),
+               Packet('P', 'd', UnbuildableCharacter(1)), Packet('I', 'R', move), Packet('I', 'r', reply),
+               Packet('p', 'R', lineup), Packet('k', 'r', answer), Packet('s', 'R', {})})},
+         {"client_characters.bin",
+          Sequence(WithObjects, {Packet('P', 'U', {0, 0}), Packet('P', 'u', {0, 0, 0}),
+                                 Packet('P', 'd', {0, 0, 0}), Packet('P', 'd', UnbuildableCharacter(2)),
+                                 Packet('I', 'R', move), Packet('p', 'A', lineup), Packet('p', 'P', {0}),
+                                 Packet('k', 's', area), Packet('k', 'd', result), Packet('s', 'P', {})})}});
+}
 
 }  // namespace
 }  // namespace wf::test

@@ -35,6 +35,63 @@ void AddTruncations(std::vector<HostileCase>& cases, const char* what, char majo
     cases.push_back({what, 1, "host", CodedPacket(major, minor, longer)});
 }
 
+// ---- Characters, inventory moves, the line-up, area queries and sync
+// rounds.
+std::vector<std::uint8_t> MinimalCharacter(std::int16_t slot) {
+    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(slot), 0, 1};
+    std::vector<std::uint8_t> record(352, 0);
+    record[4] = 355 & 0xFF;
+    record[5] = 355 >> 8;
+    record[8] = 1;  // one byte of creature data
+    payload.insert(payload.end(), record.begin(), record.end());
+    payload.insert(payload.end(), {0x43, 0, 0, 0, 0, 0, 0});  // the data, V 0, L 0
+    return payload;
+}
+
+void AddCharacterAndPartyCases(std::vector<HostileCase>& cases) {
+    AddTruncations(cases, "PU", 'P', 'U', {0, 0});
+    AddTruncations(cases, "PD", 'P', 'D', {0, 0});
+    AddTruncations(cases, "Pu", 'P', 'u', {0, 0, 0});
+    AddTruncations(cases, "Pd", 'P', 'd', MinimalCharacter(0));
+    // Anna controls no slot: her character for the host's slot is refused.
+    cases.push_back({"Pd for the host's slot", 1, "host", CodedPacket('P', 'd', MinimalCharacter(0))});
+    cases.push_back({"Pd slot 7", 1, "host", CodedPacket('P', 'd', MinimalCharacter(7))});
+    std::vector<std::uint8_t> oversized = MinimalCharacter(0);
+    oversized[8] = 0xFF;  // the data length beyond the bytes there
+    oversized[10] = 0x7F;
+    cases.push_back({"Pd D", 1, "host", CodedPacket('P', 'd', oversized)});
+    std::vector<std::uint8_t> update{0, 0, 1};
+    update.resize(3 + 636, 0);
+    update.insert(update.end(), {0xFF, 0xFF});  // V beyond the bytes there
+    cases.push_back({"Pu V", 1, "host", CodedPacket('P', 'u', update)});
+    std::vector<std::uint8_t> move{1};
+    AppendU32(move, 0);
+    AppendU32(move, 1);
+    move.insert(move.end(), {0, 0, 1, 0, 1, 4, 'W', 'A', 'N', 'D', 1, 0, 0, 0, 0, 0, 0, 0});
+    AppendU32(move, 0);
+    AddTruncations(cases, "IR", 'I', 'R', move);
+    std::vector<std::uint8_t> lineup(48, 0);
+    lineup.push_back(0);
+    AddTruncations(cases, "pR", 'p', 'R', lineup);
+    lineup.back() = 200;  // a roster count beyond the bytes there
+    cases.push_back({"pR n", 1, "host", CodedPacket('p', 'R', lineup)});
+    AddTruncations(cases, "kr", 'k', 'r', {2, 'A', 'R', 2});
+    cases.push_back({"kr n", 1, "host", CodedPacket('k', 'r', {200, 'A', 2})});
+    for (const std::string name : {"..\\a", "a/b", "TOOLONGNAME"}) {
+        std::vector<std::uint8_t> counted{static_cast<std::uint8_t>(name.size())};
+        counted.insert(counted.end(), name.begin(), name.end());
+        counted.push_back(2);
+        cases.push_back({"kr name", 1, "host", CodedPacket('k', 'r', counted)});
+    }
+    AddTruncations(cases, "sR", 's', 'R', {});
+    for (const auto& [major, minor] :
+         std::vector<std::pair<char, char>>{{'p', 'A'}, {'p', 'P'}, {'k', 's'}, {'k', 'd'}, {'s', 'P'}}) {
+        cases.push_back({"host-only to host", 1, "host", CodedPacket(major, minor, Repeat(0, 8))});
+        cases.push_back({"host-only to a client", 1, "bert", CodedPacket(major, minor, Repeat(0, 8))});
+    }
+}
+// ---- End of the characters' and party's cases.
+
 std::vector<HostileCase> BuildCases(std::int32_t hostHandle, std::int32_t bertHandle) {
     std::vector<HostileCase> cases;
     std::vector<std::uint8_t> permission;
@@ -52,6 +109,7 @@ std::vector<HostileCase> BuildCases(std::int32_t hostHandle, std::int32_t bertHa
     AddTruncations(cases, "Od", 'O', 'd', Repeat(1, 8));
     AddTruncations(cases, "BS", 'B', 'S', Repeat(0xFF, 18));
     AddTruncations(cases, "SS", 'S', 'S', {2, 2});
+    AddCharacterAndPartyCases(cases);
     // Travel, rest, names and toggle.
     std::vector<std::uint8_t> travel;
     AppendU32(travel, static_cast<std::uint32_t>(hostHandle));
@@ -266,6 +324,7 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
                  [&] { Harness().App(0).gameScreen = std::make_unique<GameScreen>(&Harness().App(0), 16); });
     const GameScreen& hostScreen = *Harness().App(0).gameScreen;
     const std::uint8_t toggleBefore = Harness().GetWorld(0).partyToggle;
+    const auto charactersBefore = Harness().GetWorld(0).characterSlots;
 
     for (const HostileCase& hostile : BuildCases(Harness().HandleOf(0), Harness().HandleOf(2))) {
         SCOPED_TRACE(std::string(hostile.what) + " (" + std::to_string(hostile.packet.size()) + " bytes)");
@@ -303,6 +362,8 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
                 EXPECT_TRUE(world.log.GetSection(section).empty());
             }
         }
+        EXPECT_EQ(Harness().GetWorld(0).characterSlots, charactersBefore);
+        EXPECT_EQ(HandlerOf(0).barrier.hostActive, 0);
     }
     // Nobody was removed, and the chat log holds no hostile line.
     EXPECT_EQ(HandlerOf(0).chatLog.GetLineCount(), 0u);

@@ -1,0 +1,395 @@
+// Party characters between two peers: updates ("PU"/"Pu") rebuild a
+// character in place under its id, characters ("PD"/"Pd") fill an empty
+// slot; only a slot's controller or the host speaks for it; the host drops a
+// controller silent for four 8-second periods.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
+#include "engine/diagnostics.h"
+#include "engine/packet_header.h"
+#include "engine/resource_types.h"
+#include "engine/session_transport.h"
+#include "game_screens/game_screen.h"
+#include "session/session_message_handler.h"
+#include "session/session_packet_reader.h"
+#include "support/creature_file_builder.h"
+#include "support/test_time.h"
+#include "support/two_peer_harness.h"
+
+namespace wf::test {
+namespace {
+
+constexpr int Host = TwoPeerHarness::Host;
+constexpr int Client = TwoPeerHarness::Client;
+constexpr const char* Area = TwoPeerHarness::FirstArea;
+constexpr std::uint32_t MarkCode = 77;
+
+void WriteAnimationTable(ResourceFolderBuilder& folder) {
+    CreatureAnimationRow walker;
+    walker.imageSet = "NOIMAGES";
+    walker.footprint = 1;
+    folder.Write(CreatureAnimationTableName, ResourceType::TextTable, WriteCreatureAnimationTable({walker}));
+}
+
+// Slot 0 holds MIRA (the host's), slot 1 ODO (the client's) on both peers.
+class CharacterExchangeTest : public ::testing::Test {
+protected:
+    CharacterExchangeTest() : peers(&WriteAnimationTable) {
+        SetReportsToStandardError(false);
+        previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
+        mapped = peers.LoadOnBoth(Area, 0);
+        for (int peer : {Host, Client}) {
+            peers.On(peer, [&] {
+                World& world = peers.GetWorld(peer);
+                for (const auto& [slot, name] : {std::pair{0, "MIRA"}, std::pair{1, "ODO"}}) {
+                    Creature* creature = peers.FindCreature(peer, Area, name);
+                    ASSERT_NE(creature, nullptr);
+                    ASSERT_EQ(world.SetCharacterSlot(static_cast<std::int16_t>(slot), creature->id), 1);
+                    world.partyOrder[static_cast<std::size_t>(slot)] = creature->id;
+                }
+                world.partySize = 2;
+            });
+        }
+        peers.On(Host,
+                 [&] { peers.GetWorld(Host).sessionSettings.SetSlotController(1, SlotOf(Client), 1, 0); });
+        peers.Exchange();
+    }
+    ~CharacterExchangeTest() override {
+        SetReportHook(previousHook_);
+        SetReportsToStandardError(true);
+    }
+
+    SessionHarness& Session() { return peers.Session(); }
+    SessionMessageHandler& HandlerOf(int peer) { return Session().App(peer).sessionMessageHandler; }
+    int SlotOf(int peer) {
+        int slot = -1;
+        peers.On(Host, [&] { slot = Session().TransportOf(Host)->GetPlayerSlot(Session().HandleOf(peer)); });
+        return slot;
+    }
+    Creature* InSlot(int peer, int slot) {
+        Creature* creature = nullptr;
+        peers.On(peer, [&] {
+            const std::int32_t id = peers.GetWorld(peer).GetCharacterInSlot(static_cast<std::int16_t>(slot));
+            ObjectReadAccess access(id);
+            creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        });
+        return creature;
+    }
+    // Each peer's blocking wait lets the other peer run.
+    void ServeEachOther() {
+        HandlerOf(Client).waitStepService = [this] {
+            Session().Pump(Host);
+            Session().MakeCurrent(Client);
+        };
+        HandlerOf(Host).waitStepService = [this] {
+            Session().Pump(Client);
+            Session().MakeCurrent(Host);
+        };
+    }
+    // Whether a packet of that code from `from` waits at `at`, taken away.
+    int TakeAll(int at, int from, char major, char minor) {
+        int count = 0;
+        peers.On(at, [&] {
+            SessionTransport* transport = Session().TransportOf(at);
+            const std::string& name = Session().NameOf(from);
+            Session().PollAll();
+            ReceivedPacket packet;
+            while (transport->IsPacketPending(name, major, minor) &&
+                   transport->ReceiveMatching(name, major, minor, packet)) {
+                ++count;
+            }
+        });
+        return count;
+    }
+    void SendRaw(int from, int to, char major, char minor, const std::vector<std::uint8_t>& payload) {
+        peers.On(from, [&] {
+            ASSERT_TRUE(Session().TransportOf(from)->Send(Session().NameOf(to), SendFlagCommon,
+                                                          static_cast<std::uint8_t>(major),
+                                                          static_cast<std::uint8_t>(minor), payload));
+        });
+    }
+    static std::vector<std::uint8_t> SlotPayload(std::int16_t slot, std::uint8_t hasCharacter) {
+        session::PayloadWriter writer;
+        writer.U16(static_cast<std::uint16_t>(slot));
+        writer.U8(hasCharacter);
+        return writer.bytes;
+    }
+
+    TwoPeerHarness peers;
+    bool mapped = false;
+    std::vector<Report> reports;
+
+private:
+    ReportHook previousHook_;
+};
+
+TEST_F(CharacterExchangeTest, CollectingAsksOnlyTheOtherControllersSlotsAndAdvancesForEach) {
+    ASSERT_TRUE(mapped);
+    ServeEachOther();
+    struct Case {
+        const char* name;
+        int allSlots;
+        int slot;
+        std::uint32_t progressSteps;
+        bool rebuildsOdo;
+    };
+    const Case cases[] = {
+        {"all slots: 0 to 5, only the client's slot asked", 1, 0, 6, true},
+        {"one slot: the client's", 0, 1, 1, true},
+        {"one slot: the host's own, never asked", 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Creature* clientOdo = InSlot(Client, 1);
+        peers.On(Client, [&] { clientOdo->valueList = {MarkCode}; });
+        Creature* before = InSlot(Host, 1);
+        const std::int32_t id = before->id;
+        peers.On(Host, [&] {
+            Application& app = Session().App(Host);
+            const std::uint32_t done = app.progressTracker.done.load();
+            EXPECT_TRUE(HandlerOf(Host).CollectCharacterUpdates(c.allSlots, c.slot, 1));
+            EXPECT_EQ(app.progressTracker.done.load() - done, c.progressSteps);
+            EXPECT_EQ(app.progressTracker.waiting.load(), 0);
+        });
+        Creature* after = InSlot(Host, 1);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->id, id);  // the id is kept
+        EXPECT_EQ(after != before, c.rebuildsOdo);
+        if (c.rebuildsOdo) {
+            EXPECT_EQ(after->valueList, std::vector<std::uint32_t>{MarkCode});
+            EXPECT_EQ(after->area, before == after ? before->area : peers.GetWorld(Host).areas[0].get());
+        }
+        peers.On(Client, [&] { clientOdo->valueList.clear(); });
+        EXPECT_EQ(TakeAll(Client, Host, 'P', 'U'), 0);
+    }
+}
+
+TEST_F(CharacterExchangeTest, ARebuiltCharacterKeepsItsIdOwnerPlaceAndSelectionAndAnnouncesNothing) {
+    ASSERT_TRUE(mapped);
+    Creature* old = InSlot(Host, 1);
+    std::int32_t id = NoObjectId;
+    std::uint32_t ownerPeer = 0;
+    std::int32_t ownerId = 0;
+    platform::Point position{};
+    peers.On(Host, [&] {
+        id = old->id;
+        ownerPeer = old->ownerPeerId;
+        ownerId = old->ownerObjectId;
+        position = old->position;
+        old->Select();
+    });
+    peers.On(Client, [&] {
+        Creature* odo = InSlot(Client, 1);
+        odo->valueList = {MarkCode, MarkCode + 1};
+        EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 1, 1), 1);
+    });
+    Session().Pump(Host);
+    Creature* rebuilt = InSlot(Host, 1);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, old);
+    EXPECT_EQ(rebuilt->id, id);
+    EXPECT_EQ(rebuilt->baseIdentity.objectId, id);
+    EXPECT_EQ(rebuilt->ownerPeerId, ownerPeer);
+    EXPECT_EQ(rebuilt->ownerObjectId, ownerId);
+    EXPECT_EQ(rebuilt->position, position);
+    EXPECT_EQ(rebuilt->area, peers.GetWorld(Host).areas[0].get());
+    EXPECT_TRUE(rebuilt->selected);
+    EXPECT_EQ(rebuilt->valueList, (std::vector<std::uint32_t>{MarkCode, MarkCode + 1}));
+    ASSERT_NE(rebuilt->GetAnimation(), nullptr);
+    EXPECT_EQ(TakeAll(Client, Host, 'O', 'A'), 0);
+    EXPECT_EQ(TakeAll(Client, Host, 'O', 'd'), 0);
+}
+
+TEST_F(CharacterExchangeTest, AnUpdateWithoutACharacterIsThreeBytesAndChangesNothing) {
+    ASSERT_TRUE(mapped);
+    Creature* old = InSlot(Host, 1);
+    peers.On(Client, [&] {
+        // A character that cannot be read goes out as has-character 0.
+        World& world = peers.GetWorld(Client);
+        const std::int32_t odo = world.characterSlots[1];
+        world.characterSlots[1] = NoObjectId;
+        EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 1, 1), 1);
+        world.characterSlots[1] = odo;
+    });
+    std::vector<std::uint8_t> sent;
+    peers.On(Host, [&] {
+        Session().PollAll();
+        ReceivedPacket packet;
+        ASSERT_TRUE(Session().TransportOf(Host)->ReceiveMatching(Session().NameOf(Client), 'P', 'u', packet));
+        sent = packet.bytes;
+        EXPECT_EQ(HandlerOf(Host).OnCharacterUpdate(Session().HandleOf(Client), sent), 1);
+    });
+    EXPECT_EQ(sent.size(), PacketHeaderLength + 3);
+    EXPECT_EQ(InSlot(Host, 1), old);
+}
+
+TEST_F(CharacterExchangeTest, PeersOtherThanTheControllerOrHostCannotSpeakForASlot) {
+    ASSERT_TRUE(mapped);
+    // The client controls slot 1 only: its update for the host's slot 0 and
+    // its character for slot 0 are refused.
+    Creature* mira = InSlot(Host, 0);
+    std::vector<std::uint8_t> update;
+    peers.On(Client, [&] {
+        EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 0, 1), 1);
+        EXPECT_EQ(HandlerOf(Client).SendCharacter(Session().NameOf(Host), 0, 0), 1);
+    });
+    Session().Pump(Host);
+    EXPECT_EQ(InSlot(Host, 0), mira);
+}
+
+TEST_F(CharacterExchangeTest, ACharacterWithoutDataEmptiesTheSlotAndAClientExpectingOneAsksTheHost) {
+    ASSERT_TRUE(mapped);
+    peers.On(Client, [&] { peers.GetWorld(Client).sessionSettings.partySlotStates[0] = 1; });
+    SendRaw(Host, Client, 'P', 'd', SlotPayload(0, 0));
+    Session().Pump(Client);
+    peers.On(Client, [&] { EXPECT_EQ(peers.GetWorld(Client).GetCharacterInSlot(0), NoObjectId); });
+    EXPECT_EQ(TakeAll(Host, Client, 'P', 'D'), 1);
+}
+
+TEST_F(CharacterExchangeTest, AReceivedCharacterFillsTheEmptySlotWithItsOwnDescriptionReference) {
+    ASSERT_TRUE(mapped);
+    peers.On(Host, [&] { ASSERT_EQ(peers.GetWorld(Host).ClearCharacterSlot(1), 1); });
+    peers.On(Client, [&] {
+        Creature* odo = InSlot(Client, 1);
+        odo->biographyTextId = 5000;
+        ASSERT_TRUE(Session().App(Client).stringTable.GetUserTexts().Store(5000, "a quiet one"));
+        EXPECT_EQ(HandlerOf(Client).SendCharacter(Session().NameOf(Host), 1, 1), 1);
+    });
+    Session().Pump(Host);
+    Creature* received = InSlot(Host, 1);
+    ASSERT_NE(received, nullptr);
+    peers.On(Host, [&] {
+        EXPECT_EQ(received->biographyTextId, 62016 + 1);
+        std::string text;
+        EXPECT_TRUE(Session().App(Host).stringTable.GetUserTexts().Lookup(62017, text));
+        EXPECT_EQ(text, "a quiet one");
+        EXPECT_EQ(peers.GetWorld(Host).PartySlotOf(received->id), 1);
+    });
+    EXPECT_EQ(TakeAll(Client, Host, 'O', 'A'), 0);
+}
+
+TEST_F(CharacterExchangeTest, AnUpdateTheTableRefusesLeavesNoNewRegistration) {
+    ASSERT_TRUE(mapped);
+    Creature* odo = InSlot(Host, 1);
+    peers.On(Client, [&] { EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 1, 1), 1); });
+    peers.On(Host, [&] {
+        Session().PollAll();
+        ReceivedPacket packet;
+        ASSERT_TRUE(Session().TransportOf(Host)->ReceiveMatching(Session().NameOf(Client), 'P', 'u', packet));
+        World& world = peers.GetWorld(Host);
+        ObjectTable& table = world.objectTable;
+        // The slot names an id the table never gave: it refuses the
+        // replacement.
+        world.characterSlots[1] = 0x7FFE0001;
+        const std::int16_t nextSerial = table.GetNextSerial();
+        EXPECT_EQ(HandlerOf(Host).OnCharacterUpdate(Session().HandleOf(Client), packet.bytes), 0);
+        ASSERT_GT(table.GetNextSerial(), nextSerial);  // a creature was built
+        EXPECT_EQ(table.FindIdBySerial(nextSerial), NoObjectId);
+        world.characterSlots[1] = odo->id;
+    });
+    EXPECT_EQ(InSlot(Host, 1), odo);
+    EXPECT_EQ(odo->area, peers.GetWorld(Host).areas[0].get());
+    EXPECT_EQ(TakeAll(Client, Host, 'O', 'd'), 0);
+}
+
+TEST_F(CharacterExchangeTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
+    ASSERT_TRUE(mapped);
+    HandlerOf(Host).syncTimeoutSeconds = 9999;
+    TestTimeRun run;
+    const std::uint32_t start = run.Now();
+    run.SetResumeHook([this](int) { Session().MakeCurrent(Host); });
+    run.Run({[this] { EXPECT_TRUE(HandlerOf(Host).CollectCharacterUpdates(0, 1, 0)); }});
+    const std::uint32_t waited = run.EndedAt(0) - start;
+    EXPECT_GE(waited, 32000u);
+    EXPECT_LT(waited, 33000u);
+    peers.On(Host,
+             [&] { EXPECT_LT(Session().TransportOf(Host)->GetPlayerSlot(Session().HandleOf(Client)), 0); });
+}
+
+TEST_F(CharacterExchangeTest, AClientAsksASilentPlayerEveryEightSecondsUntilTheSyncWaitEnds) {
+    ASSERT_TRUE(mapped);
+    HandlerOf(Client).syncTimeoutSeconds = 31;
+    TestTimeRun run;
+    const std::uint32_t start = run.Now();
+    run.SetResumeHook([this](int) { Session().MakeCurrent(Client); });
+    run.Run({[this] { EXPECT_TRUE(HandlerOf(Client).CollectCharacterUpdates(0, 0, 0)); }});
+    const std::uint32_t waited = run.EndedAt(0) - start;
+    EXPECT_GE(waited, 31000u);
+    EXPECT_LT(waited, 32000u);
+    EXPECT_EQ(TakeAll(Host, Client, 'P', 'U'), 4);  // at 0, 8, 16 and 24 s
+    peers.On(Client,
+             [&] { EXPECT_GE(Session().TransportOf(Client)->GetPlayerSlot(Session().HandleOf(Host)), 0); });
+}
+
+TEST_F(CharacterExchangeTest, AClientsLineupGoesThroughTheHostToEveryPeer) {
+    ASSERT_TRUE(mapped);
+    const Creature* mira = InSlot(Client, 0);
+    const Creature* odo = InSlot(Client, 1);
+    const std::int32_t hostMira = InSlot(Host, 0)->id;
+    const std::int32_t hostOdo = InSlot(Host, 1)->id;
+    peers.On(Client, [&] {
+        World& world = peers.GetWorld(Client);
+        world.characterSlots[0] = odo->id;
+        world.characterSlots[1] = mira->id;
+        EXPECT_EQ(HandlerOf(Client).RequestPartyLineup(), 1);
+        world.characterSlots[0] = mira->id;  // only the host's answer changes it
+        world.characterSlots[1] = odo->id;
+    });
+    Session().Pump(Host);
+    peers.On(Host, [&] {
+        EXPECT_EQ(peers.GetWorld(Host).GetCharacterInSlot(0), hostOdo);
+        EXPECT_EQ(peers.GetWorld(Host).GetCharacterInSlot(1), hostMira);
+    });
+    Session().Pump(Client);
+    peers.On(Client, [&] {
+        EXPECT_EQ(peers.GetWorld(Client).GetCharacterInSlot(0), odo->id);
+        EXPECT_EQ(peers.GetWorld(Client).GetCharacterInSlot(1), mira->id);
+    });
+}
+
+TEST_F(CharacterExchangeTest, TheLineupsEndRestartsTheClockOnlyWhereTheViewShows) {
+    ASSERT_TRUE(mapped);
+    Application& app = Session().App(Client);
+    peers.On(Client, [&] {
+        app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+        app.activeScreen = app.gameScreen.get();
+        app.gameScreen->pauseByte = 1;
+    });
+    struct Case {
+        const char* name;
+        bool viewShown;
+        std::uint8_t done;
+        std::uint8_t pauseAfter;
+    };
+    for (const Case& c : {Case{"view shown, done 0", true, 0, 0}, Case{"view shown, done 1", true, 1, 1},
+                          Case{"no view", false, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        peers.On(Client, [&] {
+            app.gameScreen->pauseByte = 1;
+            if (c.viewShown) {
+                app.gameScreen->OpenLineupView();
+            }
+        });
+        peers.On(Host, [&] { EXPECT_EQ(HandlerOf(Host).SendPartyLineupDone(c.done), 1); });
+        Session().Pump(Client);
+        EXPECT_EQ(app.gameScreen->pauseByte, c.pauseAfter);
+        EXPECT_NE(app.gameScreen->GetModalState(), GameScreen::LineupState);
+    }
+    peers.On(Client, [&] {
+        app.activeScreen = nullptr;
+        app.gameScreen.reset();
+    });
+}
+
+}  // namespace
+}  // namespace wf::test
