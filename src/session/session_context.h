@@ -52,6 +52,10 @@ inline std::string HostName() {
     }
     return name;
 }
+// True when the sender's handle is the host's.
+inline bool IsFromHost(std::int32_t sender) {
+    return sender != 0 && sender == HostHandle();
+}
 inline std::int32_t LocalHandle() {
     return theApp != nullptr ? theApp->localPlayerId.load() : 0;
 }

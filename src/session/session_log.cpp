@@ -24,10 +24,6 @@ namespace {
 constexpr std::size_t LogAddLength = 14;
 constexpr std::int32_t DescriptionSlotCount = 6;
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 World* TheWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
@@ -80,6 +76,12 @@ bool TextFits(const std::string& text, std::size_t limit, const char* sender) {
     return true;
 }
 
+// A long text: its u32 length, then its characters.
+void WriteLongText(session::PayloadWriter& writer, const std::string& text) {
+    writer.U32(static_cast<std::uint32_t>(text.size()));
+    writer.Text(text);
+}
+
 struct LogAdd {
     std::int32_t textId = -1;
     std::int32_t section = 0;
@@ -129,8 +131,7 @@ bool ReadAdd(SessionMessageHandler::Packet packet, LogAdd& out, const char* rece
 
 std::vector<std::uint8_t> EditPayload(const LogEdit& edit) {
     session::PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(edit.text.size()));
-    writer.Text(edit.text);
+    WriteLongText(writer, edit.text);
     writer.U8(edit.mask);
     writer.S32(edit.section);
     writer.S32(edit.time);
@@ -151,8 +152,7 @@ bool ReadEdit(SessionMessageHandler::Packet packet, LogEdit& out, const char* re
 
 std::vector<std::uint8_t> RemovePayload(const LogRemove& remove) {
     session::PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(remove.text.size()));
-    writer.Text(remove.text);
+    WriteLongText(writer, remove.text);
     writer.U8(remove.mask);
     writer.S32(remove.section);
     writer.S32(remove.position);
@@ -169,8 +169,7 @@ bool ReadRemove(SessionMessageHandler::Packet packet, LogRemove& out, const char
 
 std::vector<std::uint8_t> DescriptionPayload(const Description& description) {
     session::PayloadWriter writer;
-    writer.U32(static_cast<std::uint32_t>(description.text.size()));
-    writer.Text(description.text);
+    WriteLongText(writer, description.text);
     writer.U8(description.slot);
     return writer.bytes;
 }
@@ -222,7 +221,7 @@ std::uint8_t SessionMessageHandler::OnLogAddRequest(std::int32_t sender, Packet 
 std::uint8_t SessionMessageHandler::OnLogAdd(std::int32_t sender, Packet packet) {
     World* world = TheWorld();
     LogAdd add;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadAdd(packet, add, "SessionMessageHandler::OnLogAdd")) {
         return 0;
     }
@@ -274,7 +273,7 @@ std::uint8_t SessionMessageHandler::OnLogEditRequest(std::int32_t sender, Packet
 std::uint8_t SessionMessageHandler::OnLogEdit(std::int32_t sender, Packet packet) {
     World* world = TheWorld();
     LogEdit edit;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadEdit(packet, edit, "SessionMessageHandler::OnLogEdit")) {
         return 0;
     }
@@ -324,7 +323,7 @@ std::uint8_t SessionMessageHandler::OnLogRemoveRequest(std::int32_t sender, Pack
 std::uint8_t SessionMessageHandler::OnLogRemove(std::int32_t sender, Packet packet) {
     World* world = TheWorld();
     LogRemove remove;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadRemove(packet, remove, "SessionMessageHandler::OnLogRemove")) {
         return 0;
     }
@@ -373,7 +372,7 @@ std::uint8_t SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_
 std::uint8_t SessionMessageHandler::OnCharacterDescription(std::int32_t sender, Packet packet) {
     World* world = TheWorld();
     Description description;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadDescription(packet, description, "SessionMessageHandler::OnCharacterDescription")) {
         return 0;
     }

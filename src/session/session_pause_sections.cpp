@@ -22,16 +22,17 @@ namespace {
 
 constexpr std::size_t PauseRequestLength = 2;
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 GameScreen* TheGameScreen() {
     return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
 }
 
-SectionScreen* TheSectionScreen() {
-    return theApp != nullptr ? theApp->sectionScreen.get() : nullptr;
+// The section screen; null (reported for the receiver) when there is none.
+SectionScreen* TheSectionScreen(const char* receiver) {
+    SectionScreen* screen = theApp != nullptr ? theApp->sectionScreen.get() : nullptr;
+    if (screen == nullptr) {
+        ReportWarning(__LINE__, __FILE__, receiver, "no section screen: nothing is shown");
+    }
+    return screen;
 }
 
 // A screen name for the packet; false (reported) for a name that is neither
@@ -107,7 +108,7 @@ std::uint8_t SessionMessageHandler::OnPauseRequest(std::int32_t sender, Packet p
 
 std::uint8_t SessionMessageHandler::OnPauseState(std::int32_t sender, Packet packet) {
     GameScreen* screen = TheGameScreen();
-    if (!session::IsClient() || screen == nullptr || !FromHost(sender)) {
+    if (!session::IsClient() || screen == nullptr || !session::IsFromHost(sender)) {
         return 0;
     }
     ByteReader reader(session::PayloadOf(packet));
@@ -155,7 +156,6 @@ std::uint8_t SessionMessageHandler::SendSectionChange(std::uint8_t section, cons
 
 std::uint8_t SessionMessageHandler::OnSectionChangeRequest(std::int32_t sender, Packet packet) {
     GameScreen* screen = TheGameScreen();
-    SectionScreen* sections = TheSectionScreen();
     World* world = theApp != nullptr ? theApp->world.get() : nullptr;
     std::uint8_t section = 0;
     std::string screenName;
@@ -173,12 +173,10 @@ std::uint8_t SessionMessageHandler::OnSectionChangeRequest(std::int32_t sender, 
         }
         return 1;
     }
-    if (sections == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSectionChangeRequest",
-                      "no section screen: the section does not start");
-        return 1;
+    if (SectionScreen* sections = TheSectionScreen("SessionMessageHandler::OnSectionChangeRequest");
+        sections != nullptr) {
+        sections->StartSection(section, ResourceName(screenName));
     }
-    sections->StartSection(section, ResourceName(screenName));
     return 1;
 }
 
@@ -186,17 +184,15 @@ std::uint8_t SessionMessageHandler::OnSectionChange(std::int32_t sender, Packet 
     World* world = theApp != nullptr ? theApp->world.get() : nullptr;
     std::uint8_t section = 0;
     std::string screenName;
-    if (!session::IsClient() || !FromHost(sender) || world == nullptr ||
+    if (!session::IsClient() || !session::IsFromHost(sender) || world == nullptr ||
         !ReadSection(packet, section, screenName, "SessionMessageHandler::OnSectionChange")) {
         return 0;
     }
     world->SetCurrentSection(section);
     if (!screenName.empty()) {
-        if (SectionScreen* sections = TheSectionScreen(); sections != nullptr) {
+        if (SectionScreen* sections = TheSectionScreen("SessionMessageHandler::OnSectionChange");
+            sections != nullptr) {
             sections->ShowSection(ResourceName(screenName));
-        } else {
-            ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSectionChange",
-                          "no section screen: nothing is shown");
         }
     }
     return 1;
@@ -242,18 +238,16 @@ std::uint8_t SessionMessageHandler::OnNamedScreenRequest(std::int32_t sender, Pa
         }
         return 1;
     }
-    if (SectionScreen* sections = TheSectionScreen(); sections != nullptr) {
+    if (SectionScreen* sections = TheSectionScreen("SessionMessageHandler::OnNamedScreenRequest");
+        sections != nullptr) {
         sections->OpenNamed(ResourceName(screenName));
-    } else {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnNamedScreenRequest",
-                      "no section screen: nothing is opened");
     }
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnNamedScreen(std::int32_t sender, Packet packet) {
     std::string screenName;
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !ReadScreen(packet, screenName, "SessionMessageHandler::OnNamedScreen")) {
         return 0;
     }
@@ -262,19 +256,20 @@ std::uint8_t SessionMessageHandler::OnNamedScreen(std::int32_t sender, Packet pa
         static_cast<void>(SendSyncSignal(SyncSignalKind::Client, SyncValue::Done));
         return 1;
     }
-    if (SectionScreen* sections = TheSectionScreen(); sections != nullptr) {
+    if (SectionScreen* sections = TheSectionScreen("SessionMessageHandler::OnNamedScreen");
+        sections != nullptr) {
         sections->ShowNamed(screenName);
-    } else {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnNamedScreen",
-                      "no section screen: nothing is shown");
     }
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnNamedScreenClose(std::int32_t sender, Packet packet) {
-    SectionScreen* sections = TheSectionScreen();
-    if (!session::IsClient() || !FromHost(sender) || sections == nullptr ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !session::HasPayloadLength(packet, 0, __LINE__, "SessionMessageHandler::OnNamedScreenClose")) {
+        return 0;
+    }
+    SectionScreen* sections = TheSectionScreen("SessionMessageHandler::OnNamedScreenClose");
+    if (sections == nullptr) {
         return 0;
     }
     sections->closeRequest.store(1);

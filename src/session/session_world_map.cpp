@@ -26,10 +26,6 @@ constexpr std::size_t MapRequestLength = 4;
 constexpr std::int32_t JourneyAnnounceTextId = 16493;
 constexpr std::int32_t AnnounceSoundChannel = 5;
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 GameScreen* TheGameScreen() {
     return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
 }
@@ -136,6 +132,10 @@ std::uint8_t SessionMessageHandler::SendWorldMapScreenState(std::uint8_t openFla
         return 0;
     }
     worldMapPlayer = openFlag == 1 ? playerHandle : 0;
+    // A closed map is open for nobody: its last player chooses no more.
+    if (GameScreen* screen = TheGameScreen(); openFlag != 1 && screen != nullptr) {
+        screen->worldMapTraveller = 0;
+    }
     session::PayloadWriter writer;
     writer.U8(openFlag);
     writer.U32(playerHandle);
@@ -175,14 +175,13 @@ std::uint8_t SessionMessageHandler::OnWorldMapCloseRequest(std::int32_t sender, 
     static_cast<void>(SendWorldMapScreenState(0, 0, 0));
     map->Close(0);
     if (GameScreen* game = TheGameScreen(); game != nullptr) {
-        game->worldMapTraveller = 0;
         ShowScreen(*game);
     }
     return 1;
 }
 
 std::uint8_t SessionMessageHandler::OnWorldMapScreenState(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender)) {
+    if (!session::IsClient() || !session::IsFromHost(sender)) {
         return 0;
     }
     ByteReader reader(session::PayloadOf(packet));
@@ -254,6 +253,15 @@ std::uint8_t SessionMessageHandler::SendWorldMapDestination(const std::string& a
 
 namespace {
 
+// False (reported) when there is no world map screen to journey on.
+bool HasWorldMapScreen(const char* receiver) {
+    if (TheWorldMapScreen() == nullptr) {
+        ReportWarning(__LINE__, __FILE__, receiver, "no world map screen: no journey");
+        return false;
+    }
+    return true;
+}
+
 // Carries out a destination (after the host's save for "mQ"): the World's
 // world-map position, the journey, the map closed and the announcement.
 void CarryOutDestination(const Destination& destination) {
@@ -295,9 +303,7 @@ std::uint8_t SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t se
     if (!ReadDestination(packet, destination, "SessionMessageHandler::OnWorldMapDestinationRequest")) {
         return 0;
     }
-    if (TheWorldMapScreen() == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnWorldMapDestinationRequest",
-                      "no world map screen: no journey");
+    if (!HasWorldMapScreen("SessionMessageHandler::OnWorldMapDestinationRequest")) {
         return 1;
     }
     world->saveName = World::GetFixedSaveName(World::AutomaticSaveSlot);
@@ -312,7 +318,8 @@ std::uint8_t SessionMessageHandler::OnWorldMapDestination(std::int32_t sender, P
     }
     // In a session only the host or the player the map is open for says
     // where the party goes.
-    if (session::InSession() && !FromHost(sender) && static_cast<std::uint32_t>(sender) != MapHolder(*this)) {
+    if (session::InSession() && !session::IsFromHost(sender) &&
+        static_cast<std::uint32_t>(sender) != MapHolder(*this)) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnWorldMapDestination",
                       "a destination from a player the map is not open for is refused");
         return 0;
@@ -321,12 +328,9 @@ std::uint8_t SessionMessageHandler::OnWorldMapDestination(std::int32_t sender, P
     if (!ReadDestination(packet, destination, "SessionMessageHandler::OnWorldMapDestination")) {
         return 0;
     }
-    if (TheWorldMapScreen() == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnWorldMapDestination",
-                      "no world map screen: no journey");
-        return 1;
+    if (HasWorldMapScreen("SessionMessageHandler::OnWorldMapDestination")) {
+        CarryOutDestination(destination);
     }
-    CarryOutDestination(destination);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/application.h"
 #include "core/world.h"
+#include "engine/loopback_session_transport.h"
 #include "support/chui_control_writers.h"
 #include "support/party_fixture.h"
 #include "ui/text_area_control.h"
@@ -227,15 +228,20 @@ TEST_F(SectionedLogTest, TheTimeSortSwapsTiesAndTheTitleSortOrdersByTitleThenTim
 
 TEST_F(SectionedLogTest, AClientOnlyForwardsUnlessApplyingTheHostsChange) {
     ASSERT_TRUE(Log().InsertTextEntry("kept", -1, 0, 0, 0xFF, 0, 600));
-    EnterSession(false);
-    reports.clear();
+    // This peer is a client whose requests reach the host's end.
+    const auto network = LoopbackNetwork::Create("log");
+    std::shared_ptr<LoopbackSessionTransport> hostEnd = network->Join("host");
+    std::shared_ptr<LoopbackSessionTransport> ownEnd = network->Join("anna");
+    app.OpenSession(ownEnd, false, ownEnd->GetHandle());
     EXPECT_TRUE(Log().Add(1, 0, 0, 0));
     EXPECT_TRUE(Log().InsertTextEntry("typed", -1, 0, 0, 0xFF, 0, -1));
     Log().SetEntryText(0, "", 0, 0xFF);
     EXPECT_EQ(Ids(0), (std::vector<std::int32_t>{600}));
-    EXPECT_EQ(ReportsOf("SessionMessageHandler::RequestLogAdd"), 1u);
-    EXPECT_EQ(ReportsOf("SessionMessageHandler::RequestLogEdit"), 1u);
-    EXPECT_EQ(ReportsOf("SessionMessageHandler::RequestLogRemove"), 1u);
+    for (const std::uint8_t minor : {'E', 'u', 'c'}) {
+        EXPECT_TRUE(hostEnd->IsPacketPending("anna", 'j', minor)) << minor;
+    }
+    app.CloseSession();
+    EnterSession(false);
 
     app.sessionMessageHandler.applyingLog = 1;
     EXPECT_TRUE(Log().Add(1, 0, 5, 0));
@@ -244,11 +250,11 @@ TEST_F(SectionedLogTest, AClientOnlyForwardsUnlessApplyingTheHostsChange) {
     EXPECT_EQ(Ids(0), (std::vector<std::int32_t>{600, 1, 601}));
 
     app.sessionMessageHandler.applyingLog = 0;
-    EnterSession(true);
-    reports.clear();
+    app.OpenSession(hostEnd, true, hostEnd->GetHandle());
     EXPECT_TRUE(Log().InsertTextEntry("host note", -1, 0, 0, 0xFF, 0, -1));
-    EXPECT_EQ(ReportsOf("SessionMessageHandler::SendLogEdit"), 1u);
+    EXPECT_TRUE(ownEnd->IsPacketPending("host", 'j', 'U')) << "the host tells every peer";
     EXPECT_GE(Log().GetSection(0).back().textId, UserTextStore::FirstAddedId);
+    app.CloseSession();
 }
 
 // ---- The journal screen's side.
