@@ -20,6 +20,7 @@
 #include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
+#include "engine/resource_manager.h"
 #include "messages/creature_appearance_messages.h"
 #include "scriptable/scriptable_services.h"
 
@@ -73,12 +74,20 @@ struct FormData {
     std::array<std::int64_t, CopiedFields.size()> fields{};
 };
 
-// The forms read so far, by name (the game thread's only).
+// The forms read so far, by name (the game thread's only), for one listing
+// of the resource folders: a refreshed index, another folder or another
+// resource manager may give a form's name another file.
 class FormCache {
 public:
     // The form of the creature file, read once; null when the file gives no
     // creature.
     const FormData* Find(const ResourceName& name) {
+        ResourceManager* manager = GetActiveResourceManager();
+        const std::uint64_t generation = manager != nullptr ? manager->GetIndex().GetGeneration() : 0;
+        if (generation != generation_) {
+            forms_.clear();
+            generation_ = generation;
+        }
         for (const FormData& form : forms_) {
             if (form.name == name) {
                 return &form;
@@ -114,6 +123,7 @@ public:
 private:
     static constexpr std::size_t MostForms = 16;
     std::vector<FormData> forms_;
+    std::uint64_t generation_ = 0;
 };
 
 FormCache& Forms() {

@@ -216,12 +216,13 @@ TEST_F(ChangeKindsTest, ReplacementDealsWithTheOldOnceWhileItRetries) {
 class FormChangeTest : public ChangeKindsTest {
 protected:
     static constexpr std::uint16_t WolfAnimation = 200;
+    static constexpr std::uint16_t BearAnimation = 300;
     FormChangeTest() {
         CreatureFileSpec spec;
         spec.animationId = WolfAnimation;
         folder.Write("WOLF", ResourceType::Cre, WriteCreatureFile(spec));
         std::vector<CreatureAnimationRow> rows;
-        for (const std::uint16_t animationId : {std::uint16_t{1}, WolfAnimation}) {
+        for (const std::uint16_t animationId : {std::uint16_t{1}, WolfAnimation, BearAnimation}) {
             CreatureAnimationRow row;
             row.animationId = animationId;
             row.imageSet = "NOIMAGES";
@@ -251,6 +252,9 @@ TEST_F(FormChangeTest, CompleteChangeBlocksCastingAndButtonsWhileItLasts) {
     EXPECT_EQ(CountEffects(target, 135), 1U);
     RemoveFromBothLists(target, 135);
     EXPECT_TRUE(target.appearanceRestorePending);
+    RunEffectPass(target, false);
+    EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::FormCastingLists[0])));
+    EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::FormCastingLists[1])));
 }
 
 TEST_F(FormChangeTest, CompleteChangeTakesTheFormOnceOverPasses) {
@@ -269,6 +273,23 @@ TEST_F(FormChangeTest, CompleteChangeTakesTheFormOnceOverPasses) {
     ASSERT_NE(target.GetAnimation(), nullptr);
     EXPECT_EQ(target.GetAnimation()->GetAnimationId(), WolfAnimation);
     EXPECT_EQ(recorder.CountKind(CreatureAnimationMessage::KindNumber), 2U);
+}
+
+TEST_F(FormChangeTest, FormFileChangedAfterARefreshIsReadAgain) {
+    Creature& first = Living(10, 20);
+    Give(first, EffectBodyBuilder(135).Param2(1).Timing(T2).Resource("WOLF").Make());
+    RunEffectPass(first, false);
+    ASSERT_NE(first.GetAnimation(), nullptr);
+    EXPECT_EQ(first.GetAnimation()->GetAnimationId(), WolfAnimation);
+    CreatureFileSpec spec;
+    spec.animationId = BearAnimation;
+    folder.Write("WOLF", ResourceType::Cre, WriteCreatureFile(spec));
+    app.resourceManager.GetIndex().Refresh();
+    Creature& second = Living(10, 20);
+    Give(second, EffectBodyBuilder(135).Param2(1).Timing(T2).Resource("WOLF").Make());
+    RunEffectPass(second, false);
+    ASSERT_NE(second.GetAnimation(), nullptr);
+    EXPECT_EQ(second.GetAnimation()->GetAnimationId(), BearAnimation);
 }
 
 TEST_F(FormChangeTest, UndoEndsOnlyTheChangesOfItsMode) {
