@@ -978,6 +978,13 @@ public:
     std::vector<std::int32_t> portraitIcons;
     // Base values of the record that the creature data has no place for.
     std::uint8_t baseSteadiness = 0;
+    // ---- The settled steadiness: what the lasting writers leave in
+    // baseSteadiness, which each effect pass starts from, so that an addition
+    // for the length of an effect counts once (creature_effects.cpp).
+    std::uint8_t settledSteadiness = 0;
+    // Sets the settled and the live steadiness alike.
+    void SettleSteadiness(std::uint8_t value);
+    // ---- End of the settled steadiness.
     // Set to make the drawing side rebuild the colours, the colour overrides
     // and the animation; the last asks for the base record's appearance once
     // a temporary change of it is gone.

@@ -43,6 +43,14 @@ void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelect
 void Creature::StartEffectPass() {
     currentStats.FillFromRecord(record);
     additiveStats.Reset();
+    baseSteadiness = settledSteadiness;
+    // The blocking kinds block their lists again at every pass they last.
+    blockedCastingLists.clear();
+}
+
+void Creature::SettleSteadiness(std::uint8_t value) {
+    settledSteadiness = value;
+    baseSteadiness = value;
 }
 
 void Creature::ProcessEffects(std::int32_t elapsedTicks) {

@@ -3,6 +3,8 @@
 // it and makes its change, every later one of the pass finds it set and does
 // nothing. The current block is rebuilt before every pass, so one effect of
 // each kind counts at any time.
+#include <algorithm>
+
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
@@ -80,7 +82,10 @@ int EffectKind130::Apply(Creature& target) {
         const std::int64_t amount = SignedLowByte(*this);
         AddToDerivedField(target.currentStats, C::AttackBonus, amount);
         AddToDerivedField(target.currentStats, D::HitThreshold, -amount);
-        target.baseSteadiness = static_cast<std::uint8_t>(target.baseSteadiness + amount);
+        // Each pass starts from the settled byte: the addition counts once,
+        // and it stays within the byte.
+        target.baseSteadiness =
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(target.baseSteadiness + amount, 0, 255));
     }
     return 1;
 }

@@ -392,7 +392,7 @@ int EffectKind13::Apply(Creature& target) {
     RemoveItemFromSlot(target, C::HeldItemSlotIndex);
     target.ClearAfterDeath();
     RefreshPortraitAndState(target);
-    target.baseSteadiness = C::DeathSteadiness;
+    target.SettleSteadiness(C::DeathSteadiness);
     World* world = GetKindWorld();
     if (world != nullptr && world->reviveOption != 0 && partyMember) {
         ReviveUnderOption(*this, target);

@@ -20,6 +20,7 @@
 #include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
+#include "engine/resource_manager.h"
 #include "messages/creature_appearance_messages.h"
 #include "scriptable/scriptable_services.h"
 
@@ -34,6 +35,11 @@ namespace K = EffectKindConstants;
 
 // The effect's word that keeps the form's footprint from the first pass.
 constexpr std::size_t FootprintWord = B::KindValues;
+// The seven colour bytes the form was last taken with, then a byte that is 1
+// once it was taken: a pass that finds the same animation and colours in
+// place takes the form again only in the statistics.
+constexpr std::size_t TakenColours = B::KindValues + 4;
+constexpr std::size_t TakenMark = TakenColours + 7;
 
 // The fields a complete change copies from the form's current block.
 constexpr std::array<std::uint16_t, 23> CopiedFields = {D::Defence,
@@ -68,12 +74,20 @@ struct FormData {
     std::array<std::int64_t, CopiedFields.size()> fields{};
 };
 
-// The forms read so far, by name (the game thread's only).
+// The forms read so far, by name (the game thread's only), for one listing
+// of the resource folders: a refreshed index, another folder or another
+// resource manager may give a form's name another file.
 class FormCache {
 public:
     // The form of the creature file, read once; null when the file gives no
     // creature.
     const FormData* Find(const ResourceName& name) {
+        ResourceManager* manager = GetActiveResourceManager();
+        const std::uint64_t generation = manager != nullptr ? manager->GetIndex().GetGeneration() : 0;
+        if (generation != generation_) {
+            forms_.clear();
+            generation_ = generation;
+        }
         for (const FormData& form : forms_) {
             if (form.name == name) {
                 return &form;
@@ -109,6 +123,7 @@ public:
 private:
     static constexpr std::size_t MostForms = 16;
     std::vector<FormData> forms_;
+    std::uint64_t generation_ = 0;
 };
 
 FormCache& Forms() {
@@ -120,8 +135,27 @@ bool TakesCells(const CreatureAnimation* animation) {
     return animation != nullptr && animation->GetListChoice() != K::FlatListChoice;
 }
 
-bool ColoursDiffer(const Creature& target, const FormData& form) {
-    return !std::equal(form.colours.begin(), form.colours.end(), std::begin(target.record.colours));
+// Whether the creature no longer shows the form as this effect last gave
+// it: no form taken yet, another animation in place, or other colours.
+bool FormLost(const Effect& effect, const Creature& target, const FormData& form) {
+    const CreatureAnimation* shown = target.GetAnimation();
+    if (effect.body.Read<std::uint8_t>(TakenMark) == 0 || shown == nullptr ||
+        shown->GetAnimationId() != form.animationId) {
+        return true;
+    }
+    for (std::size_t location = 0; location < form.colours.size(); ++location) {
+        if (effect.body.Read<std::uint8_t>(TakenColours + location) != form.colours[location]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MarkTaken(Effect& effect, const FormData& form) {
+    for (std::size_t location = 0; location < form.colours.size(); ++location) {
+        effect.body.Write<std::uint8_t>(TakenColours + location, form.colours[location]);
+    }
+    effect.body.Write<std::uint8_t>(TakenMark, 1);
 }
 
 // The new animation in place of the old one, the colour overrides of the
@@ -148,9 +182,6 @@ void TakeTheForm(Effect& effect, Creature& target, const FormData& form, bool co
         target.animation = std::move(replacement);
     } else {
         ReportWarning(__LINE__, __FILE__, "CreateCreatureAnimation", "no such animation: the old one stays");
-    }
-    for (std::uint8_t location = 0; location < CreatureColourLocationCount; ++location) {
-        target.currentStats.colorOverrides.AddTail(ColorOverride{location, form.colours[location]});
     }
     if (cells && TakesCells(target.GetAnimation())) {
         target.MarkOccupiedCells(cell, allegiance, target.GetFootprintSize(), target.markingMode, 1);
@@ -215,11 +246,14 @@ int EffectKind135::Apply(Creature& target) {
             CreateCreatureAnimation(form->animationId, colours, target.GetFacing());
         body.Write<std::uint32_t>(FootprintWord, trial != nullptr ? trial->GetFootprint() : 1U);
     }
-    const bool changed = target.GetAnimation() == nullptr ||
-                         target.GetAnimation()->GetAnimationId() != form->animationId ||
-                         ColoursDiffer(target, *form);
+    const bool changed = FormLost(*this, target, *form);
     if (changed) {
         TakeTheForm(*this, target, *form, complete);
+        MarkTaken(*this, *form);
+    }
+    // The overrides live in the statistics rebuilt before every pass.
+    for (std::uint8_t location = 0; location < CreatureColourLocationCount; ++location) {
+        target.currentStats.colorOverrides.AddTail(ColorOverride{location, form->colours[location]});
     }
     target.EndAnimationChange(1);
     if (complete) {

@@ -269,7 +269,7 @@ int EffectKind1::Apply(Creature& target) {
 
 int EffectKind23::Apply(Creature& target) {
     constexpr std::uint8_t SteadySteadiness = 10;
-    target.baseSteadiness = SteadySteadiness;
+    target.SettleSteadiness(SteadySteadiness);
     finished = 1;
     return 1;
 }

@@ -23,6 +23,11 @@ bool FileStillThere(const fs::path& path) {
 
 }  // namespace
 
+std::uint64_t ResourceIndex::NextGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1) + 1;
+}
+
 fs::path ResourceIndex::NormalFolder(const fs::path& folder) {
     fs::path normal = folder.lexically_normal();
     // "a/b/" and "a/b" are one folder.
@@ -84,7 +89,7 @@ void ResourceIndex::EndListingLocked(std::size_t firstNote) {
     if (--listings_ == 0) {
         notes_.clear();
     }
-    ++generation_;
+    generation_ = NextGeneration();
 }
 
 void ResourceIndex::ApplyNoteLocked(const fs::path& normalFolder, const fs::path& realPath) {
@@ -117,7 +122,7 @@ bool ResourceIndex::RemoveFolder(const fs::path& folder) {
     std::lock_guard lock(mutex_);
     const std::size_t removed = std::erase_if(folders_, [&](const Folder& f) { return f.path == normal; });
     if (removed != 0) {
-        ++generation_;
+        generation_ = NextGeneration();
     }
     return removed != 0;
 }

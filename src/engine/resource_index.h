@@ -70,7 +70,8 @@ public:
 
     // Changes whenever the set of folders or their listing is rebuilt;
     // images read under an older generation may come from a file that no
-    // longer wins.
+    // longer wins. No two listings of any index in the process share a
+    // generation, so that a cache kept by it serves one listing only.
     std::uint64_t GetGeneration() const;
 
     // The folder as the index keeps it: lexically normal, no trailing separator.
@@ -98,10 +99,12 @@ private:
     void ApplyNoteLocked(const std::filesystem::path& normalFolder, const std::filesystem::path& realPath);
 
     mutable std::mutex mutex_;
-    std::vector<Folder> folders_;               // in order of adding; searched from the back
-    int listings_ = 0;                          // listings in progress
-    std::vector<Note> notes_;                   // made while a listing was in progress
-    std::atomic<std::uint64_t> generation_{0};  // changed under mutex_, read without it
+    std::vector<Folder> folders_;  // in order of adding; searched from the back
+    int listings_ = 0;             // listings in progress
+    std::vector<Note> notes_;      // made while a listing was in progress
+    // A generation no index of the process has had.
+    static std::uint64_t NextGeneration();
+    std::atomic<std::uint64_t> generation_{NextGeneration()};  // changed under mutex_, read without it
 };
 
 }  // namespace wf

@@ -19,4 +19,12 @@ struct RestValues {
     std::int32_t price = 0;
 };
 
+// The values a rest takes: no negative healing and no negative price (which
+// would pay the party).
+[[nodiscard]] inline RestValues BoundedRestValues(RestValues values) {
+    values.hitPoints = values.hitPoints < 0 ? 0 : values.hitPoints;
+    values.price = values.price < 0 ? 0 : values.price;
+    return values;
+}
+
 }  // namespace wf

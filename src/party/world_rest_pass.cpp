@@ -122,9 +122,7 @@ void SendTrigger(const ScriptTrigger& trigger, std::int32_t targetId) {
 }  // namespace
 
 int World::RestPass(const RestValues& requested) {
-    RestValues values = requested;
-    values.hitPoints = std::max(values.hitPoints, 0);
-    values.price = std::max(values.price, 0);
+    const RestValues values = BoundedRestValues(requested);
     if (InMultiplayerGame() && !IsHostSide()) {
         const std::int32_t section = values.scene == RestValues::NoScene ? -1 : values.scene;
         return FinishRest(values, section);

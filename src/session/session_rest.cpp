@@ -12,6 +12,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "game_screens/game_screen.h"
+#include "platform/ascii_case.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_objects.h"
@@ -39,14 +40,6 @@ World* TheWorld() {
 
 GameScreen* TheGameScreen() {
     return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-}
-
-// The values a peer may ask for: no negative healing and no negative price
-// (which would pay the party), as the rest pass bounds them.
-RestValues Bounded(RestValues values) {
-    values.hitPoints = std::max(values.hitPoints, 0);
-    values.price = std::max(values.price, 0);
-    return values;
 }
 
 // The last four rest values, in their wire order.
@@ -84,9 +77,12 @@ bool ReadName(SessionMessageHandler::Packet packet, ResourceName& name, const ch
     return true;
 }
 
+// Resource names are found without regard to letter case: so are these.
 bool IsIgnoredName(const std::string& name) {
-    return std::any_of(IgnoredNames.begin(), IgnoredNames.end(),
-                       [&](std::string_view fixed) { return name.compare(0, fixed.size(), fixed) == 0; });
+    return std::any_of(IgnoredNames.begin(), IgnoredNames.end(), [&](std::string_view fixed) {
+        return name.size() >= fixed.size() &&
+               platform::EqualIgnoringCase(std::string_view(name).substr(0, fixed.size()), fixed);
+    });
 }
 
 }  // namespace
@@ -120,7 +116,7 @@ std::uint8_t SessionMessageHandler::OnPartyRestRequest(std::int32_t, Packet pack
     if (!ReadRestValues(reader, values) || screen == nullptr) {
         return 0;
     }
-    values = Bounded(values);
+    values = BoundedRestValues(values);
     if (session::HostBusyHeld()) {
         screen->RefuseRestRequest(values);
     } else {
@@ -140,7 +136,7 @@ std::uint8_t SessionMessageHandler::OnPartyRest(std::int32_t sender, Packet pack
     if (!reader.ReadU8(values.scene) || !ReadRestValues(reader, values)) {
         return 0;
     }
-    values = Bounded(values);
+    values = BoundedRestValues(values);
     // The order runs the rest here; it must not ask the host again.
     applyingRest = 1;
     world->BeginRest(values.scene, values.hitPoints, values.paid ? 1 : 0, values.showMovie ? 1 : 0,

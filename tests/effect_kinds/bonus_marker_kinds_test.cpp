@@ -60,6 +60,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, BonusTable, ::testing::Values(
 ), [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+TEST_F(LifeKindsTest, SteadinessBonusCountsOnceAWhileItLasts) {
+    struct Row {
+        std::uint8_t settled;
+        std::int32_t param1;
+        std::uint8_t during;
+    };
+    for (const Row& row : {Row{10, 3, 13}, Row{250, 10, 255}, Row{2, 0xFB, 0}}) {
+        Creature& target = Living(10, 20);
+        target.SettleSteadiness(row.settled);
+        Give(target, EffectBodyBuilder(130).Param1(row.param1).Timing(T2).Make());
+        for (int pass = 0; pass < 5; ++pass) {
+            RunEffectPass(target, false);
+            EXPECT_EQ(target.baseSteadiness, row.during) << int{row.settled} << " pass " << pass;
+        }
+        target.GetTimedEffects().DeleteAll();
+        RunEffectPass(target, false);
+        EXPECT_EQ(target.baseSteadiness, row.settled);
+    }
+}
+
 TEST_F(LifeKindsTest, HitPointBonusRollsOnceAndRaisesTheMaximum) {
     Creature& target = Living(10, 20);
     // Each roll of 16384 is the fifth side: 5 a die.

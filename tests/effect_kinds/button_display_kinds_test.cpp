@@ -75,12 +75,15 @@ TEST_F(LifeKindsTest, ButtonLiftKeepsBlocksOfAnotherName) {
               ResourceName("SPELLB"));
 }
 
-TEST_F(LifeKindsTest, CastingBlockNamesItsList) {
+TEST_F(LifeKindsTest, CastingBlockNamesItsListWhileItLasts) {
     Creature& target = Living(10, 20);
     Give(target, EffectBodyBuilder(145).Param2(1).Timing(T2).Make());
     RunEffectPass(target, false);
     EXPECT_TRUE(target.IsCastingListBlocked(NameOf(C::CastingTypeLists[1])));
     EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::CastingTypeLists[0])));
+    target.GetTimedEffects().DeleteAll();
+    RunEffectPass(target, false);
+    EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::CastingTypeLists[1])));
 }
 
 // The first pass of a casting block on a party member of a casting class

@@ -7,6 +7,7 @@
 #include "effect_kinds/life_kind_support.h"
 #include "life_kinds_fixture.h"
 #include "messages/action_effect_messages.h"
+#include "messages/creature_appearance_messages.h"
 #include "stat_kinds_fixture.h"
 #include "support/creature_file_builder.h"
 #include "support/familiar_pools.h"
@@ -214,10 +215,21 @@ TEST_F(ChangeKindsTest, ReplacementDealsWithTheOldOnceWhileItRetries) {
 // ---- Form change.
 class FormChangeTest : public ChangeKindsTest {
 protected:
+    static constexpr std::uint16_t WolfAnimation = 200;
+    static constexpr std::uint16_t BearAnimation = 300;
     FormChangeTest() {
         CreatureFileSpec spec;
-        spec.animationId = 1;
+        spec.animationId = WolfAnimation;
         folder.Write("WOLF", ResourceType::Cre, WriteCreatureFile(spec));
+        std::vector<CreatureAnimationRow> rows;
+        for (const std::uint16_t animationId : {std::uint16_t{1}, WolfAnimation, BearAnimation}) {
+            CreatureAnimationRow row;
+            row.animationId = animationId;
+            row.imageSet = "NOIMAGES";
+            row.listKind = 0;
+            rows.push_back(row);
+        }
+        folder.Write(CreatureAnimationTableName, ResourceType::TextTable, WriteCreatureAnimationTable(rows));
         app.resourceManager.GetIndex().Refresh();
     }
 };
@@ -240,6 +252,44 @@ TEST_F(FormChangeTest, CompleteChangeBlocksCastingAndButtonsWhileItLasts) {
     EXPECT_EQ(CountEffects(target, 135), 1U);
     RemoveFromBothLists(target, 135);
     EXPECT_TRUE(target.appearanceRestorePending);
+    RunEffectPass(target, false);
+    EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::FormCastingLists[0])));
+    EXPECT_FALSE(target.IsCastingListBlocked(NameOf(C::FormCastingLists[1])));
+}
+
+TEST_F(FormChangeTest, CompleteChangeTakesTheFormOnceOverPasses) {
+    Creature& target = Living(10, 20);
+    Give(target, EffectBodyBuilder(135).Timing(T2).Resource("WOLF").Make());
+    target.animation = CreateCreatureAnimation(1, target.record.colours, 0);
+    RunEffectPasses(target, 5);
+    ASSERT_NE(target.GetAnimation(), nullptr);
+    EXPECT_EQ(target.GetAnimation()->GetAnimationId(), WolfAnimation);
+    EXPECT_EQ(recorder.CountKind(CreatureAnimationMessage::KindNumber), 1U);
+    EXPECT_EQ(recorder.CountKind(SetCreatureColorsMessage::KindNumber), 1U);
+    EXPECT_EQ(target.currentStats.colorOverrides.GetEntries().size(), CreatureColourLocationCount);
+    // The form lost (its animation gone) is taken again.
+    target.animation.reset();
+    RunEffectPass(target, false);
+    ASSERT_NE(target.GetAnimation(), nullptr);
+    EXPECT_EQ(target.GetAnimation()->GetAnimationId(), WolfAnimation);
+    EXPECT_EQ(recorder.CountKind(CreatureAnimationMessage::KindNumber), 2U);
+}
+
+TEST_F(FormChangeTest, FormFileChangedAfterARefreshIsReadAgain) {
+    Creature& first = Living(10, 20);
+    Give(first, EffectBodyBuilder(135).Param2(1).Timing(T2).Resource("WOLF").Make());
+    RunEffectPass(first, false);
+    ASSERT_NE(first.GetAnimation(), nullptr);
+    EXPECT_EQ(first.GetAnimation()->GetAnimationId(), WolfAnimation);
+    CreatureFileSpec spec;
+    spec.animationId = BearAnimation;
+    folder.Write("WOLF", ResourceType::Cre, WriteCreatureFile(spec));
+    app.resourceManager.GetIndex().Refresh();
+    Creature& second = Living(10, 20);
+    Give(second, EffectBodyBuilder(135).Param2(1).Timing(T2).Resource("WOLF").Make());
+    RunEffectPass(second, false);
+    ASSERT_NE(second.GetAnimation(), nullptr);
+    EXPECT_EQ(second.GetAnimation()->GetAnimationId(), BearAnimation);
 }
 
 TEST_F(FormChangeTest, UndoEndsOnlyTheChangesOfItsMode) {
