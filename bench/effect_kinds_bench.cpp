@@ -239,8 +239,9 @@ void RunTicks(benchmark::State& state, bool withEffects) {
         ticks != 0 ? static_cast<double>(warmAllocations) / ticks : 0.0;
     state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount *
-                            (withEffects ? TypicalEffectCount + HeldFileEffectCount + EffectFileKindCount : 1));
+    state.SetItemsProcessed(
+        static_cast<std::int64_t>(state.iterations()) * CreatureCount *
+        (withEffects ? TypicalEffectCount + HeldFileEffectCount + EffectFileKindCount : 1));
 }
 
 void BM_TickWithoutEffects(benchmark::State& state) {

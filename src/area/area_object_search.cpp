@@ -71,8 +71,8 @@ bool PassesDesignationTests(Creature& creature, const ObjectSpecifier& actorIden
     return creature.IsFullyPresent();
 }
 
-// PROVISIONAL: the creature's two 8-character names come with the creature
-// itself; until then its two dialogue names stand for them.
+// A dialogue looks for the next speaker by name: a creature answers to
+// either of the two names its conversations go by.
 bool CreatureHasName(Creature& creature, const ResourceName& name) {
     return creature.dialogueName == name || creature.secondDialogueName == name;
 }

@@ -262,8 +262,7 @@ public:
     std::atomic<std::int32_t> translucentStrikes{0};
     // ---- End of the strikes' block.
     // ---- What the log reads of the journal screen.
-    // PROVISIONAL: the journal screen comes with the further screens; its
-    // state stands in for it until then (game_screens/journal_screen.h).
+    // The journal screen's state that the log reads.
     JournalScreen journalScreen;
     // ---- End of the journal's block.
     // ---- The full-screen wait displays (the loading display and the

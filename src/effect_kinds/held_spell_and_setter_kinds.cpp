@@ -5,6 +5,7 @@
 // a global variable, a cure by name, an immunity by param1 and the view
 // shake.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ namespace {
 namespace B = EffectBodyField;
 namespace C = EffectKindConstants;
 namespace L = EffectKindConstants::LateKinds;
+
+// The ability reference of a memorised spell: the spell kind, no slot.
+constexpr std::uint16_t SpellAbilityKind = 1;
+constexpr std::uint16_t NoAbilitySlot = 0xFFFF;
+// RefreshEquipment's mode for every slot.
+constexpr std::uint8_t AllEquipment = 255;
 
 constexpr std::uint16_t Kind264Value = 470;
 constexpr std::uint16_t Kind265Value = 140;
@@ -126,6 +133,54 @@ int EffectKind262::Apply(Creature& target) {
     finished = 1;
     target.alternativeStats.triggeredEffectsB.FireByNameAtPoint(target, body.ReadName(B::Resource),
                                                                 GetTargetPoint());
+    return 1;
+}
+
+// Restores one memorised spell, the first unready one from the top level
+// down (param2 0: the nine-level lists up to level param1; 1: the
+// seven-level lists). A caster who keeps counts, not names, restores one of
+// the level instead of the record.
+int EffectKind263::Apply(Creature& target) {
+    finished = 1;
+    const std::uint32_t which = Param2Of(*this);
+    if (which > 1) {
+        return 1;
+    }
+    const auto lists = which == 0
+                           ? std::span<std::vector<Creature::MemorisedSpell>>(target.memorisedSpellsNine)
+                           : std::span<std::vector<Creature::MemorisedSpell>>(target.memorisedSpellsSeven);
+    const std::int32_t top = std::min(Param1Of(*this), static_cast<std::int32_t>(lists.size()));
+    const bool countingCaster =
+        target.GetIdentity()->GetClass() == EffectKindConstants::CopyAndLaterKinds::CountingCasterClass;
+    for (std::int32_t level = top; level >= 1; --level) {
+        for (Creature::MemorisedSpell& spell : lists[static_cast<std::size_t>(level - 1)]) {
+            if ((spell.flags & Creature::MemorisedSpellReady) != 0) {
+                continue;
+            }
+            if (countingCaster) {
+                static_cast<void>(
+                    target.RestoreMemorisedSpell(level, ResourceName(Creature::AnyMemorisedSpell), 1));
+            } else {
+                spell.flags = static_cast<std::uint16_t>(spell.flags | Creature::MemorisedSpellReady);
+                Creature::UsableAbilityRecord record;
+                record.kind = SpellAbilityKind;
+                record.slot = NoAbilitySlot;
+                record.ability = NoAbilitySlot;
+                record.name = spell.name;
+                target.UpdateUsableAbility(record, 1, 0, 0);
+                target.RefreshEquipment(AllEquipment);
+            }
+            return 1;
+        }
+    }
+    return 1;
+}
+
+// The engine leaves a 261 on a creature whose protection absorbed levels of a
+// refused effect. What it does beyond that is given nowhere, so it ends on
+// its first pass and changes nothing.
+int EffectKind261::Apply(Creature& /*target*/) {
+    finished = 1;
     return 1;
 }
 

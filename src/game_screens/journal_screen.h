@@ -2,11 +2,8 @@
 // What the log reads of the journal screen: whether it is the active
 // screen, the section it shows, its filter mode, the first entry it shows,
 // its sort mode and its text area.
-//
-// PROVISIONAL: the journal screen itself (its panels, its buttons and its
-// edit field) comes with the further screens; until then this state stands
-// in for it, held by the application. It is never active unless `active` is
-// set, and it has no text area unless one is given.
+// The application holds it. It is never active unless `active` is set, and
+// it has no text area unless one is given.
 #include <cstdint>
 
 namespace wf {

@@ -137,10 +137,9 @@ public:
     void OnHolderTakenOver(std::uint32_t newHolder) { holder = newHolder; }
     std::uint32_t holder = 0;
     // ---- What a paid rest asks of the inn screen: whether it shows an inn
-    // to return to.
-    // PROVISIONAL: the inn comes with the store screens; until then the
-    // screen holds none (false).
-    [[nodiscard]] bool HoldsInn() const { return false; }
+    // to return to (set while the screen shows one).
+    [[nodiscard]] bool HoldsInn() const { return innHeld; }
+    bool innHeld = false;
     // ---- End of the rest block.
 };
 

@@ -50,11 +50,19 @@ public:
     void Tick() override;
 
     // ---- What a rest asks of the section screen: the section whose scene
-    // comes next (-1: none), and the rest's scene opened (false: refused).
-    // PROVISIONAL: the sections' rest scenes come with the section screens;
-    // until then there is none to show (-1, false).
-    [[nodiscard]] std::int32_t GetNextRestSection() const { return -1; }
-    [[nodiscard]] bool OpenRestScene(bool /*paid*/, std::string_view /*text*/) { return false; }
+    // comes next (-1: none), and the rest's scene opened with the rest's paid
+    // flag and text (the screen agrees and shows it when made active).
+    [[nodiscard]] std::int32_t GetNextRestSection() const { return nextRestSection; }
+    [[nodiscard]] bool OpenRestScene(bool paid, std::string_view text) {
+        restScenePaid = paid;
+        restSceneText = std::string(text);
+        restSceneOpen = true;
+        return true;
+    }
+    std::int32_t nextRestSection = -1;
+    bool restScenePaid = false;
+    bool restSceneOpen = false;
+    std::string restSceneText;
     // ---- End of the rest block.
 
     std::atomic<std::int32_t> closeRequest{0};

@@ -1,7 +1,8 @@
 // The kinds of opcodes 238 to 254 and 273: the kill by identity, the cures
 // by opcode, the drains of charges and memorised spells, the field setters,
 // the effects held from effect files, the skill attempt, the map notes and
-// the area messages.
+// the area messages; the restoring of one memorised spell (263) and the
+// absorbed levels' follow-up (261).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,6 +202,55 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpellLossTable, ::testing::Values(
              {false, true, true, true}}
 ), [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// ---- One memorised spell restored, the first unready one from the top.
+struct RestoreCase {
+    const char* name;
+    std::int32_t top;
+    std::uint32_t lists;
+    std::uint8_t classCode;
+    std::vector<bool> level3;
+    std::vector<bool> level2;
+};
+
+class SpellRestoreTable : public LifeKindsTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(SpellRestoreTable, RestoresAtMostOne) {
+    const RestoreCase& c = GetParam();
+    Creature& target = Living(10, 20);
+    target.identity.classCode = c.classCode;
+    AddMemorisedSpell(target, 3, "THREEA");
+    AddMemorisedSpell(target, 3, "THREEB", false);
+    AddMemorisedSpell(target, 2, "TWOA", false);
+    AddMemorisedSpell(target, 2, "TWOB", false);
+    Give(target, EffectBodyBuilder(263).Param1(c.top).Param2(c.lists).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(CountEffects(target, 263), 0U);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 3), c.level3);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 2), c.level2);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, SpellRestoreTable, ::testing::Values(
+    RestoreCase{"TheTopLevelFirst", 9, 0, 0, {true, true}, {false, false}},
+    RestoreCase{"BelowTheTopWhenAllAreReadyThere", 2, 0, 0, {true, false}, {true, false}},
+    RestoreCase{"NoneBelowLevelOne", 0, 0, 0, {true, false}, {false, false}},
+    // The seven-level lists hold none here, and another selector nothing.
+    RestoreCase{"TheSevenLevelListsAreTheirOwn", 9, 1, 0, {true, false}, {false, false}},
+    RestoreCase{"AnotherSelectorRestoresNothing", 9, 2, 0, {true, false}, {false, false}},
+    RestoreCase{"ACountingCasterRestoresOneOfTheLevel", 9, 0, C::CountingCasterClass, {true, true},
+                {false, false}}
+), [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(LifeKindsTest, TheAbsorbedLevelsFollowUpEndsAtOnceAndChangesNothing) {
+    Creature& target = Living(10, 20);
+    AddMemorisedSpell(target, 3, "THREEA", false);
+    Give(target, EffectBodyBuilder(261).Param1(3).Timing(T1).Make());
+    RunEffectPass(target, false);
+    EXPECT_EQ(CountEffects(target, 261), 0U);
+    EXPECT_EQ(ReadyFlagsOfLevel(target, 3), std::vector<bool>{false});
+}
 
 TEST_F(LifeKindsTest, MemorisedSpellsSpentAndRestoredByName) {
     Creature& target = Living(10, 20);

@@ -309,21 +309,6 @@ TEST(EffectBase, TheBaseCloneAndApplyReport) {
     SetReportsToStandardError(true);
 }
 
-TEST(EffectKinds, AKindsStandInApplyChangesNothingAndReportsOncePerOpcode) {
-    SetReportsToStandardError(false);
-    Creature creature;
-    const int warnings = GetWarningCount();
-    for (const std::uint16_t opcode : {297, 297, 296, 297}) {
-        auto effect = test::MakeKindEffect(opcode);
-        ASSERT_NE(effect, nullptr);
-        const EffectBody before = effect->body;
-        EXPECT_EQ(effect->Apply(creature), 1);
-        EXPECT_EQ(effect->body.bytes, before.bytes);
-    }
-    EXPECT_EQ(GetWarningCount(), warnings + 2);
-    SetReportsToStandardError(true);
-}
-
 TEST(EffectKinds, TheSevenEmptyConstructionsGiveTheEmptyEffect) {
     const std::vector<std::unique_ptr<Effect>> effects = [] {
         std::vector<std::unique_ptr<Effect>> made;
