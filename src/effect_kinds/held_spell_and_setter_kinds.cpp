@@ -35,12 +35,6 @@ namespace B = EffectBodyField;
 namespace C = EffectKindConstants;
 namespace L = EffectKindConstants::LateKinds;
 
-// The ability reference of a memorised spell: the spell kind, no slot.
-constexpr std::uint16_t SpellAbilityKind = 1;
-constexpr std::uint16_t NoAbilitySlot = 0xFFFF;
-// RefreshEquipment's mode for every slot.
-constexpr std::uint8_t AllEquipment = 255;
-
 constexpr std::uint16_t Kind264Value = 470;
 constexpr std::uint16_t Kind265Value = 140;
 constexpr std::uint16_t Kind271Flag = 474;
@@ -163,12 +157,12 @@ int EffectKind263::Apply(Creature& target) {
             } else {
                 spell.flags = static_cast<std::uint16_t>(spell.flags | Creature::MemorisedSpellReady);
                 Creature::UsableAbilityRecord record;
-                record.kind = SpellAbilityKind;
-                record.slot = NoAbilitySlot;
-                record.ability = NoAbilitySlot;
+                record.kind = C::SpellAbilityKind;
+                record.slot = C::NoAbilitySlot;
+                record.ability = C::NoAbilitySlot;
                 record.name = spell.name;
                 target.UpdateUsableAbility(record, 1, 0, 0);
-                target.RefreshEquipment(AllEquipment);
+                target.RefreshEquipment(C::RefreshAllSlots);
             }
             return 1;
         }
