@@ -1024,18 +1024,11 @@ public:
 
     // ---- The creature's side of the button, spell, imprisonment and
     // familiar kinds (creature_spell_services.cpp, creature_party.cpp).
-    // A spell the creature knows: its name and level index (0..8).
-    struct KnownSpell {
-        ResourceName name;
-        std::int16_t levelIndex = 0;
-        friend bool operator==(const KnownSpell&, const KnownSpell&) = default;
-    };
-    // The known spells of spell type 1, of type 2 and of the other types.
-    static constexpr std::size_t KnownSpellKinds = 3;
-    std::array<std::vector<KnownSpell>, KnownSpellKinds> knownSpellsByKind;
-    // Adds the spell (a resource name; others are refused and reported) at
-    // the level index 0..8 (outside refused and reported) unless it is known
-    // there already; 1 when added.
+    // Adds the spell (a resource name; others are refused and reported) of
+    // the level index 0..8 (outside refused and reported) to the known
+    // spells unless it is known already; 1 when added. The known spells are
+    // one list (knownSpells): the action bar sorts them by the type their
+    // files give.
     std::int32_t AddKnownSpellType1(const ResourceName& spell, std::int32_t levelIndex);
     std::int32_t AddKnownSpellType2(const ResourceName& spell, std::int32_t levelIndex);
     std::int32_t AddKnownSpellOther(const ResourceName& spell, std::int32_t levelIndex);

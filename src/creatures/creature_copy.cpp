@@ -23,7 +23,6 @@ Creature* Creature::CreateCopy(std::int32_t withEffects, std::int32_t /*flag*/) 
     copy->secondStoredSpecifier = secondStoredSpecifier;
     copy->memorisedSpellsNine = memorisedSpellsNine;
     copy->memorisedSpellsSeven = memorisedSpellsSeven;
-    copy->knownSpellsByKind = knownSpellsByKind;
     copy->knownSpells = knownSpells;
     copy->nameReference = nameReference;
     copy->facing = facing;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int32_t SpellLevelCount = 9;
 
-std::int32_t AddKnownSpell(std::vector<Creature::KnownSpell>& known, const ResourceName& spell,
+std::int32_t AddKnownSpell(std::vector<ResourceName>& known, const ResourceName& spell,
                            std::int32_t levelIndex) {
     if (!IsSafeResourceName(spell.ToString()) || spell.IsEmpty()) {
         ReportWarning(__LINE__, __FILE__, "Creature::AddKnownSpell", "the spell name is not a resource name");
@@ -22,26 +22,25 @@ std::int32_t AddKnownSpell(std::vector<Creature::KnownSpell>& known, const Resou
         ReportWarning(__LINE__, __FILE__, "Creature::AddKnownSpell", "the spell level is outside 1..9");
         return 0;
     }
-    const Creature::KnownSpell entry{spell, static_cast<std::int16_t>(levelIndex)};
-    if (std::find(known.begin(), known.end(), entry) != known.end()) {
+    if (std::find(known.begin(), known.end(), spell) != known.end()) {
         return 0;
     }
-    known.push_back(entry);
+    known.push_back(spell);
     return 1;
 }
 
 }  // namespace
 
 std::int32_t Creature::AddKnownSpellType1(const ResourceName& spell, std::int32_t levelIndex) {
-    return AddKnownSpell(knownSpellsByKind[0], spell, levelIndex);
+    return AddKnownSpell(knownSpells, spell, levelIndex);
 }
 
 std::int32_t Creature::AddKnownSpellType2(const ResourceName& spell, std::int32_t levelIndex) {
-    return AddKnownSpell(knownSpellsByKind[1], spell, levelIndex);
+    return AddKnownSpell(knownSpells, spell, levelIndex);
 }
 
 std::int32_t Creature::AddKnownSpellOther(const ResourceName& spell, std::int32_t levelIndex) {
-    return AddKnownSpell(knownSpellsByKind[2], spell, levelIndex);
+    return AddKnownSpell(knownSpells, spell, levelIndex);
 }
 
 void Creature::ApplyCastingBlock(const ResourceName& listName, std::int32_t flag) {

@@ -206,10 +206,16 @@ TEST_P(LearnTable, ByChance) {
     Give(target, EffectBodyBuilder(147).Timing(T1).Resource("LEARNME").Make());
     RunEffectPass(target, false);
     EXPECT_EQ(CountEffects(target, 147), 0U);
-    const std::vector<Creature::KnownSpell> expected =
-        c.learned ? std::vector<Creature::KnownSpell>{{ResourceName("LEARNME"), 2}}
-                  : std::vector<Creature::KnownSpell>{};
-    EXPECT_EQ(target.knownSpellsByKind[1], expected);
+    const std::vector<ResourceName> expected =
+        c.learned ? std::vector<ResourceName>{ResourceName("LEARNME")} : std::vector<ResourceName>{};
+    EXPECT_EQ(target.knownSpells, expected);
+    // A learned spell of type 2 is offered on the bar's list of that type.
+    const std::unique_ptr<ActionEntryList> offered = target.BuildAbilityList(3, 0);
+    ASSERT_NE(offered, nullptr);
+    ASSERT_EQ(offered->size(), c.learned ? 1U : 0U);
+    if (c.learned) {
+        EXPECT_EQ(offered->front().ability.name, ResourceName("LEARNME"));
+    }
     // The reward goes to the party's members as a share.
     EXPECT_EQ(recorder.CountKind(1), c.rewarded ? 1U : 0U);
 }

@@ -48,6 +48,8 @@ protected:
         // Levels to lose: a third-mode copy of a creature without any dies.
         original.record.levels[0] = 8;
         original.alternativeStats.levelFirst = 8;
+        // A learned spell: the copy knows it too.
+        static_cast<void>(original.AddKnownSpellType1(ResourceName("SPWI101"), 0));
         Give(original, EffectBodyBuilder(236).Param2(mode).Timing(Seconds).Duration(90).Make());
         return original;
     }
@@ -100,6 +102,7 @@ TEST_P(CopyTable, OnePass) {
     EXPECT_EQ(copy.GetScriptName(), std::string(C::CopyScriptNameText));
     EXPECT_EQ(CountEffects(copy, 68), 1U);
     EXPECT_EQ(copy.record.stat43, 0U);
+    EXPECT_EQ(copy.knownSpells, std::vector<ResourceName>{ResourceName("SPWI101")});
 }
 
 // clang-format off

@@ -188,11 +188,8 @@ EffectCreatureBuilder& EffectCreatureBuilder::At(Area* area, platform::Point poi
     return *this;
 }
 
-EffectCreatureBuilder& EffectCreatureBuilder::KnownSpell(std::size_t kind, std::string_view name,
-                                                         std::int16_t levelIndex) {
-    if (kind < creature_->knownSpellsByKind.size()) {
-        creature_->knownSpellsByKind[kind].push_back({ResourceName(std::string(name)), levelIndex});
-    }
+EffectCreatureBuilder& EffectCreatureBuilder::KnownSpell(std::string_view name) {
+    creature_->knownSpells.emplace_back(std::string(name));
     return *this;
 }
 EffectCreatureBuilder& EffectCreatureBuilder::MemorisedSpell(std::int32_t level, std::string_view name,

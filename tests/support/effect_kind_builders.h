@@ -91,9 +91,8 @@ public:
     EffectCreatureBuilder& Animation(std::uint8_t footprint = 1);
     // Placed in the area at the point (not placed without an area).
     EffectCreatureBuilder& At(Area* area, platform::Point point);
-    // A known spell of the kind (0: type 1, 1: type 2, 2: the others) at the
-    // level index 0..8.
-    EffectCreatureBuilder& KnownSpell(std::size_t kind, std::string_view name, std::int16_t levelIndex);
+    // A known spell (its type is the one its file gives).
+    EffectCreatureBuilder& KnownSpell(std::string_view name);
     // A memorised spell of the level 1..9 (nine-level lists) or 1..7
     // (sevenLevel), ready or not.
     EffectCreatureBuilder& MemorisedSpell(std::int32_t level, std::string_view name, bool ready = true,
