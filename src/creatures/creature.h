@@ -785,7 +785,7 @@ public:
     // abilities of the items in slots FirstQuickItemSlot.. (key2 the item
     // slot, key3 the ability), group 3 those of the slots 15..17; list kinds
     // 2 to 4 are the known spells of the types KnownSpellTypes names; kind
-    // 5 is the list the effect kinds fill (specialChoices).
+    // 5 is the ability list the effect kinds give (specialAbilityList).
     static constexpr std::array<std::int16_t, 3> KnownSpellTypes = {1, 2, 4};
     std::array<ActionSlotEntry, 4> group1Slots{};
     std::array<ActionSlotEntry, 3> group2Slots{};
@@ -795,7 +795,6 @@ public:
     std::int16_t mode4Count = 0;
     bool anyGroup1SlotAllowed = false;
     std::vector<ResourceName> knownSpells;
-    ActionEntryList specialChoices;
     // Lists of entries (null when the kind has none to give).
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildAbilityList(std::int32_t listKind, std::int32_t flag);
     [[nodiscard]] std::unique_ptr<ActionEntryList> BuildSlotCandidates(std::int16_t index,

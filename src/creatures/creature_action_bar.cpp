@@ -117,7 +117,30 @@ std::unique_ptr<ActionEntryList> Creature::BuildSlotCandidates(std::int16_t inde
 }
 
 std::unique_ptr<ActionEntryList> Creature::BuildSpecialChoiceList() {
-    return std::make_unique<ActionEntryList>(specialChoices);
+    auto list = std::make_unique<ActionEntryList>();
+    if (specialAbilityList == nullptr) {
+        return list;
+    }
+    list->reserve(specialAbilityList->size());
+    for (const std::unique_ptr<AbilityButtonEntry>& given : *specialAbilityList) {
+        ActionSlotEntry entry;
+        entry.iconName = given->icon;
+        entry.textId = given->nameRef;
+        entry.icon2Name = given->secondName;
+        entry.extra = given->value;
+        entry.count = static_cast<std::int16_t>(std::min<std::uint16_t>(given->count, 0x7FFF));
+        entry.ability.key1 = given->ability.typeCode;
+        entry.ability.key2 = static_cast<std::uint16_t>(given->ability.slot);
+        entry.ability.key3 = static_cast<std::uint16_t>(given->ability.index);
+        entry.ability.name = given->ability.spellName;
+        entry.ability.byteA = given->ability.abilityBytes[0];
+        entry.ability.byteB = given->ability.abilityBytes[1];
+        entry.ability.choiceTextId = given->nameRef2;
+        entry.disabledFlag = given->flagA;
+        entry.showCount = given->flagB;
+        list->push_back(entry);
+    }
+    return list;
 }
 
 void Creature::GetGroup1SlotEntry(std::int32_t slot, ActionSlotEntry& out) {

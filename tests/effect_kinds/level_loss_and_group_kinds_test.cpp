@@ -92,12 +92,22 @@ TEST_F(SpellKindsTest, AbilityListOfATable) {
                   std::string("2DA V1.0\n0\n   SPELL TYPE\nA  spwi301 7\n"));
     Refresh();
     target_->currentStats.levelFirst = 1;
+    GetWorld().selection.ClearMembers();
+    target_->Select();
     std::unique_ptr<Effect> table = EffectBodyBuilder(214).Param2(0).Resource("ABLIST").Make();
     table->Apply(*target_);
     ASSERT_NE(target_->specialAbilityList, nullptr);
     ASSERT_EQ(target_->specialAbilityList->size(), 1U);
     EXPECT_EQ(target_->specialAbilityList->front()->ability.typeCode, 7);
     EXPECT_EQ(target_->specialAbilityList->front()->ability.spellName, ResourceName("SPWI301"));
+    // The bar's choice page of the selected creature offers the list.
+    const ActionBar& bar = GetWorld().actionBar;
+    EXPECT_EQ(bar.mode, 111);
+    ASSERT_NE(bar.GetChoiceList(), nullptr);
+    ASSERT_EQ(bar.GetChoiceList()->size(), 1U);
+    EXPECT_EQ(bar.GetChoiceList()->front().ability.name, ResourceName("SPWI301"));
+    EXPECT_EQ(bar.GetChoiceList()->front().ability.key1, 7);
+    EXPECT_EQ(bar.GetChoiceList()->front().textId, 601);
 
     // The reserved name leaves the list; a missing table empties it.
     EffectBodyBuilder(214).Param2(0).Resource(C::NoAbilityTable).Make()->Apply(*target_);
@@ -107,6 +117,9 @@ TEST_F(SpellKindsTest, AbilityListOfATable) {
     ASSERT_NE(target_->specialAbilityList, nullptr);
     EXPECT_TRUE(target_->specialAbilityList->empty());
     EXPECT_EQ(missing->finished, 1);
+    // The emptied list leaves the bar's page empty.
+    EXPECT_EQ(bar.mode, 111);
+    EXPECT_TRUE(bar.GetChoiceList() == nullptr || bar.GetChoiceList()->empty());
 }
 
 // ---- 215: the visual effect.
