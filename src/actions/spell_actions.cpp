@@ -197,6 +197,13 @@ void ShowVisualEffect(ScriptableObject& actor, const std::string& name, Area& ef
                                                                 VisualEffectMessageHeight));
 }
 
+// A creature does not cast a spell of a type that a block keeps it from;
+// the block's own effect told the player why.
+bool IsCastingBlocked(ScriptableObject& actor, SpellFileRef& spell) {
+    const Creature* creature = AsCreature(&actor);
+    return creature != nullptr && creature->IsSpellTypeBlocked(spell.GetSpellType());
+}
+
 // A finished status ends the casting time of a creature actor.
 ActionStatus Finish(ScriptableObject& actor, ActionStatus status) {
     if (EndsAction(status)) {
@@ -225,7 +232,7 @@ ActionStatus ScriptableObject::SpellActionOnObject(AreaObject* target) {
         return Finish(*this, ActionStatus::Failed);
     }
     SpellHolder holder(named.name);
-    if (!holder.Demand()) {
+    if (!holder.Demand() || IsCastingBlocked(*this, holder.Ref())) {
         return Finish(*this, ActionStatus::Failed);
     }
     SpellFileRef& spell = holder.Ref();
@@ -269,7 +276,7 @@ ActionStatus ScriptableObject::SpellActionAtPoint() {
         return Finish(*this, ActionStatus::Failed);
     }
     SpellHolder holder(named.name);
-    if (!holder.Demand()) {
+    if (!holder.Demand() || IsCastingBlocked(*this, holder.Ref())) {
         return Finish(*this, ActionStatus::Failed);
     }
     SpellFileRef& spell = holder.Ref();

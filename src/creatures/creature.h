@@ -1036,6 +1036,9 @@ public:
     std::vector<ResourceName> blockedCastingLists;
     void ApplyCastingBlock(const ResourceName& listName, std::int32_t flag);
     [[nodiscard]] bool IsCastingListBlocked(const ResourceName& listName) const;
+    // Whether a block of this pass keeps the creature from casting spells
+    // of the spell file's type (1, 2, or any other).
+    [[nodiscard]] bool IsSpellTypeBlocked(std::int16_t spellType) const;
     // Takes the creature out of the party as a peer would on a party-leave
     // message (its slots, the party order and the selection).
     void LeaveParty();

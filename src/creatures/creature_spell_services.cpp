@@ -1,8 +1,11 @@
 // The creature's known spells as the spell-teaching kind adds them, and the
 // casting lists the casting-block kinds block.
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "creatures/creature.h"
+#include "effect_kinds/effect_kind_constants.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 
@@ -55,6 +58,20 @@ void Creature::ApplyCastingBlock(const ResourceName& listName, std::int32_t flag
 bool Creature::IsCastingListBlocked(const ResourceName& listName) const {
     return std::find(blockedCastingLists.begin(), blockedCastingLists.end(), listName) !=
            blockedCastingLists.end();
+}
+
+bool Creature::IsSpellTypeBlocked(std::int16_t spellType) const {
+    namespace C = EffectKindConstants::CreatureChangeKinds;
+    // The casting types follow the spell types of the bar's lists: 0 the
+    // first, 1 the second, 2 every other.
+    const auto listed = std::find(KnownSpellTypes.begin(), KnownSpellTypes.end(), spellType);
+    const auto castingType = static_cast<std::size_t>(
+        std::min<std::ptrdiff_t>(listed - KnownSpellTypes.begin(), std::size(C::CastingTypeLists) - 1));
+    const auto blocked = [this](std::string_view list) {
+        return IsCastingListBlocked(ResourceName(std::string(list)));
+    };
+    return blocked(C::CastingTypeLists[castingType]) ||
+           (castingType < std::size(C::FormCastingLists) && blocked(C::FormCastingLists[castingType]));
 }
 
 }  // namespace wf

@@ -8,6 +8,8 @@
 #include "actions/casting_support.h"
 #include "casting_fixture.h"
 #include "creatures/creature_animation.h"
+#include "effects/effect.h"
+#include "support/effect_kind_builders.h"
 
 namespace wf::test {
 namespace {
@@ -95,6 +97,44 @@ TEST_F(SpellActionTest, Opcode181IsRefusedWhileTheActorCannotBeTargeted) {
     EXPECT_EQ(Run(181, "QUICK", target_), ActionStatus::Failed);
     EXPECT_EQ(Run(240, "QUICK", target_), ActionStatus::Done);
     EXPECT_EQ(Run(113, "QUICK", nullptr), ActionStatus::Failed);
+}
+
+// A casting block refuses the spells of its type at an object and at a
+// point while its effect lasts; the other types still cast, and once the
+// effect has gone the next pass lets the type cast again.
+TEST_F(SpellActionTest, ACastingBlockRefusesItsSpellTypeWhileItLasts) {
+    SpellValues values;
+    values.abilities.push_back(SpellAbilityValues{});
+    values.abilities[0].effects = {FeatureRecord(12, 1)};
+    values.spellType = 2;
+    WriteSpell("PRIEST", values);
+    values.spellType = 1;
+    WriteSpell("WIZARD", values);
+    struct Case {
+        std::int16_t opcode;
+        const char* spell;
+        bool blocked;
+    };
+    const Case cases[] = {{240, "PRIEST", true}, {240, "WIZARD", false}, {114, "PRIEST", true}};
+    const auto castAll = [&](bool blockLasts) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.opcode << " " << c.spell << " " << blockLasts);
+            Face(*caster_, c.opcode == 114 ? bystander_->position : target_->position);
+            caster_->currentAction = ScriptAction();
+            caster_->currentAction.opcode = c.opcode;
+            caster_->currentAction.firstString = c.spell;
+            caster_->currentAction.point = bystander_->position;
+            caster_->actionTicks = 0;
+            const ActionStatus status = Step(target_);
+            EXPECT_EQ(status, c.blocked && blockLasts ? ActionStatus::Failed : ActionStatus::Done);
+        }
+    };
+    caster_->GetTimedEffects().AddTail(EffectBodyBuilder(145).Param2(1).Timing(EffectTiming::Held).Make());
+    RunEffectPass(*caster_);
+    castAll(true);
+    caster_->GetTimedEffects().DeleteAll();
+    RunEffectPass(*caster_);
+    castAll(false);
 }
 
 TEST_F(SpellActionTest, ASpellGivenByNumberCastsThatSpell) {
