@@ -108,21 +108,27 @@ int EffectKind192::Apply(Creature& target) {
         ReportAssertion(__LINE__, __FILE__, "familiar != nullptr", "the familiar could not be built");
         return 0;
     }
-    world->TakeChosenFamiliarName(choice);
-    // Set here, not first by the familiar's watch effect: a second familiar
-    // effect in the same pass is refused.
-    world->familiarPresent = 1;
     const std::int32_t familiarId = familiar->id;
-    static_cast<void>(world->AddCompanion(familiarId));
     std::int16_t familiarHitPoints = 0;
     {
         ObjectWriteAccess access(familiarId);
-        if (access.Ok() && access.Object() == familiar) {
-            familiar->UpdateAfterCompanionJoin();
-            GiveSummonedSide(*familiar, C::CompanionAllegiance);
-            PlaceFamiliar(*this, target, *familiar, *area);
-            familiarHitPoints = familiar->hitPoints;
+        if (!access.Ok() || access.Object() != familiar) {
+            access.Release();
+            ReportAssertion(__LINE__, __FILE__, "access.Ok()", "the new familiar could not be held");
+            // It never joined nor entered an area: it leaves the object
+            // table, and its name stays in the pool for the next try.
+            static_cast<void>(EndAreaObject(*familiar));
+            return 0;
         }
+        world->TakeChosenFamiliarName(choice);
+        // Set here, not first by the familiar's watch effect: a second
+        // familiar effect in the same pass is refused.
+        world->familiarPresent = 1;
+        static_cast<void>(world->AddCompanion(familiarId));
+        familiar->UpdateAfterCompanionJoin();
+        GiveSummonedSide(*familiar, C::CompanionAllegiance);
+        PlaceFamiliar(*this, target, *familiar, *area);
+        familiarHitPoints = familiar->hitPoints;
     }
     const std::int32_t half = familiarHitPoints / 2;
     SendNewEffect(18, half, 0, EffectTiming::Held, target, target.id, target.id, target.id);
