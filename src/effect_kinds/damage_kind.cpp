@@ -43,7 +43,6 @@ enum class DamageMode : std::uint16_t { Subtract = 0, Set = 1, Percent = 2, Perc
 constexpr std::uint32_t SilentDamageOption = 0x2;
 // The opcode of the knock-out that damage type 0x800 gives instead of death.
 constexpr std::uint16_t KnockOutOpcode = 39;
-constexpr std::uint16_t DeathOpcode = 13;
 
 // How far below 0 a blow must bring the hit points for the deeper form.
 enum class Depth : std::uint8_t { None, BelowMinus5, BelowMinus8 };
@@ -231,7 +230,7 @@ void FallUnderTheBlow(EffectKind12& effect, Creature& target, std::uint32_t type
         target.hitPoints = 0;
     }
     if (type != StunType) {
-        AddDeathEffect(effect, target, FormOfDeath(type, target.hitPoints));
+        AddDeathEffect(effect, target, FormOfDeath(type, target.hitPoints), BlowDeath);
         return;
     }
     EffectRecord record;
@@ -262,14 +261,6 @@ void SendLowHealthCue(Creature& target, std::int64_t before) {
 }
 
 }  // namespace
-
-void AddDeathEffect(const Effect& effect, Creature& target, std::int32_t form) {
-    EffectRecord record;
-    InitEffectRecord(record, DeathOpcode);
-    record.Write<std::int32_t>(EffectRecordField::Param2, form);
-    AddEffectToCreature(
-        target, CreateEffect(record, effect.GetSourcePoint(), effect.sourceId, effect.GetTargetPoint(), -1));
-}
 
 void PlayDamageSound(Effect& effect, std::uint32_t damageType, Creature& creature) {
     std::string name;
@@ -318,12 +309,12 @@ int EffectKind12::Apply(Creature& target) {
     const std::int64_t before = target.hitPoints;
     const std::int16_t facing = FacingTowardCause(*this, target);
     if ((target.baseStateFlags & C::StateBit::Petrified) != 0) {
-        AddDeathEffect(*this, target, 64);
+        AddDeathEffect(*this, target, 64, BlowDeath);
         finished = 1;
         return 1;
     }
     if ((target.baseStateFlags & C::StateBit::Recovering) != 0) {
-        AddDeathEffect(*this, target, 128);
+        AddDeathEffect(*this, target, 128, BlowDeath);
         finished = 1;
         return 1;
     }

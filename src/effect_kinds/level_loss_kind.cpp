@@ -8,9 +8,9 @@
 
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "effect_kinds/damage_kind.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
+#include "effect_kinds/life_kind_support.h"
 #include "effects/effect_feedback.h"
 #include "effects/effect_kinds.h"
 #include "party/party_group.h"
@@ -233,7 +233,7 @@ int EffectKind216::Apply(Creature& target) {
     if (!codes.Split()) {
         LowerAllLevels(stats, levels);
         if (stats.GetEffectiveLevel(codes.code) == 0) {
-            AddDeathEffect(*this, target, C::LevelLossKillForm);
+            AddDeathEffect(*this, target, C::LevelLossKillForm, BlowDeath);
             finished = 1;
             return 1;
         }
@@ -241,7 +241,7 @@ int EffectKind216::Apply(Creature& target) {
         const std::int64_t level = std::int64_t{stats.GetClassLevel(codes.code, codes.first)} - levels;
         stats.SetClassLevel(codes.code, codes.first, LevelAsByte(level));
         if (level <= 0) {
-            AddDeathEffect(*this, target, C::LevelLossKillForm);
+            AddDeathEffect(*this, target, C::LevelLossKillForm, BlowDeath);
             finished = 1;
             return 1;
         }
@@ -264,7 +264,8 @@ int EffectKind216::Apply(Creature& target) {
         target.hitPoints = SaturateTo16(std::int64_t{target.hitPoints} - hitPointsLost);
     }
     if (target.hitPoints <= 0) {
-        AddDeathEffect(*this, target, target.hitPoints > -10 ? C::LevelLossDeathForm : C::LevelLossKillForm);
+        AddDeathEffect(*this, target, target.hitPoints > -10 ? C::LevelLossDeathForm : C::LevelLossKillForm,
+                       BlowDeath);
         finished = 1;
         return 1;
     }

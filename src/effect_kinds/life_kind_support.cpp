@@ -159,4 +159,22 @@ void AddEffectToCreature(Creature& creature, std::unique_ptr<Effect> effect) {
     }
 }
 
+namespace {
+
+constexpr std::uint16_t DeathOpcode = 13;
+
+}  // namespace
+
+void AddDeathEffect(const Effect& maker, Creature& target, std::uint32_t form,
+                    const DeathEffectValues& values) {
+    EffectRecord record;
+    InitEffectRecord(record, DeathOpcode);
+    record.Write<std::int32_t>(EffectRecordField::Param1, values.param1);
+    record.Write<std::uint32_t>(EffectRecordField::Param2, form);
+    const platform::Point noPoint{-1, -1};
+    AddEffectToCreature(target, CreateEffect(record, maker.GetSourcePoint(), maker.sourceId,
+                                             values.takesTargetPoint ? maker.GetTargetPoint() : noPoint,
+                                             values.takesOwner ? maker.ownerId : -1));
+}
+
 }  // namespace wf

@@ -81,4 +81,18 @@ void AddOwnedTimer(Effect& effect, Creature& creature, std::unique_ptr<PeriodicT
 // Adds the effect to the creature's timed list through its admission.
 void AddEffectToCreature(Creature& creature, std::unique_ptr<Effect> effect);
 
+// What a death effect takes from the effect that makes it beside its source
+// point and source: its own param1, and the maker's owner or target point.
+struct DeathEffectValues {
+    std::int32_t param1 = 0;
+    bool takesOwner = false;
+    bool takesTargetPoint = false;
+};
+// The death of a blow: the maker's target point, no owner.
+inline constexpr DeathEffectValues BlowDeath{0, false, true};
+// A new opcode-13 effect of the form (its param2) from the maker, added to
+// the creature through its admission.
+void AddDeathEffect(const Effect& maker, Creature& target, std::uint32_t form,
+                    const DeathEffectValues& values);
+
 }  // namespace wf

@@ -52,15 +52,6 @@ void TakeOrigin(Effect& made, const Effect& maker) {
     made.ownerId = maker.ownerId;
 }
 
-// The plain death of the effect's target, from the effect's origin.
-void AddPlainDeath(const Effect& maker, Creature& target) {
-    auto death = std::make_unique<EffectKind13>();
-    death->body.Write<std::uint32_t>(EffectBodyField::Opcode, 13);
-    death->body.Write<std::uint32_t>(EffectBodyField::Param2, C::PlainDeathForm);
-    TakeOrigin(*death, maker);
-    target.AddEffect(std::move(death), L::FollowUpListSelector, 1, 1);
-}
-
 // The number of dice, and their sides, of the stun by hit points (none at
 // 90 or more).
 struct StunBand {
@@ -95,7 +86,7 @@ void TakeTableDialogue(Creature& target, const World& world) {
 
 int EffectKind209::Apply(Creature& target) {
     if (target.hitPoints < C::DeathBelowHitPoints) {
-        AddPlainDeath(*this, target);
+        AddDeathEffect(*this, target, C::PlainDeathForm, {0, true, false});
     }
     finished = 1;
     return 1;
@@ -135,7 +126,7 @@ void EffectKind210::RemovalMember(Creature& target) {
 int EffectKind211::Apply(Creature& target) {
     World* world = GetKindWorld();
     if (world != nullptr && world->reviveOption != 0) {
-        AddPlainDeath(*this, target);
+        AddDeathEffect(*this, target, C::PlainDeathForm, {0, true, false});
         finished = 1;
         return 1;
     }

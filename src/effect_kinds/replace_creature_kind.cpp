@@ -40,17 +40,6 @@ void SendReplacedAction(const Creature& target) {
     SendGameMessage(std::make_unique<AddActionMessage>(action, target.id, target.id));
 }
 
-void AddDeath(const Effect& maker, Creature& target, std::uint32_t form, std::int32_t param1) {
-    auto death = std::make_unique<EffectKind13>();
-    death->body.Write<std::uint32_t>(EffectBodyField::Opcode, 13);
-    death->body.Write<std::int32_t>(EffectBodyField::Param1, param1);
-    death->body.Write<std::uint32_t>(EffectBodyField::Param2, form);
-    death->SetSourcePoint(maker.GetSourcePoint());
-    death->sourceId = maker.sourceId;
-    death->ownerId = maker.ownerId;
-    target.AddEffect(std::move(death), EffectKindConstants::FollowUpListSelector, 1, 1);
-}
-
 // What becomes of the old creature, by param2 and whether it is a party
 // member.
 void DealWithTheOld(const Effect& effect, Creature& target, bool fullDeathForms) {
@@ -64,12 +53,13 @@ void DealWithTheOld(const Effect& effect, Creature& target, bool fullDeathForms)
         return;
     }
     if (mode == 1) {
-        AddDeath(effect, target, C::ReplacedDeathFormA, partyMember ? 0 : 1);
+        AddDeathEffect(effect, target, C::ReplacedDeathFormA, {partyMember ? 0 : 1, true, false});
     } else if (mode == 2) {
         if (partyMember) {
             SendReplacedAction(target);
         }
-        AddDeath(effect, target, partyMember ? C::ReplacedDeathFormA : C::PlainDeathForm, 1);
+        AddDeathEffect(effect, target, partyMember ? C::ReplacedDeathFormA : C::PlainDeathForm,
+                       {1, true, false});
     }
 }
 
