@@ -9,15 +9,12 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "game_screens/game_screen.h"
+#include "session/session_context.h"
 #include "session/session_message_handler.h"
 
 namespace wf::session {
 
 namespace {
-
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
 
 const GameScreen* TheGameScreen() {
     return theApp != nullptr ? theApp->gameScreen.get() : nullptr;

@@ -266,7 +266,7 @@ bool HasWorldMapScreen(const char* receiver) {
 // world-map position, the journey, the map closed and the announcement.
 void CarryOutDestination(const Destination& destination) {
     WorldMapScreen* map = TheWorldMapScreen();
-    World* world = theApp->world.get();
+    World* world = session::TheWorld();
     if (world != nullptr) {
         world->worldMapPositionArea = ResourceName(destination.areaName);
         world->worldMapPositionValue = destination.areaValue;
@@ -286,7 +286,7 @@ void CarryOutDestination(const Destination& destination) {
 }  // namespace
 
 std::uint8_t SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t sender, Packet packet) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     const std::int32_t slot = session::SlotOf(sender);
     if (!session::IsHost() || world == nullptr || slot < 0) {
         return 0;
@@ -352,7 +352,7 @@ std::uint8_t SessionMessageHandler::SendWorldMapAreaFlags(const std::string& are
 }
 
 std::uint8_t SessionMessageHandler::OnWorldMapAreaFlags(std::int32_t sender, Packet packet) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     if (!session::InSession() || world == nullptr || session::SlotOf(sender) < 0) {
         return 0;
     }
