@@ -91,4 +91,11 @@ bool PauseHeld() {
     return screen != nullptr && screen->pauseHold != 0;
 }
 
+bool RestHeldBack() {
+    const World* world = TheWorld();
+    const GameScreen* screen = TheGameScreen();
+    return HostBusyHeld() || (world != nullptr && world->sessionSettings.restBlocked == 1) ||
+           (screen != nullptr && screen->blockingByte.load() == 1);
+}
+
 }  // namespace wf::session

@@ -109,7 +109,7 @@ std::uint8_t SessionMessageHandler::OnPartyRestRequest(std::int32_t, Packet pack
         return 0;
     }
     values = BoundedRestValues(values);
-    if (session::HostBusyHeld()) {
+    if (session::RestHeldBack()) {
         screen->RefuseRestRequest(values);
     } else {
         screen->AcceptRestRequest(values);
