@@ -268,8 +268,9 @@ void CarryOutDestination(const Destination& destination) {
     WorldMapScreen* map = TheWorldMapScreen();
     World* world = session::TheWorld();
     if (world != nullptr) {
-        world->worldMapPositionArea = ResourceName(destination.areaName);
-        world->worldMapPositionValue = destination.areaValue;
+        // The saved game keeps the position with the World's state.
+        world->worldState.destinationName = ResourceName(destination.areaName);
+        world->worldStateValue = destination.areaValue;
     }
     static_cast<void>(map->StartJourney(ResourceName(destination.areaName), destination.journeyName,
                                         destination.journeyCode, destination.announce,
