@@ -362,6 +362,71 @@ TEST_F(SessionScreensTest, ADestinationIsTakenFromThePlayersWhoMayChooseIt) {
     EXPECT_EQ(WorldOf(Client).worldStateValue, 21);
 }
 
+TEST_F(SessionScreensTest, AClientOpensTheMapAndChoosesTheJourneyThroughTheHost) {
+    ASSERT_TRUE(mapped);
+    // The host saves before the journey; with no save folder the save is
+    // refused at once (a real one waits for every peer's signal).
+    WorldOf(Host).multiplayerSaveFolder.clear();
+    WorldOf(Host).variantSaveFolder.clear();
+    peers.On(Client, [&] { ScreenOf(Client).OpenWorldMap(65537); });
+    EXPECT_FALSE(IsShown(Client, MapOf(Client))) << "until the host's answer";
+    peers.Exchange(1);
+    EXPECT_TRUE(IsShown(Host, MapOf(Host)));
+    EXPECT_FALSE(MapOf(Host).openForLocalPlayer);
+    EXPECT_EQ(ScreenOf(Host).worldMapTraveller, HandleOf(Client));
+    EXPECT_TRUE(IsShown(Client, MapOf(Client)));
+    EXPECT_TRUE(MapOf(Client).openForLocalPlayer);
+    EXPECT_EQ(MapOf(Client).openValue, 1) << "the value's low 16 bits";
+
+    const std::int32_t clientPosition = WorldOf(Client).worldStateValue;
+    peers.On(Client, [&] {
+        EXPECT_TRUE(
+            MapOf(Client).ChooseDestination(ResourceName(TwoPeerHarness::SecondArea), 17, "ROAD", 3, 1, 99));
+    });
+    peers.Session().Pump(Host);
+    EXPECT_EQ(MapOf(Host).journeyArea.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_EQ(MapOf(Host).journeyName, "ROAD");
+    EXPECT_EQ(MapOf(Host).journeyCode, 3);
+    EXPECT_EQ(MapOf(Host).journeyValue, 99);
+    EXPECT_EQ(WorldOf(Host).worldState.destinationName.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_EQ(WorldOf(Host).worldStateValue, 17);
+    EXPECT_EQ(WorldOf(Host).saveName, World::GetFixedSaveName(World::AutomaticSaveSlot));
+    EXPECT_TRUE(IsShown(Host, ScreenOf(Host)));
+    EXPECT_FALSE(MapOf(Host).isOpen);
+    EXPECT_EQ(WorldOf(Client).worldStateValue, clientPosition) << "only the host acts on the request";
+}
+
+TEST_F(SessionScreensTest, TheHostsOwnMapAndJourneyAreDecidedAtOnce) {
+    ASSERT_TRUE(mapped);
+    WorldOf(Host).multiplayerSaveFolder.clear();
+    WorldOf(Host).variantSaveFolder.clear();
+    // Refused while its own pause holds, as a client's request would be.
+    ScreenOf(Host).pauseHold = 1;
+    peers.On(Host, [&] { ScreenOf(Host).OpenWorldMap(4); });
+    EXPECT_NE(LastLine(Host).find("world map"), std::string::npos);
+    EXPECT_FALSE(IsShown(Host, MapOf(Host)));
+    ScreenOf(Host).pauseHold = 0;
+    peers.On(Host, [&] { ScreenOf(Host).OpenWorldMap(4); });
+    EXPECT_TRUE(IsShown(Host, MapOf(Host)));
+    EXPECT_TRUE(MapOf(Host).openForLocalPlayer);
+    peers.Session().Pump(Client);
+    EXPECT_TRUE(IsShown(Client, MapOf(Client)));
+    EXPECT_FALSE(MapOf(Client).openForLocalPlayer) << "open for the host";
+    EXPECT_EQ(MapOf(Client).openValue, 4);
+    // Its choice is carried out on the host without a request.
+    peers.On(Host, [&] {
+        EXPECT_TRUE(MapOf(Host).ChooseDestination(ResourceName(TwoPeerHarness::SecondArea), 21, "", 0, 0, 5));
+    });
+    EXPECT_EQ(WorldOf(Host).worldStateValue, 21);
+    EXPECT_EQ(MapOf(Host).journeyArea.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_TRUE(IsShown(Host, ScreenOf(Host)));
+    EXPECT_TRUE(TakeWaiting(Client, 'm', 'Q').empty());
+    // A name that could leave its folder starts nothing.
+    peers.On(Host,
+             [&] { EXPECT_FALSE(MapOf(Host).ChooseDestination(ResourceName("..\\a"), 1, "", 0, 0, 0)); });
+    EXPECT_EQ(WorldOf(Host).worldStateValue, 21);
+}
+
 TEST_F(SessionScreensTest, TheWorldMapPositionIsSavedAndGivenToAJoiningClient) {
     ASSERT_TRUE(mapped);
     TempFolder folders;
