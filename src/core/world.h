@@ -1005,11 +1005,6 @@ public:
     std::array<std::uint8_t, KeyBindingCount> keyModifiers{};
     SectionedLog log;
     WorldMap worldMap;
-    // ---- The world-map position: the destination last chosen on the
-    // world map (its area, and a value of the area; -1 for a new party).
-    ResourceName worldMapPositionArea;
-    std::int32_t worldMapPositionValue = -1;
-    // ---- End of the world-map position.
     VariableTable globalVariables{512};
     VariableTable npcIds{512};
     WorldNotice noticeA;

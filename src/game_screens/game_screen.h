@@ -522,6 +522,12 @@ public:
     // over.
     std::uint32_t worldMapTraveller = 0;
     void TakeOverWorldMap();
+    // ---- The player's request for the world map, with the value the map
+    // opens with: a client of a session asks the host ("mr"), which opens
+    // it on every peer; the host decides its own request by the same test;
+    // a single player's map opens at once.
+    void OpenWorldMap(std::int32_t value);
+    // ---- End of the world map request.
     // The modal state (the line-up view: LineupState), -1 none.
     static constexpr std::int32_t NoModalState = -1;
     static constexpr std::int32_t LineupState = 1;

@@ -11,6 +11,7 @@
 #include "game_screens/world_map_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_objects.h"
 #include "ui/ui_panel.h"
 
 namespace wf {
@@ -107,6 +108,33 @@ void GameScreen::AcceptWorldMapRequest(std::uint32_t playerHandle, std::uint16_t
         }
     }
     static_cast<void>(theApp->sessionMessageHandler.SendWorldMapScreenState(1, playerHandle, value));
+}
+
+void GameScreen::OpenWorldMap(std::int32_t value) {
+    if (theApp == nullptr) {
+        return;
+    }
+    if (session::IsClient()) {
+        static_cast<void>(theApp->sessionMessageHandler.RequestWorldMap(value));
+        return;
+    }
+    const auto shortValue = static_cast<std::uint16_t>(value & 0xFFFF);
+    if (session::IsHost()) {
+        const auto host = static_cast<std::uint32_t>(session::LocalHandle());
+        if (session::HostBusyHeld()) {
+            RefuseWorldMapRequest(host, shortValue);
+        } else {
+            AcceptWorldMapRequest(host, shortValue);
+        }
+        return;
+    }
+    WorldMapScreen* map = theApp->worldMapScreen.get();
+    if (map == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "worldMapScreen != nullptr", "no world map screen to open");
+        return;
+    }
+    map->Open(1, value, 1);
+    SwitchTo(*map);
 }
 
 void GameScreen::RefuseWorldMapRequest(std::uint32_t playerHandle, std::uint16_t /*value*/) {

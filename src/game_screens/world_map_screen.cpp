@@ -52,6 +52,16 @@ bool WorldMapScreen::StartJourney(const ResourceName& areaName, const std::strin
     return world->TravelOnWorldMap(traveller, traveller, area);
 }
 
+bool WorldMapScreen::ChooseDestination(const ResourceName& areaName, std::int32_t areaValue,
+                                       const std::string& journeyName, std::uint16_t journeyCode,
+                                       std::uint8_t announce, std::int32_t journeyValue) {
+    if (theApp == nullptr) {
+        return false;
+    }
+    return theApp->sessionMessageHandler.ChooseWorldMapDestination(
+               areaName.ToString(), areaValue, journeyName, journeyCode, announce, journeyValue) == 1;
+}
+
 void WorldMapScreen::OnBack() {
     if (theApp == nullptr) {
         return;

@@ -28,6 +28,12 @@ public:
     // report and no journey); false when no journey started.
     bool StartJourney(const ResourceName& areaName, const std::string& journeyName, std::uint16_t journeyCode,
                       std::uint8_t announce, std::int32_t journeyValue);
+    // The player chose where to journey: in a session the handler sends the
+    // choice to the host or, on the host, carries it out (saving first); a
+    // single player journeys at once. False when nothing was sent or done.
+    bool ChooseDestination(const ResourceName& areaName, std::int32_t areaValue,
+                           const std::string& journeyName, std::uint16_t journeyCode, std::uint8_t announce,
+                           std::int32_t journeyValue);
     // The back button: closes the map and returns to the game screen (a
     // client in a session asks the host to close it instead).
     void OnBack() override;

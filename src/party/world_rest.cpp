@@ -19,6 +19,7 @@
 #include "scripts/script.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_objects.h"
 #include "session/session_settings.h"
 
 namespace wf {
@@ -221,12 +222,11 @@ void World::BeginRest(std::uint8_t scene, std::int32_t hitPoints, std::uint8_t p
     if (screen == nullptr) {
         return;
     }
-    const bool exclusive =
-        worldState.code == WorldStateCode::ExclusiveA || worldState.code == WorldStateCode::ExclusiveB;
-    if (!exclusive && sessionSettings.restBlocked != 1 && screen->blockingByte.load() != 1) {
-        screen->AcceptRestRequest(values);
-    } else {
+    // The host's own rest is decided as a client's request is.
+    if (session::RestHeldBack()) {
         screen->RefuseRestRequest(values);
+    } else {
+        screen->AcceptRestRequest(values);
     }
 }
 

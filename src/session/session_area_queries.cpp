@@ -26,14 +26,6 @@ namespace {
 constexpr std::uint32_t QueryDeadlineMs = 5000;
 constexpr std::uint8_t NoAskingPlayer = 255;
 
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 // A counted area name and, with `withByte`, the byte after it; a packet of
 // another length or a name that may not name a resource is refused.
 bool ReadNamedPacket(SessionMessageHandler::Packet packet, bool withByte, std::string& name,
@@ -125,10 +117,10 @@ std::uint8_t SessionMessageHandler::SendAreaQuery(const std::string& areaName, s
 }
 
 void SessionMessageHandler::OnAreaQuery(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     std::string name;
     std::uint8_t unused = 0;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadNamedPacket(packet, false, name, unused, "SessionMessageHandler::OnAreaQuery")) {
         return;
     }
@@ -193,10 +185,10 @@ std::uint8_t SessionMessageHandler::SendAreaQueryResult(const std::string& areaN
 }
 
 void SessionMessageHandler::OnAreaQueryResult(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     std::string name;
     std::uint8_t result = 0;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadNamedPacket(packet, true, name, result, "SessionMessageHandler::OnAreaQueryResult")) {
         return;
     }
@@ -264,7 +256,7 @@ std::uint8_t SessionMessageHandler::SendSyncRoundPassed() {
 }
 
 void SessionMessageHandler::OnSyncRoundPassed(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !session::HasPayloadLength(packet, 0, __LINE__, "SessionMessageHandler::OnSyncRoundPassed")) {
         return;
     }

@@ -58,17 +58,13 @@ constexpr std::uint32_t ProgressUnitsPerSlot = 1;
 constexpr std::int16_t FixedScriptLevel = 0;
 constexpr std::int32_t PartySlotCount = 6;
 
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
 bool IsPartySlot(std::int32_t slot) {
     return slot >= 0 && slot < PartySlotCount;
 }
 
 // The slot's character id, the none id for a slot outside 0..5.
 std::int32_t CharacterOf(std::int32_t partySlot) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     return world != nullptr && IsPartySlot(partySlot)
                ? world->GetCharacterInSlot(static_cast<std::int16_t>(partySlot))
                : NoObjectId;
@@ -76,7 +72,7 @@ std::int32_t CharacterOf(std::int32_t partySlot) {
 
 // The player slot that controls the party slot (-1 none).
 std::int32_t ControllerSlotOf(std::int32_t partySlot) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (world == nullptr || !IsPartySlot(partySlot)) {
         return -1;
     }
@@ -85,7 +81,7 @@ std::int32_t ControllerSlotOf(std::int32_t partySlot) {
 
 // Only the slot's controller and the host speak for a slot.
 bool MaySpeakForSlot(std::int32_t sender, std::int32_t partySlot) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (world == nullptr || sender == 0 || !IsPartySlot(partySlot)) {
         return false;
     }
@@ -302,7 +298,7 @@ void StoreVariables(Creature& creature, std::vector<VariableEntry>& variables) {
 // Takes a registered creature out of the table (announcing nothing) and
 // deletes it.
 void DiscardBuiltCreature(SessionMessageHandler& handler, Creature* creature) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (creature == nullptr || world == nullptr) {
         return;
     }
@@ -635,7 +631,7 @@ std::uint8_t SessionMessageHandler::SendCharacterUpdate(const std::string& peerN
 
 std::uint8_t SessionMessageHandler::OnCharacterUpdate(std::int32_t sender, Packet packet) {
     constexpr const char* Receiver = "SessionMessageHandler::OnCharacterUpdate";
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     CharacterPayload payload;
     if (!session::InSession() || world == nullptr || !ReadUpdate(packet, payload, Receiver)) {
         return 0;
@@ -769,7 +765,7 @@ bool SessionMessageHandler::BroadcastCharacters(int allFlag, int partySlot, int 
 
 std::uint8_t SessionMessageHandler::OnCharacter(std::int32_t sender, Packet packet) {
     constexpr const char* Receiver = "SessionMessageHandler::OnCharacter";
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     CharacterPayload payload;
     if (!session::InSession() || world == nullptr || !ReadCharacter(packet, payload, Receiver)) {
         return 0;

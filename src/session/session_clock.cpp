@@ -19,14 +19,6 @@ namespace {
 constexpr std::size_t ClockTimeLength = 5;
 constexpr std::size_t ClockAdvanceLength = 4;
 
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 }  // namespace
 
 bool SessionMessageHandler::SendClockTime(std::uint32_t time, std::uint8_t jumped) {
@@ -46,8 +38,8 @@ bool SessionMessageHandler::SendClockAdvance(std::uint32_t ticks) {
 }
 
 std::uint8_t SessionMessageHandler::OnClockTime(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    World* world = session::TheWorld();
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !session::HasPayloadLength(packet, ClockTimeLength, __LINE__, "SessionMessageHandler::OnClockTime")) {
         return 0;
     }
@@ -72,7 +64,7 @@ std::uint8_t SessionMessageHandler::OnClockTime(std::int32_t sender, Packet pack
 }
 
 std::uint8_t SessionMessageHandler::OnClockAdvance(std::int32_t, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::IsHost() || world == nullptr ||
         !session::HasPayloadLength(packet, ClockAdvanceLength, __LINE__,
                                    "SessionMessageHandler::OnClockAdvance")) {

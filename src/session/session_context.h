@@ -1,7 +1,7 @@
 #pragma once
 // What the session code asks of the application in one place: whether a
 // session runs, whether this peer is its host, the transport and the host's
-// handle and name.
+// handle and name, and the World.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +10,9 @@
 
 namespace wf::session {
 
+inline World* TheWorld() {
+    return theApp != nullptr ? theApp->world.get() : nullptr;
+}
 inline SessionTransport* Transport() {
     return theApp != nullptr ? theApp->session.get() : nullptr;
 }

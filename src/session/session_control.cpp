@@ -35,10 +35,6 @@ bool SenderManages(std::int32_t sender) {
            settings->GetPermission(slot, PermissionKind::ManageSession) == 1;
 }
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 }  // namespace
 
 // ---- Settings.
@@ -79,7 +75,7 @@ std::uint8_t SessionMessageHandler::OnSessionSettingsRequest(std::int32_t sender
 
 std::uint8_t SessionMessageHandler::OnSessionSettings(std::int32_t sender, Packet packet) {
     SessionSettings* settings = Settings();
-    if (!session::IsClient() || settings == nullptr || !FromHost(sender)) {
+    if (!session::IsClient() || settings == nullptr || !session::IsFromHost(sender)) {
         return 0;
     }
     if (!settings->Unmarshal(packet)) {
@@ -376,7 +372,7 @@ std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, P
 }
 
 std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || Settings() == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || Settings() == nullptr || !session::IsFromHost(sender) ||
         !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhase")) {
         return 0;
     }
@@ -389,7 +385,7 @@ std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet p
 }
 
 std::uint8_t SessionMessageHandler::OnSessionOptionA(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || Settings() == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || Settings() == nullptr || !session::IsFromHost(sender) ||
         !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionOptionA")) {
         return 0;
     }
@@ -485,7 +481,7 @@ std::uint8_t SessionMessageHandler::OnRemovePlayerRequest(std::int32_t sender, P
 
 std::uint8_t SessionMessageHandler::OnRemovalNotice(std::int32_t sender, Packet packet) {
     session::RemovalNoticeLayout notice;
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnRemovalNotice", notice)) {
         return 0;
     }
@@ -498,7 +494,7 @@ std::uint8_t SessionMessageHandler::OnRemovalNotice(std::int32_t sender, Packet 
 }
 
 std::uint8_t SessionMessageHandler::OnSessionShutdown(std::int32_t sender) {
-    if (!session::IsClient() || !FromHost(sender)) {
+    if (!session::IsClient() || !session::IsFromHost(sender)) {
         return 0;
     }
     session::Transport()->Shutdown();

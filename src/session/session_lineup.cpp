@@ -24,14 +24,6 @@ constexpr std::size_t CharacterSlotCount = 6;
 constexpr std::size_t PairSize = 8;
 constexpr std::size_t DoneLength = 1;
 
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 // An object's owner pair; (0, none) for none or one that cannot be read.
 void WritePair(session::PayloadWriter& writer, std::int32_t objectId) {
     std::int32_t ownerPeer = 0;
@@ -110,7 +102,7 @@ GameScreen* ShownLineupView(const char* receiver) {
 }  // namespace
 
 std::uint8_t SessionMessageHandler::RequestPartyLineup() {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::InSession() || world == nullptr) {
         return 0;
     }
@@ -125,7 +117,7 @@ std::uint8_t SessionMessageHandler::RequestPartyLineup() {
 }
 
 void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     ReceivedLineup lineup;
     if (!session::IsHost() || world == nullptr ||
         !ReadLineup(packet, lineup, "SessionMessageHandler::OnPartyLineupRequest")) {
@@ -137,7 +129,7 @@ void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, Packet packet) {
 }
 
 std::uint8_t SessionMessageHandler::SendPartyLineup() {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::IsHost() || world == nullptr) {
         return 0;
     }
@@ -151,9 +143,9 @@ std::uint8_t SessionMessageHandler::SendPartyLineup() {
 
 void SessionMessageHandler::OnPartyLineup(std::int32_t sender, Packet packet) {
     constexpr const char* Receiver = "SessionMessageHandler::OnPartyLineup";
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     ReceivedLineup lineup;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadLineup(packet, lineup, Receiver)) {
         return;
     }
@@ -176,8 +168,8 @@ std::uint8_t SessionMessageHandler::SendPartyLineupDone(std::uint8_t done) {
 
 void SessionMessageHandler::OnPartyLineupDone(std::int32_t sender, Packet packet) {
     constexpr const char* Receiver = "SessionMessageHandler::OnPartyLineupDone";
-    World* world = TheWorld();
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    World* world = session::TheWorld();
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !session::HasPayloadLength(packet, DoneLength, __LINE__, Receiver)) {
         return;
     }

@@ -24,10 +24,6 @@ namespace {
 constexpr std::size_t LogAddLength = 14;
 constexpr std::int32_t DescriptionSlotCount = 6;
 
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
 // Sets the applying byte while a received change is applied, and clears it
 // on every way out.
 class ApplyingScope {
@@ -208,7 +204,7 @@ std::uint8_t SessionMessageHandler::RequestLogAdd(std::int32_t textId, std::int3
 }
 
 std::uint8_t SessionMessageHandler::OnLogAddRequest(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     LogAdd add;
     if (!session::IsHost() || world == nullptr || session::SlotOf(sender) < 0 ||
         !ReadAdd(packet, add, "SessionMessageHandler::OnLogAddRequest")) {
@@ -219,7 +215,7 @@ std::uint8_t SessionMessageHandler::OnLogAddRequest(std::int32_t sender, Packet 
 }
 
 std::uint8_t SessionMessageHandler::OnLogAdd(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     LogAdd add;
     if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadAdd(packet, add, "SessionMessageHandler::OnLogAdd")) {
@@ -251,7 +247,7 @@ std::uint8_t SessionMessageHandler::RequestLogEdit(const std::string& text, std:
 }
 
 std::uint8_t SessionMessageHandler::OnLogEditRequest(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     LogEdit edit;
     if (!session::IsHost() || world == nullptr || session::SlotOf(sender) < 0 ||
         !ReadEdit(packet, edit, "SessionMessageHandler::OnLogEditRequest")) {
@@ -271,7 +267,7 @@ std::uint8_t SessionMessageHandler::OnLogEditRequest(std::int32_t sender, Packet
 }
 
 std::uint8_t SessionMessageHandler::OnLogEdit(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     LogEdit edit;
     if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadEdit(packet, edit, "SessionMessageHandler::OnLogEdit")) {
@@ -302,7 +298,7 @@ std::uint8_t SessionMessageHandler::RequestLogRemove(std::int32_t position, cons
 }
 
 std::uint8_t SessionMessageHandler::OnLogRemoveRequest(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     LogRemove remove;
     if (!session::IsHost() || world == nullptr || session::SlotOf(sender) < 0 ||
         !ReadRemove(packet, remove, "SessionMessageHandler::OnLogRemoveRequest")) {
@@ -321,7 +317,7 @@ std::uint8_t SessionMessageHandler::OnLogRemoveRequest(std::int32_t sender, Pack
 }
 
 std::uint8_t SessionMessageHandler::OnLogRemove(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     LogRemove remove;
     if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadRemove(packet, remove, "SessionMessageHandler::OnLogRemove")) {
@@ -353,7 +349,7 @@ std::uint8_t SessionMessageHandler::SendCharacterDescriptionToHost(std::int32_t 
 }
 
 std::uint8_t SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     Description description;
     if (!session::IsHost() || world == nullptr || session::SlotOf(sender) < 0 ||
         !ReadDescription(packet, description, "SessionMessageHandler::OnCharacterDescriptionFromClient")) {
@@ -370,7 +366,7 @@ std::uint8_t SessionMessageHandler::OnCharacterDescriptionFromClient(std::int32_
 }
 
 std::uint8_t SessionMessageHandler::OnCharacterDescription(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     Description description;
     if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ReadDescription(packet, description, "SessionMessageHandler::OnCharacterDescription")) {

@@ -12,6 +12,7 @@
 #include "engine/name_check.h"
 #include "engine/packet_header.h"
 #include "engine/session_transport.h"
+#include "session/session_context.h"
 #include "session/session_message_handler.h"
 
 namespace wf {
@@ -99,7 +100,7 @@ bool ParsePacket(std::span<const std::uint8_t> packet, MapNoteChange& out, const
 // Hands the change to the notes of the named area; a note of an area that
 // is not loaded here is dropped.
 void ApplyChange(const MapNoteChange& change) {
-    World* world = theApp->world.get();
+    World* world = session::TheWorld();
     Area* area = world != nullptr ? world->FindArea(change.areaName) : nullptr;
     if (area == nullptr) {
         return;

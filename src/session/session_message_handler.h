@@ -612,6 +612,15 @@ public:
     // The longest journey name a destination carries.
     static constexpr std::size_t MaxJourneyNameBytes = 255;
     // ---- End of the world map block.
+    // ---- The world map screen's choice of a destination. A client asks
+    // the host ("mQ"); the host carries it out as it carries out a client's
+    // request (saving first), its journey telling the clients; a single
+    // player journeys at once. 1 when the destination was sent or carried
+    // out.
+    std::uint8_t ChooseWorldMapDestination(const std::string& areaName, std::int32_t areaValue,
+                                           const std::string& journeyName, std::uint16_t journeyCode,
+                                           std::uint8_t announce, std::int32_t journeyValue);
+    // ---- End of the destination choice.
 
     // ---- The log ("jE"/"jA" an added entry, "ju"/"jU" an inserted text,
     // "jc"/"jC" a replaced or deleted text) and the character descriptions

@@ -9,15 +9,12 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "game_screens/game_screen.h"
+#include "session/session_context.h"
 #include "session/session_message_handler.h"
 
 namespace wf::session {
 
 namespace {
-
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
 
 const GameScreen* TheGameScreen() {
     return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
@@ -92,6 +89,13 @@ bool GamePaused() {
 bool PauseHeld() {
     const GameScreen* screen = TheGameScreen();
     return screen != nullptr && screen->pauseHold != 0;
+}
+
+bool RestHeldBack() {
+    const World* world = TheWorld();
+    const GameScreen* screen = TheGameScreen();
+    return HostBusyHeld() || (world != nullptr && world->sessionSettings.restBlocked == 1) ||
+           (screen != nullptr && screen->blockingByte.load() == 1);
 }
 
 }  // namespace wf::session

@@ -2,7 +2,7 @@
 // What the session's families share about objects and the host's state:
 // reading an object's owner pair, turning a received pair into a local id,
 // the party test the host applies to a peer's request, and the conditions of
-// the host-busy test.
+// the host-busy test and of the rest.
 #include <cstdint>
 
 namespace wf::session {
@@ -30,5 +30,11 @@ bool PauseHeld();
 inline bool HostBusyHeld() {
     return WorldInExclusiveState() || TokenHeld() || PauseHeld();
 }
+// Whether a rest may not begin now, one answer for a client's request and
+// the host's own rest: the busy test above, the session's rest-blocking
+// byte, and the save's wait for the peers' signals (the game screen's
+// blocking byte): a rest passes time and heals the party, which must not
+// happen between the save's image and the peers' agreement on it.
+bool RestHeldBack();
 
 }  // namespace wf::session

@@ -88,7 +88,7 @@ std::uint8_t SessionMessageHandler::SendPauseState(std::uint8_t pauseHold, std::
 
 std::uint8_t SessionMessageHandler::OnPauseRequest(std::int32_t sender, Packet packet) {
     GameScreen* screen = TheGameScreen();
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     const std::int32_t slot = session::SlotOf(sender);
     if (!session::IsHost() || screen == nullptr || world == nullptr || slot < 0 ||
         !session::HasPayloadLength(packet, PauseRequestLength, __LINE__,
@@ -156,7 +156,7 @@ std::uint8_t SessionMessageHandler::SendSectionChange(std::uint8_t section, cons
 
 std::uint8_t SessionMessageHandler::OnSectionChangeRequest(std::int32_t sender, Packet packet) {
     GameScreen* screen = TheGameScreen();
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     std::uint8_t section = 0;
     std::string screenName;
     if (!session::IsHost() || session::SlotOf(sender) < 0 || world == nullptr ||
@@ -181,7 +181,7 @@ std::uint8_t SessionMessageHandler::OnSectionChangeRequest(std::int32_t sender, 
 }
 
 std::uint8_t SessionMessageHandler::OnSectionChange(std::int32_t sender, Packet packet) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     std::uint8_t section = 0;
     std::string screenName;
     if (!session::IsClient() || !session::IsFromHost(sender) || world == nullptr ||

@@ -30,14 +30,6 @@ constexpr std::size_t RestOrderLength = 11;
 // for the whole session.
 constexpr std::array<std::string_view, 2> IgnoredNames{"CREDITS", "ENDGAME"};
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
 GameScreen* TheGameScreen() {
     return theApp != nullptr ? theApp->gameScreen.get() : nullptr;
 }
@@ -117,7 +109,7 @@ std::uint8_t SessionMessageHandler::OnPartyRestRequest(std::int32_t, Packet pack
         return 0;
     }
     values = BoundedRestValues(values);
-    if (session::HostBusyHeld()) {
+    if (session::RestHeldBack()) {
         screen->RefuseRestRequest(values);
     } else {
         screen->AcceptRestRequest(values);
@@ -126,8 +118,8 @@ std::uint8_t SessionMessageHandler::OnPartyRestRequest(std::int32_t, Packet pack
 }
 
 std::uint8_t SessionMessageHandler::OnPartyRest(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    World* world = session::TheWorld();
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !session::HasPayloadLength(packet, RestOrderLength, __LINE__, "SessionMessageHandler::OnPartyRest")) {
         return 0;
     }
@@ -194,7 +186,7 @@ std::uint8_t SessionMessageHandler::OnNameRequest(std::int32_t, Packet packet) {
 std::uint8_t SessionMessageHandler::OnNameAccepted(std::int32_t sender, Packet packet) {
     GameScreen* screen = TheGameScreen();
     ResourceName name;
-    if (!session::IsClient() || screen == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || screen == nullptr || !session::IsFromHost(sender) ||
         !ReadName(packet, name, "SessionMessageHandler::OnNameAccepted")) {
         return 0;
     }
@@ -228,7 +220,7 @@ std::uint8_t SessionMessageHandler::SendToggleState() {
 
 std::uint8_t SessionMessageHandler::OnToggleRequest(std::int32_t sender, Packet packet) {
     GameScreen* screen = TheGameScreen();
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     const std::int32_t slot = session::SlotOf(sender);
     if (!session::IsHost() || screen == nullptr || world == nullptr || slot < 0 ||
         !session::HasPayloadLength(packet, 0, __LINE__, "SessionMessageHandler::OnToggleRequest")) {
@@ -246,7 +238,7 @@ std::uint8_t SessionMessageHandler::OnToggleRequest(std::int32_t sender, Packet 
 }
 
 std::uint8_t SessionMessageHandler::OnToggleState(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !session::HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnToggleState")) {
         return 0;
     }

@@ -33,14 +33,10 @@ SessionMessageHandler* Handler() {
     return theApp != nullptr ? &theApp->sessionMessageHandler : nullptr;
 }
 
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
 // The world's character slot of the party slot is emptied (its creature
 // leaves the party and its area).
 void EmptyCharacterSlot(std::int32_t partySlot) {
-    if (World* world = TheWorld()) {
+    if (World* world = session::TheWorld()) {
         static_cast<void>(world->ClearCharacterSlot(static_cast<std::int16_t>(partySlot)));
     }
 }
@@ -228,7 +224,7 @@ bool SessionSettings::Unmarshal(std::span<const std::uint8_t> packet) {
         return false;  // the receiver reports it
     }
     SessionTransport* transport = session::Transport();
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     phase = image.phase;
     optionA = image.optionA;
     for (std::int32_t kind = 0; kind < PermissionCount; ++kind) {
@@ -349,7 +345,7 @@ void SessionSettings::SetPermission(std::int32_t slot, std::int32_t kind, std::u
                          session::Transport()->GetPlayerHandle(slot) == session::LocalHandle();
     if (hostRow) {
         value = 1;
-        if (World* world = TheWorld()) {
+        if (World* world = session::TheWorld()) {
             world->permissions.Set(kind, 1);
         }
     }
@@ -493,7 +489,7 @@ void SessionSettings::SetSlotController(std::int32_t partySlot, std::int32_t pla
     if (broadcast == 1) {
         Broadcast();
     }
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (phase == 0 && world != nullptr && world->gameRunning == 1) {
         const std::int32_t creatureId = world->GetCharacterInSlot(static_cast<std::int16_t>(partySlot));
         if (creatureId >= 0) {
@@ -672,7 +668,7 @@ void SessionSettings::OnPlayerLeft(std::int32_t playerHandle) {
         }
     }
     const auto hostHandle = static_cast<std::uint32_t>(session::HostHandle());
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     for (std::size_t partySlot = 0; partySlot < slotControllers.size(); ++partySlot) {
         if (slotControllers[partySlot] != static_cast<std::uint32_t>(playerHandle)) {
             continue;

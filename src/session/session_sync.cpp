@@ -30,10 +30,6 @@ SessionSettings* Settings() {
     return theApp != nullptr && theApp->world != nullptr ? &theApp->world->sessionSettings : nullptr;
 }
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 }  // namespace
 
 // ---- Sync signals.
@@ -47,7 +43,7 @@ bool SessionMessageHandler::RequestSyncSignals(std::int32_t signalValue) {
 }
 
 std::uint8_t SessionMessageHandler::OnSyncSignalRequest(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSyncSignalRequest")) {
         return 0;
     }
@@ -269,7 +265,7 @@ std::uint8_t SessionMessageHandler::OnLoadProgress(std::int32_t sender, Packet p
     tracker.SetPeerTotal(slot, static_cast<std::int32_t>(progress.total));
     tracker.SetPeerWaiting(slot, progress.waiting);
     tracker.SetPeerTextId(slot, progress.textId);
-    if (FromHost(sender)) {
+    if (session::IsFromHost(sender)) {
         tracker.hostDisplayByte.store(progress.hostDisplay);
         tracker.hostState.store(static_cast<std::uint8_t>(progress.hostState & 0xFF));
     }
@@ -387,7 +383,7 @@ std::uint8_t SessionMessageHandler::RecallExclusiveToken() {
 }
 
 std::uint8_t SessionMessageHandler::OnExclusiveTokenRelease(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !HasPayloadLength(packet, 0, __LINE__, "SessionMessageHandler::OnExclusiveTokenRelease")) {
         return 0;
     }

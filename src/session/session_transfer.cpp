@@ -55,10 +55,6 @@ bool IsFileType(std::uint32_t type) {
     return type == AreaType || type == GameType || type == StoreType || type == WorldMapType;
 }
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 // A resource name from a peer: at most 8 characters that the resource
 // manager and the folders may see.
 bool IsAcceptablePeerName(const std::string& name) {
@@ -217,7 +213,7 @@ std::uint8_t SessionMessageHandler::ReceiveResource(Packet packet, int folderFla
     if (!ReadResourceImage(packet, __LINE__, "SessionMessageHandler::ReceiveResource", image)) {
         return 0;
     }
-    World* world = theApp->world.get();
+    World* world = session::TheWorld();
     if (world == nullptr || image.bytes.empty()) {
         return 0;  // the host had nothing to give: nothing is written
     }
@@ -638,7 +634,7 @@ std::uint8_t SessionMessageHandler::SendGiveObject(std::int32_t playerHandle, st
 
 std::uint8_t SessionMessageHandler::OnGiveObject(std::int32_t sender, Packet packet) {
     OwnerPairLayout offered;
-    if (!session::IsClient() || !FromHost(sender) ||
+    if (!session::IsClient() || !session::IsFromHost(sender) ||
         !ReadFixedPayload(packet, __LINE__, "SessionMessageHandler::OnGiveObject", offered)) {
         return 0;
     }
@@ -731,7 +727,7 @@ void SessionMessageHandler::SendOwnershipChanges() {
 }
 
 std::uint8_t SessionMessageHandler::OnOwnershipChanges(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) || theApp->world == nullptr) {
+    if (!session::IsClient() || !session::IsFromHost(sender) || theApp->world == nullptr) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnOwnershipChanges",
                       "ownership changes not sent by the host are ignored");
         return 0;
@@ -812,7 +808,7 @@ std::uint8_t SessionMessageHandler::DeleteObjectEverywhere(std::int32_t objectId
 }
 
 std::uint8_t SessionMessageHandler::OnObjectDeleted(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) || theApp->world == nullptr) {
+    if (!session::IsClient() || !session::IsFromHost(sender) || theApp->world == nullptr) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnObjectDeleted",
                       "deletions not sent by the host are ignored");
         return 0;
@@ -850,7 +846,7 @@ std::uint8_t SessionMessageHandler::SendRemoveAllObjects() {
 }
 
 std::uint8_t SessionMessageHandler::OnRemoveAllObjects(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender) || theApp->world == nullptr ||
+    if (!session::IsClient() || !session::IsFromHost(sender) || theApp->world == nullptr ||
         !HasPayloadLength(packet, 0, __LINE__, "SessionMessageHandler::OnRemoveAllObjects")) {
         return 0;
     }
@@ -921,7 +917,7 @@ bool SessionMessageHandler::SendVersionCheck(const std::string& peerName) {
 }
 
 std::uint8_t SessionMessageHandler::OnVersionCheck(std::int32_t sender, Packet packet) {
-    if (!session::IsClient() || !FromHost(sender)) {
+    if (!session::IsClient() || !session::IsFromHost(sender)) {
         return 0;
     }
     auto fail = [this](std::uint8_t reason, std::string hostValue, std::string ownValue) -> std::uint8_t {

@@ -153,14 +153,6 @@ bool BuildMapJourney(const MapJourney& journey, std::vector<std::uint8_t>& out, 
     return true;
 }
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
-World* TheWorld() {
-    return theApp != nullptr ? theApp->world.get() : nullptr;
-}
-
 // The one-byte answer of a reply packet; false (reported) for another length.
 bool ReadAnswer(SessionMessageHandler::Packet packet, std::uint8_t& answer, const char* receiver) {
     if (!session::HasPayloadLength(packet, 1, __LINE__, receiver)) {
@@ -178,7 +170,7 @@ std::uint8_t SessionMessageHandler::RequestTravelToArea(std::int32_t objectId, s
                                                         std::int16_t direction, const std::string& areaName,
                                                         const std::string& entranceName) {
     PolledRequest& request = areaTravelRequest;
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::InSession() || world == nullptr) {
         request = {};
         return TravelAnswer::Refused;
@@ -258,7 +250,7 @@ std::uint8_t SessionMessageHandler::TakePolledAnswer(PolledRequest& request, con
 }
 
 std::uint8_t SessionMessageHandler::OnTravelToAreaRequest(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::IsHost() || world == nullptr) {
         return 0;
     }
@@ -323,12 +315,12 @@ std::uint8_t SessionMessageHandler::SendTravelToArea(std::uint32_t objectId, std
 }
 
 std::uint8_t SessionMessageHandler::OnTravelToArea(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::IsClient() || world == nullptr) {
         return 0;
     }
     AreaJourney journey;
-    if (!FromHost(sender) ||
+    if (!session::IsFromHost(sender) ||
         !ParseAreaJourney(packet, true, journey, "SessionMessageHandler::OnTravelToArea")) {
         return 0;
     }
@@ -347,7 +339,7 @@ namespace {
 
 void SetTravelTarget(const AreaJourney& journey) {
     GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (screen == nullptr || world == nullptr) {
         return;
     }
@@ -396,7 +388,7 @@ std::uint8_t SessionMessageHandler::OnTravelTarget(std::int32_t, Packet packet) 
 std::uint8_t SessionMessageHandler::RequestWorldMapTravel(std::int32_t travellerId, std::int32_t regionId,
                                                           const std::string& name) {
     PolledRequest& request = worldMapTravelRequest;
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::InSession() || world == nullptr) {
         request = {};
         return TravelAnswer::Refused;
@@ -419,7 +411,7 @@ std::uint8_t SessionMessageHandler::RequestWorldMapTravel(std::int32_t traveller
 }
 
 std::uint8_t SessionMessageHandler::OnWorldMapTravelRequest(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     if (!session::IsHost() || world == nullptr) {
         return 0;
     }
@@ -476,9 +468,9 @@ std::uint8_t SessionMessageHandler::SendWorldMapTravel(std::int32_t travellerId,
 }
 
 std::uint8_t SessionMessageHandler::OnWorldMapTravel(std::int32_t sender, Packet packet) {
-    World* world = TheWorld();
+    World* world = session::TheWorld();
     MapJourney journey;
-    if (!session::IsClient() || world == nullptr || !FromHost(sender) ||
+    if (!session::IsClient() || world == nullptr || !session::IsFromHost(sender) ||
         !ParseMapJourney(packet, journey, "SessionMessageHandler::OnWorldMapTravel")) {
         return 0;
     }

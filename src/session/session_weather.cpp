@@ -20,10 +20,6 @@ constexpr std::uint8_t WeatherMajor = 'W';
 constexpr std::uint8_t WeatherMinor = 'w';
 constexpr std::size_t WeatherPayloadLength = 2;
 
-bool FromHost(std::int32_t sender) {
-    return sender != 0 && sender == session::HostHandle();
-}
-
 }  // namespace
 
 std::uint8_t SessionMessageHandler::SendWeatherState(std::uint16_t packed) {
@@ -40,7 +36,7 @@ void SessionMessageHandler::OnWeatherState(std::int32_t sender, Packet packet) {
     if (!session::IsClient()) {
         return;
     }
-    if (!FromHost(sender)) {
+    if (!session::IsFromHost(sender)) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnWeatherState",
                       "a weather state not sent by the host is refused");
         return;
@@ -51,7 +47,7 @@ void SessionMessageHandler::OnWeatherState(std::int32_t sender, Packet packet) {
     }
     std::uint16_t packed = 0;
     std::memcpy(&packed, session::PayloadOf(packet).data(), sizeof packed);
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (world == nullptr || screen == nullptr) {
         return;

@@ -266,10 +266,11 @@ bool HasWorldMapScreen(const char* receiver) {
 // world-map position, the journey, the map closed and the announcement.
 void CarryOutDestination(const Destination& destination) {
     WorldMapScreen* map = TheWorldMapScreen();
-    World* world = theApp->world.get();
+    World* world = session::TheWorld();
     if (world != nullptr) {
-        world->worldMapPositionArea = ResourceName(destination.areaName);
-        world->worldMapPositionValue = destination.areaValue;
+        // The saved game keeps the position with the World's state.
+        world->worldState.destinationName = ResourceName(destination.areaName);
+        world->worldStateValue = destination.areaValue;
     }
     static_cast<void>(map->StartJourney(ResourceName(destination.areaName), destination.journeyName,
                                         destination.journeyCode, destination.announce,
@@ -283,10 +284,18 @@ void CarryOutDestination(const Destination& destination) {
     }
 }
 
+// The host's way with a destination: the game is saved under the journey's
+// fixed name first, so that it can be taken up again from before it.
+void SaveAndCarryOut(World& world, const Destination& destination) {
+    world.saveName = World::GetFixedSaveName(World::AutomaticSaveSlot);
+    static_cast<void>(world.SaveGame(1, 0, 1));
+    CarryOutDestination(destination);
+}
+
 }  // namespace
 
 std::uint8_t SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t sender, Packet packet) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     const std::int32_t slot = session::SlotOf(sender);
     if (!session::IsHost() || world == nullptr || slot < 0) {
         return 0;
@@ -306,9 +315,32 @@ std::uint8_t SessionMessageHandler::OnWorldMapDestinationRequest(std::int32_t se
     if (!HasWorldMapScreen("SessionMessageHandler::OnWorldMapDestinationRequest")) {
         return 1;
     }
-    world->saveName = World::GetFixedSaveName(World::AutomaticSaveSlot);
-    static_cast<void>(world->SaveGame(1, 0, 1));
-    CarryOutDestination(destination);
+    SaveAndCarryOut(*world, destination);
+    return 1;
+}
+
+std::uint8_t SessionMessageHandler::ChooseWorldMapDestination(
+    const std::string& areaName, std::int32_t areaValue, const std::string& journeyName,
+    std::uint16_t journeyCode, std::uint8_t announce, std::int32_t journeyValue) {
+    if (session::IsClient()) {
+        return RequestWorldMapDestination(areaName, areaValue, journeyName, journeyCode, announce,
+                                          journeyValue);
+    }
+    World* world = session::TheWorld();
+    const Destination destination{areaName, areaValue, journeyName, journeyCode, announce, journeyValue};
+    if (world == nullptr || !HasWorldMapScreen("SessionMessageHandler::ChooseWorldMapDestination")) {
+        return 0;
+    }
+    if (!IsSafeResourceName(areaName)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::ChooseWorldMapDestination",
+                      "a destination without a safe area name: no journey");
+        return 0;
+    }
+    if (session::IsHost()) {
+        SaveAndCarryOut(*world, destination);
+    } else {
+        CarryOutDestination(destination);
+    }
     return 1;
 }
 
@@ -352,7 +384,7 @@ std::uint8_t SessionMessageHandler::SendWorldMapAreaFlags(const std::string& are
 }
 
 std::uint8_t SessionMessageHandler::OnWorldMapAreaFlags(std::int32_t sender, Packet packet) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    World* world = session::TheWorld();
     if (!session::InSession() || world == nullptr || session::SlotOf(sender) < 0) {
         return 0;
     }

@@ -174,6 +174,45 @@ TEST_F(CharacterExchangeTest, CollectingAsksOnlyTheOtherControllersSlotsAndAdvan
     }
 }
 
+TEST_F(CharacterExchangeTest, TheHostsEndOfFrameCollectsTheCharactersAfterAJoinOrThePhasesTurn) {
+    ASSERT_TRUE(mapped);
+    ServeEachOther();
+    Application& app = Session().App(Host);
+    World& world = peers.GetWorld(Host);
+    struct Case {
+        const char* name;
+        std::uint8_t joined;
+        std::uint8_t phaseBefore;  // at the previous end of frame
+        std::uint8_t phase;
+        bool collects;
+    };
+    const Case cases[] = {
+        {"a player joined", 1, 0, 0, true},
+        {"the phase turned to 1", 0, 0, 1, true},
+        {"the phase stays 1", 0, 1, 1, false},
+        {"nothing happened", 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The client changed its character since the host last heard of it.
+        peers.On(Client, [&] { InSlot(Client, 1)->valueList = {MarkCode}; });
+        Creature* before = InSlot(Host, 1);
+        peers.On(Host, [&] {
+            world.playerJoinedPending = c.joined;
+            world.sessionSettings.phase = c.phase;
+            app.messageQueue.lastSessionPhase = c.phaseBefore;
+            app.messageQueue.EndOfFrame();
+            EXPECT_EQ(world.playerJoinedPending, 0);
+        });
+        Creature* after = InSlot(Host, 1);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after != before, c.collects);
+        EXPECT_EQ(after->valueList == std::vector<std::uint32_t>{MarkCode}, c.collects);
+        EXPECT_EQ(TakeAll(Client, Host, 'P', 'U'), 0) << "nothing left unanswered";
+        peers.On(Host, [&] { after->valueList.clear(); });
+    }
+}
+
 TEST_F(CharacterExchangeTest, ARebuiltCharacterKeepsItsIdOwnerPlaceAndSelectionAndAnnouncesNothing) {
     ASSERT_TRUE(mapped);
     Creature* old = InSlot(Host, 1);
@@ -281,7 +320,8 @@ TEST_F(CharacterExchangeTest, AReceivedCharacterFillsTheEmptySlotWithItsOwnDescr
 TEST_F(CharacterExchangeTest, AnUpdateTheTableRefusesLeavesNoNewRegistration) {
     ASSERT_TRUE(mapped);
     Creature* odo = InSlot(Host, 1);
-    peers.On(Client, [&] { EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 1, 1), 1); });
+    peers.On(Client,
+             [&] { EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 1, 1), 1); });
     peers.On(Host, [&] {
         Session().PollAll();
         ReceivedPacket packet;

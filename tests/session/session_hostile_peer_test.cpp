@@ -325,6 +325,10 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
     const GameScreen& hostScreen = *Harness().App(0).gameScreen;
     const std::uint8_t toggleBefore = Harness().GetWorld(0).partyToggle;
     const auto charactersBefore = Harness().GetWorld(0).characterSlots;
+    // The world-map position of a new party.
+    for (const int peer : {0, 2}) {
+        Harness().GetWorld(peer).worldStateValue = -1;
+    }
 
     for (const HostileCase& hostile : BuildCases(Harness().HandleOf(0), Harness().HandleOf(2))) {
         SCOPED_TRACE(std::string(hostile.what) + " (" + std::to_string(hostile.packet.size()) + " bytes)");
@@ -357,7 +361,7 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
             const World& world = Harness().GetWorld(peer);
             EXPECT_EQ(
                 Harness().App(peer).gameScreen != nullptr ? Harness().App(peer).gameScreen->pauseByte : 0, 0);
-            EXPECT_EQ(world.worldMapPositionValue, -1);
+            EXPECT_EQ(world.worldStateValue, -1);
             for (std::int32_t section = 0; section < SectionedLog::SectionCount; ++section) {
                 EXPECT_TRUE(world.log.GetSection(section).empty());
             }

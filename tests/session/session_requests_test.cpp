@@ -51,15 +51,17 @@ protected:
     SessionMessageHandler& HandlerOf(int peer) { return App(peer).sessionMessageHandler; }
     GameScreen& ScreenOf(int peer) { return *App(peer).gameScreen; }
     // How many packets of the code wait at the host from the client (taken).
-    int TakeWaiting(char major, char minor) {
+    int TakeWaiting(char major, char minor) { return TakeWaitingAt(Host, major, minor); }
+    // The same at either peer, from the other one.
+    int TakeWaitingAt(int peer, char major, char minor) {
         int count = 0;
-        peers.On(Host, [&] {
-            SessionTransport* transport = peers.Session().TransportOf(Host);
-            const std::string& client = peers.Session().NameOf(Client);
+        peers.On(peer, [&] {
+            SessionTransport* transport = peers.Session().TransportOf(peer);
+            const std::string& other = peers.Session().NameOf(peer == Host ? Client : Host);
             ReceivedPacket packet;
-            while (transport->IsPacketPending(client, static_cast<std::uint8_t>(major),
+            while (transport->IsPacketPending(other, static_cast<std::uint8_t>(major),
                                               static_cast<std::uint8_t>(minor)) &&
-                   transport->ReceiveMatching(client, static_cast<std::uint8_t>(major),
+                   transport->ReceiveMatching(other, static_cast<std::uint8_t>(major),
                                               static_cast<std::uint8_t>(minor), packet)) {
                 ++count;
             }
@@ -330,6 +332,57 @@ TEST_F(SessionRequestsTest, ARestOrderRunsOnTheClientWithoutAskingAgain) {
     peers.Session().Pump(Client);
     EXPECT_EQ(HandlerOf(Client).applyingRest, 0);
     EXPECT_EQ(TakeWaiting('r', 'R'), 0);
+}
+
+TEST_F(SessionRequestsTest, TheHostDecidesAClientsRestAndItsOwnAlike) {
+    ASSERT_TRUE(mapped);
+    World& host = peers.GetWorld(Host);
+    GameScreen& screen = ScreenOf(Host);
+    const std::int32_t idleCode = host.worldState.code;
+    struct Case {
+        const char* what;
+        std::function<void(std::uint8_t)> hold;  // 1 sets the condition, 0 clears it
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"nothing holds it back", [](std::uint8_t) {}, false},
+        {"the save waits for the peers' signals", [&](std::uint8_t on) { screen.blockingByte.store(on); },
+         true},
+        {"rest is blocked", [&](std::uint8_t on) { host.sessionSettings.restBlocked = on; }, true},
+        {"a conversation runs",
+         [&](std::uint8_t on) { host.worldState.code = on != 0 ? WorldStateCode::ExclusiveA : idleCode; },
+         true},
+        {"the token is held", [&](std::uint8_t on) { host.sessionSettings.tokenHeld = on; }, true},
+        {"the host's pause holds", [&](std::uint8_t on) { screen.pauseHold = on; }, true},
+    };
+    const RestValues values;  // no scene, no movie, nothing paid
+    const auto countRefusals = [&] {
+        int count = 0;
+        for (const auto& line : screen.GetMessageLines()) {
+            count += line.text.find("cannot rest") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    for (const Case& row : cases) {
+        for (const bool asksAsClient : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) +
+                         (asksAsClient ? ", asked by the client" : ", the host's own"));
+            peers.On(Host, [&] { row.hold(1); });
+            const int refusals = countRefusals();
+            if (asksAsClient) {
+                peers.On(Client, [&] { EXPECT_EQ(HandlerOf(Client).RequestPartyRest(0, values), 1); });
+                peers.Session().Pump(Host);
+            } else {
+                peers.On(Host, [&] { host.BeginRest(values.scene, 0, 0, 0, 0); });
+            }
+            EXPECT_EQ(countRefusals() - refusals, row.refused ? 1 : 0);
+            EXPECT_EQ(TakeWaitingAt(Client, 'r', 'A'), row.refused ? 0 : 1) << "the order to rest";
+            peers.On(Host, [&] {
+                row.hold(0);
+                App(Host).activeScreen = &screen;
+            });
+        }
+    }
 }
 
 TEST_F(SessionRequestsTest, TheClientTakesTheHostsTimeBeyondTheToleranceOrOnAJump) {

@@ -1,10 +1,18 @@
 // The pause, section and named-screen requests and the world map screen
 // between a host and a client: what the host's screens decide, what every
 // client then shows, and the packets refused on the way.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "core/game_image_format.h"
+#include "engine/resource_index.h"
+#include "game_screens/party_arrangement_screen.h"
 #include "session_screen_peers.h"
 #include "session_test_support.h"
+#include "support/temp_folder.h"
 
 namespace wf::test {
 namespace {
@@ -311,7 +319,7 @@ TEST_F(SessionScreensTest, ADestinationIsTakenFromThePlayersWhoMayChooseIt) {
         SetClientRight(PermissionKind::WorldMapTravel, row.right);
         ScreenOf(Host).worldMapTraveller = row.holder != 0 ? HandleOf(Client) : 0;
         HandlerOf(Host).worldMapPlayer = 0;
-        WorldOf(Host).worldMapPositionValue = -1;
+        WorldOf(Host).worldStateValue = -1;
         peers.On(Host, [&] {
             MapOf(Host).Open(1, 0, 0);
             Show(Host, MapOf(Host));
@@ -320,7 +328,7 @@ TEST_F(SessionScreensTest, ADestinationIsTakenFromThePlayersWhoMayChooseIt) {
         ASSERT_TRUE(
             SendFrom(Client, 'm', row.minor, DestinationPayload(TwoPeerHarness::SecondArea, "ROAD", 1)));
         peers.Session().Pump(Host);
-        EXPECT_EQ(WorldOf(Host).worldMapPositionValue, row.carriedOut ? 17 : -1);
+        EXPECT_EQ(WorldOf(Host).worldStateValue, row.carriedOut ? 17 : -1);
         EXPECT_EQ(IsShown(Host, ScreenOf(Host)), row.carriedOut);
         EXPECT_EQ(ScreenOf(Host).GetMessageLineCount(), lines + (row.carriedOut ? 1 : 0))
             << "the announcement";
@@ -329,7 +337,7 @@ TEST_F(SessionScreensTest, ADestinationIsTakenFromThePlayersWhoMayChooseIt) {
                       row.carriedOut ? World::GetFixedSaveName(World::AutomaticSaveSlot) : "OWN");
         }
         if (row.carriedOut) {
-            EXPECT_EQ(WorldOf(Host).worldMapPositionArea.ToString(), TwoPeerHarness::SecondArea);
+            EXPECT_EQ(WorldOf(Host).worldState.destinationName.ToString(), TwoPeerHarness::SecondArea);
             EXPECT_EQ(MapOf(Host).journeyName, "ROAD");
             EXPECT_EQ(MapOf(Host).journeyCode, 3);
             EXPECT_EQ(MapOf(Host).journeyValue, 99);
@@ -342,7 +350,7 @@ TEST_F(SessionScreensTest, ADestinationIsTakenFromThePlayersWhoMayChooseIt) {
         EXPECT_EQ(HandlerOf(Host).SendWorldMapDestination(TwoPeerHarness::SecondArea, 21, "", 0, 0, 0), 1);
     });
     peers.Session().Pump(Client);
-    EXPECT_EQ(WorldOf(Client).worldMapPositionValue, 21);
+    EXPECT_EQ(WorldOf(Client).worldStateValue, 21);
     EXPECT_EQ(ScreenOf(Client).GetMessageLineCount(), clientLines);
     // A client does not act on a request.
     peers.On(Client, [&] {
@@ -351,7 +359,135 @@ TEST_F(SessionScreensTest, ADestinationIsTakenFromThePlayersWhoMayChooseIt) {
                       CodedPacket('m', 'Q', DestinationPayload(TwoPeerHarness::FirstArea, "", 0))),
                   0);
     });
-    EXPECT_EQ(WorldOf(Client).worldMapPositionValue, 21);
+    EXPECT_EQ(WorldOf(Client).worldStateValue, 21);
+}
+
+TEST_F(SessionScreensTest, AClientOpensTheMapAndChoosesTheJourneyThroughTheHost) {
+    ASSERT_TRUE(mapped);
+    // The host saves before the journey; with no save folder the save is
+    // refused at once (a real one waits for every peer's signal).
+    WorldOf(Host).multiplayerSaveFolder.clear();
+    WorldOf(Host).variantSaveFolder.clear();
+    peers.On(Client, [&] { ScreenOf(Client).OpenWorldMap(65537); });
+    EXPECT_FALSE(IsShown(Client, MapOf(Client))) << "until the host's answer";
+    peers.Exchange(1);
+    EXPECT_TRUE(IsShown(Host, MapOf(Host)));
+    EXPECT_FALSE(MapOf(Host).openForLocalPlayer);
+    EXPECT_EQ(ScreenOf(Host).worldMapTraveller, HandleOf(Client));
+    EXPECT_TRUE(IsShown(Client, MapOf(Client)));
+    EXPECT_TRUE(MapOf(Client).openForLocalPlayer);
+    EXPECT_EQ(MapOf(Client).openValue, 1) << "the value's low 16 bits";
+
+    const std::int32_t clientPosition = WorldOf(Client).worldStateValue;
+    peers.On(Client, [&] {
+        EXPECT_TRUE(
+            MapOf(Client).ChooseDestination(ResourceName(TwoPeerHarness::SecondArea), 17, "ROAD", 3, 1, 99));
+    });
+    peers.Session().Pump(Host);
+    EXPECT_EQ(MapOf(Host).journeyArea.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_EQ(MapOf(Host).journeyName, "ROAD");
+    EXPECT_EQ(MapOf(Host).journeyCode, 3);
+    EXPECT_EQ(MapOf(Host).journeyValue, 99);
+    EXPECT_EQ(WorldOf(Host).worldState.destinationName.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_EQ(WorldOf(Host).worldStateValue, 17);
+    EXPECT_EQ(WorldOf(Host).saveName, World::GetFixedSaveName(World::AutomaticSaveSlot));
+    EXPECT_TRUE(IsShown(Host, ScreenOf(Host)));
+    EXPECT_FALSE(MapOf(Host).isOpen);
+    EXPECT_EQ(WorldOf(Client).worldStateValue, clientPosition) << "only the host acts on the request";
+}
+
+TEST_F(SessionScreensTest, TheHostsOwnMapAndJourneyAreDecidedAtOnce) {
+    ASSERT_TRUE(mapped);
+    WorldOf(Host).multiplayerSaveFolder.clear();
+    WorldOf(Host).variantSaveFolder.clear();
+    // Refused while its own pause holds, as a client's request would be.
+    ScreenOf(Host).pauseHold = 1;
+    peers.On(Host, [&] { ScreenOf(Host).OpenWorldMap(4); });
+    EXPECT_NE(LastLine(Host).find("world map"), std::string::npos);
+    EXPECT_FALSE(IsShown(Host, MapOf(Host)));
+    ScreenOf(Host).pauseHold = 0;
+    peers.On(Host, [&] { ScreenOf(Host).OpenWorldMap(4); });
+    EXPECT_TRUE(IsShown(Host, MapOf(Host)));
+    EXPECT_TRUE(MapOf(Host).openForLocalPlayer);
+    peers.Session().Pump(Client);
+    EXPECT_TRUE(IsShown(Client, MapOf(Client)));
+    EXPECT_FALSE(MapOf(Client).openForLocalPlayer) << "open for the host";
+    EXPECT_EQ(MapOf(Client).openValue, 4);
+    // Its choice is carried out on the host without a request.
+    peers.On(Host, [&] {
+        EXPECT_TRUE(MapOf(Host).ChooseDestination(ResourceName(TwoPeerHarness::SecondArea), 21, "", 0, 0, 5));
+    });
+    EXPECT_EQ(WorldOf(Host).worldStateValue, 21);
+    EXPECT_EQ(MapOf(Host).journeyArea.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_TRUE(IsShown(Host, ScreenOf(Host)));
+    EXPECT_TRUE(TakeWaiting(Client, 'm', 'Q').empty());
+    // A name that could leave its folder starts nothing.
+    peers.On(Host,
+             [&] { EXPECT_FALSE(MapOf(Host).ChooseDestination(ResourceName("..\\a"), 1, "", 0, 0, 0)); });
+    EXPECT_EQ(WorldOf(Host).worldStateValue, 21);
+}
+
+TEST_F(SessionScreensTest, TheWorldMapPositionIsSavedAndGivenToAJoiningClient) {
+    ASSERT_TRUE(mapped);
+    TempFolder folders;
+    World& host = WorldOf(Host);
+    host.temporaryFolder = folders / "host";
+    host.saveStagingFolder = folders / "staging";
+    host.multiplayerSaveFolder = folders / "saves";
+    WorldOf(Client).temporaryFolder = folders / "client";
+    for (const char* folder : {"host", "staging", "client"}) {
+        std::filesystem::create_directories(folders / folder);
+    }
+    // The save runs without the peers' round (the arrangement screen's flag).
+    App(Host).partyArrangementScreen = std::make_unique<PartyArrangementScreen>(&App(Host));
+    App(Host).partyArrangementScreen->saveFlag = 1;
+    // The host carries out a client's destination (saving first, as every
+    // journey does).
+    SetClientRight(PermissionKind::WorldMapTravel, 1);
+    peers.On(Host, [&] { Show(Host, MapOf(Host)); });
+    ASSERT_TRUE(SendFrom(Client, 'm', 'Q', DestinationPayload(TwoPeerHarness::SecondArea, "", 0)));
+    peers.Session().Pump(Host);
+    ASSERT_EQ(host.worldStateValue, 17);
+    peers.On(Host, [&] {
+        host.saveName = "KEEP";
+        ASSERT_EQ(host.SaveGame(0, 0, 0), 1);
+        host.worldState.destinationName = ResourceName(TwoPeerHarness::FirstArea);
+        host.worldStateValue = -1;
+        ASSERT_TRUE(host.LoadGame(0, 0));
+    });
+    EXPECT_EQ(host.worldState.destinationName.ToString(), TwoPeerHarness::SecondArea);
+    EXPECT_EQ(host.worldStateValue, 17);
+
+    // A joining client asks the host for the saved game, which takes the
+    // place of the client's own older copy: its image carries the position.
+    const std::filesystem::path clientImage =
+        folders / "client" / ResourceIndex::FileNameOf(ResourceName(GameImageName), ResourceType::Game);
+    peers.On(Client, [&] {
+        std::vector<std::uint8_t> older;
+        ASSERT_TRUE(WorldOf(Client).WriteGameData(older, 0));
+        std::ofstream(clientImage, std::ios::binary)
+            .write(reinterpret_cast<const char*>(older.data()), static_cast<std::streamsize>(older.size()));
+        App(Client).resourceManager.AddFolder(folders / "client", 1);
+    });
+    HandlerOf(Client).waitStepService = [&] {
+        peers.Session().Pump(Host);
+        peers.Session().MakeCurrent(Client);
+    };
+    peers.On(Client, [&] {
+        EXPECT_EQ(HandlerOf(Client).DemandResource(GameImageName, ResourceType::Game, 1, 1, 1), 1);
+    });
+    HandlerOf(Client).waitStepService = nullptr;
+    std::ifstream file(
+        folders / "client" / ResourceIndex::FileNameOf(ResourceName(GameImageName), ResourceType::Game),
+        std::ios::binary);
+    const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    ASSERT_GE(image.size(), sizeof(GameImageHeader));
+    GameImageHeader header{};
+    std::memcpy(&header, image.data(), sizeof(header));
+    EXPECT_EQ(std::string(header.destinationName, std::strlen(TwoPeerHarness::SecondArea)),
+              TwoPeerHarness::SecondArea);
+    EXPECT_EQ(header.worldStateValue, 17);
 }
 
 TEST_F(SessionScreensTest, AnAreaIsMarkedOnEveryPeersWorldMap) {
