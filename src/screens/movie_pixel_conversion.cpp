@@ -186,39 +186,39 @@ void Row16Portable(const MoviePaletteTable& table, const std::uint8_t* from, std
     }
 }
 
-void Row32Portable(const MoviePaletteTable& table, const std::uint8_t* from, std::uint8_t* to,
-                   std::int32_t width) {
-    const std::uint32_t* entries = table.entries32;
+// Writes `count` pixels as 32-bit stores `Stride` bytes apart (4, or 3 where
+// each store's spare byte is the next pixel's first), from four indexes
+// read at once; answers the first byte after them.
+template <std::int32_t Stride>
+std::uint8_t* Store32Each(const std::uint32_t* entries, const std::uint8_t* from, std::uint8_t* to,
+                          std::int32_t count) {
     std::int32_t x = 0;
-    for (; x + 4 <= width; x += 4, from += 4, to += 16) {
+    for (; x + 4 <= count; x += 4, from += 4, to += 4 * Stride) {
         const std::uint32_t four = Load32(from);
         Store32(to, entries[four & 0xFFu]);
-        Store32(to + 4, entries[(four >> 8) & 0xFFu]);
-        Store32(to + 8, entries[(four >> 16) & 0xFFu]);
-        Store32(to + 12, entries[four >> 24]);
+        Store32(to + Stride, entries[(four >> 8) & 0xFFu]);
+        Store32(to + 2 * Stride, entries[(four >> 16) & 0xFFu]);
+        Store32(to + 3 * Stride, entries[four >> 24]);
     }
-    for (; x < width; ++x, ++from, to += 4) {
+    for (; x < count; ++x, ++from, to += Stride) {
         Store32(to, entries[*from]);
     }
+    return to;
+}
+
+void Row32Portable(const MoviePaletteTable& table, const std::uint8_t* from, std::uint8_t* to,
+                   std::int32_t width) {
+    Store32Each<4>(table.entries32, from, to, width);
 }
 
 void Row24Portable(const MoviePaletteTable& table, const std::uint8_t* from, std::uint8_t* to,
                    std::int32_t width) {
     const std::uint32_t* entries = table.entries32;
-    // Every pixel but the row's last is a 32-bit store whose spare byte the
-    // next pixel overwrites.
+    // Every pixel but the row's last overlaps the next; the last is written
+    // as 2 bytes and 1, so nothing beyond the row is touched.
     const std::int32_t overlapping = width - 1;
-    std::int32_t x = 0;
-    for (; x + 4 <= overlapping; x += 4, from += 4, to += 12) {
-        const std::uint32_t four = Load32(from);
-        Store32(to, entries[four & 0xFFu]);
-        Store32(to + 3, entries[(four >> 8) & 0xFFu]);
-        Store32(to + 6, entries[(four >> 16) & 0xFFu]);
-        Store32(to + 9, entries[four >> 24]);
-    }
-    for (; x < overlapping; ++x, ++from, to += 3) {
-        Store32(to, entries[*from]);
-    }
+    to = Store32Each<3>(entries, from, to, overlapping);
+    from += overlapping;
     const std::uint32_t last = entries[*from];
     const auto lowTwo = static_cast<std::uint16_t>(last);
     std::memcpy(to, &lowTwo, sizeof(lowTwo));
@@ -227,13 +227,17 @@ void Row24Portable(const MoviePaletteTable& table, const std::uint8_t* from, std
 
 // ---- The vector row loops. A table value goes straight from memory into a
 // register lane (one load and one insert a pixel, no shifting and merging in
-// general registers) and a register is written with one store; that halves
-// the instructions a pixel of the portable loops. Each loop hands the row's
-// end to the portable one.
+// general registers) and a register is written with one store; that saves
+// about a third of the portable loops' instructions a pixel. Each loop hands
+// the row's end to the portable one.
 #if WF_MOVIE_VECTOR_ROWS
 
 #define WF_VECTOR_TARGET __attribute__((target("sse4.1")))
 
+// The indexes after the lowest two. Indexes are taken two at a time from
+// the low 16 bits, read as the register's two low bytes; the empty statement
+// keeps the compiler from turning the shifts back into a copy and a shift
+// for every index.
 template <typename Value>
 inline Value NextTwo(Value indexes) {
     indexes >>= 16;
@@ -242,9 +246,6 @@ inline Value NextTwo(Value indexes) {
 }
 
 // Eight 16-bit table values of the eight indexes in `eight`, lowest first.
-// The indexes are taken two at a time from the low 16 bits, read as the
-// register's two low bytes; the empty statement after each shift keeps the
-// compiler from turning the shifts back into a copy and a shift an index.
 WF_VECTOR_TARGET inline __m128i Gather16(const std::uint16_t* entries, std::uint64_t eight) {
     __m128i values = _mm_insert_epi16(_mm_setzero_si128(), entries[eight & 0xFFu], 0);
     values = _mm_insert_epi16(values, entries[(eight >> 8) & 0xFFu], 1);
