@@ -371,7 +371,12 @@ bool MovieConversionPathAvailable(MovieConversionPath path) {
         return true;
     }
 #if WF_MOVIE_VECTOR_ROWS
-    static const bool hasVector = __builtin_cpu_supports("sse4.1") != 0;
+    // Initialised first, as this may run from another file's static
+    // initialiser before the library's own.
+    static const bool hasVector = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.1") != 0;
+    }();
     return hasVector;
 #else
     return false;
