@@ -87,15 +87,37 @@ struct MovieFrameRect {
                                             std::int32_t sourceHeight, std::int32_t targetWidth,
                                             std::int32_t targetHeight);
 
-// The frame routines of 2, 3 and 4 bytes a pixel. The 24-bit one writes each
-// pixel as an overlapping 32-bit store except the last of a row, which is
-// written as 2 bytes and 1, so nothing beyond the row is touched.
+// How the frame routines convert a row: the portable loop, or one that
+// gathers the table values into 128-bit registers with SSE4.1 and writes a
+// register at a time (x86 processors that have it). Both write the same
+// bytes.
+enum class MovieConversionPath : std::uint8_t { Portable, Vector };
+
+// Whether this processor runs the path (the portable one always).
+[[nodiscard]] bool MovieConversionPathAvailable(MovieConversionPath path);
+// The fastest path this processor runs, found once.
+[[nodiscard]] MovieConversionPath FastestMovieConversionPath();
+
+// The frame routines of 2, 3 and 4 bytes a pixel, on the fastest path. The
+// 24-bit one writes each pixel as an overlapping store (32 bits, or 128 bits
+// for four pixels) except at the end of a row, whose last pixel is written as
+// 2 bytes and 1, so nothing beyond the row is touched.
 void ConvertMovieFrame16(const MoviePaletteTable& table, const MovieFrameSource& source,
                          const MovieFrameRect& rect, const MovieFrameTarget& target);
 void ConvertMovieFrame24(const MoviePaletteTable& table, const MovieFrameSource& source,
                          const MovieFrameRect& rect, const MovieFrameTarget& target);
 void ConvertMovieFrame32(const MoviePaletteTable& table, const MovieFrameSource& source,
                          const MovieFrameRect& rect, const MovieFrameTarget& target);
+// The same on a given path; a path the processor lacks runs the portable one.
+void ConvertMovieFrame16(const MoviePaletteTable& table, const MovieFrameSource& source,
+                         const MovieFrameRect& rect, const MovieFrameTarget& target,
+                         MovieConversionPath path);
+void ConvertMovieFrame24(const MoviePaletteTable& table, const MovieFrameSource& source,
+                         const MovieFrameRect& rect, const MovieFrameTarget& target,
+                         MovieConversionPath path);
+void ConvertMovieFrame32(const MoviePaletteTable& table, const MovieFrameSource& source,
+                         const MovieFrameRect& rect, const MovieFrameTarget& target,
+                         MovieConversionPath path);
 
 // ---- The accelerated path: tiles of RGBA texels.
 inline constexpr std::int32_t MovieTileWidth = 256;

@@ -126,48 +126,66 @@ MoviePaletteTable CountingTable() {
 }
 
 using Routine = void (*)(const MoviePaletteTable&, const MovieFrameSource&, const MovieFrameRect&,
-                         const MovieFrameTarget&);
+                         const MovieFrameTarget&, MovieConversionPath);
+
+struct Depth {
+    const char* name;
+    Routine routine;
+    std::int32_t bytesPerPixel;
+};
+constexpr Depth Depths[] = {
+    {"16", &ConvertMovieFrame16, 2}, {"24", &ConvertMovieFrame24, 3}, {"32", &ConvertMovieFrame32, 4}};
+
+// The portable path always, and the vector one where the processor has it.
+std::vector<MovieConversionPath> AvailablePaths() {
+    std::vector<MovieConversionPath> paths{MovieConversionPath::Portable};
+    if (MovieConversionPathAvailable(MovieConversionPath::Vector)) {
+        paths.push_back(MovieConversionPath::Vector);
+    }
+    return paths;
+}
+
+const char* PathName(MovieConversionPath path) {
+    return path == MovieConversionPath::Portable ? "portable" : "vector";
+}
 
 TEST(MoviePixelConversion, EachDepthWritesTheTableValuesOfARowWithATail) {
-    struct Case {
-        const char* name;
-        Routine routine;
-        std::int32_t bytesPerPixel;
-    };
-    const Case cases[] = {
-        {"16", &ConvertMovieFrame16, 2}, {"24", &ConvertMovieFrame24, 3}, {"32", &ConvertMovieFrame32, 4}};
     const MoviePaletteTable table = CountingTable();
-    // Rows of seven indexes (a group of four and a tail of three) and of
-    // nineteen (four groups and a tail), the second row starting at an odd
-    // index.
-    for (const std::int32_t width : {7, 19}) {
+    // Rows of seven indexes (a group of four and a tail of three), of
+    // nineteen (four groups and a tail) and of forty-one (past the vector
+    // path's groups of sixteen, with a tail), the second row starting at an
+    // odd index.
+    for (const std::int32_t width : {7, 19, 41}) {
         std::vector<std::uint8_t> indexes;
         for (std::int32_t i = 0; i < 2 * width; ++i) {
             // Below the guard byte, so that every byte written differs from it.
             indexes.push_back(static_cast<std::uint8_t>(1 + i * 37 % 150));
         }
         const MovieFrameSource source{indexes.data(), width, width, 2};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " bits, width " + std::to_string(width));
-            GuardedTarget buffer(width + 2, 3, c.bytesPerPixel);
-            c.routine(table, source, {0, 0, width, 2, 1, 1}, buffer.target);
-            for (std::int32_t row = 0; row < 2; ++row) {
-                for (std::int32_t x = 0; x < width; ++x) {
-                    const std::uint8_t index = indexes[static_cast<std::size_t>(row * width + x)];
-                    const std::int32_t offset = (row + 1) * buffer.pitch + (x + 1) * c.bytesPerPixel;
-                    std::uint32_t written = 0;
-                    for (std::int32_t byte = 0; byte < c.bytesPerPixel; ++byte) {
-                        written |= std::uint32_t{buffer.At(offset + byte)} << (8 * byte);
+        for (const MovieConversionPath path : AvailablePaths()) {
+            for (const Depth& c : Depths) {
+                SCOPED_TRACE(std::string(c.name) + " bits, width " + std::to_string(width) + ", " +
+                             PathName(path));
+                GuardedTarget buffer(width + 2, 3, c.bytesPerPixel);
+                c.routine(table, source, {0, 0, width, 2, 1, 1}, buffer.target, path);
+                for (std::int32_t row = 0; row < 2; ++row) {
+                    for (std::int32_t x = 0; x < width; ++x) {
+                        const std::uint8_t index = indexes[static_cast<std::size_t>(row * width + x)];
+                        const std::int32_t offset = (row + 1) * buffer.pitch + (x + 1) * c.bytesPerPixel;
+                        std::uint32_t written = 0;
+                        for (std::int32_t byte = 0; byte < c.bytesPerPixel; ++byte) {
+                            written |= std::uint32_t{buffer.At(offset + byte)} << (8 * byte);
+                        }
+                        const std::uint32_t expected =
+                            c.bytesPerPixel == 2
+                                ? table.entries16[index]
+                                : table.entries32[index] & (c.bytesPerPixel == 3 ? 0xFFFFFFu : ~0u);
+                        EXPECT_EQ(written, expected) << "row " << row << " x " << x;
                     }
-                    const std::uint32_t expected =
-                        c.bytesPerPixel == 2
-                            ? table.entries16[index]
-                            : table.entries32[index] & (c.bytesPerPixel == 3 ? 0xFFFFFFu : ~0u);
-                    EXPECT_EQ(written, expected) << "row " << row << " x " << x;
                 }
+                EXPECT_EQ(buffer.CountChanged(), static_cast<std::size_t>(2 * width * c.bytesPerPixel))
+                    << "nothing outside the rectangle is touched";
             }
-            EXPECT_EQ(buffer.CountChanged(), static_cast<std::size_t>(2 * width * c.bytesPerPixel))
-                << "nothing outside the rectangle is touched";
         }
     }
 }
@@ -175,12 +193,88 @@ TEST(MoviePixelConversion, EachDepthWritesTheTableValuesOfARowWithATail) {
 TEST(MoviePixelConversion, A24BitRowOfFourWritesExactlyTwelveBytes) {
     const MoviePaletteTable table = CountingTable();
     const std::uint8_t indexes[] = {0xF0, 0xF1, 0xF2, 0xF3};
-    GuardedTarget buffer(4, 1, 3, 0);
-    ConvertMovieFrame24(table, {indexes, 4, 4, 1}, {0, 0, 4, 1, 0, 0}, buffer.target);
-    EXPECT_EQ(buffer.CountChanged(), 12u);
-    EXPECT_EQ(buffer.At(12), GuardedTarget::Guard);
-    EXPECT_EQ(buffer.At(9), 0xF3);
-    EXPECT_EQ(buffer.At(11), 0x33);
+    for (const MovieConversionPath path : AvailablePaths()) {
+        SCOPED_TRACE(PathName(path));
+        GuardedTarget buffer(4, 1, 3, 0);
+        ConvertMovieFrame24(table, {indexes, 4, 4, 1}, {0, 0, 4, 1, 0, 0}, buffer.target, path);
+        EXPECT_EQ(buffer.CountChanged(), 12u);
+        EXPECT_EQ(buffer.At(12), GuardedTarget::Guard);
+        EXPECT_EQ(buffer.At(9), 0xF3);
+        EXPECT_EQ(buffer.At(11), 0x33);
+    }
+}
+
+// A table whose entries differ in every byte, the 32-bit ones' spare top
+// byte included, so that a value written to a wrong place or a spare byte
+// left behind shows.
+MoviePaletteTable MixedTable() {
+    MoviePaletteTable table;
+    for (std::int32_t index = 0; index < MoviePaletteTable::EntryCount; ++index) {
+        const std::uint32_t mixed = 0x9E3779B9u * static_cast<std::uint32_t>(index + 1);
+        table.entries32[index] = mixed;
+        table.entries16[index] = static_cast<std::uint16_t>(mixed >> 8);
+    }
+    return table;
+}
+
+TEST(MoviePixelConversion, TheVectorPathWritesWhatThePortableOneWrites) {
+    if (!MovieConversionPathAvailable(MovieConversionPath::Vector)) {
+        GTEST_SKIP() << "this processor has no vector path";
+    }
+    EXPECT_EQ(FastestMovieConversionPath(), MovieConversionPath::Vector);
+    const MoviePaletteTable table = MixedTable();
+    // Every width up to past four of the vector loops' groups of sixteen,
+    // each at even and odd source and destination columns.
+    struct Offset {
+        std::int32_t sourceX;
+        std::int32_t destinationX;
+    };
+    constexpr Offset offsets[] = {{0, 0}, {1, 0}, {0, 1}, {3, 5}, {7, 2}};
+    constexpr std::int32_t rows = 3;
+    for (const Depth& depth : Depths) {
+        for (std::int32_t width = 1; width <= 70; ++width) {
+            for (const Offset& offset : offsets) {
+                const std::int32_t sourceWidth = width + offset.sourceX + 3;
+                std::vector<std::uint8_t> indexes(static_cast<std::size_t>(sourceWidth * rows));
+                for (std::size_t i = 0; i < indexes.size(); ++i) {
+                    indexes[i] = static_cast<std::uint8_t>((i * 181 + static_cast<std::size_t>(width)) % 256);
+                }
+                const MovieFrameSource source{indexes.data(), sourceWidth, sourceWidth, rows};
+                const MovieFrameRect rect{offset.sourceX, 0, width, rows, offset.destinationX, 1};
+                const std::int32_t targetWidth = width + offset.destinationX + 1;
+                GuardedTarget portable(targetWidth, rows + 2, depth.bytesPerPixel);
+                GuardedTarget vector(targetWidth, rows + 2, depth.bytesPerPixel);
+                depth.routine(table, source, rect, portable.target, MovieConversionPath::Portable);
+                depth.routine(table, source, rect, vector.target, MovieConversionPath::Vector);
+                ASSERT_TRUE(vector.bytes == portable.bytes)
+                    << depth.name << " bits, width " << width << ", source x " << offset.sourceX
+                    << ", destination x " << offset.destinationX;
+            }
+        }
+    }
+}
+
+TEST(MoviePixelConversion, TheRoutinesWithoutAPathTakeTheFastestOne) {
+    // The forms the decoder's callbacks use write what the fastest path
+    // writes; the portable path is always there.
+    EXPECT_TRUE(MovieConversionPathAvailable(MovieConversionPath::Portable));
+    const MoviePaletteTable table = MixedTable();
+    std::vector<std::uint8_t> indexes(37 * 2);
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        indexes[i] = static_cast<std::uint8_t>(255 - i * 7);
+    }
+    using Chosen = void (*)(const MoviePaletteTable&, const MovieFrameSource&, const MovieFrameRect&,
+                            const MovieFrameTarget&);
+    const Chosen chosen[] = {&ConvertMovieFrame16, &ConvertMovieFrame24, &ConvertMovieFrame32};
+    for (std::size_t i = 0; i < std::size(Depths); ++i) {
+        SCOPED_TRACE(Depths[i].name);
+        GuardedTarget expected(37, 2, Depths[i].bytesPerPixel);
+        GuardedTarget got(37, 2, Depths[i].bytesPerPixel);
+        Depths[i].routine(table, {indexes.data(), 37, 37, 2}, {0, 0, 37, 2, 0, 0}, expected.target,
+                          FastestMovieConversionPath());
+        chosen[i](table, {indexes.data(), 37, 37, 2}, {0, 0, 37, 2, 0, 0}, got.target);
+        EXPECT_EQ(got.bytes, expected.bytes);
+    }
 }
 
 TEST(MoviePixelConversion, TheDecodersRectangleIsClippedToSourceAndTarget) {
@@ -213,9 +307,15 @@ TEST(MoviePixelConversion, TheDecodersRectangleIsClippedToSourceAndTarget) {
         }
         // And the routines stay inside the buffer.
         std::vector<std::uint8_t> indexes(8 * 4, 3);
-        GuardedTarget buffer(6, 5, 4, 0);
-        ConvertMovieFrame32(CountingTable(), {indexes.data(), 8, 8, 4}, c.rect, buffer.target);
-        EXPECT_EQ(buffer.CountChanged(), static_cast<std::size_t>(c.clipped.width * c.clipped.height * 4));
+        for (const MovieConversionPath path : AvailablePaths()) {
+            for (const Depth& depth : Depths) {
+                SCOPED_TRACE(std::string(depth.name) + " bits, " + PathName(path));
+                GuardedTarget buffer(6, 5, depth.bytesPerPixel, 0);
+                depth.routine(CountingTable(), {indexes.data(), 8, 8, 4}, c.rect, buffer.target, path);
+                EXPECT_EQ(buffer.CountChanged(),
+                          static_cast<std::size_t>(c.clipped.width * c.clipped.height * depth.bytesPerPixel));
+            }
+        }
     }
 }
 
