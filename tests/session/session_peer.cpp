@@ -13,6 +13,11 @@
 // Steps:
 //   join    every player is in the session, as each peer's settings see it
 //   chat    each peer sends a chat line and takes one from each of the others
+//   characters  the host makes its character in party slot 0; each client
+//           asks for it ("PD"), then for its update ("PU"), which carries
+//           the host's mark; once every client has signalled, the host
+//           marks it anew and sends the update to all ("Pu"), and every
+//           peer's copy ends with the new mark
 //   pause   the host gives every client the pause right, the client in slot
 //           1 asks for a pause, and every peer's game screen ends paused
 //   travel  the closing handshake of a travel: every client reports its
@@ -35,12 +40,19 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
 #include "engine/diagnostics.h"
 #include "engine/network_session_transport.h"
+#include "engine/resource_types.h"
 #include "game_screens/game_screen.h"
 #include "party/session_transition.h"
+#include "resources/resource_factory.h"
 #include "session/session_message_handler.h"
+#include "support/creature_file_builder.h"
+#include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -52,6 +64,11 @@ constexpr int PumpStepMs = 5;
 // The log entry the log step adds: a text id and a section.
 constexpr std::int32_t LogTextId = 500;
 constexpr std::int32_t LogSection = 2;
+// The party slot of the host's character, and the two marks (status codes)
+// the host gives it.
+constexpr std::int16_t SharedSlot = 0;
+constexpr std::uint32_t FirstMark = 41;
+constexpr std::uint32_t SecondMark = 42;
 
 struct PeerOptions {
     bool host = false;
@@ -113,6 +130,14 @@ public:
         app_->sessionMessageHandler.syncTimeoutSeconds = static_cast<std::uint32_t>(options.stepSeconds);
         theApp = app_.get();
         SetActiveResourceManager(&app_->resourceManager);
+        // A rebuilt character takes its animation from the table.
+        CreatureAnimationRow walker;
+        walker.imageSet = "NOIMAGES";
+        walker.footprint = 1;
+        folder_.Write(CreatureAnimationTableName, ResourceType::TextTable,
+                      WriteCreatureAnimationTable({walker}));
+        ResourceFactory::Install(app_->resourceManager);
+        app_->resourceManager.AddFolder(folder_.Path(), 0);
     }
     ~Peer() {
         StopNetworkThread();
@@ -162,8 +187,9 @@ public:
 
     bool Run(const std::string& step) {
         static const std::map<std::string, bool (Peer::*)()> steps{
-            {"join", &Peer::Join},     {"chat", &Peer::Chat}, {"pause", &Peer::Pause},
-            {"travel", &Peer::Travel}, {"log", &Peer::Log},   {"leave", &Peer::Leave},
+            {"join", &Peer::Join},   {"chat", &Peer::Chat},     {"characters", &Peer::Characters},
+            {"pause", &Peer::Pause}, {"travel", &Peer::Travel}, {"log", &Peer::Log},
+            {"leave", &Peer::Leave},
         };
         const auto found = steps.find(step);
         return found != steps.end() ? (this->*found->second)() : Fail(step, "no such step");
@@ -224,6 +250,77 @@ private:
         // Our own line and one from each of the others (who may have sent
         // theirs before ours).
         return Until("chat", [&] { return handler.chatLog.linesAdded >= options_.players; });
+    }
+
+    // The marks of the character in the shared slot; empty when there is none.
+    std::vector<std::uint32_t> MarksOfSharedCharacter() const {
+        const ObjectReadAccess access(app_->world->GetCharacterInSlot(SharedSlot));
+        const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+        return creature != nullptr ? creature->valueList : std::vector<std::uint32_t>{};
+    }
+    bool MarkSharedCharacter(std::uint32_t mark) {
+        const ObjectWriteAccess access(app_->world->GetCharacterInSlot(SharedSlot));
+        auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (creature == nullptr) {
+            return false;
+        }
+        creature->valueList = {mark};
+        return true;
+    }
+    bool MakeSharedCharacter() {
+        auto creature = std::make_unique<Creature>();
+        creature->displayName = "Sela";
+        CreatureAnimationFigures figures;
+        figures.imageSet = ResourceName("NOIMAGES");
+        figures.footprintSize = 1;
+        const std::uint8_t colours[7] = {};
+        creature->animation = std::make_unique<CreatureAnimation>(1, figures, colours, 0);
+        World& world = *app_->world;
+        std::int32_t id = NoObjectId;
+        if (world.objectTable.Add(&id, creature.get(), -1) != ObjectTableResult::Ok) {
+            return false;
+        }
+        Creature* made = creature.release();
+        made->ownerPeerId = static_cast<std::uint32_t>(transport_->GetLocalHandle());
+        made->ownerObjectId = id;
+        return world.SetCharacterSlot(SharedSlot, id) == 1 && MarkSharedCharacter(FirstMark);
+    }
+
+    bool Characters() {
+        SessionMessageHandler& handler = app_->sessionMessageHandler;
+        if (options_.host) {
+            if (!MakeSharedCharacter()) {
+                return Fail("characters", "the character cannot be made");
+            }
+            // Every client has its copy with the first mark.
+            if (!Until("characters", [&] {
+                    return handler.PollSyncSignals(SyncSignalKind::Client, SyncValue::Done) == 1;
+                })) {
+                return false;
+            }
+            if (!MarkSharedCharacter(SecondMark) || !handler.BroadcastCharacterUpdates(0, SharedSlot, 0)) {
+                return Fail("characters", "the update was not sent");
+            }
+        } else {
+            // The host may still be on its way to this step: ask again until
+            // the character comes.
+            if (!Until("characters", [&] {
+                    return app_->world->GetCharacterInSlot(SharedSlot) != NoObjectId ||
+                           (handler.RequestCharacter(SharedSlot, 1, 0) == 1 &&
+                            app_->world->GetCharacterInSlot(SharedSlot) != NoObjectId);
+                })) {
+                return false;
+            }
+            if (!handler.CollectCharacterUpdates(0, SharedSlot, 0) ||
+                MarksOfSharedCharacter() != std::vector<std::uint32_t>{FirstMark}) {
+                return Fail("characters", "the update asked for did not carry the host's mark");
+            }
+            if (handler.SendSyncSignal(SyncSignalKind::Client, SyncValue::Done) != 1) {
+                return Fail("characters", "the signal was not sent");
+            }
+        }
+        return Until("characters",
+                     [&] { return MarksOfSharedCharacter() == std::vector<std::uint32_t>{SecondMark}; });
     }
 
     int LocalSlot() const { return transport_->GetPlayerSlot(transport_->GetLocalHandle()); }
@@ -293,6 +390,7 @@ private:
     }
 
     PeerOptions options_;
+    ResourceFolderBuilder folder_;
     std::unique_ptr<Application> app_;
     std::shared_ptr<NetworkSessionTransport> transport_;
     std::thread networkThread_;
