@@ -307,20 +307,10 @@ private:
 
     bool Characters() {
         SessionMessageHandler& handler = app_->sessionMessageHandler;
-        if (options_.host) {
-            if (!MakeSharedCharacter()) {
-                return Fail("characters", "the character cannot be made");
-            }
-            // Every client has its copy with the first mark.
-            if (!Until("characters", [&] {
-                    return handler.PollSyncSignals(SyncSignalKind::Client, SyncValue::Done) == 1;
-                })) {
-                return false;
-            }
-            if (!MarkSharedCharacter(SecondMark) || !handler.BroadcastCharacterUpdates(0, SharedSlot, 0)) {
-                return Fail("characters", "the update was not sent");
-            }
-        } else {
+        if (options_.host && !MakeSharedCharacter()) {
+            return Fail("characters", "the character cannot be made");
+        }
+        if (!options_.host) {
             // The host may still be on its way to this step: ask again until
             // the character comes.
             if (!Until("characters", [&] {
@@ -334,9 +324,14 @@ private:
                 MarksOfSharedCharacter() != std::vector<std::uint32_t>{FirstMark}) {
                 return Fail("characters", "the update asked for did not carry the host's mark");
             }
-            if (handler.SendSyncSignal(SyncSignalKind::Client, SyncValue::Done) != 1) {
-                return Fail("characters", "the signal was not sent");
-            }
+        }
+        // Every client has its copy with the first mark.
+        if (!Barrier("characters")) {
+            return false;
+        }
+        if (options_.host &&
+            (!MarkSharedCharacter(SecondMark) || !handler.BroadcastCharacterUpdates(0, SharedSlot, 0))) {
+            return Fail("characters", "the update was not sent");
         }
         return Until("characters",
                      [&] { return MarksOfSharedCharacter() == std::vector<std::uint32_t>{SecondMark}; });
