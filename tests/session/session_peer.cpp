@@ -58,6 +58,7 @@
 #include "resources/resource_factory.h"
 #include "session/session_message_handler.h"
 #include "support/creature_file_builder.h"
+#include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/store_file_builder.h"
 #include "support/test_application.h"
@@ -289,11 +290,7 @@ private:
     bool MakeSharedCharacter() {
         auto creature = std::make_unique<Creature>();
         creature->displayName = "Sela";
-        CreatureAnimationFigures figures;
-        figures.imageSet = ResourceName("NOIMAGES");
-        figures.footprintSize = 1;
-        const std::uint8_t colours[7] = {};
-        creature->animation = std::make_unique<CreatureAnimation>(1, figures, colours, 0);
+        creature->animation = MakeTestAnimation(1);
         World& world = *app_->world;
         std::int32_t id = NoObjectId;
         if (world.objectTable.Add(&id, creature.get(), -1) != ObjectTableResult::Ok) {

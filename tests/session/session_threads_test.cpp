@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "engine/loopback_session_transport.h"
@@ -15,19 +16,46 @@
 namespace wf::test {
 namespace {
 
-TEST(NetworkTransportThreads, SendsFromTheGameThreadArriveInOrderWhileTheNetworkThreadPolls) {
-    const NetworkSessionLimits limits;
-    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
-    ASSERT_NE(host, nullptr);
-    auto client = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
-    ASSERT_NE(client, nullptr);
-    std::atomic<bool> stop{false};
-    std::thread network([&] {
-        while (!stop.load()) {
-            host->Poll();
-            client->Poll();
+// A host and a client on 127.0.0.1 with a network thread that polls both
+// until the pair goes.
+class PolledPair {
+public:
+    PolledPair() {
+        const NetworkSessionLimits limits;
+        host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
+        client = host != nullptr ? NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits)
+                                 : nullptr;
+        if (client != nullptr) {
+            network_ = std::thread([this] {
+                while (!stop_.load()) {
+                    host->Poll();
+                    client->Poll();
+                }
+            });
         }
-    });
+    }
+    ~PolledPair() {
+        stop_.store(true);
+        if (network_.joinable()) {
+            network_.join();
+        }
+    }
+    PolledPair(const PolledPair&) = delete;
+    PolledPair& operator=(const PolledPair&) = delete;
+
+    std::unique_ptr<NetworkSessionTransport> host;
+    std::unique_ptr<NetworkSessionTransport> client;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread network_;
+};
+
+TEST(NetworkTransportThreads, SendsFromTheGameThreadArriveInOrderWhileTheNetworkThreadPolls) {
+    PolledPair pair;
+    ASSERT_NE(pair.client, nullptr);
+    NetworkSessionTransport* host = pair.host.get();
+    NetworkSessionTransport* client = pair.client.get();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!client->IsJoined() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,8 +80,6 @@ TEST(NetworkTransportThreads, SendsFromTheGameThreadArriveInOrderWhileTheNetwork
             ++received;
         }
     }
-    stop.store(true);
-    network.join();
     EXPECT_EQ(received, Packets);
     EXPECT_TRUE(inOrder);
 }
@@ -111,18 +137,10 @@ TEST(LoopbackTransportThreads, TrafficQueuedBeforeTheWaitIsNotMissed) {
 }
 
 TEST(NetworkTransportThreads, AWaitForTrafficEndsWhenTheNetworkThreadQueuesAPacket) {
-    const NetworkSessionLimits limits;
-    auto host = NetworkSessionTransport::Host("host", "127.0.0.1", 0, limits);
-    ASSERT_NE(host, nullptr);
-    auto client = NetworkSessionTransport::Join("anna", "127.0.0.1", host->GetPort(), limits);
-    ASSERT_NE(client, nullptr);
-    std::atomic<bool> stop{false};
-    std::thread network([&] {
-        while (!stop.load()) {
-            host->Poll();
-            client->Poll();
-        }
-    });
+    PolledPair pair;
+    ASSERT_NE(pair.client, nullptr);
+    NetworkSessionTransport* host = pair.host.get();
+    NetworkSessionTransport* client = pair.client.get();
     while (!client->IsJoined() || host->GetPlayerHandle(1) == 0) {
         std::this_thread::yield();
     }
@@ -135,8 +153,6 @@ TEST(NetworkTransportThreads, AWaitForTrafficEndsWhenTheNetworkThreadQueuesAPack
     EXPECT_TRUE(
         WaitEndedBy(*host, [&] { ASSERT_TRUE(client->Send("host", SendFlagCommon, 'P', 'u', payload)); }));
     EXPECT_TRUE(host->IsPacketPending("anna", 'P', 'u'));
-    stop.store(true);
-    network.join();
 }
 
 }  // namespace
