@@ -250,6 +250,14 @@ void ApplicationBase::StopWorkerThreads() {
     tickWakeEvent.Set();
     networkWakeEvent.Set();
     resourceWakeEvent.Set();
+    {
+        // A blocking wait of the session on the tick thread looks at the
+        // quit request at once.
+        const std::lock_guard<std::mutex> hold(sessionMutex_);
+        if (session != nullptr) {
+            session->WakeTrafficWaiters();
+        }
+    }
     // The tick thread may end without setting its end event, so the join
     // is the wait.
     if (tickThread_.joinable()) {

@@ -53,8 +53,13 @@ void LoopbackNetwork::DeliverCarried(std::int32_t to, ReceivedPacket packet) {
     const std::lock_guard<std::mutex> hold(mutex_);
     Player* player = FindLocked(to);
     if (player != nullptr && player->open) {
-        player->inbox.push_back(std::move(packet));
+        QueueLocked(*player, std::move(packet));
     }
+}
+
+void LoopbackNetwork::QueueLocked(Player& player, ReceivedPacket packet) {
+    player.inbox.push_back(std::move(packet));
+    player.traffic->Raise();
 }
 
 LoopbackNetwork::Player* LoopbackNetwork::FindByNameLocked(std::string_view name) {
@@ -79,7 +84,7 @@ void LoopbackNetwork::BroadcastEventLocked(SessionEventKind kind, const Player& 
         event.sender = about.handle;
         event.value = static_cast<std::int32_t>(&about - players_.data());  // its slot
         event.bytes.assign(about.name.begin(), about.name.end());
-        player.inbox.push_back(std::move(event));
+        QueueLocked(player, std::move(event));
     }
 }
 
@@ -93,9 +98,14 @@ void LoopbackNetwork::CloseLocked(Player& player, bool lost) {
         ReceivedPacket event;
         event.kind = SessionEventKind::SessionLost;
         event.sender = player.handle;
-        player.inbox.push_back(std::move(event));
+        QueueLocked(player, std::move(event));
     }
     BroadcastEventLocked(SessionEventKind::PlayerLeft, player);
+    // A wait for an answer of the one who left ends, events or not; so does
+    // the leaver's own.
+    for (Player& other : players_) {
+        other.traffic->Raise();
+    }
 }
 
 LoopbackSessionTransport::~LoopbackSessionTransport() {
@@ -157,7 +167,7 @@ bool LoopbackSessionTransport::Deliver(std::string_view peerName, ReceivedPacket
             if (network_->link_ != nullptr) {
                 network_->link_->Carry(handle_, player.handle, packet);
             } else {
-                player.inbox.push_back(packet);
+                LoopbackNetwork::QueueLocked(player, packet);
             }
             delivered = true;
         }
@@ -241,6 +251,25 @@ bool LoopbackSessionTransport::Receive(ReceivedPacket& packet) {
     packet = std::move(self->inbox.front());
     self->inbox.pop_front();
     return true;
+}
+
+bool LoopbackSessionTransport::WaitForTraffic(int timeoutMs) {
+    std::shared_ptr<platform::TrafficSignal> traffic;
+    {
+        const std::lock_guard<std::mutex> hold(network_->mutex_);
+        if (const LoopbackNetwork::Player* self = network_->FindLocked(handle_)) {
+            traffic = self->traffic;
+        }
+    }
+    // Blocks outside the network's lock: the senders need it.
+    return traffic != nullptr ? traffic->Wait(timeoutMs) : false;
+}
+
+void LoopbackSessionTransport::WakeTrafficWaiters() {
+    const std::lock_guard<std::mutex> hold(network_->mutex_);
+    if (const LoopbackNetwork::Player* self = network_->FindLocked(handle_)) {
+        self->traffic->Raise();
+    }
 }
 
 int LoopbackSessionTransport::GetPlayerSlot(std::int32_t playerHandle) const {

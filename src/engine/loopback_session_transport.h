@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/session_transport.h"
+#include "platform/traffic_signal.h"
 
 namespace wf {
 
@@ -64,11 +65,14 @@ private:
         std::string name;
         std::deque<ReceivedPacket> inbox;
         bool open = true;
+        // Raised for every entry queued in the inbox and for every departure.
+        std::shared_ptr<platform::TrafficSignal> traffic = std::make_shared<platform::TrafficSignal>();
     };
 
     explicit LoopbackNetwork(std::string sessionName) : sessionName_(std::move(sessionName)) {}
     Player* FindLocked(std::int32_t handle);
     Player* FindByNameLocked(std::string_view name);
+    static void QueueLocked(Player& player, ReceivedPacket packet);
     // Closes the player's endpoint and tells the others (events on).
     void CloseLocked(Player& player, bool lost);
     void BroadcastEventLocked(SessionEventKind kind, const Player& about);
@@ -109,6 +113,8 @@ public:
                          ReceivedPacket& packet) override;
     void DropPlayer(std::int32_t playerHandle, int value) override;
     void Shutdown() override;
+    bool WaitForTraffic(int timeoutMs) override;
+    void WakeTrafficWaiters() override;
 
     std::int32_t GetHandle() const { return handle_; }
     int GetFlag() const;

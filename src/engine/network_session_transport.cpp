@@ -342,6 +342,7 @@ void NetworkSessionTransport::PushEventLocked(SessionEventKind kind, std::int32_
     event.value = slot;
     event.bytes.assign(name.begin(), name.end());
     inbox_.push_back(std::move(event));
+    traffic_->Raise();
 }
 
 void NetworkSessionTransport::DeliverLocked(std::int32_t sender, std::vector<std::uint8_t> packet) {
@@ -349,6 +350,34 @@ void NetworkSessionTransport::DeliverLocked(std::int32_t sender, std::vector<std
     received.sender = sender;
     received.bytes = std::move(packet);
     inbox_.push_back(std::move(received));
+    traffic_->Raise();
+}
+
+bool NetworkSessionTransport::WaitForTraffic(int timeoutMs) {
+    std::shared_ptr<platform::TrafficSignal> traffic;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        traffic = traffic_;
+    }
+    // Blocks outside the transport's lock: the network thread needs it to
+    // queue what arrives.
+    return traffic->Wait(timeoutMs);
+}
+
+void NetworkSessionTransport::WakeTrafficWaiters() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    traffic_->Raise();
+}
+
+void NetworkSessionTransport::ShareTrafficSignal(std::shared_ptr<platform::TrafficSignal> signal) {
+    if (signal == nullptr) {
+        return;
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    traffic_ = std::move(signal);
+    if (!inbox_.empty()) {
+        traffic_->Raise();
+    }
 }
 
 // ---- Leaving and dropping.

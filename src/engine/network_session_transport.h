@@ -35,6 +35,7 @@
 
 #include "engine/session_transport.h"
 #include "platform/net_endpoint.h"
+#include "platform/traffic_signal.h"
 
 namespace wf::platform {
 class SettingsFile;
@@ -119,6 +120,12 @@ public:
     void UpdateSession() override;
     int Poll() override;
     int GetConnectionKind() const override { return ConnectionKindNetwork; }
+    // Raised for every packet and event queued in the inbox.
+    bool WaitForTraffic(int timeoutMs) override;
+    void WakeTrafficWaiters() override;
+    // Peers of one process that run on one game thread (a harness) share one
+    // signal, so that a wait wakes for traffic to any of them.
+    void ShareTrafficSignal(std::shared_ptr<platform::TrafficSignal> signal);
 
 private:
     struct Player {
@@ -173,6 +180,7 @@ private:
     std::int32_t nextHandle_ = 2;
     std::uint32_t hostConnection_ = 0;  // a client's connection to the host
     std::deque<ReceivedPacket> inbox_;
+    std::shared_ptr<platform::TrafficSignal> traffic_ = std::make_shared<platform::TrafficSignal>();
     std::vector<WaitingConnection> waitingConnections_;  // connected, no name yet (host), oldest first
     std::vector<std::pair<std::uint32_t, Budget>> budgets_;
     std::uint8_t openFlag_ = 1;

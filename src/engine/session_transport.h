@@ -2,11 +2,14 @@
 // The session transport: carries packets between the peers of a multiplayer
 // session and knows its players. The game reaches it through the
 // application's `session`; the network thread services it.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/thread_services.h"
 
 namespace wf {
 
@@ -123,6 +126,20 @@ public:
     virtual void DropPlayer(std::int32_t /*playerHandle*/, int /*value*/) {}
     // Ends the session on this peer.
     virtual void Shutdown() { SetFlag(1); }
+
+    // ---- Waiting for traffic (the game thread's blocking waits).
+    // The step a transport without a signal of its own sleeps instead.
+    static constexpr int TrafficPollStepMs = 60;
+    // Blocks until traffic comes for this peer (a packet or a session event
+    // queued since the previous wait, a departure, or a wake-up), at most
+    // timeoutMs; true when something came. A transport that has no signal
+    // sleeps one short step and answers false: the caller looks again.
+    virtual bool WaitForTraffic(int timeoutMs) {
+        platform::SleepMilliseconds(std::min(timeoutMs, TrafficPollStepMs));
+        return false;
+    }
+    // Ends a wait for traffic at once (the application is quitting, say).
+    virtual void WakeTrafficWaiters() {}
     // The host's open flag: while 0 no player may join. UpdateSession makes
     // the flag last set count.
     virtual void SetOpenFlag(std::uint8_t /*value*/) {}

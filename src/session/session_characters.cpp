@@ -51,7 +51,6 @@ constexpr std::uint8_t RecordMarker = 42;
 constexpr std::int32_t ReceivedDescriptionBase = 62016;
 constexpr std::uint32_t ReaskMs = 8000;
 constexpr int HostDropTimeouts = 4;
-constexpr int WaitStepMs = 60;
 constexpr std::int32_t CollectingTextId = 19714;
 constexpr std::int32_t BroadcastingTextId = 19715;
 constexpr std::uint32_t ProgressUnitsPerSlot = 1;
@@ -494,8 +493,9 @@ bool WaitForCharacterUpdate(SessionMessageHandler& handler, std::int16_t partySl
     const std::uint64_t limitMs = std::uint64_t{handler.syncTimeoutSeconds} * 1000;
     for (;;) {
         SessionTransport* transport = session::Transport();
+        const std::uint32_t timeLeft = SessionMessageHandler::TimeLeftMs(start, limitMs);
         if (!session::InSession() || transport == nullptr || transport->FindPlayerSlotByName(peerName) < 0 ||
-            theApp->quitRequested.load() != 0 || platform::GetTickMilliseconds() - start >= limitMs) {
+            theApp->quitRequested.load() != 0 || timeLeft == 0) {
             return false;
         }
         if (transport->IsPacketPending(peerName, 'P', 'u')) {
@@ -506,8 +506,10 @@ bool WaitForCharacterUpdate(SessionMessageHandler& handler, std::int16_t partySl
             handler.OnCharacterUpdate(transport->FindPlayerByName(peerName), reply.bytes);
             return true;
         }
-        if (platform::GetTickMilliseconds() - askedAt >= ReaskMs) {
+        std::uint32_t untilReask = SessionMessageHandler::TimeLeftMs(askedAt, ReaskMs);
+        if (untilReask == 0) {
             askedAt = platform::GetTickMilliseconds();
+            untilReask = ReaskMs;
             if (session::IsHost() && ++timeouts >= HostDropTimeouts) {
                 // A controller silent for four periods leaves the session.
                 if (const std::int32_t handle = transport->FindPlayerByName(peerName); handle != 0) {
@@ -519,10 +521,7 @@ bool WaitForCharacterUpdate(SessionMessageHandler& handler, std::int16_t partySl
                 handler.RequestCharacterUpdate(partySlot, static_cast<std::int16_t>(playerSlot)));
         }
         handler.ServePendingRequests();
-        if (handler.waitStepService) {
-            handler.waitStepService();
-        }
-        platform::SleepMilliseconds(WaitStepMs);
+        handler.AwaitTraffic(std::min(timeLeft, untilReask));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <memory>
 
 #include "core/application.h"
 #include "core/application_constants.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr std::string_view SyncTimeoutKey = "syncTimeoutSeconds";
 constexpr std::string_view SessionTextKey = "sessionText";
 constexpr std::size_t SessionTextMax = 128;
-constexpr int WaitStepMs = 60;
 
 // The receivers ServePendingRequests runs, in its order; a client serves
 // only the requests any peer may be asked (characters, inventory moves).
@@ -128,18 +129,34 @@ bool SessionMessageHandler::WaitForReply(const std::string& peerName, std::uint8
     const std::uint64_t limitMs = std::uint64_t{syncTimeoutSeconds} * 1000;
     for (;;) {
         SessionTransport* transport = session::Transport();
+        const std::uint32_t timeLeft = TimeLeftMs(start, limitMs);
         if (!session::InSession() || transport == nullptr || transport->FindPlayerSlotByName(peerName) < 0 ||
-            theApp->quitRequested.load() != 0 || platform::GetTickMilliseconds() - start >= limitMs) {
+            theApp->quitRequested.load() != 0 || timeLeft == 0) {
             return false;
         }
         if (transport->IsPacketPending(peerName, major, minor)) {
             return transport->ReceiveMatching(peerName, major, minor, packet);
         }
         ServePendingRequests();
-        if (waitStepService) {
-            waitStepService();
-        }
-        platform::SleepMilliseconds(WaitStepMs);
+        AwaitTraffic(timeLeft);
+    }
+}
+
+std::uint32_t SessionMessageHandler::TimeLeftMs(std::uint32_t start, std::uint64_t limitMs) {
+    const std::uint32_t spent = platform::GetTickMilliseconds() - start;
+    constexpr std::uint64_t Longest = std::numeric_limits<std::int32_t>::max();
+    return spent >= limitMs ? 0 : static_cast<std::uint32_t>(std::min(limitMs - spent, Longest));
+}
+
+void SessionMessageHandler::AwaitTraffic(std::uint32_t timeLeftMs) {
+    if (waitStepService) {
+        waitStepService();
+        timeLeftMs = std::min(timeLeftMs, WaitStepMs);
+    }
+    // A share of the transport: the wait outlasts no transport it blocks on.
+    const std::shared_ptr<SessionTransport> transport = theApp != nullptr ? theApp->session : nullptr;
+    if (transport != nullptr) {
+        static_cast<void>(transport->WaitForTraffic(static_cast<int>(timeLeftMs)));
     }
 }
 

@@ -150,6 +150,19 @@ public:
     // a test harness that runs every peer on one thread serves the others
     // there.
     std::function<void()> waitStepService;
+
+    // ---- Waiting for traffic (session_message_handler.cpp).
+    // The step of a wait while a step service is set, or while the wait
+    // has other work each step (the music of the sync wait).
+    static constexpr std::uint32_t WaitStepMs = 60;
+    // One step of a blocking wait: the step service (when set), then a block
+    // until traffic comes for this peer, at most timeLeftMs (at most one step
+    // while a step service is set: the harness runs the other peers on this
+    // thread). No object access may be held across it.
+    void AwaitTraffic(std::uint32_t timeLeftMs);
+    // What is left of a wait of limitMs that began at `start` (0: over).
+    [[nodiscard]] static std::uint32_t TimeLeftMs(std::uint32_t start, std::uint64_t limitMs);
+    // ---- End of the traffic-wait block.
     std::uint8_t transportFlagRequest = 0;
     std::uint8_t standingChangeFlag = 0;
     std::uint8_t replayingFlag = 0;

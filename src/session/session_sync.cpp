@@ -24,8 +24,6 @@ using session::PayloadOf;
 using session::PayloadWriter;
 using session::WorldInExclusiveState;
 
-constexpr int WaitStepMs = 60;
-
 SessionSettings* Settings() {
     return theApp != nullptr && theApp->world != nullptr ? &theApp->world->sessionSettings : nullptr;
 }
@@ -183,8 +181,9 @@ std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::u
     const std::uint64_t limitMs = std::uint64_t{syncTimeoutSeconds} * 1000;
     for (;;) {
         // No host in the roster: the session is lost, and nobody's signal comes.
+        const std::uint32_t timeLeft = TimeLeftMs(start, limitMs);
         if (!session::InSession() || session::HostHandle() == 0 || theApp->quitRequested.load() != 0 ||
-            platform::GetTickMilliseconds() - start >= limitMs) {
+            timeLeft == 0) {
             return 0;
         }
         const std::int32_t missing = FindMissingSyncSender(kind, value);
@@ -195,8 +194,9 @@ std::uint8_t SessionMessageHandler::WaitForSyncSignals(std::uint8_t kind, std::u
         if (TakeSyncSignalFrom(missing)) {
             continue;
         }
+        // The music goes on at least every step; a signal ends the step.
         theApp->musicPlayer.Service();
-        platform::SleepMilliseconds(WaitStepMs);
+        AwaitTraffic(std::min(timeLeft, WaitStepMs));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/event.h"
 #include "platform/semaphore.h"
 #include "platform/thread_services.h"
+#include "platform/traffic_signal.h"
 
 namespace wf::platform {
 namespace {
@@ -392,6 +393,77 @@ TEST(SemaphoreTest, ReleaseWakesAsManyWaitersAsUnitsGiven) {
     }
     EXPECT_EQ(passed, 3);
     EXPECT_FALSE(semaphore.Wait(0));
+}
+
+TEST(TrafficSignalTest, ARaiseWithNobodyWaitingPassesTheNextWaitOnly) {
+    TrafficSignal signal;
+    EXPECT_FALSE(signal.Wait(0));
+    signal.Raise();
+    signal.Raise();
+    EXPECT_TRUE(signal.Wait(0));
+    EXPECT_FALSE(signal.Wait(0));  // spent by the wait before
+}
+
+TEST(TrafficSignalTest, ARaiseFromAnotherThreadEndsABlockedWait) {
+    TrafficSignal signal;
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> woken{false};
+    std::thread waiter([&] {
+        waiting.store(true);
+        // Only the raise ends this wait within the test's time.
+        woken.store(signal.Wait(INT_MAX));
+    });
+    ASSERT_TRUE(Eventually([&] { return waiting.load(); }));
+    signal.Raise();
+    waiter.join();
+    EXPECT_TRUE(woken.load());
+}
+
+// Test time that counts what the waiting thread sleeps, and raises the
+// signal at a chosen sleep.
+class CountingTime : public TimeSource {
+public:
+    CountingTime(TrafficSignal& signal, int raiseAtSleep) : signal_(signal), raiseAtSleep_(raiseAtSleep) {}
+    std::uint32_t NowMilliseconds() override { return now_; }
+    void Sleep(int ms) override {
+        now_ += static_cast<std::uint32_t>(ms);
+        ++sleeps_;
+        if (sleeps_ == raiseAtSleep_) {
+            signal_.Raise();
+        }
+    }
+    std::uint32_t now_ = 5000;
+    int sleeps_ = 0;
+
+private:
+    TrafficSignal& signal_;
+    int raiseAtSleep_;
+};
+
+TEST(TrafficSignalTest, InTestTimeAWaitStepsThroughTheSourceAndLooksBetweenSteps) {
+    struct Case {
+        const char* name;
+        int timeoutMs;
+        int raiseAtSleep;  // 0: never
+        bool woken;
+        std::uint32_t sleptMs;
+    };
+    constexpr int Step = TrafficSignal::ThreadTimeStepMs;
+    const Case cases[] = {
+        {"no raise: the whole time-out, the last step cut short", 3 * Step + 7, 0, false, 3 * Step + 7},
+        {"a raise during the second step ends the wait after it", 10 * Step, 2, true, 2 * Step},
+        {"a time-out of 0 only looks", 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrafficSignal signal;
+        CountingTime time(signal, c.raiseAtSleep);
+        SetThreadTimeSource(&time);
+        const bool woken = signal.Wait(c.timeoutMs);
+        SetThreadTimeSource(nullptr);
+        EXPECT_EQ(woken, c.woken);
+        EXPECT_EQ(time.now_ - 5000, c.sleptMs);
+    }
 }
 
 TEST(ThreadServicesTest, TickClockAdvancesAtLeastBySleptTime) {

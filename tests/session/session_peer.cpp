@@ -13,6 +13,15 @@
 // Steps:
 //   join    every player is in the session, as each peer's settings see it
 //   chat    each peer sends a chat line and takes one from each of the others
+//   characters  the host makes its character in party slot 0; each client
+//           asks for it ("PD"), then for its update ("PU"), which carries
+//           the host's mark; once every client has signalled, the host
+//           marks it anew and sends the update to all ("Pu"), and every
+//           peer's copy ends with the new mark
+//   item    the container every peer made at its start becomes the first
+//           client's; once every peer knows so, the second client puts an
+//           item into it ("IR" to its owner, the owner's reply), and every
+//           peer's copy ends with the item in its first slot
 //   pause   the host gives every client the pause right, the client in slot
 //           1 asks for a pause, and every peer's game screen ends paused
 //   travel  the closing handshake of a travel: every client reports its
@@ -34,13 +43,24 @@
 #include <thread>
 #include <vector>
 
+#include "area_objects/container.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
 #include "engine/diagnostics.h"
 #include "engine/network_session_transport.h"
+#include "engine/resource_types.h"
 #include "game_screens/game_screen.h"
+#include "party/item_instance.h"
 #include "party/session_transition.h"
+#include "resources/resource_factory.h"
 #include "session/session_message_handler.h"
+#include "support/creature_file_builder.h"
+#include "support/effect_kind_builders.h"
+#include "support/resource_folder_builder.h"
+#include "support/store_file_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -52,6 +72,16 @@ constexpr int PumpStepMs = 5;
 // The log entry the log step adds: a text id and a section.
 constexpr std::int32_t LogTextId = 500;
 constexpr std::int32_t LogSection = 2;
+// The party slot of the host's character, and the two marks (status codes)
+// the host gives it.
+constexpr std::int16_t SharedSlot = 0;
+constexpr std::uint32_t FirstMark = 41;
+constexpr std::uint32_t SecondMark = 42;
+// The item the item step moves, and the player slots of the container's
+// owner and of the one who moves the item.
+constexpr const char* MovedItem = "STONE";
+constexpr int ContainerOwnerSlot = 1;
+constexpr int MoverSlot = 2;
 
 struct PeerOptions {
     bool host = false;
@@ -113,6 +143,21 @@ public:
         app_->sessionMessageHandler.syncTimeoutSeconds = static_cast<std::uint32_t>(options.stepSeconds);
         theApp = app_.get();
         SetActiveResourceManager(&app_->resourceManager);
+        // A rebuilt character takes its animation from the table.
+        CreatureAnimationRow walker;
+        walker.imageSet = "NOIMAGES";
+        walker.footprint = 1;
+        folder_.Write(CreatureAnimationTableName, ResourceType::TextTable,
+                      WriteCreatureAnimationTable({walker}));
+        folder_.Write(MovedItem, ResourceType::Itm, BuildStoreItem({.type = 9}));
+        ResourceFactory::Install(app_->resourceManager);
+        app_->resourceManager.AddFolder(folder_.Path(), 0);
+        // The item step's container: the first object of every peer's fresh
+        // world, so that it has the same id on each of them.
+        auto container = std::make_unique<Container>();
+        if (app_->world->objectTable.Add(&containerId_, container.get(), -1) == ObjectTableResult::Ok) {
+            static_cast<void>(container.release());
+        }
     }
     ~Peer() {
         StopNetworkThread();
@@ -162,8 +207,9 @@ public:
 
     bool Run(const std::string& step) {
         static const std::map<std::string, bool (Peer::*)()> steps{
-            {"join", &Peer::Join},     {"chat", &Peer::Chat}, {"pause", &Peer::Pause},
-            {"travel", &Peer::Travel}, {"log", &Peer::Log},   {"leave", &Peer::Leave},
+            {"join", &Peer::Join}, {"chat", &Peer::Chat},   {"characters", &Peer::Characters},
+            {"item", &Peer::Item}, {"pause", &Peer::Pause}, {"travel", &Peer::Travel},
+            {"log", &Peer::Log},   {"leave", &Peer::Leave},
         };
         const auto found = steps.find(step);
         return found != steps.end() ? (this->*found->second)() : Fail(step, "no such step");
@@ -224,6 +270,119 @@ private:
         // Our own line and one from each of the others (who may have sent
         // theirs before ours).
         return Until("chat", [&] { return handler.chatLog.linesAdded >= options_.players; });
+    }
+
+    // The marks of the character in the shared slot; empty when there is none.
+    std::vector<std::uint32_t> MarksOfSharedCharacter() const {
+        const ObjectReadAccess access(app_->world->GetCharacterInSlot(SharedSlot));
+        const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+        return creature != nullptr ? creature->valueList : std::vector<std::uint32_t>{};
+    }
+    bool MarkSharedCharacter(std::uint32_t mark) {
+        const ObjectWriteAccess access(app_->world->GetCharacterInSlot(SharedSlot));
+        auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (creature == nullptr) {
+            return false;
+        }
+        creature->valueList = {mark};
+        return true;
+    }
+    bool MakeSharedCharacter() {
+        auto creature = std::make_unique<Creature>();
+        creature->displayName = "Sela";
+        creature->animation = MakeTestAnimation(1);
+        World& world = *app_->world;
+        std::int32_t id = NoObjectId;
+        if (world.objectTable.Add(&id, creature.get(), -1) != ObjectTableResult::Ok) {
+            return false;
+        }
+        Creature* made = creature.release();
+        made->ownerPeerId = static_cast<std::uint32_t>(transport_->GetLocalHandle());
+        made->ownerObjectId = id;
+        return world.SetCharacterSlot(SharedSlot, id) == 1 && MarkSharedCharacter(FirstMark);
+    }
+
+    bool Characters() {
+        SessionMessageHandler& handler = app_->sessionMessageHandler;
+        if (options_.host && !MakeSharedCharacter()) {
+            return Fail("characters", "the character cannot be made");
+        }
+        if (!options_.host) {
+            // The host may still be on its way to this step: ask again until
+            // the character comes.
+            if (!Until("characters", [&] {
+                    return app_->world->GetCharacterInSlot(SharedSlot) != NoObjectId ||
+                           (handler.RequestCharacter(SharedSlot, 1, 0) == 1 &&
+                            app_->world->GetCharacterInSlot(SharedSlot) != NoObjectId);
+                })) {
+                return false;
+            }
+            if (!handler.CollectCharacterUpdates(0, SharedSlot, 0) ||
+                MarksOfSharedCharacter() != std::vector<std::uint32_t>{FirstMark}) {
+                return Fail("characters", "the update asked for did not carry the host's mark");
+            }
+        }
+        // Every client has its copy with the first mark.
+        if (!Barrier("characters")) {
+            return false;
+        }
+        if (options_.host &&
+            (!MarkSharedCharacter(SecondMark) || !handler.BroadcastCharacterUpdates(0, SharedSlot, 0))) {
+            return Fail("characters", "the update was not sent");
+        }
+        return Until("characters",
+                     [&] { return MarksOfSharedCharacter() == std::vector<std::uint32_t>{SecondMark}; });
+    }
+
+    // The name of the item in the container's first slot; empty when none.
+    std::string ItemInContainer() const {
+        ObjectReadAccess access(containerId_);
+        auto* container = access.Ok() ? dynamic_cast<Container*>(access.Object()) : nullptr;
+        const ItemInstance* item = container != nullptr ? container->GetItemAt(0) : nullptr;
+        return item != nullptr ? item->resourceName.ToString() : std::string();
+    }
+
+    // Every peer passes once all have signalled (the clients with their
+    // kind, then the host with its own).
+    bool Barrier(const std::string& step) {
+        SessionMessageHandler& handler = app_->sessionMessageHandler;
+        if (options_.host) {
+            return Until(step,
+                         [&] {
+                             return handler.PollSyncSignals(SyncSignalKind::Client, SyncValue::Done) == 1;
+                         }) &&
+                   (handler.SendSyncSignal(SyncSignalKind::Host, SyncValue::Done) == 1 ||
+                    Fail(step, "the signal was not sent"));
+        }
+        return (handler.SendSyncSignal(SyncSignalKind::Client, SyncValue::Done) == 1 ||
+                Fail(step, "the signal was not sent")) &&
+               Until(step,
+                     [&] { return handler.PollSyncSignals(SyncSignalKind::Host, SyncValue::Done) == 1; });
+    }
+
+    bool Item() {
+        // Every peer maps the owner's pair to its own copy.
+        const std::int32_t owner = transport_->GetPlayerHandle(ContainerOwnerSlot);
+        if (owner == 0 || containerId_ == NoObjectId ||
+            app_->world->remoteReferences.Add(owner, containerId_, containerId_, 1) != 1) {
+            return Fail("item", "the container cannot be given to its owner");
+        }
+        if (!Barrier("item")) {
+            return false;
+        }
+        if (LocalSlot() == MoverSlot) {
+            std::unique_ptr<ItemInstance> carried =
+                ItemInstance::ConstructFromValues(ResourceName(MovedItem), 0, 1, 0, 0, 0);
+            std::int32_t text = 0;
+            if (carried == nullptr ||
+                app_->world->ExchangeContainerSlotItem(containerId_, 0, carried, text, 1, 0) != 1) {
+                return Fail("item", "the owner did not make the move");
+            }
+            if (carried != nullptr || text != -1) {
+                return Fail("item", "the reply was not the empty slot's");
+            }
+        }
+        return Until("item", [&] { return ItemInContainer() == MovedItem; });
     }
 
     int LocalSlot() const { return transport_->GetPlayerSlot(transport_->GetLocalHandle()); }
@@ -293,8 +452,10 @@ private:
     }
 
     PeerOptions options_;
+    ResourceFolderBuilder folder_;
     std::unique_ptr<Application> app_;
     std::shared_ptr<NetworkSessionTransport> transport_;
+    std::int32_t containerId_ = NoObjectId;
     std::thread networkThread_;
     std::atomic<bool> stopNetwork_{false};
     std::atomic<bool> leaving_{false};

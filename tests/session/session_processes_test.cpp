@@ -1,9 +1,9 @@
 // Three peers as three processes (session_peer) over UDP on 127.0.0.1: the
 // host listens on a port the system gives and tells it through a file; the
-// two clients join it. Each runs the same step list (join, chat, a pause a
-// client asks for, the travel's closing handshake, a log entry a client adds,
-// leave) and must end by itself with 0 within the bound; a process that
-// overstays is ended by this test.
+// two clients join it. Each runs the same step list (join, chat, the host's
+// character asked for and updated, an item put into a client's container, a pause a client asks for, the travel's
+// closing handshake, a log entry a client adds, leave) and must end by itself with 0 within the bound; a
+// process that overstays is ended by this test.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -58,9 +58,9 @@ int AwaitPeer(pid_t pid, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-TEST(SessionProcessesTest, ThreeProcessesJoinChatPauseTravelLogAndLeave) {
+TEST(SessionProcessesTest, ThreeProcessesJoinChatExchangeCharactersMoveAnItemPauseTravelLogAndLeave) {
     const std::string program = WF_SESSION_PEER_PROGRAM;
-    const std::string steps = "join,chat,pause,travel,log,leave";
+    const std::string steps = "join,chat,characters,item,pause,travel,log,leave";
     TempFolder folder;
     const std::filesystem::path portFile = folder.Path() / "port";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(BoundSeconds);
