@@ -538,7 +538,11 @@ public:
         std::uint8_t clientPassed = 0;
         std::uint8_t hostActive = 0;
         std::uint8_t hostAllSignals = 0;
-        std::uint8_t askingPlayer = 255;
+        // The player slots whose "sR" the running round answers (a bit a slot).
+        std::uint8_t askingSlots = 0;
+        // 1 while the host's own barrier action waits on the round: the
+        // round stays complete until that action ends it.
+        std::uint8_t hostWaiting = 0;
         std::uint32_t startedMs = 0;
         std::array<std::int32_t, 6> players{};
         // How long a barrier waits for its peers before it gives up.
@@ -548,6 +552,8 @@ public:
             clientPassed = 0;
             hostActive = 0;
             hostAllSignals = 0;
+            askingSlots = 0;
+            hostWaiting = 0;
         }
     };
     BarrierState barrier;
