@@ -284,13 +284,19 @@ void WriteText(session::PayloadWriter& writer, const std::string& text) {
     writer.Text(text);
 }
 
-void StoreDescription(std::int32_t textRef, const std::string& text) {
-    if (text.empty() || textRef < 0 || theApp == nullptr) {
-        return;
+// Stores the text under the reference, or under a new id of the local store
+// when there is none; the reference that holds it.
+std::int32_t StoreDescription(std::int32_t textRef, const std::string& text) {
+    if (text.empty() || theApp == nullptr) {
+        return textRef;
     }
     UserTextStore& texts = theApp->stringTable.GetUserTexts();
+    if (textRef < 0) {
+        return texts.Add(text);
+    }
     static_cast<void>(texts.Remove(textRef));
     static_cast<void>(texts.Store(textRef, text));
+    return textRef;
 }
 
 void StoreVariables(Creature& creature, std::vector<VariableEntry>& variables) {
@@ -407,7 +413,9 @@ void ApplyToRebuilt(SessionMessageHandler& handler, std::int32_t id, CharacterPa
         }
     }
     creature->valueList = payload.statusCodes;
-    StoreDescription(creature->biographyTextId, payload.text);
+    // The reference in the sender's data names a text of the sender's store:
+    // the description goes under the replaced character's own reference.
+    creature->biographyTextId = StoreDescription(kept.opened ? kept.textRef : -1, payload.text);
     access.Release();
     if (auto* screen = theApp != nullptr ? dynamic_cast<Screen*>(theApp->activeScreen.Get()) : nullptr) {
         screen->OnCharacterRebuilt(id);
@@ -782,7 +790,10 @@ std::uint8_t SessionMessageHandler::OnCharacter(std::int32_t sender, Packet pack
     SessionSettings& settings = world->sessionSettings;
     if (payload.hasCharacter == 0) {
         static_cast<void>(world->ClearCharacterSlot(slot));
-        if (session::IsClient() && settings.GetPartySlotState(slot) == World::CharacterPresentSlotState) {
+        bool& askedAgain = settings.characterAskedAgain[static_cast<std::size_t>(slot)];
+        if (session::IsClient() && settings.GetPartySlotState(slot) == World::CharacterPresentSlotState &&
+            !askedAgain) {
+            askedAgain = true;
             static_cast<void>(RequestCharacter(slot, 0, static_cast<std::int16_t>(session::HostSlot())));
         } else if (session::IsHost()) {
             settings.RequestSlotState(slot, World::SlotEmptiedStateCode, 1, 1);
@@ -811,8 +822,7 @@ std::uint8_t SessionMessageHandler::OnCharacter(std::int32_t sender, Packet pack
     }
     StoreVariables(*creature, payload.variables);
     if (!payload.text.empty()) {
-        creature->biographyTextId = ReceivedDescriptionBase + slot;
-        StoreDescription(creature->biographyTextId, payload.text);
+        creature->biographyTextId = StoreDescription(ReceivedDescriptionBase + slot, payload.text);
     }
     return 1;
 }
