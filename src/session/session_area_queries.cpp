@@ -38,25 +38,12 @@ bool FromHost(std::int32_t sender) {
 bool ReadNamedPacket(SessionMessageHandler::Packet packet, bool withByte, std::string& name,
                      std::uint8_t& value, const char* receiver) {
     ByteReader reader(session::PayloadOf(packet));
-    std::uint8_t length = 0;
-    bool read = packet.size() >= PacketHeaderLength && reader.ReadU8(length) && length <= reader.Remaining();
-    if (read) {
-        const std::span<const std::uint8_t> bytes = reader.ReadSpan(length);
-        name.assign(bytes.begin(), bytes.end());
-        read = !withByte || reader.ReadU8(value);
-    }
-    if (!read) {
-        ReportWarning(__LINE__, __FILE__, receiver, "a packet of another length than its fields is refused");
-        return false;
-    }
-    if (!session::ReadWhole(reader, __LINE__, receiver)) {
-        return false;
-    }
-    if (!IsSafeResourceName(name)) {
+    if (packet.size() < PacketHeaderLength || !session::ReadCountedName(reader, name, false) ||
+        (withByte && !reader.ReadU8(value))) {
         ReportWarning(__LINE__, __FILE__, receiver, "a packet that names no area is refused");
         return false;
     }
-    return true;
+    return session::ReadWhole(reader, __LINE__, receiver);
 }
 
 std::vector<std::uint8_t> NamedPayload(const std::string& name, const std::uint8_t* value) {
