@@ -161,17 +161,6 @@ bool ReadRecordAndData(ByteReader& reader, std::size_t dataBase, CharacterPayloa
     return !reader.Failed();
 }
 
-bool ReadText(ByteReader& reader, std::string& out) {
-    std::uint32_t length = 0;
-    if (!reader.ReadU32(length) || length > reader.Remaining() ||
-        length > SessionMessageHandler::MaxDescriptionBytes) {
-        return false;
-    }
-    const std::span<const std::uint8_t> bytes = reader.ReadSpan(length);
-    out.assign(bytes.begin(), bytes.end());
-    return !reader.Failed();
-}
-
 // The slot and the has-character byte; with a character, the rest.
 bool ReadUpdate(SessionMessageHandler::Packet packet, CharacterPayload& out, const char* receiver) {
     ByteReader reader(session::PayloadOf(packet));
@@ -191,7 +180,8 @@ bool ReadUpdate(SessionMessageHandler::Packet packet, CharacterPayload& out, con
         }
         const std::size_t dataBase =
             UpdateDataBase + out.variables.size() * VariableSize + out.statusCodes.size() * 4;
-        read = read && ReadRecordAndData(reader, dataBase, out) && ReadText(reader, out.text);
+        read = read && ReadRecordAndData(reader, dataBase, out) &&
+               session::ReadLongText(reader, out.text, SessionMessageHandler::MaxDescriptionBytes);
     }
     return ReadAll(reader, read, receiver);
 }
@@ -202,7 +192,7 @@ bool ReadCharacter(SessionMessageHandler::Packet packet, CharacterPayload& out, 
                 reader.ReadU8(out.hasCharacter) && out.hasCharacter <= 1;
     if (read && out.hasCharacter == 1) {
         read = ReadRecordAndData(reader, CharacterDataBase, out) && ReadVariables(reader, out.variables) &&
-               ReadText(reader, out.text);
+               session::ReadLongText(reader, out.text, SessionMessageHandler::MaxDescriptionBytes);
     }
     return ReadAll(reader, read, receiver);
 }
@@ -279,11 +269,6 @@ void WriteVariables(session::PayloadWriter& writer, const std::vector<VariableEn
     }
 }
 
-void WriteText(session::PayloadWriter& writer, const std::string& text) {
-    writer.U32(static_cast<std::uint32_t>(text.size()));
-    writer.Text(text);
-}
-
 // Stores the text under the reference, or under a new id of the local store
 // when there is none; the reference that holds it.
 std::int32_t StoreDescription(std::int32_t textRef, const std::string& text) {
@@ -311,6 +296,10 @@ void DiscardBuiltCreature(SessionMessageHandler& handler, Creature* creature) {
     World* world = TheWorld();
     if (creature == nullptr || world == nullptr) {
         return;
+    }
+    // An area must not keep pointing at it.
+    if (creature->IsPlaced() == 1) {
+        creature->RemoveFromArea();
     }
     if (creature->id != NoObjectId) {
         handler.applyingRemoval = 1;
@@ -503,7 +492,11 @@ bool WaitForCharacterUpdate(SessionMessageHandler& handler, std::int16_t partySl
     const std::uint32_t start = platform::GetTickMilliseconds();
     std::uint32_t askedAt = start;
     int timeouts = 0;
-    const std::uint64_t limitMs = std::uint64_t{handler.syncTimeoutSeconds} * 1000;
+    // The host's wait outlasts its four periods, so that a silent controller
+    // is dropped whatever the sync wait.
+    const std::uint64_t limitMs =
+        std::max<std::uint64_t>(std::uint64_t{handler.syncTimeoutSeconds} * 1000,
+                                session::IsHost() ? std::uint64_t{HostDropTimeouts + 1} * ReaskMs : 0);
     for (;;) {
         SessionTransport* transport = session::Transport();
         if (!session::InSession() || transport == nullptr || transport->FindPlayerSlotByName(peerName) < 0 ||
@@ -633,7 +626,7 @@ std::uint8_t SessionMessageHandler::SendCharacterUpdate(const std::string& peerN
             writer.U32(code);
         }
         WriteRecordAndData(writer, character.entry, writer.bytes.size() + RecordSize);
-        WriteText(writer, character.text);
+        writer.LongText(character.text);
     }
     if (peerName.empty()) {
         return SendToAll('P', 'u', writer.bytes, __LINE__);
@@ -676,7 +669,9 @@ std::uint8_t SessionMessageHandler::OnCharacterUpdate(std::int32_t sender, Packe
     const ObjectTableResult removed =
         world->objectTable.Remove(fresh->id, ThreadClass::Game, &unregistered, -1);
     applyingRemoval = 0;
-    if (removed != ObjectTableResult::Ok ||
+    // An old character that could not be opened may still stand in its
+    // area: the table must not delete it.
+    if (removed != ObjectTableResult::Ok || !kept.opened ||
         world->objectTable.ReplaceObject(oldId, ThreadClass::Game, fresh, -1) != ObjectTableResult::Ok) {
         ReportWarning(__LINE__, __FILE__, Receiver, "the table refused the rebuilt character");
         if (removed == ObjectTableResult::Ok) {
@@ -742,7 +737,7 @@ std::uint8_t SessionMessageHandler::SendCharacter(const std::string& peerName, s
     if (collected) {
         WriteRecordAndData(writer, character.entry, CharacterDataBase);
         WriteVariables(writer, character.variables);
-        WriteText(writer, character.text);
+        writer.LongText(character.text);
     }
     return SendToPeer(peerName, 'P', 'd', writer.bytes, __LINE__);
 }

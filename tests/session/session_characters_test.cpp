@@ -357,9 +357,14 @@ TEST_F(CharacterExchangeTest, AnUpdateTheTableRefusesLeavesNoNewRegistration) {
     EXPECT_EQ(TakeAll(Client, Host, 'O', 'd'), 0);
 }
 
-TEST_F(CharacterExchangeTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
+// Whatever the sync wait (seconds), even one that ends before the fourth
+// period.
+class SilentControllerTest : public CharacterExchangeTest,
+                             public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(SilentControllerTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
     ASSERT_TRUE(mapped);
-    HandlerOf(Host).syncTimeoutSeconds = 9999;
+    HandlerOf(Host).syncTimeoutSeconds = GetParam();
     TestTimeRun run;
     const std::uint32_t start = run.Now();
     run.SetResumeHook([this](int) { Session().MakeCurrent(Host); });
@@ -370,6 +375,8 @@ TEST_F(CharacterExchangeTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
     peers.On(Host,
              [&] { EXPECT_LT(Session().TransportOf(Host)->GetPlayerSlot(Session().HandleOf(Client)), 0); });
 }
+
+INSTANTIATE_TEST_SUITE_P(SyncWaits, SilentControllerTest, ::testing::Values(9999u, 31u));
 
 TEST_F(CharacterExchangeTest, AClientAsksASilentPlayerEveryEightSecondsUntilTheSyncWaitEnds) {
     ASSERT_TRUE(mapped);
