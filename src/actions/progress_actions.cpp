@@ -245,6 +245,7 @@ ActionStatus ScriptableObject::SynchronizePeers() {
     };
     MarkAreaBusy(*this);
     if (role == SessionRole::Host) {
+        barrier.hostWaiting = 1;
         if (barrier.hostActive == 0) {
             barrier.clientRequested = 0;
             barrier.hostActive = 1;

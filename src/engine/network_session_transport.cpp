@@ -78,6 +78,14 @@ NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::Settings
         static_cast<std::uint32_t>(ReadLimit(settings, "sessionHelloSeconds", limits.helloSeconds, 1, 600));
     limits.net.unackedBytesLimit =
         ReadLimit(settings, "sessionUnackedBytes", limits.net.unackedBytesLimit, 4096, 256u << 20);
+    // One packet of the largest size must never pass the bound on its own.
+    if (limits.net.unackedBytesLimit < 2 * limits.net.maxPacketBytes) {
+        if (!settings.ReadText(SessionSection, "sessionUnackedBytes", "").empty()) {
+            ReportWarning(__LINE__, __FILE__, "NetworkSessionLimits::FromSettings",
+                          "sessionUnackedBytes is below twice sessionMaxPacketBytes: twice that is used");
+        }
+        limits.net.unackedBytesLimit = 2 * limits.net.maxPacketBytes;
+    }
     limits.net.peerTimeoutMs = static_cast<std::uint32_t>(
         1000 * ReadLimit(settings, "sessionPeerTimeoutSeconds", limits.net.peerTimeoutMs / 1000, 1, 600));
     return limits;

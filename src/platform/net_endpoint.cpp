@@ -193,6 +193,7 @@ void NetEndpoint::OnPacketFreed(void* packet) {
         const auto found = sent->endpoint->unackedPerPeer_.find(sent->peer);
         if (found != sent->endpoint->unackedPerPeer_.end()) {
             found->second -= std::min(found->second, sent->bytes);
+            sent->endpoint->lastAckedPerPeer_[sent->peer] = std::chrono::steady_clock::now();
         }
     }
     freed->userData = nullptr;
@@ -202,9 +203,13 @@ void NetEndpoint::OnPacketFreed(void* packet) {
 void NetEndpoint::DropPeersPastTheBound(std::vector<NetEvent>& arrived) {
     std::vector<std::uint32_t> past;
     {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::milliseconds grace(limits_.unackedGraceMs);
         const std::lock_guard<std::mutex> hold(mutex_);
         for (const auto& [peer, bytes] : unackedPerPeer_) {
-            if (bytes > limits_.unackedBytesLimit) {
+            const auto acked = lastAckedPerPeer_.find(peer);
+            if (bytes > limits_.unackedBytesLimit &&
+                (acked == lastAckedPerPeer_.end() || now - acked->second >= grace)) {
                 past.push_back(peer);
             }
         }
@@ -225,6 +230,7 @@ void NetEndpoint::DropPeersPastTheBound(std::vector<NetEvent>& arrived) {
         }
         const std::lock_guard<std::mutex> hold(mutex_);
         unackedPerPeer_.erase(id);
+        lastAckedPerPeer_.erase(id);
         if (connected) {
             dropped_.push_back({id, NetDropReason::Unacknowledged});
         }
@@ -277,7 +283,12 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
         packet->freeCallback = [](ENetPacket* freed) { OnPacketFreed(freed); };
         {
             const std::lock_guard<std::mutex> hold(mutex_);
-            unackedPerPeer_[command.peer] += packet->dataLength;
+            std::size_t& unacked = unackedPerPeer_[command.peer];
+            if (unacked == 0) {
+                // Nothing was owed until now: the grace period starts here.
+                lastAckedPerPeer_[command.peer] = std::chrono::steady_clock::now();
+            }
+            unacked += packet->dataLength;
         }
         if (enet_peer_send(found->second, 0, packet) != 0) {
             enet_packet_destroy(packet);
@@ -320,6 +331,7 @@ void NetEndpoint::Service(std::uint32_t timeoutMs) {
                 {
                     const std::lock_guard<std::mutex> hold(mutex_);
                     unackedPerPeer_.erase(taken.peer);
+                    lastAckedPerPeer_.erase(taken.peer);
                     if (!announced && taken.peer != 0) {
                         dropped_.push_back({taken.peer, NetDropReason::TimedOut});
                     }

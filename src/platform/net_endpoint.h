@@ -10,8 +10,11 @@
 //
 // Every reliable byte sent stays counted for its peer until the peer has
 // acknowledged it (the library frees the packet then). A peer whose
-// unacknowledged bytes pass the bound, or that the library times out, is
-// dropped: it gets a Disconnected event and TakeDroppedPeers names it once.
+// unacknowledged bytes pass the bound while it has acknowledged nothing for
+// the grace period, or that the library times out, is dropped: it gets a
+// Disconnected event and TakeDroppedPeers names it once. A burst above the
+// bound to a peer that keeps acknowledging is no drop.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -31,6 +34,7 @@ struct NetLimits {
     std::size_t maxWaitingBytes = 8u << 20;    // received bytes a peer may have waiting
     std::size_t sendQueuePackets = 4096;       // queued sends a peer may have outstanding
     std::size_t unackedBytesLimit = 1u << 20;  // sent bytes a peer may leave unacknowledged
+    std::uint32_t unackedGraceMs = 1000;       // how long past the bound a peer may acknowledge nothing
     std::uint32_t peerTimeoutMs = 10000;       // silence after which the library drops a peer
 };
 
@@ -113,6 +117,9 @@ private:
     std::deque<NetEvent> events_;
     std::vector<std::uint32_t> overflowed_;
     std::unordered_map<std::uint32_t, std::size_t> unackedPerPeer_;
+    // When each peer last acknowledged a packet, or last had nothing
+    // unacknowledged: the grace period runs from there.
+    std::unordered_map<std::uint32_t, std::chrono::steady_clock::time_point> lastAckedPerPeer_;
     std::vector<NetDrop> dropped_;
 };
 

@@ -24,32 +24,18 @@ namespace wf {
 namespace {
 
 constexpr std::uint32_t QueryDeadlineMs = 5000;
-constexpr std::uint8_t NoAskingPlayer = 255;
 
 // A counted area name and, with `withByte`, the byte after it; a packet of
 // another length or a name that may not name a resource is refused.
 bool ReadNamedPacket(SessionMessageHandler::Packet packet, bool withByte, std::string& name,
                      std::uint8_t& value, const char* receiver) {
     ByteReader reader(session::PayloadOf(packet));
-    std::uint8_t length = 0;
-    bool read = packet.size() >= PacketHeaderLength && reader.ReadU8(length) && length <= reader.Remaining();
-    if (read) {
-        const std::span<const std::uint8_t> bytes = reader.ReadSpan(length);
-        name.assign(bytes.begin(), bytes.end());
-        read = !withByte || reader.ReadU8(value);
-    }
-    if (!read) {
-        ReportWarning(__LINE__, __FILE__, receiver, "a packet of another length than its fields is refused");
-        return false;
-    }
-    if (!session::ReadWhole(reader, __LINE__, receiver)) {
-        return false;
-    }
-    if (!IsSafeResourceName(name)) {
+    if (packet.size() < PacketHeaderLength || !session::ReadCountedName(reader, name, false) ||
+        (withByte && !reader.ReadU8(value))) {
         ReportWarning(__LINE__, __FILE__, receiver, "a packet that names no area is refused");
         return false;
     }
-    return true;
+    return session::ReadWhole(reader, __LINE__, receiver);
 }
 
 std::vector<std::uint8_t> NamedPayload(const std::string& name, const std::uint8_t* value) {
@@ -215,22 +201,40 @@ std::uint8_t SessionMessageHandler::ResetAreaQuery() {
 
 // ---- Sync rounds.
 
+namespace {
+
+// The name of the slot's player; empty when there is none.
+std::string PlayerNameOfSlot(std::int32_t slot) {
+    std::string name;
+    SessionTransport* transport = session::Transport();
+    if (transport == nullptr || !transport->GetPlayerName(slot, name)) {
+        name.clear();
+    }
+    return name;
+}
+
+}  // namespace
+
 void SessionMessageHandler::OnSyncRoundRequest(std::int32_t sender, Packet packet) {
     constexpr const char* Receiver = "SessionMessageHandler::OnSyncRoundRequest";
     if (!session::IsHost() || !session::HasPayloadLength(packet, 0, __LINE__, Receiver)) {
         return;
     }
-    // One round at a time: the asker of a second one waits for its own
-    // barrier's end.
-    if (barrier.hostActive == 1) {
-        ReportWarning(__LINE__, __FILE__, Receiver, "a sync round runs already: the request is ignored");
-        return;
-    }
     const std::int32_t slot = session::SlotOf(sender);
-    if (slot < 0) {
+    if (slot < 0 || slot >= SessionPlayerSlots) {
         return;
     }
-    barrier.askingPlayer = static_cast<std::uint8_t>(slot);
+    if (barrier.hostActive == 1 && barrier.hostAllSignals == 1) {
+        // The round has passed and waits only for the host's own action to
+        // see it: it has passed for this asker too.
+        static_cast<void>(SendToPeer(PlayerNameOfSlot(slot), 's', 'P', {}, __LINE__));
+        return;
+    }
+    // One round at a time: an asker while one runs joins it.
+    barrier.askingSlots = static_cast<std::uint8_t>(barrier.askingSlots | (1u << slot));
+    if (barrier.hostActive == 1) {
+        return;
+    }
     barrier.clientRequested = 0;
     barrier.hostAllSignals = 0;
     barrier.hostActive = 1;
@@ -242,17 +246,20 @@ std::uint8_t SessionMessageHandler::SendSyncRoundPassed() {
     if (!session::IsHost()) {
         return 0;
     }
-    const std::uint8_t asking = barrier.askingPlayer;
-    barrier.hostActive = 0;
-    barrier.hostAllSignals = 0;
-    barrier.askingPlayer = NoAskingPlayer;
-    std::string name;
-    SessionTransport* transport = session::Transport();
-    if (asking == NoAskingPlayer || transport == nullptr || !transport->GetPlayerName(asking, name) ||
-        name.empty()) {
-        return 0;
+    const std::uint8_t asking = barrier.askingSlots;
+    barrier.askingSlots = 0;
+    if (barrier.hostWaiting == 0) {
+        barrier.hostActive = 0;
+        barrier.hostAllSignals = 0;
     }
-    return SendToPeer(name, 's', 'P', {}, __LINE__);
+    std::uint8_t sent = 0;
+    for (std::int32_t slot = 0; slot < SessionPlayerSlots; ++slot) {
+        const std::string name = (asking & (1u << slot)) != 0 ? PlayerNameOfSlot(slot) : std::string();
+        if (!name.empty() && SendToPeer(name, 's', 'P', {}, __LINE__) == 1) {
+            sent = 1;
+        }
+    }
+    return sent;
 }
 
 void SessionMessageHandler::OnSyncRoundPassed(std::int32_t sender, Packet packet) {
@@ -269,10 +276,8 @@ void SessionMessageHandler::RunSyncRound() {
     }
     if (PollSyncSignals(SyncSignalKind::Client, BarrierSignalValue) == 1) {
         barrier.hostAllSignals = 1;
-        // A client's round ends here; the host's own ends in its action.
-        if (barrier.askingPlayer != NoAskingPlayer) {
-            static_cast<void>(SendSyncRoundPassed());
-        }
+        // The askers' rounds end here; the host's own ends in its action.
+        static_cast<void>(SendSyncRoundPassed());
         return;
     }
     if (platform::GetTickMilliseconds() - barrier.startedMs >= std::uint64_t{syncTimeoutSeconds} * 1000) {

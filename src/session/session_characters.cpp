@@ -156,17 +156,6 @@ bool ReadRecordAndData(ByteReader& reader, std::size_t dataBase, CharacterPayloa
     return !reader.Failed();
 }
 
-bool ReadText(ByteReader& reader, std::string& out) {
-    std::uint32_t length = 0;
-    if (!reader.ReadU32(length) || length > reader.Remaining() ||
-        length > SessionMessageHandler::MaxDescriptionBytes) {
-        return false;
-    }
-    const std::span<const std::uint8_t> bytes = reader.ReadSpan(length);
-    out.assign(bytes.begin(), bytes.end());
-    return !reader.Failed();
-}
-
 // The slot and the has-character byte; with a character, the rest.
 bool ReadUpdate(SessionMessageHandler::Packet packet, CharacterPayload& out, const char* receiver) {
     ByteReader reader(session::PayloadOf(packet));
@@ -186,7 +175,8 @@ bool ReadUpdate(SessionMessageHandler::Packet packet, CharacterPayload& out, con
         }
         const std::size_t dataBase =
             UpdateDataBase + out.variables.size() * VariableSize + out.statusCodes.size() * 4;
-        read = read && ReadRecordAndData(reader, dataBase, out) && ReadText(reader, out.text);
+        read = read && ReadRecordAndData(reader, dataBase, out) &&
+               session::ReadLongText(reader, out.text, SessionMessageHandler::MaxDescriptionBytes);
     }
     return ReadAll(reader, read, receiver);
 }
@@ -197,7 +187,7 @@ bool ReadCharacter(SessionMessageHandler::Packet packet, CharacterPayload& out, 
                 reader.ReadU8(out.hasCharacter) && out.hasCharacter <= 1;
     if (read && out.hasCharacter == 1) {
         read = ReadRecordAndData(reader, CharacterDataBase, out) && ReadVariables(reader, out.variables) &&
-               ReadText(reader, out.text);
+               session::ReadLongText(reader, out.text, SessionMessageHandler::MaxDescriptionBytes);
     }
     return ReadAll(reader, read, receiver);
 }
@@ -274,18 +264,19 @@ void WriteVariables(session::PayloadWriter& writer, const std::vector<VariableEn
     }
 }
 
-void WriteText(session::PayloadWriter& writer, const std::string& text) {
-    writer.U32(static_cast<std::uint32_t>(text.size()));
-    writer.Text(text);
-}
-
-void StoreDescription(std::int32_t textRef, const std::string& text) {
-    if (text.empty() || textRef < 0 || theApp == nullptr) {
-        return;
+// Stores the text under the reference, or under a new id of the local store
+// when there is none; the reference that holds it.
+std::int32_t StoreDescription(std::int32_t textRef, const std::string& text) {
+    if (text.empty() || theApp == nullptr) {
+        return textRef;
     }
     UserTextStore& texts = theApp->stringTable.GetUserTexts();
+    if (textRef < 0) {
+        return texts.Add(text);
+    }
     static_cast<void>(texts.Remove(textRef));
     static_cast<void>(texts.Store(textRef, text));
+    return textRef;
 }
 
 void StoreVariables(Creature& creature, std::vector<VariableEntry>& variables) {
@@ -300,6 +291,10 @@ void DiscardBuiltCreature(SessionMessageHandler& handler, Creature* creature) {
     World* world = session::TheWorld();
     if (creature == nullptr || world == nullptr) {
         return;
+    }
+    // An area must not keep pointing at it.
+    if (creature->IsPlaced() == 1) {
+        creature->RemoveFromArea();
     }
     if (creature->id != NoObjectId) {
         handler.applyingRemoval = 1;
@@ -402,7 +397,9 @@ void ApplyToRebuilt(SessionMessageHandler& handler, std::int32_t id, CharacterPa
         }
     }
     creature->valueList = payload.statusCodes;
-    StoreDescription(creature->biographyTextId, payload.text);
+    // The reference in the sender's data names a text of the sender's store:
+    // the description goes under the replaced character's own reference.
+    creature->biographyTextId = StoreDescription(kept.opened ? kept.textRef : -1, payload.text);
     access.Release();
     if (auto* screen = theApp != nullptr ? dynamic_cast<Screen*>(theApp->activeScreen.Get()) : nullptr) {
         screen->OnCharacterRebuilt(id);
@@ -490,7 +487,11 @@ bool WaitForCharacterUpdate(SessionMessageHandler& handler, std::int16_t partySl
     const std::uint32_t start = platform::GetTickMilliseconds();
     std::uint32_t askedAt = start;
     int timeouts = 0;
-    const std::uint64_t limitMs = std::uint64_t{handler.syncTimeoutSeconds} * 1000;
+    // The host's wait outlasts its four periods, so that a silent controller
+    // is dropped whatever the sync wait.
+    const std::uint64_t limitMs =
+        std::max<std::uint64_t>(std::uint64_t{handler.syncTimeoutSeconds} * 1000,
+                                session::IsHost() ? std::uint64_t{HostDropTimeouts + 1} * ReaskMs : 0);
     for (;;) {
         SessionTransport* transport = session::Transport();
         const std::uint32_t timeLeft = SessionMessageHandler::TimeLeftMs(start, limitMs);
@@ -620,7 +621,7 @@ std::uint8_t SessionMessageHandler::SendCharacterUpdate(const std::string& peerN
             writer.U32(code);
         }
         WriteRecordAndData(writer, character.entry, writer.bytes.size() + RecordSize);
-        WriteText(writer, character.text);
+        writer.LongText(character.text);
     }
     if (peerName.empty()) {
         return SendToAll('P', 'u', writer.bytes, __LINE__);
@@ -663,7 +664,9 @@ std::uint8_t SessionMessageHandler::OnCharacterUpdate(std::int32_t sender, Packe
     const ObjectTableResult removed =
         world->objectTable.Remove(fresh->id, ThreadClass::Game, &unregistered, -1);
     applyingRemoval = 0;
-    if (removed != ObjectTableResult::Ok ||
+    // An old character that could not be opened may still stand in its
+    // area: the table must not delete it.
+    if (removed != ObjectTableResult::Ok || !kept.opened ||
         world->objectTable.ReplaceObject(oldId, ThreadClass::Game, fresh, -1) != ObjectTableResult::Ok) {
         ReportWarning(__LINE__, __FILE__, Receiver, "the table refused the rebuilt character");
         if (removed == ObjectTableResult::Ok) {
@@ -729,7 +732,7 @@ std::uint8_t SessionMessageHandler::SendCharacter(const std::string& peerName, s
     if (collected) {
         WriteRecordAndData(writer, character.entry, CharacterDataBase);
         WriteVariables(writer, character.variables);
-        WriteText(writer, character.text);
+        writer.LongText(character.text);
     }
     return SendToPeer(peerName, 'P', 'd', writer.bytes, __LINE__);
 }
@@ -777,7 +780,10 @@ std::uint8_t SessionMessageHandler::OnCharacter(std::int32_t sender, Packet pack
     SessionSettings& settings = world->sessionSettings;
     if (payload.hasCharacter == 0) {
         static_cast<void>(world->ClearCharacterSlot(slot));
-        if (session::IsClient() && settings.GetPartySlotState(slot) == World::CharacterPresentSlotState) {
+        bool& askedAgain = settings.characterAskedAgain[static_cast<std::size_t>(slot)];
+        if (session::IsClient() && settings.GetPartySlotState(slot) == World::CharacterPresentSlotState &&
+            !askedAgain) {
+            askedAgain = true;
             static_cast<void>(RequestCharacter(slot, 0, static_cast<std::int16_t>(session::HostSlot())));
         } else if (session::IsHost()) {
             settings.RequestSlotState(slot, World::SlotEmptiedStateCode, 1, 1);
@@ -806,8 +812,7 @@ std::uint8_t SessionMessageHandler::OnCharacter(std::int32_t sender, Packet pack
     }
     StoreVariables(*creature, payload.variables);
     if (!payload.text.empty()) {
-        creature->biographyTextId = ReceivedDescriptionBase + slot;
-        StoreDescription(creature->biographyTextId, payload.text);
+        creature->biographyTextId = StoreDescription(ReceivedDescriptionBase + slot, payload.text);
     }
     return 1;
 }

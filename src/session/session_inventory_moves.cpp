@@ -133,6 +133,10 @@ std::uint8_t ReceiveReply(std::span<const std::uint8_t> packet, std::unique_ptr<
     if (!read || !session::ReadWhole(reader, __LINE__, Receiver) || success > 1) {
         return 0;  // the asker keeps its item
     }
+    if (received != nullptr && !IsAcceptableItem(*received)) {
+        ReportWarning(__LINE__, __FILE__, Receiver, "the answer carries an item no slot may hold");
+        return 0;
+    }
     outText = text;
     if (success == 1) {
         if (World* world = theApp->GetWorld(); world != nullptr) {

@@ -11,6 +11,7 @@
 #include "creatures/creature.h"
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
+#include "engine/user_text_store.h"
 #include "party/world_party_support.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
@@ -52,16 +53,29 @@ std::uint8_t MaskOfPlayer(World& world, std::int32_t playerHandle) {
     return mask;
 }
 
-// True when the log holds an entry of the text id that the mask sees.
-bool MaskSeesText(const SectionedLog& log, std::int32_t textId, std::uint8_t mask) {
+// Whether the log holds an entry of the text id, and whether the mask sees
+// one of them.
+struct TextInLog {
+    bool held = false;
+    bool seen = false;
+};
+
+TextInLog FindTextInLog(const SectionedLog& log, std::int32_t textId, std::uint8_t mask) {
+    TextInLog found;
     for (std::int32_t section = 0; section < SectionedLog::SectionCount; ++section) {
         for (const LogEntry& entry : log.GetSection(section)) {
-            if (entry.textId == textId && (entry.visibleTo & mask) != 0) {
-                return true;
+            if (entry.textId == textId) {
+                found.held = true;
+                found.seen = found.seen || (entry.visibleTo & mask) != 0;
             }
         }
     }
-    return false;
+    return found;
+}
+
+// True when the log holds an entry of the text id that the mask sees.
+bool MaskSeesText(const SectionedLog& log, std::int32_t textId, std::uint8_t mask) {
+    return FindTextInLog(log, textId, mask).seen;
 }
 
 bool TextFits(const std::string& text, std::size_t limit, const char* sender) {
@@ -70,12 +84,6 @@ bool TextFits(const std::string& text, std::size_t limit, const char* sender) {
         return false;
     }
     return true;
-}
-
-// A long text: its u32 length, then its characters.
-void WriteLongText(session::PayloadWriter& writer, const std::string& text) {
-    writer.U32(static_cast<std::uint32_t>(text.size()));
-    writer.Text(text);
 }
 
 struct LogAdd {
@@ -127,7 +135,7 @@ bool ReadAdd(SessionMessageHandler::Packet packet, LogAdd& out, const char* rece
 
 std::vector<std::uint8_t> EditPayload(const LogEdit& edit) {
     session::PayloadWriter writer;
-    WriteLongText(writer, edit.text);
+    writer.LongText(edit.text);
     writer.U8(edit.mask);
     writer.S32(edit.section);
     writer.S32(edit.time);
@@ -148,7 +156,7 @@ bool ReadEdit(SessionMessageHandler::Packet packet, LogEdit& out, const char* re
 
 std::vector<std::uint8_t> RemovePayload(const LogRemove& remove) {
     session::PayloadWriter writer;
-    WriteLongText(writer, remove.text);
+    writer.LongText(remove.text);
     writer.U8(remove.mask);
     writer.S32(remove.section);
     writer.S32(remove.position);
@@ -165,7 +173,7 @@ bool ReadRemove(SessionMessageHandler::Packet packet, LogRemove& out, const char
 
 std::vector<std::uint8_t> DescriptionPayload(const Description& description) {
     session::PayloadWriter writer;
-    WriteLongText(writer, description.text);
+    writer.LongText(description.text);
     writer.U8(description.slot);
     return writer.bytes;
 }
@@ -208,6 +216,14 @@ std::uint8_t SessionMessageHandler::OnLogAddRequest(std::int32_t sender, Packet 
     LogAdd add;
     if (!session::IsHost() || world == nullptr || session::SlotOf(sender) < 0 ||
         !ReadAdd(packet, add, "SessionMessageHandler::OnLogAddRequest")) {
+        return 0;
+    }
+    // Typed texts come only with their text ("ju"), and an entry a client
+    // cannot see is not its to change.
+    const TextInLog existing = FindTextInLog(world->log, add.textId, MaskOfPlayer(*world, sender));
+    if (add.textId >= UserTextStore::FirstAddedId || (existing.held && !existing.seen)) {
+        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnLogAddRequest",
+                      "an entry the requester may not add is refused");
         return 0;
     }
     static_cast<void>(world->log.Add(add.textId, add.section, add.time, add.state));

@@ -95,6 +95,9 @@ public:
 
     static constexpr std::uint32_t DefaultSyncTimeoutSeconds = 120;
     static constexpr std::size_t SyncRingCapacity = 24;
+    // The ring's storage: one entry more than it holds, so that a full ring
+    // (tail just behind head) differs from an empty one (tail at head).
+    static constexpr std::size_t SyncRingSlots = SyncRingCapacity + 1;
     static constexpr std::int32_t ExclusiveTokenGrantCountdown = 5;
     // A label or a text of a chat line is cut to this many bytes.
     static constexpr std::size_t ChatFieldMax = 254;
@@ -124,9 +127,9 @@ public:
     // The sync-signal ring: sender slot (255 = empty), kind, value.
     std::uint8_t syncHead = 0;
     std::uint8_t syncTail = 0;
-    std::array<std::uint8_t, SyncRingCapacity> syncSenders{};
-    std::array<std::uint8_t, SyncRingCapacity> syncKinds{};
-    std::array<std::uint8_t, SyncRingCapacity> syncValues{};
+    std::array<std::uint8_t, SyncRingSlots> syncSenders{};
+    std::array<std::uint8_t, SyncRingSlots> syncKinds{};
+    std::array<std::uint8_t, SyncRingSlots> syncValues{};
     platform::CriticalSection departedLock;
     std::array<std::int32_t, 6> departedPlayers{};
     std::uint8_t departedPending = 0;
@@ -551,7 +554,11 @@ public:
         std::uint8_t clientPassed = 0;
         std::uint8_t hostActive = 0;
         std::uint8_t hostAllSignals = 0;
-        std::uint8_t askingPlayer = 255;
+        // The player slots whose "sR" the running round answers (a bit a slot).
+        std::uint8_t askingSlots = 0;
+        // 1 while the host's own barrier action waits on the round: the
+        // round stays complete until that action ends it.
+        std::uint8_t hostWaiting = 0;
         std::uint32_t startedMs = 0;
         std::array<std::int32_t, 6> players{};
         // How long a barrier waits for its peers before it gives up.
@@ -561,6 +568,8 @@ public:
             clientPassed = 0;
             hostActive = 0;
             hostAllSignals = 0;
+            askingSlots = 0;
+            hostWaiting = 0;
         }
     };
     BarrierState barrier;

@@ -87,6 +87,11 @@ public:
         U8(static_cast<std::uint8_t>(length));
         Raw(text.data(), length);
     }
+    // A long text: a u32 length, then the bytes.
+    void LongText(const std::string& text) {
+        U32(static_cast<std::uint32_t>(text.size()));
+        Text(text);
+    }
     std::vector<std::uint8_t> bytes;
 };
 

@@ -259,6 +259,7 @@ bool SessionSettings::Unmarshal(std::span<const std::uint8_t> packet) {
             }
             partySlotStates[static_cast<std::size_t>(partySlot)] = 0;
         }
+        characterAskedAgain.fill(false);
     }
     resetPartyRequest = 0;
     partySlotFlags = image.flags;
@@ -273,6 +274,9 @@ bool SessionSettings::Unmarshal(std::span<const std::uint8_t> packet) {
                                       static_cast<std::int16_t>(session::HostSlot()));
         } else if (before == 1 && after != 1) {
             EmptyCharacterSlot(partySlot);
+        }
+        if (before != after) {
+            characterAskedAgain[index] = false;
         }
         partySlotStates[index] = after;
     }
@@ -544,6 +548,7 @@ void SessionSettings::RequestSlotState(std::int32_t partySlot, std::uint8_t stat
     }
     const auto index = static_cast<std::size_t>(partySlot);
     partySlotFlags[index] = 0;
+    characterAskedAgain[index] = false;
     const bool otherController = GetSlotController(partySlot) != localSlot;
     switch (stateCode) {
         case 8:

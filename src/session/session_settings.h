@@ -89,6 +89,10 @@ public:
     std::array<std::uint32_t, 6> slotControllers{};
     std::array<std::uint8_t, 6> partySlotFlags{};
     std::array<std::uint8_t, 6> partySlotStates{};
+    // The slots whose character this peer asked the host for again after an
+    // answer without one; asked once until the slot's state changes, so
+    // that a host that cannot give it is not asked for ever.
+    std::array<bool, 6> characterAskedAgain{};
     std::array<std::uint32_t, 6> savedControllers{};
     std::uint8_t resetPartyRequest = 0;
     std::uint8_t mode = 7;

@@ -88,7 +88,7 @@ std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet pac
     const std::uint8_t kind = PayloadOf(packet)[0];
     const std::uint8_t value = PayloadOf(packet)[1];
     // A sender's signal of a (kind, value) waits once.
-    for (std::size_t at = syncHead; at != syncTail; at = (at + 1) % SyncRingCapacity) {
+    for (std::size_t at = syncHead; at != syncTail; at = (at + 1) % SyncRingSlots) {
         if (syncSenders[at] == slot && syncKinds[at] == kind && syncValues[at] == value) {
             return 1;
         }
@@ -98,7 +98,7 @@ std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet pac
                       "the sender holds its whole share of the sync ring: dropped");
         return 0;
     }
-    if ((syncTail + 1) % SyncRingCapacity == syncHead) {
+    if ((syncTail + 1) % SyncRingSlots == syncHead) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::OnSyncSignal",
                       "the sync ring is full: dropped");
         return 0;
@@ -106,20 +106,20 @@ std::uint8_t SessionMessageHandler::OnSyncSignal(std::int32_t sender, Packet pac
     syncSenders[syncTail] = static_cast<std::uint8_t>(slot);
     syncKinds[syncTail] = kind;
     syncValues[syncTail] = value;
-    syncTail = static_cast<std::uint8_t>((syncTail + 1) % SyncRingCapacity);
+    syncTail = static_cast<std::uint8_t>((syncTail + 1) % SyncRingSlots);
     return 1;
 }
 
 std::size_t SessionMessageHandler::CountSyncSignalsOf(std::int32_t slot) const {
     std::size_t count = 0;
-    for (std::size_t at = syncHead; at != syncTail; at = (at + 1) % SyncRingCapacity) {
+    for (std::size_t at = syncHead; at != syncTail; at = (at + 1) % SyncRingSlots) {
         count += syncSenders[at] == slot ? 1 : 0;
     }
     return count;
 }
 
 std::size_t SessionMessageHandler::GetSyncSignalCount() const {
-    return (syncTail + SyncRingCapacity - syncHead) % SyncRingCapacity;
+    return (syncTail + SyncRingSlots - syncHead) % SyncRingSlots;
 }
 
 std::int32_t SessionMessageHandler::FindMissingSyncSender(std::uint8_t kind, std::uint8_t value) const {
@@ -131,8 +131,8 @@ std::int32_t SessionMessageHandler::FindMissingSyncSender(std::uint8_t kind, std
             kind == SyncSignalKind::Client ? slot == hostSlot : slot != hostSlot;
     }
     std::size_t at = syncHead;
-    for (std::size_t step = 0; step < SyncRingCapacity && at != syncTail;
-         ++step, at = (at + 1) % SyncRingCapacity) {
+    for (std::size_t step = 0; step < SyncRingSlots && at != syncTail;
+         ++step, at = (at + 1) % SyncRingSlots) {
         if (syncKinds[at] == kind && syncValues[at] == value && syncSenders[at] < SessionPlayerSlots) {
             present[syncSenders[at]] = true;
         }
@@ -215,7 +215,7 @@ bool SessionMessageHandler::DropPlayersMissingSyncSignal(std::int32_t signalKind
 
 void SessionMessageHandler::RemoveSyncSignals(std::uint8_t kind, std::uint8_t value) {
     std::size_t kept = 0;
-    for (std::size_t at = 0; at < SyncRingCapacity; ++at) {
+    for (std::size_t at = 0; at < SyncRingSlots; ++at) {
         if (syncSenders[at] == 255) {
             continue;
         }
@@ -227,7 +227,7 @@ void SessionMessageHandler::RemoveSyncSignals(std::uint8_t kind, std::uint8_t va
         syncValues[kept] = syncValues[at];
         ++kept;
     }
-    for (std::size_t at = kept; at < SyncRingCapacity; ++at) {
+    for (std::size_t at = kept; at < SyncRingSlots; ++at) {
         syncSenders[at] = 255;
         syncKinds[at] = 0;
         syncValues[at] = 0;

@@ -19,6 +19,7 @@
 #include "engine/packet_header.h"
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
+#include "engine/user_text_store.h"
 #include "game_screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"
@@ -249,6 +250,45 @@ TEST_F(CharacterExchangeTest, ARebuiltCharacterKeepsItsIdOwnerPlaceAndSelectionA
     EXPECT_EQ(TakeAll(Client, Host, 'O', 'd'), 0);
 }
 
+// The reference in an update names a text of the sender's store: the host's
+// own texts under that id stay, and the description goes under the
+// character's reference on the host (a new id of the host's store when it
+// had none).
+TEST_F(CharacterExchangeTest, AnUpdateStoresItsDescriptionUnderTheHostsOwnReference) {
+    ASSERT_TRUE(mapped);
+    UserTextStore& hostTexts = Session().App(Host).stringTable.GetUserTexts();
+    std::int32_t note = -1;
+    peers.On(Host, [&] { note = hostTexts.Add("the host's note"); });
+    ASSERT_GE(note, UserTextStore::FirstAddedId);
+    const struct {
+        const char* name;
+        std::int32_t hostReference;
+    } cases[] = {{"the character has a reference", 7000}, {"the character has none", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peers.On(Host, [&] { InSlot(Host, 1)->biographyTextId = c.hostReference; });
+        peers.On(Client, [&] {
+            Creature* odo = InSlot(Client, 1);
+            odo->biographyTextId = note;
+            ASSERT_TRUE(Session().App(Client).stringTable.GetUserTexts().Store(note, "the client's text"));
+            EXPECT_EQ(HandlerOf(Client).SendCharacterUpdate(Session().NameOf(Host), 1, 1), 1);
+        });
+        Session().Pump(Host);
+        peers.On(Host, [&] {
+            std::string text;
+            EXPECT_TRUE(hostTexts.Lookup(note, text));
+            EXPECT_EQ(text, "the host's note");
+            const std::int32_t reference = InSlot(Host, 1)->biographyTextId;
+            EXPECT_NE(reference, note);
+            if (c.hostReference >= 0) {
+                EXPECT_EQ(reference, c.hostReference);
+            }
+            EXPECT_TRUE(hostTexts.Lookup(reference, text));
+            EXPECT_EQ(text, "the client's text");
+        });
+    }
+}
+
 TEST_F(CharacterExchangeTest, AnUpdateWithoutACharacterIsThreeBytesAndChangesNothing) {
     ASSERT_TRUE(mapped);
     Creature* old = InSlot(Host, 1);
@@ -293,6 +333,20 @@ TEST_F(CharacterExchangeTest, ACharacterWithoutDataEmptiesTheSlotAndAClientExpec
     Session().Pump(Client);
     peers.On(Client, [&] { EXPECT_EQ(peers.GetWorld(Client).GetCharacterInSlot(0), NoObjectId); });
     EXPECT_EQ(TakeAll(Host, Client, 'P', 'D'), 1);
+}
+
+// A host that cannot give the character (its slot is empty while the
+// client's state says present) is asked once more, not for ever.
+TEST_F(CharacterExchangeTest, AClientAsksAHostWithoutTheCharacterOnlyOnceMore) {
+    ASSERT_TRUE(mapped);
+    peers.On(Host, [&] { ASSERT_EQ(peers.GetWorld(Host).ClearCharacterSlot(0), 1); });
+    peers.On(Client, [&] { peers.GetWorld(Client).sessionSettings.partySlotStates[0] = 1; });
+    SendRaw(Host, Client, 'P', 'd', SlotPayload(0, 0));
+    for (int round = 0; round < 20; ++round) {
+        Session().Pump(Client);
+        Session().Pump(Host);
+    }
+    EXPECT_EQ(TakeAll(Host, Client, 'P', 'D') + TakeAll(Client, Host, 'P', 'd'), 0);
 }
 
 TEST_F(CharacterExchangeTest, AReceivedCharacterFillsTheEmptySlotWithItsOwnDescriptionReference) {
@@ -342,9 +396,14 @@ TEST_F(CharacterExchangeTest, AnUpdateTheTableRefusesLeavesNoNewRegistration) {
     EXPECT_EQ(TakeAll(Client, Host, 'O', 'd'), 0);
 }
 
-TEST_F(CharacterExchangeTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
+// Whatever the sync wait (seconds), even one that ends before the fourth
+// period.
+class SilentControllerTest : public CharacterExchangeTest,
+                             public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(SilentControllerTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
     ASSERT_TRUE(mapped);
-    HandlerOf(Host).syncTimeoutSeconds = 9999;
+    HandlerOf(Host).syncTimeoutSeconds = GetParam();
     TestTimeRun run;
     const std::uint32_t start = run.Now();
     run.SetResumeHook([this](int) { Session().MakeCurrent(Host); });
@@ -355,6 +414,8 @@ TEST_F(CharacterExchangeTest, TheHostDropsASilentControllerAtThirtyTwoSeconds) {
     peers.On(Host,
              [&] { EXPECT_LT(Session().TransportOf(Host)->GetPlayerSlot(Session().HandleOf(Client)), 0); });
 }
+
+INSTANTIATE_TEST_SUITE_P(SyncWaits, SilentControllerTest, ::testing::Values(9999u, 31u));
 
 TEST_F(CharacterExchangeTest, AClientAsksASilentPlayerEveryEightSecondsUntilTheSyncWaitEnds) {
     ASSERT_TRUE(mapped);

@@ -165,7 +165,7 @@ TEST_F(SessionTest, AClientPollingTheHostKindNeedsOnlyTheHost) {
         1, [&] { EXPECT_EQ(HandlerOf(1).PollSyncSignals(SyncSignalKind::Host, SyncValue::TravelGo), 1); });
 }
 
-TEST_F(SessionTest, TheSyncRingHoldsTwentyThreeSignalsAndEachOnce) {
+TEST_F(SessionTest, TheSyncRingHoldsEverySendersWholeShareAndEachSignalOnce) {
     StartSession(6);
     Harness().On(0, [&] {
         SessionMessageHandler& handler = HandlerOf(0);
@@ -173,21 +173,25 @@ TEST_F(SessionTest, TheSyncRingHoldsTwentyThreeSignalsAndEachOnce) {
         EXPECT_EQ(handler.OnSyncSignal(sender, CodedPacket('S', 'S', {SyncSignalKind::Client, 9})), 1);
         EXPECT_EQ(handler.OnSyncSignal(sender, CodedPacket('S', 'S', {SyncSignalKind::Client, 9})), 1);
         EXPECT_EQ(handler.GetSyncSignalCount(), 1u);
-        // Every slot's whole share: the last signal finds the ring full.
+        // Every slot's whole share fits (slot 1's first is the 9 above).
         for (int peer = 0; peer < 6; ++peer) {
             for (std::uint8_t value = 10; value < 14; ++value) {
                 if (peer != 1 || value != 13) {
-                    handler.OnSyncSignal(Harness().HandleOf(peer),
-                                         CodedPacket('S', 'S', {SyncSignalKind::Client, value}));
+                    EXPECT_EQ(handler.OnSyncSignal(Harness().HandleOf(peer),
+                                                   CodedPacket('S', 'S', {SyncSignalKind::Client, value})),
+                              1);
                 }
             }
         }
-        EXPECT_EQ(handler.GetSyncSignalCount(), 23u);
-        EXPECT_EQ(CountMentioning("the sync ring is full"), 1);
+        EXPECT_EQ(handler.GetSyncSignalCount(), SessionMessageHandler::SyncRingCapacity);
+        EXPECT_EQ(CountMentioning("the sync ring is full"), 0);
         EXPECT_EQ(
             handler.OnSyncSignal(Harness().HandleOf(5), CodedPacket('S', 'S', {SyncSignalKind::Client, 40})),
             0);
-        EXPECT_EQ(handler.GetSyncSignalCount(), 23u);
+        EXPECT_EQ(handler.GetSyncSignalCount(), SessionMessageHandler::SyncRingCapacity);
+        // Taking one value's signals leaves the others in order.
+        handler.RemoveSyncSignals(SyncSignalKind::Client, 10);
+        EXPECT_EQ(handler.GetSyncSignalCount(), SessionMessageHandler::SyncRingCapacity - 6);
     });
 }
 

@@ -167,6 +167,39 @@ TEST_F(InventoryMoveSessionTest, TheOwnerRefusesItemsThatCannotBeWhatTheyClaim) 
     }
 }
 
+// The asker checks the answer's item as the owner checks the asker's: one
+// that no slot may hold is refused and the asker keeps its own.
+TEST_F(InventoryMoveSessionTest, TheAskerRefusesAnAnswerWithAnItemThatCannotBeWhatItClaims) {
+    ASSERT_TRUE(mapped);
+    struct Case {
+        const char* name;
+        const char* item;
+        std::uint16_t charges;
+        std::uint8_t success;
+    };
+    for (const Case& c :
+         {Case{"an item within its maximum", "WAND", 10, 1},
+          Case{"charges above the maximum", "WAND", 500, 0}, Case{"no such item file", "NOSUCH", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        peers.On(Host, [&] {
+            const auto answered =
+                ItemInstance::ConstructFromValues(ResourceName(c.item), 0, c.charges, 0, 0, 0);
+            EXPECT_TRUE(inventory_moves::SendReply(peers.Session().HandleOf(Client), 1, answered.get(), -1));
+        });
+        std::unique_ptr<ItemInstance> carried =
+            ItemInstance::ConstructFromValues(ResourceName("STONE"), 0, 1, 0, 0, 0);
+        const ItemInstance* kept = carried.get();
+        std::int32_t text = 0;
+        EXPECT_EQ(TakeAnswer(carried, text), c.success);
+        if (c.success == 1) {
+            ASSERT_NE(carried, nullptr);
+            EXPECT_TRUE(carried->resourceName.EqualsText(c.item));
+        } else {
+            EXPECT_EQ(carried.get(), kept);
+        }
+    }
+}
+
 TEST_F(InventoryMoveSessionTest, RequestsAndAnswersHaveTheirLengths) {
     ASSERT_TRUE(mapped);
     const ObjectReference reference{1, 2};

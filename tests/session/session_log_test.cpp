@@ -2,6 +2,7 @@
 // client's change comes back from the host before it shows, the host names
 // new texts, and a client reaches only the entries of its own members.
 #include "creatures/creature.h"
+#include "engine/user_text_store.h"
 #include "session_screen_peers.h"
 #include "session_test_support.h"
 
@@ -147,6 +148,45 @@ TEST_F(SessionLogTest, AClientChangesOnlyTheEntriesItsMembersSee) {
             EXPECT_EQ(UserText(peer, seenId), row.seenAfter);
             EXPECT_EQ(EntriesOf(peer).size(), row.entriesAfter);
         }
+    }
+}
+
+// A client's added entry names a game text its members may see: a typed
+// text's reference, or an entry only another member sees, is refused.
+TEST_F(SessionLogTest, TheHostRefusesAnAddedEntryTheClientMayNotMake) {
+    ASSERT_TRUE(mapped);
+    constexpr std::int32_t HiddenRules = RulesText + 1;
+    constexpr std::uint16_t NewState = 7;
+    peers.On(Host, [&] {
+        ASSERT_TRUE(WorldOf(Host).log.InsertTextEntry("for another member", -1, 0, 10, 2, 0, HiddenRules));
+    });
+    peers.Exchange(1);
+    const auto stateOf = [&](std::int32_t textId) -> int {
+        for (const LogEntry& entry : EntriesOf(Host)) {
+            if (entry.textId == textId) {
+                return entry.state;
+            }
+        }
+        return -1;
+    };
+    struct Case {
+        const char* what;
+        std::int32_t textId;
+        int stateAfter;  // -1: no entry
+    };
+    for (const Case& row :
+         std::vector<Case>{{"a typed text's reference", UserTextStore::FirstAddedId + 77, -1},
+                           {"an entry only another member sees", HiddenRules, 0},
+                           {"a game text", RulesText, NewState}}) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::uint8_t> payload;
+        AppendLe(payload, static_cast<std::uint32_t>(row.textId));
+        AppendLe(payload, 0);   // section
+        AppendLe(payload, 40);  // time
+        AppendLe(payload, NewState, 2);
+        ASSERT_TRUE(SendFrom(Client, 'j', 'E', payload));
+        peers.Exchange(1);
+        EXPECT_EQ(stateOf(row.textId), row.stateAfter);
     }
 }
 

@@ -316,32 +316,48 @@ TEST(NetworkEndpointTest, OneServiceTakesABoundedBatchOfAFlood) {
     EXPECT_TRUE(inOrder);
 }
 
-// The host sends packets of 1 KiB to a client that either keeps servicing
-// (and so acknowledging) or has stopped: only the silent one is dropped, and
-// it is dropped in the service that finds its unacknowledged bytes past the
-// bound, not before.
+// The host sends packets to a client that either keeps servicing (and so
+// acknowledging) or has stopped: a stream or a burst past the bound to the
+// first is no drop; the silent one is dropped once it has acknowledged
+// nothing for the grace period, not before.
 TEST(NetworkEndpointTest, APeerThatStopsAcknowledgingIsDroppedAtTheBound) {
-    constexpr std::size_t PacketBytes = 1024;
+    constexpr std::size_t Stream = 1024;
+    constexpr std::uint32_t ShortGraceMs = 300;
+    const platform::NetLimits defaults;
     const struct {
         const char* name;
+        std::size_t packetBytes;
+        std::size_t packetsPerService;
+        std::size_t packets;
+        std::size_t limit;
+        std::uint32_t graceMs;
         bool clientServices;
-    } cases[] = {{"acknowledging", true}, {"silent", false}};
+    } cases[] = {{"acknowledging stream", Stream, 1, 256, 64 * Stream, ShortGraceMs, true},
+                 {"burst of three large packets", 400 * 1024, 3, 3, defaults.unackedBytesLimit,
+                  defaults.unackedGraceMs, true},
+                 {"silent", Stream, 1, 65, 64 * Stream, ShortGraceMs, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::NetLimits limits;
-        limits.unackedBytesLimit = 64 * PacketBytes;
+        limits.unackedBytesLimit = c.limit;
+        limits.unackedGraceMs = c.graceMs;
         EndpointPair pair(limits);
         ASSERT_TRUE(pair.connected);
-        const std::vector<std::uint8_t> bytes(PacketBytes, 7);
+        const std::vector<std::uint8_t> bytes(c.packetBytes, 7);
         std::size_t sent = 0;
-        std::size_t sentWhenDropped = 0;
         std::vector<platform::NetDrop> drops;
         bool disconnected = false;
         platform::NetEvent event;
-        while (!disconnected && sent < 4 * limits.unackedBytesLimit) {
-            ASSERT_TRUE(pair.host->Send(1, bytes));
-            sent += PacketBytes;
-            pair.host->Service(0);
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::milliseconds(c.graceMs) + std::chrono::seconds(3);
+        auto droppedAt = deadline;
+        while (!disconnected && std::chrono::steady_clock::now() < deadline) {
+            for (std::size_t packet = 0; packet < c.packetsPerService && sent < c.packets * c.packetBytes;
+                 ++packet) {
+                ASSERT_TRUE(pair.host->Send(1, bytes));
+                sent += c.packetBytes;
+            }
+            pair.host->Service(c.clientServices ? 0 : 1);
             if (c.clientServices) {
                 pair.client->Service(1);
                 while (pair.client->TakeEvent(event)) {
@@ -353,21 +369,24 @@ TEST(NetworkEndpointTest, APeerThatStopsAcknowledgingIsDroppedAtTheBound) {
             }
             for (const platform::NetDrop& drop : pair.host->TakeDroppedPeers()) {
                 drops.push_back(drop);
-                sentWhenDropped = sent;
+                droppedAt = std::chrono::steady_clock::now();
+            }
+            if (c.clientServices && sent == c.packets * c.packetBytes && pair.host->GetUnackedBytes(1) == 0) {
+                break;  // all acknowledged: nothing can pass the bound any more
             }
         }
+        ASSERT_GT(sent, limits.unackedBytesLimit);
         if (c.clientServices) {
             EXPECT_FALSE(disconnected);
             EXPECT_TRUE(drops.empty());
-            EXPECT_LE(pair.host->GetUnackedBytes(1), limits.unackedBytesLimit);
+            EXPECT_EQ(pair.host->GetUnackedBytes(1), 0u);
             continue;
         }
         EXPECT_TRUE(disconnected);
         ASSERT_EQ(drops.size(), 1u);
         EXPECT_EQ(drops[0].peer, 1u);
         EXPECT_EQ(drops[0].reason, platform::NetDropReason::Unacknowledged);
-        EXPECT_GT(sentWhenDropped, limits.unackedBytesLimit);
-        EXPECT_LE(sentWhenDropped, limits.unackedBytesLimit + PacketBytes);
+        EXPECT_GE(droppedAt - start, std::chrono::milliseconds(c.graceMs));
         EXPECT_EQ(pair.host->GetUnackedBytes(1), 0u) << "the dropped peer's packets are freed";
         // Nothing more goes to the dropped peer, and it is not dropped twice.
         EXPECT_TRUE(pair.host->Send(1, bytes));
@@ -429,15 +448,21 @@ TEST(NetworkEndpointTest, AnAnnouncedLeaveIsNoDrop) {
 }
 
 TEST_F(SessionTest, TheEndpointBoundsComeFromTheSettings) {
+    // The byte bound never falls below two packets of the largest size.
+    constexpr std::size_t TwoLargest = 2u << 20;
     const struct {
         const char* stored;
         std::size_t unackedBytes;
         std::uint32_t timeoutMs;
-        int reports;
-    } cases[] = {{"", 1u << 20, 10000, 0},
-                 {"sessionUnackedBytes=65536\nsessionPeerTimeoutSeconds=3\n", 65536, 3000, 0},
-                 {"sessionUnackedBytes=12\nsessionPeerTimeoutSeconds=0\n", 1u << 20, 10000, 2},
-                 {"sessionUnackedBytes=many\nsessionPeerTimeoutSeconds=601\n", 1u << 20, 10000, 2}};
+        int outOfRange;
+        int raised;
+    } cases[] = {{"", TwoLargest, 10000, 0, 0},
+                 {"sessionUnackedBytes=65536\nsessionMaxPacketBytes=16384\nsessionPeerTimeoutSeconds=3\n",
+                  65536, 3000, 0, 0},
+                 {"sessionUnackedBytes=65536\n", TwoLargest, 10000, 0, 1},
+                 {"sessionUnackedBytes=65536\nsessionMaxPacketBytes=65536\n", 2 * 65536, 10000, 0, 1},
+                 {"sessionUnackedBytes=12\nsessionPeerTimeoutSeconds=0\n", TwoLargest, 10000, 2, 1},
+                 {"sessionUnackedBytes=many\nsessionPeerTimeoutSeconds=601\n", TwoLargest, 10000, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         reports.clear();
@@ -446,7 +471,8 @@ TEST_F(SessionTest, TheEndpointBoundsComeFromTheSettings) {
         const NetworkSessionLimits limits = NetworkSessionLimits::FromSettings(settings);
         EXPECT_EQ(limits.net.unackedBytesLimit, c.unackedBytes);
         EXPECT_EQ(limits.net.peerTimeoutMs, c.timeoutMs);
-        EXPECT_EQ(CountMentioning("out of range"), c.reports);
+        EXPECT_EQ(CountMentioning("out of range"), c.outOfRange);
+        EXPECT_EQ(CountMentioning("below twice"), c.raised);
     }
 }
 

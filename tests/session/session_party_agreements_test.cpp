@@ -1,12 +1,15 @@
 // The host's small agreements with its clients: whether an area is free
 // everywhere ("ks", "kr", "kd") and a sync round a client asks for ("sR",
-// "sP"), one round at a time.
+// "sP"), one round at a time that every asker joins.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
 #include "area/area.h"
 #include "game_screens/game_screen.h"
 #include "session_test_support.h"
+#include "support/scriptable_builders.h"
 
 namespace wf::test {
 namespace {
@@ -117,7 +120,7 @@ TEST_F(PartyAgreementsTest, AQueryWithNobodyElseIsAgreedAtOnceAndStrayAnswersAre
     EXPECT_EQ(HandlerOf(Host).areaQuery.answers, (std::array<std::uint8_t, 6>{}));
 }
 
-TEST_F(PartyAgreementsTest, ARoundPassesForItsAskerOnceEveryClientSignalled) {
+TEST_F(PartyAgreementsTest, ARoundPassesForEveryAskerOnceEveryClientSignalled) {
     StartSession(3);
     Harness().On(Anna, [&] {
         HandlerOf(Anna).barrier.clientRequested = 1;
@@ -125,18 +128,46 @@ TEST_F(PartyAgreementsTest, ARoundPassesForItsAskerOnceEveryClientSignalled) {
     });
     Harness().Pump(Host);
     EXPECT_EQ(HandlerOf(Host).barrier.hostActive, 1);
-    // Bert's round while Anna's runs is ignored.
+    // Bert's round while Anna's runs joins it.
     Harness().On(Bert, [&] { EXPECT_EQ(HandlerOf(Bert).RequestSyncRound(), 1); });
     Harness().Pump(Host);
-    const std::uint8_t annaSlot = HandlerOf(Host).barrier.askingPlayer;
-    EXPECT_EQ(annaSlot, Harness().TransportOf(Host)->GetPlayerSlot(Harness().HandleOf(Anna)));
+    const auto slotBit = [&](int peer) {
+        return 1u << Harness().TransportOf(Host)->GetPlayerSlot(Harness().HandleOf(peer));
+    };
+    EXPECT_EQ(HandlerOf(Host).barrier.askingSlots, slotBit(Anna) | slotBit(Bert));
     Harness().PumpAll(2);  // the clients answer "SR"
     HostEndOfFrame();      // the host's end of frame closes the round
     Harness().PumpAll(1);
     EXPECT_EQ(HandlerOf(Host).barrier.hostActive, 0);
-    EXPECT_EQ(HandlerOf(Host).barrier.askingPlayer, 255);
+    EXPECT_EQ(HandlerOf(Host).barrier.askingSlots, 0);
     EXPECT_EQ(HandlerOf(Anna).barrier.clientPassed, 1);
-    EXPECT_EQ(HandlerOf(Bert).barrier.clientPassed, 0);
+    EXPECT_EQ(HandlerOf(Bert).barrier.clientPassed, 1);
+}
+
+// The barrier action on the host and on three clients at once: every one
+// ends with the round, none by the barrier's time-out.
+TEST_F(PartyAgreementsTest, TheHostAndThreeClientsPassOneBarrierTogether) {
+    constexpr int Peers = 4;
+    StartSession(Peers);
+    std::array<CountingScriptable, Peers> objects;
+    std::array<bool, Peers> done{};
+    for (int round = 0; round < 20 && std::find(done.begin(), done.end(), false) != done.end(); ++round) {
+        for (int peer = 0; peer < Peers; ++peer) {
+            Harness().On(peer, [&] {
+                if (!done[peer]) {
+                    done[peer] = objects[peer].SynchronizePeers() == ActionStatus::Done;
+                }
+            });
+        }
+        Harness().PumpAll(1);
+        HostEndOfFrame();
+        Harness().PumpAll(1);
+    }
+    EXPECT_EQ(done, (std::array<bool, Peers>{true, true, true, true}));
+    EXPECT_EQ(CountMentioning("timed out"), 0);
+    EXPECT_EQ(CountMentioning("left during the barrier"), 0);
+    EXPECT_EQ(HandlerOf(Host).barrier.hostActive, 0);
+    EXPECT_EQ(HandlerOf(Host).barrier.askingSlots, 0);
 }
 
 TEST_F(PartyAgreementsTest, ARoundDropsAClientThatDoesNotSignalWithinTheSyncWait) {
