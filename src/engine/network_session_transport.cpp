@@ -79,12 +79,12 @@ NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::Settings
     limits.net.unackedBytesLimit =
         ReadLimit(settings, "sessionUnackedBytes", limits.net.unackedBytesLimit, 4096, 256u << 20);
     // One packet of the largest size must never pass the bound on its own.
-    if (limits.net.unackedBytesLimit < 2 * limits.net.maxPacketBytes) {
+    if (limits.net.unackedBytesLimit < limits.net.maxPacketBytes) {
         if (!settings.ReadText(SessionSection, "sessionUnackedBytes", "").empty()) {
             ReportWarning(__LINE__, __FILE__, "NetworkSessionLimits::FromSettings",
-                          "sessionUnackedBytes is below twice sessionMaxPacketBytes: twice that is used");
+                          "sessionUnackedBytes is below sessionMaxPacketBytes: that size is used");
         }
-        limits.net.unackedBytesLimit = 2 * limits.net.maxPacketBytes;
+        limits.net.unackedBytesLimit = limits.net.maxPacketBytes;
     }
     limits.net.peerTimeoutMs = static_cast<std::uint32_t>(
         1000 * ReadLimit(settings, "sessionPeerTimeoutSeconds", limits.net.peerTimeoutMs / 1000, 1, 600));

@@ -448,21 +448,22 @@ TEST(NetworkEndpointTest, AnAnnouncedLeaveIsNoDrop) {
 }
 
 TEST_F(SessionTest, TheEndpointBoundsComeFromTheSettings) {
-    // The byte bound never falls below two packets of the largest size.
-    constexpr std::size_t TwoLargest = 2u << 20;
+    // The byte bound never falls below one packet of the largest size.
+    constexpr std::size_t Largest = 1u << 20;
     const struct {
         const char* stored;
         std::size_t unackedBytes;
         std::uint32_t timeoutMs;
         int outOfRange;
         int raised;
-    } cases[] = {{"", TwoLargest, 10000, 0, 0},
+    } cases[] = {{"", Largest, 10000, 0, 0},
                  {"sessionUnackedBytes=65536\nsessionMaxPacketBytes=16384\nsessionPeerTimeoutSeconds=3\n",
                   65536, 3000, 0, 0},
-                 {"sessionUnackedBytes=65536\n", TwoLargest, 10000, 0, 1},
-                 {"sessionUnackedBytes=65536\nsessionMaxPacketBytes=65536\n", 2 * 65536, 10000, 0, 1},
-                 {"sessionUnackedBytes=12\nsessionPeerTimeoutSeconds=0\n", TwoLargest, 10000, 2, 1},
-                 {"sessionUnackedBytes=many\nsessionPeerTimeoutSeconds=601\n", TwoLargest, 10000, 2, 1}};
+                 {"sessionUnackedBytes=65536\n", Largest, 10000, 0, 1},
+                 {"sessionUnackedBytes=65536\nsessionMaxPacketBytes=65536\n", 65536, 10000, 0, 0},
+                 {"sessionUnackedBytes=65536\nsessionMaxPacketBytes=131072\n", 131072, 10000, 0, 1},
+                 {"sessionUnackedBytes=12\nsessionPeerTimeoutSeconds=0\n", Largest, 10000, 2, 0},
+                 {"sessionUnackedBytes=many\nsessionPeerTimeoutSeconds=601\n", Largest, 10000, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         reports.clear();
@@ -472,7 +473,7 @@ TEST_F(SessionTest, TheEndpointBoundsComeFromTheSettings) {
         EXPECT_EQ(limits.net.unackedBytesLimit, c.unackedBytes);
         EXPECT_EQ(limits.net.peerTimeoutMs, c.timeoutMs);
         EXPECT_EQ(CountMentioning("out of range"), c.outOfRange);
-        EXPECT_EQ(CountMentioning("below twice"), c.raised);
+        EXPECT_EQ(CountMentioning("below sessionMaxPacketBytes"), c.raised);
     }
 }
 
