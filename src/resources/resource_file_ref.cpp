@@ -65,7 +65,14 @@ bool WriteResourceIntoFolder(const ResourceName& name, std::uint16_t type,
     ResourceManager* manager = GetActiveResourceManager();
     ResourceFile* file = manager != nullptr ? manager->Get(name, type, 1) : nullptr;
     if (file == nullptr) {
-        return WriteResourceFile(folder, name, type, data, size).has_value();
+        // A resource that no folder held yet: the new file is told to the
+        // index, so the next Get finds it without a refresh.
+        const std::optional<std::filesystem::path> written =
+            WriteResourceFile(folder, name, type, data, size);
+        if (written && manager != nullptr) {
+            manager->GetIndex().NoteFile(folder, *written);
+        }
+        return written.has_value();
     }
     const bool written = file->WriteToFolder(folder, data, size);
     manager->Return(file);

@@ -90,20 +90,11 @@ bool ReadResourceImage(SessionMessageHandler::Packet packet, int line, const cha
     return true;
 }
 
-// Writes the bytes as the named resource's file into the folder through the
-// bound resource; false when no resource of that name is bound.
+// Writes the bytes as the named resource's file into the folder, also for a
+// resource this peer has no file of yet (a first join's saved game).
 bool WriteResource(const std::string& name, std::uint16_t type, const std::filesystem::path& folder,
                    std::span<const std::uint8_t> bytes) {
-    ResourceManager* manager = GetActiveResourceManager();
-    ResourceFile* file = manager != nullptr ? manager->Get(std::string_view(name), type, 1) : nullptr;
-    if (file == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "ResourceManager::Get",
-                      "no resource to write the received bytes as");
-        return false;
-    }
-    const bool written = file->WriteToFolder(folder, bytes.data(), bytes.size());
-    manager->Return(file);
-    return written;
+    return WriteResourceIntoFolder(ResourceName(name), type, folder, bytes.data(), bytes.size());
 }
 
 // The bytes of the resource as they are now; none when it cannot be read.

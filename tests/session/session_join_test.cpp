@@ -123,6 +123,33 @@ TEST_F(SessionTest, AClientsAreaDemandIsServedIntoTheTemporaryFolder) {
     EXPECT_EQ(text, "AREA bytes of the host");
 }
 
+TEST_F(SessionTest, AResourceTheClientHasNoFileOfIsWrittenAndFound) {
+    StartSession(2);
+    TempFolder hostResources;
+    TempFolder clientWorking;
+    const std::string fileName = "AR0200." + std::string(GetExtension(ResourceType::Area));
+    std::ofstream(hostResources.Path() / fileName, std::ios::binary) << "only the host has it";
+    Harness().App(0).resourceManager.AddFolder(hostResources.Path(), 0);
+    Harness().App(1).resourceManager.AddFolder(clientWorking.Path(), 0);
+    Harness().GetWorld(1).temporaryFolder = clientWorking.Path();
+    Harness().On(1, [&] {
+        ASSERT_EQ(Harness().App(1).resourceManager.Get(std::string_view("AR0200"), ResourceType::Area, 1),
+                  nullptr);
+        EXPECT_EQ(HandlerOf(1).DemandResource("AR0200", ResourceType::Area, 1, 0, 1), 1);
+    });
+    Harness().PumpAll(2);
+    std::ifstream written(clientWorking.Path() / fileName, std::ios::binary);
+    ASSERT_TRUE(written.good());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()),
+              "only the host has it");
+    Harness().On(1, [&] {
+        ResourceManager& manager = Harness().App(1).resourceManager;
+        ResourceFile* found = manager.Get(std::string_view("AR0200"), ResourceType::Area, 1);
+        EXPECT_NE(found, nullptr);
+        manager.Return(found);
+    });
+}
+
 TEST_F(SessionTest, ADemandForWhatTheHostLacksWritesNothing) {
     StartSession(2);
     TempFolder clientWorking;
