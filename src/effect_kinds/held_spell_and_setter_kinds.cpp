@@ -104,7 +104,7 @@ int EffectKind258::Apply(Creature& target) {
     if (owner == nullptr) {
         return 1;
     }
-    target.alternativeStats.triggeredEffectsB.FireByNameAtObject(target, body.ReadName(B::Resource), owner);
+    target.GetActiveStats().triggeredEffectsB.FireByNameAtObject(target, body.ReadName(B::Resource), owner);
     ReleaseObject(*world, ownerId);
     return 1;
 }
@@ -125,7 +125,7 @@ int EffectKind259::Apply(Creature& target) {
 
 int EffectKind262::Apply(Creature& target) {
     finished = 1;
-    target.alternativeStats.triggeredEffectsB.FireByNameAtPoint(target, body.ReadName(B::Resource),
+    target.GetActiveStats().triggeredEffectsB.FireByNameAtPoint(target, body.ReadName(B::Resource),
                                                                 GetTargetPoint());
     return 1;
 }
