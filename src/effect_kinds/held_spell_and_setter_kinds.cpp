@@ -140,6 +140,8 @@ int EffectKind263::Apply(Creature& target) {
     if (which > 1) {
         return 1;
     }
+    const Creature::MemorisedSpellList list =
+        which == 0 ? Creature::MemorisedSpellList::NineLevel : Creature::MemorisedSpellList::SevenLevel;
     const auto lists = which == 0
                            ? std::span<std::vector<Creature::MemorisedSpell>>(target.memorisedSpellsNine)
                            : std::span<std::vector<Creature::MemorisedSpell>>(target.memorisedSpellsSeven);
@@ -147,21 +149,14 @@ int EffectKind263::Apply(Creature& target) {
     const bool countingCaster =
         target.GetIdentity()->GetClass() == EffectKindConstants::CopyAndLaterKinds::CountingCasterClass;
     for (std::int32_t level = top; level >= 1; --level) {
-        for (Creature::MemorisedSpell& spell : lists[static_cast<std::size_t>(level - 1)]) {
+        for (const Creature::MemorisedSpell& spell : lists[static_cast<std::size_t>(level - 1)]) {
             if ((spell.flags & Creature::MemorisedSpellReady) != 0) {
                 continue;
             }
-            if (countingCaster) {
-                static_cast<void>(
-                    target.RestoreMemorisedSpell(level, ResourceName(Creature::AnyMemorisedSpell), 1));
-            } else {
-                spell.flags = static_cast<std::uint16_t>(spell.flags | Creature::MemorisedSpellReady);
-                Creature::UsableAbilityRecord record;
-                record.kind = C::SpellAbilityKind;
-                record.slot = C::NoAbilitySlot;
-                record.ability = C::NoAbilitySlot;
-                record.name = spell.name;
-                target.UpdateUsableAbility(record, 1, 0, 0);
+            // The first unready spell of its name is this record.
+            const ResourceName name = countingCaster ? ResourceName(Creature::AnyMemorisedSpell) : spell.name;
+            static_cast<void>(target.RestoreMemorisedSpell(level, name, 1, list));
+            if (!countingCaster) {
                 target.RefreshEquipment(C::RefreshAllSlots);
             }
             return 1;

@@ -154,7 +154,8 @@ int EffectKind244::Apply(Creature& target) {
                 continue;
             }
             if (countingCaster) {
-                static_cast<void>(target.SpendMemorisedSpell(level, anySpell, 1));
+                static_cast<void>(
+                    target.SpendMemorisedSpell(level, anySpell, 1, Creature::MemorisedSpellList::NineLevel));
             } else {
                 spell.flags = static_cast<std::uint16_t>(spell.flags & ~Creature::MemorisedSpellReady);
             }

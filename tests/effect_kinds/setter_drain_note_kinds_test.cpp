@@ -211,6 +211,8 @@ struct RestoreCase {
     std::uint8_t classCode;
     std::vector<bool> level3;
     std::vector<bool> level2;
+    // The one seven-level spell of level 3, unready before.
+    bool sevenReady;
 };
 
 class SpellRestoreTable : public LifeKindsTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -223,23 +225,27 @@ TEST_P(SpellRestoreTable, RestoresAtMostOne) {
     AddMemorisedSpell(target, 3, "THREEB", false);
     AddMemorisedSpell(target, 2, "TWOA", false);
     AddMemorisedSpell(target, 2, "TWOB", false);
+    AddMemorisedSpell(target, 3, "SEVENA", false, true);
     Give(target, EffectBodyBuilder(263).Param1(c.top).Param2(c.lists).Timing(T1).Make());
     RunEffectPass(target, false);
     EXPECT_EQ(CountEffects(target, 263), 0U);
     EXPECT_EQ(ReadyFlagsOfLevel(target, 3), c.level3);
     EXPECT_EQ(ReadyFlagsOfLevel(target, 2), c.level2);
+    EXPECT_EQ((target.memorisedSpellsSeven[2].front().flags & Creature::MemorisedSpellReady) != 0,
+              c.sevenReady);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, SpellRestoreTable, ::testing::Values(
-    RestoreCase{"TheTopLevelFirst", 9, 0, 0, {true, true}, {false, false}},
-    RestoreCase{"BelowTheTopWhenAllAreReadyThere", 2, 0, 0, {true, false}, {true, false}},
-    RestoreCase{"NoneBelowLevelOne", 0, 0, 0, {true, false}, {false, false}},
-    // The seven-level lists hold none here, and another selector nothing.
-    RestoreCase{"TheSevenLevelListsAreTheirOwn", 9, 1, 0, {true, false}, {false, false}},
-    RestoreCase{"AnotherSelectorRestoresNothing", 9, 2, 0, {true, false}, {false, false}},
+    RestoreCase{"TheTopLevelFirst", 9, 0, 0, {true, true}, {false, false}, false},
+    RestoreCase{"BelowTheTopWhenAllAreReadyThere", 2, 0, 0, {true, false}, {true, false}, false},
+    RestoreCase{"NoneBelowLevelOne", 0, 0, 0, {true, false}, {false, false}, false},
+    RestoreCase{"TheSevenLevelListsAreTheirOwn", 9, 1, 0, {true, false}, {false, false}, true},
+    RestoreCase{"AnotherSelectorRestoresNothing", 9, 2, 0, {true, false}, {false, false}, false},
     RestoreCase{"ACountingCasterRestoresOneOfTheLevel", 9, 0, C::CountingCasterClass, {true, true},
-                {false, false}}
+                {false, false}, false},
+    RestoreCase{"ACountingCasterRestoresFromTheSevenLevelLists", 9, 1, C::CountingCasterClass, {true, false},
+                {false, false}, true}
 ), [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -263,6 +269,13 @@ TEST_F(LifeKindsTest, MemorisedSpellsSpentAndRestoredByName) {
     EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{true, true}));
     EXPECT_EQ(target.SpendMemorisedSpell(10, ResourceName("BOLT"), 1), 0);
     EXPECT_EQ(target.RestoreMemorisedSpell(0, ResourceName("BOLT"), 1), 0);
+    // The seven-level lists end at level 7.
+    AddMemorisedSpell(target, 7, "BLESS", true, true);
+    EXPECT_EQ(
+        target.SpendMemorisedSpell(8, ResourceName("BLESS"), 1, Creature::MemorisedSpellList::SevenLevel), 0);
+    EXPECT_EQ(
+        target.SpendMemorisedSpell(7, ResourceName("BLESS"), 1, Creature::MemorisedSpellList::SevenLevel), 1);
+    EXPECT_EQ(target.memorisedSpellsSeven[6].front().flags & Creature::MemorisedSpellReady, 0);
 }
 
 TEST_F(LifeKindsTest, CastingSpendsTheSpellOfItsTypeAndLevel) {
