@@ -175,7 +175,7 @@ int EffectKind246::Apply(Creature& target) {
     AddToDerivedField(target.currentStats, EffectKindConstants::CreatureChangeKinds::MaxHitPoints,
                       C::Kind246HitPoints);
     if (IsFirstPass(*this)) {
-        target.hitPoints = static_cast<std::int16_t>(target.hitPoints + C::Kind246HitPoints);
+        target.hitPoints = SaturateTo16(std::int64_t{target.hitPoints} + C::Kind246HitPoints);
         ClearFirstPass(*this);
     }
     AddPortraitIcon(target, C::Kind246Icon);

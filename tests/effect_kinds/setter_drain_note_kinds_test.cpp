@@ -62,17 +62,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, SetterTable, ::testing::Values(
 // clang-format on
 
 TEST_F(LifeKindsTest, VigourRaisesTheMostEveryPassAndTheHitPointsOnce) {
-    Creature& target = Living(10, 20);
-    target.record.maxHitPoints = 20;
-    Give(target, EffectBodyBuilder(246).Timing(T2).Make());
-    for (int pass = 0; pass < 3; ++pass) {
-        RunEffectPass(target, false);
-        EXPECT_EQ(target.currentStats.maxHitPoints, 35);
-        EXPECT_EQ(ReadDerivedField(target.currentStats, C::HitThreshold),
-                  ReadDerivedField(CreatureDerivedStats(target.record), C::HitThreshold) - 1);
+    struct Case {
+        std::int16_t hitPoints;
+        std::int16_t hitPointsAfter;
+    };
+    // Near the top the hit points stop at the largest store, never wrapping.
+    for (const Case c : {Case{10, 25}, Case{32760, 32767}}) {
+        SCOPED_TRACE(c.hitPoints);
+        Creature& target = Living(10, 20);
+        target.record.maxHitPoints = 20;
+        target.hitPoints = c.hitPoints;
+        Give(target, EffectBodyBuilder(246).Timing(T2).Make());
+        for (int pass = 0; pass < 3; ++pass) {
+            RunEffectPass(target, false);
+            EXPECT_EQ(target.currentStats.maxHitPoints, 35);
+            EXPECT_EQ(ReadDerivedField(target.currentStats, C::HitThreshold),
+                      ReadDerivedField(CreatureDerivedStats(target.record), C::HitThreshold) - 1);
+        }
+        EXPECT_EQ(target.hitPoints, c.hitPointsAfter);
+        EXPECT_EQ(std::count(target.portraitIcons.begin(), target.portraitIcons.end(), C::Kind246Icon), 1);
     }
-    EXPECT_EQ(target.hitPoints, 25);
-    EXPECT_EQ(std::count(target.portraitIcons.begin(), target.portraitIcons.end(), C::Kind246Icon), 1);
 }
 
 TEST_F(LifeKindsTest, PanicBitAndNameSetter) {
