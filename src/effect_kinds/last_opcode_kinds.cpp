@@ -13,6 +13,7 @@
 #include "effects/effect_kinds.h"
 #include "effects/periodic_timer.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
 
 namespace wf {
 
@@ -98,7 +99,13 @@ void SetEffectFileTimer(Effect& effect, PeriodicEffectFileTimer& timer) {
     timer.amount = 1;
     timer.interval = 1;
     timer.remaining = 0;
+    // The name reaches the resource manager at every period: one that is
+    // not a plain resource name leaves the timer without a file.
     timer.effectFile = effect.body.ReadName(B::Resource);
+    if (!timer.effectFile.IsEmpty() && !IsSafeResourceName(timer.effectFile.View())) {
+        ReportWarning(__LINE__, __FILE__, "IsSafeResourceName", "the effect-file timer names no resource");
+        timer.effectFile = ResourceName();
+    }
     timer.effectSourcePoint = effect.GetSourcePoint();
     timer.effectSourceId = effect.sourceId;
     timer.effectOwnerId = effect.ownerId;

@@ -204,12 +204,16 @@ TEST_F(EffectFileTimerTest, TheTimerByType) {
         std::int16_t interval;
         bool timed;
         int assertions;
+        const char* file = "TICKEFF";
+        const char* keptFile = "TICKEFF";
     };
     for (const Case c : {Case{0, 4, 0, PeriodicPattern::WhileThreshold, 4, 1, 1, true, 0},
                          Case{2, 3, 0, PeriodicPattern::EverySecond, 1, 3, 1, true, 0},
                          Case{0x10003, 6, 0, PeriodicPattern::EveryInterval, 1, 1, 6, true, 0},
                          Case{4, 6, 2, PeriodicPattern::EveryInterval, 1, 2, 6, true, 0},
-                         Case{1, 6, 0, PeriodicPattern::WhileThreshold, -1, 1, 1, false, 1}}) {
+                         Case{1, 6, 0, PeriodicPattern::WhileThreshold, -1, 1, 1, false, 1},
+                         // A name that is no plain resource name is not kept.
+                         Case{2, 3, 0, PeriodicPattern::EverySecond, 1, 3, 1, true, 0, "..\\a", ""}}) {
         SCOPED_TRACE(c.type);
         target_->currentStats.ownedObjects.DeleteAll();
         target_->currentStats.ownedObjects.DeleteAll();
@@ -217,7 +221,7 @@ TEST_F(EffectFileTimerTest, TheTimerByType) {
                                              .Param1(c.param1)
                                              .Param2(c.type)
                                              .Word(B::KindValues, c.extra)
-                                             .Resource("TICKEFF")
+                                             .Resource(c.file)
                                              .Timing(EffectTiming::Running)
                                              .Duration(GetWorld().clock.time + 150)
                                              .Make();
@@ -233,6 +237,7 @@ TEST_F(EffectFileTimerTest, TheTimerByType) {
         EXPECT_EQ(timer->amount, c.amount);
         EXPECT_EQ(timer->interval, c.interval);
         EXPECT_EQ(timer->remaining, c.timed ? 150 : 0);
+        EXPECT_EQ(timer->effectFile, ResourceName(c.keptFile));
     }
 }
 
