@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
@@ -38,20 +39,6 @@ namespace L = EffectKindConstants::LateKinds;
 constexpr std::uint16_t Kind264Value = 470;
 constexpr std::uint16_t Kind265Value = 140;
 constexpr std::uint16_t Kind271Flag = 474;
-
-// Reads the object for the game thread; null when it cannot be had.
-AreaObject* ReadObject(World& world, std::int32_t objectId) {
-    AreaObject* object = nullptr;
-    ObjectTableResult answer = ObjectTableResult::ReadersBusy;
-    while (answer == ObjectTableResult::ReadersBusy || answer == ObjectTableResult::WriterBusy) {
-        answer = world.objectTable.GetForRead(objectId, ThreadClass::Game, &object, -1);
-    }
-    return answer == ObjectTableResult::Ok ? object : nullptr;
-}
-
-void ReleaseObject(World& world, std::int32_t objectId) {
-    static_cast<void>(world.objectTable.ReleaseRead(objectId, ThreadClass::Game, -1));
-}
 
 // The ids the creature may jump beside: the creatures opposed to it that it
 // sees around it.
@@ -100,12 +87,12 @@ int EffectKind258::Apply(Creature& target) {
     if (world == nullptr) {
         return 1;
     }
-    AreaObject* owner = ReadObject(*world, ownerId);
-    if (owner == nullptr) {
+    ObjectReadAccess owner(&world->objectTable, ownerId);
+    if (!owner.Ok()) {
         return 1;
     }
-    target.GetActiveStats().triggeredEffectsB.FireByNameAtObject(target, body.ReadName(B::Resource), owner);
-    ReleaseObject(*world, ownerId);
+    target.GetActiveStats().triggeredEffectsB.FireByNameAtObject(target, body.ReadName(B::Resource),
+                                                                 owner.Object());
     return 1;
 }
 
@@ -253,13 +240,15 @@ int EffectKind267::Apply(Creature& target) {
         chosen = std::min(chosen, enemies.size() - 1);
     }
     const std::int32_t enemyId = enemies[chosen];
-    AreaObject* enemy = ReadObject(*world, enemyId);
-    if (enemy == nullptr) {
-        finished = 0;
-        return 1;
+    platform::Point place;
+    {
+        ObjectReadAccess enemy(&world->objectTable, enemyId);
+        if (!enemy.Ok()) {
+            finished = 0;
+            return 1;
+        }
+        place = enemy.Object()->position;
     }
-    const platform::Point place = enemy->position;
-    ReleaseObject(*world, enemyId);
     target.SetPosition(place.x, place.y, 1, 0, 0);
 
     EffectRecord record;
