@@ -249,6 +249,8 @@ int EffectKind267::Apply(Creature& target) {
         }
         place = enemy.Object()->position;
     }
+    // Beside the enemy, never inside its cells.
+    place = LandingPoint(target, place);
     target.SetPosition(place.x, place.y, 1, 0, 0);
 
     EffectRecord record;
