@@ -255,6 +255,8 @@ class EffectKindFilteredEffectFile final : public EffectKindClass<EffectKindFilt
 public:
     using EffectKindClass::EffectKindClass;
     int Apply(Creature& target) override;
+    // The file's effect leaves with it.
+    void OnRemove(Creature& target) override;
 };
 // ---- End of the kinds without an opcode.
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/effect_kinds.h"
@@ -270,6 +272,28 @@ TEST_F(EffectFileTimerTest, TheFilteredFileEffectAppliesToMatchingCreatures) {
         filtered->Apply(*target_);
         EXPECT_EQ(Current(620), c.value);
         EXPECT_EQ(filtered->finished, c.finished ? 1 : 0);
+    }
+}
+
+// A form change inside an effect file gives the creature its own look back
+// when the effect of the file leaves.
+TEST_F(EffectFileTimerTest, AFormChangeInsideAnEffectFileRestoresTheAppearanceAtRemoval) {
+    WriteEffectFile(folder_, "FORMEFF",
+                    EffectBodyBuilder(135).Param2(1).Resource("NOFORM").Timing(T2).Body());
+    Refresh();
+    EffectBodyBuilder outer(177);
+    outer.Param2(4).Resource("FORMEFF").Timing(T2);
+    std::vector<std::pair<const char*, std::unique_ptr<Effect>>> kinds;
+    kinds.emplace_back("by opcode", outer.Make());
+    kinds.emplace_back("filtered", MakeOpenKind<EffectKindFilteredEffectFile>(
+                                       EffectBodyBuilder(0).Param2(4).Resource("FORMEFF").Timing(T2)));
+    for (auto& [name, effect] : kinds) {
+        SCOPED_TRACE(name);
+        AssertionWatch quiet;
+        effect->Apply(*target_);
+        target_->appearanceRestorePending = false;
+        effect->OnRemove(*target_);
+        EXPECT_TRUE(target_->appearanceRestorePending);
     }
 }
 
