@@ -165,10 +165,15 @@ int EffectKind276::Apply(Creature& target) {
     // only the first pass builds one.
     OwnedObjectList& timers = target.currentStats.ownedObjects;
     const std::uint32_t key = GetOwnedTimerKey();
-    if (auto* kept = dynamic_cast<PeriodicEffectFileTimer*>(timers.TakeBackSetAside(key))) {
-        SetEffectFileTimer(*this, *kept);
+    if (auto* setAside = dynamic_cast<PeriodicEffectFileTimer*>(timers.TakeBackSetAside(key))) {
+        SetEffectFileTimer(*this, *setAside);
         return 1;
     }
+    // Its timer has ended: the effect stays and makes nothing more.
+    if (kept.entry != nullptr) {
+        return 1;
+    }
+    kept.entry = std::make_shared<BuiltTimerMark>();
     auto timer = std::make_unique<PeriodicEffectFileTimer>();
     timer->makerKey = key;
     SetEffectFileTimer(*this, *timer);

@@ -195,6 +195,22 @@ TEST_F(EffectFileTimerTest, EveryPeriodKeepsItsProgressAcrossRebuilds) {
     EXPECT_EQ(timer->finished, 0);
 }
 
+// A timer that has ended (here at once, of an unknown type) is not built
+// and reported again at every later pass.
+TEST_F(EffectFileTimerTest, AnEndedTimerIsNotBuiltAgain) {
+    Effect* timer = Give(
+        EffectBodyBuilder(276).Param1(6).Param2(1).Resource("TICKEFF").Timing(EffectTiming::Held).Make());
+    AssertionWatch watch;
+    for (int tick = 0; tick < 4 * 15; ++tick) {
+        target_->ProcessEffects(1);
+        GetWorld().clock.time += 1;
+    }
+    EXPECT_EQ(watch.Count(), 1);
+    EXPECT_EQ(target_->currentStats.ownedObjects.GetCount(), 0U);
+    EXPECT_EQ(timer->finished, 0);
+    EXPECT_EQ(Made(), 0U);
+}
+
 TEST_F(EffectFileTimerTest, TheTimerByType) {
     struct Case {
         std::uint32_t type;
