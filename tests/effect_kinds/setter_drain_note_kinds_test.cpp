@@ -172,6 +172,38 @@ TEST_F(LifeKindsTest, ChargeDrainLeavesAtLeastOne) {
     EXPECT_EQ(target.GetItem(21)->GetCharges(0), 12) << "a stack is not drained";
 }
 
+// The drain goes on past an ability the creature cannot use, which it
+// reports, and the equipment is refreshed once after all slots.
+TEST_F(LifeKindsTest, ChargeDrainGoesPastAnAbilityThatCannotBeUsed) {
+    struct Case {
+        const char* item;
+        std::uint8_t firstType;
+        std::uint16_t secondCharges;
+        bool refreshed;
+    };
+    // The first ability usable, or of no type.
+    for (const Case c : {Case{"RODA", 1, 3, false}, Case{"RODB", 0, 1, true}}) {
+        SCOPED_TRACE(c.item);
+        ItemValues rod;
+        rod.abilities.resize(2);
+        rod.abilities[0].type = c.firstType;
+        rod.abilities[0].maxCharges = 5;
+        rod.abilities[1].maxCharges = 5;
+        Write(c.item, ResourceType::Itm, BuildItem(rod));
+        Creature& target = Living(10, 20);
+        target.itemSlots[20] = ItemInstance::ConstructFromValues(ResourceName(c.item), 0, 3, 3, 0, 0);
+        target.itemSlots[22] = ItemInstance::ConstructFromValues(ResourceName(c.item), 0, 3, 3, 0, 0);
+        target.equipmentChanged = false;
+        Give(target, EffectBodyBuilder(243).Param1(5).Timing(T1).Make());
+        RunEffectPass(target, false);
+        for (const std::int16_t slot : {std::int16_t{20}, std::int16_t{22}}) {
+            EXPECT_EQ(target.GetItem(slot)->GetCharges(0), 1) << slot;
+            EXPECT_EQ(target.GetItem(slot)->GetCharges(1), c.secondCharges) << slot;
+        }
+        EXPECT_EQ(target.equipmentChanged, c.refreshed);
+    }
+}
+
 // ---- The memorised spells lost, from level 9 down.
 struct LossCase {
     const char* name;
