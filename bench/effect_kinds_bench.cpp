@@ -88,14 +88,16 @@ void GiveTypicalEffects(wf::Creature& creature) {
     // Lists.
     timed.AddTail(EffectBodyBuilder(99).Param1(2).Param2(2).Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(121).Param2(3).Timing(Equipped).Make());
-    // Held spells, an immunity by param1 and one to a named visual, and a
-    // timer that applies an effect file every 30 seconds.
+    // Held spells, an immunity by param1 and one to a named visual, a timer
+    // that applies an effect file every 30 seconds and one whose timer ended
+    // at once.
     timed.AddTail(EffectBodyBuilder(256).Resource("SPWI103").Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(270).Param1(4).Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(293).Resource("SPARKLE").Timing(Equipped).Make());
     timed.AddTail(EffectBodyBuilder(276).Param1(30).Param2(3).Resource("TICKEFF").Timing(Equipped).Make());
+    timed.AddTail(EffectBodyBuilder(276).Param1(0).Param2(0).Resource("TICKEFF").Timing(Equipped).Make());
 }
-constexpr int TypicalEffectCount = 26;
+constexpr int TypicalEffectCount = 27;
 
 // ---- The effects held from effect files (248, 249): the file the scene
 // writes, read once by each effect and kept.

@@ -1089,12 +1089,17 @@ public:
     // The name that stands for any spell of the level (a caster who keeps
     // counts, not names).
     static constexpr const char* AnyMemorisedSpell = "ANYSPELL";
+    // Which of the two families of lists a memorised spell is kept in.
+    enum class MemorisedSpellList : std::uint8_t { NineLevel, SevenLevel };
     // Spends (makes unready) or restores (makes ready) one memorised spell of
-    // the name and level 1..9 of the nine-level lists; with notify non-zero
-    // the action bar's entry of the spell is told. 1 when one changed, 0 when
-    // none of the name waited (a level outside 1..9 changes nothing).
-    std::int32_t SpendMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify);
-    std::int32_t RestoreMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify);
+    // the name and level of the chosen lists (1..9 or 1..7); with notify
+    // non-zero the action bar's entry of the spell is told. 1 when one
+    // changed, 0 when none of the name waited (a level outside the lists
+    // changes nothing).
+    std::int32_t SpendMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify,
+                                     MemorisedSpellList list = MemorisedSpellList::NineLevel);
+    std::int32_t RestoreMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify,
+                                       MemorisedSpellList list = MemorisedSpellList::NineLevel);
     // A new creature copied from this one, registered in the object table and
     // in no area, with an animation: this one's data, statistics blocks,
     // identities, hit points and memorised spells. With withEffects the copy

@@ -50,6 +50,15 @@ std::int32_t Creature::TestItemAbility(std::int16_t slot, std::int32_t ability) 
     if (item == nullptr || ability < 0 || ability >= item->abilityCount) {
         return 0;
     }
+    // An ability the item's file does not give (none there, or of no type)
+    // cannot be used.
+    if (!item->GetAbility(ability, nullptr)) {
+        return 0;
+    }
+    // One that counts charges needs one left.
+    if (item->GetMaxCharges(ability) != 0 && item->GetCharges(ability) == 0) {
+        return 0;
+    }
     return 1;
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::int16_t NineLevelSpellType = 1;
 constexpr std::int16_t SevenLevelSpellType = 2;
+// The ability reference of a memorised spell: the spell kind, no slot.
+constexpr std::uint16_t SpellAbilityKind = 1;
+constexpr std::uint16_t NoAbilitySlot = 0xFFFF;
 
 bool NameFits(const Creature::MemorisedSpell& spell, const ResourceName& name) {
     return name == ResourceName(Creature::AnyMemorisedSpell) || spell.name == name;
@@ -41,34 +44,42 @@ std::int32_t ChangeOne(Creature& creature, std::vector<Creature::MemorisedSpell>
     }
     if (notify != 0) {
         Creature::UsableAbilityRecord record;
-        record.kind = 1;
-        record.slot = 0xFFFF;
-        record.ability = 0xFFFF;
+        record.kind = SpellAbilityKind;
+        record.slot = NoAbilitySlot;
+        record.ability = NoAbilitySlot;
         record.name = spell->name;
         creature.UpdateUsableAbility(record, makeReady ? 1 : 0, 0, 0);
     }
     return 1;
 }
 
-std::vector<Creature::MemorisedSpell>* NineLevelList(Creature& creature, std::int32_t level) {
-    if (level < 1 || level > static_cast<std::int32_t>(creature.memorisedSpellsNine.size())) {
-        ReportWarning(__LINE__, __FILE__, "level in 1..9", "no memorised spells of that level");
+// The list of the level in the chosen lists; null, reported, for a level
+// they do not have.
+std::vector<Creature::MemorisedSpell>* LevelList(Creature& creature, Creature::MemorisedSpellList which,
+                                                 std::int32_t level) {
+    const bool nine = which == Creature::MemorisedSpellList::NineLevel;
+    const auto levels = static_cast<std::int32_t>(nine ? creature.memorisedSpellsNine.size()
+                                                       : creature.memorisedSpellsSeven.size());
+    if (level < 1 || level > levels) {
+        ReportWarning(__LINE__, __FILE__, "level within the memorised lists",
+                      "no memorised spells of that level");
         return nullptr;
     }
-    return &creature.memorisedSpellsNine[static_cast<std::size_t>(level - 1)];
+    const auto index = static_cast<std::size_t>(level - 1);
+    return nine ? &creature.memorisedSpellsNine[index] : &creature.memorisedSpellsSeven[index];
 }
 
 }  // namespace
 
-std::int32_t Creature::SpendMemorisedSpell(std::int32_t level, const ResourceName& name,
-                                           std::int32_t notify) {
-    std::vector<MemorisedSpell>* list = NineLevelList(*this, level);
+std::int32_t Creature::SpendMemorisedSpell(std::int32_t level, const ResourceName& name, std::int32_t notify,
+                                           MemorisedSpellList which) {
+    std::vector<MemorisedSpell>* list = LevelList(*this, which, level);
     return list != nullptr ? ChangeOne(*this, *list, name, false, notify) : 0;
 }
 
 std::int32_t Creature::RestoreMemorisedSpell(std::int32_t level, const ResourceName& name,
-                                             std::int32_t notify) {
-    std::vector<MemorisedSpell>* list = NineLevelList(*this, level);
+                                             std::int32_t notify, MemorisedSpellList which) {
+    std::vector<MemorisedSpell>* list = LevelList(*this, which, level);
     return list != nullptr ? ChangeOne(*this, *list, name, true, notify) : 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -113,22 +114,22 @@ struct CopyIdentities {
 
 // The side of the copy by the target's allegiance: the party's (an ally),
 // the enemy's, or the target's own. With alwaysWrite the identities are
-// written back whatever the side (mode 1).
-void ChooseCopySide(Creature& copy, std::uint8_t targetAllegiance, CopyIdentities& identities,
+// written back whatever the side (mode 1). True when the copy joins the
+// allies (done by the caller once it no longer holds the copy).
+bool ChooseCopySide(Creature& copy, std::uint8_t targetAllegiance, CopyIdentities& identities,
                     bool alwaysWrite) {
-    World* world = GetKindWorld();
     if (targetAllegiance <= K::AllegianceAllyLimit) {
-        if (world != nullptr) {
-            static_cast<void>(world->AddAlly(copy.id));
-        }
         identities.SetAllegiance(K::AllegianceAlly);
         identities.WriteBack(copy);
-    } else if (targetAllegiance >= K::AllegianceHostileLimit) {
+        return true;
+    }
+    if (targetAllegiance >= K::AllegianceHostileLimit) {
         identities.SetAllegiance(K::AllegianceEnemy);
         identities.WriteBack(copy);
     } else if (alwaysWrite) {
         identities.WriteBack(copy);
     }
+    return false;
 }
 
 // The copy of mode 1, 2 or 3 casts its mode's spell at itself; once it
@@ -140,8 +141,9 @@ void CastModeSpell(Creature& copy, std::uint32_t mode) {
     }
 }
 
-// The effects, identities, side and spell of a copy of mode 1, 2 or 3.
-void EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& identities,
+// The effects, identities and side of a copy of mode 1, 2 or 3; true when
+// the copy is to join the allies.
+bool EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& identities,
                const std::string& scriptName) {
     const std::uint32_t mode = Param2Of(maker);
     const std::uint32_t remaining = RemainingSecondsOf(maker);
@@ -166,7 +168,7 @@ void EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& 
             copy.SetScript(C::CopyScriptSlot, Script::ConstructFromName(ResourceName(scriptName)));
         }
         identities.WriteBack(copy);
-        ChooseCopySide(copy, allegiance, identities, true);
+        const bool joinsAllies = ChooseCopySide(copy, allegiance, identities, true);
         // The target hides for as long as the copy lasts.
         EffectRecord record;
         InitEffectRecord(record, InvisibleOpcode);
@@ -177,17 +179,21 @@ void EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& 
             hiding->sourceId = target.id;
             AddEffectToCreature(target, std::move(hiding));
         }
-    } else if (mode == 2) {
+        return joinsAllies;
+    }
+    if (mode == 2) {
         GiveCopyEffect(maker, copy, target, {StatisticOpcode, 0, 0, remaining, 0});
         GiveCopyEffect(maker, copy, target, {MarkerOpcode, masterSlot, 2, 0, target.hitPoints});
         identities.SetFurtherIdentity2();
-        ChooseCopySide(copy, allegiance, identities, false);
-    } else if (mode == 3) {
+        return ChooseCopySide(copy, allegiance, identities, false);
+    }
+    if (mode == 3) {
         const std::uint8_t level = target.alternativeStats.GetEffectiveLevel(target.GetIdentity()->classCode);
         GiveCopyEffect(maker, copy, target, {LevelLossOpcode, level >> 1, 0, 0, 0});
         GiveCopyEffect(maker, copy, target, {MarkerOpcode, masterSlot, 3, 0, 0});
-        ChooseCopySide(copy, allegiance, identities, false);
+        return ChooseCopySide(copy, allegiance, identities, false);
     }
+    return false;
 }
 
 // Places the copy on the free cell nearest the target, for the target's
@@ -203,9 +209,23 @@ void PlaceCopy(Creature& target, Creature& copy, Area& area) {
     static_cast<void>(area.searchMap.FindFreeSpot(&cell, startX, startY, target.GetLineOfSightTable().data(),
                                                   target.GetFootprintSize(), -1));
     const platform::Point place{cell.x * SearchCellWidth, cell.y * SearchCellHeight};
-    copy.isCopy = 1;
-    copy.copyOriginId = target.id;
     copy.AddToArea(&area, &place, 0, NewCreatureListChoice(copy));
+}
+
+// A copy that cannot be held for writing is owned by nobody: it leaves the
+// object table and goes to the World's deferred deletion. A copy the table
+// still holds (a reader outlasted the tries) stays registered, reported.
+void DiscardCopy(Creature& copy) {
+    World* world = GetKindWorld();
+    if (world == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "world != nullptr", "a copy is discarded without a world");
+        return;
+    }
+    const ObjectTableResult ended = EndAreaObject(copy);
+    // Its id names no object or another one: nothing reaches the copy.
+    if (ended == ObjectTableResult::BadId || ended == ObjectTableResult::StaleId) {
+        world->QueueDelete(std::unique_ptr<AreaObject>(&copy));
+    }
 }
 
 // The controller's player handle of the character slot in the session, or 0.
@@ -213,6 +233,32 @@ std::int32_t ControllerHandleOf(World& world, std::int32_t characterSlot) {
     SessionTransport* transport = session::Transport();
     const std::int32_t playerSlot = world.sessionSettings.GetSlotController(characterSlot);
     return transport != nullptr && playerSlot >= 0 ? transport->GetPlayerHandle(playerSlot) : 0;
+}
+
+// The changes made to the copy while it is held: its script name, its
+// removal, its scripts and names, and its mode's effects, identities and
+// side; true when it joins the allies.
+bool EquipHeldCopy(Effect& maker, Creature& target, Creature& copy) {
+    copy.SetScriptName(C::CopyScriptNameText);
+    CopyIdentities identities{*copy.GetIdentity(), copy.passIdentity, copy.passIdentity};
+    if (std::unique_ptr<Effect> removal = MakeDelayedUndoEffect(RemovalOpcode, maker, 1)) {
+        removal->SetSourcePoint(copy.position);
+        removal->sourceId = copy.id;
+        AddEffectToCreature(copy, std::move(removal));
+    }
+    std::string scriptName;
+    for (std::size_t index = 0; index < C::CopyClearedScriptSlots.size(); ++index) {
+        if (index == C::CopyScriptNameSlotIndex) {
+            scriptName = CopyScriptName(copy);
+        }
+        copy.SetScript(C::CopyClearedScriptSlots[index], nullptr);
+    }
+    copy.copyNameFirst = NameOf(C::CopyNameFirst);
+    copy.copyNameSecond = NameOf(C::CopyNameSecond);
+    copy.record.stat43 = 0;
+    copy.isCopy = 1;
+    copy.copyOriginId = target.id;
+    return EquipCopy(maker, target, copy, identities, scriptName);
 }
 
 }  // namespace
@@ -232,29 +278,23 @@ int EffectKind236::Apply(Creature& target) {
     if (made == nullptr) {
         return 1;
     }
-    ObjectWriteAccess access(made->id);
-    if (!access.Ok() || access.Object() != made) {
-        return 1;
-    }
     Creature& copy = *made;
-    copy.SetScriptName(C::CopyScriptNameText);
-    CopyIdentities identities{*copy.GetIdentity(), copy.passIdentity, copy.passIdentity};
-    if (std::unique_ptr<Effect> removal = MakeDelayedUndoEffect(RemovalOpcode, *this, 1)) {
-        removal->SetSourcePoint(copy.position);
-        removal->sourceId = copy.id;
-        AddEffectToCreature(copy, std::move(removal));
-    }
-    std::string scriptName;
-    for (std::size_t index = 0; index < C::CopyClearedScriptSlots.size(); ++index) {
-        if (index == C::CopyScriptNameSlotIndex) {
-            scriptName = CopyScriptName(copy);
+    bool joinsAllies = false;
+    {
+        // Held while it is changed; let go before it joins the allies,
+        // enters the area and casts, which tell others.
+        ObjectWriteAccess access(copy.id);
+        if (!access.Ok() || access.Object() != made) {
+            access.Release();
+            DiscardCopy(copy);
+            return 1;
         }
-        copy.SetScript(C::CopyClearedScriptSlots[index], nullptr);
+        joinsAllies = EquipHeldCopy(*this, target, copy);
     }
-    copy.copyNameFirst = NameOf(C::CopyNameFirst);
-    copy.copyNameSecond = NameOf(C::CopyNameSecond);
-    copy.record.stat43 = 0;
-    EquipCopy(*this, target, copy, identities, scriptName);
+    World* world = GetKindWorld();
+    if (joinsAllies && world != nullptr) {
+        static_cast<void>(world->AddAlly(copy.id));
+    }
     PlaceCopy(target, copy, *area);
     CastModeSpell(copy, Param2Of(*this));
     return 1;

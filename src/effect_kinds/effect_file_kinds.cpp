@@ -230,6 +230,23 @@ void ApplyFilteredFileEffect(Effect& outer, Creature& target, bool admitOnce,
     outer.body.Write<std::uint32_t>(B::FileFlag, fileEffect->body.Read<std::uint32_t>(B::FileFlag));
 }
 
+// The file's effect leaves with the outer one: the effect that ran where
+// one is kept, else the file's effect read again.
+void RemoveFileEffect(const Effect& outer, Creature& target, Effect* applied) {
+    if (effectFileNesting >= C::DeepestEffectFileNesting) {
+        return;
+    }
+    std::unique_ptr<Effect> fromFile;
+    if (applied == nullptr) {
+        fromFile = EffectOfFile(outer.body.ReadName(B::Resource));
+        applied = fromFile.get();
+    }
+    if (applied != nullptr) {
+        const EffectFileNesting nesting;
+        applied->OnRemove(target);
+    }
+}
+
 }  // namespace
 
 int EffectKind177::Apply(Creature& target) {
@@ -243,13 +260,11 @@ int EffectKindFilteredEffectFile::Apply(Creature& target) {
 }
 
 void EffectKind177::RemovalMember(Creature& target) {
-    if (effectFileNesting >= C::DeepestEffectFileNesting) {
-        return;
-    }
-    if (std::unique_ptr<Effect> fileEffect = EffectOfFile(body.ReadName(B::Resource))) {
-        const EffectFileNesting nesting;
-        fileEffect->OnRemove(target);
-    }
+    RemoveFileEffect(*this, target, kept.entry != nullptr ? kept.entry->applied.get() : nullptr);
+}
+
+void EffectKindFilteredEffectFile::OnRemove(Creature& target) {
+    RemoveFileEffect(*this, target, nullptr);
 }
 
 int EffectKind178::Apply(Creature& target) {

@@ -256,11 +256,8 @@ inline constexpr std::string_view ItemRemovalSound = "ITEM_GON";
 inline constexpr std::int16_t CreatedWeaponSlot = 34;
 inline constexpr std::uint8_t RefreshWeaponSlots = 101;
 inline constexpr std::uint8_t RefreshAllSlots = 255;
-// The ability entry kinds of a spell and of an item, and the slot of an
-// entry that names no slot.
-inline constexpr std::uint16_t SpellAbilityKind = 1;
+// The ability entry kind of an item.
 inline constexpr std::uint16_t ItemAbilityKind = 2;
-inline constexpr std::uint16_t NoAbilitySlot = 0xFFFF;
 
 // ---- Summoning.
 // The sides of a summoned creature.

@@ -195,6 +195,14 @@ void TakeTheForm(Effect& effect, Creature& target, const FormData& form, bool co
     }
 }
 
+// The form's colours over the creature's own. The overrides live in the
+// statistics rebuilt before every pass, so each pass adds them again.
+void AddColourOverrides(Creature& target, const FormData& form) {
+    for (std::uint8_t location = 0; location < CreatureColourLocationCount; ++location) {
+        target.currentStats.colorOverrides.AddTail(ColorOverride{location, form.colours[location]});
+    }
+}
+
 }  // namespace
 
 void EffectKind135::RemovalMember(Creature& target) {
@@ -218,6 +226,10 @@ int EffectKind135::Apply(Creature& target) {
     CreatureAnimation* animation = target.GetAnimation();
     if (!IsFirstPass(*this) && mode != 0 && animation != nullptr &&
         animation->GetAnimationId() == formAnimation) {
+        // The form is in place; only its colours are given again.
+        if (const FormData* form = Forms().Find(name)) {
+            AddColourOverrides(target, *form);
+        }
         return 1;
     }
     const bool firstPass = IsFirstPass(*this);
@@ -251,10 +263,7 @@ int EffectKind135::Apply(Creature& target) {
         TakeTheForm(*this, target, *form, complete);
         MarkTaken(*this, *form);
     }
-    // The overrides live in the statistics rebuilt before every pass.
-    for (std::uint8_t location = 0; location < CreatureColourLocationCount; ++location) {
-        target.currentStats.colorOverrides.AddTail(ColorOverride{location, form->colours[location]});
-    }
+    AddColourOverrides(target, *form);
     target.EndAnimationChange(1);
     if (complete) {
         WriteDerivedField(target.currentStats, C::Polymorphed, 1);

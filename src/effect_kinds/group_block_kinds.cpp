@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "area/area.h"
-#include "area/search_map.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
@@ -171,24 +170,9 @@ int EffectKind222::Apply(Creature& target) {
     const std::int64_t reach = Param1Of(*this);
     const std::int64_t x = centre.x + ((std::int64_t{Random()} * reach * 2) >> 15) - reach;
     const std::int64_t y = centre.y + ((std::int64_t{Random()} * reach * 2) >> 15) - reach;
-    platform::Point place{SaturateTo32(x), SaturateTo32(y)};
     // The jump stays inside the area and ends on a cell the creature may
     // stand on, never in a wall.
-    if (const Area* area = target.area;
-        area != nullptr && area->searchMap.GetWidth() > 0 && area->searchMap.GetHeight() > 0) {
-        const SearchMap& map = area->searchMap;
-        place.x = std::clamp<std::int32_t>(place.x, 0, map.GetWidth() * SearchCellWidth - 1);
-        place.y = std::clamp<std::int32_t>(place.y, 0, map.GetHeight() * SearchCellHeight - 1);
-        const std::int32_t cellX = place.x / SearchCellWidth;
-        const std::int32_t cellY = place.y / SearchCellHeight;
-        CellPoint cell{cellX, cellY};
-        static_cast<void>(map.FindFreeSpot(&cell, cellX, cellY, target.GetLineOfSightTable().data(),
-                                           target.GetFootprintSize(), -1));
-        if (cell.x != cellX || cell.y != cellY) {
-            place = {cell.x * SearchCellWidth + SearchCellWidth / 2,
-                     cell.y * SearchCellHeight + SearchCellHeight / 2};
-        }
-    }
+    const platform::Point place = LandingPoint(target, {SaturateTo32(x), SaturateTo32(y)});
     target.SetPosition(place.x, place.y, 1, 0, 0);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
@@ -38,20 +39,6 @@ namespace L = EffectKindConstants::LateKinds;
 constexpr std::uint16_t Kind264Value = 470;
 constexpr std::uint16_t Kind265Value = 140;
 constexpr std::uint16_t Kind271Flag = 474;
-
-// Reads the object for the game thread; null when it cannot be had.
-AreaObject* ReadObject(World& world, std::int32_t objectId) {
-    AreaObject* object = nullptr;
-    ObjectTableResult answer = ObjectTableResult::ReadersBusy;
-    while (answer == ObjectTableResult::ReadersBusy || answer == ObjectTableResult::WriterBusy) {
-        answer = world.objectTable.GetForRead(objectId, ThreadClass::Game, &object, -1);
-    }
-    return answer == ObjectTableResult::Ok ? object : nullptr;
-}
-
-void ReleaseObject(World& world, std::int32_t objectId) {
-    static_cast<void>(world.objectTable.ReleaseRead(objectId, ThreadClass::Game, -1));
-}
 
 // The ids the creature may jump beside: the creatures opposed to it that it
 // sees around it.
@@ -100,12 +87,12 @@ int EffectKind258::Apply(Creature& target) {
     if (world == nullptr) {
         return 1;
     }
-    AreaObject* owner = ReadObject(*world, ownerId);
-    if (owner == nullptr) {
+    ObjectReadAccess owner(&world->objectTable, ownerId);
+    if (!owner.Ok()) {
         return 1;
     }
-    target.alternativeStats.triggeredEffectsB.FireByNameAtObject(target, body.ReadName(B::Resource), owner);
-    ReleaseObject(*world, ownerId);
+    target.GetActiveStats().triggeredEffectsB.FireByNameAtObject(target, body.ReadName(B::Resource),
+                                                                 owner.Object());
     return 1;
 }
 
@@ -125,7 +112,7 @@ int EffectKind259::Apply(Creature& target) {
 
 int EffectKind262::Apply(Creature& target) {
     finished = 1;
-    target.alternativeStats.triggeredEffectsB.FireByNameAtPoint(target, body.ReadName(B::Resource),
+    target.GetActiveStats().triggeredEffectsB.FireByNameAtPoint(target, body.ReadName(B::Resource),
                                                                 GetTargetPoint());
     return 1;
 }
@@ -140,6 +127,8 @@ int EffectKind263::Apply(Creature& target) {
     if (which > 1) {
         return 1;
     }
+    const Creature::MemorisedSpellList list =
+        which == 0 ? Creature::MemorisedSpellList::NineLevel : Creature::MemorisedSpellList::SevenLevel;
     const auto lists = which == 0
                            ? std::span<std::vector<Creature::MemorisedSpell>>(target.memorisedSpellsNine)
                            : std::span<std::vector<Creature::MemorisedSpell>>(target.memorisedSpellsSeven);
@@ -147,21 +136,14 @@ int EffectKind263::Apply(Creature& target) {
     const bool countingCaster =
         target.GetIdentity()->GetClass() == EffectKindConstants::CopyAndLaterKinds::CountingCasterClass;
     for (std::int32_t level = top; level >= 1; --level) {
-        for (Creature::MemorisedSpell& spell : lists[static_cast<std::size_t>(level - 1)]) {
+        for (const Creature::MemorisedSpell& spell : lists[static_cast<std::size_t>(level - 1)]) {
             if ((spell.flags & Creature::MemorisedSpellReady) != 0) {
                 continue;
             }
-            if (countingCaster) {
-                static_cast<void>(
-                    target.RestoreMemorisedSpell(level, ResourceName(Creature::AnyMemorisedSpell), 1));
-            } else {
-                spell.flags = static_cast<std::uint16_t>(spell.flags | Creature::MemorisedSpellReady);
-                Creature::UsableAbilityRecord record;
-                record.kind = C::SpellAbilityKind;
-                record.slot = C::NoAbilitySlot;
-                record.ability = C::NoAbilitySlot;
-                record.name = spell.name;
-                target.UpdateUsableAbility(record, 1, 0, 0);
+            // The first unready spell of its name is this record.
+            const ResourceName name = countingCaster ? ResourceName(Creature::AnyMemorisedSpell) : spell.name;
+            static_cast<void>(target.RestoreMemorisedSpell(level, name, 1, list));
+            if (!countingCaster) {
                 target.RefreshEquipment(C::RefreshAllSlots);
             }
             return 1;
@@ -258,13 +240,17 @@ int EffectKind267::Apply(Creature& target) {
         chosen = std::min(chosen, enemies.size() - 1);
     }
     const std::int32_t enemyId = enemies[chosen];
-    AreaObject* enemy = ReadObject(*world, enemyId);
-    if (enemy == nullptr) {
-        finished = 0;
-        return 1;
+    platform::Point place;
+    {
+        ObjectReadAccess enemy(&world->objectTable, enemyId);
+        if (!enemy.Ok()) {
+            finished = 0;
+            return 1;
+        }
+        place = enemy.Object()->position;
     }
-    const platform::Point place = enemy->position;
-    ReleaseObject(*world, enemyId);
+    // Beside the enemy, never inside its cells.
+    place = LandingPoint(target, place);
     target.SetPosition(place.x, place.y, 1, 0, 0);
 
     EffectRecord record;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "area/area.h"
+#include "area/search_map.h"
 #include "area_objects/coloured_glow.h"
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
@@ -499,6 +501,26 @@ void LaunchGlowAtCreature(Creature& target, std::int16_t kind, std::uint16_t glo
 void ReportBadMode(const Effect& effect, int line, const char* file) {
     static_cast<void>(effect);
     ReportAssertion(line, file, "param2 < 3", "the effect's mode is not one its kind has");
+}
+
+platform::Point LandingPoint(Creature& creature, platform::Point place) {
+    const Area* area = creature.area;
+    if (area == nullptr || area->searchMap.GetWidth() <= 0 || area->searchMap.GetHeight() <= 0) {
+        return place;
+    }
+    const SearchMap& map = area->searchMap;
+    place.x = std::clamp<std::int32_t>(place.x, 0, map.GetWidth() * SearchCellWidth - 1);
+    place.y = std::clamp<std::int32_t>(place.y, 0, map.GetHeight() * SearchCellHeight - 1);
+    const std::int32_t cellX = place.x / SearchCellWidth;
+    const std::int32_t cellY = place.y / SearchCellHeight;
+    CellPoint cell{cellX, cellY};
+    static_cast<void>(map.FindFreeSpot(&cell, cellX, cellY, creature.GetLineOfSightTable().data(),
+                                       creature.GetFootprintSize(), -1));
+    if (cell.x != cellX || cell.y != cellY) {
+        place = {cell.x * SearchCellWidth + SearchCellWidth / 2,
+                 cell.y * SearchCellHeight + SearchCellHeight / 2};
+    }
+    return place;
 }
 
 }  // namespace wf

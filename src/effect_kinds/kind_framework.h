@@ -254,6 +254,11 @@ void AddSpellNameBlock(const Effect& effect, Creature& target, std::shared_ptr<N
 // party slot selected (none outside the party), the low bytes of param1
 // and param2, the spell's name as the title of a spell's effect.
 void OpenPartySlotScreenForEffect(const Effect& effect, Creature& target, std::uint16_t mode);
+// Where a creature that jumps to the point lands: inside its area's search
+// map, on the nearest cell its footprint may stand on (that cell's centre
+// when the point's own cell is taken or blocked). Without a loaded search
+// map the point itself.
+[[nodiscard]] platform::Point LandingPoint(Creature& creature, platform::Point place);
 // ---- End of the late kinds' routines.
 
 }  // namespace wf

@@ -13,6 +13,7 @@
 #include "effects/effect_kinds.h"
 #include "effects/periodic_timer.h"
 #include "engine/diagnostics.h"
+#include "engine/name_check.h"
 
 namespace wf {
 
@@ -98,7 +99,13 @@ void SetEffectFileTimer(Effect& effect, PeriodicEffectFileTimer& timer) {
     timer.amount = 1;
     timer.interval = 1;
     timer.remaining = 0;
+    // The name reaches the resource manager at every period: one that is
+    // not a plain resource name leaves the timer without a file.
     timer.effectFile = effect.body.ReadName(B::Resource);
+    if (!timer.effectFile.IsEmpty() && !IsSafeResourceName(timer.effectFile.View())) {
+        ReportWarning(__LINE__, __FILE__, "IsSafeResourceName", "the effect-file timer names no resource");
+        timer.effectFile = ResourceName();
+    }
     timer.effectSourcePoint = effect.GetSourcePoint();
     timer.effectSourceId = effect.sourceId;
     timer.effectOwnerId = effect.ownerId;
@@ -158,10 +165,15 @@ int EffectKind276::Apply(Creature& target) {
     // only the first pass builds one.
     OwnedObjectList& timers = target.currentStats.ownedObjects;
     const std::uint32_t key = GetOwnedTimerKey();
-    if (auto* kept = dynamic_cast<PeriodicEffectFileTimer*>(timers.TakeBackSetAside(key))) {
-        SetEffectFileTimer(*this, *kept);
+    if (auto* setAside = dynamic_cast<PeriodicEffectFileTimer*>(timers.TakeBackSetAside(key))) {
+        SetEffectFileTimer(*this, *setAside);
         return 1;
     }
+    // Its timer has ended: the effect stays and makes nothing more.
+    if (kept.entry != nullptr) {
+        return 1;
+    }
+    kept.entry = std::make_shared<BuiltTimerMark>();
     auto timer = std::make_unique<PeriodicEffectFileTimer>();
     timer->makerKey = key;
     SetEffectFileTimer(*this, *timer);

@@ -13,6 +13,7 @@
 #include "creatures/creature.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/kind_framework.h"
+#include "effect_kinds/life_kind_support.h"
 #include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 #include "messages/action_path_messages.h"
@@ -32,10 +33,6 @@ constexpr std::uint32_t SingleLightLook = 37;
 constexpr std::uint32_t VisualEffectLook = 38;
 constexpr std::uint32_t OtherSingleLightLook = 39;
 constexpr std::int32_t VisualEffectHeight = 0;
-
-ResourceName NameOf(std::string_view name) {
-    return ResourceName(std::string(name));
-}
 
 // The three names and the type of a travelling light.
 struct TravellingLight {

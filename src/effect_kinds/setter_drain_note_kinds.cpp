@@ -154,7 +154,8 @@ int EffectKind244::Apply(Creature& target) {
                 continue;
             }
             if (countingCaster) {
-                static_cast<void>(target.SpendMemorisedSpell(level, anySpell, 1));
+                static_cast<void>(
+                    target.SpendMemorisedSpell(level, anySpell, 1, Creature::MemorisedSpellList::NineLevel));
             } else {
                 spell.flags = static_cast<std::uint16_t>(spell.flags & ~Creature::MemorisedSpellReady);
             }
@@ -174,7 +175,7 @@ int EffectKind246::Apply(Creature& target) {
     AddToDerivedField(target.currentStats, EffectKindConstants::CreatureChangeKinds::MaxHitPoints,
                       C::Kind246HitPoints);
     if (IsFirstPass(*this)) {
-        target.hitPoints = static_cast<std::int16_t>(target.hitPoints + C::Kind246HitPoints);
+        target.hitPoints = SaturateTo16(std::int64_t{target.hitPoints} + C::Kind246HitPoints);
         ClearFirstPass(*this);
     }
     AddPortraitIcon(target, C::Kind246Icon);

@@ -142,6 +142,13 @@ template <>
 struct EffectKindKeptRecord<232> {
     using Type = KeptTriggeredEntry;
 };
+// 276 marks that it built its timer: once the timer has ended (finished or
+// removed) no later pass builds another. A clone builds its own.
+struct BuiltTimerMark {};
+template <>
+struct EffectKindKeptRecord<276> {
+    using Type = BuiltTimerMark;
+};
 // ---- End of the effect-file kinds' kept records.
 template <typename Record>
 struct EffectKindKeptEntry {
@@ -255,6 +262,8 @@ class EffectKindFilteredEffectFile final : public EffectKindClass<EffectKindFilt
 public:
     using EffectKindClass::EffectKindClass;
     int Apply(Creature& target) override;
+    // The file's effect leaves with it.
+    void OnRemove(Creature& target) override;
 };
 // ---- End of the kinds without an opcode.
 

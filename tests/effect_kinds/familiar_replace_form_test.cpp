@@ -275,6 +275,20 @@ TEST_F(FormChangeTest, CompleteChangeTakesTheFormOnceOverPasses) {
     EXPECT_EQ(recorder.CountKind(CreatureAnimationMessage::KindNumber), 2U);
 }
 
+// The colour overrides live in the statistics rebuilt before each pass, so
+// every pass gives them again, whether the form is taken or kept.
+TEST_F(FormChangeTest, TheFormsColourOverridesStayOverPasses) {
+    for (const std::uint32_t mode : {0U, 1U}) {
+        SCOPED_TRACE(mode);
+        Creature& target = Living(10, 20);
+        Give(target, EffectBodyBuilder(135).Param2(mode).Timing(T2).Resource("WOLF").Make());
+        for (int pass = 0; pass < 3; ++pass) {
+            RunEffectPass(target, false);
+            EXPECT_EQ(target.currentStats.colorOverrides.GetCount(), CreatureColourLocationCount) << pass;
+        }
+    }
+}
+
 TEST_F(FormChangeTest, FormFileChangedAfterARefreshIsReadAgain) {
     Creature& first = Living(10, 20);
     Give(first, EffectBodyBuilder(135).Param2(1).Timing(T2).Resource("WOLF").Make());

@@ -164,8 +164,8 @@ TEST_F(StatKindsTest, HeldSpellsAreFiredByNameAndConsumed) {
         EXPECT_EQ(block != nullptr ? block->value : 0, c.nameValue);
     }
     // Fired by another name: nothing happens; by its name at a point: the
-    // one-shot entry's effect leaves the creature.
-    target_->alternativeStats.Assign(target_->currentStats);
+    // one-shot entry's effect leaves the creature (the entries fired are the
+    // ones the passes built, nothing copied by hand).
     AssertionWatch quiet;
     std::unique_ptr<Effect> other = EffectBodyBuilder(262).Resource("SPOTHER").TargetPoint({50, 60}).Make();
     other->Apply(*target_);
@@ -184,7 +184,6 @@ TEST_F(StatKindsTest, FiringAtAnOwnerThatCannotBeReadFiresNothing) {
              .Timing(T2)
              .Make());
     RunEffectPass(*target_);
-    target_->alternativeStats.Assign(target_->currentStats);
     std::unique_ptr<Effect> fire = EffectBodyBuilder(258).Resource("SPHOLD").Make();
     fire->ownerId = 0x7FFF0001;
     AssertionWatch quiet;

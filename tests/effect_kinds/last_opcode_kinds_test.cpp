@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/effect_kinds.h"
@@ -193,6 +195,22 @@ TEST_F(EffectFileTimerTest, EveryPeriodKeepsItsProgressAcrossRebuilds) {
     EXPECT_EQ(timer->finished, 0);
 }
 
+// A timer that has ended (here at once, of an unknown type) is not built
+// and reported again at every later pass.
+TEST_F(EffectFileTimerTest, AnEndedTimerIsNotBuiltAgain) {
+    Effect* timer = Give(
+        EffectBodyBuilder(276).Param1(6).Param2(1).Resource("TICKEFF").Timing(EffectTiming::Held).Make());
+    AssertionWatch watch;
+    for (int tick = 0; tick < 4 * 15; ++tick) {
+        target_->ProcessEffects(1);
+        GetWorld().clock.time += 1;
+    }
+    EXPECT_EQ(watch.Count(), 1);
+    EXPECT_EQ(target_->currentStats.ownedObjects.GetCount(), 0U);
+    EXPECT_EQ(timer->finished, 0);
+    EXPECT_EQ(Made(), 0U);
+}
+
 TEST_F(EffectFileTimerTest, TheTimerByType) {
     struct Case {
         std::uint32_t type;
@@ -204,12 +222,16 @@ TEST_F(EffectFileTimerTest, TheTimerByType) {
         std::int16_t interval;
         bool timed;
         int assertions;
+        const char* file = "TICKEFF";
+        const char* keptFile = "TICKEFF";
     };
     for (const Case c : {Case{0, 4, 0, PeriodicPattern::WhileThreshold, 4, 1, 1, true, 0},
                          Case{2, 3, 0, PeriodicPattern::EverySecond, 1, 3, 1, true, 0},
                          Case{0x10003, 6, 0, PeriodicPattern::EveryInterval, 1, 1, 6, true, 0},
                          Case{4, 6, 2, PeriodicPattern::EveryInterval, 1, 2, 6, true, 0},
-                         Case{1, 6, 0, PeriodicPattern::WhileThreshold, -1, 1, 1, false, 1}}) {
+                         Case{1, 6, 0, PeriodicPattern::WhileThreshold, -1, 1, 1, false, 1},
+                         // A name that is no plain resource name is not kept.
+                         Case{2, 3, 0, PeriodicPattern::EverySecond, 1, 3, 1, true, 0, "..\\a", ""}}) {
         SCOPED_TRACE(c.type);
         target_->currentStats.ownedObjects.DeleteAll();
         target_->currentStats.ownedObjects.DeleteAll();
@@ -217,7 +239,7 @@ TEST_F(EffectFileTimerTest, TheTimerByType) {
                                              .Param1(c.param1)
                                              .Param2(c.type)
                                              .Word(B::KindValues, c.extra)
-                                             .Resource("TICKEFF")
+                                             .Resource(c.file)
                                              .Timing(EffectTiming::Running)
                                              .Duration(GetWorld().clock.time + 150)
                                              .Make();
@@ -233,6 +255,7 @@ TEST_F(EffectFileTimerTest, TheTimerByType) {
         EXPECT_EQ(timer->amount, c.amount);
         EXPECT_EQ(timer->interval, c.interval);
         EXPECT_EQ(timer->remaining, c.timed ? 150 : 0);
+        EXPECT_EQ(timer->effectFile, ResourceName(c.keptFile));
     }
 }
 
@@ -265,6 +288,28 @@ TEST_F(EffectFileTimerTest, TheFilteredFileEffectAppliesToMatchingCreatures) {
         filtered->Apply(*target_);
         EXPECT_EQ(Current(620), c.value);
         EXPECT_EQ(filtered->finished, c.finished ? 1 : 0);
+    }
+}
+
+// A form change inside an effect file gives the creature its own look back
+// when the effect of the file leaves.
+TEST_F(EffectFileTimerTest, AFormChangeInsideAnEffectFileRestoresTheAppearanceAtRemoval) {
+    WriteEffectFile(folder_, "FORMEFF",
+                    EffectBodyBuilder(135).Param2(1).Resource("NOFORM").Timing(T2).Body());
+    Refresh();
+    EffectBodyBuilder outer(177);
+    outer.Param2(4).Resource("FORMEFF").Timing(T2);
+    std::vector<std::pair<const char*, std::unique_ptr<Effect>>> kinds;
+    kinds.emplace_back("by opcode", outer.Make());
+    kinds.emplace_back("filtered", MakeOpenKind<EffectKindFilteredEffectFile>(
+                                       EffectBodyBuilder(0).Param2(4).Resource("FORMEFF").Timing(T2)));
+    for (auto& [name, effect] : kinds) {
+        SCOPED_TRACE(name);
+        AssertionWatch quiet;
+        effect->Apply(*target_);
+        target_->appearanceRestorePending = false;
+        effect->OnRemove(*target_);
+        EXPECT_TRUE(target_->appearanceRestorePending);
     }
 }
 

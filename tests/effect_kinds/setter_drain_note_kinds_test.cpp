@@ -62,17 +62,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, SetterTable, ::testing::Values(
 // clang-format on
 
 TEST_F(LifeKindsTest, VigourRaisesTheMostEveryPassAndTheHitPointsOnce) {
-    Creature& target = Living(10, 20);
-    target.record.maxHitPoints = 20;
-    Give(target, EffectBodyBuilder(246).Timing(T2).Make());
-    for (int pass = 0; pass < 3; ++pass) {
-        RunEffectPass(target, false);
-        EXPECT_EQ(target.currentStats.maxHitPoints, 35);
-        EXPECT_EQ(ReadDerivedField(target.currentStats, C::HitThreshold),
-                  ReadDerivedField(CreatureDerivedStats(target.record), C::HitThreshold) - 1);
+    struct Case {
+        std::int16_t hitPoints;
+        std::int16_t hitPointsAfter;
+    };
+    // Near the top the hit points stop at the largest store, never wrapping.
+    for (const Case c : {Case{10, 25}, Case{32760, 32767}}) {
+        SCOPED_TRACE(c.hitPoints);
+        Creature& target = Living(10, 20);
+        target.record.maxHitPoints = 20;
+        target.hitPoints = c.hitPoints;
+        Give(target, EffectBodyBuilder(246).Timing(T2).Make());
+        for (int pass = 0; pass < 3; ++pass) {
+            RunEffectPass(target, false);
+            EXPECT_EQ(target.currentStats.maxHitPoints, 35);
+            EXPECT_EQ(ReadDerivedField(target.currentStats, C::HitThreshold),
+                      ReadDerivedField(CreatureDerivedStats(target.record), C::HitThreshold) - 1);
+        }
+        EXPECT_EQ(target.hitPoints, c.hitPointsAfter);
+        EXPECT_EQ(std::count(target.portraitIcons.begin(), target.portraitIcons.end(), C::Kind246Icon), 1);
     }
-    EXPECT_EQ(target.hitPoints, 25);
-    EXPECT_EQ(std::count(target.portraitIcons.begin(), target.portraitIcons.end(), C::Kind246Icon), 1);
 }
 
 TEST_F(LifeKindsTest, PanicBitAndNameSetter) {
@@ -163,6 +172,38 @@ TEST_F(LifeKindsTest, ChargeDrainLeavesAtLeastOne) {
     EXPECT_EQ(target.GetItem(21)->GetCharges(0), 12) << "a stack is not drained";
 }
 
+// The drain goes on past an ability the creature cannot use, which it
+// reports, and the equipment is refreshed once after all slots.
+TEST_F(LifeKindsTest, ChargeDrainGoesPastAnAbilityThatCannotBeUsed) {
+    struct Case {
+        const char* item;
+        std::uint8_t firstType;
+        std::uint16_t secondCharges;
+        bool refreshed;
+    };
+    // The first ability usable, or of no type.
+    for (const Case c : {Case{"RODA", 1, 3, false}, Case{"RODB", 0, 1, true}}) {
+        SCOPED_TRACE(c.item);
+        ItemValues rod;
+        rod.abilities.resize(2);
+        rod.abilities[0].type = c.firstType;
+        rod.abilities[0].maxCharges = 5;
+        rod.abilities[1].maxCharges = 5;
+        Write(c.item, ResourceType::Itm, BuildItem(rod));
+        Creature& target = Living(10, 20);
+        target.itemSlots[20] = ItemInstance::ConstructFromValues(ResourceName(c.item), 0, 3, 3, 0, 0);
+        target.itemSlots[22] = ItemInstance::ConstructFromValues(ResourceName(c.item), 0, 3, 3, 0, 0);
+        target.equipmentChanged = false;
+        Give(target, EffectBodyBuilder(243).Param1(5).Timing(T1).Make());
+        RunEffectPass(target, false);
+        for (const std::int16_t slot : {std::int16_t{20}, std::int16_t{22}}) {
+            EXPECT_EQ(target.GetItem(slot)->GetCharges(0), 1) << slot;
+            EXPECT_EQ(target.GetItem(slot)->GetCharges(1), c.secondCharges) << slot;
+        }
+        EXPECT_EQ(target.equipmentChanged, c.refreshed);
+    }
+}
+
 // ---- The memorised spells lost, from level 9 down.
 struct LossCase {
     const char* name;
@@ -211,6 +252,8 @@ struct RestoreCase {
     std::uint8_t classCode;
     std::vector<bool> level3;
     std::vector<bool> level2;
+    // The one seven-level spell of level 3, unready before.
+    bool sevenReady;
 };
 
 class SpellRestoreTable : public LifeKindsTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -223,23 +266,27 @@ TEST_P(SpellRestoreTable, RestoresAtMostOne) {
     AddMemorisedSpell(target, 3, "THREEB", false);
     AddMemorisedSpell(target, 2, "TWOA", false);
     AddMemorisedSpell(target, 2, "TWOB", false);
+    AddMemorisedSpell(target, 3, "SEVENA", false, true);
     Give(target, EffectBodyBuilder(263).Param1(c.top).Param2(c.lists).Timing(T1).Make());
     RunEffectPass(target, false);
     EXPECT_EQ(CountEffects(target, 263), 0U);
     EXPECT_EQ(ReadyFlagsOfLevel(target, 3), c.level3);
     EXPECT_EQ(ReadyFlagsOfLevel(target, 2), c.level2);
+    EXPECT_EQ((target.memorisedSpellsSeven[2].front().flags & Creature::MemorisedSpellReady) != 0,
+              c.sevenReady);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, SpellRestoreTable, ::testing::Values(
-    RestoreCase{"TheTopLevelFirst", 9, 0, 0, {true, true}, {false, false}},
-    RestoreCase{"BelowTheTopWhenAllAreReadyThere", 2, 0, 0, {true, false}, {true, false}},
-    RestoreCase{"NoneBelowLevelOne", 0, 0, 0, {true, false}, {false, false}},
-    // The seven-level lists hold none here, and another selector nothing.
-    RestoreCase{"TheSevenLevelListsAreTheirOwn", 9, 1, 0, {true, false}, {false, false}},
-    RestoreCase{"AnotherSelectorRestoresNothing", 9, 2, 0, {true, false}, {false, false}},
+    RestoreCase{"TheTopLevelFirst", 9, 0, 0, {true, true}, {false, false}, false},
+    RestoreCase{"BelowTheTopWhenAllAreReadyThere", 2, 0, 0, {true, false}, {true, false}, false},
+    RestoreCase{"NoneBelowLevelOne", 0, 0, 0, {true, false}, {false, false}, false},
+    RestoreCase{"TheSevenLevelListsAreTheirOwn", 9, 1, 0, {true, false}, {false, false}, true},
+    RestoreCase{"AnotherSelectorRestoresNothing", 9, 2, 0, {true, false}, {false, false}, false},
     RestoreCase{"ACountingCasterRestoresOneOfTheLevel", 9, 0, C::CountingCasterClass, {true, true},
-                {false, false}}
+                {false, false}, false},
+    RestoreCase{"ACountingCasterRestoresFromTheSevenLevelLists", 9, 1, C::CountingCasterClass, {true, false},
+                {false, false}, true}
 ), [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -263,6 +310,13 @@ TEST_F(LifeKindsTest, MemorisedSpellsSpentAndRestoredByName) {
     EXPECT_EQ(ReadyFlagsOfLevel(target, 3), (std::vector<bool>{true, true}));
     EXPECT_EQ(target.SpendMemorisedSpell(10, ResourceName("BOLT"), 1), 0);
     EXPECT_EQ(target.RestoreMemorisedSpell(0, ResourceName("BOLT"), 1), 0);
+    // The seven-level lists end at level 7.
+    AddMemorisedSpell(target, 7, "BLESS", true, true);
+    EXPECT_EQ(
+        target.SpendMemorisedSpell(8, ResourceName("BLESS"), 1, Creature::MemorisedSpellList::SevenLevel), 0);
+    EXPECT_EQ(
+        target.SpendMemorisedSpell(7, ResourceName("BLESS"), 1, Creature::MemorisedSpellList::SevenLevel), 1);
+    EXPECT_EQ(target.memorisedSpellsSeven[6].front().flags & Creature::MemorisedSpellReady, 0);
 }
 
 TEST_F(LifeKindsTest, CastingSpendsTheSpellOfItsTypeAndLevel) {
