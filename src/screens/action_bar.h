@@ -67,23 +67,29 @@ struct ActionNamedKey {
     bool known = false;
 };
 
-struct ActionButton {
-    ActionButton();
-    ActionButton(const ActionButton&) = delete;
-    ActionButton& operator=(const ActionButton&) = delete;
-
+// What a button shows besides its two icons.
+struct ActionButtonState {
     bool shown = true;
     bool iconKind = false;
     bool fixedFace = false;
     std::int32_t faceFrame = -1;
     std::int32_t faceFrameActive = -1;
-    Sprite icon;
-    Sprite icon2;
     bool toggle = false;
     bool highlighted = false;
     bool currentMarker = false;
     std::int32_t count = 0;
     bool disabled = false;
+
+    bool operator==(const ActionButtonState&) const = default;
+};
+
+struct ActionButton : ActionButtonState {
+    ActionButton();
+    ActionButton(const ActionButton&) = delete;
+    ActionButton& operator=(const ActionButton&) = delete;
+
+    Sprite icon;
+    Sprite icon2;
     ActionIconBinding iconBinding;
     ActionIconBinding icon2Binding;
 };

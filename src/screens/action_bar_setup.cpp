@@ -294,21 +294,11 @@ private:
 
 }  // namespace
 
-// What a pass decides for one button: the record's own fields, the names
-// and double sizes of its two icons, and its control's tooltip. The pass
+// What a pass decides for one button: what the record shows, the names and
+// double sizes of its two icons, and its control's tooltip. The pass
 // compares it with the button and its control, and writes only where they
 // differ.
-struct ActionButtonLook {
-    bool shown = false;
-    bool iconKind = false;
-    bool fixedFace = false;
-    std::int32_t faceFrame = -1;
-    std::int32_t faceFrameActive = -1;
-    bool toggle = false;
-    bool highlighted = false;
-    bool currentMarker = false;
-    std::int32_t count = 0;
-    bool disabled = false;
+struct ActionButtonLook : ActionButtonState {
     ResourceName icon;
     std::int32_t iconDoubleSize = 0;
     ResourceName icon2;
@@ -357,11 +347,7 @@ bool IconDiffers(const Sprite& sprite, const ActionIconBinding& binding, const R
 }
 
 bool RecordDiffers(const ActionButton& button, const ActionButtonLook& look) {
-    return button.shown != look.shown || button.iconKind != look.iconKind ||
-           button.fixedFace != look.fixedFace || button.faceFrame != look.faceFrame ||
-           button.faceFrameActive != look.faceFrameActive || button.toggle != look.toggle ||
-           button.highlighted != look.highlighted || button.currentMarker != look.currentMarker ||
-           button.count != look.count || button.disabled != look.disabled ||
+    return static_cast<const ActionButtonState&>(button) != look ||
            IconDiffers(button.icon, button.iconBinding, look.icon, look.iconDoubleSize) ||
            IconDiffers(button.icon2, button.icon2Binding, look.icon2, look.icon2DoubleSize);
 }
@@ -725,16 +711,7 @@ bool ActionBar::WriteChangedButtons(ActionBarSetupPass& pass) {
         pass.locks.Take();
         changed = true;
         if (recordDiffers) {
-            button.shown = look.shown;
-            button.iconKind = look.iconKind;
-            button.fixedFace = look.fixedFace;
-            button.faceFrame = look.faceFrame;
-            button.faceFrameActive = look.faceFrameActive;
-            button.toggle = look.toggle;
-            button.highlighted = look.highlighted;
-            button.currentMarker = look.currentMarker;
-            button.count = look.count;
-            button.disabled = look.disabled;
+            static_cast<ActionButtonState&>(button) = look;
             BindIcon(button.icon, button.iconBinding, look.icon, look.iconDoubleSize, 1, 1);
             BindIcon(button.icon2, button.icon2Binding, look.icon2, look.icon2DoubleSize, 1, 1);
         }
