@@ -1,8 +1,8 @@
 // The action bar's button set-up of an unchanged layout (layout 1 over a
 // creature with filled slots) beside a pass that only writes the twelve
 // button records and their controls' tooltips: goal within 2 x, with no
-// resource demanded and nothing allocated by a pass (demands_per_pass,
-// allocs_per_pass).
+// resource demanded, nothing allocated and no repaint asked by a pass
+// (demands_per_pass, allocs_per_pass, repaints_per_pass).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -108,6 +108,7 @@ void BM_SetupButtons(benchmark::State& state) {
     double recordSeconds = 0;
     std::uint64_t allocations = 0;
     std::size_t demands = 0;
+    std::uint64_t repaints = 0;
     for (auto _ : state) {
         const std::uint64_t before = wf::bench::AllocationCount();
         const std::size_t objectsBefore = scene.app->resourceManager.GetObjectCount();
@@ -119,6 +120,10 @@ void BM_SetupButtons(benchmark::State& state) {
         demands += scene.app->resourceManager.GetObjectCount() - objectsBefore;
         allocations += wf::bench::AllocationCount() - before;
         setupSeconds += pass;
+        // One more pass, untimed, over the same unchanged bar: does it repaint?
+        scene.panel->redrawCountdown = 0;
+        (void)bar.SetupButtons();
+        repaints += scene.panel->redrawCountdown > 0 ? 1 : 0;
         recordSeconds += Timed([&] {
             for (int repeat = 0; repeat < 100; ++repeat) {
                 WriteRecords(bar, *scene.panel);
@@ -131,6 +136,8 @@ void BM_SetupButtons(benchmark::State& state) {
     state.counters["x_records"] = setupSeconds / recordSeconds;
     state.counters["allocs_per_pass"] = static_cast<double>(allocations) / passes;
     state.counters["demands_per_pass"] = static_cast<double>(demands) / passes;
+    state.counters["repaints_per_pass"] =
+        static_cast<double>(repaints) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SetupButtons)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

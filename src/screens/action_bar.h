@@ -11,7 +11,10 @@
 // Threads: the tick thread runs presses, SetLayout and SetupButtons as the
 // game thread class. They change the bar under the game screen's drawing
 // lock and the controls under the panel set's drawLock; creatures are read
-// and written inside both. The main thread draws under the drawing lock.
+// and written inside both. SetupButtons decides its buttons first and takes
+// both locks only to write what differs, once it has let the creature go;
+// a pass that changes nothing takes neither. The main thread draws under the
+// drawing lock.
 // The choice list is the bar's own (each World's bar has its own list).
 #include <array>
 #include <cstdint>
@@ -30,6 +33,7 @@ class UiControl;
 class UiPanel;
 class UiPanelSet;
 struct ActionBarSetupPass;
+struct ActionButtonLook;
 
 // The name an icon was last bound to, and its holders' bind serials then:
 // a rebind of the same name asks the resource manager nothing (a missing
@@ -63,23 +67,29 @@ struct ActionNamedKey {
     bool known = false;
 };
 
-struct ActionButton {
-    ActionButton();
-    ActionButton(const ActionButton&) = delete;
-    ActionButton& operator=(const ActionButton&) = delete;
-
+// What a button shows besides its two icons.
+struct ActionButtonState {
     bool shown = true;
     bool iconKind = false;
     bool fixedFace = false;
     std::int32_t faceFrame = -1;
     std::int32_t faceFrameActive = -1;
-    Sprite icon;
-    Sprite icon2;
     bool toggle = false;
     bool highlighted = false;
     bool currentMarker = false;
     std::int32_t count = 0;
     bool disabled = false;
+
+    bool operator==(const ActionButtonState&) const = default;
+};
+
+struct ActionButton : ActionButtonState {
+    ActionButton();
+    ActionButton(const ActionButton&) = delete;
+    ActionButton& operator=(const ActionButton&) = delete;
+
+    Sprite icon;
+    Sprite icon2;
     ActionIconBinding iconBinding;
     ActionIconBinding icon2Binding;
 };
@@ -218,21 +228,28 @@ private:
     ActionBarControls setupControls_;
     ActionAbilityListTests abilityListTests_;
     std::array<ActionNamedKey, 3> namedKeys_{};
+    // A pass changed a button while the panel could not be repainted (a
+    // modal state or a world state): the next pass that can repaints it.
+    bool repaintOwed_ = false;
 
     // Writes a choice page into types from button `start`: the choice
     // positions, between the page buttons when `paged`.
     void WriteChoicePage(std::int32_t start, bool paged);
-    // Sets up one button of the type on its control.
-    void SetupButton(ActionBarSetupPass& pass, std::int32_t index, UiControl& control);
-    void SetupFixedFace(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type, UiControl& control,
+    // Decides one button of the type into the pass's look of it.
+    void SetupButton(ActionBarSetupPass& pass, std::int32_t index);
+    void SetupFixedFace(ActionBarSetupPass& pass, ActionButtonLook& button, std::int32_t type,
                         const std::string& label);
-    void SetupFormationSlot(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type,
-                            UiControl& control, const std::string& label);
-    void SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, std::int32_t type, UiControl& control,
+    void SetupFormationSlot(ActionBarSetupPass& pass, ActionButtonLook& button, std::int32_t type,
+                            const std::string& label);
+    void SetupSlotButton(ActionBarSetupPass& pass, ActionButtonLook& button, std::int32_t type,
                          const std::string& label);
-    void HideButton(ActionButton& button, UiControl& control);
+    static void HideButton(ActionButtonLook& button);
     void FillChoicePage(ActionBarSetupPass& pass);
+    [[nodiscard]] bool BarControlsCurrent(const UiPanelSet& panelSet, const UiPanel& panel) const;
     void FindBarControls(const UiPanelSet& panelSet, UiPanel& panel);
+    // Writes the pass's looks into the buttons and controls that differ from
+    // them, under the pass's locks; answers whether it wrote any.
+    bool WriteChangedButtons(ActionBarSetupPass& pass);
     // Whether the pass's creature gives a non-empty ability list of the kind
     // (2..4); the answers kept stand until the creature or its spells change.
     bool HasAbilityList(ActionBarSetupPass& pass, std::int32_t listKind);

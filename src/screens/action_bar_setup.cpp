@@ -220,22 +220,22 @@ const SetupPictures& Pictures() {
     return pictures;
 }
 
-// A control's tooltip and hot keys as a pass leaves them, written only where
-// they differ: no tooltip also clears the keys and the label.
-void ApplyTooltip(UiControl& control, std::int32_t textId, std::uint16_t keyA, std::uint16_t keyB,
-                  const std::string& label) {
-    if (control.tooltipTextId != textId) {
-        control.SetTooltipTextId(textId);
+// Two short texts (the hot-key labels) compared without a library call.
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
     }
-    if (textId == NoTooltip) {
-        if (control.hotKeyA != NoHotKey || control.hotKeyB != NoHotKey || !control.hotKeyLabel.empty()) {
-            control.SetTooltipHotKeys(NoHotKey, NoHotKey, std::string());
+    for (std::size_t index = 0; index < a.size(); ++index) {
+        if (a[index] != b[index]) {
+            return false;
         }
-        return;
     }
-    if (control.hotKeyA != keyA || control.hotKeyB != keyB || control.hotKeyLabel != label) {
-        control.SetTooltipHotKeys(keyA, keyB, label);
-    }
+    return true;
+}
+
+const std::string& NoLabel() {
+    static const std::string empty;
+    return empty;
 }
 
 // The slot group of a slot button type (1..3) and its slot.
@@ -274,11 +274,109 @@ bool AllowedFor(Creature& creature, std::int32_t type) {
     return index < 0 || creature.GetActiveStats().actionBarFlags[static_cast<std::size_t>(index)] == 0;
 }
 
+// The game screen's drawing lock, then its panel set's drawLock, taken at a
+// pass's first write and held to its end.
+class SetupLocks {
+public:
+    explicit SetupLocks(GameScreen* screen) : screen_(screen) {}
+    void Take() {
+        if (!drawing_ && screen_ != nullptr) {
+            drawing_.emplace(screen_->drawingLock, platform::WaitForever);
+            controls_.emplace(screen_->GetPanelSet().drawLock, platform::WaitForever);
+        }
+    }
+
+private:
+    GameScreen* screen_;
+    std::optional<platform::ScopedLock> drawing_;
+    std::optional<platform::ScopedLock> controls_;
+};
+
+}  // namespace
+
+// What a pass decides for one button: what the record shows, the names and
+// double sizes of its two icons, and its control's tooltip. The pass
+// compares it with the button and its control, and writes only where they
+// differ.
+struct ActionButtonLook : ActionButtonState {
+    ResourceName icon;
+    std::int32_t iconDoubleSize = 0;
+    ResourceName icon2;
+    std::int32_t icon2DoubleSize = 0;
+    // Whether the pass sets the control's tooltip (a choice position leaves
+    // it to the choice pass), and to what.
+    bool setsTooltip = false;
+    std::int32_t tooltip = NoTooltip;
+    std::uint16_t hotKeyA = NoHotKey;
+    std::uint16_t hotKeyB = NoHotKey;
+    const std::string* label = nullptr;
+    // No control: the button's record stays as it was.
+    bool skipped = false;
+
+    // An empty name takes the double size 0.
+    void SetIcon(const ResourceName& name, std::int32_t doubleSize) {
+        icon = name;
+        iconDoubleSize = name.IsEmpty() ? 0 : doubleSize;
+    }
+    void SetIcon2(const ResourceName& name, std::int32_t doubleSize) {
+        icon2 = name;
+        icon2DoubleSize = name.IsEmpty() ? 0 : doubleSize;
+    }
+    // No tooltip also clears the keys and the label.
+    void SetTooltip(std::int32_t textId, std::uint16_t keyA, std::uint16_t keyB,
+                    const std::string& keyLabel) {
+        setsTooltip = true;
+        tooltip = textId;
+        const bool none = textId == NoTooltip;
+        hotKeyA = none ? NoHotKey : keyA;
+        hotKeyB = none ? NoHotKey : keyB;
+        label = none ? &NoLabel() : &keyLabel;
+    }
+};
+
+namespace {
+
+// Whether the sprite still shows the name at the double size, bound as the
+// binding last left it.
+bool IconDiffers(const Sprite& sprite, const ActionIconBinding& binding, const ResourceName& name,
+                 std::int32_t doubleSize) {
+    return !binding.bound || !SameName(binding.name, name) ||
+           binding.refSerial != sprite.GetSpriteRef().GetBindSerial() ||
+           binding.altSerial != sprite.GetSpriteAltRef().GetBindSerial() ||
+           sprite.GetDoubleSize() != doubleSize;
+}
+
+bool RecordDiffers(const ActionButton& button, const ActionButtonLook& look) {
+    return static_cast<const ActionButtonState&>(button) != look ||
+           IconDiffers(button.icon, button.iconBinding, look.icon, look.iconDoubleSize) ||
+           IconDiffers(button.icon2, button.icon2Binding, look.icon2, look.icon2DoubleSize);
+}
+
+bool TooltipDiffers(const UiControl& control, const ActionButtonLook& look) {
+    return look.setsTooltip &&
+           (control.tooltipTextId != look.tooltip || control.hotKeyA != look.hotKeyA ||
+            control.hotKeyB != look.hotKeyB || !SameText(control.hotKeyLabel, *look.label));
+}
+
+void WriteTooltip(UiControl& control, const ActionButtonLook& look) {
+    if (control.tooltipTextId != look.tooltip) {
+        control.SetTooltipTextId(look.tooltip);
+    }
+    if (control.hotKeyA != look.hotKeyA || control.hotKeyB != look.hotKeyB ||
+        !SameText(control.hotKeyLabel, *look.label)) {
+        control.SetTooltipHotKeys(look.hotKeyA, look.hotKeyB, *look.label);
+    }
+}
+
 }  // namespace
 
 // One pass of SetupButtons: the first selected creature, read once for the
-// whole pass, and what the buttons of the pass share.
+// whole pass, what the buttons of the pass share, and what it decides for
+// each button.
 struct ActionBarSetupPass {
+    explicit ActionBarSetupPass(GameScreen* screen) : locks(screen) {}
+
+    SetupLocks locks;
     Creature* creature = nullptr;
     std::int32_t creatureId = NoObjectId;
     std::int32_t doubleSize = 0;
@@ -287,6 +385,7 @@ struct ActionBarSetupPass {
     ActionSlotEntry current;
     // Where a group-1 slot's entry is read to.
     ActionSlotEntry scratch;
+    std::array<ActionButtonLook, ActionBar::ButtonCount> looks;
 };
 
 void ActionBar::BindIcon(Sprite& sprite, const ResourceName& name, std::int32_t doubleSize,
@@ -371,28 +470,28 @@ bool ActionBar::HasAbilityList(ActionBarSetupPass& pass, std::int32_t listKind) 
     return given != 0;
 }
 
-void ActionBar::HideButton(ActionButton& button, UiControl& control) {
+void ActionBar::HideButton(ActionButtonLook& button) {
     button.shown = false;
     button.iconKind = false;
     button.fixedFace = false;
     button.faceFrame = button.faceFrameActive = -1;
-    BindIcon(button.icon, button.iconBinding, Pictures().empty, 0, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
+    button.SetIcon(Pictures().empty, 0);
+    button.SetIcon2(Pictures().empty, 0);
     button.toggle = button.highlighted = button.currentMarker = false;
     button.count = 0;
-    ApplyTooltip(control, NoTooltip, NoHotKey, NoHotKey, control.hotKeyLabel);
+    button.SetTooltip(NoTooltip, NoHotKey, NoHotKey, NoLabel());
 }
 
-void ActionBar::SetupFixedFace(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type,
-                               UiControl& control, const std::string& label) {
+void ActionBar::SetupFixedFace(ActionBarSetupPass& pass, ActionButtonLook& button, std::int32_t type,
+                               const std::string& label) {
     const FixedFace& face = *FindFixedFace(type);
     button.shown = true;
     button.fixedFace = true;
     button.iconKind = false;
     button.count = 0;
     button.currentMarker = false;
-    BindIcon(button.icon, button.iconBinding, Pictures().empty, 0, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
+    button.SetIcon(Pictures().empty, 0);
+    button.SetIcon2(Pictures().empty, 0);
     button.faceFrame = face.frame;
     button.faceFrameActive = face.activeFrame;
     button.toggle = face.toggle;
@@ -406,11 +505,11 @@ void ActionBar::SetupFixedFace(ActionBarSetupPass& pass, ActionButton& button, s
     if (pass.creature != nullptr && FaceDisabled(face, *pass.creature, mode, hasList)) {
         button.disabled = true;
     }
-    ApplyTooltip(control, face.tooltip, face.hotKey, NoHotKey, label);
+    button.SetTooltip(face.tooltip, face.hotKey, NoHotKey, label);
 }
 
-void ActionBar::SetupFormationSlot(ActionBarSetupPass& pass, ActionButton& button, std::int32_t type,
-                                   UiControl& control, const std::string& label) {
+void ActionBar::SetupFormationSlot(ActionBarSetupPass& pass, ActionButtonLook& button, std::int32_t type,
+                                   const std::string& label) {
     World* world = action_bar::GetWorld();
     const std::int32_t slot = type - 16;
     std::int32_t formation = -1;
@@ -424,17 +523,16 @@ void ActionBar::SetupFormationSlot(ActionBarSetupPass& pass, ActionButton& butto
     button.fixedFace = false;
     button.faceFrame = button.faceFrameActive = -1;
     button.toggle = true;
-    BindIcon(button.icon, button.iconBinding, FormationPicture(formation), pass.doubleSize, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
+    button.SetIcon(FormationPicture(formation), pass.doubleSize);
+    button.SetIcon2(Pictures().empty, 0);
     button.count = 0;
     button.highlighted = formation == current;
     button.currentMarker = false;
-    ApplyTooltip(control, FormationTooltip, static_cast<std::uint16_t>(type + 26), NoHotKey, label);
+    button.SetTooltip(FormationTooltip, static_cast<std::uint16_t>(type + 26), NoHotKey, label);
 }
 
-void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, std::int32_t type,
-                                UiControl& control, const std::string& label) {
-    ActionButton& button = buttons[static_cast<std::size_t>(index)];
+void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, ActionButtonLook& button, std::int32_t type,
+                                const std::string& label) {
     const std::int32_t group = SlotGroup(type);
     const std::int32_t slot = SlotOf(type);
     const ActionSlotEntry& entry = SlotEntryOf(pass.creature, slot, group, pass.scratch);
@@ -473,8 +571,8 @@ void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, st
             pass.markerOpen = false;
         }
     }
-    BindIcon(button.icon, button.iconBinding, *picture, pass.doubleSize, 1, 1);
-    BindIcon(button.icon2, button.icon2Binding, picture2, pass.doubleSize, 1, 1);
+    button.SetIcon(*picture, pass.doubleSize);
+    button.SetIcon2(picture2, pass.doubleSize);
     const std::int32_t defaultTooltip =
         group == 1 ? Group1Tooltip : (group == 2 ? Group2Tooltip : Group3Tooltip);
     const std::int32_t tooltip = entry.textId != -1 ? entry.textId : defaultTooltip;
@@ -486,28 +584,27 @@ void ActionBar::SetupSlotButton(ActionBarSetupPass& pass, std::int32_t index, st
             memo.key = NamedKey(entry.ability.name);
             memo.known = true;
         }
-        ApplyTooltip(control, tooltip, memo.key, static_cast<std::uint16_t>(type + 8), label);
+        button.SetTooltip(tooltip, memo.key, static_cast<std::uint16_t>(type + 8), label);
         if (pass.creature != nullptr && !HasAbilityList(pass, 2)) {
             button.disabled = true;
         }
     } else {
-        ApplyTooltip(control, tooltip, static_cast<std::uint16_t>(type + (group == 1 ? 8 : 18)), NoHotKey,
-                     label);
+        button.SetTooltip(tooltip, static_cast<std::uint16_t>(type + (group == 1 ? 8 : 18)), NoHotKey, label);
     }
 }
 
-void ActionBar::SetupButton(ActionBarSetupPass& pass, std::int32_t index, UiControl& control) {
-    ActionButton& button = buttons[static_cast<std::size_t>(index)];
+void ActionBar::SetupButton(ActionBarSetupPass& pass, std::int32_t index) {
+    ActionButtonLook& button = pass.looks[static_cast<std::size_t>(index)];
     const std::int32_t type = types[static_cast<std::size_t>(index)];
     const std::string& label = HotKeyLabel(index);
     button.highlighted = highlightType == type;
     button.disabled = false;
     if (FindFixedFace(type) != nullptr) {
-        SetupFixedFace(pass, button, type, control, label);
+        SetupFixedFace(pass, button, type, label);
     } else if (type >= 16 && type <= 20) {
-        SetupFormationSlot(pass, button, type, control, label);
+        SetupFormationSlot(pass, button, type, label);
     } else if (type >= 21 && type <= 30) {
-        SetupSlotButton(pass, index, type, control, label);
+        SetupSlotButton(pass, button, type, label);
     } else if (type >= FirstChoiceType && type <= LastChoiceType) {
         button.shown = true;
         button.iconKind = true;
@@ -515,11 +612,11 @@ void ActionBar::SetupButton(ActionBarSetupPass& pass, std::int32_t index, UiCont
         button.faceFrame = button.faceFrameActive = -1;
         button.toggle = button.highlighted = button.currentMarker = false;
         button.count = 0;
-        BindIcon(button.icon, button.iconBinding, Pictures().empty, 0, 1, 1);
-        BindIcon(button.icon2, button.icon2Binding, Pictures().empty, 0, 1, 1);
+        button.SetIcon(Pictures().empty, 0);
+        button.SetIcon2(Pictures().empty, 0);
         // Tooltip and keys are the choice pass's (FillChoicePage).
     } else {
-        HideButton(button, control);
+        HideButton(button);
     }
     if (button.shown && !button.disabled && pass.creature != nullptr && !AllowedFor(*pass.creature, type)) {
         button.disabled = true;
@@ -530,11 +627,10 @@ void ActionBar::FillChoicePage(ActionBarSetupPass& pass) {
     if (mode == SlotFormationMode || mode == CurrentFormationMode) {
         const char* format = mode == SlotFormationMode ? "ABFS%02d" : "ABFC%02d";
         for (std::int32_t index = 0; index < ButtonCount; ++index) {
-            ActionButton& button = buttons[static_cast<std::size_t>(index)];
-            BindIcon(button.icon, button.iconBinding, FormatName(format, index), pass.doubleSize, 1, 1);
-            if (UiControl* control = setupControls_.controls[static_cast<std::size_t>(index)];
-                control != nullptr) {
-                ApplyTooltip(*control, NoTooltip, NoHotKey, NoHotKey, HotKeyLabel(index));
+            ActionButtonLook& button = pass.looks[static_cast<std::size_t>(index)];
+            if (!button.skipped) {
+                button.SetIcon(FormatName(format, index), pass.doubleSize);
+                button.SetTooltip(NoTooltip, NoHotKey, NoHotKey, NoLabel());
             }
         }
         return;
@@ -554,22 +650,21 @@ void ActionBar::FillChoicePage(ActionBarSetupPass& pass) {
     }
     const ResourceName defaultPicture = FormatName("ABDEF%d", mode);
     for (std::int32_t position = first; position <= last; ++position, ++node) {
-        UiControl* control = setupControls_.controls[static_cast<std::size_t>(position)];
-        if (control == nullptr) {
+        ActionButtonLook& button = pass.looks[static_cast<std::size_t>(position)];
+        if (button.skipped) {
             ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a choice button");
             continue;
         }
-        ActionButton& button = buttons[static_cast<std::size_t>(position)];
         const std::string& label = HotKeyLabel(position);
         if (choiceList == nullptr || node >= choices) {
             button.shown = false;
-            ApplyTooltip(*control, NoTooltip, NoHotKey, NoHotKey, label);
+            button.SetTooltip(NoTooltip, NoHotKey, NoHotKey, label);
             continue;
         }
         const ActionSlotEntry& entry = (*choiceList)[node];
         button.shown = true;
         const ResourceName& picture = entry.iconName.IsEmpty() ? defaultPicture : entry.iconName;
-        BindIcon(button.icon, button.iconBinding, picture, pass.doubleSize, 1, 1);
+        button.SetIcon(picture, pass.doubleSize);
         button.count = entry.showCount != 0 ? entry.count : 0;
         const bool usesDisabledFlag =
             mode == ChooseGroup2Mode || mode == UseKind2Mode || mode == UseKind5Mode;
@@ -581,15 +676,16 @@ void ActionBar::FillChoicePage(ActionBarSetupPass& pass) {
             const std::int32_t fallback = mode == UseKind5Mode ? Group2Tooltip : Group1Tooltip;
             tooltip = entry.ability.choiceTextId != -1 ? entry.ability.choiceTextId : fallback;
         }
-        ApplyTooltip(*control, tooltip, NoHotKey, NoHotKey, label);
+        button.SetTooltip(tooltip, NoHotKey, NoHotKey, label);
     }
+}
+
+bool ActionBar::BarControlsCurrent(const UiPanelSet& panelSet, const UiPanel& panel) const {
+    return setupControls_.panel == &panel && setupControls_.structureSerial == panelSet.GetStructureSerial();
 }
 
 void ActionBar::FindBarControls(const UiPanelSet& panelSet, UiPanel& panel) {
     ActionBarControls& found = setupControls_;
-    if (found.panel == &panel && found.structureSerial == panelSet.GetStructureSerial()) {
-        return;
-    }
     found.panel = &panel;
     found.structureSerial = panelSet.GetStructureSerial();
     for (std::int32_t index = 0; index < ButtonCount; ++index) {
@@ -598,36 +694,80 @@ void ActionBar::FindBarControls(const UiPanelSet& panelSet, UiPanel& panel) {
     }
 }
 
+bool ActionBar::WriteChangedButtons(ActionBarSetupPass& pass) {
+    bool changed = false;
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const ActionButtonLook& look = pass.looks[index];
+        if (look.skipped) {
+            continue;
+        }
+        ActionButton& button = buttons[index];
+        UiControl& control = *setupControls_.controls[index];
+        const bool recordDiffers = RecordDiffers(button, look);
+        const bool tooltipDiffers = TooltipDiffers(control, look);
+        if (!recordDiffers && !tooltipDiffers) {
+            continue;
+        }
+        pass.locks.Take();
+        changed = true;
+        if (recordDiffers) {
+            static_cast<ActionButtonState&>(button) = look;
+            BindIcon(button.icon, button.iconBinding, look.icon, look.iconDoubleSize, 1, 1);
+            BindIcon(button.icon2, button.icon2Binding, look.icon2, look.icon2DoubleSize, 1, 1);
+        }
+        if (tooltipDiffers) {
+            WriteTooltip(control, look);
+        }
+    }
+    return changed;
+}
+
 std::int32_t ActionBar::SetupButtons() {
     UiPanel* panel = action_bar::GetBarPanel();
     GameScreen* screen = action_bar::GetGameScreen();
     if (panel == nullptr || screen == nullptr) {
         return 1;
     }
-    platform::ScopedLock drawing(screen->drawingLock, platform::WaitForever);
+    // Only this thread writes the records and the bar's tooltips, so a pass
+    // decides everything first and takes the drawing lock and the panel
+    // set's drawLock only when it has something to write: a pass that
+    // changes nothing takes no lock and asks no repaint.
+    ActionBarSetupPass pass(screen);
     UiPanelSet& panelSet = screen->GetPanelSet();
-    platform::ScopedLock controls(panelSet.drawLock, platform::WaitForever);
     // The controls stay as found while the panel set's structure does not change.
-    FindBarControls(panelSet, *panel);
-    SelectedCreature access(SelectedCreature::Kind::Read);
-    ActionBarSetupPass pass;
-    pass.creature = access.Get();
-    pass.creatureId = action_bar::FirstSelected();
-    pass.doubleSize = action_bar::GetBarDoubleSize();
-    ForgetStaleAbilityLists(pass);
-    for (std::int32_t index = 0; index < ButtonCount; ++index) {
-        UiControl* control = setupControls_.controls[static_cast<std::size_t>(index)];
-        if (control == nullptr) {
-            ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a button");
-            continue;
-        }
-        SetupButton(pass, index, *control);
+    if (!BarControlsCurrent(panelSet, *panel)) {
+        pass.locks.Take();
+        FindBarControls(panelSet, *panel);
     }
-    FillChoicePage(pass);
+    {
+        SelectedCreature access(SelectedCreature::Kind::Read);
+        pass.creature = access.Get();
+        pass.creatureId = action_bar::FirstSelected();
+        pass.doubleSize = action_bar::GetBarDoubleSize();
+        ForgetStaleAbilityLists(pass);
+        for (std::int32_t index = 0; index < ButtonCount; ++index) {
+            if (setupControls_.controls[static_cast<std::size_t>(index)] == nullptr) {
+                ReportWarning(__LINE__, __FILE__, "FindControl", "the action bar's panel lacks a button");
+                pass.looks[static_cast<std::size_t>(index)].skipped = true;
+                continue;
+            }
+            SetupButton(pass, index);
+        }
+        FillChoicePage(pass);
+        // The creature goes before a lock is taken for the writes.
+        pass.creature = nullptr;
+    }
+    if (WriteChangedButtons(pass)) {
+        repaintOwed_ = true;
+    }
+    // A change made while the panel could not be repainted is repainted by
+    // the first pass that can.
     World* world = action_bar::GetWorld();
-    if (screen->GetModalState() == GameScreen::NoModalState && world != nullptr &&
+    if (repaintOwed_ && screen->GetModalState() == GameScreen::NoModalState && world != nullptr &&
         world->worldState.code == WorldStateCode::None) {
+        pass.locks.Take();
         panel->Invalidate(nullptr);
+        repaintOwed_ = false;
     }
     return 1;
 }

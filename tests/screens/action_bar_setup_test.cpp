@@ -2,6 +2,7 @@
 // disabled buttons, tooltips and hot keys of the controls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -188,6 +189,75 @@ TEST_F(ActionBarSetupTest, TheEntryInUseCarriesTheMarker) {
     Bar().highlightType = 28;
     (void)Bar().SetupButtons();
     EXPECT_TRUE(Bar().buttons[2].highlighted);
+}
+
+TEST_F(ActionBarSetupTest, APassRepaintsTheBarOnlyWhenAButtonChanged) {
+    // Layout 1: 5, 27, 28, 24, 25, 26, 3, 14, 21, 22, 23, 10.
+    Creature& other = SeatMember({140, 100});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        // What the pass must have written besides the repaint.
+        std::function<bool()> updated;
+        bool repaints;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, [] { return true; }, false},
+        {"another creature selected", [&] { SelectOnly({&other}); },
+         [&] { return IconOf(3) == ActionBar::Group2EmptyPicture; }, true},
+        {"nothing selected", [&] { SelectOnly({}); }, [&] { return Bar().buttons[4].count == 0; }, true},
+        {"known spells that give a list", [&] { AddKnownSpells(*member, 2, 1, "PRI"); },
+         [&] { return !Bar().buttons[7].disabled; }, true},
+        {"a slot's quantity", [&] { member->group3Slots[0].count = 4; },
+         [&] { return Bar().buttons[8].count == 4; }, true},
+        {"a slot's text only", [&] { member->group3Slots[2].textId = 901; },
+         [&] { return Control(10).tooltipTextId == 901; }, true},
+        {"the highlighted type", [&] { Bar().highlightType = 5; },
+         [&] { return Bar().buttons[0].highlighted; }, true},
+        {"the creature's active mode", [&] { member->activeMode = 3; }, [] { return true; }, false},
+        {"the bar's double size", [&] { app.doubleSizeActionBar = 1; },
+         [&] { return Bar().buttons[1].icon.GetDoubleSize() == 1; }, true},
+        {"the panels reloaded",
+         [&] {
+             app.gameScreen->GetPanelSet().Unload();
+             app.gameScreen->LoadPanels();
+         },
+         [&] { return Control(0).tooltipTextId == 4933 && Control(11).hotKeyLabel == "12"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectOnly({member});
+        app.doubleSizeActionBar = 0;
+        (void)Bar().SetLayout(1);
+        c.change();
+        UiPanel& panel = *app.gameScreen->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId);
+        panel.redrawCountdown = 0;
+        (void)Bar().SetupButtons();
+        EXPECT_EQ(panel.redrawCountdown > 0, c.repaints);
+        EXPECT_TRUE(c.updated());
+        member->knownSpells.clear();
+        test::FillActionSlots(*member);
+        member->activeMode = 0;
+        Bar().highlightType = ActionBar::NoCommand;
+    }
+    app.doubleSizeActionBar = 0;
+}
+
+TEST_F(ActionBarSetupTest, AChangeMadeUnderAModalStateIsRepaintedByTheNextPass) {
+    (void)Bar().SetLayout(1);
+    UiPanel& panel = *app.gameScreen->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId);
+    app.gameScreen->modalState = GameScreen::LineupState;
+    member->group2Slots[1].count = 9;
+    panel.redrawCountdown = 0;
+    (void)Bar().SetupButtons();
+    EXPECT_EQ(panel.redrawCountdown, 0) << "no repaint under a modal state";
+    EXPECT_EQ(Bar().buttons[4].count, 9);
+    app.gameScreen->modalState = GameScreen::NoModalState;
+    (void)Bar().SetupButtons();
+    EXPECT_GT(panel.redrawCountdown, 0) << "the change is repainted once the state ends";
+    panel.redrawCountdown = 0;
+    (void)Bar().SetupButtons();
+    EXPECT_EQ(panel.redrawCountdown, 0) << "and only once";
 }
 
 TEST_F(ActionBarSetupTest, AMissingPanelChangesNothing) {
