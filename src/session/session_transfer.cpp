@@ -90,13 +90,6 @@ bool ReadResourceImage(SessionMessageHandler::Packet packet, int line, const cha
     return true;
 }
 
-// Writes the bytes as the named resource's file into the folder, also for a
-// resource this peer has no file of yet (a first join's saved game).
-bool WriteResource(const std::string& name, std::uint16_t type, const std::filesystem::path& folder,
-                   std::span<const std::uint8_t> bytes) {
-    return WriteResourceIntoFolder(ResourceName(name), type, folder, bytes.data(), bytes.size());
-}
-
 // The bytes of the resource as they are now; none when it cannot be read.
 std::vector<std::uint8_t> ReadResourceBytes(const ResourceName& name, std::uint16_t type) {
     ResourceFileRef holder(type);
@@ -220,7 +213,12 @@ std::uint8_t SessionMessageHandler::ReceiveResource(Packet packet, int folderFla
     if (!IsFileType(image.type) || !IsAcceptablePeerName(image.name) || folder.empty()) {
         return 0;
     }
-    return WriteResource(image.name, static_cast<std::uint16_t>(image.type), folder, image.bytes) ? 1 : 0;
+    // A resource this peer has no file of yet (a first join's saved game) is
+    // written as a new file.
+    return WriteResourceIntoFolder(ResourceName(image.name), static_cast<std::uint16_t>(image.type), folder,
+                                   image.bytes.data(), image.bytes.size())
+               ? 1
+               : 0;
 }
 
 bool SessionMessageHandler::SendLoadArea(const std::string& name, std::uint16_t type,
@@ -292,8 +290,8 @@ std::uint8_t SessionMessageHandler::OnResourceFromClient(std::int32_t sender, Pa
         theApp->world->temporaryFolder.empty()) {
         return 0;
     }
-    return WriteResource(image.name, static_cast<std::uint16_t>(image.type), theApp->world->temporaryFolder,
-                         image.bytes)
+    return WriteResourceIntoFolder(ResourceName(image.name), static_cast<std::uint16_t>(image.type),
+                                   theApp->world->temporaryFolder, image.bytes.data(), image.bytes.size())
                ? 1
                : 0;
 }
