@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/debug_console.h"
+#include "console/debug_console.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/command_line.h"

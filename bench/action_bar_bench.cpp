@@ -16,7 +16,7 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "resources/resource_factory.h"
 #include "screens/action_bar.h"
 #include "support/action_bar_support.h"

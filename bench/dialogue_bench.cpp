@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"

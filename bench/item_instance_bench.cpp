@@ -17,7 +17,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/resource_factory.h"
 #include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"

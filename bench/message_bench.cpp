@@ -30,7 +30,7 @@
 #include "engine/loopback_session_transport.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 // The response and item-slot kinds.
 #include "messages/action_path_messages.h"
 #include "messages/item_container_messages.h"

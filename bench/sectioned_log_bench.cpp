@@ -16,7 +16,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "party/sectioned_log.h"
+#include "journal/sectioned_log.h"
 
 namespace {
 

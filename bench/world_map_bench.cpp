@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/diagnostics.h"
-#include "party/world_map.h"
+#include "travel/world_map.h"
 #include "support/world_map_builder.h"
 
 namespace {

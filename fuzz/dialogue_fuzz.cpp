@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "actions/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "creatures/creature.h"
 #include "fuzz_application.h"
 #include "fuzz_support.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/application.h"
-#include "core/character_file_format.h"
-#include "core/saved_game_party_reader.h"
+#include "saved_games/character_file_format.h"
+#include "saved_games/saved_game_party_reader.h"
 #include "creatures/creature.h"
 #include "fuzz_application.h"
 

@@ -22,7 +22,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "fuzz_resource_folder.h"
-#include "game_screens/area_map_screen.h"
+#include "screens/area_map_screen.h"
 #include "support/image_set_writer.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "core/application.h"
-#include "core/game_image_format.h"
+#include "saved_games/game_image_format.h"
 #include "core/world.h"
-#include "core/world_saved_game_support.h"
+#include "saved_games/world_saved_game_support.h"
 #include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"

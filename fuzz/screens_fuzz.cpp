@@ -14,8 +14,8 @@
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "fuzz_resource_folder.h"
-#include "game_screens/game_screen.h"
-#include "game_screens/main_menu_screen.h"
+#include "screens/game_screen.h"
+#include "screens/main_menu_screen.h"
 #include "ui/ui_panel_set.h"
 
 namespace {

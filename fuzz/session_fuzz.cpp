@@ -21,7 +21,7 @@
 #include "engine/loopback_session_transport.h"
 #include "fuzz_support.h"
 #include "fuzz_world_objects.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/packet_dispatch.h"
 
 namespace {

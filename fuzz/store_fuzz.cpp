@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "party/store.h"
+#include "items/store.h"
 
 namespace {
 

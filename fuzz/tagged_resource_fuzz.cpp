@@ -30,7 +30,7 @@
 #include "engine/resource_types.h"
 #include "fuzz_resource_folder.h"
 #include "fuzz_support.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
 #include "resources/resource_factory.h"

@@ -21,7 +21,7 @@
 #include "engine/session_transport.h"
 #include "fuzz_silent_transport.h"
 #include "fuzz_support.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "party/world_map.h"
+#include "travel/world_map.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "effects/effect.h"
 #include "engine/name_check.h"
 #include "engine/sound.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/creature_travel_messages.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/scriptable_services.h"

@@ -7,7 +7,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/sound_environment.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

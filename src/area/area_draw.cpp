@@ -17,7 +17,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 
 namespace wf {

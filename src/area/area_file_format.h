@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "party/item_record.h"
+#include "items/item_record.h"
 
 namespace wf {
 

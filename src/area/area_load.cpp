@@ -16,7 +16,7 @@
 #include "creatures/creature_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 #include "resources/text_table.h"
 #include "resources/wed_file.h"

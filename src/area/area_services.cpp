@@ -18,7 +18,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

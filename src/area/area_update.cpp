@@ -15,7 +15,7 @@
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/item_container_messages.h"
 #include "scriptable/scriptable_object.h"
 #include "ui/cursor.h"

@@ -5,7 +5,7 @@
 #include "core/application.h"
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

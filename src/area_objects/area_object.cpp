@@ -7,7 +7,7 @@
 #include "core/time_units.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "ui/cursor.h"
 
 namespace wf {

@@ -20,7 +20,7 @@
 #include "area_objects/area_object.h"
 #include "engine/resource_name.h"
 #include "engine/sprite.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "platform/rect.h"
 #include "scriptable/scriptable_object.h"
 

@@ -20,7 +20,7 @@
 #include "effects/effect_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"

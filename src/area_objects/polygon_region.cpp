@@ -15,7 +15,7 @@
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
 #include "engine/name_check.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/script_trigger_variable_messages.h"

@@ -22,7 +22,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/random.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
 #include "messages/script_trigger_variable_messages.h"

@@ -12,7 +12,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "ui/cursor.h"

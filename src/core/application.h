@@ -25,7 +25,7 @@
 #include "engine/application_base.h"
 #include "engine/font.h"
 #include "engine/string_table.h"
-#include "game_screens/journal_screen.h"
+#include "screens/journal_screen.h"
 #include "messages/message_queue.h"
 #include "screens/loading_progress_screen.h"
 #include "screens/progress_overlay.h"
@@ -222,7 +222,7 @@ public:
     std::unique_ptr<WorldMapScreen> worldMapScreen;                  // slot 20
     std::unique_ptr<SectionScreen> sectionScreen;                    // slot 21
     // The further screens by slot: those with a role of their own (the
-    // numbered screens, game_screens/numbered_screens.h) and the rest.
+    // numbered screens, screens/numbered_screens.h) and the rest.
     std::array<std::unique_ptr<FurtherScreen>, ObjectSlotCount> furtherScreens;
     // The further screen that script opcode 309 switches to (slot 22).
     AuxiliaryScreen* auxiliaryScreen = nullptr;

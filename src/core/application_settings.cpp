@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "actions/debug_console.h"
+#include "console/debug_console.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/application_threads.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/window_events.h"
 
 namespace wf {

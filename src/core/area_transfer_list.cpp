@@ -8,7 +8,6 @@
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "effects/effect_factory.h"
-#include "effects/effect_list.h"
 
 namespace wf {
 

@@ -3,7 +3,7 @@
 #include "area/area.h"
 #include "core/application.h"
 #include "core/world.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 namespace {

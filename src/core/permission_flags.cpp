@@ -4,7 +4,7 @@
 #include "core/application.h"
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "screens/movie_player.h"
 #include "ui/cursor.h"
 

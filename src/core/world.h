@@ -45,11 +45,11 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "messages/player_state_table.h"
-#include "party/open_store_references.h"
+#include "items/open_store_references.h"
 #include "party/party_group.h"
 #include "party/rest_values.h"
-#include "party/sectioned_log.h"
-#include "party/world_map.h"
+#include "journal/sectioned_log.h"
+#include "travel/world_map.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
 #include "platform/semaphore.h"
@@ -265,7 +265,7 @@ public:
     void MoveWorldCreaturesOfArea(const std::string& areaName, const std::string& destination,
                                   const platform::Point& point, std::int32_t sourceId);
     void ClearPendingContainers();
-    // ---- Save folders (party/world_save_folders.cpp). A save is a folder
+    // ---- Save folders (saved_games/world_save_folders.cpp). A save is a folder
     // of its own under one of three roots; a name becomes a path only when
     // IsSafeSaveName allows it.
     // The save folder of the running game: the root of kind 0 and saveName.
@@ -382,7 +382,7 @@ public:
     void AdvanceLoadedObjects(std::uint32_t ticks);
     // ---- End of the long span block.
 
-    // ---- Save pictures (party/world_save_pictures.cpp).
+    // ---- Save pictures (saved_games/world_save_pictures.cpp).
     // Drawing thread, from the progress screen's draw: with a request open,
     // draws the preview of the requested area (else the current one) and
     // one portrait per seated character into the working folder of the
@@ -432,7 +432,7 @@ public:
     std::int32_t GetCurrentSection();
     // Sets the current section's variable when it exists (none is made).
     void SetCurrentSection(std::int32_t section);
-    // ---- The session travels (party/world_travel.cpp). Tick thread, inside
+    // ---- The session travels (travel/world_travel.cpp). Tick thread, inside
     // one call each, with the message pump stopped; both do nothing outside
     // a multiplayer session (single play's area changes are the game
     // screen's). Every peer runs the same travel: the host starts it and
@@ -476,12 +476,12 @@ public:
     std::int32_t GetCharacterInSlotNoCheck(std::int16_t slot) const;
     std::int32_t GetCharacterInSlot(std::int16_t slot) const;
     // Records the session's arrival point from the first character slot
-    // whose creature stands in an area (party/world_party_positions.cpp).
+    // whose creature stands in an area (travel/world_party_positions.cpp).
     void StoreArrivalPoint();
     std::uint32_t GetAreaValueOption();
     // Deselects every member of the selection; the selection ends empty.
     void ClearSelection();
-    // ---- The fixed saves that the world messages use (party/world_drawn_names.cpp).
+    // ---- The fixed saves that the world messages use (saved_games/world_drawn_names.cpp).
     // The fixed save slots (quick saves, the automatic save).
     static constexpr std::uint8_t FixedSaveSlotCount = 3;
     // The slot of the automatic save.
@@ -724,7 +724,7 @@ public:
     std::int32_t& channelVolumeB = options.volume3;
     std::int32_t& channelVolumeC = options.volume4;
 
-    // ---- Character descriptions and user file lists (party/world_user_files.cpp).
+    // ---- Character descriptions and user file lists (saved_games/world_user_files.cpp).
     // Stores the description of the character in the slot (0..5, else
     // reported and nothing changes): a standard text keeps its string id,
     // any other goes to the user texts under DescriptionTextBase + slot. On
@@ -741,7 +741,7 @@ public:
     std::vector<std::string> ListFolderNameStems();
     std::vector<std::string> ListFolderNamesC();
 
-    // ---- Item usability and slot rules (party/world_item_usability.cpp).
+    // ---- Item usability and slot rules (items/world_item_usability.cpp).
     // Refusals answer 0 with a string id in outText (-1 when allowed).
     // Nonzero when the usability word excludes the class code (with the
     // creature's class flags).
@@ -768,7 +768,7 @@ public:
     [[nodiscard]] std::int32_t CanMemberPlaceItem(std::int16_t index, std::int16_t slot,
                                                   const ItemInstance* item, std::int32_t& outText);
 
-    // ---- Inventory moves (party/world_inventory_moves.cpp). Game thread.
+    // ---- Inventory moves (items/world_inventory_moves.cpp). Game thread.
     // The carried item is the screen's: a move may put it into the slot
     // (null afterwards), hand back the slot's former item, or the part of a
     // stack split off. count is the split amount (1..the stack for a split
@@ -786,7 +786,7 @@ public:
     std::int32_t ExchangeContainerSlotItem(std::int32_t containerId, std::int16_t slot,
                                            std::unique_ptr<ItemInstance>& carried, std::int32_t& outText,
                                            std::int16_t count, std::int32_t flag);
-    // ---- What the inventory screens read (party/world_inventory_queries.cpp).
+    // ---- What the inventory screens read (items/world_inventory_queries.cpp).
     struct SlotItemInfo {
         ItemInstance* item = nullptr;
         std::int32_t nameRef = -1;
@@ -808,7 +808,7 @@ public:
     [[nodiscard]] std::int32_t CheckExclusiveItem(const Creature& creature, std::int16_t targetSlot,
                                                   const ItemInstance* item, std::int32_t& outText) const;
 
-    // ---- Ground piles (party/world_ground_piles.cpp). Game thread.
+    // ---- Ground piles (items/world_ground_piles.cpp). Game thread.
     // The id of the ground pile at the cell of the object (read for it): the
     // container whose area holds the object's position, else a new ground
     // pile over the search-map cell; NoObjectId when the object cannot be
@@ -868,7 +868,7 @@ public:
     // target points `pendingTargetPoints`, the last click `lastTargetPoint`
     // and `lastTargetId`, the formation `currentFormation`.
 
-    // ---- The animation test keys (party/world_animation_test_keys.cpp).
+    // ---- The animation test keys (creatures/world_animation_test_keys.cpp).
     // Keys '1' (the body look), '6' and '7' (the animation table, back and
     // forward) change the first selected creature's animation; every other
     // key changes nothing.
@@ -916,7 +916,7 @@ public:
     PlayerStateTable playerStates;
     ActionBar actionBar;
     TileCache tileCache;
-    // ---- The save pictures' request (party/world_save_pictures.cpp): set
+    // ---- The save pictures' request (saved_games/world_save_pictures.cpp): set
     // by the tick thread while it waits in SaveGame, taken by the drawing
     // thread's CaptureSavePictures. savePictureName names the area whose
     // preview is wanted (SavePictureName while no request is open).
@@ -1093,7 +1093,7 @@ public:
     std::array<StoreReferenceCounts, StoreSlotCount> storeReferences{};
     // Store demands waiting for another peer's transaction to end, in order.
     std::vector<QueuedStoreDemand> queuedStoreDemands;
-    // ---- The host's open stores (party/world_stores.cpp). Host only; a
+    // ---- The host's open stores (items/world_stores.cpp). Host only; a
     // name is compared as its 8 raw bytes.
     // The open store of that name, or null.
     [[nodiscard]] Store* FindOpenStore(const ResourceName& storeName);
@@ -1119,7 +1119,7 @@ public:
     void ServeQueuedStoreDemands();
     // Closes every open store without saving (a game torn down).
     void ClearOpenStores();
-    // ---- Store transactions (party/world_store_transactions.cpp). In a
+    // ---- Store transactions (items/world_store_transactions.cpp). In a
     // single-player game on the store itself, on the host on its open store
     // (announced to the peers), on a client on the host's current copy with
     // every change sent to the host.
@@ -1143,7 +1143,7 @@ public:
     // is left where it is: an endless supply cannot be moved.
     std::vector<std::unique_ptr<ItemInstance>> TakeStayingBagItems(const ResourceName& storeName);
     // ---- End of the bag block.
-    // ---- The store screen's transactions (party/world_store_transactions.cpp).
+    // ---- The store screen's transactions (items/world_store_transactions.cpp).
     // A copy of the store as this peer's transactions read it: the store's
     // file in single play, the host's current copy on a client (demanded,
     // its reference given back at once), a copy of the open store on the
@@ -1200,7 +1200,7 @@ public:
     // One step of the game-wide script object (while a game runs).
     void StepGameScript();
     // What the inline actions ask of the party and the world.
-    // The party's positions (party/world_party_positions.cpp): the list is
+    // The party's positions (travel/world_party_positions.cpp): the list is
     // made again from the party order, each point kept in 16 bits (clamped,
     // reported); members in the reference's area (the first member standing
     // in one) take its place. The peers get the list by message.

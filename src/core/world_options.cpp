@@ -6,7 +6,7 @@
 #include "core/world.h"
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 namespace {

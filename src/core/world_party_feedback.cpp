@@ -6,7 +6,7 @@
 #include "core/game_clock.h"
 #include "core/world.h"
 #include "engine/string_table.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
 #include "scriptable/scriptable_services.h"

@@ -49,7 +49,7 @@
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 
 namespace wf {

@@ -6,13 +6,13 @@
 
 #include "area/area.h"
 #include "core/application.h"
-#include "core/character_entry.h"
+#include "saved_games/character_entry.h"
 #include "core/world.h"
 #include "creatures/creature_data_format.h"
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "party/world_party_support.h"
 
 namespace wf {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "creatures/ability_button_entry.h"

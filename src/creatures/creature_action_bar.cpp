@@ -7,7 +7,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/spell_file_ref.h"
 
 namespace wf {

@@ -8,7 +8,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/video_surface.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/text_table.h"
 
 namespace wf {

@@ -4,7 +4,7 @@
 
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf {
 

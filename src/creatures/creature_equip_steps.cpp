@@ -1,6 +1,6 @@
 // The equipment steps that the item-giving effect kinds call on a creature.
 #include "creatures/creature.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf {
 

@@ -10,7 +10,7 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf {
 

@@ -25,7 +25,7 @@
 #include "messages/creature_value_messages.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/script_trigger_variable_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 #include "scripts/script_trigger.h"
 

@@ -23,7 +23,7 @@
 #include "effects/periodic_timer.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_order_messages.h"

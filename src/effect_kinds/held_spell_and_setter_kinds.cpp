@@ -23,7 +23,7 @@
 #include "engine/random.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/script_trigger_variable_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/variable_table.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"

@@ -17,7 +17,7 @@
 #include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -15,7 +15,7 @@
 #include "effects/effect_kinds.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_travel_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -7,7 +7,7 @@
 #include "effect_kinds/life_kind_support.h"
 #include "engine/diagnostics.h"
 #include "messages/creature_travel_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -21,7 +21,7 @@
 #include "engine/name_check.h"
 #include "engine/random.h"
 #include "messages/creature_appearance_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

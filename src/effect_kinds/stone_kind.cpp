@@ -15,7 +15,7 @@
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_kinds.h"
 #include "engine/name_check.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_order_messages.h"
 #include "messages/creature_value_messages.h"

@@ -12,7 +12,7 @@
 #include "effects/effect_kinds.h"
 #include "effects/periodic_timer.h"
 #include "engine/diagnostics.h"
-#include "game_screens/numbered_screens.h"
+#include "screens/numbered_screens.h"
 #include "messages/world_area_object_messages.h"
 #include "scriptable/scriptable_services.h"
 

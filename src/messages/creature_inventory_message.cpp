@@ -9,7 +9,7 @@
 #include "messages/message_blocks.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf {
 

@@ -9,7 +9,7 @@
 #include "effect_kinds/stone_return.h"
 #include "effects/effect.h"
 #include "effects/effect_kinds.h"
-#include "game_screens/section_screen.h"
+#include "screens/section_screen.h"
 #include "messages/owner_sender_check.h"
 #include "resources/rules_query_support.h"
 #include "scriptable/scriptable_object.h"

@@ -9,7 +9,7 @@
 
 #include "engine/resource_name.h"
 #include "messages/kind_message.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "platform/rect.h"
 
 namespace wf {

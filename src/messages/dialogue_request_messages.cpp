@@ -7,7 +7,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/session_transport.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/kind_execute_support.h"

@@ -8,7 +8,7 @@
 
 #include "engine/resource_name.h"
 #include "messages/target_value_message.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "messages/kind_message.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf {
 

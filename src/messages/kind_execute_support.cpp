@@ -2,7 +2,7 @@
 
 #include "core/screen.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
 

@@ -18,7 +18,7 @@
 #include "core/object_table.h"
 #include "effects/effect.h"
 #include "messages/message_wire.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "platform/rect.h"
 #include "scripts/script_action.h"
 

@@ -6,7 +6,7 @@
 #include "area_objects/area_object.h"
 #include "core/world.h"
 #include "engine/sound.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_wire.h"
 #include "messages/plain_field_payload.h"

@@ -9,12 +9,12 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/store_screen.h"
+#include "screens/store_screen.h"
 #include "messages/message_queue.h"
 #include "messages/message_wire.h"
 #include "messages/text_door_store_messages.h"
-#include "party/item_instance.h"
-#include "party/store.h"
+#include "items/item_instance.h"
+#include "items/store.h"
 
 namespace wf {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "actions/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "area/area.h"
 #include "area_objects/door.h"
 #include "area_objects/transient_visual.h"
@@ -10,7 +10,7 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/sound.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_queue.h"

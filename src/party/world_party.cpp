@@ -6,7 +6,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "resources/rules_query_support.h"
 
 namespace wf {

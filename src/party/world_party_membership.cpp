@@ -12,7 +12,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "party/world_party_support.h"
 #include "resources/rule_constants.h"
 #include "session/session_message_handler.h"

@@ -7,7 +7,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/message_queue.h"
 #include "party/world_party_support.h"

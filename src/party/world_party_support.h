@@ -11,7 +11,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/critical_section.h"
 
 namespace wf::party_support {

@@ -10,7 +10,7 @@
 #include "core/permission_flags.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_order_messages.h"
 #include "messages/message_queue.h"

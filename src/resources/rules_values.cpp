@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/rule_constants.h"
 #include "resources/rules_query_support.h"
 #include "resources/rules_tables.h"

@@ -11,7 +11,7 @@
 #include "core/world_option_keys.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "screens/action_bar.h"
 #include "screens/action_bar_support.h"
 #include "ui/ui_control.h"

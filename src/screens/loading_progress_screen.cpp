@@ -12,8 +12,8 @@
 #include "engine/random.h"
 #include "engine/text_layout.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
-#include "game_screens/main_menu_screen.h"
+#include "screens/game_screen.h"
+#include "screens/main_menu_screen.h"
 #include "platform/thread_services.h"
 
 namespace wf {

@@ -21,7 +21,7 @@
 #include "core/object_table.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/action_status.h"
 #include "scriptable/scriptable_constants.h"
 #include "scripts/script.h"

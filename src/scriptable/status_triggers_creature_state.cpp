@@ -10,7 +10,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "scriptable/creature_derived_stats.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"

@@ -8,7 +8,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"
 #include "scriptable/status_trigger_evaluation.h"

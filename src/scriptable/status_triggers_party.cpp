@@ -3,7 +3,7 @@
 // The items of a single creature or container are in status_triggers_items.cpp.
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/creature_derived_stats.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "actions/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "area/area.h"
 #include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/ascii_case.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"

@@ -6,7 +6,7 @@
 #include "area/area_script_services.h"
 #include "core/application.h"
 #include "core/world.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"
 #include "scriptable/status_trigger_evaluation.h"

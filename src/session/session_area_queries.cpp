@@ -13,7 +13,7 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/session_transport.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"

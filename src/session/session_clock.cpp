@@ -7,7 +7,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"

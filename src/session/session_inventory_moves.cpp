@@ -11,7 +11,7 @@
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
 #include "messages/message_wire.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "session/inventory_move_packets.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"

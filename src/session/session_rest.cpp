@@ -11,7 +11,7 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/ascii_case.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"

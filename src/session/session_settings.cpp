@@ -8,8 +8,8 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
-#include "game_screens/game_screen.h"
-#include "game_screens/numbered_screens.h"
+#include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 

@@ -7,7 +7,7 @@
 #include "area/weather.h"
 #include "core/application.h"
 #include "core/world.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"

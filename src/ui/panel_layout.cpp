@@ -10,7 +10,6 @@
 #include "core/screen.h"
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
-#include "resources/chui_file.h"
 #include "ui/edit_field_control.h"
 #include "ui/label_control.h"
 #include "ui/scroll_bar_control.h"

@@ -2,7 +2,7 @@
 
 #include "core/application.h"
 #include "engine/video_surface.h"
-#include "game_screens/main_menu_screen.h"
+#include "screens/main_menu_screen.h"
 #include "ui/cursor.h"
 
 namespace wf {

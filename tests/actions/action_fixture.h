@@ -14,7 +14,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "effects/effect.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_travel_messages.h"

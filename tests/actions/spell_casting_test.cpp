@@ -6,7 +6,7 @@
 #include "actions/cast_modifiers.h"
 #include "actions/casting_support.h"
 #include "casting_fixture.h"
-#include "game_screens/further_screen.h"
+#include "screens/further_screen.h"
 #include "resources/spell_file_ref.h"
 #include "support/tagged_image_builder.h"
 

@@ -11,7 +11,7 @@
 #include "core/game_clock.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/message_test_support.h"
 #include "support/resource_folder_builder.h"
 #include "support/wav_builder.h"

@@ -12,7 +12,7 @@
 #include "engine/pixel.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "support/tile_map_builder.h"
 #include "support/tile_set_writer.h"
 #include "ui/cursor.h"

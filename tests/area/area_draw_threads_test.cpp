@@ -11,7 +11,7 @@
 
 #include "area_test_support.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 
 namespace wf::test {

@@ -11,7 +11,7 @@
 #include "area_test_support.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_order_messages.h"
 #include "messages/text_door_store_messages.h"

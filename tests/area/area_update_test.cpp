@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "area_runtime_test_support.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "ui/cursor.h"
 
 namespace wf::test {

@@ -15,7 +15,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/user_text_store.h"
-#include "game_screens/area_map_screen.h"
+#include "screens/area_map_screen.h"
 #include "messages/message_test_support.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"

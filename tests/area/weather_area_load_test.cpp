@@ -7,7 +7,7 @@
 
 #include "area/weather.h"
 #include "area_test_support.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace wf::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "area/area.h"
 #include "area/weather.h"
 #include "core/world.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/message_test_support.h"
 
 namespace wf::test {

@@ -13,7 +13,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "support/test_application.h"
 #include "ui/cursor.h"
 

@@ -13,7 +13,7 @@
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
 #include "one_area_fixture.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "support/image_set_writer.h"
 #include "support/item_spell_builders.h"
 

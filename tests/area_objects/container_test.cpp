@@ -10,7 +10,7 @@
 #include "area_objects/door_container_rules.h"
 #include "core/game_clock.h"
 #include "door_container_fixture.h"
-#include "party/store.h"
+#include "items/store.h"
 #include "support/item_spell_builders.h"
 #include "support/store_file_builder.h"
 

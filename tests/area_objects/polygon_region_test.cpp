@@ -8,7 +8,7 @@
 #include "core/world.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "region_test_support.h"
 

@@ -11,7 +11,7 @@
 #include "core/application_constants.h"
 #include "engine/loopback_session_transport.h"
 #include "engine/resource_types.h"
-#include "game_screens/launcher_screen.h"
+#include "screens/launcher_screen.h"
 #include "messages/game_message.h"
 #include "resources/resource_factory.h"
 #include "support/temp_folder.h"

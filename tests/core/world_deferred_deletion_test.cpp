@@ -12,7 +12,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "deferred_deletion_test_support.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "support/test_application.h"
 
 namespace wf::test {

@@ -16,7 +16,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 #include "support/test_application.h"
 

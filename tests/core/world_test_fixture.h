@@ -13,7 +13,7 @@
 #include "area/area.h"
 #include "core/application.h"
 #include "engine/resource_test_fixture.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "support/test_application.h"
 #include "ui/cursor.h"
 

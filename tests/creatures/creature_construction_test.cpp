@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/character_entry.h"
+#include "saved_games/character_entry.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_data_format.h"
 #include "engine/diagnostics.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "support/creature_file_builder.h"
 #include "support/test_application.h"
 

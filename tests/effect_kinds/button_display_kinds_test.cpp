@@ -7,7 +7,7 @@
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_feedback.h"
-#include "game_screens/numbered_screens.h"
+#include "screens/numbered_screens.h"
 #include "life_kinds_fixture.h"
 #include "support/ability_tables.h"
 #include "support/fixed_random.h"

@@ -7,7 +7,7 @@
 
 #include "core/world.h"
 #include "life_kinds_fixture.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "support/item_spell_builders.h"
 
 namespace wf::test {

@@ -5,7 +5,7 @@
 
 #include "effect_kinds/effect_kind_constants.h"
 #include "life_kinds_fixture.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "support/item_spell_builders.h"
 
 namespace wf::test {

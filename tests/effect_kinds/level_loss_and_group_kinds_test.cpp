@@ -13,7 +13,7 @@
 #include "effects/periodic_timer.h"
 #include "effects/refused_effect_list.h"
 #include "engine/resource_types.h"
-#include "game_screens/numbered_screens.h"
+#include "screens/numbered_screens.h"
 #include "resource_kinds_fixture.h"
 #include "support/item_spell_builders.h"
 #include "support/level_loss_tables.h"

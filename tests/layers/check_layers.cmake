@@ -8,7 +8,7 @@ if(NOT SOURCE_ROOT)
 endif()
 
 set(game_folders resources core messages area area_objects scripts scriptable actions effects effect_kinds
-                 party ui screens session creatures game_screens)
+                 party items travel journal saved_games dialogue console ui screens session creatures)
 list(JOIN game_folders "|" game_pattern)
 set(third_party_pattern "^(SDL2?/|SDL[_.]|lua|lauxlib|lualib|libav|libsw|enet/)")
 

@@ -14,7 +14,7 @@
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_path_cells.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 
 namespace wf::test {
 

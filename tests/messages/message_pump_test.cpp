@@ -2,9 +2,9 @@
 // the exclusive token's countdown, the end of frame and the special kinds.
 #include <gtest/gtest.h>
 
-#include "game_screens/main_menu_screen.h"
-#include "game_screens/numbered_screens.h"
-#include "game_screens/party_arrangement_screen.h"
+#include "screens/main_menu_screen.h"
+#include "screens/numbered_screens.h"
+#include "screens/party_arrangement_screen.h"
 #include "message_test_support.h"
 #include "messages/message_queue.h"
 #include "messages/packet_dispatch.h"

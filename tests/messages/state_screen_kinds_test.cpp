@@ -19,7 +19,7 @@
 #include "creatures/creature.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "message_test_support.h"
 #include "messages/creature_appearance_messages.h"
 #include "messages/creature_object_state_messages.h"

@@ -13,7 +13,7 @@
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {

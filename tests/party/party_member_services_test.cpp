@@ -11,9 +11,9 @@
 
 #include "area_objects/container.h"
 #include "engine/resource_types.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "messages/item_container_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/rule_constants.h"
 #include "support/item_spell_builders.h"
 #include "support/party_fixture.h"

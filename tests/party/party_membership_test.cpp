@@ -6,7 +6,7 @@
 #include "core/object_table.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "party_world_test_support.h"
 #include "support/resource_folder_builder.h"
 #include "support/text_files.h"

@@ -9,7 +9,7 @@
 
 #include "core/object_access.h"
 #include "engine/video_surface.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "party_world_test_support.h"
 #include "platform/critical_section.h"
 

@@ -12,7 +12,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "support/scriptable_builders.h"
 #include "support/test_application.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "area_objects/area_object.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "party/party_order_constants.h"
 #include "support/party_fixture.h"
 

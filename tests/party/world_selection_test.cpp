@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "party/party_order_constants.h"
 #include "support/party_fixture.h"
 

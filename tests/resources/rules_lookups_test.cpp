@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/rule_query_texts.h"
 #include "rules_query_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/action_effect_messages.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "screens/action_bar_fixture.h"
 
 namespace wf {

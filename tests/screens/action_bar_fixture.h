@@ -9,7 +9,7 @@
 #include "engine/active_video_surface.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "screens/action_bar.h"
 #include "support/action_bar_support.h"
 #include "support/item_spell_builders.h"

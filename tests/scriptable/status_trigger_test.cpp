@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "area/area.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
@@ -16,8 +16,8 @@
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "engine/resource_manager.h"
-#include "game_screens/game_screen.h"
-#include "party/item_instance.h"
+#include "screens/game_screen.h"
+#include "items/item_instance.h"
 #include "resources/resource_factory.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"

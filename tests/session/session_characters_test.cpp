@@ -20,7 +20,7 @@
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
 #include "engine/user_text_store.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"
 #include "support/creature_file_builder.h"

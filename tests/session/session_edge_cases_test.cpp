@@ -2,9 +2,9 @@
 // token, the chat log and the handler's own services, on the loopback
 // harness.
 #include "engine/diagnostics.h"
-#include "game_screens/game_screen.h"
-#include "game_screens/numbered_screens.h"
-#include "game_screens/party_arrangement_screen.h"
+#include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
+#include "screens/party_arrangement_screen.h"
 #include "session_test_support.h"
 #include "support/chui_control_writers.h"
 #include "ui/text_area_control.h"

@@ -3,7 +3,7 @@
 // The host keeps running with its settings, objects and folders unchanged.
 #include <filesystem>
 
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"
 

@@ -12,7 +12,7 @@
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
 #include "messages/message_wire.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "session/inventory_move_packets.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "area/area.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "session_test_support.h"
 #include "support/scriptable_builders.h"
 

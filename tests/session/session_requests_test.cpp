@@ -13,7 +13,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
-#include "game_screens/game_screen.h"
+#include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"
 #include "support/two_peer_harness.h"

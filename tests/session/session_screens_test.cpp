@@ -7,9 +7,9 @@
 #include <functional>
 #include <iterator>
 
-#include "core/game_image_format.h"
+#include "saved_games/game_image_format.h"
 #include "engine/resource_index.h"
-#include "game_screens/party_arrangement_screen.h"
+#include "screens/party_arrangement_screen.h"
 #include "session_screen_peers.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "party/record_fields.h"
+#include "resources/record_fields.h"
 
 namespace wf::test {
 

@@ -1,13 +1,13 @@
 #pragma once
 // Dialogue files ("DLG " "V1.0") written through the dialogue's table list
-// (actions/dialogue_file.h): the header, the five tables in that list's
+// (dialogue/dialogue_file.h): the header, the five tables in that list's
 // order, then the texts the slices point at.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "actions/dialogue_file.h"
+#include "dialogue/dialogue_file.h"
 
 namespace wf::test {
 

@@ -7,7 +7,7 @@
 #include "creatures/creature_animation.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_list.h"
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "scriptable/creature_derived_stats_fields.h"
 
 namespace wf::test {

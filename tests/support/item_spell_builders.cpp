@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "party/item_instance.h"
+#include "items/item_instance.h"
 #include "resources/item_spell_files.h"
 #include "resources/spell_file_ref.h"
 #include "support/tagged_image_builder.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "party/store_format.h"
+#include "items/store_format.h"
 
 namespace wf::test {
 

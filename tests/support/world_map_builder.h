@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "party/world_map_format.h"
+#include "travel/world_map_format.h"
 
 namespace wf::test {
 

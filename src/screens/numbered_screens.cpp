@@ -1,0 +1,212 @@
+#include "screens/numbered_screens.h"
+
+#include <utility>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/name_check.h"
+#include "engine/network_session_transport.h"
+#include "screens/game_screen.h"
+#include "screens/launcher_screen.h"
+#include "session/session_message_handler.h"
+
+namespace wf {
+namespace {
+
+const char* ResourceNameOf(std::int32_t slot) {
+    const NumberedScreenEntry* entry = FindNumberedScreen(slot);
+    return entry != nullptr ? entry->resourceName : "";
+}
+
+NetworkSessionLimits LimitsFromSettings() {
+    return theApp != nullptr ? NetworkSessionLimits::FromSettings(theApp->GetSettingsFile())
+                             : NetworkSessionLimits{};
+}
+
+bool CheckPlayerName(const std::string& playerName) {
+    if (IsAcceptablePlayerName(playerName)) {
+        return true;
+    }
+    ReportWarning(__LINE__, __FILE__, "IsAcceptablePlayerName", "the player name is refused");
+    return false;
+}
+
+}  // namespace
+
+const NumberedScreenEntry* FindNumberedScreen(std::int32_t slot) {
+    for (const NumberedScreenEntry& entry : NumberedScreens) {
+        if (entry.slot == slot) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+Screen* GetApplicationScreen(const Application& app, std::int32_t slot) {
+    return app.GetScreenSlot(slot);
+}
+
+bool ActiveScreenHoldsBackArrangement(const Application& app) {
+    const ScreenBase* active = app.activeScreen.Get();
+    if (active == nullptr) {
+        return false;
+    }
+    for (const NumberedScreenEntry& entry : NumberedScreens) {
+        if (!entry.holdsBackArrangement || app.GetScreenSlot(entry.slot) != active) {
+            continue;
+        }
+        if (entry.role == NumberedScreenRole::CharacterRecord) {
+            const auto* record = dynamic_cast<const CharacterRecordScreen*>(active);
+            return record != nullptr && record->IsBusy();
+        }
+        return true;
+    }
+    return false;
+}
+
+CharacterRecordScreen::CharacterRecordScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+CharacterCreationScreen::CharacterCreationScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {
+    AddOwnButton(FinishControlId);
+}
+
+void CharacterCreationScreen::OnOwnButton(std::uint32_t controlId) {
+    if (controlId == FinishControlId) {
+        (void)FinishCreation();
+    }
+}
+
+bool CharacterCreationScreen::FinishCreation() {
+    GameScreen* game = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (game == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to start the game on");
+        return false;
+    }
+    SwitchTo(*game);
+    return true;
+}
+
+SavedGamesScreen::SavedGamesScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+bool SavedGamesScreen::LoadSavedGame(const std::string& name) {
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    if (!IsSafeFileName(name)) {
+        ReportWarning(__LINE__, __FILE__, "IsSafeFileName", "the save's name is refused");
+        return false;
+    }
+    world->saveName = name;
+    if (!world->LoadGame(1, 0)) {
+        return false;
+    }
+    if (GameScreen* game = theApp->gameScreen.get(); game != nullptr) {
+        SwitchTo(*game);
+    }
+    return true;
+}
+
+SyncValueScreen::SyncValueScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+std::uint8_t SyncValueScreen::GetSyncValue() const {
+    return SyncValue::Done;
+}
+
+PartySlotScreen::PartySlotScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+void PartySlotScreen::SelectPartySlot(std::int32_t slot) {
+    if (slot < 0 || slot >= 6) {
+        ReportWarning(__LINE__, __FILE__, "0 <= slot && slot < 6", "no party slot of that number");
+        return;
+    }
+    SelectSlot(slot);
+}
+
+void PartySlotScreen::OpenForEffect(std::uint8_t firstValue, std::uint8_t secondValue,
+                                    std::uint16_t effectMode, const std::string& titleText) {
+    effectFirstValue = firstValue;
+    effectSecondValue = secondValue;
+    mode = effectMode;
+    title = titleText;
+    if (theApp == nullptr) {
+        return;
+    }
+    if (auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get()); active != nullptr) {
+        active->SwitchTo(*this);
+    } else {
+        SwitchTo(*this);
+    }
+}
+
+InnScreen::InnScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+HostJoinScreen::HostJoinScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+HostJoinScreen::~HostJoinScreen() = default;
+
+bool HostJoinScreen::Host(const std::string& playerName, const std::string& address, std::uint16_t port) {
+    if (theApp == nullptr || !CheckPlayerName(playerName)) {
+        return false;
+    }
+    std::shared_ptr<NetworkSessionTransport> transport =
+        NetworkSessionTransport::Host(playerName, address, port, LimitsFromSettings());
+    if (transport == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "NetworkSessionTransport::Host", "the session cannot listen");
+        return false;
+    }
+    const std::int32_t handle = transport->GetLocalHandle();
+    theApp->OpenSession(std::move(transport), true, handle);
+    return true;
+}
+
+bool HostJoinScreen::Join(const std::string& playerName, const std::string& address, std::uint16_t port) {
+    if (theApp == nullptr || !CheckPlayerName(playerName)) {
+        return false;
+    }
+    pendingJoin_ = NetworkSessionTransport::Join(playerName, address, port, LimitsFromSettings());
+    if (pendingJoin_ == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "NetworkSessionTransport::Join", "nothing can connect to the host");
+        return false;
+    }
+    return true;
+}
+
+void HostJoinScreen::Tick() {
+    if (pendingJoin_ != nullptr) {
+        (void)pendingJoin_->Poll();
+        if (pendingJoin_->IsJoined()) {
+            const std::int32_t handle = pendingJoin_->GetLocalHandle();
+            theApp->OpenSession(std::move(pendingJoin_), false, handle);
+            pendingJoin_.reset();
+        } else if (pendingJoin_->GetRefusal() != JoinRefusal::None) {
+            ReportWarning(__LINE__, __FILE__, "NetworkSessionTransport::Join", "the host refused the join");
+            pendingJoin_.reset();
+        }
+    }
+    PanelledScreen::Tick();
+}
+
+AuxiliaryScreen::AuxiliaryScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
+
+LauncherScreen::LauncherScreen(ApplicationBase* application, std::int32_t objectSlot)
+    : PanelledScreen(application, objectSlot, PanelResourceName) {
+    AddOwnButton(LaunchControlId);
+}
+
+void LauncherScreen::OnOwnButton(std::uint32_t controlId) {
+    if (controlId == LaunchControlId && theApp != nullptr) {
+        theApp->launchRequested.store(1);
+    }
+}
+
+}  // namespace wf

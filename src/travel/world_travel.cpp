@@ -1,0 +1,115 @@
+// The session travels: one creature through an area exit (TravelToArea) and
+// the whole party over the world map (TravelOnWorldMap), each a short run of
+// the steps of SessionTransition.
+#include <string>
+
+#include "area/area.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "engine/name_check.h"
+#include "travel/session_transition.h"
+#include "session/session_context.h"
+#include "session/session_message_handler.h"
+
+namespace wf {
+namespace {
+
+// Neither travel adds work to the handshake of an area transition.
+class NoHandshakeWork : public TransitionHandshakeWork {};
+
+bool InTravelSession(const char* operation) {
+    if (theApp == nullptr || theApp->world == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "theApp != nullptr && theApp->world != nullptr", operation);
+        return false;
+    }
+    return session::InSession();
+}
+
+bool IsControlledHere(const AreaObject& object) {
+    return object.ownerPeerId == theApp->localPlayerId.load();
+}
+
+std::int32_t SlotOf(const Area* area) {
+    return area != nullptr ? area->slot : -1;
+}
+
+}  // namespace
+
+void World::TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y, std::uint16_t facing,
+                         const std::string& areaName, const std::string& pictureName) {
+    if (!InTravelSession("World::TravelToArea")) {
+        // Single play travels by its own route; asking here is the caller's fault.
+        ReportWarning(__LINE__, __FILE__, "World::TravelToArea", "no session: no travel");
+        return;
+    }
+    WriteDebugLogLine("travel: creature %u to area %s", objectId, areaName.c_str());
+    // The name may come from a peer: it reaches the resource manager only
+    // when it is a resource name.
+    if (!IsSafeResourceName(areaName)) {
+        ReportWarning(__LINE__, __FILE__, "World::TravelToArea",
+                      "the destination is no area name: no travel");
+        return;
+    }
+    Application& app = *theApp;
+    SessionTransition transition(*this, app, SessionTransition::ProgressTotal);
+    transition.Prepare();
+    if (transition.IsHost()) {
+        app.sessionMessageHandler.SendTravelToArea(objectId, x, y, facing, areaName, pictureName);
+    }
+    const LoadingPictureChoice picture = ChooseLoadingPicture(pictureName);
+    const bool named = picture.selector == SessionTransition::NamedPictureSelector;
+    variation = picture.selector;
+    if (named) {
+        variationName = ResourceName(picture.name);
+    }
+    transition.ShowLoadingScreen();
+    transition.WaitForResourceDemands();
+    if (named) {
+        variationName = ResourceName(picture.name);
+    }
+    Area* destination = LoadArea(
+        areaName, named ? SessionTransition::NamedPictureSelector : SessionTransition::RandomPictureSelector,
+        0, 1);
+    {
+        ObjectWriteAccess traveller(&objectTable, static_cast<std::int32_t>(objectId));
+        if (destination == nullptr) {
+            const std::string text = "the area " + areaName + " cannot be loaded: no travel";
+            ReportWarning(__LINE__, __FILE__, "World::TravelToArea", text.c_str());
+            traveller.Release();
+            transition.Abandon();
+            return;
+        }
+        transition.FitViewport(*destination);
+        if (traveller.Ok() && traveller.Object()->GetObjectType() == ObjectTypeCode::Creature &&
+            IsControlledHere(*traveller.Object())) {
+            MoveTraveller(transition, *static_cast<Creature*>(traveller.Object()), *destination,
+                          platform::Point{x, y}, static_cast<std::int16_t>(facing & 0xF), areaName);
+        }
+    }
+    NoHandshakeWork work;
+    transition.CloseHandshake(work);
+    transition.Finish(SlotOf(GetCurrentArea()));
+}
+
+void World::MoveTraveller(SessionTransition& transition, Creature& creature, Area& destination,
+                          const platform::Point& point, std::int16_t facing, const std::string& areaName) {
+    const platform::Point wantedCell{point.x / SearchCellWidth, point.y / SearchCellHeight};
+    transition.SaveLeftArea(creature.area);
+    transition.PlaceCreature(creature, destination, wantedCell, facing, facing);
+    MarkAreaOnWorldMap(areaName);
+    if (creature.area != GetCurrentArea()) {
+        ClearSelection();
+    }
+    SelectCreature(creature.id, 0);
+    UpdateActionBarForSelection();
+    transition.FinishPlacing(creature);
+}
+
+void World::MarkAreaOnWorldMap(const std::string& areaName) {
+    (void)worldMap.SetAreaFlags(0, ResourceName(areaName), true);
+}
+
+}  // namespace wf

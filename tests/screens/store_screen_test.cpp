@@ -1,0 +1,344 @@
+// The store screen: opened by the game screen on a store, its lists and
+// prices, buying and selling through the World's store transactions, the
+// store change messages on its copies, and the host's references in a
+// session.
+#include "screens/store_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
+#include "messages/store_transaction_messages.h"
+#include "items/item_instance.h"
+#include "items/store.h"
+#include "support/party_fixture.h"
+#include "support/scriptable_builders.h"
+#include "support/session_harness.h"
+#include "support/store_file_builder.h"
+#include "support/temp_folder.h"
+#include "ui/text_area_control.h"
+
+namespace wf {
+namespace {
+
+using Side = StoreScreen::StoreSide;
+using test::StoreFileBuilder;
+
+const ResourceName Shop("SHOP");
+const ResourceName Bag("BAG");
+const ResourceName Potion("POTN");
+const ResourceName Ring("RING");
+
+constexpr std::uint32_t PotionPrice = 50;
+constexpr std::uint32_t RingPrice = 200;
+// The shop asks 150 % and pays 50 %.
+constexpr std::uint32_t PotionAsked = 75;
+constexpr std::uint32_t RingPaid = 100;
+constexpr std::int16_t Backpack = 18;
+
+// The item and store files every peer of a test reads.
+void WriteStoreFiles(test::ResourceFolderBuilder& folder) {
+    folder.Write("POTN", ResourceType::Itm, test::BuildStoreItem({.type = 9, .price = PotionPrice}));
+    folder.Write("RING", ResourceType::Itm, test::BuildStoreItem({.type = 10, .price = RingPrice}));
+    StoreFileBuilder shop;
+    shop.boughtTypes = {9, 10};
+    shop.header.sellPercent = 150;
+    shop.header.buyPercent = 50;
+    shop.AddStock("POTN", 2);
+    folder.Write("SHOP", ResourceType::Stor, shop.Build());
+    StoreFileBuilder bag;
+    bag.boughtTypes = {9};
+    bag.AddStock("POTN", 1);
+    folder.Write("BAG", ResourceType::Stor, bag.Build());
+}
+
+// The screens a store needs: the game screen (its lines) and the store screen.
+void MakeScreens(Application& app) {
+    app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+    app.furtherScreens[StoreScreen::ObjectSlot] = std::make_unique<StoreScreen>(&app);
+    app.activeScreen = app.gameScreen.get();
+}
+
+std::int64_t CountOf(const Store* store, const ResourceName& item) {
+    if (store == nullptr) {
+        return -1;
+    }
+    const std::int32_t line = store->FindStockItem(item);
+    return line == Store::NoStockItem ? 0 : store->GetStockCount(line);
+}
+
+class StoreScreenTest : public test::PartyFixture {
+protected:
+    StoreScreenTest() : customer(SeatMember({100, 100})) {
+        MakeScreens(app);
+        WriteStoreFiles(folder);
+        world.temporaryFolder = working.Path();
+        app.resourceManager.AddFolder(working.Path(), 0);
+        app.resourceManager.GetIndex().Refresh();
+        world.partyMoney = 100;
+    }
+    ~StoreScreenTest() override { app.activeScreen = nullptr; }
+
+    StoreScreen& Screen() { return *FindStoreScreen(); }
+    void Click(std::uint32_t list, std::int32_t line) {
+        Screen().QueueClick(list, line);
+        EXPECT_EQ(Screen().RunQueuedClicks(world), 1u);
+    }
+    // The count of the item in the store file the game reads now.
+    std::int64_t SavedCount(const ResourceName& storeName, const ResourceName& item) {
+        Store store;
+        return store.Load(storeName) ? CountOf(&store, item) : -1;
+    }
+    std::string LastLine() {
+        const auto lines = app.gameScreen->GetMessageLines();
+        return lines.empty() ? std::string() : lines.back().text;
+    }
+
+    Creature& customer;
+    test::TempFolder working;
+};
+
+TEST_F(StoreScreenTest, TheGameScreenOpensTheStoreWithItsPricesAndThePurse) {
+    app.gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, Shop, 1, 1, 1);
+    StoreScreen& screen = Screen();
+    ASSERT_EQ(app.activeScreen.Get(), &screen);
+    ASSERT_NE(screen.firstStore, nullptr);
+    EXPECT_EQ(screen.secondStore, nullptr);
+    EXPECT_EQ(screen.customerId, customer.id) << "the first of the party";
+    const auto stock = screen.GetStockLines(Side::First);
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(stock[0].itemName, Potion);
+    EXPECT_EQ(stock[0].count, 2u);
+    EXPECT_EQ(stock[0].price, PotionAsked);
+    EXPECT_EQ(screen.GetShownPurse(), 100u);
+    // The fallback panel holds the lists, filled.
+    auto* list = FindLayoutControl<TextAreaControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                    StoreScreen::FirstStockListId);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetEntryCount(), 1);
+
+    // The back button (main thread) closes the screen on the tick thread.
+    screen.OnBack();
+    EXPECT_EQ(app.activeScreen.Get(), &screen);
+    EXPECT_NE(screen.firstStore, nullptr);
+    EXPECT_EQ(screen.RunQueuedClicks(world), 0u);
+    EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get());
+    EXPECT_EQ(screen.firstStore, nullptr);
+    EXPECT_TRUE(screen.GetStockLines(Side::First).empty());
+}
+
+TEST_F(StoreScreenTest, AStoreThatCannotBeHadIsALineAndNoScreen) {
+    for (const char* name : {"NOSUCH", "../SHOP"}) {
+        app.gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, ResourceName(name), 1, 1, 1);
+        EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get()) << name;
+        EXPECT_EQ(Screen().firstStore, nullptr) << name;
+    }
+    EXPECT_EQ(app.gameScreen->GetMessageLineCount(), 2u);
+}
+
+TEST_F(StoreScreenTest, BuyingPaysTheAskedPriceAndTheItemGoesToTheCustomer) {
+    ASSERT_TRUE(Screen().Open(Shop, ResourceName(), customer.id));
+    Click(StoreScreen::FirstStockListId, 0);
+    EXPECT_EQ(world.partyMoney, 100u - PotionAsked);
+    ASSERT_NE(customer.GetItem(Backpack), nullptr);
+    EXPECT_EQ(customer.GetItem(Backpack)->resourceName, Potion);
+    EXPECT_EQ(Screen().GetStockLines(Side::First)[0].count, 1u) << "the screen's copy follows";
+    EXPECT_EQ(SavedCount(Shop, Potion), 1) << "the store was saved";
+    EXPECT_EQ(Screen().GetShownPurse(), world.partyMoney);
+
+    // Too dear now; a line outside the list does nothing.
+    Click(StoreScreen::FirstStockListId, 0);
+    Click(StoreScreen::FirstStockListId, 5);
+    EXPECT_EQ(world.partyMoney, 100u - PotionAsked);
+    EXPECT_EQ(SavedCount(Shop, Potion), 1);
+    EXPECT_NE(LastLine().find("cannot pay"), std::string::npos);
+}
+
+TEST_F(StoreScreenTest, AFullBackpackBuysNothing) {
+    for (std::int16_t slot = FirstGeneralSlot; slot < FirstGeneralSlot + GeneralSlotCount; ++slot) {
+        customer.itemSlots[static_cast<std::size_t>(slot)] =
+            ItemInstance::ConstructFromValues(Ring, 0, 1, 0, 0, 1);
+    }
+    ASSERT_TRUE(Screen().Open(Shop, ResourceName(), customer.id));
+    Click(StoreScreen::FirstStockListId, 0);
+    EXPECT_EQ(world.partyMoney, 100u);
+    EXPECT_EQ(SavedCount(Shop, Potion), 2);
+}
+
+TEST_F(StoreScreenTest, SellingPaysTheStoresPriceAndTheStoreTakesTheItem) {
+    customer.itemSlots[Backpack] = ItemInstance::ConstructFromValues(Ring, 0, 1, 0, 0, 1);
+    ASSERT_TRUE(Screen().Open(Shop, Bag, customer.id));
+    const auto offers = Screen().GetOfferLines(Side::First);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].itemName, Ring);
+    EXPECT_EQ(offers[0].price, RingPaid);
+    EXPECT_TRUE(Screen().GetOfferLines(Side::Second).empty()) << "the bag takes no rings";
+
+    Click(StoreScreen::FirstOfferListId, 0);
+    EXPECT_EQ(world.partyMoney, 100u + RingPaid);
+    EXPECT_EQ(customer.GetItem(Backpack), nullptr);
+    EXPECT_EQ(CountOf(Screen().firstStore, Ring), 1);
+    EXPECT_EQ(SavedCount(Shop, Ring), 1);
+    EXPECT_TRUE(Screen().GetOfferLines(Side::First).empty());
+
+    // A store that does not take the item: it stays with the customer.
+    customer.itemSlots[Backpack] = ItemInstance::ConstructFromValues(Ring, 0, 1, 0, 0, 1);
+    Screen().Sell(world, Side::Second, 0);
+    EXPECT_NE(customer.GetItem(Backpack), nullptr);
+    EXPECT_EQ(world.partyMoney, 100u + RingPaid);
+}
+
+// The store change messages on a client's screen: the first or the second
+// store by its 8 raw bytes, nothing without a first store.
+TEST_F(StoreScreenTest, ChangeMessagesUpdateTheShownCopies) {
+    ItemRecord potion{};
+    std::memcpy(potion.name, "POTN", 4);
+    potion.charges[0] = 1;
+    struct Case {
+        const char* name;
+        bool add;
+        const char* storeName;
+        const char* itemName;
+        std::int64_t firstAfter;
+        std::int64_t secondAfter;
+    };
+    const Case cases[] = {
+        {"added to the first", true, "SHOP", "POTN", 3, 1},
+        {"added to the second", true, "BAG", "POTN", 2, 2},
+        {"taken from the second", false, "BAG", "POTN", 2, 0},
+        {"taken from the first", false, "SHOP", "POTN", 1, 1},
+        {"a name in other letters", true, "shop", "POTN", 2, 1},
+        {"an item not stocked", false, "SHOP", "RING", 2, 1},
+    };
+    for (const Case& c : cases) {
+        app.isMultiplayer = 0;
+        ASSERT_TRUE(Screen().Open(Shop, Bag, customer.id)) << c.name;
+        app.isMultiplayer = 1;
+        app.isHost = 0;
+        std::memcpy(potion.name, c.itemName, 4);
+        if (c.add) {
+            StoreAddItemMessage(ResourceName(c.storeName), potion).Execute();
+        } else {
+            StoreRemoveItemMessage(ResourceName(c.storeName), ResourceName(c.itemName)).Execute();
+        }
+        EXPECT_EQ(CountOf(Screen().firstStore, Potion), c.firstAfter) << c.name;
+        EXPECT_EQ(CountOf(Screen().secondStore, Potion), c.secondAfter) << c.name;
+        EXPECT_EQ(Screen().GetStockLines(Side::First)[0].count, static_cast<std::uint32_t>(c.firstAfter))
+            << c.name << ": refreshed";
+    }
+    Screen().Close();
+    StoreAddItemMessage(Shop, potion).Execute();
+    EXPECT_EQ(Screen().firstStore, nullptr);
+}
+
+// A host and a client: the host's screen holds one reference on the open
+// store and shows it; the client's shows a copy the messages keep in step.
+class StoreScreenSessionTest : public ::testing::Test {
+protected:
+    static constexpr int Host = 0;
+    static constexpr int Anna = 1;
+
+    StoreScreenSessionTest() : session_(2) {
+        WriteStoreFiles(base_);
+        for (int peer = 0; peer < 2; ++peer) {
+            working_.push_back(std::make_unique<test::TempFolder>());
+            session_.On(peer, [&] {
+                session_.ServeFolders(peer, base_.Path(), working_.back()->Path());
+                MakeScreens(session_.App(peer));
+            });
+        }
+        // The client is a player of the session: it takes the host's messages.
+        session_.GetWorld(Anna).sessionSettings.playerHandles = {
+            session_.HandleOf(Host), session_.HandleOf(Anna), 0, 0, 0, 0};
+        session_.App(Anna).sessionMessageHandler.waitStepService = [this] {
+            session_.Pump(Host);
+            session_.MakeCurrent(Anna);
+        };
+    }
+    ~StoreScreenSessionTest() override {
+        for (int peer = 0; peer < 2; ++peer) {
+            session_.App(peer).activeScreen = nullptr;
+        }
+    }
+
+    StoreScreen& ScreenOf(int peer) { return *GetNumberedScreen<StoreScreen>(session_.App(peer)); }
+    std::uint32_t HostReferences(int peer) {
+        std::uint32_t count = 0;
+        session_.On(Host, [&] {
+            count = session_.GetWorld(Host).GetStoreReferenceCount(Shop, session_.HandleOf(peer));
+        });
+        return count;
+    }
+    std::int64_t ShownCount(int peer) {
+        const auto stock = ScreenOf(peer).GetStockLines(Side::First);
+        return stock.empty() ? -1 : stock[0].count;
+    }
+
+    test::ReportCatcher reports_;
+    test::SessionHarness session_;
+    test::ResourceFolderBuilder base_;
+    std::vector<std::unique_ptr<test::TempFolder>> working_;
+};
+
+TEST_F(StoreScreenSessionTest, HostAndClientScreensFollowEveryChangeAndReleaseOnClose) {
+    session_.On(Host, [&] {
+        session_.App(Host).gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, Shop, 1, 1, 1);
+    });
+    ASSERT_NE(ScreenOf(Host).firstStore, nullptr);
+    session_.On(Host,
+                [&] { EXPECT_EQ(ScreenOf(Host).firstStore, session_.GetWorld(Host).FindOpenStore(Shop)); });
+    EXPECT_EQ(HostReferences(Host), 1u);
+    // Opened again on the same store: the first reference is given back.
+    session_.On(Host, [&] { ASSERT_TRUE(ScreenOf(Host).Open(Shop, ResourceName(), -1)); });
+    EXPECT_EQ(HostReferences(Host), 1u);
+    // Kind 23 opens the client's screen on the host's current copy; the
+    // reference the host counted for that demand is given back.
+    session_.PumpAll(3);
+    ASSERT_NE(ScreenOf(Anna).firstStore, nullptr);
+    EXPECT_EQ(session_.App(Anna).activeScreen.Get(), &ScreenOf(Anna));
+    EXPECT_EQ(ShownCount(Anna), 2);
+    EXPECT_EQ(HostReferences(Anna), 0u);
+
+    // The host's purchase: its open store changes once, the client's copy follows.
+    session_.On(Host, [&] { EXPECT_NE(session_.GetWorld(Host).TakeStoreItem(Shop, Potion), nullptr); });
+    session_.PumpAll(2);
+    EXPECT_EQ(ShownCount(Host), 1);
+    EXPECT_EQ(ShownCount(Anna), 1);
+    session_.On(Host, [&] { EXPECT_EQ(CountOf(session_.GetWorld(Host).FindOpenStore(Shop), Potion), 1); });
+
+    // The client's purchase is served while the host's screen holds the store.
+    std::unique_ptr<ItemInstance> bought;
+    session_.On(Anna, [&] { bought = session_.GetWorld(Anna).TakeStoreItem(Shop, Potion); });
+    EXPECT_NE(bought, nullptr);
+    session_.PumpAll(2);
+    EXPECT_EQ(ShownCount(Host), 0) << "the open store changed once, the screen shows it";
+    EXPECT_EQ(ShownCount(Anna), 0) << "the buyer's own copy follows its purchase";
+    session_.On(Host, [&] { EXPECT_EQ(CountOf(session_.GetWorld(Host).FindOpenStore(Shop), Potion), 0); });
+    EXPECT_EQ(HostReferences(Anna), 0u);
+
+    session_.On(Anna, [&] { ScreenOf(Anna).Close(); });
+    session_.On(Host, [&] { ScreenOf(Host).Close(); });
+    EXPECT_EQ(HostReferences(Host), 0u);
+    session_.On(Host, [&] { EXPECT_EQ(session_.GetWorld(Host).FindOpenStore(Shop), nullptr); });
+    EXPECT_EQ(session_.App(Host).activeScreen.Get(), session_.App(Host).gameScreen.get());
+
+    // A game torn down closes its open stores: the screen forgets them.
+    session_.On(Host, [&] {
+        ASSERT_TRUE(ScreenOf(Host).Open(Shop, ResourceName(), -1));
+        session_.GetWorld(Host).ClearOpenStores();
+        EXPECT_EQ(ScreenOf(Host).firstStore, nullptr);
+        ScreenOf(Host).Close();
+        // So does a game cleared (a game loaded, a session left).
+        ASSERT_TRUE(ScreenOf(Host).Open(Shop, ResourceName(), -1));
+        session_.GetWorld(Host).ClearGame(0, 0);
+        EXPECT_EQ(ScreenOf(Host).firstStore, nullptr);
+        ScreenOf(Host).Close();
+    });
+}
+
+}  // namespace
+}  // namespace wf
