@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "dialogue/dialogue.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "scripts/script_compiler.h"

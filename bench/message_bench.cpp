@@ -28,9 +28,9 @@
 #include "creatures/creature_path_cells.h"
 #include "engine/byte_reader.h"
 #include "engine/loopback_session_transport.h"
+#include "items/item_instance.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
-#include "items/item_instance.h"
 // The response and item-slot kinds.
 #include "messages/action_path_messages.h"
 #include "messages/item_container_messages.h"

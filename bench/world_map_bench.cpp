@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/diagnostics.h"
-#include "travel/world_map.h"
 #include "support/world_map_builder.h"
+#include "travel/world_map.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <span>
 
-#include "dialogue/dialogue.h"
 #include "creatures/creature.h"
+#include "dialogue/dialogue.h"
 #include "fuzz_application.h"
 #include "fuzz_support.h"
 #include "script_fuzz_lists.h"

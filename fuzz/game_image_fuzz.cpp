@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/application.h"
-#include "saved_games/character_file_format.h"
-#include "saved_games/saved_game_party_reader.h"
 #include "creatures/creature.h"
 #include "fuzz_application.h"
+#include "saved_games/character_file_format.h"
+#include "saved_games/saved_game_party_reader.h"
 
 namespace {
 

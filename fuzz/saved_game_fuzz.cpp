@@ -16,14 +16,14 @@
 #include <string>
 
 #include "core/application.h"
-#include "saved_games/game_image_format.h"
 #include "core/world.h"
-#include "saved_games/world_saved_game_support.h"
 #include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "fuzz_application.h"
 #include "platform/file_system.h"
+#include "saved_games/game_image_format.h"
+#include "saved_games/world_saved_game_support.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "engine/loopback_session_transport.h"
 #include "fuzz_support.h"
 #include "fuzz_world_objects.h"
-#include "screens/game_screen.h"
 #include "messages/packet_dispatch.h"
+#include "screens/game_screen.h"
 
 namespace {
 

@@ -22,16 +22,16 @@
 #include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
-#include "screens/section_screen.h"
 #include "messages/creature_travel_messages.h"
-#include "travel/world_map.h"
 #include "platform/ascii_case.h"
 #include "platform/thread_services.h"
 #include "resources/variable_table.h"
+#include "screens/game_screen.h"
+#include "screens/section_screen.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/scriptable_services.h"
 #include "session/session_message_handler.h"
+#include "travel/world_map.h"
 
 namespace wf {
 

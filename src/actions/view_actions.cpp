@@ -20,8 +20,8 @@
 #include "effects/effect.h"
 #include "engine/name_check.h"
 #include "engine/sound.h"
-#include "screens/game_screen.h"
 #include "messages/creature_travel_messages.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/scriptable_services.h"
 

@@ -17,8 +17,8 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

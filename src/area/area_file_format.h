@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "items/item_record.h"
+#include "resources/item_record.h"
 
 namespace wf {
 

@@ -16,10 +16,10 @@
 #include "creatures/creature_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 #include "resources/text_table.h"
 #include "resources/wed_file.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

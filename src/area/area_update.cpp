@@ -15,8 +15,8 @@
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
 #include "messages/item_container_messages.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_object.h"
 #include "ui/cursor.h"
 

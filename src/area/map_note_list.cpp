@@ -8,8 +8,8 @@
 #include "engine/double_byte_text.h"
 #include "engine/sprite.h"
 #include "engine/user_text_store.h"
-#include "screens/area_map_screen.h"
 #include "platform/code_page.h"
+#include "screens/area_map_screen.h"
 #include "session/session_message_handler.h"
 
 namespace wf {

@@ -9,9 +9,9 @@
 #include "core/application.h"
 #include "core/object_access.h"
 #include "engine/diagnostics.h"
+#include "messages/action_effect_messages.h"
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
-#include "messages/action_effect_messages.h"
 #include "scripts/object_specifier.h"
 
 namespace wf {

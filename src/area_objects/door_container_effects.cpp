@@ -20,12 +20,12 @@
 #include "effects/effect_file_ref.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
+#include "screens/game_screen.h"
 #include "scripts/script_action.h"
 #include "scripts/script_trigger.h"
 

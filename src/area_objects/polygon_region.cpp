@@ -15,11 +15,11 @@
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
 #include "engine/name_check.h"
-#include "screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "resources/variable_table.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

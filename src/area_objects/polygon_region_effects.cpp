@@ -22,12 +22,12 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/random.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

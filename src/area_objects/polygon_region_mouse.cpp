@@ -12,9 +12,9 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
-#include "screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/script_trigger_variable_messages.h"
+#include "screens/game_screen.h"
 #include "ui/cursor.h"
 
 namespace wf {

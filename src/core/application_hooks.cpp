@@ -5,8 +5,8 @@
 #include <climits>
 #include <new>
 
-#include "console/debug_console.h"
 #include "area/area.h"
+#include "console/debug_console.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/world.h"
@@ -16,6 +16,11 @@
 #include "engine/resource_types.h"
 #include "engine/screen_video.h"
 #include "engine/video_surface.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
+#include "platform/thread_services.h"
+#include "resources/resource_factory.h"
+#include "resources/text_table.h"
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
 #include "screens/launcher_screen.h"
@@ -23,11 +28,6 @@
 #include "screens/section_screen.h"
 #include "screens/store_screen.h"
 #include "screens/world_map_screen.h"
-#include "platform/file_system.h"
-#include "platform/process.h"
-#include "platform/thread_services.h"
-#include "resources/resource_factory.h"
-#include "resources/text_table.h"
 
 namespace wf {
 namespace {

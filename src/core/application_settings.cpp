@@ -8,8 +8,8 @@
 #include "core/application_constants.h"
 #include "core/application_threads.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
 #include "platform/window_events.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 namespace {

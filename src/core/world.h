@@ -44,12 +44,11 @@
 #include "engine/resource_name.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
-#include "messages/player_state_table.h"
 #include "items/open_store_references.h"
+#include "journal/sectioned_log.h"
+#include "messages/player_state_table.h"
 #include "party/party_group.h"
 #include "party/rest_values.h"
-#include "journal/sectioned_log.h"
-#include "travel/world_map.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
 #include "platform/semaphore.h"
@@ -58,6 +57,7 @@
 #include "resources/variable_table.h"
 #include "screens/action_bar.h"
 #include "session/session_settings.h"
+#include "travel/world_map.h"
 
 namespace wf {
 

@@ -11,7 +11,7 @@
 #include "area/area_file_ref.h"
 #include "area_objects/container.h"
 #include "core/application.h"
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 #include "core/object_access.h"
 #include "core/screen.h"
 #include "core/world.h"
@@ -20,13 +20,13 @@
 #include "engine/name_check.h"
 #include "engine/random.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "items/item_instance.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/thread_services.h"
 #include "resources/resource_file_ref.h"
 #include "resources/rule_constants.h"
+#include "screens/game_screen.h"
 #include "screens/loading_progress_screen.h"
 
 namespace wf {

@@ -6,9 +6,9 @@
 #include "core/game_clock.h"
 #include "core/world.h"
 #include "engine/string_table.h"
-#include "screens/game_screen.h"
 #include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_services.h"
 #include "ui/cursor.h"
 

@@ -49,8 +49,8 @@
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
-#include "screens/game_screen.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

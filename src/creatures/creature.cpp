@@ -6,7 +6,7 @@
 
 #include "area/area.h"
 #include "core/application.h"
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 #include "core/world.h"
 #include "creatures/creature_data_format.h"
 #include "engine/byte_reader.h"

@@ -19,12 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/dialogue.h"
 #include "area/area_file_format.h"
 #include "area_objects/area_object.h"
 #include "creatures/ability_button_entry.h"
+#include "creatures/action_slot_entry.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_record.h"
+#include "dialogue/dialogue.h"
 #include "effects/effect_list.h"
 #include "effects/periodic_timer.h"
 #include "effects/refused_effect_list.h"
@@ -32,7 +33,6 @@
 #include "engine/sprite.h"
 #include "platform/rect.h"
 #include "resources/variable_table.h"
-#include "screens/action_slot_entry.h"
 #include "scriptable/creature_derived_stats.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/statistics_record.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "dialogue/dialogue_compile.h"
-#include "dialogue/dialogue_file.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "dialogue/dialogue_compile.h"
+#include "dialogue/dialogue_file.h"
 #include "engine/diagnostics.h"
 #include "screens/game_screen.h"
 #include "scripts/script_compiler.h"

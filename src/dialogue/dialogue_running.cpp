@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
-#include "dialogue/dialogue_compile.h"
-#include "dialogue/dialogue_file.h"
 #include "area/area.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/dialogue_compile.h"
+#include "dialogue/dialogue_file.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/string_table.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_object_state_messages.h"
@@ -28,6 +27,7 @@
 #include "messages/message_queue.h"
 #include "messages/party_world_messages.h"
 #include "messages/text_door_store_messages.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_constants.h"
 
 namespace wf {

@@ -21,11 +21,11 @@
 #include "effects/effect_list.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
+#include "items/item_instance.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_value_messages.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/script_trigger_variable_messages.h"
-#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 #include "scripts/script_trigger.h"
 

@@ -13,9 +13,9 @@
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_feedback.h"
 #include "effects/effect_kinds.h"
+#include "items/item_instance.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_travel_messages.h"
-#include "items/item_instance.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -6,8 +6,8 @@
 #include "creatures/creature.h"
 #include "effect_kinds/life_kind_support.h"
 #include "engine/diagnostics.h"
-#include "messages/creature_travel_messages.h"
 #include "items/item_instance.h"
+#include "messages/creature_travel_messages.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

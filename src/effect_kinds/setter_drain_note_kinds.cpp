@@ -20,8 +20,8 @@
 #include "effects/effect_kinds.h"
 #include "engine/name_check.h"
 #include "engine/random.h"
-#include "messages/creature_appearance_messages.h"
 #include "items/item_instance.h"
+#include "messages/creature_appearance_messages.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -12,8 +12,8 @@
 #include "effects/effect_kinds.h"
 #include "effects/periodic_timer.h"
 #include "engine/diagnostics.h"
-#include "screens/numbered_screens.h"
 #include "messages/world_area_object_messages.h"
+#include "screens/numbered_screens.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -35,7 +35,7 @@
 #include "engine/image_ref.h"
 #include "engine/resource_name.h"
 #include "engine/sound_ref.h"
-#include "items/item_record.h"
+#include "resources/item_record.h"
 #include "resources/item_spell_files.h"
 
 namespace wf {

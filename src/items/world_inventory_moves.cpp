@@ -16,11 +16,11 @@
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "engine/diagnostics.h"
+#include "items/item_instance.h"
+#include "items/world_item_rules.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
-#include "items/item_instance.h"
-#include "items/world_item_rules.h"
 #include "platform/ascii_case.h"
 #include "scriptable/scriptable_services.h"
 #include "session/session_message_handler.h"
@@ -223,8 +223,7 @@ std::int32_t CheckSlotMove(World& world, Creature& creature, std::int16_t slot, 
         if ((itemFlags & RefusesRemovalFlag) != 0) {
             slotItem->flags |= ItemIdentifiedFlag;
             text = RefusesRemovalText;
-        } else if ((itemFlags & RemovableFlag) == 0 ||
-                   (slotItem->flags & ItemFixedInSlotFlag) != 0) {
+        } else if ((itemFlags & RemovableFlag) == 0 || (slotItem->flags & ItemFixedInSlotFlag) != 0) {
             slotItem->flags |= ItemIdentifiedFlag;
             text = FixedInSlotText;
         }

@@ -9,8 +9,8 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "screens/store_screen.h"
 #include "items/store.h"
+#include "screens/store_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 

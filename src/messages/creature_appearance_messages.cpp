@@ -6,10 +6,10 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_wire.h"
 #include "messages/plain_field_payload.h"
+#include "screens/game_screen.h"
 #include "ui/cursor.h"
 
 namespace wf {

@@ -4,12 +4,12 @@
 #include "core/application.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
+#include "items/item_instance.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_blocks.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
-#include "items/item_instance.h"
 
 namespace wf {
 

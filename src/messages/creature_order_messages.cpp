@@ -9,9 +9,9 @@
 #include "effect_kinds/stone_return.h"
 #include "effects/effect.h"
 #include "effects/effect_kinds.h"
-#include "screens/section_screen.h"
 #include "messages/owner_sender_check.h"
 #include "resources/rules_query_support.h"
+#include "screens/section_screen.h"
 #include "scriptable/scriptable_object.h"
 
 namespace wf {

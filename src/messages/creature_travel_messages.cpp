@@ -14,9 +14,9 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "messages/message_wire.h"
 #include "messages/owner_sender_check.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/resource_name.h"
-#include "messages/kind_message.h"
 #include "items/item_instance.h"
+#include "messages/kind_message.h"
 #include "platform/rect.h"
 
 namespace wf {

@@ -7,12 +7,12 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/session_transport.h"
-#include "screens/game_screen.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_queue.h"
 #include "resources/rules_query_support.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_object.h"
 
 namespace wf {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/resource_name.h"
-#include "messages/target_value_message.h"
 #include "items/item_instance.h"
+#include "messages/target_value_message.h"
 
 namespace wf {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "messages/kind_message.h"
 #include "items/item_instance.h"
+#include "messages/kind_message.h"
 
 namespace wf {
 

@@ -2,9 +2,9 @@
 
 #include "core/screen.h"
 #include "creatures/creature.h"
-#include "screens/game_screen.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

@@ -17,8 +17,8 @@
 #include "area/path_search.h"
 #include "core/object_table.h"
 #include "effects/effect.h"
-#include "messages/message_wire.h"
 #include "items/item_instance.h"
+#include "messages/message_wire.h"
 #include "platform/rect.h"
 #include "scripts/script_action.h"
 

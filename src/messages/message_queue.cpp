@@ -10,11 +10,11 @@
 #include "core/object_access.h"
 #include "engine/diagnostics.h"
 #include "engine/packet_header.h"
+#include "messages/message_catalogue.h"
+#include "messages/packet_dispatch.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/party_arrangement_screen.h"
-#include "messages/message_catalogue.h"
-#include "messages/packet_dispatch.h"
 #include "session/host_session_service.h"
 #include "session/session_context.h"
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "dialogue/dialogue.h"
 #include "core/application.h"
 #include "core/screen.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "screens/game_screen.h"
+#include "dialogue/dialogue.h"
+#include "items/item_instance.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_queue.h"
 #include "messages/message_wire.h"
 #include "messages/plain_field_payload.h"
-#include "items/item_instance.h"
 #include "party/party_money.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_constants.h"
 
 namespace wf {

@@ -6,11 +6,11 @@
 #include "area_objects/area_object.h"
 #include "core/world.h"
 #include "engine/sound.h"
-#include "screens/game_screen.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_wire.h"
 #include "messages/plain_field_payload.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

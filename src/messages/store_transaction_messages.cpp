@@ -9,12 +9,12 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "screens/store_screen.h"
+#include "items/item_instance.h"
+#include "items/store.h"
 #include "messages/message_queue.h"
 #include "messages/message_wire.h"
 #include "messages/text_door_store_messages.h"
-#include "items/item_instance.h"
-#include "items/store.h"
+#include "screens/store_screen.h"
 
 namespace wf {
 

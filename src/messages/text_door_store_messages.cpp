@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "dialogue/dialogue.h"
 #include "area/area.h"
 #include "area_objects/door.h"
 #include "area_objects/transient_visual.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "dialogue/dialogue.h"
 #include "engine/diagnostics.h"
 #include "engine/sound.h"
-#include "screens/game_screen.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/kind_execute_support.h"
 #include "messages/message_queue.h"
 #include "messages/message_wire.h"
 #include "messages/plain_field_payload.h"
+#include "screens/game_screen.h"
 #include "session/session_settings.h"
 #include "ui/cursor.h"
 

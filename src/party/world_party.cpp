@@ -6,8 +6,8 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
 #include "resources/rules_query_support.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

@@ -11,11 +11,11 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
-#include "messages/creature_travel_messages.h"
 #include "items/item_instance.h"
+#include "messages/creature_travel_messages.h"
 #include "party/world_party_support.h"
 #include "resources/rules_query_support.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -12,9 +12,9 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
-#include "screens/game_screen.h"
 #include "party/world_party_support.h"
 #include "resources/rule_constants.h"
+#include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "ui/ui_panel.h"
 

@@ -11,8 +11,8 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "screens/game_screen.h"
 #include "platform/critical_section.h"
+#include "screens/game_screen.h"
 
 namespace wf::party_support {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 #include "journal/sectioned_log.h"
 #include "resources/variable_table.h"
 

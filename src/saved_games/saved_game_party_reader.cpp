@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "saved_games/game_image_format.h"
 #include "core/object_table.h"
 #include "creatures/creature.h"
 #include "engine/byte_reader.h"
@@ -14,6 +13,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "platform/file_system.h"
+#include "saved_games/game_image_format.h"
 
 namespace wf {
 

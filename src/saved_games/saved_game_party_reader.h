@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 
 namespace wf {
 

@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "core/application.h"
-#include "saved_games/character_file_format.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -23,6 +22,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "resources/resource_file_ref.h"
+#include "saved_games/character_file_format.h"
 
 namespace wf {
 

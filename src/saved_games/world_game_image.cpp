@@ -14,7 +14,6 @@
 
 #include "area/area.h"
 #include "core/application.h"
-#include "saved_games/game_image_format.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -22,8 +21,9 @@
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "screens/game_screen.h"
 #include "resources/rule_constants.h"
+#include "saved_games/game_image_format.h"
+#include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "ui/button_control.h"
 

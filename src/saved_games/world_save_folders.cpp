@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/application.h"
-#include "saved_games/game_image_format.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
@@ -23,6 +22,7 @@
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
 #include "platform/file_system.h"
+#include "saved_games/game_image_format.h"
 
 namespace wf {
 

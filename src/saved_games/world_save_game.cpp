@@ -10,17 +10,17 @@
 
 #include "area/area.h"
 #include "core/application.h"
-#include "saved_games/game_image_format.h"
 #include "core/world.h"
-#include "saved_games/world_saved_game_support.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_file.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
-#include "screens/party_arrangement_screen.h"
 #include "items/store.h"
 #include "platform/file_system.h"
 #include "platform/thread_services.h"
+#include "saved_games/game_image_format.h"
+#include "saved_games/world_saved_game_support.h"
+#include "screens/game_screen.h"
+#include "screens/party_arrangement_screen.h"
 
 namespace wf {
 

@@ -29,9 +29,9 @@
 #include "engine/resource_index.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
-#include "screens/game_screen.h"
 #include "platform/file_system.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

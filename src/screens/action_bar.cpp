@@ -9,10 +9,10 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/active_video_surface.h"
-#include "screens/game_screen.h"
 #include "platform/thread_services.h"
 #include "resources/rules_query_support.h"
 #include "screens/action_bar_support.h"
+#include "screens/game_screen.h"
 #include "ui/ui_panel.h"
 
 namespace wf {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "creatures/action_slot_entry.h"
 #include "engine/sprite.h"
 #include "platform/rect.h"
-#include "screens/action_slot_entry.h"
 
 namespace wf {
 

@@ -10,10 +10,10 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/sound.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "screens/action_bar.h"
 #include "screens/action_bar_support.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
 #include "area/weather.h"
+#include "dialogue/dialogue.h"
 #include "engine/resource_name.h"
-#include "screens/further_screen.h"
 #include "party/rest_values.h"
 #include "platform/critical_section.h"
 #include "platform/rect.h"
+#include "screens/further_screen.h"
 #include "scripts/object_specifier.h"
 #include "ui/panel_layout.h"
 

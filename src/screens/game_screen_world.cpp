@@ -8,13 +8,13 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "screens/game_screen.h"
-#include "screens/main_menu_screen.h"
-#include "screens/section_screen.h"
-#include "screens/store_screen.h"
 #include "messages/kind_execute_support.h"
 #include "messages/text_door_store_messages.h"
+#include "screens/game_screen.h"
+#include "screens/main_menu_screen.h"
 #include "screens/movie_player.h"
+#include "screens/section_screen.h"
+#include "screens/store_screen.h"
 
 namespace wf {
 

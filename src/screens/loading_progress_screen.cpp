@@ -12,9 +12,9 @@
 #include "engine/random.h"
 #include "engine/text_layout.h"
 #include "engine/video_surface.h"
+#include "platform/thread_services.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu_screen.h"
-#include "platform/thread_services.h"
 
 namespace wf {
 namespace {

@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "dialogue/dialogue.h"
 #include "area/area.h"
 #include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "screens/game_screen.h"
+#include "dialogue/dialogue.h"
 #include "platform/ascii_case.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_constants.h"
 #include "scriptable/scriptable_services.h"
 #include "scriptable/status_trigger_evaluation.h"

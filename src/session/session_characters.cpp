@@ -14,7 +14,7 @@
 
 #include "area/area.h"
 #include "core/application.h"
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 #include "core/object_access.h"
 #include "core/object_table.h"
 #include "core/screen.h"
@@ -27,7 +27,6 @@
 #include "engine/session_transport.h"
 #include "party/world_party_support.h"
 #include "platform/thread_services.h"
-#include "scriptable/creature_derived_stats.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_objects.h"

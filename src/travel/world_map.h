@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/resource_name.h"
-#include "travel/world_map_format.h"
 #include "platform/rect.h"
 #include "resources/resource_file_ref.h"
+#include "travel/world_map_format.h"
 
 namespace wf {
 

@@ -17,10 +17,10 @@
 #include "messages/creature_state_message.h"
 #include "messages/game_message.h"
 #include "messages/message_queue.h"
-#include "travel/session_transition.h"
 #include "scripts/script_action.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "travel/session_transition.h"
 
 namespace wf {
 namespace {

@@ -10,9 +10,9 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "travel/session_transition.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "travel/session_transition.h"
 
 namespace wf {
 namespace {

@@ -14,7 +14,6 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "effects/effect.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
 #include "messages/creature_travel_messages.h"
@@ -22,6 +21,7 @@
 #include "messages/party_world_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "messages/world_area_object_messages.h"
+#include "screens/game_screen.h"
 #include "support/scriptable_builders.h"
 #include "support/test_application.h"
 

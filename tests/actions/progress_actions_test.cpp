@@ -10,12 +10,12 @@
 #include "area/area_script_services.h"
 #include "creatures/creature.h"
 #include "engine/loopback_session_transport.h"
-#include "screens/section_screen.h"
 #include "messages/creature_travel_messages.h"
-#include "travel/world_map_format.h"
 #include "resources/variable_table.h"
+#include "screens/section_screen.h"
 #include "support/session_harness.h"
 #include "support/world_map_builder.h"
+#include "travel/world_map_format.h"
 
 namespace wf::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "actions/cast_modifiers.h"
 #include "actions/casting_support.h"
 #include "casting_fixture.h"
-#include "screens/further_screen.h"
 #include "resources/spell_file_ref.h"
+#include "screens/further_screen.h"
 #include "support/tagged_image_builder.h"
 
 namespace wf::test {

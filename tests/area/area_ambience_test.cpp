@@ -11,8 +11,8 @@
 #include "core/game_clock.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "messages/message_test_support.h"
+#include "screens/game_screen.h"
 #include "support/resource_folder_builder.h"
 #include "support/wav_builder.h"
 

@@ -11,8 +11,8 @@
 
 #include "area_test_support.h"
 #include "engine/video_surface.h"
-#include "screens/game_screen.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 
 namespace wf::test {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/user_text_store.h"
-#include "screens/area_map_screen.h"
 #include "messages/message_test_support.h"
+#include "screens/area_map_screen.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "area_runtime_test_support.h"
-#include "screens/area_map_screen.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
+#include "screens/area_map_screen.h"
+#include "screens/game_screen.h"
 #include "support/bmp_writer.h"
 
 namespace wf::test {

@@ -9,8 +9,8 @@
 #include "area/area.h"
 #include "area/weather.h"
 #include "core/world.h"
-#include "screens/game_screen.h"
 #include "messages/message_test_support.h"
+#include "screens/game_screen.h"
 
 namespace wf::test {
 

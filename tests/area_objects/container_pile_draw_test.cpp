@@ -12,8 +12,8 @@
 #include "creatures/creature.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
-#include "one_area_fixture.h"
 #include "items/item_instance.h"
+#include "one_area_fixture.h"
 #include "support/image_set_writer.h"
 #include "support/item_spell_builders.h"
 

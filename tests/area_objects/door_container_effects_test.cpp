@@ -10,9 +10,9 @@
 #include "door_container_fixture.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+#include "screens/game_screen.h"
 #include "support/effect_builders.h"
 
 namespace wf::test {

@@ -8,11 +8,11 @@
 #include "core/world.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
 #include "region_test_support.h"
+#include "screens/game_screen.h"
 #include "support/effect_builders.h"
 
 namespace wf::test {

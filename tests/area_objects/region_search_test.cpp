@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "screens/game_screen.h"
 #include "messages/action_effect_messages.h"
 #include "region_test_support.h"
+#include "screens/game_screen.h"
 
 namespace wf::test {
 namespace {

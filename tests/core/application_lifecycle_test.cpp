@@ -9,15 +9,15 @@
 #include "core/application.h"
 #include "engine/resource_manager.h"
 #include "engine/string_table_file.h"
+#include "platform/user_folders.h"
 #include "screens/further_screen.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu_screen.h"
-#include "screens/party_arrangement_screen.h"
-#include "platform/user_folders.h"
 #include "screens/movie_player.h"
+#include "screens/party_arrangement_screen.h"
+#include "screens/startup_screen.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
-#include "ui/startup_screen.h"
 
 namespace wf {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/screen_base.h"
 #include "engine/session_transport.h"
 #include "engine/worker_thread.h"
-#include "screens/main_menu_screen.h"
 #include "platform/termination_signals.h"
 #include "platform/thread_services.h"
 #include "platform/window_events.h"
-#include "ui/startup_screen.h"
+#include "screens/main_menu_screen.h"
+#include "screens/startup_screen.h"
 
 namespace wf {
 namespace {

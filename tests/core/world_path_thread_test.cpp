@@ -16,8 +16,8 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/worker_thread.h"
-#include "screens/game_screen.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 #include "support/test_application.h"
 
 namespace wf {

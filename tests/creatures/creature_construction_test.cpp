@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_data_format.h"

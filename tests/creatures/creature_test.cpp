@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "saved_games/character_entry.h"
+#include "core/character_entry.h"
 #include "creatures/creature_data_format.h"
 #include "engine/diagnostics.h"
 #include "support/derived_stats_helpers.h"

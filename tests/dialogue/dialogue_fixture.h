@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "actions/action_fixture.h"
+#include "creatures/creature.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_file.h"
-#include "creatures/creature.h"
 #include "engine/resource_types.h"
 #include "support/dlg_file_builder.h"
 #include "support/script_identifier_lists.h"

@@ -10,11 +10,11 @@
 
 #include "effect_kinds/effect_kind_constants.h"
 #include "engine/resource_types.h"
-#include "screens/numbered_screens.h"
 #include "messages/screen_view_sound_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "resource_kinds_fixture.h"
 #include "resources/variable_table.h"
+#include "screens/numbered_screens.h"
 #include "support/search_bitmap_builder.h"
 
 namespace wf::test {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/world.h"
-#include "life_kinds_fixture.h"
 #include "items/item_instance.h"
+#include "life_kinds_fixture.h"
 #include "support/item_spell_builders.h"
 
 namespace wf::test {

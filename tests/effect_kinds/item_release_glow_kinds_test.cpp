@@ -4,8 +4,8 @@
 #include <string>
 
 #include "effect_kinds/effect_kind_constants.h"
-#include "life_kinds_fixture.h"
 #include "items/item_instance.h"
+#include "life_kinds_fixture.h"
 #include "support/item_spell_builders.h"
 
 namespace wf::test {

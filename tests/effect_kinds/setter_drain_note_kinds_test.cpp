@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "effect_kinds/effect_kind_constants.h"
-#include "life_kinds_fixture.h"
 #include "items/item_instance.h"
+#include "life_kinds_fixture.h"
 #include "resources/spell_file_ref.h"
 #include "support/effect_file_builder.h"
 #include "support/fixed_random.h"

@@ -6,9 +6,9 @@
 #include "area_objects/container.h"
 #include "core/object_access.h"
 #include "effects/effect.h"
-#include "messages/creature_travel_messages.h"
 #include "items/inventory_test_support.h"
 #include "items/store.h"
+#include "messages/creature_travel_messages.h"
 #include "support/store_file_builder.h"
 
 namespace wf::test {

@@ -18,8 +18,6 @@
 #include "area_objects/sound_emitter.h"
 #include "core/world.h"
 #include "creature_kinds_support.h"
-#include "screens/game_screen.h"
-#include "screens/section_screen.h"
 #include "message_test_support.h"
 #include "messages/creature_order_messages.h"
 #include "messages/creature_value_messages.h"
@@ -28,6 +26,8 @@
 #include "messages/message_queue.h"
 #include "messages/store_transaction_messages.h"
 #include "messages/world_area_object_messages.h"
+#include "screens/game_screen.h"
+#include "screens/section_screen.h"
 
 namespace wf::test {
 namespace {

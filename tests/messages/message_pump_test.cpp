@@ -2,13 +2,13 @@
 // the exclusive token's countdown, the end of frame and the special kinds.
 #include <gtest/gtest.h>
 
-#include "screens/main_menu_screen.h"
-#include "screens/numbered_screens.h"
-#include "screens/party_arrangement_screen.h"
 #include "message_test_support.h"
 #include "messages/message_queue.h"
 #include "messages/packet_dispatch.h"
 #include "messages/text_door_store_messages.h"
+#include "screens/main_menu_screen.h"
+#include "screens/numbered_screens.h"
+#include "screens/party_arrangement_screen.h"
 
 namespace wf::test {
 namespace {

@@ -8,12 +8,12 @@
 #include "core/world.h"
 #include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
+#include "items/item_instance.h"
 #include "message_test_support.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
-#include "items/item_instance.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {

@@ -11,10 +11,10 @@
 
 #include "area_objects/container.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
-#include "messages/item_container_messages.h"
 #include "items/item_instance.h"
+#include "messages/item_container_messages.h"
 #include "resources/rule_constants.h"
+#include "screens/game_screen.h"
 #include "support/item_spell_builders.h"
 #include "support/party_fixture.h"
 #include "support/tagged_image_builder.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "area_objects/area_object.h"
-#include "screens/game_screen.h"
 #include "party/party_order_constants.h"
+#include "screens/game_screen.h"
 #include "support/party_fixture.h"
 
 namespace wf::test {

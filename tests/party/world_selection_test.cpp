@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/game_screen.h"
 #include "party/party_order_constants.h"
+#include "screens/game_screen.h"
 #include "support/party_fixture.h"
 
 namespace wf::test {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "saved_games/game_image_format.h"
+#include "core/game_image_test_support.h"
 #include "core/object_access.h"
 #include "core/screen_modes.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
-#include "core/game_image_test_support.h"
-#include "screens/game_screen.h"
 #include "resources/resource_factory.h"
 #include "resources/rule_constants.h"
+#include "saved_games/game_image_format.h"
+#include "screens/game_screen.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 

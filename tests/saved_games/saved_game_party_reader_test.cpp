@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "saved_games/game_image_format.h"
+#include "core/game_image_test_support.h"
 #include "core/object_access.h"
 #include "engine/diagnostics.h"
-#include "core/game_image_test_support.h"
+#include "saved_games/game_image_format.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 #include "support/text_files.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_image_test_support.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
-#include "core/game_image_test_support.h"
 #include "support/fuzz_seeds.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"

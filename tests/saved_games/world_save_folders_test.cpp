@@ -8,8 +8,8 @@
 
 #include "core/permission_flags.h"
 #include "core/world.h"
-#include "saved_games/game_file_ref.h"
 #include "party/party_world_test_support.h"
+#include "saved_games/game_file_ref.h"
 #include "support/save_tree.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"

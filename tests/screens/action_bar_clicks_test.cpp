@@ -2,8 +2,8 @@
 // pages, secondary presses and formations.
 #include <gtest/gtest.h>
 
-#include "messages/action_effect_messages.h"
 #include "items/item_instance.h"
+#include "messages/action_effect_messages.h"
 #include "screens/action_bar_fixture.h"
 
 namespace wf {

@@ -5,10 +5,10 @@
 
 #include "core/world_test_fixture.h"
 #include "creatures/creature.h"
-#include "screens/main_menu_screen.h"
-#include "screens/world_map_screen.h"
 #include "messages/text_door_store_messages.h"
 #include "resources/chui_file.h"
+#include "screens/main_menu_screen.h"
+#include "screens/world_map_screen.h"
 #include "session/session_message_handler.h"
 #include "ui/key_tables.h"
 #include "ui/ui_panel.h"

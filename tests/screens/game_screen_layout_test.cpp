@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/screen_modes.h"
-#include "saved_games/world_saved_game_support.h"
 #include "core/world_test_fixture.h"
 #include "messages/message_test_support.h"
 #include "resources/chui_file.h"
+#include "saved_games/world_saved_game_support.h"
 #include "session/session_test_support.h"
 #include "ui/ui_panel.h"
 

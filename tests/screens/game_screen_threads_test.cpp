@@ -12,10 +12,10 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
-#include "screens/store_screen.h"
-#include "messages/store_transaction_messages.h"
 #include "items/store.h"
+#include "messages/store_transaction_messages.h"
 #include "resources/resource_factory.h"
+#include "screens/store_screen.h"
 #include "support/resource_folder_builder.h"
 #include "support/store_file_builder.h"
 

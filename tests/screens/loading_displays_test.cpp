@@ -16,15 +16,15 @@
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "screens/game_screen.h"
-#include "screens/main_menu_screen.h"
 #include "screens/loading_progress_screen.h"
+#include "screens/main_menu_screen.h"
 #include "screens/progress_overlay.h"
+#include "screens/startup_screen.h"
 #include "support/bmp_writer.h"
 #include "support/fixed_random.h"
 #include "support/font_builder.h"
 #include "support/image_set_writer.h"
 #include "support/text_files.h"
-#include "ui/startup_screen.h"
 #include "wait_displays_test_support.h"
 
 namespace wf::test {

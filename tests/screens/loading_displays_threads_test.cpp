@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/video_surface.h"
-#include "screens/game_screen.h"
 #include "platform/critical_section.h"
+#include "screens/game_screen.h"
 #include "wait_displays_test_support.h"
 
 namespace wf::test {

@@ -2,6 +2,7 @@
 // back, and what the others ask of them.
 #include "screens/numbered_screens.h"
 
+#include "screen_test_support.h"
 #include "screens/game_screen.h"
 #include "screens/launcher_screen.h"
 #include "screens/main_menu_screen.h"
@@ -9,7 +10,6 @@
 #include "screens/section_screen.h"
 #include "screens/store_screen.h"
 #include "screens/world_map_screen.h"
-#include "screen_test_support.h"
 #include "scriptable/action_table.h"
 #include "scriptable/inline_actions.h"
 #include "session/session_message_handler.h"

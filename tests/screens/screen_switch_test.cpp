@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "core/screen.h"
-#include "screens/game_screen.h"
 #include "screen_test_support.h"
+#include "screens/game_screen.h"
 #include "ui/cursor.h"
 
 namespace wf::test {

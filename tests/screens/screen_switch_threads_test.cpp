@@ -7,11 +7,11 @@
 
 #include "core/screen.h"
 #include "engine/video_surface.h"
+#include "screen_test_support.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/section_screen.h"
 #include "screens/world_map_screen.h"
-#include "screen_test_support.h"
 
 namespace wf::test {
 namespace {

@@ -5,17 +5,17 @@
 
 #include "area/area.h"
 #include "core/world.h"
-#include "saved_games/world_saved_game_support.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
+#include "saved_games/world_saved_game_support.h"
+#include "screen_test_support.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
-#include "screen_test_support.h"
+#include "screens/startup_screen.h"
 #include "support/area_with_creatures.h"
 #include "support/search_bitmap_builder.h"
 #include "ui/button_control.h"
-#include "ui/startup_screen.h"
 #include "ui/text_area_control.h"
 
 namespace wf::test {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/game_screen.h"
-#include "screens/numbered_screens.h"
-#include "messages/store_transaction_messages.h"
 #include "items/item_instance.h"
 #include "items/store.h"
+#include "messages/store_transaction_messages.h"
+#include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
 #include "support/party_fixture.h"
 #include "support/scriptable_builders.h"
 #include "support/session_harness.h"

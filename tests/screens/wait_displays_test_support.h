@@ -8,8 +8,8 @@
 
 #include "engine/active_video_surface.h"
 #include "engine/video_surface.h"
-#include "screens/game_screen.h"
 #include "screen_test_support.h"
+#include "screens/game_screen.h"
 #include "support/bmp_writer.h"
 #include "support/font_builder.h"
 

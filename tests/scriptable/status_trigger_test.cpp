@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
 #include "area/area.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
@@ -15,10 +14,11 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "dialogue/dialogue.h"
 #include "engine/resource_manager.h"
-#include "screens/game_screen.h"
 #include "items/item_instance.h"
 #include "resources/resource_factory.h"
+#include "screens/game_screen.h"
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"

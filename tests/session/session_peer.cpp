@@ -52,16 +52,16 @@
 #include "engine/diagnostics.h"
 #include "engine/network_session_transport.h"
 #include "engine/resource_types.h"
-#include "screens/game_screen.h"
 #include "items/item_instance.h"
-#include "travel/session_transition.h"
 #include "resources/resource_factory.h"
+#include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "support/creature_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/store_file_builder.h"
 #include "support/test_application.h"
+#include "travel/session_transition.h"
 
 namespace wf::test {
 namespace {

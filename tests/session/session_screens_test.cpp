@@ -7,8 +7,8 @@
 #include <functional>
 #include <iterator>
 
-#include "saved_games/game_image_format.h"
 #include "engine/resource_index.h"
+#include "saved_games/game_image_format.h"
 #include "screens/party_arrangement_screen.h"
 #include "session_screen_peers.h"
 #include "session_test_support.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "creatures/action_slot_entry.h"
 #include "engine/pixel.h"
-#include "screens/action_slot_entry.h"
 
 namespace wf {
 class Creature;

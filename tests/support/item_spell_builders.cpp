@@ -83,8 +83,9 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
     for (std::size_t index = 0; index < ScoreFields.size(); ++index) {
         image[ScoreFields[index]] = values.minimumScores[index];
     }
-    constexpr std::array<std::size_t, 4> KitFields = {ItemHeaderField::KitUsability1, ItemHeaderField::KitUsability2,
-                                                      ItemHeaderField::KitUsability3, ItemHeaderField::KitUsability4};
+    constexpr std::array<std::size_t, 4> KitFields = {
+        ItemHeaderField::KitUsability1, ItemHeaderField::KitUsability2, ItemHeaderField::KitUsability3,
+        ItemHeaderField::KitUsability4};
     for (std::size_t index = 0; index < KitFields.size(); ++index) {
         image[KitFields[index]] = static_cast<std::uint8_t>(values.kitUsability >> (24 - 8 * index));
     }

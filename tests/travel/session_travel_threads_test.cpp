@@ -21,9 +21,8 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
-#include "screens/game_screen.h"
-#include "travel/session_transition.h"
 #include "platform/thread_services.h"
+#include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "support/area_file_builder.h"
 #include "support/resource_folder_builder.h"
@@ -32,6 +31,7 @@
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 #include "support/test_time.h"
+#include "travel/session_transition.h"
 
 namespace wf {
 namespace {

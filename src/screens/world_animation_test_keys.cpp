@@ -10,8 +10,8 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
-#include "screens/game_screen.h"
 #include "resources/rules_query_support.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 

@@ -1,4 +1,4 @@
-#include "ui/startup_screen.h"
+#include "screens/startup_screen.h"
 
 #include "core/application.h"
 #include "engine/video_surface.h"
