@@ -103,7 +103,8 @@ void ArrangePairs(std::vector<std::pair<std::int32_t, std::int32_t>>& pairs, wf:
 
 // Each iteration times the upkeep and, in the same iteration, a
 // std::stable_sort of as many (id, y) pairs in the same order (the
-// counters stable_sort_us and x_stable_sort); the two take turns going first.
+// counters stable_sort_us and x_stable_sort), both by the thread's CPU
+// time; the two take turns going first.
 void UpdateObjectLists(benchmark::State& state) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
@@ -138,11 +139,11 @@ void UpdateObjectLists(benchmark::State& state) {
         };
         const bool referenceFirst = round % 2 == 1;
         if (referenceFirst) {
-            referenceSeconds += wf::bench::Timed(reference);
+            referenceSeconds += wf::bench::TimedOnCpu(reference);
         }
-        const double upkept = wf::bench::Timed([&area] { area.UpdateObjectLists(); });
+        const double upkept = wf::bench::TimedOnCpu([&area] { area.UpdateObjectLists(); });
         if (!referenceFirst) {
-            referenceSeconds += wf::bench::Timed(reference);
+            referenceSeconds += wf::bench::TimedOnCpu(reference);
         }
         upkeepSeconds += upkept;
         state.SetIterationTime(upkept);

@@ -445,9 +445,10 @@ void BM_BucketQueueAStar(benchmark::State& state) {
 }
 
 // The engine and BGL over the same grid in each iteration, in turns first
-// and second, so that both meet the same load on the machine: the
-// iteration's time is the engine's; boost_us is BGL's and x_boost the
-// engine's time over BGL's (goal: at most 1).
+// and second, so that both meet the same load on the machine, each timed
+// by the CPU time of the thread: the iteration's time is the engine's;
+// boost_us is BGL's and x_boost the engine's time over BGL's (goal: at
+// most 1).
 void BM_EngineBesideBoost(benchmark::State& state) {
     const GridCase grid =
         MakeGrid(static_cast<MapKind>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
@@ -463,11 +464,11 @@ void BM_EngineBesideBoost(benchmark::State& state) {
     bool boostFirst = false;
     for (auto _ : state) {
         if (boostFirst) {
-            boostSeconds += wf::bench::Timed(searchBoost);
+            boostSeconds += wf::bench::TimedOnCpu(searchBoost);
         }
-        const double searched = wf::bench::Timed(searchEngine);
+        const double searched = wf::bench::TimedOnCpu(searchEngine);
         if (!boostFirst) {
-            boostSeconds += wf::bench::Timed(searchBoost);
+            boostSeconds += wf::bench::TimedOnCpu(searchBoost);
         }
         boostFirst = !boostFirst;
         engineSeconds += searched;

@@ -100,18 +100,29 @@ void ReleaseFromList(ObjectTable& table, const ListEntry& entry) {
 
 // Moves an insertion pass may make per entry before it hands the list to a
 // merge sort.
-constexpr std::size_t InsertionMovesPerEntry = 8;
+constexpr std::size_t InsertionMovesPerEntry = 4;
 
-// Sorts by ascending y; an equal y keeps its order. A list that is nearly
-// in order (objects moved a little since the last upkeep) is put right by
-// insertion in linear time; one that needs more moves than that (turned
-// round, shuffled) goes to a merge sort, so that no order costs more than
-// a sort. The insertion pass moves an entry only past greater y values, so
+// Sorts by ascending y; an equal y keeps its order. Runs of falling y are
+// turned round first (a run that falls strictly holds no equal y, so this
+// keeps every tie as it was): a list turned round is then in order. A list
+// that is nearly in order (objects moved a little since the last upkeep) is
+// put right by insertion in linear time; one that needs more moves than
+// that (shuffled) goes to a merge sort, so that no order costs more than a
+// sort. The insertion pass moves an entry only past greater y values, so
 // the merge sort meets equal y values in their first order.
 void SortByY(std::vector<ListEntry>& entries) {
-    const auto byY = [](const ListEntry& a, const ListEntry& b) { return a.y < b.y; };
-    std::size_t movesLeft = entries.size() * InsertionMovesPerEntry;
-    for (std::size_t next = 1; next < entries.size(); ++next) {
+    const std::size_t count = entries.size();
+    for (std::size_t runStart = 0; runStart < count;) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < count && entries[runEnd - 1].y > entries[runEnd].y) {
+            ++runEnd;
+        }
+        std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(runStart),
+                     entries.begin() + static_cast<std::ptrdiff_t>(runEnd));
+        runStart = runEnd;
+    }
+    std::size_t movesLeft = count * InsertionMovesPerEntry;
+    for (std::size_t next = 1; next < count; ++next) {
         if (entries[next - 1].y <= entries[next].y) {
             continue;
         }
@@ -124,7 +135,8 @@ void SortByY(std::vector<ListEntry>& entries) {
         }
         entries[at] = moving;
         if (movesLeft == 0) {
-            std::stable_sort(entries.begin(), entries.end(), byY);
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const ListEntry& a, const ListEntry& b) { return a.y < b.y; });
             return;
         }
     }
