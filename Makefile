@@ -32,7 +32,7 @@ tsan: deps
 
 bench-build: deps
 	cmake --preset bench
-	cmake --build --preset bench -j $(JOBS)
+	cmake --build --preset bench -j $(JOBS) --target wf_benchmarks
 
 bench: bench-build
 	tools/run_benchmarks.sh build/bench/bench $(BENCH_MIN_TIME)

@@ -363,14 +363,14 @@ TEST_F(AreaProjectileTest, AStrikeOfAFlyingTypeLaunchesItTowardTheObjectFromTheC
 
 // An effect of no kind (the base class) has no copy: the strikes of a
 // burst, stepped by the area's own update, carry the copies of the other
-// effects and leave it out, whether the strike flies to its object or is a
-// flame cone that sweeps over it.
+// effects and leave it out, whether the strike lands on its object at once
+// or is a flame cone that sweeps over it.
 TEST_F(AreaProjectileTest, AStrikeLeavesOutAnEffectOfNoKindAndCarriesTheOthers) {
     struct Case {
         const char* name;
         std::uint16_t burstProjectileType;
     };
-    const Case cases[] = {{"a flying strike", 79}, {"a flame cone", 25}};
+    const Case cases[] = {{"the strike that lands at once", 0}, {"a flame cone", 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RebuildArea();
