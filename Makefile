@@ -1,8 +1,11 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps run test bench fuzz asan tsan format clean
+.PHONY: all deps run test bench bench-build bench-smoke fuzz asan tsan format clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+# Google Benchmark's minimum time of each benchmark, in seconds; empty runs
+# each for the library's default time.
+BENCH_MIN_TIME ?=
 
 all: deps
 	cmake --preset default
@@ -27,10 +30,17 @@ tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
 
-bench: deps
+bench-build: deps
 	cmake --preset bench
-	cmake --build --preset bench -j $(JOBS)
-	@for b in build/bench/bench/wf_bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	cmake --build --preset bench -j $(JOBS) --target wf_benchmarks
+
+bench: bench-build
+	tools/run_benchmarks.sh build/bench/bench $(BENCH_MIN_TIME)
+
+# Every benchmark program once, briefly: fails on a build error, a crash or
+# a benchmark that stops with an error.
+bench-smoke: bench-build
+	tools/run_benchmarks.sh build/bench/bench $(or $(BENCH_MIN_TIME),0.01)
 
 fuzz: deps
 	cmake --preset fuzz

@@ -1,4 +1,4 @@
-// ScriptableObject::ExecuteAction over 500 objects that wait (63 and 83)
+// ScriptableObject::ExecuteAction over 500 and 2,000 objects that wait (63 and 83)
 // or scroll the view (59), against the same objects on the idle opcode 0.
 // Counters: ns per object step, the ratio to the idle reference (goal:
 // within 3x) and the allocations of one step (goal: none).
@@ -19,14 +19,13 @@
 
 namespace {
 
-constexpr int ObjectCount = 500;
 constexpr std::int32_t WorldWidth = 5120;
 constexpr std::int32_t WorldHeight = 3840;
 // A wait that does not run out within a run.
 constexpr std::int32_t LongWait = 1 << 30;
 
 struct Fixture {
-    explicit Fixture(std::int16_t opcode) : area(0) {
+    Fixture(std::int16_t opcode, int objectCount) : area(0) {
         wf::SetReportsToStandardError(false);
         app.world = std::make_unique<wf::World>();
         area.world = app.world.get();
@@ -34,7 +33,7 @@ struct Fixture {
         area.view.worldHeight = WorldHeight;
         const wf::platform::Rect viewport{64, 6, 576, 390};
         area.view.SetViewport(&viewport);
-        for (int index = 0; index < ObjectCount; ++index) {
+        for (int index = 0; index < objectCount; ++index) {
             auto* object = new wf::ScriptableObject;
             std::int32_t id = wf::NoObjectId;
             app.world->objectTable.Add(&id, object, -1);
@@ -70,8 +69,9 @@ struct Fixture {
 // The measured opcode's steps and, in the same run, the idle reference's.
 void BM_ExecuteAction(benchmark::State& state) {
     const auto opcode = static_cast<std::int16_t>(state.range(0));
-    Fixture measured(opcode);
-    Fixture reference(0);
+    const auto objectCount = static_cast<int>(state.range(1));
+    Fixture measured(opcode, objectCount);
+    Fixture reference(0, objectCount);
     for (int warm = 0; warm < 8; ++warm) {
         measured.Step();
         reference.Step();
@@ -90,7 +90,7 @@ void BM_ExecuteAction(benchmark::State& state) {
         spent += middle - start;
     }
     const double steps =
-        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) * static_cast<double>(ObjectCount);
+        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) * static_cast<double>(objectCount);
     state.counters["ns_per_step"] = static_cast<double>(spent.count()) / steps;
     state.counters["reference_ns_per_step"] = static_cast<double>(referenceSpent.count()) / steps;
     state.counters["ratio_to_reference"] =
@@ -100,6 +100,10 @@ void BM_ExecuteAction(benchmark::State& state) {
     state.SetLabel(opcode == 59 ? "scrolling the view, against the idle opcode 0"
                                 : "waiting, against the idle opcode 0");
 }
-BENCHMARK(BM_ExecuteAction)->Arg(63)->Arg(83)->Arg(59)->Unit(benchmark::kMicrosecond);
+// Opcodes 63, 83 and 59, each over 500 and 2,000 objects.
+BENCHMARK(BM_ExecuteAction)
+    ->ArgNames({"opcode", "objects"})
+    ->ArgsProduct({{63, 83, 59}, {500, 2000}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,8 @@
 //
 // UpdateObjectLists re-sorts the sorted list of 100, 500 and 2,000 objects
 // (nearly sorted or reversed, with 0 or 10 additions an update), beside
-// std::stable_sort of the (id, y) pairs. Loading and saving an area of
+// std::stable_sort of the (id, y) pairs in the same run. Goal: a reversed
+// list of 2,000 under 3x the stable sort. Loading and saving an area of
 // 1,000 embedded creatures and 65,535 points report their bytes a second,
 // beside memcpy of the same bytes.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
+#include "bench_timing.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -80,6 +82,29 @@ void ArrangeYs(wf::World& world, const std::vector<std::int32_t>& ids, Order ord
     }
 }
 
+// The reference's input: the (id, y) pairs of the sorted list's objects in
+// the list's order (the order the upkeep meets them), then the additions'.
+void ArrangePairs(std::vector<std::pair<std::int32_t, std::int32_t>>& pairs, wf::World& world,
+                  const wf::Area& area, const std::vector<std::int32_t>& added) {
+    pairs.clear();
+    for (const std::int32_t id : area.objects[wf::SortedListKind].ToVector()) {
+        wf::ObjectReadAccess access(&world.objectTable, id);
+        if (access.Ok()) {
+            pairs.emplace_back(id, access.Object()->position.y);
+        }
+    }
+    for (const std::int32_t id : added) {
+        wf::ObjectReadAccess access(&world.objectTable, id);
+        if (access.Ok()) {
+            pairs.emplace_back(id, access.Object()->position.y);
+        }
+    }
+}
+
+// Each iteration times the upkeep and, in the same iteration, a
+// std::stable_sort of as many (id, y) pairs in the same order (the
+// counters stable_sort_us and x_stable_sort), both by the thread's CPU
+// time; the two take turns going first.
 void UpdateObjectLists(benchmark::State& state) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
@@ -97,16 +122,32 @@ void UpdateObjectLists(benchmark::State& state) {
     }
     area.UpdateObjectLists();
     std::vector<std::int32_t> added(additions);
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
     std::uint32_t round = 0;
+    double upkeepSeconds = 0;
+    double referenceSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        ArrangeYs(world, ids, order, round++);
+        ArrangeYs(world, ids, order, round);
         for (std::size_t i = 0; i < additions; ++i) {
             added[i] = AddObject(world, area, static_cast<std::int32_t>(i * 7));
         }
-        state.ResumeTiming();
-        area.UpdateObjectLists();
-        state.PauseTiming();
+        ArrangePairs(pairs, world, area, added);
+        const auto reference = [&pairs] {
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+            benchmark::DoNotOptimize(pairs.data());
+        };
+        const bool referenceFirst = round % 2 == 1;
+        if (referenceFirst) {
+            referenceSeconds += wf::bench::TimedOnCpu(reference);
+        }
+        const double upkept = wf::bench::TimedOnCpu([&area] { area.UpdateObjectLists(); });
+        if (!referenceFirst) {
+            referenceSeconds += wf::bench::TimedOnCpu(reference);
+        }
+        upkeepSeconds += upkept;
+        state.SetIterationTime(upkept);
+        ++round;
         for (const std::int32_t id : added) {
             wf::ObjectWriteAccess access(&world.objectTable, id);
             if (access.Ok()) {
@@ -121,36 +162,15 @@ void UpdateObjectLists(benchmark::State& state) {
                 delete removed;
             }
         }
-        state.ResumeTiming();
     }
+    const auto iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["stable_sort_us"] = referenceSeconds * 1e6 / iterations;
+    state.counters["x_stable_sort"] = referenceSeconds > 0 ? upkeepSeconds / referenceSeconds : 0;
     ClearWorld(world);
 }
 
-void StableSortReference(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0)) + static_cast<std::size_t>(state.range(1));
-    const auto order = static_cast<Order>(state.range(2));
-    std::vector<std::pair<std::int32_t, std::int32_t>> pairs(count);
-    std::uint32_t round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto index = static_cast<std::int32_t>(i);
-            const bool turn = order == Order::Reversed && round % 2 == 0;
-            std::int32_t y = turn ? static_cast<std::int32_t>(count) - index : index * 4;
-            if (order == Order::NearlySorted && i % 16 == round % 16) {
-                y += 9;
-            }
-            pairs[i] = {index, y};
-        }
-        ++round;
-        state.ResumeTiming();
-        std::stable_sort(pairs.begin(), pairs.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-        benchmark::DoNotOptimize(pairs.data());
-    }
-}
-
 void ListArguments(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"objects", "additions", "reversed"});
     for (const std::int64_t count : {100, 500, 2000}) {
         for (const std::int64_t additions : {0, 10}) {
             for (const std::int64_t order : {0, 1}) {
@@ -160,8 +180,7 @@ void ListArguments(benchmark::internal::Benchmark* bench) {
     }
 }
 
-BENCHMARK(UpdateObjectLists)->Apply(ListArguments);
-BENCHMARK(StableSortReference)->Apply(ListArguments);
+BENCHMARK(UpdateObjectLists)->Apply(ListArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // An area of 1,000 embedded creatures and 65,535 points.
 std::vector<std::uint8_t> LargeArea() {

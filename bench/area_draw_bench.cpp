@@ -1,4 +1,4 @@
-// One frame of an area of 500 objects: Area::Draw's frame time, with the
+// One frame of an area of 500 and of 2,000 objects: Area::Draw's frame time, with the
 // time it holds objectListLock as a counter, beside the plain object-table
 // reads (drawing-thread class) of the same ids that the frame cannot do
 // without.
@@ -84,7 +84,7 @@ void AreaDraw(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(heldTotal), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(AreaDraw)->Arg(500);
+BENCHMARK(AreaDraw)->Arg(500)->Arg(2000);
 
 // The reference: every id read and released as the drawing thread does.
 void DrawClassReads(benchmark::State& state) {
@@ -101,6 +101,6 @@ void DrawClassReads(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(DrawClassReads)->Arg(500);
+BENCHMARK(DrawClassReads)->Arg(500)->Arg(2000);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 namespace wf::bench {
 
@@ -19,6 +20,21 @@ double Timed(const Work& work) {
     work();
     benchmark::ClobberMemory();
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The CPU seconds this thread spent on the work, its writes made visible
+// first: on a loaded machine the wall time also counts the waits for a
+// core, which fall on either side of a comparison at random.
+template <typename Work>
+double TimedOnCpu(const Work& work) {
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    work();
+    benchmark::ClobberMemory();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 // Each iteration runs the work and the reference (a memcpy of the same

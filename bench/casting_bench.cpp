@@ -1,11 +1,11 @@
 // A spell cast at once in a crowded area.
 //
 // A spell of one ability with 10 features of target type 4 cast at a point
-// by a creature standing among 199 scriptable objects of one area (200
-// objects in all): 2,000 effect clones, each in its own effect message, the
-// spell-cast trigger sent to the 199 others around the caster and the
-// launch told to the peers; the queue is cleared after each cast. Beside it
-// the same 2,000 plain Effect::Clone calls. Goal: within 4x.
+// by a creature standing among the other scriptable objects of one area
+// (200 or 800 objects in all): 10 effect clones an object, each in its own
+// effect message, the spell-cast trigger sent to the others around the
+// caster and the launch told to the peers; the queue is cleared after each
+// cast. Beside it as many plain Effect::Clone calls. Goal: within 4x.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,11 +26,10 @@
 
 namespace {
 
-constexpr int ObjectCount = 200;
 constexpr int FeatureCount = 10;
 
 struct CastingScene {
-    CastingScene() : area(0) {
+    explicit CastingScene(int objectCount) : area(0) {
         wf::SetReportsToStandardError(false);
         app.world = std::make_unique<wf::World>();
         wf::ResourceManager& manager = app.resourceManager;
@@ -50,7 +49,7 @@ struct CastingScene {
         // The caster, a creature, among scriptable objects that every
         // search of the area sees (a creature without a shown animation
         // is not searched).
-        for (int index = 0; index < ObjectCount; ++index) {
+        for (int index = 0; index < objectCount; ++index) {
             wf::ScriptableObject* object = index == 0 ? new wf::Creature : new wf::ScriptableObject;
             object->identity.allegiance = 0;
             std::int32_t id = -1;
@@ -73,7 +72,7 @@ struct CastingScene {
 };
 
 void CastInACrowd(benchmark::State& state) {
-    CastingScene scene;
+    CastingScene scene(static_cast<int>(state.range(0)));
     wf::ScriptableObject& caster = *scene.objects[0];
     const wf::ResourceName spell("CROWD");
     std::size_t messages = 0;
@@ -86,7 +85,8 @@ void CastInACrowd(benchmark::State& state) {
     // The messages of one cast: the effects, the peers' projectile and the triggers.
     state.counters["messages"] = static_cast<double>(messages);
 }
-BENCHMARK(CastInACrowd)->Unit(benchmark::kMicrosecond);
+// Crowds of 200 and 800 objects.
+BENCHMARK(CastInACrowd)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 void PlainClones(benchmark::State& state) {
     wf::EffectRecord record;
@@ -94,12 +94,12 @@ void PlainClones(benchmark::State& state) {
     const std::unique_ptr<wf::Effect> effect =
         wf::CreateEffect(record, wf::platform::Point{-1, -1}, -1, wf::platform::Point{-1, -1}, -1);
     for (auto _ : state) {
-        for (int clone = 0; clone < ObjectCount * FeatureCount; ++clone) {
+        for (std::int64_t clone = 0; clone < state.range(0) * FeatureCount; ++clone) {
             std::unique_ptr<wf::Effect> copy = effect->Clone();
             benchmark::DoNotOptimize(copy.get());
         }
     }
 }
-BENCHMARK(PlainClones)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainClones)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

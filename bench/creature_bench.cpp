@@ -1,4 +1,4 @@
-// The per-tick step of 1,000 walking creatures in one area (movement,
+// The per-tick step of 250 and 1,000 walking creatures in one area (movement,
 // facing, footprint marks in the search map), against the same creatures
 // walking outside any area (no marks). The counter "tick_share_percent" is
 // the step's share of one 66.7 ms world tick.
@@ -23,12 +23,11 @@
 
 namespace {
 
-constexpr int CreatureCount = 1000;
 constexpr int PathCells = 60;
 constexpr double TickSeconds = 1.0 / 15.0;
 
 struct Walkers {
-    explicit Walkers(bool inArea) : area(0) {
+    Walkers(bool inArea, int creatureCount) : area(0) {
         wf::ResourceFactory::Install(manager);
         wf::SetActiveResourceManager(&manager);
         manager.AddFolder(folder.Path(), 0);
@@ -36,7 +35,7 @@ struct Walkers {
                      wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(300, 300, '.')));
         manager.GetIndex().Refresh();
         area.searchMap.Load(&area, "BENCHMAP");
-        for (int i = 0; i < CreatureCount; ++i) {
+        for (int i = 0; i < creatureCount; ++i) {
             auto creature = std::make_unique<wf::Creature>();
             wf::CreatureAnimationFigures figures;
             figures.moveSpeed = 4;
@@ -86,7 +85,7 @@ struct Walkers {
 };
 
 void RunTicks(benchmark::State& state, bool inArea) {
-    Walkers walkers(inArea);
+    Walkers walkers(inArea, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         walkers.Tick();
     }
@@ -98,20 +97,19 @@ void RunTicks(benchmark::State& state, bool inArea) {
 void BM_ReferenceWalkersWithoutMarks(benchmark::State& state) {
     RunTicks(state, false);
 }
-BENCHMARK(BM_ReferenceWalkersWithoutMarks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceWalkersWithoutMarks)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_ThousandWalkersInOneArea(benchmark::State& state) {
+void BM_WalkersInOneArea(benchmark::State& state) {
     RunTicks(state, true);
 }
-BENCHMARK(BM_ThousandWalkersInOneArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkersInOneArea)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// 300 creatures of one animation drawn into a 1920 x 1080 surface (through
+// 100 and 300 creatures of one animation drawn into a 1920 x 1080 surface (through
 // the animation object, recoloured), against the plain sprite blit of the
 // same frames.
-constexpr int DrawnCount = 300;
 
 struct DrawScene {
-    DrawScene() : surface(wf::VideoSurface::Create(1920, 1080)), area(0) {
+    explicit DrawScene(int drawnCount) : surface(wf::VideoSurface::Create(1920, 1080)), area(0) {
         wf::ResourceFactory::Install(manager);
         wf::SetActiveResourceManager(&manager);
         manager.AddFolder(folder.Path(), 0);
@@ -123,7 +121,7 @@ struct DrawScene {
         manager.GetIndex().Refresh();
         sprite.BindToName(wf::ResourceName("BENCHORC"), 1, 0);
         const std::uint8_t colours[7] = {1, 2, 3, 4, 5, 6, 7};
-        for (int i = 0; i < DrawnCount; ++i) {
+        for (int i = 0; i < drawnCount; ++i) {
             auto creature = std::make_unique<wf::Creature>();
             wf::CreatureAnimationFigures figures;
             figures.imageSet = wf::ResourceName("BENCHORC");
@@ -147,7 +145,7 @@ struct DrawScene {
 };
 
 void BM_ReferencePlainSpriteBlits(benchmark::State& state) {
-    DrawScene scene;
+    DrawScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (const std::unique_ptr<wf::Creature>& creature : scene.creatures) {
             benchmark::DoNotOptimize(scene.surface->DrawSprite(scene.sprite, creature->position.x,
@@ -155,10 +153,10 @@ void BM_ReferencePlainSpriteBlits(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ReferencePlainSpriteBlits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferencePlainSpriteBlits)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-void BM_ThreeHundredCreaturesDrawn(benchmark::State& state) {
-    DrawScene scene;
+void BM_CreaturesDrawn(benchmark::State& state) {
+    DrawScene scene(static_cast<int>(state.range(0)));
     const wf::platform::Point origin{0, 0};
     for (auto _ : state) {
         for (const std::unique_ptr<wf::Creature>& creature : scene.creatures) {
@@ -166,6 +164,6 @@ void BM_ThreeHundredCreaturesDrawn(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ThreeHundredCreaturesDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreaturesDrawn)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

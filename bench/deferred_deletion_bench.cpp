@@ -1,4 +1,4 @@
-// FlushDeletes of 1,000 objects while another thread keeps queuing: the
+// FlushDeletes of 1,000 and 10,000 objects while another thread keeps queuing: the
 // flush's time, with the longest time it held deletionLock and the longest
 // QueueDelete call of the other thread (its wait for the lock included) as
 // counters, beside the plain deletion of the same objects without any list.
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::size_t ObjectCount = 1000;
 constexpr std::int64_t HoldGoalNanoseconds = 10000;
 
 // A small polymorphic object, destroyed through its virtual destructor.
@@ -46,6 +45,7 @@ wf::World& GetWorld() {
 
 void FlushDeletesWhileQueuing(benchmark::State& state) {
     wf::World& world = GetWorld();
+    const auto objectCount = static_cast<std::size_t>(state.range(0));
     world.FlushDeletes();
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> longestQueueCall{0};
@@ -68,7 +68,7 @@ void FlushDeletesWhileQueuing(benchmark::State& state) {
     std::int64_t holdsOverGoal = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (std::size_t i = 0; i < ObjectCount; ++i) {
+        for (std::size_t i = 0; i < objectCount; ++i) {
             world.QueueDelete(std::unique_ptr<Doomed>(std::make_unique<DoomedLeaf>()));
         }
         state.ResumeTiming();
@@ -87,24 +87,25 @@ void FlushDeletesWhileQueuing(benchmark::State& state) {
     // Holds past the goal: a flush preempted while it held the lock.
     state.counters["holds_over_10us"] = static_cast<double>(holdsOverGoal);
     state.counters["longest_queue_call_ns"] = static_cast<double>(longestQueueCall.load());
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ObjectCount));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(objectCount));
 }
-BENCHMARK(FlushDeletesWhileQueuing)->UseRealTime();
+BENCHMARK(FlushDeletesWhileQueuing)->Arg(1000)->Arg(10000)->UseRealTime();
 
 // The reference: the same objects deleted from a plain list, no lock.
 void PlainDeletion(benchmark::State& state) {
+    const auto objectCount = static_cast<std::size_t>(state.range(0));
     std::vector<std::unique_ptr<Doomed>> objects;
-    objects.reserve(ObjectCount);
+    objects.reserve(objectCount);
     for (auto _ : state) {
         state.PauseTiming();
-        for (std::size_t i = 0; i < ObjectCount; ++i) {
+        for (std::size_t i = 0; i < objectCount; ++i) {
             objects.push_back(std::make_unique<DoomedLeaf>());
         }
         state.ResumeTiming();
         objects.clear();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ObjectCount));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(objectCount));
 }
-BENCHMARK(PlainDeletion)->UseRealTime();
+BENCHMARK(PlainDeletion)->Arg(1000)->Arg(10000)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Dialogue::Parse of a 500-state dialogue (its state conditions compiled, the
-// transition texts kept for later) beside compiling the same 500 condition
+// Dialogue::Parse of a 100- and a 500-state dialogue (its state conditions compiled, the
+// transition texts kept for later) beside compiling the same condition
 // texts with a ScriptCompiler alone. Goal: parsing within 1.5x the compiles
 // (counter "ratio"). Also a transition's first CheckTrigger and Take (its
 // condition and actions compiled on demand).
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int StateCount = 500;
 namespace F = wf::DialogueTransitionFlag;
 
 std::string ConditionText(int index) {
@@ -33,7 +32,7 @@ std::string ConditionText(int index) {
 }
 
 struct DialogueScene {
-    DialogueScene() {
+    explicit DialogueScene(int stateCount) {
         wf::SetReportsToStandardError(false);
         for (const wf::test::IdentifierListText& list : wf::test::ScriptIdentifierListTexts()) {
             folder.Write(list.name, wf::ResourceType::IdentifierList, list.text);
@@ -46,7 +45,7 @@ struct DialogueScene {
         creature->typeCode = wf::ObjectTypeCode::Creature;
         app.world->objectTable.Add(&participant, creature, -1);
         creature->id = participant;
-        for (int state = 0; state < StateCount; ++state) {
+        for (int state = 0; state < stateCount; ++state) {
             const std::uint32_t trigger = builder.AddStateTrigger(ConditionText(state));
             const std::uint32_t condition = builder.AddTransitionTrigger(ConditionText(state + 1));
             const std::uint32_t action = builder.AddAction("NoAction()");
@@ -54,7 +53,7 @@ struct DialogueScene {
                              {{.flags = F::HasReplyText | F::HasTrigger | F::HasActions,
                                .triggerIndex = condition,
                                .actionIndex = action,
-                               .nextState = static_cast<std::uint32_t>((state + 1) % StateCount)},
+                               .nextState = static_cast<std::uint32_t>((state + 1) % stateCount)},
                               {.flags = F::HasReplyText | F::EndsDialogue}});
         }
         image = builder.Build();
@@ -87,7 +86,7 @@ double SecondsOf(const std::function<void()>& run, int rounds) {
 }
 
 void BM_DialogueParse(benchmark::State& state) {
-    DialogueScene scene;
+    DialogueScene scene(static_cast<int>(state.range(0)));
     wf::ScriptCompiler alone;
     const double compileSeconds = SecondsOf([&] { scene.CompileAlone(alone); }, 5);
     for (auto _ : state) {
@@ -101,19 +100,19 @@ void BM_DialogueParse(benchmark::State& state) {
     state.counters["parse_ms"] = parseSeconds * 1000.0;
     state.counters["ratio"] = parseSeconds / compileSeconds;
 }
-BENCHMARK(BM_DialogueParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogueParse)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_CompileStateTextsAlone(benchmark::State& state) {
-    DialogueScene scene;
+    DialogueScene scene(static_cast<int>(state.range(0)));
     wf::ScriptCompiler alone;
     for (auto _ : state) {
         scene.CompileAlone(alone);
     }
 }
-BENCHMARK(BM_CompileStateTextsAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileStateTextsAlone)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_FirstCheckTriggerAndTake(benchmark::State& state) {
-    DialogueScene scene;
+    DialogueScene scene(static_cast<int>(state.range(0)));
     wf::Dialogue dialogue;
     scene.Parse(dialogue);
     wf::AreaObject* object = nullptr;
@@ -133,6 +132,6 @@ void BM_FirstCheckTriggerAndTake(benchmark::State& state) {
         scene.app.messageQueue.Clear();
     }
 }
-BENCHMARK(BM_FirstCheckTriggerAndTake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstCheckTriggerAndTake)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

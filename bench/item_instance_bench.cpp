@@ -1,6 +1,6 @@
 // The header accessors of items beside a plain copy of the item header.
 //
-// 1,000 items of eight item files: ten header accessors of each item (type,
+// 1,000 and 10,000 items of eight item files: ten header accessors of each item (type,
 // flags, usability, kit usability, level, price, stack size, identify
 // value, name and description references), beside demanding each item's
 // file once, copying its header and giving the demand back. Goal: within 2x.
@@ -24,11 +24,10 @@
 
 namespace {
 
-constexpr int ItemCount = 1000;
 constexpr int FileCount = 8;
 
 struct ItemScene {
-    ItemScene() {
+    explicit ItemScene(int itemCount) {
         wf::SetReportsToStandardError(false);
         app.world = std::make_unique<wf::World>();
         wf::ResourceManager& manager = app.resourceManager;
@@ -49,7 +48,7 @@ struct ItemScene {
             files.push_back(
                 static_cast<wf::ItmFile*>(manager.Get(wf::ResourceName(name), wf::ResourceType::Itm, 1)));
         }
-        for (int index = 0; index < ItemCount; ++index) {
+        for (int index = 0; index < itemCount; ++index) {
             items.push_back(wf::ItemInstance::ConstructFromValues(wf::ResourceName(names[index % FileCount]),
                                                                   0, 5, 0, 0,
                                                                   static_cast<std::uint32_t>(index % 2)));
@@ -71,7 +70,8 @@ struct ItemScene {
 };
 
 void TenHeaderAccessors(benchmark::State& state) {
-    ItemScene scene;
+    const auto itemCount = static_cast<int>(state.range(0));
+    ItemScene scene(itemCount);
     for (auto _ : state) {
         std::uint64_t folded = 0;
         for (const std::unique_ptr<wf::ItemInstance>& item : scene.items) {
@@ -82,16 +82,17 @@ void TenHeaderAccessors(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(folded);
     }
-    state.counters["items"] = ItemCount;
+    state.counters["items"] = itemCount;
 }
-BENCHMARK(TenHeaderAccessors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TenHeaderAccessors)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void HeaderCopiedOnce(benchmark::State& state) {
-    ItemScene scene;
+    const auto itemCount = static_cast<int>(state.range(0));
+    ItemScene scene(itemCount);
     std::array<std::uint8_t, wf::ItemSpellLayout::HeaderSize> copy{};
     for (auto _ : state) {
         std::uint64_t folded = 0;
-        for (int index = 0; index < ItemCount; ++index) {
+        for (int index = 0; index < itemCount; ++index) {
             wf::ItmFile& file = *scene.files[static_cast<std::size_t>(index % FileCount)];
             if (file.Demand() != nullptr) {
                 std::memcpy(copy.data(), file.header, copy.size());
@@ -101,8 +102,8 @@ void HeaderCopiedOnce(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(folded);
     }
-    state.counters["items"] = ItemCount;
+    state.counters["items"] = itemCount;
 }
-BENCHMARK(HeaderCopiedOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeaderCopiedOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -313,7 +313,7 @@ std::unique_ptr<wf::GameMessage> MakeSlotsMessage(const Fixture& fixture,
     auto message = std::make_unique<wf::ItemSlotsMessage>(nullptr, fixture.ids[0], fixture.ids[0]);
     message->count = static_cast<std::uint16_t>(items.size());
     for (wf::ItemInstance& item : items) {
-        item.resourceName.Assign("ITEM0001");
+        item.SetResource(wf::ResourceName("ITEM0001"), 0);
         item.charges[0] = 3;
         message->items.push_back(&item);
     }

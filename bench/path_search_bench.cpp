@@ -5,8 +5,13 @@
 // 64 to 320 cells a side. Open cells cost 5 (steps 25 straight, 35
 // diagonal), so the estimate never overestimates and all four find paths
 // of one cost; each benchmark checks that before it times anything.
+// BM_EngineBesideBoost times the engine and BGL in turns within each
+// iteration and reports the ratio (x_boost): the goal is at most 1 on every
+// map kind and size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <cstdlib>
@@ -20,6 +25,7 @@
 
 #include "area/path_search.h"
 #include "area/search_map.h"
+#include "bench_timing.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "support/resource_folder_builder.h"
@@ -355,14 +361,17 @@ public:
         map_.Unload();
         wf::SetActiveResourceManager(nullptr);
     }
-    // The cost of the path found to the goal, or NoCost when none was.
+    // The search's answer (1: a path to the goal); the path stays in the
+    // search, as the path thread finds it. The references answer their cost
+    // without walking back their paths, so the timed loop does not walk this
+    // one either: PathCost does, for the check before the timing.
     std::int32_t Search() {
         const wf::CellRect bounds{0, 0, map_.GetWidth() - 1, map_.GetHeight() - 1};
-        const std::int16_t answer =
-            search_.Search(&grid_.start, &grid_.goal, 1, wf::PathNodeLimit, wf::PathNodeLimit, &map_,
-                           wf::PathSearchCancel{}, 0, &bounds);
-        return answer == 1 ? PathCost() : NoCost;
+        return search_.Search(&grid_.start, &grid_.goal, 1, wf::PathNodeLimit, wf::PathNodeLimit, &map_,
+                              wf::PathSearchCancel{}, 0, &bounds);
     }
+    // The cost of the path found to the goal, or NoCost when none was.
+    std::int32_t SearchedCost() { return Search() == 1 ? PathCost() : NoCost; }
     std::int32_t PathCost() const {
         std::int32_t cost = 0;
         const std::int32_t* path = search_.GetPath();
@@ -391,7 +400,7 @@ bool CostsAgree(const GridCase& grid, benchmark::State& state) {
     BoostAStar boostSearch(grid);
     PlainAStar plain(grid);
     BucketQueueAStar buckets(grid);
-    const std::int32_t engineCost = engine.Search();
+    const std::int32_t engineCost = engine.SearchedCost();
     const std::int32_t boostCost = boostSearch.Search();
     const std::int32_t plainCost = plain.Search();
     const std::int32_t bucketCost = buckets.Search();
@@ -435,6 +444,41 @@ void BM_BucketQueueAStar(benchmark::State& state) {
     RunSearch<BucketQueueAStar>(state);
 }
 
+// The engine and BGL over the same grid in each iteration, in turns first
+// and second, so that both meet the same load on the machine, each timed
+// by the CPU time of the thread: the iteration's time is the engine's;
+// boost_us is BGL's and x_boost the engine's time over BGL's (goal: at
+// most 1).
+void BM_EngineBesideBoost(benchmark::State& state) {
+    const GridCase grid =
+        MakeGrid(static_cast<MapKind>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    if (!CostsAgree(grid, state)) {
+        return;
+    }
+    EngineSearch engine(grid);
+    BoostAStar boostSearch(grid);
+    const auto searchEngine = [&engine] { benchmark::DoNotOptimize(engine.Search()); };
+    const auto searchBoost = [&boostSearch] { benchmark::DoNotOptimize(boostSearch.Search()); };
+    double engineSeconds = 0;
+    double boostSeconds = 0;
+    bool boostFirst = false;
+    for (auto _ : state) {
+        if (boostFirst) {
+            boostSeconds += wf::bench::TimedOnCpu(searchBoost);
+        }
+        const double searched = wf::bench::TimedOnCpu(searchEngine);
+        if (!boostFirst) {
+            boostSeconds += wf::bench::TimedOnCpu(searchBoost);
+        }
+        boostFirst = !boostFirst;
+        engineSeconds += searched;
+        state.SetIterationTime(searched);
+    }
+    const auto iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["boost_us"] = boostSeconds * 1e6 / iterations;
+    state.counters["x_boost"] = boostSeconds > 0 ? engineSeconds / boostSeconds : 0;
+}
+
 void GridArguments(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"map", "size"});
     for (const int kind : {0, 1, 2, 3}) {
@@ -449,5 +493,6 @@ BENCHMARK(BM_EnginePathSearch)->Apply(GridArguments);
 BENCHMARK(BM_BoostAStar)->Apply(GridArguments);
 BENCHMARK(BM_PlainHeapAStar)->Apply(GridArguments);
 BENCHMARK(BM_BucketQueueAStar)->Apply(GridArguments);
+BENCHMARK(BM_EngineBesideBoost)->Apply(GridArguments)->UseManualTime();
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The creation of the largest flame cone (its length capped: 90 pieces, each
 // a registered area object with its own sprite, and the cone's strike over
-// 20 creatures), beside the reference: registering and queueing 91 plain
+// 20 or 80 creatures), beside the reference: registering and queueing 91 plain
 // area objects into the same area. The objects are removed between rounds,
 // outside the timing.
 #include <benchmark/benchmark.h>
@@ -22,13 +22,13 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
+#include "support/effect_builders.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 
 namespace {
 
-constexpr std::size_t CreatureCount = 20;
 constexpr wf::platform::Point Caster{20, 20};
 constexpr wf::platform::Point FarAim{620, 460};
 
@@ -100,14 +100,15 @@ Scene& GetScene() {
 
 // Empties the table and the area, then stands the caster and the creatures
 // the cone sweeps over in the area again.
-void ResetScene(Scene& scene) {
+void ResetScene(Scene& scene, std::int64_t creatureCount) {
     wf::World& world = *scene.app->world;
     world.objectTable.RemoveAll();
     world.FlushDeletes();
     scene.area->UpdateObjectLists();
     scene.casterId = PlaceCreature(scene, Caster, 2);
-    for (std::size_t index = 0; index < CreatureCount; ++index) {
-        const auto step = static_cast<std::int32_t>(index * 12);
+    // Along the cone's axis, 12 pixels apart for 20 creatures.
+    for (std::int64_t index = 0; index < creatureCount; ++index) {
+        const auto step = static_cast<std::int32_t>(index * 240 / creatureCount);
         PlaceCreature(scene, {60 + step, 60 + step * 3 / 4}, 255);
     }
     scene.area->UpdateObjectLists();
@@ -117,9 +118,10 @@ void BM_LargestFlameCone(benchmark::State& state) {
     Scene& scene = GetScene();
     for (auto _ : state) {
         state.PauseTiming();
-        ResetScene(scene);
+        ResetScene(scene, state.range(0));
         auto cone = std::make_unique<wf::ProjectileType25>();
-        cone->AddEffect(std::make_unique<wf::Effect>());
+        // An effect of a kind, as the game makes them: the strike sends a copy.
+        cone->AddEffect(wf::test::MakeKindEffect(10));
         state.ResumeTiming();
         const bool launched = wf::LaunchProjectile(std::move(cone), scene.area, scene.casterId,
                                                    wf::NoneObjectId, FarAim.x, FarAim.y, 0, 0);
@@ -130,14 +132,14 @@ void BM_LargestFlameCone(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 90);
 }
-BENCHMARK(BM_LargestFlameCone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargestFlameCone)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 // The reference: as many plain objects registered and queued into the area.
 void BM_PlainObjectsReference(benchmark::State& state) {
     Scene& scene = GetScene();
     for (auto _ : state) {
         state.PauseTiming();
-        ResetScene(scene);
+        ResetScene(scene, state.range(0));
         state.ResumeTiming();
         for (std::int32_t index = 0; index < 91; ++index) {
             auto* object = new wf::AreaObject();
@@ -152,6 +154,6 @@ void BM_PlainObjectsReference(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 91);
 }
-BENCHMARK(BM_PlainObjectsReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainObjectsReference)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

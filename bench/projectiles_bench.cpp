@@ -1,12 +1,12 @@
 // Projectiles in an area's tick.
 //
 // One Area::Update (with the world's deferred deletions and the effect
-// messages the strikes queue) of an area of 100 creatures with 50 animated
-// projectiles in flight and 10 landed area clouds that burst every 5
+// messages the strikes queue) of an area of 100 (or 300) creatures with 50
+// (150) animated projectiles in flight and 10 (30) landed area clouds that burst every 5
 // updates over a radius of 100 pixels, sending a secondary projectile with
 // one effect to every creature they strike; beside the same tick of the
 // same creatures without projectiles. Flights that end are launched again
-// between measured ticks, so that 50 stay in the air.
+// between measured ticks, so that as many stay in the air.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,6 +25,7 @@
 #include "engine/resource_types.h"
 #include "support/area_projectile_writer.h"
 #include "support/area_with_creatures.h"
+#include "support/effect_builders.h"
 #include "support/image_set_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
@@ -34,9 +35,6 @@ namespace {
 
 constexpr std::int32_t MapColumns = 40;  // 640 pixels
 constexpr std::int32_t MapRows = 32;     // 384 pixels
-constexpr int CreatureCount = 100;
-constexpr int FlyingCount = 50;
-constexpr int CloudCount = 10;
 // Ticks between two checks for ended flights.
 constexpr int RelaunchInterval = 64;
 
@@ -74,7 +72,7 @@ wf::platform::Point RandomPoint(std::mt19937& random) {
     return {static_cast<std::int32_t>(random() % 620 + 10), static_cast<std::int32_t>(random() % 364 + 10)};
 }
 
-void NewScene(Scene& scene) {
+void NewScene(Scene& scene, int creatureCount) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
     wf::test::ClearWorld(world);
@@ -83,7 +81,7 @@ void NewScene(Scene& scene) {
     world.currentAreaSlot = 1;
     world.clock.running = 1;
     scene.area = &area;
-    for (int i = 0; i < CreatureCount; ++i) {
+    for (int i = 0; i < creatureCount; ++i) {
         const wf::platform::Point point = RandomPoint(scene.random);
         scene.creatures.push_back(
             wf::test::PlaceShownCreature(area, point, wf::ResourceName("SHOWN"), wf::SortedListKind));
@@ -113,9 +111,8 @@ void LandCloud(Scene& scene) {
     body.areaPart.burstCount = 255;
     auto* cloud = new wf::AreaProjectile(body, nullptr, wf::ResourceName("CLOUD"));
     cloud->triggersLeft = 30000;
-    auto effect = std::make_unique<wf::Effect>();
-    effect->body.Write<std::uint32_t>(wf::EffectBodyField::Opcode, 10);
-    cloud->AddEffect(std::move(effect));
+    // An effect of a kind, as the game makes them: a strike sends a copy.
+    cloud->AddEffect(wf::test::MakeKindEffect(10));
     Register(*scene.area, cloud);
     const wf::platform::Point point = RandomPoint(scene.random);
     cloud->AddToArea(scene.area, &point, 0, cloud->launchListKind);
@@ -152,10 +149,10 @@ void Tick(Scene& scene) {
 
 void BM_AreaTick_FlyingAndLandedProjectiles(benchmark::State& state) {
     Scene scene;
-    NewScene(scene);
-    scene.flying.assign(FlyingCount, wf::NoneObjectId);
+    NewScene(scene, static_cast<int>(state.range(0)));
+    scene.flying.assign(static_cast<std::size_t>(state.range(1)), wf::NoneObjectId);
     KeepFlightsUp(scene);
-    for (int i = 0; i < CloudCount; ++i) {
+    for (std::int64_t i = 0; i < state.range(2); ++i) {
         LandCloud(scene);
     }
     scene.area->UpdateObjectLists();
@@ -170,17 +167,22 @@ void BM_AreaTick_FlyingAndLandedProjectiles(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AreaTick_FlyingAndLandedProjectiles);
+void SceneArguments(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"creatures", "flying", "clouds"});
+    bench->Args({100, 50, 10});
+    bench->Args({300, 150, 30});
+}
+BENCHMARK(BM_AreaTick_FlyingAndLandedProjectiles)->Apply(SceneArguments);
 
 // The baseline: the same creatures' tick without projectiles.
 void BM_AreaTick_CreaturesOnly(benchmark::State& state) {
     Scene scene;
-    NewScene(scene);
+    NewScene(scene, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Tick(scene);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AreaTick_CreaturesOnly);
+BENCHMARK(BM_AreaTick_CreaturesOnly)->Apply(SceneArguments);
 
 }  // namespace

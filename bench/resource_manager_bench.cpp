@@ -1,5 +1,6 @@
 // A resource that is already cached should cost little more to get, demand,
-// release and return than a plain hash-map lookup of its bytes.
+// release and return than a plain hash-map lookup of its bytes, among 64
+// resources and among 1,024.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -17,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ResourceCount = 64;
+// The folder's resources; each benchmark uses the first of them, as many as its argument.
+constexpr int ResourceCount = 1024;
 
 std::string NameOf(int i) {
     return "RES" + std::to_string(i);
@@ -55,25 +57,27 @@ BenchFolder& Folder() {
 }
 
 void BM_ReferenceMapLookup(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
     std::unordered_map<std::string, std::vector<std::uint8_t>> map;
     std::vector<std::string> names;
-    for (int i = 0; i < ResourceCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         names.push_back(NameOf(i));
         map[names.back()] = std::vector<std::uint8_t>(512, static_cast<std::uint8_t>(i));
     }
     int i = 0;
     for (auto _ : state) {
-        const auto it = map.find(names[static_cast<std::size_t>(i++ % ResourceCount)]);
+        const auto it = map.find(names[static_cast<std::size_t>(i++ % count)]);
         benchmark::DoNotOptimize(it->second.data()[0]);
     }
 }
-BENCHMARK(BM_ReferenceMapLookup);
+BENCHMARK(BM_ReferenceMapLookup)->Arg(64)->Arg(ResourceCount);
 
 void BM_GetDemandReleaseReturn(benchmark::State& state) {
     wf::ResourceManager manager;
     manager.AddFolder(Folder().Path(), 0);
+    const auto count = static_cast<int>(state.range(0));
     std::vector<wf::ResourceName> names;
-    for (int i = 0; i < ResourceCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         names.emplace_back(NameOf(i));
     }
     // Load each once, so that the loop measures cached resources.
@@ -86,14 +90,14 @@ void BM_GetDemandReleaseReturn(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         wf::ResourceFile* file =
-            manager.Get(names[static_cast<std::size_t>(i++ % ResourceCount)], wf::ResourceType::Itm, 1);
+            manager.Get(names[static_cast<std::size_t>(i++ % count)], wf::ResourceType::Itm, 1);
         const std::uint8_t* image = file->DemandBase();
         benchmark::DoNotOptimize(image[0]);
         file->ReleaseBase();
         manager.Return(file);
     }
 }
-BENCHMARK(BM_GetDemandReleaseReturn);
+BENCHMARK(BM_GetDemandReleaseReturn)->Arg(64)->Arg(ResourceCount);
 
 // A holder keeps its object between readings: only the demand and release repeat.
 void BM_DemandReleaseOfAHeldObject(benchmark::State& state) {

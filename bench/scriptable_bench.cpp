@@ -1,4 +1,4 @@
-// The per-tick step of 1,000 scriptable objects of mixed kinds with scripts
+// The per-tick step of 250 and 1,000 scriptable objects of mixed kinds with scripts
 // of 20 to 50 blocks (events, OR groups, timers; a third of the objects
 // busy), against the same objects without scripts; and Script::Evaluate of
 // 200 blocks against 0, 4 and 16 received triggers. Counters: ns per
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int ObjectCount = 1000;
 constexpr double TickMilliseconds = 1000.0 / 15.0;
 
 wf::ScriptTrigger Event(std::int16_t id, std::int32_t param = 0) {
@@ -66,11 +65,11 @@ std::unique_ptr<wf::Script> MakeScript(int blocks, int seed) {
 }
 
 struct Fixture {
-    explicit Fixture(bool withScripts) : area(0) {
+    Fixture(bool withScripts, int objectCount) : area(0) {
         wf::SetReportsToStandardError(false);
         app.world = std::make_unique<wf::World>();
         app.world->clock.running = 1;
-        for (int index = 0; index < ObjectCount; ++index) {
+        for (int index = 0; index < objectCount; ++index) {
             wf::ScriptableObject* object = nullptr;
             switch (index % 3) {
                 case 0:
@@ -117,7 +116,7 @@ struct Fixture {
 };
 
 void BM_UpdateAiTick(benchmark::State& state) {
-    Fixture fixture(state.range(0) != 0);
+    Fixture fixture(state.range(0) != 0, static_cast<int>(state.range(1)));
     for (int warm = 0; warm < 32; ++warm) {
         fixture.Tick();
     }
@@ -129,12 +128,16 @@ void BM_UpdateAiTick(benchmark::State& state) {
     }
     const double nanosecondsPerTick = static_cast<double>(spent.count()) /
                                       static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-    state.counters["ns_per_object"] = nanosecondsPerTick / ObjectCount;
+    state.counters["ns_per_object"] = nanosecondsPerTick / static_cast<double>(state.range(1));
     state.counters["ms_per_tick"] = nanosecondsPerTick / 1e6;
     state.counters["tick_share_percent"] = 100.0 * nanosecondsPerTick / 1e6 / TickMilliseconds;
     state.SetLabel(state.range(0) != 0 ? "with scripts" : "reference: the same objects without scripts");
 }
-BENCHMARK(BM_UpdateAiTick)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// With and without scripts, over 250 and 1,000 objects.
+BENCHMARK(BM_UpdateAiTick)
+    ->ArgNames({"scripts", "objects"})
+    ->ArgsProduct({{1, 0}, {250, 1000}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_IdleStepAllocations(benchmark::State& state) {
     wf::SetReportsToStandardError(false);

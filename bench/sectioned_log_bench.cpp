@@ -1,4 +1,4 @@
-// Sorting one section of 500 log entries, by time and by title (the title
+// Sorting one section of 500 and 5,000 log entries, by time and by title (the title
 // texts come from the string table, cut at their first line break), beside
 // a stable sort of the same keys made ready beforehand. Goal: each sort
 // within a small factor of the bare stable sort of its keys, so that an
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::int32_t EntryCount = 500;
 constexpr std::int32_t FirstTextId = 90000;
 
 struct Keyed {
@@ -43,11 +42,11 @@ bool TitleBefore(const Keyed& a, const Keyed& b) {
 }
 
 struct LogScene {
-    LogScene() {
+    explicit LogScene(std::int32_t entryCount) {
         wf::SetReportsToStandardError(false);
         app.world = std::make_unique<wf::World>();
         std::vector<wf::LogRecord> records;
-        for (std::int32_t entry = 0; entry < EntryCount; ++entry) {
+        for (std::int32_t entry = 0; entry < entryCount; ++entry) {
             const std::int32_t textId = FirstTextId + entry;
             const std::string title = "Quest " + std::to_string((entry * 7919) % 211);
             static_cast<void>(app.stringTable.GetUserTexts().Store(textId, title + "\nWhat happened there."));
@@ -67,7 +66,7 @@ struct LogScene {
 };
 
 void Measure(benchmark::State& state, std::int32_t sortMode) {
-    LogScene scene;
+    LogScene scene(static_cast<std::int32_t>(state.range(0)));
     scene.app.journalScreen.sortMode = sortMode;
     std::chrono::nanoseconds sorted{0};
     std::chrono::nanoseconds reference{0};
@@ -96,14 +95,14 @@ void Measure(benchmark::State& state, std::int32_t sortMode) {
 
 void BM_SortSectionByTime(benchmark::State& state) {
     Measure(state, 0);
-    state.SetLabel("500 entries by time, against a stable sort of their times");
+    state.SetLabel("by time, against a stable sort of their times");
 }
-BENCHMARK(BM_SortSectionByTime);
+BENCHMARK(BM_SortSectionByTime)->Arg(500)->Arg(5000);
 
 void BM_SortSectionByTitle(benchmark::State& state) {
     Measure(state, 1);
-    state.SetLabel("500 entries by title, against a stable sort of their titles made ready");
+    state.SetLabel("by title, against a stable sort of their titles made ready");
 }
-BENCHMARK(BM_SortSectionByTitle);
+BENCHMARK(BM_SortSectionByTitle)->Arg(500)->Arg(5000);
 
 }  // namespace

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int BlockCount = 200;
-
 // One condition per block that never holds: an identity test of a creature,
 // a global variable, the hour, the party size, in turn.
 wf::ScriptTrigger StatusCondition(int block, std::int32_t creatureId) {
@@ -44,9 +42,9 @@ wf::ScriptTrigger StatusCondition(int block, std::int32_t creatureId) {
     }
 }
 
-std::unique_ptr<wf::Script> MakeScript(bool status, std::int32_t creatureId) {
+std::unique_ptr<wf::Script> MakeScript(bool status, std::int32_t creatureId, int blockCount) {
     auto script = std::make_unique<wf::Script>(wf::ResourceName("BENCH"));
-    for (int block = 0; block < BlockCount; ++block) {
+    for (int block = 0; block < blockCount; ++block) {
         wf::TriggerList triggers;
         triggers.AddCopy(status ? StatusCondition(block, creatureId)
                                 : wf::ScriptTrigger(static_cast<std::int16_t>(60 + block % 20), 0));
@@ -74,7 +72,8 @@ void BM_StatusConditions(benchmark::State& state) {
     app.world->objectTable.Add(&creatureId, creature, -1);
     creature->identity.allegiance = 200;
     const bool status = state.range(0) != 0;
-    auto script = MakeScript(status, creatureId);
+    const auto blockCount = static_cast<int>(state.range(1));
+    auto script = MakeScript(status, creatureId, blockCount);
     wf::TriggerList received;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
@@ -82,12 +81,13 @@ void BM_StatusConditions(benchmark::State& state) {
         benchmark::DoNotOptimize(script->Evaluate(received, object));
         allocations += wf::bench::AllocationCount() - before;
     }
-    const auto evaluations = static_cast<double>(state.iterations()) * BlockCount;
+    const auto evaluations = static_cast<double>(state.iterations()) * blockCount;
     state.counters["ns_per_condition"] =
         benchmark::Counter(evaluations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocations_per_condition"] = static_cast<double>(allocations) / evaluations;
-    state.SetLabel(status ? "200 status conditions" : "200 event conditions");
+    state.SetLabel(status ? "status conditions" : "event conditions");
 }
-BENCHMARK(BM_StatusConditions)->Arg(1)->Arg(0);
+// Status conditions and event conditions, in scripts of 200 and 1,000 blocks.
+BENCHMARK(BM_StatusConditions)->ArgNames({"status", "blocks"})->ArgsProduct({{1, 0}, {200, 1000}});
 
 }  // namespace

@@ -24,11 +24,10 @@
 
 namespace {
 
-constexpr int LineCount = 200;
 constexpr int ItemKinds = 50;
 
 struct StoreScene {
-    StoreScene() {
+    explicit StoreScene(int lineCount) {
         wf::SetReportsToStandardError(false);
         app.world = std::make_unique<wf::World>();
         wf::ResourceFactory::Install(app.resourceManager);
@@ -49,7 +48,7 @@ struct StoreScene {
         store.header.buyPercent = 40;
         store.header.depreciation = 5;
         wf::test::StoreFileBuilder lines;
-        for (int line = 0; line < LineCount; ++line) {
+        for (int line = 0; line < lineCount; ++line) {
             lines.AddStock("ITEM" + std::to_string(line % ItemKinds), 1 + line % 7, 1);
         }
         store.stock = lines.stock;
@@ -83,7 +82,7 @@ struct StoreScene {
 };
 
 void BM_PriceStoreLines(benchmark::State& state) {
-    StoreScene scene;
+    StoreScene scene(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(scene.PriceLines(true));
     benchmark::DoNotOptimize(scene.CountLines());
     std::chrono::nanoseconds priced{0};
@@ -107,8 +106,9 @@ void BM_PriceStoreLines(benchmark::State& state) {
         static_cast<double>(priced.count()) / static_cast<double>(std::max<std::int64_t>(counted.count(), 1));
     state.counters["both_ways_ratio"] = static_cast<double>(pricedBothWays.count()) /
                                         static_cast<double>(std::max<std::int64_t>(counted.count(), 1));
-    state.SetLabel("200 lines priced, against one counting pass; goal under 3");
+    state.SetLabel("the lines priced, against one counting pass; goal under 3");
 }
-BENCHMARK(BM_PriceStoreLines);
+// Stores of 200 and 1,000 lines.
+BENCHMARK(BM_PriceStoreLines)->Arg(200)->Arg(1000);
 
 }  // namespace

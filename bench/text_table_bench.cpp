@@ -180,7 +180,7 @@ void BM_ParseIdentifierList(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseIdentifierList)->Arg(2000);
+BENCHMARK(BM_ParseIdentifierList)->Arg(500)->Arg(2000);
 
 // Row names "R<n>" for n = 0, 1, 2, ...: all of them, or only those whose
 // FNV-1a hash (the name index's) has the same low bits as the first one's, so
@@ -227,11 +227,11 @@ void ParseRowNames(benchmark::State& state, bool colliding) {
 void BM_ParseOrdinaryRowNames(benchmark::State& state) {
     ParseRowNames(state, false);
 }
-BENCHMARK(BM_ParseOrdinaryRowNames)->Arg(4096);
+BENCHMARK(BM_ParseOrdinaryRowNames)->Arg(1024)->Arg(4096);
 
 void BM_ParseCollidingRowNames(benchmark::State& state) {
     ParseRowNames(state, true);
 }
-BENCHMARK(BM_ParseCollidingRowNames)->Arg(4096);
+BENCHMARK(BM_ParseCollidingRowNames)->Arg(1024)->Arg(4096);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // - RevealAlongLine and a CellCost line walk, each beside a Bresenham walk
 //   over a byte grid of the same walls, on the same 64 lines from the
 //   centre to the edge;
-// - one tick of six radius-14 viewers moving on the walled map, beside a
+// - one tick of one and of six radius-14 viewers moving on the walled map, beside a
 //   naive reveal that walks a Bresenham line to every cell in reach.
 // Each benchmark reports `vs_reference`, its time over the reference's,
 // measured in the same run.
@@ -36,7 +36,6 @@ using wf::platform::Point;
 constexpr std::int32_t Side = 320;
 constexpr std::uint8_t Sight[16] = {255, 1, 1, 1, 1, 1, 1, 1, 255, 1, 255, 1, 1, 255, 1, 1};
 constexpr std::int32_t LineCount = 64;
-constexpr std::int32_t ViewerCount = 6;
 constexpr std::uint8_t ViewRadius = 14;
 
 enum MapKind : int { OpenMap, ObstacleMap, WalledMap };
@@ -248,14 +247,15 @@ Point ViewerPixel(std::int32_t viewer, std::int64_t tick) {
 void BM_VisibilityTick(benchmark::State& state) {
     Scene& scene = SceneOf(WalledMap);
     wf::VisibilityMap& map = scene.visibility;
-    for (std::int32_t viewer = 0; viewer < ViewerCount; ++viewer) {
+    const auto viewerCount = static_cast<std::int32_t>(state.range(0));
+    for (std::int32_t viewer = 0; viewer < viewerCount; ++viewer) {
         static_cast<void>(map.AddViewer(ViewerPixel(viewer, 0), 100 + viewer, Sight, ViewRadius));
     }
     std::int64_t tick = 0;
     double own = 0;
     for (auto _ : state) {
         own += Timed([&] {
-            for (std::int32_t viewer = 0; viewer < ViewerCount; ++viewer) {
+            for (std::int32_t viewer = 0; viewer < viewerCount; ++viewer) {
                 map.MoveViewer(ViewerPixel(viewer, tick), ViewerPixel(viewer, tick + 1), 100 + viewer, Sight,
                                ViewRadius, 0);
             }
@@ -266,7 +266,7 @@ void BM_VisibilityTick(benchmark::State& state) {
     double reference = 0;
     for (std::int64_t t = 0; t < tick; ++t) {
         reference += Timed([&] {
-            for (std::int32_t viewer = 0; viewer < ViewerCount; ++viewer) {
+            for (std::int32_t viewer = 0; viewer < viewerCount; ++viewer) {
                 const Point pixel = ViewerPixel(viewer, t + 1);
                 NaiveReveal(naive, scene, {pixel.x / wf::SearchCellWidth, pixel.y / wf::SearchCellHeight},
                             static_cast<std::uint16_t>(1u << viewer));
@@ -275,13 +275,14 @@ void BM_VisibilityTick(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(naive.data());
     state.counters["vs_reference"] = reference > 0 ? own / reference : 0;
-    for (std::int32_t viewer = 0; viewer < ViewerCount; ++viewer) {
+    for (std::int32_t viewer = 0; viewer < viewerCount; ++viewer) {
         map.RemoveViewer(ViewerPixel(viewer, tick), 100 + viewer, Sight, ViewRadius, 1);
     }
 }
 
 BENCHMARK(BM_RevealAlongLine)->Arg(OpenMap)->Arg(ObstacleMap)->Arg(WalledMap);
 BENCHMARK(BM_CellCostLineWalk)->Arg(OpenMap)->Arg(ObstacleMap)->Arg(WalledMap);
-BENCHMARK(BM_VisibilityTick);
+// One viewer and a party of six.
+BENCHMARK(BM_VisibilityTick)->Arg(1)->Arg(6);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One frame of an area's visual effects: twenty compound effects, ten glows
 // in ring mode and five built-in visuals of radius 320 (with the trail
-// sprites they leave) updating and drawing into a 640 x 480 frame, beside
+// sprites they leave), or twice as many of each (the argument counts such
+// sets), updating and drawing into a 640 x 480 frame, beside
 // the same frame without them (the frame cleared and the empty passes).
 // Effects that end are made again, so every frame holds the full set.
 #include <benchmark/benchmark.h>
@@ -125,33 +126,36 @@ wf::platform::Point PlaceOf(std::size_t index, std::size_t count) {
             static_cast<std::int32_t>(60 + (index * 7919) % 360)};
 }
 
-// Makes again every effect of the set that has ended.
-void Replenish(Scene& scene) {
+// Makes again every effect of the set (that many times the base set) that has ended.
+void Replenish(Scene& scene, std::size_t sets) {
     wf::Area* area = scene.area;
-    scene.compounds.resize(CompoundCount, wf::NoneObjectId);
-    scene.glows.resize(RingGlowCount, wf::NoneObjectId);
-    scene.visuals.resize(BuiltInVisualCount, wf::NoneObjectId);
-    for (std::size_t i = 0; i < CompoundCount; ++i) {
+    const std::size_t compoundCount = CompoundCount * sets;
+    const std::size_t ringGlowCount = RingGlowCount * sets;
+    const std::size_t builtInVisualCount = BuiltInVisualCount * sets;
+    scene.compounds.resize(compoundCount, wf::NoneObjectId);
+    scene.glows.resize(ringGlowCount, wf::NoneObjectId);
+    scene.visuals.resize(builtInVisualCount, wf::NoneObjectId);
+    for (std::size_t i = 0; i < compoundCount; ++i) {
         if (!IsAlive(scene.compounds[i])) {
-            const wf::platform::Point point = PlaceOf(i, CompoundCount);
+            const wf::platform::Point point = PlaceOf(i, compoundCount);
             scene.compounds[i] =
                 wf::CreateVisualEffect(EffectName, area, &point, wf::NoneObjectId, &point, 0, 0, -1);
         }
     }
-    for (std::size_t i = 0; i < RingGlowCount; ++i) {
+    for (std::size_t i = 0; i < ringGlowCount; ++i) {
         if (!IsAlive(scene.glows[i])) {
-            auto glow = std::make_unique<wf::ColouredGlow>(static_cast<std::int16_t>(1 + i),
+            auto glow = std::make_unique<wf::ColouredGlow>(static_cast<std::int16_t>(1 + i % RingGlowCount),
                                                            wf::ColouredGlow::RingFlag, 40);
             wf::ColouredGlow* placed = wf::ColouredGlow::Launch(
-                std::move(glow), area, PlaceOf(i, RingGlowCount), 40, wf::VisualListKind);
+                std::move(glow), area, PlaceOf(i, ringGlowCount), 40, wf::VisualListKind);
             scene.glows[i] = placed != nullptr ? placed->id : wf::NoneObjectId;
         }
     }
-    for (std::size_t i = 0; i < BuiltInVisualCount; ++i) {
+    for (std::size_t i = 0; i < builtInVisualCount; ++i) {
         if (!IsAlive(scene.visuals[i])) {
             wf::BuiltInVisual::Settings settings;
-            settings.kind = static_cast<std::uint8_t>(4 + i);
-            settings.point = PlaceOf(i, BuiltInVisualCount);
+            settings.kind = static_cast<std::uint8_t>(4 + i % BuiltInVisualCount);
+            settings.point = PlaceOf(i, builtInVisualCount);
             settings.radius = 320;
             settings.speed = 8;
             settings.wallMode = wf::WallModeStop;
@@ -196,14 +200,14 @@ void RunFrame(Scene& scene) {
 void BM_VisualEffectsFrame(benchmark::State& state) {
     Scene& scene = GetScene();
     for (auto _ : state) {
-        Replenish(scene);
+        Replenish(scene, static_cast<std::size_t>(state.range(0)));
         RunFrame(scene);
     }
     state.counters["listed"] =
         static_cast<double>(scene.area->objects[0].Count() + scene.area->objects[1].Count());
     state.counters["trails"] = static_cast<double>(scene.trails.list.GetCount());
 }
-BENCHMARK(BM_VisualEffectsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisualEffectsFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same frame without the effects.
 void BM_EmptyFrame(benchmark::State& state) {

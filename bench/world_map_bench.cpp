@@ -1,5 +1,6 @@
-// The route search of the world map on a 300-area map (a 20 x 15 grid, each
-// area linked to its neighbours at varied costs, a few areas closed) beside a
+// The route search of the world map on a 300- and a 600-area map (a grid 20
+// areas wide, each area linked to its neighbours at varied costs, a few
+// areas closed) beside a
 // binary-heap Dijkstra search of the same graph in the same run. Goal: a
 // route between far corners fit for a call on every pointer move over the
 // map (well under a millisecond), within a small factor of the heap search.
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr std::int32_t Columns = 20;
-constexpr std::int32_t Rows = 15;
 constexpr std::uint32_t Open = wf::AreaFlagVisible | wf::AreaFlagReachable;
 
 struct Edge {
@@ -32,16 +32,16 @@ struct Edge {
 };
 
 struct RouteScene {
-    RouteScene() {
+    explicit RouteScene(std::int32_t rowCount) : rows(rowCount) {
         wf::SetReportsToStandardError(false);
         wf::test::WorldMapBuilder builder;
         builder.AddMap();
-        for (std::int32_t area = 0; area < Columns * Rows; ++area) {
+        for (std::int32_t area = 0; area < Columns * rows; ++area) {
             const bool closed = area % 37 == 18;
             builder.AddArea("A" + std::to_string(area), closed ? wf::AreaFlagVisible : Open);
         }
-        edges.resize(Columns * Rows);
-        for (std::int32_t area = 0; area < Columns * Rows; ++area) {
+        edges.resize(Columns * rows);
+        for (std::int32_t area = 0; area < Columns * rows; ++area) {
             const std::int32_t column = area % Columns;
             const std::int32_t row = area / Columns;
             const std::pair<std::int32_t, std::int32_t> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -49,7 +49,7 @@ struct RouteScene {
             for (const auto& [dx, dy] : steps) {
                 const std::int32_t x = column + dx;
                 const std::int32_t y = row + dy;
-                if (x < 0 || x >= Columns || y < 0 || y >= Rows) {
+                if (x < 0 || x >= Columns || y < 0 || y >= rows) {
                     continue;
                 }
                 const std::int32_t to = y * Columns + x;
@@ -60,7 +60,7 @@ struct RouteScene {
         }
         static_cast<void>(map.LoadImage(builder.Build()));
         // The same graph for the reference search, with the same entry rule.
-        for (std::int32_t area = 0; area < Columns * Rows; ++area) {
+        for (std::int32_t area = 0; area < Columns * rows; ++area) {
             const std::unique_ptr<wf::RouteList> links = map.GetAreaLinks(0, area);
             for (const std::int32_t link : *links) {
                 const wf::WorldMapLinkRecord& record = *map.GetLink(0, link);
@@ -106,14 +106,16 @@ struct RouteScene {
         return steps;
     }
 
+    // The grid's rows (20 areas each).
+    const std::int32_t rows;
     wf::WorldMap map;
     std::vector<std::vector<Edge>> edges;
 };
 
-void BM_FindRouteOn300Areas(benchmark::State& state) {
-    RouteScene scene;
+void BM_FindRoute(benchmark::State& state) {
+    RouteScene scene(static_cast<std::int32_t>(state.range(0) / Columns));
     const std::int32_t start = 0;
-    const std::int32_t goal = Columns * Rows - 1;
+    const std::int32_t goal = Columns * scene.rows - 1;
     benchmark::DoNotOptimize(scene.map.FindRoute(0, start, goal));
     std::chrono::nanoseconds searched{0};
     std::chrono::nanoseconds reference{0};
@@ -131,8 +133,9 @@ void BM_FindRouteOn300Areas(benchmark::State& state) {
     state.counters["binary_heap_us"] = static_cast<double>(reference.count()) / passes / 1000.0;
     state.counters["ratio_to_reference"] = static_cast<double>(searched.count()) /
                                            static_cast<double>(std::max<std::int64_t>(reference.count(), 1));
-    state.SetLabel("corner to corner of 300 areas, against a binary-heap search");
+    state.SetLabel("corner to corner, against a binary-heap search");
 }
-BENCHMARK(BM_FindRouteOn300Areas);
+// Maps of 300 and 600 areas.
+BENCHMARK(BM_FindRoute)->Arg(300)->Arg(600);
 
 }  // namespace

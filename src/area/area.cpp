@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
@@ -95,6 +96,50 @@ bool ReadForList(ObjectTable& table, std::int32_t id, ListEntry& entry, bool qui
 
 void ReleaseFromList(ObjectTable& table, const ListEntry& entry) {
     table.ReleaseRead(entry.id, ThreadClass::Game, -1);
+}
+
+// Moves an insertion pass may make per entry before it hands the list to a
+// merge sort.
+constexpr std::size_t InsertionMovesPerEntry = 4;
+
+// Sorts by ascending y; an equal y keeps its order. Runs of falling y are
+// turned round first (a run that falls strictly holds no equal y, so this
+// keeps every tie as it was): a list turned round is then in order. A list
+// that is nearly in order (objects moved a little since the last upkeep) is
+// put right by insertion in linear time; one that needs more moves than
+// that (shuffled) goes to a merge sort, so that no order costs more than a
+// sort. The insertion pass moves an entry only past greater y values, so
+// the merge sort meets equal y values in their first order.
+void SortByY(std::vector<ListEntry>& entries) {
+    const std::size_t count = entries.size();
+    for (std::size_t runStart = 0; runStart < count;) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < count && entries[runEnd - 1].y > entries[runEnd].y) {
+            ++runEnd;
+        }
+        std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(runStart),
+                     entries.begin() + static_cast<std::ptrdiff_t>(runEnd));
+        runStart = runEnd;
+    }
+    std::size_t movesLeft = count * InsertionMovesPerEntry;
+    for (std::size_t next = 1; next < count; ++next) {
+        if (entries[next - 1].y <= entries[next].y) {
+            continue;
+        }
+        const ListEntry moving = entries[next];
+        std::size_t at = next;
+        while (at > 0 && entries[at - 1].y > moving.y && movesLeft > 0) {
+            entries[at] = entries[at - 1];
+            --at;
+            --movesLeft;
+        }
+        entries[at] = moving;
+        if (movesLeft == 0) {
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const ListEntry& a, const ListEntry& b) { return a.y < b.y; });
+            return;
+        }
+    }
 }
 
 // A queued addition is applied only while its object still stands in the
@@ -303,30 +348,28 @@ void Area::UpdateObjectLists() {
     const bool rebuild = !pendingAdditions[SortedListKind].IsEmpty() ||
                          (activationHold.load() == 0 && owner != nullptr && owner->clock.time % 5 == 0 &&
                           owner->GetCurrentArea() == this);
-    std::vector<ListEntry> gathered;
-    if (rebuild) {
-        const std::size_t expected = sorted.Count() + pendingAdditions[SortedListKind].Count();
-        gathered.reserve(expected);
-    }
-    // The additions, got for reading and ordered by y (an equal y goes
-    // before the objects already there).
+    // The additions, got for reading, in the order they were queued; an id
+    // queued twice is taken once.
     std::vector<ListEntry> additions;
+    std::unordered_set<std::int32_t> added;
     std::int32_t id = NoneObjectId;
     while (rebuild && pendingAdditions[SortedListKind].PopFront(id)) {
         ListEntry entry;
         if (table == nullptr || !ReadForList(*table, id, entry, false)) {
             continue;
         }
-        const bool queuedAlready = std::any_of(additions.begin(), additions.end(),
-                                               [id](const ListEntry& other) { return other.id == id; });
-        if (queuedAlready || !IsStillQueuedFor(entry, this, SortedListKind)) {
+        if (added.count(id) != 0 || !IsStillQueuedFor(entry, this, SortedListKind)) {
             ReleaseFromList(*table, entry);
             continue;
         }
-        const auto at = std::find_if(additions.begin(), additions.end(),
-                                     [&entry](const ListEntry& other) { return other.y >= entry.y; });
-        additions.insert(at, entry);
+        added.insert(id);
+        additions.push_back(entry);
     }
+    // Ordered by y, and among an equal y the last queued first (each goes
+    // before the additions of its y queued before it).
+    std::reverse(additions.begin(), additions.end());
+    std::stable_sort(additions.begin(), additions.end(),
+                     [](const ListEntry& a, const ListEntry& b) { return a.y < b.y; });
     platform::ScopedLock listLock(objectListLock, platform::WaitForever);
     ApplyGroundQueue();
     ApplyOverlayQueue();
@@ -339,8 +382,8 @@ void Area::UpdateObjectLists() {
     if (!rebuild) {
         return;
     }
-    // The old members, bubble-sorted (stable, stops at the first pass
-    // without an exchange), merged with the additions.
+    // The old members, sorted by y (an equal y keeps its order), merged
+    // with the additions.
     std::vector<ListEntry> old;
     old.reserve(sorted.Count());
     while (sorted.PopFront(id)) {
@@ -349,18 +392,7 @@ void Area::UpdateObjectLists() {
             old.push_back(entry);
         }
     }
-    for (std::size_t end = old.size(); end > 1; --end) {
-        bool exchanged = false;
-        for (std::size_t i = 1; i < end; ++i) {
-            if (old[i - 1].y > old[i].y) {
-                std::swap(old[i - 1], old[i]);
-                exchanged = true;
-            }
-        }
-        if (!exchanged) {
-            break;
-        }
-    }
+    SortByY(old);
     std::size_t nextAddition = 0;
     std::size_t nextOld = 0;
     while (nextAddition < additions.size() || nextOld < old.size()) {

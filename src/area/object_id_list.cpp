@@ -1,5 +1,6 @@
 #include "area/object_id_list.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace wf {
@@ -59,7 +60,11 @@ std::uint32_t ObjectIdList::Allocate(std::int32_t id) {
         freeNodes_.pop_back();
     } else {
         if (nodes_.size() == nodes_.capacity()) {
-            nodes_.reserve(nodes_.size() + blockSize_);
+            // At least a block more, and at least twice as many: a list
+            // that grows by a block at a time would copy its nodes on
+            // every block, and a long list filled at once (an area
+            // loading) would take time quadratic in its length.
+            nodes_.reserve(std::max(nodes_.size() + blockSize_, nodes_.size() * 2));
         }
         nodes_.emplace_back();
         node = static_cast<std::uint32_t>(nodes_.size() - 1);

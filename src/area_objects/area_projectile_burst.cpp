@@ -152,6 +152,9 @@ void AreaProjectile::Strike(std::int32_t objectId, const platform::Point& object
     secondary->launchSound = ProjectileNameFromText(BurstLaunchSoundName);
     for (const std::unique_ptr<Effect>& effect : effects.GetEffects()) {
         std::unique_ptr<Effect> copy = effect->Clone();
+        if (copy == nullptr) {
+            continue;  // an effect of no kind has no copy (Clone reported it)
+        }
         const std::uint32_t flags = copy->body.Read<std::uint32_t>(EffectBodyField::Flags);
         copy->body.Write<std::uint32_t>(EffectBodyField::Flags, flags | BurstEffectCopyFlag);
         secondary->AddEffect(std::move(copy));

@@ -48,6 +48,9 @@ void SendEffectCopies(const Projectile& projectile, std::int32_t struckId, std::
     }
     for (const std::unique_ptr<Effect>& effect : projectile.effects.GetEffects()) {
         std::unique_ptr<Effect> copy = effect->Clone();
+        if (copy == nullptr) {
+            continue;  // an effect of no kind has no copy (Clone reported it)
+        }
         if (effectFlags != 0) {
             const auto flags = copy->body.Read<std::uint32_t>(EffectBodyField::Flags);
             copy->body.Write<std::uint32_t>(EffectBodyField::Flags, flags | effectFlags);

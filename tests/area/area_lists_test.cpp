@@ -2,8 +2,11 @@
 // stale ids, removals in and outside a session, and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/object_id_list.h"
@@ -112,6 +115,72 @@ TEST_F(AreaListsTest, TheSortedListOrdersByYAndPutsAnEqualAdditionFirst) {
     world.clock.time = 10;
     area->UpdateObjectLists();
     EXPECT_EQ(Ids(SortedListKind).front(), all[0]);
+}
+
+// The order rule over lists long enough that no quick pass puts them
+// right: members keep their order among an equal y, additions go before
+// the members and the earlier additions of their y. The ys repeat, so that
+// ties are many.
+TEST_F(AreaListsTest, TheSortedListKeepsItsOrderRuleFromAReversedOrShuffledStart) {
+    constexpr std::int32_t Count = 300;
+    constexpr std::int32_t DistinctYs = 40;
+    enum class Start { Reversed, Shuffled };
+    for (const Start start : {Start::Reversed, Start::Shuffled}) {
+        SCOPED_TRACE(start == Start::Reversed ? "reversed" : "shuffled");
+        std::mt19937 random(7);
+        // The ys in the start order: falling (with runs of equal ys), or shuffled.
+        auto startYs = [&] {
+            std::vector<std::int32_t> ys;
+            for (std::int32_t i = 0; i < Count; ++i) {
+                ys.push_back((Count - 1 - i) * DistinctYs / Count);
+            }
+            if (start == Start::Shuffled) {
+                std::shuffle(ys.begin(), ys.end(), random);
+            }
+            return ys;
+        };
+        // Additions in one update: ascending y, the later addition first
+        // among an equal y.
+        std::vector<std::int32_t> ids;
+        std::vector<std::pair<std::int32_t, std::int32_t>> expectedAdded;  // (y, id)
+        for (const std::int32_t y : startYs()) {
+            ids.push_back(Add(Kind::Other, SortedListKind, y));
+            const auto at = std::find_if(expectedAdded.begin(), expectedAdded.end(),
+                                         [y](const auto& e) { return e.first >= y; });
+            expectedAdded.insert(at, {y, ids.back()});
+        }
+        area->UpdateObjectLists();
+        std::vector<std::int32_t> expected;
+        for (const auto& [y, id] : expectedAdded) {
+            expected.push_back(id);
+        }
+        ASSERT_EQ(Ids(SortedListKind), expected);
+
+        // The members get new ys in the start order of the list as it
+        // stands, and are re-sorted: by y, an equal y in the order they had.
+        std::vector<std::int32_t> members = Ids(SortedListKind);
+        const std::vector<std::int32_t> newYs = startYs();
+        std::vector<std::pair<std::int32_t, std::int32_t>> expectedSorted;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            ObjectWriteAccess access(&world.objectTable, members[i]);
+            access.Object()->position.y = newYs[i];
+            expectedSorted.emplace_back(newYs[i], members[i]);
+        }
+        std::stable_sort(expectedSorted.begin(), expectedSorted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        world.SetCurrentArea(0);
+        world.clock.time = 5;
+        area->UpdateObjectLists();
+        expected.clear();
+        for (const auto& [y, id] : expectedSorted) {
+            expected.push_back(id);
+        }
+        EXPECT_EQ(Ids(SortedListKind), expected);
+        for (const std::int32_t id : Ids(SortedListKind)) {
+            EXPECT_EQ(area->objects[SortedListKind].IdAt(PositionOf(id)), id);
+        }
+        area->objects[SortedListKind].Clear();
+    }
 }
 
 TEST_F(AreaListsTest, TheOverlayListInsertsBeforeItsTail) {

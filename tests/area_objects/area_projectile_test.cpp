@@ -31,6 +31,7 @@ public:
         std::int32_t targetId = NoObjectId;
         std::int32_t sourceId = NoObjectId;
         std::uint32_t flags = 0;
+        bool carriesEffect = false;
     };
     explicit StrikeRecorder(MessageQueue& queue) : queue_(queue) { previous_ = queue_.SetSendObserver(this); }
     ~StrikeRecorder() override { queue_.SetSendObserver(previous_); }
@@ -42,7 +43,8 @@ public:
             strikes.push_back({added->targetId, added->sourceId,
                                added->effect != nullptr
                                    ? added->effect->body.Read<std::uint32_t>(EffectBodyField::Flags)
-                                   : 0});
+                                   : 0,
+                               added->effect != nullptr});
         }
     }
     std::size_t On(std::int32_t targetId) const {
@@ -357,6 +359,47 @@ TEST_F(AreaProjectileTest, AStrikeOfAFlyingTypeLaunchesItTowardTheObjectFromTheC
     EXPECT_EQ(toVictim[0]->projectileIndex, 78);
     EXPECT_EQ(toVictim[0]->effects.GetCount(), 1u);
     EXPECT_EQ(Projectile(cloud).triggersLeft, 1);
+}
+
+// An effect of no kind (the base class) has no copy: the strikes of a
+// burst, stepped by the area's own update, carry the copies of the other
+// effects and leave it out, whether the strike lands on its object at once
+// or is a flame cone that sweeps over it.
+TEST_F(AreaProjectileTest, AStrikeLeavesOutAnEffectOfNoKindAndCarriesTheOthers) {
+    struct Case {
+        const char* name;
+        std::uint16_t burstProjectileType;
+    };
+    const Case cases[] = {{"the strike that lands at once", 0}, {"a flame cone", 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RebuildArea();
+        recorder->strikes.clear();
+        ProjectileBodyKind3 body = AreaProjectileBody(ProjectileAreaFlags::NoNewcomerStrikes);
+        body.areaPart.burstProjectileType = c.burstProjectileType;
+        body.areaPart.effectRadius = 200;
+        const std::int32_t victim = CreatureAt({260, 120});
+        const std::int32_t cloud = Landed(body);
+        Write(cloud, [](AreaObject& object) {
+            static_cast<AreaProjectile&>(object).AddEffect(std::make_unique<Effect>());
+        });
+        const int assertions = GetAssertionCount();
+        GetWorld().clock.running = 1;
+        TheArea().activationHold.store(0);
+        for (int update = 0; update < 3; ++update) {
+            ++app_.App().tickCounter;
+            TheArea().Update();
+            GetWorld().FlushDeletes();
+        }
+        EXPECT_GE(recorder->On(victim), 1u);
+        for (const StrikeRecorder::Strike& strike : recorder->strikes) {
+            EXPECT_TRUE(strike.carriesEffect);
+            EXPECT_EQ(strike.flags & CarriedFlags, CarriedFlags);
+        }
+        // The copy that could not be made was reported.
+        EXPECT_GT(GetAssertionCount(), assertions);
+        app_.App().messageQueue.Clear();
+    }
 }
 
 TEST_F(AreaProjectileTest, OnlyALandedTrapMaySave) {

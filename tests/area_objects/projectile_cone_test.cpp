@@ -162,6 +162,21 @@ TEST_F(ConeTest, TheFlameStrikesEveryScriptableObjectInItsTriangleImmuneOrNot) {
     EXPECT_EQ(sent.strikes.back().flags & FlameConeEffectFlag, 0u);
 }
 
+// An effect of no kind (the base class) has no copy: the flame's strike
+// sends the copies of the others and leaves it out.
+TEST_F(ConeTest, TheFlamesStrikeLeavesOutAnEffectOfNoKind) {
+    Creature* inside = NewCreature({100, 150});
+    AreaObject* source = NewPlainObject({100, 100});
+    auto cone = std::make_unique<ProjectileType25>();
+    cone->projectileIndex = 24;
+    cone->AddEffect(std::make_unique<Effect>());
+    cone->AddEffect(MakeEffect(StrikeOpcode));
+    const int assertions = GetAssertionCount();
+    ASSERT_TRUE(LaunchProjectile(std::move(cone), area, source->id, NoneObjectId, 100, 210, 0, 0));
+    EXPECT_EQ(sent.TargetsOf(StrikeOpcode), std::vector<std::int32_t>{inside->id});
+    EXPECT_GT(GetAssertionCount(), assertions);
+}
+
 TEST_F(ConeTest, AStrikeWithImmunitySparesImmuneCreatures) {
     Creature* open = NewCreature({100, 150});
     Creature* immune = NewCreature({100, 160});
