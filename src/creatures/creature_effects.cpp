@@ -60,6 +60,9 @@ void Creature::ProcessEffects(std::int32_t elapsedTicks) {
         theApp != nullptr && theApp->isMultiplayer.load() != 0 && ownerPeerId != theApp->localPlayerId.load();
     const std::uint32_t ownersStateFlags = currentStats.stateFlags;
     const auto ownersMaxHitPoints = currentStats.maxHitPoints;
+    // The effects come in while the blocks are rebuilt.
+    equippedEffects_.PrefetchEffects();
+    timedEffects_.PrefetchEffects();
     StartEffectPass();
     static_cast<void>(equippedEffects_.ProcessAll(*this));
     static_cast<void>(timedEffects_.ProcessAll(*this));
