@@ -310,16 +310,6 @@ int EffectList::AnyDue() {
 }
 
 // ---- The walk.
-void EffectList::PrefetchEffects() const {
-    constexpr std::size_t CacheLine = 64;
-    for (const EffectListNode* node = head_; node != nullptr; node = node->next) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(node->effect.get());
-        for (std::size_t offset = 0; offset < sizeof(Effect); offset += CacheLine) {
-            platform::PrefetchForRead(bytes + offset);
-        }
-    }
-}
-
 int EffectList::ProcessAll(Creature& target) {
     if (walking_) {
         ReportAssertion(__LINE__, __FILE__, "!walking_",

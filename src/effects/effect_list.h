@@ -125,11 +125,6 @@ public:
     // removed; the answer of the last Process (0 stops the pass's Process
     // calls). Collects the permanent-change flags into anyPermanentChange.
     int ProcessAll(Creature& target);
-    // Asks for the memory of every listed effect ahead of a pass, so that
-    // the pass does not wait for one effect after another: the effects lie
-    // wherever they were made, and in a crowded area they are rarely still
-    // in the cache from the last tick.
-    void PrefetchEffects() const;
     // Removes the effects of timing 6 or 4096 whose stored tick time is at or
     // before now + window (game time jumps ahead by window ticks).
     void RemoveExpired(Creature& target, std::uint32_t window);
