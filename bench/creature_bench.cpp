@@ -6,16 +6,17 @@
 // BM_WholeCreatureTick (argument: the number of creatures): each creature's
 // scripts, its effects (the typical mix of the effect benchmarks) and its
 // walk, as a tick runs them, beside the walk alone of the same creatures in
-// the same run. Goal: 2,000 creatures under a quarter of the tick
-// ("tick_ms" under 16.7).
+// the same run ("walk_only_ms"), both by the thread's processor time. Goal:
+// 2,000 creatures under a quarter of the tick ("tick_ms" under 16.7).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "area/area.h"
-#include "bench_timing.h"
+#include "thread_time.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -292,14 +293,26 @@ void BM_WholeCreatureTick(benchmark::State& state) {
     for (int warm = 0; warm < 32; ++warm) {
         scene.Tick();
     }
-    wf::bench::MeasureBesideReference(
-        state, 0, [&] { scene.Tick(); }, [&] { scene.Walk(); });
-    state.counters["walk_only_us"] = state.counters["memcpy_us"];
-    state.counters.erase("memcpy_us");
-    state.counters["x_walk_only"] = state.counters["x_memcpy"];
-    state.counters.erase("x_memcpy");
-    state.counters["tick_ms"] =
-        benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // In turn first and second, by the thread's processor time.
+    double tickSeconds = 0;
+    double walkSeconds = 0;
+    bool walkFirst = false;
+    for (auto _ : state) {
+        if (walkFirst) {
+            walkSeconds += wf::bench::ThreadTimed([&] { scene.Walk(); });
+        }
+        const double ticked = wf::bench::ThreadTimed([&] { scene.Tick(); });
+        if (!walkFirst) {
+            walkSeconds += wf::bench::ThreadTimed([&] { scene.Walk(); });
+        }
+        walkFirst = !walkFirst;
+        tickSeconds += ticked;
+        state.SetIterationTime(ticked);
+    }
+    const auto ticks = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["tick_ms"] = tickSeconds * 1e3 / ticks;
+    state.counters["walk_only_ms"] = walkSeconds * 1e3 / ticks;
+    state.counters["tick_share_percent"] = 100.0 * tickSeconds / ticks / TickSeconds;
 }
 BENCHMARK(BM_WholeCreatureTick)->Arg(100)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

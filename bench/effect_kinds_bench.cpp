@@ -9,7 +9,8 @@
 // every tick, outside the timed part.
 //
 // BM_TickEffectsBesideNone (argument: the number of creatures) times the two
-// scenes in turn in every iteration, so that both meet the same load.
+// scenes in turn in every iteration, so that both meet the same load, by the
+// thread's processor time (thread_time.h).
 // Counters: "tick_us" (with effects), "reference_tick_us" (the same
 // creatures without), "effects_us_per_creature" (their difference over the
 // count) and "effects_share_percent" (the difference over a 15-per-second
@@ -45,7 +46,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "bench_timing.h"
+#include "thread_time.h"
 #include "typical_effects.h"
 #include "core/application.h"
 #include "creatures/creature.h"
@@ -224,11 +225,11 @@ void BM_TickEffectsBesideNone(benchmark::State& state) {
     bool referenceFirst = false;
     for (auto _ : state) {
         if (referenceFirst) {
-            withoutSeconds += wf::bench::Timed([&] { without.Tick(); });
+            withoutSeconds += wf::bench::ThreadTimed([&] { without.Tick(); });
         }
-        const double worked = wf::bench::Timed([&] { warmAllocations += with.Tick(); });
+        const double worked = wf::bench::ThreadTimed([&] { warmAllocations += with.Tick(); });
         if (!referenceFirst) {
-            withoutSeconds += wf::bench::Timed([&] { without.Tick(); });
+            withoutSeconds += wf::bench::ThreadTimed([&] { without.Tick(); });
         }
         referenceFirst = !referenceFirst;
         withSeconds += worked;
