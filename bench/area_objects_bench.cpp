@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "area/area.h"
@@ -82,9 +82,9 @@ Setup& SetUp() {
         made.folder = new wf::test::ResourceFolderBuilder;
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         for (const int blocks : {1, 10, 20}) {
-            made.folder->Write(MapName(blocks).c_str(), wf::ResourceType::SearchMap,
-                               wf::test::BuildSearchBitmap(
-                                   wf::test::FilledSearchArt(MapColumns, MapRows * blocks, '.')));
+            made.folder->Write(
+                MapName(blocks).c_str(), wf::ResourceType::SearchMap,
+                wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows * blocks, '.')));
         }
         made.folder->Write("SHOWN", wf::ResourceType::ImageSet, ShownImages());
         wf::test::WavBuilder wav;  // a second of sound
@@ -204,9 +204,9 @@ void RunTicks(benchmark::State& state, wf::Area& area) {
     }
     const std::int64_t objects = ObjectsPerBlock * state.range(0);
     state.SetItemsProcessed(state.iterations() * objects);
-    state.counters["us_per_object"] = benchmark::Counter(
-        static_cast<double>(objects) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(objects) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AreaTick_RecordObjects(benchmark::State& state) {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "area/area.h"
-#include "bench_timing.h"
 #include "area_objects/area_object.h"
+#include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -162,9 +162,9 @@ void BM_AreaUpdateBesideReads(benchmark::State& state) {
     state.counters.erase("x_memcpy");
     state.counters["reads_us"] = state.counters["memcpy_us"];
     state.counters.erase("memcpy_us");
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AreaUpdateBesideReads)->Arg(100)->Arg(1000)->Arg(2000)->UseManualTime();
 

@@ -13,7 +13,6 @@
 #include "area/tile_cache.h"
 #include "area/visibility_map.h"
 #include "bench_timing.h"
-#include "thread_time.h"
 #include "engine/display_device.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -21,6 +20,7 @@
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
 #include "support/tile_map_builder.h"
+#include "thread_time.h"
 
 // ---- The tile draw: DrawTiles of a 1920 x 1080 view beside memcpy of its
 // bytes; PageTiles over a map with large overlays.

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "area/area.h"
-#include "thread_time.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -27,13 +26,14 @@
 #include "engine/sprite.h"
 #include "engine/video_surface.h"
 #include "resources/resource_factory.h"
-#include "scripts/script.h"
 #include "scriptable/scriptable_constants.h"
+#include "scripts/script.h"
 #include "scripts/script_constants.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
+#include "thread_time.h"
 #include "typical_effects.h"
 
 namespace {

@@ -46,8 +46,6 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "thread_time.h"
-#include "typical_effects.h"
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
@@ -61,6 +59,8 @@
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
+#include "thread_time.h"
+#include "typical_effects.h"
 
 namespace {
 
@@ -242,7 +242,8 @@ void BM_TickEffectsBesideNone(benchmark::State& state) {
     state.counters["tick_us"] = withMicroseconds;
     state.counters["reference_tick_us"] = withoutMicroseconds;
     state.counters["effects_us_per_creature"] = (withMicroseconds - withoutMicroseconds) / creatureCount;
-    state.counters["effects_share_percent"] = 100.0 * (withMicroseconds - withoutMicroseconds) / TickMicroseconds;
+    state.counters["effects_share_percent"] =
+        100.0 * (withMicroseconds - withoutMicroseconds) / TickMicroseconds;
     state.counters["warm_allocations_per_tick"] = static_cast<double>(warmAllocations) / ticks;
 }
 BENCHMARK(BM_TickEffectsBesideNone)

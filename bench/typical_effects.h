@@ -92,7 +92,8 @@ inline constexpr int EffectFileKindCount = 4;
 // Writes the effect files that the mix reads into the folder (refresh the
 // manager's index afterwards).
 inline void WriteTypicalEffectFiles(wf::test::ResourceFolderBuilder& folder) {
-    wf::test::WriteEffectFile(folder, MixEffectFile, EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
+    wf::test::WriteEffectFile(folder, MixEffectFile,
+                              EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
     wf::test::WriteEffectFile(folder, HeldEffectFile, EffectBodyBuilder(1).Param1(2).Body());
 }
 

@@ -15,9 +15,9 @@
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "platform/prefetch.h"
 #include "game_screens/game_screen.h"
 #include "messages/item_container_messages.h"
+#include "platform/prefetch.h"
 #include "scriptable/scriptable_object.h"
 #include "ui/cursor.h"
 

@@ -7,9 +7,9 @@
 #include "effect_kinds/appearance_restore.h"
 #include "effects/effect_feedback.h"
 #include "engine/random.h"
-#include "platform/prefetch.h"
 #include "messages/creature_appearance_messages.h"
 #include "messages/text_door_store_messages.h"
+#include "platform/prefetch.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {

@@ -185,8 +185,7 @@ TEST_F(TileCacheOfTwo, ATileWithoutASlotLandsAsItsRenderCopied) {
                                                              static_cast<std::size_t>(frame->GetHeight()));
         frame->Fill(nullptr, MakeColour(5, 6, 7));
         EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, c.x, c.y, c.key, c.flags, 0, c.mode, 0), 1);
-        const std::vector<Pixel> drawn(frame->GetPixels(),
-                                       frame->GetPixels() + expected.size());
+        const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + expected.size());
         EXPECT_EQ(drawn, expected);
     }
 }
