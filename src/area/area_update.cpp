@@ -17,7 +17,6 @@
 #include "engine/diagnostics.h"
 #include "game_screens/game_screen.h"
 #include "messages/item_container_messages.h"
-#include "platform/prefetch.h"
 #include "scriptable/scriptable_object.h"
 #include "ui/cursor.h"
 
@@ -432,35 +431,6 @@ void Area::ChooseTerrainCursor(const platform::Point& pointerWorld) {
 
 // ---- The objects' step.
 
-namespace {
-
-// The objects of a crowded area lie wherever they were made and are rarely
-// still in the cache from the last tick: the step asks for the first lines of
-// the object after the next one (its kind, list and place) while it works on
-// this one. A game-class read is a plain look-up that is never counted.
-void PrefetchObjectAfter(ObjectTable& table, const ObjectIdList& list, const AreaListPosition& next) {
-    constexpr std::size_t CacheLine = 64;
-    constexpr std::size_t PrefetchedLines = 4;
-    if (next.IsNone()) {
-        return;
-    }
-    const AreaListPosition after = list.Previous(next);
-    if (after.IsNone()) {
-        return;
-    }
-    AreaObject* object = nullptr;
-    if (table.GetForRead(list.IdAt(after), ThreadClass::Game, &object, 0) != ObjectTableResult::Ok) {
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(object);
-    for (std::size_t line = 0; line < PrefetchedLines; ++line) {
-        platform::PrefetchForRead(bytes + line * CacheLine);
-    }
-    static_cast<void>(table.ReleaseRead(list.IdAt(after), ThreadClass::Game, 0));
-}
-
-}  // namespace
-
 void Area::StepObjects(const platform::Point& pointerWorld, bool pointerInViewport, bool clockRunning,
                        std::uint32_t tickCounter) {
     World* owner = WorldOf(*this);
@@ -475,7 +445,6 @@ void Area::StepObjects(const platform::Point& pointerWorld, bool pointerInViewpo
         AreaListPosition next;
         for (AreaListPosition node = list.Tail(); !node.IsNone(); node = next) {
             next = list.Previous(node);
-            PrefetchObjectAfter(table, list, next);
             const std::int32_t id = list.IdAt(node);
             GameRead read(table, id);
             AreaObject* object = read.Get();
