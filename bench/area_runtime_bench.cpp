@@ -18,7 +18,6 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
-#include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -33,6 +32,7 @@
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -145,26 +145,35 @@ void BM_ObjectTableReads(benchmark::State& state) {
 BENCHMARK(BM_ObjectTableReads)->Arg(100)->Arg(500)->Arg(2000);
 
 // The update (the game clock advancing, so the sorted list is re-sorted
-// every fifth tick) beside the reads, in turn first and second.
+// every fifth tick) beside the reads, in turn first and second, by the
+// thread's processor time (thread_time.h).
 void BM_AreaUpdateBesideReads(benchmark::State& state) {
     wf::Area& area = NewArea();
     const std::vector<std::int32_t> ids = PlaceEmptyObjects(area, state.range(0));
     area.world->currentAreaSlot = area.slot;
     wf::ObjectTable& table = area.world->objectTable;
-    wf::bench::MeasureBesideReference(
-        state, 0,
-        [&] {
+    double updateSeconds = 0;
+    double readSeconds = 0;
+    bool readFirst = false;
+    for (auto _ : state) {
+        if (readFirst) {
+            readSeconds += wf::bench::ThreadTimed([&] { ReadEvery(table, ids); });
+        }
+        const double updated = wf::bench::ThreadTimed([&] {
             ++area.world->clock.time;
             area.Update();
-        },
-        [&] { ReadEvery(table, ids); });
-    state.counters["x_reads"] = state.counters["x_memcpy"];
-    state.counters.erase("x_memcpy");
-    state.counters["reads_us"] = state.counters["memcpy_us"];
-    state.counters.erase("memcpy_us");
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        });
+        if (!readFirst) {
+            readSeconds += wf::bench::ThreadTimed([&] { ReadEvery(table, ids); });
+        }
+        readFirst = !readFirst;
+        updateSeconds += updated;
+        state.SetIterationTime(updated);
+    }
+    const auto ticks = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ns_per_object"] = updateSeconds * 1e9 / ticks / static_cast<double>(state.range(0));
+    state.counters["reads_us"] = readSeconds * 1e6 / ticks;
+    state.counters["x_reads"] = updateSeconds / readSeconds;
 }
 BENCHMARK(BM_AreaUpdateBesideReads)->Arg(100)->Arg(1000)->Arg(2000)->UseManualTime();
 
