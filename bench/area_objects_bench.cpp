@@ -4,13 +4,18 @@
 // scanning the creatures in its reach for entries), 20 sound emitters
 // (interval emitters of one second, playing one-shot sounds) and 10
 // creature spawners (active, the party away), beside the same update over as many objects whose
-// per-tick step does nothing. And a one-shot play of a sound through a new
+// per-tick step does nothing. The argument repeats that layout in as many
+// blocks of 640 x 384 pixels, one under the other (1: 180 objects, 20: 3,600
+// objects), so the crowd stays as dense while the area grows; the cost an
+// object at 20 blocks should stay within 1.5x of that at one
+// ("us_per_object"). And a one-shot play of a sound through a new
 // Sound object, with the decoded samples shared per sound file, beside the
 // same play that decodes the file every time.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "area/area.h"
@@ -62,6 +67,10 @@ std::vector<std::uint8_t> ShownImages() {
     return wf::test::WriteImageSet(spec);
 }
 
+std::string MapName(int blocks) {
+    return "RUNSR" + std::to_string(blocks);
+}
+
 Setup& SetUp() {
     static Setup setup = [] {
         wf::SetReportsToStandardError(false);
@@ -72,8 +81,11 @@ Setup& SetUp() {
         wf::SetActiveResourceManager(&made.app->resourceManager);
         made.folder = new wf::test::ResourceFolderBuilder;
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
-        made.folder->Write("RUNSR", wf::ResourceType::SearchMap,
-                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
+        for (const int blocks : {1, 10, 20}) {
+            made.folder->Write(
+                MapName(blocks).c_str(), wf::ResourceType::SearchMap,
+                wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows * blocks, '.')));
+        }
         made.folder->Write("SHOWN", wf::ResourceType::ImageSet, ShownImages());
         wf::test::WavBuilder wav;  // a second of sound
         wav.Format(1, 22050, 16).Samples16(std::vector<std::int16_t>(22050, 300));
@@ -86,7 +98,7 @@ Setup& SetUp() {
     return setup;
 }
 
-wf::Area& NewArea() {
+wf::Area& NewArea(int blocks) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
     world.deletingAreas = 1;
@@ -96,9 +108,9 @@ wf::Area& NewArea() {
     world.areas[0] = std::make_unique<wf::Area>(0);
     wf::Area& area = *world.areas[0];
     area.world = &world;
-    area.searchMap.Load(&area, "RUNSR");
+    area.searchMap.Load(&area, MapName(blocks).c_str());
     area.view.worldWidth = MapColumns * wf::SearchCellWidth;
-    area.view.worldHeight = MapRows * wf::SearchCellHeight;
+    area.view.worldHeight = MapRows * blocks * wf::SearchCellHeight;
     area.visibilityMap.Attach(&area, &area.view, &area.searchMap, 0);
     area.isLoaded.store(1);
     world.currentAreaSlot = 1;
@@ -112,23 +124,25 @@ void Place(wf::Area& area, wf::AreaObject* object, wf::platform::Point point, st
     object->AddToArea(&area, &point, 0, listKind);
 }
 
-void AddCreatures(wf::Area& area) {
+constexpr std::int32_t BlockHeight = MapRows * wf::SearchCellHeight;
+
+void AddCreatures(wf::Area& area, int block) {
     for (int i = 0; i < CreatureCount; ++i) {
         auto* creature = new wf::Creature();
         wf::CreatureAnimationFigures figures;
         figures.imageSet = wf::ResourceName("SHOWN");
         const std::uint8_t colours[7] = {};
         creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
-        Place(area, creature, {(i * 37) % 640, (i * 23) % 384}, wf::VisualListKind);
+        Place(area, creature, {(i * 37) % 640, block * BlockHeight + (i * 23) % 384}, wf::VisualListKind);
     }
 }
 
 // Armed proximity regions of 48 x 36 pixels spread over the map, each with
 // an outline of its own box, so the creatures near them are scanned.
-void AddRegions(wf::Area& area) {
+void AddRegions(wf::Area& area, int block) {
     for (int i = 0; i < RegionCount; ++i) {
         const auto left = static_cast<std::int16_t>((i % 10) * 60);
-        const auto top = static_cast<std::int16_t>((i / 10) * 70);
+        const auto top = static_cast<std::int16_t>(block * BlockHeight + (i / 10) * 70);
         const auto right = static_cast<std::int16_t>(left + 47);
         const auto bottom = static_cast<std::int16_t>(top + 35);
         const wf::AreaPoint outline[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
@@ -146,11 +160,11 @@ void AddRegions(wf::Area& area) {
     }
 }
 
-void AddEmittersAndSpawners(wf::Area& area) {
+void AddEmittersAndSpawners(wf::Area& area, int block) {
     for (int i = 0; i < EmitterCount; ++i) {
         wf::AreaSoundRecord record{};
         record.x = static_cast<std::uint16_t>(i * 30);
-        record.y = 100;
+        record.y = static_cast<std::uint16_t>(block * BlockHeight + 100);
         record.range = 400;
         record.volume = 50;
         std::memcpy(record.sounds[0], "AMBIENT", 7);
@@ -163,7 +177,7 @@ void AddEmittersAndSpawners(wf::Area& area) {
     for (int i = 0; i < SpawnerCount; ++i) {
         wf::AreaSpawnerRecord record{};
         record.x = static_cast<std::uint16_t>(i * 60);
-        record.y = 300;
+        record.y = static_cast<std::uint16_t>(block * BlockHeight + 300);
         std::memcpy(record.creatures[0], "NOBODY", 6);
         record.creatureCount = 1;
         record.difficulty = 100;
@@ -174,6 +188,8 @@ void AddEmittersAndSpawners(wf::Area& area) {
         static_cast<void>(wf::CreatureSpawner::Construct(&area, &record));
     }
 }
+
+constexpr int ObjectsPerBlock = CreatureCount + RegionCount + EmitterCount + SpawnerCount;
 
 void RunTicks(benchmark::State& state, wf::Area& area) {
     area.UpdateObjectLists();
@@ -186,27 +202,38 @@ void RunTicks(benchmark::State& state, wf::Area& area) {
         SetUp().sounds->StopAll();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (CreatureCount + RegionCount + EmitterCount + SpawnerCount));
+    const std::int64_t objects = ObjectsPerBlock * state.range(0);
+    state.SetItemsProcessed(state.iterations() * objects);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(objects) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AreaTick_RecordObjects(benchmark::State& state) {
-    wf::Area& area = NewArea();
-    AddCreatures(area);
-    AddRegions(area);
-    AddEmittersAndSpawners(area);
-    RunTicks(state, area);
-}
-BENCHMARK(BM_AreaTick_RecordObjects);
-
-// The baseline: as many objects, each with an empty per-tick step.
-void BM_AreaTick_EmptyObjects(benchmark::State& state) {
-    wf::Area& area = NewArea();
-    for (int i = 0; i < CreatureCount + RegionCount + EmitterCount + SpawnerCount; ++i) {
-        Place(area, new wf::AreaObject(), {(i * 37) % 640, (i * 23) % 384}, wf::VisualListKind);
+    const int blocks = static_cast<int>(state.range(0));
+    wf::Area& area = NewArea(blocks);
+    for (int block = 0; block < blocks; ++block) {
+        AddCreatures(area, block);
+        AddRegions(area, block);
+        AddEmittersAndSpawners(area, block);
     }
     RunTicks(state, area);
 }
-BENCHMARK(BM_AreaTick_EmptyObjects);
+BENCHMARK(BM_AreaTick_RecordObjects)->Arg(1)->Arg(10)->Arg(20);
+
+// The baseline: as many objects, each with an empty per-tick step.
+void BM_AreaTick_EmptyObjects(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0));
+    wf::Area& area = NewArea(blocks);
+    for (int block = 0; block < blocks; ++block) {
+        for (int i = 0; i < ObjectsPerBlock; ++i) {
+            Place(area, new wf::AreaObject(), {(i * 37) % 640, block * BlockHeight + (i * 23) % 384},
+                  wf::VisualListKind);
+        }
+    }
+    RunTicks(state, area);
+}
+BENCHMARK(BM_AreaTick_EmptyObjects)->Arg(1)->Arg(10)->Arg(20);
 
 void PlayOnce() {
     wf::Sound once;

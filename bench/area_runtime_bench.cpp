@@ -1,7 +1,10 @@
 // The area's runtime beside plain baselines.
 //
-// Area::Update of 500 objects whose per-tick step is empty, beside reading
-// the same 500 ids from the object table; FindObjectForSpecifier over 300
+// Area::Update of 100 to 2,000 objects whose per-tick step is empty
+// (argument: the count), beside reading the same ids from the object table;
+// BM_AreaUpdateBesideReads times both in turn in every iteration and
+// reports "ns_per_object" and "x_reads" (goal: the cost an object at 2,000
+// within 1.5x of that at 100); FindObjectForSpecifier over 300
 // creatures (rank 0 and 2, radius 100 and 400) beside a brute-force scan
 // that gives the same answers; TintAt with the day map and with both maps
 // mixed, and LightLevelAt, over every 7th pixel of a 640 x 384 area.
@@ -29,6 +32,7 @@
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -96,41 +100,82 @@ std::int32_t Place(wf::Area& area, wf::AreaObject* object, wf::platform::Point p
     return id;
 }
 
-void BM_AreaUpdate_EmptyObjects(benchmark::State& state) {
-    wf::Area& area = NewArea();
+std::vector<std::int32_t> PlaceEmptyObjects(wf::Area& area, std::int64_t count) {
     std::vector<std::int32_t> ids;
-    for (int i = 0; i < state.range(0); ++i) {
-        ids.push_back(Place(area, new wf::AreaObject(), {i % 640, (i * 7) % 384}));
+    for (std::int64_t i = 0; i < count; ++i) {
+        ids.push_back(Place(area, new wf::AreaObject(),
+                            {static_cast<std::int32_t>(i % 640), static_cast<std::int32_t>((i * 7) % 384)}));
     }
     area.UpdateObjectLists();
     area.world->clock.running = 1;
+    return ids;
+}
+
+// One read and release of every id: the least an update of the objects does.
+void ReadEvery(wf::ObjectTable& table, const std::vector<std::int32_t>& ids) {
+    for (const std::int32_t id : ids) {
+        wf::AreaObject* object = nullptr;
+        if (table.GetForRead(id, wf::ThreadClass::Game, &object, -1) == wf::ObjectTableResult::Ok) {
+            benchmark::DoNotOptimize(object);
+            static_cast<void>(table.ReleaseRead(id, wf::ThreadClass::Game, -1));
+        }
+    }
+}
+
+void BM_AreaUpdate_EmptyObjects(benchmark::State& state) {
+    wf::Area& area = NewArea();
+    PlaceEmptyObjects(area, state.range(0));
     for (auto _ : state) {
         area.Update();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AreaUpdate_EmptyObjects)->Arg(500);
+BENCHMARK(BM_AreaUpdate_EmptyObjects)->Arg(100)->Arg(500)->Arg(2000);
 
 // The baseline: one read and release of every id.
 void BM_ObjectTableReads(benchmark::State& state) {
     wf::Area& area = NewArea();
-    std::vector<std::int32_t> ids;
-    for (int i = 0; i < state.range(0); ++i) {
-        ids.push_back(Place(area, new wf::AreaObject(), {i % 640, (i * 7) % 384}));
-    }
+    const std::vector<std::int32_t> ids = PlaceEmptyObjects(area, state.range(0));
     wf::ObjectTable& table = area.world->objectTable;
     for (auto _ : state) {
-        for (const std::int32_t id : ids) {
-            wf::AreaObject* object = nullptr;
-            if (table.GetForRead(id, wf::ThreadClass::Game, &object, -1) == wf::ObjectTableResult::Ok) {
-                benchmark::DoNotOptimize(object);
-                static_cast<void>(table.ReleaseRead(id, wf::ThreadClass::Game, -1));
-            }
-        }
+        ReadEvery(table, ids);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ObjectTableReads)->Arg(500);
+BENCHMARK(BM_ObjectTableReads)->Arg(100)->Arg(500)->Arg(2000);
+
+// The update (the game clock advancing, so the sorted list is re-sorted
+// every fifth tick) beside the reads, in turn first and second, by the
+// thread's processor time (thread_time.h).
+void BM_AreaUpdateBesideReads(benchmark::State& state) {
+    wf::Area& area = NewArea();
+    const std::vector<std::int32_t> ids = PlaceEmptyObjects(area, state.range(0));
+    area.world->currentAreaSlot = area.slot;
+    wf::ObjectTable& table = area.world->objectTable;
+    double updateSeconds = 0;
+    double readSeconds = 0;
+    bool readFirst = false;
+    for (auto _ : state) {
+        if (readFirst) {
+            readSeconds += wf::bench::ThreadTimed([&] { ReadEvery(table, ids); });
+        }
+        const double updated = wf::bench::ThreadTimed([&] {
+            ++area.world->clock.time;
+            area.Update();
+        });
+        if (!readFirst) {
+            readSeconds += wf::bench::ThreadTimed([&] { ReadEvery(table, ids); });
+        }
+        readFirst = !readFirst;
+        updateSeconds += updated;
+        state.SetIterationTime(updated);
+    }
+    const auto ticks = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ns_per_object"] = updateSeconds * 1e9 / ticks / static_cast<double>(state.range(0));
+    state.counters["reads_us"] = readSeconds * 1e6 / ticks;
+    state.counters["x_reads"] = updateSeconds / readSeconds;
+}
+BENCHMARK(BM_AreaUpdateBesideReads)->Arg(100)->Arg(1000)->Arg(2000)->UseManualTime();
 
 // 300 creatures, every third one a target, spread over the area; the actor
 // in the middle.

@@ -20,6 +20,7 @@
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
 #include "support/tile_map_builder.h"
+#include "thread_time.h"
 
 // ---- The tile draw: DrawTiles of a 1920 x 1080 view beside memcpy of its
 // bytes; PageTiles over a map with large overlays.
@@ -32,7 +33,6 @@ constexpr std::int32_t ViewHeight = 1080;
 constexpr std::int32_t BaseTiles = 64;
 
 using wf::bench::LibraryMemcpy;
-using wf::bench::Timed;
 
 // A map of columns x rows cells showing the base tiles in turn, every
 // seventh cell with overlay 1 (a grid of overlaySide x overlaySide cells)
@@ -113,12 +113,32 @@ private:
     wf::VisibilityMap visibility_;
 };
 
-// The drawing beside memcpy of the frame's bytes (bench_timing.h).
+// The drawing beside memcpy of the frame's bytes, in turn first and second,
+// by the thread's processor time (thread_time.h): on a busy machine the wall
+// clock counts the waits for a processor, which land on either side at
+// random.
 template <typename Draw>
 void MeasureBesideMemcpy(benchmark::State& state, Pixel* frame, const Draw& draw) {
     const std::vector<Pixel> source(static_cast<std::size_t>(ViewWidth) * ViewHeight, 0x00112233u);
     const auto copy = [&] { LibraryMemcpy(frame, source.data(), source.size() * sizeof(Pixel)); };
-    wf::bench::MeasureBesideReference(state, std::int64_t{ViewWidth} * ViewHeight * 4, draw, copy);
+    double drawSeconds = 0;
+    double copySeconds = 0;
+    bool copyFirst = false;
+    for (auto _ : state) {
+        if (copyFirst) {
+            copySeconds += wf::bench::ThreadTimed(copy);
+        }
+        const double drawn = wf::bench::ThreadTimed(draw);
+        if (!copyFirst) {
+            copySeconds += wf::bench::ThreadTimed(copy);
+        }
+        copyFirst = !copyFirst;
+        drawSeconds += drawn;
+        state.SetIterationTime(drawn);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{ViewWidth} * ViewHeight * 4);
+    state.counters["memcpy_us"] = copySeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["x_memcpy"] = drawSeconds / copySeconds;
 }
 
 // Every visible tile holds a slot and stays rendered: each frame copies the tiles.

@@ -2,13 +2,22 @@
 // facing, footprint marks in the search map), against the same creatures
 // walking outside any area (no marks). The counter "tick_share_percent" is
 // the step's share of one 66.7 ms world tick.
+//
+// BM_WholeCreatureTick (argument: the number of creatures): each creature's
+// scripts, its effects (the typical mix of the effect benchmarks) and its
+// walk, as a tick runs them, beside the walk alone of the same creatures in
+// the same run ("walk_only_ms"), both by the thread's processor time. Goal:
+// 2,000 creatures under a quarter of the tick ("tick_ms" under 16.7).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "area/area.h"
+#include "core/application.h"
+#include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_path_cells.h"
@@ -17,9 +26,15 @@
 #include "engine/sprite.h"
 #include "engine/video_surface.h"
 #include "resources/resource_factory.h"
+#include "scriptable/scriptable_constants.h"
+#include "scripts/script.h"
+#include "scripts/script_constants.h"
 #include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
+#include "support/test_application.h"
+#include "thread_time.h"
+#include "typical_effects.h"
 
 namespace {
 
@@ -165,5 +180,138 @@ void BM_CreaturesDrawn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreaturesDrawn)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// ---- The whole tick of a creature: scripts, effects, walking.
+
+// A script of `blocks` blocks of events that do not arrive, a timer block
+// and a last block that always holds (its response does nothing).
+std::unique_ptr<wf::Script> QuietScript(int blocks, int seed) {
+    auto script = std::make_unique<wf::Script>(wf::ResourceName("BENCH"));
+    for (int block = 0; block < blocks; ++block) {
+        wf::TriggerList triggers;
+        if (block == blocks - 1) {
+            // holds: no conditions
+        } else if ((block + seed) % 3 == 0) {
+            triggers.AddCopy(wf::ScriptTrigger(wf::OrTriggerId, 2));
+            triggers.AddCopy(wf::ScriptTrigger(static_cast<std::int16_t>(30 + block % 10), 0));
+            triggers.AddCopy(wf::ScriptTrigger(static_cast<std::int16_t>(40 + block % 10), 0));
+        } else {
+            triggers.AddCopy(wf::ScriptTrigger(static_cast<std::int16_t>(60 + block % 20), 0));
+        }
+        wf::ResponseSet responses;
+        wf::ScriptResponse response;
+        response.weight = 1;
+        wf::ScriptAction quiet;
+        quiet.opcode = wf::AreaQuietOpcode;
+        response.AddAction(quiet);
+        responses.AddCopy(response);
+        script->AddBlock(triggers, responses);
+    }
+    return script;
+}
+
+class WholeTickScene {
+public:
+    explicit WholeTickScene(int creatureCount) : area_(0) {
+        wf::SetReportsToStandardError(false);
+        wf::Application& app = testApp_.App();
+        wf::ResourceFactory::Install(app.resourceManager);
+        wf::SetActiveResourceManager(&app.resourceManager);
+        app.resourceManager.AddFolder(folder_.Path(), 0);
+        folder_.Write("BENCHMAP", wf::ResourceType::SearchMap,
+                      wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(300, 300, '.')));
+        wf::bench::WriteTypicalEffectFiles(folder_);
+        app.resourceManager.GetIndex().Refresh();
+        app.world->clock.running = 1;
+        area_.world = app.world.get();
+        area_.searchMap.Load(&area_, "BENCHMAP");
+        for (int i = 0; i < creatureCount; ++i) {
+            // The object table owns the creature.
+            auto* creature = new wf::Creature();
+            std::int32_t id = wf::NoneObjectId;
+            static_cast<void>(app.world->objectTable.Add(&id, creature, -1));
+            creature->identity.allegiance = 2;
+            creature->identity.objectId = id;
+            wf::CreatureAnimationFigures figures;
+            figures.moveSpeed = 4;
+            figures.footprintSize = 3;
+            creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, nullptr, 0);
+            creature->scripts[0] = QuietScript(20 + i % 11, i);
+            wf::bench::GiveWholeMix(*creature);
+            const wf::platform::Point start = wf::CellCentre({10 + i % 200, 5 + i / 200 * 25 % 250});
+            creature->AddToArea(&area_, &start, 0, wf::ObjectListKind);
+            Walkers::GivePath(*creature);
+            creatures_.push_back(creature);
+        }
+    }
+    ~WholeTickScene() {
+        for (wf::Creature* creature : creatures_) {
+            creature->area = nullptr;
+        }
+        testApp_.GetWorld().objectTable.RemoveAll();
+        area_.searchMap.Unload();
+        wf::SetActiveResourceManager(nullptr);
+        wf::SetReportsToStandardError(true);
+    }
+
+    // Scripts, effects and the walk of every creature, then the messages
+    // they sent.
+    void Tick() {
+        for (wf::Creature* creature : creatures_) {
+            creature->UpdateAi();
+            creature->Update();
+            KeepWalking(*creature);
+        }
+        testApp_.App().messageQueue.Pump();
+        ++testApp_.GetWorld().clock.time;
+    }
+    // The walk alone.
+    void Walk() {
+        for (wf::Creature* creature : creatures_) {
+            creature->StepMovement();
+            KeepWalking(*creature);
+        }
+    }
+
+private:
+    static void KeepWalking(wf::Creature& creature) {
+        if (creature.movementState != wf::MovementState::Walking) {
+            Walkers::GivePath(creature);
+        }
+    }
+
+    wf::test::TestApplication testApp_;
+    wf::test::ResourceFolderBuilder folder_;
+    wf::Area area_;
+    std::vector<wf::Creature*> creatures_;
+};
+
+void BM_WholeCreatureTick(benchmark::State& state) {
+    WholeTickScene scene(static_cast<int>(state.range(0)));
+    for (int warm = 0; warm < 32; ++warm) {
+        scene.Tick();
+    }
+    // In turn first and second, by the thread's processor time.
+    double tickSeconds = 0;
+    double walkSeconds = 0;
+    bool walkFirst = false;
+    for (auto _ : state) {
+        if (walkFirst) {
+            walkSeconds += wf::bench::ThreadTimed([&] { scene.Walk(); });
+        }
+        const double ticked = wf::bench::ThreadTimed([&] { scene.Tick(); });
+        if (!walkFirst) {
+            walkSeconds += wf::bench::ThreadTimed([&] { scene.Walk(); });
+        }
+        walkFirst = !walkFirst;
+        tickSeconds += ticked;
+        state.SetIterationTime(ticked);
+    }
+    const auto ticks = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["tick_ms"] = tickSeconds * 1e3 / ticks;
+    state.counters["walk_only_ms"] = walkSeconds * 1e3 / ticks;
+    state.counters["tick_share_percent"] = 100.0 * tickSeconds / ticks / TickSeconds;
+}
+BENCHMARK(BM_WholeCreatureTick)->Arg(100)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,15 +1,25 @@
-// The effect kinds in one tick's passes: 100 creatures carrying typical
+// The effect kinds in one tick's passes: creatures carrying typical
 // effects (statistics, states, colours, protections, lists, held spells and
 // an effect-file timer, 26 each; two effects held from an effect file; an
 // effect file applied, two entries carrying a file's effect and a triggered
-// effect entry) beside
-// the same 100 creatures with none, each tick as the creature runs it
-// (Creature::ProcessEffects: current block rebuilt from the record, bonus
-// block cleared, both lists processed, the bonus folded in, the timers). A tenth of the creatures lose their
-// effects and get them anew every tick, outside the timed part. Goal: the effects add under 10 % of a tick at
-// 15 ticks a second (6.7 ms), the share is the difference of the two runs' times over 6,667 us; no allocation
-// in a pass once warm ("warm_allocations_per_tick": the creatures not renewed before the tick;
-// "allocations_per_tick" also counts the renewed tenth's first passes).
+// effect entry) beside the same creatures with none, each tick as the
+// creature runs it (Creature::ProcessEffects: current block rebuilt from the
+// record, bonus block cleared, both lists processed, the bonus folded in, the
+// timers). A tenth of the creatures lose their effects and get them anew
+// every tick, outside the timed part.
+//
+// BM_TickEffectsBesideNone (argument: the number of creatures) times the two
+// scenes in turn in every iteration, so that both meet the same load, by the
+// thread's processor time (thread_time.h).
+// Counters: "tick_us" (with effects), "reference_tick_us" (the same
+// creatures without), "effects_us_per_creature" (their difference over the
+// count) and "effects_share_percent" (the difference over a 15-per-second
+// tick, 66,667 us). Goals: the share under 10 % at 1,000 creatures, and the
+// cost a creature at 2,000 within 1.5x of that at 100 (compare the
+// arguments of one run). No allocation in a pass once warm
+// ("warm_allocations_per_tick": the creatures not renewed before the tick).
+//
+// BM_TickWithoutEffects and BM_TickWithTypicalEffects: each scene alone.
 //
 // BM_FormChangePass: one pass of the first issue's typical creature under a
 // complete form change (the form read from its creature file once, kept by
@@ -29,6 +39,7 @@
 // on a creature without protections.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -48,88 +59,22 @@
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
+#include "thread_time.h"
+#include "typical_effects.h"
 
 namespace {
 
 using wf::test::EffectBodyBuilder;
 
-constexpr int CreatureCount = 100;
-constexpr int RenewedPerTick = CreatureCount / 10;
+constexpr double TickMicroseconds = 1e6 / 15.0;
 constexpr std::uint32_t Equipped = wf::EffectTiming::Equipped;
 
-// The typical effects of one creature.
-void GiveTypicalEffects(wf::Creature& creature) {
-    wf::EffectList& timed = creature.GetTimedEffects();
-    wf::EffectList& equipped = creature.GetEquippedEffects();
-    // Statistics.
-    timed.AddTail(EffectBodyBuilder(6).Param1(2).Param2(0).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(44).Param1(18).Param2(1).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(22).Param1(150).Param2(2).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(0).Param1(2).Param2(0).Timing(Equipped).Make());
-    equipped.AddTail(EffectBodyBuilder(27).Param1(10).Param2(0).Timing(Equipped).Make());
-    equipped.AddTail(EffectBodyBuilder(189).Param1(3).Timing(Equipped).Make());
-    // States.
-    timed.AddTail(EffectBodyBuilder(38).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(63).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(16).Param2(1).Timing(Equipped).Make());
-    // Colours.
-    equipped.AddTail(EffectBodyBuilder(7).Param1(0x2A).Param2(0x14).Timing(Equipped).Make());
-    equipped.AddTail(EffectBodyBuilder(8).Param1(0x00FF0000).Param2(5).Timing(Equipped).Make());
-    // Protections.
-    timed.AddTail(EffectBodyBuilder(197).Param2(33).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(199).Param1(8).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(200).Param1(5).Param2(9).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(202).Param2(91).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(204).Param2(92).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(100).Param2(45).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(198).Param2(46).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(206).Param1(-1).Resource("SPWI101").Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(207).Resource("SPWI102").Timing(Equipped).Make());
-    // Lists.
-    timed.AddTail(EffectBodyBuilder(99).Param1(2).Param2(2).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(121).Param2(3).Timing(Equipped).Make());
-    // Held spells, an immunity by param1 and one to a named visual, a timer
-    // that applies an effect file every 30 seconds and one whose timer ended
-    // at once.
-    timed.AddTail(EffectBodyBuilder(256).Resource("SPWI103").Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(270).Param1(4).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(293).Resource("SPARKLE").Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(276).Param1(30).Param2(3).Resource("TICKEFF").Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(276).Param1(0).Param2(0).Resource("TICKEFF").Timing(Equipped).Make());
-}
-constexpr int TypicalEffectCount = 27;
-
-// ---- The effects held from effect files (248, 249): the file the scene
-// writes, read once by each effect and kept.
-constexpr const char* HeldEffectFile = "HELDEFF";
-void GiveHeldFileEffects(wf::Creature& creature) {
-    wf::EffectList& timed = creature.GetTimedEffects();
-    timed.AddTail(EffectBodyBuilder(248).Resource(HeldEffectFile).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(249).Resource(HeldEffectFile).Timing(Equipped).Make());
-}
-constexpr int HeldFileEffectCount = 2;
-// ---- End of the effects held from effect files.
-
-// ---- The effect-file and trigger kinds in the mix: an effect file applied
-// at every pass, the named and keyed entries that carry a file's effect, and
-// a triggered effect entry. Their effect file lies in a folder of the scene's
-// resource manager.
-constexpr const char* MixEffectFile = "BENCHEFF";
-void GiveEffectFileKinds(wf::Creature& creature) {
-    wf::EffectList& timed = creature.GetTimedEffects();
-    timed.AddTail(EffectBodyBuilder(177).Param1(0).Param2(3).Resource(MixEffectFile).Timing(Equipped).Make());
-    timed.AddTail(
-        EffectBodyBuilder(182).Resource("NAMEONE").Resource2(MixEffectFile).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(183).Param1(7).Param2(4).Resource(MixEffectFile).Timing(Equipped).Make());
-    timed.AddTail(EffectBodyBuilder(232)
-                      .Param2(0)
-                      .Resource("SPWI101")
-                      .SourceKind(1)
-                      .SourceName("SPWI101")
-                      .Timing(Equipped)
-                      .Make());
-}
-constexpr int EffectFileKindCount = 4;
+using wf::bench::EffectFileKindCount;
+using wf::bench::GiveEffectFileKinds;
+using wf::bench::GiveHeldFileEffects;
+using wf::bench::GiveTypicalEffects;
+using wf::bench::HeldFileEffectCount;
+using wf::bench::TypicalEffectCount;
 
 // The resource manager of the scene with the mix's effect file.
 class EffectFileFolder {
@@ -139,9 +84,7 @@ public:
         wf::ResourceFactory::Install(app.resourceManager);
         wf::SetActiveResourceManager(&app.resourceManager);
         app.resourceManager.AddFolder(folder_.Path(), 0);
-        wf::test::WriteEffectFile(folder_, MixEffectFile,
-                                  EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
-        wf::test::WriteEffectFile(folder_, HeldEffectFile, EffectBodyBuilder(1).Param1(2).Body());
+        wf::bench::WriteTypicalEffectFiles(folder_);
         app.resourceManager.GetIndex().Refresh();
     }
     ~EffectFileFolder() { wf::SetActiveResourceManager(nullptr); }
@@ -154,9 +97,10 @@ private:
 
 class KindScene {
 public:
-    explicit KindScene(bool withEffects) : withEffects_(withEffects) {
+    KindScene(bool withEffects, int creatureCount)
+        : withEffects_(withEffects), creatureCount_(creatureCount), renewedPerTick_(creatureCount / 10) {
         wf::SetReportsToStandardError(false);
-        for (int index = 0; index < CreatureCount; ++index) {
+        for (int index = 0; index < creatureCount_; ++index) {
             auto creature = std::make_unique<wf::Creature>();
             // An identity other than the default one, so that effects are processed.
             creature->identity.allegiance = 2;
@@ -191,32 +135,40 @@ public:
             return;
         }
         lastRenewed_ = next_;
-        for (int count = 0; count < RenewedPerTick; ++count) {
+        for (int count = 0; count < renewedPerTick_; ++count) {
             wf::Creature& creature = *creatures_[static_cast<std::size_t>(next_)];
             creature.GetTimedEffects().DeleteAll();
             creature.GetEquippedEffects().DeleteAll();
             GiveTypicalEffects(creature);
             GiveHeldFileEffects(creature);
             GiveEffectFileKinds(creature);
-            next_ = (next_ + 1) % CreatureCount;
+            next_ = (next_ + 1) % creatureCount_;
         }
     }
 
 private:
     bool RenewedLast(int index) const {
-        return lastRenewed_ >= 0 && (index - lastRenewed_ + CreatureCount) % CreatureCount < RenewedPerTick;
+        return lastRenewed_ >= 0 &&
+               (index - lastRenewed_ + creatureCount_) % creatureCount_ < renewedPerTick_;
     }
 
-    EffectFileFolder effectFiles_;
     bool withEffects_;
+    int creatureCount_;
+    int renewedPerTick_;
     int next_ = 0;
     // The first creature the last Renew renewed; -1 none yet.
     int lastRenewed_ = -1;
     std::vector<std::unique_ptr<wf::Creature>> creatures_;
 };
 
+int EffectsPerCreature(bool withEffects) {
+    return withEffects ? TypicalEffectCount + HeldFileEffectCount + EffectFileKindCount : 1;
+}
+
 void RunTicks(benchmark::State& state, bool withEffects) {
-    KindScene scene(withEffects);
+    EffectFileFolder files;
+    const int creatureCount = static_cast<int>(state.range(0));
+    KindScene scene(withEffects, creatureCount);
     // Warm: every list, vector and kept entry has reached its size.
     for (int warm = 0; warm < 3; ++warm) {
         scene.Tick();
@@ -241,20 +193,66 @@ void RunTicks(benchmark::State& state, bool withEffects) {
         ticks != 0 ? static_cast<double>(warmAllocations) / ticks : 0.0;
     state.counters["tick_us"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(
-        static_cast<std::int64_t>(state.iterations()) * CreatureCount *
-        (withEffects ? TypicalEffectCount + HeldFileEffectCount + EffectFileKindCount : 1));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatureCount *
+                            EffectsPerCreature(withEffects));
 }
 
 void BM_TickWithoutEffects(benchmark::State& state) {
     RunTicks(state, false);
 }
-BENCHMARK(BM_TickWithoutEffects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TickWithoutEffects)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_TickWithTypicalEffects(benchmark::State& state) {
     RunTicks(state, true);
 }
-BENCHMARK(BM_TickWithTypicalEffects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TickWithTypicalEffects)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Both scenes in every iteration, in turn first and second; the
+// iteration's time is the tick with effects.
+void BM_TickEffectsBesideNone(benchmark::State& state) {
+    EffectFileFolder files;
+    const int creatureCount = static_cast<int>(state.range(0));
+    KindScene with(true, creatureCount);
+    KindScene without(false, creatureCount);
+    for (int warm = 0; warm < 3; ++warm) {
+        with.Tick();
+        with.Renew();
+        without.Tick();
+    }
+    double withSeconds = 0;
+    double withoutSeconds = 0;
+    std::uint64_t warmAllocations = 0;
+    bool referenceFirst = false;
+    for (auto _ : state) {
+        if (referenceFirst) {
+            withoutSeconds += wf::bench::ThreadTimed([&] { without.Tick(); });
+        }
+        const double worked = wf::bench::ThreadTimed([&] { warmAllocations += with.Tick(); });
+        if (!referenceFirst) {
+            withoutSeconds += wf::bench::ThreadTimed([&] { without.Tick(); });
+        }
+        referenceFirst = !referenceFirst;
+        withSeconds += worked;
+        state.SetIterationTime(worked);
+        with.Renew();
+    }
+    const auto ticks = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double withMicroseconds = withSeconds * 1e6 / ticks;
+    const double withoutMicroseconds = withoutSeconds * 1e6 / ticks;
+    state.counters["tick_us"] = withMicroseconds;
+    state.counters["reference_tick_us"] = withoutMicroseconds;
+    state.counters["effects_us_per_creature"] = (withMicroseconds - withoutMicroseconds) / creatureCount;
+    state.counters["effects_share_percent"] =
+        100.0 * (withMicroseconds - withoutMicroseconds) / TickMicroseconds;
+    state.counters["warm_allocations_per_tick"] = static_cast<double>(warmAllocations) / ticks;
+}
+BENCHMARK(BM_TickEffectsBesideNone)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- Level loss.
 void BM_PassUnderLevelLoss(benchmark::State& state) {

@@ -18,6 +18,27 @@ namespace {
 constexpr std::int32_t TileSide = ScreenVideo::TileSize;
 constexpr std::uint32_t RendererNoTint = 0x10000;
 constexpr std::uint32_t RendererShades = DrawFlagGrey | DrawFlagWarm;
+constexpr TileKey ClearKey{0, 0, 0, 0};
+
+// A tile that needs no scratch surface: no overlay, no fog, no colour key,
+// no blend, a known mode.
+bool DrawsStraight(std::int32_t j, const TileKey& key, std::uint8_t mode, std::uint32_t flags) {
+    const bool knownMode =
+        mode == TileModeTinted || mode == TileModeDay || mode == TileModeNight || mode == TileModeAlternate;
+    return j == -1 && key == ClearKey && knownMode &&
+           (flags & (TileDrawColourKeyed | TileDrawHalfTransparent)) == 0;
+}
+
+// The part of the tile square at (x, y) that lies inside the clip, in the
+// tile's own pixels; false when nothing of it does.
+bool PartInsideClip(const platform::Rect& clip, std::int32_t x, std::int32_t y, platform::Rect& source) {
+    if (x + TileSide < clip.left || x >= clip.right || y + TileSide < clip.top || y >= clip.bottom) {
+        return false;
+    }
+    source = {std::max(0, clip.left - x), std::max(0, clip.top - y), std::min(TileSide, clip.right - x),
+              std::min(TileSide, clip.bottom - y)};
+    return source.left < source.right && source.top < source.bottom;
+}
 
 // Runs a copy or fill until it succeeds, a bounded number of tries while the
 // device says to try again; the drawing thread holds the area's lock, so an
@@ -217,6 +238,28 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
             tile->key = key;
             tile->renderedLook = look;
         }
+    } else if (DrawsStraight(j, key, mode, flags)) {
+        // Rendered into the scratch surface and copied opaquely, such a tile
+        // ends as the very pixels the renderer draws: it is drawn onto the
+        // target at once, which saves the second copy of every tile that
+        // has no slot.
+        ScreenVideo* video = GetVideo();
+        VideoSurface* target = video != nullptr && n >= 0 && n < ScreenVideo::MaxTargets
+                                   ? video->targets[static_cast<std::size_t>(n)]
+                                   : nullptr;
+        if (target == nullptr || clip == nullptr) {
+            return 0;
+        }
+        platform::Rect source;
+        if (!PartInsideClip(*clip, x, y, source)) {
+            return 1;
+        }
+        const bool tinted = mode == TileModeTinted || mode == TileModeNight;
+        renderer.SetTile(PictureOf(*tile, mode));
+        renderer.SetRenderValue(renderParam);
+        (void)renderer.DrawTile(target, x + source.left, y + source.top, &source,
+                                (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint), tint);
+        return 1;
     } else {
         tileSurface = surface->GetScratchTileSurface(flags);
         RenderTile(tileSurface, i, j, key, mode, level, flags);
@@ -329,12 +372,8 @@ int TileLayer::BlitTile(VideoSurface* tileSurface, std::int32_t n, const platfor
     if (tileSurface == nullptr || target == nullptr || clip == nullptr) {
         return 0;
     }
-    if (x + TileSide < clip->left || x >= clip->right || y + TileSide < clip->top || y >= clip->bottom) {
-        return 1;
-    }
-    const platform::Rect source{std::max(0, clip->left - x), std::max(0, clip->top - y),
-                                std::min(TileSide, clip->right - x), std::min(TileSide, clip->bottom - y)};
-    if (source.left >= source.right || source.top >= source.bottom) {
+    platform::Rect source;
+    if (!PartInsideClip(*clip, x, y, source)) {
         return 1;
     }
     std::uint32_t blitFlags = BlitWait;

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "messages/creature_appearance_messages.h"
 #include "messages/text_door_store_messages.h"
+#include "platform/prefetch.h"
 #include "scriptable/scriptable_services.h"
 
 namespace wf {
@@ -23,6 +24,20 @@ constexpr std::array<std::uint32_t, 8> NameColourTable{
 constexpr std::size_t SaveRollCount = 5;
 constexpr std::int32_t HighestSaveRoll = 20;
 constexpr std::int32_t PercentRollCount = 100;
+
+// Asks for the memory of every listed effect ahead of the pass, so that the
+// pass does not wait for one effect after another: the effects lie wherever
+// they were made, and in a crowded area they are rarely still in the cache
+// from the last tick.
+void PrefetchEffects(const EffectList& list) {
+    constexpr std::size_t CacheLine = 64;
+    for (const std::unique_ptr<Effect>& effect : list.GetEffects()) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(effect.get());
+        for (std::size_t offset = 0; offset < sizeof(Effect); offset += CacheLine) {
+            platform::PrefetchForRead(bytes + offset);
+        }
+    }
+}
 
 }  // namespace
 
@@ -60,6 +75,9 @@ void Creature::ProcessEffects(std::int32_t elapsedTicks) {
         theApp != nullptr && theApp->isMultiplayer.load() != 0 && ownerPeerId != theApp->localPlayerId.load();
     const std::uint32_t ownersStateFlags = currentStats.stateFlags;
     const auto ownersMaxHitPoints = currentStats.maxHitPoints;
+    // The effects come in while the blocks are rebuilt.
+    PrefetchEffects(equippedEffects_);
+    PrefetchEffects(timedEffects_);
     StartEffectPass();
     static_cast<void>(equippedEffects_.ProcessAll(*this));
     static_cast<void>(timedEffects_.ProcessAll(*this));

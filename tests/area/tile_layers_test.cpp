@@ -140,6 +140,56 @@ TEST_F(TileCacheOfTwo, CopiesAreCutToTheClip) {
     EXPECT_EQ(layer.BlitTile(tileSurface, 3, &clip, 0, 0, 0, 0), 0) << "no target 3";
 }
 
+// A tile without a slot is drawn with exactly the pixels that rendering it
+// into a tile surface and copying that would give: cut at every edge of the
+// clip, in each mode and shade, with fog, and with the colour key.
+TEST_F(TileCacheOfTwo, ATileWithoutASlotLandsAsItsRenderCopied) {
+    WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+    TileLayer patterned;
+    patterned.tileCache = &cache;
+    ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+    patterned.tint = 0x80C0FF;
+    const platform::Rect clip{100, 50, 300, 150};
+    const TileKey clear{0, 0, 0, 0};
+    TileKey fogged = clear;
+    fogged[1] = 0x33;
+    struct Case {
+        const char* name;
+        std::int32_t x;
+        std::int32_t y;
+        TileKey key;
+        std::uint8_t mode;
+        std::uint32_t flags;
+    };
+    const std::vector<Case> cases = {
+        {"wholly inside", 150, 60, clear, TileModeDay, 0},
+        {"cut at the left", 68, 60, clear, TileModeDay, 0},
+        {"cut at the top", 150, 18, clear, TileModeDay, 0},
+        {"cut at the right and bottom", 270, 120, clear, TileModeDay, 0},
+        {"outside", 320, 60, clear, TileModeDay, 0},
+        {"tinted", 150, 60, clear, TileModeTinted, 0},
+        {"grey", 150, 60, clear, TileModeDay, DrawFlagGrey},
+        {"fogged", 90, 40, fogged, TileModeDay, 0},
+        {"colour-keyed", 150, 60, clear, TileModeDay, TileDrawColourKeyed},
+    };
+    VideoSurface* frame = video.GetFrameSurface();
+    std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
+        frame->Fill(nullptr, MakeColour(5, 6, 7));
+        ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, c.key, c.mode, 0, c.flags), 1);
+        ASSERT_EQ(patterned.BlitTile(rendered.get(), 0, &clip, c.x, c.y, c.flags, 0), 1);
+        std::vector<Pixel> expected(frame->GetPixels(),
+                                    frame->GetPixels() + static_cast<std::size_t>(frame->GetWidth()) *
+                                                             static_cast<std::size_t>(frame->GetHeight()));
+        frame->Fill(nullptr, MakeColour(5, 6, 7));
+        EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, c.x, c.y, c.key, c.flags, 0, c.mode, 0), 1);
+        const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + expected.size());
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST_F(TileCacheOfTwo, ACopyThatStaysBusyIsSkippedAfterAFewTries) {
     const platform::Rect clip{0, 0, 320, 192};
     VideoSurface* frame = video.GetFrameSurface();
