@@ -9,15 +9,17 @@
 //
 // Input: a selector byte (bits 0-3: 0 the missile alone, n the salvo of n
 // missiles, up to 11; bit 4: aimed at a point; bit 5: launched by the second
-// creature), then the resource image. The resource is written through its
-// resource object, which drops the manager's cached image at once; the
-// folder, the rules and the creatures' images are made once per process.
+// creature), then the resource image. Each input rewrites the resource's
+// file in place and lists the folder again, which makes a cached image
+// stale; the folder, the rules and the creatures' images are made once per
+// process.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "area/area.h"
@@ -60,7 +62,6 @@ constexpr int Updates = 24;
 
 struct Setup {
     wf::test::ProcessWorld world;
-    wf::ResourceFile* resource = nullptr;
 };
 
 Setup& SetUp() {
@@ -82,9 +83,6 @@ Setup& SetUp() {
         wf::theApp = made.world.app;
         wf::IdentifierListParseAccess::Parse(made.world.app->world->ProjectileResourceList,
                                              "IDS V1.0\n36 FUZZPRO\n");
-        // Kept for the whole process: each input is written through it.
-        made.resource = made.world.app->resourceManager.Get(wf::ResourceName(FuzzedName),
-                                                            wf::ResourceType::Projectile, 0);
         return made;
     }();
     return setup;
@@ -114,9 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Setup& setup = SetUp();
-    if (setup.resource == nullptr || !setup.resource->WriteToFolder(setup.world.folder->Path(), data + 1, size - 1)) {
+    if (setup.world.folder
+            ->Write(FuzzedName, wf::ResourceType::Projectile, std::span<const std::uint8_t>(data + 1, size - 1))
+            .empty()) {
         return 0;
     }
+    setup.world.app->resourceManager.GetIndex().Refresh();
     CheckHolderRead(data + 1, size - 1);
 
     const std::uint8_t selector = data[0];

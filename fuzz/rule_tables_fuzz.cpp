@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -412,7 +413,7 @@ void Ask(const RulesTables& rules, Creature* creature, Arguments& in) {
     std::uint32_t price = in.Kit();
     folded += rules.ApplyPriceFactor(in.Byte(), static_cast<std::int16_t>(in.Word()), price) + price;
     folded += rules.ScoreSum(in.Byte(), in.Byte());
-    folded += rules.NumberedByNameValue(ResourceName(ClassKey2), in.Int());
+    folded += rules.NumberedByNameValue(ResourceName(std::string(ClassKey2)), in.Int());
     folded += rules.OptionValue(static_cast<std::int16_t>(in.Word()));
     std::int32_t first = 0;
     std::int32_t second = 0;

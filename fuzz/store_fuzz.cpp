@@ -4,8 +4,9 @@
 // of the file through LoadImage; the input is those bytes.
 //
 // The bytes are also the store file of a resource folder (the game's
-// temporary folder, made once per process and written through the file's
-// resource object, which drops the cached image), read by name as the store
+// temporary folder, made once per process; each input rewrites the file in
+// place and lists the folder again, which makes a cached image stale), read
+// by name as the store
 // screen reads its copy (World::ReadStoreCopy): a copy is had only of bytes
 // that load, and it is the store they load to, known as the game's own copy.
 
@@ -58,7 +59,7 @@ constexpr const char* StoreName = "FUZZSTO";
 
 struct StoreFolder {
     wf::fuzz::FolderApplication setup;
-    ResourceFile* file = nullptr;
+    bool listed = false;
 };
 
 StoreFolder& SetUpFolder() {
@@ -67,10 +68,8 @@ StoreFolder& SetUpFolder() {
         folder.setup = wf::fuzz::NewFolderApplication(true);
         ResourceFactory::Install(folder.setup.app->resourceManager);
         folder.setup.app->world->temporaryFolder = folder.setup.folder->Path();
-        static_cast<void>(folder.setup.folder->Write(StoreName, ResourceType::Stor, std::string_view("STOR")));
+        folder.listed = !folder.setup.folder->Write(StoreName, ResourceType::Stor, std::string_view("STOR")).empty();
         folder.setup.app->resourceManager.GetIndex().Refresh();
-        // Kept for the whole process: each input is written through it.
-        folder.file = folder.setup.app->resourceManager.Get(ResourceName(StoreName), ResourceType::Stor, 0);
         return folder;
     }();
     return made;
@@ -78,10 +77,10 @@ StoreFolder& SetUpFolder() {
 
 void ReadCopyByName(std::span<const std::uint8_t> bytes, const Store* loaded) {
     StoreFolder& folder = SetUpFolder();
-    if (folder.file == nullptr ||
-        !folder.file->WriteToFolder(folder.setup.folder->Path(), bytes.data(), bytes.size())) {
+    if (!folder.listed || folder.setup.folder->Write(StoreName, ResourceType::Stor, bytes).empty()) {
         return;
     }
+    folder.setup.app->resourceManager.GetIndex().Refresh();
     const std::unique_ptr<Store> copy = folder.setup.app->world->ReadStoreCopy(ResourceName(StoreName));
     wf::fuzz::Check((copy != nullptr) == (loaded != nullptr));
     if (copy != nullptr) {
