@@ -125,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wf::test::ClearWorld(world);
     wf::Area& area = wf::test::LoadExploredArea(world, "RUNSR", MapColumns, MapRows);
     world.SetCurrentArea(0);
+    // The flight steps only while the game clock runs and the area is not
+    // waiting for its first frame.
+    world.clock.running = 1;
+    area.activationHold.store(0);
     const std::int32_t first =
         wf::test::PlaceShownCreature(area, {60, 60}, wf::ResourceName("SHOWN"), wf::SortedListKind);
     const std::int32_t second =
