@@ -21,8 +21,8 @@
 
 namespace {
 
-using wf::fuzz::Check;
 using wf::formation_places::MemberPlace;
+using wf::fuzz::Check;
 
 constexpr std::size_t HeaderSize = 5;
 constexpr std::size_t PlaceSize = 11;
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto angle = Read<std::int16_t>(data + 2);
     const std::uint8_t atLeastSeven = data[4];
     std::vector<MemberPlace> members;
-    for (std::size_t at = HeaderSize; at + PlaceSize <= size && members.size() < MostMembers; at += PlaceSize) {
+    for (std::size_t at = HeaderSize; at + PlaceSize <= size && members.size() < MostMembers;
+         at += PlaceSize) {
         MemberPlace place;
         place.known = (data[at] & 1) != 0;
         place.position = {Read<std::int32_t>(data + at + 1), Read<std::int32_t>(data + at + 5)};
@@ -65,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     wf::PartyGroup::RotateOffsets(offsets, angle);
     for (std::size_t index = 0; index + 1 < members.size(); ++index) {
-        const std::int16_t between = wf::PartyGroup::ComputeFormationAngle(members[index].position,
-                                                                           members[index + 1].position);
+        const std::int16_t between =
+            wf::PartyGroup::ComputeFormationAngle(members[index].position, members[index + 1].position);
         Check(between >= 0 && between < 360);
     }
     return 0;

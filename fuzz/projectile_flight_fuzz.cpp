@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Setup& setup = SetUp();
     if (setup.world.folder
-            ->Write(FuzzedName, wf::ResourceType::Projectile, std::span<const std::uint8_t>(data + 1, size - 1))
+            ->Write(FuzzedName, wf::ResourceType::Projectile,
+                    std::span<const std::uint8_t>(data + 1, size - 1))
             .empty()) {
         return 0;
     }
@@ -137,14 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint8_t missiles = selector & 0x0F;
     const std::uint16_t type =
-        missiles == 0 ? MissileType : static_cast<std::uint16_t>(FirstSalvoType + (missiles > 11 ? 10 : missiles - 1));
+        missiles == 0 ? MissileType
+                      : static_cast<std::uint16_t>(FirstSalvoType + (missiles > 11 ? 10 : missiles - 1));
     const bool fromSecond = (selector & 0x20) != 0;
     const std::int32_t sourceId = fromSecond ? second : first;
     const std::int32_t targetId = (selector & 0x10) != 0 ? wf::NoneObjectId : (fromSecond ? first : second);
     const wf::platform::Point aim = fromSecond ? wf::platform::Point{60, 60} : wf::platform::Point{250, 180};
     std::unique_ptr<wf::Projectile> projectile = wf::CreateProjectile(type, nullptr);
     Check(projectile != nullptr);
-    static_cast<void>(wf::LaunchProjectile(std::move(projectile), &area, sourceId, targetId, aim.x, aim.y, 0, 0));
+    static_cast<void>(
+        wf::LaunchProjectile(std::move(projectile), &area, sourceId, targetId, aim.x, aim.y, 0, 0));
     for (int update = 0; update < Updates; ++update) {
         area.Update();
         world.clock.time += 1;

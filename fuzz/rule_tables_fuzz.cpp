@@ -281,7 +281,9 @@ public:
     explicit Arguments(const std::uint8_t* bytes) : bytes_(bytes) {}
     std::uint8_t Byte() { return bytes_[next_++ % ArgumentBytes]; }
     std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | Byte() << 8); }
-    std::int32_t Int() { return static_cast<std::int32_t>(Word() | static_cast<std::uint32_t>(Word()) << 16); }
+    std::int32_t Int() {
+        return static_cast<std::int32_t>(Word() | static_cast<std::uint32_t>(Word()) << 16);
+    }
     std::uint32_t Kit() { return static_cast<std::uint32_t>(Int()); }
 
 private:
@@ -345,7 +347,8 @@ void Ask(const RulesTables& rules, Creature* creature, Arguments& in) {
     folded += rules.RollHitDice(in.Byte() % 32, in.Byte() % 32, in.Byte(), in.Byte(), in.Byte());
     folded += rules.RollHitPointsForLevels(rules.HitPointTable1, in.Byte(), in.Byte(), in.Byte(),
                                            1 + in.Byte() % 4, (in.Byte() & 1) != 0, in.Byte() % 32);
-    folded += rules.RollHitPointsForComponent(classCode, otherClass, stats, newStats, in.Byte(), 1 + in.Byte() % 4);
+    folded +=
+        rules.RollHitPointsForComponent(classCode, otherClass, stats, newStats, in.Byte(), 1 + in.Byte() % 4);
     std::int32_t bonus = 0;
     std::int32_t minimumRoll = 0;
     rules.GetScoreBonus(classCode, score, bonus, minimumRoll);
@@ -390,7 +393,8 @@ void Ask(const RulesTables& rules, Creature* creature, Arguments& in) {
     folded += adjustments[6] + skills[0] + cleared[3] + scoreValue;
 
     // Lookups.
-    folded += rules.ConditionValueRow(text, in.Word()).size() + rules.ConditionNameRow(text, in.Word()).size();
+    folded +=
+        rules.ConditionValueRow(text, in.Word()).size() + rules.ConditionNameRow(text, in.Word()).size();
     ResourceName name;
     folded += static_cast<std::int64_t>(
         rules.ReadConditionList(rules.ConditionValueRow(text, in.Word()), race, classCode, in.Word(), name)

@@ -84,8 +84,8 @@ wf::DecodedBitmap ReadWritten(const Setup& setup, std::int32_t number, bool& rea
         wf::ResourceIndex::FileNameOf(wf::World::PortraitPictureName(number), PictureType));
     wf::DecodedBitmap decoded;
     std::string error;
-    read = wf::DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), decoded,
-                         error);
+    read = wf::DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                         decoded, error);
     return decoded;
 }
 
@@ -93,7 +93,8 @@ wf::DecodedBitmap ReadWritten(const Setup& setup, std::int32_t number, bool& rea
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Setup& setup = SetUp();
-    if (setup.folder.folder->Write(PortraitName, PictureType, std::span<const std::uint8_t>(data, size)).empty()) {
+    if (setup.folder.folder->Write(PortraitName, PictureType, std::span<const std::uint8_t>(data, size))
+            .empty()) {
         return 0;
     }
     setup.folder.app->resourceManager.GetIndex().Refresh();

@@ -68,7 +68,8 @@ StoreFolder& SetUpFolder() {
         folder.setup = wf::fuzz::NewFolderApplication(true);
         ResourceFactory::Install(folder.setup.app->resourceManager);
         folder.setup.app->world->temporaryFolder = folder.setup.folder->Path();
-        folder.listed = !folder.setup.folder->Write(StoreName, ResourceType::Stor, std::string_view("STOR")).empty();
+        folder.listed =
+            !folder.setup.folder->Write(StoreName, ResourceType::Stor, std::string_view("STOR")).empty();
         folder.setup.app->resourceManager.GetIndex().Refresh();
         return folder;
     }();

@@ -231,7 +231,8 @@ ItemFolder& ItemSetUp() {
         ItemFolder folder;
         folder.setup = wf::fuzz::NewFolderApplication(false);
         ResourceFactory::Install(folder.setup.app->resourceManager);
-        folder.listed = !folder.setup.folder->Write(ItemName, ResourceType::Itm, std::string_view("ITM ")).empty();
+        folder.listed =
+            !folder.setup.folder->Write(ItemName, ResourceType::Itm, std::string_view("ITM ")).empty();
         folder.setup.app->resourceManager.AddFolder(folder.setup.folder->Path(), 0);
         return folder;
     }();
@@ -241,7 +242,8 @@ ItemFolder& ItemSetUp() {
 void ReadItemInstance(const std::uint8_t* data, std::size_t size) {
     ItemFolder& folder = ItemSetUp();
     if (!folder.listed ||
-        folder.setup.folder->Write(ItemName, ResourceType::Itm, std::span<const std::uint8_t>(data, size)).empty()) {
+        folder.setup.folder->Write(ItemName, ResourceType::Itm, std::span<const std::uint8_t>(data, size))
+            .empty()) {
         return;
     }
     folder.setup.app->resourceManager.GetIndex().Refresh();

@@ -112,8 +112,8 @@ double TurnInRadians(std::int16_t angle) {
 // A turned coordinate rounded toward zero and held within the range of a
 // coordinate: an offset near the range's end may turn past it.
 std::int32_t TowardZero(double value) {
-    return static_cast<std::int32_t>(std::clamp(value, static_cast<double>(INT32_MIN),
-                                                static_cast<double>(INT32_MAX)));
+    return static_cast<std::int32_t>(
+        std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 // The offset turned by the angle, each coordinate rounded toward zero.

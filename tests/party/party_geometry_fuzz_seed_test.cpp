@@ -45,7 +45,8 @@ std::vector<MemberPlace> Row(std::size_t count) {
     std::vector<MemberPlace> places;
     for (std::size_t index = 0; index < count; ++index) {
         const auto step = static_cast<std::int32_t>(index);
-        places.push_back({true, {320 + 16 * step, 240 + 12 * (step % 3)}, static_cast<std::int16_t>(step % 16)});
+        places.push_back(
+            {true, {320 + 16 * step, 240 + 12 * (step % 3)}, static_cast<std::int16_t>(step % 16)});
     }
     return places;
 }

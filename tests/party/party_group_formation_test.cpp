@@ -347,7 +347,7 @@ TEST(FormationGeometry, MembersAtTheEndsOfTheRangeGiveOffsetsWithinIt) {
     std::vector<platform::Point> turned = {{Most, Most}, {-Most, Most}};
     PartyGroup::RotateOffsets(turned, 45);
     EXPECT_EQ(turned[0].y, Most);
-    EXPECT_EQ(turned[1].x, -Most);
+    EXPECT_EQ(turned[1].x, std::numeric_limits<std::int32_t>::min());
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ std::vector<std::uint8_t> RulesSeed(const std::array<std::uint8_t, 24>& argument
 
 TEST(RulesFuzzSeeds, TheCommittedSeedsAreWhatTheTableWriterMakes) {
     // Class 2 with kit word 0x4000, race 1, levels 5, 6 and 0.
-    const std::array<std::uint8_t, 24> warrior = {2, 4, 0, 0x40, 0, 0, 1, 0, 10, 1, 5, 6, 0, 1, 3, 2, 1, 0, 0, 0};
+    const std::array<std::uint8_t, 24> warrior = {2, 4, 0, 0x40, 0, 0, 1, 0, 10, 1,
+                                                  5, 6, 0, 1,    3, 2, 1, 0, 0,  0};
     // Class 1 with the extended kit of KitTable row 1, levels 1, 1 and 0.
-    const std::array<std::uint8_t, 24> arcanist = {1, 13, 1, 0x40, 0, 0, 4, 1, 16, 1, 1, 1, 0, 2, 1, 1, 2, 3, 4, 5};
+    const std::array<std::uint8_t, 24> arcanist = {1, 13, 1, 0x40, 0, 0, 4, 1, 16, 1,
+                                                   1, 1,  0, 2,    1, 1, 2, 3, 4,  5};
     const std::string saves = NumberColumns(6);
     const std::string sevenSteps = NumberColumns(7);
     const std::string nineSteps = NumberColumns(9);
@@ -71,26 +73,36 @@ TEST(RulesFuzzSeeds, TheCommittedSeedsAreWhatTheTableWriterMakes) {
             {"saving_throws.bin",
              RulesSeed(warrior, {{SavingThrowTable2Name, "0", saves, {"SAVE_1 18 16 14 12 10 8"}},
                                  {SavingThrowRaceTableAName, "0", "10 11", {"SAVE_1 30 2"}},
-                                 {ClassLevelLookupTableName, "0", saves,
+                                 {ClassLevelLookupTableName,
+                                  "0",
+                                  saves,
                                   {"ARCANIST 1 2 3 4 5 6", "ROGUE 10 20 30 40 50 60"}}})},
-            {"hit_points.bin",
-             RulesSeed(warrior,
-                       {{HitPointTable1Name, "0", "DIE_SIZE DICE_COUNT DICE_BONUS",
-                         {"1 10 1 0", "2 10 1 0", "3 10 0 5", "4 10 1 0", "5 10 1 0", "6 10 1 0", "7 10 1 0"}},
-                        {LevelColumnTableName, "0", "BONUS_A BONUS_B MIN_ROLL X FOURTH",
-                         {"15 1 2 0 0 41", "16 2 3 3 0 42"}},
-                        {HitDiceByKeyTableName, "0", "DIE_SIZE DICE_COUNT DICE_BONUS DICE_MULTIPLIER",
-                         {"WARRIOR 6 2 1 3"}}})},
+            {"hit_points.bin", RulesSeed(warrior, {{HitPointTable1Name,
+                                                    "0",
+                                                    "DIE_SIZE DICE_COUNT DICE_BONUS",
+                                                    {"1 10 1 0", "2 10 1 0", "3 10 0 5", "4 10 1 0",
+                                                     "5 10 1 0", "6 10 1 0", "7 10 1 0"}},
+                                                   {LevelColumnTableName,
+                                                    "0",
+                                                    "BONUS_A BONUS_B MIN_ROLL X FOURTH",
+                                                    {"15 1 2 0 0 41", "16 2 3 3 0 42"}},
+                                                   {HitDiceByKeyTableName,
+                                                    "0",
+                                                    "DIE_SIZE DICE_COUNT DICE_BONUS DICE_MULTIPLIER",
+                                                    {"WARRIOR 6 2 1 3"}}})},
             {"class_model.bin",
-             RulesSeed(arcanist, {{KitTableName, "0", "KEY DESCA DESCB NAME TABLE INDEX BITS CLASS",
-                                   {"0 NOKIT 0 0 0 NONE 0 0 0", "1 OWN_KIT 7001 7002 7003 OWNTBL 60 1073741824 2",
-                                    "2 ARC_KIT 7101 7102 7103 ARCTBL 61 0 1"}},
-                                  {AlignmentValueTableName, "0", "VALUE", {"ORDER_GOOD 300", "free_evil 7"}},
-                                  {ClassAlignmentTableName, "-1", "ORDER_GOOD FREE_EVIL",
-                                   {"WARRIOR 5 6", "WAR_FURY 8 9"}},
-                                  {ClassValueTableName, "0", "VALUE", {"ARCANIST 11", "WARRIOR 12"}},
-                                  {ClassBonusTableName, "0", "LEVELS_PER_STEP", {"WARRIOR 2", "ARCANIST 1"}},
-                                  {ClassGroupTableName, "99", "VALUE", {"L1 10", "L2 20", "L3 30"}}})},
+             RulesSeed(
+                 arcanist,
+                 {{KitTableName,
+                   "0",
+                   "KEY DESCA DESCB NAME TABLE INDEX BITS CLASS",
+                   {"0 NOKIT 0 0 0 NONE 0 0 0", "1 OWN_KIT 7001 7002 7003 OWNTBL 60 1073741824 2",
+                    "2 ARC_KIT 7101 7102 7103 ARCTBL 61 0 1"}},
+                  {AlignmentValueTableName, "0", "VALUE", {"ORDER_GOOD 300", "free_evil 7"}},
+                  {ClassAlignmentTableName, "-1", "ORDER_GOOD FREE_EVIL", {"WARRIOR 5 6", "WAR_FURY 8 9"}},
+                  {ClassValueTableName, "0", "VALUE", {"ARCANIST 11", "WARRIOR 12"}},
+                  {ClassBonusTableName, "0", "LEVELS_PER_STEP", {"WARRIOR 2", "ARCANIST 1"}},
+                  {ClassGroupTableName, "99", "VALUE", {"L1 10", "L2 20", "L3 30"}}})},
             {"level_counts.bin",
              RulesSeed(arcanist,
                        {{SevenLevelCountTable1Name, "0", sevenSteps, {"2 1 0 0 0 0 0 0", "5 6 0 0 0 0 0 0"}},
@@ -98,8 +110,9 @@ TEST(RulesFuzzSeeds, TheCommittedSeedsAreWhatTheTableWriterMakes) {
                         {NineLevelCountTable1Name, "0", nineSteps, {"5 4 0 0 0 0 0 0 0 0"}},
                         {SingleClassLevelTableName, "0", saves, {"ROGUE 1 2 3 4 5 6"}}})},
             {"huge_cells.bin",
-             RulesSeed(warrior, {{SavingThrowTable2Name, "0", NumberColumns(3),
-                                  {"SAVE_1 -99999999999 99999999999 many"}}})},
+             RulesSeed(
+                 warrior,
+                 {{SavingThrowTable2Name, "0", NumberColumns(3), {"SAVE_1 -99999999999 99999999999 many"}}})},
         });
 }
 
