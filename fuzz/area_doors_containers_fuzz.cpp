@@ -153,5 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExerciseContainer(*builtContainer, selector);
     }
     ClearWorld(world);
+    // What the objects sent is dropped: a queue that grows from run to run
+    // costs a leak check after every run.
+    app.messageQueue.Clear();
     return 0;
 }

@@ -132,5 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.area->UpdateObjectLists();
     world.FlushDeletes();
     setup.area->objectNames.ClearEntries();
+    // What the objects sent is dropped: a queue that grows from run to run
+    // costs a leak check after every run.
+    setup.app->messageQueue.Clear();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the creature readers, chosen by the first byte
-// modulo 2: 0 the creature data (a creature that is built must write its data
+// modulo 3: 0 the creature data (a creature that is built must write its data
 // back byte for byte), 1 the actor record of an area with the creature data
-// behind it.
+// behind it, 2 the creature data loaded into an unregistered creature, as a
+// form change reads the creature it turns into.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,26 @@ void ReadActorRecord(std::span<const std::uint8_t> bytes) {
     creature.release();
 }
 
+// LoadFromData accepts exactly what CheckData accepts, and a refusal leaves
+// the creature as it was.
+void LoadCreatureData(std::span<const std::uint8_t> bytes) {
+    wf::Creature form;
+    const std::string nameBefore = form.displayName;
+    const std::int16_t hitPointsBefore = form.hitPoints;
+    const bool loaded = form.LoadFromData(bytes.data(), bytes.size());
+    Check(loaded == (wf::Creature::CheckData(bytes.data(), bytes.size()) == nullptr));
+    Check(form.id == wf::NoObjectId);
+    if (!loaded) {
+        Check(form.displayName == nameBefore && form.hitPoints == hitPointsBefore);
+        return;
+    }
+    std::vector<std::uint8_t> written;
+    std::int32_t value = 0;
+    if (form.BuildFileData(written, value, 0)) {
+        Check(wf::Creature::CheckData(written.data(), written.size()) == nullptr);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,9 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
     app.world = std::make_unique<wf::World>();
-    switch (data[0] & 1) {
+    switch (data[0] % 3) {
         case 0:
             ReadCreatureData(bytes);
+            break;
+        case 2:
+            LoadCreatureData(bytes);
             break;
         default:
             ReadActorRecord(bytes);

@@ -40,6 +40,15 @@ wf::Area& FixtureArea(wf::World& world) {
     return *world.areas[0];
 }
 
+// Ends the fixture area and empties the object table.
+void EndArea(wf::World& world) {
+    world.deletingAreas = 1;
+    world.areas[0].reset();
+    world.deletingAreas = 0;
+    world.objectTable.RemoveAll();
+    world.FlushDeletes();
+}
+
 // A creature registered in the table and standing in the area.
 wf::Creature* FixtureCreature(wf::World& world, wf::Area& area) {
     auto* creature = new wf::Creature;
@@ -117,10 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RunPass(*creature, world);
     }
     world.characterSlots[0] = wf::NoObjectId;
-    creature->GetTimedEffects().DeleteAll();
-    creature->GetEquippedEffects().DeleteAll();
-    static_cast<void>(wf::EndAreaObject(*creature));
-    area.UpdateObjectLists();
-    world.FlushDeletes();
+    // The area goes with everything the effects put into it (glows,
+    // animations, projectiles): the next run starts from an empty one.
+    EndArea(world);
+    // What the effects sent is dropped: a queue that grows from run to run
+    // costs a leak check after every run.
+    app->messageQueue.Clear();
     return 0;
 }

@@ -3,11 +3,20 @@
 // the result with both printers and compiles the printed text again. Every
 // compile must end, and the compiled text written must read back to the
 // same records.
+//
+// With bit 3 of the first byte the source is also written as a file (one
+// file of a folder made once per process) and compiled through the file
+// entry point of the same kind, which reads it line by line; under
+// single-byte text it must compile to the same script as the text.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "fuzz_support.h"
 #include "script_fuzz_lists.h"
@@ -15,6 +24,58 @@
 #include "scripts/script_compiler.h"
 
 using wf::fuzz::Check;
+
+namespace {
+
+// The source file of the file entry points, in a folder removed at exit;
+// empty when the folder could not be made.
+const std::filesystem::path& SourcePath() {
+    static const std::filesystem::path path = [] {
+        char pattern[] = "/tmp/wf_script_source_XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        if (folder == nullptr) {
+            return std::filesystem::path();
+        }
+        static const std::string made = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
+        return std::filesystem::path(folder) / "SOURCE.BAF";
+    }();
+    return path;
+}
+
+void CompileAsFile(wf::ScriptCompiler& compiler, std::uint8_t options, std::string_view source) {
+    const std::filesystem::path& path = SourcePath();
+    if (path.empty()) {
+        return;
+    }
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(source.data(), static_cast<std::streamsize>(source.size()));
+    }
+    switch (options & 3) {
+        case 1:
+            compiler.CompileTriggersFile(path);
+            return;
+        case 2:
+            compiler.CompileActionsFile(path);
+            return;
+        default:
+            compiler.CompileFile(path);
+            break;
+    }
+    Check(compiler.GetScript() != nullptr);
+    if ((options & 4) != 0) {
+        return;
+    }
+    const wf::Script fromFile = *compiler.GetScript();
+    compiler.CompileText(source);
+    Check(compiler.GetScript() != nullptr && *compiler.GetScript() == fromFile);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!wf::fuzz::BeginScriptRun(size)) {
@@ -25,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
 
     static wf::ScriptCompiler compiler;
+    if ((options & 8) != 0) {
+        CompileAsFile(compiler, options, source);
+    }
     switch (options & 3) {
         case 0:
             compiler.CompileText(source);

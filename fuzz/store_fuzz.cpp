@@ -2,14 +2,28 @@
 // and price accessor that needs no item file, saved, and loaded back equal
 // (and saves to the same bytes again). Store::Load reads the demanded bytes
 // of the file through LoadImage; the input is those bytes.
+//
+// The bytes are also the store file of a resource folder (the game's
+// temporary folder, made once per process; each input rewrites the file in
+// place and lists the folder again, which makes a cached image stale), read
+// by name as the store
+// screen reads its copy (World::ReadStoreCopy): a copy is had only of bytes
+// that load, and it is the store they load to, known as the game's own copy.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/resource_types.h"
+#include "fuzz_resource_folder.h"
 #include "fuzz_support.h"
 #include "items/store.h"
+#include "resources/resource_factory.h"
 
 namespace {
 
@@ -41,6 +55,40 @@ void ReadEverything(Store& store) {
     sink = sink + folded;
 }
 
+constexpr const char* StoreName = "FUZZSTO";
+
+struct StoreFolder {
+    wf::fuzz::FolderApplication setup;
+    bool listed = false;
+};
+
+StoreFolder& SetUpFolder() {
+    static StoreFolder made = [] {
+        StoreFolder folder;
+        folder.setup = wf::fuzz::NewFolderApplication(true);
+        ResourceFactory::Install(folder.setup.app->resourceManager);
+        folder.setup.app->world->temporaryFolder = folder.setup.folder->Path();
+        folder.listed =
+            !folder.setup.folder->Write(StoreName, ResourceType::Stor, std::string_view("STOR")).empty();
+        folder.setup.app->resourceManager.GetIndex().Refresh();
+        return folder;
+    }();
+    return made;
+}
+
+void ReadCopyByName(std::span<const std::uint8_t> bytes, const Store* loaded) {
+    StoreFolder& folder = SetUpFolder();
+    if (!folder.listed || folder.setup.folder->Write(StoreName, ResourceType::Stor, bytes).empty()) {
+        return;
+    }
+    folder.setup.app->resourceManager.GetIndex().Refresh();
+    const std::unique_ptr<Store> copy = folder.setup.app->world->ReadStoreCopy(ResourceName(StoreName));
+    wf::fuzz::Check((copy != nullptr) == (loaded != nullptr));
+    if (copy != nullptr) {
+        wf::fuzz::Check(copy->isGameCopy && copy->BuildImage() == loaded->BuildImage());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,8 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!store.LoadImage(std::span<const std::uint8_t>(data, size))) {
         wf::fuzz::Check(store.GetStockLineCount() == 0 && store.boughtTypes.empty() &&
                         store.tripleValues.empty() && store.namedValues.empty());
+        ReadCopyByName(std::span<const std::uint8_t>(data, size), nullptr);
         return 0;
     }
+    ReadCopyByName(std::span<const std::uint8_t>(data, size), &store);
     ReadEverything(store);
     const std::vector<std::uint8_t> image = store.BuildImage();
     Store again;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "creatures/creature.h"
@@ -217,21 +218,35 @@ constexpr const char* ItemName = "FUZZITM";
 constexpr std::int32_t AbilityProbes = 8;
 constexpr std::int32_t FeatureProbes = 8;
 
-wf::fuzz::FolderApplication& ItemSetUp() {
-    static wf::fuzz::FolderApplication setup = [] {
-        wf::fuzz::FolderApplication made = wf::fuzz::NewFolderApplication(true);
-        ResourceFactory::Install(made.app->resourceManager);
-        return made;
+// Each input rewrites the item file in place (without the durable write's
+// flushes to disk) and lists the folder again, which makes the manager's
+// cached image of the last input stale.
+struct ItemFolder {
+    wf::fuzz::FolderApplication setup;
+    bool listed = false;
+};
+
+ItemFolder& ItemSetUp() {
+    static ItemFolder made = [] {
+        ItemFolder folder;
+        folder.setup = wf::fuzz::NewFolderApplication(false);
+        ResourceFactory::Install(folder.setup.app->resourceManager);
+        folder.listed =
+            !folder.setup.folder->Write(ItemName, ResourceType::Itm, std::string_view("ITM ")).empty();
+        folder.setup.app->resourceManager.AddFolder(folder.setup.folder->Path(), 0);
+        return folder;
     }();
-    return setup;
+    return made;
 }
 
 void ReadItemInstance(const std::uint8_t* data, std::size_t size) {
-    wf::fuzz::FolderApplication& setup = ItemSetUp();
-    if (setup.folder->Write(ItemName, ResourceType::Itm, std::span<const std::uint8_t>(data, size)).empty()) {
+    ItemFolder& folder = ItemSetUp();
+    if (!folder.listed ||
+        folder.setup.folder->Write(ItemName, ResourceType::Itm, std::span<const std::uint8_t>(data, size))
+            .empty()) {
         return;
     }
-    setup.app->resourceManager.GetIndex().Refresh();
+    folder.setup.app->resourceManager.GetIndex().Refresh();
     std::unique_ptr<ItemInstance> item =
         ItemInstance::ConstructFromValues(ResourceName(ItemName), 300, 0, 0, 0, 1);
     wf::fuzz::Check(item != nullptr);
@@ -288,6 +303,9 @@ void ReadItemInstance(const std::uint8_t* data, std::size_t size) {
     ItemRecord record{};
     copy.ToRecord(record);
     wf::fuzz::Check(copy.Equals(*item));
+    // What equipping sent is dropped: a queue that grows from run to run
+    // costs a leak check after every run.
+    folder.setup.app->messageQueue.Clear();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The creature's position, facing and walking along paths, its footprint in
 // the search map and its path requests.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "area/area.h"
 #include "area/path_request.h"
@@ -20,6 +22,13 @@ namespace {
 
 World* CurrentWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
+}
+
+// A y coordinate seen at a slant (4/3 of it), worked out in 64 bits and held
+// within the coordinates' range: a point from an effect or a packet may lie
+// anywhere.
+std::int32_t SlantedY(std::int32_t y) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{y} * 4 / 3, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -106,8 +115,8 @@ std::int16_t Creature::GetDirectionTo(const platform::Point& point, std::int32_t
     }
     // The area is seen at a slant: a vertical pixel stands for 4/3 of a
     // horizontal one.
-    const platform::Point from{position.x, position.y * 4 / 3};
-    const platform::Point to{point.x, point.y * 4 / 3};
+    const platform::Point from{position.x, SlantedY(position.y)};
+    const platform::Point to{point.x, SlantedY(point.y)};
     return DirectionBetweenPoints(from, to);
 }
 

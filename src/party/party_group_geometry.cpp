@@ -1,8 +1,11 @@
 // The formations: the member places and facings of the eleven tables (and
 // of the present arrangement), turned to the direction of an order, and the
 // members' footprints taken out of the search map while places are sought.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "area/search_map.h"
@@ -106,13 +109,29 @@ double TurnInRadians(std::int16_t angle) {
     return angle * std::numbers::pi / 180.0;
 }
 
+// A turned coordinate rounded toward zero and held within the range of a
+// coordinate: an offset near the range's end may turn past it.
+std::int32_t TowardZero(double value) {
+    return static_cast<std::int32_t>(
+        std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
 // The offset turned by the angle, each coordinate rounded toward zero.
 platform::Point Turned(const PolarOffset& polar, const platform::Point& offset, double turn) {
     if (polar.radius == 0) {
         return offset;
     }
-    return {static_cast<std::int32_t>(polar.radius * std::cos(polar.direction + turn)),
-            static_cast<std::int32_t>(polar.radius * std::sin(polar.direction + turn))};
+    return {TowardZero(polar.radius * std::cos(polar.direction + turn)),
+            TowardZero(polar.radius * std::sin(polar.direction + turn))};
+}
+
+// How far a member stands from the first one, in whole cells, worked out in
+// 64 bits: positions read from saves and peers may lie anywhere. Held to
+// what an offset of thousandths of cells keeps within range after any turn.
+constexpr std::int64_t MostOffsetCells = INT32_MAX / FormationOffsetUnitsPerCell / 2;
+std::int32_t CellsBetween(std::int32_t from, std::int32_t to, std::int32_t cellSize) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>((std::int64_t{to} - from) / cellSize, -MostOffsetCells, MostOffsetCells));
 }
 
 // The tables' offsets (cells x 1000) in polar form, worked out once: a move
@@ -167,8 +186,8 @@ std::vector<platform::Point> formation_places::ComputeOffsets(std::span<const Me
             cells = FormationOffsets[static_cast<std::size_t>(formation)][index];
         } else if (formation == KeepArrangementFormation || index >= FormationTablePlaces) {
             if (index < members.size() && members[index].known) {
-                cells = {(members[index].position.x - first.position.x) / SearchCellWidth,
-                         (members[index].position.y - first.position.y) / SearchCellHeight};
+                cells = {CellsBetween(first.position.x, members[index].position.x, SearchCellWidth),
+                         CellsBetween(first.position.y, members[index].position.y, SearchCellHeight)};
             }
         }
         const platform::Point offset{cells.x * FormationOffsetUnitsPerCell,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "area_objects/projectile_constants.h"
+#include "support/fuzz_seeds.h"
 #include "support/projectile_writer.h"
 #include "support/text_files.h"
 
@@ -67,6 +68,27 @@ TEST(ProjectileFuzzSeeds, TheCommittedSeedsAreWhatTheWritersMake) {
         }
         EXPECT_EQ(ReadFile(folder / seed.fileName), bytes);
     }
+}
+
+// The flight target's seeds: a selector byte (the salvo's missile count, 0
+// for the missile alone; bit 4 a point aimed at; bit 5 the other launcher)
+// before the same resources.
+TEST(ProjectileFuzzSeeds, TheFlightSeedsAreWhatTheWritersMake) {
+    const std::vector<Seed> resources = Seeds();
+    const auto withSelector = [&](std::uint8_t selector, std::size_t resource) {
+        std::vector<std::uint8_t> bytes{selector};
+        bytes.insert(bytes.end(), resources[resource].bytes.begin(), resources[resource].bytes.end());
+        return bytes;
+    };
+    CheckFuzzSeeds(WF_FUZZ_CORPUS_FOLDER, "projectile_flight",
+                   {
+                       {"missile_animated.bin", withSelector(0x00, 1)},
+                       {"salvo_of_three.bin", withSelector(0x03, 1)},
+                       {"salvo_at_point.bin", withSelector(0x15, 1)},
+                       {"missile_plain.bin", withSelector(0x20, 0)},
+                       {"missile_area.bin", withSelector(0x01, 2)},
+                       {"wrong_length.bin", withSelector(0x02, 3)},
+                   });
 }
 
 }  // namespace

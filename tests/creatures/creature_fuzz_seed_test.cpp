@@ -58,6 +58,7 @@ std::vector<Seed> Seeds() {
         {creatureCorpus / "plain.bin", 0, WriteCreatureFile(plain)},
         {creatureCorpus / "equipped.bin", 0, WriteCreatureFile(equipped)},
         {creatureCorpus / "actor_record.bin", 1, ActorRecordSeed(WriteCreatureFile(equipped))},
+        {creatureCorpus / "form.bin", 2, WriteCreatureFile(equipped)},
         {imageCorpus / "creature_data.bin", 1, WriteCreatureFile(equipped)},
     };
 }

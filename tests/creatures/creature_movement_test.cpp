@@ -2,6 +2,7 @@
 // stopping; facings and directions.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "creature_test_support.h"
@@ -133,6 +134,11 @@ TEST_F(CreatureMovementTest, FacingsAreClampedAndDirectionsFollowTheArea) {
     // A diagonal of equal pixels is steeper than it looks in the area.
     EXPECT_EQ(creature.GetDirectionTo({here.x + 40, here.y + 36}, 0), 14);
     EXPECT_EQ(creature.GetDirectionTo({here.x + 40, here.y + 36}, 1), 14);
+    // Points far outside any area (an effect's target may be anything) are
+    // seen at a slant without overflow, in their own direction.
+    EXPECT_EQ(creature.GetDirectionTo({here.x + 10, -2041428654}, 1), 8);
+    EXPECT_EQ(creature.GetDirectionTo({here.x, std::numeric_limits<std::int32_t>::max()}, 1), 0);
+    EXPECT_EQ(creature.GetDirectionTo({std::numeric_limits<std::int32_t>::min(), here.y}, 1), 4);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "messages/creature_value_messages.h"
 #include "messages/dialogue_request_messages.h"
 #include "messages/store_transaction_messages.h"
+#include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
 #include "support/text_files.h"
 
@@ -236,6 +237,10 @@ TEST_F(MessagesSeedTest, SeedsOfTheOrderValueWorldDialogueAndStoreKinds) {
     StoreRemoveItemMessage storeRemove(ResourceName("STORE01"), ResourceName("SWORD01"));
     ReleaseStoreMessage release(ResourceName("STORE01"));
     AcquireStoreMessage acquire(ResourceName("STORE01"));
+    // The store opened for a customer of the party at a named owner.
+    OpenStoreMessage openStore(ObjectSpecifier(2, 0, 1, 2, 0, 0, 0, host),
+                               ObjectSpecifier(128, 0, 0, 0, 0, 0, 0, -1), ResourceName("STORE01"), 0,
+                               client);
     // The kinds a client asks of the host's objects arrive by dispatch on the
     // host; the others are read on the client.
     for (GameMessage* message : std::initializer_list<GameMessage*>{
@@ -250,7 +255,7 @@ TEST_F(MessagesSeedTest, SeedsOfTheOrderValueWorldDialogueAndStoreKinds) {
              &extraScript, &effectMode,    &flagged,       &name115,    &name117,        &name118,
              &flagByte,    &dialogueState, &inDialogue,    &reply,      &playerState,    &screen103,
              &screen104,   &screen105,     &screen106,     &screen107,  &storeAdd,       &storeRemove,
-             &release,     &acquire}) {
+             &release,     &acquire,       &openStore}) {
         add(KindOnClient, *message);
     }
     ExpectSeeds(corpus, seeds);

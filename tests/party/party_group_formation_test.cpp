@@ -4,8 +4,11 @@
 // queued moves and the override modes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "party/formation_places.h"
 #include "party/party_group.h"
 #include "party/party_order_constants.h"
 #include "support/fixed_random.h"
@@ -325,6 +328,26 @@ TEST_F(PartyFormationTest, OneMemberMovedByActionGoesToTheExactPixelEvenIntoAWal
     ASSERT_EQ(QueuedOpcodes(member), std::vector<std::int16_t>{MoveToPointWithValueAction});
     EXPECT_EQ(QueuedAction(member, 0).point, (platform::Point{163, 64}));
     EXPECT_FALSE(member.playerOrdered);
+}
+
+// Members far apart at the ends of the coordinates' range (as a hostile save
+// or peer may place them) give offsets that stay within range, pointing
+// their way, and turning such offsets keeps them in range too.
+TEST(FormationGeometry, MembersAtTheEndsOfTheRangeGiveOffsetsWithinIt) {
+    using formation_places::MemberPlace;
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    const std::vector<MemberPlace> members = {{true, {-2063597248, -471604253}, 0},
+                                              {true, {216261603, 1835888099}, 0}};
+    const std::vector<platform::Point> offsets =
+        formation_places::ComputeOffsets(members, KeepArrangementFormation, 0, 0);
+    ASSERT_EQ(offsets.size(), 2u);
+    // Formation 12 turns the arrangement half round for a first member facing 0.
+    EXPECT_LT(offsets[1].x, -1000000);
+    EXPECT_LT(offsets[1].y, -1000000);
+    std::vector<platform::Point> turned = {{Most, Most}, {-Most, Most}};
+    PartyGroup::RotateOffsets(turned, 45);
+    EXPECT_EQ(turned[0].y, Most);
+    EXPECT_EQ(turned[1].x, std::numeric_limits<std::int32_t>::min());
 }
 
 }  // namespace

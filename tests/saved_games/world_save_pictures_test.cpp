@@ -14,6 +14,7 @@
 #include "engine/resource_types.h"
 #include "party/party_world_test_support.h"
 #include "support/bmp_writer.h"
+#include "support/fuzz_seeds.h"
 #include "support/resource_folder_builder.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
@@ -141,6 +142,37 @@ TEST_F(SavePicturesTest, ACaptureTheSaveGaveUpOnWritesNothing) {
     GetWorld().CaptureSavePictures();
     EXPECT_FALSE(GetWorld().savePictureCapturing.load());
     EXPECT_TRUE(FolderEntryNames(working.Path()).empty());
+}
+
+// The seeds of the save-picture fuzz target: portraits as the picture writer
+// makes them, usable (8 and 24 bits, bottom-up and top-down) and not (16
+// bits, cut short).
+TEST(SavePicturesFuzzSeeds, TheCommittedSeedsAreWhatThePictureWriterMakes) {
+    BmpLayout paletted;
+    paletted.width = 3;
+    paletted.height = 2;
+    paletted.palette = {Red, Blue};
+    paletted.indices = {0, 1, 0, 1, 0, 1};
+    BmpLayout topDown;
+    topDown.width = 4;
+    topDown.height = 1;
+    topDown.bitsPerPixel = 24;
+    topDown.topDown = true;
+    topDown.colours = {Red, Blue, Red, Blue};
+    BmpLayout sixteen;
+    sixteen.width = 2;
+    sixteen.height = 2;
+    sixteen.bitsPerPixel = 16;
+    std::vector<std::uint8_t> cut = WriteFlatBmp(5, 5, Red);
+    cut.resize(cut.size() / 2);
+    CheckFuzzSeeds(WF_FUZZ_CORPUS_FOLDER, "save_pictures",
+                   {
+                       {"flat.bin", WriteFlatBmp(2, 2, Red)},
+                       {"paletted.bin", WriteBmp(paletted)},
+                       {"top_down.bin", WriteBmp(topDown)},
+                       {"sixteen_bits.bin", WriteBmp(sixteen)},
+                       {"cut_short.bin", cut},
+                   });
 }
 
 }  // namespace
