@@ -5,7 +5,9 @@
 // container owned by the players, so that the object packets reach them)
 // and whether several packets follow (bit 4: each a u16 length and its
 // bytes, dispatched in turn, so that a packet meets what an earlier one
-// left behind); otherwise the rest is one packet. Every peer's transport
+// left behind); otherwise the rest is one packet. Bit 5 gives every player
+// the right to manage the session, so that its requests reach past the
+// permission check. Every peer's transport
 // is a loopback endpoint, so whatever the receivers send is delivered (and
 // dropped with the network).
 
@@ -23,6 +25,7 @@
 #include "fuzz_world_objects.h"
 #include "game_screens/game_screen.h"
 #include "messages/packet_dispatch.h"
+#include "session/session_settings.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ wf::Application& SetUp() {
 constexpr std::uint8_t HostBit = 1;
 constexpr std::uint8_t ObjectsBit = 8;
 constexpr std::uint8_t SeveralPacketsBit = 16;
+constexpr std::uint8_t AllManageBit = 32;
 
 }  // namespace
 
@@ -68,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     app.OpenSession(std::move(ends[local]), host, handles[local]);
     app.world->sessionSettings.playerHandles = {handles[0], handles[1], handles[2], 0, 0, 0};
+    if ((mode & AllManageBit) != 0) {
+        for (std::int32_t slot = 0; slot < 3; ++slot) {
+            app.world->sessionSettings.SetPermission(slot, static_cast<std::int32_t>(wf::PermissionKind::ManageSession),
+                                                     1, 0);
+        }
+    }
     const std::int32_t sender = senderChoice < 3 ? handles[senderChoice] : 999;
 
     if ((mode & SeveralPacketsBit) == 0) {
