@@ -4,19 +4,22 @@
 // creatures and a container, then the console is stopped. Any text must end
 // as output or a script error, within the line's budget.
 //
-// One application and game screen serve every input; each input gets a new
-// console (a fresh interpreter: what one input defines cannot reach the
-// next) and a new world.
+// One application, world and game screen serve every input (a new World
+// would cost most of an input's time); each input starts from a cleared
+// game with the objects made again, and gets a new console (a fresh
+// interpreter: what one input defines cannot reach the next).
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "actions/debug_console.h"
 #include "core/application.h"
 #include "core/world.h"
+#include "engine/user_text_store.h"
 #include "fuzz_application.h"
 #include "fuzz_world_objects.h"
 #include "game_screens/game_screen.h"
@@ -38,11 +41,22 @@ wf::Application& SetUp() {
     return *app;
 }
 
+// Back to no game, no message lines and no user texts, as before the input.
+void ClearWorld(wf::Application& app) {
+    app.world->ClearGame(0, 0);
+    app.world->remoteReferences.RemoveAll();
+    for (const wf::GameScreen::MessageLine& line : app.gameScreen->GetMessageLines()) {
+        app.gameScreen->RemoveMessageLine(line.id);
+    }
+    static const std::string emptyTexts = wf::UserTextStore().Marshal();
+    (void)app.stringTable.GetUserTexts().Unmarshal(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(emptyTexts.data()), emptyTexts.size()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     wf::Application& app = SetUp();
-    app.world = std::make_unique<wf::World>();
     wf::fuzz::AddWorldObjects(*app.world, {0, 0, 0, 0});
 
     wf::DebugConsole console(app);
@@ -62,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     console.Stop();
     app.messageQueue.Clear();
-    app.world.reset();
+    ClearWorld(app);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -24,10 +25,30 @@
 #include "fuzz_support.h"
 #include "fuzz_world_objects.h"
 #include "game_screens/game_screen.h"
+#include "engine/user_text_store.h"
 #include "messages/packet_dispatch.h"
 #include "session/session_settings.h"
 
 namespace {
+
+// One World serves every input: a new one costs most of an input's time (its
+// path search alone). Each input starts from a cleared game, as the World
+// clears one itself, with no object and no pair of the remote references.
+// The message lines an input printed go too, and the user texts that the
+// clearing puts aside for the next game.
+void ClearWorld(wf::World& world) {
+    world.ClearGame(0, 0);
+    static const std::string emptyTexts = wf::UserTextStore().Marshal();
+    (void)wf::theApp->stringTable.GetUserTexts().Unmarshal(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(emptyTexts.data()), emptyTexts.size()));
+    if (wf::GameScreen* screen = wf::theApp->gameScreen.get()) {
+        for (const wf::GameScreen::MessageLine& line : screen->GetMessageLines()) {
+            screen->RemoveMessageLine(line.id);
+        }
+    }
+    world.remoteReferences.RemoveAll();
+    world.sessionSettings.Reset();
+}
 
 wf::Application& SetUp() {
     static wf::Application* app = [] {
@@ -66,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                              network->Join("bert")};
     const std::int32_t handles[3] = {ends[0]->GetHandle(), ends[1]->GetHandle(), ends[2]->GetHandle()};
     const int local = host ? 0 : 1;
+    ClearWorld(*app.world);
     if ((mode & ObjectsBit) != 0) {
-        app.world = std::make_unique<wf::World>();
         wf::fuzz::AddWorldObjects(*app.world, {handles[0], handles[1], handles[2], handles[0]});
     }
     app.OpenSession(std::move(ends[local]), host, handles[local]);
@@ -97,9 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     app.messageQueue.Clear();
     app.CloseSession();
-    app.world->sessionSettings.Reset();
-    if ((mode & ObjectsBit) != 0) {
-        app.world = std::make_unique<wf::World>();
-    }
+    ClearWorld(*app.world);
     return 0;
 }
