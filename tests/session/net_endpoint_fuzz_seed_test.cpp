@@ -98,11 +98,12 @@ std::vector<std::uint8_t> Script(const std::vector<Datagram>& datagrams) {
     return script;
 }
 
-// Services both ends through the relay until `done` or a second passes.
+// Services both ends through the relay until `done`; a bounded number of
+// rounds, each a millisecond apart, for a step that never comes.
 template <typename Done>
 bool Run(platform::NetEndpoint& host, platform::NetEndpoint& client, Relay& relay, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
+    constexpr int MaxRounds = 2000;
+    for (int round = 0; round < MaxRounds; ++round) {
         client.Service(0);
         relay.Pass(host.GetPort());
         host.Service(0);
@@ -126,11 +127,13 @@ std::vector<Datagram> RecordSession(std::size_t packetBytes) {
         return {};
     }
     bool connected = false;
+    bool left = false;
     std::size_t received = 0;
     platform::NetEvent event;
     const auto take = [&] {
         while (host->TakeEvent(event)) {
             connected = connected || event.kind == platform::NetEventKind::Connected;
+            left = left || event.kind == platform::NetEventKind::Disconnected;
             received += event.kind == platform::NetEventKind::Received ? 1 : 0;
         }
         while (client->TakeEvent(event)) {
@@ -144,14 +147,15 @@ std::vector<Datagram> RecordSession(std::size_t packetBytes) {
     const std::vector<std::uint8_t> large(packetBytes, 0x5A);
     EXPECT_TRUE(client->Send(1, small));
     EXPECT_TRUE(client->Send(1, large));
-    (void)Run(*host, *client, relay, [&] {
+    // A packet past the host's bound never arrives: the small one before it does.
+    EXPECT_TRUE(Run(*host, *client, relay, [&] {
         take();
         return received >= (packetBytes <= HostPacketBound ? 2u : 1u);
-    });
+    }));
     client->DisconnectAll();
     (void)Run(*host, *client, relay, [&] {
         take();
-        return false;
+        return left;
     });
     return relay.recorded;
 }
@@ -161,7 +165,7 @@ TEST(NetEndpointFuzzSeeds, TheSeedsAreWhatAClientSendsThroughARelay) {
     const struct {
         const char* fileName;
         std::size_t packetBytes;
-    } seeds[] = {{"small_packets.bin", 100}, {"fragmented_packet.bin", 3000}, {"past_the_bound.bin", 6000}};
+    } seeds[] = {{"small_packets.bin", 100}, {"fragmented_packet.bin", 3000}, {"past_the_bound.bin", 4200}};
     const std::vector<Datagram> fresh = RecordSession(100);
     ASSERT_FALSE(fresh.empty());
     const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");
