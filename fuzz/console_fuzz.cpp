@@ -27,10 +27,12 @@
 namespace {
 
 constexpr std::size_t MaxLines = 16;
-// Far below the console's own budget: a runaway line ends within a
-// millisecond or so, not a tenth of a second.
+// Far below the console's own bounds: a runaway line ends within a
+// millisecond or so, and a line that fills its memory bound (which the
+// collector then walks at every further allocation) within a tenth of a
+// second rather than seconds.
 constexpr std::uint64_t InstructionBudget = 200'000;
-constexpr std::size_t MemoryLimit = 16u << 20;
+constexpr std::size_t MemoryLimit = 4u << 20;
 
 wf::Application& SetUp() {
     static wf::Application* app = [] {
