@@ -7,22 +7,28 @@
 //
 // Input: u8 note count, the notes, then operations of 8 bytes: u8 kind, u16
 // x, u16 y, u8 value, u16 reference.
+//
+// The application and the area map screen are made once per process; an
+// input gets a new list and leaves the screen as it found it (no markers,
+// the first marker id next, no user texts), so that it costs only its
+// notes, and allocates nothing that outlives it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "area/area.h"
 #include "area/map_note_list.h"
 #include "core/application.h"
-#include "core/world.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
+#include "engine/sprite.h"
 #include "fuzz_resource_folder.h"
 #include "screens/area_map_screen.h"
+#include "ui/ui_panel.h"
 #include "support/image_set_writer.h"
 
 namespace {
@@ -32,19 +38,53 @@ using wf::fuzz::Check;
 constexpr const char* AreaName = "AR0100";
 constexpr std::size_t OperationLength = 8;
 
-wf::fuzz::FolderApplication& SetUp() {
-    static wf::fuzz::FolderApplication setup = [] {
-        wf::fuzz::FolderApplication made = wf::fuzz::NewFolderApplication(true);
+struct Setup {
+    wf::fuzz::FolderApplication folder;
+    std::unique_ptr<wf::AreaMapScreen> screen;
+    // Held for the process, so that the markers' sprite is read from its
+    // file once, not at every build.
+    std::unique_ptr<wf::Sprite> markerSprite;
+    // The user text store's image while it holds nothing.
+    std::string emptyUserTexts;
+};
+
+Setup& SetUp() {
+    static Setup setup = [] {
+        Setup made;
+        made.folder = wf::fuzz::NewFolderApplication(true);
         wf::test::ImageSetSpec spec;
         spec.palette.assign(256, 0);
         spec.frames = {wf::test::MakeFrame(10, 10, 0, 0, 1)};
         spec.sequences = {{0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}};
-        made.folder->Write(wf::MapNoteList::MarkerSpriteName, wf::ResourceType::ImageSet,
-                           wf::test::WriteImageSet(spec));
-        made.app->resourceManager.GetIndex().Refresh();
+        made.folder.folder->Write(wf::MapNoteList::MarkerSpriteName, wf::ResourceType::ImageSet,
+                                  wf::test::WriteImageSet(spec));
+        made.folder.app->resourceManager.GetIndex().Refresh();
+        made.markerSprite = wf::Sprite::ConstructNamed(wf::ResourceName(wf::MapNoteList::MarkerSpriteName), 0);
+        made.screen = std::make_unique<wf::AreaMapScreen>(nullptr, wf::AreaMapScreen::ObjectSlot,
+                                                          wf::AreaMapScreen::MapSize{100, 80});
+        made.screen->GetMapControl()->areaName = wf::ResourceName(AreaName);
+        made.emptyUserTexts = made.folder.app->stringTable.GetUserTexts().Marshal();
         return made;
     }();
     return setup;
+}
+
+// Takes the input's markers off the screen and its texts out of the store.
+void LeaveAsFound(Setup& setup) {
+    wf::UiPanel* panel = setup.screen->GetMarkerPanel();
+    std::vector<std::uint32_t> markers;
+    for (const auto& control : panel->GetControls()) {
+        if (dynamic_cast<const wf::MapNoteMarker*>(control.get()) != nullptr) {
+            markers.push_back(control->id);
+        }
+    }
+    for (const std::uint32_t markerId : markers) {
+        panel->RemoveControl(markerId);
+    }
+    setup.screen->GetMapControl()->lastMarkerId = wf::AreaMapControl::FirstMarkerId - 1;
+    const std::string& empty = setup.emptyUserTexts;
+    Check(setup.folder.app->stringTable.GetUserTexts().Unmarshal(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(empty.data()), empty.size())));
 }
 
 const std::string& TextOf(std::uint8_t value) {
@@ -101,17 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    wf::fuzz::FolderApplication& setup = SetUp();
-    wf::World& world = *setup.app->world;
-    auto area = std::make_unique<wf::Area>(0);
-    area->name = wf::ResourceName(AreaName);
-    area->mapNotes.areaName = wf::ResourceName(AreaName);
-    wf::Area* current = area.get();
-    world.areas[0] = std::move(area);
-    auto screen = std::make_unique<wf::AreaMapScreen>(nullptr, wf::AreaMapScreen::ObjectSlot,
-                                                      wf::AreaMapScreen::MapSize{100, 80});
-    screen->GetMapControl()->areaName = wf::ResourceName(AreaName);
-    wf::MapNoteList& notes = current->mapNotes;
+    Setup& setup = SetUp();
+    auto list = std::make_unique<wf::MapNoteList>();
+    wf::MapNoteList& notes = *list;
+    notes.areaName = wf::ResourceName(AreaName);
 
     const std::size_t count = data[0];
     std::size_t at = 1;
@@ -135,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t offset = 0;
     notes.WriteNotes(written.data(), offset);
     Check(offset == written.size());
-    screen.reset();
-    world.areas[0].reset();
+    list.reset();
+    LeaveAsFound(setup);
     return 0;
 }

@@ -5,7 +5,9 @@
 // container owned by the players, so that the object packets reach them)
 // and whether several packets follow (bit 4: each a u16 length and its
 // bytes, dispatched in turn, so that a packet meets what an earlier one
-// left behind); otherwise the rest is one packet. Every peer's transport
+// left behind); otherwise the rest is one packet. Bit 5 gives every player
+// the right to manage the session, so that its requests reach past the
+// permission check. Every peer's transport
 // is a loopback endpoint, so whatever the receivers send is delivered (and
 // dropped with the network).
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -23,8 +26,29 @@
 #include "fuzz_world_objects.h"
 #include "messages/packet_dispatch.h"
 #include "screens/game_screen.h"
+#include "engine/user_text_store.h"
+#include "session/session_settings.h"
 
 namespace {
+
+// One World serves every input: a new one costs most of an input's time (its
+// path search alone). Each input starts from a cleared game, as the World
+// clears one itself, with no object and no pair of the remote references.
+// The message lines an input printed go too, and the user texts that the
+// clearing puts aside for the next game.
+void ClearWorld(wf::World& world) {
+    world.ClearGame(0, 0);
+    static const std::string emptyTexts = wf::UserTextStore().Marshal();
+    (void)wf::theApp->stringTable.GetUserTexts().Unmarshal(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(emptyTexts.data()), emptyTexts.size()));
+    if (wf::GameScreen* screen = wf::theApp->gameScreen.get()) {
+        for (const wf::GameScreen::MessageLine& line : screen->GetMessageLines()) {
+            screen->RemoveMessageLine(line.id);
+        }
+    }
+    world.remoteReferences.RemoveAll();
+    world.sessionSettings.Reset();
+}
 
 wf::Application& SetUp() {
     static wf::Application* app = [] {
@@ -44,6 +68,7 @@ wf::Application& SetUp() {
 constexpr std::uint8_t HostBit = 1;
 constexpr std::uint8_t ObjectsBit = 8;
 constexpr std::uint8_t SeveralPacketsBit = 16;
+constexpr std::uint8_t AllManageBit = 32;
 
 }  // namespace
 
@@ -62,12 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                              network->Join("bert")};
     const std::int32_t handles[3] = {ends[0]->GetHandle(), ends[1]->GetHandle(), ends[2]->GetHandle()};
     const int local = host ? 0 : 1;
+    ClearWorld(*app.world);
     if ((mode & ObjectsBit) != 0) {
-        app.world = std::make_unique<wf::World>();
         wf::fuzz::AddWorldObjects(*app.world, {handles[0], handles[1], handles[2], handles[0]});
     }
     app.OpenSession(std::move(ends[local]), host, handles[local]);
     app.world->sessionSettings.playerHandles = {handles[0], handles[1], handles[2], 0, 0, 0};
+    if ((mode & AllManageBit) != 0) {
+        for (std::int32_t slot = 0; slot < 3; ++slot) {
+            app.world->sessionSettings.SetPermission(slot, static_cast<std::int32_t>(wf::PermissionKind::ManageSession),
+                                                     1, 0);
+        }
+    }
     const std::int32_t sender = senderChoice < 3 ? handles[senderChoice] : 999;
 
     if ((mode & SeveralPacketsBit) == 0) {
@@ -87,9 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     app.messageQueue.Clear();
     app.CloseSession();
-    app.world->sessionSettings.Reset();
-    if ((mode & ObjectsBit) != 0) {
-        app.world = std::make_unique<wf::World>();
-    }
+    ClearWorld(*app.world);
     return 0;
 }

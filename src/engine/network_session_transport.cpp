@@ -103,7 +103,7 @@ bool IsAcceptablePlayerName(std::string_view name) {
 
 // ---- Construction.
 
-NetworkSessionTransport::NetworkSessionTransport(std::unique_ptr<platform::NetEndpoint> endpoint, bool host,
+NetworkSessionTransport::NetworkSessionTransport(std::unique_ptr<platform::NetLink> endpoint, bool host,
                                                  std::string playerName, const NetworkSessionLimits& limits)
     : endpoint_(std::move(endpoint)), host_(host), limits_(limits), localName_(std::move(playerName)) {
     if (host_) {
@@ -143,6 +143,17 @@ std::unique_ptr<NetworkSessionTransport> NetworkSessionTransport::Join(const std
     }
     return std::unique_ptr<NetworkSessionTransport>(
         new NetworkSessionTransport(std::move(endpoint), false, playerName, limits));
+}
+
+std::unique_ptr<NetworkSessionTransport> NetworkSessionTransport::OverLink(std::unique_ptr<platform::NetLink> link,
+                                                                           bool host,
+                                                                           const std::string& playerName,
+                                                                           const NetworkSessionLimits& limits) {
+    if (link == nullptr || (host && !IsAcceptablePlayerName(playerName))) {
+        return nullptr;
+    }
+    return std::unique_ptr<NetworkSessionTransport>(
+        new NetworkSessionTransport(std::move(link), host, playerName, limits));
 }
 
 std::uint16_t NetworkSessionTransport::GetPort() const {

@@ -88,6 +88,12 @@ public:
     static std::unique_ptr<NetworkSessionTransport> Join(const std::string& playerName,
                                                          const std::string& address, std::uint16_t port,
                                                          const NetworkSessionLimits& limits);
+    // A host or a client over a link the caller made: a test or a fuzz
+    // target hands over the network's events itself. A client waits for
+    // the link's Connected event as over UDP.
+    static std::unique_ptr<NetworkSessionTransport> OverLink(std::unique_ptr<platform::NetLink> link, bool host,
+                                                             const std::string& playerName,
+                                                             const NetworkSessionLimits& limits);
     ~NetworkSessionTransport() override;
 
     std::uint16_t GetPort() const;
@@ -142,7 +148,7 @@ private:
         std::chrono::steady_clock::time_point since{};
     };
 
-    NetworkSessionTransport(std::unique_ptr<platform::NetEndpoint> endpoint, bool host,
+    NetworkSessionTransport(std::unique_ptr<platform::NetLink> endpoint, bool host,
                             std::string playerName, const NetworkSessionLimits& limits);
 
     // All below run under mutex_.
@@ -170,7 +176,7 @@ private:
     int SlotOfConnectionLocked(std::uint32_t connection) const;
     int SlotOfNameLocked(std::string_view name) const;
 
-    std::unique_ptr<platform::NetEndpoint> endpoint_;
+    std::unique_ptr<platform::NetLink> endpoint_;
     const bool host_;
     const NetworkSessionLimits limits_;
     mutable std::mutex mutex_;

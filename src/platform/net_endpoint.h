@@ -54,7 +54,23 @@ struct NetEvent {
     std::vector<std::uint8_t> bytes;
 };
 
-class NetEndpoint {
+// What a session transport asks of its end of the network. NetEndpoint is
+// the one over UDP; a test or a fuzz target may stand in a link of its own
+// that hands over the events it chooses.
+class NetLink {
+public:
+    virtual ~NetLink() = default;
+    virtual std::uint16_t GetPort() const = 0;
+    [[nodiscard]] virtual bool Send(std::uint32_t peer, std::span<const std::uint8_t> bytes) = 0;
+    virtual void Disconnect(std::uint32_t peer) = 0;
+    virtual void DisconnectAll() = 0;
+    virtual void Service(std::uint32_t timeoutMs) = 0;
+    virtual bool TakeEvent(NetEvent& event) = 0;
+    virtual std::vector<std::uint32_t> TakeOverflowedPeers() = 0;
+    virtual std::vector<NetDrop> TakeDroppedPeers() = 0;
+};
+
+class NetEndpoint final : public NetLink {
 public:
     // Events one Service takes at most, so that a flooding peer cannot keep
     // the network thread inside the library; the rest wait for the next one.
@@ -68,28 +84,28 @@ public:
     // once a Connected event comes. Null when it cannot start.
     static std::unique_ptr<NetEndpoint> Connect(std::string_view address, std::uint16_t port,
                                                 const NetLimits& limits);
-    ~NetEndpoint();
+    ~NetEndpoint() override;
     NetEndpoint(const NetEndpoint&) = delete;
     NetEndpoint& operator=(const NetEndpoint&) = delete;
 
     // The local port (the one the system chose for port 0).
-    std::uint16_t GetPort() const { return port_; }
+    std::uint16_t GetPort() const override { return port_; }
     // Queues the bytes for the peer; false (nothing queued) when the peer's
     // send queue is full or the bytes exceed the packet limit. A peer whose
     // queue overflowed is reported once by TakeOverflowedPeers.
-    [[nodiscard]] bool Send(std::uint32_t peer, std::span<const std::uint8_t> bytes);
+    [[nodiscard]] bool Send(std::uint32_t peer, std::span<const std::uint8_t> bytes) override;
     // Queues the end of the connection (after what is queued for it).
-    void Disconnect(std::uint32_t peer);
-    void DisconnectAll();
+    void Disconnect(std::uint32_t peer) override;
+    void DisconnectAll() override;
     // Sends what is queued, waits up to timeoutMs for traffic, and queues
     // the connect, receive and disconnect events that came (at most
     // MaxEventsPerService).
-    void Service(std::uint32_t timeoutMs);
+    void Service(std::uint32_t timeoutMs) override;
     // The next event; false when none waits.
-    bool TakeEvent(NetEvent& event);
-    std::vector<std::uint32_t> TakeOverflowedPeers();
+    bool TakeEvent(NetEvent& event) override;
+    std::vector<std::uint32_t> TakeOverflowedPeers() override;
     // The peers dropped since the last call, each once.
-    std::vector<NetDrop> TakeDroppedPeers();
+    std::vector<NetDrop> TakeDroppedPeers() override;
     // The reliable bytes sent to the peer that it has not acknowledged yet.
     std::size_t GetUnackedBytes(std::uint32_t peer) const;
 

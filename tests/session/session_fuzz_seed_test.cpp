@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/packet_header.h"
+#include "engine/user_text_store.h"
 #include "session/session_packet_layouts.h"
 #include "support/fuzz_seeds.h"
 
@@ -13,11 +14,13 @@ namespace wf::test {
 namespace {
 
 // The target's first byte: bit 0 host, bits 1-2 the sender (0 the host, 1
-// anna), bit 3 objects, bit 4 several packets.
+// anna), bit 3 objects, bit 4 several packets, bit 5 every player manages
+// the session.
 constexpr std::uint8_t AsHost = 1;
 constexpr std::uint8_t FromAnna = 1 << 1;
 constexpr std::uint8_t WithObjects = 8;
 constexpr std::uint8_t SeveralPackets = 16;
+constexpr std::uint8_t AllManage = 32;
 // The loopback network's handles: the host, anna, bert.
 constexpr std::uint32_t HostHandle = 1;
 constexpr std::uint32_t AnnaHandle = 2;
@@ -164,6 +167,74 @@ TEST(SessionFuzzSeeds, TheCharacterAndPartySeedsReachEachCodeInBothRoles) {
                                  Packet('P', 'd', {0, 0, 0}), Packet('P', 'd', UnbuildableCharacter(2)),
                                  Packet('I', 'R', move), Packet('p', 'A', lineup), Packet('p', 'P', {0}),
                                  Packet('k', 's', area), Packet('k', 'd', result), Packet('s', 'P', {})})}});
+}
+
+// ---- The one-byte session requests, announced creatures and peer texts.
+std::vector<std::uint8_t> Counted(const std::string& text) {
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(text.size())};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// An "OA" of a creature the host owns as (host, ownerId), with its data.
+std::vector<std::uint8_t> AnnouncedCreature(std::int32_t ownerId, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> payload =
+        session::PayloadOfLayout(session::OwnerPairLayout{HostHandle, ownerId});
+    payload.push_back(0x31);  // the creature type code
+    AppendU32(payload, static_cast<std::uint32_t>(data.size()));
+    payload.insert(payload.end(), data.begin(), data.end());
+    return payload;
+}
+
+// The creature data: a resource name (form A) or 255 and the pair of a
+// creature to copy (form B), then the area, the point and the allegiance.
+std::vector<std::uint8_t> CreatureData(const std::vector<std::uint8_t>& form, std::uint8_t allegiance) {
+    std::vector<std::uint8_t> data = form;
+    const std::vector<std::uint8_t> area = Counted("AR0100");
+    data.insert(data.end(), area.begin(), area.end());
+    AppendU32(data, 40);
+    AppendU32(data, 60);
+    data.push_back(allegiance);
+    return data;
+}
+
+// An "RR" of the user texts, as the host's store marshals them.
+std::vector<std::uint8_t> UserTextReply() {
+    UserTextStore store;
+    (void)store.Add("a note of the party");
+    (void)store.Add("line one\r\nline two");
+    const std::string image = store.Marshal();
+    std::vector<std::uint8_t> payload = Counted("");
+    AppendU32(payload, 1011);  // the user texts' type
+    AppendU32(payload, static_cast<std::uint32_t>(image.size()));
+    payload.insert(payload.end(), image.begin(), image.end());
+    return payload;
+}
+
+TEST(SessionFuzzSeeds, TheSessionRequestAnnouncementAndTextSeedsReachTheirReaders) {
+    std::vector<std::uint8_t> copyForm{255};
+    AppendU32(copyForm, HostHandle);
+    AppendU32(copyForm, 0);
+    std::vector<std::uint8_t> badArea = CreatureData(Counted("NOSUCH"), 2);
+    badArea[8] = 'Z';
+    CheckFuzzSeeds(
+        WF_FUZZ_CORPUS_FOLDER, "session",
+        {{"host_managed_requests.bin",
+          Sequence(AsHost | FromAnna | AllManage,
+                   {Packet('M', 'i', {3}), Packet('M', '9', {1}), Packet('M', 'j', {0}), Packet('M', 'i', {2}),
+                    Packet('M', 'j', {})})},
+         {"host_unmanaged_request.bin", Sequence(AsHost | FromAnna, {Packet('M', 'i', {7})})},
+         {"client_announced_creatures.bin",
+          Sequence(WithObjects, {Packet('O', 'A', AnnouncedCreature(7, CreatureData(copyForm, 4))),
+                                 Packet('O', 'A', AnnouncedCreature(8, CreatureData(Counted("NOSUCH"), 255))),
+                                 Packet('O', 'A', AnnouncedCreature(9, badArea))})},
+         {"client_user_texts.bin", Sequence(0, {Packet('R', 'R', UserTextReply())})}});
 }
 
 }  // namespace
