@@ -32,7 +32,7 @@
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
-#include "thread_time.h"
+#include "bench_timing.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ BENCHMARK(BM_ObjectTableReads)->Arg(100)->Arg(500)->Arg(2000);
 
 // The update (the game clock advancing, so the sorted list is re-sorted
 // every fifth tick) beside the reads, in turn first and second, by the
-// thread's processor time (thread_time.h).
+// thread's processor time (bench_timing.h).
 void BM_AreaUpdateBesideReads(benchmark::State& state) {
     wf::Area& area = NewArea();
     const std::vector<std::int32_t> ids = PlaceEmptyObjects(area, state.range(0));
@@ -157,14 +157,14 @@ void BM_AreaUpdateBesideReads(benchmark::State& state) {
     bool readFirst = false;
     for (auto _ : state) {
         if (readFirst) {
-            readSeconds += wf::bench::ThreadTimed([&] { ReadEvery(table, ids); });
+            readSeconds += wf::bench::TimedOnCpu([&] { ReadEvery(table, ids); });
         }
-        const double updated = wf::bench::ThreadTimed([&] {
+        const double updated = wf::bench::TimedOnCpu([&] {
             ++area.world->clock.time;
             area.Update();
         });
         if (!readFirst) {
-            readSeconds += wf::bench::ThreadTimed([&] { ReadEvery(table, ids); });
+            readSeconds += wf::bench::TimedOnCpu([&] { ReadEvery(table, ids); });
         }
         readFirst = !readFirst;
         updateSeconds += updated;

@@ -20,7 +20,6 @@
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
 #include "support/tile_map_builder.h"
-#include "thread_time.h"
 
 // ---- The tile draw: DrawTiles of a 1920 x 1080 view beside memcpy of its
 // bytes; PageTiles over a map with large overlays.
@@ -114,7 +113,7 @@ private:
 };
 
 // The drawing beside memcpy of the frame's bytes, in turn first and second,
-// by the thread's processor time (thread_time.h): on a busy machine the wall
+// by the thread's processor time (bench_timing.h): on a busy machine the wall
 // clock counts the waits for a processor, which land on either side at
 // random.
 template <typename Draw>
@@ -126,11 +125,11 @@ void MeasureBesideMemcpy(benchmark::State& state, Pixel* frame, const Draw& draw
     bool copyFirst = false;
     for (auto _ : state) {
         if (copyFirst) {
-            copySeconds += wf::bench::ThreadTimed(copy);
+            copySeconds += wf::bench::TimedOnCpu(copy);
         }
-        const double drawn = wf::bench::ThreadTimed(draw);
+        const double drawn = wf::bench::TimedOnCpu(draw);
         if (!copyFirst) {
-            copySeconds += wf::bench::ThreadTimed(copy);
+            copySeconds += wf::bench::TimedOnCpu(copy);
         }
         copyFirst = !copyFirst;
         drawSeconds += drawn;

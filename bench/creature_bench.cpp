@@ -33,7 +33,7 @@
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
-#include "thread_time.h"
+#include "bench_timing.h"
 #include "typical_effects.h"
 
 namespace {
@@ -297,11 +297,11 @@ void BM_WholeCreatureTick(benchmark::State& state) {
     bool walkFirst = false;
     for (auto _ : state) {
         if (walkFirst) {
-            walkSeconds += wf::bench::ThreadTimed([&] { scene.Walk(); });
+            walkSeconds += wf::bench::TimedOnCpu([&] { scene.Walk(); });
         }
-        const double ticked = wf::bench::ThreadTimed([&] { scene.Tick(); });
+        const double ticked = wf::bench::TimedOnCpu([&] { scene.Tick(); });
         if (!walkFirst) {
-            walkSeconds += wf::bench::ThreadTimed([&] { scene.Walk(); });
+            walkSeconds += wf::bench::TimedOnCpu([&] { scene.Walk(); });
         }
         walkFirst = !walkFirst;
         tickSeconds += ticked;

@@ -10,7 +10,7 @@
 //
 // BM_TickEffectsBesideNone (argument: the number of creatures) times the two
 // scenes in turn in every iteration, so that both meet the same load, by the
-// thread's processor time (thread_time.h).
+// thread's processor time (bench_timing.h).
 // Counters: "tick_us" (with effects), "reference_tick_us" (the same
 // creatures without), "effects_us_per_creature" (their difference over the
 // count) and "effects_share_percent" (the difference over a 15-per-second
@@ -59,7 +59,7 @@
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
-#include "thread_time.h"
+#include "bench_timing.h"
 #include "typical_effects.h"
 
 namespace {
@@ -225,11 +225,11 @@ void BM_TickEffectsBesideNone(benchmark::State& state) {
     bool referenceFirst = false;
     for (auto _ : state) {
         if (referenceFirst) {
-            withoutSeconds += wf::bench::ThreadTimed([&] { without.Tick(); });
+            withoutSeconds += wf::bench::TimedOnCpu([&] { without.Tick(); });
         }
-        const double worked = wf::bench::ThreadTimed([&] { warmAllocations += with.Tick(); });
+        const double worked = wf::bench::TimedOnCpu([&] { warmAllocations += with.Tick(); });
         if (!referenceFirst) {
-            withoutSeconds += wf::bench::ThreadTimed([&] { without.Tick(); });
+            withoutSeconds += wf::bench::TimedOnCpu([&] { without.Tick(); });
         }
         referenceFirst = !referenceFirst;
         withSeconds += worked;

@@ -30,7 +30,7 @@ for program in "${programs[@]}"; do
     start=$SECONDS
     echo "== $name"
     if [ -n "$min_time" ]; then
-        "$program" "${arguments[@]}" >"$log" 2>&1
+        timeout "${BENCH_TIMEOUT:-600}" "$program" "${arguments[@]}" >"$log" 2>&1
         result=$?
     else
         "$program" 2>&1 | tee "$log"

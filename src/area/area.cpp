@@ -104,7 +104,7 @@ constexpr std::size_t InsertionMovesPerEntry = 4;
 
 // Sorts by ascending y; an equal y keeps its order. Runs of falling y are
 // turned round first (a run that falls strictly holds no equal y, so this
-// keeps every tie as it was): a list turned round is then in order. A list
+// keeps every tie as it was): a list in reverse order, ties aside, is then in order. A list
 // that is nearly in order (objects moved a little since the last upkeep) is
 // put right by insertion in linear time; one that needs more moves than
 // that (shuffled) goes to a merge sort, so that no order costs more than a

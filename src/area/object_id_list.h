@@ -7,7 +7,7 @@
 // of another list, of a node that has left the list since, or of a node
 // reused for another id is told apart and refused (Remove answers false,
 // IdAt answers NoneObjectId), so a removal queued twice or queued late never
-// unlinks the wrong node. Nodes are kept in blocks; freed nodes are reused.
+// unlinks the wrong node. The node store grows by at least doubling; freed nodes are reused.
 //
 // Not thread-safe: the area guards its lists with its object-list lock.
 #include <cstddef>

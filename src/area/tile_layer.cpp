@@ -243,7 +243,6 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
         // ends as the very pixels the renderer draws: it is drawn onto the
         // target at once, which saves the second copy of every tile that
         // has no slot.
-        ScreenVideo* video = GetVideo();
         VideoSurface* target = video != nullptr && n >= 0 && n < ScreenVideo::MaxTargets
                                    ? video->targets[static_cast<std::size_t>(n)]
                                    : nullptr;
@@ -257,9 +256,15 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
         const bool tinted = mode == TileModeTinted || mode == TileModeNight;
         renderer.SetTile(PictureOf(*tile, mode));
         renderer.SetRenderValue(renderParam);
-        (void)renderer.DrawTile(target, x + source.left, y + source.top, &source,
-                                (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint), tint);
-        return 1;
+        if (renderer.DrawTile(target, x + source.left, y + source.top, &source,
+                              (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint), tint) != 0 &&
+            !target->IsLost()) {
+            return 1;
+        }
+        // No picture to draw, or a lost target: the scratch path darkens the
+        // cell, restores the target and reports as it always does.
+        tileSurface = surface->GetScratchTileSurface(flags);
+        RenderTile(tileSurface, i, j, key, mode, level, flags);
     } else {
         tileSurface = surface->GetScratchTileSurface(flags);
         RenderTile(tileSurface, i, j, key, mode, level, flags);
