@@ -1,6 +1,7 @@
 # Thin wrapper over the CMake presets; see README.md.
 .PHONY: all deps run test bench bench-build bench-smoke fuzz asan tsan format clean
 
+# JOBS sets the parallel jobs of both the build and CTest.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # Google Benchmark's minimum time of each benchmark, in seconds; empty runs
@@ -18,17 +19,17 @@ run: all
 	./build/default/app/wayfarer $(ARGS)
 
 test: all
-	ctest --preset default
+	ctest --preset default -j $(JOBS)
 
 asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan
+	ctest --preset asan -j $(JOBS)
 
 tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan
+	ctest --preset tsan -j $(JOBS)
 
 bench-build: deps
 	cmake --preset bench

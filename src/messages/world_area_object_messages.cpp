@@ -14,6 +14,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "messages/owner_sender_check.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "platform/critical_section.h"
 #include "scriptable/scriptable_object.h"
@@ -331,7 +332,8 @@ void SetScriptMessage::Execute() {
         return;
     }
     auto* scriptable = dynamic_cast<ScriptableObject*>(access.Object());
-    if (scriptable == nullptr) {
+    // Only the object's owner (or the host) replaces its script.
+    if (scriptable == nullptr || !SenderMayChange(*scriptable, "SetScriptMessage")) {
         return;
     }
     auto script = std::make_unique<Script>();

@@ -2,6 +2,10 @@
 // it and tells every peer ("pA"), and that the change is over ("pP"). The
 // creatures travel as owner pairs: the six character slots, then the count
 // and the pairs of the World's roster.
+//
+// The host changes any line-up; a client only the character slots it
+// controls, so that no player rearranges or empties another's characters.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +92,48 @@ bool ReadLineup(SessionMessageHandler::Packet packet, ReceivedLineup& out, const
     return session::ReadWhole(reader, __LINE__, receiver);
 }
 
+bool Holds(const std::vector<std::int32_t>& ids, std::int32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Whether the sender may ask for the line-up. The host may ask for any. A
+// client leaves every slot it does not control as it is; into its own slots
+// and the roster it places only creatures of its own slots or of the roster,
+// and no roster creature goes nowhere: the roster is shared, so a client
+// moves creatures between it and its own slots but takes none away.
+bool SenderMayAskFor(World& world, std::int32_t sender, const ReceivedLineup& lineup) {
+    if (session::IsFromHost(sender)) {
+        return true;
+    }
+    const std::int32_t senderSlot = session::SlotOf(sender);
+    if (senderSlot < 0) {
+        return false;
+    }
+    std::vector<std::int32_t> movable = world.roster;
+    std::vector<std::int32_t> placed = lineup.rosterIds;
+    for (std::size_t slot = 0; slot < CharacterSlotCount; ++slot) {
+        const std::int32_t current = world.GetCharacterInSlotNoCheck(static_cast<std::int16_t>(slot));
+        const std::int32_t asked = lineup.slotIds[slot];
+        if (world.sessionSettings.GetSlotController(static_cast<std::int32_t>(slot)) != senderSlot) {
+            if (asked != current) {
+                return false;
+            }
+            continue;
+        }
+        if (current != NoObjectId) {
+            movable.push_back(current);
+        }
+        if (asked != NoObjectId) {
+            placed.push_back(asked);
+        }
+    }
+    const bool placesOnlyMovable =
+        std::all_of(placed.begin(), placed.end(), [&](std::int32_t id) { return Holds(movable, id); });
+    const bool keepsTheRoster =
+        std::all_of(world.roster.begin(), world.roster.end(), [&](std::int32_t id) { return Holds(placed, id); });
+    return placesOnlyMovable && keepsTheRoster;
+}
+
 // The game screen, when it is the current screen and shows the line-up view.
 GameScreen* ShownLineupView(const char* receiver) {
     GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
@@ -116,11 +162,16 @@ std::uint8_t SessionMessageHandler::RequestPartyLineup() {
     return SendToHost('p', 'R', writer.bytes, __LINE__);
 }
 
-void SessionMessageHandler::OnPartyLineupRequest(std::int32_t, Packet packet) {
+void SessionMessageHandler::OnPartyLineupRequest(std::int32_t sender, Packet packet) {
+    constexpr const char* Receiver = "SessionMessageHandler::OnPartyLineupRequest";
     World* world = session::TheWorld();
     ReceivedLineup lineup;
-    if (!session::IsHost() || world == nullptr ||
-        !ReadLineup(packet, lineup, "SessionMessageHandler::OnPartyLineupRequest")) {
+    if (!session::IsHost() || world == nullptr || !ReadLineup(packet, lineup, Receiver)) {
+        return;
+    }
+    if (!SenderMayAskFor(*world, sender, lineup)) {
+        ReportWarning(__LINE__, __FILE__, Receiver,
+                      "a line-up that changes characters the sender does not control is refused");
         return;
     }
     // On the host the World sends "pA" itself.

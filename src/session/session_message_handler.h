@@ -351,7 +351,9 @@ public:
     // ("pR", the host sends at once); the host applies it and tells every
     // peer ("pA"), and that the change is over ("pP"; 0 also restarts the
     // clock on a client showing the line-up view). "pA" and "pP" are taken
-    // only from the host.
+    // only from the host; a client's "pR" only when it changes no slot that
+    // the client does not control and moves roster creatures only to and
+    // from its own slots (else refused whole, one warning).
     std::uint8_t RequestPartyLineup();
     std::uint8_t SendPartyLineupDone(std::uint8_t done);
     virtual void OnPartyLineup(std::int32_t sender, Packet packet);         // "p" "A"

@@ -563,6 +563,43 @@ TEST_F(CreatureWorldKindsTest, StoreChangesOnAClientOnlyMarkItsCopy) {
     EXPECT_EQ(reports_.CountMentioning("outside the sender's transaction is refused"), 1);
 }
 
+// ---- Scripts by message ----------------------------------------------------
+
+// A script is replaced by message only when its owner or the host sent it.
+TEST_F(CreatureWorldKindsTest, AScriptIsReplacedOnlyForItsOwnerOrTheHost) {
+    JoinSession(ClientHandle);
+    struct Case {
+        const char* name;
+        std::int32_t owner;
+        std::int32_t sender;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"from the owner", ThirdHandle, ThirdHandle, true},
+        {"from the host", ThirdHandle, HostHandle, true},
+        {"from the host for an object owned here", ClientHandle, HostHandle, true},
+        {"from another client", HostHandle, ThirdHandle, false},
+        {"from another client for an object owned here", ClientHandle, ThirdHandle, false},
+        {"queued here", ClientHandle, ClientHandle, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* door = Register(new Door, c.owner);
+        SetScriptMessage sent(0, door->id);
+        sent.scriptName = ResourceName("NEWSCRPT");
+        sent.level = 5;
+        reports_.Clear();
+        if (c.sender == ClientHandle) {
+            sent.Execute();  // a queued message: this peer is its sender
+        } else {
+            ASSERT_EQ(ReceiveFromPeer(PacketOf(sent), c.sender), 1);
+        }
+        const Script* script = door->GetScript(5);
+        EXPECT_EQ(script != nullptr && script->name == ResourceName("NEWSCRPT"), c.replaced);
+        EXPECT_EQ(reports_.CountMentioning("neither owns the object nor hosts"), c.replaced ? 0 : 1);
+    }
+}
+
 // ---- Hostile packets ------------------------------------------------------
 
 TEST_F(CreatureWorldKindsTest, HostilePacketsChangeNothing) {

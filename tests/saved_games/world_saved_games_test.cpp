@@ -36,6 +36,7 @@
 #include "support/disk_full.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
+#include "support/test_time.h"
 #include "support/text_files.h"
 
 namespace wf {
@@ -616,13 +617,25 @@ TEST_F(SavedGamesTest, TheHostTakesOverALoadedGame) {
         test::JoinParty(world, test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000));
         test::JoinParty(world, test::AddTestCreature(world, "Ann", "ANN", "", 2, 3000));
         app.stringTable.SelectUserTexts(world.temporaryFolder, UserTextsFile);
-        ASSERT_EQ(world.SaveGame(0, 0, 0), 1);
-        world.ClearGame(0, 0);
-        world.remoteReferences.RemoveAll();
-        world.remoteReferences.ClearChanges();
-        sent.sent.clear();
-
-        ASSERT_TRUE(world.LoadGame(0, 0));
+        // The host's save asks the client for its character, and the
+        // recording transport never answers: the save and the load run in
+        // test time, so the waits' bounds pass at once.
+        int saved = 0;
+        bool loaded = false;
+        test::TestTimeRun run;
+        run.Run({[&] {
+            saved = world.SaveGame(0, 0, 0);
+            if (saved != 1) {
+                return;
+            }
+            world.ClearGame(0, 0);
+            world.remoteReferences.RemoveAll();
+            world.remoteReferences.ClearChanges();
+            sent.sent.clear();
+            loaded = world.LoadGame(0, 0);
+        }});
+        ASSERT_EQ(saved, 1);
+        ASSERT_TRUE(loaded);
         ASSERT_EQ(world.partySize, 2);
         std::vector<std::pair<std::int32_t, std::uint8_t>> owners;
         for (std::size_t slot = 0; slot < 2; ++slot) {

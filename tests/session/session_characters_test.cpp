@@ -434,6 +434,9 @@ TEST_F(CharacterExchangeTest, AClientAsksASilentPlayerEveryEightSecondsUntilTheS
 
 TEST_F(CharacterExchangeTest, AClientsLineupGoesThroughTheHostToEveryPeer) {
     ASSERT_TRUE(mapped);
+    // The client controls both slots it swaps.
+    peers.On(Host, [&] { peers.GetWorld(Host).sessionSettings.SetSlotController(0, SlotOf(Client), 1, 0); });
+    peers.Exchange();
     const Creature* mira = InSlot(Client, 0);
     const Creature* odo = InSlot(Client, 1);
     const std::int32_t hostMira = InSlot(Host, 0)->id;
@@ -456,6 +459,118 @@ TEST_F(CharacterExchangeTest, AClientsLineupGoesThroughTheHostToEveryPeer) {
         EXPECT_EQ(peers.GetWorld(Client).GetCharacterInSlot(0), odo->id);
         EXPECT_EQ(peers.GetWorld(Client).GetCharacterInSlot(1), mira->id);
     });
+}
+
+// A client's line-up request changes only the slots it controls (slot 1,
+// ODO's) and moves roster creatures (PIA) only to and from them; anything
+// else is refused whole. The host changes every slot.
+TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
+    ASSERT_TRUE(mapped);
+    ASSERT_TRUE(peers.LoadOnBoth(TwoPeerHarness::SecondArea, 1));
+    constexpr std::int32_t None = NoObjectId;
+    enum Who { Nobody, Mira, Odo, Pia };
+    const auto idOf = [&](int peer, Who who) {
+        static const char* const Names[] = {"", "MIRA", "ODO", "PIA"};
+        if (who == Nobody) {
+            return None;
+        }
+        const char* area = who == Pia ? TwoPeerHarness::SecondArea : Area;
+        Creature* creature = peers.FindCreature(peer, area, Names[who]);
+        return creature != nullptr ? creature->id : None;
+    };
+    struct Lineup {
+        std::vector<Who> slots;  // slots 0, 1, 2; the rest empty
+        std::vector<Who> roster;
+    };
+    const auto slotIdsOf = [&](int peer, const Lineup& lineup) {
+        std::vector<std::int32_t> ids(6, None);
+        for (std::size_t slot = 0; slot < lineup.slots.size(); ++slot) {
+            ids[slot] = idOf(peer, lineup.slots[slot]);
+        }
+        return ids;
+    };
+    const auto rosterIdsOf = [&](int peer, const Lineup& lineup) {
+        std::vector<std::int32_t> ids;
+        for (const Who who : lineup.roster) {
+            ids.push_back(idOf(peer, who));
+        }
+        return ids;
+    };
+    const auto lineupOf = [&](int peer) {
+        std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>> held;
+        peers.On(peer, [&] {
+            World& world = peers.GetWorld(peer);
+            held.first.assign(world.characterSlots.begin(), world.characterSlots.end());
+            held.second = world.roster;
+        });
+        return held;
+    };
+    const auto expectLineup = [&](const Lineup& lineup) {
+        for (int peer : {Host, Client}) {
+            SCOPED_TRACE(peer == Host ? "on the host" : "on the client");
+            const auto [slots, roster] = lineupOf(peer);
+            EXPECT_EQ(slots, slotIdsOf(peer, lineup));
+            EXPECT_EQ(roster, rosterIdsOf(peer, lineup));
+        }
+    };
+    const Lineup start{{Mira, Odo}, {Pia}};
+    struct Case {
+        const char* name;
+        int from;
+        Lineup asked;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"the client empties the host's slot", Client, {{Nobody, Odo}, {Pia}}, false},
+        {"the client swaps the host's slot with its own", Client, {{Odo, Mira}, {Pia}}, false},
+        {"the client moves the host's character to the roster", Client, {{Nobody, Odo}, {Pia, Mira}}, false},
+        {"the client puts its character into a slot the host controls", Client, {{Mira, Nobody, Odo}, {Pia}},
+         false},
+        {"the client empties the roster", Client, {{Mira, Odo}, {}}, false},
+        {"the client empties its own slot", Client, {{Mira, Nobody}, {Pia}}, true},
+        {"the client moves its character to the roster", Client, {{Mira, Nobody}, {Pia, Odo}}, true},
+        {"the client takes a roster creature into its slot", Client, {{Mira, Pia}, {Odo}}, true},
+        {"the host rearranges every slot", Host, {{Odo, Nobody, Mira}, {}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::int32_t> startSlots = slotIdsOf(Host, start);
+        const std::vector<std::int32_t> startRoster = rosterIdsOf(Host, start);
+        peers.On(Host, [&] { ASSERT_EQ(peers.GetWorld(Host).ApplyPartyLineup(startSlots, 1, startRoster), 1); });
+        peers.Exchange();
+        expectLineup(start);
+        reports.clear();
+        if (c.from == Host) {
+            const std::vector<std::int32_t> slots = slotIdsOf(Host, c.asked);
+            const std::vector<std::int32_t> roster = rosterIdsOf(Host, c.asked);
+            peers.On(Host, [&] {
+                EXPECT_EQ(peers.GetWorld(Host).ApplyPartyLineup(slots, static_cast<std::int16_t>(roster.size()),
+                                                                roster),
+                          1);
+            });
+        } else {
+            // The client's request carries the line-up it holds; only the
+            // host's answer changes it.
+            const auto held = lineupOf(Client);
+            const std::vector<std::int32_t> slots = slotIdsOf(Client, c.asked);
+            const std::vector<std::int32_t> roster = rosterIdsOf(Client, c.asked);
+            peers.On(Client, [&] {
+                World& world = peers.GetWorld(Client);
+                std::copy(slots.begin(), slots.end(), world.characterSlots.begin());
+                world.roster = roster;
+                EXPECT_EQ(HandlerOf(Client).RequestPartyLineup(), 1);
+                std::copy(held.first.begin(), held.first.end(), world.characterSlots.begin());
+                world.roster = held.second;
+            });
+        }
+        peers.Exchange();
+        expectLineup(c.applied ? c.asked : start);
+        std::size_t refusals = 0;
+        for (const Report& report : reports) {
+            refusals += report.message.find("the sender does not control") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(refusals, c.applied ? 0u : 1u);
+    }
 }
 
 TEST_F(CharacterExchangeTest, TheLineupsEndRestartsTheClockOnlyWhereTheViewShows) {
