@@ -314,11 +314,14 @@ TEST_F(CreationActionTest, TheSeenEdgeCreationGoesOnTryingPastTheTopOfTheStepCou
     GetWorld().clock.running = 1;
     actor->SetListPosition(area.objects[SortedListKind].PushBack(actor->id));
     actor->AddActionBack(TextAction(238, "WOLF"));
-    // No viewer: every try fails and the action stays.
-    while (actor->actionTicks < ScriptableObject::MaxActionTicks) {
+    // No viewer: every try fails and the action stays, also for a while
+    // after the count has reached its top.
+    const std::uint32_t pastTop = ScriptableObject::MaxActionTicks + 100;
+    while (actor->tickCounter < pastTop) {
         actor->UpdateAi();
         ASSERT_EQ(actor->currentAction.opcode, 238);
     }
+    ASSERT_EQ(actor->actionTicks, ScriptableObject::MaxActionTicks);
     SeeEverything();
     for (int step = 0; step < 20 && Named("WOLF1") == nullptr; ++step) {
         actor->UpdateAi();
