@@ -6,7 +6,8 @@
 // and the next state).
 //
 // Loading compiles only the state conditions; a transition's condition and
-// actions are compiled the first time they are needed, each once.
+// actions are compiled the first time they are needed. A text that several
+// states or transitions share is compiled once for the whole dialogue.
 //
 // All of it runs on the tick thread. dialogue.cpp builds and clears the
 // graph, dialogue_running.cpp runs a conversation on it.
