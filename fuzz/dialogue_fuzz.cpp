@@ -1,13 +1,16 @@
 // A dialogue file over arbitrary bytes, parsed with and without deferring
 // the compiles: a file the reader refuses leaves no states; one it takes
 // gives every state once in the trigger order, each transition's condition
-// compiles on demand, and clearing leaves nothing behind.
+// compiles on demand, and clearing leaves nothing behind. The corpus's
+// options let inputs grow to a realistic size, where states that share runs
+// of transitions and texts would cost the most.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "creatures/creature.h"
 #include "dialogue/dialogue.h"
@@ -46,11 +49,21 @@ void CheckGraph(Dialogue& dialogue, bool accepted) {
     fuzz::Check(std::is_sorted(
         dialogue.statesByTrigger.begin(), dialogue.statesByTrigger.end(),
         [](const DialogueState* a, const DialogueState* b) { return a->triggerIndex < b->triggerIndex; }));
+    // Every state once in the trigger order (compared sorted: a file may
+    // hold many thousands of states).
+    std::vector<const DialogueState*> ordered(dialogue.statesByTrigger.begin(),
+                                              dialogue.statesByTrigger.end());
+    std::vector<const DialogueState*> owned;
+    owned.reserve(dialogue.states.size());
+    for (const auto& state : dialogue.states) {
+        owned.push_back(state.get());
+    }
+    std::sort(ordered.begin(), ordered.end());
+    std::sort(owned.begin(), owned.end());
+    fuzz::Check(ordered == owned);
     for (std::size_t i = 0; i < dialogue.states.size(); ++i) {
         DialogueState& state = *dialogue.states[i];
         fuzz::Check(state.index == static_cast<std::int32_t>(i));
-        fuzz::Check(std::count(dialogue.statesByTrigger.begin(), dialogue.statesByTrigger.end(), &state) ==
-                    1);
         static_cast<void>(state.CheckTrigger(nullptr));
         for (const auto& transition : state.transitions) {
             static_cast<void>(transition->CheckTrigger(nullptr));

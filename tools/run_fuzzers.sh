@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target in <build dir> for <seconds>, seeded from fuzz/corpus/<target>.
+# fuzz/corpus/<target>.options, when present, adds libFuzzer flags for that
+# target, one a line ('#' starts a comment), e.g. a larger -max_len for a
+# reader whose faults only show in inputs of realistic size.
 # Targets run side by side, FUZZ_JOBS at a time (half the cores by default); each
 # still gets its full time. New inputs go to a scratch corpus under the build
 # folder, never into the repository.
@@ -21,8 +24,16 @@ run_one() {
     mkdir -p "$scratch"
     local seeds=()
     [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
+    local options=() line
+    if [ -f "$root/fuzz/corpus/$name.options" ]; then
+        while IFS= read -r line || [ -n "$line" ]; do
+            line=${line%%#*}
+            line=${line//[[:space:]]/}
+            [ -n "$line" ] && options+=("$line")
+        done <"$root/fuzz/corpus/$name.options"
+    fi
     "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$scratch" "${seeds[@]}" >"$build_dir/$name.log" 2>&1
+        -print_final_stats=1 "${options[@]}" "$scratch" "${seeds[@]}" >"$build_dir/$name.log" 2>&1
     echo $? >"$build_dir/$name.status"
 }
 export -f run_one

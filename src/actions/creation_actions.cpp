@@ -347,7 +347,11 @@ void CopyAppearance(Creature& creature, const Creature& model) {
 
 ActionStatus ScriptableObject::CreateCreaturePlaced(AreaObject* target) {
     const std::int16_t opcode = currentAction.opcode;
-    if (opcode == CreateSeenAtViewEdgeOpcode && actionTicks % SeenEdgeTryTicks != 0) {
+    // The action's step count stops at its top; from there the object's own
+    // step counter keeps the rhythm of the tries.
+    const std::uint32_t steps =
+        actionTicks < MaxActionTicks ? static_cast<std::uint32_t>(actionTicks) : tickCounter;
+    if (opcode == CreateSeenAtViewEdgeOpcode && steps % static_cast<std::uint32_t>(SeenEdgeTryTicks) != 0) {
         return ActionStatus::Running;
     }
     const bool copies = opcode == CreateCopyOpcode || opcode == CreateCopyAtPointOpcode;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "core/application.h"
@@ -131,6 +133,21 @@ bool Dialogue::Parse(std::span<const std::uint8_t> data, std::int32_t newPartner
     Clear();
     partnerId = newPartnerId;
     speakerId = newSpeakerId;
+    // The reader bounds what the graph holds; should memory still run out,
+    // the dialogue is refused like a bad file rather than the program ended.
+    try {
+        return ParseRecords(data, resourceName, deferCompile);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        flags = 0;
+        ReportWarning(__LINE__, __FILE__, "Dialogue::Parse",
+                      ("the dialogue " + resourceName.ToString() + " is refused: out of memory").c_str());
+        return false;
+    }
+}
+
+bool Dialogue::ParseRecords(std::span<const std::uint8_t> data, const ResourceName& resourceName,
+                            std::int32_t deferCompile) {
     DialogueRecords records;
     std::string problem;
     const DialogueReadResult read = ReadDialogueRecords(data, records, problem);
@@ -155,13 +172,21 @@ bool Dialogue::Parse(std::span<const std::uint8_t> data, std::int32_t newPartner
             ("the partner of the dialogue " + resourceName.ToString() + " cannot be read").c_str());
         return false;
     }
+    BuildStates(data, records, resourceName, deferCompile);
+    return true;
+}
+
+void Dialogue::BuildStates(std::span<const std::uint8_t> data, const DialogueRecords& records,
+                           const ResourceName& resourceName, std::int32_t deferCompile) {
     DialogueCompiler compiler(resourceName.ToString());
+    const auto compiled = std::make_shared<DialogueCompileCache>();
     for (const DialogueStateRecord& stateRecord : records.states) {
         auto state = std::make_unique<DialogueState>();
         state->textRef = stateRecord.textRef;
         for (std::uint32_t k = 0; k < stateRecord.transitionCount; ++k) {
             const DialogueTransitionRecord& record = records.transitions[stateRecord.firstTransition + k];
             auto transition = std::make_unique<DialogueTransition>();
+            transition->compileCache = compiled;
             transition->flags = record.flags;
             transition->replyTextRef = transition->Has(DialogueTransitionFlag::HasReplyText)
                                            ? static_cast<std::int32_t>(record.replyTextRef)
@@ -173,8 +198,9 @@ bool Dialogue::Parse(std::span<const std::uint8_t> data, std::int32_t newPartner
                 transition->triggerText = SliceOrDefault(data, records.transitionTriggers,
                                                          record.triggerIndex, DefaultDialogueTriggerText);
                 if (deferCompile == 0) {
-                    transition->triggerFailed = !compiler.CompileTriggers(
-                        DialogueText::TransitionTrigger, transition->triggerText, transition->trigger);
+                    transition->triggerFailed =
+                        !compiled->AppendTriggers(compiler, DialogueText::TransitionTrigger,
+                                                  transition->triggerText, transition->trigger);
                     transition->triggerPending = 0;
                 }
             }
@@ -182,7 +208,8 @@ bool Dialogue::Parse(std::span<const std::uint8_t> data, std::int32_t newPartner
                 transition->actionText =
                     SliceOrDefault(data, records.actions, record.actionIndex, DefaultDialogueActionText);
                 if (deferCompile == 0) {
-                    static_cast<void>(compiler.CompileActions(transition->actionText, transition->response));
+                    static_cast<void>(
+                        compiled->AssignActions(compiler, transition->actionText, transition->response));
                     transition->actionPending = 0;
                 }
             }
@@ -193,19 +220,20 @@ bool Dialogue::Parse(std::span<const std::uint8_t> data, std::int32_t newPartner
         }
         const std::string stateText = StateTriggerText(data, records, stateRecord.triggerIndex);
         state->triggerFailed =
-            !compiler.CompileTriggers(DialogueText::StateTrigger, stateText, state->trigger);
+            !compiled->AppendTriggers(compiler, DialogueText::StateTrigger, stateText, state->trigger);
         state->index = static_cast<std::int32_t>(states.size());
         state->triggerIndex = stateRecord.triggerIndex;
-        DialogueState* placed = state.get();
         states.push_back(std::move(state));
-        // Ascending by trigger index as unsigned numbers: the states without
-        // one last, equal indices in file order.
-        const auto after = std::upper_bound(
-            statesByTrigger.begin(), statesByTrigger.end(), placed->triggerIndex,
-            [](std::uint32_t key, const DialogueState* other) { return key < other->triggerIndex; });
-        statesByTrigger.insert(after, placed);
     }
-    return true;
+    // Ascending by trigger index as unsigned numbers: the states without one
+    // last, equal indices in file order.
+    statesByTrigger.reserve(states.size());
+    for (const auto& state : states) {
+        statesByTrigger.push_back(state.get());
+    }
+    std::stable_sort(
+        statesByTrigger.begin(), statesByTrigger.end(),
+        [](const DialogueState* a, const DialogueState* b) { return a->triggerIndex < b->triggerIndex; });
 }
 
 std::int32_t DialogueState::CheckTrigger(ScriptableObject* object) {
@@ -222,7 +250,11 @@ std::int32_t DialogueTransition::CheckTrigger(ScriptableObject* object) {
     }
     if (triggerPending != 0) {
         DialogueCompiler compiler;
-        triggerFailed = !compiler.CompileTriggers(DialogueText::TransitionTrigger, triggerText, trigger);
+        triggerFailed =
+            compileCache != nullptr
+                ? !compileCache->AppendTriggers(compiler, DialogueText::TransitionTrigger, triggerText,
+                                                trigger)
+                : !compiler.CompileTriggers(DialogueText::TransitionTrigger, triggerText, trigger);
         triggerPending = 0;
     }
     if (triggerFailed) {

@@ -6,7 +6,8 @@
 // and the next state).
 //
 // Loading compiles only the state conditions; a transition's condition and
-// actions are compiled the first time they are needed, each once.
+// actions are compiled the first time they are needed. A text that several
+// states or transitions share is compiled once for the whole dialogue.
 //
 // All of it runs on the tick thread. dialogue.cpp builds and clears the
 // graph, dialogue_running.cpp runs a conversation on it.
@@ -24,6 +25,8 @@
 namespace wf {
 
 class Creature;
+class DialogueCompileCache;
+struct DialogueRecords;
 class ScriptableObject;
 struct StringTableEntry;
 
@@ -66,6 +69,9 @@ public:
     std::int32_t bracketed = 0;
     // Set when the condition's compile reported an error: it never holds.
     bool triggerFailed = false;
+    // The compiles of the dialogue's texts, which every transition of the
+    // dialogue shares (null: each text compiled for itself).
+    std::shared_ptr<DialogueCompileCache> compileCache;
 };
 
 class DialogueState {
@@ -116,8 +122,9 @@ public:
     void Load(const ResourceName& resourceName, std::int32_t newPartnerId, std::int32_t newSpeakerId);
     // Builds the graph from the bytes of a resource. A file that fails the
     // reader's checks, or a partner that cannot be read, leaves the dialogue
-    // without states (reported). deferCompile 0 compiles the transitions'
-    // texts at once. True when states were built or the file holds none.
+    // without states (reported); so does running out of memory while
+    // building it. deferCompile 0 compiles the transitions' texts at once.
+    // True when states were built or the file holds none.
     bool Parse(std::span<const std::uint8_t> data, std::int32_t newPartnerId, std::int32_t newSpeakerId,
                const ResourceName& resourceName, std::int32_t deferCompile);
     void Clear();
@@ -177,6 +184,12 @@ public:
 private:
     // Reads the partner's colour and name; false when it cannot be read.
     bool ReadPartner();
+    // Parse once the dialogue is cleared; may run out of memory.
+    bool ParseRecords(std::span<const std::uint8_t> data, const ResourceName& resourceName,
+                      std::int32_t deferCompile);
+    // The states and transitions of checked records.
+    void BuildStates(std::span<const std::uint8_t> data, const DialogueRecords& records,
+                     const ResourceName& resourceName, std::int32_t deferCompile);
 };
 
 }  // namespace wf

@@ -85,4 +85,25 @@ bool DialogueCompiler::Report(DialogueText kind) {
     return false;
 }
 
+bool DialogueCompileCache::AppendTriggers(DialogueCompiler& compiler, DialogueText kind,
+                                          const std::string& text, TriggerList& out) {
+    auto& compiled = triggers_[kind == DialogueText::StateTrigger ? 0 : 1];
+    auto [entry, fresh] = compiled.try_emplace(text);
+    if (fresh) {
+        entry->second.clean = compiler.CompileTriggers(kind, text, entry->second.triggers);
+    }
+    out.AppendCopies(entry->second.triggers);
+    return entry->second.clean;
+}
+
+bool DialogueCompileCache::AssignActions(DialogueCompiler& compiler, const std::string& text,
+                                         ScriptResponse& out) {
+    auto [entry, fresh] = actions_.try_emplace(text);
+    if (fresh) {
+        entry->second.clean = compiler.CompileActions(text, entry->second.response);
+    }
+    out.Assign(entry->second.response);
+    return entry->second.clean;
+}
+
 }  // namespace wf

@@ -4,12 +4,16 @@
 // has none); a text compiled later gets a compiler made for it. An error is
 // reported, and printed in the message area while the script-error option
 // (reportDialogueScriptErrors) is set; a condition whose compile reported an error never holds.
+#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "scripts/script_compiler.h"
+#include "scripts/script_response.h"
+#include "scripts/script_trigger.h"
 
 namespace wf {
 
@@ -48,6 +52,32 @@ private:
     bool loading_ = false;
     ScriptCompiler* shared_ = nullptr;
     std::optional<ScriptCompiler> own_;
+};
+
+// What one dialogue has compiled, by kind and text: states and transitions
+// that share a text (many may) share one compile of it, and its error is
+// reported once, under the kind of text it was.
+class DialogueCompileCache {
+public:
+    // Appends the conditions compiled from the text; false when that
+    // compile reported an error.
+    bool AppendTriggers(DialogueCompiler& compiler, DialogueText kind, const std::string& text,
+                        TriggerList& out);
+    // Assigns the actions compiled from the text; false likewise.
+    bool AssignActions(DialogueCompiler& compiler, const std::string& text, ScriptResponse& out);
+
+private:
+    struct CompiledTriggers {
+        TriggerList triggers;
+        bool clean = true;
+    };
+    struct CompiledActions {
+        ScriptResponse response;
+        bool clean = true;
+    };
+    // By DialogueText: the state and the transition conditions.
+    std::array<std::unordered_map<std::string, CompiledTriggers>, 2> triggers_;
+    std::unordered_map<std::string, CompiledActions> actions_;
 };
 
 }  // namespace wf

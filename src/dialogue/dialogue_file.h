@@ -8,9 +8,10 @@
 //
 // ReadDialogueRecords checks the whole file before anything of it is used:
 // the tag and version, the header, each table against the size (64-bit arithmetic), each text
-// slice, each state's run of transitions, and each state, transition trigger
-// and action index against its table. A file that fails any check is
-// refused as a whole.
+// slice, each state's run of transitions, each state, transition trigger
+// and action index against its table, and what the graph would hold (the
+// limits below). An empty table or text reads nothing, so its offset is
+// not checked. A file that fails any check is refused as a whole.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,15 @@ inline constexpr std::size_t HeaderSize = sizeof(DialogueFileHeader);
 inline constexpr char Tag[] = "DLG ";
 inline constexpr char Version[] = "V1.0";
 }  // namespace DialogueLayout
+
+// What a dialogue may hold, far above any written one: a file that asks
+// for more is refused. States may share runs of transitions (each state gets
+// its own copies) and states and transitions may share texts (each holds its
+// own copy): at most this many transition copies, and at most this much
+// script text held beyond the size of the file itself. A file whose states
+// and transitions share nothing holds less text than its size.
+inline constexpr std::uint32_t MaxDialogueTransitionCopies = 65536;
+inline constexpr std::uint64_t MaxDialogueSharedTextBytes = 1024 * 1024;
 
 // The index of "none" in the state, trigger and action index fields.
 inline constexpr std::uint32_t NoDialogueIndex = 0xFFFFFFFF;

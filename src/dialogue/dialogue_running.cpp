@@ -450,7 +450,9 @@ std::unique_ptr<DialogueTarget> DialogueTransition::Take(Creature& speaker) {
     if (Has(DialogueTransitionFlag::HasActions)) {
         if (actionPending != 0) {
             DialogueCompiler compiler;
-            static_cast<void>(compiler.CompileActions(actionText, response));
+            static_cast<void>(compileCache != nullptr
+                                  ? compileCache->AssignActions(compiler, actionText, response)
+                                  : compiler.CompileActions(actionText, response));
             actionPending = 0;
         }
         if (response.GetActionCount() > 0) {

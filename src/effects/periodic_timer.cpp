@@ -217,6 +217,8 @@ bool PeriodicTimerPattern::CountDue(Creature& creature, std::int32_t elapsedTick
     }
     remaining = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
     if (remaining <= 0) {
+        // The last pass is due the whole seconds that were left; a pass that
+        // overshoots has its overshoot out of them already.
         finished = 1;
         due = old / 15;
     }
@@ -226,9 +228,6 @@ bool PeriodicTimerPattern::CountDue(Creature& creature, std::int32_t elapsedTick
     if (counter % 15 == 0) {
         ++due;
         counter = 0;
-    }
-    if (remaining <= 0) {
-        due -= (-static_cast<std::int64_t>(remaining)) / 15;
     }
     return true;
 }

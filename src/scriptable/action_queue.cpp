@@ -155,7 +155,9 @@ void ScriptableObject::RunActionStep() {
     } else if (interruptPending != 0 && status == ActionStatus::Interruptible && noInterrupt == 0) {
         ScriptAction next;
         SetCurrentAction(*TakeNextAction(&next));
-    } else {
+    } else if (actionTicks < MaxActionTicks) {
+        // The count stops at its top: wrapped back to 0 it would read as the
+        // action's first step again, and a wait would convert its time anew.
         ++actionTicks;
     }
 }

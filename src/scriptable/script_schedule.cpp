@@ -2,6 +2,8 @@
 // stagger the evaluation of scripts, how the levels' responses are combined
 // and queued, how received triggers get their first handling and how timers
 // run out.
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "actions/variable_scope.h"
@@ -304,7 +306,11 @@ void ScriptableObject::CountDownTimers(std::int32_t seconds) {
     // list order afterwards, so a trigger's handling never sees a half-walked list.
     std::vector<std::uint8_t> expired;
     for (auto timer = timers.begin(); timer != timers.end();) {
-        timer->secondsLeft -= seconds;
+        // Saturated: the lowest time would wrap round to the highest and
+        // never run out.
+        timer->secondsLeft = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{timer->secondsLeft} - seconds, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max()));
         if (timer->secondsLeft <= 0) {
             expired.push_back(timer->timerId);
             timer = timers.erase(timer);

@@ -282,7 +282,10 @@ public:
     std::vector<ScriptTimer> timers;
     QueuedResponseMark lastQueuedResponse;
     std::int32_t interruptPending = 0;
+    // Steps the current action has been kept (0 on its first step); stops
+    // at MaxActionTicks, about 36 minutes of game time.
     std::int16_t actionTicks = 0;
+    static constexpr std::int16_t MaxActionTicks = 0x7FFF;
     ScriptAction currentAction;
     std::int32_t evaluationPasses = 0;
     std::int16_t busySkipCount = 0;

@@ -307,6 +307,28 @@ TEST_F(CreationActionTest, TheSeenEdgeCreationTriesEveryTwentyTicks) {
     EXPECT_EQ(made->position, (platform::Point{0, 0}));
 }
 
+// The action's step count stops at its top after about 36 minutes; the
+// tries go on every twenty steps after that, counted by the object's own
+// steps.
+TEST_F(CreationActionTest, TheSeenEdgeCreationGoesOnTryingPastTheTopOfTheStepCount) {
+    GetWorld().clock.running = 1;
+    actor->SetListPosition(area.objects[SortedListKind].PushBack(actor->id));
+    actor->AddActionBack(TextAction(238, "WOLF"));
+    // No viewer: every try fails and the action stays, also for a while
+    // after the count has reached its top.
+    const std::uint32_t pastTop = ScriptableObject::MaxActionTicks + 100;
+    while (actor->tickCounter < pastTop) {
+        actor->UpdateAi();
+        ASSERT_EQ(actor->currentAction.opcode, 238);
+    }
+    ASSERT_EQ(actor->actionTicks, ScriptableObject::MaxActionTicks);
+    SeeEverything();
+    for (int step = 0; step < 20 && Named("WOLF1") == nullptr; ++step) {
+        actor->UpdateAi();
+    }
+    EXPECT_NE(Named("WOLF1"), nullptr);
+}
+
 TEST_F(CreationActionTest, TheEdgeCreationsSideAndOffsetComeFromTheRandomSource) {
     SeeEverything();
     struct Case {

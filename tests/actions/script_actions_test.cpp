@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,45 @@ TEST_F(ScriptActionTest, ATimeOfZeroOrLessRunsOutAtTheNextCountdown) {
     Run(*actor, TimerAction(8, -20));
     actor->CountDownTimers(1);
     EXPECT_EQ(ReceivedParams(*actor, TimerExpiredTrigger), (std::vector<std::int32_t>{7, 8}));
+}
+
+// The lowest time is a time of 0 or less too: the countdown saturates
+// where it would wrap round to the highest time and never run out. Counted
+// down by the object's own steps (a second every 15) and by a span of game
+// time passed at once (a rest).
+TEST_F(ScriptActionTest, TheLowestTimeRunsOutAtTheNextCountdown) {
+    struct Case {
+        const char* what;
+        std::int32_t seconds;
+        bool passTime;
+    };
+    constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
+    const Case cases[] = {
+        {"0, stepped", 0, false},
+        {"the lowest time, stepped", Lowest, false},
+        {"the lowest time, a span passed", Lowest, true},
+        {"a little above the lowest, a span passed", Lowest + 100, true},
+    };
+    GetWorld().clock.running = 1;
+    actor->SetListPosition(area->objects[SortedListKind].PushBack(actor->id));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actor->timers.clear();
+        actor->receivedTriggers.Clear();
+        if (c.passTime) {
+            ASSERT_EQ(Run(*actor, TimerAction(9, c.seconds)), ActionStatus::Done);
+            GetWorld().clock.PassTime(5000);  // 333 seconds
+        } else {
+            actor->AddActionBack(TimerAction(9, c.seconds));
+            // The first step sets the timer; one countdown falls among the
+            // fifteen after it.
+            for (int step = 0; step < 16; ++step) {
+                actor->UpdateAi();
+            }
+        }
+        EXPECT_EQ(ReceivedParams(*actor, TimerExpiredTrigger), (std::vector<std::int32_t>{9}));
+        EXPECT_TRUE(actor->timers.empty());
+    }
 }
 
 TEST_F(ScriptActionTest, TriggersArePostedToTheTargetOnly) {

@@ -11,6 +11,7 @@
 
 #include "action_fixture.h"
 #include "area/view_scroll.h"
+#include "area_objects/container.h"
 #include "creatures/creature.h"
 
 namespace wf::test {
@@ -251,6 +252,34 @@ TEST_F(WaitActionTest, TheCreaturesSpeedStateChangesTheCount) {
     application.App().tickCounter.store(ownParity);
     EXPECT_EQ(RunAgain(*creature), ActionStatus::Interruptible);
     EXPECT_EQ(creature->currentAction.firstInt, 4);
+}
+
+// A wait longer than the action's step count can hold (about 36 minutes)
+// ends when its time is up: the count stops at its top, where a wrap back to
+// the first step would turn the time left into ticks once more. The chest
+// steps through its area's update, on every second tick.
+TEST_F(WaitActionTest, AWaitLongerThanTheStepCountEndsOnTime) {
+    GetWorld().clock.running = 1;
+    auto* chest = new Container();
+    ASSERT_EQ(Register(GetWorld(), std::unique_ptr<Container>(chest)), chest);
+    const platform::Point spot{200, 200};
+    chest->AddToArea(area, &spot, 0, SortedListKind);
+    chest->AddActionBack(ActionOf(63, 5000));  // 5,000 s: 75,000 steps
+    std::uint32_t tick = 0;
+    const auto stepUntil = [&](std::uint32_t steps) {
+        while (chest->tickCounter < steps && tick < 4 * steps) {
+            application.App().tickCounter.store(tick++);
+            area->Update();
+        }
+        ASSERT_EQ(chest->tickCounter, steps);
+    };
+    stepUntil(ScriptableObject::MaxActionTicks + 2);
+    EXPECT_EQ(chest->actionTicks, ScriptableObject::MaxActionTicks) << "the count stops at its top";
+    stepUntil(74999);
+    EXPECT_EQ(chest->currentAction.opcode, 63) << "a tick of the wait is left";
+    EXPECT_EQ(chest->currentAction.firstInt, 1);
+    stepUntil(75000);
+    EXPECT_EQ(chest->currentAction.opcode, NoActionOpcode) << "the wait is over";
 }
 
 }  // namespace

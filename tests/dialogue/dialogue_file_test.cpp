@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue/dialogue_compile.h"
 #include "dialogue_fixture.h"
@@ -114,6 +117,77 @@ TEST_F(DialogueTest, AFileThatFailsACheckIsRefusedWhole) {
     }
 }
 
+// A count of 0 reads nothing, so an empty table or text is sound wherever
+// its offset points; a state without transitions likewise needs no first
+// index inside the transition table.
+TEST_F(DialogueTest, AnEmptyTableOrTextIsSoundAtAnyOffset) {
+    struct Case {
+        const char* what;
+        std::function<DlgFileBuilder()> build;
+        std::function<void(std::vector<std::uint8_t>&)> move;
+    };
+    const auto setU32 = [](std::vector<std::uint8_t>& image, std::size_t offset, std::uint32_t value) {
+        std::memcpy(image.data() + offset, &value, sizeof value);
+    };
+    const auto readU32 = [](const std::vector<std::uint8_t>& image, std::size_t offset) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, image.data() + offset, sizeof value);
+        return value;
+    };
+    constexpr std::uint32_t FarAway = 0xFFFFFF00;
+    // One state without transitions or texts: every other table is empty.
+    const auto plain = [] {
+        DlgFileBuilder builder;
+        builder.AddState(GreetingText, NoDialogueIndex);
+        return builder;
+    };
+    const auto moveTable = [&](std::size_t offsetField) {
+        return
+            [&setU32, offsetField](std::vector<std::uint8_t>& image) { setU32(image, offsetField, FarAway); };
+    };
+    const Case cases[] = {
+        {"an empty transition table", plain, moveTable(offsetof(DialogueFileHeader, transitionOffset))},
+        {"an empty state-trigger table", plain, moveTable(offsetof(DialogueFileHeader, stateTriggerOffset))},
+        {"an empty transition-trigger table", plain,
+         moveTable(offsetof(DialogueFileHeader, transitionTriggerOffset))},
+        {"an empty action table", plain, moveTable(offsetof(DialogueFileHeader, actionOffset))},
+        {"an empty state table",
+         [] {
+             DlgFileBuilder builder;
+             builder.AddAction("NoAction()");
+             return builder;
+         },
+         moveTable(offsetof(DialogueFileHeader, stateOffset))},
+        {"a text of length 0",
+         [] {
+             DlgFileBuilder builder;
+             const std::uint32_t empty = builder.AddAction("");
+             builder.AddState(GreetingText, NoDialogueIndex,
+                              {{.flags = F::HasActions, .actionIndex = empty}});
+             return builder;
+         },
+         [&](std::vector<std::uint8_t>& image) {
+             setU32(image, readU32(image, offsetof(DialogueFileHeader, actionOffset)), FarAway);
+         }},
+        {"a state without transitions, its first index past the table", plain,
+         [&](std::vector<std::uint8_t>& image) {
+             setU32(image, DialogueLayout::HeaderSize + offsetof(DialogueStateRecord, firstTransition),
+                    FarAway);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DlgFileBuilder builder = c.build();
+        std::vector<std::uint8_t> image = builder.Build();
+        c.move(image);
+        reports.Clear();
+        Dialogue dialogue;
+        EXPECT_TRUE(dialogue.Parse(image, partner->id, speaker->id, ResourceName("DEMPTY"), 0));
+        EXPECT_EQ(dialogue.GetStateCount(), static_cast<std::int32_t>(builder.states.size()));
+        EXPECT_EQ(reports.CountMentioning("refused"), 0u);
+    }
+}
+
 TEST_F(DialogueTest, AnIndexOfAFlagThatIsClearIsNotChecked) {
     DlgFileBuilder builder;
     builder.AddState(GreetingText, NoDialogueIndex,
@@ -157,6 +231,141 @@ TEST_F(DialogueTest, StatesWithOverlappingRangesGetCopiesOfTheSharedTransitions)
     EXPECT_EQ(second.replyTextRef, static_cast<std::int32_t>(SecondReplyText));
     first.lineHandle = 9;
     EXPECT_EQ(second.lineHandle, 0);
+}
+
+// Each state gets its own copies of a shared run of transitions, so the
+// copies are bounded: a file whose states copy more than the limit is
+// refused with one report; one at the limit is built.
+TEST_F(DialogueTest, SharedRunsOfTransitionsAreCopiedUpToTheLimit) {
+    constexpr std::uint32_t RunLength = 256;
+    const struct {
+        const char* what;
+        std::uint32_t states;
+        bool accepted;
+    } cases[] = {
+        {"at the limit", MaxDialogueTransitionCopies / RunLength, true},
+        {"one state past it", MaxDialogueTransitionCopies / RunLength + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlgFileBuilder builder;
+        builder.AddState(GreetingText, NoDialogueIndex,
+                         std::vector<DlgTransitionValues>(RunLength, {.flags = F::EndsDialogue}));
+        for (std::uint32_t n = 1; n < c.states; ++n) {
+            builder.AddState(GreetingText, NoDialogueIndex);
+            builder.states.back().firstTransition = 0;
+            builder.states.back().transitionCount = RunLength;
+        }
+        reports.Clear();
+        Dialogue dialogue;
+        EXPECT_EQ(dialogue.Parse(builder.Build(), partner->id, speaker->id, ResourceName("DSHARED"), 1),
+                  c.accepted);
+        EXPECT_EQ(dialogue.GetStateCount(), c.accepted ? static_cast<std::int32_t>(c.states) : 0);
+        EXPECT_EQ(reports.CountMentioning("refused"), c.accepted ? 0u : 1u);
+    }
+}
+
+// States and transitions that share a text each hold a copy of it; beyond
+// the file's own size only a bounded amount of such copies is taken.
+TEST_F(DialogueTest, SharedTextsAreHeldUpToTheLimit) {
+    // A condition text of 16 KiB that every state names.
+    std::string condition;
+    while (condition.size() + TrueCondition.size() + 1 <= 16384) {
+        condition += std::string(TrueCondition) + "\n";
+    }
+    condition.resize(16384, ' ');
+    const auto heldWithin = [&](std::uint32_t states) {
+        DlgFileBuilder builder;
+        const std::uint32_t shared = builder.AddStateTrigger(condition);
+        for (std::uint32_t n = 0; n < states; ++n) {
+            builder.AddState(GreetingText, shared);
+        }
+        const std::vector<std::uint8_t> image = builder.Build();
+        return std::uint64_t{states} * condition.size() <= image.size() + MaxDialogueSharedTextBytes;
+    };
+    std::uint32_t fitting = 1;
+    while (heldWithin(fitting + 1)) {
+        ++fitting;
+    }
+    for (const std::uint32_t states : {fitting, fitting + 1}) {
+        SCOPED_TRACE(states);
+        const bool accepted = states == fitting;
+        DlgFileBuilder builder;
+        const std::uint32_t shared = builder.AddStateTrigger(condition);
+        for (std::uint32_t n = 0; n < states; ++n) {
+            builder.AddState(GreetingText, shared);
+        }
+        reports.Clear();
+        Dialogue dialogue;
+        EXPECT_EQ(dialogue.Parse(builder.Build(), partner->id, speaker->id, ResourceName("DTEXTS"), 1),
+                  accepted);
+        EXPECT_EQ(dialogue.GetStateCount(), accepted ? static_cast<std::int32_t>(states) : 0);
+        EXPECT_EQ(reports.CountMentioning("refused"), accepted ? 0u : 1u);
+        if (accepted) {
+            EXPECT_EQ(dialogue.GetState(static_cast<std::int32_t>(states) - 1)->CheckTrigger(speaker), 1);
+        }
+    }
+}
+
+// Text slices that overlap can name far more text than the file holds;
+// every distinct text is compiled, so that is refused too.
+TEST_F(DialogueTest, SlicesThatOverlapToMoreThanTheFileAreRefused) {
+    const auto withSlices = [](std::uint32_t slices) {
+        DlgFileBuilder builder;
+        builder.AddStateTrigger(std::string(4096, ' '));
+        for (std::uint32_t n = 1; n < slices; ++n) {
+            builder.AddStateTrigger("");
+        }
+        builder.AddState(GreetingText, NoDialogueIndex);
+        std::vector<std::uint8_t> image = builder.Build();
+        // Every slice starts one byte further into the one text.
+        const std::uint32_t table = DialogueLayout::HeaderSize + sizeof(DialogueStateRecord);
+        DialogueTextSlice first{};
+        std::memcpy(&first, image.data() + table, sizeof first);
+        for (std::uint32_t n = 1; n < slices; ++n) {
+            const DialogueTextSlice slice{first.offset + n, first.length - n};
+            std::memcpy(image.data() + table + n * sizeof slice, &slice, sizeof slice);
+        }
+        return image;
+    };
+    reports.Clear();
+    Dialogue dialogue;
+    EXPECT_TRUE(dialogue.Parse(withSlices(1), partner->id, speaker->id, ResourceName("DSLICES"), 1));
+    EXPECT_FALSE(dialogue.Parse(withSlices(3), partner->id, speaker->id, ResourceName("DSLICES"), 1));
+    EXPECT_EQ(dialogue.GetStateCount(), 0);
+    EXPECT_EQ(reports.CountMentioning("refused"), 1u);
+}
+
+// A text that many states or transitions share is compiled once, also when
+// the transitions compile on first need: its error is reported as often as
+// for a single user.
+TEST_F(DialogueTest, ASharedTextIsCompiledOnce) {
+    const auto reportsFor = [&](std::uint32_t users, std::int32_t deferCompile) {
+        DlgFileBuilder builder;
+        const std::uint32_t brokenState = builder.AddStateTrigger("NoSuchTrigger()");
+        const std::uint32_t brokenReply = builder.AddTransitionTrigger("NoSuchTrigger()");
+        for (std::uint32_t n = 0; n < users; ++n) {
+            builder.AddState(GreetingText, brokenState,
+                             {{.flags = F::HasTrigger | F::EndsDialogue, .triggerIndex = brokenReply}});
+        }
+        reports.Clear();
+        Dialogue dialogue;
+        EXPECT_TRUE(
+            dialogue.Parse(builder.Build(), partner->id, speaker->id, ResourceName("DONCE"), deferCompile));
+        const std::size_t stateReports = reports.CountMentioning("state trigger");
+        for (const auto& state : dialogue.states) {
+            EXPECT_EQ(state->CheckTrigger(speaker), 0);
+            EXPECT_EQ(state->transitions[0]->CheckTrigger(speaker), 0);
+        }
+        return std::pair{stateReports, reports.CountMentioning("transition trigger")};
+    };
+    for (const std::int32_t defer : {1, 0}) {
+        SCOPED_TRACE(defer);
+        const auto single = reportsFor(1, defer);
+        EXPECT_GE(single.first, 1u);
+        EXPECT_GE(single.second, 1u);
+        EXPECT_EQ(reportsFor(40, defer), single);
+    }
 }
 
 TEST_F(DialogueTest, TransitionTextsWaitUntilFirstNeededAndCompileOnce) {
@@ -291,10 +500,58 @@ TEST(DialogueLogFlags, TheFirstSetLogBitWins) {
     }
 }
 
+// A dialogue of the size a long conversation has: 300 states of two or
+// three replies each, with conditions, actions and a few shared texts, so
+// that the fuzzer starts from tables whose sharing costs something.
+DlgFileBuilder LongConversation() {
+    DlgFileBuilder builder;
+    const std::uint32_t always = builder.AddTransitionTrigger(std::string(TrueCondition));
+    const std::uint32_t farewell = builder.AddAction("SetGlobal(\"MET\",\"GLOBAL\",1)");
+    for (std::uint32_t n = 0; n < 300; ++n) {
+        const std::uint32_t mood =
+            builder.AddStateTrigger("Global(\"MOOD\",\"GLOBAL\"," + std::to_string(n % 7) + ")");
+        const std::uint32_t asked =
+            builder.AddTransitionTrigger("Global(\"ASKED\",\"GLOBAL\"," + std::to_string(n) + ")");
+        const std::uint32_t tell =
+            builder.AddAction("SetGlobal(\"ASKED\",\"GLOBAL\"," + std::to_string(n + 1) + ")\nWait()");
+        std::vector<DlgTransitionValues> replies = {
+            {.flags = F::HasReplyText | F::HasTrigger | F::HasActions | F::ListedFirst,
+             .replyTextRef = FirstReplyText,
+             .triggerIndex = asked,
+             .actionIndex = tell,
+             .nextState = (n + 1) % 300},
+            {.flags = F::HasReplyText | F::HasTrigger | F::HasLogEntry | F::LogFlags2,
+             .replyTextRef = SecondReplyText,
+             .logTextRef = LogText,
+             .triggerIndex = always,
+             .nextDialogue = "DGUARD",
+             .nextState = n / 2},
+        };
+        if (n % 3 == 0) {
+            replies.push_back({.flags = F::HasReplyText | F::HasActions | F::EndsDialogue,
+                               .replyTextRef = SecondReplyText,
+                               .actionIndex = farewell});
+        }
+        builder.AddState(n % 2 == 0 ? GreetingText : FarewellText, n % 5 == 4 ? NoDialogueIndex : mood,
+                         replies);
+    }
+    return builder;
+}
+
 TEST(DialogueFuzzSeeds, AreTheBuildersFiles) {
     DlgFileBuilder headerOnly;
     CheckFuzzSeeds(WF_FUZZ_CORPUS_FOLDER, "dialogue",
-                   {{"two_states.bin", TwoStateDialogue().Build()}, {"header_only.bin", headerOnly.Build()}});
+                   {{"two_states.bin", TwoStateDialogue().Build()},
+                    {"header_only.bin", headerOnly.Build()},
+                    {"long_conversation.bin", LongConversation().Build()}});
+}
+
+TEST_F(DialogueTest, ALongConversationIsBuiltWhole) {
+    Dialogue dialogue;
+    LoadInto(dialogue, "DLONG", LongConversation());
+    ASSERT_EQ(dialogue.GetStateCount(), 300);
+    EXPECT_EQ(dialogue.GetState(0)->transitions.size(), 3u);
+    EXPECT_EQ(dialogue.GetState(299)->transitions.size(), 2u);
 }
 
 }  // namespace

@@ -56,6 +56,12 @@ TEST_F(PeriodicTimerTest, DamageDueTable) {
         {"45 ticks give three", 1000, 45, 0, 3, 0},
         {"45 ticks onto a boundary give four", 1000, 45, 14, 4, 0},
         {"what is left is all that is due", 40, 45, 0, 2, 1},
+        // The overshoot is out of what was left already: it is not taken
+        // off a second time (a time jump ticks far past the end).
+        {"an overshoot of four seconds leaves what was left", 40, 100, 0, 2, 1},
+        {"an overshoot onto a boundary adds its second", 40, 100, 14, 3, 1},
+        {"a jump far past the end gives what was left", 40, 15 * 1500, 0, 2, 1},
+        {"less than a second left gives nothing", 14, 100, 0, 0, 1},
         {"more than 1000 seconds are cut to 1000", 0x7FFFFFFF, 15 * 1500, 0, 1000, 0},
     };
     for (const Case& row : cases) {
@@ -66,6 +72,19 @@ TEST_F(PeriodicTimerTest, DamageDueTable) {
         EXPECT_EQ(Applied(12), row.applied);
         EXPECT_EQ(timer->finished, row.finished);
     }
+}
+
+// Every kind that counts due seconds ends a long last pass with the whole
+// seconds it had left.
+TEST_F(PeriodicTimerTest, ALongLastPassAppliesTheSecondsThatWereLeft) {
+    auto damage = Periodic<PeriodicTimerKind3>(PeriodicPattern::EverySecond, 40, 0);
+    damage->Tick(*target_, 100);
+    EXPECT_EQ(Applied(12), 2u);
+    EXPECT_EQ(damage->finished, 1);
+    auto healing = Periodic<PeriodicTimerKind5>(PeriodicPattern::EverySecond, 40, 0);
+    healing->Tick(*target_, 100);
+    EXPECT_EQ(Applied(17), 2u);
+    EXPECT_EQ(healing->finished, 1);
 }
 
 TEST_F(PeriodicTimerTest, KindThreeCountsTwoAPassAndCarriesItsSource) {
