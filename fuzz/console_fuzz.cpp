@@ -1,8 +1,8 @@
 // Lines typed into the debug console: each line of the input (split at line
 // breaks, at most MaxLines) is queued as typed and run by the console's
 // steps through the embedded interpreter, against a world of one area with
-// creatures and a container, then the console is stopped. Any text must end
-// as output or a script error, within the line's budget.
+// creatures and a container, then the console is stopped. No text may
+// crash, hang or leak: the interpreter's budget ends a runaway line.
 //
 // One application, world and game screen serve every input (a new World
 // would cost most of an input's time); each input starts from a cleared
@@ -43,8 +43,13 @@ wf::Application& SetUp() {
     return *app;
 }
 
-// Back to no game, no message lines and no user texts, as before the input.
+// Back to no game, no message lines, no user texts and the console's own
+// switches as they start, as before the input.
 void ClearWorld(wf::Application& app) {
+    wf::debugConsoleEnabled.store(0);
+    wf::debugConsoleClampedValue.store(0);
+    app.gameScreen->consoleWord = 0;
+    app.world->frameClock.store(0);
     app.world->ClearGame(0, 0);
     app.world->remoteReferences.RemoveAll();
     for (const wf::GameScreen::MessageLine& line : app.gameScreen->GetMessageLines()) {

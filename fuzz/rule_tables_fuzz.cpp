@@ -305,10 +305,14 @@ void Ask(const RulesTables& rules, Creature* creature, Arguments& in) {
     specifier.classCode = classCode;
     specifier.race = race;
     specifier.alignment = alignment;
-    if (creature != nullptr && (in.Byte() & 1) != 0) {
+    // The shared creature takes this input's identity whether or not the
+    // specifier names it, so that no input sees what an earlier one left.
+    if (creature != nullptr) {
         creature->identity.classCode = classCode;
         creature->identity.race = race;
-        specifier.objectId = creature->id;
+        if ((in.Byte() & 1) != 0) {
+            specifier.objectId = creature->id;
+        }
     }
     CreatureDerivedStats stats;
     stats.levelFirst = in.Byte();
