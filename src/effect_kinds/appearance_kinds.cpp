@@ -136,7 +136,7 @@ int EffectKind43::Apply(Creature& target) {
             static_cast<void>(animation->SetColour(place, target.record.colours[place]));
         }
     } else {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
                         "the creature has no animation");
     }
     target.currentStats.stateFlags &= ~C::StateBit::Petrified;
@@ -351,7 +351,7 @@ int EffectKind119::Apply(Creature& target) {
 int EffectKind126::Apply(Creature& target) {
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
                         "the creature has no animation");
         return 1;
     }

@@ -61,7 +61,7 @@ int EffectKind7::Apply(Creature& target) {
     if (CreatureAnimation* animation = target.GetAnimation()) {
         static_cast<void>(animation->SetColour(location, value));
     } else {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
                         "the creature has no animation");
     }
     target.colourOverridesDirty = true;

@@ -200,7 +200,7 @@ bool EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& 
 // footprint.
 void PlaceCopy(Creature& target, Creature& copy, Area& area) {
     if (target.GetAnimation() == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
                         "the copied creature has no animation");
     }
     const std::int32_t startX = target.position.x / SearchCellWidth;

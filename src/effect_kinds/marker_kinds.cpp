@@ -121,7 +121,7 @@ int EffectKind163::Apply(Creature& target) {
     finished = 1;
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
                         "the creature has no animation");
         return 1;
     }
