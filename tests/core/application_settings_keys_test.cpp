@@ -203,7 +203,6 @@ TEST(ApplicationSettingsKeys, EveryClampWarnsWithKeyValueReadAndValueUsed) {
         app.world = std::make_unique<World>();
         app.ReadRuntimeSettings();
         app.world->ReadOptions();
-        static_cast<void>(World::ReadPathSearchLevel());
         static_cast<void>(NetworkSessionLimits::FromSettings(app.GetSettingsFile()));
         const std::string expected = std::string(c.key) + "=" + c.value;
         EXPECT_EQ(warnings.CountContaining(expected), 1u) << testing::PrintToString(warnings.messages);
