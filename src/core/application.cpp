@@ -306,8 +306,9 @@ void Application::OpenTexts() {
         WriteDebugLogLine("texts: the main text file %s is not in the data folder",
                           std::string(app::MainTextFile).c_str());
     } else if (!stringTable.OpenFile(path, 0, mainTextTableId, true)) {
-        const std::string message = "the main text file " + path.string() +
-                                    (alternateOpened ? " did not open beside the alternate one" : " did not open");
+        const std::string message =
+            "the main text file " + path.string() +
+            (alternateOpened ? " did not open beside the alternate one" : " did not open");
         ReportWarning(__LINE__, __FILE__, "stringTable.OpenFile(main)", message.c_str());
     }
 }

@@ -79,9 +79,9 @@ inline constexpr std::string_view TickPriority = "tickPriority";
 inline constexpr std::string_view PathNodePoolSize = "pathNodePoolSize";
 inline constexpr std::string_view ResourceModeFlag = "reservedResourceMode";
 inline constexpr std::string_view MoviesDisabled = "moviesDisabled";
-inline constexpr std::string_view RuntimeOption[7] = {"runtimeOption1", "runtimeOption2", "reservedRuntimeFlag",
-                                                      "runtimeOption4", "runtimeOption5", "runtimeOption6",
-                                                      "runtimeOption7"};
+inline constexpr std::string_view RuntimeOption[7] = {
+    "runtimeOption1", "runtimeOption2", "reservedRuntimeFlag", "runtimeOption4",
+    "runtimeOption5", "runtimeOption6", "runtimeOption7"};
 inline constexpr std::string_view SettingA = "settingA";
 inline constexpr std::string_view SettingPairFlag = "settingPairFlag";
 inline constexpr std::string_view SettingPairValue = "settingPairValue";
@@ -92,7 +92,7 @@ inline constexpr std::string_view OptionD = "reservedGameValue";
 inline constexpr std::string_view GameScreenOption = "gameScreenOption";
 // Sound
 inline constexpr std::string_view Volume[5] = {"effectsVolume", "musicVolume", "voiceVolume", "ambientVolume",
-                                              "reservedVolume"};
+                                               "reservedVolume"};
 // Diagnostics
 inline constexpr std::string_view DebugConsoleEnabled = "debugConsole";
 inline constexpr std::string_view DebugLogEnabled = "debugLog";

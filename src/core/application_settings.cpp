@@ -32,7 +32,8 @@ std::int32_t ClampUnsigned(std::string_view key, std::int32_t value, std::uint32
 }
 
 // A value outside lowest..highest becomes the nearer end, with one warning line.
-std::int32_t ClampToRange(std::string_view key, std::int32_t value, std::int32_t lowest, std::int32_t highest) {
+std::int32_t ClampToRange(std::string_view key, std::int32_t value, std::int32_t lowest,
+                          std::int32_t highest) {
     const std::int32_t used = std::clamp(value, lowest, highest);
     if (used != value) {
         ReportAdjustedSetting(key, value, used);
@@ -176,9 +177,9 @@ void Application::ReadRuntimeSettings() {
     GameOptions fallback;
     GameOptions& options = world != nullptr ? world->options : fallback;
     const std::int32_t tooltip = settings.ReadInt(GameSection, key::TooltipDelay, 60);
-    options.tooltipDelay = tooltip == 0x7FFFFFFF
-                               ? 0x7FFFFFFFu
-                               : static_cast<std::uint32_t>(ClampUnsigned(key::TooltipDelay, tooltip, 99, 60));
+    options.tooltipDelay =
+        tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu
+                              : static_cast<std::uint32_t>(ClampUnsigned(key::TooltipDelay, tooltip, 99, 60));
     options.optionD = settings.ReadInt(GameSection, key::OptionD, 1);
     const std::int32_t levelA = settings.ReadInt(DisplaySection, key::DisplayLevelA, 0);
     displayLevelA = static_cast<std::uint8_t>(ReplaceOutOfRange(key::DisplayLevelA, levelA, 0, 5, 0));
@@ -191,8 +192,8 @@ void Application::ReadRuntimeSettings() {
                                 &options.volume5};
     // A volume below 0 is silence, not full volume: the nearer end of 0..100.
     for (std::size_t i = 0; i < 5; ++i) {
-        *volumes[i] =
-            ClampToRange(key::Volume[i], settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 0, 100);
+        *volumes[i] = ClampToRange(key::Volume[i],
+                                   settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 0, 100);
     }
     if (world != nullptr) {
         world->ApplySoundVolumes();
@@ -205,8 +206,8 @@ void Application::ReadRuntimeSettings() {
     moviesDisabled = settings.ReadInt(ProgramSection, key::MoviesDisabled, 0);
     runtimeOption5 = static_cast<std::uint8_t>(settings.ReadInt(ProgramSection, key::RuntimeOption[4], 1));
     runtimeOption6 = static_cast<std::uint8_t>(settings.ReadInt(ProgramSection, key::RuntimeOption[5], 0));
-    runtimeOption7 = ClampUnsigned(key::RuntimeOption[6], settings.ReadInt(ProgramSection, key::RuntimeOption[6], 768),
-                                   2048, 2048);
+    runtimeOption7 = ClampUnsigned(key::RuntimeOption[6],
+                                   settings.ReadInt(ProgramSection, key::RuntimeOption[6], 768), 2048, 2048);
 }
 
 void Application::WriteSettings() {
@@ -232,7 +233,8 @@ void Application::WriteSettings() {
     WriteDescribedInt(settings, ProgramSection, key::PathNodePoolSize, pathNodePoolSize);
     GameOptions fallback;
     const GameOptions& options = world != nullptr ? world->options : fallback;
-    WriteDescribedInt(settings, GameSection, key::TooltipDelay, static_cast<std::int32_t>(options.tooltipDelay));
+    WriteDescribedInt(settings, GameSection, key::TooltipDelay,
+                      static_cast<std::int32_t>(options.tooltipDelay));
     WriteDescribedInt(settings, GameSection, key::OptionD, options.optionD);
     WriteDescribedInt(settings, ProgramSection, key::ResourceModeFlag, resourceModeFlag);
     WriteDescribedInt(settings, DisplaySection, key::DisplayLevelA, displayLevelA);
@@ -260,8 +262,8 @@ void Application::WriteMissingStartupKeys() {
     const auto addMissing = [&settings](std::string_view section, std::string_view name,
                                         std::string_view value) {
         // A key already there is written again with its own value, for its comment.
-        const std::string kept = settings.HasKey(section, name) ? settings.ReadText(section, name, value)
-                                                                : std::string(value);
+        const std::string kept =
+            settings.HasKey(section, name) ? settings.ReadText(section, name, value) : std::string(value);
         WriteDescribedText(settings, section, name, kept);
     };
     const auto number = [](std::int32_t value) { return std::to_string(value); };
@@ -300,7 +302,8 @@ void Application::SetDisplayOption(std::int32_t index, std::uint8_t value, std::
 
 void Application::WriteColourDepth(std::int32_t bits) {
     const std::size_t which = bits == 16 ? 0 : bits == 24 ? 1 : bits == 32 ? 2 : 3;
-    WriteDescribedText(GetSettingsFile(), app::DisplaySection, app::key::ColourDepth, app::ColourDepthTexts[which]);
+    WriteDescribedText(GetSettingsFile(), app::DisplaySection, app::key::ColourDepth,
+                       app::ColourDepthTexts[which]);
 }
 
 std::int32_t Application::ReadSettingA() {

@@ -142,12 +142,13 @@ void World::ReadOptions() {
     const OptionReader in(theApp->GetSettingsFile());
     GameOptions& o = options;
     // 1: the low byte, then the range.
-    o.particleDensity = static_cast<std::uint8_t>(
-        InRange(key::ParticleDensity, static_cast<std::uint8_t>(in.Read(key::ParticleDensity, 100)), 0, 100, 100));
+    o.particleDensity = static_cast<std::uint8_t>(InRange(
+        key::ParticleDensity, static_cast<std::uint8_t>(in.Read(key::ParticleDensity, 100)), 0, 100, 100));
     o.showOverheadTexts = in.Read(key::ShowOverheadTexts, 1);
     // 3, 4: the low 16 bits, then the range.
     o.visualSpeedPercent = static_cast<std::uint16_t>(
-        InRange(key::VisualSpeedPercent, static_cast<std::uint16_t>(in.Read(key::VisualSpeedPercent, 100)), 25, 250, 100));
+        InRange(key::VisualSpeedPercent, static_cast<std::uint16_t>(in.Read(key::VisualSpeedPercent, 100)),
+                25, 250, 100));
     o.option04 = static_cast<std::uint16_t>(
         InRange(key::Option04, static_cast<std::uint16_t>(in.Read(key::Option04, 100)), 25, 250, 100));
     o.areaAnimationsOffA = in.Read(key::AreaAnimationsOffA, 0);
@@ -181,7 +182,8 @@ void World::ReadOptions() {
     }
     o.option29 = in.Read(key::Option29, 1);
     o.option30 = in.Read(key::Option30, 0);
-    o.areaValueAlternate = InRange(key::AreaValueAlternate, in.Read(key::AreaValueAlternate, 36), 18, 150, 36);
+    o.areaValueAlternate =
+        InRange(key::AreaValueAlternate, in.Read(key::AreaValueAlternate, 36), 18, 150, 36);
     o.option32 = InRange(key::Option32, in.Read(key::Option32, 2), 1, 3, 2);
     o.option33 = InRange(key::Option33, in.Read(key::Option33, 3), 1, 3, 3);
     o.feedbackMask = in.Read(key::FeedbackMask, 62);

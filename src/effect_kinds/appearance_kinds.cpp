@@ -137,7 +137,7 @@ int EffectKind43::Apply(Creature& target) {
         }
     } else {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+                      "the creature has no animation");
     }
     target.currentStats.stateFlags &= ~C::StateBit::Petrified;
     target.baseStateFlags &= ~C::StateBit::Petrified;
@@ -352,7 +352,7 @@ int EffectKind126::Apply(Creature& target) {
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+                      "the creature has no animation");
         return 1;
     }
     const std::int64_t baseSpeed = animation->GetBaseSpeed();

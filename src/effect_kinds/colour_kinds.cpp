@@ -62,7 +62,7 @@ int EffectKind7::Apply(Creature& target) {
         static_cast<void>(animation->SetColour(location, value));
     } else {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+                      "the creature has no animation");
     }
     target.colourOverridesDirty = true;
     return 1;

@@ -201,7 +201,7 @@ bool EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& 
 void PlaceCopy(Creature& target, Creature& copy, Area& area) {
     if (target.GetAnimation() == nullptr) {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the copied creature has no animation");
+                      "the copied creature has no animation");
     }
     const std::int32_t startX = target.position.x / SearchCellWidth;
     const std::int32_t startY = target.position.y / SearchCellHeight;

@@ -360,7 +360,7 @@ void GiveAnimationColourEffect(Creature& target, std::uint8_t type, std::uint8_t
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+                      "the creature has no animation");
         return;
     }
     const CreatureAnimation::ColourEffectEntry wanted{type, location, colour, cycle};

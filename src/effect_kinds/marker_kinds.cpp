@@ -122,7 +122,7 @@ int EffectKind163::Apply(Creature& target) {
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+                      "the creature has no animation");
         return 1;
     }
     if (animation->GetMoveSpeed() < animation->GetBaseSpeed()) {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/diagnostics.h"
-#include "engine/report_once.h"
 #include "engine/image_ref.h"
+#include "engine/report_once.h"
 #include "engine/resource_types.h"
 
 namespace wf {

@@ -32,7 +32,8 @@ struct LimitKey {
     std::size_t high;
     std::string_view what;  // the start of its comment
 };
-constexpr LimitKey MaxPacketBytesKey{"sessionMaxPacketBytes", 1024, 64u << 20, "the largest packet a peer may send, in bytes"};
+constexpr LimitKey MaxPacketBytesKey{"sessionMaxPacketBytes", 1024, 64u << 20,
+                                     "the largest packet a peer may send, in bytes"};
 constexpr LimitKey MaxWaitingBytesKey{"sessionMaxWaitingBytes", 4096, 256u << 20,
                                       "received bytes a peer may have waiting"};
 constexpr LimitKey SendQueuePacketsKey{"sessionSendQueuePackets", 16, 1u << 20,
@@ -42,9 +43,10 @@ constexpr LimitKey PacketsPerSecondKey{"sessionPacketsPerSecond", 16, 1u << 20,
                                        "packets one peer may send each second"};
 constexpr LimitKey HelloSecondsKey{"sessionHelloSeconds", 1, 600,
                                    "seconds a new connection may take to say its name before it is dropped"};
-constexpr LimitKey UnackedBytesKey{"sessionUnackedBytes", 4096, 256u << 20,
-                                   "sent bytes a peer may leave unacknowledged for a second before it is dropped "
-                                   "(at least sessionMaxPacketBytes)"};
+constexpr LimitKey UnackedBytesKey{
+    "sessionUnackedBytes", 4096, 256u << 20,
+    "sent bytes a peer may leave unacknowledged for a second before it is dropped "
+    "(at least sessionMaxPacketBytes)"};
 constexpr LimitKey PeerTimeoutSecondsKey{"sessionPeerTimeoutSeconds", 1, 600,
                                          "seconds of silence after which a peer is dropped"};
 
@@ -82,8 +84,9 @@ std::size_t ReadLimit(const platform::SettingsFile& settings, const LimitKey& li
     if (!unreadable && value >= static_cast<std::int64_t>(low) && value <= static_cast<std::int64_t>(high)) {
         return static_cast<std::size_t>(value);
     }
-    const std::string what = "setting " + std::string(key) + "=" + settings.ReadText(SessionSection, key, "") +
-                             " is out of range or no number: " + std::to_string(fallback) + " (the default) is used";
+    const std::string what =
+        "setting " + std::string(key) + "=" + settings.ReadText(SessionSection, key, "") +
+        " is out of range or no number: " + std::to_string(fallback) + " (the default) is used";
     ReportWarning(__LINE__, __FILE__, "NetworkSessionLimits::FromSettings", what.c_str());
     return fallback;
 }
@@ -98,19 +101,15 @@ bool HasCode(const ReceivedPacket& packet, std::int32_t sender, std::uint8_t maj
 
 NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::SettingsFile& settings) {
     NetworkSessionLimits limits;
-    limits.net.maxPacketBytes =
-        ReadLimit(settings, MaxPacketBytesKey, limits.net.maxPacketBytes);
-    limits.net.maxWaitingBytes =
-        ReadLimit(settings, MaxWaitingBytesKey, limits.net.maxWaitingBytes);
-    limits.net.sendQueuePackets =
-        ReadLimit(settings, SendQueuePacketsKey, limits.net.sendQueuePackets);
+    limits.net.maxPacketBytes = ReadLimit(settings, MaxPacketBytesKey, limits.net.maxPacketBytes);
+    limits.net.maxWaitingBytes = ReadLimit(settings, MaxWaitingBytesKey, limits.net.maxWaitingBytes);
+    limits.net.sendQueuePackets = ReadLimit(settings, SendQueuePacketsKey, limits.net.sendQueuePackets);
     limits.inboxPackets = ReadLimit(settings, InboxPacketsKey, limits.inboxPackets);
-    limits.packetsPerSecond = static_cast<std::uint32_t>(
-        ReadLimit(settings, PacketsPerSecondKey, limits.packetsPerSecond));
+    limits.packetsPerSecond =
+        static_cast<std::uint32_t>(ReadLimit(settings, PacketsPerSecondKey, limits.packetsPerSecond));
     limits.helloSeconds =
         static_cast<std::uint32_t>(ReadLimit(settings, HelloSecondsKey, limits.helloSeconds));
-    limits.net.unackedBytesLimit =
-        ReadLimit(settings, UnackedBytesKey, limits.net.unackedBytesLimit);
+    limits.net.unackedBytesLimit = ReadLimit(settings, UnackedBytesKey, limits.net.unackedBytesLimit);
     // One packet of the largest size must never pass the bound on its own.
     if (limits.net.unackedBytesLimit < limits.net.maxPacketBytes) {
         if (!settings.ReadText(SessionSection, "sessionUnackedBytes", "").empty()) {

@@ -81,12 +81,13 @@ void NoteResourceLoaded(const ResourceName& name, std::uint16_t type) {
 }
 
 void WarnPictureNotDrawn(int line, const char* file, std::string_view what, const ResourceName& picture) {
-    const std::string name = picture.IsEmpty() ? std::string("(no picture named)") : EscapeForLog(picture.ToString());
+    const std::string name =
+        picture.IsEmpty() ? std::string("(no picture named)") : EscapeForLog(picture.ToString());
     if (!TakeFirstReport("picture not drawn " + name)) {
         return;
     }
-    const std::string message = std::string(what) + " could not be drawn: picture " + name +
-                                " is missing or damaged";
+    const std::string message =
+        std::string(what) + " could not be drawn: picture " + name + " is missing or damaged";
     ReportWarning(line, file, "picture present", message.c_str());
 }
 

@@ -5,11 +5,11 @@
 
 #include "engine/bitmap_resource.h"
 #include "engine/diagnostics.h"
-#include "engine/report_once.h"
 #include "engine/image_set_resource.h"
 #include "engine/log_text.h"
 #include "engine/name_check.h"
 #include "engine/picture.h"
+#include "engine/report_once.h"
 #include "engine/resource_types.h"
 #include "engine/text_resource.h"
 #include "engine/tile_resource.h"

@@ -79,7 +79,8 @@ public:
     // with a line break or NUL is refused as a value would be.
     bool WriteText(std::string_view section, std::string_view key, std::string_view value,
                    std::string_view comment);
-    bool WriteInt(std::string_view section, std::string_view key, std::int32_t value, std::string_view comment);
+    bool WriteInt(std::string_view section, std::string_view key, std::int32_t value,
+                  std::string_view comment);
 
     // A key that was renamed: when the section holds oldKey, its line takes
     // newKey's name (keeping its value and place) unless newKey is already

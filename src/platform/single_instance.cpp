@@ -44,9 +44,11 @@ std::uint64_t HashOfText(std::string_view text) {
 
 }  // namespace
 
-std::string SingleInstanceLock::LockNameForFolder(std::string_view name, const std::filesystem::path& folder) {
+std::string SingleInstanceLock::LockNameForFolder(std::string_view name,
+                                                  const std::filesystem::path& folder) {
     std::error_code error;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+    std::filesystem::path canonical =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
     if (error) {
         canonical = folder.lexically_normal();
     }

@@ -5,8 +5,8 @@
 
 #include "core/application.h"
 #include "engine/diagnostics.h"
-#include "engine/report_once.h"
 #include "engine/draw_result.h"
+#include "engine/report_once.h"
 #include "engine/text_layout.h"
 #include "engine/video_surface.h"
 

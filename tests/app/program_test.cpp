@@ -207,7 +207,8 @@ TEST_F(ProgramTest, ASecondInstanceOfOneConfigurationFolderSaysSoAndEndsWithZero
     Program second(Home(), "second", arguments, true);
     EXPECT_EQ(second.WaitForEnd(EndBound), 0);
     const std::string defaultFolder = (Home() / "CONFIG" / "wayfarer").string();
-    EXPECT_EQ(second.Errors(), "Wayfarer is already running with the configuration folder " + defaultFolder + "\n");
+    EXPECT_EQ(second.Errors(),
+              "Wayfarer is already running with the configuration folder " + defaultFolder + "\n");
 
     std::vector<std::string> otherArguments = arguments;
     otherArguments.insert(otherArguments.end(), {"--config-dir", (Home() / "other").string()});

@@ -110,8 +110,8 @@ TEST(ApplicationSettingsKeys, OldKeysKeepTheirValuesUnderTheNewNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.oldKey) + " -> " + c.newKey);
         test::QuietReports quiet;
-        Application app(HeadlessOptions(Settings({"[" + std::string(c.section) + "]",
-                                                  std::string(c.oldKey) + "=" + c.value})));
+        Application app(HeadlessOptions(
+            Settings({"[" + std::string(c.section) + "]", std::string(c.oldKey) + "=" + c.value})));
         WriteEverything(app);
         const platform::SettingsFile& written = app.GetSettingsFile();
         EXPECT_EQ(written.ReadText(c.section, c.newKey, "(missing)"), c.value);
@@ -156,8 +156,8 @@ TEST(ApplicationSettingsKeys, TheWrittenFileHasNoOldNameAndACommentAboveEveryKey
     }
     EXPECT_GT(keyLines, 60u);
     // The session limits the README names stand in the file.
-    for (const char* key :
-         {"sessionHelloSeconds", "sessionUnackedBytes", "sessionMaxPacketBytes", "sessionPeerTimeoutSeconds"}) {
+    for (const char* key : {"sessionHelloSeconds", "sessionUnackedBytes", "sessionMaxPacketBytes",
+                            "sessionPeerTimeoutSeconds"}) {
         EXPECT_TRUE(app.GetSettingsFile().HasKey("Session", key)) << key;
     }
     EXPECT_EQ(app.GetSettingsFile().ReadInt("Session", "sessionHelloSeconds", 0), 5);
@@ -198,8 +198,8 @@ TEST(ApplicationSettingsKeys, EveryClampWarnsWithKeyValueReadAndValueUsed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         CollectedWarnings warnings;
-        Application app(
-            HeadlessOptions(Settings({"[" + std::string(c.section) + "]", std::string(c.key) + "=" + c.value})));
+        Application app(HeadlessOptions(
+            Settings({"[" + std::string(c.section) + "]", std::string(c.key) + "=" + c.value})));
         app.world = std::make_unique<World>();
         app.ReadRuntimeSettings();
         app.world->ReadOptions();

@@ -410,9 +410,10 @@ TEST(SettingsFileTest, ACommentOfOursStandsRightAboveItsKeyAndIsReplacedNotRepea
         ASSERT_TRUE(settings.WriteText("New", "c", "5", "what c sets"));
         // A write without a comment keeps the one there.
         ASSERT_TRUE(settings.WriteText("S", "b", "6"));
-        EXPECT_EQ(settings.ToText(), JoinLines({"[S]", "; the user's own note", "; A: what a sets, said again", "a=4",
-                                                "; b: what b sets", "b=6", "[New]", "; c: what c sets", "c=5"},
-                                               end));
+        EXPECT_EQ(settings.ToText(),
+                  JoinLines({"[S]", "; the user's own note", "; A: what a sets, said again", "a=4",
+                             "; b: what b sets", "b=6", "[New]", "; c: what c sets", "c=5"},
+                            end));
         EXPECT_EQ(settings.ReadInt("S", "a", 0), 4);
         EXPECT_FALSE(settings.WriteText("S", "a", "1", "two\nlines"));
     }
@@ -429,10 +430,7 @@ TEST(SettingsFileTest, RenamedKeysKeepTheirValueAndPlace) {
          {"[S]", "x=0", "; old: what it was", "old = 7 ; kept", "y=1"},
          {"[S]", "x=0", "new= 7 ; kept", "y=1"},
          true},
-        {"both: the new value stands, the old line goes",
-         {"[S]", "old=7", "new=9"},
-         {"[S]", "new=9"},
-         true},
+        {"both: the new value stands, the old line goes", {"[S]", "old=7", "new=9"}, {"[S]", "new=9"}, true},
         {"old key in another section: untouched", {"[T]", "old=7"}, {"[T]", "old=7"}, false},
         {"no old key", {"[S]", "new=1"}, {"[S]", "new=1"}, false},
     };
@@ -471,7 +469,8 @@ TEST(SettingsFileTest, AFileThatIsNoTextIsMovedAsideAndAFreshOneWritten) {
         SettingsFile settings(path);
         if (c.setAside) {
             EXPECT_EQ(settings.SetAsidePath(), temp / "settings.ini.bad");
-            EXPECT_NE(settings.LastError().find("settings.ini.bad"), std::string::npos) << settings.LastError();
+            EXPECT_NE(settings.LastError().find("settings.ini.bad"), std::string::npos)
+                << settings.LastError();
             EXPECT_EQ(ReadFile(temp / "settings.ini.bad"), c.bytes);
             EXPECT_EQ(settings.ReadInt("S", "k", 5), 5);
             ASSERT_TRUE(settings.WriteInt("S", "k", 2));

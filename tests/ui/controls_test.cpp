@@ -165,9 +165,8 @@ TEST_F(ControlsTest, AButtonPictureThatIsAbsentIsNamedOnceAndIsNoAssertion) {
     ForgetAllReports();
     std::vector<std::vector<std::uint8_t>> buttons;
     for (std::uint32_t id = 1; id <= 8; ++id) {
-        buttons.push_back(
-            test::WriteButtonRecord({id, static_cast<std::uint16_t>(30 * (id - 1)), 0, 25, 20, 0}, ControlKind::Button,
-                                    "NOPICT"));
+        buttons.push_back(test::WriteButtonRecord(
+            {id, static_cast<std::uint16_t>(30 * (id - 1)), 0, 25, 20, 0}, ControlKind::Button, "NOPICT"));
     }
     LoadControls(std::move(buttons));
     std::vector<Report> reports;
@@ -178,7 +177,8 @@ TEST_F(ControlsTest, AButtonPictureThatIsAbsentIsNamedOnceAndIsNoAssertion) {
     SetReportHook(before);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].kind, ReportKind::Warning);
-    EXPECT_NE(reports[0].message.find("a button picture could not be drawn: picture NOPICT"), std::string::npos)
+    EXPECT_NE(reports[0].message.find("a button picture could not be drawn: picture NOPICT"),
+              std::string::npos)
         << reports[0].message;
 }
 
