@@ -6,6 +6,7 @@
 // the log names each fault once instead of once a frame.
 //
 // Thread-safe.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
