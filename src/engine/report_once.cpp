@@ -83,7 +83,7 @@ void NoteResourceLoaded(const ResourceName& name, std::uint16_t type) {
 void WarnPictureNotDrawn(int line, const char* file, std::string_view what, const ResourceName& picture) {
     const std::string name =
         picture.IsEmpty() ? std::string("(no picture named)") : EscapeForLog(picture.ToString());
-    if (!TakeFirstReport("picture not drawn " + name)) {
+    if (!TakeFirstReport("picture not drawn: " + std::string(what) + ": " + name)) {
         return;
     }
     const std::string message =

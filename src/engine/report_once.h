@@ -43,7 +43,7 @@ void NoteResourceLoaded(const ResourceName& name, std::uint16_t type);
 
 // A picture that could not be drawn, which is expected while the data lacks
 // it: one warning naming what was being drawn and the picture's name, once
-// per picture name.
+// per picture name and what was drawn.
 void WarnPictureNotDrawn(int line, const char* file, std::string_view what, const ResourceName& picture);
 // The same for a sprite, named by the image set it is bound to.
 void WarnSpriteNotDrawn(int line, const char* file, std::string_view what, const Sprite& sprite);

@@ -53,7 +53,8 @@ ButtonControl::ButtonControl(UiPanel* owner, const std::uint8_t* record, std::ui
     normalFrame = fields.normalFrame;
     pressedFrame = fields.pressedFrame;
     disabledFrame = fields.disabledFrame;
-    sprite.BindToName(ReadRecordName(fields.imageSetName), 0, IsDoubleSize());
+    pictureName = ReadRecordName(fields.imageSetName);
+    sprite.BindToName(pictureName, 0, IsDoubleSize());
     sprite.SetSequence(fields.sequence);
     sprite.SetFrame(normalFrame);
     font.SetResource(ResourceName(ButtonFontName), IsDoubleSize(), 1);
@@ -204,7 +205,7 @@ std::int32_t ButtonControl::Draw(std::uint8_t force) {
     sprite.GetFrameHotSpot(hotSpot);
     if (surface->DrawSprite(sprite, area.left + hotSpot.x, area.top + hotSpot.y, &area.clip,
                             sprite.GetDrawFlags(), 0) == 0) {
-        WarnSpriteNotDrawn(__LINE__, __FILE__, "a button picture", sprite);
+        WarnPictureNotDrawn(__LINE__, __FILE__, "a button picture", pictureName);
     }
     DrawText(*surface, area.locked);
     surface->Unlock();
@@ -361,7 +362,7 @@ std::int32_t ImageControl::Draw(std::uint8_t force) {
     image.GetFrameHotSpot(hotSpot);
     const platform::Rect screen = GetScreenRect();
     if (image.Draw(*surface, screen.left + hotSpot.x, screen.top + hotSpot.y, &updateRect, 0) == 0) {
-        WarnSpriteNotDrawn(__LINE__, __FILE__, "an image control", image);
+        WarnPictureNotDrawn(__LINE__, __FILE__, "an image control", imageName);
     }
     return 1;
 }

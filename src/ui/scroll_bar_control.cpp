@@ -72,7 +72,7 @@ void ScrollArrowButton::DrawInto(VideoSurface& surface, std::int32_t px, std::in
     platform::Point hotSpot;
     sprite.GetFrameHotSpot(hotSpot);
     if (surface.DrawSprite(sprite, px + hotSpot.x, py + hotSpot.y, clip, flags, 0) == 0) {
-        WarnSpriteNotDrawn(__LINE__, __FILE__, "a scroll arrow", sprite);
+        WarnPictureNotDrawn(__LINE__, __FILE__, "a scroll arrow", pictureName);
     }
 }
 
