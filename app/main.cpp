@@ -44,11 +44,17 @@ int main(int argc, char** argv) {
         wf::platform::SetUserFolderOverride(UserFolder::Data, *commandLine.userFolder);
     }
 
-    // A second instance ends at once; the lock is held until the process ends.
+    // A second instance of the same configuration folder ends at once (two
+    // would write one settings file); one of another folder runs. The lock
+    // is held until the process ends.
     wf::platform::EnsureUserFolder(UserFolder::Runtime);
+    wf::platform::EnsureUserFolder(UserFolder::Config);
     static wf::platform::SingleInstanceLock instance;
-    if (!instance.TryAcquire(wf::app::InstanceLockName)) {
-        std::fputs("Wayfarer is already running\n", stderr);
+    const auto configFolder = wf::platform::GetUserFolder(UserFolder::Config);
+    if (!instance.TryAcquireForFolder(wf::app::InstanceLockName, configFolder)) {
+        const std::string message =
+            "Wayfarer is already running with the configuration folder " + configFolder.string() + "\n";
+        std::fputs(message.c_str(), stderr);
         return 0;
     }
     wf::WarnAboutStartupFolders(options.dataFolder);

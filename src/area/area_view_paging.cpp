@@ -90,7 +90,7 @@ int AreaView::LoadTileLayers(WedFile* map, std::uint16_t areaFlagsWord, std::uin
     wedDemanded = true;
     const WedOverlay* base = map->GetOverlay(0);
     if (base == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "overlay 0", "the tile map has no overlays");
+        ReportWarning(__LINE__, __FILE__, "overlay 0", "the tile map has no overlays");
         return 0;
     }
     columns = base->width;

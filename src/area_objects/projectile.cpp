@@ -110,7 +110,7 @@ std::int32_t Projectile::GetLaunchHeight(AreaObject* source) {
     }
     const CreatureAnimation* animation = static_cast<Creature*>(source)->GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "animation != nullptr", "a launching creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "animation != nullptr", "a launching creature has no animation");
         return 0;
     }
     return animation->GetLaunchHeight();
@@ -335,7 +335,7 @@ bool KindLaunchPoint(AreaObject& object, platform::Point& point) {
 void AddCreatureLaunchOffset(Creature& creature, platform::Point& point) {
     const CreatureAnimation* animation = creature.GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "animation != nullptr", "a launching creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "animation != nullptr", "a launching creature has no animation");
         return;
     }
     platform::Point offset = animation->GetLaunchOffset();

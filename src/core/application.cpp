@@ -5,6 +5,7 @@
 #include "console/debug_console.h"
 #include "core/application_constants.h"
 #include "core/application_threads.h"
+#include "core/setting_descriptions.h"
 #include "engine/diagnostics.h"
 #include "engine/double_byte_text.h"
 #include "platform/file_system.h"
@@ -108,6 +109,15 @@ Application::Application(const ApplicationOptions& options) : options_(options) 
         memory->LoadFromText(options.settingsText);
         SetSettingsFile(std::move(memory));
     }
+    {
+        platform::SettingsFile& settings = GetSettingsFile();
+        // A file that was no text was moved aside; the fresh one is written
+        // at the first write.
+        if (!settings.SetAsidePath().empty()) {
+            ReportWarning(__LINE__, __FILE__, "settings file is text", settings.LastError().c_str());
+        }
+        RenameOldSettingKeys(settings);
+    }
     fileLocator.AddRoot(options.dataFolder);
 
     // The start-up settings, checked against the display.
@@ -122,9 +132,9 @@ Application::~Application() {
     // D1: the last settings (not for an application that never read the user's).
     if (options_.userSettings) {
         platform::SettingsFile& settings = GetSettingsFile();
-        settings.WriteText(app::DiagnosticsSection, app::key::DebugConsoleEnabled,
+        WriteDescribedText(settings, app::DiagnosticsSection, app::key::DebugConsoleEnabled,
                            debugConsoleEnabled.load() != 0 ? app::FlagSetText : app::FlagClearText);
-        settings.WriteText(app::ProgramSection, app::LastExitKey, app::LastExitText);
+        WriteDescribedText(settings, app::ProgramSection, app::LastExitKey, app::LastExitText);
     }
     // D2.
     stringTable.CloseFile(0, mainTextTableId);
@@ -289,12 +299,17 @@ void Application::OpenTexts() {
         // Without the alternate file both table numbers read the main one.
         altTextTableId = mainTextTableId;
     }
-    if (fileLocator.Resolve(app::MainTextFile, path) == 1) {
-        if (!stringTable.OpenFile(path, 0, mainTextTableId, true)) {
-            ReportAssertion(__LINE__, __FILE__, "stringTable.OpenFile(main)",
-                            alternateOpened ? "the main text file did not open beside the alternate one"
-                                            : "the main text file did not open");
-        }
+    // A damaged text file is the data's fault, not the program's: a warning
+    // that names the file, and every text reads as empty. Without a data
+    // folder (told of once at start-up) there is no file to name.
+    if (fileLocator.Resolve(app::MainTextFile, path) != 1) {
+        WriteDebugLogLine("texts: the main text file %s is not in the data folder",
+                          std::string(app::MainTextFile).c_str());
+    } else if (!stringTable.OpenFile(path, 0, mainTextTableId, true)) {
+        const std::string message =
+            "the main text file " + path.string() +
+            (alternateOpened ? " did not open beside the alternate one" : " did not open");
+        ReportWarning(__LINE__, __FILE__, "stringTable.OpenFile(main)", message.c_str());
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace wf::app {
 
-// The title: the caption of the window and of message boxes, and the name
-// of the single-instance lock.
+// The title: the caption of the window and of message boxes, and the start
+// of the name of the single-instance lock (one a configuration folder).
 inline constexpr std::string_view Title = "Wayfarer";
 inline constexpr std::string_view InstanceLockName = "wayfarer";
 
@@ -56,45 +56,47 @@ namespace key {
 // Display
 inline constexpr std::string_view DisplayDriver = "displayDriver";
 inline constexpr std::string_view DoubleByteText = "doubleByteText";
-inline constexpr std::string_view DriverConfirmed = "driverConfirmed";
-inline constexpr std::string_view AlternateDrawing = "alternateDrawing";
-inline constexpr std::string_view AlternateFullScreen = "alternateFullScreen";
+inline constexpr std::string_view DriverConfirmed = "displayDriverMatches";
+inline constexpr std::string_view AlternateDrawing = "acceleratedDrawing";
+inline constexpr std::string_view AlternateFullScreen = "acceleratedFullScreen";
 inline constexpr std::string_view FullScreen = "fullScreen";
 inline constexpr std::string_view ScreenWidth = "screenWidth";
 inline constexpr std::string_view WindowX = "windowX";
 inline constexpr std::string_view WindowY = "windowY";
-inline constexpr std::string_view DisplayOption[5] = {"displayOption0", "displayOption1", "displayOption2",
-                                                      "displayOption3", "displayOption4"};
+inline constexpr std::string_view DisplayOption[5] = {"reservedDisplayFlag0", "reservedDisplayFlag1",
+                                                      "reservedDisplayFlag2", "reservedDisplayFlag3",
+                                                      "reservedDisplayFlag4"};
 inline constexpr std::string_view ColourDepth = "colourDepth";
-inline constexpr std::string_view DisplayLevelA = "displayLevelA";
-inline constexpr std::string_view DisplayLevelB = "displayLevelB";
+inline constexpr std::string_view DisplayLevelA = "gammaCorrection";
+inline constexpr std::string_view DisplayLevelB = "brightnessCorrection";
 // Program
-inline constexpr std::string_view OptionA = "optionA";
-inline constexpr std::string_view OptionB = "optionB";
-inline constexpr std::string_view OptionC = "optionC";
-inline constexpr std::string_view BoundedValue = "boundedValue";
+inline constexpr std::string_view OptionA = "sessionLimitA";
+inline constexpr std::string_view OptionB = "sessionLimitB";
+inline constexpr std::string_view OptionC = "listedDifficultyPercent";
+inline constexpr std::string_view BoundedValue = "reservedProgramValue";
 inline constexpr std::string_view TickRate = "tickRate";
 inline constexpr std::string_view TickPriority = "tickPriority";
 inline constexpr std::string_view PathNodePoolSize = "pathNodePoolSize";
-inline constexpr std::string_view ResourceModeFlag = "resourceModeFlag";
+inline constexpr std::string_view ResourceModeFlag = "reservedResourceMode";
 inline constexpr std::string_view MoviesDisabled = "moviesDisabled";
-inline constexpr std::string_view RuntimeOption[7] = {"runtimeOption1", "runtimeOption2", "runtimeOption3",
-                                                      "runtimeOption4", "runtimeOption5", "runtimeOption6",
-                                                      "runtimeOption7"};
+inline constexpr std::string_view RuntimeOption[7] = {
+    "runtimeOption1", "runtimeOption2", "reservedRuntimeFlag", "runtimeOption4",
+    "runtimeOption5", "runtimeOption6", "runtimeOption7"};
 inline constexpr std::string_view SettingA = "settingA";
 inline constexpr std::string_view SettingPairFlag = "settingPairFlag";
 inline constexpr std::string_view SettingPairValue = "settingPairValue";
 inline constexpr std::string_view SettingB = "settingB";
 // Game
 inline constexpr std::string_view TooltipDelay = "tooltipDelay";
-inline constexpr std::string_view OptionD = "optionD";
+inline constexpr std::string_view OptionD = "reservedGameValue";
 inline constexpr std::string_view GameScreenOption = "gameScreenOption";
 // Sound
-inline constexpr std::string_view Volume[5] = {"volume1", "musicVolume", "volume3", "volume4", "volume5"};
+inline constexpr std::string_view Volume[5] = {"effectsVolume", "musicVolume", "voiceVolume", "ambientVolume",
+                                               "reservedVolume"};
 // Diagnostics
 inline constexpr std::string_view DebugConsoleEnabled = "debugConsole";
 inline constexpr std::string_view DebugLogEnabled = "debugLog";
-inline constexpr std::string_view DebugLogOption = "debugLogOption";
+inline constexpr std::string_view DebugLogOption = "reservedDebugLogValue";
 // Session
 inline constexpr std::string_view SessionServiceEnabled = "announceSession";
 inline constexpr std::string_view SecondServiceEnabled = "listSession";

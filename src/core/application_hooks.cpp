@@ -9,6 +9,7 @@
 #include "console/debug_console.h"
 #include "core/application.h"
 #include "core/application_constants.h"
+#include "core/setting_descriptions.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
@@ -379,7 +380,7 @@ void Application::MarkMovieSeen(std::string_view movieName) {
                       "a movie name that is no resource name");
         return;
     }
-    GetSettingsFile().WriteText(app::SeenMoviesSection, movieName, app::SeenMarkText);
+    WriteDescribedText(GetSettingsFile(), app::SeenMoviesSection, movieName, app::SeenMarkText);
 }
 
 void Application::SetUpFont() {

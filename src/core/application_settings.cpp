@@ -7,7 +7,9 @@
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/application_threads.h"
+#include "core/setting_descriptions.h"
 #include "engine/diagnostics.h"
+#include "engine/network_session_transport.h"
 #include "platform/window_events.h"
 #include "screens/game_screen.h"
 
@@ -18,16 +20,35 @@ std::string_view Flag(std::int32_t value) {
     return value != 0 ? app::FlagSetText : app::FlagClearText;
 }
 
-// One line for a start-up value the program could not use as it stood.
-void ReportAdjustedSetting(std::string_view key, std::int32_t read, std::int32_t used) {
-    const std::string message = "setting " + std::string(key) + "=" + std::to_string(read) +
-                                " is out of range: " + std::to_string(used) + " is used";
-    ReportWarning(__LINE__, __FILE__, "setting in range", message.c_str());
+// A value read unsigned: above the limit (also a negative one) becomes
+// `replacement`, with one warning line.
+std::int32_t ClampUnsigned(std::string_view key, std::int32_t value, std::uint32_t limit,
+                           std::int32_t replacement) {
+    if (static_cast<std::uint32_t>(value) <= limit) {
+        return value;
+    }
+    ReportAdjustedSetting(key, value, replacement);
+    return replacement;
 }
 
-// A value read unsigned: above the limit (also a negative one) becomes `replacement`.
-std::int32_t ClampUnsigned(std::int32_t value, std::uint32_t limit, std::int32_t replacement) {
-    return static_cast<std::uint32_t>(value) > limit ? replacement : value;
+// A value outside lowest..highest becomes the nearer end, with one warning line.
+std::int32_t ClampToRange(std::string_view key, std::int32_t value, std::int32_t lowest,
+                          std::int32_t highest) {
+    const std::int32_t used = std::clamp(value, lowest, highest);
+    if (used != value) {
+        ReportAdjustedSetting(key, value, used);
+    }
+    return used;
+}
+
+// A value outside lowest..highest becomes `replacement`, with one warning line.
+std::int32_t ReplaceOutOfRange(std::string_view key, std::int32_t value, std::int32_t lowest,
+                               std::int32_t highest, std::int32_t replacement) {
+    if (value >= lowest && value <= highest) {
+        return value;
+    }
+    ReportAdjustedSetting(key, value, replacement);
+    return replacement;
 }
 
 }  // namespace
@@ -86,6 +107,7 @@ void Application::ReadStartupSettings(const DisplayFacts& display) {
     boundedValue = static_cast<std::uint32_t>(
         settings.ReadInt(ProgramSection, key::BoundedValue, static_cast<std::int32_t>(BoundedValueDefault)));
     if (boundedValue < BoundedValueDefault) {
+        ReportAdjustedSetting(key::BoundedValue, boundedValue, BoundedValueDefault);
         boundedValue = BoundedValueDefault;
     }
     alternateDrawing = heldAlternateDrawing;
@@ -156,20 +178,22 @@ void Application::ReadRuntimeSettings() {
     GameOptions& options = world != nullptr ? world->options : fallback;
     const std::int32_t tooltip = settings.ReadInt(GameSection, key::TooltipDelay, 60);
     options.tooltipDelay =
-        tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<std::uint32_t>(ClampUnsigned(tooltip, 99, 60));
+        tooltip == 0x7FFFFFFF ? 0x7FFFFFFFu
+                              : static_cast<std::uint32_t>(ClampUnsigned(key::TooltipDelay, tooltip, 99, 60));
     options.optionD = settings.ReadInt(GameSection, key::OptionD, 1);
     const std::int32_t levelA = settings.ReadInt(DisplaySection, key::DisplayLevelA, 0);
-    displayLevelA = static_cast<std::uint8_t>(levelA >= 0 && levelA <= 5 ? levelA : 0);
+    displayLevelA = static_cast<std::uint8_t>(ReplaceOutOfRange(key::DisplayLevelA, levelA, 0, 5, 0));
     const std::int32_t levelB = settings.ReadInt(DisplaySection, key::DisplayLevelB, 0);
-    displayLevelB = static_cast<std::uint8_t>(levelB >= 0 && levelB <= 40 ? levelB : 0);
+    displayLevelB = static_cast<std::uint8_t>(ReplaceOutOfRange(key::DisplayLevelB, levelB, 0, 40, 0));
     runtimeOption3 = settings.ReadInt(ProgramSection, key::RuntimeOption[2], 0);
     resourceModeFlag = settings.ReadInt(ProgramSection, key::ResourceModeFlag, resourceModeFlag);
     static constexpr std::int32_t VolumeDefaults[5] = {100, 80, 100, 100, 100};
     std::int32_t* volumes[5] = {&options.volume1, &options.musicVolume, &options.volume3, &options.volume4,
                                 &options.volume5};
+    // A volume below 0 is silence, not full volume: the nearer end of 0..100.
     for (std::size_t i = 0; i < 5; ++i) {
-        *volumes[i] =
-            ClampUnsigned(settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 100, 100);
+        *volumes[i] = ClampToRange(key::Volume[i],
+                                   settings.ReadInt(SoundSection, key::Volume[i], VolumeDefaults[i]), 0, 100);
     }
     if (world != nullptr) {
         world->ApplySoundVolumes();
@@ -182,7 +206,8 @@ void Application::ReadRuntimeSettings() {
     moviesDisabled = settings.ReadInt(ProgramSection, key::MoviesDisabled, 0);
     runtimeOption5 = static_cast<std::uint8_t>(settings.ReadInt(ProgramSection, key::RuntimeOption[4], 1));
     runtimeOption6 = static_cast<std::uint8_t>(settings.ReadInt(ProgramSection, key::RuntimeOption[5], 0));
-    runtimeOption7 = ClampUnsigned(settings.ReadInt(ProgramSection, key::RuntimeOption[6], 768), 2048, 2048);
+    runtimeOption7 = ClampUnsigned(key::RuntimeOption[6],
+                                   settings.ReadInt(ProgramSection, key::RuntimeOption[6], 768), 2048, 2048);
 }
 
 void Application::WriteSettings() {
@@ -191,38 +216,41 @@ void Application::WriteSettings() {
     if (fullScreen == 0) {
         // The window's place is where the user left it; the platform's window
         // keeps it, so the values read at start-up stand.
-        settings.WriteInt(DisplaySection, key::WindowX, windowX);
-        settings.WriteInt(DisplaySection, key::WindowY, windowY);
+        WriteDescribedInt(settings, DisplaySection, key::WindowX, windowX);
+        WriteDescribedInt(settings, DisplaySection, key::WindowY, windowY);
     } else {
         WriteColourDepth(display_.colourDepth);
     }
-    settings.WriteText(DisplaySection, key::DisplayDriver, displayDriver);
-    settings.WriteText(DisplaySection, key::DoubleByteText, Flag(doubleByteInput));
-    settings.WriteText(DisplaySection, key::DriverConfirmed, Flag(driverConfirmed));
-    settings.WriteText(DisplaySection, key::AlternateDrawing, Flag(alternateDrawing));
-    settings.WriteText(DisplaySection, key::AlternateFullScreen, Flag(alternateFullScreen));
-    settings.WriteInt(ProgramSection, key::BoundedValue, static_cast<std::int32_t>(boundedValue));
-    settings.WriteInt(DisplaySection, key::ScreenWidth, ScreenWidth);
-    settings.WriteInt(ProgramSection, key::TickRate,
+    WriteDescribedText(settings, DisplaySection, key::DisplayDriver, displayDriver);
+    WriteDescribedText(settings, DisplaySection, key::DoubleByteText, Flag(doubleByteInput));
+    WriteDescribedText(settings, DisplaySection, key::DriverConfirmed, Flag(driverConfirmed));
+    WriteDescribedText(settings, DisplaySection, key::AlternateDrawing, Flag(alternateDrawing));
+    WriteDescribedText(settings, DisplaySection, key::AlternateFullScreen, Flag(alternateFullScreen));
+    WriteDescribedInt(settings, ProgramSection, key::BoundedValue, static_cast<std::int32_t>(boundedValue));
+    WriteDescribedInt(settings, DisplaySection, key::ScreenWidth, ScreenWidth);
+    WriteDescribedInt(settings, ProgramSection, key::TickRate,
                       static_cast<std::int32_t>(ClampTickRate(tickRate.load())));
-    settings.WriteInt(ProgramSection, key::PathNodePoolSize, pathNodePoolSize);
+    WriteDescribedInt(settings, ProgramSection, key::PathNodePoolSize, pathNodePoolSize);
     GameOptions fallback;
     const GameOptions& options = world != nullptr ? world->options : fallback;
-    settings.WriteInt(GameSection, key::TooltipDelay, static_cast<std::int32_t>(options.tooltipDelay));
-    settings.WriteInt(GameSection, key::OptionD, options.optionD);
-    settings.WriteInt(ProgramSection, key::ResourceModeFlag, resourceModeFlag);
-    settings.WriteInt(DisplaySection, key::DisplayLevelA, displayLevelA);
-    settings.WriteInt(DisplaySection, key::DisplayLevelB, displayLevelB);
-    settings.WriteText(ProgramSection, key::RuntimeOption[2], Flag(runtimeOption3));
+    WriteDescribedInt(settings, GameSection, key::TooltipDelay,
+                      static_cast<std::int32_t>(options.tooltipDelay));
+    WriteDescribedInt(settings, GameSection, key::OptionD, options.optionD);
+    WriteDescribedInt(settings, ProgramSection, key::ResourceModeFlag, resourceModeFlag);
+    WriteDescribedInt(settings, DisplaySection, key::DisplayLevelA, displayLevelA);
+    WriteDescribedInt(settings, DisplaySection, key::DisplayLevelB, displayLevelB);
+    WriteDescribedText(settings, ProgramSection, key::RuntimeOption[2], Flag(runtimeOption3));
     const std::int32_t volumes[5] = {options.volume1, options.musicVolume, options.volume3, options.volume4,
                                      options.volume5};
     for (std::size_t i = 0; i < 5; ++i) {
-        settings.WriteInt(SoundSection, key::Volume[i], volumes[i]);
+        WriteDescribedInt(settings, SoundSection, key::Volume[i], volumes[i]);
     }
     for (std::size_t i = 0; i < 5; ++i) {
-        settings.WriteText(DisplaySection, key::DisplayOption[i], Flag(displayDevice.options[i]));
+        WriteDescribedText(settings, DisplaySection, key::DisplayOption[i], Flag(displayDevice.options[i]));
     }
     WriteMissingStartupKeys();
+    // The session's limits, read when a session starts, stand in the file too.
+    NetworkSessionLimits::FromSettings(settings).WriteToSettings(settings);
 }
 
 void Application::WriteMissingStartupKeys() {
@@ -233,9 +261,10 @@ void Application::WriteMissingStartupKeys() {
     // windowed only (above).
     const auto addMissing = [&settings](std::string_view section, std::string_view name,
                                         std::string_view value) {
-        if (!settings.HasKey(section, name)) {
-            settings.WriteText(section, name, value);
-        }
+        // A key already there is written again with its own value, for its comment.
+        const std::string kept =
+            settings.HasKey(section, name) ? settings.ReadText(section, name, value) : std::string(value);
+        WriteDescribedText(settings, section, name, kept);
     };
     const auto number = [](std::int32_t value) { return std::to_string(value); };
     addMissing(DisplaySection, key::FullScreen, Flag(fullScreen));
@@ -253,10 +282,10 @@ std::uint8_t Application::ToggleFullScreen(bool save) {
     if (save) {
         platform::SettingsFile& settings = GetSettingsFile();
         if (fullScreen != 0) {
-            settings.WriteInt(app::DisplaySection, app::key::WindowX, windowX);
-            settings.WriteInt(app::DisplaySection, app::key::WindowY, windowY);
+            WriteDescribedInt(settings, app::DisplaySection, app::key::WindowX, windowX);
+            WriteDescribedInt(settings, app::DisplaySection, app::key::WindowY, windowY);
         }
-        settings.WriteText(app::DisplaySection, app::key::FullScreen, Flag(fullScreen));
+        WriteDescribedText(settings, app::DisplaySection, app::key::FullScreen, Flag(fullScreen));
     }
     return fullScreen;
 }
@@ -268,12 +297,13 @@ void Application::SetDisplayOption(std::int32_t index, std::uint8_t value, std::
     }
     displayDevice.options[static_cast<std::size_t>(index)] = value;
     displayDevice.optionChanged = changed;
-    GetSettingsFile().WriteText(app::DisplaySection, app::key::DisplayOption[index], Flag(value));
+    WriteDescribedText(GetSettingsFile(), app::DisplaySection, app::key::DisplayOption[index], Flag(value));
 }
 
 void Application::WriteColourDepth(std::int32_t bits) {
     const std::size_t which = bits == 16 ? 0 : bits == 24 ? 1 : bits == 32 ? 2 : 3;
-    GetSettingsFile().WriteText(app::DisplaySection, app::key::ColourDepth, app::ColourDepthTexts[which]);
+    WriteDescribedText(GetSettingsFile(), app::DisplaySection, app::key::ColourDepth,
+                       app::ColourDepthTexts[which]);
 }
 
 std::int32_t Application::ReadSettingA() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/application.h"
+#include "core/setting_descriptions.h"
 #include "core/world.h"
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
@@ -11,10 +12,24 @@
 namespace wf {
 namespace {
 
-// A value read unsigned: outside lowest..highest it becomes `replacement`.
-std::uint32_t InRange(std::uint32_t value, std::uint32_t lowest, std::uint32_t highest,
+// A value read unsigned: outside lowest..highest it becomes `replacement`,
+// with one warning line naming the key.
+std::uint32_t InRange(std::string_view key, std::uint32_t value, std::uint32_t lowest, std::uint32_t highest,
                       std::uint32_t replacement) {
-    return value >= lowest && value <= highest ? value : replacement;
+    if (value >= lowest && value <= highest) {
+        return value;
+    }
+    ReportAdjustedSetting(key, static_cast<std::int32_t>(value), replacement);
+    return replacement;
+}
+
+// At most `highest` (read unsigned), with one warning line naming the key.
+std::uint32_t AtMost(std::string_view key, std::uint32_t value, std::uint32_t highest) {
+    if (value <= highest) {
+        return value;
+    }
+    ReportAdjustedSetting(key, static_cast<std::int32_t>(value), highest);
+    return highest;
 }
 
 class OptionReader {
@@ -35,7 +50,7 @@ public:
     explicit OptionWriter(platform::SettingsFile& settings) : settings_(settings) {}
 
     void Write(std::string_view key, std::uint32_t value) {
-        settings_.WriteInt(game_settings::Section, key, static_cast<std::int32_t>(value));
+        WriteDescribedInt(settings_, game_settings::Section, key, static_cast<std::int32_t>(value));
     }
 
 private:
@@ -127,14 +142,15 @@ void World::ReadOptions() {
     const OptionReader in(theApp->GetSettingsFile());
     GameOptions& o = options;
     // 1: the low byte, then the range.
-    o.particleDensity = static_cast<std::uint8_t>(
-        InRange(static_cast<std::uint8_t>(in.Read(key::ParticleDensity, 100)), 0, 100, 100));
+    o.particleDensity = static_cast<std::uint8_t>(InRange(
+        key::ParticleDensity, static_cast<std::uint8_t>(in.Read(key::ParticleDensity, 100)), 0, 100, 100));
     o.showOverheadTexts = in.Read(key::ShowOverheadTexts, 1);
     // 3, 4: the low 16 bits, then the range.
     o.visualSpeedPercent = static_cast<std::uint16_t>(
-        InRange(static_cast<std::uint16_t>(in.Read(key::VisualSpeedPercent, 100)), 25, 250, 100));
+        InRange(key::VisualSpeedPercent, static_cast<std::uint16_t>(in.Read(key::VisualSpeedPercent, 100)),
+                25, 250, 100));
     o.option04 = static_cast<std::uint16_t>(
-        InRange(static_cast<std::uint16_t>(in.Read(key::Option04, 100)), 25, 250, 100));
+        InRange(key::Option04, static_cast<std::uint16_t>(in.Read(key::Option04, 100)), 25, 250, 100));
     o.areaAnimationsOffA = in.Read(key::AreaAnimationsOffA, 0);
     o.areaAnimationsOffB = in.Read(key::AreaAnimationsOffB, 0);
     o.option07 = in.Read(key::Option07, 0);
@@ -156,32 +172,35 @@ void World::ReadOptions() {
     o.limitEnabled = in.Read(key::LimitEnabled, 0);
     o.limitValue = o.limitEnabled != 0 ? in.Read(key::LimitValue, 1) : 0;
     o.option24 = in.Read(key::Option24, 1);
-    o.areaValueNormal = InRange(in.Read(key::AreaValueNormal, 36), 6, 50, 36);
-    o.option26 = InRange(in.Read(key::Option26, 5), 1, 6, 5);
-    o.option27 = InRange(in.Read(key::Option27, 3), 1, 6, 3);
+    o.areaValueNormal = InRange(key::AreaValueNormal, in.Read(key::AreaValueNormal, 36), 6, 50, 36);
+    o.option26 = InRange(key::Option26, in.Read(key::Option26, 5), 1, 6, 5);
+    o.option27 = InRange(key::Option27, in.Read(key::Option27, 3), 1, 6, 3);
     o.option28 = in.Read(key::Option28, static_cast<std::int32_t>(game_settings::Option28Default));
     if (o.option28 == 0) {
+        ReportAdjustedSetting(key::Option28, 0, game_settings::Option28Default);
         o.option28 = game_settings::Option28Default;
     }
     o.option29 = in.Read(key::Option29, 1);
     o.option30 = in.Read(key::Option30, 0);
-    o.areaValueAlternate = InRange(in.Read(key::AreaValueAlternate, 36), 18, 150, 36);
-    o.option32 = InRange(in.Read(key::Option32, 2), 1, 3, 2);
-    o.option33 = InRange(in.Read(key::Option33, 3), 1, 3, 3);
+    o.areaValueAlternate =
+        InRange(key::AreaValueAlternate, in.Read(key::AreaValueAlternate, 36), 18, 150, 36);
+    o.option32 = InRange(key::Option32, in.Read(key::Option32, 2), 1, 3, 2);
+    o.option33 = InRange(key::Option33, in.Read(key::Option33, 3), 1, 3, 3);
     o.feedbackMask = in.Read(key::FeedbackMask, 62);
     o.option35 = in.Read(key::Option35, 0);
     o.weatherEnabled = in.Read(key::WeatherEnabled, 1);
-    o.objectRangeOption = std::min<std::uint32_t>(in.Read(key::ObjectRangeOption, 1), 1);
-    o.option38 = std::min<std::uint32_t>(in.Read(key::Option38, 1), 1);
+    o.objectRangeOption = AtMost(key::ObjectRangeOption, in.Read(key::ObjectRangeOption, 1), 1);
+    o.option38 = AtMost(key::Option38, in.Read(key::Option38, 1), 1);
     o.highlightFlags = in.Read(key::HighlightFlags, 0);
     o.option40 = in.Read(key::Option40, 1);
     o.difficulty = static_cast<std::int32_t>(in.Read(key::Difficulty, 2));
     if (o.difficulty < 1 || o.difficulty > 5) {
+        ReportAdjustedSetting(key::Difficulty, o.difficulty, 2);
         o.difficulty = 2;
     }
     difficultyModifier = game_settings::DifficultyModifiers[static_cast<std::size_t>(o.difficulty - 1)];
     sessionDifficultyModifier = difficultyModifier;
-    o.actionBarOption = std::min<std::uint32_t>(in.Read(key::ActionBarOption, 1), 1);
+    o.actionBarOption = AtMost(key::ActionBarOption, in.Read(key::ActionBarOption, 1), 1);
     o.pathCostOption = in.Read(key::PathCostOption, 0);
     o.option44 = in.Read(key::Option44, 0);
     o.sessionValue = in.Read(key::SessionValue, 0);
@@ -246,7 +265,7 @@ void World::ReadDrawingAndRegionOptions() {
     visualEffectsOff.store(static_cast<std::int32_t>(in.Read(key::VisualEffectsOff, 0)));
     blendOptionA.store(static_cast<std::int32_t>(in.Read(key::BlendOptionA, 0)));
     blendOptionB.store(static_cast<std::int32_t>(in.Read(key::BlendOptionB, 0)));
-    regionOption = std::min<std::uint32_t>(in.Read(key::RegionOption, 1), 1);
+    regionOption = AtMost(key::RegionOption, in.Read(key::RegionOption, 1), 1);
     autoPauseOption = in.Read(key::AutoPauseOption, 0);
     infoTextOption = in.Read(key::InfoTextOption, 1);
     options.pathSearchLevel = ReadPathSearchLevel();
@@ -309,10 +328,10 @@ void World::WriteSessionDefaults() {
         rights += static_cast<char>('0' + settings->GetPermission(-1, kind));
     }
     platform::SettingsFile& file = theApp->GetSettingsFile();
-    file.WriteText(game_settings::Section, game_settings::key::SessionRights, rights);
-    file.WriteInt(game_settings::Section, game_settings::key::SessionValue,
-                  static_cast<std::int32_t>(options.sessionValue));
-    file.WriteInt(game_settings::Section, game_settings::key::SessionMode, settings->mode);
+    WriteDescribedText(file, game_settings::Section, game_settings::key::SessionRights, rights);
+    WriteDescribedInt(file, game_settings::Section, game_settings::key::SessionValue,
+                      static_cast<std::int32_t>(options.sessionValue));
+    WriteDescribedInt(file, game_settings::Section, game_settings::key::SessionMode, settings->mode);
 }
 
 }  // namespace wf

@@ -45,6 +45,7 @@
 #include "area/area.h"
 #include "area/path_serving.h"
 #include "core/application.h"
+#include "core/setting_descriptions.h"
 #include "core/world.h"
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
@@ -94,7 +95,11 @@ std::uint8_t World::ReadPathSearchLevel() {
     }
     const std::int32_t level = theApp->GetSettingsFile().ReadInt(
         game_settings::Section, game_settings::key::PathSearchLevel, MaxPathSearchLevel);
-    return static_cast<std::uint8_t>(std::clamp<std::int32_t>(level, 0, MaxPathSearchLevel));
+    const std::int32_t used = std::clamp<std::int32_t>(level, 0, MaxPathSearchLevel);
+    if (used != level) {
+        ReportAdjustedSetting(game_settings::key::PathSearchLevel, level, used);
+    }
+    return static_cast<std::uint8_t>(used);
 }
 
 std::uint32_t World::CountRunningPathThreads() {

@@ -33,7 +33,7 @@ Creature* Creature::CreateCopy(std::int32_t withEffects, std::int32_t /*flag*/) 
             animation->GetAnimationId(), animation->GetFigures(), record.colours, animationVariant);
     }
     if (copy->animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "copy->animation != nullptr", "the copy has no animation");
+        ReportWarning(__LINE__, __FILE__, "copy->animation != nullptr", "the copy has no animation");
     }
     // The effects of the items the copy carries as well; the timed effects
     // were the original's alone.

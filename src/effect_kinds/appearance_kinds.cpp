@@ -136,8 +136,8 @@ int EffectKind43::Apply(Creature& target) {
             static_cast<void>(animation->SetColour(place, target.record.colours[place]));
         }
     } else {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                      "the creature has no animation");
     }
     target.currentStats.stateFlags &= ~C::StateBit::Petrified;
     target.baseStateFlags &= ~C::StateBit::Petrified;
@@ -351,8 +351,8 @@ int EffectKind119::Apply(Creature& target) {
 int EffectKind126::Apply(Creature& target) {
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                      "the creature has no animation");
         return 1;
     }
     const std::int64_t baseSpeed = animation->GetBaseSpeed();

@@ -61,8 +61,8 @@ int EffectKind7::Apply(Creature& target) {
     if (CreatureAnimation* animation = target.GetAnimation()) {
         static_cast<void>(animation->SetColour(location, value));
     } else {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                      "the creature has no animation");
     }
     target.colourOverridesDirty = true;
     return 1;

@@ -200,8 +200,8 @@ bool EquipCopy(Effect& maker, Creature& target, Creature& copy, CopyIdentities& 
 // footprint.
 void PlaceCopy(Creature& target, Creature& copy, Area& area) {
     if (target.GetAnimation() == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the copied creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                      "the copied creature has no animation");
     }
     const std::int32_t startX = target.position.x / SearchCellWidth;
     const std::int32_t startY = target.position.y / SearchCellHeight;

@@ -56,8 +56,7 @@ void ShowTextOver(Creature& creature, std::int32_t textId) {
 // visual; the landing point goes back into the effect.
 void PlaceFamiliar(Effect& effect, Creature& caster, Creature& familiar, Area& area) {
     if (caster.GetAnimation() == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "caster.GetAnimation() != nullptr",
-                        "the caster has no animation");
+        ReportWarning(__LINE__, __FILE__, "caster.GetAnimation() != nullptr", "the caster has no animation");
     }
     const std::uint8_t footprint = caster.GetFootprintSize();
     const platform::Point aim = effect.GetTargetPoint();

@@ -359,8 +359,8 @@ void GiveAnimationColourEffect(Creature& target, std::uint8_t type, std::uint8_t
                                std::uint32_t colour, std::uint8_t cycle) {
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                      "the creature has no animation");
         return;
     }
     const CreatureAnimation::ColourEffectEntry wanted{type, location, colour, cycle};

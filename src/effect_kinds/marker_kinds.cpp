@@ -121,8 +121,8 @@ int EffectKind163::Apply(Creature& target) {
     finished = 1;
     CreatureAnimation* animation = target.GetAnimation();
     if (animation == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
-                        "the creature has no animation");
+        ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
+                      "the creature has no animation");
         return 1;
     }
     if (animation->GetMoveSpeed() < animation->GetBaseSpeed()) {

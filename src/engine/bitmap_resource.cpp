@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 
 namespace wf {
 
@@ -44,7 +45,8 @@ bool BitmapResource::Demand() {
         if (DecodeBmp({image, size}, *decoded, error)) {
             decoded_ = std::move(decoded);
             published_.store(decoded_.get(), std::memory_order_release);
-        } else {
+            NoteResourceLoaded(GetName(), GetType());
+        } else if (TakeFirstReport(ResourceFailureKey(GetName(), GetType()))) {
             WriteDebugLogLine("bitmap %s (type %u): not read: %s", GetName().ToString().c_str(),
                               static_cast<unsigned>(GetType()), error.c_str());
         }

@@ -46,6 +46,9 @@ void WriteLogLocked(DiagnosticsState& state, const char* text) {
     if (state.logFile) {
         std::fputs(text, state.logFile);
         std::fputc('\n', state.logFile);
+        // Each line reaches the file at once: a program that is killed or
+        // crashes leaves its last line whole, and that is the line wanted.
+        std::fflush(state.logFile);
     }
 }
 

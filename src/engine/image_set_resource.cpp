@@ -5,6 +5,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/image_ref.h"
+#include "engine/report_once.h"
 #include "engine/resource_types.h"
 
 namespace wf {
@@ -31,7 +32,7 @@ bool ImageSetResource::ParseRun(const std::uint8_t* image, std::size_t size) {
     auto index = std::make_shared<ImageSetIndex>();
     std::string error;
     const bool read = ParseImageSet({image, size}, encoding, *index, error);
-    if (!read) {
+    if (!read && TakeFirstReport(ResourceFailureKey(GetName(), FormatType()))) {
         WriteDebugLogLine("image set %s (type %u): not read: %s", GetName().ToString().c_str(),
                           static_cast<unsigned>(FormatType()), error.c_str());
     }
@@ -76,6 +77,7 @@ bool ImageSetResource::GetFrameImage(const ImageSetIndex& index, std::int32_t fr
         auto pixelsOut = std::make_unique<std::vector<std::uint8_t>>();
         if (pixels > MaxDecodedBytes - decodedBytes_) {
             failed_[at] = 1;
+            // Not the file's fault, and the next run may decode it: not remembered.
             WriteDebugLogLine("image set %s: frame %d not decoded: over the limit of decoded frames",
                               GetName().ToString().c_str(), frameIndex);
             return false;
@@ -83,8 +85,10 @@ bool ImageSetResource::GetFrameImage(const ImageSetIndex& index, std::int32_t fr
         if (!DecodeRunLengthFrame({image_ + frame.dataOffset, frame.dataSize}, frame.width, frame.height,
                                   *pixelsOut)) {
             failed_[at] = 1;
-            WriteDebugLogLine("image set %s: frame %d not decoded: its run-length data is damaged",
-                              GetName().ToString().c_str(), frameIndex);
+            if (TakeFirstReport(ResourcePartFailureKey(GetName(), FormatType(), frameIndex))) {
+                WriteDebugLogLine("image set %s: frame %d not decoded: its run-length data is damaged",
+                                  GetName().ToString().c_str(), frameIndex);
+            }
             return false;
         }
         decodedBytes_ += pixels;

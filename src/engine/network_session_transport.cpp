@@ -25,6 +25,38 @@ constexpr int LeaveFlushPolls = 20;
 
 constexpr std::string_view SessionSection = "Session";
 
+// The limits' keys with their ranges; the defaults are NetworkSessionLimits'.
+struct LimitKey {
+    std::string_view key;
+    std::size_t low;
+    std::size_t high;
+    std::string_view what;  // the start of its comment
+};
+constexpr LimitKey MaxPacketBytesKey{"sessionMaxPacketBytes", 1024, 64u << 20,
+                                     "the largest packet a peer may send, in bytes"};
+constexpr LimitKey MaxWaitingBytesKey{"sessionMaxWaitingBytes", 4096, 256u << 20,
+                                      "received bytes a peer may have waiting"};
+constexpr LimitKey SendQueuePacketsKey{"sessionSendQueuePackets", 16, 1u << 20,
+                                       "queued sends a peer may have outstanding"};
+constexpr LimitKey InboxPacketsKey{"sessionInboxPackets", 16, 1u << 20, "packets the host's inbox holds"};
+constexpr LimitKey PacketsPerSecondKey{"sessionPacketsPerSecond", 16, 1u << 20,
+                                       "packets one peer may send each second"};
+constexpr LimitKey HelloSecondsKey{"sessionHelloSeconds", 1, 600,
+                                   "seconds a new connection may take to say its name before it is dropped"};
+constexpr LimitKey UnackedBytesKey{
+    "sessionUnackedBytes", 4096, 256u << 20,
+    "sent bytes a peer may leave unacknowledged for a second before it is dropped "
+    "(at least sessionMaxPacketBytes)"};
+constexpr LimitKey PeerTimeoutSecondsKey{"sessionPeerTimeoutSeconds", 1, 600,
+                                         "seconds of silence after which a peer is dropped"};
+
+void WriteLimit(platform::SettingsFile& settings, const LimitKey& limit, std::size_t value,
+                std::size_t defaultValue) {
+    const std::string comment = std::string(limit.what) + "; " + std::to_string(limit.low) + " to " +
+                                std::to_string(limit.high) + ", default " + std::to_string(defaultValue);
+    settings.WriteText(SessionSection, limit.key, std::to_string(value), comment);
+}
+
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -41,8 +73,10 @@ bool GetU32(const std::vector<std::uint8_t>& in, std::size_t at, std::uint32_t& 
 
 // A key's value within [low, high]; a value outside it, or one that is not a
 // number, gives the fallback and one report.
-std::size_t ReadLimit(const platform::SettingsFile& settings, std::string_view key, std::size_t fallback,
-                      std::size_t low, std::size_t high) {
+std::size_t ReadLimit(const platform::SettingsFile& settings, const LimitKey& limit, std::size_t fallback) {
+    const std::string_view key = limit.key;
+    const std::size_t low = limit.low;
+    const std::size_t high = limit.high;
     const std::int64_t value = settings.ReadInt(SessionSection, key, static_cast<std::int32_t>(fallback));
     const bool unreadable =
         !settings.ReadText(SessionSection, key, "").empty() &&
@@ -50,7 +84,9 @@ std::size_t ReadLimit(const platform::SettingsFile& settings, std::string_view k
     if (!unreadable && value >= static_cast<std::int64_t>(low) && value <= static_cast<std::int64_t>(high)) {
         return static_cast<std::size_t>(value);
     }
-    const std::string what = std::string(key) + " is out of range: the default is used";
+    const std::string what =
+        "setting " + std::string(key) + "=" + settings.ReadText(SessionSection, key, "") +
+        " is out of range or no number: " + std::to_string(fallback) + " (the default) is used";
     ReportWarning(__LINE__, __FILE__, "NetworkSessionLimits::FromSettings", what.c_str());
     return fallback;
 }
@@ -65,19 +101,15 @@ bool HasCode(const ReceivedPacket& packet, std::int32_t sender, std::uint8_t maj
 
 NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::SettingsFile& settings) {
     NetworkSessionLimits limits;
-    limits.net.maxPacketBytes =
-        ReadLimit(settings, "sessionMaxPacketBytes", limits.net.maxPacketBytes, 1024, 64u << 20);
-    limits.net.maxWaitingBytes =
-        ReadLimit(settings, "sessionMaxWaitingBytes", limits.net.maxWaitingBytes, 4096, 256u << 20);
-    limits.net.sendQueuePackets =
-        ReadLimit(settings, "sessionSendQueuePackets", limits.net.sendQueuePackets, 16, 1u << 20);
-    limits.inboxPackets = ReadLimit(settings, "sessionInboxPackets", limits.inboxPackets, 16, 1u << 20);
-    limits.packetsPerSecond = static_cast<std::uint32_t>(
-        ReadLimit(settings, "sessionPacketsPerSecond", limits.packetsPerSecond, 16, 1u << 20));
+    limits.net.maxPacketBytes = ReadLimit(settings, MaxPacketBytesKey, limits.net.maxPacketBytes);
+    limits.net.maxWaitingBytes = ReadLimit(settings, MaxWaitingBytesKey, limits.net.maxWaitingBytes);
+    limits.net.sendQueuePackets = ReadLimit(settings, SendQueuePacketsKey, limits.net.sendQueuePackets);
+    limits.inboxPackets = ReadLimit(settings, InboxPacketsKey, limits.inboxPackets);
+    limits.packetsPerSecond =
+        static_cast<std::uint32_t>(ReadLimit(settings, PacketsPerSecondKey, limits.packetsPerSecond));
     limits.helloSeconds =
-        static_cast<std::uint32_t>(ReadLimit(settings, "sessionHelloSeconds", limits.helloSeconds, 1, 600));
-    limits.net.unackedBytesLimit =
-        ReadLimit(settings, "sessionUnackedBytes", limits.net.unackedBytesLimit, 4096, 256u << 20);
+        static_cast<std::uint32_t>(ReadLimit(settings, HelloSecondsKey, limits.helloSeconds));
+    limits.net.unackedBytesLimit = ReadLimit(settings, UnackedBytesKey, limits.net.unackedBytesLimit);
     // One packet of the largest size must never pass the bound on its own.
     if (limits.net.unackedBytesLimit < limits.net.maxPacketBytes) {
         if (!settings.ReadText(SessionSection, "sessionUnackedBytes", "").empty()) {
@@ -87,8 +119,20 @@ NetworkSessionLimits NetworkSessionLimits::FromSettings(const platform::Settings
         limits.net.unackedBytesLimit = limits.net.maxPacketBytes;
     }
     limits.net.peerTimeoutMs = static_cast<std::uint32_t>(
-        1000 * ReadLimit(settings, "sessionPeerTimeoutSeconds", limits.net.peerTimeoutMs / 1000, 1, 600));
+        1000 * ReadLimit(settings, PeerTimeoutSecondsKey, limits.net.peerTimeoutMs / 1000));
     return limits;
+}
+
+void NetworkSessionLimits::WriteToSettings(platform::SettingsFile& settings) const {
+    const NetworkSessionLimits defaults;
+    WriteLimit(settings, MaxPacketBytesKey, net.maxPacketBytes, defaults.net.maxPacketBytes);
+    WriteLimit(settings, MaxWaitingBytesKey, net.maxWaitingBytes, defaults.net.maxWaitingBytes);
+    WriteLimit(settings, SendQueuePacketsKey, net.sendQueuePackets, defaults.net.sendQueuePackets);
+    WriteLimit(settings, InboxPacketsKey, inboxPackets, defaults.inboxPackets);
+    WriteLimit(settings, PacketsPerSecondKey, packetsPerSecond, defaults.packetsPerSecond);
+    WriteLimit(settings, HelloSecondsKey, helloSeconds, defaults.helloSeconds);
+    WriteLimit(settings, UnackedBytesKey, net.unackedBytesLimit, defaults.net.unackedBytesLimit);
+    WriteLimit(settings, PeerTimeoutSecondsKey, net.peerTimeoutMs / 1000, defaults.net.peerTimeoutMs / 1000);
 }
 
 bool IsAcceptablePlayerName(std::string_view name) {

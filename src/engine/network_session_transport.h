@@ -62,6 +62,9 @@ struct NetworkSessionLimits {
     // From the settings file's session section (keys of ours); values out of
     // range give the defaults.
     static NetworkSessionLimits FromSettings(const platform::SettingsFile& settings);
+    // Writes each limit under its key, with a comment line of what it bounds,
+    // its range and its default.
+    void WriteToSettings(platform::SettingsFile& settings) const;
 };
 
 // True for a player name a session takes.

@@ -1,5 +1,7 @@
 #include "engine/parsed_resource_file.h"
 
+#include "engine/report_once.h"
+
 namespace wf {
 
 bool ParsedResourceFile::Demand() {
@@ -14,6 +16,9 @@ bool ParsedResourceFile::Demand() {
         parsedThisRun_ = true;
         image_ = image;
         readThisRun_ = ParseRun(image, size);
+        if (readThisRun_) {
+            NoteResourceLoaded(GetName(), GetType());
+        }
     }
     return readThisRun_;
 }

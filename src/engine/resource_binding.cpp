@@ -1,6 +1,7 @@
 #include "engine/resource_binding.h"
 
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 
 namespace wf {
 
@@ -23,8 +24,10 @@ ResourceFile* ResourceBinding::Rebind(const ResourceName& name, std::uint16_t ty
     if (found != nullptr && accept != nullptr && !accept(found)) {
         // A factory that builds another class for this type: the holder
         // cannot read it, so it counts as not found.
-        WriteDebugLogLine("resources: %s (type %u) is not of the class its holder reads; not bound",
-                          name.ToString().c_str(), static_cast<unsigned>(type));
+        if (TakeFirstReport(ResourceFailureKey(name, type) + " class")) {
+            WriteDebugLogLine("resources: %s (type %u) is not of the class its holder reads; not bound",
+                              name.ToString().c_str(), static_cast<unsigned>(type));
+        }
         manager->Return(found);
         found = nullptr;
     }

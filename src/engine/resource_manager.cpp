@@ -9,6 +9,7 @@
 #include "engine/log_text.h"
 #include "engine/name_check.h"
 #include "engine/picture.h"
+#include "engine/report_once.h"
 #include "engine/resource_types.h"
 #include "engine/text_resource.h"
 #include "engine/tile_resource.h"
@@ -185,8 +186,10 @@ const std::uint8_t* ResourceManager::DemandFile(ResourceFile& file) {
         const std::optional<std::filesystem::path> path = index_.Find(file.name_, file.type_);
         if (!path) {
             lock.unlock();
-            WriteDebugLogLine("resources: the file of \"%s\" of type %u is gone",
-                              EscapeForLog(file.name_.View()).c_str(), static_cast<unsigned>(file.type_));
+            if (TakeFirstReport(ResourceFileFailureKey(file.name_, file.type_))) {
+                WriteDebugLogLine("resources: the file of \"%s\" of type %u is gone",
+                                  EscapeForLog(file.name_.View()).c_str(), static_cast<unsigned>(file.type_));
+            }
             return nullptr;
         }
         file.loading_ = true;
@@ -198,6 +201,9 @@ const std::uint8_t* ResourceManager::DemandFile(ResourceFile& file) {
         loadDone_.notify_all();
         if (result != platform::ReadFileResult::Ok) {
             lock.unlock();
+            if (!TakeFirstReport(ResourceFileFailureKey(file.name_, file.type_))) {
+                return nullptr;
+            }
             const std::string where = path->string();
             switch (result) {
                 case platform::ReadFileResult::TooLarge:
@@ -214,6 +220,7 @@ const std::uint8_t* ResourceManager::DemandFile(ResourceFile& file) {
             }
             return nullptr;
         }
+        ForgetReport(ResourceFileFailureKey(file.name_, file.type_));
         ResourceCacheEntry* entry = cache_.Insert(key, std::move(bytes), generation);
         if (!entry) {
             return nullptr;

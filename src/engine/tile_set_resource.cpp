@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 
@@ -18,7 +19,7 @@ TileSetResource::~TileSetResource() = default;
 bool TileSetResource::ParseRun(const std::uint8_t* image, std::size_t size) {
     std::string error;
     const bool read = ParseTileSet({image, size}, info_, error);
-    if (!read) {
+    if (!read && TakeFirstReport(ResourceFailureKey(GetName(), GetType()))) {
         WriteDebugLogLine("tile set %s: not read: %s", GetName().ToString().c_str(), error.c_str());
     }
     lastCount_ = info_.tileCount;

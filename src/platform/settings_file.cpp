@@ -127,6 +127,30 @@ std::string_view WriteRefusal(std::string_view section, std::string_view key, st
     return {};
 }
 
+// A text that no editor or program of ours writes into a settings file.
+bool IsNoText(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
+    });
+}
+
+// Whether the line is our comment of the key: "; <key>:" (blanks allowed
+// around the key, which is compared without case).
+bool IsCommentOf(std::string_view text, std::string_view key) {
+    std::string_view content = Trim(text);
+    if (content.empty() || content.front() != ';') {
+        return false;
+    }
+    content = Trim(content.substr(1));
+    const std::size_t colon = content.find(':');
+    return colon != std::string_view::npos && EqualIgnoringCase(Trim(content.substr(0, colon)), key);
+}
+
+std::string CommentLine(std::string_view key, std::string_view comment) {
+    return "; " + std::string(key) + ": " + std::string(comment);
+}
+
 }  // namespace
 
 SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {
@@ -176,7 +200,33 @@ void SettingsFile::LoadFromFile() {
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     close(descriptor);
+    if (IsNoText(bytes)) {
+        SetAside();
+        return;
+    }
     Parse(bytes);
+}
+
+void SettingsFile::SetAside() {
+    std::filesystem::path aside = path_;
+    aside += ".bad";
+    std::error_code error;
+    std::filesystem::rename(path_, aside, error);
+    if (error) {
+        // Kept where it is, and so never written over.
+        writable_ = false;
+        lastError_ = "the settings file " + path_.string() + " is no text and cannot be moved aside to " +
+                     aside.string() + ": " + error.message();
+        return;
+    }
+    setAsidePath_ = std::move(aside);
+    lastError_ = "the settings file " + path_.string() + " was no text: it is kept as " +
+                 setAsidePath_.string() + " and a fresh one is written";
+}
+
+std::filesystem::path SettingsFile::SetAsidePath() const {
+    std::lock_guard lock(mutex_);
+    return setAsidePath_;
 }
 
 bool SettingsFile::LoadFromText(std::string_view text) {
@@ -358,11 +408,25 @@ bool SettingsFile::WriteInt(std::string_view section, std::string_view key, std:
 }
 
 bool SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+    return WriteText(section, key, value, {});
+}
+
+bool SettingsFile::WriteInt(std::string_view section, std::string_view key, std::int32_t value,
+                            std::string_view comment) {
+    return WriteText(section, key, std::to_string(value), comment);
+}
+
+bool SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value,
+                             std::string_view comment) {
     section = Trim(section);
     key = Trim(key);
     std::lock_guard lock(mutex_);
     if (const std::string_view refusal = WriteRefusal(section, key, value); !refusal.empty()) {
         lastError_ = refusal;
+        return false;
+    }
+    if (HasLineBreakOrNul(comment)) {
+        lastError_ = "the comment holds a line break or NUL";
         return false;
     }
     if (!writable_) {
@@ -372,6 +436,19 @@ bool SettingsFile::WriteText(std::string_view section, std::string_view key, std
     // Changed on a copy and kept only once saved, so that reads keep matching the file.
     std::vector<Line> changed = lines_;
     SetValue(changed, style_, section, key, value);
+    if (!comment.empty()) {
+        const std::size_t at = FindKey(changed, section, key);
+        std::string line = CommentLine(key, comment);
+        if (at > 0 && IsCommentOf(changed[at - 1].text, key)) {
+            changed[at - 1].text = std::move(line);
+        } else {
+            changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(line), style_});
+        }
+    }
+    return Commit(std::move(changed));
+}
+
+bool SettingsFile::Commit(std::vector<Line> changed) {
     const std::string text = Render(changed);
     if (text.size() > MaxFileBytes) {
         lastError_ = "the settings file would grow past " + std::to_string(MaxFileBytes) + " bytes";
@@ -383,6 +460,55 @@ bool SettingsFile::WriteText(std::string_view section, std::string_view key, std
     lines_ = std::move(changed);
     lastError_.clear();
     return true;
+}
+
+bool SettingsFile::RenameKey(std::string_view section, std::string_view oldKey, std::string_view newKey) {
+    section = Trim(section);
+    oldKey = Trim(oldKey);
+    newKey = Trim(newKey);
+    std::lock_guard lock(mutex_);
+    if (const std::string_view refusal = WriteRefusal(section, newKey, {}); !refusal.empty()) {
+        lastError_ = refusal;
+        return false;
+    }
+    std::size_t at = FindKey(lines_, section, oldKey);
+    if (at == lines_.size() || EqualIgnoringCase(oldKey, newKey)) {
+        return false;
+    }
+    if (!writable_) {
+        lastError_ = "the settings file could not be read, so it is not overwritten: " + path_.string();
+        return false;
+    }
+    std::vector<Line> changed = lines_;
+    const bool newKeyThere = FindKey(changed, section, newKey) != changed.size();
+    if (newKeyThere) {
+        // The new name's value stands; the old line goes.
+        const LineEnd end = changed[at].end;
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(at));
+        if (end == LineEnd::None && !changed.empty() && at == changed.size()) {
+            changed.back().end = LineEnd::None;
+        }
+    } else {
+        std::string& text = changed[at].text;
+        text = std::string(newKey) + text.substr(text.find('='));
+    }
+    if (at > 0 && IsCommentOf(changed[at - 1].text, oldKey)) {
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(at - 1));
+        --at;
+    }
+    // A CR end now right before an empty LF line would read back as one CRLF end.
+    if (at > 0 && at < changed.size() && changed[at - 1].end == LineEnd::CR && changed[at].text.empty() &&
+        changed[at].end == LineEnd::LF) {
+        changed[at - 1].end = LineEnd::CRLF;
+    }
+    // The same values under other names: kept for reading even when the file
+    // cannot be saved now, so that no value is lost; the next write saves it.
+    const bool saved = path_.empty() || Save(Render(changed));
+    lines_ = std::move(changed);
+    if (saved) {
+        lastError_.clear();
+    }
+    return saved;
 }
 
 bool SettingsFile::Save(const std::string& text) {

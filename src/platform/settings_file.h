@@ -17,7 +17,16 @@
 //
 // A file that exists but cannot be read (not a regular file, unreadable, or
 // larger than MaxFileBytes) reads as all defaults and is never overwritten;
-// LastError says why. One object may be used from several threads.
+// LastError says why. A file that is no text at all (it holds a NUL byte or
+// another control byte than tab, LF and CR: a damaged disk block, a binary
+// written in its place) is moved aside to "<name>.bad", replacing an older
+// one, and the settings start empty, so the first write makes a fresh file
+// instead of appending to the damage; SetAsidePath names where it went.
+//
+// A key may carry a comment line of ours right above it, "; <key>: <text>":
+// a write with a comment puts it there (or replaces the one already there),
+// and a line above that does not start so is the user's and is kept.
+// One object may be used from several threads.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +74,21 @@ public:
     // Blanks around section and key names are ignored, as on reading.
     bool WriteText(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
+    // The same, with our comment line right above the key: "; <key>: <comment>"
+    // (an empty comment writes none and leaves one already there). A comment
+    // with a line break or NUL is refused as a value would be.
+    bool WriteText(std::string_view section, std::string_view key, std::string_view value,
+                   std::string_view comment);
+    bool WriteInt(std::string_view section, std::string_view key, std::int32_t value,
+                  std::string_view comment);
+
+    // A key that was renamed: when the section holds oldKey, its line takes
+    // newKey's name (keeping its value and place) unless newKey is already
+    // there, in which case the old line goes; the old key's comment of ours
+    // goes with it. Saved at once; false when there was nothing to rename or
+    // it could not be saved (a rename
+    // that cannot be saved now is still read, and saved by the next write).
+    bool RenameKey(std::string_view section, std::string_view oldKey, std::string_view newKey);
 
     // The names of the keys of a section, in file order (a key that occurs
     // twice is named once); empty when the section is missing.
@@ -76,6 +100,9 @@ public:
     // (cleared by a successful write).
     std::string LastError() const;
     const std::filesystem::path& Path() const { return path_; }
+    // Where a file that was no text was moved when it was read; empty when
+    // that did not happen.
+    std::filesystem::path SetAsidePath() const;
 
 private:
     enum class LineEnd : std::uint8_t { None, LF, CRLF, CR };
@@ -93,6 +120,10 @@ private:
                          std::string_view key, std::string_view value);
     static std::string Render(const std::vector<Line>& lines);
     bool Save(const std::string& text);
+    // Changes the lines to `changed` once they are saved; false (nothing
+    // changed) when they cannot be.
+    bool Commit(std::vector<Line> changed);
+    void SetAside();
 
     mutable std::mutex mutex_;
     std::filesystem::path path_;
@@ -101,6 +132,7 @@ private:
     // False when an existing file could not be read: saving would lose it.
     bool writable_ = true;
     std::string lastError_;
+    std::filesystem::path setAsidePath_;
 };
 
 }  // namespace wf::platform

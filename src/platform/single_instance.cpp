@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/system_error_text.h"
@@ -30,7 +31,45 @@ bool IsPlainLockName(std::string_view name) {
     return true;
 }
 
+// FNV-1a, 64 bits: stable across builds and runs, so that every build of
+// the program names a folder's lock alike.
+std::uint64_t HashOfText(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
 }  // namespace
+
+std::string SingleInstanceLock::LockNameForFolder(std::string_view name,
+                                                  const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path canonical =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+    if (error) {
+        canonical = folder.lexically_normal();
+    }
+    // "a/b/" and "a/b" are one folder.
+    std::string text = canonical.string();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string lockName(name);
+    lockName += '-';
+    const std::uint64_t hash = HashOfText(text);
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        lockName += Digits[(hash >> shift) & 0xF];
+    }
+    return lockName;
+}
+
+bool SingleInstanceLock::TryAcquireForFolder(std::string_view name, const std::filesystem::path& folder) {
+    return TryAcquire(LockNameForFolder(name, folder));
+}
 
 SingleInstanceLock::~SingleInstanceLock() {
     if (descriptor_ >= 0) {

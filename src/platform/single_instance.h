@@ -5,6 +5,7 @@
 // The operating system drops the lock when the process ends, however it ends,
 // so a crashed instance never leaves a stale lock behind.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ public:
     // file cannot be opened, or when this object already holds a lock;
     // LastError tells which.
     bool TryAcquire(std::string_view name);
+    // The lock of one folder: "<name>-<16 hex digits>.lock" in the runtime
+    // folder, the digits a hash of the folder's canonical path. Two holders
+    // of the same folder (however it is written: relative, through a link)
+    // conflict; holders of different folders do not. Answers as TryAcquire.
+    bool TryAcquireForFolder(std::string_view name, const std::filesystem::path& folder);
+    // The lock name TryAcquireForFolder takes for that folder.
+    static std::string LockNameForFolder(std::string_view name, const std::filesystem::path& folder);
     bool IsHeld() const { return descriptor_ >= 0; }
     const std::string& LastError() const { return lastError_; }
 

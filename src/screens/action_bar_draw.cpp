@@ -3,6 +3,7 @@
 
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "engine/video_surface.h"
 #include "screens/action_bar.h"
 #include "screens/action_bar_support.h"
@@ -41,7 +42,7 @@ void DrawBarFrame(VideoSurface& surface, Sprite& sprite, std::int32_t frame, pla
     sprite.SetFrame(frame);
     sprite.SetDrawFlags(flags);
     if (surface.DrawSprite(sprite, at.x, at.y, &clip, 0, 0) == 0) {
-        ReportAssertion(__LINE__, __FILE__, "DrawSprite", "an action bar face could not be drawn");
+        WarnSpriteNotDrawn(__LINE__, __FILE__, "an action bar face", sprite);
     }
 }
 
@@ -118,7 +119,7 @@ std::int32_t ActionBar::DrawButtonIcons(const platform::Point& origin, const pla
         marker.BindToName(ResourceName(MarkerPictureName), 1, doubleSize);
         marker.SetDrawFlags(button.disabled ? DisabledMarkerFlags : 0);
         if (surface->DrawSprite(marker, at.x, at.y, &iconClip, 0, 0) == 0) {
-            ReportAssertion(__LINE__, __FILE__, "DrawSprite", "the in-use marker could not be drawn");
+            WarnSpriteNotDrawn(__LINE__, __FILE__, "the in-use marker", marker);
         }
     }
     const platform::Point box{layout.iconSize, layout.iconSize};

@@ -6,6 +6,7 @@
 
 #include "area/area.h"
 #include "core/application.h"
+#include "core/setting_descriptions.h"
 #include "core/world.h"
 #include "engine/active_video_surface.h"
 #include "engine/draw_flags.h"
@@ -243,7 +244,7 @@ void LoadingProgressScreen::RotateHint(Application& app) {
     if (hintIndex > lastRow || hintIndex < 0) {
         hintIndex = 0;
     }
-    settings.WriteText(HintSection, HintKey, std::to_string(hintIndex + 1));
+    WriteDescribedText(settings, HintSection, HintKey, std::to_string(hintIndex + 1));
 }
 
 std::string LoadingProgressScreen::HintText() const {

@@ -9,6 +9,7 @@
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
 #include "engine/draw_flags.h"
+#include "engine/report_once.h"
 #include "engine/text_layout.h"
 #include "engine/video_surface.h"
 #include "ui/control_records.h"
@@ -52,7 +53,8 @@ ButtonControl::ButtonControl(UiPanel* owner, const std::uint8_t* record, std::ui
     normalFrame = fields.normalFrame;
     pressedFrame = fields.pressedFrame;
     disabledFrame = fields.disabledFrame;
-    sprite.BindToName(ReadRecordName(fields.imageSetName), 0, IsDoubleSize());
+    pictureName = ReadRecordName(fields.imageSetName);
+    sprite.BindToName(pictureName, 0, IsDoubleSize());
     sprite.SetSequence(fields.sequence);
     sprite.SetFrame(normalFrame);
     font.SetResource(ResourceName(ButtonFontName), IsDoubleSize(), 1);
@@ -203,7 +205,7 @@ std::int32_t ButtonControl::Draw(std::uint8_t force) {
     sprite.GetFrameHotSpot(hotSpot);
     if (surface->DrawSprite(sprite, area.left + hotSpot.x, area.top + hotSpot.y, &area.clip,
                             sprite.GetDrawFlags(), 0) == 0) {
-        ReportAssertion(__LINE__, __FILE__, "DrawSprite", "a button picture could not be drawn");
+        WarnPictureNotDrawn(__LINE__, __FILE__, "a button picture", pictureName);
     }
     DrawText(*surface, area.locked);
     surface->Unlock();
@@ -346,8 +348,12 @@ std::int32_t ImageControl::Draw(std::uint8_t force) {
     VideoSurface* surface = GetActiveVideoSurface();
     Sprite image;
     image.BindToName(imageName, 1, IsDoubleSize());
-    if (surface == nullptr || image.GetDrawnImageSet() == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "image", "an image control has no image set or surface");
+    if (surface == nullptr) {
+        return 1;
+    }
+    // A picture the data lacks is expected; it is named once, not every frame.
+    if (image.GetDrawnImageSet() == nullptr) {
+        WarnPictureNotDrawn(__LINE__, __FILE__, "an image control", imageName);
         return 1;
     }
     image.SetSequence(0);
@@ -356,7 +362,7 @@ std::int32_t ImageControl::Draw(std::uint8_t force) {
     image.GetFrameHotSpot(hotSpot);
     const platform::Rect screen = GetScreenRect();
     if (image.Draw(*surface, screen.left + hotSpot.x, screen.top + hotSpot.y, &updateRect, 0) == 0) {
-        ReportAssertion(__LINE__, __FILE__, "Draw", "an image control could not be drawn");
+        WarnPictureNotDrawn(__LINE__, __FILE__, "an image control", imageName);
     }
     return 1;
 }
@@ -410,7 +416,7 @@ std::int32_t AnimationControl::Draw(std::uint8_t force) {
     animation.GetFrameHotSpot(hotSpot);
     const platform::Rect screen = GetScreenRect();
     if (animation.Draw(*surface, screen.left + hotSpot.x, screen.top + hotSpot.y, &updateRect, 0) == 0) {
-        ReportAssertion(__LINE__, __FILE__, "Draw", "an animation control could not be drawn");
+        WarnSpriteNotDrawn(__LINE__, __FILE__, "an animation control", animation);
     }
     return 1;
 }

@@ -46,6 +46,9 @@ public:
     std::int32_t Margin() const { return TextMargin * (IsDoubleSize() != 0 ? 2 : 1); }
 
     Sprite sprite;
+    // The picture the record names, kept to name it when it cannot be drawn
+    // (the sprite forgets a name it did not find).
+    ResourceName pictureName;
     std::int16_t normalFrame;
     std::int16_t pressedFrame;
     std::int16_t disabledFrame;

@@ -3,6 +3,7 @@
 #include "core/application.h"
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "engine/video_surface.h"
 #include "ui/ui_control.h"
 
@@ -166,7 +167,7 @@ void Cursor::Draw(VideoSurface* surface) {
         tooltip.Step();
     } else if (kind == CarriedKind) {
         if (carriedSprite.GetDrawnImageSet() == nullptr) {
-            ReportAssertion(__LINE__, __FILE__, "carriedSprite bound", "the carried item has no picture");
+            WarnSpriteNotDrawn(__LINE__, __FILE__, "the carried item", carriedSprite);
         } else if (carriedAnimated != 0) {
             carriedSprite.Advance();
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "engine/sprite.h"
 #include "engine/video_surface.h"
 
@@ -13,7 +14,7 @@ namespace {
 void DrawClipped(VideoSurface& surface, Sprite& sprite, std::int32_t x, std::int32_t y,
                  const platform::Rect& clip) {
     if (surface.DrawSprite(sprite, x, y, &clip, 0, 0) == 0) {
-        ReportAssertion(__LINE__, __FILE__, "DrawSprite", "an item icon could not be drawn");
+        WarnSpriteNotDrawn(__LINE__, __FILE__, "an item icon", sprite);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "engine/video_surface.h"
 #include "ui/control_factory.h"
 #include "ui/control_records.h"
@@ -71,7 +72,7 @@ void ScrollArrowButton::DrawInto(VideoSurface& surface, std::int32_t px, std::in
     platform::Point hotSpot;
     sprite.GetFrameHotSpot(hotSpot);
     if (surface.DrawSprite(sprite, px + hotSpot.x, py + hotSpot.y, clip, flags, 0) == 0) {
-        ReportAssertion(__LINE__, __FILE__, "DrawSprite", "a scroll arrow could not be drawn");
+        WarnPictureNotDrawn(__LINE__, __FILE__, "a scroll arrow", pictureName);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/application.h"
 #include "engine/diagnostics.h"
 #include "engine/draw_result.h"
+#include "engine/report_once.h"
 #include "engine/text_layout.h"
 #include "engine/video_surface.h"
 
@@ -205,7 +206,7 @@ void Tooltip::DrawPieces(VideoSurface& surface, std::int32_t left, std::int32_t 
         platform::Point hotSpot;
         GetFrameHotSpot(hotSpot);
         if (Sprite::Draw(surface, at + hotSpot.x, top + hotSpot.y, &within, flags) == 0) {
-            ReportAssertion(__LINE__, __FILE__, "Sprite::Draw", "a tooltip piece could not be drawn");
+            WarnSpriteNotDrawn(__LINE__, __FILE__, "a tooltip piece", *this);
             return false;
         }
         return true;

@@ -124,17 +124,24 @@ constexpr auto EndBound = 30s;
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // Waits (bounded) until a started program holds its instance lock: its
-    // signal handlers are in place by then, however slow the machine.
-    bool WaitUntilRunning(Program& program) {
+    // Waits (bounded) until a started program holds its instance lock (one
+    // lock file a configuration folder; `lockFiles` of them when as many
+    // programs of different folders run): its signal handlers are in place
+    // by then, however slow the machine.
+    bool WaitUntilRunning(Program& program, std::size_t lockFiles = 1) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
             std::error_code error;
+            std::size_t found = 0;
             for (auto it = std::filesystem::recursive_directory_iterator(Home() / "RUNTIME", error);
                  !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-                if (it->path().filename() == "wayfarer.lock") {
-                    return true;
+                const std::string name = it->path().filename().string();
+                if (name.starts_with("wayfarer-") && name.ends_with(".lock")) {
+                    ++found;
                 }
+            }
+            if (found >= lockFiles) {
+                return true;
             }
             if (program.WaitForEnd(0ms)) {
                 return false;
@@ -188,7 +195,9 @@ TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanlyInEveryMode) {
     }
 }
 
-TEST_F(ProgramTest, ASecondInstanceSaysSoAndEndsWithZero) {
+// The lock belongs to the configuration folder: two programs of one folder
+// would write one settings file, two of different folders share nothing.
+TEST_F(ProgramTest, ASecondInstanceOfOneConfigurationFolderSaysSoAndEndsWithZero) {
     std::vector<std::string> arguments = DataArguments();
     arguments.push_back("--headless");
     ForgetInstanceLock();
@@ -197,10 +206,28 @@ TEST_F(ProgramTest, ASecondInstanceSaysSoAndEndsWithZero) {
     ASSERT_TRUE(WaitUntilRunning(first)) << first.Errors();
     Program second(Home(), "second", arguments, true);
     EXPECT_EQ(second.WaitForEnd(EndBound), 0);
-    EXPECT_EQ(second.Errors(), "Wayfarer is already running\n");
+    const std::string defaultFolder = (Home() / "CONFIG" / "wayfarer").string();
+    EXPECT_EQ(second.Errors(),
+              "Wayfarer is already running with the configuration folder " + defaultFolder + "\n");
+
+    std::vector<std::string> otherArguments = arguments;
+    otherArguments.insert(otherArguments.end(), {"--config-dir", (Home() / "other").string()});
+    Program other(Home(), "other", otherArguments, true);
+    ASSERT_TRUE(other.Started());
+    ASSERT_TRUE(WaitUntilRunning(other, 2)) << other.Errors();
+    EXPECT_FALSE(other.WaitForEnd(0ms)) << other.Errors();
+    // The same folder written another way is the same folder.
+    std::vector<std::string> sameArguments = arguments;
+    sameArguments.insert(sameArguments.end(), {"--config-dir", (Home() / "." / "other" / "").string()});
+    Program same(Home(), "same", sameArguments, true);
+    EXPECT_EQ(same.WaitForEnd(EndBound), 0);
+    EXPECT_NE(same.Errors().find("Wayfarer is already running"), std::string::npos) << same.Errors();
+
     EXPECT_FALSE(first.WaitForEnd(0ms)) << "the first instance still runs";
-    first.Signal(SIGTERM);
-    EXPECT_EQ(first.WaitForEnd(EndBound), 0) << first.Errors();
+    for (Program* program : {&first, &other}) {
+        program->Signal(SIGTERM);
+        EXPECT_EQ(program->WaitForEnd(EndBound), 0) << program->Errors();
+    }
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithOne) {

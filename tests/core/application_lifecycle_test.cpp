@@ -2,6 +2,7 @@
 // threads (the tick thread's work done by the test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -104,14 +105,23 @@ TEST(ApplicationLifecycle, MoviesDisabledPlayNothing) {
     EXPECT_EQ(GetWarningCount(), warnings);
 }
 
-TEST(ApplicationLifecycle, AMainTextFileThatDoesNotOpenIsReported) {
+// Damaged data is no broken invariant: a warning that names the file tried.
+TEST(ApplicationLifecycle, AMainTextFileThatDoesNotOpenIsReportedByItsPath) {
     test::TempFolder data;
     ASSERT_TRUE(test::WriteFile(data / "texts" / "main.str", "not a string table"));
     test::QuietReports quiet;
+    std::vector<Report> reports;
+    const ReportHook before = SetReportHook([&](const Report& report) { reports.push_back(report); });
     Application app(test::HeadlessOptionsWithData(data.Path()));
     const int assertions = GetAssertionCount();
     ASSERT_TRUE(app.Init());
-    EXPECT_EQ(GetAssertionCount(), assertions + 1);
+    SetReportHook(before);
+    EXPECT_EQ(GetAssertionCount(), assertions);
+    const std::string path = (data / "texts" / "main.str").string();
+    const auto named = std::count_if(reports.begin(), reports.end(), [&](const Report& report) {
+        return report.kind == ReportKind::Warning && report.message.find(path) != std::string::npos;
+    });
+    EXPECT_EQ(named, 1);
 }
 
 TEST(ApplicationLifecycle, TheAlternateTextFileOnlyCountsWhenItOpens) {

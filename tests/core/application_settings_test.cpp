@@ -152,7 +152,7 @@ TEST(ApplicationSettings, RuntimeClamps) {
     };
     const Case cases[] = {
         {"5000", 2048, "150", 60, "6", 0, "101", 100},
-        {"-1", 2048, "2147483647", 0x7FFFFFFFu, "5", 5, "-1", 100},
+        {"-1", 2048, "2147483647", 0x7FFFFFFFu, "5", 5, "-1", 0},
         {"2048", 2048, "99", 99, "-1", 0, "0", 0},
         {"100", 100, "0", 0, "0", 0, "100", 100},
     };
@@ -240,29 +240,29 @@ TEST(ApplicationSettings, StartupValuesThatCannotBeUsedAsTheyStand) {
 }
 
 TEST(ApplicationSettings, TheWrittenFileHoldsEveryStartupKey) {
-    Application app(HeadlessOptions(Settings({"[Program]", "optionA=5"})));
+    Application app(HeadlessOptions(Settings({"[Program]", "sessionLimitA=5"})));
     app.WriteSettings();
     platform::SettingsFile& written = app.GetSettingsFile();
     const std::pair<const char*, const char*> keys[] = {
         {"Display", "displayDriver"},
         {"Display", "doubleByteText"},
-        {"Program", "optionA"},
-        {"Program", "optionB"},
-        {"Display", "driverConfirmed"},
-        {"Display", "alternateDrawing"},
-        {"Display", "alternateFullScreen"},
+        {"Program", "sessionLimitA"},
+        {"Program", "sessionLimitB"},
+        {"Display", "displayDriverMatches"},
+        {"Display", "acceleratedDrawing"},
+        {"Display", "acceleratedFullScreen"},
         {"Display", "fullScreen"},
-        {"Program", "boundedValue"},
+        {"Program", "reservedProgramValue"},
         {"Display", "screenWidth"},
-        {"Display", "displayOption0"},
-        {"Display", "displayOption1"},
-        {"Display", "displayOption2"},
-        {"Display", "displayOption3"},
-        {"Display", "displayOption4"},
-        {"Program", "optionC"},
+        {"Display", "reservedDisplayFlag0"},
+        {"Display", "reservedDisplayFlag1"},
+        {"Display", "reservedDisplayFlag2"},
+        {"Display", "reservedDisplayFlag3"},
+        {"Display", "reservedDisplayFlag4"},
+        {"Program", "listedDifficultyPercent"},
         {"Diagnostics", "debugConsole"},
         {"Diagnostics", "debugLog"},
-        {"Diagnostics", "debugLogOption"},
+        {"Diagnostics", "reservedDebugLogValue"},
         {"Program", "tickRate"},
         {"Program", "pathNodePoolSize"},
     };
@@ -270,7 +270,7 @@ TEST(ApplicationSettings, TheWrittenFileHoldsEveryStartupKey) {
         EXPECT_TRUE(written.HasKey(section, key)) << section << "/" << key;
     }
     // A key the file held keeps its value.
-    EXPECT_EQ(written.ReadInt("Program", "optionA", 0), 5);
+    EXPECT_EQ(written.ReadInt("Program", "sessionLimitA", 0), 5);
     EXPECT_EQ(written.ReadInt("Display", "fullScreen", -1), 1);
 }
 
@@ -302,7 +302,7 @@ TEST(ApplicationSettings, SingleSettingWriters) {
     app.SetDisplayOption(3, 1, 1);
     EXPECT_EQ(app.displayDevice.options[3], 1);
     EXPECT_EQ(app.displayDevice.optionChanged, 1);
-    EXPECT_EQ(app.GetSettingsFile().ReadInt("Display", "displayOption3", 0), 1);
+    EXPECT_EQ(app.GetSettingsFile().ReadInt("Display", "reservedDisplayFlag3", 0), 1);
     {
         test::QuietReports quiet;
         app.SetDisplayOption(5, 1, 1);

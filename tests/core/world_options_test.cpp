@@ -117,7 +117,12 @@ TEST_F(WorldOptionsTest, StoredValuesAreCutAndOutOfRangeValuesReplaced) {
         GetWorld().ReadOptions();
         EXPECT_EQ(c.read(GetWorld()), c.expected);
     }
-    EXPECT_EQ(reports_.size(), 0u) << "replacements are not reported";
+    // Each replacement is told of in one warning naming the key; nothing else is reported.
+    EXPECT_FALSE(reports_.empty());
+    for (const Report& report : reports_) {
+        EXPECT_EQ(report.kind, ReportKind::Warning);
+        EXPECT_NE(report.message.find(" is out of range: "), std::string::npos) << report.message;
+    }
 }
 
 // ---- The option table, row by row.
@@ -286,7 +291,11 @@ TEST_F(WorldOptionsTest, EveryOptionRowHasItsDefaultRangeAndWriting) {
         }
     }
     EXPECT_TRUE(Settings().ReadKeys(game_settings::Option16SecondSection).empty());
-    EXPECT_EQ(reports_.size(), 0u);
+    // The out-of-range rows above were each told of; nothing else is reported.
+    for (const Report& report : reports_) {
+        EXPECT_EQ(report.kind, ReportKind::Warning);
+        EXPECT_NE(report.message.find(" is out of range: "), std::string::npos) << report.message;
+    }
 }
 
 TEST_F(WorldOptionsTest, DrawingRegionAndPathSearchOptionsAreWrittenAndReadBack) {

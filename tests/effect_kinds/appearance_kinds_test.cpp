@@ -96,9 +96,12 @@ TEST_F(StatKindsTest, FixedColourRemapsOnce) {
 TEST_F(StatKindsTest, ColourWithoutAnimationStillListed) {
     target_->animation.reset();
     Give(EffectBodyBuilder(8).Param1(0x00FF0000).Param2(5).Timing(T2).Make());
+    // A creature whose animation the data lacks is expected: a warning, no assertion.
     AssertionWatch watch;
+    const int warnings = GetWarningCount();
     RunEffectPass(*target_, false);
-    EXPECT_EQ(watch.Count(), 1);
+    EXPECT_EQ(watch.Count(), 0);
+    EXPECT_EQ(GetWarningCount(), warnings + 1);
     EXPECT_EQ(target_->currentStats.colorEffects.GetCount(), 1U);
 }
 

@@ -74,6 +74,16 @@ TEST_F(DiagnosticsTest, OverlongLinesAreCutNotOverrun) {
     EXPECT_LT(text.size(), 1100u);
 }
 
+// A killed program never flushes: every line must already be in the file,
+// whole, when the call that wrote it returns.
+TEST_F(DiagnosticsTest, EachLineReachesTheFileWholeWithoutAFlush) {
+    SetDebugFlag(true);
+    WriteDebugLogLine("first %d", 1);
+    ReportWarning(9, "file.cpp", "check", "a warning line");
+    EXPECT_EQ(test::ReadFile(folder_ / "logs" / "debug.log"),
+              "first 1\nwarning: check (a warning line) at file.cpp:9\n");
+}
+
 TEST_F(DiagnosticsTest, UnwritableLogPathIsSurvived) {
     SetDebugLogPath("/proc/wayfarer-cannot-exist/debug.log");
     SetDebugFlag(true);

@@ -295,19 +295,48 @@ TEST_F(ImageSetResourceTest, DecodedFramesOfOneRunAreCapped) {
     set.Release();
 }
 
-TEST_F(ImageSetResourceTest, ADamagedFileIsAnEmptySetWithOneLinePerRun) {
+// A damaged cursor is demanded and released every frame: it is told of once,
+// not once a frame, until it loads; then a new fault is told of again.
+TEST_F(ImageSetResourceTest, ADamagedFileIsAnEmptySetToldOfOnceUntilItLoads) {
     Write("BROKEN", ResourceType::ImageSet, std::vector<std::uint8_t>{'W', 'F', 'I', 'S', 1});
     ResourceFile* file = manager_.Get("BROKEN", ResourceType::ImageSet, 1);
     auto* set = dynamic_cast<ImageSetResource*>(file);
     ASSERT_NE(set, nullptr);
     const int before = LogLineCount();
-    EXPECT_FALSE(set->Demand());
-    EXPECT_FALSE(set->Demand());
-    ASSERT_NE(set->GetIndex(), nullptr);
-    EXPECT_EQ(set->GetIndex()->GetSequenceCount(), 0);
-    set->Release();
-    set->Release();
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_FALSE(set->Demand());
+        EXPECT_FALSE(set->Demand());
+        ASSERT_NE(set->GetIndex(), nullptr);
+        EXPECT_EQ(set->GetIndex()->GetSequenceCount(), 0);
+        set->Release();
+        set->Release();
+    }
     EXPECT_EQ(LogLineCount(), before + 1);
+    // Another resource's fault is its own line.
+    Write("BROKEN2", ResourceType::ImageSet, std::vector<std::uint8_t>{'W', 'F', 'I', 'S', 2});
+    ResourceFile* other = manager_.Get("BROKEN2", ResourceType::ImageSet, 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(dynamic_cast<ImageSetResource*>(other)->Demand());
+    dynamic_cast<ImageSetResource*>(other)->Release();
+    EXPECT_EQ(LogLineCount(), before + 2);
+    manager_.Return(other);
+    manager_.Return(file);
+
+    // Mended, it loads; damaged again, it is told of again.
+    Write("BROKEN", ResourceType::ImageSet, WriteImageSet(ThreeFrames(ImageSetLayout::EncodingPlain)));
+    file = manager_.Get("BROKEN", ResourceType::ImageSet, 1);
+    set = dynamic_cast<ImageSetResource*>(file);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->Demand());
+    set->Release();
+    manager_.Return(file);
+    Write("BROKEN", ResourceType::ImageSet, std::vector<std::uint8_t>{'W', 'F', 'I', 'S', 3});
+    file = manager_.Get("BROKEN", ResourceType::ImageSet, 1);
+    set = dynamic_cast<ImageSetResource*>(file);
+    ASSERT_NE(set, nullptr);
+    EXPECT_FALSE(set->Demand());
+    set->Release();
+    EXPECT_EQ(LogLineCount(), before + 3);
     manager_.Return(file);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 
@@ -19,6 +20,7 @@ class ReportCatchingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetReportsToStandardError(false);
+        ForgetAllReports();
         SetReportHook([this](const Report& report) { reports_.push_back(report); });
         SetDebugLogPath(logFolder_ / "debug.log");
         SetDebugFlag(true);

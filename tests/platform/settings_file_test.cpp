@@ -395,3 +395,93 @@ TEST(SettingsFileTest, WriteThroughASymbolicLinkKeepsTheLink) {
 
 }  // namespace
 }  // namespace wf::platform
+
+namespace wf::platform {
+namespace {
+
+TEST(SettingsFileTest, ACommentOfOursStandsRightAboveItsKeyAndIsReplacedNotRepeated) {
+    for (const LineEnd end : AllLineEnds) {
+        SCOPED_TRACE(LineEndName(end));
+        SettingsFile settings;
+        ASSERT_TRUE(settings.LoadFromText(JoinLines({"[S]", "; the user's own note", "a=1"}, end)));
+        ASSERT_TRUE(settings.WriteText("S", "a", "2", "what a sets; default 1"));
+        ASSERT_TRUE(settings.WriteText("S", "b", "3", "what b sets"));
+        ASSERT_TRUE(settings.WriteText("S", "A", "4", "what a sets, said again"));
+        ASSERT_TRUE(settings.WriteText("New", "c", "5", "what c sets"));
+        // A write without a comment keeps the one there.
+        ASSERT_TRUE(settings.WriteText("S", "b", "6"));
+        EXPECT_EQ(settings.ToText(),
+                  JoinLines({"[S]", "; the user's own note", "; A: what a sets, said again", "a=4",
+                             "; b: what b sets", "b=6", "[New]", "; c: what c sets", "c=5"},
+                            end));
+        EXPECT_EQ(settings.ReadInt("S", "a", 0), 4);
+        EXPECT_FALSE(settings.WriteText("S", "a", "1", "two\nlines"));
+    }
+}
+
+TEST(SettingsFileTest, RenamedKeysKeepTheirValueAndPlace) {
+    const struct {
+        const char* label;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        bool changed;
+    } cases[] = {
+        {"old key only: renamed in place, its comment gone",
+         {"[S]", "x=0", "; old: what it was", "old = 7 ; kept", "y=1"},
+         {"[S]", "x=0", "new= 7 ; kept", "y=1"},
+         true},
+        {"both: the new value stands, the old line goes", {"[S]", "old=7", "new=9"}, {"[S]", "new=9"}, true},
+        {"old key in another section: untouched", {"[T]", "old=7"}, {"[T]", "old=7"}, false},
+        {"no old key", {"[S]", "new=1"}, {"[S]", "new=1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SettingsFile settings;
+        ASSERT_TRUE(settings.LoadFromText(JoinLines(c.before, LineEnd::LF)));
+        EXPECT_EQ(settings.RenameKey("S", "OLD", "new"), c.changed);
+        EXPECT_EQ(settings.ToText(), JoinLines(c.after, LineEnd::LF));
+    }
+    // Saved at once.
+    test::TempFolder temp;
+    ASSERT_TRUE(WriteFile(temp / "s.ini", "[S]\nold=7\n"));
+    SettingsFile onDisk(temp / "s.ini");
+    EXPECT_TRUE(onDisk.RenameKey("S", "old", "new"));
+    EXPECT_EQ(ReadFile(temp / "s.ini"), "[S]\nnew=7\n");
+}
+
+TEST(SettingsFileTest, AFileThatIsNoTextIsMovedAsideAndAFreshOneWritten) {
+    const struct {
+        const char* label;
+        std::string bytes;
+        bool setAside;
+    } cases[] = {
+        {"NUL bytes", std::string("[S]\nk=1\n\0\0\0garbage", 18), true},
+        {"control bytes", "[S]\nk=1\n\x01\x02\x1b\x7f", true},
+        {"text with tabs, CR and high bytes", "[S]\r\n\tk=1\r\nname=caf\xc3\xa9\xff\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempFolder temp;
+        const auto path = temp / "settings.ini";
+        ASSERT_TRUE(WriteFile(path, c.bytes));
+        ASSERT_TRUE(WriteFile(temp / "settings.ini.bad", "an older damaged file"));
+        SettingsFile settings(path);
+        if (c.setAside) {
+            EXPECT_EQ(settings.SetAsidePath(), temp / "settings.ini.bad");
+            EXPECT_NE(settings.LastError().find("settings.ini.bad"), std::string::npos)
+                << settings.LastError();
+            EXPECT_EQ(ReadFile(temp / "settings.ini.bad"), c.bytes);
+            EXPECT_EQ(settings.ReadInt("S", "k", 5), 5);
+            ASSERT_TRUE(settings.WriteInt("S", "k", 2));
+            EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
+        } else {
+            EXPECT_TRUE(settings.SetAsidePath().empty());
+            EXPECT_EQ(ReadFile(temp / "settings.ini.bad"), "an older damaged file");
+            EXPECT_EQ(settings.ToText(), c.bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wf::platform

@@ -75,3 +75,44 @@ TEST_F(SingleInstanceLockTest, FailsWhenTheRuntimeFolderCannotBeMade) {
 
 }  // namespace
 }  // namespace wf::platform
+
+namespace wf::platform {
+namespace {
+
+// One lock a configuration folder: the same folder however it is written
+// conflicts, another folder does not.
+TEST_F(SingleInstanceLockTest, AFolderLockConflictsOnlyWithTheSameFolder) {
+    const auto folderA = temp_ / "config-a";
+    const auto folderB = temp_ / "config-b";
+    std::filesystem::create_directories(folderA);
+    std::filesystem::create_directories(folderB);
+    std::filesystem::create_directory_symlink(folderA, temp_ / "link-to-a");
+    SingleInstanceLock holderA;
+    ASSERT_TRUE(holderA.TryAcquireForFolder("wayfarer", folderA)) << holderA.LastError();
+    SingleInstanceLock holderB;
+    EXPECT_TRUE(holderB.TryAcquireForFolder("wayfarer", folderB)) << holderB.LastError();
+
+    const struct {
+        const char* label;
+        std::filesystem::path folder;
+    } sameFolder[] = {
+        {"as written", folderA},
+        {"with a final separator", folderA / ""},
+        {"through '.' and '..'", temp_ / "config-b" / ".." / "." / "config-a"},
+        {"through a link", temp_ / "link-to-a"},
+    };
+    for (const auto& c : sameFolder) {
+        SCOPED_TRACE(c.label);
+        SingleInstanceLock again;
+        EXPECT_FALSE(again.TryAcquireForFolder("wayfarer", c.folder));
+        EXPECT_NE(again.LastError().find("another instance"), std::string::npos) << again.LastError();
+    }
+    // A folder that does not exist yet has its own lock too.
+    SingleInstanceLock fresh;
+    EXPECT_TRUE(fresh.TryAcquireForFolder("wayfarer", temp_ / "not-made-yet")) << fresh.LastError();
+    EXPECT_NE(SingleInstanceLock::LockNameForFolder("wayfarer", folderA),
+              SingleInstanceLock::LockNameForFolder("wayfarer", folderB));
+}
+
+}  // namespace
+}  // namespace wf::platform

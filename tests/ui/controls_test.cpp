@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/diagnostics.h"
+#include "engine/report_once.h"
 #include "ui/button_control.h"
 #include "ui/label_control.h"
 #include "ui/scroll_bar_control.h"
@@ -154,6 +156,30 @@ TEST_F(ControlsTest, ButtonPixelsAlignedPressedAndGreyed) {
     PaintedBox(Box(10, 0, 60, 30));
     EXPECT_NE(surface_->GetPixel(28, 11), enabledInk);  // greyed
     EXPECT_NE(ToColour(surface_->GetPixel(28, 11)), Backdrop);
+}
+
+// A picture the data lacks is expected, not a broken invariant: a menu of
+// eight buttons without their picture, drawn frame after frame, gives one
+// warning that names the picture and no assertion.
+TEST_F(ControlsTest, AButtonPictureThatIsAbsentIsNamedOnceAndIsNoAssertion) {
+    ForgetAllReports();
+    std::vector<std::vector<std::uint8_t>> buttons;
+    for (std::uint32_t id = 1; id <= 8; ++id) {
+        buttons.push_back(test::WriteButtonRecord(
+            {id, static_cast<std::uint16_t>(30 * (id - 1)), 0, 25, 20, 0}, ControlKind::Button, "NOPICT"));
+    }
+    LoadControls(std::move(buttons));
+    std::vector<Report> reports;
+    const ReportHook before = SetReportHook([&](const Report& report) { reports.push_back(report); });
+    for (int frame = 0; frame < 3; ++frame) {
+        PaintedBox(Box(0, 0, 300, 30));
+    }
+    SetReportHook(before);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, ReportKind::Warning);
+    EXPECT_NE(reports[0].message.find("a button picture could not be drawn: picture NOPICT"),
+              std::string::npos)
+        << reports[0].message;
 }
 
 TEST_F(ControlsTest, OptionButtonToggles) {
