@@ -172,9 +172,6 @@ void SessionMessageHandler::OnPartyLineupRequest(std::int32_t sender, Packet pac
     if (!SenderMayAskFor(*world, sender, lineup)) {
         ReportWarning(__LINE__, __FILE__, Receiver,
                       "a line-up that changes characters the sender does not control is refused");
-        // The asker may already show its own change: the host's line-up,
-        // sent again, puts every peer back in step.
-        static_cast<void>(SendPartyLineup());
         return;
     }
     // On the host the World sends "pA" itself.

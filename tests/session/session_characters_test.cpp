@@ -463,8 +463,7 @@ TEST_F(CharacterExchangeTest, AClientsLineupGoesThroughTheHostToEveryPeer) {
 
 // A client's line-up request changes only the slots it controls (slot 1,
 // ODO's) and moves roster creatures (PIA) only to and from them; anything
-// else is refused whole, and the host's line-up goes out again. The host's
-// own line-up changes every slot.
+// else is refused whole. The host's own line-up changes every slot.
 TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
     ASSERT_TRUE(mapped);
     ASSERT_TRUE(peers.LoadOnBoth(TwoPeerHarness::SecondArea, 1));
@@ -550,10 +549,8 @@ TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
                           1);
             });
         } else {
-            // The client's request carries the line-up it holds. Where it
-            // is taken, only the host's answer changes the client's; where it
-            // is refused, the host's line-up sent again undoes the client's
-            // own change.
+            // The client's request carries the line-up it holds; only the
+            // host's answer changes it.
             const auto held = lineupOf(Client);
             const std::vector<std::int32_t> slots = slotIdsOf(Client, c.asked);
             const std::vector<std::int32_t> roster = rosterIdsOf(Client, c.asked);
@@ -562,10 +559,8 @@ TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
                 std::copy(slots.begin(), slots.end(), world.characterSlots.begin());
                 world.roster = roster;
                 EXPECT_EQ(HandlerOf(Client).RequestPartyLineup(), 1);
-                if (c.applied) {
-                    std::copy(held.first.begin(), held.first.end(), world.characterSlots.begin());
-                    world.roster = held.second;
-                }
+                std::copy(held.first.begin(), held.first.end(), world.characterSlots.begin());
+                world.roster = held.second;
             });
         }
         peers.Exchange();
