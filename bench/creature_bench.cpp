@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -25,6 +26,7 @@
 #include "engine/resource_types.h"
 #include "engine/sprite.h"
 #include "engine/video_surface.h"
+#include "quiet_script.h"
 #include "resources/resource_factory.h"
 #include "scriptable/scriptable_constants.h"
 #include "scripts/script.h"
@@ -33,7 +35,6 @@
 #include "support/resource_folder_builder.h"
 #include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
-#include "bench_timing.h"
 #include "typical_effects.h"
 
 namespace {
@@ -198,14 +199,7 @@ std::unique_ptr<wf::Script> QuietScript(int blocks, int seed) {
         } else {
             triggers.AddCopy(wf::ScriptTrigger(static_cast<std::int16_t>(60 + block % 20), 0));
         }
-        wf::ResponseSet responses;
-        wf::ScriptResponse response;
-        response.weight = 1;
-        wf::ScriptAction quiet;
-        quiet.opcode = wf::AreaQuietOpcode;
-        response.AddAction(quiet);
-        responses.AddCopy(response);
-        script->AddBlock(triggers, responses);
+        script->AddBlock(triggers, wf::bench::QuietResponses());
     }
     return script;
 }

@@ -21,6 +21,7 @@
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "quiet_script.h"
 #include "scriptable/scriptable_object.h"
 #include "scripts/script.h"
 
@@ -52,14 +53,7 @@ std::unique_ptr<wf::Script> MakeScript(int blocks, int seed) {
             triggers.AddCopy(Event(static_cast<std::int16_t>(60 + block % 20)));
             triggers.AddCopy(Event(static_cast<std::int16_t>(80 + block % 20)));
         }
-        wf::ResponseSet responses;
-        wf::ScriptResponse response;
-        response.weight = 1;
-        wf::ScriptAction quiet;
-        quiet.opcode = wf::AreaQuietOpcode;
-        response.AddAction(quiet);
-        responses.AddCopy(response);
-        script->AddBlock(triggers, responses);
+        script->AddBlock(triggers, wf::bench::QuietResponses());
     }
     return script;
 }

@@ -14,6 +14,7 @@
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
+#include "quiet_script.h"
 #include "scriptable/scriptable_object.h"
 #include "scripts/script.h"
 
@@ -48,14 +49,7 @@ std::unique_ptr<wf::Script> MakeScript(bool status, std::int32_t creatureId, int
         wf::TriggerList triggers;
         triggers.AddCopy(status ? StatusCondition(block, creatureId)
                                 : wf::ScriptTrigger(static_cast<std::int16_t>(60 + block % 20), 0));
-        wf::ResponseSet responses;
-        wf::ScriptResponse response;
-        response.weight = 1;
-        wf::ScriptAction quiet;
-        quiet.opcode = wf::AreaQuietOpcode;
-        response.AddAction(quiet);
-        responses.AddCopy(response);
-        script->AddBlock(triggers, responses);
+        script->AddBlock(triggers, wf::bench::QuietResponses());
     }
     return script;
 }
