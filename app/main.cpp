@@ -2,6 +2,7 @@
 // application built as a local, initialised, run and destroyed.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,28 @@ int main(int argc, char** argv) {
     }
 
     // A second instance of the same configuration folder ends at once (two
-    // would write one settings file); one of another folder runs. The lock
-    // is held until the process ends.
+    // would write one settings file), and so does one of the same user
+    // folder (each instance empties the working folders of its games there,
+    // and both would write the same saves); one with other folders for both
+    // runs. The locks are held until the process ends.
     wf::platform::EnsureUserFolder(UserFolder::Runtime);
     wf::platform::EnsureUserFolder(UserFolder::Config);
-    static wf::platform::SingleInstanceLock instance;
+    static wf::platform::SingleInstanceLock configInstance;
+    static wf::platform::SingleInstanceLock userInstance;
     const auto configFolder = wf::platform::GetUserFolder(UserFolder::Config);
-    if (!instance.TryAcquireForFolder(wf::app::InstanceLockName, configFolder)) {
-        const std::string message =
-            "Wayfarer is already running with the configuration folder " + configFolder.string() + "\n";
+    const auto userFolder = wf::platform::GetUserFolder(UserFolder::Data);
+    const char* heldFolderKind = nullptr;
+    std::filesystem::path heldFolder;
+    if (!configInstance.TryAcquireForFolder(wf::app::InstanceLockName, configFolder)) {
+        heldFolderKind = "configuration folder";
+        heldFolder = configFolder;
+    } else if (!userInstance.TryAcquireForFolder(wf::app::UserFolderLockName, userFolder)) {
+        heldFolderKind = "user folder";
+        heldFolder = userFolder;
+    }
+    if (heldFolderKind != nullptr) {
+        const std::string message = std::string("Wayfarer is already running with the ") + heldFolderKind +
+                                    " " + heldFolder.string() + "\n";
         std::fputs(message.c_str(), stderr);
         return 0;
     }

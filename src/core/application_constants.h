@@ -11,6 +11,9 @@ namespace wf::app {
 // of the name of the single-instance lock (one a configuration folder).
 inline constexpr std::string_view Title = "Wayfarer";
 inline constexpr std::string_view InstanceLockName = "wayfarer";
+// The lock of the user folder (saved games, characters, the games' working
+// folders), held beside the configuration folder's.
+inline constexpr std::string_view UserFolderLockName = "wayfarer-user";
 
 // Files and folders, resolved under the data folder.
 inline constexpr std::string_view MainResourceFolder = "resources";

@@ -47,6 +47,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::error_code linkError;
     if (links == SymbolicLinks::Follow && std::filesystem::is_symlink(path, linkError)) {
         std::filesystem::path resolved = std::filesystem::canonical(path, linkError);
+        if (linkError) {
+            // A link whose file was moved aside still names where the file
+            // belongs: the new file is written there.
+            linkError.clear();
+            const std::filesystem::path named = std::filesystem::read_symlink(path, linkError);
+            resolved = named.is_absolute() ? named : path.parent_path() / named;
+        }
         if (!linkError) {
             target = resolved;
         }

@@ -127,12 +127,53 @@ std::string_view WriteRefusal(std::string_view section, std::string_view key, st
     return {};
 }
 
-// A text that no editor or program of ours writes into a settings file.
+// A text that no editor or program of ours writes into a settings file: a
+// NUL, or several control bytes that make more than one byte of a hundred.
+// A stray one (an end-of-file mark of an old editor, a form feed, a pasted
+// escape) is no reason to drop every setting.
 bool IsNoText(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    std::size_t controlBytes = 0;
+    for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
-    });
+        if (byte == 0) {
+            return true;
+        }
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+            ++controlBytes;
+        }
+    }
+    constexpr std::size_t FewControlBytes = 3;
+    return controlBytes > FewControlBytes && controlBytes * 100 > bytes.size();
+}
+
+// Where a damaged file is kept: beside the file a link names (the link stays,
+// so that the fresh file is written where the user keeps it), under the
+// first of ".bad", ".bad.1" .. ".bad.9" that is free, so that an earlier
+// damaged copy is not written over; the last one is reused.
+struct SetAsideMove {
+    std::filesystem::path source;
+    std::filesystem::path aside;
+};
+
+SetAsideMove AsideMoveOf(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path source = file;
+    if (std::filesystem::is_symlink(file, error)) {
+        const std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+        if (!error) {
+            source = target;
+        }
+    }
+    constexpr int MaxNumberedCopies = 9;
+    std::filesystem::path aside;
+    for (int number = 0; number <= MaxNumberedCopies; ++number) {
+        aside = source;
+        aside += number == 0 ? std::string(".bad") : ".bad." + std::to_string(number);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            break;
+        }
+    }
+    return {source, aside};
 }
 
 // Whether the line is our comment of the key: "; <key>:" (blanks allowed
@@ -208,10 +249,9 @@ void SettingsFile::LoadFromFile() {
 }
 
 void SettingsFile::SetAside() {
-    std::filesystem::path aside = path_;
-    aside += ".bad";
+    auto [source, aside] = AsideMoveOf(path_);
     std::error_code error;
-    std::filesystem::rename(path_, aside, error);
+    std::filesystem::rename(source, aside, error);
     if (error) {
         // Kept where it is, and so never written over.
         writable_ = false;

@@ -195,8 +195,10 @@ TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanlyInEveryMode) {
     }
 }
 
-// The lock belongs to the configuration folder: two programs of one folder
-// would write one settings file, two of different folders share nothing.
+// The locks belong to the configuration folder and to the user folder: two
+// programs of one configuration folder would write one settings file, two
+// of one user folder would empty each other's working folders and write
+// the same saves; two that share neither run side by side.
 TEST_F(ProgramTest, ASecondInstanceOfOneConfigurationFolderSaysSoAndEndsWithZero) {
     std::vector<std::string> arguments = DataArguments();
     arguments.push_back("--headless");
@@ -210,15 +212,26 @@ TEST_F(ProgramTest, ASecondInstanceOfOneConfigurationFolderSaysSoAndEndsWithZero
     EXPECT_EQ(second.Errors(),
               "Wayfarer is already running with the configuration folder " + defaultFolder + "\n");
 
+    // Another configuration folder over the same user folder is refused.
+    std::vector<std::string> sharedUserArguments = arguments;
+    sharedUserArguments.insert(sharedUserArguments.end(), {"--config-dir", (Home() / "shared").string()});
+    Program sharedUser(Home(), "shareduser", sharedUserArguments, true);
+    EXPECT_EQ(sharedUser.WaitForEnd(EndBound), 0);
+    const std::string defaultUserFolder = (Home() / "DATA" / "wayfarer").string();
+    EXPECT_EQ(sharedUser.Errors(),
+              "Wayfarer is already running with the user folder " + defaultUserFolder + "\n");
+
     std::vector<std::string> otherArguments = arguments;
-    otherArguments.insert(otherArguments.end(), {"--config-dir", (Home() / "other").string()});
+    otherArguments.insert(otherArguments.end(), {"--config-dir", (Home() / "other").string(), "--user-dir",
+                                                 (Home() / "other-user").string()});
     Program other(Home(), "other", otherArguments, true);
     ASSERT_TRUE(other.Started());
     ASSERT_TRUE(WaitUntilRunning(other, 2)) << other.Errors();
     EXPECT_FALSE(other.WaitForEnd(0ms)) << other.Errors();
     // The same folder written another way is the same folder.
     std::vector<std::string> sameArguments = arguments;
-    sameArguments.insert(sameArguments.end(), {"--config-dir", (Home() / "." / "other" / "").string()});
+    sameArguments.insert(sameArguments.end(), {"--config-dir", (Home() / "." / "other" / "").string(),
+                                               "--user-dir", (Home() / "third-user").string()});
     Program same(Home(), "same", sameArguments, true);
     EXPECT_EQ(same.WaitForEnd(EndBound), 0);
     EXPECT_NE(same.Errors().find("Wayfarer is already running"), std::string::npos) << same.Errors();

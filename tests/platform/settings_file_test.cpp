@@ -458,6 +458,7 @@ TEST(SettingsFileTest, AFileThatIsNoTextIsMovedAsideAndAFreshOneWritten) {
         {"NUL bytes", std::string("[S]\nk=1\n\0\0\0garbage", 18), true},
         {"control bytes", "[S]\nk=1\n\x01\x02\x1b\x7f", true},
         {"text with tabs, CR and high bytes", "[S]\r\n\tk=1\r\nname=caf\xc3\xa9\xff\n", false},
+        {"a stray end-of-file mark and form feed", "[S]\nk=1\n\x0c\x1a", false},
         {"empty", "", false},
     };
     for (const auto& c : cases) {
@@ -468,10 +469,12 @@ TEST(SettingsFileTest, AFileThatIsNoTextIsMovedAsideAndAFreshOneWritten) {
         ASSERT_TRUE(WriteFile(temp / "settings.ini.bad", "an older damaged file"));
         SettingsFile settings(path);
         if (c.setAside) {
-            EXPECT_EQ(settings.SetAsidePath(), temp / "settings.ini.bad");
-            EXPECT_NE(settings.LastError().find("settings.ini.bad"), std::string::npos)
+            // The older damaged copy is kept; this one takes the next name.
+            EXPECT_EQ(settings.SetAsidePath(), temp / "settings.ini.bad.1");
+            EXPECT_NE(settings.LastError().find("settings.ini.bad.1"), std::string::npos)
                 << settings.LastError();
-            EXPECT_EQ(ReadFile(temp / "settings.ini.bad"), c.bytes);
+            EXPECT_EQ(ReadFile(temp / "settings.ini.bad"), "an older damaged file");
+            EXPECT_EQ(ReadFile(temp / "settings.ini.bad.1"), c.bytes);
             EXPECT_EQ(settings.ReadInt("S", "k", 5), 5);
             ASSERT_TRUE(settings.WriteInt("S", "k", 2));
             EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
@@ -481,6 +484,22 @@ TEST(SettingsFileTest, AFileThatIsNoTextIsMovedAsideAndAFreshOneWritten) {
             EXPECT_EQ(settings.ToText(), c.bytes);
         }
     }
+}
+
+// A damaged file that a link names is kept beside its target, and the link
+// stays: the fresh file is written where the user keeps it.
+TEST(SettingsFileTest, ADamagedFileBehindALinkIsKeptBesideItsTargetAndTheLinkStays) {
+    test::TempFolder temp;
+    const auto target = temp / "real.ini";
+    const auto link = temp / "link.ini";
+    ASSERT_TRUE(WriteFile(target, std::string("[S]\nk=1\n\0\0garbage", 16)));
+    std::filesystem::create_symlink(target, link);
+    SettingsFile settings(link);
+    EXPECT_EQ(settings.SetAsidePath(), temp / "real.ini.bad");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    ASSERT_TRUE(settings.WriteInt("S", "k", 2));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(target), "[S]\nk=2\n");
 }
 
 }  // namespace
