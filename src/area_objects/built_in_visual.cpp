@@ -17,6 +17,8 @@ namespace wf {
 namespace {
 
 constexpr std::uint16_t DefaultSpacing = SearchCellWidth * 3 / 2;
+// The widest half of the drop grid, in cells of the spacing.
+constexpr std::int32_t MaxGridHalfWidth = 128;
 constexpr std::uint16_t MinSpacingPercent = 25;
 constexpr std::uint16_t MaxSpacingPercent = 250;
 constexpr std::uint16_t NormalSpacingPercent = 100;
@@ -249,7 +251,10 @@ void BuiltInVisual::BindAnimation(const KindChoice& choice) {
 }
 
 bool BuiltInVisual::BuildGrid(std::int16_t radius) {
-    const std::int32_t half = (radius - 1) / spacing + 1;
+    // The grid counts the drops of each cell of the spread; a radius beyond
+    // any screen (a hostile file's) is held to a grid of a few tens of
+    // kilobytes, and pieces past its edge drop nothing, as past any edge.
+    const std::int32_t half = std::min((radius - 1) / spacing + 1, MaxGridHalfWidth);
     gridHalfWidth = half;
     gridHalfHeight = half;
     const std::size_t side = static_cast<std::size_t>(2 * half + 1);

@@ -68,9 +68,10 @@ TEST_F(BuiltInVisualTest, TheSpreadLastsTheRadiusOverTheSpeed) {
         std::uint8_t stepsLeft;
         std::int32_t half;
     };
-    // The 8-bit count holds at most 255 steps, however long the spread.
-    const Case cases[] = {{100, 10, 10, 2}, {1, 7, 1, 1},     {50, 60, 1, 1},
-                          {0, 3, 1, 1},     {320, 20, 16, 4}, {300, 1, 255, 4}};
+    // The 8-bit count holds at most 255 steps, however long the spread; a
+    // radius beyond any screen keeps its grid of drops to 257 by 257 cells.
+    const Case cases[] = {{100, 10, 10, 2}, {1, 7, 1, 1},     {50, 60, 1, 1},        {0, 3, 1, 1},
+                          {320, 20, 16, 4}, {300, 1, 255, 4}, {32767, 200, 164, 128}};
     for (const Case& c : cases) {
         BuiltInVisual* visual = Make(MakeSettings(4, c.radius, c.speed));
         ASSERT_NE(visual, nullptr);
