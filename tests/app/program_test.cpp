@@ -124,23 +124,28 @@ constexpr auto EndBound = 30s;
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // Waits (bounded) until a started program holds its instance lock (one
-    // lock file a configuration folder; `lockFiles` of them when as many
-    // programs of different folders run): its signal handlers are in place
-    // by then, however slow the machine.
+    // The lock files in the runtime folder (a program holds one for its
+    // configuration folder and one for its user folder; a refused one may
+    // leave its file behind).
+    std::size_t LockFileCount() const {
+        std::error_code error;
+        std::size_t found = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(Home() / "RUNTIME", error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (name.starts_with("wayfarer-") && name.ends_with(".lock")) {
+                ++found;
+            }
+        }
+        return found;
+    }
+    // Waits (bounded) until `lockFiles` lock files stand in the runtime
+    // folder, the started program's among them: its signal handlers are in
+    // place by then, however slow the machine.
     bool WaitUntilRunning(Program& program, std::size_t lockFiles = 1) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
-            std::error_code error;
-            std::size_t found = 0;
-            for (auto it = std::filesystem::recursive_directory_iterator(Home() / "RUNTIME", error);
-                 !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-                const std::string name = it->path().filename().string();
-                if (name.starts_with("wayfarer-") && name.ends_with(".lock")) {
-                    ++found;
-                }
-            }
-            if (found >= lockFiles) {
+            if (LockFileCount() >= lockFiles) {
                 return true;
             }
             if (program.WaitForEnd(0ms)) {
@@ -205,7 +210,8 @@ TEST_F(ProgramTest, ASecondInstanceOfOneConfigurationFolderSaysSoAndEndsWithZero
     ForgetInstanceLock();
     Program first(Home(), "first", arguments, true);
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitUntilRunning(first)) << first.Errors();
+    // Both of its locks are held before the others start.
+    ASSERT_TRUE(WaitUntilRunning(first, 2)) << first.Errors();
     Program second(Home(), "second", arguments, true);
     EXPECT_EQ(second.WaitForEnd(EndBound), 0);
     const std::string defaultFolder = (Home() / "CONFIG" / "wayfarer").string();
@@ -224,9 +230,10 @@ TEST_F(ProgramTest, ASecondInstanceOfOneConfigurationFolderSaysSoAndEndsWithZero
     std::vector<std::string> otherArguments = arguments;
     otherArguments.insert(otherArguments.end(), {"--config-dir", (Home() / "other").string(), "--user-dir",
                                                  (Home() / "other-user").string()});
+    const std::size_t locksBeforeOther = LockFileCount();
     Program other(Home(), "other", otherArguments, true);
     ASSERT_TRUE(other.Started());
-    ASSERT_TRUE(WaitUntilRunning(other, 2)) << other.Errors();
+    ASSERT_TRUE(WaitUntilRunning(other, locksBeforeOther + 2)) << other.Errors();
     EXPECT_FALSE(other.WaitForEnd(0ms)) << other.Errors();
     // The same folder written another way is the same folder.
     std::vector<std::string> sameArguments = arguments;
