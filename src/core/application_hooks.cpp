@@ -55,6 +55,10 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     }
     RunAreaRequests();
     UpdateAreas();
+    // The moves into other areas count down after the areas stepped.
+    if (world != nullptr) {
+        world->transfersInTransit.Tick();
+    }
     ApplicationBase::RunWorldTick(values);
     if (world != nullptr) {
         world->StepGameScript();

@@ -23,6 +23,7 @@
 #include "area_objects/area_object.h"
 #include "creatures/ability_button_entry.h"
 #include "creatures/action_slot_entry.h"
+#include "creatures/creature_action_codes.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_record.h"
 #include "dialogue/dialogue.h"
@@ -347,8 +348,9 @@ public:
     void ClearMoveTarget();
     // One tick's step along the path at the animation's speed.
     void StepMovement();
-    // The creature's per-tick update: the answer of its path request, then
-    // its step.
+    // The creature's per-tick update (creature_movement.cpp): the answer of
+    // its path request, its effects, its scripts and actions, then its step
+    // along the path.
     void Update() override;
     // Takes the footprint into (Mark) or out of (Unmark) the search map of
     // the creature's area, with the marking mode. The cell and size of a
@@ -397,6 +399,66 @@ public:
     PathRequest* pendingPathRequest = nullptr;
     platform::Point regionTestPoint{-1, -1};
     std::array<std::uint8_t, 16> terrainCosts{};
+
+    // ---- The creature's own actions (creature_actions.cpp,
+    // creature_attack.cpp). The opcodes the shared table leaves unhandled and
+    // the game hands to creatures are carried out here, opcode 108 among
+    // them; every other opcode goes to the table. An opcode neither knows is
+    // reported once and fails.
+    ActionStatus ExecuteAction() override;
+    void SetCurrentAction(const ScriptAction& action) override;
+    // A walk or an attack given up for another action stops where it is.
+    void OnActionEndedEarly(const ScriptAction& replaced) override;
+    [[nodiscard]] static bool HasOwnExecutor(std::int16_t opcode);
+    // Walks toward the point until it stands within `reach` search cells of
+    // it: Interruptible while the path is asked for or walked, Done once
+    // there, Failed (with the no-way line) when the walk ended short of it
+    // or cannot be asked for. The first step of an action asks for the path.
+    ActionStatus WalkWithinReach(const platform::Point& point, std::int32_t reach);
+    // Whether the creature stands within `reach` search cells of the point.
+    [[nodiscard]] bool IsWithinCells(const platform::Point& point, std::int32_t reach) const;
+    // The line a player sees when the creature cannot get where it was sent.
+    void ShowNoWayFeedback();
+    // The text of an own action, shown over the creature and in the text
+    // area.
+    void ShowActionText(const std::string& text);
+    // The own actions: one member a family (the opcode tells the members of
+    // a family apart).
+    ActionStatus ActWalkToPoint();
+    ActionStatus ActFace();
+    ActionStatus ActAttack();
+    ActionStatus ActRevive();
+    ActionStatus ActLeadMove();
+    ActionStatus ActFollowPath();
+    ActionStatus ActNothingMore();
+    ActionStatus ActShowText();
+    ActionStatus ActUseSlot();
+    ActionStatus ActCastNamed();
+    ActionStatus ActUseNamedItem();
+    ActionStatus ActMoveToArea();
+    ActionStatus ActUseDoorOrContainer();
+    ActionStatus ActRemoveTrap();
+    ActionStatus ActRegionTravel();
+    ActionStatus ActLeaveByEdge();
+    // The target of an own action: the first object, or the second when the
+    // first names none (the orders put their target there), or the object
+    // of the id in the first integer (the click actions); held for reading,
+    // the caller releases it.
+    AreaObject* LookUpOwnActionTarget(bool byFirstInteger);
+    // Uses the ability of the item in the slot on the target or at the
+    // point: its features go to the target through the effect engine (the
+    // target's admission and saving throws decide). Done when used.
+    ActionStatus UseItemAbility(std::int16_t slot, std::int32_t ability, AreaObject* target,
+                                const platform::Point& point);
+    // Ticks before the next strike of an attack, and the target it follows.
+    std::int32_t strikeCountdown = 0;
+    platform::Point attackWalkGoal{-1, -1};
+    // The path cells a leader's walk handed its followers (once a walk).
+    bool leaderPathHanded = false;
+    // The area edge a leave-by-edge action noted, and its direction value.
+    ResourceName edgeTargetArea;
+    std::int32_t edgeTargetValue = 0;
+    // ---- End of the own actions.
 
     // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.
     // The slot of the named item, passing over `skip` matches; single items
@@ -465,9 +527,12 @@ public:
 
     // ---- Travel, dialogue, identity and state (creature_state.cpp).
     // Puts the creature on its way to another area: it stops, leaves its
-    // area and records the target; the world's travel carries it.
+    // area, records the target and a transfer in the world's
+    // transfersInTransit, which the world's step counts down (countdown
+    // steps, 0 the next one) and then carries out. An empty area name only
+    // takes the creature out of its area.
     void TransferToArea(const ResourceName& targetArea, const platform::Point& point, std::int32_t facing,
-                        std::int32_t arg4, std::int32_t flag);
+                        std::int32_t countdown, std::int32_t flag);
     void MoveToArea(const ResourceName& targetArea, const platform::Point& point);
     void StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y, std::int32_t facing,
                          const ResourceName& entrance, std::int32_t arg6);
@@ -494,8 +559,9 @@ public:
     using AreaObject::SetIdentity;
     void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
     void RestoreIdentity();
-    // Queues an action of the creature's own with its text; the action's
-    // behaviour belongs to the scriptable objects.
+    // Queues an action of the creature's own with its text (the value is its
+    // first integer) behind the others, unless the same one waits already;
+    // queuedActions records the latest ones given.
     void AddAction(std::uint16_t code, std::int32_t value, std::int32_t arg3, std::int32_t arg4,
                    std::int32_t arg5, std::int32_t arg6, std::string_view text);
     struct QueuedAction {
@@ -504,6 +570,7 @@ public:
         std::string text;
     };
     std::vector<QueuedAction> queuedActions;
+    static constexpr std::size_t MaxQueuedActionRecords = 32;
     void RestoreGeneral();
     // Recomputes the first ComputedIndexedValues entries of indexedValues from
     // the record and the active statistics; the others keep their values.
@@ -619,19 +686,21 @@ public:
     // A script the creature keeps beside its script levels; the rest
     // check evaluates it.
     std::unique_ptr<Script> extraScript;
-    // ---- What a rest asks of the creature. The least form: no creature
-    // heals another during a rest, none gains healing power from its
-    // healing, and a further period refreshes nothing of its own.
-    // Nonzero when the healer (an object id) healed this creature by the
-    // amount during a rest period (the first period: first 1).
-    [[nodiscard]] std::int32_t TryRestHealing(std::int32_t /*healerId*/, std::int32_t /*amount*/,
-                                              std::uint8_t /*first*/) {
-        return 0;
-    }
-    void RefreshForRestPeriod() {}
-    // The hit points the creature's healing adds to each period for the
-    // party's largest deficit.
-    [[nodiscard]] std::int32_t GetRestHealingPower(std::int32_t /*largestDeficit*/) const { return 0; }
+    // ---- What a rest asks of the creature (creature_rest.cpp). A healer
+    // heals with the healing spells it holds ready (a spell whose first
+    // ability adds hit points through the healing kind), spending each one
+    // it casts.
+    // Non-zero when the healer (an object id; this creature's own id for
+    // itself) healed this creature during the rest with one of its spells;
+    // nothing is spent while the rest's own healing of the amount covers
+    // the creature's deficit.
+    [[nodiscard]] std::int32_t TryRestHealing(std::int32_t healerId, std::int32_t amount, std::uint8_t first);
+    // A further rest period: the creature's spent memorised spells are ready
+    // again.
+    void RefreshForRestPeriod();
+    // The hit points the creature's ready healing spells add in a period,
+    // at most the party's largest deficit.
+    [[nodiscard]] std::int32_t GetRestHealingPower(std::int32_t largestDeficit) const;
     // ---- End of the rest block.
     // Set when the creature's expired effects were taken out.
     std::int32_t restoredStat = 0;

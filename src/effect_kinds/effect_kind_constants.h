@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "creatures/creature_action_codes.h"
 #include "creatures/creature_animation.h"
 
 namespace wf::EffectKindConstants {
@@ -274,7 +275,7 @@ inline constexpr std::uint8_t GroupSummonFootprint = 4;
 // The trigger a new creature receives with its summoner's identity.
 inline constexpr std::int16_t SummonedTriggerId = 151;
 // The action that shows a text over its creature, and the refusal texts.
-inline constexpr std::uint16_t TextDisplayActionCode = 3;
+inline constexpr std::uint16_t TextDisplayActionCode = creature_actions::ShowText;
 inline constexpr std::string_view SummonLimitText = "The party cannot hold another summoned creature.";
 inline constexpr std::string_view GroupSummonLimitText = "The party cannot hold more summoned creatures.";
 inline constexpr std::string_view GroupSummonFullText = "The party's summoned creatures are at their limit.";
@@ -408,7 +409,7 @@ inline constexpr std::uint32_t FamiliarWatchTiming = 9;
 
 // Replacement: the action a replaced party member gets and the death form
 // of a replaced creature that dies in its own way.
-inline constexpr std::int16_t ReplacedPartyMemberAction = 118;
+inline constexpr std::int16_t ReplacedPartyMemberAction = creature_actions::ReplacedMember;
 inline constexpr std::uint32_t ReplacedDeathFormA = 8;
 
 // Form change: the undo name, the casting lists a complete change blocks
@@ -557,9 +558,9 @@ inline constexpr std::int32_t Kind246Icon = 4;
 inline constexpr std::uint32_t Kind247StateBit = 0x2;
 // The skill attempt: its actions and their texts, the 'F' spell's mark and
 // the chance below which a failure casts it.
-inline constexpr std::uint16_t SkillBlockedAction = 3;
-inline constexpr std::uint16_t SkillFailedAction = 3;
-inline constexpr std::uint16_t SkillSucceededAction = 3;
+inline constexpr std::uint16_t SkillBlockedAction = creature_actions::ShowText;
+inline constexpr std::uint16_t SkillFailedAction = creature_actions::ShowText;
+inline constexpr std::uint16_t SkillSucceededAction = creature_actions::ShowText;
 inline constexpr std::string_view SkillBlockedText = "An enemy is too near.";
 inline constexpr std::string_view SkillFailedText = "The attempt fails.";
 inline constexpr std::string_view SkillSucceededText = "The attempt succeeds.";

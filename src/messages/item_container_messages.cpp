@@ -21,7 +21,7 @@ namespace {
 
 // What a creature whose inventory was full is given to do, and the party
 // feedback it raises.
-constexpr std::uint16_t InventoryFullActionCode = 3;
+constexpr std::uint16_t InventoryFullActionCode = creature_actions::ShowText;
 constexpr std::string_view InventoryFullActionText = "InventoryFull";
 constexpr std::int32_t InventoryFullFeedbackKind = 2;
 // The reaction a party member plays when its inventory was full.

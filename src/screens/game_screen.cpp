@@ -44,6 +44,7 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
         case Kind::MessageLineClick:
         case Kind::ActionBarPress:
         case Kind::ActionBarSecondaryPress:
+        case Kind::AnimationTestKey:
             break;
     }
 }
@@ -194,6 +195,11 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
         // current area (looked up again: a key may have changed it).
         if (event.kind == PointerEventKind::Key) {
             RunKeyCommand(static_cast<KeyCommand>(event.x));
+            ++ran;
+            continue;
+        }
+        if (event.kind == PointerEventKind::AnimationTestKey) {
+            world.HandleAnimationTestKey(static_cast<std::uint8_t>(event.x));
             ++ran;
             continue;
         }

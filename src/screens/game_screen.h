@@ -215,7 +215,10 @@ public:
         MessageLineClick,
         // A press of an action bar button (x holds the button index).
         ActionBarPress,
-        ActionBarSecondaryPress
+        ActionBarSecondaryPress,
+        // A character key for the animation test keys (x holds the
+        // character), passed only while the debug flag is set.
+        AnimationTestKey
     };
     struct PointerEvent {
         PointerEventKind kind = PointerEventKind::Move;
