@@ -248,11 +248,10 @@ public:
         wf::SetReportsToStandardError(true);
     }
 
-    // Scripts, effects and the walk of every creature, then the messages
-    // they sent.
+    // Scripts, effects and the walk of every creature (its own step runs
+    // them all), then the messages they sent.
     void Tick() {
         for (wf::Creature* creature : creatures_) {
-            creature->UpdateAi();
             creature->Update();
             KeepWalking(*creature);
         }

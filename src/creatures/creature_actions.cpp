@@ -315,11 +315,16 @@ ActionStatus Creature::ActShowText() {
 // ---- Targets and uses.
 
 AreaObject* Creature::LookUpOwnActionTarget(bool byFirstInteger) {
-    if (byFirstInteger && currentAction.firstInt != NoObjectId && currentAction.firstInt != 0 &&
+    World* world = CurrentWorld();
+    if (byFirstInteger && world != nullptr && currentAction.firstInt != NoObjectId &&
         NamesNothing(currentAction.firstObject) && NamesNothing(currentAction.secondObject)) {
-        ObjectSpecifier byId;
-        byId.objectId = currentAction.firstInt;
-        return LookUpTarget(&byId);
+        // The click actions name the object clicked by its id.
+        AreaObject* object = nullptr;
+        if (world->objectTable.GetForRead(currentAction.firstInt, ThreadClass::Game, &object, -1) !=
+            ObjectTableResult::Ok) {
+            return nullptr;
+        }
+        return object;
     }
     if (!NamesNothing(currentAction.firstObject)) {
         return LookUpTarget(&currentAction.firstObject);

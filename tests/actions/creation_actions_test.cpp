@@ -312,19 +312,22 @@ TEST_F(CreationActionTest, TheSeenEdgeCreationTriesEveryTwentyTicks) {
 // steps.
 TEST_F(CreationActionTest, TheSeenEdgeCreationGoesOnTryingPastTheTopOfTheStepCount) {
     GetWorld().clock.running = 1;
+    // The creature takes its steps in its area's update, listed as the
+    // upkeep lists it.
+    area.activationHold.store(0);
     actor->SetListPosition(area.objects[SortedListKind].PushBack(actor->id));
     actor->AddActionBack(TextAction(238, "WOLF"));
     // No viewer: every try fails and the action stays, also for a while
     // after the count has reached its top.
     const std::uint32_t pastTop = ScriptableObject::MaxActionTicks + 100;
     while (actor->tickCounter < pastTop) {
-        actor->UpdateAi();
+        area.Update();
         ASSERT_EQ(actor->currentAction.opcode, 238);
     }
     ASSERT_EQ(actor->actionTicks, ScriptableObject::MaxActionTicks);
     SeeEverything();
     for (int step = 0; step < 20 && Named("WOLF1") == nullptr; ++step) {
-        actor->UpdateAi();
+        area.Update();
     }
     EXPECT_NE(Named("WOLF1"), nullptr);
 }
