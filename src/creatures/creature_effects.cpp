@@ -59,8 +59,12 @@ void Creature::StartEffectPass() {
     currentStats.FillFromRecord(record);
     additiveStats.Reset();
     baseSteadiness = settledSteadiness;
-    // The blocking kinds block their lists again at every pass they last.
+    // The blocking kinds block their lists again at every pass they last;
+    // the portrait icons and the attached visual are those of the effects
+    // that still last, which give them again.
     blockedCastingLists.clear();
+    portraitIcons.clear();
+    attachedVisual = ResourceName();
 }
 
 void Creature::SettleSteadiness(std::uint8_t value) {
@@ -94,6 +98,7 @@ void Creature::ProcessEffects(std::int32_t elapsedTicks) {
     if (statusCountdown > 0) {
         statusCountdown = statusCountdown > elapsedTicks ? statusCountdown - elapsedTicks : 0;
     }
+    StepLooks();
 }
 
 void Creature::RerollAdmissionRolls() {

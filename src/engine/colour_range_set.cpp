@@ -1,5 +1,6 @@
 #include "engine/colour_range_set.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/bitmap.h"
@@ -63,6 +64,34 @@ void ColourRangeSet::ApplyTo(Palette& palette) const {
             palette.entries[static_cast<std::size_t>(entry)] = colours[k];
         }
     }
+    for (const ColourEffect& effect : effects_) {
+        std::int32_t first = 1;
+        std::int32_t end = 256;
+        if (effect.range >= 0 && effect.range < RangeCount) {
+            first = FirstIndex + effect.range * rangeSize_;
+            end = std::min<std::int32_t>(first + rangeSize_, 256);
+        }
+        for (std::int32_t entry = first; entry < end; ++entry) {
+            Colour& colour = palette.entries[static_cast<std::size_t>(entry)];
+            colour = ApplyColourEffect(effect, colour);
+        }
+    }
+}
+
+Colour ApplyColourEffect(const ColourEffect& effect, Colour colour) {
+    const auto channel = [&](std::uint8_t value, std::uint8_t target) -> std::uint8_t {
+        switch (effect.kind) {
+            case ColourEffectKind::Tint:
+                return static_cast<std::uint8_t>(value * target / 255);
+            case ColourEffectKind::Glow:
+                return static_cast<std::uint8_t>(value + (target - value) * effect.strength / 255);
+            case ColourEffectKind::Light:
+                return static_cast<std::uint8_t>(std::min(255, value + target * effect.strength / 255));
+        }
+        return value;
+    };
+    return MakeColour(channel(RedOf(colour), RedOf(effect.colour)), channel(GreenOf(colour), GreenOf(effect.colour)),
+                      channel(BlueOf(colour), BlueOf(effect.colour)));
 }
 
 }  // namespace wf

@@ -2,6 +2,8 @@
 // The action codes, sounds and texts of the party's orders.
 #include <cstdint>
 
+#include "creatures/creature_sound_kinds.h"
+
 namespace wf {
 
 // The script actions the group's moves and orders queue.
@@ -31,8 +33,8 @@ inline constexpr std::uint16_t OverrideAction2 = 2;
 inline constexpr const char* OverrideActionText = "order overridden";
 
 // The sounds of the creature's sound set.
-inline constexpr std::uint8_t OrderSound = 1;
-inline constexpr std::uint8_t SelectionSound = 2;
+inline constexpr std::uint8_t OrderSound = CreatureSoundKind::Order;
+inline constexpr std::uint8_t SelectionSound = CreatureSoundKind::Selection;
 
 // The ticks a follower waits before it steps onto the leader's path.
 inline constexpr std::int32_t FollowWaitTicks = 5;
