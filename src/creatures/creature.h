@@ -916,8 +916,12 @@ public:
     // Posts a line of the string id with the speaker's name reference.
     void DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
                            std::uint32_t textColour);
-    // The visual that marks an effect's impact on the creature.
+    // The visual that marks an effect's impact on the creature: the creature
+    // visuals' sequence of the impact code (0..2) loops over it for `count`
+    // ticks (creature_looks.cpp; the second code is kept, not drawn).
     void ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count);
+    Sprite impactSprite;
+    std::int32_t impactTicksLeft = 0;
     // Applies the active block's colour lists to the animation and tells the
     // peers (CreatureColorsMessage).
     void ApplyColourChanges();

@@ -6,6 +6,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/diagnostics.h"
+#include "engine/image_set_resource.h"
 #include "engine/name_check.h"
 #include "engine/sprite.h"
 #include "engine/video_surface.h"
@@ -76,6 +77,7 @@ CreatureAnimation::CreatureAnimation(std::uint16_t animationId, const CreatureAn
     }
     bodyName_ = figures_.imageSet;
     sprite_.BindToName(figures_.imageSet, 1, 0);
+    HoldDrawnSet(0, sprite_);
     sprite_.BindColourRanges(&ranges_);
     for (Sprite& layer : layerSprites_) {
         layer.BindColourRanges(&ranges_);
@@ -86,6 +88,9 @@ CreatureAnimation::CreatureAnimation(std::uint16_t animationId, const CreatureAn
 }
 
 CreatureAnimation::~CreatureAnimation() {
+    for (std::size_t holder = 0; holder < heldSets_.size(); ++holder) {
+        ReleaseHeldSet(holder);
+    }
     sprite_.BindColourRanges(nullptr);
     for (Sprite& layer : layerSprites_) {
         layer.BindColourRanges(nullptr);
@@ -209,10 +214,28 @@ constexpr std::size_t LayerNameStem = 4;
 
 }  // namespace
 
+void CreatureAnimation::ReleaseHeldSet(std::size_t holder) {
+    if (heldSets_[holder] != nullptr) {
+        heldSets_[holder]->Release();
+        heldSets_[holder] = nullptr;
+    }
+}
+
+void CreatureAnimation::HoldDrawnSet(std::size_t holder, Sprite& sprite) {
+    // Called after a binding, whose holder was let go of first
+    // (ReleaseHeldSet), so that no demand outlives the binding it was for.
+    ReleaseHeldSet(holder);
+    heldSets_[holder] = sprite.GetDrawnImageSet();
+    if (heldSets_[holder] != nullptr) {
+        (void)heldSets_[holder]->Demand();
+    }
+}
+
 void CreatureAnimation::BindBody() {
     // The plain level draws the animation's own image set, as does a level
     // whose image set the game does not have.
     ResourceName name = figures_.imageSet;
+    ReleaseHeldSet(0);
     if (slot1Look_ != '1') {
         const ResourceName levelled =
             LookImageSet(figures_.imageSet, figures_.imageSet.View().size(), std::string(1, slot1Look_));
@@ -227,6 +250,7 @@ void CreatureAnimation::BindBody() {
         sprite_.BindToName(name, 1, 0);
     }
     bodyName_ = name;
+    HoldDrawnSet(0, sprite_);
     SelectFrames();
 }
 
@@ -238,12 +262,15 @@ void CreatureAnimation::BindLayer(LookLayer layer, const std::string& code) {
     }
     layerNames_[index] = name;
     layerShown_[index] = false;
+    ReleaseHeldSet(index + 1);
     if (name.IsEmpty()) {
         layerSprites_[index].BindToName(ResourceName(), 0, 0);
+        HoldDrawnSet(index + 1, layerSprites_[index]);
         return;
     }
     layerSprites_[index].BindToName(name, 1, 0);
     layerShown_[index] = layerSprites_[index].GetDrawnImageSet() != nullptr;
+    HoldDrawnSet(index + 1, layerSprites_[index]);
     SelectFrames();
 }
 

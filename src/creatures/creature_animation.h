@@ -36,6 +36,7 @@
 namespace wf {
 
 class Bitmap;
+class ImageSetResource;
 class VideoSurface;
 
 // Sequence codes.
@@ -202,6 +203,10 @@ private:
     void BindBody();
     void BindLayer(LookLayer layer, const std::string& code);
     void SelectFrames();
+    // Keeps the image set the sprite draws from demanded while it is bound,
+    // so that drawing does not read the set anew at every frame.
+    void HoldDrawnSet(std::size_t holder, Sprite& sprite);
+    void ReleaseHeldSet(std::size_t holder);
 
     std::uint16_t animationId_;
     CreatureAnimationFigures figures_;
@@ -227,6 +232,8 @@ private:
     std::array<Sprite, LookLayerCount> layerSprites_;
     std::array<bool, LookLayerCount> layerShown_{};
     std::array<ResourceName, LookLayerCount> layerNames_;
+    // The sets held: the body's, then the layers'.
+    std::array<ImageSetResource*, LookLayerCount + 1> heldSets_{};
 };
 
 // Reads the table's row of the animation id; false (one debug-log line) when

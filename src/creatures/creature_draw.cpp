@@ -49,6 +49,9 @@ int Creature::Draw(VideoSurface& surface, const platform::Point& viewOrigin, con
     if (overlayAnimationPhase != OverlayAnimationPhase::Idle) {
         drawn |= surface.DrawSprite(overlayAnimationSprite, bodyX, bodyY, clip, flags, 0);
     }
+    if (impactTicksLeft > 0) {
+        drawn |= surface.DrawSprite(impactSprite, bodyX, bodyY, clip, flags, 0);
+    }
     if (!shownAttachedVisual.IsEmpty()) {
         drawn |= surface.DrawSprite(attachedVisualSprite, bodyX, bodyY, clip, flags, 0);
     }

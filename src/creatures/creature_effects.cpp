@@ -122,9 +122,6 @@ void Creature::DisplayStringLine(std::int32_t speaker, std::int32_t textId, std:
                                                             EffectFeedbackDisplayValue, 0, 0, 0, 1, id, id));
 }
 
-void Creature::ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count) {
-    lastImpact = {impactCode, secondCode, count};
-}
 
 void Creature::ApplyColourChanges() {
     CreatureDerivedStats& stats = GetActiveStats();

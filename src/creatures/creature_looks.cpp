@@ -21,6 +21,8 @@ constexpr std::int32_t HurtVisualKinds = 3;
 constexpr std::int32_t RemainsFirstSequence = 16;
 constexpr std::int32_t RemainsCodes = 4;
 constexpr std::int32_t OverlayFirstSequence = 20;
+constexpr std::int32_t ImpactFirstSequence = 29;
+constexpr std::int32_t ImpactCodes = 3;
 // How much the hit flash fades each tick, and the stagger.
 constexpr std::int16_t HitFlashFadePerTick = 16;
 constexpr std::int32_t StaggerReturnPerTick = 1;
@@ -77,6 +79,19 @@ void Creature::StartOverlayAnimation(std::uint8_t firstSequence, std::uint8_t se
     overlayAnimationSprite.SetSequence(firstSequence);
     overlayAnimationSprite.SetFrame(0);
     overlayAnimationFresh = true;
+}
+
+void Creature::ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count) {
+    lastImpact = {impactCode, secondCode, count};
+    if (impactCode < 0 || impactCode >= ImpactCodes || count <= 0) {
+        return;
+    }
+    if (impactSprite.GetSpriteRef().GetName().IsEmpty()) {
+        impactSprite.BindToName(ResourceName(CreatureVisualsImageSet), 1, 0);
+    }
+    impactSprite.SetSequence(ImpactFirstSequence + impactCode);
+    impactSprite.SetFrame(0);
+    impactTicksLeft = count;
 }
 
 void Creature::PlayAttachedVisual(const ResourceName& name) {
@@ -142,6 +157,10 @@ void Creature::StepLooks() {
     };
     staggerOffset = platform::Point{back(staggerOffset.x), back(staggerOffset.y)};
     StepOverlayAnimation();
+    if (impactTicksLeft > 0) {
+        --impactTicksLeft;
+        impactSprite.Advance();
+    }
     for (std::size_t overlay = 0; overlay < overlayFlags.size(); ++overlay) {
         if (!overlayFlags[overlay]) {
             continue;

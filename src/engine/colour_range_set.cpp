@@ -1,6 +1,7 @@
 #include "engine/colour_range_set.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/bitmap.h"
@@ -8,7 +9,29 @@
 
 namespace wf {
 
-ColourRangeSet::ColourRangeSet(std::uint16_t rangeSize) : rangeSize_(rangeSize) {}
+namespace {
+
+// Serials are unique in the process, so that a set made anew (at the place
+// of an old one) never answers the old one's serial.
+std::atomic<std::uint64_t> nextSerial{1};
+
+std::uint64_t NewSerial() {
+    return nextSerial.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+ColourRangeSet::ColourRangeSet(std::uint16_t rangeSize) : rangeSize_(rangeSize), serial_(NewSerial()) {}
+
+void ColourRangeSet::AddEffect(const ColourEffect& effect) {
+    effects_.push_back(effect);
+    serial_ = NewSerial();
+}
+
+void ColourRangeSet::ClearEffects() {
+    effects_.clear();
+    serial_ = NewSerial();
+}
 
 bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, const Bitmap& gradientTable) {
     if (range < 0 || range >= RangeCount) {
@@ -40,6 +63,7 @@ bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, const B
             gradientTable.GetPixelColour(x, gradient, colours[static_cast<std::size_t>(k)]);
         }
         ranges_[static_cast<std::size_t>(range)] = std::move(colours);
+        serial_ = NewSerial();
         set = true;
     }
     if (resource != nullptr) {

@@ -61,17 +61,22 @@ public:
     // colour effects.
     void ApplyTo(Palette& palette) const;
     // A range outside 0 to 6 other than AllRanges works on every entry.
-    void AddEffect(const ColourEffect& effect) { effects_.push_back(effect); }
-    void ClearEffects() { effects_.clear(); }
+    void AddEffect(const ColourEffect& effect);
+    void ClearEffects();
     const std::vector<ColourEffect>& GetEffects() const { return effects_; }
 
     std::uint16_t GetRangeSize() const { return rangeSize_; }
+    // Changes with every change of the ranges or the effects (a copy takes
+    // its source's): a user that keeps what ApplyTo made knows when to make
+    // it again.
+    std::uint64_t GetSerial() const { return serial_; }
     bool IsRangeSet(std::int32_t range) const;
 
 private:
     std::uint16_t rangeSize_;
     std::array<std::vector<Colour>, RangeCount> ranges_;  // empty: not set
     std::vector<ColourEffect> effects_;
+    std::uint64_t serial_;
 };
 
 // One colour through one effect.

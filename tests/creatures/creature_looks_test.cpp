@@ -184,12 +184,16 @@ TEST_F(CreatureLooksTest, TheColourKindsTintGlowAndLightTheCreature) {
 TEST_F(CreatureLooksTest, ADeathOfTheFirstFormFadesTheCreatureToDarkGrey) {
     Give(EffectBodyBuilder(13).Param2(1).Timing(EffectTiming::Held));
     Steps(2);
-    const Colour early = BodyNow();
+    auto frame = Frame();
+    const Colour early = At(*frame, BodyPixel);
     EXPECT_LT(RedOf(early), RedOf(BodyColour)) << "the fade has begun";
     EXPECT_GT(RedOf(early), 35);
-    Steps(30);
+    EXPECT_EQ(At(*frame, VisualsPixel), VisualsColour) << "its impact visual";
+    Steps(80);
     // The fade ends at grey 75: each channel scaled by 75 / 255.
-    EXPECT_EQ(BodyNow(), MakeColour(35, 26, 17));
+    frame = Frame();
+    EXPECT_EQ(At(*frame, BodyPixel), MakeColour(35, 26, 17));
+    EXPECT_EQ(At(*frame, VisualsPixel), Black) << "the impact visual is over";
 }
 
 TEST_F(CreatureLooksTest, ACreatureBlownApartLeavesItsRemainsInsteadOfItsBody) {
