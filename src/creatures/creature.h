@@ -121,6 +121,9 @@ public:
     // The derived statistics in force: the current block, or the alternative
     // one while the creature uses it.
     CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
+    const CreatureDerivedStats& GetActiveStats() const {
+        return useAlternativeStats ? alternativeStats : currentStats;
+    }
 
     // ---- What the effect engine asks of the creature.
     // 0 refuses an effect before its level and saving-throw tests; the

@@ -122,7 +122,6 @@ void Creature::DisplayStringLine(std::int32_t speaker, std::int32_t textId, std:
                                                             EffectFeedbackDisplayValue, 0, 0, 0, 1, id, id));
 }
 
-
 void Creature::ApplyColourChanges() {
     CreatureDerivedStats& stats = GetActiveStats();
     stats.colorOverrides.ApplyToCreature(*this);

@@ -199,7 +199,7 @@ void Creature::StepLooks() {
 }
 
 bool Creature::IsShownToThisPlayer() const {
-    const std::uint32_t state = const_cast<Creature*>(this)->GetActiveStats().stateFlags;
+    const std::uint32_t state = GetActiveStats().stateFlags;
     if ((state & (CreatureStateInvisible | CreatureStateImprovedInvisible)) == 0) {
         return true;
     }

@@ -52,7 +52,7 @@ struct CreatureRecord {
     std::int8_t stat32;             // 101
     std::uint8_t reserved102[21];   // 102
     std::uint8_t stat33;            // 123
-    CreatureSoundEntry sounds[CreatureSoundEntryCount];  // 124 the sound set
+    CreatureSoundEntry sounds[48];  // 124 the sound set
     std::uint8_t levels[3];         // 556
     std::uint8_t stats35To42[8];    // 559
     std::uint8_t triggerByte;       // 567 read by the record-byte triggers
@@ -84,6 +84,7 @@ static_assert(offsetof(CreatureRecord, stats25To29) == 94);
 static_assert(offsetof(CreatureRecord, stat32) == 101);
 static_assert(offsetof(CreatureRecord, stat33) == 123);
 static_assert(offsetof(CreatureRecord, sounds) == 124);
+static_assert(sizeof(CreatureRecord::sounds) / sizeof(CreatureSoundEntry) == CreatureSoundEntryCount);
 static_assert(offsetof(CreatureRecord, levels) == 556);
 static_assert(offsetof(CreatureRecord, stats35To42) == 559);
 static_assert(offsetof(CreatureRecord, triggerByte) == 567);

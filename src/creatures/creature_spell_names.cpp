@@ -23,5 +23,4 @@ const ResourceName* Creature::GetKnownSpell(std::int32_t levelIndex, std::int32_
     return &knownSpells[static_cast<std::size_t>(index)];
 }
 
-
 }  // namespace wf

@@ -114,7 +114,8 @@ Colour ApplyColourEffect(const ColourEffect& effect, Colour colour) {
         }
         return value;
     };
-    return MakeColour(channel(RedOf(colour), RedOf(effect.colour)), channel(GreenOf(colour), GreenOf(effect.colour)),
+    return MakeColour(channel(RedOf(colour), RedOf(effect.colour)),
+                      channel(GreenOf(colour), GreenOf(effect.colour)),
                       channel(BlueOf(colour), BlueOf(effect.colour)));
 }
 

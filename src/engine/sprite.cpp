@@ -211,8 +211,9 @@ bool Sprite::GetFrameView(SpriteFrameView& out) {
     // The effective palette is made again only when what it is made of
     // changed: the set's palette (its index and bindings), the one given by
     // SetPalette, or the ranges and their effects.
-    const EffectiveKey key{set, refSerial_, altSerial_, paletteSerial_, colourRanges_,
-                           colourRanges_ != nullptr ? colourRanges_->GetSerial() : 0};
+    const EffectiveKey key{set,           refSerial_,
+                           altSerial_,    paletteSerial_,
+                           colourRanges_, colourRanges_ != nullptr ? colourRanges_->GetSerial() : 0};
     if (!effectiveCurrent_ || !(key == effectiveKey_)) {
         effective_ = palette_ ? *palette_ : index->palette;
         if (colourRanges_) {

@@ -87,11 +87,13 @@ protected:
         knight.animationId = KnightId;
         knight.imageSet = "KNGT";
         knight.footprint = 1;
-        folder_.Write(CreatureAnimationTableName, ResourceType::TextTable, WriteCreatureAnimationTable({knight}));
+        folder_.Write(CreatureAnimationTableName, ResourceType::TextTable,
+                      WriteCreatureAnimationTable({knight}));
         folder_.Write("KNGT", ResourceType::ImageSet, OneFrameImages(BodyColour, 4, 4, 2, 4, BodySequences));
         folder_.Write("KNGT2", ResourceType::ImageSet,
                       OneFrameImages(LevelTwoBodyColour, 4, 4, 2, 4, BodySequences));
-        folder_.Write("KNGTSW", ResourceType::ImageSet, OneFrameImages(WeaponColour, 2, 2, 4, 4, BodySequences));
+        folder_.Write("KNGTSW", ResourceType::ImageSet,
+                      OneFrameImages(WeaponColour, 2, 2, 4, 4, BodySequences));
         folder_.Write(Creature::CreatureVisualsImageSet, ResourceType::ImageSet,
                       OneFrameImages(VisualsColour, 1, 1, 0, 8, 32));
         folder_.Write("AURA", ResourceType::ImageSet, OneFrameImages(AuraColour, 1, 1, -3, 2, 1));

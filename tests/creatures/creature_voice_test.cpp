@@ -103,11 +103,9 @@ TEST_F(CreatureVoiceTest, EachKindPlaysItsOwnSoundThroughTheSoundSystem) {
         const char* played;  // null: nothing of the kind
     };
     const Case cases[] = {
-        {CreatureSoundKind::Order, "VOXORD"},
-        {CreatureSoundKind::Leader, "VOXLEAD"},
+        {CreatureSoundKind::Order, "VOXORD"}, {CreatureSoundKind::Leader, "VOXLEAD"},
         {CreatureSoundKind::Hurt, "VOXHURT"},  // the entry that is no resource name is passed over
-        {CreatureSoundKind::Death, nullptr},
-        {0, nullptr},
+        {CreatureSoundKind::Death, nullptr},  {0, nullptr},
     };
     FixedRandom random({0});
     for (const Case& test : cases) {
