@@ -39,6 +39,7 @@
 #include "core/object_table.h"
 #include "core/permission_flags.h"
 #include "core/remote_reference_map.h"
+#include "creatures/creature_sound_kinds.h"
 #include "engine/bitmap.h"
 #include "engine/colour_range_set.h"
 #include "engine/resource_name.h"
@@ -677,15 +678,16 @@ public:
     // Tells every portrait screen that the party slot changed.
     void NotifyScreens(std::uint8_t index, std::int32_t value);
     void NotifyScreensForParty();
-    // The drawing thread: forwards a drawing request to the member (read
-    // with the drawing class; skipped when it cannot be had now).
-    void DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Point& viewOrigin,
-                         const platform::Rect* clip);
+    // The drawing thread: the member's portrait in the box
+    // (Creature::DrawForScreen), read with the drawing class; skipped when
+    // it cannot be had now. 0 when nothing was drawn.
+    int DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Rect& box,
+                        const platform::Rect* clip);
     void ResumeCurrentArea(std::int32_t displayArgument);
     void SuspendCurrentArea();
     // 1 when a loaded area has bit 0x40 of its flags.
     int AnyAreaFlagged() const;
-    static constexpr std::uint8_t LeaderSoundKind = 2;
+    static constexpr std::uint8_t LeaderSoundKind = CreatureSoundKind::Leader;
 
     // ---- New-party placement and text tokens (party/world_party_placement.cpp).
     // Loads the party's first area, gives it its standing, empties each

@@ -31,6 +31,7 @@
 #include "effects/periodic_timer.h"
 #include "effects/refused_effect_list.h"
 #include "engine/resource_name.h"
+#include "engine/sound.h"
 #include "engine/sprite.h"
 #include "platform/rect.h"
 #include "resources/variable_table.h"
@@ -121,6 +122,9 @@ public:
     // The derived statistics in force: the current block, or the alternative
     // one while the creature uses it.
     CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
+    const CreatureDerivedStats& GetActiveStats() const {
+        return useAlternativeStats ? alternativeStats : currentStats;
+    }
 
     // ---- What the effect engine asks of the creature.
     // 0 refuses an effect before its level and saving-throw tests; the
@@ -632,9 +636,9 @@ public:
     // Recomputes the values derived from the record and marks the state for
     // the peers.
     void Refresh();
-    // The creature's reaction of the code (its voice and the shown response);
-    // flagA and flagB are 1 or 0. The reaction waits in lastReaction for the
-    // creature's sound and drawing, which play it.
+    // The creature's reaction of the code: its voice of that sound kind
+    // (PlayVoice). flagA and flagB are 1 or 0 and kept in lastReaction; they
+    // do not change the voice.
     void RespondWithCode(std::uint8_t code, std::int32_t flagA, std::int32_t flagB, std::int32_t arg4);
     struct Reaction {
         std::uint8_t code = 0;
@@ -643,6 +647,17 @@ public:
     };
     Reaction lastReaction;
     std::int32_t reactionCount = 0;
+    // ---- The voice (creature_voice.cpp).
+    // Plays one sound of the kind from the sound set, picked at random among
+    // the entries of that kind, at the creature's place on its sound channel.
+    // The creature has one voice: a new one stops the one still playing. A
+    // kind without entries (or kind 0) plays nothing; an entry whose name is
+    // not a resource name is passed over with one debug-log line.
+    void PlayVoice(std::uint8_t kind);
+    Sound voice;
+    // What the last voice played (empty name: none yet).
+    ResourceName lastVoiceName;
+    std::uint8_t lastVoiceKind = 0;
     // Any non-zero value makes the creature active; an inactive creature is
     // neither searched nor seen (IsFullyPresent) and stops where it stands.
     void SetActive(std::int32_t value);
@@ -785,15 +800,66 @@ public:
     void EndAnimationChange(std::int32_t flag);
     std::int32_t animationChangeDepth = 0;
 
+    // ---- The looks (creature_looks.cpp), kept on the tick thread for the
+    // drawing.
+    // The image set of the creature visuals: the overlay animation codes'
+    // sequences, the hurt visuals, the remains and the overlays.
+    static constexpr const char* CreatureVisualsImageSet = "CREFX";
+    // After each effect pass: the colour lists of the active block reach the
+    // animation when they changed (and the peers hear of it); the hit flash
+    // fades, the stagger comes back, the overlays, the overlay animation and
+    // the attached visual move on; a change of the portrait icons redraws
+    // the portrait.
+    void StepLooks();
+    void StepColourLooks();
+    void StepOverlayAnimation();
+    void StartOverlayAnimation(std::uint8_t firstSequence, std::uint8_t secondSequence);
+    // False for an invisible creature that is not one of the party.
+    [[nodiscard]] bool IsShownToThisPlayer() const;
+    // The creature visuals' sequence of the remains code; -1 for none.
+    [[nodiscard]] std::int32_t RemainsSequence() const;
+    enum class OverlayAnimationPhase : std::uint8_t { Idle, First, Second };
+    OverlayAnimationPhase overlayAnimationPhase = OverlayAnimationPhase::Idle;
+    // Set by a start until the animation first moves, and by the effect
+    // kind's request until the step after it.
+    bool overlayAnimationFresh = false;
+    bool overlayAnimationAsked = false;
+    std::array<std::uint8_t, 2> overlayAnimationCodes{};
+    Sprite overlayAnimationSprite;
+    Sprite attachedVisualSprite;
+    ResourceName shownAttachedVisual;
+    Sprite remainsSprite;
+    std::vector<std::int32_t> shownPortraitIcons;
+    std::vector<std::uint8_t> appliedColourOverrides;
+    std::vector<std::uint8_t> appliedColourEffects;
+
     // ---- Drawing (creature_draw.cpp), on the drawing thread.
-    // Draws the current frame at the creature's position less the view
-    // origin; nonzero when something was drawn.
+    // Draws the creature at its position less the view origin: nothing for
+    // an invisible creature outside the party (a party member see-through),
+    // grey while petrified; its remains in place of the body once it left
+    // some; the body with its looks moved by the stagger, then the overlays,
+    // the overlay animation and the attached visual. Nonzero when something
+    // was drawn.
     int Draw(VideoSurface& surface, const platform::Point& viewOrigin, const platform::Rect* clip);
+    // The portrait of a party member on a screen (DrawForScreen): the figure
+    // in the box, a bar of its hit points along its bottom and the portrait
+    // icons along its top, from the portrait icons' image set (frame = icon).
+    static constexpr const char* PortraitIconsImageSet = "PORTICON";
+    static constexpr std::int32_t PortraitIconSize = 10;
+    static constexpr std::int32_t HitPointBarHeight = 4;
+    static constexpr Colour HitPointColour = 0x00C000;
+    static constexpr Colour LostHitPointColour = 0x0000A0;
+    int DrawForScreen(VideoSurface& surface, const platform::Rect& box, const platform::Rect* clip);
+    Sprite portraitIconSprite;
     // Draws the creature with the given id under the object table's read
     // access (skipped, answering 0, when the object cannot be had now).
     static int DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
                         const platform::Rect* clip);
     void DrawPartyLayer(Area* area, VideoSurface& surface, std::int32_t arg);
+    // DrawForScreen of the creature with the given id, under the read access
+    // of the drawing class (0, drawing nothing, when it cannot be had now).
+    static int DrawPortraitById(std::int32_t creatureId, VideoSurface& surface, const platform::Rect& box,
+                                const platform::Rect* clip);
 
     // ---- What the area's drawing and pointer input call on a creature.
     // The area's list pass: the creature in the area's view, clipped to it.
@@ -922,8 +988,12 @@ public:
     // Posts a line of the string id with the speaker's name reference.
     void DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
                            std::uint32_t textColour);
-    // The visual that marks an effect's impact on the creature.
+    // The visual that marks an effect's impact on the creature: the creature
+    // visuals' sequence of the impact code (0..2) loops over it for `count`
+    // ticks (creature_looks.cpp; the second code is kept, not drawn).
     void ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count);
+    Sprite impactSprite;
+    std::int32_t impactTicksLeft = 0;
     // Applies the active block's colour lists to the animation and tells the
     // peers (CreatureColorsMessage).
     void ApplyColourChanges();
@@ -956,10 +1026,13 @@ public:
     // What every death clears: the held item's slot was emptied by the kind;
     // the current action ends, the queued actions and the order targets go.
     void ClearAfterDeath();
-    // The hurt visual of a kind with its strength, and a stagger away from
-    // the cause that lies in the direction (kept for the drawing side).
+    // The hurt visual of a kind (0..2, with its strength) plays over the
+    // creature once (creature_looks.cpp); the stagger pushes the drawn
+    // creature the value in pixels away from the cause that lies in the
+    // direction, and it comes back a pixel a tick.
     void StartHurtVisual(std::int32_t kind, std::int32_t strength);
     void Stagger(std::int16_t causeDirection, std::int32_t value);
+    platform::Point staggerOffset{0, 0};
     // The creature's own reaction to a change of its state (8: low health).
     void NotifyState(std::int32_t code);
     static constexpr std::uint8_t NoRemains = 255;
@@ -1125,13 +1198,17 @@ public:
     // past the last. The creature keeps its known spells in one list, the
     // first level index's; the other levels answer none.
     [[nodiscard]] const ResourceName* GetKnownSpell(std::int32_t levelIndex, std::int32_t index) const;
-    // Plays the overlay animation of the two codes (the drawing side shows
-    // the last one given); the count tells how often one was started.
+    // Plays the overlay animation of the two codes over the creature: the
+    // sequence of the first code of the creature visuals' image set once,
+    // then that of the second (creature_looks.cpp). Asked again for the
+    // codes that play, it goes on; for codes that ended, it starts again.
+    // The count tells how often it was asked.
     void PlayOverlayAnimation(std::uint8_t firstCode, std::uint8_t secondCode, std::uint8_t flags);
     std::array<std::uint8_t, 3> overlayAnimation{};
     std::uint32_t overlayAnimationStarts = 0;
-    // Plays the named visual on the creature (the drawing side shows it
-    // over the creature while the name is kept).
+    // Plays the named image set over the creature, looping, for as long as
+    // the name is kept: each effect pass forgets it, so it lasts while the
+    // effect that plays it does.
     void PlayAttachedVisual(const ResourceName& name);
     ResourceName attachedVisual;
     // The list of castable abilities an effect gave the creature (action

@@ -306,6 +306,7 @@ void Creature::RespondWithCode(std::uint8_t code, std::int32_t flagA, std::int32
                                std::int32_t /*arg4*/) {
     lastReaction = Reaction{code, flagA != 0 ? 1 : 0, flagB != 0 ? 1 : 0};
     ++reactionCount;
+    PlayVoice(code);
 }
 
 void Creature::SetActive(std::int32_t value) {

@@ -9,6 +9,7 @@
 
 #include "creatures/creature_action_codes.h"
 #include "creatures/creature_animation.h"
+#include "creatures/creature_sound_kinds.h"
 
 namespace wf::EffectKindConstants {
 
@@ -169,8 +170,8 @@ inline constexpr std::int16_t DamagedTriggerId = 204;
 inline constexpr std::uint8_t PartyAllegianceLimit = 30;
 // The cue codes of a hurt creature and of one low on health; the share of
 // the settled maximum below which it counts as low.
-inline constexpr std::uint8_t HurtCueCode = 8;
-inline constexpr std::uint8_t LowHealthCueCode = 9;
+inline constexpr std::uint8_t HurtCueCode = CreatureSoundKind::Hurt;
+inline constexpr std::uint8_t LowHealthCueCode = CreatureSoundKind::LowHealth;
 inline constexpr std::int64_t LowHealthPercent = 25;
 // The cue cool-down after a blow of damage type 0x20 (ticks).
 inline constexpr std::int16_t HurtCueCooldown = 100;
@@ -214,7 +215,7 @@ inline constexpr std::int16_t ArmourSlot = 1;
 // ---- Death.
 // The death cues: the first without the full forms of death, the second
 // with them.
-inline constexpr std::uint8_t DeathCueCodes[2] = {10, 11};
+inline constexpr std::uint8_t DeathCueCodes[2] = {CreatureSoundKind::Death, CreatureSoundKind::FullDeath};
 // The colours of the standing forms 16 and 32.
 inline constexpr std::uint8_t StandingDeathColourA = 72;
 inline constexpr std::uint8_t StandingDeathColourB = 112;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "creatures/creature_action_codes.h"
+#include "creatures/creature_sound_kinds.h"
 
 namespace wf {
 
@@ -33,8 +34,8 @@ inline constexpr std::uint16_t OverrideAction2 = creature_actions::OverrideInste
 inline constexpr const char* OverrideActionText = "order overridden";
 
 // The sounds of the creature's sound set.
-inline constexpr std::uint8_t OrderSound = 1;
-inline constexpr std::uint8_t SelectionSound = 2;
+inline constexpr std::uint8_t OrderSound = CreatureSoundKind::Order;
+inline constexpr std::uint8_t SelectionSound = CreatureSoundKind::Selection;
 
 // The ticks a follower waits before it steps onto the leader's path.
 inline constexpr std::int32_t FollowWaitTicks = 5;

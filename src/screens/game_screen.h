@@ -250,6 +250,9 @@ public:
     [[nodiscard]] bool IsToggleModifierDown() { return GetSelectModifier() != 0; }
     // Draws the current area, then the panels, under drawingLock.
     void Draw(VideoSurface& surface) override;
+    // The party's portraits over the portrait controls (World::DrawPartyMember).
+    void DrawPortraits(World& world, VideoSurface& surface);
+    static constexpr std::int16_t PartyPortraitCount = 6;
     std::size_t QueuedPointerEventCount();
     std::atomic<std::uint32_t> droppedPointerEvents{0};
 
