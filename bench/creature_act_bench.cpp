@@ -145,8 +145,8 @@ private:
             const int dx = (move % 2 == 0 ? 1 : -1) * (4 + move * 3);
             const int dy = (move < 2 ? 1 : -1) * (3 + move * 2);
             const wf::platform::Point goal{std::clamp(cell.x + dx, 1, 298), std::clamp(cell.y + dy, 1, 298)};
-            creature.AddActionBack(
-                wf::ScriptAction::ConstructWithPoint(wf::creature_actions::MoveToPoint, wf::CellCentre(goal), 0, -1));
+            creature.AddActionBack(wf::ScriptAction::ConstructWithPoint(wf::creature_actions::MoveToPoint,
+                                                                        wf::CellCentre(goal), 0, -1));
         }
     }
     static void GivePath(wf::Creature& creature) {

@@ -565,7 +565,8 @@ public:
     void RestoreIdentity();
     // Queues an action of the creature's own with its text (the value is its
     // first integer) behind the others, unless the same one waits already;
-    // queuedActions records the latest ones given.
+    // queuedActions records the latest ones given. A status trigger's
+    // reaction is only recorded.
     void AddAction(std::uint16_t code, std::int32_t value, std::int32_t arg3, std::int32_t arg4,
                    std::int32_t arg5, std::int32_t arg6, std::string_view text);
     struct QueuedAction {

@@ -94,12 +94,13 @@ ActionStatus Creature::ActAttack() {
     const bool ranged = range == PlainProjectileRange ||
                         ReadAbilityField<std::uint16_t>(ability, ItemAbilityField::ProjectileType) != 0;
     const std::int32_t reach =
-        (range == PlainProjectileRange ? std::int32_t{0x7FFF} : std::max<std::int32_t>(range, LeastReachCells)) +
+        (range == PlainProjectileRange ? std::int32_t{0x7FFF}
+                                       : std::max<std::int32_t>(range, LeastReachCells)) +
         target->GetFootprintSize() / 2;
 
     if (!IsWithinCells(target->position, reach)) {
-        const bool aimedAtTarget = attackWalkGoal.x >= 0 && PixelToCellDistance(attackWalkGoal, target->position) <=
-                                                                FollowSlackCells;
+        const bool aimedAtTarget = attackWalkGoal.x >= 0 &&
+                                   PixelToCellDistance(attackWalkGoal, target->position) <= FollowSlackCells;
         if (!aimedAtTarget) {
             attackWalkGoal = target->position;
             if (!WalkToPoint(target->position, 0)) {

@@ -91,9 +91,7 @@ ReadyHealing FindReadyHealing(Creature& healer) {
 }  // namespace
 
 std::int32_t Creature::TryRestHealing(std::int32_t healerId, std::int32_t amount, std::uint8_t /*first*/) {
-    const auto deficit = [this] {
-        return std::int64_t{GetActiveStats().maxHitPoints} - hitPoints;
-    };
+    const auto deficit = [this] { return std::int64_t{GetActiveStats().maxHitPoints} - hitPoints; };
     // The rest's own healing covers what is left: no spell is spent on it.
     if (!IsAlive() || deficit() <= amount) {
         return 0;

@@ -206,6 +206,12 @@ void Creature::AddAction(std::uint16_t code, std::int32_t value, std::int32_t /*
         queuedActions.erase(queuedActions.begin());
     }
     queuedActions.push_back(QueuedAction{code, value, std::string(text)});
+    // A reaction comes at every evaluation of an observer's status trigger
+    // and shows nothing: in the queue it would only make the creature look
+    // busy to its own scripts.
+    if (code == static_cast<std::uint16_t>(creature_actions::Reaction)) {
+        return;
+    }
     ScriptAction action =
         ScriptAction::ConstructWithPoint(static_cast<std::int16_t>(code), platform::Point{-1, -1}, value, -1);
     action.SetFirstString(text);

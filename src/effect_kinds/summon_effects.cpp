@@ -183,7 +183,8 @@ void ApplySummonArrivalEffects(const ResourceName& visualName, const platform::P
                               static_cast<int>(C::ArrivalProjectileType));
             return;
         }
-        static_cast<void>(LaunchProjectile(std::move(projectile), area, creature.id, creature.id, 0, 0, 0, 0));
+        static_cast<void>(
+            LaunchProjectile(std::move(projectile), area, creature.id, creature.id, 0, 0, 0, 0));
         return;
     }
     C::ArrivalTimes times = C::OtherArrivalTimes;

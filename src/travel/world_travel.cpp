@@ -91,8 +91,8 @@ void World::TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y,
     transition.Finish(SlotOf(GetCurrentArea()));
 }
 
-void World::TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t facing, const std::string& areaName,
-                              const std::string& entranceName) {
+void World::TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t facing,
+                              const std::string& areaName, const std::string& entranceName) {
     WriteDebugLogLine("travel: the party to area %s", areaName.c_str());
     if (!IsSafeResourceName(areaName) || (!entranceName.empty() && !IsSafeResourceName(entranceName))) {
         ReportWarning(__LINE__, __FILE__, "World::TravelToArea",

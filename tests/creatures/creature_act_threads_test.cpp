@@ -119,9 +119,7 @@ protected:
                creature.movementState == MovementState::Standing && creature.pendingPathRequest == nullptr;
     }
     static platform::Point CellOf(platform::Point point) { return PixelToCell(point); }
-    void Give(Creature& creature, const ScriptAction& action) {
-        creature.AddActionBack(action);
-    }
+    void Give(Creature& creature, const ScriptAction& action) { creature.AddActionBack(action); }
     // The screen point of an area point (the view stands at the origin).
     platform::Point ScreenOf(platform::Point w) {
         const AreaView& view = TheArea().view;
@@ -256,10 +254,10 @@ TEST_F(CreatureActTest, AClickOnTheGroundWalksThePartyToItsPlaces) {
     const platform::Point click = CellCentre({28, 14});
     const platform::Point screen = ScreenOf(click);
     GameScreen& gameScreen = *app.gameScreen;
-    ASSERT_TRUE(gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::SelectDown, screen.x, screen.y,
-                                              false, false}));
-    ASSERT_TRUE(gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::SelectUp, screen.x, screen.y,
-                                              false, false}));
+    ASSERT_TRUE(gameScreen.QueuePointerEvent(
+        {GameScreen::PointerEventKind::SelectDown, screen.x, screen.y, false, false}));
+    ASSERT_TRUE(gameScreen.QueuePointerEvent(
+        {GameScreen::PointerEventKind::SelectUp, screen.x, screen.y, false, false}));
     // Where each member was sent, as it sets out.
     std::map<std::int32_t, platform::Point> places;
     StepUntil([&] {
@@ -277,9 +275,8 @@ TEST_F(CreatureActTest, AClickOnTheGroundWalksThePartyToItsPlaces) {
         EXPECT_LE(PixelToCellDistance(member->position, click), 4) << "around the click";
         cells.push_back(CellOf(member->position));
     }
-    std::sort(cells.begin(), cells.end(), [](platform::Point a, platform::Point b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](platform::Point a, platform::Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end()) << "each on a cell of its own";
 }
 

@@ -13,15 +13,15 @@
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
+#include "engine/resource_types.h"
 #include "messages/action_effect_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "messages/text_door_store_messages.h"
+#include "party_world_test_support.h"
 #include "resources/resource_factory.h"
-#include "engine/resource_types.h"
+#include "scripts/script.h"
 #include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
-#include "party_world_test_support.h"
-#include "scripts/script.h"
 
 namespace wf::test {
 namespace {

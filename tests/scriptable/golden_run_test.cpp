@@ -139,7 +139,8 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
         object->area = index % 7 == 6 ? nullptr : &home;
         // An object of the area stands in its list, as the upkeep puts it.
         if (object->area != nullptr) {
-            object->SetListPosition(home.objects[creature ? SortedListKind : ObjectListKind].PushBack(object->id));
+            object->SetListPosition(
+                home.objects[creature ? SortedListKind : ObjectListKind].PushBack(object->id));
         }
         object->SetScript(static_cast<std::int16_t>(index % 3 == 0 ? 0 : 2),
                           std::make_unique<Script>(*scripts[static_cast<std::size_t>(index) % 4]));
