@@ -1,7 +1,7 @@
 // The writers of the game's resource formats, each read back through its
 // reader: tile maps, interface panels and their controls, items and spells,
-// stores, dialogues, world maps, projectiles, visual effects, effect files
-// and the resource folder itself. Each table lists the fields that matter.
+// stores, dialogues, world maps, projectiles, visual effects, effect files,
+// text tables and the resource folder itself. Each table lists the fields that matter.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "authoring/resource_folder_writer.h"
 #include "authoring/scratch_folder.h"
 #include "authoring/store_file_writer.h"
+#include "authoring/text_table_writer.h"
 #include "authoring/tile_map_writer.h"
 #include "authoring/ui_control_writers.h"
 #include "authoring/ui_panel_writer.h"
@@ -37,6 +38,7 @@
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
 #include "resources/spell_file_ref.h"
+#include "resources/text_table.h"
 #include "resources/wed_file.h"
 #include "travel/world_map.h"
 
@@ -549,6 +551,39 @@ TEST(ResourceFolderWriterRoundTrip, AWrittenResourceIsFoundByNameAndTypeInEveryL
     ScratchFolder scratch;
     EXPECT_TRUE(ResourceFolderWriter(scratch.Path()).Write("X", 0xEEEE, std::string_view("x")).empty());
     EXPECT_TRUE(ResourceFolderWriter::FileName("X", 0xEEEE).empty());
+}
+
+TEST(TextTableWriterRoundTrip, TheDefaultColumnsRowsAndCellsReadBack) {
+    TextTableWriter writer("*");
+    writer.Columns({"CHANCE", "DICE", "NAME"});
+    writer.Row("FIRST", std::vector<std::string>{"10", "3", "Goblin"});
+    writer.Row("2", std::vector<std::int32_t>{-4, 0, 7});
+    writer.Row("SHORT", std::vector<std::string>{"1"});
+    ScratchFolder scratch;
+    ASSERT_FALSE(
+        ResourceFolderWriter(scratch.Path()).Write("RULES", ResourceType::TextTable, writer.Build()).empty());
+    ResourceManager manager;
+    manager.AddFolder(scratch.Path(), 0);
+    ResourceManager* previous = GetActiveResourceManager();
+    SetActiveResourceManager(&manager);
+    {
+        TextTable table;
+        table.Load(ResourceName("RULES"));
+        ASSERT_EQ(table.GetColumnCount(), 3);
+        ASSERT_EQ(table.GetRowCount(), 3);
+        std::string fallback;
+        EXPECT_EQ(table.GetDefault(fallback), "*");
+        EXPECT_EQ(table.GetColumnName(2), "NAME");
+        EXPECT_EQ(table.GetRowName(1), "2");
+        EXPECT_EQ(table.Get("NAME", "FIRST"), "Goblin");
+        EXPECT_EQ(table.GetInt("CHANCE", "2"), -4);
+        EXPECT_EQ(table.GetInt("NAME", "2"), 7);
+        EXPECT_EQ(table.Get("CHANCE", "SHORT"), "1");
+        // A row or column the table does not have answers the default.
+        EXPECT_EQ(table.Get("DICE", "THIRD"), "*");
+        EXPECT_EQ(table.Get("SIDES", "FIRST"), "*");
+    }
+    SetActiveResourceManager(previous);
 }
 
 }  // namespace
