@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "area/area_view.h"
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "bench_timing.h"
 #include "engine/display_device.h"
 #include "engine/pixel.h"

@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "authoring/bmp_file_writer.h"
-#include "authoring/byte_image_writer.h"
 #include "authoring/font_file_writer.h"
 #include "authoring/image_set_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
 #include "authoring/ui_control_writers.h"
 #include "authoring/ui_panel_writer.h"
 #include "core/screen.h"

@@ -12,11 +12,8 @@
 #include <vector>
 
 #include "area/area.h"
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/search_bitmap_writer.h"
 #include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/resource_types.h"

@@ -7,9 +7,8 @@
 #include "actions/casting_support.h"
 #include "authoring/byte_image_writer.h"
 #include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "casting_fixture.h"
+#include "engine/resource_types.h"
 #include "resources/spell_file_ref.h"
 #include "screens/further_screen.h"
 

@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "area/area_view.h"
-#include "authoring/byte_image_writer.h"
 #include "authoring/image_set_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "core/world.h"
 #include "engine/display_device.h"
 #include "engine/resource_manager.h"

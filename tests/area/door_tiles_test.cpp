@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "area/area_view.h"
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "door_tiles_fixture.h"
 #include "engine/diagnostics.h"
 #include "resources/wed_file.h"

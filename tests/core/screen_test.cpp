@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "application_test_support.h"
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
 #include "authoring/ui_control_writers.h"
 #include "authoring/ui_panel_writer.h"
 #include "core/application.h"

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
+#include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/resource_folder_builder.h"
 

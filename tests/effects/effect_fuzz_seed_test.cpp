@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "effects/effect_file_ref.h"
 #include "effects/effect_list.h"
 #include "support/effect_builders.h"

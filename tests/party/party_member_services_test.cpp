@@ -12,8 +12,6 @@
 #include "area_objects/container.h"
 #include "authoring/byte_image_writer.h"
 #include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "engine/resource_types.h"
 #include "items/item_instance.h"
 #include "messages/item_container_messages.h"

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
 #include "authoring/ui_panel_writer.h"
 
 namespace wf {

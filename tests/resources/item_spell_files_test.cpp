@@ -9,8 +9,6 @@
 
 #include "authoring/byte_image_writer.h"
 #include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 
 namespace wf {
 namespace {

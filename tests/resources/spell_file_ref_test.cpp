@@ -9,10 +9,9 @@
 #include "area_objects/container.h"
 #include "authoring/byte_image_writer.h"
 #include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
+#include "engine/resource_types.h"
 #include "rules_query_fixture.h"
 #include "support/derived_stats_helpers.h"
 

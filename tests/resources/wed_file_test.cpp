@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
+#include "engine/resource_types.h"
 #include "managed_resource_test.h"
 
 namespace wf {

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
 #include "authoring/ui_panel_writer.h"
 #include "core/application.h"
 #include "engine/resource_types.h"

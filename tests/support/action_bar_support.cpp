@@ -1,9 +1,6 @@
 #include "support/action_bar_support.h"
 
-#include "authoring/byte_image_writer.h"
 #include "authoring/image_set_writer.h"
-#include "authoring/item_spell_writer.h"
-#include "authoring/tile_map_writer.h"
 #include "authoring/ui_control_writers.h"
 #include "authoring/ui_panel_writer.h"
 #include "creatures/creature.h"

@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/tile_map_writer.h"
 #include "authoring/tile_set_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "engine/indexed_image.h"
 
 namespace wf::test {

@@ -15,10 +15,7 @@
 
 #include "area/area.h"
 #include "authoring/area_file_writer.h"
-#include "authoring/byte_image_writer.h"
-#include "authoring/item_spell_writer.h"
 #include "authoring/tile_map_writer.h"
-#include "authoring/ui_panel_writer.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
