@@ -19,7 +19,7 @@
 #include "engine/screen_video.h"
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 // ---- The tile draw: DrawTiles of a 1920 x 1080 view beside memcpy of its
 // bytes; PageTiles over a map with large overlays.

@@ -34,7 +34,7 @@
 #include "screens/main_menu_screen.h"
 #include "support/area_with_creatures.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace {
 

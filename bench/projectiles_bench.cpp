@@ -25,7 +25,7 @@
 #include "effects/effect.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/area_with_creatures.h"
 #include "support/effect_builders.h"
 #include "support/process_world.h"

@@ -19,7 +19,7 @@
 #include "engine/resource_types.h"
 #include "fuzz_support.h"
 #include "resources/resource_factory.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
 

@@ -26,7 +26,7 @@
 #include "effects/effect.h"
 #include "engine/resource_types.h"
 #include "fuzz_support.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/area_with_creatures.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"

@@ -24,7 +24,7 @@
 #include "fuzz_support.h"
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace {
 

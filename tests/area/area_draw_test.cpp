@@ -14,7 +14,7 @@
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "screens/game_screen.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 #include "ui/cursor.h"
 
 namespace wf::test {

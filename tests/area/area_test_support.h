@@ -24,7 +24,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 

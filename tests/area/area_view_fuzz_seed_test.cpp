@@ -10,7 +10,7 @@
 
 #include "door_tiles_fixture.h"
 #include "support/text_files.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace wf {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/diagnostics.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/effect_builders.h"
 
 namespace wf::test {

@@ -1,7 +1,7 @@
 #pragma once
 // Synthetic area projectiles over the readers' field tables
-// (area_objects/projectile_records.h), built with the projectile writers of
-// projectile_writer.h: a kind-3 projectile resource, the effect data of an
+// (area_objects/projectile_records.h), built with the projectile writer
+// (authoring/projectile_writer.h): a kind-3 projectile resource, the effect data of an
 // area-file entry (whole 264-byte effect bodies) and the entry itself.
 #include <algorithm>
 #include <cstdint>
