@@ -1,7 +1,6 @@
 #pragma once
-// A synthetic AREA resource, built over the field table of
-// area/area_file_format.h: the tests of area loading and saving, of the
-// objects made from AREA records and the area_file fuzz seeds use it.
+// Writes AREA resources over the field table of area/area_file_format.h,
+// the tables the area's reader and its save share.
 //
 // Records are given with their point lists, items and data beside them (as
 // the objects give them for a save); Build lays the file out in the order

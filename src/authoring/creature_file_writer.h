@@ -40,7 +40,7 @@ struct CreatureFileSpec {
     std::vector<CreatureItemSpec> items;
 };
 
-// The record that the fixture description asks for, with the tag, version and
+// The record that the description asks for, with the tag, version and
 // length filled.
 CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec);
 // The record's bytes.

@@ -1,6 +1,6 @@
 #pragma once
-// Synthetic effect files: the 8-byte header ("EFF " "V2.0") and one effect
-// body, written into a test resource folder.
+// Writes effect files: the 8-byte header ("EFF " "V2.0") and one effect
+// body, as bytes or into a resource folder.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,7 +1,6 @@
 #pragma once
-// Builds font file images (resource type 1030) for tests, fuzz seeds and
-// benchmarks, through the same layout structs the reader uses
-// (engine/font_format.h). Tests that need a damaged file patch the built
+// Builds font file images (resource type 1030) through the same layout
+// structs the reader uses (engine/font_format.h). Tests that need a damaged file patch the built
 // image at the offsets of those structs.
 #include <cstdint>
 #include <vector>

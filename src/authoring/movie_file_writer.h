@@ -1,6 +1,6 @@
 #pragma once
-// Makes short movies for tests at run time: each frame is written as an
-// 8-bit BMP (bmp_writer.h) with its own palette, the sound as a WAV, and the
+// Makes movies: each frame is written as an
+// 8-bit BMP (bmp_file_writer.h) with its own palette, the sound as a WAV, and the
 // `ffmpeg` tool joins them into an AVI of paletted PNG frames (or 24-bit
 // ones) with 16-bit PCM sound, the kind the movie decoder plays.
 #include <cstdint>

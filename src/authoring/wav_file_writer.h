@@ -1,6 +1,6 @@
 #pragma once
-// Builds WAV file images (RIFF "WAVE", plain PCM) for tests and fuzz seeds,
-// with switches that make the damaged files the reader must refuse.
+// Builds WAV file images (RIFF "WAVE", plain PCM), with switches that make the damaged files the reader must
+// refuse.
 #include <cstdint>
 #include <string>
 #include <vector>
