@@ -29,8 +29,10 @@
 #include "resources/resource_factory.h"
 #include "scripts/script.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
+#include "authoring/search_bitmap_writer.h"
 #include "support/test_application.h"
+
+using namespace wf::authoring;
 
 namespace {
 

@@ -25,9 +25,11 @@
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "resources/resource_factory.h"
-#include "support/image_set_writer.h"
+#include "authoring/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
+
+using namespace wf::authoring;
 
 namespace {
 

@@ -34,11 +34,12 @@
 #include "screens/game_screen.h"
 #include "scriptable/action_table.h"
 #include "scriptable/inline_action_support.h"
-#include "support/item_spell_builders.h"
+#include "authoring/item_spell_writer.h"
 #include "support/party_fixture.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace ca = creature_actions;

@@ -24,11 +24,12 @@
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "screens/game_screen.h"
-#include "support/creature_file_builder.h"
+#include "authoring/creature_file_writer.h"
 #include "support/effect_kind_builders.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint16_t KnightId = 7;

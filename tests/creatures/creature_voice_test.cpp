@@ -23,13 +23,14 @@
 #include "engine/sound_system.h"
 #include "messages/creature_object_state_messages.h"
 #include "resources/resource_factory.h"
-#include "support/creature_file_builder.h"
+#include "authoring/creature_file_writer.h"
 #include "support/fixed_random.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
-#include "support/wav_builder.h"
+#include "authoring/wav_file_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class CreatureVoiceTest : public ::testing::Test {

@@ -20,10 +20,11 @@
 #include "party_world_test_support.h"
 #include "resources/resource_factory.h"
 #include "scripts/script.h"
-#include "support/item_spell_builders.h"
+#include "authoring/item_spell_writer.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint8_t AddActionKind = 0;

@@ -13,12 +13,13 @@
 #include "creatures/creature_path_cells.h"
 #include "engine/resource_types.h"
 #include "screens/game_screen.h"
-#include "support/area_file_builder.h"
+#include "authoring/area_file_writer.h"
 #include "support/party_fixture.h"
-#include "support/tagged_image_builder.h"
+#include "authoring/tile_map_writer.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::int16_t TravelActionOpcode = 189;
