@@ -30,7 +30,11 @@ std::uint16_t ArtResourceType(ArtKind kind) {
         case ArtKind::Portrait:
             return ResourceType::SearchMap;  // portraits are bitmaps (type 1)
         case ArtKind::Icon:
+        case ArtKind::IconSet:
+        case ArtKind::Cursors:
             return ResourceType::ImageSet;
+        case ArtKind::Gradients:
+            return ResourceType::SearchMap;
         case ArtKind::Sound:
         case ArtKind::Tune:
             return ResourceType::Sound;
@@ -97,6 +101,23 @@ bool ParseArtList(const SourceFile& source, std::vector<ArtEntry>& entries, Make
             if (good) {
                 entry.shape = words[2];
             }
+        } else if (kind == "iconset") {
+            entry.kind = ArtKind::IconSet;
+            good = words.size() == 7;
+            if (good) {
+                entry.shape = words[2];
+                i = 3;
+                good = ReadColour(words, i, entry.colour) && ParseInteger(words[6], 1, 255, number);
+                entry.count = static_cast<int>(number);
+            }
+        } else if (kind == "cursors") {
+            entry.kind = ArtKind::Cursors;
+            good = words.size() == 3 && ParseInteger(words[2], 1, 255, number);
+            entry.count = static_cast<int>(number);
+        } else if (kind == "gradients") {
+            entry.kind = ArtKind::Gradients;
+            good = words.size() == 3 && ParseInteger(words[2], 1, 256, number);
+            entry.count = static_cast<int>(number);
         } else if (kind == "tune") {
             entry.kind = ArtKind::Tune;
             good = words.size() == 3 && ParseInteger(words[2], 1, 120, number);

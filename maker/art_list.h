@@ -8,6 +8,9 @@
 //   glow NAME R G B size PIXELS frames N
 //   sound NAME KIND
 //   tune NAME SECONDS
+//   iconset NAME SHAPE R G B COUNT     (COUNT sequences of one icon each)
+//   cursors NAME COUNT                 (COUNT pointer pictures, one a sequence)
+//   gradients NAME ROWS                (a bitmap of ROWS colour ramps)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +20,17 @@
 
 namespace wf::maker {
 
-enum class ArtKind : std::uint8_t { Creature, Portrait, Icon, Glow, Sound, Tune };
+enum class ArtKind : std::uint8_t {
+    Creature,
+    Portrait,
+    Icon,
+    Glow,
+    Sound,
+    Tune,
+    IconSet,
+    Cursors,
+    Gradients
+};
 
 struct ArtEntry {
     ArtKind kind = ArtKind::Icon;
@@ -29,6 +42,7 @@ struct ArtEntry {
     int size = 32;
     int frames = 1;
     int seconds = 0;
+    int count = 1;
 };
 
 // The resource type an entry makes (the image sets of creatures and glows,

@@ -361,6 +361,55 @@ SpriteSet PaintGlow(Colour colour, int size, int frameCount) {
     return set;
 }
 
+SpriteFrame PaintPointer(int kind) {
+    SpriteFrame frame;
+    frame.picture = Canvas(20, 24);
+    Canvas& arrow = frame.picture;
+    arrow.palette.entries[1] = MakeColour(10, 10, 10);
+    const Colour tints[] = {MakeColour(240, 230, 200), MakeColour(240, 200, 80),  MakeColour(220, 80, 60),
+                            MakeColour(120, 200, 255), MakeColour(140, 230, 120), MakeColour(230, 140, 230)};
+    arrow.palette.entries[2] = tints[kind % 6];
+    arrow.palette.entries[3] = MakeColour(255, 255, 255);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x <= y * 10 / 16; ++x) {
+            arrow.Set(x + 1, y + 1, 2);
+        }
+        arrow.Set(0, y, 1);
+        arrow.Set(y * 10 / 16 + 2, y + 1, 1);
+    }
+    arrow.FillRect(4, 16, 3, 7, 2);
+    // A mark for the kind: a dot in the corner for every second kind.
+    if (kind % 2 == 1) {
+        arrow.FillEllipse(15, 19, 3, 3, 3);
+    }
+    frame.hotX = 1;
+    frame.hotY = 1;
+    return frame;
+}
+
+Canvas PaintGradients(int rows) {
+    Canvas ramps(256, rows);
+    // The palette: 256 entries are not enough for many ramps of 256 steps,
+    // so each row takes 4 entries a step group (64 shades a row, 4 rows).
+    for (int entry = 0; entry < 256; ++entry) {
+        const int hue = entry / 64;
+        const int level = (entry % 64) * 4;
+        const Colour bases[] = {MakeColour(255, 200, 160), MakeColour(160, 60, 40), MakeColour(60, 90, 200),
+                                MakeColour(200, 180, 60)};
+        const Colour base = bases[hue];
+        ramps.palette.entries[static_cast<std::size_t>(entry)] =
+            MakeColour(static_cast<std::uint8_t>(RedOf(base) * level / 255),
+                       static_cast<std::uint8_t>(GreenOf(base) * level / 255),
+                       static_cast<std::uint8_t>(BlueOf(base) * level / 255));
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int x = 0; x < 256; ++x) {
+            ramps.Set(x, row, static_cast<std::uint8_t>((row % 4) * 64 + x / 4));
+        }
+    }
+    return ramps;
+}
+
 int MeasureText(const GlyphSet& glyphs, const std::string& text) {
     int width = 0;
     for (const char c : text) {

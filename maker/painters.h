@@ -70,6 +70,13 @@ Canvas PaintIcon(const std::string& shape, Colour colour);
 // that grows and fades over `frameCount` frames.
 SpriteSet PaintGlow(Colour colour, int size, int frameCount);
 
+// A pointer of the cursor set: an arrow whose colour and mark differ by
+// `kind`, its hot spot at its tip.
+SpriteFrame PaintPointer(int kind);
+// Colour ramps, one a row of 256 pixels: row r runs from dark to light in
+// a hue of its own.
+Canvas PaintGradients(int rows);
+
 // A panel background with labelled buttons: the panel's colour, a frame,
 // and for each button its face and its label centred on it.
 struct PanelButton {

@@ -13,6 +13,7 @@
 #include "movie_encoder.h"
 #include "output_folder.h"
 #include "painters.h"
+#include "panel_text.h"
 #include "record_text.h"
 #include "reference_book.h"
 #include "sample_texts.h"
@@ -44,6 +45,7 @@ constexpr SourceFolder SourceFolders[] = {
     {"projectiles", ".projectile"},
     {"worldmap", ".worldmap"},
     {"game", ".game"},
+    {"panels", ".panels"},
 };
 
 // One source found in the sample.
@@ -75,6 +77,7 @@ private:
     void MakeFont();
     void MakeMovie();
     void MakeRecords();
+    void MakePanels();
     std::vector<const FoundSource*> SourcesOf(std::string_view folder) const;
 
     const BuildOptions& options_;
@@ -88,6 +91,7 @@ private:
     std::vector<AreaLayout> areas_;
     std::vector<ArtEntry> art_;
     std::vector<RecordSource> records_;
+    std::vector<PanelSetSource> panels_;
 };
 
 std::vector<const FoundSource*> SampleMaker::SourcesOf(std::string_view folder) const {
@@ -339,6 +343,28 @@ void SampleMaker::MakeRecords() {
     }
 }
 
+void SampleMaker::MakePanels() {
+    std::set<std::string> pictures;
+    for (const FoundSource* source : SourcesOf("panels")) {
+        SourceFile file;
+        if (!ReadSourceFile(options_.sampleFolder, source->path, file, report_)) {
+            continue;
+        }
+        PanelSetSource panels;
+        if (!ParsePanelText(file, source->name, panels, report_)) {
+            continue;
+        }
+        references_.Provide(source->name, ResourceType::Chui);
+        for (const PanelSource& panel : panels.panels) {
+            if (!pictures.insert(UpperCase(panel.picture)).second) {
+                report_.Error(source->display, 0, "the panel picture " + panel.picture + " is painted twice");
+            }
+            references_.Provide(panel.picture, ResourceType::Picture);
+        }
+        panels_.push_back(std::move(panels));
+    }
+}
+
 bool SampleMaker::Run() {
     if (!FindSources()) {
         return false;
@@ -349,6 +375,7 @@ bool SampleMaker::Run() {
     MakeFont();
     MakeDialogues();
     MakeRecords();
+    MakePanels();
     MakeAreas();
     MakeScripts();
     MakeMovie();
