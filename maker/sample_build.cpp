@@ -195,8 +195,22 @@ void SampleMaker::MakeListsAndTables() {
           std::pair<std::string_view, std::uint16_t>{"tables", ResourceType::TextTable}}) {
         for (const FoundSource* source : SourcesOf(folder)) {
             std::string bytes;
-            if (ReadSourceBytes(options_.sampleFolder, source->path, bytes, report_)) {
-                AddResourceText(source->name, type, bytes);
+            if (!ReadSourceBytes(options_.sampleFolder, source->path, bytes, report_)) {
+                continue;
+            }
+            AddResourceText(source->name, type, bytes);
+            if (source->name == "CREANIM") {
+                // The animation table names each animation's image set.
+                const SourceFile table = SplitSourceText(source->display, bytes, report_);
+                for (std::size_t i = 3; i < table.lines.size(); ++i) {
+                    const SourceLine& row = table.lines[i];
+                    if (row.words.size() >= 2 &&
+                        CheckResourceName(row.words[1], "image set", source->display, row.number, report_)) {
+                        references_.ReferEither(
+                            source->display + ":" + std::to_string(row.number) + " (CREANIM)", row.words[1],
+                            ResourceType::ImageSet, ResourceType::ImageSetCompanion);
+                    }
+                }
             }
         }
     }
