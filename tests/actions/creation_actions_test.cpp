@@ -13,6 +13,8 @@
 #include "area/visibility_map.h"
 #include "area_objects/polygon_region.h"
 #include "area_objects/projectile.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -20,12 +22,11 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "resources/variable_table.h"
-#include "support/creature_file_builder.h"
 #include "support/fixed_random.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint16_t PlainAnimation = 1;

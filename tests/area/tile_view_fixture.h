@@ -21,6 +21,7 @@
 #include "support/tile_map_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class TileViewFixture : public ::testing::Test {
 protected:

@@ -21,6 +21,7 @@
 #include "support/effect_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // The effect messages handed to the queue: their target, source and the

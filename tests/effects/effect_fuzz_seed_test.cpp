@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "authoring/ui_panel_writer.h"
 #include "effects/effect_file_ref.h"
 #include "effects/effect_list.h"
 #include "support/effect_builders.h"
 #include "support/fuzz_seed_check.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Seed {

@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "authoring/ui_panel_writer.h"
 #include "core/application.h"
 #include "engine/resource_types.h"
 #include "screens/further_screen.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
-#include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class RecordingScreen : public FurtherScreen {
 public:

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "area_objects/projectile_records.h"
+#include "authoring/projectile_writer.h"
 #include "effects/effect.h"
-#include "support/projectile_writer.h"
 
 namespace wf::test {
 
@@ -18,15 +18,15 @@ namespace wf::test {
 // 30 whose secondary projectiles are of type 1 (delivered at once), radii 64.
 inline ProjectileBodyKind3 AreaProjectileBody(std::uint32_t areaFlags = 0) {
     ProjectileBodyKind3 body{};
-    body.common = MakeCommonPart(ProjectileRecordKind::Area, 20);
-    SetProjectileName(body.common.launchSound, "NOSOUND");
-    SetProjectileName(body.common.arrivalSound, "NOSOUND");
-    body.animation = MakeAnimationPart("NONE");
-    body.areaPart = MakeAreaPart(1);
+    body.common = authoring::MakeCommonPart(ProjectileRecordKind::Area, 20);
+    authoring::SetProjectileName(body.common.launchSound, "NOSOUND");
+    authoring::SetProjectileName(body.common.arrivalSound, "NOSOUND");
+    body.animation = authoring::MakeAnimationPart("NONE");
+    body.areaPart = authoring::MakeAreaPart(1);
     body.areaPart.areaFlags = areaFlags;
     body.areaPart.triggerRadius = 64;
     body.areaPart.effectRadius = 64;
-    SetProjectileName(body.areaPart.explosionSound, "NOSOUND");
+    authoring::SetProjectileName(body.areaPart.explosionSound, "NOSOUND");
     body.areaPart.triggerPeriod = 30;
     body.areaPart.debrisAnimationCode = 1024;
     body.areaPart.builtInVisualColour = 67;
@@ -37,7 +37,7 @@ inline ProjectileBodyKind3 AreaProjectileBody(std::uint32_t areaFlags = 0) {
 // that many body bytes (a malformed resource).
 inline std::vector<std::uint8_t> AreaProjectileResource(
     const ProjectileBodyKind3& body, std::size_t bodyLength = sizeof(ProjectileBodyKind3)) {
-    std::vector<std::uint8_t> bytes = WriteProjectileKind3(body);
+    std::vector<std::uint8_t> bytes = authoring::WriteProjectileKind3(body);
     bytes.resize(ProjectileRecordHeaderSize + std::min(bodyLength, sizeof body));
     return bytes;
 }
@@ -61,7 +61,7 @@ inline std::vector<std::uint8_t> AreaProjectileEffectData(std::size_t count, std
 inline AreaProjectileEntry MakeAreaProjectileEntry(const std::string& resourceName, std::uint16_t x,
                                                    std::uint16_t y, std::uint8_t partySlot = 0xFF) {
     AreaProjectileEntry entry{};
-    SetProjectileName(entry.resourceName, resourceName);
+    authoring::SetProjectileName(entry.resourceName, resourceName);
     entry.triggerCountdown = 7;
     entry.triggersLeft = 2;
     entry.x = x;

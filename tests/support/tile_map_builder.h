@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "authoring/tile_set_writer.h"
+#include "authoring/ui_panel_writer.h"
 #include "engine/indexed_image.h"
-#include "support/tagged_image_builder.h"
-#include "support/tile_set_writer.h"
 
 namespace wf::test {
 
@@ -21,10 +24,10 @@ constexpr Colour SolidColour(std::uint8_t seed, std::int32_t tile) {
 // The colour a base tile shows where an overlay shows through.
 inline constexpr Colour SeeThroughGreen = MakeColour(0, 255, 0);
 
-inline std::vector<TileLayout> SolidTiles(std::int32_t count, std::uint8_t seed) {
-    std::vector<TileLayout> tiles;
+inline std::vector<authoring::TileLayout> SolidTiles(std::int32_t count, std::uint8_t seed) {
+    std::vector<authoring::TileLayout> tiles;
     for (std::int32_t i = 0; i < count; ++i) {
-        TileLayout tile;
+        authoring::TileLayout tile;
         tile.palette = {SolidColour(seed, i)};
         tile.pixels.assign(64 * 64, 0);
         tiles.push_back(tile);
@@ -33,8 +36,8 @@ inline std::vector<TileLayout> SolidTiles(std::int32_t count, std::uint8_t seed)
 }
 
 // A tile whose left half is the see-through green (index 1) and right half `colour`.
-inline TileLayout HalfSeeThroughTile(Colour colour) {
-    TileLayout tile;
+inline authoring::TileLayout HalfSeeThroughTile(Colour colour) {
+    authoring::TileLayout tile;
     tile.palette = {colour, SeeThroughGreen};
     tile.pixels.assign(64 * 64, 0);
     for (std::int32_t y = 0; y < 64; ++y) {
@@ -48,10 +51,11 @@ inline TileLayout HalfSeeThroughTile(Colour colour) {
 // A base overlay of columns x rows cells, cell k showing base tile k (one
 // frame), on the tile set `baseSet`; overlays 1.. of 1 x 1 cell each on the
 // given sets, each cell showing the overlay's tile 0.
-inline WedImageSpec TileMapSpec(std::uint16_t columns, std::uint16_t rows, const std::string& baseSet,
-                                const std::vector<std::string>& overlaySets = {}) {
-    WedImageSpec spec;
-    WedOverlaySpec base;
+inline authoring::WedImageSpec TileMapSpec(std::uint16_t columns, std::uint16_t rows,
+                                           const std::string& baseSet,
+                                           const std::vector<std::string>& overlaySets = {}) {
+    authoring::WedImageSpec spec;
+    authoring::WedOverlaySpec base;
     base.width = columns;
     base.height = rows;
     base.tileSetName = baseSet;
@@ -65,7 +69,7 @@ inline WedImageSpec TileMapSpec(std::uint16_t columns, std::uint16_t rows, const
     }
     spec.overlays.push_back(base);
     for (const std::string& set : overlaySets) {
-        WedOverlaySpec overlay;
+        authoring::WedOverlaySpec overlay;
         overlay.width = 1;
         overlay.height = 1;
         overlay.tileSetName = set;
