@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "area/area_file_format.h"
+#include "area/area_light_maps.h"
 #include "area/search_map.h"
 #include "area_objects/door.h"
 #include "area_objects/polygon_region.h"

@@ -35,6 +35,8 @@ std::uint16_t ArtResourceType(ArtKind kind) {
             return ResourceType::ImageSet;
         case ArtKind::Gradients:
             return ResourceType::SearchMap;
+        case ArtKind::Picture:
+            return ResourceType::Picture;
         case ArtKind::Sound:
         case ArtKind::Tune:
             return ResourceType::Sound;
@@ -118,6 +120,19 @@ bool ParseArtList(const SourceFile& source, std::vector<ArtEntry>& entries, Make
             entry.kind = ArtKind::Gradients;
             good = words.size() == 3 && ParseInteger(words[2], 1, 256, number);
             entry.count = static_cast<int>(number);
+        } else if (kind == "picture") {
+            entry.kind = ArtKind::Picture;
+            long long width = 0;
+            long long height = 0;
+            good = (words.size() == 7 || words.size() == 8) && ParseInteger(words[2], 1, 1024, width) &&
+                   ParseInteger(words[3], 1, 1024, height);
+            i = 4;
+            good = good && ReadColour(words, i, entry.colour);
+            entry.width = static_cast<int>(width);
+            entry.height = static_cast<int>(height);
+            if (words.size() == 8) {
+                entry.text = words[7];
+            }
         } else if (kind == "tune") {
             entry.kind = ArtKind::Tune;
             good = words.size() == 3 && ParseInteger(words[2], 1, 120, number);

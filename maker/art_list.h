@@ -11,6 +11,7 @@
 //   iconset NAME SHAPE R G B COUNT     (COUNT sequences of one icon each)
 //   cursors NAME COUNT                 (COUNT pointer pictures, one a sequence)
 //   gradients NAME ROWS                (a bitmap of ROWS colour ramps)
+//   picture NAME W H R G B ["TEXT"]    (a plain picture, its text centred)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ enum class ArtKind : std::uint8_t {
     Tune,
     IconSet,
     Cursors,
-    Gradients
+    Gradients,
+    Picture
 };
 
 struct ArtEntry {
@@ -43,6 +45,9 @@ struct ArtEntry {
     int frames = 1;
     int seconds = 0;
     int count = 1;
+    int width = 0;
+    int height = 0;
+    std::string text;
 };
 
 // The resource type an entry makes (the image sets of creatures and glows,

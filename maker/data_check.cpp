@@ -3,16 +3,25 @@
 #include <fstream>
 #include <iterator>
 
+#include "area/area_file_format.h"
+#include "creatures/creature.h"
+#include "dialogue/dialogue_file.h"
+#include "engine/bmp_reader.h"
+#include "engine/font_face.h"
+#include "engine/image_set_format.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
 #include "engine/string_table_file.h"
+#include "engine/tile_set_format.h"
+#include "engine/wav_reader.h"
 #include "platform/movie_decoder.h"
 #include "resources/identifier_list.h"
 #include "resources/resource_factory.h"
 #include "resources/text_table.h"
 #include "sample_build.h"
 #include "scripts/script.h"
+#include "travel/world_map.h"
 
 namespace wf::maker {
 namespace {
@@ -63,20 +72,89 @@ std::string CheckResource(ResourceManager& manager, const std::filesystem::path&
             decoder.Stop();
             return "";
         }
-        default: {
-            ResourceFile* file = manager.Get(name, type, 0);
-            if (file == nullptr) {
-                return "the resource manager does not find it";
-            }
-            const std::uint8_t* bytes = file->DemandBase();
-            const std::string problem = bytes == nullptr ? "it does not load" : "";
-            if (bytes != nullptr) {
-                file->ReleaseBase();
-            }
-            manager.Return(file);
-            return problem;
-        }
+        default:
+            break;
     }
+    // The other kinds: the resource manager's demand (with the header test
+    // of the tagged kinds), then the reader of the kind over the bytes.
+    ResourceFile* file = manager.Get(name, type, 0);
+    if (file == nullptr) {
+        return "the resource manager does not find it";
+    }
+    const std::uint8_t* bytes = file->DemandBase();
+    if (bytes == nullptr) {
+        manager.Return(file);
+        return "it does not load";
+    }
+    const std::span<const std::uint8_t> image(bytes, file->GetImageSize());
+    std::string problem;
+    switch (type) {
+        case ResourceType::SearchMap:
+        case ResourceType::Picture: {
+            DecodedBitmap bitmap;
+            if (!DecodeBmp(image, bitmap, problem)) {
+                problem = "the bitmap reader refuses it: " + problem;
+            }
+            break;
+        }
+        case ResourceType::ImageSet: {
+            ImageSetIndex set;
+            if (!ParseImageSet(image, ImageSetLayout::EncodingPlain, set, problem)) {
+                problem = "the image set reader refuses it: " + problem;
+            }
+            break;
+        }
+        case ResourceType::TileSet: {
+            TileSetInfo tiles;
+            if (!ParseTileSet(image, tiles, problem)) {
+                problem = "the tile set reader refuses it: " + problem;
+            }
+            break;
+        }
+        case ResourceType::Sound: {
+            WavReadResult result{};
+            if (ReadWav(image, &result) == nullptr) {
+                problem = std::string("the sound reader refuses it: ") + DescribeWavReadResult(result);
+            }
+            break;
+        }
+        case ResourceType::Font: {
+            FontReadResult result{};
+            if (FontFace::Read(image, false, &result) == nullptr) {
+                problem = std::string("the font reader refuses it: ") + DescribeFontReadResult(result);
+            }
+            break;
+        }
+        case ResourceType::Dlg: {
+            DialogueRecords records;
+            if (ReadDialogueRecords(image, records, problem) != DialogueReadResult::Read) {
+                problem = "the dialogue reader refuses it: " + problem;
+            }
+            break;
+        }
+        case ResourceType::Area:
+            if (const char* reason = CheckAreaFile(image.data(), image.size())) {
+                problem = std::string("the area reader refuses it: ") + reason;
+            }
+            break;
+        case ResourceType::Cre:
+            if (const char* reason = Creature::CheckData(image.data(), image.size())) {
+                problem = std::string("the creature reader refuses it: ") + reason;
+            }
+            break;
+        case ResourceType::Wmap: {
+            WorldMap map;
+            if (!map.LoadImage(image)) {
+                problem = "the world map reader refuses it";
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    file->ReleaseBase();
+    manager.Return(file);
+    return problem;
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ std::vector<Colour> PaletteOf(const Palette& palette) {
     return {palette.entries.begin(), palette.entries.end()};
 }
 
-std::vector<std::uint8_t> WriteSprite(const SpriteSet& set) {
+std::vector<std::uint8_t> WriteSprite(const SpriteSet& set, std::uint16_t encoding) {
     authoring::ImageSetSpec spec;
+    spec.encoding = encoding;
     spec.palette = PaletteOf(set.palette);
     for (const SpriteFrame& frame : set.frames) {
         authoring::ImageSetFrameSpec out;
@@ -24,7 +25,9 @@ std::vector<std::uint8_t> WriteSprite(const SpriteSet& set) {
         out.height = frame.picture.Height();
         out.hotSpotX = frame.hotX;
         out.hotSpotY = frame.hotY;
-        out.pixels = frame.picture.Pixels();
+        out.pixels = encoding == ImageSetLayout::EncodingRunLength
+                         ? authoring::EncodeRunLength(frame.picture.Pixels())
+                         : frame.picture.Pixels();
         spec.frames.push_back(std::move(out));
     }
     spec.sequences = set.sequences;
@@ -56,34 +59,38 @@ SpriteSet IconSet(const Canvas& icon) {
 
 }  // namespace
 
-MadeResource BuildSprite(const std::string& name, const SpriteSet& set) {
-    return {name, ResourceType::ImageSet, WriteSprite(set)};
+std::vector<MadeResource> BuildSprite(const std::string& name, const SpriteSet& set) {
+    return {{name, ResourceType::ImageSet, WriteSprite(set, ImageSetLayout::EncodingPlain)},
+            {name, ResourceType::ImageSetCompanion, WriteSprite(set, ImageSetLayout::EncodingRunLength)}};
 }
 
 MadeResource BuildPicture(const std::string& name, const Canvas& canvas) {
     return {name, ResourceType::Picture, WriteBitmap(canvas)};
 }
 
-std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries) {
+std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries, const GlyphSet& glyphs) {
     std::vector<MadeResource> made;
+    const auto addSprite = [&made](const std::string& name, const SpriteSet& set) {
+        for (MadeResource& resource : BuildSprite(name, set)) {
+            made.push_back(std::move(resource));
+        }
+    };
     std::uint32_t seed = 1;
     for (const ArtEntry& entry : entries) {
         ++seed;
         switch (entry.kind) {
             case ArtKind::Creature:
-                made.push_back({entry.name, ResourceType::ImageSet, WriteSprite(PaintCreature(entry.look))});
+                addSprite(entry.name, PaintCreature(entry.look));
                 break;
             case ArtKind::Portrait:
                 made.push_back({entry.name, ResourceType::SearchMap,
                                 WriteBitmap(PaintPortrait(entry.look, 60, 76, seed))});
                 break;
             case ArtKind::Icon:
-                made.push_back({entry.name, ResourceType::ImageSet,
-                                WriteSprite(IconSet(PaintIcon(entry.shape, entry.colour)))});
+                addSprite(entry.name, IconSet(PaintIcon(entry.shape, entry.colour)));
                 break;
             case ArtKind::Glow:
-                made.push_back({entry.name, ResourceType::ImageSet,
-                                WriteSprite(PaintGlow(entry.colour, entry.size, entry.frames))});
+                addSprite(entry.name, PaintGlow(entry.colour, entry.size, entry.frames));
                 break;
             case ArtKind::Sound:
                 made.push_back({entry.name, ResourceType::Sound, WriteSound(PaintSound(entry.shape, seed))});
@@ -93,7 +100,7 @@ std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries) {
                 for (int k = 1; k < entry.count; ++k) {
                     set.sequences.push_back({0});
                 }
-                made.push_back({entry.name, ResourceType::ImageSet, WriteSprite(set)});
+                addSprite(entry.name, set);
                 break;
             }
             case ArtKind::Cursors: {
@@ -104,13 +111,25 @@ std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries) {
                     set.sequences.push_back({static_cast<std::uint16_t>(set.frames.size())});
                     set.frames.push_back(std::move(pointer));
                 }
-                made.push_back({entry.name, ResourceType::ImageSet, WriteSprite(set)});
+                addSprite(entry.name, set);
                 break;
             }
             case ArtKind::Gradients:
                 made.push_back(
                     {entry.name, ResourceType::SearchMap, WriteBitmap(PaintGradients(entry.count))});
                 break;
+            case ArtKind::Picture: {
+                Canvas picture(entry.width, entry.height, 1);
+                picture.palette.entries[1] = entry.colour;
+                picture.palette.entries[2] = MakeColour(245, 230, 190);
+                if (!entry.text.empty()) {
+                    const int width = MeasureText(glyphs, entry.text);
+                    DrawText(picture, glyphs, entry.text, (entry.width - width) / 2,
+                             (entry.height - glyphs.lineHeight) / 2 + glyphs.baseline, 2);
+                }
+                made.push_back(BuildPicture(entry.name, picture));
+                break;
+            }
             case ArtKind::Tune:
                 made.push_back({entry.name, ResourceType::Sound, WriteSound(PaintTune(entry.seconds))});
                 break;

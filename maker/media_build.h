@@ -12,11 +12,13 @@
 
 namespace wf::maker {
 
-std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries);
+// Image sets are made twice: plain (type 1000) and run-length encoded
+// (type 1100, the companion the engine also looks for).
+std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries, const GlyphSet& glyphs);
 // The font (type 1030) of the glyphs, under `name`.
 MadeResource BuildFont(const std::string& name, const GlyphSet& glyphs);
-// An image set (type 1000) of painted frames.
-MadeResource BuildSprite(const std::string& name, const SpriteSet& set);
+// An image set of painted frames, plain and run-length encoded.
+std::vector<MadeResource> BuildSprite(const std::string& name, const SpriteSet& set);
 // A picture (type 1004) of a canvas.
 MadeResource BuildPicture(const std::string& name, const Canvas& canvas);
 

@@ -12,10 +12,6 @@ namespace {
 
 constexpr Colour TextColour = MakeColour(245, 230, 190);
 
-bool HasFace(PanelControlKind kind) {
-    return kind == PanelControlKind::Button || kind == PanelControlKind::Option;
-}
-
 authoring::ControlPlace PlaceOf(const PanelControlSource& control) {
     authoring::ControlPlace place;
     place.id = control.id;
@@ -102,7 +98,9 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
     }
     made.push_back({panels.name, ResourceType::Chui, authoring::BuildChuiImage(spec)});
     if (!faceSet.frames.empty()) {
-        made.push_back(BuildSprite(faces, faceSet));
+        for (MadeResource& resource : BuildSprite(faces, faceSet)) {
+            made.push_back(std::move(resource));
+        }
     }
     return made;
 }

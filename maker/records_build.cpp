@@ -49,7 +49,12 @@ std::uint32_t TextRef(std::int32_t id) {
     return id < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(id);
 }
 
-std::vector<std::uint8_t> BuildItemFile(const RecordSource& item) {
+std::uint16_t ProjectileTypeOf(const std::map<std::string, int>& types, const std::string& name) {
+    const auto found = types.find(name);
+    return found == types.end() ? 1 : static_cast<std::uint16_t>(found->second);
+}
+
+std::vector<std::uint8_t> BuildItemFile(const RecordSource& item, const std::map<std::string, int>& types) {
     authoring::ItemValues values;
     const std::string& kind = item.Word("kind");
     values.type = ItemTypeOf(kind);
@@ -66,6 +71,7 @@ std::vector<std::uint8_t> BuildItemFile(const RecordSource& item) {
         authoring::ItemAbilityValues ability;
         ability.type = kind == "bow" ? 2 : 1;
         ability.range = kind == "bow" ? 100 : 1;
+        ability.projectileType = ProjectileTypeOf(types, item.Word("projectile"));
         const auto& dice = item.All("damage").front().values;
         ability.effects.push_back(MakeEffect(DamageOpcode, TargetOther, 0,
                                              static_cast<std::uint32_t>(dice[0].number),
@@ -93,7 +99,7 @@ std::vector<std::uint8_t> BuildItemFile(const RecordSource& item) {
     return authoring::BuildItem(values);
 }
 
-std::vector<std::uint8_t> BuildSpellFile(const RecordSource& spell) {
+std::vector<std::uint8_t> BuildSpellFile(const RecordSource& spell, const std::map<std::string, int>& types) {
     authoring::SpellValues values;
     values.spellType = spell.Word("kind") == "priest" ? 2 : 1;
     values.level = static_cast<std::int16_t>(spell.Number("level", 1));
@@ -101,7 +107,7 @@ std::vector<std::uint8_t> BuildSpellFile(const RecordSource& spell) {
     authoring::SpellAbilityValues ability;
     ability.range = static_cast<std::uint16_t>(spell.Number("range", 10));
     ability.castingSpeed = static_cast<std::uint16_t>(spell.Number("casting", 1));
-    ability.targetKind = spell.Has("heal") ? 1 : 1;
+    ability.projectileType = ProjectileTypeOf(types, spell.Word("projectile"));
     if (spell.Has("damage")) {
         const auto& dice = spell.All("damage").front().values;
         ability.effects.push_back(MakeEffect(DamageOpcode, TargetOther, 0,
@@ -164,8 +170,7 @@ std::vector<std::uint8_t> BuildCreatureFile(const RecordSource& creature) {
     return authoring::WriteCreatureFile(spec);
 }
 
-std::vector<std::uint8_t> BuildStoreFile(const RecordSource& store,
-                                         const std::vector<RecordSource>& records) {
+std::vector<std::uint8_t> BuildStoreFile(const RecordSource& store) {
     authoring::StoreFileWriter writer;
     for (const RecordField& field : store.All("sell")) {
         writer.AddStock(field.values[0].word, static_cast<std::uint32_t>(field.values[1].number));
@@ -175,7 +180,6 @@ std::vector<std::uint8_t> BuildStoreFile(const RecordSource& store,
     }
     writer.header.sellPercent = static_cast<std::uint32_t>(store.Number("markup", 100));
     writer.header.buyPercent = static_cast<std::uint32_t>(store.Number("markdown", 50));
-    (void)records;
     return writer.Build();
 }
 
@@ -240,21 +244,21 @@ std::uint16_t ItemTypeOf(const std::string& kind) {
     return found == types.end() ? 0 : found->second;
 }
 
-bool BuildRecord(const RecordSource& record, const std::vector<RecordSource>& records,
+bool BuildRecord(const RecordSource& record, const std::map<std::string, int>& projectileTypes,
                  std::vector<MadeResource>& made, MakerReport& report) {
     switch (record.kind) {
         case RecordKind::Item:
-            made.push_back({record.name, ResourceType::Itm, BuildItemFile(record)});
+            made.push_back({record.name, ResourceType::Itm, BuildItemFile(record, projectileTypes)});
             break;
         case RecordKind::Spell:
-            made.push_back({record.name, ResourceType::Spl, BuildSpellFile(record)});
+            made.push_back({record.name, ResourceType::Spl, BuildSpellFile(record, projectileTypes)});
             break;
         case RecordKind::Creature:
         case RecordKind::Character:
             made.push_back({record.name, ResourceType::Cre, BuildCreatureFile(record)});
             break;
         case RecordKind::Store:
-            made.push_back({record.name, ResourceType::Stor, BuildStoreFile(record, records)});
+            made.push_back({record.name, ResourceType::Stor, BuildStoreFile(record)});
             break;
         case RecordKind::Projectile:
             made.push_back({record.name, ResourceType::Projectile, BuildProjectileFile(record)});

@@ -17,6 +17,7 @@
 #include "record_text.h"
 #include "reference_book.h"
 #include "sample_texts.h"
+#include "sample_writes.h"
 #include "script_sources.h"
 #include "sound_painter.h"
 #include "source_lines.h"
@@ -92,6 +93,7 @@ private:
     std::vector<ArtEntry> art_;
     std::vector<RecordSource> records_;
     std::vector<PanelSetSource> panels_;
+    std::map<std::string, int> projectileTypes_;
 };
 
 std::vector<const FoundSource*> SampleMaker::SourcesOf(std::string_view folder) const {
@@ -166,10 +168,18 @@ bool SampleMaker::FindSources() {
 }
 
 void SampleMaker::AddResource(const std::string& name, std::uint16_t type, std::vector<std::uint8_t> bytes) {
+    const std::string path =
+        std::string(ResourceFolderName) + "/" + UpperCase(name) + "." + std::string(GetExtension(type));
+    for (const MadeFile& made : files_) {
+        if (made.relativePath == path) {
+            report_.Error(path, 0,
+                          "two sources make this file (the " + std::string(DescribeResourceType(type)) + " " +
+                              UpperCase(name) + ")");
+            return;
+        }
+    }
     references_.Provide(name, type);
-    files_.push_back(
-        {std::string(ResourceFolderName) + "/" + UpperCase(name) + "." + std::string(GetExtension(type)),
-         std::move(bytes)});
+    files_.push_back({path, std::move(bytes)});
 }
 
 void SampleMaker::AddResourceText(const std::string& name, std::uint16_t type, const std::string& text) {
@@ -199,6 +209,17 @@ void SampleMaker::MakeListsAndTables() {
                 continue;
             }
             AddResourceText(source->name, type, bytes);
+            if (source->name == "PROJRES") {
+                // The projectile type numbers of the projectile resources.
+                const SourceFile list = SplitSourceText(source->display, bytes, report_);
+                for (std::size_t i = 1; i < list.lines.size(); ++i) {
+                    long long number = 0;
+                    const SourceLine& line = list.lines[i];
+                    if (line.words.size() == 2 && ParseInteger(line.words[0], 0, 65535, number)) {
+                        projectileTypes_[UpperCase(line.words[1])] = static_cast<int>(number);
+                    }
+                }
+            }
             if (source->name == "CREANIM") {
                 // The animation table names each animation's image set.
                 const SourceFile table = SplitSourceText(source->display, bytes, report_);
@@ -393,6 +414,12 @@ bool SampleMaker::Run() {
     MakeAreas();
     MakeScripts();
     MakeMovie();
+    if (!report_.HasErrors()) {
+        const ReadSources read{areas_, dialogues_, records_, panels_, art_, glyphs_, projectileTypes_};
+        for (MadeResource& resource : WriteSampleResources(read, report_)) {
+            AddResource(resource.name, resource.type, std::move(resource.bytes));
+        }
+    }
     references_.Check(report_);
     files_.push_back({std::string(MainTextPath), {}});
     const std::string mainText = texts_.BuildFile();

@@ -36,12 +36,12 @@ std::vector<MadeResource> WriteSampleResources(const ReadSources& sources, Maker
         made.push_back({dialogue.name, ResourceType::Dlg, WriteDialogue(dialogue)});
     }
     for (const RecordSource& record : sources.records) {
-        BuildRecord(record, sources.records, made, report);
+        BuildRecord(record, sources.projectileTypes, made, report);
     }
     for (const PanelSetSource& panels : sources.panels) {
         Append(made, BuildPanels(panels, sources.glyphs));
     }
-    Append(made, BuildArt(sources.art));
+    Append(made, BuildArt(sources.art, sources.glyphs));
     for (const std::string_view name : SampleFontNames) {
         made.push_back(BuildFont(std::string(name), sources.glyphs));
     }
