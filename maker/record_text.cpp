@@ -133,7 +133,6 @@ const std::vector<KeySpec>& KeysOf(RecordKind kind) {
                                               {"entrance", {V::Word}, false, true},
                                               {"gold", {V::Number}},
                                               {"hour", {V::Number}},
-                                              {"movie", {V::Word}},
                                               {"choose", {V::Character}, true}};
     switch (kind) {
         case RecordKind::Item:
