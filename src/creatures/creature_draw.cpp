@@ -114,8 +114,12 @@ int Creature::DrawForScreen(VideoSurface& surface, const platform::Rect& box, co
     return drawn;
 }
 
-int Creature::DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
-                       const platform::Rect* clip) {
+namespace {
+
+// Runs the draw on the creature of that id, held for reading by the drawing
+// thread; 0 when there is no world or no such creature.
+template <typename DrawCall>
+int DrawCreatureHeldForRead(std::int32_t creatureId, DrawCall&& draw) {
     World* world = theApp != nullptr ? theApp->world.get() : nullptr;
     if (world == nullptr) {
         return 0;
@@ -127,29 +131,24 @@ int Creature::DrawById(std::int32_t creatureId, VideoSurface& surface, const pla
     }
     int drawn = 0;
     if (object != nullptr && object->GetObjectType() == ObjectTypeCode::Creature) {
-        drawn = static_cast<Creature*>(object)->Draw(surface, viewOrigin, clip);
+        drawn = draw(*static_cast<Creature*>(object));
     }
     (void)world->objectTable.ReleaseRead(creatureId, ThreadClass::Draw, -1);
     return drawn;
 }
 
+}  // namespace
+
+int Creature::DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
+                       const platform::Rect* clip) {
+    return DrawCreatureHeldForRead(creatureId,
+                                   [&](Creature& creature) { return creature.Draw(surface, viewOrigin, clip); });
+}
+
 int Creature::DrawPortraitById(std::int32_t creatureId, VideoSurface& surface, const platform::Rect& box,
                                const platform::Rect* clip) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
-    if (world == nullptr) {
-        return 0;
-    }
-    AreaObject* object = nullptr;
-    if (world->objectTable.GetForRead(creatureId, ThreadClass::Draw, &object, DrawReadTimeoutMs) !=
-        ObjectTableResult::Ok) {
-        return 0;
-    }
-    int drawn = 0;
-    if (object != nullptr && object->GetObjectType() == ObjectTypeCode::Creature) {
-        drawn = static_cast<Creature*>(object)->DrawForScreen(surface, box, clip);
-    }
-    (void)world->objectTable.ReleaseRead(creatureId, ThreadClass::Draw, -1);
-    return drawn;
+    return DrawCreatureHeldForRead(creatureId,
+                                   [&](Creature& creature) { return creature.DrawForScreen(surface, box, clip); });
 }
 
 void Creature::DrawPartyLayer(Area* partyArea, VideoSurface& surface, std::int32_t value) {

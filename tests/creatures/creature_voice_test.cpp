@@ -45,7 +45,7 @@ protected:
         SetActiveSoundSystem(sounds_.get());
         ClearSharedSoundSamples();
         for (const char* name : {"VOXORD", "VOXSELA", "VOXSELB", "VOXLEAD", "VOXHURT"}) {
-            WavBuilder wav;
+            WavFileWriter wav;
             wav.Format(1, 8000, 16).Samples16(std::vector<std::int16_t>(8000, 100));  // one second
             folder_.Write(name, ResourceType::Sound, wav.Build());
         }

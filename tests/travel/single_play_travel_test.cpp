@@ -34,7 +34,7 @@ protected:
         TheArea().name = ResourceName("AR0100");
         TheArea().activationHold = 0;
         Write("TS0002", ResourceType::Wed, BuildWedImage({}));
-        AreaFileBuilder builder;
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0002");
         AreaEntranceRecord gate{};
         std::memcpy(gate.name, "GATE", 4);
