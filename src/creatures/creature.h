@@ -356,6 +356,9 @@ public:
     // its path request, its effects, its scripts and actions, then its step
     // along the path.
     void Update() override;
+    // A click on the creature: the selection attacks a hostile one and the
+    // selection's leader walks to a creature with a dialogue and talks.
+    void ActByClickMode(const platform::Point* point) override;
     // Takes the footprint into (Mark) or out of (Unmark) the search map of
     // the creature's area, with the marking mode. The cell and size of a
     // mark are remembered, so that the matching unmark takes out exactly
