@@ -870,6 +870,9 @@ public:
     void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
     // Non-zero when the creature's animation lies in the rectangle.
     std::int32_t IsInRect(platform::Rect rectangle) override;
+    // Non-zero when the point lies on the creature's drawn picture and the
+    // creature can be hovered: the area's pointer finds it there.
+    std::int32_t ContainsPoint(const platform::Point* point) override;
     // Non-zero when the pointer may hover and select the creature: a living
     // creature that is placed and shown. Every caller passes flag 0.
     std::int32_t IsHoverable(std::int32_t flag) const;

@@ -171,6 +171,13 @@ std::int32_t Creature::IsInRect(platform::Rect rectangle) {
     return IntersectsRect(rectangle) ? 1 : 0;
 }
 
+std::int32_t Creature::ContainsPoint(const platform::Point* point) {
+    if (point == nullptr || IsHoverable(0) == 0) {
+        return 0;
+    }
+    return IntersectsRect({point->x, point->y, point->x + 1, point->y + 1}) ? 1 : 0;
+}
+
 std::int32_t Creature::IsHoverable(std::int32_t /*flag*/) const {
     return IsAlive() && IsPlacedAndShown() ? 1 : 0;
 }

@@ -281,6 +281,47 @@ TEST_F(CreatureActTest, AClickOnTheGroundWalksThePartyToItsPlaces) {
     EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end()) << "each on a cell of its own";
 }
 
+TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {
+    EffectRecord strike;
+    InitEffectRecord(strike, 17);
+    strike.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
+    strike.Write<std::uint32_t>(EffectRecordField::Param1, 7);
+    strike.Write<std::uint32_t>(EffectRecordField::Param2, 1);
+    ItemAbilityValues ability;
+    ability.range = 1;
+    ability.projectileType = 0;
+    ability.effects = {strike};
+    ItemValues weapon;
+    weapon.abilities = {ability};
+    Write("STRIKER", ResourceType::Itm, BuildItem(weapon));
+
+    Creature& member = SeatMember(CellCentre({3, 3}));
+    (void)member.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("STRIKER"), 0, 1, 0, 0, 1),
+                           DefaultWeaponSlot);
+    member.SelectWeapon(DefaultWeaponSlot, 0, 0, 0);
+    SelectOnly({&member});
+    Creature& enemy = Seat(CellCentre({16, 8}));
+    enemy.identity.allegiance = EnemyAllegiance;
+    enemy.hitPoints = 20;
+    enemy.record.maxHitPoints = 20;
+    enemy.alternativeStats.maxHitPoints = 20;
+
+    // The pointer rests over the enemy (the area finds what lies under it on
+    // its step), then presses and lets go there.
+    const platform::Point screen = ScreenOf(enemy.position);
+    GameScreen& gameScreen = *app.gameScreen;
+    ASSERT_TRUE(gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
+    Step();
+    Step();
+    ASSERT_TRUE(gameScreen.QueuePointerEvent(
+        {GameScreen::PointerEventKind::SelectDown, screen.x, screen.y, false, false}));
+    ASSERT_TRUE(gameScreen.QueuePointerEvent(
+        {GameScreen::PointerEventKind::SelectUp, screen.x, screen.y, false, false}));
+    StepUntil([&] { return enemy.hitPoints != 20; });
+    EXPECT_EQ(enemy.hitPoints, 7) << "the member's weapon struck";
+    EXPECT_LE(PixelToCellDistance(member.position, enemy.position), 1) << "it walked into reach";
+}
+
 // ---- The order of one creature's step: path answer, effects, scripts and
 // actions, the walk.
 
