@@ -1,5 +1,7 @@
 #include "movie_encoder.h"
 
+#include "authoring/scratch_folder.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -241,18 +243,15 @@ bool Encoder::Run(const MovieSource& movie, const std::filesystem::path& path, s
 
 std::vector<std::uint8_t> EncodeMovie(const MovieSource& movie, const std::string& name,
                                       MakerReport& report) {
-    // FFmpeg writes to a file; it is made in the system's temporary folder
-    // under a name of this process and read back.
-    std::error_code error;
-    const std::filesystem::path work = std::filesystem::temp_directory_path(error);
-    if (error) {
+    // FFmpeg writes to a file: it is made in a fresh folder of this run's own
+    // (made with a unique name that no other user can have planted), read
+    // back and removed with its folder.
+    const authoring::ScratchFolder work("wayfarer-maker-");
+    if (work.Path().empty()) {
         report.Error(name, 0, "no temporary folder for the movie");
         return {};
     }
-    char unique[64];
-    std::snprintf(unique, sizeof unique, "wayfarer-maker-%ld-%p.avi", static_cast<long>(::getpid()),
-                  static_cast<const void*>(&movie));
-    const std::filesystem::path path = work / unique;
+    const std::filesystem::path path = work / "movie.avi";
     std::string failure;
     bool encoded = false;
     {
@@ -264,7 +263,6 @@ std::vector<std::uint8_t> EncodeMovie(const MovieSource& movie, const std::strin
         std::ifstream stream(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     }
-    std::filesystem::remove(path, error);
     if (!encoded || bytes.empty()) {
         report.Error(name, 0, "the movie cannot be encoded: " + (failure.empty() ? "no bytes" : failure));
         return {};
