@@ -117,7 +117,8 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
         return "creature data: item name is not a resource name";
     }
     const CreatureSoundEntry* sounds = record.record.sounds;
-    auto soundNameBad = [](const CreatureSoundEntry& sound) { return NameFieldBad(sound.name); };
+    // An entry of kind 0 is empty: whatever its name bytes hold is never played.
+    auto soundNameBad = [](const CreatureSoundEntry& sound) { return sound.kind != 0 && NameFieldBad(sound.name); };
     if (std::any_of(sounds, sounds + CreatureSoundEntryCount, soundNameBad)) {
         return "creature data: sound name is not a resource name";
     }

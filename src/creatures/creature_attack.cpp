@@ -124,7 +124,12 @@ ActionStatus Creature::ActAttack() {
         return finish(ActionStatus::Interruptible);
     }
     if (ranged) {
-        static_cast<void>(CastItemAbilityAtObject(*weapon, abilityIndex, target));
+        // A shot that cannot be made (no ammunition, no charge left) ends
+        // the attack rather than trying again for ever.
+        if (CastItemAbilityAtObject(*weapon, abilityIndex, target) == ActionStatus::Failed) {
+            ShowNoWayFeedback();
+            return finish(ActionStatus::Failed);
+        }
     } else {
         StrikeInReach(*this, *weapon, abilityIndex, ability, *target);
     }

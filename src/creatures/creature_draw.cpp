@@ -33,8 +33,9 @@ int Creature::Draw(VideoSurface& surface, const platform::Point& viewOrigin, con
     }
     const std::int32_t x = position.x - viewOrigin.x;
     const std::int32_t y = position.y - height - viewOrigin.y;
-    if (const std::int32_t remains = RemainsSequence(); remains >= 0) {
-        // What is left of the creature stands in for it.
+    if (const std::int32_t remains = IsAlive() ? -1 : RemainsSequence(); remains >= 0) {
+        // What is left of a dead creature stands in for it; one brought back
+        // to life is drawn whole again.
         remainsSprite.SetSequence(remains);
         return surface.DrawSprite(remainsSprite, x, y, clip, flags, 0);
     }

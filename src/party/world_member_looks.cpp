@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "engine/name_check.h"
 #include "party/world_party_support.h"
 
 namespace wf {
@@ -62,8 +63,13 @@ ResourceName World::GetMemberPartText(std::int16_t partyIndex, std::uint8_t part
     if (part == MemberPart::Body) {
         return ResourceName(std::string(1, animation->GetSlot1Look()));
     }
-    // A look code longer than a name keeps its first eight characters.
-    return ResourceName(CodedLook(*animation, part)->code.substr(0, 8));
+    // A look code longer than a name keeps its first eight characters; one
+    // that could not name a resource is no answer.
+    const std::string code = CodedLook(*animation, part)->code.substr(0, 8);
+    if (!IsSafeResourceName(code)) {
+        return ResourceName(UnknownMemberPartName);
+    }
+    return ResourceName(code);
 }
 
 std::int32_t World::GetMemberPartValue(std::int16_t partyIndex, std::uint8_t partCode) {

@@ -233,6 +233,7 @@ TEST_F(AreaTransferListTest, ATransferCountsDownWithTheWorldsStepsThenArrives) {
     EXPECT_EQ(creature->area, destination);
     EXPECT_EQ(creature->position, (platform::Point{10, 20}));
     EXPECT_EQ(creature->facing, 3);
+    EXPECT_FALSE(creature->inTransit) << "arrived: it can be selected and ordered again";
     EXPECT_EQ(world.transfersInTransit.GetCount(), 0u);
     EXPECT_EQ(world.transfersWaiting.GetCount(), 0u);
 }
@@ -250,6 +251,7 @@ TEST_F(AreaTransferListTest, ATransferToAnAreaNotLoadedWaitsForItsLoading) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(creature->area, loaded) << "the loading placed it";
     EXPECT_EQ(creature->position, (platform::Point{30, 40}));
+    EXPECT_FALSE(creature->inTransit);
     EXPECT_EQ(world.transfersWaiting.GetCount(), 0u);
 }
 
