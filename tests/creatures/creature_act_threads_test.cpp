@@ -352,8 +352,11 @@ TEST_F(CreatureActTest, ACreatureWhoseTimeEndedInItsEffectsDoesNotActAgain) {
     Creature& creature = Seat(CellCentre({5, 5}), 8);
     Give(creature, ScriptAction::ConstructWithPoint(ca::Face, {-1, -1}, 2, -1));
     creature.removalPending = true;
-    Step();
-    Step();  // one of the two is the creature's
+    // The area's own steps: the world's would also delete the creature that
+    // left, and the test could no longer look at it.
+    for (int step = 0; step < 4; ++step) {
+        TheArea().Update();
+    }
     EXPECT_EQ(creature.facing, 8) << "it left before its actions";
     EXPECT_EQ(creature.area, nullptr);
 }
