@@ -53,7 +53,7 @@ fuzz: deps
 	tools/run_fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
 format:
-	find app maker src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find app src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
 	rm -rf build
