@@ -66,7 +66,7 @@ public:
         wf::SetActiveResourceManager(&app.resourceManager);
         app.resourceManager.AddFolder(folder_.Path(), 0);
         folder_.Write("BENCHMAP", wf::ResourceType::SearchMap,
-                      wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(300, 300, '.')));
+                      wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(300, 300, '.')));
         app.resourceManager.GetIndex().Refresh();
         app.world->clock.running = 1;
         for (wf::Area* area : {&acting_, &walking_}) {

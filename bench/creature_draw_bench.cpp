@@ -38,17 +38,17 @@ constexpr int BodySequences = wf::SequenceCodeCount * wf::DirectionCount;
 // An image set whose every sequence shows one frame of the size, its point
 // at the middle of its bottom edge, in colours of the creature ranges.
 std::vector<std::uint8_t> Images(int width, int height, int sequences) {
-    wf::test::ImageSetSpec spec;
+    wf::authoring::ImageSetSpec spec;
     spec.palette.assign(256, wf::MakeColour(90, 120, 150));
     for (int entry = 0; entry < 256; ++entry) {
         spec.palette[static_cast<std::size_t>(entry)] =
             wf::MakeColour(static_cast<std::uint8_t>(entry), static_cast<std::uint8_t>(255 - entry), 80);
     }
-    spec.frames.push_back(wf::test::MakeFrame(width, height, width / 2, height, 7));
+    spec.frames.push_back(wf::authoring::MakeFrame(width, height, width / 2, height, 7));
     for (int sequence = 0; sequence < sequences; ++sequence) {
         spec.sequences.push_back({0});
     }
-    return wf::test::WriteImageSet(spec);
+    return wf::authoring::WriteImageSet(spec);
 }
 
 struct Scene {
