@@ -136,6 +136,22 @@ protected:
             }
         };
     }
+    // A weapon whose ability sets the target's hit points to 7 (the healing
+    // kind's mode 1), reach 1 cell.
+    void WriteStriker() {
+        EffectRecord strike;
+        InitEffectRecord(strike, 17);
+        strike.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
+        strike.Write<std::uint32_t>(EffectRecordField::Param1, 7);
+        strike.Write<std::uint32_t>(EffectRecordField::Param2, 1);
+        ItemAbilityValues ability;
+        ability.range = 1;
+        ability.projectileType = 0;
+        ability.effects = {strike};
+        ItemValues weapon;
+        weapon.abilities = {ability};
+        Write("STRIKER", ResourceType::Itm, BuildItem(weapon));
+    }
     std::vector<std::string> noWayTexts;
 };
 
@@ -170,20 +186,7 @@ TEST_F(CreatureActTest, ATurnFacesTheDirection) {
 }
 
 TEST_F(CreatureActTest, AnAttackWalksIntoReachAndStrikesThroughTheEffectEngine) {
-    // A weapon whose ability sets the target's hit points to 7 (the healing
-    // kind's mode 1), reach 1 cell.
-    EffectRecord strike;
-    InitEffectRecord(strike, 17);
-    strike.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
-    strike.Write<std::uint32_t>(EffectRecordField::Param1, 7);
-    strike.Write<std::uint32_t>(EffectRecordField::Param2, 1);
-    ItemAbilityValues ability;
-    ability.range = 1;
-    ability.projectileType = 0;
-    ability.effects = {strike};
-    ItemValues weapon;
-    weapon.abilities = {ability};
-    Write("STRIKER", ResourceType::Itm, BuildItem(weapon));
+    WriteStriker();
 
     Creature& attacker = Seat(CellCentre({2, 2}));
     Creature& target = Seat(CellCentre({14, 9}));
@@ -282,18 +285,7 @@ TEST_F(CreatureActTest, AClickOnTheGroundWalksThePartyToItsPlaces) {
 }
 
 TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {
-    EffectRecord strike;
-    InitEffectRecord(strike, 17);
-    strike.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
-    strike.Write<std::uint32_t>(EffectRecordField::Param1, 7);
-    strike.Write<std::uint32_t>(EffectRecordField::Param2, 1);
-    ItemAbilityValues ability;
-    ability.range = 1;
-    ability.projectileType = 0;
-    ability.effects = {strike};
-    ItemValues weapon;
-    weapon.abilities = {ability};
-    Write("STRIKER", ResourceType::Itm, BuildItem(weapon));
+    WriteStriker();
 
     Creature& member = SeatMember(CellCentre({3, 3}));
     (void)member.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("STRIKER"), 0, 1, 0, 0, 1),
