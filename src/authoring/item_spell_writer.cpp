@@ -146,6 +146,7 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
         image[at + 1] = ability.useRestriction;
         PatchU16(image, at + 0x10, ability.launcherKind);
         PatchU16(image, at + ItemAbilityField::Range, ability.range);
+        PatchU16(image, at + ItemAbilityField::Speed, ability.speed);
         PatchU16(image, at + ItemAbilityField::ProjectileType, ability.projectileType);
         image[at + ItemAbilityField::PrimaryGroup] = ability.primaryGroup;
         image[at + ItemAbilityField::SecondaryGroup] = ability.secondaryGroup;

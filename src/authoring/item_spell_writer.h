@@ -54,6 +54,8 @@ struct SpellValues {
 struct ItemAbilityValues {
     std::uint8_t type = 1;
     std::uint16_t range = 0;
+    // The time between two strikes, ten ticks a unit (0: a second).
+    std::uint16_t speed = 0;
     std::uint16_t projectileType = 1;
     std::uint8_t primaryGroup = 0;
     std::uint8_t secondaryGroup = 0;

@@ -444,9 +444,14 @@ public:
     ActionStatus ActUseNamedItem();
     ActionStatus ActMoveToArea();
     ActionStatus ActUseDoorOrContainer();
+    ActionStatus ActPickLock();
     ActionStatus ActRemoveTrap();
     ActionStatus ActRegionTravel();
     ActionStatus ActLeaveByEdge();
+    ActionStatus ActTalkTo();
+    // The walk of a leave-by-edge action has ended at its edge: the party
+    // leaves the area over the world map.
+    void LeaveThroughNotedEdge();
     // The target of an own action: the first object, or the second when the
     // first names none (the orders put their target there), or the object
     // of the id in the first integer (the click actions); held for reading,
@@ -462,9 +467,12 @@ public:
     platform::Point attackWalkGoal{-1, -1};
     // The path cells a leader's walk handed its followers (once a walk).
     bool leaderPathHanded = false;
-    // The area edge a leave-by-edge action noted, and its direction value.
+    // The area edge a leave-by-edge action noted, its direction value, and
+    // the point of the edge the walk behind it goes to ((-1, -1): no edge is
+    // waited for).
     ResourceName edgeTargetArea;
     std::int32_t edgeTargetValue = 0;
+    platform::Point edgeLeavePoint{-1, -1};
     // ---- End of the own actions.
 
     // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.

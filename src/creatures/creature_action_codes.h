@@ -41,6 +41,10 @@ inline constexpr std::int16_t PickLock = 282;
 inline constexpr std::int16_t OpenLock = 283;
 inline constexpr std::int16_t RemoveTrap = 284;
 
+// A click on a creature that has a dialogue: the leader walks up to it and
+// asks for the conversation.
+inline constexpr std::int16_t TalkTo = 288;
+
 // The creature's own actions (Creature::AddAction codes).
 inline constexpr std::int16_t ReplacedMember = 289;
 inline constexpr std::int16_t LeaveByEdge = 290;

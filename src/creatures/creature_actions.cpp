@@ -1,8 +1,9 @@
 // The actions a creature carries out itself: walks to a point and along a
 // leader's path, turns, the click actions on doors, containers, regions and
-// area edges, the uses of items and named spells the orders give, its move
-// into another area and the own actions that only show a text. The attack
-// is in creature_attack.cpp.
+// area edges, the picking of locks and the removal of traps, the walk up to
+// a creature to talk with it, the uses of items and named spells the orders
+// give, its move into another area and the own actions that only show a
+// text. The attack is in creature_attack.cpp.
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -27,11 +28,14 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "items/item_instance.h"
+#include "messages/action_effect_messages.h"
+#include "messages/dialogue_request_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
 #include "party/party_group.h"
+#include "screens/game_screen.h"
 #include "scriptable/action_table.h"
 #include "scriptable/scriptable_services.h"
 
@@ -53,6 +57,14 @@ constexpr const char* NoWayText = "I cannot get there.";
 constexpr std::uint32_t ActionTextColour = EffectFeedbackTextColour;
 // The text a move into another area gives when it stays where it is.
 constexpr const char* StayInAreaText = "";
+// A lock of this difficulty opens only to its key.
+constexpr std::uint32_t KeyOnlyLockDifficulty = 100;
+constexpr const char* LockPickedText = "The lock is picked.";
+constexpr const char* LockNotPickedText = "I cannot pick this lock.";
+constexpr const char* TrapRemovedText = "The trap is removed.";
+constexpr const char* TrapNotRemovedText = "I cannot remove this trap.";
+// How close the leader comes to a creature it talks with, in search cells.
+constexpr std::int32_t TalkReachCells = 2;
 
 constexpr OwnTable BuildOwnTable() {
     OwnTable table{};
@@ -75,7 +87,9 @@ constexpr OwnTable BuildOwnTable() {
     set({ca::CastNamedAtPoint, ca::CastNamedOnObject, ca::ConsoleCast}, &Creature::ActCastNamed);
     set({ca::UseItemOnObject, ca::UseItemAtPoint}, &Creature::ActUseNamedItem);
     set({ca::MoveToArea}, &Creature::ActMoveToArea);
-    set({ca::DoorClick, ca::ContainerClick, ca::PickLock, ca::OpenLock}, &Creature::ActUseDoorOrContainer);
+    set({ca::DoorClick, ca::ContainerClick}, &Creature::ActUseDoorOrContainer);
+    set({ca::PickLock, ca::OpenLock}, &Creature::ActPickLock);
+    set({ca::TalkTo}, &Creature::ActTalkTo);
     set({ca::RemoveTrap, ca::Disarm}, &Creature::ActRemoveTrap);
     set({ca::RegionTravel, ca::TravelThroughRegion}, &Creature::ActRegionTravel);
     set({ca::LeaveByEdge}, &Creature::ActLeaveByEdge);
@@ -110,7 +124,7 @@ bool IsWalkingAction(std::int16_t opcode) {
            opcode == ca::LeadMove || opcode == ca::FollowPath || opcode == ca::Attack ||
            opcode == ca::DoorClick || opcode == ca::ContainerClick || opcode == ca::PickLock ||
            opcode == ca::OpenLock || opcode == ca::RemoveTrap || opcode == ca::Disarm ||
-           opcode == ca::RegionTravel || opcode == ca::TravelThroughRegion;
+           opcode == ca::RegionTravel || opcode == ca::TravelThroughRegion || opcode == ca::TalkTo;
 }
 
 World* CurrentWorld() {
@@ -132,6 +146,16 @@ platform::Point UsePointOf(AreaObject& object, const platform::Point& from) {
         }
     }
     return object.position;
+}
+
+// The two skills a creature works on locks and traps with (the skills that
+// effect kinds 90 and 91 raise): the active value, 0 and above.
+std::int32_t LockSkillOf(const Creature& creature) {
+    return std::max<std::int32_t>(creature.GetActiveStats().stat26, 0);
+}
+
+std::int32_t TrapSkillOf(const Creature& creature) {
+    return std::max<std::int32_t>(creature.GetActiveStats().stat28, 0);
 }
 
 }  // namespace
@@ -165,6 +189,11 @@ ActionStatus Creature::ExecuteAction() {
 void Creature::SetCurrentAction(const ScriptAction& action) {
     ScriptableObject::SetCurrentAction(action);
     currentActionOpcode = currentAction.opcode;
+    // A noted edge waits only for the walk to it that follows at once.
+    const bool edgeWalk = currentAction.opcode == ca::MoveToPoint && currentAction.point == edgeLeavePoint;
+    if (currentAction.opcode != ca::LeaveByEdge && !edgeWalk) {
+        edgeLeavePoint = platform::Point{-1, -1};
+    }
     strikeCountdown = 0;
     attackWalkGoal = platform::Point{-1, -1};
     leaderPathHanded = false;
@@ -229,6 +258,11 @@ ActionStatus Creature::ActWalkToPoint() {
     const ActionStatus status = WalkWithinReach(point, ArrivalCells);
     if (status == ActionStatus::Done && movementState == MovementState::Walking) {
         StopMoving();
+    }
+    if (status == ActionStatus::Done && edgeLeavePoint.x >= 0 && point == edgeLeavePoint) {
+        LeaveThroughNotedEdge();
+    } else if (status == ActionStatus::Failed) {
+        edgeLeavePoint = platform::Point{-1, -1};
     }
     return status;
 }
@@ -437,23 +471,98 @@ ActionStatus Creature::ActRemoveTrap() {
         return ActionStatus::Failed;
     }
     ActionStatus status = WalkWithinReach(UsePointOf(*target, position), UseReachCells);
+    std::uint32_t difficulty = 0;
+    bool trapped = false;
+    if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
+        difficulty = container->trapRemoveDifficulty;
+        trapped = container->GetTrapped() != 0;
+    } else if (auto* door = dynamic_cast<Door*>(target); door != nullptr) {
+        difficulty = door->trapRemoveDifficulty;
+        trapped = door->trapped != 0;
+    } else if (auto* region = dynamic_cast<PolygonRegion*>(target); region != nullptr) {
+        difficulty = region->trapRemoveDifficulty;
+        trapped = region->trapped != 0;
+    }
+    if (status != ActionStatus::Done) {
+        ReleaseTarget(target);
+        return status;
+    }
+    if (movementState == MovementState::Walking) {
+        StopMoving();
+    }
+    if (!trapped) {
+        // Nothing is left to remove (another removed it first).
+        ReleaseTarget(target);
+        return ActionStatus::Done;
+    }
+    if (std::uint32_t(TrapSkillOf(*this)) < difficulty) {
+        // The trap stays as it was, not sprung: the player may try again
+        // with a more skilled member.
+        ShowActionText(TrapNotRemovedText);
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
+        SendGameMessage(std::make_unique<ContainerStateMessage>(container->flags, 0, 0, id, target->id));
+    } else if (auto* door = dynamic_cast<Door*>(target); door != nullptr) {
+        ObjectWriteAccess access(door->id);
+        if (access.Ok()) {
+            door->trapped = 0;
+            door->trapDetected = 0;
+            SendGameMessage(std::make_unique<DoorStateMessage>(*door));
+        }
+    } else if (auto* region = dynamic_cast<PolygonRegion*>(target); region != nullptr) {
+        SendGameMessage(std::make_unique<SetRegionStateMessage>(region->flags, 0, 0, id, target->id));
+    }
+    ShowActionText(TrapRemovedText);
+    ReleaseTarget(target);
+    return status;
+}
+
+ActionStatus Creature::ActPickLock() {
+    AreaObject* target = LookUpOwnActionTarget(true);
+    const bool lockable = target != nullptr && (target->GetObjectType() == ObjectTypeCode::Door ||
+                                                target->GetObjectType() == ObjectTypeCode::Container);
+    if (!lockable || target->area != area) {
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    ActionStatus status = WalkWithinReach(UsePointOf(*target, position), UseReachCells);
+    if (status != ActionStatus::Done) {
+        ReleaseTarget(target);
+        return status;
+    }
+    if (movementState == MovementState::Walking) {
+        StopMoving();
+    }
+    FaceDirection(GetDirectionTo(target->position));
+    bool locked = false;
+    std::uint32_t difficulty = 0;
+    if (target->GetObjectType() == ObjectTypeCode::Door) {
+        const auto& door = static_cast<const Door&>(*target);
+        locked = door.IsLocked();
+        difficulty = door.lockDifficulty;
+    } else {
+        const auto& container = static_cast<const Container&>(*target);
+        locked = container.IsLocked();
+        difficulty = container.lockDifficulty;
+    }
+    if (!locked) {
+        ReleaseTarget(target);
+        return ActionStatus::Done;
+    }
+    // The picker's skill must reach the lock's difficulty; a key-only lock
+    // is never picked. A failed try leaves the lock as it was.
+    if (difficulty >= KeyOnlyLockDifficulty || std::uint32_t(LockSkillOf(*this)) < difficulty) {
+        ShowActionText(LockNotPickedText);
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    // The lock goes as the unlock action takes it: its trigger, the flags
+    // on every peer.
+    status = UnlockTarget(target);
     if (status == ActionStatus::Done) {
-        if (movementState == MovementState::Walking) {
-            StopMoving();
-        }
-        if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
-            SendGameMessage(std::make_unique<ContainerStateMessage>(container->flags, 0, 0, id, target->id));
-        } else if (auto* door = dynamic_cast<Door*>(target); door != nullptr) {
-            ObjectWriteAccess access(door->id);
-            if (access.Ok()) {
-                door->trapped = 0;
-                door->trapDetected = 0;
-                SendGameMessage(std::make_unique<DoorStateMessage>(*door));
-            }
-        } else if (auto* region = dynamic_cast<PolygonRegion*>(target); region != nullptr) {
-            SendGameMessage(std::make_unique<SetRegionStateMessage>(region->flags, 0, 0, id, target->id));
-        }
-        ShowActionText("The trap is removed.");
+        ShowActionText(LockPickedText);
     }
     ReleaseTarget(target);
     return status;
@@ -476,6 +585,60 @@ ActionStatus Creature::ActLeaveByEdge() {
     edgeTargetArea = ResourceName(currentAction.firstString);
     edgeTargetValue = currentAction.firstInt;
     NoteTargetArea(edgeTargetArea);
+    // The walk queued behind this action goes to the edge; its arrival
+    // takes the party on (ActWalkToPoint).
+    edgeLeavePoint = currentAction.point;
+    return ActionStatus::Done;
+}
+
+void Creature::LeaveThroughNotedEdge() {
+    edgeLeavePoint = platform::Point{-1, -1};
+    World* world = CurrentWorld();
+    // The party leaves once, when its leader gets there; the world map
+    // chooses where it goes (the edge's value tells it which edge).
+    if (world == nullptr || world->selection.HasNoMembers() || world->selection.GetFirstMember() != id) {
+        return;
+    }
+    GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (screen == nullptr) {
+        WriteDebugLogLine("creature %d: no game screen to leave the area through", id);
+        return;
+    }
+    WriteDebugLogLine("creature %d: the party leaves by the edge toward %s", id,
+                      edgeTargetArea.ToString().c_str());
+    screen->OpenWorldMap(edgeTargetValue);
+}
+
+// ---- Talking.
+
+ActionStatus Creature::ActTalkTo() {
+    AreaObject* target = LookUpOwnActionTarget(true);
+    if (target == nullptr || target == this || target->area != area ||
+        target->GetObjectType() != ObjectTypeCode::Creature) {
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    const ActionStatus status = WalkWithinReach(target->position, TalkReachCells);
+    if (status != ActionStatus::Done) {
+        ReleaseTarget(target);
+        return status;
+    }
+    if (movementState == MovementState::Walking) {
+        StopMoving();
+    }
+    FaceDirection(GetDirectionTo(target->position));
+    // The one spoken to drops what it was doing, as the talk opcode makes
+    // it, and its owner is asked to start its dialogue with this creature.
+    static_cast<void>(EngageInDialogue(target));
+    ScriptAction idle;
+    idle.opcode = NoActionOpcode;
+    idle.secondInt = -1;
+    idle.point = platform::Point{-1, -1};
+    SendGameMessage(std::make_unique<AddActionMessage>(idle, id, target->id));
+    auto request = std::make_unique<DialogueRequestMessage>(id, target->id);
+    request->partnerId = id;
+    SendGameMessage(std::move(request));
+    ReleaseTarget(target);
     return ActionStatus::Done;
 }
 

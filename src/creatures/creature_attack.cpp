@@ -24,11 +24,13 @@ namespace {
 constexpr std::uint16_t PlainProjectileRange = 0xFFFF;
 // The reach of an ability whose range field is 0, in search cells.
 constexpr std::int32_t LeastReachCells = 1;
-// The ticks between two strikes of an ability whose speed field is 0: one
-// second of the game's 15 ticks.
+// An ability's speed counts in tenths of a casting round, as a spell's
+// casting speed does: ten ticks for each unit. An ability whose speed field
+// is 0 strikes once a second of the game's 15 ticks.
+constexpr std::int32_t TicksPerSpeedUnit = 10;
 constexpr std::int32_t DefaultStrikeTicks = 15;
-// How far the target may move from where the walk was aimed before the
-// walk is aimed anew, in search cells.
+// How far the target may move from where a walk still under way was aimed
+// before the walk is aimed anew, in search cells.
 constexpr std::int32_t FollowSlackCells = 2;
 constexpr const char* NoWeaponText = "I have nothing to fight with.";
 
@@ -99,16 +101,21 @@ ActionStatus Creature::ActAttack() {
         target->GetFootprintSize() / 2;
 
     if (!IsWithinCells(target->position, reach)) {
-        const bool aimedAtTarget = attackWalkGoal.x >= 0 &&
-                                   PixelToCellDistance(attackWalkGoal, target->position) <= FollowSlackCells;
-        if (!aimedAtTarget) {
+        const bool walking = pendingPathRequest != nullptr || movementState == MovementState::Walking;
+        const std::int64_t drift =
+            attackWalkGoal.x >= 0 ? PixelToCellDistance(attackWalkGoal, target->position) : -1;
+        // A walk under way keeps its aim while the target stays near it; a
+        // walk that ended goes on toward a target that stepped away from
+        // where it was aimed. Only a walk that reached its aim with the
+        // target still there and out of reach finds no way.
+        const bool aimAnew = drift < 0 || (walking ? drift > FollowSlackCells : drift > 0);
+        if (aimAnew) {
             attackWalkGoal = target->position;
             if (!WalkToPoint(target->position, 0)) {
                 ShowNoWayFeedback();
                 return finish(ActionStatus::Failed);
             }
-        } else if (pendingPathRequest == nullptr && movementState != MovementState::Walking) {
-            // The walk ended, and the target is still out of reach.
+        } else if (!walking) {
             ShowNoWayFeedback();
             return finish(ActionStatus::Failed);
         }
@@ -134,7 +141,8 @@ ActionStatus Creature::ActAttack() {
         StrikeInReach(*this, *weapon, abilityIndex, ability, *target);
     }
     const std::uint16_t speed = ReadAbilityField<std::uint16_t>(ability, ItemAbilityField::Speed);
-    strikeCountdown = speed != 0 ? speed : DefaultStrikeTicks;
+    // The strike's own tick counts as the first of the wait.
+    strikeCountdown = (speed != 0 ? std::int32_t{speed} * TicksPerSpeedUnit : DefaultStrikeTicks) - 1;
     return finish(ActionStatus::Interruptible);
 }
 

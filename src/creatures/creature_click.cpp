@@ -7,6 +7,7 @@
 #include "area_objects/projectile_constants.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "creatures/creature_action_codes.h"
 #include "messages/action_effect_messages.h"
 #include "party/party_group.h"
 #include "scriptable/scriptable_services.h"
@@ -15,10 +16,6 @@
 namespace wf {
 
 namespace {
-
-// The talk opcode of the shared action table: the actor engages its target
-// in the target's dialogue.
-constexpr std::int16_t StartDialogueOpcode = 133;
 
 bool IsInSelection(const PartyGroup& selection, std::int32_t id) {
     for (const std::int32_t member : selection.GetMembers()) {
@@ -33,8 +30,8 @@ bool IsInSelection(const PartyGroup& selection, std::int32_t id) {
 
 void Creature::ActByClickMode(const platform::Point* point) {
     World* world = GetCurrentWorld();
-    if (world == nullptr || point == nullptr || world->clickMode.load() != 0 || world->selection.HasNoMembers() ||
-        IsInSelection(world->selection, id)) {
+    if (world == nullptr || point == nullptr || world->clickMode.load() != 0 ||
+        world->selection.HasNoMembers() || IsInSelection(world->selection, id)) {
         AreaObject::ActByClickMode(point);
         return;
     }
@@ -50,13 +47,15 @@ void Creature::ActByClickMode(const platform::Point* point) {
         AreaObject::ActByClickMode(point);
         return;
     }
-    // Only the leader talks; it walks up to the creature first.
+    // Only the leader talks: it walks up to the creature, then asks for the
+    // conversation.
     const std::int32_t leaderId = world->selection.GetMembers().front();
-    ObjectSpecifier target;
-    target.objectId = id;
-    SendGameMessage(std::make_unique<AddActionMessage>(MakeMoveAction(position), leaderId, leaderId));
-    SendGameMessage(std::make_unique<AddActionMessage>(
-        ScriptAction::ConstructWithTarget(StartDialogueOpcode, target, 0, 0, 0), leaderId, leaderId));
+    ScriptAction talk;
+    talk.opcode = creature_actions::TalkTo;
+    talk.firstInt = id;
+    talk.secondInt = -1;
+    talk.point = position;
+    SendGameMessage(std::make_unique<AddActionMessage>(talk, leaderId, leaderId));
 }
 
 }  // namespace wf

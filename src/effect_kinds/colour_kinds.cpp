@@ -2,7 +2,9 @@
 // colour effects laid over a location (8, 9, 51, 52), a colour pulse (50)
 // and coloured glows around the creature (41). The colour entries live in
 // the current block, so they are rebuilt with it at every pass and travel
-// to the peers with the creature's colours.
+// to the peers with the creature's colours. They mark nothing dirty: the
+// creature's look step compares the rebuilt lists with those it applied last,
+// so a steady effect changes the palette and tells the peers once.
 #include <algorithm>
 
 #include "area/area.h"
@@ -41,7 +43,6 @@ std::uint8_t ColourLocation(Effect& effect) {
 int AddColourEffect(Effect& effect, Creature& target, std::uint8_t type, std::uint8_t cycle) {
     const std::uint8_t location = ColourLocation(effect);
     const std::uint32_t colour = static_cast<std::uint32_t>(Param1Of(effect)) >> 8;
-    target.coloursDirty = true;
     GiveAnimationColourEffect(target, type, location, colour, cycle);
     ColorEffect entry;
     entry.type = type;
@@ -64,7 +65,6 @@ int EffectKind7::Apply(Creature& target) {
         ReportWarning(__LINE__, __FILE__, "target.GetAnimation() != nullptr",
                       "the creature has no animation");
     }
-    target.colourOverridesDirty = true;
     return 1;
 }
 

@@ -35,7 +35,6 @@ void SetExclusiveMarker(Creature& target, std::uint16_t otherOffset, std::uint8_
 
 int EffectKind153::Apply(Creature& target) {
     SetMarker(target, C::Opcode153Flag, C::Marker153Event);
-    target.coloursDirty = true;
     constexpr std::uint8_t GlowType = EffectKindConstants::GlowColourEffect;
     constexpr std::uint8_t GroupSize = 16;
     constexpr std::uint8_t Groups = 4;

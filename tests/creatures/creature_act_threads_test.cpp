@@ -1,13 +1,17 @@
 // Creatures acting through the game's own step (the world tick, with the
 // World's path-search thread serving their walks): the actions the game hands
-// a creature, a click on the ground that walks the party, the order of the
-// parts of a creature's step, and that every opcode the game queues on a
-// creature has someone to carry it out.
+// a creature (walks, turns, attacks at their weapon's speed that follow a
+// moving target, doors, locks and traps against the skill they need), a click
+// on the ground that walks the party, a click on a creature that talks, one
+// at an area's edge that leaves for the world map, the order of the parts of
+// a creature's step, and that every opcode the game queues on a creature has
+// someone to carry it out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,8 +20,11 @@
 #include <vector>
 
 #include "area/path_request.h"
+#include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
+#include "authoring/dialogue_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
@@ -32,10 +39,11 @@
 #include "platform/thread_services.h"
 #include "screens/action_bar.h"
 #include "screens/game_screen.h"
+#include "screens/world_map_screen.h"
 #include "scriptable/action_table.h"
 #include "scriptable/inline_action_support.h"
-#include "authoring/item_spell_writer.h"
 #include "support/party_fixture.h"
+#include "support/script_identifier_lists.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
@@ -138,19 +146,90 @@ protected:
     }
     // A weapon whose ability sets the target's hit points to 7 (the healing
     // kind's mode 1), reach 1 cell.
-    void WriteStriker() {
+    void WriteStriker() { WriteWeapon("STRIKER", 7, 1, 0); }
+    // A weapon of reach 1 cell whose ability heals the target by `points`
+    // (mode 0) or sets its hit points to them (mode 1), at the speed.
+    void WriteWeapon(std::string_view name, std::uint32_t points, std::uint32_t mode, std::uint16_t speed) {
         EffectRecord strike;
         InitEffectRecord(strike, 17);
         strike.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
-        strike.Write<std::uint32_t>(EffectRecordField::Param1, 7);
-        strike.Write<std::uint32_t>(EffectRecordField::Param2, 1);
+        strike.Write<std::uint32_t>(EffectRecordField::Param1, points);
+        strike.Write<std::uint32_t>(EffectRecordField::Param2, mode);
         ItemAbilityValues ability;
         ability.range = 1;
+        ability.speed = speed;
         ability.projectileType = 0;
         ability.effects = {strike};
         ItemValues weapon;
         weapon.abilities = {ability};
-        Write("STRIKER", ResourceType::Itm, BuildItem(weapon));
+        Write(name, ResourceType::Itm, BuildItem(weapon));
+    }
+    void Arm(Creature& creature, const char* weapon) {
+        (void)creature.AddToSlot(ItemInstance::ConstructFromValues(ResourceName(weapon), 0, 1, 0, 0, 1),
+                                 DefaultWeaponSlot);
+        creature.SelectWeapon(DefaultWeaponSlot, 0, 0, 0);
+    }
+    static ScriptAction AttackOn(const Creature& target) {
+        ObjectSpecifier foe;
+        foe.objectId = target.id;
+        return ScriptAction::ConstructWithTarget(ca::Attack, foe, 0, 0, 0);
+    }
+    // An object registered in the area's ground list at the point.
+    template <typename Object>
+    Object& PlaceObject(platform::Point at) {
+        auto* object = new Object();
+        std::int32_t objectId = NoObjectId;
+        EXPECT_EQ(world.objectTable.Add(&objectId, object, -1), ObjectTableResult::Ok);
+        object->area = &TheArea();
+        object->position = at;
+        object->SetListPosition(TheArea().objects[GroundListKind].PushBack(objectId));
+        return *object;
+    }
+    static ScriptAction ClickAction(std::int16_t opcode, std::int32_t objectId) {
+        ScriptAction click;
+        click.opcode = opcode;
+        click.firstInt = objectId;
+        return click;
+    }
+    std::size_t TextsSaying(const char* text) {
+        return static_cast<std::size_t>(std::count(noWayTexts.begin(), noWayTexts.end(), text));
+    }
+    // The pointer rests over the point (the area finds what lies under it on
+    // its step), then presses and lets go there.
+    void ClickOn(platform::Point point) {
+        const platform::Point screen = ScreenOf(point);
+        GameScreen& gameScreen = *app.gameScreen;
+        ASSERT_TRUE(gameScreen.QueuePointerEvent(
+            {GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
+        Step();
+        Step();
+        ASSERT_TRUE(gameScreen.QueuePointerEvent(
+            {GameScreen::PointerEventKind::SelectDown, screen.x, screen.y, false, false}));
+        ASSERT_TRUE(gameScreen.QueuePointerEvent(
+            {GameScreen::PointerEventKind::SelectUp, screen.x, screen.y, false, false}));
+    }
+    // The greeting dialogue: one state that always holds, ended by its button.
+    void WriteGreetingDialogue(const char* name) {
+        for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
+            std::string text = list.text;
+            if (list.name == "TRIGGER") {
+                // The synthetic list's True() answers under the id the dialogue
+                // conditions are compiled with.
+                const std::size_t at = text.find("16385 True()");
+                ASSERT_NE(at, std::string::npos);
+                text.replace(at, 5, "16419");
+            }
+            folder.Write(list.name, ResourceType::IdentifierList, text);
+        }
+        DialogueFileWriter dialogue;
+        const std::uint32_t always = dialogue.AddStateTrigger("True()");
+        dialogue.AddState(100, always, {{.flags = DialogueTransitionFlag::EndsDialogue}});
+        const std::vector<std::uint8_t> bytes = dialogue.Build();
+        folder.Write(name, ResourceType::Dlg, AsText(bytes));
+        app.resourceManager.GetIndex().Refresh();
+        constexpr std::string_view Texts = "WAYFARER TEXTS 1\n100 Well met.\n9371 End\n9372 Continue\n";
+        const auto* text = reinterpret_cast<const std::uint8_t*>(Texts.data());
+        ASSERT_TRUE(app.stringTable.OpenFromMemory({text, Texts.size()}, "texts", 0, 0, true));
     }
     std::vector<std::string> noWayTexts;
 };
@@ -226,6 +305,166 @@ TEST_F(CreatureActTest, AClickOnADoorWalksThereAndOpensIt) {
     EXPECT_EQ(CellOf(opener.position), CellOf(door->usePoints[0])) << "it used the nearer side";
 }
 
+// A lock or a trap gives way to a skill that reaches its difficulty: the
+// picker works locks with the first of its two skills, traps with the second.
+struct SkillCase {
+    const char* what;
+    bool door;
+    std::uint8_t skill;
+    std::uint32_t difficulty;
+    bool gaveWay;
+};
+
+constexpr std::size_t LockSkillByte = 1;
+constexpr std::size_t TrapSkillByte = 3;
+constexpr const char* LockPickedText = "The lock is picked.";
+constexpr const char* LockNotPickedText = "I cannot pick this lock.";
+constexpr const char* TrapRemovedText = "The trap is removed.";
+constexpr const char* TrapNotRemovedText = "I cannot remove this trap.";
+
+TEST_F(CreatureActTest, PickingALockNeedsASkillThatReachesItsDifficulty) {
+    WatchTexts();
+    const SkillCase cases[] = {
+        {"container, skill above", false, 60, 40, true},
+        {"container, skill equal", false, 40, 40, true},
+        {"container, skill one short", false, 39, 40, false},
+        {"container, a lock only its key opens", false, 255, 100, false},
+        {"door, skill above", true, 60, 40, true},
+        {"door, skill short", true, 10, 40, false},
+    };
+    std::int32_t row = 1;
+    for (const SkillCase& c : cases) {
+        noWayTexts.clear();
+        const std::int32_t y = row;
+        row += 3;
+        const platform::Point at = CellCentre({20, y});
+        AreaObject* lockable = nullptr;
+        if (c.door) {
+            Door& door = PlaceObject<Door>(at);
+            door.usePoints[0] = CellCentre({19, y});
+            door.usePoints[1] = CellCentre({21, y});
+            door.flags |= DoorFlag::Locked;
+            door.lockDifficulty = c.difficulty;
+            lockable = &door;
+        } else {
+            Container& container = PlaceObject<Container>(at);
+            container.flags |= ContainerLockedFlag;
+            container.lockDifficulty = static_cast<std::uint16_t>(c.difficulty);
+            lockable = &container;
+        }
+        Creature& picker = Seat(CellCentre({15, y}));
+        picker.record.stats25To29[LockSkillByte] = c.skill;
+        Give(picker, ClickAction(PickLockOpcode, lockable->id));
+        StepUntil([&] { return Idle(picker); });
+        Step();  // the lock's change is carried out
+        const bool locked =
+            c.door ? static_cast<Door*>(lockable)->IsLocked() : static_cast<Container*>(lockable)->IsLocked();
+        EXPECT_EQ(locked, !c.gaveWay) << c.what;
+        EXPECT_LE(PixelToCellDistance(picker.position, at), 2) << c.what << ": it went to the lock";
+        EXPECT_EQ(TextsSaying(LockPickedText), c.gaveWay ? 1u : 0u) << c.what;
+        EXPECT_EQ(TextsSaying(LockNotPickedText), c.gaveWay ? 0u : 1u) << c.what;
+        if (c.door) {
+            EXPECT_FALSE(static_cast<Door*>(lockable)->IsOpen()) << c.what << ": picked, not opened";
+        }
+    }
+}
+
+TEST_F(CreatureActTest, RemovingATrapNeedsASkillThatReachesItsDifficulty) {
+    WatchTexts();
+    const SkillCase cases[] = {
+        {"container, skill above", false, 80, 50, true},  {"container, skill equal", false, 50, 50, true},
+        {"container, skill short", false, 20, 50, false}, {"door, skill above", true, 80, 50, true},
+        {"door, skill short", true, 49, 50, false},
+    };
+    std::int32_t row = 1;
+    for (const SkillCase& c : cases) {
+        noWayTexts.clear();
+        const std::int32_t y = row;
+        row += 3;
+        const platform::Point at = CellCentre({20, y});
+        AreaObject* trapped = nullptr;
+        if (c.door) {
+            Door& door = PlaceObject<Door>(at);
+            door.usePoints[0] = CellCentre({19, y});
+            door.usePoints[1] = CellCentre({21, y});
+            door.trapped = 1;
+            door.trapDetected = 1;
+            door.trapRemoveDifficulty = static_cast<std::uint16_t>(c.difficulty);
+            trapped = &door;
+        } else {
+            Container& container = PlaceObject<Container>(at);
+            container.SetTrapped(1);
+            container.SetTrapDetected(1);
+            container.trapRemoveDifficulty = static_cast<std::uint16_t>(c.difficulty);
+            trapped = &container;
+        }
+        Creature& remover = Seat(CellCentre({15, y}));
+        remover.record.stats25To29[TrapSkillByte] = c.skill;
+        Give(remover, ClickAction(RemoveTrapOpcode, trapped->id));
+        StepUntil([&] { return Idle(remover); });
+        Step();  // the trap's change is carried out
+        const bool armed = c.door ? static_cast<Door*>(trapped)->trapped != 0
+                                  : static_cast<Container*>(trapped)->GetTrapped() != 0;
+        EXPECT_EQ(armed, !c.gaveWay) << c.what;
+        EXPECT_EQ(TextsSaying(TrapRemovedText), c.gaveWay ? 1u : 0u) << c.what;
+        EXPECT_EQ(TextsSaying(TrapNotRemovedText), c.gaveWay ? 0u : 1u) << c.what;
+    }
+}
+
+TEST_F(CreatureActTest, StrikesComeTenTicksApartForEachUnitOfTheAbilitysSpeed) {
+    struct Case {
+        std::uint16_t speed;
+        std::uint32_t ticksApart;
+    };
+    const Case cases[] = {{2, 20}, {0, 15}};
+    std::int32_t row = 2;
+    for (const Case& c : cases) {
+        const std::string weapon = "QUICK" + std::to_string(c.speed);
+        WriteWeapon(weapon, 1, 0, c.speed);  // each strike heals one point
+        Creature& attacker = Seat(CellCentre({10, row}));
+        Creature& target = Seat(CellCentre({11, row}));
+        row += 4;
+        target.hitPoints = 1;
+        target.record.maxHitPoints = 20;
+        target.alternativeStats.maxHitPoints = 20;
+        Arm(attacker, weapon.c_str());
+        Give(attacker, AttackOn(target));
+        // The attacker's step count at each strike that took hold.
+        std::vector<std::uint32_t> strikes;
+        std::int32_t lastHitPoints = target.hitPoints;
+        StepUntil([&] {
+            if (target.hitPoints != lastHitPoints) {
+                lastHitPoints = target.hitPoints;
+                strikes.push_back(attacker.tickCounter);
+            }
+            return strikes.size() >= 3;
+        });
+        ASSERT_EQ(strikes.size(), 3u) << "speed " << c.speed;
+        EXPECT_EQ(strikes[1] - strikes[0], c.ticksApart) << "speed " << c.speed;
+        EXPECT_EQ(strikes[2] - strikes[1], c.ticksApart) << "speed " << c.speed;
+    }
+}
+
+TEST_F(CreatureActTest, AnAttackFollowsATargetThatSteppedAwayFromWhereTheWalkWasAimed) {
+    WatchTexts();
+    WriteStriker();
+    Creature& attacker = Seat(CellCentre({2, 10}));
+    Creature& target = Seat(CellCentre({12, 10}));
+    target.hitPoints = 20;
+    target.record.maxHitPoints = 20;
+    target.alternativeStats.maxHitPoints = 20;
+    Arm(attacker, "STRIKER");
+    Give(attacker, AttackOn(target));
+    // Once the attacker is on its way, the target walks two cells on: still
+    // near the walk's aim, so the walk goes on, and ends out of reach.
+    StepUntil([&] { return attacker.movementState == MovementState::Walking; });
+    Give(target, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({14, 11}), 0, -1));
+    StepUntil([&] { return target.hitPoints != 20 || attacker.currentAction.opcode != ca::Attack; });
+    EXPECT_EQ(target.hitPoints, 7) << "it followed and struck";
+    EXPECT_EQ(NoWayLines(), 0u) << "a target that moved is no lost way";
+    EXPECT_LE(PixelToCellDistance(attacker.position, target.position), 1);
+}
+
 TEST_F(CreatureActTest, AMoveToAnotherLoadedAreaIsTheCreaturesOwnAction) {
     TheArea().name = ResourceName("AR0100");
     Creature& creature = Seat(CellCentre({2, 2}));
@@ -284,6 +523,44 @@ TEST_F(CreatureActTest, AClickOnTheGroundWalksThePartyToItsPlaces) {
     EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end()) << "each on a cell of its own";
 }
 
+TEST_F(CreatureActTest, AClickOnACreatureWithADialogueWalksTheLeaderUpAndOpensTheConversation) {
+    WriteGreetingDialogue("DGREET");
+    Creature& leader = SeatMember(CellCentre({3, 12}));
+    Creature& follower = SeatMember(CellCentre({3, 15}));
+    SelectOnly({&leader, &follower});
+    Creature& guard = Seat(CellCentre({22, 12}));
+    guard.dialogueName = ResourceName("DGREET");
+    // The guard is busy with a long wait; the talk makes it drop it.
+    Give(guard, ScriptAction::ConstructWithPoint(WaitTicksAction, {-1, -1}, 100000, -1));
+    ClickOn(guard.position);
+    StepUntil([&] { return app.gameScreen->GetDialogue() != nullptr; });
+    EXPECT_LE(PixelToCellDistance(leader.position, guard.position), 3) << "the leader walked up first";
+    EXPECT_EQ(CellOf(follower.position), (platform::Point{3, 15})) << "only the leader talks";
+    EXPECT_TRUE(world.worldState.code == WorldStateCode::ExclusiveA ||
+                world.worldState.code == WorldStateCode::ExclusiveB)
+        << "the game is in dialogue mode";
+    EXPECT_NE(guard.currentAction.opcode, WaitTicksAction) << "the guard left its wait to talk";
+}
+
+TEST_F(CreatureActTest, AClickAtAnAreaEdgeWalksThePartyThereAndOpensTheWorldMap) {
+    app.worldMapScreen = std::make_unique<WorldMapScreen>(&app, WorldMapScreen::ObjectSlot);
+    AreaEdgeLink& left = TheArea().header.edgeLinks[3];
+    std::memcpy(left.areaName, "AR0200", 6);
+    left.flags = 1;
+    Creature& leader = SeatMember(CellCentre({12, 12}));
+    Creature& follower = SeatMember(CellCentre({12, 14}));
+    SelectOnly({&leader, &follower});
+    const platform::Point edge = CellCentre({0, 12});
+    // The area's answer to a click over an edge-travel cell.
+    TheArea().TravelThroughEdge(edge);
+    StepUntil([&] { return app.worldMapScreen->isOpen; });
+    constexpr std::int32_t LeftEdgeDirection = 4;
+    EXPECT_EQ(app.worldMapScreen->openValue, 65536 + LeftEdgeDirection) << "the edge's flag and direction";
+    EXPECT_LE(PixelToCellDistance(leader.position, edge), 1) << "the leader got to the edge first";
+    EXPECT_EQ(leader.travelTargetArea, ResourceName("AR0200"));
+    app.activeScreen = nullptr;
+}
+
 TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {
     WriteStriker();
 
@@ -302,7 +579,8 @@ TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {
     // its step), then presses and lets go there.
     const platform::Point screen = ScreenOf(enemy.position);
     GameScreen& gameScreen = *app.gameScreen;
-    ASSERT_TRUE(gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
+    ASSERT_TRUE(
+        gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
     Step();
     Step();
     ASSERT_TRUE(gameScreen.QueuePointerEvent(
@@ -416,6 +694,7 @@ const std::vector<QueuedOpcode>& QueuedOnCreatures() {
         {"dialogue bracket", BracketOpcode},
         {"dialogue idle", NoActionOpcode},
         {"item creation", 82},
+        {"click on a creature to talk", ca::TalkTo},
     };
     return table;
 }
@@ -448,10 +727,22 @@ TEST_F(CreatureActTest, AnOpcodeNobodyCarriesOutFailsAndIsReportedOnce) {
 }
 
 TEST_F(CreatureActTest, AMoveToAnAreaGivenToADoorTakesTheUnhandledBranch) {
-    Door door;
-    door.currentAction = ScriptAction::ConstructWithPoint(ca::MoveToArea, {10, 10}, 0, 0);
-    door.currentAction.SetFirstString("AR0100");
-    EXPECT_EQ(door.ExecuteAction(), ActionStatus::Failed);
+    Door& door = PlaceObject<Door>(CellCentre({20, 10}));
+    ScriptAction move = ScriptAction::ConstructWithPoint(ca::MoveToArea, CellCentre({5, 5}), 0, 0);
+    move.SetFirstString("AR0100");
+    door.AddActionBack(move);
+    reports.clear();
+    for (int tick = 0; tick < 4; ++tick) {
+        Step();
+    }
+    EXPECT_TRUE(door.actionQueue.empty());
+    EXPECT_EQ(door.currentAction.opcode, NoActionOpcode) << "the action went";
+    EXPECT_EQ(door.area, &TheArea()) << "the door stays where it stands";
+    EXPECT_EQ(door.position, CellCentre({20, 10}));
+    const auto mentions = std::count_if(reports.begin(), reports.end(), [](const Report& report) {
+        return report.message.find("opcode 108") != std::string::npos;
+    });
+    EXPECT_EQ(mentions, 1) << "the base table reports the opcode it does not handle";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "area/area.h"
 #include "area/area_runtime_test_support.h"
+#include "authoring/creature_file_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -23,9 +24,10 @@
 #include "effects/effect_list.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
+#include "messages/creature_appearance_messages.h"
 #include "screens/game_screen.h"
-#include "authoring/creature_file_writer.h"
 #include "support/effect_kind_builders.h"
+#include "support/scriptable_builders.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
@@ -181,6 +183,35 @@ TEST_F(CreatureLooksTest, TheColourKindsTintGlowAndLightTheCreature) {
         WithKnight([](Creature& knight) { knight.GetTimedEffects().DeleteAll(); });
         Steps(1);
         EXPECT_EQ(BodyNow(), BodyColour) << test.opcode;
+    }
+}
+
+TEST_F(CreatureLooksTest, ASteadyColourEffectRebuildsThePaletteAndTellsThePeersOnce) {
+    MessageRecorder recorder(app_.App().messageQueue);
+    struct Case {
+        const char* what;
+        std::uint16_t opcode;
+        std::int32_t param1;
+        std::int32_t location;
+    };
+    // A glow and a tint rebuild the colour effects, a fixed colour the
+    // overrides: each list is rebuilt at every pass, the same each time.
+    const Case cases[] = {
+        {"glow", 8, static_cast<std::int32_t>(MakeColour(200, 0, 0) << 8), 255},
+        {"tint", 51, static_cast<std::int32_t>(MakeColour(128, 255, 0) << 8), 255},
+        {"fixed colour", 7, 0x2A, 0},
+    };
+    for (const Case& test : cases) {
+        recorder.Clear();
+        EffectBodyBuilder effect(test.opcode);
+        effect.Param1(test.param1).Param2(test.location).Timing(EffectTiming::Held);
+        Give(effect);
+        Steps(6);
+        EXPECT_EQ(recorder.CountKind(CreatureColorsMessage::KindNumber), 1U) << test.what << ": it came";
+        WithKnight([](Creature& knight) { knight.GetTimedEffects().DeleteAll(); });
+        Steps(6);
+        EXPECT_EQ(recorder.CountKind(CreatureColorsMessage::KindNumber), 2U) << test.what << ": it went";
+        EXPECT_EQ(BodyNow(), BodyColour) << test.what;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "platform/thread_services.h"
+#include "support/area_with_creatures.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 
@@ -103,7 +104,8 @@ protected:
 
     // A registered creature of footprint 1 standing on the cell (of an
     // allegiance that walks unexplored ground too).
-    Creature* Place(const platform::Point& cell) {
+    Creature* Place(const platform::Point& cell) { return PlaceIn(area, cell); }
+    Creature* PlaceIn(Area& into, const platform::Point& cell) {
         CreatureFileSpec spec;
         spec.allegiance = 100;
         const std::vector<std::uint8_t> file = WriteCreatureFile(spec);
@@ -114,7 +116,7 @@ protected:
         creature->terrainCosts[0] = Impassable;
         creature->terrainCosts[8] = Impassable;
         const platform::Point point = CellCentre(cell);
-        creature->AddToArea(&area, &point, 0, ObjectListKind);
+        creature->AddToArea(&into, &point, 0, ObjectListKind);
         return creature;
     }
 
@@ -127,27 +129,36 @@ protected:
 };
 
 TEST_F(CreaturePathThreadsTest, TheAnswerOfAWalkIsWalkedToTheGoal) {
-    UseWorldWithPathThread();
-    Creature* walker = Place({1, 1});
-    EXPECT_NE(area.searchMap.GetOccupancy(1, 1), 0) << "its footprint is marked";
+    World& world = UseWorldWithPathThread();
+    // The walk runs in the world's current area, stepped by the world's tick.
+    Area& walkArea = LoadExploredArea(world, "SRCH", 10, 3);
+    world.currentAreaSlot = 0;
+    world.clock.running = 1;
+    walkArea.activationHold = 0;
+    const auto tick = [this] { app.App().RunWorldTick(Application::WorldTickValues{}); };
+    Creature* walker = PlaceIn(walkArea, {1, 1});
+    EXPECT_NE(walkArea.searchMap.GetOccupancy(1, 1), 0) << "its footprint is marked";
     ASSERT_TRUE(walker->WalkToPoint(CellCentre({8, 1}), 0));
     const std::uint32_t start = platform::GetTickMilliseconds();
     while (walker->pendingPathRequest != nullptr && platform::GetTickMilliseconds() - start < WaitLimitMs) {
-        walker->Update();
+        tick();
         platform::SleepMilliseconds(1);
     }
     ASSERT_EQ(walker->pendingPathRequest, nullptr);
     ASSERT_EQ(walker->movementState, MovementState::Walking);
     EXPECT_EQ(walker->facing, 12) << "east";
-    for (int tick = 0; tick < 100 && walker->movementState == MovementState::Walking; ++tick) {
-        walker->Update();
+    for (int step = 0; step < 200 && walker->movementState == MovementState::Walking; ++step) {
+        tick();
     }
     EXPECT_EQ(walker->movementState, MovementState::Standing);
     EXPECT_EQ(walker->GetCell(), (platform::Point{8, 1}));
-    EXPECT_EQ(area.searchMap.GetOccupancy(1, 1), 0) << "the old mark is gone";
-    EXPECT_NE(area.searchMap.GetOccupancy(8, 1), 0);
+    EXPECT_EQ(walkArea.searchMap.GetOccupancy(1, 1), 0) << "the old mark is gone";
+    EXPECT_NE(walkArea.searchMap.GetOccupancy(8, 1), 0);
     walker->RemoveFromArea();
-    EXPECT_EQ(area.searchMap.GetOccupancy(8, 1), 0);
+    EXPECT_EQ(walkArea.searchMap.GetOccupancy(8, 1), 0);
+    world.deletingAreas = 1;
+    world.areas[0].reset();
+    world.deletingAreas = 0;
 }
 
 TEST_F(CreaturePathThreadsTest, ACreatureThatGoesDuringItsSearchCancelsIt) {

@@ -59,7 +59,8 @@ TEST_P(ColourTable, AddsOneEntryAPassAndTellsTheAnimation) {
         EXPECT_EQ(+entries[0].colour, +c.colour);
         EXPECT_EQ(+entries[0].flag, +c.cycle);
     }
-    EXPECT_TRUE(target_->coloursDirty);
+    // Found by the look step's comparison of the lists, not marked at every pass.
+    EXPECT_FALSE(target_->coloursDirty);
     EXPECT_EQ(CountEffects(*target_, c.opcode), 1U);
     ASSERT_FALSE(target_->GetAnimation()->GetColourEffects().empty());
     EXPECT_EQ(target_->GetAnimation()->GetColourEffects().back().colour, c.colour);
@@ -88,7 +89,7 @@ TEST_F(StatKindsTest, FixedColourRemapsOnce) {
     ASSERT_EQ(overrides.size(), 1U);
     EXPECT_EQ(overrides[0].colourIndex, 0x64);
     EXPECT_EQ(overrides[0].colourValue, 0x2A);
-    EXPECT_TRUE(target_->colourOverridesDirty);
+    EXPECT_FALSE(target_->colourOverridesDirty) << "the look step compares the lists";
     RunEffectPass(*target_, false);
     EXPECT_EQ(Param2Of(*colour), 0x64U);
 }

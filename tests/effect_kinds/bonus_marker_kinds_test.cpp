@@ -213,7 +213,9 @@ TEST_F(LifeKindsTest, GlowMarkerKeepsOneSetOfColourEffects) {
     ASSERT_NE(target.GetAnimation(), nullptr);
     EXPECT_EQ(target.GetAnimation()->GetColourEffects().size(), 28U);
     EXPECT_EQ(target.currentStats.colorEffects.GetCount(), 28U);
-    EXPECT_TRUE(target.coloursDirty);
+    // The look step finds the new entries by comparing the lists: nothing is
+    // marked, so the steady marker does not rebuild the palette every pass.
+    EXPECT_FALSE(target.coloursDirty);
     EXPECT_EQ(ReadDerivedField(target.currentStats, C::Opcode153Flag), 1);
 }
 

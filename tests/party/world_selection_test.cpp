@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "creatures/creature_animation.h"
+#include "engine/diagnostics.h"
 #include "party/party_order_constants.h"
 #include "screens/game_screen.h"
 #include "support/party_fixture.h"
@@ -272,6 +274,59 @@ TEST_F(AnimationTestKeysTest, TheCellsFollowTheAnimationOfAMarkedCreature) {
     // animation, still on its own cell.
     EXPECT_EQ(creature.markedCell, creature.GetCell());
     EXPECT_EQ(creature.animationChangeDepth, 0);
+}
+
+TEST_F(AnimationTestKeysTest, TheGameScreenHandsTheKeysOnWhileTheDebugFlagIsSet) {
+    world.clock.running = 1;
+    TheArea().activationHold = 0;
+    struct Case {
+        const char* what;
+        bool debug;
+        std::int32_t index;
+    };
+    const Case cases[] = {{"debug flag clear: the key is the player's", false, -1},
+                          {"debug flag set: the test key steps the table", true, 0}};
+    for (const Case& c : cases) {
+        world.animationTestIndex = -1;
+        SetDebugFlag(c.debug);
+        app.gameScreen->OnKey('7', true);
+        app.gameScreen->OnKey('7', false);
+        // The screen queues the press; the world's step carries it out.
+        app.RunWorldTick(Application::WorldTickValues{});
+        EXPECT_EQ(world.animationTestIndex, c.index) << c.what;
+    }
+    SetDebugFlag(false);
+}
+
+// ---- The looks of a member's parts, from its animation's look codes.
+
+TEST_F(AnimationTestKeysTest, AMembersPartLooksAnswerFromItsAnimationsLookCodes) {
+    world.partyOrder[0] = creature.id;
+    world.partySize = 1;
+    CreatureAnimation& animation = *creature.GetAnimation();
+    std::uint8_t colours[7] = {42, 1, 2, 3, 4, 5, 6};
+    animation.SetSlot1Look('3', colours);
+    animation.SetSlot6Look("HELM", colours);
+    animation.SetWeaponLook("SWORDLONGER", colours, 0, {0, 0, 0});
+    struct Case {
+        const char* what;
+        std::int16_t member;
+        std::uint8_t part;
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"body: the slot-1 look and its digit", 0, 1, "3", 3},
+        {"head: its code and first colour", 0, 6, "HELM", 42},
+        {"weapon: a code cut to a name", 0, 10, "SWORDLON", 42},
+        {"off-hand weapon: no look", 0, 11, World::UnknownMemberPartName, 0},
+        {"a part the looks do not know", 0, 2, World::UnknownMemberPartName, 0},
+        {"no member at the index", 3, 1, World::UnknownMemberPartName, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(world.GetMemberPartText(c.member, c.part), ResourceName(c.text)) << c.what;
+        EXPECT_EQ(world.GetMemberPartValue(c.member, c.part), c.value) << c.what;
+    }
 }
 
 }  // namespace

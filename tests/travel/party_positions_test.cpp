@@ -274,8 +274,18 @@ TEST_P(MoveToAreaActionTest, TheActionStepsTheCreatureIntoTheArea) {
     Creature& creature = Seat({16, 12}, 8);
     ScriptAction action = ScriptAction::ConstructWithPoint(108, {195, 85}, 3, 0);
     action.SetFirstString(GetParam().areaName);
-    creature.SetCurrentAction(action);
-    EXPECT_EQ(creature.ExecuteAction(), GetParam().status);
+    creature.AddActionBack(action);
+    // The world's step runs the creature's action (the creature steps on
+    // every second tick).
+    world.clock.running = 1;
+    TheArea().activationHold = 0;
+    const std::uint32_t before = creature.tickCounter;
+    for (int tick = 0; tick < 4 && creature.tickCounter == before; ++tick) {
+        app.RunWorldTick(Application::WorldTickValues{});
+    }
+    ASSERT_NE(creature.tickCounter, before) << "the creature took no step";
+    EXPECT_EQ(creature.actionStatus, GetParam().status);
+    EXPECT_EQ(creature.currentAction.opcode, NoActionOpcode) << "the action ended";
     TheArea().UpdateObjectLists();
     EXPECT_EQ(creature.area, &TheArea());
     if (GetParam().moved) {
