@@ -41,19 +41,21 @@ double TimedOnCpu(const Work& work) {
 // bytes, say) in turn first and second, so that both meet the same caches
 // and the same load on the machine; the iteration's time is the work's
 // alone. Reports the reference's time and the work's ratio to it.
-template <typename Work, typename Reference>
-void MeasureBesideReference(benchmark::State& state, std::int64_t bytesPerIteration, const Work& work,
-                            const Reference& reference) {
+// `timer` is Timed (wall time: work that waits on other threads) or
+// TimedOnCpu (work of this thread alone).
+template <typename Work, typename Reference, typename Timer>
+void MeasureBesideReferenceBy(benchmark::State& state, std::int64_t bytesPerIteration, const Work& work,
+                              const Reference& reference, const Timer& timer) {
     double workSeconds = 0;
     double referenceSeconds = 0;
     bool referenceFirst = false;
     for (auto _ : state) {
         if (referenceFirst) {
-            referenceSeconds += Timed(reference);
+            referenceSeconds += timer(reference);
         }
-        const double worked = Timed(work);
+        const double worked = timer(work);
         if (!referenceFirst) {
-            referenceSeconds += Timed(reference);
+            referenceSeconds += timer(reference);
         }
         referenceFirst = !referenceFirst;
         workSeconds += worked;
@@ -62,6 +64,22 @@ void MeasureBesideReference(benchmark::State& state, std::int64_t bytesPerIterat
     state.SetBytesProcessed(state.iterations() * bytesPerIteration);
     state.counters["memcpy_us"] = referenceSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["x_memcpy"] = workSeconds / referenceSeconds;
+}
+
+// By wall time.
+template <typename Work, typename Reference>
+void MeasureBesideReference(benchmark::State& state, std::int64_t bytesPerIteration, const Work& work,
+                            const Reference& reference) {
+    MeasureBesideReferenceBy(state, bytesPerIteration, work, reference,
+                             [](const auto& timed) { return Timed(timed); });
+}
+
+// By the thread's processor time.
+template <typename Work, typename Reference>
+void MeasureOnCpuBesideReference(benchmark::State& state, std::int64_t bytesPerIteration, const Work& work,
+                                 const Reference& reference) {
+    MeasureBesideReferenceBy(state, bytesPerIteration, work, reference,
+                             [](const auto& timed) { return TimedOnCpu(timed); });
 }
 
 // The library's memcpy, not inline code of the compiler's own.

@@ -1,4 +1,5 @@
-// The per-tick effect pass over 300 creatures with 20 timed effects each
+// The per-tick effect pass over 300 creatures (argument: the count; 100 to
+// 2,000, so that growth shows in one run) with 20 timed effects each
 // (held, equipped, permanent and running timings; a stand-in Apply that
 // finishes one effect in twenty), beside a plain loop that reads each
 // effect body's timing and duration over the same creatures' lists.
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int CreatureCount = 300;
 constexpr int EffectsPerList = 20;
 constexpr std::array<std::uint32_t, 4> Timings{wf::EffectTiming::Held, wf::EffectTiming::Equipped,
                                                wf::EffectTiming::Permanent, wf::EffectTiming::Running};
@@ -50,8 +50,8 @@ public:
 
 class CreatureScene {
 public:
-    CreatureScene() {
-        for (int index = 0; index < CreatureCount; ++index) {
+    explicit CreatureScene(int creatureCount) {
+        for (int index = 0; index < creatureCount; ++index) {
             auto creature = std::make_unique<wf::Creature>();
             // An identity other than the default one, so that effects are processed.
             creature->identity.allegiance = 2;
@@ -94,7 +94,8 @@ private:
 // outside the timing.
 template <typename Pass>
 void RunPasses(benchmark::State& state, Pass pass) {
-    CreatureScene scene;
+    const auto creatureCount = static_cast<int>(state.range(0));
+    CreatureScene scene(creatureCount);
     std::uint64_t allocations = 0;
     std::uint64_t passes = 0;
     for (auto _ : state) {
@@ -109,32 +110,42 @@ void RunPasses(benchmark::State& state, Pass pass) {
         state.ResumeTiming();
     }
     state.counters["allocations_per_pass"] = passes != 0 ? static_cast<double>(allocations) / passes : 0.0;
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount * EffectsPerList);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatureCount * EffectsPerList);
+}
+
+// The creature counts of every benchmark here.
+void CreatureCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("creatures");
+    for (const int count : {100, 300, 2000}) {
+        benchmark->Arg(count);
+    }
+    benchmark->Unit(benchmark::kMicrosecond);
 }
 
 void BM_CreatureEffectPass(benchmark::State& state) {
     RunPasses(state, [](wf::Creature& creature) { creature.ProcessEffects(1); });
 }
-BENCHMARK(BM_CreatureEffectPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreatureEffectPass)->Apply(CreatureCounts);
 
 void BM_EffectListPass(benchmark::State& state) {
     RunPasses(state, [](wf::Creature& creature) {
         benchmark::DoNotOptimize(creature.GetTimedEffects().ProcessAll(creature));
     });
 }
-BENCHMARK(BM_EffectListPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectListPass)->Apply(CreatureCounts);
 
 // The reference, over the same scene with the same pauses.
 void BM_PlainLoopOverBodies(benchmark::State& state) {
-    CreatureScene scene;
+    const auto creatureCount = static_cast<int>(state.range(0));
+    CreatureScene scene(creatureCount);
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.ReadBodies());
         state.PauseTiming();
         scene.RefillAll();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CreatureCount * EffectsPerList);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatureCount * EffectsPerList);
 }
-BENCHMARK(BM_PlainLoopOverBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopOverBodies)->Apply(CreatureCounts);
 
 }  // namespace

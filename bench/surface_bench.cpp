@@ -1,7 +1,7 @@
 // Drawing a screen of opaque 64 x 64 tiles (the per-frame copy of cached tile
 // surfaces, the rendering of palette-indexed tiles, and the same through the
 // tile renderer from a tile set, alone and with an overlay tile), each
-// measured beside memcpy of the same bytes in the same run; 500 clipped
+// measured beside memcpy of the same bytes in the same run; clipped
 // palette-indexed sprites per frame; and a polygon of many vertices. The
 // overlay rows are also measured alone, in their portable form and in the
 // one the processor is given.
@@ -68,10 +68,12 @@ void MemcpyTileRows(const Screen& screen, Pixel* frame, const TileAt& tileAt) {
     }
 }
 
-// The drawing beside memcpy of the same bytes (bench_timing.h).
+// The drawing beside memcpy of the same bytes, by the thread's processor
+// time (bench_timing.h): on a busy machine the wall clock also counts the
+// waits for a processor.
 template <typename Draw, typename Copy>
 void MeasureBesideMemcpy(benchmark::State& state, const Screen& screen, const Draw& draw, const Copy& copy) {
-    wf::bench::MeasureBesideReference(state, std::int64_t{screen.width} * screen.height * 4, draw, copy);
+    wf::bench::MeasureOnCpuBesideReference(state, std::int64_t{screen.width} * screen.height * 4, draw, copy);
 }
 
 // The cached-tile path: every tile of the screen is a copy of a 64 x 64
@@ -247,9 +249,11 @@ BENCHMARK(BM_OverlaidRowsToScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// 500 colour-keyed sprites of 48 x 64 per 640 x 480 frame, scattered so
-// that some are cut at every edge and some lie wholly outside.
-void BM_FiveHundredSprites(benchmark::State& state) {
+// Colour-keyed sprites of 48 x 64 per 640 x 480 frame (argument: how many;
+// 500 the typical crowd), scattered so that some are cut at every edge and
+// some lie wholly outside.
+void BM_SpritesToScreen(benchmark::State& state) {
+    const auto spriteCount = static_cast<int>(state.range(0));
     auto frame = wf::VideoSurface::Create(640, 480);
     constexpr std::int32_t W = 48;
     constexpr std::int32_t H = 64;
@@ -272,7 +276,7 @@ void BM_FiveHundredSprites(benchmark::State& state) {
     std::vector<std::pair<std::int32_t, std::int32_t>> places;
     std::uniform_int_distribution<std::int32_t> px(-80, 680);
     std::uniform_int_distribution<std::int32_t> py(-80, 520);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < spriteCount; ++i) {
         places.emplace_back(px(random), py(random));
     }
     const wf::IndexedImageView view{spritePixels.data(), W, H, W};
@@ -285,12 +289,13 @@ void BM_FiveHundredSprites(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->GetPixels());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * 500);
+    state.SetItemsProcessed(state.iterations() * spriteCount);
 }
-BENCHMARK(BM_FiveHundredSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpritesToScreen)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // The same with a tint (the lit sprites of an area).
-void BM_FiveHundredTintedSprites(benchmark::State& state) {
+void BM_TintedSpritesToScreen(benchmark::State& state) {
+    const auto spriteCount = static_cast<int>(state.range(0));
     auto frame = wf::VideoSurface::Create(640, 480);
     constexpr std::int32_t W = 48;
     constexpr std::int32_t H = 64;
@@ -303,7 +308,7 @@ void BM_FiveHundredTintedSprites(benchmark::State& state) {
     std::uniform_int_distribution<std::int32_t> px(-80, 680);
     std::uniform_int_distribution<std::int32_t> py(-80, 520);
     std::vector<std::pair<std::int32_t, std::int32_t>> places;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < spriteCount; ++i) {
         places.emplace_back(px(random), py(random));
     }
     const wf::IndexedImageView view{spritePixels.data(), W, H, W};
@@ -315,9 +320,9 @@ void BM_FiveHundredTintedSprites(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->GetPixels());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * 500);
+    state.SetItemsProcessed(state.iterations() * spriteCount);
 }
-BENCHMARK(BM_FiveHundredTintedSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TintedSpritesToScreen)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A wall outline of many vertices, a zigzag whose edges each cross a row or
 // two, filled over a 640 x 480 frame: the work follows the crossings, not

@@ -383,24 +383,36 @@ void Area::UpdateObjectLists() {
         return;
     }
     // The old members, sorted by y (an equal y keeps its order), merged
-    // with the additions.
+    // with the additions. Each entry is read in its place in the vector (a
+    // copy of one just written waits for the stores to land), and the list
+    // is refilled in one pass.
     std::vector<ListEntry> old;
     old.reserve(sorted.Count());
-    while (sorted.PopFront(id)) {
-        ListEntry entry;
-        if (table != nullptr && ReadForList(*table, id, entry, multiplayer)) {
-            old.push_back(entry);
+    for (const std::int32_t memberId : sorted.ToVector()) {
+        old.emplace_back();
+        if (table == nullptr || !ReadForList(*table, memberId, old.back(), multiplayer)) {
+            old.pop_back();
         }
     }
     SortByY(old);
+    std::vector<const ListEntry*> merged;
+    merged.reserve(additions.size() + old.size());
+    std::vector<std::int32_t> mergedIds;
+    mergedIds.reserve(additions.size() + old.size());
     std::size_t nextAddition = 0;
     std::size_t nextOld = 0;
     while (nextAddition < additions.size() || nextOld < old.size()) {
         const bool takeAddition = nextAddition < additions.size() &&
                                   (nextOld >= old.size() || additions[nextAddition].y <= old[nextOld].y);
         const ListEntry& entry = takeAddition ? additions[nextAddition++] : old[nextOld++];
-        entry.object->SetListPosition(sorted.PushBack(entry.id));
-        ReleaseFromList(*table, entry);
+        merged.push_back(&entry);
+        mergedIds.push_back(entry.id);
+    }
+    std::vector<AreaListPosition> positions;
+    sorted.Refill(mergedIds, positions);
+    for (std::size_t index = 0; index < merged.size(); ++index) {
+        merged[index]->object->SetListPosition(positions[index]);
+        ReleaseFromList(*table, *merged[index]);
     }
 }
 

@@ -163,6 +163,19 @@ void ObjectIdList::Clear() {
     }
 }
 
+void ObjectIdList::Refill(std::span<const std::int32_t> ids, std::vector<AreaListPosition>& positions) {
+    Clear();
+    positions.resize(ids.size());
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        const std::uint32_t node = Allocate(ids[index]);
+        Link(node, tail_, NoNode);
+        AreaListPosition& position = positions[index];
+        position.list = serial_;
+        position.node = node;
+        position.generation = nodes_[node].generation;
+    }
+}
+
 std::vector<std::int32_t> ObjectIdList::ToVector() const {
     std::vector<std::int32_t> ids;
     ids.reserve(count_);

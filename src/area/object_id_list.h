@@ -12,6 +12,7 @@
 // Not thread-safe: the area guards its lists with its object-list lock.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace wf {
@@ -58,6 +59,10 @@ public:
     // Unlinks the first node holding the id; false when none does.
     bool RemoveId(std::int32_t id);
     void Clear();
+    // Empties the list and appends the ids in order, as Clear and a PushBack
+    // of each would; positions receives the node of each id, in the same
+    // order. One pass, without a position handed back per id.
+    void Refill(std::span<const std::int32_t> ids, std::vector<AreaListPosition>& positions);
 
     // The ids from head to tail.
     std::vector<std::int32_t> ToVector() const;

@@ -309,7 +309,8 @@ void CreatureAnimation::SetWeaponLook(const std::string& code, const std::uint8_
 }
 
 void CreatureAnimation::ApplyColours() {
-    ranges_ = ColourRangeSet();
+    // Rebuilt in place at every colour change, its storage kept.
+    ranges_.Reset();
     if (gradientTable_ != nullptr && gradientTable_->GetResource() != nullptr) {
         for (std::int32_t place = 0; place < ColourRangeSet::RangeCount; ++place) {
             (void)ranges_.SetRange(place, GetColour(place), *gradientTable_);

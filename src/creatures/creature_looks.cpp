@@ -126,13 +126,13 @@ void Creature::StepOverlayAnimation() {
 
 void Creature::StepColourLooks() {
     CreatureDerivedStats& stats = GetActiveStats();
-    std::vector<std::uint8_t> overrides = stats.colorOverrides.PackToArray();
-    std::vector<std::uint8_t> effects = stats.colorEffects.PackToArray();
-    const bool changed = overrides != appliedColourOverrides || effects != appliedColourEffects;
+    // Compared and kept in place: this runs at every pass of every creature.
+    const bool changed = !stats.colorOverrides.PacksTo(appliedColourOverrides) ||
+                         !stats.colorEffects.PacksTo(appliedColourEffects);
     if ((changed || coloursDirty || colourOverridesDirty) && animation != nullptr) {
+        stats.colorOverrides.PackInto(appliedColourOverrides);
+        stats.colorEffects.PackInto(appliedColourEffects);
         ApplyColourChanges();
-        appliedColourOverrides = std::move(overrides);
-        appliedColourEffects = std::move(effects);
     }
     coloursDirty = false;
     colourOverridesDirty = false;

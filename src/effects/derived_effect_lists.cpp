@@ -1,6 +1,7 @@
 #include "effects/derived_effect_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "core/object_table.h"
@@ -414,12 +415,31 @@ void ColorEffectList::ApplyToCreature(Creature& creature) const {
 
 std::vector<std::uint8_t> ColorOverrideList::PackToArray() const {
     std::vector<std::uint8_t> bytes;
+    PackInto(bytes);
+    return bytes;
+}
+
+void ColorOverrideList::PackInto(std::vector<std::uint8_t>& bytes) const {
+    bytes.clear();
     bytes.reserve(entries_.size() * OverrideLength);
     for (const ColorOverride& entry : entries_) {
         bytes.push_back(entry.colourIndex);
         bytes.push_back(entry.colourValue);
     }
-    return bytes;
+}
+
+bool ColorOverrideList::PacksTo(std::span<const std::uint8_t> bytes) const {
+    if (bytes.size() != entries_.size() * OverrideLength) {
+        return false;
+    }
+    std::size_t offset = 0;
+    for (const ColorOverride& entry : entries_) {
+        if (bytes[offset] != entry.colourIndex || bytes[offset + 1] != entry.colourValue) {
+            return false;
+        }
+        offset += OverrideLength;
+    }
+    return true;
 }
 
 void ColorOverrideList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
@@ -431,19 +451,51 @@ void ColorOverrideList::UnpackFromArray(std::span<const std::uint8_t> bytes) {
     }
 }
 
+namespace {
+
+// One colour effect in its packed form.
+std::array<std::uint8_t, ColorEffectList::EffectLength> PackedColourEffect(const ColorEffect& entry) {
+    std::array<std::uint8_t, ColorEffectList::EffectLength> bytes{};
+    bytes[0] = entry.type;
+    bytes[1] = entry.colourIndex;
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        bytes[2 + shift] = static_cast<std::uint8_t>(entry.colour >> (8 * shift));
+    }
+    bytes[6] = entry.flag;
+    return bytes;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> ColorEffectList::PackToArray() const {
-    std::vector<std::uint8_t> bytes(entries_.size() * EffectLength, 0);
+    std::vector<std::uint8_t> bytes;
+    PackInto(bytes);
+    return bytes;
+}
+
+void ColorEffectList::PackInto(std::vector<std::uint8_t>& bytes) const {
+    bytes.assign(entries_.size() * EffectLength, 0);
     std::size_t offset = 0;
     for (const ColorEffect& entry : entries_) {
-        bytes[offset] = entry.type;
-        bytes[offset + 1] = entry.colourIndex;
-        for (std::size_t shift = 0; shift < 4; ++shift) {
-            bytes[offset + 2 + shift] = static_cast<std::uint8_t>(entry.colour >> (8 * shift));
-        }
-        bytes[offset + 6] = entry.flag;
+        const auto packed = PackedColourEffect(entry);
+        std::copy(packed.begin(), packed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         offset += EffectLength;
     }
-    return bytes;
+}
+
+bool ColorEffectList::PacksTo(std::span<const std::uint8_t> bytes) const {
+    if (bytes.size() != entries_.size() * EffectLength) {
+        return false;
+    }
+    std::size_t offset = 0;
+    for (const ColorEffect& entry : entries_) {
+        const auto packed = PackedColourEffect(entry);
+        if (!std::equal(packed.begin(), packed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset))) {
+            return false;
+        }
+        offset += EffectLength;
+    }
+    return true;
 }
 
 void ColorEffectList::UnpackFromArray(std::span<const std::uint8_t> bytes) {

@@ -190,6 +190,11 @@ public:
     static constexpr std::size_t OverrideLength = 2;
     // Empty for an empty list.
     [[nodiscard]] std::vector<std::uint8_t> PackToArray() const;
+    // The same into `bytes` (replaced, its storage kept), and whether
+    // `bytes` holds the packed form already, neither allocating: the
+    // creature's pass asks at every tick.
+    void PackInto(std::vector<std::uint8_t>& bytes) const;
+    [[nodiscard]] bool PacksTo(std::span<const std::uint8_t> bytes) const;
     // Appends one entry per OverrideLength bytes; a length that is not a
     // whole number of entries is an assertion and its remainder is ignored.
     void UnpackFromArray(std::span<const std::uint8_t> bytes);
@@ -215,6 +220,10 @@ public:
     static constexpr std::size_t EffectLength = 8;
     // Empty for an empty list.
     [[nodiscard]] std::vector<std::uint8_t> PackToArray() const;
+    // The same into `bytes` (replaced, its storage kept), and whether
+    // `bytes` holds the packed form already, neither allocating.
+    void PackInto(std::vector<std::uint8_t>& bytes) const;
+    [[nodiscard]] bool PacksTo(std::span<const std::uint8_t> bytes) const;
     // Appends one entry per EffectLength bytes; a length that is not a whole
     // number of entries is an assertion and its remainder is ignored.
     void UnpackFromArray(std::span<const std::uint8_t> bytes);

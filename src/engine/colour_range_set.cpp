@@ -33,6 +33,15 @@ void ColourRangeSet::ClearEffects() {
     serial_ = NewSerial();
 }
 
+void ColourRangeSet::Reset(std::uint16_t rangeSize) {
+    rangeSize_ = rangeSize;
+    for (std::vector<Colour>& range : ranges_) {
+        range.clear();
+    }
+    effects_.clear();
+    serial_ = NewSerial();
+}
+
 bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, const Bitmap& gradientTable) {
     if (range < 0 || range >= RangeCount) {
         ReportAssertion(__LINE__, __FILE__, "range >= 0 && range < RangeCount", "no such colour range");
@@ -56,13 +65,14 @@ bool ColourRangeSet::SetRange(std::int32_t range, std::int32_t gradient, const B
         WriteDebugLogLine("colour ranges: gradient %d is not in the gradient table %s (%d rows)", gradient,
                           gradientTable.GetHolder().GetName().ToString().c_str(), height);
     } else {
-        std::vector<Colour> colours(rangeSize_);
+        // Filled in place: a set that is reset and filled again keeps its storage.
+        std::vector<Colour>& colours = ranges_[static_cast<std::size_t>(range)];
+        colours.assign(rangeSize_, 0);
         for (std::int32_t k = 0; k < rangeSize_; ++k) {
             const std::int32_t x =
                 static_cast<std::int32_t>(static_cast<std::int64_t>(k) * width / rangeSize_);
             gradientTable.GetPixelColour(x, gradient, colours[static_cast<std::size_t>(k)]);
         }
-        ranges_[static_cast<std::size_t>(range)] = std::move(colours);
         serial_ = NewSerial();
         set = true;
     }

@@ -63,6 +63,9 @@ public:
     // A range outside 0 to 6 other than AllRanges works on every entry.
     void AddEffect(const ColourEffect& effect);
     void ClearEffects();
+    // As a new set of the range size would be (no range set, no effect, a
+    // new serial), the storage kept for the ranges and effects set next.
+    void Reset(std::uint16_t rangeSize = DefaultRangeSize);
     const std::vector<ColourEffect>& GetEffects() const { return effects_; }
 
     std::uint16_t GetRangeSize() const { return rangeSize_; }

@@ -190,14 +190,19 @@ void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, 
                   const Lookup& lookup, std::uint8_t level) {
     if constexpr (!ColourKey && Blend == 0 && !Mirror) {
         // The opaque path of tiles and pictures: eight indices per load,
-        // the first in the lowest byte.
+        // the first in the lowest byte, and two pixels per store (the
+        // stores, not the lookups, are what the loop waits on).
         static_assert(std::endian::native == std::endian::little);
+        static_assert(sizeof(Pixel) == 4);
         std::int64_t i = 0;
         for (; i + 8 <= count; i += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, source + i, sizeof eight);
-            for (int k = 0; k < 8; ++k) {
-                out[i + k] = lookup(static_cast<std::uint8_t>(eight >> (8 * k)));
+            for (int k = 0; k < 8; k += 2) {
+                const std::uint64_t first = lookup(static_cast<std::uint8_t>(eight >> (8 * k)));
+                const std::uint64_t second = lookup(static_cast<std::uint8_t>(eight >> (8 * k + 8)));
+                const std::uint64_t pair = first | second << 32;
+                std::memcpy(out + i + k, &pair, sizeof pair);
             }
         }
         for (; i < count; ++i) {

@@ -86,6 +86,21 @@ TEST_F(CreatureEffectsTest, EveryTickRebuildsTheCurrentBlockBeforeItsPasses) {
     }
 }
 
+// A pass with the colour lists as they were applied sends nothing again;
+// a change of either list is applied and told at the next pass.
+TEST_F(CreatureEffectsTest, ThePassAppliesTheColourListsOnlyWhenTheyChange) {
+    target_->identity.allegiance = 2;
+    target_->ProcessEffects(1);
+    const std::size_t sentBefore = sent_.CountKind(11);
+    target_->ProcessEffects(1);
+    EXPECT_EQ(sent_.CountKind(11), sentBefore);
+    target_->GetTimedEffects().AddTail(
+        EffectBodyBuilder(7).Param1(40).Param2(2).Timing(EffectTiming::Equipped).Make());
+    target_->ProcessEffects(1);
+    EXPECT_EQ(sent_.CountKind(11), sentBefore + 1);
+    EXPECT_EQ(target_->GetAnimation()->GetColour(2), 40);
+}
+
 // The effects that make a periodic timer make it anew at every pass, in
 // the rebuilt block: the new timer takes over the old one's progress (by its
 // maker's key), so one point every three seconds is still one point every

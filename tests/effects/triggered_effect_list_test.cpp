@@ -271,6 +271,48 @@ TEST_F(ColourListsTest, WithoutAnAnimationTheCallsAreSkippedWithOneReport) {
     EXPECT_EQ(reports.reports.size(), 2u);
 }
 
+// The packed forms the creature's pass compares with what it applied last:
+// PackInto gives PackToArray's bytes into a vector it replaces, and PacksTo
+// holds exactly for those bytes.
+TEST_F(ColourListsTest, ThePackedFormsAreComparedAndRefilledInPlace) {
+    ColorOverrideList overrides;
+    overrides.AddTail(ColorOverride{2, 40});
+    overrides.AddTail(ColorOverride{5, 7});
+    ColorEffectList effects;
+    effects.AddTail(ColorEffect{2, 3, 0x112233, 1, 0});
+
+    std::vector<std::uint8_t> packedOverrides{9, 9, 9, 9, 9, 9, 9};
+    std::vector<std::uint8_t> packedEffects{1};
+    EXPECT_FALSE(overrides.PacksTo(packedOverrides));
+    EXPECT_FALSE(effects.PacksTo(packedEffects));
+    overrides.PackInto(packedOverrides);
+    effects.PackInto(packedEffects);
+    EXPECT_EQ(packedOverrides, overrides.PackToArray());
+    EXPECT_EQ(packedEffects, effects.PackToArray());
+    EXPECT_EQ(packedOverrides, (std::vector<std::uint8_t>{2, 40, 5, 7}));
+    EXPECT_EQ(packedEffects, (std::vector<std::uint8_t>{2, 3, 0x33, 0x22, 0x11, 0x00, 1, 0}));
+    EXPECT_TRUE(overrides.PacksTo(packedOverrides));
+    EXPECT_TRUE(effects.PacksTo(packedEffects));
+
+    // Any byte of an entry, or a length, tells them apart.
+    struct Case {
+        std::size_t byte;
+        bool overrideBytes;
+    };
+    for (const Case& change :
+         {Case{0, true}, Case{3, true}, Case{0, false}, Case{1, false}, Case{4, false}, Case{6, false}}) {
+        std::vector<std::uint8_t> bytes = change.overrideBytes ? packedOverrides : packedEffects;
+        ++bytes[change.byte];
+        EXPECT_FALSE(change.overrideBytes ? overrides.PacksTo(bytes) : effects.PacksTo(bytes)) << change.byte;
+    }
+    std::vector<std::uint8_t> shorter(packedOverrides.begin(), packedOverrides.end() - 2);
+    EXPECT_FALSE(overrides.PacksTo(shorter));
+    EXPECT_TRUE(ColorOverrideList().PacksTo({}));
+    EXPECT_TRUE(ColorEffectList().PacksTo({}));
+    ColorEffectList().PackInto(packedEffects);
+    EXPECT_TRUE(packedEffects.empty());
+}
+
 TEST_F(ColourListsTest, AColourChangeTellsThePeers) {
     target_->GetActiveStats().colorOverrides.AddTail(ColorOverride{2, 40});
     target_->ApplyColourChanges();

@@ -100,5 +100,39 @@ TEST_F(ColourRangeSetTest, BadRangesAndGradientsChangeNothing) {
     EXPECT_FALSE(none.SetRange(0, 0, table));
 }
 
+TEST_F(ColourRangeSetTest, AResetSetIsANewSetOfItsRangeSize) {
+    Bitmap table(ResourceName("GRADS"), 0, 24);
+    ColourRangeSet ranges(12);
+    ASSERT_TRUE(ranges.SetRange(1, 1, table));
+    ranges.AddEffect({ColourEffectKind::Tint, ColourRangeSet::AllRanges, 0x000080, 255});
+    const std::uint64_t before = ranges.GetSerial();
+
+    // A user that kept what ApplyTo made sees the change.
+    ranges.Reset(6);
+    EXPECT_NE(ranges.GetSerial(), before);
+    EXPECT_EQ(ranges.GetRangeSize(), 6);
+    EXPECT_TRUE(ranges.GetEffects().empty());
+    for (int range = 0; range < ColourRangeSet::RangeCount; ++range) {
+        EXPECT_FALSE(ranges.IsRangeSet(range)) << range;
+    }
+    Palette palette = Grey();
+    ranges.ApplyTo(palette);
+    for (const Colour colour : palette.entries) {
+        ASSERT_EQ(colour, 0x00808080u);
+    }
+
+    // Filled again, a range takes the new size and none of the old colours.
+    ASSERT_TRUE(ranges.SetRange(1, 2, table));
+    ranges.ApplyTo(palette);
+    const int first = ColourRangeSet::FirstIndex + 6;
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(palette.entries[first + k], MakeColour(static_cast<std::uint8_t>(4 * k), 2, 7)) << k;
+    }
+    EXPECT_EQ(palette.entries[first + 6], 0x00808080u);
+
+    ranges.Reset();
+    EXPECT_EQ(ranges.GetRangeSize(), ColourRangeSet::DefaultRangeSize);
+}
+
 }  // namespace
 }  // namespace wf
