@@ -24,10 +24,12 @@ bool SwitchToSlot(Screen& menu, std::int32_t slot) {
 
 MainMenuScreen::MainMenuScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, PanelResourceName, false) {
-    for (const std::uint32_t control :
-         {NewGameControlId, LoadControlId, HostOrJoinControlId, QuitControlId}) {
-        AddOwnButton(control);
-    }
+    AddTitle("Wayfarer");
+    // From the top: the column is built upward from the bottom.
+    AddOwnButton(QuitControlId, "Quit");
+    AddOwnButton(HostOrJoinControlId, "Host or join");
+    AddOwnButton(LoadControlId, "Load a game");
+    AddOwnButton(NewGameControlId, "New game");
 }
 
 void MainMenuScreen::Refresh() {

@@ -113,11 +113,32 @@ bool PanelMatches(const UiPanelSet& panels, const LayoutPanel& spec) {
     }
     for (const LayoutControl& control : spec.controls) {
         const UiControl* found = panel->FindControl(control.id);
+        if (found == nullptr && !control.required) {
+            continue;
+        }
         if (found == nullptr || !IsControlOfKind(*found, control.kind)) {
             return false;
         }
     }
     return true;
+}
+
+// A plain control says its text in the interface's font: a button has no
+// picture that could say it.
+void GivePlainText(UiPanel& panel, const LayoutControl& spec) {
+    UiControl* control = panel.FindControl(spec.id);
+    if (control == nullptr) {
+        return;
+    }
+    if (auto* button = dynamic_cast<ButtonControl*>(control); button != nullptr) {
+        button->font.SetResource(ResourceName(std::string(app::UiFontName)), button->IsDoubleSize(), 1);
+        button->textFlags |= ButtonControl::KeepTextCase;
+        if (spec.text != nullptr) {
+            button->SetText(spec.text);
+        }
+    } else if (auto* label = dynamic_cast<LabelControl*>(control); label != nullptr && spec.text != nullptr) {
+        label->SetText(spec.text);
+    }
 }
 
 void BuildPlainPanel(UiPanelSet& panels, const LayoutPanel& spec, Colour colour) {
@@ -140,6 +161,7 @@ void BuildPlainPanel(UiPanelSet& panels, const LayoutPanel& spec, Colour colour)
     for (const LayoutControl& control : spec.controls) {
         const std::vector<std::uint8_t> bytes = PlainRecord(control);
         panel->AddControl(bytes.data(), bytes.size());
+        GivePlainText(*panel, control);
     }
 }
 

@@ -39,6 +39,12 @@ struct LayoutControl {
     ControlKind kind = ControlKind::Button;
     // Relative to the panel.
     platform::Rect rect;
+    // What a button or label built in code says (null: nothing); drawn with
+    // the interface's font, since a plain panel has no pictures to say it.
+    const char* text = nullptr;
+    // Whether a panel of the resource must hold it; a panel without a
+    // control that is not required stays the resource's (a title, a hint).
+    bool required = true;
 };
 
 struct LayoutPanel {
