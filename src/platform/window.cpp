@@ -221,6 +221,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::int32_t widt
     }
     if (options.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size from the start: without a window
+        // manager nothing resizes a window made smaller, and SDL would then
+        // take it for the desktop's size (drawing and pointer positions off
+        // by the ratio of the two).
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
     }
     if (options.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;

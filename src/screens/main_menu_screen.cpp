@@ -25,11 +25,21 @@ bool SwitchToSlot(Screen& menu, std::int32_t slot) {
 MainMenuScreen::MainMenuScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, PanelResourceName, false) {
     AddTitle("Wayfarer");
-    // From the top: the column is built upward from the bottom.
-    AddOwnButton(QuitControlId, "Quit");
-    AddOwnButton(HostOrJoinControlId, "Host or join");
-    AddOwnButton(LoadControlId, "Load a game");
-    AddOwnButton(NewGameControlId, "New game");
+    // A column from the top: a new game first, the end last.
+    const struct {
+        std::uint32_t id;
+        const char* text;
+    } buttons[] = {{NewGameControlId, "New game"},
+                   {LoadControlId, "Load a game"},
+                   {HostOrJoinControlId, "Host or join"},
+                   {QuitControlId, "Quit"}};
+    std::int32_t row = 0;
+    for (const auto& button : buttons) {
+        platform::Rect rect;
+        const std::int32_t top = 48 + row++ * 32;
+        rect.Set((OwnPanelWidth - 160) / 2, top, (OwnPanelWidth + 160) / 2, top + 26);
+        AddOwnControl({button.id, ControlKind::Button, rect, button.text});
+    }
 }
 
 void MainMenuScreen::Refresh() {

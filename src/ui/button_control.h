@@ -26,11 +26,11 @@ public:
     static constexpr std::uint8_t KeepTextCase = 0x20;
     static constexpr Colour DisabledTint = 0xB4B4B4;
     // The plain face of a button without a picture.
-    static constexpr Colour PlainFaceColour = 0x4A4A58;
-    static constexpr Colour PlainFacePressed = 0x34343E;
+    static constexpr Colour PlainFaceColour = 0x585050;
+    static constexpr Colour PlainFacePressed = 0x3E3838;
     static constexpr Colour PlainFaceDisabled = 0x3A3A3A;
-    static constexpr Colour PlainFaceLight = 0x8C8CA0;
-    static constexpr Colour PlainFaceShadow = 0x18181E;
+    static constexpr Colour PlainFaceLight = 0xA09090;
+    static constexpr Colour PlainFaceShadow = 0x1E1818;
 
     ButtonControl(UiPanel* owner, const std::uint8_t* record, std::uint8_t buttons, std::uint8_t option);
 

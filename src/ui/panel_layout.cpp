@@ -21,6 +21,8 @@ namespace wf {
 namespace {
 
 constexpr Colour PlainTextColour = 0xFFFFFFu;
+// The plate under a text entry built in code.
+constexpr Colour PlainFieldColour = 0x141414u;
 // The characters a text entry built in code takes.
 constexpr std::uint16_t PlainTextEntryLength = 200;
 
@@ -158,6 +160,17 @@ void BuildPlainPanel(UiPanelSet& panels, const LayoutPanel& spec, Colour colour)
     std::uint8_t headBytes[sizeof(ControlHead)];
     std::memcpy(headBytes, &head, sizeof(head));
     panel->AddControl(std::make_unique<PanelBackdrop>(panel, headBytes, colour));
+    // A text entry draws only its text: a plate under it shows where to type.
+    std::uint32_t plateId = PanelBackdrop::BackdropId;
+    for (const LayoutControl& control : spec.controls) {
+        if (control.kind != ControlKind::TextEntry) {
+            continue;
+        }
+        const ControlHead plate = HeadOf(++plateId, ControlKind::Image, control.rect);
+        std::uint8_t plateBytes[sizeof(ControlHead)];
+        std::memcpy(plateBytes, &plate, sizeof(plate));
+        panel->AddControl(std::make_unique<PanelBackdrop>(panel, plateBytes, PlainFieldColour));
+    }
     for (const LayoutControl& control : spec.controls) {
         const std::vector<std::uint8_t> bytes = PlainRecord(control);
         panel->AddControl(bytes.data(), bytes.size());

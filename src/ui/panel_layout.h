@@ -129,8 +129,9 @@ public:
 
     Colour colour;
     std::int16_t redrawCountdown = 0;
-    // Above every id a layout uses: it never stands for one of them.
-    static constexpr std::uint32_t BackdropId = 0xFFFFFFF0u;
+    // Above every id a layout uses: it never stands for one of them (the
+    // plates under text entries take the ids after it).
+    static constexpr std::uint32_t BackdropId = 0xFFFFFF00u;
 };
 
 }  // namespace wf
