@@ -15,8 +15,12 @@ all: deps
 deps:
 	@tools/ensure_packages.sh
 
+# The sample's data folder, made by wayfarer-maker from sample/ (again when
+# a source changed); ARGS that name another --data take its place.
+SAMPLE_DATA := build/default/sample-data
 run: all
-	./build/default/app/wayfarer $(ARGS)
+	cmake --build --preset default --target sample_data
+	./build/default/app/wayfarer $(if $(filter --data --data=%,$(ARGS)),,--data $(SAMPLE_DATA)) $(ARGS)
 
 test: all
 	ctest --preset default -j $(JOBS)

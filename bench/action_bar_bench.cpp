@@ -10,6 +10,7 @@
 
 #include "allocation_counter.h"
 #include "area/area.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -23,7 +24,6 @@
 #include "support/area_with_creatures.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel.h"
 
@@ -50,7 +50,7 @@ Scene& GetScene() {
         folder.Write(wf::GameScreen::PanelResourceName, wf::ResourceType::Chui,
                      wf::test::BuildActionBarChui(64, 400));
         folder.Write("BENCHSR", wf::ResourceType::SearchMap,
-                     wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(40, 24, '.')));
+                     wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(40, 24, '.')));
         folder.Write("BENCHCR", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         for (const char* name : {wf::ActionBar::FaceImagesName, wf::ActionBar::HighlightImagesName, "G1S0",
                                  "G1S1", "G1S2", "G1S3", "G2S0", "G2S1", "G2S2", "G3S0", "G3S1", "G3S2"}) {

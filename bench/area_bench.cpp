@@ -16,6 +16,9 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
+#include "authoring/area_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -24,11 +27,8 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
-#include "support/area_file_builder.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "support/tagged_image_builder.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ Setup& SetUp() {
         wf::SetReportsToStandardError(false);
         Setup made = wf::test::MakeProcessWorld();
         made.folder->Write("MAP01", wf::ResourceType::Wed,
-                           wf::test::BuildWedImage(wf::test::SingleOverlayWed(10, 8)));
+                           wf::authoring::BuildWedImage(wf::authoring::SingleOverlayWed(10, 8)));
         made.folder->Write("MAP01SR", wf::ResourceType::SearchMap,
-                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(40, 32, '.')));
+                           wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(40, 32, '.')));
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         return made;
     }();
@@ -189,14 +189,14 @@ std::vector<std::uint8_t> LargeArea() {
     std::vector<std::uint8_t> creatureData;
     std::int32_t value = 0;
     (void)creature.BuildFileData(creatureData, value, 0);
-    wf::test::AreaFileBuilder builder;
-    wf::test::SetAreaName(builder.header.mapName, 8, "MAP01");
+    wf::authoring::AreaFileWriter builder;
+    wf::authoring::SetAreaName(builder.header.mapName, 8, "MAP01");
     for (std::int16_t i = 0; i < 1000; ++i) {
         wf::AreaActorRecord actor{};
         actor.x = 10;
         actor.y = static_cast<std::int16_t>(2000 - i);
         actor.expiry = wf::ActorNeverExpires;
-        wf::test::SetAreaName(actor.creatureFile, 8, "*BENCH");
+        wf::authoring::SetAreaName(actor.creatureFile, 8, "*BENCH");
         builder.Add(wf::AreaSection::Actors, actor).data = creatureData;
     }
     wf::AreaRegionRecord region{};

@@ -23,6 +23,9 @@
 #include "area_objects/creature_spawner.h"
 #include "area_objects/polygon_region.h"
 #include "area_objects/sound_emitter.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "authoring/wav_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -33,10 +36,7 @@
 #include "engine/sound_sample_cache.h"
 #include "engine/sound_system.h"
 #include "resources/resource_factory.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "support/wav_builder.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ struct Setup {
 };
 
 std::vector<std::uint8_t> ShownImages() {
-    wf::test::ImageSetSpec spec;
+    wf::authoring::ImageSetSpec spec;
     spec.palette.assign(256, wf::MakeColour(200, 200, 200));
-    wf::test::ImageSetFrameSpec frame;
+    wf::authoring::ImageSetFrameSpec frame;
     frame.width = 2;
     frame.height = 2;
     frame.pixels.assign(4, 1);
@@ -64,7 +64,7 @@ std::vector<std::uint8_t> ShownImages() {
     for (int sequence = 0; sequence < wf::SequenceCodeCount * wf::DirectionCount; ++sequence) {
         spec.sequences.push_back({0});
     }
-    return wf::test::WriteImageSet(spec);
+    return wf::authoring::WriteImageSet(spec);
 }
 
 std::string MapName(int blocks) {
@@ -82,12 +82,12 @@ Setup& SetUp() {
         made.folder = new wf::test::ResourceFolderBuilder;
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         for (const int blocks : {1, 10, 20}) {
-            made.folder->Write(
-                MapName(blocks).c_str(), wf::ResourceType::SearchMap,
-                wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows * blocks, '.')));
+            made.folder->Write(MapName(blocks).c_str(), wf::ResourceType::SearchMap,
+                               wf::authoring::BuildSearchBitmap(
+                                   wf::authoring::FilledSearchArt(MapColumns, MapRows * blocks, '.')));
         }
         made.folder->Write("SHOWN", wf::ResourceType::ImageSet, ShownImages());
-        wf::test::WavBuilder wav;  // a second of sound
+        wf::authoring::WavFileWriter wav;  // a second of sound
         wav.Format(1, 22050, 16).Samples16(std::vector<std::int16_t>(22050, 300));
         made.folder->Write("AMBIENT", wf::ResourceType::Sound, wav.Build());
         made.app->resourceManager.GetIndex().Refresh();

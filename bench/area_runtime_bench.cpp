@@ -18,6 +18,10 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
+#include "authoring/bmp_file_writer.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -27,12 +31,8 @@
 #include "resources/resource_factory.h"
 #include "scripts/object_specifier.h"
 #include "support/area_with_creatures.h"
-#include "support/bmp_writer.h"
-#include "support/image_set_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "bench_timing.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void Write(Setup& setup, const char* name, std::uint16_t type, const std::vector
 }
 
 std::vector<std::uint8_t> LightBitmap(std::uint32_t seed, std::int32_t bits) {
-    wf::test::BmpLayout layout;
+    wf::authoring::BmpPicture layout;
     layout.width = MapColumns;
     layout.height = MapRows;
     layout.bitsPerPixel = bits;
@@ -64,7 +64,7 @@ std::vector<std::uint8_t> LightBitmap(std::uint32_t seed, std::int32_t bits) {
     if (bits == 8) {
         layout.palette.assign(256, 0);
     }
-    return wf::test::WriteBmp(layout);
+    return wf::authoring::WriteBmp(layout);
 }
 
 Setup& SetUp() {
@@ -73,7 +73,7 @@ Setup& SetUp() {
         Setup made = wf::test::MakeProcessWorld();
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         Write(made, "RUNSR", wf::ResourceType::SearchMap,
-              wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
+              wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(MapColumns, MapRows, '.')));
         Write(made, "SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         Write(made, "DAYLM", wf::ResourceType::SearchMap, LightBitmap(1, 24));
         Write(made, "NIGHTLM", wf::ResourceType::SearchMap, LightBitmap(2, 24));

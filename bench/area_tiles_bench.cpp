@@ -19,7 +19,7 @@
 #include "engine/screen_video.h"
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 // ---- The tile draw: DrawTiles of a 1920 x 1080 view beside memcpy of its
 // bytes; PageTiles over a map with large overlays.
@@ -36,15 +36,15 @@ using wf::bench::LibraryMemcpy;
 // A map of columns x rows cells showing the base tiles in turn, every
 // seventh cell with overlay 1 (a grid of overlaySide x overlaySide cells)
 // showing through the left half of its base tile.
-wf::test::WedImageSpec MapSpec(std::uint16_t columns, std::uint16_t rows, std::uint16_t overlaySide) {
-    wf::test::WedImageSpec spec = wf::test::TileMapSpec(columns, rows, "BENCHB", {"BENCHO"});
+wf::authoring::WedImageSpec MapSpec(std::uint16_t columns, std::uint16_t rows, std::uint16_t overlaySide) {
+    wf::authoring::WedImageSpec spec = wf::test::TileMapSpec(columns, rows, "BENCHB", {"BENCHO"});
     for (std::size_t k = 0; k < spec.overlays[0].tileIndices.size(); ++k) {
         spec.overlays[0].tileIndices[k] = static_cast<std::uint16_t>(k % BaseTiles);
         if (k % 7 == 3) {
             spec.overlays[0].cells[k].flags = 0x02;
         }
     }
-    wf::test::WedOverlaySpec& overlay = spec.overlays[1];
+    wf::authoring::WedOverlaySpec& overlay = spec.overlays[1];
     overlay.width = overlaySide;
     overlay.height = overlaySide;
     overlay.cells.assign(static_cast<std::size_t>(overlaySide) * overlaySide, overlay.cells[0]);
@@ -62,15 +62,16 @@ class Scene {
 public:
     Scene(std::int32_t slots, std::uint16_t columns, std::uint16_t rows, std::uint16_t overlaySide)
         : video_(device_, ViewWidth, ViewHeight, slots) {
-        std::vector<wf::test::TileLayout> base = wf::test::SolidTiles(BaseTiles, 10);
+        std::vector<wf::authoring::TileLayout> base = wf::test::SolidTiles(BaseTiles, 10);
         base[3] = wf::test::HalfSeeThroughTile(wf::test::SolidColour(10, 3));
-        folder_.Write("BENCHB", wf::ResourceType::TileSet, wf::test::WriteTileSet(base));
+        folder_.Write("BENCHB", wf::ResourceType::TileSet, wf::authoring::WriteTileSet(base));
         folder_.Write("BENCHO", wf::ResourceType::TileSet,
-                      wf::test::WriteTileSet(wf::test::SolidTiles(8, 90)));
+                      wf::authoring::WriteTileSet(wf::test::SolidTiles(8, 90)));
         manager_.AddFolder(folder_.Path(), 0);
         wf::SetActiveResourceManager(&manager_);
         (void)cache_.Init(&video_);
-        wed_ = std::make_unique<wf::WedFile>(wf::test::BuildWedImage(MapSpec(columns, rows, overlaySide)));
+        wed_ =
+            std::make_unique<wf::WedFile>(wf::authoring::BuildWedImage(MapSpec(columns, rows, overlaySide)));
         view_ = std::make_unique<wf::AreaView>();
         (void)view_->LoadTileLayers(wed_.get(), 0, wf::TileModeDay);
         (void)view_->SetTileCache(&cache_);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "area/area_view.h"
+#include "authoring/tile_map_writer.h"
 #include "bench_timing.h"
 #include "engine/display_device.h"
 #include "engine/pixel.h"
 #include "engine/polygon.h"
 #include "engine/screen_video.h"
 #include "resources/wed_file.h"
-#include "support/tagged_image_builder.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ struct WallMap {
 
 WallMap BuildWallMap() {
     std::mt19937 random(11);
-    wf::test::WedImageSpec spec;
-    wf::test::WedOverlaySpec overlay;
+    wf::authoring::WedImageSpec spec;
+    wf::authoring::WedOverlaySpec overlay;
     overlay.width = WallMapWidth / 64;
     overlay.height = WallMapHeight / 64;
     overlay.tileSetName = "WALLS";
@@ -72,7 +72,7 @@ WallMap BuildWallMap() {
                     {static_cast<std::uint16_t>(x + w), static_cast<std::uint16_t>(y + h)},
                     {x, static_cast<std::uint16_t>(y + h)}};
                 const std::uint8_t flags = i % 2 == 0 ? 0x01 : 0x00;
-                listed.push_back(wf::test::AddWallPolygon(spec, outline, flags));
+                listed.push_back(wf::authoring::AddWallPolygon(spec, outline, flags));
                 map.outlines.push_back(outline);
             }
             spec.screenCells.push_back({static_cast<std::uint16_t>(spec.polygonIndices.size()),
@@ -81,7 +81,7 @@ WallMap BuildWallMap() {
         }
     }
     map.polygons = spec.wallPolygons;
-    map.wed = std::make_unique<wf::WedFile>(wf::test::BuildWedImage(spec));
+    map.wed = std::make_unique<wf::WedFile>(wf::authoring::BuildWedImage(spec));
     return map;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/item_spell_writer.h"
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
@@ -21,7 +22,6 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "scriptable/scriptable_object.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 
 namespace {
@@ -35,12 +35,12 @@ struct CastingScene {
         wf::ResourceManager& manager = app.resourceManager;
         wf::ResourceFactory::Install(manager);
         wf::SetActiveResourceManager(&manager);
-        wf::test::SpellValues spell;
-        spell.abilities.push_back(wf::test::SpellAbilityValues{});
+        wf::authoring::SpellValues spell;
+        spell.abilities.push_back(wf::authoring::SpellAbilityValues{});
         for (int feature = 0; feature < FeatureCount; ++feature) {
-            spell.abilities[0].effects.push_back(wf::test::FeatureRecord(12, 4));
+            spell.abilities[0].effects.push_back(wf::authoring::FeatureRecord(12, 4));
         }
-        folder.Write("CROWD", wf::ResourceType::Spl, wf::test::BuildSpell(spell));
+        folder.Write("CROWD", wf::ResourceType::Spl, wf::authoring::BuildSpell(spell));
         manager.AddFolder(folder.Path(), 0);
         manager.GetIndex().Refresh();
         area.world = app.world.get();

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -31,9 +33,7 @@
 #include "scriptable/scriptable_constants.h"
 #include "scripts/script.h"
 #include "scripts/script_constants.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 #include "typical_effects.h"
 
@@ -48,7 +48,7 @@ struct Walkers {
         wf::SetActiveResourceManager(&manager);
         manager.AddFolder(folder.Path(), 0);
         folder.Write("BENCHMAP", wf::ResourceType::SearchMap,
-                     wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(300, 300, '.')));
+                     wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(300, 300, '.')));
         manager.GetIndex().Refresh();
         area.searchMap.Load(&area, "BENCHMAP");
         for (int i = 0; i < creatureCount; ++i) {
@@ -129,11 +129,11 @@ struct DrawScene {
         wf::ResourceFactory::Install(manager);
         wf::SetActiveResourceManager(&manager);
         manager.AddFolder(folder.Path(), 0);
-        wf::test::ImageSetSpec images;
+        wf::authoring::ImageSetSpec images;
         images.palette.assign(256, wf::MakeColour(90, 120, 150));
-        images.frames.push_back(wf::test::MakeFrame(64, 96, 32, 90, 3));
+        images.frames.push_back(wf::authoring::MakeFrame(64, 96, 32, 90, 3));
         images.sequences.assign(2 * wf::DirectionCount, std::vector<std::uint16_t>{0});
-        folder.Write("BENCHORC", wf::ResourceType::ImageSet, wf::test::WriteImageSet(images));
+        folder.Write("BENCHORC", wf::ResourceType::ImageSet, wf::authoring::WriteImageSet(images));
         manager.GetIndex().Refresh();
         sprite.BindToName(wf::ResourceName("BENCHORC"), 1, 0);
         const std::uint8_t colours[7] = {1, 2, 3, 4, 5, 6, 7};
@@ -213,7 +213,7 @@ public:
         wf::SetActiveResourceManager(&app.resourceManager);
         app.resourceManager.AddFolder(folder_.Path(), 0);
         folder_.Write("BENCHMAP", wf::ResourceType::SearchMap,
-                      wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(300, 300, '.')));
+                      wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(300, 300, '.')));
         wf::bench::WriteTypicalEffectFiles(folder_);
         app.resourceManager.GetIndex().Refresh();
         app.world->clock.running = 1;
@@ -248,11 +248,10 @@ public:
         wf::SetReportsToStandardError(true);
     }
 
-    // Scripts, effects and the walk of every creature, then the messages
-    // they sent.
+    // Scripts, effects and the walk of every creature (its own step runs
+    // them all), then the messages they sent.
     void Tick() {
         for (wf::Creature* creature : creatures_) {
-            creature->UpdateAi();
             creature->Update();
             KeepWalking(*creature);
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/dialogue_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -19,7 +20,6 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "scripts/script_compiler.h"
-#include "support/dlg_file_builder.h"
 #include "support/resource_folder_builder.h"
 #include "support/script_identifier_lists.h"
 
@@ -73,7 +73,7 @@ struct DialogueScene {
     wf::test::ResourceFolderBuilder folder;
     wf::Application app;
     std::int32_t participant = wf::NoObjectId;
-    wf::test::DlgFileBuilder builder;
+    wf::authoring::DialogueFileWriter builder;
     std::vector<std::uint8_t> image;
 };
 

@@ -46,6 +46,9 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/effect_file_writer.h"
+#include "bench_timing.h"
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
@@ -54,12 +57,9 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
-#include "support/creature_file_builder.h"
-#include "support/effect_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
-#include "bench_timing.h"
 #include "typical_effects.h"
 
 namespace {
@@ -374,7 +374,8 @@ void BM_FormChangePass(benchmark::State& state) {
     wf::SetActiveResourceManager(&app.resourceManager);
     wf::test::ResourceFolderBuilder folder;
     app.resourceManager.AddFolder(folder.Path(), 0);
-    folder.Write("WOLF", wf::ResourceType::Cre, wf::test::WriteCreatureFile(wf::test::CreatureFileSpec{}));
+    folder.Write("WOLF", wf::ResourceType::Cre,
+                 wf::authoring::WriteCreatureFile(wf::authoring::CreatureFileSpec{}));
     app.resourceManager.GetIndex().Refresh();
     wf::Creature creature;
     creature.identity.allegiance = 2;

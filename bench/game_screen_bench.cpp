@@ -19,6 +19,7 @@
 #include "area/tile_cache.h"
 #include "area/tile_layer.h"
 #include "area_objects/coloured_glow.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -33,8 +34,7 @@
 #include "screens/main_menu_screen.h"
 #include "support/area_with_creatures.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace {
 
@@ -74,13 +74,14 @@ Scene& GetScene() {
         app.frameHeight = FrameHeight;
         made->folder = std::make_unique<wf::test::ResourceFolderBuilder>();
         wf::test::ResourceFolderBuilder& folder = *made->folder;
-        folder.Write("BENCHSR", wf::ResourceType::SearchMap,
-                     wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(Columns * 4, Rows * 4, '.')));
+        folder.Write(
+            "BENCHSR", wf::ResourceType::SearchMap,
+            wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(Columns * 4, Rows * 4, '.')));
         folder.Write("BENCHCR", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         folder.Write("BENCHB", wf::ResourceType::TileSet,
-                     wf::test::WriteTileSet(wf::test::SolidTiles(64, 10)));
+                     wf::authoring::WriteTileSet(wf::test::SolidTiles(64, 10)));
         folder.Write("BENCHO", wf::ResourceType::TileSet,
-                     wf::test::WriteTileSet(wf::test::SolidTiles(8, 90)));
+                     wf::authoring::WriteTileSet(wf::test::SolidTiles(8, 90)));
         app.resourceManager.AddFolder(folder.Path(), 0);
         app.resourceManager.GetIndex().Refresh();
         made->video = std::make_unique<wf::ScreenVideo>(made->device, FrameWidth, FrameHeight, 600);
@@ -97,7 +98,7 @@ Scene& GetScene() {
         world.areas[1] = std::move(world.areas[0]);
         made->busyArea = world.areas[1].get();
         made->wed = std::make_unique<wf::WedFile>(
-            wf::test::BuildWedImage(wf::test::TileMapSpec(Columns, Rows, "BENCHB", {"BENCHO"})));
+            wf::authoring::BuildWedImage(wf::test::TileMapSpec(Columns, Rows, "BENCHB", {"BENCHO"})));
         wf::AreaView& view = busy.GetView();
         view.SetScreenVideo(made->video.get());
         (void)view.LoadTileLayers(made->wed.get(), 0, wf::TileModeDay);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/item_spell_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
@@ -19,7 +20,6 @@
 #include "engine/resource_types.h"
 #include "items/item_instance.h"
 #include "resources/resource_factory.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 
 namespace {
@@ -34,13 +34,13 @@ struct ItemScene {
         wf::ResourceFactory::Install(manager);
         wf::SetActiveResourceManager(&manager);
         for (int file = 0; file < FileCount; ++file) {
-            wf::test::ItemValues values;
+            wf::authoring::ItemValues values;
             values.type = static_cast<std::uint16_t>(15 + file);
             values.price = static_cast<std::uint32_t>(100 + file);
             values.maxStack = static_cast<std::uint16_t>(file % 2 == 0 ? 1 : 20);
             values.abilities.resize(2);
             names.push_back("ITEM" + std::to_string(file));
-            folder.Write(names.back(), wf::ResourceType::Itm, wf::test::BuildItem(values));
+            folder.Write(names.back(), wf::ResourceType::Itm, wf::authoring::BuildItem(values));
         }
         manager.AddFolder(folder.Path(), 0);
         manager.GetIndex().Refresh();

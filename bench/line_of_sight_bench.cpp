@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/search_bitmap_writer.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ using Clock = std::chrono::steady_clock;
 
 struct Scene {
     explicit Scene(bool blocked) : area(0) {
-        wf::test::SearchArt art = wf::test::FilledSearchArt(Side, Side, '.');
+        wf::authoring::SearchArt art = wf::authoring::FilledSearchArt(Side, Side, '.');
         if (blocked) {
             for (std::int32_t y = 0; y < Side; ++y) {
                 art.rows[y][EarlyWall] = '#';
             }
         }
         const std::string name = blocked ? "LOSWALL" : "LOSOPEN";
-        folder.Write(name, wf::ResourceType::SearchMap, wf::test::BuildSearchBitmap(art));
+        folder.Write(name, wf::ResourceType::SearchMap, wf::authoring::BuildSearchBitmap(art));
         manager.AddFolder(folder.Path(), 0);
         wf::SetActiveResourceManager(&manager);
         area.searchMap.Load(&area, name);

@@ -9,6 +9,7 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -19,7 +20,6 @@
 #include "support/area_with_creatures.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ struct Scene {
 
 // A dense map (about two cells in three walls), the members' column
 // and the target's surroundings kept open so that every walk finds a cell.
-wf::test::SearchArt DenseArt() {
-    wf::test::SearchArt art = wf::test::FilledSearchArt(MapSize, MapSize, '.');
+wf::authoring::SearchArt DenseArt() {
+    wf::authoring::SearchArt art = wf::authoring::FilledSearchArt(MapSize, MapSize, '.');
     std::mt19937 random(37);
     for (std::string& row : art.rows) {
         for (char& cell : row) {
@@ -60,7 +60,8 @@ Scene& SetUp() {
         wf::SetReportsToStandardError(false);
         wf::test::ProcessWorld made = wf::test::MakeProcessWorld();
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
-        made.folder->Write("DENSESR", wf::ResourceType::SearchMap, wf::test::BuildSearchBitmap(DenseArt()));
+        made.folder->Write("DENSESR", wf::ResourceType::SearchMap,
+                           wf::authoring::BuildSearchBitmap(DenseArt()));
         made.folder->Write("SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         made.app->resourceManager.GetIndex().Refresh();
         wf::World& world = *made.app->world;

@@ -25,11 +25,11 @@
 
 #include "area/path_search.h"
 #include "area/search_map.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -346,11 +346,11 @@ public:
     explicit EngineSearch(const GridCase& grid) : grid_(grid) {
         costs_.fill(5);
         costs_[0] = wf::Impassable;
-        wf::test::SearchArt art;
+        wf::authoring::SearchArt art;
         art.rows = grid.rows;
         static int loaded = 0;
         const std::string name = "BENCH" + std::to_string(++loaded);
-        folder_.Write(name, wf::ResourceType::SearchMap, wf::test::BuildSearchBitmap(art));
+        folder_.Write(name, wf::ResourceType::SearchMap, wf::authoring::BuildSearchBitmap(art));
         manager_.AddFolder(folder_.Path(), 0);
         wf::SetActiveResourceManager(&manager_);
         map_.Load(nullptr, name);

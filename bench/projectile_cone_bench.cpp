@@ -12,6 +12,8 @@
 #include "area/area.h"
 #include "area_objects/projectile_cone.h"
 #include "area_objects/projectile_constants.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -23,9 +25,7 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/effect_builders.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -40,17 +40,18 @@ struct Scene {
 };
 
 void WriteSprite(Scene& scene, const char* name, std::uint8_t sequences) {
-    wf::test::ImageSetSpec spec;
+    wf::authoring::ImageSetSpec spec;
     spec.palette = {0, 0x0000FF, 0x00FF00, 0xFF0000};
     for (std::uint8_t sequence = 0; sequence < sequences; ++sequence) {
         std::vector<std::uint16_t> frames;
         for (std::uint8_t frame = 0; frame < 6; ++frame) {
             frames.push_back(static_cast<std::uint16_t>(spec.frames.size()));
-            spec.frames.push_back(wf::test::MakeFrame(32, 32, 16, 28, static_cast<std::uint8_t>(frame + 1)));
+            spec.frames.push_back(
+                wf::authoring::MakeFrame(32, 32, 16, 28, static_cast<std::uint8_t>(frame + 1)));
         }
         spec.sequences.push_back(frames);
     }
-    scene.folder->Write(name, wf::ResourceType::ImageSet, wf::test::WriteImageSet(spec));
+    scene.folder->Write(name, wf::ResourceType::ImageSet, wf::authoring::WriteImageSet(spec));
 }
 
 std::int32_t PlaceCreature(Scene& scene, wf::platform::Point point, std::uint8_t allegiance) {
@@ -84,7 +85,7 @@ Scene& GetScene() {
         WriteSprite(*made, std::string(wf::FlameConeSpriteName).c_str(), 5);
         WriteSprite(*made, "BCREATUR", 1);
         made->folder->Write("BENCHSR", wf::ResourceType::SearchMap,
-                            wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(40, 40, '.')));
+                            wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(40, 40, '.')));
         app.resourceManager.GetIndex().Refresh();
         wf::World& world = *app.world;
         world.areas[0] = std::make_unique<wf::Area>(0);

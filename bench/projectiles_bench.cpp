@@ -16,6 +16,8 @@
 #include "area/area.h"
 #include "area_objects/animated_projectile.h"
 #include "area_objects/area_projectile.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -23,13 +25,11 @@
 #include "effects/effect.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/area_with_creatures.h"
 #include "support/effect_builders.h"
-#include "support/image_set_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ Setup& SetUp() {
     static Setup setup = [] {
         wf::SetReportsToStandardError(false);
         Setup made = wf::test::MakeProcessWorld();
-        made.folder->Write("RUNSR", wf::ResourceType::SearchMap,
-                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
+        made.folder->Write(
+            "RUNSR", wf::ResourceType::SearchMap,
+            wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(MapColumns, MapRows, '.')));
         made.folder->Write("SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         return made;

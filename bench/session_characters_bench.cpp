@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "authoring/creature_file_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -30,7 +31,6 @@
 #include "platform/traffic_signal.h"
 #include "resources/resource_factory.h"
 #include "session/session_message_handler.h"
-#include "support/creature_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/session_harness.h"
@@ -53,11 +53,11 @@ class ThreePeers {
 public:
     ThreePeers() : harness_(PeerCount, wf::test::HarnessTransport::Network) {
         wf::SetReportsToStandardError(false);
-        wf::test::CreatureAnimationRow walker;
+        wf::authoring::CreatureAnimationRow walker;
         walker.imageSet = "NOIMAGES";
         walker.footprint = 1;
         folder_.Write(wf::CreatureAnimationTableName, wf::ResourceType::TextTable,
-                      wf::test::WriteCreatureAnimationTable({walker}));
+                      wf::authoring::WriteCreatureAnimationTable({walker}));
         if (!harness_.Joined()) {
             return;
         }

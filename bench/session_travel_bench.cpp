@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/area_file_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
-#include "support/area_file_builder.h"
 #include "support/resource_folder_builder.h"
 #include "support/session_harness.h"
-#include "support/tagged_image_builder.h"
 #include "support/temp_folder.h"
 #include "support/test_time.h"
 
@@ -33,8 +33,8 @@ constexpr double LeastHostSleepMs = 40.0 * 60.0;
 const char* const AreaNames[] = {"AR0100", "AR0200"};
 
 std::vector<std::uint8_t> AreaImage() {
-    wf::test::AreaFileBuilder builder;
-    wf::test::SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0001");
+    wf::authoring::AreaFileWriter builder;
+    wf::authoring::SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0001");
     return builder.Build();
 }
 
@@ -51,7 +51,7 @@ void ThreePeerTransition(benchmark::State& state) {
     std::vector<std::unique_ptr<wf::test::TempFolder>> working;
     {
         wf::test::SessionHarness harness(PeerCount);
-        base.Write("TS0001", wf::ResourceType::Wed, wf::test::BuildWedImage({}));
+        base.Write("TS0001", wf::ResourceType::Wed, wf::authoring::BuildWedImage({}));
         for (const char* name : AreaNames) {
             base.Write(name, wf::ResourceType::Area, AreaImage());
         }

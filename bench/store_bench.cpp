@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/store_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
@@ -20,7 +21,6 @@
 #include "items/store.h"
 #include "resources/resource_factory.h"
 #include "support/resource_folder_builder.h"
-#include "support/store_file_builder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct StoreScene {
         wf::ResourceFactory::Install(app.resourceManager);
         wf::SetActiveResourceManager(&app.resourceManager);
         for (int kind = 0; kind < ItemKinds; ++kind) {
-            wf::test::StoreItemValues values;
+            wf::authoring::StoreItemValues values;
             values.type = static_cast<std::uint16_t>(kind % 3 == 0 ? 35 : 9);
             values.price = static_cast<std::uint32_t>(100 + kind);
             values.maxStack = kind % 3 == 1 ? 20 : 1;
@@ -41,13 +41,13 @@ struct StoreScene {
                 values.maxCharges = {10};
             }
             folder.Write("ITEM" + std::to_string(kind), wf::ResourceType::Itm,
-                         wf::test::BuildStoreItem(values));
+                         wf::authoring::BuildStoreItem(values));
         }
         app.resourceManager.AddFolder(folder.Path(), 0);
         store.header.sellPercent = 150;
         store.header.buyPercent = 40;
         store.header.depreciation = 5;
-        wf::test::StoreFileBuilder lines;
+        wf::authoring::StoreFileWriter lines;
         for (int line = 0; line < lineCount; ++line) {
             lines.AddStock("ITEM" + std::to_string(line % ItemKinds), 1 + line % 7, 1);
         }

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "authoring/tile_set_writer.h"
 #include "bench_timing.h"
 #include "engine/display_device.h"
 #include "engine/draw_flags.h"
@@ -27,7 +28,6 @@
 #include "engine/tile_set_resource.h"
 #include "engine/video_surface.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_set_writer.h"
 
 namespace {
 
@@ -150,12 +150,13 @@ void BM_TileRendererToScreen(benchmark::State& state) {
     const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
     const bool overlay = state.range(2) != 0;
     wf::test::ResourceFolderBuilder folder;
-    wf::test::TileLayout cover = wf::test::MakeTile(9);
+    wf::authoring::TileLayout cover = wf::authoring::MakeTile(9);
     for (std::size_t i = 0; i < cover.pixels.size(); ++i) {
         cover.pixels[i] = (i % 3) == 0 ? cover.pixels[i] : 0;  // two thirds see-through
     }
-    folder.Write("BENCH", wf::ResourceType::TileSet,
-                 wf::test::WriteTileSet({wf::test::MakeTile(1), wf::test::MakeTile(2), cover}));
+    folder.Write(
+        "BENCH", wf::ResourceType::TileSet,
+        wf::authoring::WriteTileSet({wf::authoring::MakeTile(1), wf::authoring::MakeTile(2), cover}));
     wf::ResourceManager manager;
     manager.AddFolder(folder.Path(), 0);
     wf::SetActiveResourceManager(&manager);

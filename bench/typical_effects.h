@@ -3,10 +3,10 @@
 // of the creature's tick, and the effect files they read.
 #include <cstdint>
 
+#include "authoring/effect_file_writer.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_list.h"
-#include "support/effect_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
 
@@ -92,9 +92,9 @@ inline constexpr int EffectFileKindCount = 4;
 // Writes the effect files that the mix reads into the folder (refresh the
 // manager's index afterwards).
 inline void WriteTypicalEffectFiles(wf::test::ResourceFolderBuilder& folder) {
-    wf::test::WriteEffectFile(folder, MixEffectFile,
-                              EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
-    wf::test::WriteEffectFile(folder, HeldEffectFile, EffectBodyBuilder(1).Param1(2).Body());
+    wf::authoring::WriteEffectFile(folder, MixEffectFile,
+                                   EffectBodyBuilder(0).Param1(1).Param2(0).Timing(Equipped).Body());
+    wf::authoring::WriteEffectFile(folder, HeldEffectFile, EffectBodyBuilder(1).Param1(2).Body());
 }
 
 inline void GiveWholeMix(wf::Creature& creature) {

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/font_file_writer.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/ui_control_writers.h"
+#include "authoring/ui_panel_writer.h"
 #include "core/screen.h"
 #include "engine/active_video_surface.h"
 #include "engine/picture.h"
@@ -20,12 +25,7 @@
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "resources/resource_factory.h"
-#include "support/bmp_writer.h"
-#include "support/chui_control_writers.h"
-#include "support/font_builder.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 #include "ui/button_control.h"
 #include "ui/edit_field_control.h"
 #include "ui/label_control.h"
@@ -39,7 +39,7 @@ constexpr std::int32_t ScreenWidth = 1920;
 constexpr std::int32_t ScreenHeight = 1080;
 
 std::vector<std::uint8_t> PictureImage(std::int32_t width, std::int32_t height) {
-    test::BmpLayout spec;
+    authoring::BmpPicture spec;
     spec.width = width;
     spec.height = height;
     spec.bitsPerPixel = 8;
@@ -50,16 +50,16 @@ std::vector<std::uint8_t> PictureImage(std::int32_t width, std::int32_t height) 
     for (std::size_t pixel = 0; pixel < spec.indices.size(); ++pixel) {
         spec.indices[pixel] = static_cast<std::uint8_t>(pixel * 7);
     }
-    return test::WriteBmp(spec);
+    return authoring::WriteBmp(spec);
 }
 
-void AddPanelPlace(test::ChuiImageSpec& spec, std::uint32_t id, std::uint16_t x, std::uint16_t y,
+void AddPanelPlace(authoring::ChuiImageSpec& spec, std::uint32_t id, std::uint16_t x, std::uint16_t y,
                    std::uint16_t width, std::uint16_t height, const std::string& background,
                    std::vector<std::vector<std::uint8_t>> controls) {
-    test::ChuiPanelSpec panel;
+    authoring::ChuiPanelSpec panel;
     panel.id = id;
     panel.controls = std::move(controls);
-    test::ChuiPanelPlace place;
+    authoring::ChuiPanelPlace place;
     place.x = x;
     place.y = y;
     place.width = width;
@@ -72,32 +72,33 @@ void AddPanelPlace(test::ChuiImageSpec& spec, std::uint32_t id, std::uint16_t x,
 
 // The whole screen: a full-screen background panel, a bar of buttons and
 // labels, a message panel with its text area and an edit field.
-test::ChuiImageSpec ScreenSpec() {
-    test::ChuiImageSpec spec;
+authoring::ChuiImageSpec ScreenSpec() {
+    authoring::ChuiImageSpec spec;
     AddPanelPlace(spec, 0, 0, 0, ScreenWidth, ScreenHeight, "BACK", {});
     std::vector<std::vector<std::uint8_t>> bar;
     for (std::uint32_t index = 0; index < 12; ++index) {
-        bar.push_back(
-            test::WriteButtonRecord({index, static_cast<std::uint16_t>(10 + index * 150), 10, 140, 40, 0},
-                                    ControlKind::Button, "BUTTONS"));
-        bar.push_back(test::WriteLabelRecord(
+        bar.push_back(authoring::WriteButtonRecord(
+            {index, static_cast<std::uint16_t>(10 + index * 150), 10, 140, 40, 0}, ControlKind::Button,
+            "BUTTONS"));
+        bar.push_back(authoring::WriteLabelRecord(
             {100 + index, static_cast<std::uint16_t>(10 + index * 150), 60, 140, 30, 0}, "FONT", 0));
     }
     AddPanelPlace(spec, 1, 0, 900, ScreenWidth, 180, "BAR", bar);
-    AddPanelPlace(spec, 2, 1400, 0, 520, 880, "",
-                  {test::WriteTextAreaRecord({1, 10, 10, 500, 700, 0}, "FONT", "FONT", 0xFFFFFF, 0x00FF00, 0),
-                   test::WriteEditFieldRecord({2, 10, 720, 500, 150, 0}, ControlKind::EditField, "FONT",
-                                              "a text to edit")});
+    AddPanelPlace(
+        spec, 2, 1400, 0, 520, 880, "",
+        {authoring::WriteTextAreaRecord({1, 10, 10, 500, 700, 0}, "FONT", "FONT", 0xFFFFFF, 0x00FF00, 0),
+         authoring::WriteEditFieldRecord({2, 10, 720, 500, 150, 0}, ControlKind::EditField, "FONT",
+                                         "a text to edit")});
     return spec;
 }
 
 // A hover-heavy set: 10 panels of 30 small controls, every one tracking hover.
-test::ChuiImageSpec HoverSpec() {
-    test::ChuiImageSpec spec;
+authoring::ChuiImageSpec HoverSpec() {
+    authoring::ChuiImageSpec spec;
     for (std::uint32_t panel = 0; panel < 10; ++panel) {
         std::vector<std::vector<std::uint8_t>> controls;
         for (std::uint32_t control = 0; control < 30; ++control) {
-            controls.push_back(test::WriteButtonRecord(
+            controls.push_back(authoring::WriteButtonRecord(
                 {control, static_cast<std::uint16_t>((control % 6) * 30),
                  static_cast<std::uint16_t>((control / 6) * 30), 28, 28, ControlFlagTracksHover},
                 ControlKind::Button, "BUTTONS"));
@@ -110,20 +111,21 @@ test::ChuiImageSpec HoverSpec() {
 class UiBench {
 public:
     UiBench() {
-        const std::vector<std::uint8_t> font = test::BuildTestFont();
+        const std::vector<std::uint8_t> font = authoring::BuildTestFont();
         folder_.Write("FONT", ResourceType::Font, font);
         folder_.Write("BTNFONT", ResourceType::Font, font);
         folder_.Write("BACK", ResourceType::Picture, PictureImage(ScreenWidth, ScreenHeight));
         folder_.Write("BAR", ResourceType::Picture, PictureImage(ScreenWidth, 180));
-        std::vector<test::ImageSetFrameSpec> frames;
+        std::vector<authoring::ImageSetFrameSpec> frames;
         for (std::uint8_t frame = 0; frame < 3; ++frame) {
-            frames.push_back(test::MakeFrame(140, 40, 0, 0, static_cast<std::uint8_t>(frame + 1)));
+            frames.push_back(authoring::MakeFrame(140, 40, 0, 0, static_cast<std::uint8_t>(frame + 1)));
         }
         const std::vector<Colour> palette(256, 0x806040);
-        folder_.Write("BUTTONS", ResourceType::ImageSet,
-                      test::WriteImageSet({ImageSetLayout::EncodingPlain, palette, frames, {{0, 1, 2}}}));
-        folder_.Write("SCREEN", ResourceType::Chui, test::BuildChuiImage(ScreenSpec()));
-        folder_.Write("HOVER", ResourceType::Chui, test::BuildChuiImage(HoverSpec()));
+        folder_.Write(
+            "BUTTONS", ResourceType::ImageSet,
+            authoring::WriteImageSet({ImageSetLayout::EncodingPlain, palette, frames, {{0, 1, 2}}}));
+        folder_.Write("SCREEN", ResourceType::Chui, authoring::BuildChuiImage(ScreenSpec()));
+        folder_.Write("HOVER", ResourceType::Chui, authoring::BuildChuiImage(HoverSpec()));
         ResourceFactory::Install(manager_);
         manager_.AddFolder(folder_.Path(), 0);
         SetActiveResourceManager(&manager_);

@@ -22,12 +22,12 @@
 #include "area/area_view.h"
 #include "area/search_map.h"
 #include "area/visibility_map.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ enum MapKind : int { OpenMap, ObstacleMap, WalledMap };
 using wf::bench::Clock;
 using wf::bench::Timed;
 
-wf::test::SearchArt MakeArt(MapKind kind) {
-    wf::test::SearchArt art = wf::test::FilledSearchArt(Side, Side, '.');
+wf::authoring::SearchArt MakeArt(MapKind kind) {
+    wf::authoring::SearchArt art = wf::authoring::FilledSearchArt(Side, Side, '.');
     std::mt19937 random(7);
     for (std::int32_t y = 0; y < Side; ++y) {
         for (std::int32_t x = 0; x < Side; ++x) {
@@ -67,9 +67,9 @@ wf::test::SearchArt MakeArt(MapKind kind) {
 // A search map and a visibility map over it, and the same walls as bytes.
 struct Scene {
     explicit Scene(MapKind kind) : view(Side * wf::SearchCellWidth, Side * wf::SearchCellHeight) {
-        const wf::test::SearchArt art = MakeArt(kind);
+        const wf::authoring::SearchArt art = MakeArt(kind);
         folder.Write("BENCH" + std::to_string(kind), wf::ResourceType::SearchMap,
-                     wf::test::BuildSearchBitmap(art));
+                     wf::authoring::BuildSearchBitmap(art));
         manager.AddFolder(folder.Path(), 0);
         wf::SetActiveResourceManager(&manager);
         search.Load(nullptr, "BENCH" + std::to_string(kind));

@@ -15,6 +15,8 @@
 #include "area_objects/coloured_glow.h"
 #include "area_objects/visual_effect.h"
 #include "area_objects/visual_effect_constants.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -27,9 +29,7 @@
 #include "engine/transient_sprite.h"
 #include "engine/video_surface.h"
 #include "resources/resource_factory.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -73,19 +73,20 @@ Scene& GetScene() {
         made->folder = std::make_unique<wf::test::ResourceFolderBuilder>();
         app.resourceManager.AddFolder(made->folder->Path(), 0);
         // The compounds' image set: one sequence of eight 48 x 48 frames.
-        wf::test::ImageSetSpec spec;
+        wf::authoring::ImageSetSpec spec;
         for (int entry = 0; entry < 256; ++entry) {
             spec.palette.push_back(static_cast<wf::Colour>(entry * 0x010203));
         }
         std::vector<std::uint16_t> sequence;
         for (std::uint8_t frame = 0; frame < 8; ++frame) {
-            spec.frames.push_back(wf::test::MakeFrame(48, 48, 24, 40, static_cast<std::uint8_t>(frame + 1)));
+            spec.frames.push_back(
+                wf::authoring::MakeFrame(48, 48, 24, 40, static_cast<std::uint8_t>(frame + 1)));
             sequence.push_back(frame);
         }
         spec.sequences.push_back(sequence);
-        made->folder->Write(EffectName, wf::ResourceType::ImageSet, wf::test::WriteImageSet(spec));
+        made->folder->Write(EffectName, wf::ResourceType::ImageSet, wf::authoring::WriteImageSet(spec));
         made->folder->Write("BENCHSR", wf::ResourceType::SearchMap,
-                            wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(40, 40, '.')));
+                            wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(40, 40, '.')));
         app.resourceManager.GetIndex().Refresh();
         wf::World& world = *app.world;
         world.areas[0] = std::make_unique<wf::Area>(0);

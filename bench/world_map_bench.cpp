@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/world_map_writer.h"
 #include "engine/diagnostics.h"
-#include "support/world_map_builder.h"
 #include "travel/world_map.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct Edge {
 struct RouteScene {
     explicit RouteScene(std::int32_t rowCount) : rows(rowCount) {
         wf::SetReportsToStandardError(false);
-        wf::test::WorldMapBuilder builder;
+        wf::authoring::WorldMapWriter builder;
         builder.AddMap();
         for (std::int32_t area = 0; area < Columns * rows; ++area) {
             const bool closed = area % 37 == 18;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "authoring/font_file_writer.h"
 #include "engine/double_byte_text.h"
 #include "engine/font.h"
 #include "engine/font_face.h"
 #include "engine/text_layout.h"
 #include "platform/code_page.h"
-#include "support/font_builder.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string MakeDoubleByteText() {
 wf::Font& TestFont() {
     static wf::Font font;
     static const bool ready = [] {
-        font.SetFace(wf::FontFace::Read(wf::test::BuildTestFont(), false));
+        font.SetFace(wf::FontFace::Read(wf::authoring::BuildTestFont(), false));
         return font.HasFace();
     }();
     (void)ready;

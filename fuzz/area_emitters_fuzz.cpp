@@ -15,6 +15,9 @@
 #include "area_objects/area_animation.h"
 #include "area_objects/creature_spawner.h"
 #include "area_objects/sound_emitter.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/wav_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/resource_types.h"
@@ -22,10 +25,7 @@
 #include "fuzz_support.h"
 #include "resources/resource_factory.h"
 #include "resources/rule_constants.h"
-#include "support/creature_file_builder.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/wav_builder.h"
 
 namespace {
 
@@ -49,15 +49,15 @@ Setup& SetUp() {
         wf::ResourceFactory::Install(made.app->resourceManager);
         wf::SetActiveResourceManager(&made.app->resourceManager);
         made.folder = new wf::test::ResourceFolderBuilder;
-        wf::test::WavBuilder wav;
+        wf::authoring::WavFileWriter wav;
         wav.Format(1, 8000, 16).Samples16(std::vector<std::int16_t>(80, 7));
         made.folder->Write("SND1", wf::ResourceType::Sound, wav.Build());
-        made.folder->Write("CRE1", wf::ResourceType::Cre, wf::test::WriteCreatureFile({}));
-        wf::test::ImageSetSpec images;
+        made.folder->Write("CRE1", wf::ResourceType::Cre, wf::authoring::WriteCreatureFile({}));
+        wf::authoring::ImageSetSpec images;
         images.palette = {0, 0xFFFFFF};
-        images.frames.push_back(wf::test::MakeFrame(2, 2, 1, 1, 1));
+        images.frames.push_back(wf::authoring::MakeFrame(2, 2, 1, 1, 1));
         images.sequences = {{0, 0}, {0}};
-        made.folder->Write("IMG1", wf::ResourceType::ImageSet, wf::test::WriteImageSet(images));
+        made.folder->Write("IMG1", wf::ResourceType::ImageSet, wf::authoring::WriteImageSet(images));
         made.folder->Write(std::string(wf::SpawnGroupTableName), wf::ResourceType::TextTable,
                            "2DA V1.0\n*\n      GRP1 GRP0\nPOWER 2 0\n1     CRE1 CRE1\n2     CRE1 *\n");
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/search_bitmap_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/resource_types.h"
 #include "fuzz_support.h"
 #include "resources/resource_factory.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "support/tagged_image_builder.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ Setup& SetUp() {
             wf::fuzz::SilenceReports();
         Setup made = wf::test::MakeProcessWorld();
         made.folder->Write("MAP01", wf::ResourceType::Wed,
-                           wf::test::BuildWedImage(wf::test::SingleOverlayWed(8, 6)));
+                           wf::authoring::BuildWedImage(wf::authoring::SingleOverlayWed(8, 6)));
         made.folder->Write("MAP01SR", wf::ResourceType::SearchMap,
-                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(32, 24, '.')));
+                           wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(32, 24, '.')));
         // The landed trap the seeds name.
         made.folder->Write(
             "TRAP01", wf::ResourceType::Projectile,

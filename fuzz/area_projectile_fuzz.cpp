@@ -17,6 +17,8 @@
 #include "area/area.h"
 #include "area_objects/area_projectile.h"
 #include "area_objects/area_record_objects.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -24,12 +26,10 @@
 #include "effects/effect.h"
 #include "engine/resource_types.h"
 #include "fuzz_support.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/area_with_creatures.h"
-#include "support/image_set_writer.h"
 #include "support/process_world.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ void WriteProjectiles(wf::test::ResourceFolderBuilder& folder) {
     folder.Write("CONE01", wf::ResourceType::Projectile, wf::test::AreaProjectileResource(cone));
     folder.Write("SHORT01", wf::ResourceType::Projectile, wf::test::AreaProjectileResource(cone, 600));
     wf::ProjectileBodyKind2 animated{};
-    animated.common = wf::test::MakeCommonPart(wf::ProjectileRecordKind::Animated);
-    folder.Write("ANIM01", wf::ResourceType::Projectile, wf::test::WriteProjectileKind2(animated));
+    animated.common = wf::authoring::MakeCommonPart(wf::ProjectileRecordKind::Animated);
+    folder.Write("ANIM01", wf::ResourceType::Projectile, wf::authoring::WriteProjectileKind2(animated));
 }
 
 Setup& SetUp() {
@@ -70,8 +70,9 @@ Setup& SetUp() {
             wf::fuzz::SilenceReports();
         }
         Setup made = wf::test::MakeProcessWorld();
-        made.folder->Write("RUNSR", wf::ResourceType::SearchMap,
-                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
+        made.folder->Write(
+            "RUNSR", wf::ResourceType::SearchMap,
+            wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(MapColumns, MapRows, '.')));
         made.folder->Write("SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         WriteProjectiles(*made.folder);
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);

@@ -18,6 +18,7 @@
 #include "area/area.h"
 #include "area_objects/polygon_region.h"
 #include "area_objects/tile_switch_object.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "effects/effect.h"
@@ -25,7 +26,6 @@
 #include "fuzz_support.h"
 #include "resources/resource_factory.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ Setup& SetUp() {
         wf::SetActiveResourceManager(&made.app->resourceManager);
         made.folder = new wf::test::ResourceFolderBuilder;
         made.folder->Write("FUZZSR", wf::ResourceType::SearchMap,
-                           wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(32, 24, '.')));
+                           wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(32, 24, '.')));
         made.app->resourceManager.AddFolder(made.folder->Path(), 0);
         made.app->world->areas[0] = std::make_unique<wf::Area>(0);
         made.area = made.app->world->areas[0].get();

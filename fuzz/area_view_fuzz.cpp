@@ -24,7 +24,7 @@
 #include "fuzz_support.h"
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ const Setup& GetSetup() {
         Setup made;
         made.folder = new test::ResourceFolderBuilder;
         for (const char* name : {"BASE", "OVER", "OVERR", "TILES"}) {
-            made.folder->Write(name, ResourceType::TileSet, test::WriteTileSet(test::SolidTiles(12, 5)));
+            made.folder->Write(name, ResourceType::TileSet, authoring::WriteTileSet(test::SolidTiles(12, 5)));
         }
         made.manager = new ResourceManager;
         made.manager->AddFolder(made.folder->Path(), 0);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "area/map_note_list.h"
+#include "authoring/image_set_writer.h"
 #include "core/application.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -29,7 +30,6 @@
 #include "fuzz_resource_folder.h"
 #include "screens/area_map_screen.h"
 #include "ui/ui_panel.h"
-#include "support/image_set_writer.h"
 
 namespace {
 
@@ -52,14 +52,15 @@ Setup& SetUp() {
     static Setup setup = [] {
         Setup made;
         made.folder = wf::fuzz::NewFolderApplication(true);
-        wf::test::ImageSetSpec spec;
+        wf::authoring::ImageSetSpec spec;
         spec.palette.assign(256, 0);
-        spec.frames = {wf::test::MakeFrame(10, 10, 0, 0, 1)};
+        spec.frames = {wf::authoring::MakeFrame(10, 10, 0, 0, 1)};
         spec.sequences = {{0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}};
         made.folder.folder->Write(wf::MapNoteList::MarkerSpriteName, wf::ResourceType::ImageSet,
-                                  wf::test::WriteImageSet(spec));
+                                  wf::authoring::WriteImageSet(spec));
         made.folder.app->resourceManager.GetIndex().Refresh();
-        made.markerSprite = wf::Sprite::ConstructNamed(wf::ResourceName(wf::MapNoteList::MarkerSpriteName), 0);
+        made.markerSprite =
+            wf::Sprite::ConstructNamed(wf::ResourceName(wf::MapNoteList::MarkerSpriteName), 0);
         made.screen = std::make_unique<wf::AreaMapScreen>(nullptr, wf::AreaMapScreen::ObjectSlot,
                                                           wf::AreaMapScreen::MapSize{100, 80});
         made.screen->GetMapControl()->areaName = wf::ResourceName(AreaName);

@@ -26,6 +26,8 @@
 #include "area_objects/projectile.h"
 #include "area_objects/projectile_factory.h"
 #include "area_objects/projectile_ref.h"
+#include "authoring/projectile_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/resource_types.h"
@@ -34,9 +36,7 @@
 #include "resources/identifier_list.h"
 #include "support/area_with_creatures.h"
 #include "support/process_world.h"
-#include "support/projectile_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf {
 
@@ -72,13 +72,14 @@ Setup& SetUp() {
         Setup made;
         made.world = wf::test::MakeProcessWorld();
         wf::test::ResourceFolderBuilder& folder = *made.world.folder;
-        folder.Write("RUNSR", wf::ResourceType::SearchMap,
-                     wf::test::BuildSearchBitmap(wf::test::FilledSearchArt(MapColumns, MapRows, '.')));
+        folder.Write(
+            "RUNSR", wf::ResourceType::SearchMap,
+            wf::authoring::BuildSearchBitmap(wf::authoring::FilledSearchArt(MapColumns, MapRows, '.')));
         folder.Write("SHOWN", wf::ResourceType::ImageSet, wf::test::ShownCreatureImages());
         wf::ProjectileBodyKind2 first{};
-        first.common = wf::test::MakeCommonPart(wf::ProjectileRecordKind::Animated, 20);
-        first.animation = wf::test::MakeAnimationPart("SHOWN");
-        folder.Write(FuzzedName, wf::ResourceType::Projectile, wf::test::WriteProjectileKind2(first));
+        first.common = wf::authoring::MakeCommonPart(wf::ProjectileRecordKind::Animated, 20);
+        first.animation = wf::authoring::MakeAnimationPart("SHOWN");
+        folder.Write(FuzzedName, wf::ResourceType::Projectile, wf::authoring::WriteProjectileKind2(first));
         made.world.app->resourceManager.AddFolder(folder.Path(), 0);
         wf::theApp = made.world.app;
         wf::IdentifierListParseAccess::Parse(made.world.app->world->ProjectileResourceList,

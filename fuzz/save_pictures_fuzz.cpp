@@ -16,6 +16,7 @@
 #include <string>
 
 #include "area/area.h"
+#include "authoring/bmp_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -25,7 +26,6 @@
 #include "fuzz_resource_folder.h"
 #include "fuzz_support.h"
 #include "resources/resource_factory.h"
-#include "support/bmp_writer.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 
@@ -62,8 +62,8 @@ Setup& SetUp() {
         wf::Application& app = *made.folder.app;
         wf::ResourceFactory::Install(app.resourceManager);
         made.folder.folder->Write(wf::World::DefaultPortraitName, PictureType,
-                                  wf::test::WriteFlatBmp(DefaultWidth, DefaultHeight, 0x0000FF));
-        made.folder.folder->Write(PortraitName, PictureType, wf::test::WriteFlatBmp(2, 2, 0xFF0000));
+                                  wf::authoring::WriteFlatBmp(DefaultWidth, DefaultHeight, 0x0000FF));
+        made.folder.folder->Write(PortraitName, PictureType, wf::authoring::WriteFlatBmp(2, 2, 0xFF0000));
         app.resourceManager.AddFolder(made.folder.folder->Path(), 0);
         made.saveFolder = new wf::test::TempFolder;
         wf::World& world = *app.world;

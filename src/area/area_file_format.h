@@ -4,8 +4,8 @@
 // note it keeps, with the shared point and item pools. The same layout holds
 // the game's own areas and the areas of saved games.
 //
-// The reader (area_load*.cpp), the writer (area_save*.cpp) and the test
-// builder (tests/support/area_file_builder.*) all go through the tables at
+// The reader (area_load*.cpp), the writer (area_save*.cpp) and the file
+// writer of the authoring library (authoring/area_file_writer.*) all go through the tables at
 // the end of this file: where each section's offset and count lie in the
 // section table, how wide the count is, how large a record is, where a
 // record's slices of the point and item pools lie and where its embedded

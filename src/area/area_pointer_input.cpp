@@ -40,7 +40,7 @@ constexpr std::int16_t SingleCreatureFormation = 0;
 constexpr std::uint8_t PointOrderCursorKind = 20;
 constexpr std::uint8_t ItemOrderCursorKind = 255;
 // The script actions of edge travel.
-constexpr std::int16_t LeaveAreaByEdgeOpcode = 196;
+constexpr std::int16_t LeaveAreaByEdgeOpcode = creature_actions::LeaveByEdge;
 constexpr std::int16_t MoveToPointOpcode = 23;
 // The edge codes of edge scrolling (9: the view cannot scroll that way).
 constexpr std::int32_t BlockedScrollEdge = 9;

@@ -55,6 +55,12 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     }
     RunAreaRequests();
     UpdateAreas();
+    // The moves into other areas count down after the areas stepped, and
+    // the game clock takes its step of the world update.
+    if (world != nullptr) {
+        world->transfersInTransit.Tick();
+        world->clock.Tick(0);
+    }
     ApplicationBase::RunWorldTick(values);
     if (world != nullptr) {
         world->StepGameScript();

@@ -37,8 +37,11 @@ private:
     ObjectWriteAccess access_;
 };
 
+// The creature stands at its destination and is no longer travelling: it
+// can be selected and ordered again.
 void Arrive(Creature& creature, Area* area, const AreaTransfer& transfer) {
     creature.EnterArea(area, platform::Point{transfer.destinationX, transfer.destinationY}, transfer.facing);
+    creature.inTransit = false;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "core/object_table.h"
 #include "core/permission_flags.h"
 #include "core/remote_reference_map.h"
+#include "creatures/creature_sound_kinds.h"
 #include "engine/bitmap.h"
 #include "engine/colour_range_set.h"
 #include "engine/resource_name.h"
@@ -101,6 +102,10 @@ struct WorldNotice {
 inline constexpr std::size_t AreaSlotCount = 12;
 inline constexpr std::size_t StoreSlotCount = 12;
 inline constexpr std::size_t MessageObjectCount = 100;
+
+// The parts of a party member whose looks the screens ask for: the body
+// and the parts the equipment slots of those numbers dress.
+enum class MemberPart : std::uint8_t { Body = 1, Head = 6, OffHandPart = 9, Weapon = 10, OffHandWeapon = 11 };
 
 class World : public RulesTables, public ObjectRegistrationContext {
 public:
@@ -445,9 +450,16 @@ public:
     // point in pixels with the facing; the picture name chooses the loading
     // picture (empty or "NONE": a stock picture). Only the peer that
     // controls the creature moves it; the others learn of it through its
-    // state message.
+    // state message. Outside a session the whole party travels, the last
+    // name naming its entrance (TravelAloneToArea).
     void TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y, std::uint16_t facing,
                       const std::string& areaName, const std::string& pictureName);
+    // Single play's TravelToArea: the whole party (its characters and
+    // companions) goes to the area, at the entrance of the name when the
+    // area has one, else at the point, behind the loading screen; the area
+    // becomes the current one.
+    void TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t facing, const std::string& areaName,
+                           const std::string& entranceName);
     // The controlling peer's part of TravelToArea: the creature (held for
     // writing) leaves its area and stands at the free cell nearest the point
     // of the destination, selected.
@@ -666,15 +678,16 @@ public:
     // Tells every portrait screen that the party slot changed.
     void NotifyScreens(std::uint8_t index, std::int32_t value);
     void NotifyScreensForParty();
-    // The drawing thread: forwards a drawing request to the member (read
-    // with the drawing class; skipped when it cannot be had now).
-    void DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Point& viewOrigin,
-                         const platform::Rect* clip);
+    // The drawing thread: the member's portrait in the box
+    // (Creature::DrawForScreen), read with the drawing class; skipped when
+    // it cannot be had now. 0 when nothing was drawn.
+    int DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Rect& box,
+                        const platform::Rect* clip);
     void ResumeCurrentArea(std::int32_t displayArgument);
     void SuspendCurrentArea();
     // 1 when a loaded area has bit 0x40 of its flags.
     int AnyAreaFlagged() const;
-    static constexpr std::uint8_t LeaderSoundKind = 2;
+    static constexpr std::uint8_t LeaderSoundKind = CreatureSoundKind::Leader;
 
     // ---- New-party placement and text tokens (party/world_party_placement.cpp).
     // Loads the party's first area, gives it its standing, empties each
@@ -731,6 +744,16 @@ public:
     // the host the peers are told; a client sends it to the host unless it
     // came from there. Cut to MaxDescriptionLength characters.
     void ShowCharacterDescription(std::int32_t slot, std::string text, bool fromHost = false);
+    // ---- The looks of a party member's parts (party/world_member_looks.cpp).
+    // The member at the party-order index, by the part's code: the body's
+    // look character, or the look code of the head, the off-hand part or a
+    // weapon (at most eight characters, empty for none); the value is the
+    // body's look level 1..4, or the first colour the part is drawn in.
+    // UnknownMemberPartName and 0 for a member that cannot be read, one
+    // without an animation, or an unknown code.
+    [[nodiscard]] ResourceName GetMemberPartText(std::int16_t partyIndex, std::uint8_t partCode);
+    [[nodiscard]] std::int32_t GetMemberPartValue(std::int16_t partyIndex, std::uint8_t partCode);
+    static constexpr const char* UnknownMemberPartName = "NONE";
     static constexpr std::size_t MaxDescriptionLength = 4096;
     static constexpr std::int32_t DescriptionTextBase = 62016;
     // The sorted names of the files of user folder A (the part before the

@@ -116,6 +116,12 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
     if (std::any_of(std::begin(record.items), std::end(record.items), itemNameBad)) {
         return "creature data: item name is not a resource name";
     }
+    const CreatureSoundEntry* sounds = record.record.sounds;
+    // An entry of kind 0 is empty: whatever its name bytes hold is never played.
+    auto soundNameBad = [](const CreatureSoundEntry& sound) { return sound.kind != 0 && NameFieldBad(sound.name); };
+    if (std::any_of(sounds, sounds + CreatureSoundEntryCount, soundNameBad)) {
+        return "creature data: sound name is not a resource name";
+    }
     return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "area_objects/area_object.h"
 #include "creatures/ability_button_entry.h"
 #include "creatures/action_slot_entry.h"
+#include "creatures/creature_action_codes.h"
 #include "creatures/creature_animation.h"
 #include "creatures/creature_record.h"
 #include "dialogue/dialogue.h"
@@ -30,6 +31,7 @@
 #include "effects/periodic_timer.h"
 #include "effects/refused_effect_list.h"
 #include "engine/resource_name.h"
+#include "engine/sound.h"
 #include "engine/sprite.h"
 #include "platform/rect.h"
 #include "resources/variable_table.h"
@@ -120,6 +122,9 @@ public:
     // The derived statistics in force: the current block, or the alternative
     // one while the creature uses it.
     CreatureDerivedStats& GetActiveStats() { return useAlternativeStats ? alternativeStats : currentStats; }
+    const CreatureDerivedStats& GetActiveStats() const {
+        return useAlternativeStats ? alternativeStats : currentStats;
+    }
 
     // ---- What the effect engine asks of the creature.
     // 0 refuses an effect before its level and saving-throw tests; the
@@ -347,9 +352,13 @@ public:
     void ClearMoveTarget();
     // One tick's step along the path at the animation's speed.
     void StepMovement();
-    // The creature's per-tick update: the answer of its path request, then
-    // its step.
+    // The creature's per-tick update (creature_movement.cpp): the answer of
+    // its path request, its effects, its scripts and actions, then its step
+    // along the path.
     void Update() override;
+    // A click on the creature: the selection attacks a hostile one and the
+    // selection's leader walks to a creature with a dialogue and talks.
+    void ActByClickMode(const platform::Point* point) override;
     // Takes the footprint into (Mark) or out of (Unmark) the search map of
     // the creature's area, with the marking mode. The cell and size of a
     // mark are remembered, so that the matching unmark takes out exactly
@@ -397,6 +406,66 @@ public:
     PathRequest* pendingPathRequest = nullptr;
     platform::Point regionTestPoint{-1, -1};
     std::array<std::uint8_t, 16> terrainCosts{};
+
+    // ---- The creature's own actions (creature_actions.cpp,
+    // creature_attack.cpp). The opcodes the shared table leaves unhandled and
+    // the game hands to creatures are carried out here, opcode 108 among
+    // them; every other opcode goes to the table. An opcode neither knows is
+    // reported once and fails.
+    ActionStatus ExecuteAction() override;
+    void SetCurrentAction(const ScriptAction& action) override;
+    // A walk or an attack given up for another action stops where it is.
+    void OnActionEndedEarly(const ScriptAction& replaced) override;
+    [[nodiscard]] static bool HasOwnExecutor(std::int16_t opcode);
+    // Walks toward the point until it stands within `reach` search cells of
+    // it: Interruptible while the path is asked for or walked, Done once
+    // there, Failed (with the no-way line) when the walk ended short of it
+    // or cannot be asked for. The first step of an action asks for the path.
+    ActionStatus WalkWithinReach(const platform::Point& point, std::int32_t reach);
+    // Whether the creature stands within `reach` search cells of the point.
+    [[nodiscard]] bool IsWithinCells(const platform::Point& point, std::int32_t reach) const;
+    // The line a player sees when the creature cannot get where it was sent.
+    void ShowNoWayFeedback();
+    // The text of an own action, shown over the creature and in the text
+    // area.
+    void ShowActionText(const std::string& text);
+    // The own actions: one member a family (the opcode tells the members of
+    // a family apart).
+    ActionStatus ActWalkToPoint();
+    ActionStatus ActFace();
+    ActionStatus ActAttack();
+    ActionStatus ActRevive();
+    ActionStatus ActLeadMove();
+    ActionStatus ActFollowPath();
+    ActionStatus ActNothingMore();
+    ActionStatus ActShowText();
+    ActionStatus ActUseSlot();
+    ActionStatus ActCastNamed();
+    ActionStatus ActUseNamedItem();
+    ActionStatus ActMoveToArea();
+    ActionStatus ActUseDoorOrContainer();
+    ActionStatus ActRemoveTrap();
+    ActionStatus ActRegionTravel();
+    ActionStatus ActLeaveByEdge();
+    // The target of an own action: the first object, or the second when the
+    // first names none (the orders put their target there), or the object
+    // of the id in the first integer (the click actions); held for reading,
+    // the caller releases it.
+    AreaObject* LookUpOwnActionTarget(bool byFirstInteger);
+    // Uses the ability of the item in the slot on the target or at the
+    // point: its features go to the target through the effect engine (the
+    // target's admission and saving throws decide). Done when used.
+    ActionStatus UseItemAbility(std::int16_t slot, std::int32_t ability, AreaObject* target,
+                                const platform::Point& point);
+    // Ticks before the next strike of an attack, and the target it follows.
+    std::int32_t strikeCountdown = 0;
+    platform::Point attackWalkGoal{-1, -1};
+    // The path cells a leader's walk handed its followers (once a walk).
+    bool leaderPathHanded = false;
+    // The area edge a leave-by-edge action noted, and its direction value.
+    ResourceName edgeTargetArea;
+    std::int32_t edgeTargetValue = 0;
+    // ---- End of the own actions.
 
     // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.
     // The slot of the named item, passing over `skip` matches; single items
@@ -465,9 +534,12 @@ public:
 
     // ---- Travel, dialogue, identity and state (creature_state.cpp).
     // Puts the creature on its way to another area: it stops, leaves its
-    // area and records the target; the world's travel carries it.
+    // area, records the target and a transfer in the world's
+    // transfersInTransit, which the world's step counts down (countdown
+    // steps, 0 the next one) and then carries out. An empty area name only
+    // takes the creature out of its area.
     void TransferToArea(const ResourceName& targetArea, const platform::Point& point, std::int32_t facing,
-                        std::int32_t arg4, std::int32_t flag);
+                        std::int32_t countdown, std::int32_t flag);
     void MoveToArea(const ResourceName& targetArea, const platform::Point& point);
     void StartAreaTravel(const ResourceName& targetArea, std::int32_t x, std::int32_t y, std::int32_t facing,
                          const ResourceName& entrance, std::int32_t arg6);
@@ -494,8 +566,10 @@ public:
     using AreaObject::SetIdentity;
     void SetIdentity(const ObjectSpecifier& specifier, std::int32_t toBase, std::int32_t toRestore);
     void RestoreIdentity();
-    // Queues an action of the creature's own with its text; the action's
-    // behaviour belongs to the scriptable objects.
+    // Queues an action of the creature's own with its text (the value is its
+    // first integer) behind the others, unless the same one waits already;
+    // queuedActions records the latest ones given. A status trigger's
+    // reaction is only recorded.
     void AddAction(std::uint16_t code, std::int32_t value, std::int32_t arg3, std::int32_t arg4,
                    std::int32_t arg5, std::int32_t arg6, std::string_view text);
     struct QueuedAction {
@@ -504,6 +578,7 @@ public:
         std::string text;
     };
     std::vector<QueuedAction> queuedActions;
+    static constexpr std::size_t MaxQueuedActionRecords = 32;
     void RestoreGeneral();
     // Recomputes the first ComputedIndexedValues entries of indexedValues from
     // the record and the active statistics; the others keep their values.
@@ -565,9 +640,9 @@ public:
     // Recomputes the values derived from the record and marks the state for
     // the peers.
     void Refresh();
-    // The creature's reaction of the code (its voice and the shown response);
-    // flagA and flagB are 1 or 0. The reaction waits in lastReaction for the
-    // creature's sound and drawing, which play it.
+    // The creature's reaction of the code: its voice of that sound kind
+    // (PlayVoice). flagA and flagB are 1 or 0 and kept in lastReaction; they
+    // do not change the voice.
     void RespondWithCode(std::uint8_t code, std::int32_t flagA, std::int32_t flagB, std::int32_t arg4);
     struct Reaction {
         std::uint8_t code = 0;
@@ -576,6 +651,17 @@ public:
     };
     Reaction lastReaction;
     std::int32_t reactionCount = 0;
+    // ---- The voice (creature_voice.cpp).
+    // Plays one sound of the kind from the sound set, picked at random among
+    // the entries of that kind, at the creature's place on its sound channel.
+    // The creature has one voice: a new one stops the one still playing. A
+    // kind without entries (or kind 0) plays nothing; an entry whose name is
+    // not a resource name is passed over with one debug-log line.
+    void PlayVoice(std::uint8_t kind);
+    Sound voice;
+    // What the last voice played (empty name: none yet).
+    ResourceName lastVoiceName;
+    std::uint8_t lastVoiceKind = 0;
     // Any non-zero value makes the creature active; an inactive creature is
     // neither searched nor seen (IsFullyPresent) and stops where it stands.
     void SetActive(std::int32_t value);
@@ -619,19 +705,21 @@ public:
     // A script the creature keeps beside its script levels; the rest
     // check evaluates it.
     std::unique_ptr<Script> extraScript;
-    // ---- What a rest asks of the creature. The least form: no creature
-    // heals another during a rest, none gains healing power from its
-    // healing, and a further period refreshes nothing of its own.
-    // Nonzero when the healer (an object id) healed this creature by the
-    // amount during a rest period (the first period: first 1).
-    [[nodiscard]] std::int32_t TryRestHealing(std::int32_t /*healerId*/, std::int32_t /*amount*/,
-                                              std::uint8_t /*first*/) {
-        return 0;
-    }
-    void RefreshForRestPeriod() {}
-    // The hit points the creature's healing adds to each period for the
-    // party's largest deficit.
-    [[nodiscard]] std::int32_t GetRestHealingPower(std::int32_t /*largestDeficit*/) const { return 0; }
+    // ---- What a rest asks of the creature (creature_rest.cpp). A healer
+    // heals with the healing spells it holds ready (a spell whose first
+    // ability adds hit points through the healing kind), spending each one
+    // it casts.
+    // Non-zero when the healer (an object id; this creature's own id for
+    // itself) healed this creature during the rest with one of its spells;
+    // nothing is spent while the rest's own healing of the amount covers
+    // the creature's deficit.
+    [[nodiscard]] std::int32_t TryRestHealing(std::int32_t healerId, std::int32_t amount, std::uint8_t first);
+    // A further rest period: the creature's spent memorised spells are ready
+    // again.
+    void RefreshForRestPeriod();
+    // The hit points the creature's ready healing spells add in a period,
+    // at most the party's largest deficit.
+    [[nodiscard]] std::int32_t GetRestHealingPower(std::int32_t largestDeficit) const;
     // ---- End of the rest block.
     // Set when the creature's expired effects were taken out.
     std::int32_t restoredStat = 0;
@@ -716,21 +804,75 @@ public:
     void EndAnimationChange(std::int32_t flag);
     std::int32_t animationChangeDepth = 0;
 
+    // ---- The looks (creature_looks.cpp), kept on the tick thread for the
+    // drawing.
+    // The image set of the creature visuals: the overlay animation codes'
+    // sequences, the hurt visuals, the remains and the overlays.
+    static constexpr const char* CreatureVisualsImageSet = "CREFX";
+    // After each effect pass: the colour lists of the active block reach the
+    // animation when they changed (and the peers hear of it); the hit flash
+    // fades, the stagger comes back, the overlays, the overlay animation and
+    // the attached visual move on; a change of the portrait icons redraws
+    // the portrait.
+    void StepLooks();
+    void StepColourLooks();
+    void StepOverlayAnimation();
+    void StartOverlayAnimation(std::uint8_t firstSequence, std::uint8_t secondSequence);
+    // False for an invisible creature that is not one of the party.
+    [[nodiscard]] bool IsShownToThisPlayer() const;
+    // The creature visuals' sequence of the remains code; -1 for none.
+    [[nodiscard]] std::int32_t RemainsSequence() const;
+    enum class OverlayAnimationPhase : std::uint8_t { Idle, First, Second };
+    OverlayAnimationPhase overlayAnimationPhase = OverlayAnimationPhase::Idle;
+    // Set by a start until the animation first moves, and by the effect
+    // kind's request until the step after it.
+    bool overlayAnimationFresh = false;
+    bool overlayAnimationAsked = false;
+    std::array<std::uint8_t, 2> overlayAnimationCodes{};
+    Sprite overlayAnimationSprite;
+    Sprite attachedVisualSprite;
+    ResourceName shownAttachedVisual;
+    Sprite remainsSprite;
+    std::vector<std::int32_t> shownPortraitIcons;
+    std::vector<std::uint8_t> appliedColourOverrides;
+    std::vector<std::uint8_t> appliedColourEffects;
+
     // ---- Drawing (creature_draw.cpp), on the drawing thread.
-    // Draws the current frame at the creature's position less the view
-    // origin; nonzero when something was drawn.
+    // Draws the creature at its position less the view origin: nothing for
+    // an invisible creature outside the party (a party member see-through),
+    // grey while petrified; its remains in place of the body once it left
+    // some; the body with its looks moved by the stagger, then the overlays,
+    // the overlay animation and the attached visual. Nonzero when something
+    // was drawn.
     int Draw(VideoSurface& surface, const platform::Point& viewOrigin, const platform::Rect* clip);
+    // The portrait of a party member on a screen (DrawForScreen): the figure
+    // in the box, a bar of its hit points along its bottom and the portrait
+    // icons along its top, from the portrait icons' image set (frame = icon).
+    static constexpr const char* PortraitIconsImageSet = "PORTICON";
+    static constexpr std::int32_t PortraitIconSize = 10;
+    static constexpr std::int32_t HitPointBarHeight = 4;
+    static constexpr Colour HitPointColour = 0x00C000;
+    static constexpr Colour LostHitPointColour = 0x0000A0;
+    int DrawForScreen(VideoSurface& surface, const platform::Rect& box, const platform::Rect* clip);
+    Sprite portraitIconSprite;
     // Draws the creature with the given id under the object table's read
     // access (skipped, answering 0, when the object cannot be had now).
     static int DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,
                         const platform::Rect* clip);
     void DrawPartyLayer(Area* area, VideoSurface& surface, std::int32_t arg);
+    // DrawForScreen of the creature with the given id, under the read access
+    // of the drawing class (0, drawing nothing, when it cannot be had now).
+    static int DrawPortraitById(std::int32_t creatureId, VideoSurface& surface, const platform::Rect& box,
+                                const platform::Rect* clip);
 
     // ---- What the area's drawing and pointer input call on a creature.
     // The area's list pass: the creature in the area's view, clipped to it.
     void Draw(Area* drawArea, VideoSurface* surface, std::int32_t value) override;
     // Non-zero when the creature's animation lies in the rectangle.
     std::int32_t IsInRect(platform::Rect rectangle) override;
+    // Non-zero when the point lies on the creature's drawn picture and the
+    // creature can be hovered: the area's pointer finds it there.
+    std::int32_t ContainsPoint(const platform::Point* point) override;
     // Non-zero when the pointer may hover and select the creature: a living
     // creature that is placed and shown. Every caller passes flag 0.
     std::int32_t IsHoverable(std::int32_t flag) const;
@@ -853,8 +995,12 @@ public:
     // Posts a line of the string id with the speaker's name reference.
     void DisplayStringLine(std::int32_t speaker, std::int32_t textId, std::uint32_t nameColour,
                            std::uint32_t textColour);
-    // The visual that marks an effect's impact on the creature.
+    // The visual that marks an effect's impact on the creature: the creature
+    // visuals' sequence of the impact code (0..2) loops over it for `count`
+    // ticks (creature_looks.cpp; the second code is kept, not drawn).
     void ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count);
+    Sprite impactSprite;
+    std::int32_t impactTicksLeft = 0;
     // Applies the active block's colour lists to the animation and tells the
     // peers (CreatureColorsMessage).
     void ApplyColourChanges();
@@ -887,10 +1033,13 @@ public:
     // What every death clears: the held item's slot was emptied by the kind;
     // the current action ends, the queued actions and the order targets go.
     void ClearAfterDeath();
-    // The hurt visual of a kind with its strength, and a stagger away from
-    // the cause that lies in the direction (kept for the drawing side).
+    // The hurt visual of a kind (0..2, with its strength) plays over the
+    // creature once (creature_looks.cpp); the stagger pushes the drawn
+    // creature the value in pixels away from the cause that lies in the
+    // direction, and it comes back a pixel a tick.
     void StartHurtVisual(std::int32_t kind, std::int32_t strength);
     void Stagger(std::int16_t causeDirection, std::int32_t value);
+    platform::Point staggerOffset{0, 0};
     // The creature's own reaction to a change of its state (8: low health).
     void NotifyState(std::int32_t code);
     static constexpr std::uint8_t NoRemains = 255;
@@ -1056,13 +1205,17 @@ public:
     // past the last. The creature keeps its known spells in one list, the
     // first level index's; the other levels answer none.
     [[nodiscard]] const ResourceName* GetKnownSpell(std::int32_t levelIndex, std::int32_t index) const;
-    // Plays the overlay animation of the two codes (the drawing side shows
-    // the last one given); the count tells how often one was started.
+    // Plays the overlay animation of the two codes over the creature: the
+    // sequence of the first code of the creature visuals' image set once,
+    // then that of the second (creature_looks.cpp). Asked again for the
+    // codes that play, it goes on; for codes that ended, it starts again.
+    // The count tells how often it was asked.
     void PlayOverlayAnimation(std::uint8_t firstCode, std::uint8_t secondCode, std::uint8_t flags);
     std::array<std::uint8_t, 3> overlayAnimation{};
     std::uint32_t overlayAnimationStarts = 0;
-    // Plays the named visual on the creature (the drawing side shows it
-    // over the creature while the name is kept).
+    // Plays the named image set over the creature, looping, for as long as
+    // the name is kept: each effect pass forgets it, so it lasts while the
+    // effect that plays it does.
     void PlayAttachedVisual(const ResourceName& name);
     ResourceName attachedVisual;
     // The list of castable abilities an effect gave the creature (action

@@ -6,7 +6,9 @@
 
 #include "engine/bitmap.h"
 #include "engine/diagnostics.h"
+#include "engine/image_set_resource.h"
 #include "engine/name_check.h"
+#include "engine/sprite.h"
 #include "engine/video_surface.h"
 #include "items/item_instance.h"
 #include "resources/text_table.h"
@@ -73,15 +75,26 @@ CreatureAnimation::CreatureAnimation(std::uint16_t animationId, const CreatureAn
     if (colours != nullptr) {
         std::copy(colours, colours + 7, baseColours_);
     }
+    bodyName_ = figures_.imageSet;
     sprite_.BindToName(figures_.imageSet, 1, 0);
+    HoldDrawnSet(0, sprite_);
     sprite_.BindColourRanges(&ranges_);
+    for (Sprite& layer : layerSprites_) {
+        layer.BindColourRanges(&ranges_);
+    }
     gradientTable_ = std::make_unique<Bitmap>(ResourceName(CreatureGradientTableName), 1, 1);
     ApplyColours();
     (void)SetSequence(StandSequence, 0);
 }
 
 CreatureAnimation::~CreatureAnimation() {
+    for (std::size_t holder = 0; holder < heldSets_.size(); ++holder) {
+        ReleaseHeldSet(holder);
+    }
     sprite_.BindColourRanges(nullptr);
+    for (Sprite& layer : layerSprites_) {
+        layer.BindColourRanges(nullptr);
+    }
 }
 
 void CreatureAnimation::GetEllipseRadii(std::int32_t& a, std::int32_t& b) const {
@@ -100,12 +113,23 @@ bool CreatureAnimation::SetSequence(std::int16_t sequence, std::int16_t directio
     }
     sequence_ = sequence;
     direction_ = direction;
-    sprite_.SetSequence(sequence * DirectionCount + direction);
+    SelectFrames();
     return true;
+}
+
+void CreatureAnimation::SelectFrames() {
+    sprite_.SetSequence(sequence_ * DirectionCount + direction_);
+    for (std::size_t index = 0; index < LookLayerCount; ++index) {
+        if (layerShown_[index]) {
+            layerSprites_[index].SetSequence(sprite_.GetSequence());
+            layerSprites_[index].SetFrame(sprite_.GetFrame());
+        }
+    }
 }
 
 void CreatureAnimation::Advance() {
     sprite_.Advance();
+    SelectFrames();
 }
 
 bool CreatureAnimation::SetColour(std::int32_t place, std::uint8_t gradient) {
@@ -133,11 +157,24 @@ void CreatureAnimation::ResetColourEffects() {
 void CreatureAnimation::AddColorEffect(std::uint8_t type, std::uint8_t place, std::uint32_t colour,
                                        std::uint8_t flag) {
     colourEffects_.push_back(ColourEffectEntry{type, place, colour, flag});
+    ApplyColours();
 }
 
 void CreatureAnimation::SetTint(std::uint8_t mode, std::uint32_t colour, std::int32_t) {
+    if (mode == tintMode_ && colour == tintColour_) {
+        return;
+    }
     tintMode_ = mode;
     tintColour_ = colour;
+    ApplyColours();
+}
+
+void CreatureAnimation::SetFlash(std::uint8_t level) {
+    if (level == flashLevel_) {
+        return;
+    }
+    flashLevel_ = level;
+    ApplyColours();
 }
 
 std::uint8_t CreatureAnimation::GetColour(std::int32_t place) const {
@@ -149,11 +186,92 @@ std::uint8_t CreatureAnimation::GetColour(std::int32_t place) const {
 }
 
 void CreatureAnimation::SetSlot1Look(char look, const std::uint8_t* colours) {
+    const bool changed = look != slot1Look_;
     slot1Look_ = look;
     if (colours != nullptr) {
         std::copy(colours, colours + 7, baseColours_);
     }
+    if (changed) {
+        BindBody();
+    }
     ApplyColours();
+}
+
+namespace {
+
+// The image set of a look: the base name cut to `keep` characters followed
+// by the code, or none when that is no resource name.
+ResourceName LookImageSet(const ResourceName& base, std::size_t keep, std::string_view code) {
+    std::string name(base.View().substr(0, keep));
+    name += code;
+    if (code.empty() || name.size() > 8 || !IsSafeResourceName(name)) {
+        return ResourceName();
+    }
+    return ResourceName(name);
+}
+
+constexpr std::size_t LayerNameStem = 4;
+
+}  // namespace
+
+void CreatureAnimation::ReleaseHeldSet(std::size_t holder) {
+    if (heldSets_[holder] != nullptr) {
+        heldSets_[holder]->Release();
+        heldSets_[holder] = nullptr;
+    }
+}
+
+void CreatureAnimation::HoldDrawnSet(std::size_t holder, Sprite& sprite) {
+    // Called after a binding, whose holder was let go of first
+    // (ReleaseHeldSet), so that no demand outlives the binding it was for.
+    ReleaseHeldSet(holder);
+    heldSets_[holder] = sprite.GetDrawnImageSet();
+    if (heldSets_[holder] != nullptr) {
+        (void)heldSets_[holder]->Demand();
+    }
+}
+
+void CreatureAnimation::BindBody() {
+    // The plain level draws the animation's own image set, as does a level
+    // whose image set the game does not have.
+    ResourceName name = figures_.imageSet;
+    ReleaseHeldSet(0);
+    if (slot1Look_ != '1') {
+        const ResourceName levelled =
+            LookImageSet(figures_.imageSet, figures_.imageSet.View().size(), std::string(1, slot1Look_));
+        if (!levelled.IsEmpty()) {
+            sprite_.BindToName(levelled, 1, 0);
+            if (sprite_.GetDrawnImageSet() != nullptr) {
+                name = levelled;
+            }
+        }
+    }
+    if (!(name == bodyName_) || sprite_.GetDrawnImageSet() == nullptr) {
+        sprite_.BindToName(name, 1, 0);
+    }
+    bodyName_ = name;
+    HoldDrawnSet(0, sprite_);
+    SelectFrames();
+}
+
+void CreatureAnimation::BindLayer(LookLayer layer, const std::string& code) {
+    const std::size_t index = static_cast<std::size_t>(layer);
+    const ResourceName name = LookImageSet(figures_.imageSet, LayerNameStem, code);
+    if (name == layerNames_[index] && (name.IsEmpty() || layerShown_[index])) {
+        return;
+    }
+    layerNames_[index] = name;
+    layerShown_[index] = false;
+    ReleaseHeldSet(index + 1);
+    if (name.IsEmpty()) {
+        layerSprites_[index].BindToName(ResourceName(), 0, 0);
+        HoldDrawnSet(index + 1, layerSprites_[index]);
+        return;
+    }
+    layerSprites_[index].BindToName(name, 1, 0);
+    layerShown_[index] = layerSprites_[index].GetDrawnImageSet() != nullptr;
+    HoldDrawnSet(index + 1, layerSprites_[index]);
+    SelectFrames();
 }
 
 namespace {
@@ -171,10 +289,12 @@ void KeepLook(CreatureAnimation::PartLook& look, const std::string& code, const 
 
 void CreatureAnimation::SetSlot6Look(const std::string& code, const std::uint8_t* colours) {
     KeepLook(slot6Look_, code, colours);
+    BindLayer(LookLayer::Head, code);
 }
 
 void CreatureAnimation::SetSlot9Look(const std::string& code, const std::uint8_t* colours) {
     KeepLook(slot9Look_, code, colours);
+    BindLayer(LookLayer::OffHand, code);
 }
 
 void CreatureAnimation::SetWeaponLook(const std::string& code, const std::uint8_t* colours,
@@ -185,15 +305,40 @@ void CreatureAnimation::SetWeaponLook(const std::string& code, const std::uint8_
     KeepLook(look, code, colours);
     look.itemFlags = itemFlags;
     look.mixValues = mixValues;
+    BindLayer(&look == &weaponLook_ ? LookLayer::Weapon : LookLayer::OffHandWeapon, code);
 }
 
 void CreatureAnimation::ApplyColours() {
     ranges_ = ColourRangeSet();
-    if (gradientTable_ == nullptr || gradientTable_->GetResource() == nullptr) {
-        return;
+    if (gradientTable_ != nullptr && gradientTable_->GetResource() != nullptr) {
+        for (std::int32_t place = 0; place < ColourRangeSet::RangeCount; ++place) {
+            (void)ranges_.SetRange(place, GetColour(place), *gradientTable_);
+        }
     }
-    for (std::int32_t place = 0; place < ColourRangeSet::RangeCount; ++place) {
-        (void)ranges_.SetRange(place, GetColour(place), *gradientTable_);
+    for (const ColourEffectEntry& entry : colourEffects_) {
+        ColourEffect effect;
+        effect.range = entry.place < ColourRangeSet::RangeCount ? entry.place : ColourRangeSet::AllRanges;
+        effect.colour = entry.colour & 0xFFFFFF;
+        if (entry.type == TintEffectType) {
+            effect.kind = ColourEffectKind::Tint;
+        } else if (entry.type == GlowEffectType) {
+            effect.kind = ColourEffectKind::Glow;
+            effect.strength = GlowStrength;
+        } else if (entry.type == LightEffectType) {
+            effect.kind = ColourEffectKind::Light;
+        } else {
+            continue;
+        }
+        ranges_.AddEffect(effect);
+    }
+    const Colour tint = tintColour_ & 0xFFFFFF;
+    if (tintMode_ == 0 && tint != NoTint) {
+        ranges_.AddEffect({ColourEffectKind::Tint, ColourRangeSet::AllRanges, tint, 255});
+    } else if ((tintMode_ == 1 || tintMode_ == 2) && tint != 0) {
+        ranges_.AddEffect({ColourEffectKind::Light, ColourRangeSet::AllRanges, tint, 255});
+    }
+    if (flashLevel_ != 0) {
+        ranges_.AddEffect({ColourEffectKind::Glow, ColourRangeSet::AllRanges, 0xFFFFFF, flashLevel_});
     }
 }
 
@@ -228,9 +373,15 @@ bool CreatureAnimation::IsShown() const {
     return size.width > 0 && size.height > 0;
 }
 
-int CreatureAnimation::Draw(VideoSurface& surface, std::int32_t x, std::int32_t y,
-                            const platform::Rect* clip) {
-    return surface.DrawSprite(sprite_, x, y, clip, 0, 0);
+int CreatureAnimation::Draw(VideoSurface& surface, std::int32_t x, std::int32_t y, const platform::Rect* clip,
+                            std::uint32_t flags) {
+    const int drawn = surface.DrawSprite(sprite_, x, y, clip, flags, 0);
+    for (std::size_t index = 0; index < LookLayerCount; ++index) {
+        if (layerShown_[index]) {
+            (void)surface.DrawSprite(layerSprites_[index], x, y, clip, flags, 0);
+        }
+    }
+    return drawn;
 }
 
 }  // namespace wf

@@ -8,6 +8,20 @@
 // table") gives each animation id its image set and figures. Sequence s in
 // direction d is the image set's sequence s x 16 + d. Owned by its creature
 // and used under the creature's object access.
+//
+// What the creature wears changes its picture through the look codes: the
+// body look (a level character other than '1') draws the body from the image
+// set of the animation's name followed by that character, when there is one;
+// the head, off-hand and weapon looks each draw a layer over the body from
+// the image set of the animation's name cut to four characters followed by
+// the look code, frame for frame with the body. A look whose image set does
+// not exist draws nothing.
+//
+// The colours: the seven ranges, then the colour effects the effect kinds
+// add (type 0 tints, 1 glows, 2 lights a colour location, or the whole
+// creature for a location outside 0..6), the tint the timers set (mode 0
+// scales every colour by it, modes 1 and 2 add it), and the hit flash (a
+// glow toward white). They reach the body and the look layers alike.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,6 +36,7 @@
 namespace wf {
 
 class Bitmap;
+class ImageSetResource;
 class VideoSurface;
 
 // Sequence codes.
@@ -139,6 +154,15 @@ public:
         friend bool operator==(const ColourEffectEntry&, const ColourEffectEntry&) = default;
     };
     void AddColorEffect(std::uint8_t type, std::uint8_t place, std::uint32_t colour, std::uint8_t flag);
+    // The colour effect types.
+    static constexpr std::uint8_t TintEffectType = 0;
+    static constexpr std::uint8_t GlowEffectType = 1;
+    static constexpr std::uint8_t LightEffectType = 2;
+    // How far a glow moves the colours toward its own.
+    static constexpr std::uint8_t GlowStrength = 128;
+    // The hit flash: 0 none .. 255 white.
+    void SetFlash(std::uint8_t level);
+    std::uint8_t GetFlash() const { return flashLevel_; }
     const std::vector<ColourEffectEntry>& GetColourEffects() const { return colourEffects_; }
     // The tint the whole creature is drawn with (mode, colour 0x00BBGGRR).
     void SetTint(std::uint8_t mode, std::uint32_t colour, std::int32_t flag);
@@ -158,12 +182,31 @@ public:
     // Shown while the current sequence has a frame to show.
     bool IsShown() const;
 
-    // Draws the current frame with the creature's point at (x, y).
-    int Draw(VideoSurface& surface, std::int32_t x, std::int32_t y, const platform::Rect* clip);
+    // Draws the current frame with the creature's point at (x, y): the body,
+    // then the look layers. The flags are the surface's drawing flags.
+    int Draw(VideoSurface& surface, std::int32_t x, std::int32_t y, const platform::Rect* clip,
+             std::uint32_t flags = 0);
     Sprite& GetSprite() { return sprite_; }
+    // The look layers, in drawing order.
+    enum class LookLayer : std::uint8_t { Head, OffHand, OffHandWeapon, Weapon };
+    static constexpr std::size_t LookLayerCount = 4;
+    // Whether the layer has a picture to draw, and the image set it draws
+    // from (empty: none); the body's image set.
+    bool IsLayerShown(LookLayer layer) const { return layerShown_[static_cast<std::size_t>(layer)]; }
+    const ResourceName& GetLayerImageSet(LookLayer layer) const {
+        return layerNames_[static_cast<std::size_t>(layer)];
+    }
+    const ResourceName& GetBodyImageSet() const { return bodyName_; }
 
 private:
     void ApplyColours();
+    void BindBody();
+    void BindLayer(LookLayer layer, const std::string& code);
+    void SelectFrames();
+    // Keeps the image set the sprite draws from demanded while it is bound,
+    // so that drawing does not read the set anew at every frame.
+    void HoldDrawnSet(std::size_t holder, Sprite& sprite);
+    void ReleaseHeldSet(std::size_t holder);
 
     std::uint16_t animationId_;
     CreatureAnimationFigures figures_;
@@ -184,6 +227,13 @@ private:
     PartLook slot9Look_;
     PartLook weaponLook_;
     PartLook offHandWeaponLook_;
+    std::uint8_t flashLevel_ = 0;
+    ResourceName bodyName_;
+    std::array<Sprite, LookLayerCount> layerSprites_;
+    std::array<bool, LookLayerCount> layerShown_{};
+    std::array<ResourceName, LookLayerCount> layerNames_;
+    // The sets held: the body's, then the layers'.
+    std::array<ImageSetResource*, LookLayerCount + 1> heldSets_{};
 };
 
 // Reads the table's row of the animation id; false (one debug-log line) when

@@ -44,14 +44,9 @@ std::int16_t Creature::StepTravelToArea(const ResourceName& areaName, std::int32
     }
     Area* destination = world->FindArea(areaName.ToString());
     if (destination == nullptr) {
+        // The transfer it records falls due at the world's next step and
+        // waits there for the area's loading.
         StartAreaTravel(areaName, x, y, newFacing, entrance, flag);
-        auto transfer = std::make_unique<AreaTransfer>();
-        transfer->objectId = id;
-        transfer->destinationArea = areaName;
-        transfer->destinationX = x;
-        transfer->destinationY = y;
-        transfer->facing = static_cast<std::uint8_t>(newFacing & MaxCreatureFacing);
-        world->transfersWaiting.AddReplacing(std::move(transfer));
         return Status(ActionStatus::Running);
     }
     // A creature of that area already is placed at the point as well.

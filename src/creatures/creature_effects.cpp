@@ -59,8 +59,12 @@ void Creature::StartEffectPass() {
     currentStats.FillFromRecord(record);
     additiveStats.Reset();
     baseSteadiness = settledSteadiness;
-    // The blocking kinds block their lists again at every pass they last.
+    // The blocking kinds block their lists again at every pass they last;
+    // the portrait icons and the attached visual are those of the effects
+    // that still last, which give them again.
     blockedCastingLists.clear();
+    portraitIcons.clear();
+    attachedVisual = ResourceName();
 }
 
 void Creature::SettleSteadiness(std::uint8_t value) {
@@ -94,6 +98,7 @@ void Creature::ProcessEffects(std::int32_t elapsedTicks) {
     if (statusCountdown > 0) {
         statusCountdown = statusCountdown > elapsedTicks ? statusCountdown - elapsedTicks : 0;
     }
+    StepLooks();
 }
 
 void Creature::RerollAdmissionRolls() {
@@ -115,10 +120,6 @@ void Creature::DisplayStringLine(std::int32_t speaker, std::int32_t textId, std:
     // the text's sound plays.
     SendGameMessage(std::make_unique<DisplayTextRefMessage>(speaker, textId, nameColour, textColour,
                                                             EffectFeedbackDisplayValue, 0, 0, 0, 1, id, id));
-}
-
-void Creature::ShowImpactEffect(std::int32_t impactCode, std::int32_t secondCode, std::int32_t count) {
-    lastImpact = {impactCode, secondCode, count};
 }
 
 void Creature::ApplyColourChanges() {

@@ -33,14 +33,6 @@ void Creature::ClearAfterDeath() {
     interruptPending = 0;
 }
 
-void Creature::StartHurtVisual(std::int32_t kind, std::int32_t strength) {
-    lastHurtVisual = {kind, strength};
-}
-
-void Creature::Stagger(std::int16_t causeDirection, std::int32_t value) {
-    lastStagger = {causeDirection, value};
-}
-
 void Creature::NotifyState(std::int32_t code) {
     lastNotifiedState = code;
 }

@@ -278,6 +278,13 @@ void Creature::CancelPathRequest() {
     }
 }
 
+// One step of the creature, in this order: the answer of its path request
+// first, so that the action and the walk of this step see the path; then its
+// effects, so that what they did this step (a death, a hold, a summoning
+// that ends) holds before it acts; then its scripts and its current action
+// (ScriptableObject::UpdateAi), which may ask for a path or stop the walk;
+// last the walk itself, so that a path taken this step is walked at once and
+// an arrival is seen by the action at the next step.
 void Creature::Update() {
     if (pendingPathRequest != nullptr) {
         World* world = CurrentWorld();
@@ -295,6 +302,7 @@ void Creature::Update() {
         static_cast<void>(EndAreaObject(*this));
         return;
     }
+    UpdateAi();
     StepMovement();
 }
 

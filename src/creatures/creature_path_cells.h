@@ -28,6 +28,19 @@ constexpr platform::Point CellCentre(const platform::Point& cell) {
                            cell.y * CreatureCellHeight + CreatureCellHeight / 2};
 }
 
+// The distance in search cells between the cells of two area points (the
+// larger of the two axes), in 64 bits: a point from a script or a packet
+// may lie anywhere.
+constexpr std::int64_t PixelToCellDistance(const platform::Point& from, const platform::Point& to) {
+    const platform::Point a = PixelToCell(from);
+    const platform::Point b = PixelToCell(to);
+    const std::int64_t dx = std::int64_t{a.x} - b.x;
+    const std::int64_t dy = std::int64_t{a.y} - b.y;
+    const std::int64_t ax = dx < 0 ? -dx : dx;
+    const std::int64_t ay = dy < 0 ? -dy : dy;
+    return ax > ay ? ax : ay;
+}
+
 // A path cell as the path search packs it (its path index).
 constexpr std::uint32_t PackPathCell(const platform::Point& cell) {
     return static_cast<std::uint32_t>(PathIndexOf(cell.x, cell.y));

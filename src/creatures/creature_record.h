@@ -12,6 +12,16 @@
 
 namespace wf {
 
+// One voice of the creature's sound set: the sound kind it answers (0: an
+// empty entry) and the sound resource (type 4) it plays. Several entries of
+// one kind are alternatives, one of which is picked at random each time.
+struct CreatureSoundEntry {
+    std::uint8_t kind;
+    char name[8];
+};
+static_assert(sizeof(CreatureSoundEntry) == 9);
+inline constexpr std::size_t CreatureSoundEntryCount = 48;
+
 struct CreatureRecord {
     std::uint32_t ownerId;          // 0 the id the statistics record counts for
     std::uint32_t reserved04;       // 4
@@ -42,7 +52,7 @@ struct CreatureRecord {
     std::int8_t stat32;             // 101
     std::uint8_t reserved102[21];   // 102
     std::uint8_t stat33;            // 123
-    std::uint8_t reserved124[432];  // 124
+    CreatureSoundEntry sounds[48];  // 124 the sound set
     std::uint8_t levels[3];         // 556
     std::uint8_t stats35To42[8];    // 559
     std::uint8_t triggerByte;       // 567 read by the record-byte triggers
@@ -73,6 +83,8 @@ static_assert(offsetof(CreatureRecord, stat136) == 92);
 static_assert(offsetof(CreatureRecord, stats25To29) == 94);
 static_assert(offsetof(CreatureRecord, stat32) == 101);
 static_assert(offsetof(CreatureRecord, stat33) == 123);
+static_assert(offsetof(CreatureRecord, sounds) == 124);
+static_assert(sizeof(CreatureRecord::sounds) / sizeof(CreatureSoundEntry) == CreatureSoundEntryCount);
 static_assert(offsetof(CreatureRecord, levels) == 556);
 static_assert(offsetof(CreatureRecord, stats35To42) == 559);
 static_assert(offsetof(CreatureRecord, triggerByte) == 567);
@@ -86,5 +98,9 @@ static_assert(alignof(CreatureRecord) == 4);
 // Base state bits.
 inline constexpr std::uint32_t CreatureStateLying = 0x1;
 inline constexpr std::uint32_t CreatureStateDead = 0x800;
+// Bits of the derived statistics' state word the drawing reads.
+inline constexpr std::uint32_t CreatureStateInvisible = 0x10;
+inline constexpr std::uint32_t CreatureStateImprovedInvisible = 0x400000;
+inline constexpr std::uint32_t CreatureStatePetrified = 0x80;
 
 }  // namespace wf

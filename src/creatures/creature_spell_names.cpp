@@ -23,13 +23,4 @@ const ResourceName* Creature::GetKnownSpell(std::int32_t levelIndex, std::int32_
     return &knownSpells[static_cast<std::size_t>(index)];
 }
 
-void Creature::PlayOverlayAnimation(std::uint8_t firstCode, std::uint8_t secondCode, std::uint8_t flags) {
-    overlayAnimation = {firstCode, secondCode, flags};
-    ++overlayAnimationStarts;
-}
-
-void Creature::PlayAttachedVisual(const ResourceName& name) {
-    attachedVisual = name;
-}
-
 }  // namespace wf

@@ -1,8 +1,12 @@
 // The creature's animation, appearance, travel, dialogue, identity and the
 // state fields its peers mirror.
 #include <algorithm>
+#include <memory>
 
 #include "area/area.h"
+#include "core/application.h"
+#include "core/area_transfer_list.h"
+#include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
@@ -113,7 +117,7 @@ std::uint8_t Creature::CanSave(std::int32_t* outTextId, std::uint8_t /*flag*/) {
 }
 
 void Creature::TransferToArea(const ResourceName& targetArea, const platform::Point& point,
-                              std::int32_t newFacing, std::int32_t /*arg4*/, std::int32_t /*flag*/) {
+                              std::int32_t newFacing, std::int32_t countdown, std::int32_t /*flag*/) {
     if (!targetArea.IsEmpty() && !IsSafeResourceName(targetArea.View())) {
         WriteDebugLogLine("creature %d: travel to an area that is not a resource name refused", id);
         return;
@@ -125,6 +129,21 @@ void Creature::TransferToArea(const ResourceName& targetArea, const platform::Po
     inTransit = true;
     stateFlags |= 0x4000;
     stateChanged = 1;
+    // The world's step carries the creature on: once the countdown has run,
+    // into the area when it is loaded, else into the waiting transfers that
+    // the area's loading empties.
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world == nullptr || targetArea.IsEmpty()) {
+        return;
+    }
+    auto transfer = std::make_unique<AreaTransfer>();
+    transfer->objectId = id;
+    transfer->destinationArea = targetArea;
+    transfer->destinationX = point.x;
+    transfer->destinationY = point.y;
+    transfer->facing = static_cast<std::uint8_t>(travelFacing);
+    transfer->countdown = std::max(countdown, 0);
+    world->transfersInTransit.AddReplacing(std::move(transfer));
 }
 
 void Creature::MoveToArea(const ResourceName& targetArea, const platform::Point& point) {
@@ -181,7 +200,28 @@ void Creature::RestoreIdentity() {
 
 void Creature::AddAction(std::uint16_t code, std::int32_t value, std::int32_t /*arg3*/, std::int32_t /*arg4*/,
                          std::int32_t /*arg5*/, std::int32_t /*arg6*/, std::string_view text) {
+    // The record keeps the latest few: a status trigger hands its reaction
+    // at every evaluation.
+    if (queuedActions.size() >= MaxQueuedActionRecords) {
+        queuedActions.erase(queuedActions.begin());
+    }
     queuedActions.push_back(QueuedAction{code, value, std::string(text)});
+    // A reaction comes at every evaluation of an observer's status trigger
+    // and shows nothing: in the queue it would only make the creature look
+    // busy to its own scripts.
+    if (code == static_cast<std::uint16_t>(creature_actions::Reaction)) {
+        return;
+    }
+    ScriptAction action =
+        ScriptAction::ConstructWithPoint(static_cast<std::int16_t>(code), platform::Point{-1, -1}, value, -1);
+    action.SetFirstString(text);
+    // An own action that waits already is not queued twice.
+    for (const std::unique_ptr<ScriptAction>& waiting : actionQueue) {
+        if (*waiting == action) {
+            return;
+        }
+    }
+    AddActionBack(action);
 }
 
 void Creature::RestoreGeneral() {
@@ -272,6 +312,7 @@ void Creature::RespondWithCode(std::uint8_t code, std::int32_t flagA, std::int32
                                std::int32_t /*arg4*/) {
     lastReaction = Reaction{code, flagA != 0 ? 1 : 0, flagB != 0 ? 1 : 0};
     ++reactionCount;
+    PlayVoice(code);
 }
 
 void Creature::SetActive(std::int32_t value) {

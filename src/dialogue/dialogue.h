@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/object_table.h"
+#include "creatures/creature_sound_kinds.h"
 #include "engine/resource_name.h"
 #include "scripts/script_response.h"
 #include "scripts/script_trigger.h"
@@ -161,7 +162,7 @@ public:
     static constexpr std::int16_t SpeakerRole = 1;
     static constexpr std::int16_t PartnerRole = 2;
     // The speaker's answer when no state can start.
-    static constexpr std::uint8_t NoStartResponseCode = 1;
+    static constexpr std::uint8_t NoStartResponseCode = CreatureSoundKind::NothingToSay;
     // The watchdog's steps without a state, and in a session its ticks a step.
     static constexpr std::int32_t WatchdogSteps = 6;
     static constexpr std::int32_t WatchdogSessionTicks = 10;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "creatures/creature_action_codes.h"
 #include "creatures/creature_animation.h"
+#include "creatures/creature_sound_kinds.h"
 
 namespace wf::EffectKindConstants {
 
@@ -168,8 +170,8 @@ inline constexpr std::int16_t DamagedTriggerId = 204;
 inline constexpr std::uint8_t PartyAllegianceLimit = 30;
 // The cue codes of a hurt creature and of one low on health; the share of
 // the settled maximum below which it counts as low.
-inline constexpr std::uint8_t HurtCueCode = 8;
-inline constexpr std::uint8_t LowHealthCueCode = 9;
+inline constexpr std::uint8_t HurtCueCode = CreatureSoundKind::Hurt;
+inline constexpr std::uint8_t LowHealthCueCode = CreatureSoundKind::LowHealth;
 inline constexpr std::int64_t LowHealthPercent = 25;
 // The cue cool-down after a blow of damage type 0x20 (ticks).
 inline constexpr std::int16_t HurtCueCooldown = 100;
@@ -213,7 +215,7 @@ inline constexpr std::int16_t ArmourSlot = 1;
 // ---- Death.
 // The death cues: the first without the full forms of death, the second
 // with them.
-inline constexpr std::uint8_t DeathCueCodes[2] = {10, 11};
+inline constexpr std::uint8_t DeathCueCodes[2] = {CreatureSoundKind::Death, CreatureSoundKind::FullDeath};
 // The colours of the standing forms 16 and 32.
 inline constexpr std::uint8_t StandingDeathColourA = 72;
 inline constexpr std::uint8_t StandingDeathColourB = 112;
@@ -274,7 +276,7 @@ inline constexpr std::uint8_t GroupSummonFootprint = 4;
 // The trigger a new creature receives with its summoner's identity.
 inline constexpr std::int16_t SummonedTriggerId = 151;
 // The action that shows a text over its creature, and the refusal texts.
-inline constexpr std::uint16_t TextDisplayActionCode = 3;
+inline constexpr std::uint16_t TextDisplayActionCode = creature_actions::ShowText;
 inline constexpr std::string_view SummonLimitText = "The party cannot hold another summoned creature.";
 inline constexpr std::string_view GroupSummonLimitText = "The party cannot hold more summoned creatures.";
 inline constexpr std::string_view GroupSummonFullText = "The party's summoned creatures are at their limit.";
@@ -408,7 +410,7 @@ inline constexpr std::uint32_t FamiliarWatchTiming = 9;
 
 // Replacement: the action a replaced party member gets and the death form
 // of a replaced creature that dies in its own way.
-inline constexpr std::int16_t ReplacedPartyMemberAction = 118;
+inline constexpr std::int16_t ReplacedPartyMemberAction = creature_actions::ReplacedMember;
 inline constexpr std::uint32_t ReplacedDeathFormA = 8;
 
 // Form change: the undo name, the casting lists a complete change blocks
@@ -557,9 +559,9 @@ inline constexpr std::int32_t Kind246Icon = 4;
 inline constexpr std::uint32_t Kind247StateBit = 0x2;
 // The skill attempt: its actions and their texts, the 'F' spell's mark and
 // the chance below which a failure casts it.
-inline constexpr std::uint16_t SkillBlockedAction = 3;
-inline constexpr std::uint16_t SkillFailedAction = 3;
-inline constexpr std::uint16_t SkillSucceededAction = 3;
+inline constexpr std::uint16_t SkillBlockedAction = creature_actions::ShowText;
+inline constexpr std::uint16_t SkillFailedAction = creature_actions::ShowText;
+inline constexpr std::uint16_t SkillSucceededAction = creature_actions::ShowText;
 inline constexpr std::string_view SkillBlockedText = "An enemy is too near.";
 inline constexpr std::string_view SkillFailedText = "The attempt fails.";
 inline constexpr std::string_view SkillSucceededText = "The attempt succeeds.";

@@ -6,6 +6,8 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "area_objects/projectile.h"
+#include "area_objects/projectile_factory.h"
 #include "area_objects/visual_effect.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -170,10 +172,19 @@ void ApplySummonArrivalEffects(const ResourceName& visualName, const platform::P
         return;
     }
     if (visualName == NameOf(C::ProjectileArrivalName)) {
-        // The message launches the projectile here and on the peers.
+        // The message launches the projectile on the peers; the peer that
+        // controls the creature launches its own here.
         SendGameMessage(std::make_unique<LaunchProjectileMessage>(
             C::ArrivalProjectileType, creature.id, platform::Point{0, 0}, ArrivalProjectileHeight,
             creature.id, creature.id));
+        std::unique_ptr<Projectile> projectile = CreateProjectile(C::ArrivalProjectileType, &creature);
+        if (projectile == nullptr) {
+            WriteDebugLogLine("creature %d: no arrival projectile of type %d", static_cast<int>(creature.id),
+                              static_cast<int>(C::ArrivalProjectileType));
+            return;
+        }
+        static_cast<void>(
+            LaunchProjectile(std::move(projectile), area, creature.id, creature.id, 0, 0, 0, 0));
         return;
     }
     C::ArrivalTimes times = C::OtherArrivalTimes;

@@ -2,8 +2,8 @@
 
 // The reader of the bitmap files that bitmaps (type 1) and pictures (type
 // 1004) are stored in: the BMP layout, restricted to what the game's images
-// need. docs/formats.md describes the accepted subset; the test writer
-// (tests/support/bmp_writer.h) builds its files from the records and
+// need. docs/formats.md describes the accepted subset; the file writer
+// (authoring/bmp_file_writer.h) builds its files from the records and
 // constants below.
 //
 // Accepted: a "BM" file header, an information header of 40 bytes or one of

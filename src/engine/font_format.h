@@ -1,6 +1,6 @@
 #pragma once
 // The layout of a font file (resource type 1030, extension fnt), shared by
-// the reader (font_face.cpp) and the fixture writer (tests/support), so that
+// the reader (font_face.cpp) and the file writer (authoring/font_file_writer.h), so that
 // a change of the format breaks both together. docs/formats.md describes it.
 //
 // A file is a header, a table of glyph records sorted by character code, a

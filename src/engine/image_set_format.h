@@ -4,8 +4,8 @@
 // docs/formats.md: a palette, a table of palette-indexed frames with their
 // sizes and hot spots, and sequences that list frames through a lookup
 // table. Type 1000 stores its frames plain (one byte per pixel), type 1100
-// run-length encoded; otherwise the two are alike. The test writer
-// (tests/support/image_set_writer.h) builds files from the records and
+// run-length encoded; otherwise the two are alike. The file writer
+// (authoring/image_set_writer.h) builds files from the records and
 // constants below.
 
 #include <cstddef>

@@ -175,6 +175,7 @@ std::int32_t Sprite::GetFrameInfo(std::int32_t sequence, std::int32_t frame, Fra
 }
 
 void Sprite::SetPalette(const Palette* palette) {
+    ++paletteSerial_;
     if (palette == nullptr) {
         palette_.reset();
     } else if (palette_) {
@@ -207,9 +208,19 @@ bool Sprite::GetFrameView(SpriteFrameView& out) {
         return false;
     }
     const ImageSetFrame& frame = index->frames[static_cast<std::size_t>(frameIndex)];
-    effective_ = palette_ ? *palette_ : index->palette;
-    if (colourRanges_) {
-        colourRanges_->ApplyTo(effective_);
+    // The effective palette is made again only when what it is made of
+    // changed: the set's palette (its index and bindings), the one given by
+    // SetPalette, or the ranges and their effects.
+    const EffectiveKey key{set,           refSerial_,
+                           altSerial_,    paletteSerial_,
+                           colourRanges_, colourRanges_ != nullptr ? colourRanges_->GetSerial() : 0};
+    if (!effectiveCurrent_ || !(key == effectiveKey_)) {
+        effective_ = palette_ ? *palette_ : index->palette;
+        if (colourRanges_) {
+            colourRanges_->ApplyTo(effective_);
+        }
+        effectiveKey_ = key;
+        effectiveCurrent_ = true;
     }
     out.palette = &effective_;
     out.hotSpot = {frame.hotSpotX, frame.hotSpotY};

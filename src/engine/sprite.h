@@ -180,6 +180,19 @@ private:
     std::unique_ptr<Palette> palette_;
     const ColourRangeSet* colourRanges_ = nullptr;
     Palette effective_;
+    // What effective_ was made from.
+    struct EffectiveKey {
+        const void* set = nullptr;
+        std::uint32_t refSerial = 0;
+        std::uint32_t altSerial = 0;
+        std::uint32_t paletteSerial = 0;
+        const ColourRangeSet* ranges = nullptr;
+        std::uint64_t rangesSerial = 0;
+        friend bool operator==(const EffectiveKey&, const EffectiveKey&) = default;
+    };
+    EffectiveKey effectiveKey_;
+    bool effectiveCurrent_ = false;
+    std::uint32_t paletteSerial_ = 0;
 
     mutable std::shared_ptr<const ImageSetIndex> index_;
     mutable bool indexCurrent_ = false;

@@ -2,7 +2,7 @@
 
 // The tile-set file (type 1003), a format of our own described in
 // docs/formats.md: a header and a run of 64 x 64 palette-indexed tiles, each
-// with its own palette. The test writer (tests/support/tile_set_writer.h)
+// with its own palette. The file writer (authoring/tile_set_writer.h)
 // builds files from the records and constants below.
 
 #include <cstddef>

@@ -15,6 +15,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "creatures/creature_sound_kinds.h"
 #include "engine/diagnostics.h"
 #include "items/item_instance.h"
 #include "items/world_item_rules.h"
@@ -40,7 +41,7 @@ constexpr std::int32_t BlockedByShapeText = 10141;
 constexpr std::int32_t BlockedText = 61433;
 constexpr std::int32_t BackpackFullText = 61794;
 // The reaction a creature shows when its backpack is full.
-constexpr std::uint8_t BackpackFullCue = 28;
+constexpr std::uint8_t BackpackFullCue = CreatureSoundKind::InventoryFull;
 
 // Items that belong to one creature: it will not give them up, or will not
 // take them (script names compared without regard to letter case).

@@ -204,15 +204,9 @@ void CreatureStateMessage::Arrive(Creature& creature) {
     }
     if (creature.area != nullptr) {
         if (world.FindCharacterSlot(creature.id) < 0 && destination == nullptr) {
-            // Any other creature waits for its area to be loaded here.
+            // Any other creature waits for its area to be loaded here: the
+            // transfer it records falls due at the next step and waits.
             creature.TransferToArea(ResourceName(areaName), position, facing, 0, 1);
-            auto transfer = std::make_unique<AreaTransfer>();
-            transfer->objectId = creature.id;
-            transfer->destinationArea = ResourceName(areaName);
-            transfer->destinationX = position.x;
-            transfer->destinationY = position.y;
-            transfer->facing = static_cast<std::uint8_t>(facing & 0xF);
-            world.transfersWaiting.AddReplacing(std::move(transfer));
             return;
         }
         // A party character travels at once: it leaves its area and is

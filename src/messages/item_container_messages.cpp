@@ -8,6 +8,7 @@
 #include "core/object_access.h"
 #include "core/screen.h"
 #include "creatures/creature.h"
+#include "creatures/creature_sound_kinds.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/kind_execute_support.h"
@@ -21,11 +22,11 @@ namespace {
 
 // What a creature whose inventory was full is given to do, and the party
 // feedback it raises.
-constexpr std::uint16_t InventoryFullActionCode = 3;
+constexpr std::uint16_t InventoryFullActionCode = creature_actions::ShowText;
 constexpr std::string_view InventoryFullActionText = "InventoryFull";
 constexpr std::int32_t InventoryFullFeedbackKind = 2;
 // The reaction a party member plays when its inventory was full.
-constexpr std::uint8_t InventoryFullReactionCode = 9;
+constexpr std::uint8_t InventoryFullReactionCode = CreatureSoundKind::InventoryFull;
 
 World* CurrentWorld() {
     return theApp != nullptr ? theApp->GetWorld() : nullptr;

@@ -2,6 +2,9 @@
 // The action codes, sounds and texts of the party's orders.
 #include <cstdint>
 
+#include "creatures/creature_action_codes.h"
+#include "creatures/creature_sound_kinds.h"
+
 namespace wf {
 
 // The script actions the group's moves and orders queue.
@@ -26,13 +29,13 @@ inline constexpr std::int16_t PendingItemPointAction = 192;
 
 // The creature's own actions that stand in for a move (Creature::AddAction
 // codes): before the move (mode 1) or instead of it (mode 2).
-inline constexpr std::uint16_t OverrideAction1 = 1;
-inline constexpr std::uint16_t OverrideAction2 = 2;
+inline constexpr std::uint16_t OverrideAction1 = creature_actions::OverrideBeforeMove;
+inline constexpr std::uint16_t OverrideAction2 = creature_actions::OverrideInsteadOfMove;
 inline constexpr const char* OverrideActionText = "order overridden";
 
 // The sounds of the creature's sound set.
-inline constexpr std::uint8_t OrderSound = 1;
-inline constexpr std::uint8_t SelectionSound = 2;
+inline constexpr std::uint8_t OrderSound = CreatureSoundKind::Order;
+inline constexpr std::uint8_t SelectionSound = CreatureSoundKind::Selection;
 
 // The ticks a follower waits before it steps onto the leader's path.
 inline constexpr std::int32_t FollowWaitTicks = 5;

@@ -132,14 +132,14 @@ void World::NotifyScreensForParty() {
     }
 }
 
-void World::DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Point& viewOrigin,
-                            const platform::Rect* clip) {
+int World::DrawPartyMember(std::int16_t index, VideoSurface& surface, const platform::Rect& box,
+                           const platform::Rect* clip) {
     // The drawing thread: the order and size are read as they stand, and the
     // member with the drawing class (skipped when the tick thread holds it).
     if (index < 0 || index >= static_cast<std::int16_t>(partySize.load())) {
-        return;
+        return 0;
     }
-    static_cast<void>(Creature::DrawById(partyOrder[index].load(), surface, viewOrigin, clip));
+    return Creature::DrawPortraitById(partyOrder[index].load(), surface, box, clip);
 }
 
 void World::ResumeCurrentArea(std::int32_t /*displayArgument*/) {

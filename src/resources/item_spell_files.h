@@ -58,6 +58,7 @@ inline constexpr std::size_t ProjectileType = 0x26;  // u16
 namespace ItemAbilityField {
 inline constexpr std::size_t Type = 0x00;            // u8; 0: no ability
 inline constexpr std::size_t Range = 0x0E;           // u16; 0xFFFF: the plain projectile
+inline constexpr std::size_t Speed = 0x12;           // u16: ticks between two strikes (0: a second)
 inline constexpr std::size_t PrimaryGroup = 0x17;    // u8
 inline constexpr std::size_t SecondaryGroup = 0x19;  // u8
 inline constexpr std::size_t MaxCharges = 0x22;      // u16

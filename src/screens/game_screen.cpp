@@ -9,6 +9,8 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "ui/ui_control.h"
+#include "ui/ui_panel.h"
 
 namespace wf {
 
@@ -44,6 +46,7 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
         case Kind::MessageLineClick:
         case Kind::ActionBarPress:
         case Kind::ActionBarSecondaryPress:
+        case Kind::AnimationTestKey:
             break;
     }
 }
@@ -197,6 +200,11 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
             ++ran;
             continue;
         }
+        if (event.kind == PointerEventKind::AnimationTestKey) {
+            world.HandleAnimationTestKey(static_cast<std::uint8_t>(event.x));
+            ++ran;
+            continue;
+        }
         if (event.kind == PointerEventKind::DialogueButton) {
             OnDialogueButton();
             ++ran;
@@ -264,6 +272,26 @@ void GameScreen::Draw(VideoSurface& surface) {
         area->Draw(surface, 0);
     }
     Screen::Draw(surface);
+    if (world != nullptr) {
+        DrawPortraits(*world, surface);
+    }
+}
+
+void GameScreen::DrawPortraits(World& world, VideoSurface& surface) {
+    // Each party member over its portrait control, with its hit points and
+    // its portrait icons (after the panels, whose locks are let go by now).
+    UiPanel* panel = panelSet.FindPanel(PartySlotPanelId);
+    if (panel == nullptr || panel->visible == 0) {
+        return;
+    }
+    for (std::int16_t slot = 0; slot < PartyPortraitCount; ++slot) {
+        UiControl* control = panel->FindControl(static_cast<std::uint32_t>(slot));
+        if (control == nullptr || !control->IsShown()) {
+            continue;
+        }
+        const platform::Rect box = control->GetScreenRect();
+        (void)world.DrawPartyMember(slot, surface, box, &box);
+    }
 }
 
 }  // namespace wf

@@ -215,7 +215,10 @@ public:
         MessageLineClick,
         // A press of an action bar button (x holds the button index).
         ActionBarPress,
-        ActionBarSecondaryPress
+        ActionBarSecondaryPress,
+        // A character key for the animation test keys (x holds the
+        // character), passed only while the debug flag is set.
+        AnimationTestKey
     };
     struct PointerEvent {
         PointerEventKind kind = PointerEventKind::Move;
@@ -247,6 +250,9 @@ public:
     [[nodiscard]] bool IsToggleModifierDown() { return GetSelectModifier() != 0; }
     // Draws the current area, then the panels, under drawingLock.
     void Draw(VideoSurface& surface) override;
+    // The party's portraits over the portrait controls (World::DrawPartyMember).
+    void DrawPortraits(World& world, VideoSurface& surface);
+    static constexpr std::int16_t PartyPortraitCount = 6;
     std::size_t QueuedPointerEventCount();
     std::atomic<std::uint32_t> droppedPointerEvents{0};
 

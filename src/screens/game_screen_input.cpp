@@ -5,6 +5,7 @@
 #include "area/area.h"
 #include "core/application.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
 #include "ui/key_tables.h"
@@ -59,6 +60,16 @@ void GameScreen::OnKey(std::int32_t key, bool down) {
         return;
     }
     const KeyCommand command = CommandForKey(key);
+    // The animation test keys are a tool for trying creature looks: they
+    // act only while the debug flag is set, never on a key the player's
+    // bindings or a text entry take.
+    if (down && command == KeyCommand::None && textInputActive == 0 && key > 0 && key < 256 &&
+        IsDebugFlagSet() && !KeyIsBound(key, controlDown)) {
+        PointerEvent event;
+        event.kind = PointerEventKind::AnimationTestKey;
+        event.x = key;
+        (void)QueuePointerEvent(event);
+    }
     // A text entry with the keyboard, or a binding of the key, keeps the
     // press for the panels.
     if (!down || command == KeyCommand::None || textInputActive != 0 || KeyIsBound(key, controlDown)) {

@@ -1,6 +1,8 @@
 // One execute step of a scriptable object's current action: the action
 // table picks the method, the inline entry or the unhandled report; every
 // path ends by releasing the target and storing the status.
+#include <bitset>
+#include <cstdint>
 #include <string>
 
 #include "engine/diagnostics.h"
@@ -38,7 +40,16 @@ ActionStatus RunInline(ScriptableObject& actor, const ActionEntry& entry, Action
     return entry.inlineAction(actor, hold);
 }
 
+// Once per opcode for the whole run: a script that repeats an action nobody
+// carries out would otherwise fill the log at every evaluation.
 void ReportUnhandled(std::int16_t opcode) {
+    // Every 16-bit opcode has its own mark, the ones beyond the table too.
+    static std::bitset<65536> reported;
+    const std::size_t index = static_cast<std::uint16_t>(opcode);
+    if (reported.test(index)) {
+        return;
+    }
+    reported.set(index);
     const std::string message = "the action table does not handle opcode " + std::to_string(opcode);
     ReportWarning(__LINE__, __FILE__, "ExecuteAction", message.c_str());
 }

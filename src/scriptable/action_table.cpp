@@ -176,7 +176,6 @@ constexpr void AddInline(TableBuilder& b) {
     b.Inline({235}, "AdvanceLogEntry", &ia::AdvanceLogEntry);
     b.Inline({236}, "StorePartyPositions", &ia::StorePartyPositions);
     b.Inline({237}, "RestorePartyPositions", &ia::RestorePartyPositions);
-    b.Inline({108}, "MoveToArea", &ia::MoveToArea);
     b.Inline({241}, "ScriptedEffect4", &ia::ScriptedEffect4, CreatureTypeCode);
     b.Inline({247}, "TokenFromString", &ia::TokenFromString);
     b.Inline({248}, "TokenFromName", &ia::TokenFromName, CreatureTypeCode);
@@ -219,8 +218,8 @@ constexpr std::size_t CountEntries(const ActionTable& table, ActionEntryKind kin
 
 constexpr ActionTable Table = BuildActionTable();
 static_assert(CountEntries(Table, ActionEntryKind::Delegated) == 102);
-static_assert(CountEntries(Table, ActionEntryKind::Inline) == 69);
-static_assert(CountEntries(Table, ActionEntryKind::Unhandled) == 153);
+static_assert(CountEntries(Table, ActionEntryKind::Inline) == 68);
+static_assert(CountEntries(Table, ActionEntryKind::Unhandled) == 154);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "area_objects/area_object_script_services.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
+#include "creatures/creature_action_codes.h"
 #include "scriptable/scriptable_object.h"
 
 namespace wf::inline_actions {
@@ -15,7 +16,7 @@ namespace wf::inline_actions {
 // The timing of the effects that scripts build (applied once, permanently).
 inline constexpr std::uint16_t ScriptedEffectTiming = 1;
 // The creature action that opcode 259 gives its target, with its text.
-inline constexpr std::uint16_t ScriptedCreatureActionCode = 0x0103;
+inline constexpr std::uint16_t ScriptedCreatureActionCode = creature_actions::ScriptedEffectNote;
 inline constexpr std::string_view ScriptedCreatureActionText = "SCR";
 // The first texts that opcode 310 refuses (a creature name, an area name).
 inline constexpr std::string_view RefusedCreatureNameText = "*";

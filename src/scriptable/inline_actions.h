@@ -38,7 +38,6 @@ ActionStatus Rest(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus AdvanceLogEntry(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus StorePartyPositions(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus RestorePartyPositions(ScriptableObject& actor, ActionTargetHold& hold);
-ActionStatus MoveToArea(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus ScriptedEffect4(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus TokenFromString(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus TokenFromName(ScriptableObject& actor, ActionTargetHold& hold);

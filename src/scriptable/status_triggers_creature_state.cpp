@@ -66,7 +66,7 @@ static_assert(Creature::RecordSize >= RecordWordOffset + 2);
 
 // What the reaction conditions hand the creature, and the screen mode in
 // which the mode object never counts as idle.
-constexpr std::uint16_t ReactionActionCode = 0x0105;
+constexpr std::uint16_t ReactionActionCode = creature_actions::Reaction;
 constexpr std::uint8_t ModeWithModeObject = 8;
 // The slot a creature holds when it has selected nothing: its bare hands.
 constexpr auto FixedSlotNumber = static_cast<std::uint8_t>(DefaultWeaponSlot);

@@ -1,6 +1,7 @@
-// The session travels: one creature through an area exit (TravelToArea) and
-// the whole party over the world map (TravelOnWorldMap), each a short run of
-// the steps of SessionTransition.
+// The travels: one creature through an area exit (TravelToArea) in a
+// session, the whole party to an area in single play (TravelAloneToArea) and
+// over the world map (TravelOnWorldMap), each a short run of the steps of
+// SessionTransition.
 #include <string>
 
 #include "area/area.h"
@@ -20,14 +21,6 @@ namespace {
 // Neither travel adds work to the handshake of an area transition.
 class NoHandshakeWork : public TransitionHandshakeWork {};
 
-bool InTravelSession(const char* operation) {
-    if (theApp == nullptr || theApp->world == nullptr) {
-        ReportAssertion(__LINE__, __FILE__, "theApp != nullptr && theApp->world != nullptr", operation);
-        return false;
-    }
-    return session::InSession();
-}
-
 bool IsControlledHere(const AreaObject& object) {
     return object.ownerPeerId == theApp->localPlayerId.load();
 }
@@ -40,9 +33,13 @@ std::int32_t SlotOf(const Area* area) {
 
 void World::TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y, std::uint16_t facing,
                          const std::string& areaName, const std::string& pictureName) {
-    if (!InTravelSession("World::TravelToArea")) {
-        // Single play travels by its own route; asking here is the caller's fault.
-        ReportWarning(__LINE__, __FILE__, "World::TravelToArea", "no session: no travel");
+    if (theApp == nullptr || theApp->world == nullptr) {
+        ReportAssertion(__LINE__, __FILE__, "theApp != nullptr && theApp->world != nullptr",
+                        "World::TravelToArea");
+        return;
+    }
+    if (!session::InSession()) {
+        TravelAloneToArea(x, y, facing, areaName, pictureName);
         return;
     }
     WriteDebugLogLine("travel: creature %u to area %s", objectId, areaName.c_str());
@@ -92,6 +89,58 @@ void World::TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y,
     NoHandshakeWork work;
     transition.CloseHandshake(work);
     transition.Finish(SlotOf(GetCurrentArea()));
+}
+
+void World::TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t facing,
+                              const std::string& areaName, const std::string& entranceName) {
+    WriteDebugLogLine("travel: the party to area %s", areaName.c_str());
+    if (!IsSafeResourceName(areaName) || (!entranceName.empty() && !IsSafeResourceName(entranceName))) {
+        ReportWarning(__LINE__, __FILE__, "World::TravelToArea",
+                      "the destination is no area or entrance name: no travel");
+        return;
+    }
+    Application& app = *theApp;
+    SessionTransition transition(*this, app, SessionTransition::ProgressTotal);
+    transition.Prepare();
+    const LoadingPictureChoice picture = ChooseLoadingPicture(std::string());
+    variation = picture.selector;
+    transition.ShowLoadingScreen();
+    Area* destination = LoadArea(areaName, SessionTransition::RandomPictureSelector, 0, 1);
+    if (destination == nullptr) {
+        const std::string text = "the area " + areaName + " cannot be loaded: no travel";
+        ReportWarning(__LINE__, __FILE__, "World::TravelToArea", text.c_str());
+        transition.Abandon();
+        return;
+    }
+    transition.FitViewport(*destination);
+    // The entrance of that name, when the area has one, is where the party
+    // arrives; else the point with the facing.
+    platform::Point arrival{x, y};
+    std::uint16_t arrivalFacing = static_cast<std::uint16_t>(facing & 0xF);
+    if (!entranceName.empty()) {
+        platform::Point entrance{x, y};
+        std::uint16_t entranceFacing = arrivalFacing;
+        if (destination->FindEntrance(entranceName, entrance, entranceFacing) != 0) {
+            arrival = entrance;
+            arrivalFacing = entranceFacing;
+        }
+    }
+    Area* left = GetCurrentArea();
+    if (!PlaceJourneyParty(transition, *destination, arrival, arrivalFacing)) {
+        transition.Abandon();
+        return;
+    }
+    if (left != destination) {
+        if (left != nullptr) {
+            left->hoverObjectId = NoObjectId;
+            left->hoverFound = 0;
+            left->hoverTicks = 0;
+            left->Deactivate();
+        }
+        SetCurrentArea(destination->slot);
+        destination->Activate();
+    }
+    transition.Finish(destination->slot);
 }
 
 void World::MoveTraveller(SessionTransition& transition, Creature& creature, Area& destination,

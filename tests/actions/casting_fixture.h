@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "area/area_runtime_test_support.h"
+#include "authoring/item_spell_writer.h"
 #include "effects/effect.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_order_messages.h"
 #include "messages/message_queue.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "messages/text_door_store_messages.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // One message sent: kind, target, source and its distinguishing value
 // (the opcode of an effect, the trigger id, the sequence, the text id).

@@ -13,6 +13,8 @@
 #include "area/visibility_map.h"
 #include "area_objects/polygon_region.h"
 #include "area_objects/projectile.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -20,12 +22,11 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "resources/variable_table.h"
-#include "support/creature_file_builder.h"
 #include "support/fixed_random.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint16_t PlainAnimation = 1;
@@ -312,19 +313,22 @@ TEST_F(CreationActionTest, TheSeenEdgeCreationTriesEveryTwentyTicks) {
 // steps.
 TEST_F(CreationActionTest, TheSeenEdgeCreationGoesOnTryingPastTheTopOfTheStepCount) {
     GetWorld().clock.running = 1;
+    // The creature takes its steps in its area's update, listed as the
+    // upkeep lists it.
+    area.activationHold.store(0);
     actor->SetListPosition(area.objects[SortedListKind].PushBack(actor->id));
     actor->AddActionBack(TextAction(238, "WOLF"));
     // No viewer: every try fails and the action stays, also for a while
     // after the count has reached its top.
     const std::uint32_t pastTop = ScriptableObject::MaxActionTicks + 100;
     while (actor->tickCounter < pastTop) {
-        actor->UpdateAi();
+        area.Update();
         ASSERT_EQ(actor->currentAction.opcode, 238);
     }
     ASSERT_EQ(actor->actionTicks, ScriptableObject::MaxActionTicks);
     SeeEverything();
     for (int step = 0; step < 20 && Named("WOLF1") == nullptr; ++step) {
-        actor->UpdateAi();
+        area.Update();
     }
     EXPECT_NE(Named("WOLF1"), nullptr);
 }

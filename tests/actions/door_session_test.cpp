@@ -7,13 +7,14 @@
 
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
+#include "authoring/area_file_writer.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
-#include "support/area_file_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr int Host = TwoPeerHarness::Host;

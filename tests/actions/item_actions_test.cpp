@@ -10,6 +10,7 @@
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class ItemActionTest : public CastingTest {

@@ -8,16 +8,17 @@
 
 #include "action_fixture.h"
 #include "area/area_script_services.h"
+#include "authoring/world_map_writer.h"
 #include "creatures/creature.h"
 #include "engine/loopback_session_transport.h"
 #include "messages/creature_travel_messages.h"
 #include "resources/variable_table.h"
 #include "screens/section_screen.h"
 #include "support/session_harness.h"
-#include "support/world_map_builder.h"
 #include "travel/world_map_format.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint8_t MoveToAreaKind = 72;
@@ -130,7 +131,7 @@ TEST_F(ProgressActionTest, APartyShareComesFromTheVariableOfItsScope) {
 }
 
 TEST_F(ProgressActionTest, AWorldMapAreaIsMarkedAndCleared) {
-    WorldMapBuilder builder;
+    WorldMapWriter builder;
     builder.AddMap();
     builder.AddArea("AR0200", AreaFlagReachable);
     ASSERT_TRUE(GetWorld().worldMap.LoadImage(builder.Build()));

@@ -12,6 +12,7 @@
 #include "support/effect_kind_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class SpellActionTest : public CastingTest {

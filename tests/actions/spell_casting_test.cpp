@@ -5,12 +5,15 @@
 
 #include "actions/cast_modifiers.h"
 #include "actions/casting_support.h"
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "casting_fixture.h"
+#include "engine/resource_types.h"
 #include "resources/spell_file_ref.h"
 #include "screens/further_screen.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 using casting::ChooseAbility;

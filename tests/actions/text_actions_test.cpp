@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "area_objects/polygon_region.h"
+#include "authoring/wav_file_writer.h"
 #include "casting_fixture.h"
 #include "support/scriptable_builders.h"
-#include "support/wav_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class TextActionTest : public CastingTest {
@@ -22,7 +23,7 @@ protected:
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
         ASSERT_TRUE(app_.App().stringTable.OpenFromMemory({bytes, file.size()}, "action texts", 0, 0, true));
         folder_.Write("CHIME", ResourceType::Sound,
-                      WavBuilder().Format(1, 22050, 16).Samples16({1, 2, 3}).Build());
+                      WavFileWriter().Format(1, 22050, 16).Samples16({1, 2, 3}).Build());
         app_.App().resourceManager.GetIndex().Refresh();
     }
     void SetAction(ScriptableObject& actor, std::int16_t opcode, std::int32_t text) {

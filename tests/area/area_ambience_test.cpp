@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/wav_file_writer.h"
 #include "core/game_clock.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "messages/message_test_support.h"
 #include "screens/game_screen.h"
 #include "support/resource_folder_builder.h"
-#include "support/wav_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr const char* DaySoundName = "AMBDAY";

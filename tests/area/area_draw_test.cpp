@@ -9,15 +9,16 @@
 #include "area/tile_cache.h"
 #include "area/weather.h"
 #include "area_test_support.h"
+#include "authoring/tile_set_writer.h"
 #include "engine/pixel.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "screens/game_screen.h"
-#include "support/tile_map_builder.h"
-#include "support/tile_set_writer.h"
+#include "support/tile_map_fixture.h"
 #include "ui/cursor.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class AreaDrawTest : public AreaFixture {

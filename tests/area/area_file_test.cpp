@@ -16,6 +16,7 @@
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // The file with its variable records sorted by name: the area's variable
@@ -83,27 +84,27 @@ TEST_F(AreaFileTest, TheLoadedAreaHoldsTheFilesValues) {
 TEST_F(AreaFileTest, TheReaderTakesItsDefaultsAndCutsLoudVolumes) {
     struct Case {
         const char* label;
-        std::function<void(AreaFileBuilder&)> change;
+        std::function<void(AreaFileWriter&)> change;
         std::function<void(const Area&)> check;
     };
     const std::vector<Case> cases = {
-        {"no song block: no songs, no volumes", [](AreaFileBuilder& b) { b.songs.reset(); },
+        {"no song block: no songs, no volumes", [](AreaFileWriter& b) { b.songs.reset(); },
          [](const Area& a) {
              for (const std::int32_t song : a.songs.songNumbers) {
                  EXPECT_EQ(song, -1);
              }
              EXPECT_EQ(a.songs.dayAmbientVolume, 0u);
          }},
-        {"no rest block: cleared", [](AreaFileBuilder& b) { b.restEncounters.reset(); },
+        {"no rest block: cleared", [](AreaFileWriter& b) { b.restEncounters.reset(); },
          [](const Area& a) { EXPECT_EQ(a.restEncounters.bytes[0], 0); }},
-        {"a day volume of 150 is cut to 100", [](AreaFileBuilder& b) { b.songs = MakeSongBlock(150, 100); },
+        {"a day volume of 150 is cut to 100", [](AreaFileWriter& b) { b.songs = MakeSongBlock(150, 100); },
          [](const Area& a) {
              EXPECT_EQ(a.songs.dayAmbientVolume, 100u);
              EXPECT_EQ(a.songs.nightAmbientVolume, 100u);
          }},
         {"an empty area of the fixed part alone",
-         [](AreaFileBuilder& b) {
-             AreaFileBuilder empty;
+         [](AreaFileWriter& b) {
+             AreaFileWriter empty;
              empty.header = b.header;
              b = empty;
          },
@@ -112,7 +113,7 @@ TEST_F(AreaFileTest, TheReaderTakesItsDefaultsAndCutsLoudVolumes) {
     std::uint8_t slot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        AreaFileBuilder builder = FullArea();
+        AreaFileWriter builder = FullArea();
         c.change(builder);
         Area& area = LoadArea(slot++, builder.Build());
         ASSERT_EQ(area.isLoaded.load(), 1);
@@ -130,7 +131,7 @@ TEST_F(AreaFileTest, CreaturesExpireAtTheirTime) {
          {Case{ActorNeverExpires, 1000000, true}, Case{20, 299, true}, Case{20, 300, false}}) {
         SCOPED_TRACE(c.gameTime);
         world.clock.time = c.gameTime;
-        AreaFileBuilder builder;
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, 8, MapName);
         AreaActorRecord actor{};
         actor.expiry = c.expiry;
@@ -151,7 +152,7 @@ TEST_F(AreaFileTest, CreaturesOnThePartysSideButNoCompanionsJoinTheAllies) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.allegiance));
         world.allies.clear();
-        AreaFileBuilder builder;
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, 8, MapName);
         AreaActorRecord actor{};
         actor.expiry = ActorNeverExpires;
@@ -164,7 +165,7 @@ TEST_F(AreaFileTest, CreaturesOnThePartysSideButNoCompanionsJoinTheAllies) {
 }
 
 TEST_F(AreaFileTest, ACreatureOnItsWayIsLoadedButNotPlaced) {
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, 8, MapName);
     AreaActorRecord actor{};
     actor.expiry = ActorNeverExpires;
@@ -304,7 +305,7 @@ TEST_F(AreaFileTest, AnOverLongSuffixedNameIsMissingAndNeverCut) {
     // An 8-character map name whose day tile map exists: by night the night
     // map's name would take 9 characters; it is not cut back to the day's.
     WriteMap("LONGNAME");
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, 8, "LONGNAME");
     builder.header.areaTypeFlags = AreaHasNightVersionBit;
     const std::vector<std::uint8_t> file = builder.Build();
@@ -341,7 +342,7 @@ TEST_F(AreaFileTest, ACountThatOverflowsItsFieldRefusesTheSave) {
 TEST_F(AreaFileTest, ARecordThatLostItsItemsIsSavedWithoutThem) {
     // Items that name nothing are dropped when the container is built; the
     // saved record must not keep its old slice of the (now empty) pool.
-    AreaFileBuilder builder = FullArea();
+    AreaFileWriter builder = FullArea();
     for (AreaSavedRecord& container : builder.Records(AreaSection::Containers)) {
         for (AreaItemRecord& item : container.items) {
             std::memset(item.name, 0, sizeof item.name);
@@ -390,7 +391,7 @@ TEST_F(AreaFileTest, EmptyListsAreSavedWithIndexZeroWhenLoadingShrankThePool) {
     // The door's four empty lists name the end of the file's pool, which
     // is valid; the region's middle point on a straight edge is merged when
     // it is loaded, so the saved pool is one point shorter.
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, 8, MapName);
     builder.Add(AreaSection::Regions, AreaRegionRecord{}).pointLists = {
         {{20, 20}, {30, 20}, {40, 20}, {40, 40}, {20, 40}}};
@@ -437,7 +438,7 @@ TEST_F(AreaFileTest, SharedRunsThatCouldNeverBeSavedAreRefusedAtLoad) {
     std::uint8_t slot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        AreaFileBuilder builder;
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, 8, MapName);
         AreaSavedRecord& owner = builder.Add(AreaSection::Containers, AreaContainerRecord{});
         if (c.pool == AreaPool::Items) {
@@ -500,11 +501,11 @@ namespace {
 // with WF_WRITE_FUZZ_SEEDS=1 to write them again after a format change.
 TEST_F(AreaFileTest, TheCommittedFuzzSeedsAreWhatTheBuilderMakes) {
     // The fuzz target's map is 512 x 384 pixels: 17 x 13 visibility cells.
-    AreaFileBuilder full = FullArea();
+    AreaFileWriter full = FullArea();
     full.explored.assign((17 * 13 + 7) / 8, 0x5A);
-    AreaFileBuilder empty;
+    AreaFileWriter empty;
     SetAreaName(empty.header.mapName, 8, MapName);
-    AreaFileBuilder noBlocks = FullArea();
+    AreaFileWriter noBlocks = FullArea();
     noBlocks.songs.reset();
     noBlocks.restEncounters.reset();
     noBlocks.explored.clear();

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "area_runtime_test_support.h"
-#include "support/bmp_writer.h"
+#include "authoring/bmp_file_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // 4 x 3 cells: 64 x 36 pixels.
@@ -26,7 +27,7 @@ protected:
     }
     // An 8-bit bitmap whose palette index is the height of the cell.
     void WriteHeights(const std::vector<std::uint8_t>& heights) {
-        BmpLayout layout;
+        BmpPicture layout;
         layout.width = Columns;
         layout.height = Rows;
         layout.bitsPerPixel = 8;
@@ -35,7 +36,7 @@ protected:
         Bind(TheArea().heightMap, "HEIGHTS", WriteBmp(layout));
     }
     void WriteColours(Bitmap& map, const char* name, const std::vector<Colour>& colours) {
-        BmpLayout layout;
+        BmpPicture layout;
         layout.width = Columns;
         layout.height = Rows;
         layout.bitsPerPixel = 24;

@@ -11,6 +11,7 @@
 #include "search_map_test_support.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // Walls (0) block sight; every other terrain costs 5.

@@ -21,6 +21,7 @@
 #include "ui/cursor.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class AreaPointerInputTest : public AreaFixture {
@@ -417,7 +418,7 @@ TEST_F(AreaPointerInputTest, UnexploredBlockedGroundStartsNoFormationDrag) {
     art.rows[0] = std::string(40, '#');
     WriteResource("MAP02", ResourceType::Wed, BuildWedImage(SingleOverlayWed(10, 8)));
     WriteResource("MAP02SR", ResourceType::SearchMap, BuildSearchBitmap(art));
-    AreaFileBuilder builder = FullArea();
+    AreaFileWriter builder = FullArea();
     SetAreaName(builder.header.mapName, 8, "MAP02");
     Area& walled = LoadArea(1, builder.Build(), "AR0200");
     ASSERT_EQ(walled.isLoaded.load(), 1);

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "area_runtime_test_support.h"
+#include "authoring/creature_file_writer.h"
 #include "core/application.h"
 #include "core/game_clock.h"
 #include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
 #include "resources/rule_constants.h"
-#include "support/creature_file_builder.h"
 #include "support/fixed_random.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // The block's fields, by their offsets.

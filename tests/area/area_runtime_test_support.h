@@ -14,6 +14,7 @@
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
+#include "authoring/image_set_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -22,9 +23,9 @@
 #include "resources/resource_factory.h"
 #include "search_map_test_support.h"
 #include "support/area_with_creatures.h"
-#include "support/image_set_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // Walls (0) block sight; every other terrain costs 5.
 inline constexpr std::uint8_t RuntimeSightCosts[16] = {255, 5, 5,   5, 5, 5,   5, 5,

@@ -13,6 +13,7 @@
 #include "scripts/script.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class AreaScriptObjectTest : public AreaFixture {
@@ -87,7 +88,7 @@ TEST_F(AreaScriptObjectTest, TheAreaScriptSurvivesSaveAndLoad) {
 }
 
 TEST_F(AreaScriptObjectTest, AnAreaWithoutAScriptHasAnEmptyScriptObject) {
-    AreaFileBuilder builder = FullArea();
+    AreaFileWriter builder = FullArea();
     builder.areaScriptName.clear();
     Area& area = LoadArea(0, builder.Build());
     const ScriptView loaded = ViewScript(area);

@@ -9,13 +9,14 @@
 
 #include "area_objects/area_projectile.h"
 #include "area_runtime_test_support.h"
+#include "authoring/area_file_writer.h"
 #include "core/application.h"
 #include "engine/resource_types.h"
 #include "resources/rule_constants.h"
 #include "scriptable/area_script_object.h"
-#include "support/area_file_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // An object that refuses saving with its own text and counts its
@@ -228,7 +229,7 @@ TEST_F(AreaServicesTest, EntrancesAreFoundByTheirFirst32Characters) {
 }
 
 TEST_F(AreaServicesTest, EntrancesAreFoundInAnAreaFileThatHoldsTogether) {
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, 8, "OTHERMAP");
     builder.Add(AreaSection::Entrances, Entrance("GATE", 1, 2, 3));
     builder.Add(AreaSection::Entrances, Entrance(LongName.substr(0, 32), 4, 5, 6));

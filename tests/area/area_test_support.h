@@ -14,6 +14,9 @@
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
+#include "authoring/area_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -21,14 +24,12 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
-#include "support/area_file_builder.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class AreaFixture : public ::testing::Test {
 public:
@@ -88,8 +89,8 @@ protected:
     }
 
     // An area with every record kind, pool and block.
-    static AreaFileBuilder FullArea() {
-        AreaFileBuilder builder;
+    static AreaFileWriter FullArea() {
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, 8, MapName);
         builder.header.areaFlags = 0x10;
         builder.header.furtherBytes[3] = 7;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "area/area_view.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/world.h"
 #include "engine/display_device.h"
 #include "engine/resource_manager.h"
@@ -18,9 +20,7 @@
 #include "engine/sprite.h"
 #include "resources/wed_file.h"
 #include "support/fixed_random.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 
 namespace wf {
@@ -40,14 +40,14 @@ protected:
     void SetUp() override {
         manager_.AddFolder(folder_.Path(), 0);
         SetActiveResourceManager(&manager_);
-        test::ImageSetSpec set;
+        authoring::ImageSetSpec set;
         set.palette = {0, Red, White};
         set.frames = {{SpriteSize, SpriteSize, HotSpot.x, HotSpot.y,
                        std::vector<std::uint8_t>(SpriteSize * SpriteSize, 1)},
                       {SpriteSize, SpriteSize, HotSpot.x, HotSpot.y,
                        std::vector<std::uint8_t>(SpriteSize * SpriteSize, 2)}};
         set.sequences = {{0}, {1}};
-        folder_.Write("FIGURE", ResourceType::ImageSet, test::WriteImageSet(set));
+        folder_.Write("FIGURE", ResourceType::ImageSet, authoring::WriteImageSet(set));
         manager_.GetIndex().Refresh();
         sprite_.BindToName(ResourceName("FIGURE"), 1, 0);
 
@@ -106,16 +106,17 @@ protected:
 
 TEST_F(AreaViewDrawingTest, ASpriteIsMaskedBehindAWallPolygon) {
     // A wall across the figure's legs: world y 140 to 200.
-    test::WedImageSpec spec;
-    test::WedOverlaySpec overlay;
+    authoring::WedImageSpec spec;
+    authoring::WedOverlaySpec overlay;
     overlay.width = 20;
     overlay.height = 15;
     overlay.tileSetName = "WALLS";
     spec.overlays.push_back(overlay);
     spec.screenCells.assign(4, WedScreenCell{0, 0});
     spec.screenCells[0] = {0, 1};
-    spec.polygonIndices = {test::AddWallPolygon(spec, {{100, 140}, {300, 140}, {300, 200}, {100, 200}}, 0)};
-    wed_ = std::make_unique<WedFile>(test::BuildWedImage(spec));
+    spec.polygonIndices = {
+        authoring::AddWallPolygon(spec, {{100, 140}, {300, 140}, {300, 200}, {100, 200}}, 0)};
+    wed_ = std::make_unique<WedFile>(authoring::BuildWedImage(spec));
     ASSERT_NE(wed_->Demand(), nullptr);
     view_.wed = wed_.get();
 

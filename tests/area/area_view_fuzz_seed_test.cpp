@@ -10,7 +10,7 @@
 
 #include "door_tiles_fixture.h"
 #include "support/text_files.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace wf {
 namespace {
@@ -18,17 +18,17 @@ namespace {
 struct Seed {
     const char* fileName;
     std::uint8_t areaFlags;
-    test::WedImageSpec spec;
+    authoring::WedImageSpec spec;
 };
 
 std::vector<Seed> Seeds() {
-    test::WedImageSpec masks = test::TileMapSpec(8, 6, "BASE", {"OVER", "OVER"});
+    authoring::WedImageSpec masks = test::TileMapSpec(8, 6, "BASE", {"OVER", "OVER"});
     masks.overlays[0].cells[0].flags = 0x02;
     masks.overlays[0].cells[1].flags = 0x05;
     masks.overlays[0].cells[2].alternateTile = 3;
     masks.overlays[0].cells[2].stateBits = 2;
     masks.overlays[0].cells[3].tileIndexCount = 3;
-    test::WedImageSpec door = test::DoorSpec();
+    authoring::WedImageSpec door = test::DoorSpec();
     door.overlays[0].tileSetName = "BASE";
     return {
         {"plain.bin", 0, test::TileMapSpec(8, 6, "BASE")},
@@ -43,7 +43,7 @@ TEST(AreaViewFuzzSeeds, TheCommittedSeedsAreWhatTheFixtureWritersMake) {
     for (const Seed& seed : Seeds()) {
         SCOPED_TRACE(seed.fileName);
         std::string bytes(1, static_cast<char>(seed.areaFlags));
-        const std::vector<std::uint8_t> image = test::BuildWedImage(seed.spec);
+        const std::vector<std::uint8_t> image = authoring::BuildWedImage(seed.spec);
         bytes.append(image.begin(), image.end());
         if (write && std::string(write) == "1") {
             std::filesystem::create_directories(folder);

@@ -10,6 +10,7 @@
 #include "tile_view_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::int32_t SeeThroughCell = 6;

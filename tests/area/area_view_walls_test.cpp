@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "area/area_view.h"
+#include "authoring/tile_map_writer.h"
 #include "engine/display_device.h"
 #include "engine/pixel.h"
 #include "engine/screen_video.h"
 #include "resources/wed_file.h"
-#include "support/tagged_image_builder.h"
 #include "support/text_files.h"
 
 namespace wf {
@@ -31,9 +31,9 @@ using platform::Rect;
 constexpr Pixel SpritePixel = 0x00112233;
 
 // A 1280 x 960 map: 2 x 2 wall cells of 640 x 480.
-test::WedImageSpec MapSpec() {
-    test::WedImageSpec spec;
-    test::WedOverlaySpec overlay;
+authoring::WedImageSpec MapSpec() {
+    authoring::WedImageSpec spec;
+    authoring::WedOverlaySpec overlay;
     overlay.width = 20;
     overlay.height = 15;
     overlay.tileSetName = "WALLS";
@@ -43,7 +43,7 @@ test::WedImageSpec MapSpec() {
 }
 
 // Lists the polygons in wall cell `cell` (appended to the index table).
-void ListInCell(test::WedImageSpec& spec, std::size_t cell, const std::vector<std::uint16_t>& polygons) {
+void ListInCell(authoring::WedImageSpec& spec, std::size_t cell, const std::vector<std::uint16_t>& polygons) {
     spec.screenCells[cell] = {static_cast<std::uint16_t>(spec.polygonIndices.size()),
                               static_cast<std::uint16_t>(polygons.size())};
     spec.polygonIndices.insert(spec.polygonIndices.end(), polygons.begin(), polygons.end());
@@ -136,18 +136,19 @@ TEST_F(AreaViewWallTest, WhichWallsHideTheObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        test::WedImageSpec spec = MapSpec();
-        ListInCell(spec, 0, {test::AddWallPolygon(spec, c.outline, c.polygonFlags)});
-        Bind(test::BuildWedImage(spec));
+        authoring::WedImageSpec spec = MapSpec();
+        ListInCell(spec, 0, {authoring::AddWallPolygon(spec, c.outline, c.polygonFlags)});
+        Bind(authoring::BuildWedImage(spec));
         EXPECT_EQ(Mask({120, 120, 280, 280}, c.foot, c.viewFlags), c.expected);
         EXPECT_EQ(view_.wallPolygonsApplied, c.expected);
     }
 }
 
 TEST_F(AreaViewWallTest, TheMaskCoversTheWallsPixelsOnly) {
-    test::WedImageSpec spec = MapSpec();
-    ListInCell(spec, 0, {test::AddWallPolygon(spec, {{100, 200}, {300, 200}, {300, 260}, {100, 260}}, 0)});
-    Bind(test::BuildWedImage(spec));
+    authoring::WedImageSpec spec = MapSpec();
+    ListInCell(spec, 0,
+               {authoring::AddWallPolygon(spec, {{100, 200}, {300, 200}, {300, 260}, {100, 260}}, 0)});
+    Bind(authoring::BuildWedImage(spec));
     std::int32_t masked = 0;
     ASSERT_EQ(Mask({120, 120, 280, 280}, {200, 270}, 0, &masked), 1);
     EXPECT_EQ(last_[100][80], MaskPixel);    // world (200, 220): behind the wall
@@ -162,13 +163,13 @@ TEST_F(AreaViewWallTest, TheMaskCoversTheWallsPixelsOnly) {
 }
 
 TEST_F(AreaViewWallTest, APolygonOverTwoWallCellsIsMaskedOnce) {
-    test::WedImageSpec spec = MapSpec();
+    authoring::WedImageSpec spec = MapSpec();
     const std::uint16_t across =
-        test::AddWallPolygon(spec, {{600, 100}, {700, 100}, {700, 200}, {600, 200}}, 0);
-    const std::uint16_t other = test::AddWallPolygon(spec, {{650, 250}, {690, 250}, {690, 290}}, 0);
+        authoring::AddWallPolygon(spec, {{600, 100}, {700, 100}, {700, 200}, {600, 200}}, 0);
+    const std::uint16_t other = authoring::AddWallPolygon(spec, {{650, 250}, {690, 250}, {690, 290}}, 0);
     ListInCell(spec, 0, {across});
     ListInCell(spec, 1, {other, across, across});
-    Bind(test::BuildWedImage(spec));
+    Bind(authoring::BuildWedImage(spec));
     EXPECT_EQ(Mask({580, 80, 720, 300}, {650, 300}, 0), 1);
     EXPECT_EQ(view_.wallPolygonsApplied, 2);
     // A sprite within the first cell only meets the first listing.
@@ -191,20 +192,20 @@ TEST_F(AreaViewWallTest, TablesThatReachBeyondTheImageAreSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        test::WedImageSpec spec = MapSpec();
-        test::AddWallPolygon(spec, {{100, 100}, {300, 100}, {300, 300}, {100, 300}}, 0);
+        authoring::WedImageSpec spec = MapSpec();
+        authoring::AddWallPolygon(spec, {{100, 100}, {300, 100}, {300, 300}, {100, 300}}, 0);
         spec.wallPolygons[0].firstVertex = c.firstVertex;
         ListInCell(spec, 0, {c.polygonIndex});
         spec.screenCells[0].polygonIndexCount = c.indexCount;
-        Bind(test::BuildWedImage(spec));
+        Bind(authoring::BuildWedImage(spec));
         const int answer = Mask({120, 120, 280, 280}, {200, 150}, 0);
         EXPECT_TRUE(answer == 0 || c.indexCount > 1);
         EXPECT_LE(view_.wallPolygonsApplied, 1);
     }
     // The wall-cell table itself at the image's end: no cell is read.
-    test::WedImageSpec spec = MapSpec();
-    ListInCell(spec, 0, {test::AddWallPolygon(spec, {{100, 100}, {300, 100}, {300, 300}}, 0)});
-    std::vector<std::uint8_t> image = test::BuildWedImage(spec);
+    authoring::WedImageSpec spec = MapSpec();
+    ListInCell(spec, 0, {authoring::AddWallPolygon(spec, {{100, 100}, {300, 100}, {300, 300}}, 0)});
+    std::vector<std::uint8_t> image = authoring::BuildWedImage(spec);
     std::uint32_t secondary = 0;
     std::memcpy(&secondary, image.data() + WedLayout::SecondaryHeaderOffset, sizeof(secondary));
     const auto end = static_cast<std::uint32_t>(image.size());
@@ -215,9 +216,9 @@ TEST_F(AreaViewWallTest, TablesThatReachBeyondTheImageAreSkipped) {
 
 TEST_F(AreaViewWallTest, NoMapOrNoDrawingAnswersAtOnce) {
     EXPECT_EQ(Mask({120, 120, 280, 280}, {200, 150}, 0), 0);
-    test::WedImageSpec spec = MapSpec();
-    ListInCell(spec, 0, {test::AddWallPolygon(spec, {{100, 100}, {300, 100}, {300, 300}}, 0)});
-    Bind(test::BuildWedImage(spec));
+    authoring::WedImageSpec spec = MapSpec();
+    ListInCell(spec, 0, {authoring::AddWallPolygon(spec, {{100, 100}, {300, 100}, {300, 300}}, 0)});
+    Bind(authoring::BuildWedImage(spec));
     video_.drawEnabled = 0;
     std::int32_t masked = 0;
     EXPECT_EQ(Mask({120, 120, 280, 280}, {200, 150}, 0, &masked), 1);
@@ -228,18 +229,18 @@ TEST_F(AreaViewWallTest, NoMapOrNoDrawingAnswersAtOnce) {
 // each committed seed must still be what they make. Run with
 // WF_WRITE_FUZZ_SEEDS=1 to write them again after a format change.
 TEST(AreaViewWallSeeds, TheCommittedSeedsAreWhatTheFixtureWritersMake) {
-    test::WedImageSpec walls = MapSpec();
-    ListInCell(
-        walls, 0,
-        {test::AddWallPolygon(walls, {{100, 200}, {300, 200}, {300, 260}, {100, 260}}, 0x01),
-         test::AddWallPolygon(walls, {{100, 200}, {300, 200}, {120, 120}, {280, 120}, {200, 280}}, 0x04)});
-    ListInCell(walls, 3, {test::AddWallPolygon(walls, {{700, 500}, {900, 520}, {900, 700}}, 0x08)});
-    test::WedImageSpec beyond = walls;
+    authoring::WedImageSpec walls = MapSpec();
+    ListInCell(walls, 0,
+               {authoring::AddWallPolygon(walls, {{100, 200}, {300, 200}, {300, 260}, {100, 260}}, 0x01),
+                authoring::AddWallPolygon(walls, {{100, 200}, {300, 200}, {120, 120}, {280, 120}, {200, 280}},
+                                          0x04)});
+    ListInCell(walls, 3, {authoring::AddWallPolygon(walls, {{700, 500}, {900, 520}, {900, 700}}, 0x08)});
+    authoring::WedImageSpec beyond = walls;
     beyond.wallPolygons[1].firstVertex = 60000;
     beyond.screenCells[3].polygonIndexCount = 4000;
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> seeds = {
-        {"walls.bin", test::BuildWedImage(walls)},
-        {"walls_beyond_the_image.bin", test::BuildWedImage(beyond)},
+        {"walls.bin", authoring::BuildWedImage(walls)},
+        {"walls_beyond_the_image.bin", authoring::BuildWedImage(beyond)},
     };
     const std::filesystem::path folder = std::filesystem::path(WF_FUZZ_CORPUS_FOLDER) / "wall_occlusion";
     const char* write = std::getenv("WF_WRITE_FUZZ_SEEDS");

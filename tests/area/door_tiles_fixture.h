@@ -4,9 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "support/tagged_image_builder.h"
+#include "authoring/tile_map_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // A 2 x 2 base overlay whose cell i shows tile 10 + i and has the alternate
 // tile 20 + i. Doors:

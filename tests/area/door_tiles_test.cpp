@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "area/area_view.h"
+#include "authoring/tile_map_writer.h"
 #include "door_tiles_fixture.h"
 #include "engine/diagnostics.h"
 #include "resources/wed_file.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf {
 namespace {
@@ -49,7 +49,7 @@ protected:
     }
     std::uint16_t CellState(std::int32_t cell) const { return wed_.GetTileCellByIndex(0, cell)->stateBits; }
 
-    WedFile wed_{test::BuildWedImage(test::DoorSpec())};
+    WedFile wed_{authoring::BuildWedImage(test::DoorSpec())};
     AreaView view_{128, 128};
     std::list<DoorTiles*> members_;
 };
@@ -141,7 +141,7 @@ TEST_F(DoorTilesTest, ARebindWithStateTwoSwitchesTheFreshMapAtTheNextDraw) {
     ASSERT_EQ(tiles.appliedState, 2);
 
     // The area binds its map again: a fresh copy shows state 1.
-    WedFile fresh(test::BuildWedImage(test::DoorSpec()));
+    WedFile fresh(authoring::BuildWedImage(test::DoorSpec()));
     ASSERT_NE(fresh.Demand(), nullptr);
     view_.replacedTiles.clear();
     tiles.Rebind(&fresh);
@@ -199,9 +199,9 @@ TEST_F(DoorTilesTest, ApplyWithoutAMapIsReported) {
 // A door record whose tile range or polygon list leaves the image is not
 // answered by the map, so its name is not found.
 TEST_F(DoorTilesTest, DoorsWhoseRecordsLeaveTheImageAreNotBound) {
-    test::WedImageSpec spec = test::DoorSpec();
+    authoring::WedImageSpec spec = test::DoorSpec();
     spec.doors[1].doorTileCount = 60000;
-    std::vector<std::uint8_t> image = test::BuildWedImage(spec);
+    std::vector<std::uint8_t> image = authoring::BuildWedImage(spec);
     WedFile damaged(image);
     ASSERT_NE(damaged.Demand(), nullptr);
     DoorTiles tiles;

@@ -11,16 +11,17 @@
 
 #include "area/area.h"
 #include "area/map_note_list.h"
+#include "authoring/image_set_writer.h"
 #include "engine/byte_reader.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/user_text_store.h"
 #include "messages/message_test_support.h"
 #include "screens/area_map_screen.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 inline constexpr const char* NotesAreaName = "AR0100";
 // The marker cells are 10 x 10 map pixels; the map is 10 x 8 cells.

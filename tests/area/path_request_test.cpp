@@ -133,7 +133,7 @@ TEST(DoorTest, TheNearerUsePointWinsAndATieGivesTheSecond) {
 class PathServingTest : public test::SearchMapTest {
 protected:
     void LoadArea(std::vector<std::string> rows) {
-        test::SearchArt art;
+        authoring::SearchArt art;
         art.rows = std::move(rows);
         LoadArt(area_.searchMap, art, "AREAMAP", &area_);
     }

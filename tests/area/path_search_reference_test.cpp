@@ -29,7 +29,7 @@
 namespace wf {
 namespace {
 
-using test::SearchArt;
+using authoring::SearchArt;
 
 constexpr std::uint64_t TableSeed = 0x5EA7C4A11ull;
 constexpr std::int32_t ScenarioCount = 600;

@@ -13,8 +13,8 @@
 namespace wf {
 namespace {
 
+using authoring::SearchArt;
 using test::CostTable;
-using test::SearchArt;
 
 using Cells = std::vector<CellPoint>;
 

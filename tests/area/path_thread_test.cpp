@@ -41,7 +41,7 @@ protected:
         SearchMapTest::SetUp();
         world_ = std::make_unique<World>();
         // A walled map: long searches to cancel in the middle of.
-        test::SearchArt art = test::FilledSearchArt(200, 200, '.');
+        authoring::SearchArt art = authoring::FilledSearchArt(200, 200, '.');
         for (std::int32_t y = 10; y < 200; y += 20) {
             for (std::int32_t x = 0; x < 190; ++x) {
                 art.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(y % 40 == 10 ? x + 10 : x)] =
@@ -49,7 +49,7 @@ protected:
             }
         }
         LoadArt(areaA_->searchMap, art, "THREADA", areaA_.get());
-        LoadArt(areaB_->searchMap, test::FilledSearchArt(40, 40, '.'), "THREADB", areaB_.get());
+        LoadArt(areaB_->searchMap, authoring::FilledSearchArt(40, 40, '.'), "THREADB", areaB_.get());
         walkerA_ = Place(areaA_.get(), {1, 1});
         walkerB_ = Place(areaB_.get(), {1, 1});
         door_ = new Door();

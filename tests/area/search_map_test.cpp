@@ -16,9 +16,9 @@
 namespace wf {
 namespace {
 
+using authoring::FilledSearchArt;
+using authoring::SearchArt;
 using test::CostTable;
-using test::FilledSearchArt;
-using test::SearchArt;
 using test::WalkingCosts;
 
 // The occupancy of the map as art: '.' for 0, else the soft count digit.

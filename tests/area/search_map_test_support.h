@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "area/search_map.h"
+#include "authoring/search_bitmap_writer.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 
 namespace wf::platform {
@@ -27,6 +27,7 @@ inline void PrintTo(const Point& point, std::ostream* out) {
 }  // namespace wf::platform
 
 namespace wf::test {
+using namespace authoring;
 
 // A cost table with one cost for every terrain index, and the given ones.
 inline std::array<std::uint8_t, 16> CostTable(

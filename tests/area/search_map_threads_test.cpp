@@ -12,7 +12,7 @@
 namespace wf {
 namespace {
 
-using test::FilledSearchArt;
+using authoring::FilledSearchArt;
 using test::WalkingCosts;
 
 class SearchMapThreadsTest : public test::SearchMapTest {};

@@ -15,6 +15,7 @@
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 platform::Point Centre(std::int32_t cellX, std::int32_t cellY) {

@@ -14,6 +14,7 @@
 #include "tile_view_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class TileCacheOfTwo : public TileViewFixture {

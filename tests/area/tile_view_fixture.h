@@ -18,9 +18,10 @@
 #include "engine/screen_video.h"
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
-#include "support/tile_map_builder.h"
+#include "support/tile_map_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class TileViewFixture : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 
 #include "area/area_view.h"
 #include "area/visibility_map.h"
+#include "authoring/tile_map_writer.h"
 #include "door_tiles_fixture.h"
-#include "support/tagged_image_builder.h"
 #include "support/text_files.h"
 
 namespace wf {
@@ -48,11 +48,11 @@ std::vector<std::uint8_t> ExploredSeed(std::int32_t worldWidth, std::int32_t wor
 }
 
 std::vector<Seed> Seeds() {
-    test::WedImageSpec unbound = test::DoorSpec();
+    authoring::WedImageSpec unbound = test::DoorSpec();
     unbound.doors[1].doorTileCount = 60000;
     return {
-        {"door_tiles", "doors.bin", test::BuildWedImage(test::DoorSpec())},
-        {"door_tiles", "door_past_the_end.bin", test::BuildWedImage(unbound)},
+        {"door_tiles", "doors.bin", authoring::BuildWedImage(test::DoorSpec())},
+        {"door_tiles", "door_past_the_end.bin", authoring::BuildWedImage(unbound)},
         {"explored_bits", "three_by_three.bin", ExploredSeed(64, 64, {{16, 16}, {80, 80}})},
         {"explored_bits", "area.bin", ExploredSeed(640, 480, {{0, 0}, {300, 200}, {639, 479}})},
     };

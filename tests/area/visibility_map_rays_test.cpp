@@ -16,9 +16,9 @@
 namespace wf {
 namespace {
 
+using authoring::FilledSearchArt;
+using authoring::SearchArt;
 using platform::Point;
-using test::FilledSearchArt;
-using test::SearchArt;
 
 // Walls of terrain 0, 10 and 13 block sight; so does terrain 8 (a closed door).
 constexpr std::uint8_t Sight[16] = {255, 1, 1, 1, 1, 1, 1, 1, 255, 1, 255, 1, 1, 255, 1, 1};

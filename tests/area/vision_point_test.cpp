@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "area_runtime_test_support.h"
+#include "authoring/bmp_file_writer.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
-#include "support/bmp_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // Keeps the kind-110 messages handed to the queue.

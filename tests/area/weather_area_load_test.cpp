@@ -10,6 +10,7 @@
 #include "screens/game_screen.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class WeatherAreaLoadTest : public AreaFixture {
@@ -21,7 +22,7 @@ protected:
     }
 
     std::vector<std::uint8_t> WeatherAreaFile() {
-        AreaFileBuilder builder;
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, 8, MapName);
         builder.header.areaTypeFlags = Weather::AreaWeatherFlag;
         return builder.Build();

@@ -4,13 +4,14 @@
 // images of the other side.
 #include <gtest/gtest.h>
 
+#include "authoring/bmp_file_writer.h"
 #include "engine/display_device.h"
 #include "engine/resource_types.h"
 #include "engine/screen_video.h"
 #include "projectile_fixture.h"
-#include "support/bmp_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour Red = 0x0000FF;
@@ -103,7 +104,7 @@ TEST_F(AnimatedProjectileDrawTest, FlippedForTheDirectionsOfAFiveImageSprite) {
 }
 
 TEST_F(AnimatedProjectileDrawTest, APaletteBitmapRecoloursTheSprite) {
-    BmpLayout bitmap;
+    BmpPicture bitmap;
     bitmap.width = 1;
     bitmap.height = 1;
     bitmap.palette = {0, Green, Green, Green, Green};

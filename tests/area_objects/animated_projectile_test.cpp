@@ -6,6 +6,7 @@
 #include "projectile_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 using AnimatedProjectileTest = ProjectileFixture;

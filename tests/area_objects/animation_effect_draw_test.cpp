@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "area_objects/visual_effect_constants.h"
+#include "authoring/bmp_file_writer.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
-#include "support/bmp_writer.h"
 #include "visual_effect_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour Red = 0x0000FF;
@@ -92,7 +93,7 @@ TEST_F(AnimationEffectDrawTest, FacingTwelveIsDrawnMirroredFromPictureFour) {
     }
     spec.frames = {frame};
     spec.sequences.assign(9, {0});
-    folder.Write("HALVES", ResourceType::ImageSet, test::WriteImageSet(spec));
+    folder.Write("HALVES", ResourceType::ImageSet, authoring::WriteImageSet(spec));
     Refresh();
     AnimationEffect& effect = *Place(Centre);
     effect.mainSprite = Sprite::ConstructNamed(ResourceName("HALVES"));
@@ -117,7 +118,7 @@ TEST_F(AnimationEffectDrawTest, FacingTwelveIsDrawnMirroredFromPictureFour) {
 
 TEST_F(AnimationEffectDrawTest, TheDrawShowsTheFacingAndColoursItIsGivenAndChangesNeither) {
     // A palette bitmap whose colour 1 is green recolours the red sprite.
-    BmpLayout paletteBitmap;
+    BmpPicture paletteBitmap;
     paletteBitmap.width = 1;
     paletteBitmap.height = 1;
     paletteBitmap.palette = {0, Green, Red};

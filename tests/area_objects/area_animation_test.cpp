@@ -4,16 +4,17 @@
 
 #include <vector>
 
+#include "authoring/area_file_writer.h"
+#include "authoring/image_set_writer.h"
 #include "emitter_test_fixture.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_order_messages.h"
-#include "support/area_file_builder.h"
 #include "support/fixed_random.h"
-#include "support/image_set_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // Four sequences of three frames each.

@@ -9,6 +9,7 @@
 
 #include "area/search_map.h"
 #include "area_object_fixture.h"
+#include "authoring/search_bitmap_writer.h"
 #include "creatures/creature.h"
 #include "engine/resource_types.h"
 #include "messages/creature_order_messages.h"
@@ -17,9 +18,9 @@
 #include "support/area_with_creatures.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // What a click did to the selection, as its first member shows it: the

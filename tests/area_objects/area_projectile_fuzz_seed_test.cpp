@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 
 namespace wf::test {
 namespace {

@@ -17,10 +17,11 @@
 #include "engine/diagnostics.h"
 #include "messages/action_effect_messages.h"
 #include "messages/message_queue.h"
-#include "support/area_projectile_writer.h"
+#include "support/area_projectile_fixture.h"
 #include "support/effect_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // The effect messages handed to the queue: their target, source and the

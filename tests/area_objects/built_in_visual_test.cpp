@@ -11,11 +11,12 @@
 #include <cmath>
 
 #include "area_objects/visual_effect_constants.h"
+#include "authoring/image_set_writer.h"
 #include "particle_fixture.h"
 #include "support/fixed_random.h"
-#include "support/image_set_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class BuiltInVisualTest : public ParticleFixture {

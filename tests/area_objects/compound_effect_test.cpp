@@ -14,6 +14,7 @@
 #include "visual_effect_fixture.h"
 
 namespace wf {
+using namespace authoring;
 
 // The end of one child, as an update ends it once the child has left its area.
 struct CompoundEffectTestAccess {

@@ -9,15 +9,16 @@
 #include <string>
 
 #include "area_objects/container.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "creatures/creature.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
 #include "items/item_instance.h"
 #include "one_area_fixture.h"
-#include "support/image_set_writer.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour Red = 0x0000FF;

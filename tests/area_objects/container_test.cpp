@@ -8,13 +8,14 @@
 #include <string>
 
 #include "area_objects/door_container_rules.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/store_file_writer.h"
 #include "core/game_clock.h"
 #include "door_container_fixture.h"
 #include "items/store.h"
-#include "support/item_spell_builders.h"
-#include "support/store_file_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class ContainerTest : public DoorContainerFixture {};
@@ -158,7 +159,7 @@ TEST_F(ContainerTest, ALongSpanMovesWhatStaysOutOfABagOntoItsPile) {
     writeItem("BREAD", 1, 9, 0);
     writeItem("RING", 1, 2, 1);
     writeItem("BAG1", 1, 36, 0);
-    StoreFileBuilder bag;
+    StoreFileWriter bag;
     bag.header.storeKind = StoreLayout::BagStoreKind;
     bag.AddStock("GEM", 7, 1).AddStock("SWORD", 1).AddStock("BREAD", 2).AddStock("SWORD", 1);
     bag.AddStock("RING", 1, 0, true);
@@ -203,7 +204,7 @@ TEST_F(ContainerTest, AHugeBagGivesAtMostItsShareOfUnitsAndKeepsTheRest) {
     ItemValues bagItem;
     bagItem.type = 36;
     WriteResource("BAG2", ResourceType::Itm, BuildItem(bagItem));
-    StoreFileBuilder bag;
+    StoreFileWriter bag;
     bag.header.storeKind = StoreLayout::BagStoreKind;
     bag.AddStock("ARROW", 5000, 1);
     WriteResource("BAG2", ResourceType::Stor, bag.Build());

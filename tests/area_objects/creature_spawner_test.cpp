@@ -4,15 +4,16 @@
 
 #include <vector>
 
+#include "authoring/area_file_writer.h"
+#include "authoring/creature_file_writer.h"
 #include "creatures/creature.h"
 #include "emitter_test_fixture.h"
 #include "messages/creature_order_messages.h"
 #include "resources/rule_constants.h"
-#include "support/area_file_builder.h"
-#include "support/creature_file_builder.h"
 #include "support/fixed_random.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class CreatureSpawnerTest : public EmitterFixture {

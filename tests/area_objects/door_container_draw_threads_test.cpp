@@ -10,15 +10,16 @@
 
 #include "area_objects/door_container_rules.h"
 #include "area_objects/polygon_region.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "core/object_access.h"
 #include "door_container_fixture.h"
 #include "engine/display_device.h"
 #include "engine/screen_video.h"
 #include "party/party_group.h"
-#include "support/image_set_writer.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class LockableDrawThreadsTest : public DoorContainerFixture {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "area_objects/door_container_rules.h"
+#include "authoring/effect_file_writer.h"
 #include "door_container_fixture.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
@@ -182,18 +183,15 @@ TEST_F(ObjectEffectsTest, CastingAtTheObjectAsksTheSourceToCast) {
 }
 
 TEST_F(ObjectEffectsTest, AnEffectFromAFileIsFollowedOnceAndOnlyWithParameterZero) {
-    // The file holds an open-lock effect.
-    std::vector<std::uint8_t> file(8 + EffectBody::ByteCount, 0);
-    std::memcpy(file.data(), "EFF V2.0", 8);
-    const std::uint32_t openLock = ObjectEffectOpcode::OpenLock;
-    std::memcpy(file.data() + 8 + EffectBodyField::Opcode, &openLock, 4);
-    WriteResource("UNLOCK", ResourceType::Eff, file);
+    // The file holds an open-lock effect (every other body byte zero).
+    EffectBody body{};
+    body.Write<std::uint32_t>(EffectBodyField::Opcode, ObjectEffectOpcode::OpenLock);
+    WriteResource("UNLOCK", ResourceType::Eff, authoring::BuildEffectFile(body));
     // A file that names a file again.
-    std::vector<std::uint8_t> nested = file;
-    const std::uint32_t fromFile = ObjectEffectOpcode::FromEffectFile;
-    std::memcpy(nested.data() + 8 + EffectBodyField::Opcode, &fromFile, 4);
-    std::memcpy(nested.data() + 8 + EffectBodyField::Resource, "AGAIN\0\0\0", 8);
-    WriteResource("AGAIN", ResourceType::Eff, nested);
+    EffectBody nested = body;
+    nested.Write<std::uint32_t>(EffectBodyField::Opcode, ObjectEffectOpcode::FromEffectFile);
+    std::memcpy(nested.bytes.data() + EffectBodyField::Resource, "AGAIN\0\0\0", 8);
+    WriteResource("AGAIN", ResourceType::Eff, authoring::BuildEffectFile(nested));
 
     const auto fileEffect = [](const char* name, std::uint32_t param1) {
         std::unique_ptr<Effect> effect = MakeEffect(ObjectEffectOpcode::FromEffectFile, param1);

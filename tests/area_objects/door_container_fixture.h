@@ -22,6 +22,7 @@
 #include "messages/world_area_object_messages.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // Every message handed to the queue, with the fields of the text, state
 // and lock messages copied.
@@ -92,7 +93,7 @@ struct DoorFixtureRecord {
 class DoorContainerFixture : public AreaFixture {
 protected:
     DoorContainerFixture() {
-        AreaFileBuilder builder;
+        AreaFileWriter builder;
         SetAreaName(builder.header.mapName, 8, MapName);
         area_ = &LoadArea(0, builder.Build());
     }

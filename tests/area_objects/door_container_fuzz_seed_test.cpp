@@ -13,6 +13,7 @@
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 template <typename Value>

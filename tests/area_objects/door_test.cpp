@@ -13,6 +13,7 @@
 #include "messages/party_world_messages.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint8_t DoorStateKind = DoorStateMessage::KindNumber;
@@ -422,7 +423,7 @@ class DoorAreaFileTest : public DoorContainerFixture {};
 // A door and a container with bytes they do not read, loaded and saved
 // through the area: the file comes back byte for byte.
 TEST_F(DoorAreaFileTest, DoorsAndContainersSaveBackTheirRecordsByteForByte) {
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, 8, MapName);
     // The blocks the save always writes.
     builder.songs = MakeSongBlock(80, 60);

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "area_object_fixture.h"
+#include "authoring/wav_file_writer.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/sound_sample_cache.h"
 #include "engine/sound_system.h"
 #include "resources/resource_factory.h"
 #include "support/resource_folder_builder.h"
-#include "support/wav_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // A copy of a field of a packed record: the test macros take their values by
 // reference, and a packed field is not aligned.
@@ -44,7 +45,7 @@ protected:
 
     // A sound of one second, its sample rate telling it apart.
     void WriteSound(const std::string& name, std::uint32_t sampleRate) {
-        WavBuilder wav;
+        WavFileWriter wav;
         wav.Format(1, sampleRate, 16).Samples16(std::vector<std::int16_t>(sampleRate, 100));
         folder.Write(name, ResourceType::Sound, wav.Build());
         app.resourceManager.GetIndex().Refresh();

@@ -14,10 +14,11 @@
 #include "area_objects/area_animation.h"
 #include "area_objects/creature_spawner.h"
 #include "area_objects/sound_emitter.h"
-#include "support/area_file_builder.h"
+#include "authoring/area_file_writer.h"
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Seed {

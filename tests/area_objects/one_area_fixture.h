@@ -14,6 +14,7 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -22,10 +23,10 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class OneAreaFixture : public ::testing::Test {
 protected:

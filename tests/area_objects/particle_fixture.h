@@ -11,6 +11,7 @@
 
 #include "area/area.h"
 #include "area_objects/area_object.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -19,10 +20,10 @@
 #include "resources/resource_factory.h"
 #include "support/recording_trail_host.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class ParticleFixture : public ::testing::Test {
 protected:

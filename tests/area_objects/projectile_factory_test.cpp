@@ -17,13 +17,14 @@
 #include "area_objects/projectile_fixed.h"
 #include "area_objects/projectile_palette.h"
 #include "area_objects/projectile_ray.h"
-#include "creatures/creature.h"
 #include "area_objects/projectile_salvo.h"
 #include "area_objects/projectile_strike.h"
+#include "creatures/creature.h"
 #include "engine/resource_types.h"
 #include "projectile_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // The class every type builds without list entries or resources.

@@ -13,11 +13,11 @@
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/projectile.h"
+#include "authoring/projectile_writer.h"
 #include "creatures/creature_animation.h"
 #include "effects/effect.h"
 #include "messages/action_effect_messages.h"
 #include "support/effect_builders.h"
-#include "support/projectile_writer.h"
 #include "visual_effect_fixture.h"
 
 namespace wf::test {

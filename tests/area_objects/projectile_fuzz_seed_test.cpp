@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "area_objects/projectile_constants.h"
+#include "authoring/projectile_writer.h"
 #include "support/fuzz_seeds.h"
-#include "support/projectile_writer.h"
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Seed {

@@ -17,6 +17,7 @@
 #include "projectile_strikes_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour Blue = 0xFF0000;

@@ -14,6 +14,8 @@
 #include "area/area.h"
 #include "area/search_map.h"
 #include "area_objects/area_object.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -28,12 +30,11 @@
 #include "one_area_fixture.h"
 #include "resources/resource_factory.h"
 #include "support/effect_builders.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // The effect messages handed to the queue: who is struck, by whom, with
 // which effect (its opcode and flag word).

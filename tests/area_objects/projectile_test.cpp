@@ -11,6 +11,7 @@
 #include "projectile_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 using ProjectileBaseTest = ProjectileFixture;

@@ -11,6 +11,7 @@
 #include "core/object_access.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class RegionAreaFileTest : public AreaFixture {
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(RegionAreaFileTest, RegionsAndSwitchesComeBackAsReadWithTheirOwnChanges) {
-    AreaFileBuilder builder = FullArea();
+    AreaFileWriter builder = FullArea();
     AreaSavedRecord& regionEntry = builder.Records(AreaSection::Regions).front();
     AreaRegionRecord region{};
     std::memcpy(&region, regionEntry.bytes.data(), sizeof region);

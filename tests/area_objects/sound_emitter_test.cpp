@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "authoring/area_file_writer.h"
 #include "emitter_test_fixture.h"
-#include "support/area_file_builder.h"
 #include "support/fixed_random.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint32_t AllHours = 0xFFFFFF;

@@ -7,11 +7,12 @@
 
 #include <string>
 
+#include "authoring/font_file_writer.h"
 #include "engine/resource_types.h"
 #include "region_test_support.h"
-#include "support/font_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class TransientVisualTest : public RegionTest {
@@ -79,7 +80,7 @@ TEST_F(TransientVisualTest, AShortLineLives60AndAnEmptyTextEndsAtOnce) {
 }
 
 TEST_F(TransientVisualTest, AFontWithoutLineHeightLaysOutNoLines) {
-    WriteFont(FontBuilder().Metrics(0, 0).BlockGlyph('a', 4, 4).Build());
+    WriteFont(FontFileWriter().Metrics(0, 0).BlockGlyph('a', 4, 4).Build());
     TransientVisual* visual = Show("a a a");
     EXPECT_EQ(visual->GetLineCount(), 0);
     EXPECT_EQ(visual->ticksLeft, 0);

@@ -15,6 +15,9 @@
 #include "area_objects/animation_effect.h"
 #include "area_objects/compound_effect.h"
 #include "area_objects/visual_effect.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "authoring/visual_effect_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -27,13 +30,11 @@
 #include "messages/world_area_object_messages.h"
 #include "one_area_fixture.h"
 #include "resources/resource_factory.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
-#include "support/visual_effect_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // Copies of the visual-effect messages handed to the queue.
 struct SentEffectMessages : MessageSendObserver {
@@ -92,7 +93,7 @@ protected:
             }
             spec.sequences.push_back(indices);
         }
-        folder.Write(name, ResourceType::ImageSet, test::WriteImageSet(spec));
+        folder.Write(name, ResourceType::ImageSet, authoring::WriteImageSet(spec));
         Refresh();
     }
     void WriteEffect(const std::string& name, const AnimationEffectRecord& record) {

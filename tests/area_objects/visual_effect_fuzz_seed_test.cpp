@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "area_objects/visual_effect_constants.h"
+#include "authoring/visual_effect_writer.h"
 #include "support/text_files.h"
-#include "support/visual_effect_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Seed {

@@ -12,6 +12,7 @@
 #include "visual_effect_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class VisualEffectThreadsTest : public VisualEffectFixture {

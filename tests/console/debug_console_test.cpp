@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "actions/action_fixture.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -16,12 +18,11 @@
 #include "items/item_instance.h"
 #include "resources/resource_factory.h"
 #include "resources/variable_table.h"
-#include "support/creature_file_builder.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 #include "ui/key_tables.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class DebugConsoleTest : public ActionTest {

@@ -219,5 +219,41 @@ TEST_F(AreaTransferListTest, SavingTheMasterAreaStoresAndClearsTheTransfers) {
     EXPECT_EQ(world.transfersInTransit.GetCount(), 1u);
 }
 
+// ---- A creature sent on by TransferToArea, carried by the world's step.
+
+TEST_F(AreaTransferListTest, ATransferCountsDownWithTheWorldsStepsThenArrives) {
+    Area* destination = PlaceArea(3, "DEST");
+    std::int32_t id = NoObjectId;
+    Creature* creature = AddCreature(id);
+    creature->TransferToArea(ResourceName("DEST"), {10, 20}, 3, 2, 0);
+    ASSERT_EQ(world.transfersInTransit.GetCount(), 1u) << "the move is recorded, not only begun";
+    app.RunWorldTick(Application::WorldTickValues{});
+    EXPECT_EQ(creature->area, nullptr) << "one step of two";
+    app.RunWorldTick(Application::WorldTickValues{});
+    EXPECT_EQ(creature->area, destination);
+    EXPECT_EQ(creature->position, (platform::Point{10, 20}));
+    EXPECT_EQ(creature->facing, 3);
+    EXPECT_FALSE(creature->inTransit) << "arrived: it can be selected and ordered again";
+    EXPECT_EQ(world.transfersInTransit.GetCount(), 0u);
+    EXPECT_EQ(world.transfersWaiting.GetCount(), 0u);
+}
+
+TEST_F(AreaTransferListTest, ATransferToAnAreaNotLoadedWaitsForItsLoading) {
+    WriteArea("LATER");
+    std::int32_t id = NoObjectId;
+    Creature* creature = AddCreature(id);
+    creature->MoveToArea(ResourceName("LATER"), {30, 40});
+    app.RunWorldTick(Application::WorldTickValues{});
+    EXPECT_EQ(world.transfersInTransit.GetCount(), 0u);
+    ASSERT_EQ(world.transfersWaiting.GetCount(), 1u) << "due, and its area is not loaded";
+    EXPECT_EQ(creature->area, nullptr);
+    Area* loaded = world.LoadArea("LATER", 0xFF, 0, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(creature->area, loaded) << "the loading placed it";
+    EXPECT_EQ(creature->position, (platform::Point{30, 40}));
+    EXPECT_FALSE(creature->inTransit);
+    EXPECT_EQ(world.transfersWaiting.GetCount(), 0u);
+}
+
 }  // namespace
 }  // namespace wf::test

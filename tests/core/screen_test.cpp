@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "application_test_support.h"
+#include "authoring/ui_control_writers.h"
+#include "authoring/ui_panel_writer.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/application_services.h"
@@ -16,9 +18,7 @@
 #include "screens/game_screen.h"
 #include "screens/party_arrangement_screen.h"
 #include "screens/startup_screen.h"
-#include "support/chui_control_writers.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 #include "ui/button_control.h"
 #include "ui/cursor.h"
 #include "ui/text_area_control.h"
@@ -133,22 +133,23 @@ TEST_F(ScreenTest, SelectedSlotFollowsThePartySize) {
 // The screen bar (panel 0: eight options and the session button), the slot
 // panel (1) and a text area (panel 2), loaded from a "CHUI" resource.
 void LoadScreenPanels(Application& app, Screen& screen, test::ResourceFolderBuilder& folder) {
-    test::ChuiImageSpec spec;
-    test::ChuiPanelSpec bar;
+    authoring::ChuiImageSpec spec;
+    authoring::ChuiPanelSpec bar;
     bar.id = Screen::ScreenBarPanel;
     for (std::uint32_t id = 0; id < 8; ++id) {
-        bar.controls.push_back(test::WriteButtonRecord({id, 0, 0, 10, 10, 0}, ControlKind::OptionButton));
+        bar.controls.push_back(
+            authoring::WriteButtonRecord({id, 0, 0, 10, 10, 0}, ControlKind::OptionButton));
     }
-    bar.controls.push_back(
-        test::WriteButtonRecord({Screen::ScreenBarSessionControl, 0, 0, 10, 10, 0}, ControlKind::Button));
-    test::ChuiPanelSpec slots;
+    bar.controls.push_back(authoring::WriteButtonRecord({Screen::ScreenBarSessionControl, 0, 0, 10, 10, 0},
+                                                        ControlKind::Button));
+    authoring::ChuiPanelSpec slots;
     slots.id = Screen::SlotPanel;
-    slots.controls.push_back(test::WriteButtonRecord({0, 0, 0, 10, 10, 0}, ControlKind::Button));
-    test::ChuiPanelSpec messages;
+    slots.controls.push_back(authoring::WriteButtonRecord({0, 0, 0, 10, 10, 0}, ControlKind::Button));
+    authoring::ChuiPanelSpec messages;
     messages.id = 2;
-    messages.controls.push_back(test::WriteTextAreaRecord({5, 0, 0, 90, 10, 0}, "NOFONT", "", 1, 1, 0));
+    messages.controls.push_back(authoring::WriteTextAreaRecord({5, 0, 0, 90, 10, 0}, "NOFONT", "", 1, 1, 0));
     spec.panels = {bar, slots, messages};
-    folder.Write("SCREENUI", ResourceType::Chui, test::BuildChuiImage(spec));
+    folder.Write("SCREENUI", ResourceType::Chui, authoring::BuildChuiImage(spec));
     app.resourceManager.AddFolder(folder.Path(), 0);
     app.resourceManager.GetIndex().Refresh();
     screen.panelSet.Load(&screen, ResourceName("SCREENUI"), 0);

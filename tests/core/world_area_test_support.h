@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/area_file_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
@@ -18,17 +20,16 @@
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
 #include "resources/resource_factory.h"
-#include "support/area_file_builder.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // An AREA resource of an empty area whose map (WED and bitmaps) is named
 // `tileSet`.
 inline std::vector<std::uint8_t> BuildAreaImage(std::string_view tileSet = "TS0001") {
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, sizeof builder.header.mapName, std::string(tileSet));
     return builder.Build();
 }

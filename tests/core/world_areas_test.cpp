@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "area_objects/container.h"
+#include "authoring/byte_image_writer.h"
 #include "core/object_access.h"
-#include "support/byte_image_builder.h"
 #include "world_area_test_support.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 using WorldAreasTest = WorldAreaFixture;
@@ -427,11 +428,11 @@ std::unique_ptr<PendingContainer> MakePending(std::uint16_t x, std::uint16_t y,
     pending->SetRecordU16(ContainerRecordField::BoxTop, static_cast<std::uint16_t>(y - 10));
     pending->SetRecordU16(ContainerRecordField::BoxRight, static_cast<std::uint16_t>(x + 10));
     pending->SetRecordU16(ContainerRecordField::BoxBottom, static_cast<std::uint16_t>(y + 10));
-    ByteImageBuilder points;
+    ByteImageWriter points;
     points.U16(static_cast<std::uint16_t>(x - 5)).U16(static_cast<std::uint16_t>(y - 5));
     pending->points = points.Image();
     pending->pointCount = 1;
-    ByteImageBuilder records;
+    ByteImageWriter records;
     for (const std::string& item : items) {
         records.Text(item, 8).U16(700).U16(1).U16(2).U16(3).U32(0x10);
     }

@@ -8,12 +8,13 @@
 
 #include "area/area.h"
 #include "area/area_file_format.h"
+#include "authoring/creature_file_writer.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "support/creature_file_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 AreaActorRecord SampleRecord(const char* creatureFile) {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/bmp_file_writer.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/image_set_writer.h"
 #include "core/application.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
@@ -19,13 +22,11 @@
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "resources/resource_factory.h"
-#include "support/bmp_writer.h"
-#include "support/creature_file_builder.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint16_t OrcId = 7;
@@ -37,7 +38,7 @@ Colour GradientColour(std::int32_t x, std::int32_t row) {
 }
 
 std::vector<std::uint8_t> GradientTable() {
-    BmpLayout spec;
+    BmpPicture spec;
     spec.width = 24;
     spec.height = 10;
     spec.bitsPerPixel = 24;

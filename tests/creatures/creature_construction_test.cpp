@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "authoring/creature_file_writer.h"
 #include "core/character_entry.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_data_format.h"
 #include "engine/diagnostics.h"
 #include "items/item_instance.h"
-#include "support/creature_file_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class CreatureConstructionTest : public ::testing::Test {

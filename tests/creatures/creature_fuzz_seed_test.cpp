@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "area/area_file_format.h"
+#include "authoring/creature_file_writer.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
-#include "support/creature_file_builder.h"
 #include "support/test_application.h"
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Seed {

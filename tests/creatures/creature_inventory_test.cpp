@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "authoring/item_spell_writer.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "items/item_instance.h"
 #include "resources/resource_factory.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 std::unique_ptr<ItemInstance> Item(const char* name, std::uint16_t amount, std::uint32_t flags = 0) {

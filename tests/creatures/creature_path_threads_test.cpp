@@ -13,6 +13,8 @@
 
 #include "area/area.h"
 #include "area/path_request.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creature_test_support.h"
@@ -20,12 +22,11 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "platform/thread_services.h"
-#include "support/creature_file_builder.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint32_t WaitLimitMs = 5000;

@@ -15,6 +15,7 @@
 #include "support/fuzz_seeds.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 using Flag = std::uint32_t;
@@ -29,8 +30,8 @@ std::vector<std::uint32_t> TriggerOrder(const Dialogue& dialogue) {
 }
 
 // A dialogue of two states with a reply each, conditions and actions used.
-DlgFileBuilder TwoStateDialogue() {
-    DlgFileBuilder builder;
+DialogueFileWriter TwoStateDialogue() {
+    DialogueFileWriter builder;
     const std::uint32_t condition = builder.AddTransitionTrigger(std::string(TrueCondition));
     const std::uint32_t action = builder.AddAction("NoAction()");
     builder.AddStateTrigger(std::string(TrueCondition));
@@ -47,7 +48,7 @@ DlgFileBuilder TwoStateDialogue() {
 }
 
 TEST_F(DialogueTest, AHeaderOnlyFileGivesANamedDialogueWithoutStates) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.flags = 7;
     ASSERT_EQ(builder.Build().size(), DialogueLayout::HeaderSize);
     Dialogue dialogue;
@@ -123,7 +124,7 @@ TEST_F(DialogueTest, AFileThatFailsACheckIsRefusedWhole) {
 TEST_F(DialogueTest, AnEmptyTableOrTextIsSoundAtAnyOffset) {
     struct Case {
         const char* what;
-        std::function<DlgFileBuilder()> build;
+        std::function<DialogueFileWriter()> build;
         std::function<void(std::vector<std::uint8_t>&)> move;
     };
     const auto setU32 = [](std::vector<std::uint8_t>& image, std::size_t offset, std::uint32_t value) {
@@ -137,7 +138,7 @@ TEST_F(DialogueTest, AnEmptyTableOrTextIsSoundAtAnyOffset) {
     constexpr std::uint32_t FarAway = 0xFFFFFF00;
     // One state without transitions or texts: every other table is empty.
     const auto plain = [] {
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         builder.AddState(GreetingText, NoDialogueIndex);
         return builder;
     };
@@ -153,14 +154,14 @@ TEST_F(DialogueTest, AnEmptyTableOrTextIsSoundAtAnyOffset) {
         {"an empty action table", plain, moveTable(offsetof(DialogueFileHeader, actionOffset))},
         {"an empty state table",
          [] {
-             DlgFileBuilder builder;
+             DialogueFileWriter builder;
              builder.AddAction("NoAction()");
              return builder;
          },
          moveTable(offsetof(DialogueFileHeader, stateOffset))},
         {"a text of length 0",
          [] {
-             DlgFileBuilder builder;
+             DialogueFileWriter builder;
              const std::uint32_t empty = builder.AddAction("");
              builder.AddState(GreetingText, NoDialogueIndex,
                               {{.flags = F::HasActions, .actionIndex = empty}});
@@ -177,7 +178,7 @@ TEST_F(DialogueTest, AnEmptyTableOrTextIsSoundAtAnyOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DlgFileBuilder builder = c.build();
+        const DialogueFileWriter builder = c.build();
         std::vector<std::uint8_t> image = builder.Build();
         c.move(image);
         reports.Clear();
@@ -189,7 +190,7 @@ TEST_F(DialogueTest, AnEmptyTableOrTextIsSoundAtAnyOffset) {
 }
 
 TEST_F(DialogueTest, AnIndexOfAFlagThatIsClearIsNotChecked) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.AddState(GreetingText, NoDialogueIndex,
                      {{.flags = F::EndsDialogue, .triggerIndex = 40, .actionIndex = 41}});
     Dialogue dialogue;
@@ -198,7 +199,7 @@ TEST_F(DialogueTest, AnIndexOfAFlagThatIsClearIsNotChecked) {
 }
 
 TEST_F(DialogueTest, StatesAreTriedInAscendingTriggerOrderWithNoneLastAndTiesInFileOrder) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     for (int i = 0; i < 6; ++i) {
         builder.AddStateTrigger(std::string(TrueCondition));
     }
@@ -214,7 +215,7 @@ TEST_F(DialogueTest, StatesAreTriedInAscendingTriggerOrderWithNoneLastAndTiesInF
 }
 
 TEST_F(DialogueTest, StatesWithOverlappingRangesGetCopiesOfTheSharedTransitions) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.AddState(GreetingText, NoDialogueIndex,
                      {{.flags = F::HasReplyText, .replyTextRef = FirstReplyText, .nextState = 1},
                       {.flags = F::HasReplyText | F::EndsDialogue, .replyTextRef = SecondReplyText}});
@@ -248,7 +249,7 @@ TEST_F(DialogueTest, SharedRunsOfTransitionsAreCopiedUpToTheLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         builder.AddState(GreetingText, NoDialogueIndex,
                          std::vector<DlgTransitionValues>(RunLength, {.flags = F::EndsDialogue}));
         for (std::uint32_t n = 1; n < c.states; ++n) {
@@ -275,7 +276,7 @@ TEST_F(DialogueTest, SharedTextsAreHeldUpToTheLimit) {
     }
     condition.resize(16384, ' ');
     const auto heldWithin = [&](std::uint32_t states) {
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         const std::uint32_t shared = builder.AddStateTrigger(condition);
         for (std::uint32_t n = 0; n < states; ++n) {
             builder.AddState(GreetingText, shared);
@@ -290,7 +291,7 @@ TEST_F(DialogueTest, SharedTextsAreHeldUpToTheLimit) {
     for (const std::uint32_t states : {fitting, fitting + 1}) {
         SCOPED_TRACE(states);
         const bool accepted = states == fitting;
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         const std::uint32_t shared = builder.AddStateTrigger(condition);
         for (std::uint32_t n = 0; n < states; ++n) {
             builder.AddState(GreetingText, shared);
@@ -311,7 +312,7 @@ TEST_F(DialogueTest, SharedTextsAreHeldUpToTheLimit) {
 // every distinct text is compiled, so that is refused too.
 TEST_F(DialogueTest, SlicesThatOverlapToMoreThanTheFileAreRefused) {
     const auto withSlices = [](std::uint32_t slices) {
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         builder.AddStateTrigger(std::string(4096, ' '));
         for (std::uint32_t n = 1; n < slices; ++n) {
             builder.AddStateTrigger("");
@@ -341,7 +342,7 @@ TEST_F(DialogueTest, SlicesThatOverlapToMoreThanTheFileAreRefused) {
 // for a single user.
 TEST_F(DialogueTest, ASharedTextIsCompiledOnce) {
     const auto reportsFor = [&](std::uint32_t users, std::int32_t deferCompile) {
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         const std::uint32_t brokenState = builder.AddStateTrigger("NoSuchTrigger()");
         const std::uint32_t brokenReply = builder.AddTransitionTrigger("NoSuchTrigger()");
         for (std::uint32_t n = 0; n < users; ++n) {
@@ -406,7 +407,7 @@ TEST_F(DialogueTest, TransitionTextsWaitUntilFirstNeededAndCompileOnce) {
 }
 
 TEST_F(DialogueTest, AConditionThatFailsToCompileNeverHoldsAndIsReported) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     const std::uint32_t broken = builder.AddTransitionTrigger("NoSuchTrigger()");
     builder.AddStateTrigger("NoSuchTrigger()");
     builder.AddState(GreetingText, 0, {{.flags = F::HasTrigger | F::EndsDialogue, .triggerIndex = broken}});
@@ -428,7 +429,7 @@ TEST_F(DialogueTest, AConditionThatFailsToCompileNeverHoldsAndIsReported) {
 }
 
 TEST_F(DialogueTest, AnEmptyStateConditionIsTheDefaultCondition) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.AddStateTrigger(" \r\n\t");
     builder.AddState(GreetingText, 0);
     Dialogue dialogue;
@@ -503,8 +504,8 @@ TEST(DialogueLogFlags, TheFirstSetLogBitWins) {
 // A dialogue of the size a long conversation has: 300 states of two or
 // three replies each, with conditions, actions and a few shared texts, so
 // that the fuzzer starts from tables whose sharing costs something.
-DlgFileBuilder LongConversation() {
-    DlgFileBuilder builder;
+DialogueFileWriter LongConversation() {
+    DialogueFileWriter builder;
     const std::uint32_t always = builder.AddTransitionTrigger(std::string(TrueCondition));
     const std::uint32_t farewell = builder.AddAction("SetGlobal(\"MET\",\"GLOBAL\",1)");
     for (std::uint32_t n = 0; n < 300; ++n) {
@@ -539,7 +540,7 @@ DlgFileBuilder LongConversation() {
 }
 
 TEST(DialogueFuzzSeeds, AreTheBuildersFiles) {
-    DlgFileBuilder headerOnly;
+    DialogueFileWriter headerOnly;
     CheckFuzzSeeds(WF_FUZZ_CORPUS_FOLDER, "dialogue",
                    {{"two_states.bin", TwoStateDialogue().Build()},
                     {"header_only.bin", headerOnly.Build()},

@@ -7,15 +7,16 @@
 #include <string_view>
 
 #include "actions/action_fixture.h"
+#include "authoring/dialogue_file_writer.h"
 #include "creatures/creature.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_file.h"
 #include "engine/resource_types.h"
-#include "support/dlg_file_builder.h"
 #include "support/script_identifier_lists.h"
 #include "support/script_resources.h"
 
 namespace wf::test {
+using namespace authoring;
 
 inline constexpr std::string_view TrueCondition = "True()";
 inline constexpr std::string_view FalseCondition = "False()";
@@ -67,11 +68,11 @@ protected:
         partner->displayName = "Hero";
     }
 
-    void WriteDialogue(std::string_view name, const DlgFileBuilder& builder) {
+    void WriteDialogue(std::string_view name, const DialogueFileWriter& builder) {
         resources.Write(name, ResourceType::Dlg, AsText(builder.Build()));
     }
     // Loads the file as the named dialogue of the speaker with the partner.
-    void LoadInto(Dialogue& dialogue, std::string_view name, const DlgFileBuilder& builder) {
+    void LoadInto(Dialogue& dialogue, std::string_view name, const DialogueFileWriter& builder) {
         WriteDialogue(name, builder);
         dialogue.Load(ResourceName(std::string(name)), partner->id, speaker->id);
     }

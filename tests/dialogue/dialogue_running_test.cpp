@@ -11,6 +11,7 @@
 #include "support/fixed_random.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace F = DialogueTransitionFlag;
@@ -88,9 +89,9 @@ protected:
     SentKinds sent{application.App().messageQueue};
 };
 
-DlgFileBuilder StatesWithConditions(
+DialogueFileWriter StatesWithConditions(
     std::initializer_list<std::pair<std::uint32_t, std::string_view>> states) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     for (const auto& [triggerIndex, condition] : states) {
         if (triggerIndex != NoDialogueIndex) {
             while (builder.stateTriggers.size() <= triggerIndex) {
@@ -156,7 +157,7 @@ TEST_F(ConversationTest, TheRepliesAreListedInTheirPasses) {
          1},
     };
     for (const Case& c : cases) {
-        DlgFileBuilder builder;
+        DialogueFileWriter builder;
         builder.AddTransitionTrigger(std::string(FalseCondition));
         builder.AddState(GreetingText, NoDialogueIndex, c.transitions);
         Dialogue listed;
@@ -170,7 +171,7 @@ TEST_F(ConversationTest, TheRepliesAreListedInTheirPasses) {
 }
 
 TEST_F(ConversationTest, AReplyWhoseConditionFailsIsNotOffered) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     const std::uint32_t never = builder.AddTransitionTrigger(std::string(FalseCondition));
     builder.AddState(
         GreetingText, NoDialogueIndex,
@@ -193,7 +194,7 @@ TEST_F(ConversationTest, EnteringAStateOutsideTheTableShowsNothing) {
 }
 
 TEST_F(ConversationTest, ChooseStartStateGivesTheCandidatesInTurnFromTheCursor) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.AddStateTrigger(std::string(TrueCondition));
     builder.AddStateTrigger(std::string(FalseCondition));
     builder.AddState(GreetingText, 0);
@@ -262,7 +263,7 @@ TEST_F(ConversationTest, TheWatchdogWaitsWhileThisPeerWatches) {
 }
 
 TEST_F(ConversationTest, ATransitionTakenTwiceIsBracketedOnce) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     const std::uint32_t action = builder.AddAction("NoAction()");
     builder.AddState(GreetingText, NoDialogueIndex, {{.flags = F::HasActions, .actionIndex = action}});
     LoadInto(dialogue, "DACT", builder);
@@ -280,7 +281,7 @@ TEST_F(ConversationTest, ATransitionTakenTwiceIsBracketedOnce) {
 }
 
 TEST_F(ConversationTest, TheMessagesAfterAReplyComeInTheirOrder) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     const std::uint32_t action = builder.AddAction("NoAction()");
     builder.AddState(GreetingText, NoDialogueIndex,
                      {{.flags = F::HasReplyText | F::HasActions | F::HasLogEntry,
@@ -330,7 +331,7 @@ TEST_F(ConversationTest, ChooseReplyIgnoresValuesOutsideTheTransitions) {
 }
 
 TEST_F(ConversationTest, TheChosenReplyIsEchoedAndTheOtherReplyLinesGo) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.AddState(GreetingText, NoDialogueIndex,
                      {{.flags = F::HasReplyText | F::ListedFirst, .replyTextRef = FirstReplyText},
                       {.flags = F::HasReplyText, .replyTextRef = FirstReplyText},
@@ -354,7 +355,7 @@ TEST_F(ConversationTest, TheChosenReplyIsEchoedAndTheOtherReplyLinesGo) {
 }
 
 TEST_F(ConversationTest, AContinueChoiceIsNotEchoed) {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     builder.AddState(GreetingText, NoDialogueIndex, {{}});
     LoadInto(dialogue, "DCONT", builder);
     ASSERT_EQ(Enter(dialogue, 0), 1);

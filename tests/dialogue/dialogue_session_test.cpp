@@ -13,6 +13,7 @@
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace F = DialogueTransitionFlag;
@@ -24,7 +25,7 @@ constexpr int Client = TwoPeerHarness::Client;
 // The guard greets with two replies: the first leads to the farewell, which
 // ends with the button; the second ends the conversation at once.
 std::vector<std::uint8_t> GuardDialogue() {
-    DlgFileBuilder builder;
+    DialogueFileWriter builder;
     const std::uint32_t always = builder.AddStateTrigger(std::string(TrueCondition));
     builder.AddState(GreetingText, always,
                      {{.flags = F::HasReplyText,

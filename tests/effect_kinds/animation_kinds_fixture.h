@@ -7,14 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/creature_file_writer.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "stat_kinds_fixture.h"
-#include "support/creature_file_builder.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class AnimationKindsTest : public StatKindsTest {
 protected:

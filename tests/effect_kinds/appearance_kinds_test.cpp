@@ -8,6 +8,7 @@
 
 #include "animation_kinds_fixture.h"
 #include "area_objects/coloured_glow.h"
+#include "authoring/creature_file_writer.h"
 #include "core/world.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/stone_return.h"
@@ -17,7 +18,6 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "stat_kinds_fixture.h"
-#include "support/creature_file_builder.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "authoring/item_spell_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "effects/effect_feedback.h"
@@ -11,9 +12,9 @@
 #include "screens/numbered_screens.h"
 #include "support/ability_tables.h"
 #include "support/fixed_random.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace C = EffectKindConstants::CreatureChangeKinds;

@@ -3,17 +3,18 @@
 
 #include <string>
 
+#include "authoring/creature_file_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effect_kinds/life_kind_support.h"
 #include "life_kinds_fixture.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_appearance_messages.h"
 #include "stat_kinds_fixture.h"
-#include "support/creature_file_builder.h"
 #include "support/familiar_pools.h"
 #include "support/fixed_random.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace C = EffectKindConstants::CreatureChangeKinds;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "authoring/search_bitmap_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "engine/resource_types.h"
 #include "messages/screen_view_sound_messages.h"
@@ -15,9 +16,9 @@
 #include "resource_kinds_fixture.h"
 #include "resources/variable_table.h"
 #include "screens/numbered_screens.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace B = EffectBodyField;

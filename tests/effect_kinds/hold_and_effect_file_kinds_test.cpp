@@ -8,16 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "authoring/effect_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/attached_effect.h"
 #include "effects/effect_list.h"
 #include "engine/resource_types.h"
 #include "resource_kinds_fixture.h"
 #include "resources/variable_table.h"
-#include "support/effect_file_builder.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace B = EffectBodyField;

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "authoring/item_spell_writer.h"
 #include "core/world.h"
 #include "items/item_instance.h"
 #include "life_kinds_fixture.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::int16_t WeaponSlot = 34;

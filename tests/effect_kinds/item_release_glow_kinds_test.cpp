@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "authoring/item_spell_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "items/item_instance.h"
 #include "life_kinds_fixture.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace C = EffectKindConstants::CopyAndLaterKinds;

@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/effect_file_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/effect_kinds.h"
 #include "effects/periodic_timer.h"
 #include "resource_kinds_fixture.h"
-#include "support/effect_file_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace B = EffectBodyField;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "authoring/item_spell_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "effects/effect_list.h"
 #include "effects/periodic_timer.h"
@@ -15,11 +17,10 @@
 #include "engine/resource_types.h"
 #include "resource_kinds_fixture.h"
 #include "screens/numbered_screens.h"
-#include "support/item_spell_builders.h"
 #include "support/level_loss_tables.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace B = EffectBodyField;

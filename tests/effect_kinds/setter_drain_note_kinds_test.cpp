@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "authoring/effect_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "effect_kinds/effect_kind_constants.h"
 #include "items/item_instance.h"
 #include "life_kinds_fixture.h"
 #include "resources/spell_file_ref.h"
-#include "support/effect_file_builder.h"
 #include "support/fixed_random.h"
-#include "support/item_spell_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace C = EffectKindConstants::CopyAndLaterKinds;

@@ -7,12 +7,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
 #include "effects/effect_kinds.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
+#include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf {
 namespace {
@@ -22,7 +23,7 @@ namespace B = EffectBodyField;
 // An effect file: the header, then a body of the opcode with lower-case
 // resource names, cut to `size` bytes.
 std::vector<std::uint8_t> EffectFileImage(const char* version, std::uint32_t opcode, std::size_t size) {
-    std::vector<std::uint8_t> image = test::BuildTaggedHeader("EFF ", version, EffectBody::ByteCount);
+    std::vector<std::uint8_t> image = authoring::BuildTaggedHeader("EFF ", version, EffectBody::ByteCount);
     EffectBody body;
     body.Clear();
     body.Write<std::uint32_t>(B::Opcode, opcode);

@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
 #include "effects/effect_file_ref.h"
 #include "effects/effect_list.h"
 #include "support/effect_builders.h"
 #include "support/fuzz_seed_check.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Seed {

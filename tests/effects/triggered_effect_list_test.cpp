@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "authoring/item_spell_writer.h"
 #include "effect_engine_fixture.h"
 #include "effects/derived_effect_lists.h"
 #include "effects/effect_list.h"
@@ -7,10 +8,10 @@
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
 #include "scripts/script_constants.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace B = EffectBodyField;

@@ -4,20 +4,20 @@
 
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
 
 namespace wf {
 namespace {
 
-using test::BmpLayout;
-using test::WriteBmp;
+using authoring::BmpPicture;
+using authoring::WriteBmp;
 
 // A 3 x 2 8-bit map whose pixel (x, y) is 10 y + x, with entry i of its
 // table MakeColour(i, 2 i, 3 i).
 std::vector<std::uint8_t> EightBitMap() {
-    BmpLayout spec;
+    BmpPicture spec;
     spec.width = 3;
     spec.height = 2;
     for (int i = 0; i < 256; ++i) {
@@ -30,7 +30,7 @@ std::vector<std::uint8_t> EightBitMap() {
 
 // A 2 x 2 24-bit map.
 std::vector<std::uint8_t> ColourMap() {
-    BmpLayout spec;
+    BmpPicture spec;
     spec.width = 2;
     spec.height = 2;
     spec.bitsPerPixel = 24;

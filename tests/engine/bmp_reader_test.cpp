@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/bmp_writer.h"
+#include "authoring/bmp_file_writer.h"
 
 namespace wf {
 namespace {
 
-using test::BmpLayout;
-using test::WriteBmp;
+using authoring::BmpPicture;
+using authoring::WriteBmp;
 
 // Indices that differ from pixel to pixel, each below `modulus`.
 std::vector<std::uint8_t> Indices(std::int32_t width, std::int32_t height, std::uint32_t modulus) {
@@ -72,7 +72,7 @@ const ReadCase ReadCases[] = {
 TEST(BmpReaderTest, ReadsEveryDepthRowOrderAndPadding) {
     for (const ReadCase& c : ReadCases) {
         SCOPED_TRACE(c.label);
-        BmpLayout spec;
+        BmpPicture spec;
         spec.width = c.width;
         spec.height = c.height;
         spec.bitsPerPixel = c.bits;
@@ -111,7 +111,7 @@ TEST(BmpReaderTest, ReadsEveryDepthRowOrderAndPadding) {
 }
 
 TEST(BmpReaderTest, ColoursAreRedInTheLowestByte) {
-    BmpLayout spec;
+    BmpPicture spec;
     spec.width = 1;
     spec.height = 1;
     spec.bitsPerPixel = 24;
@@ -129,7 +129,7 @@ TEST(BmpReaderTest, ColoursAreRedInTheLowestByte) {
 
 // A valid 8-bit 4 x 2 bitmap with a 16-entry table, to be damaged.
 std::vector<std::uint8_t> Valid8Bit() {
-    BmpLayout spec;
+    BmpPicture spec;
     spec.width = 4;
     spec.height = 2;
     spec.palette = Ramp(16);
@@ -150,13 +150,13 @@ struct BadCase {
 
 TEST(BmpReaderTest, RefusesTruncatedAndHostileFiles) {
     const std::vector<std::uint8_t> valid = Valid8Bit();
-    BmpLayout fourBits;
+    BmpPicture fourBits;
     fourBits.width = 3;
     fourBits.height = 2;
     fourBits.bitsPerPixel = 4;
     fourBits.palette = Ramp(16);
     const std::vector<std::uint8_t> valid4 = WriteBmp(fourBits);
-    BmpLayout big;
+    BmpPicture big;
     big.width = 8193;
     big.height = 1;
     big.bitsPerPixel = 24;
@@ -204,7 +204,7 @@ TEST(BmpReaderTest, RefusesTruncatedAndHostileFiles) {
 }
 
 TEST(BmpReaderTest, LargestAllowedSizeIsAcceptedWhenTheBytesAreThere) {
-    BmpLayout spec;
+    BmpPicture spec;
     spec.width = 8192;
     spec.height = 1;
     spec.bitsPerPixel = 8;

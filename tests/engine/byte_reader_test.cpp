@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/byte_image_builder.h"
+#include "authoring/byte_image_writer.h"
 
 namespace wf {
 namespace {
 
 TEST(ByteReader, ReadsLittleEndianValuesInOrder) {
     const auto image =
-        test::ByteImageBuilder().U8(0x12).U16(0x3456).U32(0x789ABCDE).S32(-2).Text("AB", 4).Image();
+        authoring::ByteImageWriter().U8(0x12).U16(0x3456).U32(0x789ABCDE).S32(-2).Text("AB", 4).Image();
     ByteReader reader(image.data(), image.size());
     std::uint8_t u8 = 0;
     std::uint16_t u16 = 0;

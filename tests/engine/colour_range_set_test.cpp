@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
 #include "engine/bitmap.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
 
 namespace wf {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // A gradient table 24 pixels wide with three rows; pixel (x, row) is
 // MakeColour(x, row, 7).
 std::vector<std::uint8_t> GradientTable() {
-    test::BmpLayout spec;
+    authoring::BmpPicture spec;
     spec.width = 24;
     spec.height = 3;
     spec.bitsPerPixel = 24;
@@ -25,7 +25,7 @@ std::vector<std::uint8_t> GradientTable() {
                 MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(row), 7));
         }
     }
-    return test::WriteBmp(spec);
+    return authoring::WriteBmp(spec);
 }
 
 Palette Grey() {

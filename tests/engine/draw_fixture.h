@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "authoring/image_set_writer.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
 #include "pixel_art.h"
-#include "support/image_set_writer.h"
 
 namespace wf::test {
+using namespace authoring;
 
 inline std::vector<Colour> TestColours() {
     const Palette palette = TestPalette();

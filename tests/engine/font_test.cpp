@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "authoring/font_file_writer.h"
 #include "engine/double_byte_text.h"
 #include "engine/font_face.h"
 #include "engine/font_format.h"
@@ -16,17 +17,16 @@
 #include "engine/resource_types.h"
 #include "platform/code_page.h"
 #include "resource_test_fixture.h"
-#include "support/font_builder.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf {
 namespace {
 
+using authoring::BuildTestFont;
+using authoring::FontFileWriter;
+using authoring::FontGlyphSpec;
 using font_format::FileHeader;
 using font_format::GlyphRecord;
-using test::BuildTestFont;
-using test::FontBuilder;
-using test::FontGlyphSpec;
 using Bytes = std::vector<std::uint8_t>;
 
 template <typename Value>
@@ -57,7 +57,7 @@ Bytes SmallFont() {
     a.left = -1;
     a.top = 2;
     a.pixels = {1, 2, 3, 0, 1, 2};
-    return FontBuilder()
+    return FontFileWriter()
         .Metrics(6, 5)
         .Colours({0x000000, 0x0000FF, 0x00FF00, 0xFF0000})
         .Glyph(a)
@@ -191,7 +191,7 @@ TEST(FontFaceRead, RefusesBadFiles) {
 TEST(FontFaceRead, RefusesGlyphAreaBeyondTheLimit) {
     // Glyphs may share pixels, but their areas may not add up to more than
     // the limit: 80 glyphs of 255 x 255 over one block.
-    FontBuilder builder;
+    FontFileWriter builder;
     builder.Metrics(255, 200);
     for (std::uint16_t code = 0; code < 80; ++code) {
         FontGlyphSpec glyph;
@@ -219,7 +219,7 @@ TEST(FontFaceRead, RefusesGlyphAreaBeyondTheLimit) {
 static_assert(!std::is_copy_constructible_v<FontFace> && !std::is_copy_assignable_v<FontFace>);
 
 TEST(FontFaceRead, FaceWithoutGlyphsIsValid) {
-    const auto face = FontFace::Read(FontBuilder().Build(), false);
+    const auto face = FontFace::Read(FontFileWriter().Build(), false);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->GetGlyphCount(), 0u);
     EXPECT_EQ(face->GlyphFor('a'), nullptr);
@@ -378,7 +378,7 @@ TEST_F(FontTest, PlainAndRecolouredPalettes) {
 
     // A font of two palette entries has only the ink.
     Font two;
-    two.SetFace(FontFace::Read(FontBuilder().Colours({0, 0x123456}).BlockGlyph('x', 1, 1).Build(), false));
+    two.SetFace(FontFace::Read(FontFileWriter().Colours({0, 0x123456}).BlockGlyph('x', 1, 1).Build(), false));
     two.SetColors(0xFFFFFF, 0, 1);
     EXPECT_EQ(two.GetPalette().entries[1], 0xFFFFFFu);
 }

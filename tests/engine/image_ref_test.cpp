@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "authoring/image_set_writer.h"
 #include "engine/bitmap_resource.h"
 #include "engine/image_set_resource.h"
 #include "engine/picture.h"
 #include "engine/resource_types.h"
 #include "engine/tile_set_resource.h"
 #include "media_test_fixture.h"
-#include "support/image_set_writer.h"
 
 namespace wf {
 namespace {
@@ -20,8 +20,8 @@ class ImageRefTest : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        const std::vector<std::uint8_t> set =
-            test::WriteImageSet({ImageSetLayout::EncodingPlain, {}, {test::MakeFrame(1, 1, 0, 0, 1)}, {{0}}});
+        const std::vector<std::uint8_t> set = authoring::WriteImageSet(
+            {ImageSetLayout::EncodingPlain, {}, {authoring::MakeFrame(1, 1, 0, 0, 1)}, {{0}}});
         Write("ARROW", ResourceType::ImageSet, set);
         Write("CURSOR", ResourceType::ImageSet, set);
     }

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "authoring/image_set_writer.h"
 #include "engine/image_set_format.h"
 #include "engine/image_set_resource.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
-#include "support/image_set_writer.h"
 
 namespace wf {
 namespace {
 
-using test::EncodeRunLength;
-using test::ImageSetFrameSpec;
-using test::ImageSetSpec;
-using test::MakeFrame;
-using test::WriteImageSet;
+using authoring::EncodeRunLength;
+using authoring::ImageSetFrameSpec;
+using authoring::ImageSetSpec;
+using authoring::MakeFrame;
+using authoring::WriteImageSet;
 
 // Two sequences over three frames: sequence 0 shows frames 0, 1, 2; sequence
 // 1 shows frame 2 twice. Frame 1 has transparent runs.

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/tile_set_writer.h"
 #include "engine/bitmap.h"
 #include "engine/bitmap_resource.h"
 #include "engine/colour_range_set.h"
@@ -16,9 +19,6 @@
 #include "engine/resource_types.h"
 #include "engine/tile_set_resource.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
-#include "support/image_set_writer.h"
-#include "support/tile_set_writer.h"
 
 namespace wf {
 namespace {
@@ -29,22 +29,23 @@ constexpr int Rounds = 300;
 class MediaThreadsTest : public test::MediaTest {};
 
 TEST_F(MediaThreadsTest, ImageSetsBitmapsAndTileSetsShareTheirDecodedData) {
-    test::ImageSetSpec spec;
+    authoring::ImageSetSpec spec;
     spec.encoding = ImageSetLayout::EncodingRunLength;
     for (int i = 0; i < 8; ++i) {
-        test::ImageSetFrameSpec frame = test::MakeFrame(16, 8, 0, 0, static_cast<std::uint8_t>(i));
+        authoring::ImageSetFrameSpec frame = authoring::MakeFrame(16, 8, 0, 0, static_cast<std::uint8_t>(i));
         frame.pixels[3] = TransparentIndex;
         spec.frames.push_back(frame);
     }
     spec.sequences = {{0, 1, 2, 3, 4, 5, 6, 7}};
-    Write("SPARK", ResourceType::ImageSetCompanion, test::WriteImageSet(spec));
-    test::BmpLayout map;
+    Write("SPARK", ResourceType::ImageSetCompanion, authoring::WriteImageSet(spec));
+    authoring::BmpPicture map;
     map.width = 16;
     map.height = 16;
     map.palette = {0, 1, 2};
     map.indices.assign(256, 2);
-    Write("HEIGHT", ResourceType::SearchMap, test::WriteBmp(map));
-    Write("BASE", ResourceType::TileSet, test::WriteTileSet({test::MakeTile(1), test::MakeTile(2)}));
+    Write("HEIGHT", ResourceType::SearchMap, authoring::WriteBmp(map));
+    Write("BASE", ResourceType::TileSet,
+          authoring::WriteTileSet({authoring::MakeTile(1), authoring::MakeTile(2)}));
 
     auto* set = dynamic_cast<ImageSetResource*>(manager_.Get("SPARK", ResourceType::ImageSetCompanion, 1));
     auto* bitmap = dynamic_cast<BitmapResource*>(manager_.Get("HEIGHT", ResourceType::SearchMap, 1));
@@ -104,7 +105,7 @@ TEST_F(MediaThreadsTest, ImageSetsBitmapsAndTileSetsShareTheirDecodedData) {
 // The game's gradient table is one bitmap member that every recoloured
 // sprite reads its colour ranges from, wherever the sprite is built.
 TEST_F(MediaThreadsTest, OneGradientTableServesColourRangesOnSeveralThreads) {
-    test::BmpLayout table;
+    authoring::BmpPicture table;
     table.width = 4;
     table.height = 8;
     table.bitsPerPixel = 24;
@@ -114,7 +115,7 @@ TEST_F(MediaThreadsTest, OneGradientTableServesColourRangesOnSeveralThreads) {
                 MakeColour(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x), 0));
         }
     }
-    Write("GRADS", ResourceType::SearchMap, test::WriteBmp(table));
+    Write("GRADS", ResourceType::SearchMap, authoring::WriteBmp(table));
     Bitmap gradients(ResourceName("GRADS"), 0, 1);
     ASSERT_NE(gradients.GetResource(), nullptr);
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "authoring/wav_file_writer.h"
 #include "engine/resource_types.h"
 #include "sound_test_fixture.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
-#include "support/wav_builder.h"
 
 namespace wf {
 namespace {
 
-using test::BuildConstantWav;
+using authoring::BuildConstantWav;
 
 // Song 0 SONGA and song 1 SONGB are sound resources (500 ms, samples 1000
 // and 2000); song 2 has no entry; song 3 names nothing; song 4 is the file

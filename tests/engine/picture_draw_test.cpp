@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
 #include "draw_fixture.h"
 #include "engine/active_video_surface.h"
 #include "engine/bitmap.h"
 #include "engine/picture.h"
-#include "support/bmp_writer.h"
 
 namespace wf {
 namespace {
@@ -26,19 +26,19 @@ class PictureDrawTest : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        test::BmpLayout indexed;
+        authoring::BmpPicture indexed;
         indexed.width = 3;
         indexed.height = 2;
         indexed.palette = test::TestColours();
         indexed.indices = {1, 2, 0, 3, 4, 5};
-        Write("PANEL", ResourceType::Picture, test::WriteBmp(indexed));
-        Write("PORTRAIT", ResourceType::SearchMap, test::WriteBmp(indexed));
-        test::BmpLayout colour;
+        Write("PANEL", ResourceType::Picture, authoring::WriteBmp(indexed));
+        Write("PORTRAIT", ResourceType::SearchMap, authoring::WriteBmp(indexed));
+        authoring::BmpPicture colour;
         colour.width = 2;
         colour.height = 1;
         colour.bitsPerPixel = 24;
         colour.colours = {test::Red, test::White};
-        Write("SCREEN", ResourceType::Picture, test::WriteBmp(colour));
+        Write("SCREEN", ResourceType::Picture, authoring::WriteBmp(colour));
         Write("BROKEN", ResourceType::Picture, std::vector<std::uint8_t>(10, 0));
     }
     void TearDown() override {

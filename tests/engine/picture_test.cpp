@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
 
 namespace wf {
 namespace {
@@ -15,19 +15,19 @@ class PictureTest : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        test::BmpLayout indexed;
+        authoring::BmpPicture indexed;
         indexed.width = 6;
         indexed.height = 4;
         indexed.palette = {0, MakeColour(9, 8, 7)};
         indexed.indices.assign(24, 1);
         indexed.indices[5] = 0;
-        Write("PANEL", ResourceType::Picture, test::WriteBmp(indexed));
-        test::BmpLayout colour;
+        Write("PANEL", ResourceType::Picture, authoring::WriteBmp(indexed));
+        authoring::BmpPicture colour;
         colour.width = 3;
         colour.height = 2;
         colour.bitsPerPixel = 24;
         colour.colours = {1, 2, 3, 4, 5, 6};
-        Write("SCREEN", ResourceType::Picture, test::WriteBmp(colour));
+        Write("SCREEN", ResourceType::Picture, authoring::WriteBmp(colour));
         Write("BROKEN", ResourceType::Picture, std::vector<std::uint8_t>(10, 0));
     }
 };

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/tile_set_writer.h"
 #include "engine/bitmap.h"
 #include "engine/image_ref.h"
 #include "engine/image_set_resource.h"
 #include "engine/resource_types.h"
 #include "engine/tile_resource.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
-#include "support/image_set_writer.h"
-#include "support/tile_set_writer.h"
 
 namespace wf {
 namespace {
@@ -27,17 +27,17 @@ protected:
             ++built_;
             return ResourceManager::CreateDefaultResource(name, type);
         });
-        const std::vector<std::uint8_t> set =
-            test::WriteImageSet({ImageSetLayout::EncodingPlain, {}, {test::MakeFrame(1, 1, 0, 0, 1)}, {{0}}});
+        const std::vector<std::uint8_t> set = authoring::WriteImageSet(
+            {ImageSetLayout::EncodingPlain, {}, {authoring::MakeFrame(1, 1, 0, 0, 1)}, {{0}}});
         Write("ARROW", ResourceType::ImageSet, set);
         Write("CURSOR", ResourceType::ImageSet, set);
-        test::BmpLayout map;
+        authoring::BmpPicture map;
         map.width = 2;
         map.height = 2;
         map.palette = {0, 1};
         map.indices = {1, 1, 1, 1};
-        Write("HEIGHT", ResourceType::SearchMap, test::WriteBmp(map));
-        Write("BASE", ResourceType::TileSet, test::WriteTileSet({test::MakeTile(3)}));
+        Write("HEIGHT", ResourceType::SearchMap, authoring::WriteBmp(map));
+        Write("BASE", ResourceType::TileSet, authoring::WriteTileSet({authoring::MakeTile(3)}));
     }
 
     int built_ = 0;

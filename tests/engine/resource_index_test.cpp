@@ -10,7 +10,7 @@ namespace wf {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LetterCase;
+using authoring::LetterCase;
 
 class ResourceIndexTest : public test::ReportCatchingTest {
 protected:

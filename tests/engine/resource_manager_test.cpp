@@ -20,7 +20,7 @@ namespace wf {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LetterCase;
+using authoring::LetterCase;
 using test::ResourceFolderBuilder;
 
 // The bytes of a resource, demanded and released again; "<null>" when the

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "authoring/wav_file_writer.h"
 #include "engine/diagnostics.h"
 #include "engine/music_player.h"
 #include "engine/resource_manager.h"
@@ -22,7 +23,6 @@
 #include "support/resource_folder_builder.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
-#include "support/wav_builder.h"
 
 namespace wf {
 namespace {
@@ -67,7 +67,7 @@ TEST_F(DummyAudioTest, SoundSystemPlaysThroughTheDevice) {
     EXPECT_FALSE(system.CanWaitForSounds());
     system.SetSoundEnabled(true);
 
-    std::shared_ptr<const PcmSound> pcm = ReadWav(test::BuildConstantWav(4000, 8000));
+    std::shared_ptr<const PcmSound> pcm = ReadWav(authoring::BuildConstantWav(4000, 8000));
     ASSERT_NE(pcm, nullptr);
     SoundPlayRequest request;
     request.pcm = pcm;
@@ -96,7 +96,7 @@ TEST_F(DummyAudioTest, NoDriverLeavesTheSystemSilentButWorking) {
     EXPECT_FALSE(system.IsOutputOpen());
     EXPECT_FALSE(system.CanWaitForSounds());
     SoundPlayRequest request;
-    request.pcm = ReadWav(test::BuildConstantWav(8000, 8000));
+    request.pcm = ReadWav(authoring::BuildConstantWav(8000, 8000));
     const SoundVoiceId voice = system.Start(request);
     EXPECT_TRUE(system.IsPlaying(voice));
     system.Stop(voice);
@@ -107,8 +107,8 @@ TEST_F(DummyAudioTest, OneShotsOutliveTheirObjectsWhileTheDeviceMixes) {
     // goes on mixing its own samples on the device's thread, any other sound
     // stops with its object.
     test::ResourceFolderBuilder folder;
-    folder.Write("BEEP", ResourceType::Sound, test::BuildConstantWav(240, 8000));   // 30 ms
-    folder.Write("LONG", ResourceType::Sound, test::BuildConstantWav(8000, 8000));  // 1 s
+    folder.Write("BEEP", ResourceType::Sound, authoring::BuildConstantWav(240, 8000));   // 30 ms
+    folder.Write("LONG", ResourceType::Sound, authoring::BuildConstantWav(8000, 8000));  // 1 s
     ResourceManager manager;
     manager.AddFolder(folder.Path(), 0);
     SetActiveResourceManager(&manager);
@@ -156,7 +156,7 @@ TEST_F(DummyAudioTest, MusicPlayerDrivenFromTheGameAndTheInterfaceThreads) {
     const std::vector<std::string> names{"SONGA", "SONGB", "SONGC"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::vector<std::uint8_t> wav =
-            test::BuildConstantWav(800, 8000, static_cast<std::int16_t>(1000 * (i + 1)));
+            authoring::BuildConstantWav(800, 8000, static_cast<std::int16_t>(1000 * (i + 1)));
         test::WriteFile(music / (names[i] + ".wav"), std::string(wav.begin(), wav.end()));
     }
     SoundSystem system;

@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "authoring/wav_file_writer.h"
 #include "engine/resource_types.h"
 #include "engine/sound_sample_cache.h"
 #include "engine/sound_system.h"
 #include "sound_test_fixture.h"
-#include "support/wav_builder.h"
 
 namespace wf {
 namespace {
 
-using test::BuildConstantWav;
+using authoring::BuildConstantWav;
 
 // Sounds of 8000 Hz: BEEP 100 ms, LONG 1 s, both every sample 1000.
 class SoundObjectTest : public test::SoundTest {
@@ -354,7 +354,7 @@ TEST_F(ChannelTest, PositionalSoundsFollowTheListener) {
 TEST_F(ChannelTest, MixingResamplesAndStopsAtTheEnd) {
     // 4 frames at 8000 Hz are about 22 frames at 44100 Hz; the rest is silence.
     folder_.Write("RAMP", ResourceType::Sound,
-                  test::WavBuilder().Format(1, 8000, 16).Samples16({0, 1000, 2000, 3000}).Build());
+                  authoring::WavFileWriter().Format(1, 8000, 16).Samples16({0, 1000, 2000, 3000}).Build());
     manager_.AddFolder(folder_.Path(), 0);
     Sound sound(ResourceName("RAMP"));
     ASSERT_TRUE(sound.Play(0));
@@ -407,7 +407,7 @@ TEST_F(ChannelTest, StreamsRefuseBadFormatsAndKeepABoundedQueue) {
     EXPECT_EQ(system_->StartStream(SoundSystem::MusicChannel, 0, 2), NoVoice);
     EXPECT_EQ(system_->StartStream(SoundSystem::MusicChannel, 22050, 3), NoVoice);
     folder_.Write("RAMP", ResourceType::Sound,
-                  test::WavBuilder().Format(1, 8000, 16).Samples16({0, 1000}).Build());
+                  authoring::WavFileWriter().Format(1, 8000, 16).Samples16({0, 1000}).Build());
     manager_.AddFolder(folder_.Path(), 0);
     Sound sound(ResourceName("RAMP"));
     ASSERT_TRUE(sound.Play(0));

@@ -5,19 +5,19 @@
 #include <cstddef>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/image_set_writer.h"
 #include "engine/bitmap.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
-#include "support/image_set_writer.h"
 
 namespace wf {
 namespace {
 
-using test::BmpLayout;
-using test::ImageSetSpec;
-using test::MakeFrame;
-using test::WriteImageSet;
+using authoring::BmpPicture;
+using authoring::ImageSetSpec;
+using authoring::MakeFrame;
+using authoring::WriteImageSet;
 
 // Sequence 0 shows frames 0, 1, 2 (each of its own size and hot spot),
 // sequence 1 frame 3 alone, sequence 2 nothing.
@@ -328,12 +328,12 @@ TEST_F(SpriteTest, TheFrameViewCarriesPaletteRangesTintFlagsAndScale) {
     }
 
     // Colour ranges go over whichever palette is drawn.
-    BmpLayout table;
+    BmpPicture table;
     table.width = 2;
     table.height = 1;
     table.bitsPerPixel = 24;
     table.colours = {0x00000011, 0x00000022};
-    Write("GRADS", ResourceType::SearchMap, test::WriteBmp(table));
+    Write("GRADS", ResourceType::SearchMap, authoring::WriteBmp(table));
     Bitmap gradients(ResourceName("GRADS"), 0, 24);
     ColourRangeSet ranges(2);
     ASSERT_TRUE(ranges.SetRange(1, 0, gradients));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/font_file_writer.h"
 #include "draw_fixture.h"
 #include "engine/double_byte_text.h"
 #include "engine/font.h"
@@ -15,7 +16,6 @@
 #include "engine/sprite.h"
 #include "platform/code_page.h"
 #include "support/code_page_scope.h"
-#include "support/font_builder.h"
 
 namespace wf {
 namespace {
@@ -31,14 +31,14 @@ using Rows = std::vector<std::string>;
 // 0x82A0 a 2 x 2 block of index 1, advancing 3. The file's colours: 1 green,
 // 2 blue.
 std::shared_ptr<const FontFace> TestFace() {
-    test::FontGlyphSpec a;
+    authoring::FontGlyphSpec a;
     a.code = 'A';
     a.advance = 3;
     a.width = 2;
     a.height = 3;
     a.top = 1;
     a.pixels = {1, 2, 2, 1, 1, 0};
-    return FontFace::Read(test::FontBuilder()
+    return FontFace::Read(authoring::FontFileWriter()
                               .Metrics(4, 3)
                               .Colours({0, test::Green, test::Blue})
                               .Glyph(a)
@@ -132,7 +132,8 @@ TEST_F(TextDrawTest, ScreenTextIsOneColourWithTheTopOfItsLineAtY) {
     // A font handed over is used in place of the screen font.
     Font other;
     other.SetFace(FontFace::Read(
-        test::FontBuilder().Metrics(2, 1).Colours({0, 0x123456}).BlockGlyph('A', 1, 1).Build(), false));
+        authoring::FontFileWriter().Metrics(2, 1).Colours({0, 0x123456}).BlockGlyph('A', 1, 1).Build(),
+        false));
     auto second = BlankSurface(3, 2);
     second->SetScreenFont(&font_);
     EXPECT_NE(second->DrawScreenText(&other, "AB", 0, 0, test::White), 0);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "authoring/font_file_writer.h"
 #include "engine/double_byte_text.h"
 #include "engine/font.h"
 #include "engine/font_face.h"
 #include "platform/code_page.h"
-#include "support/font_builder.h"
 
 namespace wf {
 namespace {
@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 // two-byte characters 14.
 class TextLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { font_.SetFace(FontFace::Read(test::BuildTestFont(), false)); }
+    void SetUp() override { font_.SetFace(FontFace::Read(authoring::BuildTestFont(), false)); }
     void TearDown() override {
         SetDoubleByteText(false);
         platform::SetCurrentCodePage(platform::WesternCodePage);

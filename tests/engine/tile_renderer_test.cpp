@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "authoring/tile_set_writer.h"
 #include "draw_fixture.h"
 #include "engine/tile_resource.h"
 #include "engine/tile_set_resource.h"
-#include "support/tile_set_writer.h"
 
 namespace wf {
 namespace {
@@ -27,8 +27,8 @@ constexpr std::int32_t Size = 64;
 // "TILES": tile 0 red with a black first column (index 0) below its top
 // row, tile 1 an overlay with a white top row and index 0 elsewhere, tile 2
 // blue.
-test::TileLayout Tile(std::uint8_t fill, std::uint8_t firstColumn, std::uint8_t topRow) {
-    test::TileLayout tile;
+authoring::TileLayout Tile(std::uint8_t fill, std::uint8_t firstColumn, std::uint8_t topRow) {
+    authoring::TileLayout tile;
     tile.palette = test::TestColours();
     tile.pixels.assign(Size * Size, fill);
     for (std::int32_t y = 0; y < Size; ++y) {
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         MediaTest::SetUp();
         Write("TILES", ResourceType::TileSet,
-              test::WriteTileSet({Tile(1, 0, 1), Tile(0, 0, 4), Tile(3, 3, 3)}));
+              authoring::WriteTileSet({Tile(1, 0, 1), Tile(0, 0, 4), Tile(3, 3, 3)}));
         for (std::int32_t i = 0; i < 3; ++i) {
             tiles_[i].SetName(ResourceName("TILES"));
             tiles_[i].SetIndex(FirstTileIndex + i);
@@ -180,14 +180,14 @@ class TileRendererPixelsTest : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        test::TileLayout cover = test::MakeTile(77);
+        authoring::TileLayout cover = authoring::MakeTile(77);
         for (std::size_t i = 0; i < cover.pixels.size(); ++i) {
             if ((i * 7 + i / Size) % 3 == 0) {
                 cover.pixels[i] = 0;
             }
         }
         Write("SHADES", ResourceType::TileSet,
-              test::WriteTileSet({test::MakeTile(5), test::MakeTile(140), cover}));
+              authoring::WriteTileSet({authoring::MakeTile(5), authoring::MakeTile(140), cover}));
         for (std::int32_t i = 0; i < 3; ++i) {
             tiles_[i].SetName(ResourceName("SHADES"));
             tiles_[i].SetIndex(FirstTileIndex + i);

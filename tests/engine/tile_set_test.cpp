@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "authoring/tile_set_writer.h"
 #include "engine/resource_types.h"
 #include "engine/tile_resource.h"
 #include "engine/tile_set_format.h"
 #include "engine/tile_set_resource.h"
 #include "media_test_fixture.h"
-#include "support/tile_set_writer.h"
 
 namespace wf {
 namespace {
 
-using test::MakeTile;
-using test::WriteTileSet;
+using authoring::MakeTile;
+using authoring::WriteTileSet;
 
 template <typename Value>
 std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> file, std::size_t offset, Value value) {

@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/image_set_writer.h"
 #include "engine/bitmap.h"
 #include "engine/resource_types.h"
 #include "media_test_fixture.h"
-#include "support/bmp_writer.h"
-#include "support/image_set_writer.h"
 
 namespace wf {
 namespace {
 
-using test::ImageSetSpec;
-using test::MakeFrame;
+using authoring::ImageSetSpec;
+using authoring::MakeFrame;
 
 // An area for the sprites: a list that owns them, walls at chosen pixels,
 // and a gradient table.
@@ -42,7 +42,7 @@ protected:
         ImageSetSpec spec;
         spec.frames = {MakeFrame(2, 2, 1, 1, 1), MakeFrame(2, 2, 1, 1, 2), MakeFrame(2, 2, 1, 1, 3)};
         spec.sequences = {{0}, {}, {}, {}, {}, {0, 1, 2}};
-        Write("SPARK", ResourceType::ImageSet, test::WriteImageSet(spec));
+        Write("SPARK", ResourceType::ImageSet, authoring::WriteImageSet(spec));
     }
 
     static constexpr int Shift = TrailPositionShift;
@@ -164,14 +164,14 @@ TEST_F(TransientSpriteTest, DriftAndWallModes) {
 }
 
 TEST_F(TransientSpriteTest, GradientsRecolourTheSprite) {
-    test::BmpLayout table;
+    authoring::BmpPicture table;
     table.width = 1;
     table.height = 72;
     table.bitsPerPixel = 24;
     for (int row = 0; row < 72; ++row) {
         table.colours.push_back(MakeColour(static_cast<std::uint8_t>(row), 0, 0));
     }
-    Write("GRADS", ResourceType::SearchMap, test::WriteBmp(table));
+    Write("GRADS", ResourceType::SearchMap, authoring::WriteBmp(table));
     Bitmap gradients(ResourceName("GRADS"), 0, 24);
     host_.table = &gradients;
     const std::uint8_t numbers[7] = {71, 71, 71, 71, 71, 71, 3};

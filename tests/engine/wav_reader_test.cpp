@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/wav_builder.h"
+#include "authoring/wav_file_writer.h"
 
 namespace wf {
 namespace {
 
-using test::WavBuilder;
+using authoring::WavFileWriter;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(WavReader, ReadsPcmOfEachSupportedShape) {
@@ -24,28 +24,28 @@ TEST(WavReader, ReadsPcmOfEachSupportedShape) {
     };
     const std::vector<Case> cases{
         {"16-bit mono",
-         WavBuilder().Format(1, 22050, 16).Samples16({0, 1000, -1000, 32767}).Build(),
+         WavFileWriter().Format(1, 22050, 16).Samples16({0, 1000, -1000, 32767}).Build(),
          22050,
          1,
          {0, 1000, -1000, 32767}},
         {"16-bit stereo",
-         WavBuilder().Format(2, 44100, 16).Samples16({1, -1, 2, -2}).Build(),
+         WavFileWriter().Format(2, 44100, 16).Samples16({1, -1, 2, -2}).Build(),
          44100,
          2,
          {1, -1, 2, -2}},
         // 8-bit samples are unsigned around 128.
         {"8-bit mono",
-         WavBuilder().Format(1, 11025, 8).Data({128, 255, 0, 129}).Build(),
+         WavFileWriter().Format(1, 11025, 8).Data({128, 255, 0, 129}).Build(),
          11025,
          1,
          {0, 127 * 256, -128 * 256, 256}},
         {"8-bit stereo, odd data padded",
-         WavBuilder().Format(2, 8000, 8).Data({128, 0, 255}).Build(),
+         WavFileWriter().Format(2, 8000, 8).Data({128, 0, 255}).Build(),
          8000,
          2,
          {0, -32768}},  // the partial last frame is dropped
         {"chunks before the format",
-         WavBuilder()
+         WavFileWriter()
              .ExtraChunk("LIST", {1, 2, 3})
              .ExtraChunk("junk", {})
              .Format(1, 8000, 16)
@@ -54,7 +54,7 @@ TEST(WavReader, ReadsPcmOfEachSupportedShape) {
          8000,
          1,
          {7}},
-        {"empty data", WavBuilder().Format(1, 8000, 16).Build(), 8000, 1, {}},
+        {"empty data", WavFileWriter().Format(1, 8000, 16).Build(), 8000, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,14 +69,14 @@ TEST(WavReader, ReadsPcmOfEachSupportedShape) {
 }
 
 TEST(WavReader, LengthInMilliseconds) {
-    const auto second = ReadWav(test::BuildConstantWav(8000, 8000));
+    const auto second = ReadWav(authoring::BuildConstantWav(8000, 8000));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetFrameCount(), 8000u);
     EXPECT_EQ(second->GetLengthMilliseconds(), 1000u);
-    const auto one = ReadWav(test::BuildConstantWav(1, 44100));
+    const auto one = ReadWav(authoring::BuildConstantWav(1, 44100));
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->GetLengthMilliseconds(), 1u);  // rounded up
-    const auto stereo = ReadWav(WavBuilder().Format(2, 1000, 16).Samples16({1, 2, 3, 4}).Build());
+    const auto stereo = ReadWav(WavFileWriter().Format(2, 1000, 16).Samples16({1, 2, 3, 4}).Build());
     ASSERT_NE(stereo, nullptr);
     EXPECT_EQ(stereo->GetLengthMilliseconds(), 2u);
 }
@@ -87,7 +87,7 @@ TEST(WavReader, RefusesBadFiles) {
         Bytes file;
         WavReadResult expected;
     };
-    const Bytes good = test::BuildConstantWav(10);
+    const Bytes good = authoring::BuildConstantWav(10);
     Bytes notRiff = good;
     notRiff[0] = 'X';
     Bytes notWave = good;
@@ -101,28 +101,29 @@ TEST(WavReader, RefusesBadFiles) {
         {"not WAVE", notWave, WavReadResult::NotWave},
         {"data cut", cut, WavReadResult::BadChunk},
         {"data size past the end",
-         WavBuilder().Format(1, 8000, 16).Samples16({1}).ClaimedDataSize(0xFFFFFFF0u).Build(),
+         WavFileWriter().Format(1, 8000, 16).Samples16({1}).ClaimedDataSize(0xFFFFFFF0u).Build(),
          WavReadResult::BadChunk},
         {"extra chunk past the end",
          [] {
-             Bytes b = WavBuilder().ExtraChunk("LIST", {1, 2}).Format(1, 8000, 16).Build();
+             Bytes b = WavFileWriter().ExtraChunk("LIST", {1, 2}).Format(1, 8000, 16).Build();
              b[16] = 0xFF;  // the LIST chunk's size
              return b;
          }(),
          WavReadResult::BadChunk},
-        {"no format", WavBuilder().WithoutFormat().Samples16({1}).Build(), WavReadResult::NoFormat},
-        {"data before the format", WavBuilder().DataBeforeFormat().Samples16({1}).Build(),
+        {"no format", WavFileWriter().WithoutFormat().Samples16({1}).Build(), WavReadResult::NoFormat},
+        {"data before the format", WavFileWriter().DataBeforeFormat().Samples16({1}).Build(),
          WavReadResult::NoFormat},
-        {"float samples", WavBuilder().FormatTag(3).Format(1, 8000, 32).Build(), WavReadResult::Unsupported},
-        {"extensible format", WavBuilder().FormatTag(0xFFFE).Build(), WavReadResult::Unsupported},
-        {"24-bit", WavBuilder().Format(1, 8000, 24).Build(), WavReadResult::Unsupported},
-        {"three channels", WavBuilder().Format(3, 8000, 16).Build(), WavReadResult::Unsupported},
-        {"no channels", WavBuilder().Format(0, 8000, 16).Build(), WavReadResult::Unsupported},
-        {"rate 0", WavBuilder().Format(1, 0, 16).Build(), WavReadResult::Unsupported},
-        {"rate too high", WavBuilder().Format(1, 400000, 16).Build(), WavReadResult::Unsupported},
-        {"wrong block alignment", WavBuilder().Format(2, 8000, 16).BlockAlign(2).Build(),
+        {"float samples", WavFileWriter().FormatTag(3).Format(1, 8000, 32).Build(),
          WavReadResult::Unsupported},
-        {"no data", WavBuilder().WithoutData().Build(), WavReadResult::NoData},
+        {"extensible format", WavFileWriter().FormatTag(0xFFFE).Build(), WavReadResult::Unsupported},
+        {"24-bit", WavFileWriter().Format(1, 8000, 24).Build(), WavReadResult::Unsupported},
+        {"three channels", WavFileWriter().Format(3, 8000, 16).Build(), WavReadResult::Unsupported},
+        {"no channels", WavFileWriter().Format(0, 8000, 16).Build(), WavReadResult::Unsupported},
+        {"rate 0", WavFileWriter().Format(1, 0, 16).Build(), WavReadResult::Unsupported},
+        {"rate too high", WavFileWriter().Format(1, 400000, 16).Build(), WavReadResult::Unsupported},
+        {"wrong block alignment", WavFileWriter().Format(2, 8000, 16).BlockAlign(2).Build(),
+         WavReadResult::Unsupported},
+        {"no data", WavFileWriter().WithoutData().Build(), WavReadResult::NoData},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +134,7 @@ TEST(WavReader, RefusesBadFiles) {
 }
 
 TEST(WavReader, RefusesTooMuchSampleData) {
-    Bytes big = WavBuilder().Format(1, 8000, 16).Data(Bytes(MaxWavDataBytes + 2, 0)).Build();
+    Bytes big = WavFileWriter().Format(1, 8000, 16).Data(Bytes(MaxWavDataBytes + 2, 0)).Build();
     WavReadResult result = WavReadResult::Ok;
     EXPECT_EQ(ReadWav(big, &result), nullptr);
     EXPECT_EQ(result, WavReadResult::TooLarge);

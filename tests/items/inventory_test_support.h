@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "authoring/item_spell_writer.h"
 #include "engine/resource_types.h"
 #include "items/item_instance.h"
-#include "support/item_spell_builders.h"
 #include "support/party_fixture.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // Item header flags the moves read: two-handed, may be removed, refuses removal.
 inline constexpr std::uint32_t TwoHanded = 0x2;

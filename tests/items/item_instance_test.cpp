@@ -12,15 +12,17 @@
 #include <vector>
 
 #include "area_objects/container.h"
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "effects/effect.h"
+#include "engine/resource_types.h"
 #include "resources/rule_constants.h"
 #include "support/fixed_random.h"
-#include "support/item_spell_builders.h"
 #include "support/party_fixture.h"
-#include "support/tagged_image_builder.h"
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class ItemInstanceTest : public PartyFixture {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/item_spell_writer.h"
+#include "authoring/store_file_writer.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -19,17 +21,15 @@
 #include "messages/store_transaction_messages.h"
 #include "resources/resource_factory.h"
 #include "screens/game_screen.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/session_harness.h"
-#include "support/store_file_builder.h"
 #include "support/temp_folder.h"
 
 namespace wf {
 namespace {
 
-using test::StoreFileBuilder;
+using authoring::StoreFileWriter;
 
 constexpr int Host = 0;
 constexpr int Anna = 1;
@@ -40,10 +40,10 @@ const ResourceName Potion("POTN");
 class StoreSessionTest : public ::testing::Test {
 protected:
     StoreSessionTest() : session_(3) {
-        base_.Write("POTN", ResourceType::Itm, test::BuildStoreItem({.type = 9, .price = 50}));
+        base_.Write("POTN", ResourceType::Itm, authoring::BuildStoreItem({.type = 9, .price = 50}));
         base_.Write("WAND", ResourceType::Itm,
-                    test::BuildStoreItem({.type = 35, .price = 100, .maxCharges = {10}}));
-        StoreFileBuilder shop;
+                    authoring::BuildStoreItem({.type = 35, .price = 100, .maxCharges = {10}}));
+        StoreFileWriter shop;
         shop.boughtTypes = {9};
         shop.header.buyPercent = 50;
         shop.AddStock("POTN", 1);
@@ -209,7 +209,7 @@ TEST_F(StoreSessionTest, AForgedChangeIsRefusedWhole) {
         World& world = WorldOf(Host);
         for (int index = 0; index < 12; ++index) {
             const std::string name = "ST" + std::to_string(index);
-            base_.Write(name, ResourceType::Stor, StoreFileBuilder().Build());
+            base_.Write(name, ResourceType::Stor, StoreFileWriter().Build());
         }
         session_.App(Host).resourceManager.GetIndex().Refresh();
         std::int32_t last = 0;
@@ -224,15 +224,15 @@ TEST_F(StoreSessionTest, AForgedChangeIsRefusedWhole) {
 
 TEST_F(StoreSessionTest, AClientEmptiesABagOntoAPileThroughTheHostsStore) {
     // Gems stay on a pile (stacks of 5), bread does not.
-    test::ItemValues gem;
+    authoring::ItemValues gem;
     gem.maxStack = 5;
     gem.type = 2;
     gem.flags = 1;
-    base_.Write("GEM", ResourceType::Itm, test::BuildItem(gem));
-    test::ItemValues bread;
+    base_.Write("GEM", ResourceType::Itm, authoring::BuildItem(gem));
+    authoring::ItemValues bread;
     bread.type = 9;
-    base_.Write("BREAD", ResourceType::Itm, test::BuildItem(bread));
-    StoreFileBuilder bag;
+    base_.Write("BREAD", ResourceType::Itm, authoring::BuildItem(bread));
+    StoreFileWriter bag;
     bag.header.storeKind = StoreLayout::BagStoreKind;
     bag.AddStock("GEM", 6, 1).AddStock("BREAD", 2);
     base_.Write("BAG1", ResourceType::Stor, bag.Build());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/store_file_writer.h"
 #include "core/world.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -18,15 +19,14 @@
 #include "support/fuzz_seed_check.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
-#include "support/store_file_builder.h"
 #include "support/test_application.h"
 
 namespace wf {
 namespace {
 
-using test::BuildStoreItem;
-using test::StoreFileBuilder;
-using test::StoreItemValues;
+using authoring::BuildStoreItem;
+using authoring::StoreFileWriter;
+using authoring::StoreItemValues;
 
 constexpr std::uint16_t BagType = 36;
 constexpr std::uint16_t PotionType = 9;
@@ -86,7 +86,7 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& image, std::size_t offset) 
 // ---- The file.
 
 TEST_F(StoreTest, AnEmptyStoreSavesAsItsHeaderAndLoadsBackEmpty) {
-    WriteStore("EMPTY", StoreFileBuilder().Build());
+    WriteStore("EMPTY", StoreFileWriter().Build());
     Store store;
     ASSERT_TRUE(store.Load(ResourceName("EMPTY")));
     EXPECT_EQ(store.BuildImage().size(), 156u);
@@ -97,7 +97,7 @@ TEST_F(StoreTest, AnEmptyStoreSavesAsItsHeaderAndLoadsBackEmpty) {
 }
 
 TEST_F(StoreTest, SectionsAreSavedInOrderWithoutGapsWhereverTheyWereRead) {
-    StoreFileBuilder builder;
+    StoreFileWriter builder;
     builder.AddStock("POTN", 3).AddStock("WAND", 1).AddTripleValue(1, 2, 3).AddNamedValue("SPELL1", 40);
     builder.boughtTypes = {9, 35, 36};
     // Read from the reverse order, with the header's unread bytes set.
@@ -147,7 +147,7 @@ TEST_F(StoreTest, SectionsAreSavedInOrderWithoutGapsWhereverTheyWereRead) {
 }
 
 TEST_F(StoreTest, AFileThatFailsAnyCheckLoadsEmpty) {
-    const std::vector<std::uint8_t> good = StoreFileBuilder().AddStock("POTN", 2).Build();
+    const std::vector<std::uint8_t> good = StoreFileWriter().AddStock("POTN", 2).Build();
     auto withU32 = [&](std::size_t offset, std::uint32_t value) {
         std::vector<std::uint8_t> image = good;
         std::memcpy(image.data() + offset, &value, sizeof value);
@@ -187,7 +187,7 @@ TEST_F(StoreTest, AFileThatFailsAnyCheckLoadsEmpty) {
 }
 
 TEST_F(StoreTest, OnlyTheWorkingFolderCopyIsTaggedStaleAndThenLoadsEmpty) {
-    WriteStore("SHOP", StoreFileBuilder().AddStock("POTN", 2).Build());
+    WriteStore("SHOP", StoreFileWriter().AddStock("POTN", 2).Build());
     Store::TagAsGameCopy(ResourceName("SHOP"));  // the base folder's copy stays
     Store store;
     ASSERT_TRUE(store.Load(ResourceName("SHOP")));
@@ -235,7 +235,7 @@ TEST_F(StoreTest, AWandIsStockedFullyChargedExceptInABagStore) {
 
 TEST_F(StoreTest, TakingBuildsTheItemAndLeavesTheCount) {
     Store store;
-    StoreFileBuilder builder;
+    StoreFileWriter builder;
     builder.AddStock("RING", 0, 0, true).AddStock("RING", 2).AddStock("DEAD", 1).AddStock("OLD", 1);
     builder.stock[2].item.expiry = builder.stock[3].item.expiry = 255 + 3;
     store.stock = builder.stock;
@@ -266,7 +266,7 @@ TEST_F(StoreTest, PricesFollowValuePercentagesAndDepreciation) {
     store.header.depreciation = 5;
     store.header.sellPercent = 100;
     const auto ring = Item("RING");
-    store.stock = StoreFileBuilder().AddStock("RING", 3).stock;
+    store.stock = StoreFileWriter().AddStock("RING", 3).stock;
     EXPECT_EQ(store.GetBuyPrice(*ring), 25u);
     store.stock[0].count = 6;
     EXPECT_EQ(store.GetBuyPrice(*ring), 20u) << "never below min(P, 20)";
@@ -305,7 +305,7 @@ TEST_F(StoreTest, ABagStoreTakesItsTypesAndNoBags) {
 // ---- The World's transactions in a single-player game.
 
 TEST_F(StoreTest, ABagOfCapacity10Holding9RefusesAStackOf2) {
-    StoreFileBuilder builder;
+    StoreFileWriter builder;
     builder.header.storeKind = StoreLayout::BagStoreKind;
     builder.header.capacity = 10;
     builder.header.buyPercent = 50;
@@ -329,8 +329,7 @@ TEST_F(StoreTest, ABagOfCapacity10Holding9RefusesAStackOf2) {
 }
 
 TEST_F(StoreTest, RemovingTakesAcrossLinesOnlyWhenTheWholeStockSuffices) {
-    WriteStore("SHOP",
-               StoreFileBuilder().AddStock("POTN", 5).AddStock("RING", 1).AddStock("RING", 1).Build());
+    WriteStore("SHOP", StoreFileWriter().AddStock("POTN", 5).AddStock("RING", 1).AddStock("RING", 1).Build());
     const ResourceName shop("SHOP");
     EXPECT_EQ(GetWorld().RemoveStoreItems(shop, ResourceName("POTN"), 2), 2u);
     EXPECT_EQ(GetWorld().CountStoreItems(shop, ResourceName("POTN"), false), 3u);
@@ -342,7 +341,7 @@ TEST_F(StoreTest, RemovingTakesAcrossLinesOnlyWhenTheWholeStockSuffices) {
 }
 
 TEST_F(StoreTest, TakingAndRechargingChangeTheSavedStore) {
-    StoreFileBuilder builder;
+    StoreFileWriter builder;
     builder.header.storeKind = StoreLayout::BagStoreKind;  // keeps the charges it is given
     builder.AddStock("WAND", 1, 3).AddStock("WAND", 1, 3).AddStock("POTN", 0, 0, true).AddStock("RING", 1);
     WriteStore("BAGSTORE", builder.Build());
@@ -374,7 +373,7 @@ TEST_F(StoreTest, TakingAndRechargingChangeTheSavedStore) {
 // section in the saved order and in the reverse order.
 TEST(StoreFuzzSeeds, TheCommittedSeedsAreWhatTheBuilderMakes) {
     const std::filesystem::path folder = WF_STORE_CORPUS;
-    StoreFileBuilder shop;
+    StoreFileWriter shop;
     shop.header.storeKind = StoreLayout::BagStoreKind;
     shop.header.capacity = 10;
     shop.boughtTypes = {9, 35};
@@ -382,7 +381,7 @@ TEST(StoreFuzzSeeds, TheCommittedSeedsAreWhatTheBuilderMakes) {
         .AddStock("ARROW", 0, 1, true)
         .AddTripleValue(1, 2, 3)
         .AddNamedValue("SPELL1", 40);
-    test::ExpectCommittedSeed(folder, "empty.bin", StoreFileBuilder().Build());
+    test::ExpectCommittedSeed(folder, "empty.bin", StoreFileWriter().Build());
     test::ExpectCommittedSeed(folder, "shop.bin", shop.Build());
     test::ExpectCommittedSeed(folder, "reversed.bin",
                               shop.Build({StoreSection::NamedValues, StoreSection::TripleValues,

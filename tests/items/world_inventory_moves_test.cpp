@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "area_objects/container.h"
+#include "authoring/store_file_writer.h"
 #include "core/object_access.h"
 #include "effects/effect.h"
 #include "items/inventory_test_support.h"
 #include "items/store.h"
 #include "messages/creature_travel_messages.h"
-#include "support/store_file_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::int16_t Any = 0x7FFF;
@@ -172,7 +173,7 @@ TEST_F(InventoryMoveTest, AnItemDroppedOnABagGoesToTheBagsStore) {
         SCOPED_TRACE(c.name);
         WriteItem(c.bag, Typed(36));
         if (c.storeFile) {
-            StoreFileBuilder bagStore;
+            StoreFileWriter bagStore;
             bagStore.header.storeKind = StoreLayout::BagStoreKind;
             bagStore.header.capacity = c.capacity;
             bagStore.boughtTypes = {1};

@@ -10,6 +10,7 @@
 #include "items/inventory_test_support.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class ItemUsabilityTest : public InventoryFixture {};

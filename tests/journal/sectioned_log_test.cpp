@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "authoring/ui_control_writers.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/loopback_session_transport.h"
-#include "support/chui_control_writers.h"
 #include "support/party_fixture.h"
 #include "ui/text_area_control.h"
 
@@ -263,7 +263,7 @@ class SectionedLogDisplayTest : public SectionedLogTest {
 protected:
     SectionedLogDisplayTest() {
         // No font: one row a line; a page of three rows.
-        record_ = test::WriteTextAreaRecord({1, 0, 0, 200, 3, 0}, "NOFONT", "", 1, 2, 0, 0);
+        record_ = authoring::WriteTextAreaRecord({1, 0, 0, 200, 3, 0}, "NOFONT", "", 1, 2, 0, 0);
         area_ = std::make_unique<TextAreaControl>(nullptr, record_.data(), 1);
         app.journalScreen.textArea = area_.get();
     }

@@ -1,6 +1,9 @@
 # Fails, naming file and line, on an include that runs against the layers:
 # the platform includes nothing of ours outside platform/, the engine includes
-# no game folder, and only the platform includes SDL, Lua, FFmpeg or ENet.
+# no game folder, only the platform includes SDL, Lua, FFmpeg or ENet, and
+# nothing of the program (game, engine, platform, app) includes a writer of
+# authoring/. It also fails on a CMake file that links the writers' library
+# into the program: the writers serve the tests and the sample maker only.
 #
 # Run as: cmake -DSOURCE_ROOT=<repository> -P check_layers.cmake
 if(NOT SOURCE_ROOT)
@@ -26,7 +29,9 @@ foreach(source IN LISTS sources)
         endif()
         set(included "${CMAKE_MATCH_1}")
         set(reason "")
-        if(source MATCHES "^src/platform/")
+        if(included MATCHES "^authoring/" AND NOT source MATCHES "^src/authoring/")
+            set(reason "the program includes no writer of authoring/")
+        elseif(source MATCHES "^src/platform/")
             if(line MATCHES "\"" AND NOT included MATCHES "^platform/")
                 set(reason "the platform includes only platform headers of ours")
             endif()
@@ -44,6 +49,29 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
+# The program's targets, and the CMake files that define them.
+set(program_targets "wf_game|wf_engine|wf_platform|wayfarer")
+file(GLOB_RECURSE cmake_files RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/src/CMakeLists.txt"
+     "${SOURCE_ROOT}/src/*/CMakeLists.txt" "${SOURCE_ROOT}/app/CMakeLists.txt")
+if(EXISTS "${SOURCE_ROOT}/CMakeLists.txt")
+    list(APPEND cmake_files CMakeLists.txt)
+endif()
+foreach(cmake_file IN LISTS cmake_files)
+    if(cmake_file MATCHES "^src/authoring/")
+        continue()
+    endif()
+    file(READ "${SOURCE_ROOT}/${cmake_file}" contents)
+    string(REGEX MATCHALL "target_link_libraries\\([ \t\r\n]*(${program_targets})[ \t\r\n)][^)]*" links
+           "${contents}")
+    foreach(link IN LISTS links)
+        if(link MATCHES "wf_authoring")
+            string(REGEX MATCH "target_link_libraries\\([ \t\r\n]*[A-Za-z_]+" call "${link}")
+            message(SEND_ERROR "${cmake_file}: ${call}: nothing of the program links the writers (wf_authoring)")
+            math(EXPR violations "${violations} + 1")
+        endif()
+    endforeach()
+endforeach()
+
 if(violations GREATER 0)
-    message(FATAL_ERROR "${violations} include(s) against the layers")
+    message(FATAL_ERROR "${violations} include(s) or link(s) against the layers")
 endif()

@@ -8,6 +8,7 @@
 
 #include "area/area.h"
 #include "area_objects/container.h"
+#include "authoring/item_spell_writer.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "message_test_support.h"
@@ -19,11 +20,11 @@
 #include "messages/message_queue.h"
 #include "resources/resource_factory.h"
 #include "support/effect_builders.h"
-#include "support/item_spell_builders.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class KindsTest : public MessagesTest {

@@ -15,6 +15,8 @@
 #include "area_objects/door.h"
 #include "area_objects/polygon_region.h"
 #include "area_objects/sound_emitter.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
 #include "creature_kinds_support.h"
 #include "creatures/creature.h"
 #include "engine/resource_manager.h"
@@ -29,11 +31,10 @@
 #include "messages/text_door_store_messages.h"
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
-#include "support/creature_file_builder.h"
 #include "support/resource_folder_builder.h"
-#include "support/search_bitmap_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class StateScreenKindsTest : public MessagesTest {

@@ -236,18 +236,20 @@ TEST_F(PartyFormationTest, OverrideModesSubstituteOrPrecedeTheMove) {
     world.selection.MoveTo(120, 60, 0, 1, -1, -1);
     ASSERT_EQ(first.queuedActions.size(), 1u);
     EXPECT_EQ(first.queuedActions[0].code, OverrideAction2);
-    EXPECT_TRUE(first.actionQueue.empty()) << "only the substitute";
+    EXPECT_EQ(QueuedOpcodes(first), (std::vector<std::int16_t>{OverrideAction2})) << "only the substitute";
     EXPECT_TRUE(first.playerOrdered);
     ASSERT_EQ(second.queuedActions.size(), 1u);
     EXPECT_EQ(second.queuedActions[0].code, OverrideAction1);
-    EXPECT_EQ(QueuedOpcodes(second), (std::vector<std::int16_t>{MoveToPointAction, FaceDirectionAction}));
+    // The substitute was queued behind; the move goes in front of it.
+    EXPECT_EQ(QueuedOpcodes(second),
+              (std::vector<std::int16_t>{MoveToPointAction, FaceDirectionAction, OverrideAction1}));
     EXPECT_EQ(QueuedOpcodes(third), (std::vector<std::int16_t>{MoveToPointAction, FaceDirectionAction}));
     // A single member in mode 2 gets the substitute and no move.
     SelectOnly({&first});
     first.queuedActions.clear();
     world.selection.MoveTo(120, 60, 0, 1, -1, -1);
     EXPECT_EQ(first.queuedActions.size(), 1u);
-    EXPECT_TRUE(first.actionQueue.empty());
+    EXPECT_EQ(QueuedOpcodes(first), (std::vector<std::int16_t>{OverrideAction2})) << "no move";
 }
 
 TEST_F(PartyFormationTest, AFirstMemberWithoutAPlaceDropsTheWholeOrder) {

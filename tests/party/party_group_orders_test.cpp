@@ -138,7 +138,9 @@ TEST_F(PartyOrdersTest, AMoveGivenToAMemberInOverrideModeTwoIsReplaced) {
     const auto given = SentOfKind(AddActionMessage::KindNumber);
     ASSERT_EQ(given.size(), 1u) << "no message for the replaced move";
     EXPECT_EQ(given[0].targetId, second.id);
-    EXPECT_TRUE(first.actionQueue.empty()) << "its queue is cleared all the same";
+    ASSERT_EQ(first.actionQueue.size(), 1u) << "its queue is cleared all the same";
+    EXPECT_EQ(first.actionQueue.front()->opcode, static_cast<std::int16_t>(OverrideAction2))
+        << "only the substitute waits";
     EXPECT_EQ(first.lastReaction.code, OrderSound) << "and it answers";
     ASSERT_EQ(first.queuedActions.size(), 1u);
     EXPECT_EQ(first.queuedActions[0].code, OverrideAction2);

@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "area_objects/container.h"
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "engine/resource_types.h"
 #include "items/item_instance.h"
 #include "messages/item_container_messages.h"
 #include "resources/rule_constants.h"
 #include "screens/game_screen.h"
-#include "support/item_spell_builders.h"
 #include "support/party_fixture.h"
-#include "support/tagged_image_builder.h"
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint8_t InventoryKind = 55;

@@ -31,7 +31,7 @@ TEST_F(PartyThreadsTest, TheDrawingThreadReadsTheOrderWhileMembersComeAndGo) {
             // One frame: the whole party under the game screen's drawing lock.
             const platform::ScopedLock frame(gameScreen->drawingLock, platform::WaitForever);
             for (std::int16_t index = -1; index <= 6; ++index) {
-                GetWorld().DrawPartyMember(index, *surface, platform::Point{0, 0}, nullptr);
+                GetWorld().DrawPartyMember(index, *surface, platform::Rect{0, 0, 16, 16}, nullptr);
             }
             ++frames;
         }

@@ -12,12 +12,19 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
+#include "effects/effect_factory.h"
+#include "engine/resource_types.h"
 #include "messages/action_effect_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+#include "messages/text_door_store_messages.h"
 #include "party_world_test_support.h"
+#include "resources/resource_factory.h"
 #include "scripts/script.h"
+#include "authoring/item_spell_writer.h"
+#include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr std::uint8_t AddActionKind = 0;
@@ -252,6 +259,74 @@ TEST_F(RestTest, TheSessionHostHealsEveryoneFullyOnceTheDeficitIsCovered) {
         }
     }
     EXPECT_EQ(triggered, (std::vector<std::int32_t>{a, b}));
+}
+
+// A healer among the resting heals the wounded with the healing spell it
+// holds ready; the rest then says that it healed. Resting until healed, a
+// further period gives the healer its spell back.
+struct HealerCase {
+    const char* what;
+    std::uint32_t untilHealed;
+    std::int16_t healedTo;
+    std::int32_t text;
+};
+
+class RestHealerTest : public RestTest, public ::testing::WithParamInterface<HealerCase> {
+protected:
+    RestHealerTest() {
+        ResourceFactory::Install(App().resourceManager);
+        SetActiveResourceManager(&App().resourceManager);
+        App().resourceManager.AddFolder(folder.Path(), 0);
+        EffectRecord heal;
+        InitEffectRecord(heal, 17);
+        heal.Write<std::uint32_t>(EffectRecordField::Param1, 6);
+        SpellAbilityValues ability;
+        ability.effects = {heal};
+        SpellValues cure;
+        cure.abilities = {ability};
+        folder.Write("SPCURE", ResourceType::Spl, BuildSpell(cure));
+        App().resourceManager.GetIndex().Refresh();
+        const auto healAmountsOf = recorder.inspect;
+        recorder.inspect = [this, healAmountsOf](const GameMessage& message) {
+            healAmountsOf(message);
+            if (const auto* line = dynamic_cast<const DisplayTextRefMessage*>(&message); line != nullptr) {
+                texts.push_back(line->textRef);
+            }
+        };
+    }
+    ResourceFolderBuilder folder;
+    std::vector<std::int32_t> texts;
+};
+
+TEST_P(RestHealerTest, TheHealerHealsAndTheRestSaysSo) {
+    const std::int32_t healer = AddMember(first, {100, 100}, 0);
+    const std::int32_t patient = AddMember(first, {120, 100}, 10);
+    Member(healer).memorisedSpellsNine[0].push_back({ResourceName("SPCURE"), Creature::MemorisedSpellReady});
+    GetWorld().feedbackOptions |= 0x10;
+    GetWorld().restActionFlag = 1;
+    GetWorld().restUntilHealedOption = GetParam().untilHealed;
+    RestValues open;
+    open.hitPoints = 1;
+    EXPECT_EQ(GetWorld().RestPass(open), 1);
+    EXPECT_EQ(Member(patient).hitPoints, GetParam().healedTo) << "before the rest's own heal effect";
+    EXPECT_EQ(Member(healer).memorisedSpellsNine[0][0].flags & Creature::MemorisedSpellReady, 0)
+        << "the spell cast is spent";
+    EXPECT_EQ(texts, std::vector<std::int32_t>{GetParam().text});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestHealerTest,
+                         ::testing::Values(HealerCase{"one period", 0, 16, 54346},
+                                           HealerCase{"until healed: the spell comes back", 1, 20, 54347}));
+
+TEST_F(RestTest, WithoutAHealerNothingHealsDuringTheRestAndNothingIsSaid) {
+    const std::int32_t patient = AddMember(first, {120, 100}, 10);
+    GetWorld().feedbackOptions |= 0x10;
+    GetWorld().restActionFlag = 1;
+    RestValues open;
+    open.hitPoints = 1;
+    EXPECT_EQ(GetWorld().RestPass(open), 1);
+    EXPECT_EQ(Member(patient).hitPoints, 10);
+    EXPECT_EQ(Member(patient).GetRestHealingPower(10), 0);
 }
 
 TEST_F(RestTest, ARestCheckScriptThatActsRefusesTheRest) {

@@ -6,26 +6,28 @@
 #include <functional>
 #include <vector>
 
-#include "support/tagged_image_builder.h"
+#include "authoring/byte_image_writer.h"
+#include "authoring/ui_panel_writer.h"
 
 namespace wf {
 namespace {
 
 using Image = std::vector<std::uint8_t>;
-using test::PatchU16;
-using test::PatchU32;
-using test::ReadU32;
+using authoring::PatchU16;
+using authoring::PatchU32;
+using authoring::ReadU32;
 
 // Panel 0 with two controls, panel 1 with none, panel 2 (not built) with one.
 Image SampleImage() {
-    test::ChuiImageSpec spec;
+    authoring::ChuiImageSpec spec;
     spec.panels.push_back({10,
                            0,
-                           {test::MakeControlRecord(100, 1, 2, 30, 40, 0x100),
-                            test::MakeControlRecord(101, 5, 6, 7, 8, 0, 6)}});
+                           {authoring::MakeControlRecord(100, 1, 2, 30, 40, 0x100),
+                            authoring::MakeControlRecord(101, 5, 6, 7, 8, 0, 6)}});
     spec.panels.push_back({11, 0, {}});
-    spec.panels.push_back({12, ChuiLayout::PanelNotBuilt, {test::MakeControlRecord(120, 0, 0, 1, 1, 0)}});
-    return test::BuildChuiImage(spec);
+    spec.panels.push_back(
+        {12, ChuiLayout::PanelNotBuilt, {authoring::MakeControlRecord(120, 0, 0, 1, 1, 0)}});
+    return authoring::BuildChuiImage(spec);
 }
 
 std::uint32_t ControlId(const std::uint8_t* record) {

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "authoring/ui_panel_writer.h"
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
 #include "resources/tagged_files.h"
 #include "resources/wed_file.h"
-#include "support/tagged_image_builder.h"
 #include "support/text_files.h"
 
 namespace wf {
@@ -36,31 +39,33 @@ std::unique_ptr<TaggedResourceFile> Make(std::vector<std::uint8_t> image) {
 }
 
 std::vector<Seed> Seeds() {
-    test::WedImageSpec wed;
-    wed.overlays.push_back({2, 1, "TILES", {test::MakeTileCell(0), test::MakeTileCell(1)}, {0, 1}});
-    wed.doors.push_back({"DOOR", 0, 1, std::vector{test::MakeWallPolygon(0, 3, 0)}, std::nullopt});
+    authoring::WedImageSpec wed;
+    wed.overlays.push_back({2, 1, "TILES", {authoring::MakeTileCell(0), authoring::MakeTileCell(1)}, {0, 1}});
+    wed.doors.push_back({"DOOR", 0, 1, std::vector{authoring::MakeWallPolygon(0, 3, 0)}, std::nullopt});
     wed.doorTileIndices = {1};
     wed.screenCells = {{0, 1}};
     wed.polygonIndices = {0};
-    wed.wallPolygons = {test::MakeWallPolygon(0, 3, 0x01)};
+    wed.wallPolygons = {authoring::MakeWallPolygon(0, 3, 0x01)};
     wed.vertices = {{0, 0}, {64, 0}, {0, 64}};
 
-    test::ChuiImageSpec chui;
-    chui.panels.push_back({1, 0, {test::MakeControlRecord(1, 0, 0, 8, 8, 0x100, 4)}});
+    authoring::ChuiImageSpec chui;
+    chui.panels.push_back({1, 0, {authoring::MakeControlRecord(1, 0, 0, 8, 8, 0x100, 4)}});
     chui.panels.push_back({2, ChuiLayout::PanelNotBuilt, {}});
 
-    test::ItemSpellImageSpec abilities;
-    abilities.equipEffects = {test::MakeEffectRecord(1)};
-    abilities.abilities.push_back({0, {test::MakeEffectRecord(2), test::MakeEffectRecord(3)}});
+    authoring::ItemSpellImageSpec abilities;
+    abilities.equipEffects = {authoring::MakeEffectRecord(1)};
+    abilities.abilities.push_back({0, {authoring::MakeEffectRecord(2), authoring::MakeEffectRecord(3)}});
     abilities.abilities.push_back({1, {}});
 
     return {
-        {"wed.bin", ResourceType::Wed, test::BuildWedImage(wed), Make<WedFile>},
-        {"chui.bin", ResourceType::Chui, test::BuildChuiImage(chui), Make<ChuiFile>},
-        {"item.bin", ResourceType::Itm, test::BuildItemImage(abilities), Make<ItmFile>},
-        {"spell.bin", ResourceType::Spl, test::BuildSpellImage(abilities), Make<SplFile>},
-        {"store_copy.bin", ResourceType::Stor, test::BuildTaggedHeader("STOO", "V1.0", 8), Make<StorFile>},
-        {"character_v2.bin", ResourceType::Chr, test::BuildTaggedHeader("CHR ", "V2.0", 8), Make<ChrFile>},
+        {"wed.bin", ResourceType::Wed, authoring::BuildWedImage(wed), Make<WedFile>},
+        {"chui.bin", ResourceType::Chui, authoring::BuildChuiImage(chui), Make<ChuiFile>},
+        {"item.bin", ResourceType::Itm, authoring::BuildItemImage(abilities), Make<ItmFile>},
+        {"spell.bin", ResourceType::Spl, authoring::BuildSpellImage(abilities), Make<SplFile>},
+        {"store_copy.bin", ResourceType::Stor, authoring::BuildTaggedHeader("STOO", "V1.0", 8),
+         Make<StorFile>},
+        {"character_v2.bin", ResourceType::Chr, authoring::BuildTaggedHeader("CHR ", "V2.0", 8),
+         Make<ChrFile>},
     };
 }
 

@@ -7,35 +7,36 @@
 #include <functional>
 #include <vector>
 
-#include "support/tagged_image_builder.h"
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
 
 namespace wf {
 namespace {
 
 using Image = std::vector<std::uint8_t>;
-using test::MakeEffectRecord;
-using test::PatchU16;
-using test::PatchU32;
-using test::ReadU32;
+using authoring::MakeEffectRecord;
+using authoring::PatchU16;
+using authoring::PatchU32;
+using authoring::ReadU32;
 
 struct ItemKind {
     using File = ItmFile;
     static constexpr std::size_t AbilitySize = 56;
-    static Image Build(const test::ItemSpellImageSpec& spec) { return test::BuildItemImage(spec); }
+    static Image Build(const authoring::ItemSpellImageSpec& spec) { return authoring::BuildItemImage(spec); }
     static constexpr const char* OtherTag = "SPL ";
 };
 
 struct SpellKind {
     using File = SplFile;
     static constexpr std::size_t AbilitySize = 40;
-    static Image Build(const test::ItemSpellImageSpec& spec) { return test::BuildSpellImage(spec); }
+    static Image Build(const authoring::ItemSpellImageSpec& spec) { return authoring::BuildSpellImage(spec); }
     static constexpr const char* OtherTag = "ITM ";
 };
 
 // Two equip effects (markers 1, 2); ability 0 with effects 10, 11, 12,
 // ability 1 without effects, ability 2 with effect 20 (the last record).
-test::ItemSpellImageSpec SampleSpec() {
-    test::ItemSpellImageSpec spec;
+authoring::ItemSpellImageSpec SampleSpec() {
+    authoring::ItemSpellImageSpec spec;
     spec.equipEffects = {MakeEffectRecord(1), MakeEffectRecord(2)};
     spec.abilities.push_back({0xA0, {MakeEffectRecord(10), MakeEffectRecord(11), MakeEffectRecord(12)}});
     spec.abilities.push_back({0xA1, {}});
@@ -254,8 +255,8 @@ TYPED_TEST(ItemSpellFileTest, AbilityRecordsThatNameRecordsOutsideTheImageAreNot
 }
 
 TEST(ItemSpellFiles, TheSameAbilityIndexLiesFiftySixBytesApartInItemsAndFortyInSpells) {
-    ItmFile item(test::BuildItemImage(SampleSpec()));
-    SplFile spell(test::BuildSpellImage(SampleSpec()));
+    ItmFile item(authoring::BuildItemImage(SampleSpec()));
+    SplFile spell(authoring::BuildSpellImage(SampleSpec()));
     ASSERT_NE(item.Demand(), nullptr);
     ASSERT_NE(spell.Demand(), nullptr);
     const auto offset = [](const auto& file, std::int32_t ability) {

@@ -3,11 +3,13 @@
 
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "resources/spell_file_ref.h"
 #include "support/fuzz_seeds.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 TEST(SpellFileFuzzSeeds, TheCommittedSeedsAreWhatTheImageWriterMakes) {

@@ -7,13 +7,16 @@
 #include <cstring>
 
 #include "area_objects/container.h"
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
+#include "engine/resource_types.h"
 #include "rules_query_fixture.h"
 #include "support/derived_stats_helpers.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace F = SpellHeaderField;

@@ -15,17 +15,20 @@
 #include <typeinfo>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "authoring/ui_panel_writer.h"
 #include "managed_resource_test.h"
 #include "resources/chui_file.h"
 #include "resources/item_spell_files.h"
 #include "resources/plain_resource_file.h"
 #include "resources/wed_file.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf {
 namespace {
 
-using test::BuildTaggedHeader;
+using authoring::BuildTaggedHeader;
 
 struct Kind {
     const char* label;
@@ -35,17 +38,17 @@ struct Kind {
 };
 
 std::vector<Kind> TaggedKinds() {
-    test::WedImageSpec wed;
-    wed.overlays.push_back({1, 1, "TILES", {test::MakeTileCell(7)}, {0}});
-    test::ChuiImageSpec chui;
-    chui.panels.push_back({1, 0, {test::MakeControlRecord(5, 0, 0, 10, 10, 0)}});
-    test::ItemSpellImageSpec itemSpell;
-    itemSpell.abilities.push_back({1, {test::MakeEffectRecord(3)}});
+    authoring::WedImageSpec wed;
+    wed.overlays.push_back({1, 1, "TILES", {authoring::MakeTileCell(7)}, {0}});
+    authoring::ChuiImageSpec chui;
+    chui.panels.push_back({1, 0, {authoring::MakeControlRecord(5, 0, 0, 10, 10, 0)}});
+    authoring::ItemSpellImageSpec itemSpell;
+    itemSpell.abilities.push_back({1, {authoring::MakeEffectRecord(3)}});
     return {
-        {"WED", ResourceType::Wed, typeid(WedFile), test::BuildWedImage(wed)},
-        {"CHUI", ResourceType::Chui, typeid(ChuiFile), test::BuildChuiImage(chui)},
-        {"ITM", ResourceType::Itm, typeid(ItmFile), test::BuildItemImage(itemSpell)},
-        {"SPL", ResourceType::Spl, typeid(SplFile), test::BuildSpellImage(itemSpell)},
+        {"WED", ResourceType::Wed, typeid(WedFile), authoring::BuildWedImage(wed)},
+        {"CHUI", ResourceType::Chui, typeid(ChuiFile), authoring::BuildChuiImage(chui)},
+        {"ITM", ResourceType::Itm, typeid(ItmFile), authoring::BuildItemImage(itemSpell)},
+        {"SPL", ResourceType::Spl, typeid(SplFile), authoring::BuildSpellImage(itemSpell)},
         {"CRE", ResourceType::Cre, typeid(CreFile), BuildTaggedHeader("CRE ", "V1.0", 16)},
         {"AREA", ResourceType::Area, typeid(AreaFile), BuildTaggedHeader("AREA", "V1.0", 16)},
         {"DLG", ResourceType::Dlg, typeid(DlgFile), BuildTaggedHeader("DLG ", "V1.0", 16)},
@@ -175,9 +178,9 @@ TEST(TaggedFileDemands, AFileThatFailedIsTestedOnEveryDemand) {
 }
 
 TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingLeavesValidAndThePointersAlone) {
-    test::ChuiImageSpec spec;
-    spec.panels.push_back({1, 0, {test::MakeControlRecord(5, 0, 0, 10, 10, 0)}});
-    ChuiFile file(test::BuildChuiImage(spec));
+    authoring::ChuiImageSpec spec;
+    spec.panels.push_back({1, 0, {authoring::MakeControlRecord(5, 0, 0, 10, 10, 0)}});
+    ChuiFile file(authoring::BuildChuiImage(spec));
     const std::uint8_t* image = file.Demand();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(file.Demand(), image);
@@ -202,15 +205,16 @@ TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingLeavesValidAndThePointersAl
 // section pointer, and a record read through it, survives a release that
 // leaves a demand outstanding (the WED's private copy included).
 TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingKeepsEverySectionOfWedItemAndSpell) {
-    test::WedImageSpec wedSpec;
-    wedSpec.overlays.push_back({1, 1, "TILES", {test::MakeTileCell(7)}, {0}});
-    wedSpec.doors.push_back({"DOOR01", 0, 1, std::vector{test::MakeWallPolygon(0, 2, 0x01)}, std::nullopt});
+    authoring::WedImageSpec wedSpec;
+    wedSpec.overlays.push_back({1, 1, "TILES", {authoring::MakeTileCell(7)}, {0}});
+    wedSpec.doors.push_back(
+        {"DOOR01", 0, 1, std::vector{authoring::MakeWallPolygon(0, 2, 0x01)}, std::nullopt});
     wedSpec.doorTileIndices = {0};
     wedSpec.screenCells = {{0, 1}};
     wedSpec.polygonIndices = {0};
-    wedSpec.wallPolygons = {test::MakeWallPolygon(0, 2, 0x01)};
+    wedSpec.wallPolygons = {authoring::MakeWallPolygon(0, 2, 0x01)};
     wedSpec.vertices = {{0, 0}, {10, 10}};
-    WedFile wed(test::BuildWedImage(wedSpec));
+    WedFile wed(authoring::BuildWedImage(wedSpec));
     std::uint8_t* image = wed.Demand();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(wed.Demand(), image);
@@ -231,11 +235,11 @@ TEST(TaggedFileDemands, ReleaseWithDemandsOutstandingKeepsEverySectionOfWedItemA
     EXPECT_EQ(wed.valid, 0u);
     EXPECT_EQ(wed.vertices, nullptr);
 
-    test::ItemSpellImageSpec itemSpell;
-    itemSpell.equipEffects = {test::MakeEffectRecord(1)};
-    itemSpell.abilities.push_back({1, {test::MakeEffectRecord(3)}});
-    ItmFile item(test::BuildItemImage(itemSpell));
-    SplFile spell(test::BuildSpellImage(itemSpell));
+    authoring::ItemSpellImageSpec itemSpell;
+    itemSpell.equipEffects = {authoring::MakeEffectRecord(1)};
+    itemSpell.abilities.push_back({1, {authoring::MakeEffectRecord(3)}});
+    ItmFile item(authoring::BuildItemImage(itemSpell));
+    SplFile spell(authoring::BuildSpellImage(itemSpell));
     const auto expectKept = [](auto& file) {
         const std::uint8_t* data = file.Demand();
         ASSERT_NE(data, nullptr);
@@ -322,9 +326,9 @@ TEST_F(TaggedFilesTest, TheSectionsGoWithTheLastDemandAlsoWhenItWasMadeThroughTh
 }
 
 TEST_F(TaggedFilesTest, AWedWrittenToStartsAgainFromTheFileAfterADemandThroughTheBaseWasTheLast) {
-    test::WedImageSpec spec;
-    spec.overlays.push_back({1, 1, "TILES", {test::MakeTileCell(7)}, {0}});
-    auto* wed = Put<WedFile>("AR0100", ResourceType::Wed, test::BuildWedImage(spec));
+    authoring::WedImageSpec spec;
+    spec.overlays.push_back({1, 1, "TILES", {authoring::MakeTileCell(7)}, {0}});
+    auto* wed = Put<WedFile>("AR0100", ResourceType::Wed, authoring::BuildWedImage(spec));
     ASSERT_NE(wed, nullptr);
     ASSERT_NE(wed->Demand(), nullptr);
     wed->GetTileCell(0, 0, 0)->stateBits = 0x0042;  // a door tile's write

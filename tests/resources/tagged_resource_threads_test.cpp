@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "authoring/ui_panel_writer.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
 #include "resources/chui_file.h"
@@ -19,7 +23,6 @@
 #include "resources/resource_factory.h"
 #include "resources/wed_file.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf {
 namespace {
@@ -50,14 +53,14 @@ int RunOnTwoThreads(const std::function<bool()>& body) {
 }
 
 std::vector<std::uint8_t> WedImage() {
-    test::WedImageSpec spec;
+    authoring::WedImageSpec spec;
     spec.overlays.push_back({3, 2, "BASE", {}, {1, 2, 3, 4, 5, 6}});
     for (std::uint16_t seed = 0; seed < 6; ++seed) {
-        spec.overlays[0].cells.push_back(test::MakeTileCell(seed));
+        spec.overlays[0].cells.push_back(authoring::MakeTileCell(seed));
     }
     spec.doors.push_back({"DOOR", 0, 1, std::nullopt, std::nullopt});
     spec.doorTileIndices = {5};
-    return test::BuildWedImage(spec);
+    return authoring::BuildWedImage(spec);
 }
 
 bool DemandAndReadWed(WedFile& wed) {
@@ -97,9 +100,9 @@ TEST(TaggedResourceThreads, FilesOverMemoryImagesDemandedOnTwoThreadsAlwaysAnswe
     WedFile wed(WedImage());
     EXPECT_EQ(RunOnTwoThreads([&] { return DemandAndReadWed(wed); }), 0);
 
-    test::ChuiImageSpec chuiSpec;
-    chuiSpec.panels.push_back({7, 0, {test::MakeControlRecord(70, 0, 0, 1, 1, 0)}});
-    ChuiFile chui(test::BuildChuiImage(chuiSpec));
+    authoring::ChuiImageSpec chuiSpec;
+    chuiSpec.panels.push_back({7, 0, {authoring::MakeControlRecord(70, 0, 0, 1, 1, 0)}});
+    ChuiFile chui(authoring::BuildChuiImage(chuiSpec));
     EXPECT_EQ(RunOnTwoThreads([&] {
                   const bool ok = chui.Demand() && chui.GetPanel(0) && chui.GetPanel(0)->id == 7 &&
                                   chui.GetControl(0, 0) != nullptr;
@@ -108,9 +111,9 @@ TEST(TaggedResourceThreads, FilesOverMemoryImagesDemandedOnTwoThreadsAlwaysAnswe
               }),
               0);
 
-    test::ItemSpellImageSpec itemSpec;
-    itemSpec.abilities.push_back({1, {test::MakeEffectRecord(9)}});
-    ItmFile item(test::BuildItemImage(itemSpec));
+    authoring::ItemSpellImageSpec itemSpec;
+    itemSpec.abilities.push_back({1, {authoring::MakeEffectRecord(9)}});
+    ItmFile item(authoring::BuildItemImage(itemSpec));
     EXPECT_EQ(RunOnTwoThreads([&] {
                   const bool ok = item.Demand() && item.GetEquipEffectCount() == 0 &&
                                   item.GetAbilityEffect(0, 0) != nullptr;
@@ -135,14 +138,14 @@ std::uint32_t FlagsOf(const std::uint8_t* header) {
 // they read.
 TEST(TaggedResourceThreads, HeaderFieldsOfAFailedFileAreReadOnTwoThreadsWhileItIsTestedAgain) {
     const int assertionsBefore = GetAssertionCount();
-    test::ItemSpellImageSpec spec;
+    authoring::ItemSpellImageSpec spec;
     spec.version = "V2  ";
-    std::vector<std::uint8_t> image = test::BuildSpellImage(spec);
-    test::PatchU32(image, 0x18, 0x0800);
+    std::vector<std::uint8_t> image = authoring::BuildSpellImage(spec);
+    authoring::PatchU32(image, 0x18, 0x0800);
     SplFile spell(image);
-    test::WedImageSpec wedSpec;
+    authoring::WedImageSpec wedSpec;
     wedSpec.version = "V1.4";
-    WedFile wed(test::BuildWedImage(wedSpec));
+    WedFile wed(authoring::BuildWedImage(wedSpec));
     EXPECT_EQ(RunOnTwoThreads([&] {
                   const bool failed = spell.Demand() == nullptr && wed.Demand() == nullptr;
                   const bool read = spell.header && FlagsOf(spell.header) == 0x0800 && wed.header &&

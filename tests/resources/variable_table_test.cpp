@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
 #include "effects/effect_factory.h"
 #include "effects/effect_list.h"
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
-#include "support/byte_image_builder.h"
 
 namespace wf {
 namespace {
@@ -92,7 +92,7 @@ TEST(VariableEntry, IsEightyFourRawLittleEndianBytesAtTheFieldOffsets) {
     entry.SetRealValue(1.5);
     entry.SetText("AR0100");
 
-    test::ByteImageBuilder image;
+    authoring::ByteImageWriter image;
     image.Text("DOOR_OPENED", 32)
         .U16(0x1122)
         .U16(0x3344)

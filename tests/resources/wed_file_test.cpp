@@ -9,38 +9,41 @@
 #include <string>
 #include <vector>
 
+#include "authoring/byte_image_writer.h"
+#include "authoring/tile_map_writer.h"
+#include "engine/resource_types.h"
 #include "managed_resource_test.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf {
 namespace {
 
-using test::PatchU16;
-using test::PatchU32;
-using test::ReadU32;
+using authoring::PatchU16;
+using authoring::PatchU32;
+using authoring::ReadU32;
 
 // Two overlays (3 x 2 and 1 x 1 cells), two doors, two wall polygons.
-test::WedImageSpec SampleSpec() {
-    test::WedImageSpec spec;
-    test::WedOverlaySpec base{3, 2, "BASETILE", {}, {10, 11, 12, 13, 14, 15, 16}};
+authoring::WedImageSpec SampleSpec() {
+    authoring::WedImageSpec spec;
+    authoring::WedOverlaySpec base{3, 2, "BASETILE", {}, {10, 11, 12, 13, 14, 15, 16}};
     for (std::uint16_t seed = 0; seed < 6; ++seed) {
-        base.cells.push_back(test::MakeTileCell(seed));
+        base.cells.push_back(authoring::MakeTileCell(seed));
     }
     spec.overlays.push_back(base);
-    spec.overlays.push_back({1, 1, "WATER", {test::MakeTileCell(100)}, {20}});
-    spec.doors.push_back({"DOOR01", 0, 2, std::vector{test::MakeWallPolygon(0, 2, 0x01)}, std::nullopt});
-    spec.doors.push_back({"DOOR02", 2, 1, std::vector{test::MakeWallPolygon(2, 2, 0x00)},
-                          std::vector{test::MakeWallPolygon(0, 4, 0x02), test::MakeWallPolygon(1, 3, 0x04)}});
+    spec.overlays.push_back({1, 1, "WATER", {authoring::MakeTileCell(100)}, {20}});
+    spec.doors.push_back({"DOOR01", 0, 2, std::vector{authoring::MakeWallPolygon(0, 2, 0x01)}, std::nullopt});
+    spec.doors.push_back(
+        {"DOOR02", 2, 1, std::vector{authoring::MakeWallPolygon(2, 2, 0x00)},
+         std::vector{authoring::MakeWallPolygon(0, 4, 0x02), authoring::MakeWallPolygon(1, 3, 0x04)}});
     spec.doorTileIndices = {1, 4, 5};
     spec.screenCells = {{0, 1}, {1, 1}};
     spec.polygonIndices = {0, 1};
-    spec.wallPolygons = {test::MakeWallPolygon(0, 4, 0x01), test::MakeWallPolygon(0, 3, 0x08)};
+    spec.wallPolygons = {authoring::MakeWallPolygon(0, 4, 0x01), authoring::MakeWallPolygon(0, 3, 0x08)};
     spec.vertices = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     return spec;
 }
 
 std::vector<std::uint8_t> SampleImage() {
-    return test::BuildWedImage(SampleSpec());
+    return authoring::BuildWedImage(SampleSpec());
 }
 
 // The offset of a header field's target, read from the built image.
@@ -173,7 +176,7 @@ TEST(WedFile, GetTileCellByIndexAnswersIndicesBelowWidthTimesHeight) {
 }
 
 TEST(WedFile, AFileWithoutDoorsOrOverlaysAnswersNoRecords) {
-    WedFile wed(test::BuildWedImage({}));
+    WedFile wed(authoring::BuildWedImage({}));
     ASSERT_NE(wed.Demand(), nullptr);
     EXPECT_EQ(wed.GetDoorCount(), 0u);
     EXPECT_EQ(wed.GetDoor(0), nullptr);

@@ -18,6 +18,7 @@
 #include "resources/rule_constants.h"
 #include "saved_games/game_image_format.h"
 #include "screens/game_screen.h"
+#include "authoring/game_image_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 
@@ -350,6 +351,35 @@ TEST(GameImageTest, HostServesDemandsBetweenCharactersAndFinishes) {
     EXPECT_EQ(app.GetWorld().partySize, 3);
     app.App().isMultiplayer = 0;
     app.App().isHost = 0;
+}
+
+}  // namespace
+}  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// The starting image of a game that has not begun, from the writers'
+// library: the reader takes it whole and the world starts from its clock,
+// purse and variables.
+TEST(GameImageTest, AStartingImageFromTheWritersReadsBack) {
+    authoring::GameImageSpec spec;
+    spec.gameSeconds = 8 * 3600;
+    spec.partyMoney = 120;
+    spec.variables = {{"CELLAR", 0}, {"VILLAGE", 2}};
+    const std::vector<std::uint8_t> image = authoring::WriteGameImage(spec);
+    EXPECT_EQ(image.size(), GameImageHeaderSize + 2 * sizeof(VariableEntry));
+
+    TestApplication app;
+    World& world = app.GetWorld();
+    ASSERT_TRUE(world.ReadGameData(image, 0));
+    EXPECT_EQ(world.partyMoney, 120u);
+    EXPECT_EQ(world.clock.time, 8u * 3600u * GameClock::TicksPerSecond);
+    EXPECT_EQ(world.partySize, 0);
+    const VariableEntry* village = world.GetGlobalVariables().Find("VILLAGE");
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->value, 2);
+    EXPECT_NE(world.GetGlobalVariables().Find("CELLAR"), nullptr);
 }
 
 }  // namespace

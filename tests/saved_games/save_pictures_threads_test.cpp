@@ -9,19 +9,20 @@
 #include <memory>
 
 #include "area/area.h"
+#include "authoring/bmp_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_index.h"
 #include "engine/resource_types.h"
-#include "support/bmp_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace fs = std::filesystem;

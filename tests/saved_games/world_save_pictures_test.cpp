@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/bmp_file_writer.h"
 #include "core/world.h"
 #include "core/world_fixed_names.h"
 #include "engine/bmp_reader.h"
@@ -13,13 +14,13 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "party/party_world_test_support.h"
-#include "support/bmp_writer.h"
 #include "support/fuzz_seeds.h"
 #include "support/resource_folder_builder.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ class SavePicturesTest : public PartyWorldTest {
 protected:
     SavePicturesTest() {
         resources.Write("PORTA", ResourceType::SearchMap, WriteFlatBmp(2, 2, Red));
-        BmpLayout sixteen;
+        BmpPicture sixteen;
         sixteen.width = 2;
         sixteen.height = 2;
         sixteen.bitsPerPixel = 16;
@@ -148,18 +149,18 @@ TEST_F(SavePicturesTest, ACaptureTheSaveGaveUpOnWritesNothing) {
 // makes them, usable (8 and 24 bits, bottom-up and top-down) and not (16
 // bits, cut short).
 TEST(SavePicturesFuzzSeeds, TheCommittedSeedsAreWhatThePictureWriterMakes) {
-    BmpLayout paletted;
+    BmpPicture paletted;
     paletted.width = 3;
     paletted.height = 2;
     paletted.palette = {Red, Blue};
     paletted.indices = {0, 1, 0, 1, 0, 1};
-    BmpLayout topDown;
+    BmpPicture topDown;
     topDown.width = 4;
     topDown.height = 1;
     topDown.bitsPerPixel = 24;
     topDown.topDown = true;
     topDown.colours = {Red, Blue, Red, Blue};
-    BmpLayout sixteen;
+    BmpPicture sixteen;
     sixteen.width = 2;
     sixteen.height = 2;
     sixteen.bitsPerPixel = 16;

@@ -165,10 +165,10 @@ TEST_F(ActionBarClicksTest, AnEmptyGroup3ChoiceEmptiesTheSlot) {
 }
 
 TEST_F(ActionBarClicksTest, SecondaryPressesOpenChoosers) {
-    test::ItemValues values;
+    authoring::ItemValues values;
     values.iconName = "SWORD";
     values.abilities.resize(1);
-    Write("QUICK", ResourceType::Itm, test::BuildItem(values));
+    Write("QUICK", ResourceType::Itm, authoring::BuildItem(values));
     EXPECT_EQ(member->AddToSlot(ItemInstance::ConstructFromValues(ResourceName("QUICK"), 0, 1, 1, 1, 0), 15),
               nullptr);
     (void)Bar().SetLayout(1);
@@ -176,7 +176,7 @@ TEST_F(ActionBarClicksTest, SecondaryPressesOpenChoosers) {
     EXPECT_EQ(Bar().OnButtonSecondary(8), 1);
     EXPECT_EQ(Bar().mode, 1);
     values.abilities.resize(2);
-    Write("QUICK", ResourceType::Itm, test::BuildItem(values));
+    Write("QUICK", ResourceType::Itm, authoring::BuildItem(values));
     member->DetachItem(15).reset();
     EXPECT_EQ(member->AddToSlot(ItemInstance::ConstructFromValues(ResourceName("QUICK"), 0, 1, 1, 1, 0), 15),
               nullptr);

@@ -6,18 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "authoring/item_spell_writer.h"
 #include "engine/active_video_surface.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "screens/action_bar.h"
 #include "screens/game_screen.h"
 #include "support/action_bar_support.h"
-#include "support/item_spell_builders.h"
 #include "support/party_fixture.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // The tags of the marked image sets.
 inline constexpr std::uint8_t FaceTag = 1;

@@ -9,12 +9,13 @@
 
 #include "area_map_test_support.h"
 #include "area_objects/area_object.h"
+#include "authoring/ui_control_writers.h"
+#include "authoring/ui_panel_writer.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
-#include "support/chui_control_writers.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 TEST_F(AreaMapScreenTest, ItsPanelsComeFromItsOwnResourceOrArePlainOnes) {

@@ -9,15 +9,16 @@
 
 #include "area/area.h"
 #include "area/map_note_list.h"
+#include "authoring/bmp_file_writer.h"
+#include "authoring/image_set_writer.h"
 #include "core/world.h"
 #include "screen_test_support.h"
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
-#include "support/bmp_writer.h"
-#include "support/image_set_writer.h"
 #include "ui/key_tables.h"
 
 namespace wf::test {
+using namespace authoring;
 
 inline constexpr const char* ShownAreaName = "AR0500";
 inline constexpr const char* ShownMapName = "AR05";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "authoring/store_file_writer.h"
 #include "core/world_test_fixture.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
@@ -17,7 +18,6 @@
 #include "resources/resource_factory.h"
 #include "screens/store_screen.h"
 #include "support/resource_folder_builder.h"
-#include "support/store_file_builder.h"
 
 namespace wf {
 namespace {
@@ -92,8 +92,8 @@ TEST_F(GameScreenThreadsTest, StoreScreenChangesWhileFramesDraw) {
     ResourceManager* previousManager = GetActiveResourceManager();
     SetActiveResourceManager(&App().resourceManager);
     App().resourceManager.AddFolder(folder.Path(), 0);
-    folder.Write("POTN", ResourceType::Itm, test::BuildStoreItem({.type = 9, .price = 5}));
-    test::StoreFileBuilder shop;
+    folder.Write("POTN", ResourceType::Itm, authoring::BuildStoreItem({.type = 9, .price = 5}));
+    authoring::StoreFileWriter shop;
     shop.boughtTypes = {9};
     shop.AddStock("POTN", 1);
     folder.Write("SHOP", ResourceType::Stor, shop.Build());

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/font_file_writer.h"
+#include "authoring/image_set_writer.h"
 #include "core/world.h"
 #include "engine/active_video_surface.h"
 #include "engine/pixel.h"
@@ -20,14 +23,12 @@
 #include "screens/main_menu_screen.h"
 #include "screens/progress_overlay.h"
 #include "screens/startup_screen.h"
-#include "support/bmp_writer.h"
 #include "support/fixed_random.h"
-#include "support/font_builder.h"
-#include "support/image_set_writer.h"
 #include "support/text_files.h"
 #include "wait_displays_test_support.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour CellColour = 0x202020u;
@@ -440,12 +441,12 @@ TEST(ProgressOverlayLayout, TheHintBoxDoublesOnceAndCentres) {
 
 TEST(ProgressOverlayTextBox, LinesInTheBoxAndBoxesWithoutRoom) {
     Font font;
-    FontBuilder builder;
+    FontFileWriter builder;
     builder.Metrics(16, 12).Colours({0, 0xFFFFFFu}).BlockGlyph('X', 5, 16).EmptyGlyph(' ', 4);
     font.SetFace(ReadFace(builder.Build()));
     ASSERT_TRUE(font.HasFace());
     Font noLines;
-    FontBuilder flat;
+    FontFileWriter flat;
     flat.Metrics(0, 0).Colours({0, 0xFFFFFFu}).BlockGlyph('X', 5, 4);
     noLines.SetFace(ReadFace(flat.Build()));
 

@@ -10,11 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "authoring/movie_file_writer.h"
+#include "authoring/wav_file_writer.h"
 #include "screens/movie_callbacks.h"
-#include "support/movie_writer.h"
-#include "support/wav_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 struct Recorded {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/movie_file_writer.h"
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/screen.h"
@@ -17,7 +18,6 @@
 #include "engine/sound_system.h"
 #include "engine/video_surface.h"
 #include "screens/movie_callbacks.h"
-#include "support/movie_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/session_harness.h"
@@ -25,6 +25,7 @@
 #include "ui/ui_control.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 // The screen the movies return to; counts its activations.

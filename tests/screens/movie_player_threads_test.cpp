@@ -6,18 +6,19 @@
 #include <optional>
 #include <thread>
 
+#include "authoring/movie_file_writer.h"
 #include "core/application.h"
 #include "core/screen.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
 #include "platform/critical_section.h"
 #include "screens/movie_player.h"
-#include "support/movie_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 class BackScreen : public Screen {

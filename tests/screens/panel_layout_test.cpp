@@ -2,16 +2,17 @@
 // in its place, the one report, and the buttons' clicks.
 #include "ui/panel_layout.h"
 
+#include "authoring/ui_control_writers.h"
 #include "core/screen.h"
 #include "engine/active_video_surface.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "screen_test_support.h"
-#include "support/chui_control_writers.h"
 #include "ui/label_control.h"
 #include "ui/text_area_control.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 platform::Rect Place(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {

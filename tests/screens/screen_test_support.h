@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "authoring/ui_panel_writer.h"
 #include "core/application.h"
 #include "engine/resource_types.h"
 #include "screens/further_screen.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
-#include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class RecordingScreen : public FurtherScreen {
 public:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "area/area.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/world.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
@@ -14,11 +15,11 @@
 #include "screens/numbered_screens.h"
 #include "screens/startup_screen.h"
 #include "support/area_with_creatures.h"
-#include "support/search_bitmap_builder.h"
 #include "ui/button_control.h"
 #include "ui/text_area_control.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour PlainPanelColour = 0x303030u;

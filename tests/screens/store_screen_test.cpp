@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/store_file_writer.h"
 #include "items/item_instance.h"
 #include "items/store.h"
 #include "messages/store_transaction_messages.h"
@@ -18,7 +19,6 @@
 #include "support/party_fixture.h"
 #include "support/scriptable_builders.h"
 #include "support/session_harness.h"
-#include "support/store_file_builder.h"
 #include "support/temp_folder.h"
 #include "ui/text_area_control.h"
 
@@ -26,7 +26,7 @@ namespace wf {
 namespace {
 
 using Side = StoreScreen::StoreSide;
-using test::StoreFileBuilder;
+using authoring::StoreFileWriter;
 
 const ResourceName Shop("SHOP");
 const ResourceName Bag("BAG");
@@ -42,15 +42,15 @@ constexpr std::int16_t Backpack = 18;
 
 // The item and store files every peer of a test reads.
 void WriteStoreFiles(test::ResourceFolderBuilder& folder) {
-    folder.Write("POTN", ResourceType::Itm, test::BuildStoreItem({.type = 9, .price = PotionPrice}));
-    folder.Write("RING", ResourceType::Itm, test::BuildStoreItem({.type = 10, .price = RingPrice}));
-    StoreFileBuilder shop;
+    folder.Write("POTN", ResourceType::Itm, authoring::BuildStoreItem({.type = 9, .price = PotionPrice}));
+    folder.Write("RING", ResourceType::Itm, authoring::BuildStoreItem({.type = 10, .price = RingPrice}));
+    StoreFileWriter shop;
     shop.boughtTypes = {9, 10};
     shop.header.sellPercent = 150;
     shop.header.buyPercent = 50;
     shop.AddStock("POTN", 2);
     folder.Write("SHOP", ResourceType::Stor, shop.Build());
-    StoreFileBuilder bag;
+    StoreFileWriter bag;
     bag.boughtTypes = {9};
     bag.AddStock("POTN", 1);
     folder.Write("BAG", ResourceType::Stor, bag.Build());

@@ -6,14 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "authoring/bmp_file_writer.h"
+#include "authoring/font_file_writer.h"
 #include "engine/active_video_surface.h"
 #include "engine/video_surface.h"
 #include "screen_test_support.h"
 #include "screens/game_screen.h"
-#include "support/bmp_writer.h"
-#include "support/font_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class WaitDisplaysTest : public ScreensTest {
 protected:

@@ -41,8 +41,8 @@ TEST_F(DispatchTest, TheTableSplitsTheOpcodes) {
         ++counts[entry.kind];
     }
     EXPECT_EQ(counts[ActionEntryKind::Delegated], 102);
-    EXPECT_EQ(counts[ActionEntryKind::Inline], 69);
-    EXPECT_EQ(counts[ActionEntryKind::Unhandled], 153);
+    EXPECT_EQ(counts[ActionEntryKind::Inline], 68);
+    EXPECT_EQ(counts[ActionEntryKind::Unhandled], 154);
     EXPECT_EQ(FindActionEntry(324), nullptr);
     EXPECT_EQ(FindActionEntry(-1), nullptr);
 }

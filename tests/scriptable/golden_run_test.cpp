@@ -2,7 +2,9 @@
 // compiled from source and a fixed random source, over 300 ticks with the
 // clock running, halted and with evaluateNow set: its log of evaluation
 // passes, timer triggers, queued responses and sent messages must equal the
-// golden file. Set WF_UPDATE_GOLDEN=1 to write the file anew.
+// golden file. The creatures take their steps in their area's update (a
+// creature in no area takes none). Set WF_UPDATE_GOLDEN=1 to write the file
+// anew.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +105,14 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
     World& world = GetWorld();
     Area area(0);
     area.name = ResourceName("AR0100");
+    // The creatures stand in a loaded area of their own and take their
+    // steps in its update, as in the game; the other objects are stepped as
+    // their owners step them.
+    Area creatureArea(1);
+    creatureArea.name = ResourceName("AR0101");
+    creatureArea.world = &world;
+    creatureArea.activationHold.store(0);
+    creatureArea.isLoaded.store(1);
     std::vector<ScriptableObject*> objects;
     for (int index = 0; index < 60; ++index) {
         ScriptableObject* object = nullptr;
@@ -124,10 +134,13 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
                 break;
         }
         ASSERT_NE(object, nullptr);
-        object->area = index % 7 == 6 ? nullptr : &area;
+        const bool creature = object->GetObjectType() == CreatureTypeCode;
+        Area& home = creature ? creatureArea : area;
+        object->area = index % 7 == 6 ? nullptr : &home;
         // An object of the area stands in its list, as the upkeep puts it.
         if (object->area != nullptr) {
-            object->SetListPosition(area.objects[ObjectListKind].PushBack(object->id));
+            object->SetListPosition(
+                home.objects[creature ? SortedListKind : ObjectListKind].PushBack(object->id));
         }
         object->SetScript(static_cast<std::int16_t>(index % 3 == 0 ? 0 : 2),
                           std::make_unique<Script>(*scripts[static_cast<std::size_t>(index) % 4]));
@@ -151,8 +164,11 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
                 ScriptTrigger(20, 0));
         }
         for (ScriptableObject* object : objects) {
-            object->UpdateAi();
+            if (object->GetObjectType() != CreatureTypeCode) {
+                object->UpdateAi();
+            }
         }
+        creatureArea.Update();
         queue.Pump();
         world.FlushDeletes();
         if (world.clock.running != 0) {

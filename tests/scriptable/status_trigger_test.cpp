@@ -11,6 +11,7 @@
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/polygon_region.h"
+#include "authoring/item_spell_writer.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
@@ -22,11 +23,11 @@
 #include "scriptable/scriptable_object.h"
 #include "scriptable/status_trigger_evaluation.h"
 #include "scriptable_fixture.h"
-#include "support/item_spell_builders.h"
 #include "support/object_access_checks.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf {
+using namespace authoring;
 
 // Fills a rule table from text, without a resource folder.
 struct TextTableParseAccess {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/creature_file_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -23,11 +24,11 @@
 #include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"
-#include "support/creature_file_builder.h"
 #include "support/test_time.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr int Host = TwoPeerHarness::Host;
@@ -524,7 +525,9 @@ TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
         {"the client empties the host's slot", Client, {{Nobody, Odo}, {Pia}}, false},
         {"the client swaps the host's slot with its own", Client, {{Odo, Mira}, {Pia}}, false},
         {"the client moves the host's character to the roster", Client, {{Nobody, Odo}, {Pia, Mira}}, false},
-        {"the client puts its character into a slot the host controls", Client, {{Mira, Nobody, Odo}, {Pia}},
+        {"the client puts its character into a slot the host controls",
+         Client,
+         {{Mira, Nobody, Odo}, {Pia}},
          false},
         {"the client empties the roster", Client, {{Mira, Odo}, {}}, false},
         {"the client empties its own slot", Client, {{Mira, Nobody}, {Pia}}, true},
@@ -536,7 +539,8 @@ TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
         SCOPED_TRACE(c.name);
         const std::vector<std::int32_t> startSlots = slotIdsOf(Host, start);
         const std::vector<std::int32_t> startRoster = rosterIdsOf(Host, start);
-        peers.On(Host, [&] { ASSERT_EQ(peers.GetWorld(Host).ApplyPartyLineup(startSlots, 1, startRoster), 1); });
+        peers.On(Host,
+                 [&] { ASSERT_EQ(peers.GetWorld(Host).ApplyPartyLineup(startSlots, 1, startRoster), 1); });
         peers.Exchange();
         expectLineup(start);
         reports.clear();
@@ -544,8 +548,8 @@ TEST_F(CharacterExchangeTest, AClientRearrangesOnlyTheSlotsItControls) {
             const std::vector<std::int32_t> slots = slotIdsOf(Host, c.asked);
             const std::vector<std::int32_t> roster = rosterIdsOf(Host, c.asked);
             peers.On(Host, [&] {
-                EXPECT_EQ(peers.GetWorld(Host).ApplyPartyLineup(slots, static_cast<std::int16_t>(roster.size()),
-                                                                roster),
+                EXPECT_EQ(peers.GetWorld(Host).ApplyPartyLineup(
+                              slots, static_cast<std::int16_t>(roster.size()), roster),
                           1);
             });
         } else {

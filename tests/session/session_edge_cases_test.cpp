@@ -1,12 +1,12 @@
 // The edge cases of the settings, the control requests, the sync ring, the
 // token, the chat log and the handler's own services, on the loopback
 // harness.
+#include "authoring/ui_control_writers.h"
 #include "engine/diagnostics.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/party_arrangement_screen.h"
 #include "session_test_support.h"
-#include "support/chui_control_writers.h"
 #include "ui/text_area_control.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_panel_set.h"
@@ -257,7 +257,7 @@ TEST(ChatLogTest, KeepsThirtyLinesAndListsOnlyNewOnes) {
     UiPanel* panel = panels.AddPanel(&panelRecord);
     ASSERT_NE(panel, nullptr);
     const std::vector<std::uint8_t> record =
-        test::WriteTextAreaRecord({1, 0, 0, 90, 100, 0}, "TFONT", "", 1, 1, 0);
+        authoring::WriteTextAreaRecord({1, 0, 0, 90, 100, 0}, "TFONT", "", 1, 1, 0);
     TextAreaControl area(panel, record.data(), 1);
     EXPECT_EQ(log.ListInto(&area, 31), 31);
     EXPECT_EQ(area.GetEntryCount(), 0);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "authoring/store_file_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/packet_header.h"
@@ -16,10 +17,10 @@
 #include "session/inventory_move_packets.h"
 #include "session/session_message_handler.h"
 #include "session/session_packet_reader.h"
-#include "support/store_file_builder.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr int Host = TwoPeerHarness::Host;

@@ -44,6 +44,8 @@
 #include <vector>
 
 #include "area_objects/container.h"
+#include "authoring/creature_file_writer.h"
+#include "authoring/store_file_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -56,14 +58,13 @@
 #include "resources/resource_factory.h"
 #include "screens/game_screen.h"
 #include "session/session_message_handler.h"
-#include "support/creature_file_builder.h"
 #include "support/effect_kind_builders.h"
 #include "support/resource_folder_builder.h"
-#include "support/store_file_builder.h"
 #include "support/test_application.h"
 #include "travel/session_transition.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr int BadArguments = 1;

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/creature_file_writer.h"
 #include "creatures/creature.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "scripts/object_specifier.h"
 #include "session_test_support.h"
-#include "support/creature_file_builder.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr const char* AreaName = "AR0100";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/world_map_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
@@ -21,9 +22,9 @@
 #include "session/session_message_handler.h"
 #include "session/session_settings.h"
 #include "support/two_peer_harness.h"
-#include "support/world_map_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 class ScreenPeersTest : public ::testing::Test {
 protected:
@@ -56,7 +57,7 @@ protected:
     }
 
     static void WriteWorldMap(ResourceFolderBuilder& folder) {
-        WorldMapBuilder map;
+        WorldMapWriter map;
         map.AddMap();
         map.AddArea(TwoPeerHarness::FirstArea);
         map.AddArea(TwoPeerHarness::SecondArea, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "authoring/text_table_writer.h"
 #include "engine/resource_types.h"
 #include "resources/rule_constants.h"
 #include "support/resource_folder_builder.h"
@@ -15,7 +16,8 @@ void WriteAbilityTable(ResourceFolderBuilder& folder,
     for (const auto& row : rows) {
         highest = std::max(highest, row.first);
     }
-    std::string text = "2DA V1.0\n0\n      CHANCE DICE SIDES\n";
+    authoring::TextTableWriter table;
+    table.Columns({"CHANCE", "DICE", "SIDES"});
     for (std::int32_t index = 0; index <= highest; ++index) {
         std::array<std::int32_t, 3> cells{};
         for (const auto& row : rows) {
@@ -23,21 +25,19 @@ void WriteAbilityTable(ResourceFolderBuilder& folder,
                 cells = row.second;
             }
         }
-        text += std::to_string(index) + " " + std::to_string(cells[0]) + " " + std::to_string(cells[1]) +
-                " " + std::to_string(cells[2]) + "\n";
+        table.Row(std::to_string(index), std::vector<std::int32_t>(cells.begin(), cells.end()));
     }
-    folder.Write(std::string(AbilityTableName), ResourceType::TextTable, text);
+    folder.Write(std::string(AbilityTableName), ResourceType::TextTable, table.Build());
 }
 
 void WriteSpellRewardTable(ResourceFolderBuilder& folder, const std::vector<std::int32_t>& rewards) {
-    std::string header = "     ";
-    std::string row = "REWARD";
+    std::vector<std::string> levels;
     for (std::size_t level = 0; level < rewards.size(); ++level) {
-        header += " L" + std::to_string(level + 1);
-        row += " " + std::to_string(rewards[level]);
+        levels.push_back("L" + std::to_string(level + 1));
     }
-    folder.Write(std::string(SpellRewardTableName), ResourceType::TextTable,
-                 "2DA V1.0\n0\n" + header + "\n" + row + "\n");
+    authoring::TextTableWriter table;
+    table.Columns(levels).Row("REWARD", rewards);
+    folder.Write(std::string(SpellRewardTableName), ResourceType::TextTable, table.Build());
 }
 
 }  // namespace wf::test

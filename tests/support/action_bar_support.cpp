@@ -1,12 +1,13 @@
 #include "support/action_bar_support.h"
 
+#include "authoring/image_set_writer.h"
+#include "authoring/ui_control_writers.h"
+#include "authoring/ui_panel_writer.h"
 #include "creatures/creature.h"
 #include "engine/video_surface.h"
-#include "support/chui_control_writers.h"
-#include "support/image_set_writer.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 std::vector<std::uint8_t> BuildActionBarChui(std::uint16_t x, std::uint16_t y) {
     ChuiImageSpec spec;

@@ -11,20 +11,20 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "authoring/image_set_writer.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
 #include "engine/indexed_image.h"
-#include "support/image_set_writer.h"
 
 namespace wf::test {
 
 // An image set of one grey 2 x 2 frame for every sequence and direction a
 // creature's animation can ask for.
 inline std::vector<std::uint8_t> ShownCreatureImages() {
-    ImageSetSpec spec;
+    authoring::ImageSetSpec spec;
     spec.palette.assign(256, MakeColour(200, 200, 200));
-    ImageSetFrameSpec frame;
+    authoring::ImageSetFrameSpec frame;
     frame.width = 2;
     frame.height = 2;
     frame.pixels.assign(4, 1);
@@ -32,7 +32,7 @@ inline std::vector<std::uint8_t> ShownCreatureImages() {
     for (int sequence = 0; sequence < SequenceCodeCount * DirectionCount; ++sequence) {
         spec.sequences.push_back({0});
     }
-    return WriteImageSet(spec);
+    return authoring::WriteImageSet(spec);
 }
 
 // A new area in the world's slot 0 (the slot's old area is ended first),

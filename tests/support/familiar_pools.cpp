@@ -1,11 +1,12 @@
 #include "support/familiar_pools.h"
 
+#include "authoring/creature_file_writer.h"
 #include "core/world.h"
 #include "engine/resource_types.h"
-#include "support/creature_file_builder.h"
 #include "support/resource_folder_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 void FillFamiliarPool(World& world, std::uint8_t alignment, std::uint8_t level,
                       const std::vector<std::string>& names) {

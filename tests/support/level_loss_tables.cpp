@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "authoring/text_table_writer.h"
 #include "engine/resource_name.h"
 #include "engine/resource_types.h"
 #include "resources/rule_constants.h"
@@ -19,19 +20,12 @@ struct Row {
 // A table of integer cells whose default is "0".
 void WriteIntegerTable(ResourceFolderBuilder& folder, std::string_view name,
                        const std::vector<std::string>& columns, const std::vector<Row>& rows) {
-    std::string text = "2DA V1.0\n0\n     ";
-    for (const std::string& column : columns) {
-        text += " " + column;
-    }
-    text += "\n";
+    authoring::TextTableWriter table;
+    table.Columns(columns);
     for (const Row& row : rows) {
-        text += row.name;
-        for (const std::int32_t cell : row.cells) {
-            text += " " + std::to_string(cell);
-        }
-        text += "\n";
+        table.Row(row.name, row.cells);
     }
-    static_cast<void>(folder.Write(name, ResourceType::TextTable, text));
+    static_cast<void>(folder.Write(name, ResourceType::TextTable, table.Build()));
 }
 
 std::vector<std::string> LevelNames(std::size_t count) {

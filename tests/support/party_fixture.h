@@ -13,6 +13,7 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "authoring/search_bitmap_writer.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -22,7 +23,6 @@
 #include "support/area_with_creatures.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
-#include "support/search_bitmap_builder.h"
 #include "support/test_application.h"
 
 namespace wf::test {
@@ -60,9 +60,9 @@ protected:
     // A new current area of the art; the creatures seated before stand in
     // no area afterwards.
     Area& LoadMap(const std::vector<std::string>& rows) {
-        SearchArt art;
+        authoring::SearchArt art;
         art.rows = rows;
-        Write(SearchMapName, ResourceType::SearchMap, BuildSearchBitmap(art));
+        Write(SearchMapName, ResourceType::SearchMap, authoring::BuildSearchBitmap(art));
         world.deletingAreas = 1;
         world.areas[0].reset();
         world.deletingAreas = 0;

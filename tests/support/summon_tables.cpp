@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/text_table_writer.h"
 #include "creatures/creature.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_name.h"
@@ -27,11 +28,12 @@ std::vector<std::uint8_t> SummonableCreatureData(std::uint32_t worth, std::uint8
 }
 
 std::string SummonTableText(const std::vector<std::string>& creatureFiles) {
-    std::string text = "2DA V1.0\n*\n      FILE\n";
+    authoring::TextTableWriter table("*");
+    table.Columns({"FILE"});
     for (std::size_t row = 0; row < creatureFiles.size(); ++row) {
-        text += "ROW" + std::to_string(row) + "  " + creatureFiles[row] + "\n";
+        table.Row("ROW" + std::to_string(row), std::vector<std::string>{creatureFiles[row]});
     }
-    return text;
+    return table.Build();
 }
 
 void WriteSummoningTable(ResourceFolderBuilder& folder, RulesTables& rules, std::uint32_t number,

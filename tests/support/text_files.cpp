@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "authoring/resource_folder_writer.h"
+
 namespace wf::test {
 
 const char* LineEndName(LineEnd lineEnd) {
@@ -31,13 +33,7 @@ std::string JoinLines(const std::vector<std::string>& lines, LineEnd lineEnd, bo
 }
 
 bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::error_code ignored;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ignored);
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return authoring::WriteFileBytes(path, bytes);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -5,16 +5,17 @@
 
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
+#include "authoring/area_file_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "resources/resource_factory.h"
-#include "support/area_file_builder.h"
-#include "support/search_bitmap_builder.h"
-#include "support/tagged_image_builder.h"
 
 namespace wf::test {
+using namespace authoring;
 
 namespace {
 
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> CreatureData(const ActorSpec& actor) {
 }
 
 std::vector<std::uint8_t> AreaFile(const std::string& areaName) {
-    AreaFileBuilder builder;
+    AreaFileWriter builder;
     SetAreaName(builder.header.mapName, 8, TwoPeerHarness::MapName);
     for (const ActorSpec& spec : ActorsOf(areaName)) {
         AreaActorRecord actor{};

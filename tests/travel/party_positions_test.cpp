@@ -244,6 +244,10 @@ TEST_F(PartyRestoreTest, AMemberActorBoundForAnAreaNotLoadedRunsUntilTheAreaTake
     EXPECT_TRUE(moves.empty());
     EXPECT_EQ(world.partyPositions.size(), 1u) << "the list waits for the actor";
 
+    // The world's step hands the due transfer to the waiting ones, which
+    // the area's loading empties.
+    app.RunWorldTick(Application::WorldTickValues{});
+    ASSERT_EQ(world.transfersWaiting.GetCount(), 1u);
     world.areas[1] = std::make_unique<Area>(1);
     Area& destination = *world.areas[1];
     destination.world = &world;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/area_file_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -24,10 +26,8 @@
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
 #include "session/session_message_handler.h"
-#include "support/area_file_builder.h"
 #include "support/resource_folder_builder.h"
 #include "support/session_harness.h"
-#include "support/tagged_image_builder.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 #include "support/test_time.h"
@@ -52,12 +52,12 @@ constexpr platform::Point JourneyEntrancePoint{200, 100};
 constexpr std::uint16_t JourneyEntranceFacing = 8;
 
 std::vector<std::uint8_t> AreaImage(std::uint32_t areaFlags = 0, bool withEntrance = false) {
-    test::AreaFileBuilder builder;
-    test::SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0001");
+    authoring::AreaFileWriter builder;
+    authoring::SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0001");
     builder.header.areaFlags = areaFlags;
     if (withEntrance) {
         AreaEntranceRecord entrance{};
-        test::SetAreaName(entrance.name, sizeof entrance.name, JourneyEntrance);
+        authoring::SetAreaName(entrance.name, sizeof entrance.name, JourneyEntrance);
         entrance.x = static_cast<std::uint16_t>(JourneyEntrancePoint.x);
         entrance.y = static_cast<std::uint16_t>(JourneyEntrancePoint.y);
         entrance.facing = JourneyEntranceFacing;
@@ -69,7 +69,7 @@ std::vector<std::uint8_t> AreaImage(std::uint32_t areaFlags = 0, bool withEntran
 class SessionTravelScene {
 public:
     explicit SessionTravelScene(int peers) : session(peers) {
-        base.Write("TS0001", ResourceType::Wed, test::BuildWedImage({}));
+        base.Write("TS0001", ResourceType::Wed, authoring::BuildWedImage({}));
         for (const char* name : {OldArea, SecondOldArea}) {
             base.Write(name, ResourceType::Area, AreaImage());
         }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/world_map_writer.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_manager.h"
@@ -21,12 +22,11 @@
 #include "support/fuzz_seed_check.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
-#include "support/world_map_builder.h"
 
 namespace wf {
 namespace {
 
-using test::WorldMapBuilder;
+using authoring::WorldMapWriter;
 using Group = WorldMapLinkGroupId;
 
 constexpr std::uint32_t Open = AreaFlagVisible | AreaFlagReachable;
@@ -58,8 +58,8 @@ protected:
 
 // Two maps, the first with three areas, laid out with the runs before the
 // map records and each map's links before its areas.
-WorldMapBuilder TwoMaps() {
-    WorldMapBuilder builder;
+WorldMapWriter TwoMaps() {
+    WorldMapWriter builder;
     builder.AddMap(800, 600);
     const std::int32_t town = builder.AddArea("TOWN", Open, 10, 20);
     const std::int32_t woods = builder.AddArea("WOODS", Open, 30, 40);
@@ -75,7 +75,7 @@ WorldMapBuilder TwoMaps() {
 }
 
 TEST_F(WorldMapTest, TwoMapsRoundTripWithTheirOwnRunsAndCarriedBytes) {
-    const WorldMapBuilder builder = TwoMaps();
+    const WorldMapWriter builder = TwoMaps();
     WriteMap("WORLDMAP", builder.Build(true));
     WorldMap map;
     ASSERT_TRUE(map.Load(ResourceName("WORLDMAP")));
@@ -102,7 +102,7 @@ TEST_F(WorldMapTest, TwoMapsRoundTripWithTheirOwnRunsAndCarriedBytes) {
 }
 
 TEST_F(WorldMapTest, AMapWithoutAreasOrLinksAddsNothingToTheSavedRuns) {
-    WorldMapBuilder builder;
+    WorldMapWriter builder;
     builder.AddMap();
     builder.AddMap();
     builder.AddArea("LONELY");
@@ -196,7 +196,7 @@ TEST_F(WorldMapTest, QueriesOutsideTheMapAreReportedAndAnswerNothing) {
 }
 
 TEST_F(WorldMapTest, LinksAreTakenGroupByGroupInTheOrderABCD) {
-    WorldMapBuilder builder;
+    WorldMapWriter builder;
     builder.AddMap();
     for (const char* name : {"HUB", "A", "B", "C", "D"}) {
         builder.AddArea(name);
@@ -222,7 +222,7 @@ TEST_F(WorldMapTest, LinksAreTakenGroupByGroupInTheOrderABCD) {
 }
 
 TEST_F(WorldMapTest, FlagChangesByNameAndRevealedLinks) {
-    WorldMapBuilder builder;
+    WorldMapWriter builder;
     builder.AddMap();
     const std::int32_t hub = builder.AddArea("HUB", Open);
     const std::int32_t visited = builder.AddArea("SEEN", AreaFlagRevealable | AreaFlagVisited);
@@ -259,7 +259,7 @@ TEST_F(WorldMapTest, FlagChangesByNameAndRevealedLinks) {
 }
 
 TEST_F(WorldMapTest, SizesAndPositionsDoubleInDoubleSizeMode) {
-    WorldMapBuilder builder;
+    WorldMapWriter builder;
     builder.AddMap(800, 600);
     builder.AddArea("TOWN", Open, 10, -20);
     builder.AddArea("EDGE", Open, std::numeric_limits<std::int32_t>::max(), 0);
@@ -348,7 +348,7 @@ TEST(WorldMapRoute, FindRouteCases) {
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.what);
-        WorldMapBuilder builder;
+        WorldMapWriter builder;
         builder.AddMap();
         for (std::size_t area = 0; area < c.areaFlags.size(); ++area) {
             builder.AddArea("AREA" + std::to_string(area), c.areaFlags[area]);
@@ -368,7 +368,7 @@ TEST(WorldMapRoute, FindRouteCases) {
 
 TEST(WorldMapRoute, AHiddenStartOrGoalIsReported) {
     SetReportsToStandardError(false);
-    WorldMapBuilder builder;
+    WorldMapWriter builder;
     builder.AddMap();
     builder.AddArea("SHOWN", Open);
     builder.AddArea("HIDDEN", AreaFlagReachable);

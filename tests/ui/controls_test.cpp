@@ -20,7 +20,7 @@ constexpr Colour Backdrop = 0x102030;
 class ControlsTest : public test::UiTest {
 protected:
     void LoadControls(std::vector<std::vector<std::uint8_t>> controls, std::int32_t doubleSize = 0) {
-        test::ChuiImageSpec spec;
+        authoring::ChuiImageSpec spec;
         test::AddPanel(spec, 1, 0, 0, 300, 180, std::move(controls));
         Load(spec, doubleSize);
         ASSERT_EQ(panels().loaded, 1);
@@ -73,7 +73,7 @@ TEST_F(ControlsTest, ButtonPressMoveAndRelease) {
         }
         return std::make_unique<CountingButton>(&panel, record, ButtonControl::LeftButton, 0);
     };
-    LoadControls({test::WriteButtonRecord({1, 10, 10, 40, 20, 0}, ControlKind::Button, "TSET")});
+    LoadControls({authoring::WriteButtonRecord({1, 10, 10, 40, 20, 0}, ControlKind::Button, "TSET")});
     auto& button = *Control<CountingButton>(1, 1);
     EXPECT_EQ(button.OnRightButtonDown(20, 20), 0);  // only the left button
     EXPECT_EQ(panels().captureHolder, nullptr);
@@ -104,9 +104,9 @@ TEST_F(ControlsTest, ButtonPressMoveAndRelease) {
 }
 
 TEST_F(ControlsTest, ButtonTextCaseAndLines) {
-    LoadControls({test::WriteButtonRecord({1, 0, 0, 60, 30, 0}, ControlKind::Button, "TSET"),
-                  test::WriteButtonRecord({2, 0, 40, 60, 30, 0}, ControlKind::Button, "TSET", 0x20),
-                  test::WriteButtonRecord({3, 0, 80, 60, 30, 0}, ControlKind::Button, "TSET", 0x40)});
+    LoadControls({authoring::WriteButtonRecord({1, 0, 0, 60, 30, 0}, ControlKind::Button, "TSET"),
+                  authoring::WriteButtonRecord({2, 0, 40, 60, 30, 0}, ControlKind::Button, "TSET", 0x20),
+                  authoring::WriteButtonRecord({3, 0, 80, 60, 30, 0}, ControlKind::Button, "TSET", 0x40)});
     auto& button = *Control<ButtonControl>(1, 1);
     EXPECT_EQ(button.maxLines, 2);  // (30 - 2 x 4) / 10
     button.SetText("small");
@@ -122,8 +122,8 @@ TEST_F(ControlsTest, ButtonTextCaseAndLines) {
 }
 
 TEST_F(ControlsTest, ButtonAnchorDoublesInDoubleSize) {
-    LoadControls({test::WriteButtonRecord({1, 0, 0, 60, 30, 0}, ControlKind::Button, "TSET", 0x10, 200, 7)},
-                 1);
+    LoadControls(
+        {authoring::WriteButtonRecord({1, 0, 0, 60, 30, 0}, ControlKind::Button, "TSET", 0x10, 200, 7)}, 1);
     EXPECT_EQ(Control<ButtonControl>(1, 1)->anchorX, 400u);
     EXPECT_EQ(Control<ButtonControl>(1, 1)->anchorY, 14u);
     EXPECT_EQ(Control<ButtonControl>(1, 1)->pressedShiftX, 4);
@@ -131,9 +131,10 @@ TEST_F(ControlsTest, ButtonAnchorDoublesInDoubleSize) {
 
 TEST_F(ControlsTest, ButtonPixelsAlignedPressedAndGreyed) {
     // Button pictures of sequence 0 (frame 0 is 4 x 4) and a one-letter text.
-    LoadControls({test::WriteButtonRecord({1, 0, 0, 60, 30, 0}, ControlKind::Button, "TSET"),
-                  test::WriteButtonRecord({2, 100, 0, 60, 30, 0}, ControlKind::Button, "TSET", 0x01 | 0x04),
-                  test::WriteButtonRecord({3, 200, 0, 60, 30, 0}, ControlKind::Button, "TSET", 0x02 | 0x08)});
+    LoadControls(
+        {authoring::WriteButtonRecord({1, 0, 0, 60, 30, 0}, ControlKind::Button, "TSET"),
+         authoring::WriteButtonRecord({2, 100, 0, 60, 30, 0}, ControlKind::Button, "TSET", 0x01 | 0x04),
+         authoring::WriteButtonRecord({3, 200, 0, 60, 30, 0}, ControlKind::Button, "TSET", 0x02 | 0x08)});
     for (std::uint32_t id = 1; id <= 3; ++id) {
         Control<ButtonControl>(1, id)->SetText("A");
     }
@@ -165,7 +166,7 @@ TEST_F(ControlsTest, AButtonPictureThatIsAbsentIsNamedOnceAndIsNoAssertion) {
     ForgetAllReports();
     std::vector<std::vector<std::uint8_t>> buttons;
     for (std::uint32_t id = 1; id <= 8; ++id) {
-        buttons.push_back(test::WriteButtonRecord(
+        buttons.push_back(authoring::WriteButtonRecord(
             {id, static_cast<std::uint16_t>(30 * (id - 1)), 0, 25, 20, 0}, ControlKind::Button, "NOPICT"));
     }
     LoadControls(std::move(buttons));
@@ -183,7 +184,7 @@ TEST_F(ControlsTest, AButtonPictureThatIsAbsentIsNamedOnceAndIsNoAssertion) {
 }
 
 TEST_F(ControlsTest, OptionButtonToggles) {
-    LoadControls({test::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::OptionButton, "TSET")});
+    LoadControls({authoring::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::OptionButton, "TSET")});
     auto& option = *Control<OptionTextControl>(1, 1);
     panels().OnLeftButtonDown(5, 5);
     panels().OnLeftButtonUp(5, 5);
@@ -200,12 +201,12 @@ TEST_F(ControlsTest, OptionButtonToggles) {
 
 TEST_F(ControlsTest, LabelAlignmentAndColours) {
     LoadControls(
-        {test::WriteLabelRecord({1, 0, 0, 60, 30, 0}, "TFONT"),
-         test::WriteLabelRecord({2, 100, 0, 60, 30, 0}, "TFONT", LabelControl::Left | LabelControl::Top),
-         test::WriteLabelRecord({3, 200, 0, 60, 30, 0}, "TFONT",
-                                LabelControl::Right | LabelControl::Bottom | LabelControl::OwnColours,
-                                0xFFFFFFFF, 0x0000FF, 0x000000),
-         test::WriteLabelRecord({4, 0, 100, 10, 10, 0}, "TFONT", LabelControl::Right)});
+        {authoring::WriteLabelRecord({1, 0, 0, 60, 30, 0}, "TFONT"),
+         authoring::WriteLabelRecord({2, 100, 0, 60, 30, 0}, "TFONT", LabelControl::Left | LabelControl::Top),
+         authoring::WriteLabelRecord({3, 200, 0, 60, 30, 0}, "TFONT",
+                                     LabelControl::Right | LabelControl::Bottom | LabelControl::OwnColours,
+                                     0xFFFFFFFF, 0x0000FF, 0x000000),
+         authoring::WriteLabelRecord({4, 0, 100, 10, 10, 0}, "TFONT", LabelControl::Right)});
     for (std::uint32_t id = 1; id <= 4; ++id) {
         Control<LabelControl>(1, id)->SetText("AB");
     }
@@ -232,7 +233,7 @@ TEST_F(ControlsTest, LabelAlignmentAndColours) {
 }
 
 TEST_F(ControlsTest, DisabledPanelIsShaded) {
-    LoadControls({test::WriteLabelRecord({1, 0, 0, 60, 30, 0}, "TFONT")});
+    LoadControls({authoring::WriteLabelRecord({1, 0, 0, 60, 30, 0}, "TFONT")});
     Control<LabelControl>(1, 1)->SetText("A");
     surface_->Fill(nullptr, 0xFFFFFF);
     UiPanel& panel = *panels().FindPanel(1);
@@ -255,8 +256,9 @@ protected:
         ControlsTest::SetUp();
         // 10 lines of 10 pixels, 90 wide; a scroll bar follows it.
         LoadControls(
-            {test::WriteTextAreaRecord({1, 0, 0, 90, 100, 0}, "TFONT", "TFONT", 0x00FF00, 0xFF0000, 0, 2),
-             test::WriteScrollBarRecord({2, 90, 0, 10, 100, 0}, ControlKind::ScrollBar, "TSET", 1)});
+            {authoring::WriteTextAreaRecord({1, 0, 0, 90, 100, 0}, "TFONT", "TFONT", 0x00FF00, 0xFF0000, 0,
+                                            2),
+             authoring::WriteScrollBarRecord({2, 90, 0, 10, 100, 0}, ControlKind::ScrollBar, "TSET", 1)});
         area = Control<TextAreaControl>(1, 1);
         bar = Control<ScrollBarControl>(1, 2);
         ASSERT_NE(area, nullptr);
@@ -433,9 +435,9 @@ TEST_F(TextAreaTest, LinesDrawAndShareWithAnotherArea) {
     EXPECT_EQ(PaintedBox(Box(0, 0, 90, 100)), Box(3, 0, 14, 15));
     area->scrollOffset = 0;
 
-    test::ChuiImageSpec second;
+    authoring::ChuiImageSpec second;
     std::vector<std::uint8_t> borrower =
-        test::WriteTextAreaRecord({5, 0, 0, 90, 30, 0}, "TFONT", "", 1, 1, 0);
+        authoring::WriteTextAreaRecord({5, 0, 0, 90, 30, 0}, "TFONT", "", 1, 1, 0);
     panels().FindPanel(1)->AddControl(borrower.data(), borrower.size());
     auto* other = Control<TextAreaControl>(1, 5);
     ASSERT_NE(other, nullptr);
@@ -450,8 +452,8 @@ TEST_F(TextAreaTest, LinesDrawAndShareWithAnotherArea) {
 }
 
 TEST_F(ControlsTest, ScrollBarThumbFollowsTheLinkedArea) {
-    LoadControls(
-        {test::WriteScrollBarRecord({2, 0, 0, 10, 100, 0}, ControlKind::ScrollBar, "TSET", NoLinkedControl)});
+    LoadControls({authoring::WriteScrollBarRecord({2, 0, 0, 10, 100, 0}, ControlKind::ScrollBar, "TSET",
+                                                  NoLinkedControl)});
     auto& bar = *Control<ScrollBarControl>(1, 2);
     // Arrows of 5 and 7 pixels (frames 1 and 3), a thumb of 9 (frame 5).
     EXPECT_EQ(bar.arrowHeight, 5);
@@ -482,7 +484,7 @@ class SliderTest : public ControlsTest {
 protected:
     void LoadSlider(std::uint16_t step) {
         SliderRecord fields{};
-        test::PutText(fields.knobImageSetName, sizeof(fields.knobImageSetName), "TSET");
+        authoring::PutText(fields.knobImageSetName, sizeof(fields.knobImageSetName), "TSET");
         fields.knobFrame = 0;
         fields.grabbedFrame = 1;
         fields.knobX = 10;
@@ -493,7 +495,7 @@ protected:
         fields.trackRight = 100;
         fields.trackTop = 0;
         fields.trackBottom = 10;
-        LoadControls({test::WriteSliderRecord({1, 0, 0, 120, 20, 0}, fields)});
+        LoadControls({authoring::WriteSliderRecord({1, 0, 0, 120, 20, 0}, fields)});
         slider = Control<CountingSlider>(1, 1);
     }
     class CountingSlider : public SliderControl {
@@ -561,7 +563,7 @@ TEST_F(ControlsTest, RepeatButtonRepeatsOncePerFrame) {
                           const std::uint8_t* record) -> std::unique_ptr<UiControl> {
         return kind == ControlKind::RepeatButton ? std::make_unique<CountingRepeat>(&panel, record) : nullptr;
     };
-    LoadControls({test::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::RepeatButton, "TSET")});
+    LoadControls({authoring::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::RepeatButton, "TSET")});
     auto& button = *Control<CountingRepeat>(1, 1);
     MouseAt(5, 5);
     panels().OnLeftButtonDown(5, 5);
@@ -581,8 +583,8 @@ TEST_F(ControlsTest, RepeatButtonRepeatsOncePerFrame) {
 }
 
 TEST_F(ControlsTest, ImageAndAnimationControls) {
-    LoadControls({test::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::Image),
-                  test::WriteButtonRecord({2, 50, 0, 20, 20, 0}, ControlKind::Animation)});
+    LoadControls({authoring::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::Image),
+                  authoring::WriteButtonRecord({2, 50, 0, 20, 20, 0}, ControlKind::Animation)});
     auto& image = *Control<ImageControl>(1, 1);
     EXPECT_EQ(image.Draw(1), 0);  // no name
     image.SetImageName(ResourceName("TSET"));

@@ -16,19 +16,19 @@ protected:
         UiTest::SetUp();
         // The cursor's three image sets: eight pointer sequences, 48 pictures,
         // and the tooltip's parchment with two ends of three frames each.
-        std::vector<test::ImageSetFrameSpec> frames;
+        std::vector<authoring::ImageSetFrameSpec> frames;
         for (std::uint8_t frame = 0; frame < 8; ++frame) {
-            frames.push_back(test::MakeFrame(8 + frame, 6, 0, 0, static_cast<std::uint8_t>(frame + 1)));
+            frames.push_back(authoring::MakeFrame(8 + frame, 6, 0, 0, static_cast<std::uint8_t>(frame + 1)));
         }
         std::vector<std::vector<std::uint16_t>> many(48, std::vector<std::uint16_t>{0, 1});
         const std::vector<Colour> green(256, 0x00FF00);
         const std::vector<std::uint8_t> pictures =
-            test::WriteImageSet({ImageSetLayout::EncodingPlain, green, frames, many});
+            authoring::WriteImageSet({ImageSetLayout::EncodingPlain, green, frames, many});
         folder_.Write("CURSARW", ResourceType::ImageSet, pictures);
         folder_.Write("CURSORS", ResourceType::ImageSet, pictures);
         folder_.Write("ITEMONE", ResourceType::ImageSet, pictures);
-        const std::vector<std::uint8_t> tooltip =
-            test::WriteImageSet({ImageSetLayout::EncodingPlain, {}, frames, {{7}, {0, 1, 2}, {2, 3, 4}}});
+        const std::vector<std::uint8_t> tooltip = authoring::WriteImageSet(
+            {ImageSetLayout::EncodingPlain, {}, frames, {{7}, {0, 1, 2}, {2, 3, 4}}});
         folder_.Write("TOOLTIP", ResourceType::ImageSet, tooltip);
         app_.resourceManager.GetIndex().Refresh();
         cursor().Load();
@@ -105,9 +105,9 @@ TEST_F(CursorTest, CarriedItemsAndTheirFallback) {
 }
 
 TEST_F(CursorTest, TooltipUnrollsAndItsOwnerIsToldOnce) {
-    test::ChuiImageSpec spec;
+    authoring::ChuiImageSpec spec;
     test::AddPanel(spec, 1, 0, 0, 100, 100,
-                   {test::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::Button)});
+                   {authoring::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::Button)});
     screen_.ownClass = [](UiPanel& panel, ControlKind, const std::uint8_t* record) {
         return std::make_unique<TooltipOwner>(&panel, record, ButtonControl::LeftButton, 0);
     };
@@ -165,9 +165,9 @@ TEST_F(CursorTest, TooltipUnrollsAndItsOwnerIsToldOnce) {
 }
 
 TEST_F(CursorTest, ADestroyedOwnerIsForgotten) {
-    test::ChuiImageSpec spec;
+    authoring::ChuiImageSpec spec;
     test::AddPanel(spec, 1, 0, 0, 100, 100,
-                   {test::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::Button)});
+                   {authoring::WriteButtonRecord({1, 0, 0, 20, 20, 0}, ControlKind::Button)});
     Load(spec);
     UiControl* control = panels().FindPanel(1)->FindControl(1);
     cursor().ShowTextTooltip(NoTooltip, control, "text");

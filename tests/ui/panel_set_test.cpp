@@ -15,22 +15,22 @@ using PanelSetTest = test::UiTest;
 
 // Three panels; the second is never built. The first holds one control of
 // every kind, overlapping.
-test::ChuiImageSpec ThreePanels() {
-    test::ChuiImageSpec spec;
+authoring::ChuiImageSpec ThreePanels() {
+    authoring::ChuiImageSpec spec;
     SliderRecord slider{};
     slider.step = 20;
     slider.positionCount = 5;
     std::vector<std::vector<std::uint8_t>> controls = {
-        test::WriteButtonRecord({1, 10, 20, 30, 40, 0}, ControlKind::Button, "TSET"),
-        test::WriteButtonRecord({2, 15, 25, 30, 40, 0}, ControlKind::OptionButton, "TSET"),
-        test::WriteButtonRecord({3, 0, 0, 20, 20, 0}, ControlKind::RepeatButton, "TSET"),
-        test::WriteButtonRecord({4, 0, 0, 20, 20, 0}, ControlKind::Image),
-        test::WriteButtonRecord({5, 0, 0, 20, 20, 0}, ControlKind::Animation),
-        test::WriteLabelRecord({6, 5, 5, 80, 30, 0}, "TFONT"),
-        test::WriteSliderRecord({7, 0, 50, 100, 20, 0}, slider),
-        test::WriteTextEntryRecord({8, 0, 70, 100, 20, 0}, "TFONT", 16),
-        test::WriteTextAreaRecord({9, 100, 0, 90, 60, 0}, "TFONT", "", 1, 1, 0, 10),
-        test::WriteScrollBarRecord({10, 190, 0, 10, 60, 0}, ControlKind::ScrollBar, "TSET", 9),
+        authoring::WriteButtonRecord({1, 10, 20, 30, 40, 0}, ControlKind::Button, "TSET"),
+        authoring::WriteButtonRecord({2, 15, 25, 30, 40, 0}, ControlKind::OptionButton, "TSET"),
+        authoring::WriteButtonRecord({3, 0, 0, 20, 20, 0}, ControlKind::RepeatButton, "TSET"),
+        authoring::WriteButtonRecord({4, 0, 0, 20, 20, 0}, ControlKind::Image),
+        authoring::WriteButtonRecord({5, 0, 0, 20, 20, 0}, ControlKind::Animation),
+        authoring::WriteLabelRecord({6, 5, 5, 80, 30, 0}, "TFONT"),
+        authoring::WriteSliderRecord({7, 0, 50, 100, 20, 0}, slider),
+        authoring::WriteTextEntryRecord({8, 0, 70, 100, 20, 0}, "TFONT", 16),
+        authoring::WriteTextAreaRecord({9, 100, 0, 90, 60, 0}, "TFONT", "", 1, 1, 0, 10),
+        authoring::WriteScrollBarRecord({10, 190, 0, 10, 60, 0}, ControlKind::ScrollBar, "TSET", 9),
     };
     test::AddPanel(spec, 7, 10, 20, 200, 100, controls);
     test::AddPanel(spec, 8, 0, 0, 100, 50, {}, ChuiLayout::PanelNotBuilt);
@@ -100,11 +100,12 @@ TEST_F(PanelSetTest, TheScreensOwnClassReplacesTheBuiltInKind) {
 }
 
 TEST_F(PanelSetTest, HoverTrackingComesFromBitEightOfTheFlags) {
-    test::ChuiImageSpec spec;
-    test::AddPanel(spec, 1, 0, 0, 100, 50,
-                   {test::WriteButtonRecord({1, 0, 0, 5, 5, ControlFlagTracksHover}, ControlKind::Button)});
+    authoring::ChuiImageSpec spec;
+    test::AddPanel(
+        spec, 1, 0, 0, 100, 50,
+        {authoring::WriteButtonRecord({1, 0, 0, 5, 5, ControlFlagTracksHover}, ControlKind::Button)});
     test::AddPanel(spec, 2, 0, 0, 100, 50,
-                   {test::WriteButtonRecord({1, 0, 0, 5, 5, 0}, ControlKind::Button)});
+                   {authoring::WriteButtonRecord({1, 0, 0, 5, 5, 0}, ControlKind::Button)});
     Load(spec);
     EXPECT_EQ(panels().FindPanel(1)->hasHoverTrackers, 1);
     EXPECT_EQ(panels().FindPanel(1)->FindControl(1)->tracksHover, 1);
@@ -112,15 +113,17 @@ TEST_F(PanelSetTest, HoverTrackingComesFromBitEightOfTheFlags) {
 }
 
 TEST_F(PanelSetTest, BadRecordsAreSkippedAndBadResourcesLeaveTheSetUnloaded) {
-    test::ChuiImageSpec spec;
-    std::vector<std::uint8_t> unknownKind = test::WriteButtonRecord({1, 0, 0, 5, 5, 0}, ControlKind::Button);
+    authoring::ChuiImageSpec spec;
+    std::vector<std::uint8_t> unknownKind =
+        authoring::WriteButtonRecord({1, 0, 0, 5, 5, 0}, ControlKind::Button);
     unknownKind[12] = 0xEE;
-    std::vector<std::uint8_t> cutShort = test::WriteTextAreaRecord({2, 0, 0, 5, 5, 0}, "TFONT", "", 1, 1, 0);
+    std::vector<std::uint8_t> cutShort =
+        authoring::WriteTextAreaRecord({2, 0, 0, 5, 5, 0}, "TFONT", "", 1, 1, 0);
     cutShort.resize(20);
-    std::vector<std::uint8_t> badName = test::WriteLabelRecord({4, 0, 0, 5, 5, 0}, "../X");
-    test::AddPanel(
-        spec, 1, 0, 0, 100, 50,
-        {unknownKind, test::WriteButtonRecord({3, 0, 0, 5, 5, 0}, ControlKind::Button), badName, cutShort});
+    std::vector<std::uint8_t> badName = authoring::WriteLabelRecord({4, 0, 0, 5, 5, 0}, "../X");
+    test::AddPanel(spec, 1, 0, 0, 100, 50,
+                   {unknownKind, authoring::WriteButtonRecord({3, 0, 0, 5, 5, 0}, ControlKind::Button),
+                    badName, cutShort});
     Load(spec);
     ASSERT_EQ(panels().loaded, 1);
     const UiPanel& panel = *panels().FindPanel(1);
@@ -130,7 +133,7 @@ TEST_F(PanelSetTest, BadRecordsAreSkippedAndBadResourcesLeaveTheSetUnloaded) {
     EXPECT_EQ(panel.FindControl(2), nullptr);  // the last record runs past the end
 
     panels().Unload();
-    test::ChuiImageSpec wrongVersion = spec;
+    authoring::ChuiImageSpec wrongVersion = spec;
     wrongVersion.version = "V2  ";
     Load(wrongVersion, 0, "BADUI");
     EXPECT_EQ(panels().loaded, 0);

@@ -73,12 +73,12 @@ protected:
     // (10,10 20x20, on top); panel 2 at (50, 50) 100 x 100 with control 3
     // (0,0 30x30), on top of panel 1.
     void LoadTwoPanels(std::uint16_t hoverFlags = 0) {
-        test::ChuiImageSpec spec;
+        authoring::ChuiImageSpec spec;
         test::AddPanel(spec, 1, 10, 10, 100, 100,
-                       {test::WriteButtonRecord({1, 0, 0, 20, 20, hoverFlags}, ControlKind::Button),
-                        test::WriteButtonRecord({2, 10, 10, 20, 20, 0}, ControlKind::Button)});
+                       {authoring::WriteButtonRecord({1, 0, 0, 20, 20, hoverFlags}, ControlKind::Button),
+                        authoring::WriteButtonRecord({2, 10, 10, 20, 20, 0}, ControlKind::Button)});
         test::AddPanel(spec, 2, 50, 50, 100, 100,
-                       {test::WriteButtonRecord({3, 0, 0, 30, 30, 0}, ControlKind::Button)});
+                       {authoring::WriteButtonRecord({3, 0, 0, 30, 30, 0}, ControlKind::Button)});
         Load(spec);
         ASSERT_EQ(panels().loaded, 1);
     }

@@ -59,10 +59,10 @@ protected:
 class TextEntryTest : public TextInputTest {
 protected:
     void LoadEntry(std::uint16_t maxLength, const std::string& initial = "", std::uint16_t inputMode = 0) {
-        test::ChuiImageSpec spec;
-        test::AddPanel(
-            spec, 1, 0, 0, 200, 100,
-            {test::WriteTextEntryRecord({1, 0, 0, 120, 20, 0}, "TFONT", maxLength, initial, 0, inputMode)});
+        authoring::ChuiImageSpec spec;
+        test::AddPanel(spec, 1, 0, 0, 200, 100,
+                       {authoring::WriteTextEntryRecord({1, 0, 0, 120, 20, 0}, "TFONT", maxLength, initial, 0,
+                                                        inputMode)});
         Load(spec);
         entry = Control<TextEntryControl>(1, 1);
         ASSERT_NE(entry, nullptr);
@@ -183,11 +183,11 @@ TEST_F(TextEntryTest, ClickOutsideRevertsWhenAsked) {
 class EditFieldTest : public TextInputTest {
 protected:
     void LoadField(const std::string& initial = "", std::uint16_t inputMode = 0) {
-        test::ChuiImageSpec spec;
+        authoring::ChuiImageSpec spec;
         // 70 wide: a wrap width of 60, ten letters of 6 pixels; 5 lines of 10.
         test::AddPanel(spec, 1, 0, 0, 200, 100,
-                       {test::WriteEditFieldRecord({1, 0, 0, 70, 50, 0}, ControlKind::EditField, "TFONT",
-                                                   initial, 0, inputMode)});
+                       {authoring::WriteEditFieldRecord({1, 0, 0, 70, 50, 0}, ControlKind::EditField, "TFONT",
+                                                        initial, 0, inputMode)});
         Load(spec);
         field = Control<EditFieldControl>(1, 1);
         ASSERT_NE(field, nullptr);

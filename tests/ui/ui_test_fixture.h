@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "authoring/font_file_writer.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/ui_control_writers.h"
+#include "authoring/ui_panel_writer.h"
 #include "core/application.h"
 #include "core/screen.h"
 #include "engine/active_video_surface.h"
@@ -18,15 +22,12 @@
 #include "engine/image_set_format.h"
 #include "engine/resource_types.h"
 #include "engine/video_surface.h"
-#include "support/chui_control_writers.h"
-#include "support/font_builder.h"
-#include "support/image_set_writer.h"
 #include "support/resource_folder_builder.h"
-#include "support/tagged_image_builder.h"
 #include "support/test_application.h"
 #include "ui/ui_panel_set.h"
 
 namespace wf::test {
+using namespace authoring;
 
 // Silences the reporters' standard error output for the test's life.
 class QuietReports {

@@ -16,12 +16,12 @@ using UiThreadsTest = test::UiTest;
 // thread draws the panels and steps the ticking controls: a draw never reads
 // a half-made change.
 TEST_F(UiThreadsTest, ContentChangesWhileThePanelsDraw) {
-    test::ChuiImageSpec spec;
+    authoring::ChuiImageSpec spec;
     test::AddPanel(
         spec, 1, 0, 0, 300, 180,
-        {test::WriteTextAreaRecord({1, 0, 0, 200, 100, 0}, "TFONT", "TFONT", 0x00FF00, 0xFF0000, 0),
-         test::WriteTextAreaRecord({2, 0, 100, 200, 50, 0}, "TFONT", "", 1, 1, 0),
-         test::WriteLabelRecord({3, 200, 0, 100, 30, 0}, "TFONT")});
+        {authoring::WriteTextAreaRecord({1, 0, 0, 200, 100, 0}, "TFONT", "TFONT", 0x00FF00, 0xFF0000, 0),
+         authoring::WriteTextAreaRecord({2, 0, 100, 200, 50, 0}, "TFONT", "", 1, 1, 0),
+         authoring::WriteLabelRecord({3, 200, 0, 100, 30, 0}, "TFONT")});
     Load(spec);
     auto* area = Control<TextAreaControl>(1, 1);
     auto* borrower = Control<TextAreaControl>(1, 2);

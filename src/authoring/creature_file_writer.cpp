@@ -1,0 +1,79 @@
+#include "authoring/creature_file_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wf::authoring {
+
+namespace {
+
+template <std::size_t Width>
+void SetText(char (&field)[Width], const std::string& text) {
+    std::memset(field, 0, Width);
+    std::memcpy(field, text.data(), std::min(text.size(), Width));
+}
+
+}  // namespace
+
+CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec) {
+    CreatureDataRecord record;
+    std::memset(&record, 0, sizeof record);
+    std::memcpy(record.tag, CreatureDataTag, 4);
+    std::memcpy(record.version, CreatureDataVersion, 4);
+    record.length = static_cast<std::uint32_t>(CreatureDataSize);
+    SetText(record.name, spec.name);
+    SetText(record.scriptName, spec.scriptName);
+    SetText(record.areaName, spec.areaName);
+    record.x = spec.x;
+    record.y = spec.y;
+    record.facing = spec.facing;
+    record.kitLow = 0x4000;
+    record.biographyTextId = -1;
+    record.allegiance = spec.allegiance;
+    record.classCode = spec.classCode;
+    record.selectedSlot = spec.selectedSlot;
+    SetText(record.dialogueName, spec.dialogueName);
+    record.currentStats.kitWord = 0x4000;
+    record.currentStats.descriptionIdA = -1;
+    record.currentStats.descriptionIdB = -1;
+    record.alternativeStats = record.currentStats;
+    record.record.animationId = spec.animationId;
+    std::memcpy(record.record.colours, spec.colours, 7);
+    record.record.hitPoints = spec.hitPoints;
+    record.record.maxHitPoints = spec.maxHitPoints;
+    record.record.experience = spec.experience;
+    record.record.money = spec.money;
+    record.record.baseStateFlags = spec.baseStateFlags;
+    for (const CreatureItemSpec& item : spec.items) {
+        if (item.slot < 0 || item.slot >= static_cast<std::int16_t>(CreatureItemSlotCount)) {
+            continue;
+        }
+        CreatureItemData& out = record.items[item.slot];
+        SetText(out.name, item.name);
+        out.charges[0] = item.amount;
+        out.flags = item.flags;
+    }
+    return record;
+}
+
+std::vector<std::uint8_t> WriteCreatureData(const CreatureDataRecord& record) {
+    std::vector<std::uint8_t> bytes(sizeof record);
+    std::memcpy(bytes.data(), &record, sizeof record);
+    return bytes;
+}
+
+std::vector<std::uint8_t> WriteCreatureFile(const CreatureFileSpec& spec) {
+    return WriteCreatureData(MakeCreatureRecord(spec));
+}
+
+std::string WriteCreatureAnimationTable(const std::vector<CreatureAnimationRow>& rows) {
+    std::string text = "WFTABLE\n*\nIMAGES FOOTPRINT SPEED LIST LYING HEIGHT\n";
+    for (const CreatureAnimationRow& row : rows) {
+        text += std::to_string(row.animationId) + " " + row.imageSet + " " + std::to_string(row.footprint) +
+                " " + std::to_string(row.speed) + " " + std::to_string(row.listKind) + " " +
+                std::to_string(row.lying) + " " + std::to_string(row.height) + "\n";
+    }
+    return text;
+}
+
+}  // namespace wf::authoring

@@ -1,0 +1,499 @@
+// The actions a creature carries out itself: walks to a point and along a
+// leader's path, turns, the click actions on doors, containers, regions and
+// area edges, the uses of items and named spells the orders give, its move
+// into another area and the own actions that only show a text. The attack
+// is in creature_attack.cpp.
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "area_objects/container.h"
+#include "area_objects/door.h"
+#include "area_objects/door_container_rules.h"
+#include "area_objects/polygon_region.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_action_codes.h"
+#include "creatures/creature_data_format.h"
+#include "creatures/creature_path_cells.h"
+#include "effects/effect_feedback.h"
+#include "engine/diagnostics.h"
+#include "engine/name_check.h"
+#include "items/item_instance.h"
+#include "messages/item_container_messages.h"
+#include "messages/script_trigger_variable_messages.h"
+#include "messages/text_door_store_messages.h"
+#include "messages/world_area_object_messages.h"
+#include "party/party_group.h"
+#include "scriptable/action_table.h"
+#include "scriptable/scriptable_services.h"
+
+namespace wf {
+
+namespace {
+
+namespace ca = creature_actions;
+
+using OwnExecutor = ActionStatus (Creature::*)();
+using OwnTable = std::array<OwnExecutor, ActionTableSize>;
+
+// How close a walk must end to its point (search cells), and how close a
+// creature goes to a door, container or region it uses.
+constexpr std::int32_t ArrivalCells = 1;
+constexpr std::int32_t UseReachCells = 2;
+// The line shown when a walk cannot get where it was sent.
+constexpr const char* NoWayText = "I cannot get there.";
+constexpr std::uint32_t ActionTextColour = EffectFeedbackTextColour;
+// The text a move into another area gives when it stays where it is.
+constexpr const char* StayInAreaText = "";
+
+constexpr OwnTable BuildOwnTable() {
+    OwnTable table{};
+    const auto set = [&table](std::initializer_list<std::int16_t> opcodes, OwnExecutor executor) {
+        for (const std::int16_t opcode : opcodes) {
+            table[static_cast<std::size_t>(opcode)] = executor;
+        }
+    };
+    set({ca::MoveToPoint, ca::MoveToPointWithValue, ca::RegionWalk}, &Creature::ActWalkToPoint);
+    set({ca::Face}, &Creature::ActFace);
+    set({ca::Attack}, &Creature::ActAttack);
+    set({ca::Revive}, &Creature::ActRevive);
+    set({ca::LeadMove}, &Creature::ActLeadMove);
+    set({ca::FollowPath}, &Creature::ActFollowPath);
+    set({ca::FollowStep, ca::GroupTarget, ca::BarModeNotice, ca::BarSlotNotice, ca::ReplacedMember,
+         ca::Reaction, ca::ScriptedEffectNote},
+        &Creature::ActNothingMore);
+    set({ca::ShowText, ca::OverrideBeforeMove, ca::OverrideInsteadOfMove}, &Creature::ActShowText);
+    set({ca::UseSlotAtPoint, ca::UseSlotOnObject}, &Creature::ActUseSlot);
+    set({ca::CastNamedAtPoint, ca::CastNamedOnObject, ca::ConsoleCast}, &Creature::ActCastNamed);
+    set({ca::UseItemOnObject, ca::UseItemAtPoint}, &Creature::ActUseNamedItem);
+    set({ca::MoveToArea}, &Creature::ActMoveToArea);
+    set({ca::DoorClick, ca::ContainerClick, ca::PickLock, ca::OpenLock}, &Creature::ActUseDoorOrContainer);
+    set({ca::RemoveTrap, ca::Disarm}, &Creature::ActRemoveTrap);
+    set({ca::RegionTravel, ca::TravelThroughRegion}, &Creature::ActRegionTravel);
+    set({ca::LeaveByEdge}, &Creature::ActLeaveByEdge);
+    return table;
+}
+
+constexpr OwnTable OwnExecutors = BuildOwnTable();
+
+OwnExecutor FindOwnExecutor(std::int16_t opcode) {
+    if (opcode < 0 || opcode > HighestActionOpcode) {
+        return nullptr;
+    }
+    return OwnExecutors[static_cast<std::size_t>(opcode)];
+}
+
+// An opcode nobody carries out is reported once for the whole run: a script
+// that repeats it would otherwise fill the log at every step.
+void ReportUnhandledOnce(std::int16_t opcode) {
+    static std::bitset<ActionTableSize + 1> reported;
+    const std::size_t index =
+        opcode >= 0 && opcode <= HighestActionOpcode ? static_cast<std::size_t>(opcode) : ActionTableSize;
+    if (reported.test(index)) {
+        return;
+    }
+    reported.set(index);
+    const std::string message = "no creature action of opcode " + std::to_string(opcode);
+    ReportWarning(__LINE__, __FILE__, "Creature::ExecuteAction", message.c_str());
+}
+
+bool IsWalkingAction(std::int16_t opcode) {
+    return opcode == ca::MoveToPoint || opcode == ca::MoveToPointWithValue || opcode == ca::RegionWalk ||
+           opcode == ca::LeadMove || opcode == ca::FollowPath || opcode == ca::Attack ||
+           opcode == ca::DoorClick || opcode == ca::ContainerClick || opcode == ca::PickLock ||
+           opcode == ca::OpenLock || opcode == ca::RemoveTrap || opcode == ca::Disarm ||
+           opcode == ca::RegionTravel || opcode == ca::TravelThroughRegion;
+}
+
+World* CurrentWorld() {
+    return theApp != nullptr ? theApp->world.get() : nullptr;
+}
+
+// A specifier that names no object at all.
+bool NamesNothing(const ObjectSpecifier& specifier) {
+    return specifier.Match(ObjectSpecifier::Any, false, false, false) && specifier.name.empty() &&
+           specifier.objectId == NoObjectId;
+}
+
+// The nearest point from which the object is used.
+platform::Point UsePointOf(AreaObject& object, const platform::Point& from) {
+    if (object.GetObjectType() == ObjectTypeCode::Door) {
+        const platform::Point point = static_cast<const Door&>(object).GetNearestUsePoint(from);
+        if (point.x >= 0) {
+            return point;
+        }
+    }
+    return object.position;
+}
+
+}  // namespace
+
+bool Creature::HasOwnExecutor(std::int16_t opcode) {
+    return FindOwnExecutor(opcode) != nullptr;
+}
+
+ActionStatus Creature::ExecuteAction() {
+    if (currentAction.opcode == NoActionOpcode) {
+        TakeNextAction(&ScratchAction);
+        SetCurrentAction(ScratchAction);
+    }
+    const OwnExecutor executor = FindOwnExecutor(currentAction.opcode);
+    if (executor == nullptr) {
+        const ActionEntry* entry = FindActionEntry(currentAction.opcode);
+        if (entry == nullptr || entry->kind == ActionEntryKind::Unhandled) {
+            ReportUnhandledOnce(currentAction.opcode);
+            actionStatus = ActionStatus::Failed;
+            return ActionStatus::Failed;
+        }
+        return ScriptableObject::ExecuteAction();
+    }
+    executingAction = 1;
+    const ActionStatus status = (this->*executor)();
+    actionStatus = status;
+    executingAction = 0;
+    return status;
+}
+
+void Creature::SetCurrentAction(const ScriptAction& action) {
+    ScriptableObject::SetCurrentAction(action);
+    currentActionOpcode = currentAction.opcode;
+    strikeCountdown = 0;
+    attackWalkGoal = platform::Point{-1, -1};
+    leaderPathHanded = false;
+}
+
+void Creature::OnActionEndedEarly(const ScriptAction& replaced) {
+    if (IsWalkingAction(replaced.opcode) && movementState == MovementState::Walking) {
+        StopMoving();
+    } else if (IsWalkingAction(replaced.opcode)) {
+        CancelPathRequest();
+    }
+}
+
+// ---- Walking.
+
+bool Creature::IsWithinCells(const platform::Point& point, std::int32_t reach) const {
+    return PixelToCellDistance(position, point) <= std::int64_t{reach} + GetFootprintSize() / 2;
+}
+
+void Creature::ShowActionText(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    lastFeedbackText = text;
+    SendGameMessage(std::make_unique<DisplayStringMessage>(GetName(), text, GetNameColour(), ActionTextColour,
+                                                           EffectFeedbackDisplayValue, 0, 1, 0, id, id));
+}
+
+void Creature::ShowNoWayFeedback() {
+    WriteDebugLogLine("creature %d: no way to (%d, %d)", id, currentAction.point.x, currentAction.point.y);
+    ShowActionText(NoWayText);
+}
+
+ActionStatus Creature::WalkWithinReach(const platform::Point& point, std::int32_t reach) {
+    if (actionTicks == 0 || attackWalkGoal.x < 0) {
+        if (IsWithinCells(point, reach)) {
+            return ActionStatus::Done;
+        }
+        attackWalkGoal = point;
+        if (!WalkToPoint(point, 0)) {
+            ShowNoWayFeedback();
+            return ActionStatus::Failed;
+        }
+        return ActionStatus::Interruptible;
+    }
+    if (pendingPathRequest != nullptr || movementState == MovementState::Walking) {
+        return ActionStatus::Interruptible;
+    }
+    if (IsWithinCells(point, reach)) {
+        return ActionStatus::Done;
+    }
+    ShowNoWayFeedback();
+    return ActionStatus::Failed;
+}
+
+ActionStatus Creature::ActWalkToPoint() {
+    const platform::Point point = currentAction.point;
+    if (point.x < 0 || point.y < 0) {
+        WriteDebugLogLine("creature %d: a walk to no point fails", id);
+        return ActionStatus::Failed;
+    }
+    const ActionStatus status = WalkWithinReach(point, ArrivalCells);
+    if (status == ActionStatus::Done && movementState == MovementState::Walking) {
+        StopMoving();
+    }
+    return status;
+}
+
+ActionStatus Creature::ActFace() {
+    const std::int32_t direction = currentAction.firstInt;
+    if (direction >= 0 && direction <= MaxCreatureFacing) {
+        FaceDirection(static_cast<std::int16_t>(direction));
+    } else if (currentAction.point.x >= 0) {
+        FaceDirection(GetDirectionTo(currentAction.point));
+    }
+    return ActionStatus::Done;
+}
+
+ActionStatus Creature::ActRevive() {
+    if (!IsAlive()) {
+        return ActionStatus::Failed;
+    }
+    SetAnimationSequence(StandSequence);
+    const std::int32_t direction = currentAction.firstInt;
+    if (direction >= 0 && direction <= MaxCreatureFacing) {
+        FaceDirection(static_cast<std::int16_t>(direction));
+    }
+    return ActionStatus::Done;
+}
+
+ActionStatus Creature::ActLeadMove() {
+    const platform::Point point = currentAction.point;
+    const ActionStatus status = WalkWithinReach(point, ArrivalCells);
+    // Once the leader's path is known, the others of the selection walk it
+    // in a file behind it.
+    if (!leaderPathHanded && path != nullptr && pathLength > 0) {
+        leaderPathHanded = true;
+        World* world = CurrentWorld();
+        if (world != nullptr && world->selection.GetFirstMember() == id) {
+            std::vector<std::int32_t> values(path.get(), path.get() + pathLength);
+            world->selection.FollowLeaderPath(values.data(), pathLength, point.x, point.y, 0, 0,
+                                              currentAction.firstInt);
+        }
+    }
+    return status;
+}
+
+ActionStatus Creature::ActFollowPath() {
+    if (actionTicks == 0) {
+        if (followPaths.empty()) {
+            return ActionStatus::Done;
+        }
+        std::vector<std::int32_t> cells = std::move(followPaths.front());
+        followPaths.erase(followPaths.begin());
+        if (!followPathLengths.empty()) {
+            followPathLengths.erase(followPathLengths.begin());
+        }
+        // The follower stops short of the leader, one cell for each place
+        // it has in the file.
+        const std::size_t keep =
+            cells.size() > static_cast<std::size_t>(std::max(currentAction.firstInt, 0))
+                ? cells.size() - static_cast<std::size_t>(std::max(currentAction.firstInt, 0))
+                : 0;
+        if (keep == 0) {
+            return ActionStatus::Done;
+        }
+        auto taken = std::make_unique<std::uint32_t[]>(keep);
+        for (std::size_t index = 0; index < keep; ++index) {
+            taken[index] = static_cast<std::uint32_t>(cells[index]);
+        }
+        attackWalkGoal = CellCentre(UnpackPathCell(taken[keep - 1]));
+        TakePath(std::move(taken), static_cast<std::int16_t>(keep));
+        StartWalking();
+        return movementState == MovementState::Walking ? ActionStatus::Interruptible : ActionStatus::Done;
+    }
+    return movementState == MovementState::Walking ? ActionStatus::Interruptible : ActionStatus::Done;
+}
+
+ActionStatus Creature::ActNothingMore() {
+    return ActionStatus::Done;
+}
+
+ActionStatus Creature::ActShowText() {
+    ShowActionText(currentAction.firstString);
+    return ActionStatus::Done;
+}
+
+// ---- Targets and uses.
+
+AreaObject* Creature::LookUpOwnActionTarget(bool byFirstInteger) {
+    World* world = CurrentWorld();
+    if (byFirstInteger && world != nullptr && currentAction.firstInt != NoObjectId &&
+        NamesNothing(currentAction.firstObject) && NamesNothing(currentAction.secondObject)) {
+        // The click actions name the object clicked by its id.
+        AreaObject* object = nullptr;
+        if (world->objectTable.GetForRead(currentAction.firstInt, ThreadClass::Game, &object, -1) !=
+            ObjectTableResult::Ok) {
+            return nullptr;
+        }
+        return object;
+    }
+    if (!NamesNothing(currentAction.firstObject)) {
+        return LookUpTarget(&currentAction.firstObject);
+    }
+    return LookUpTarget(&currentAction.secondObject);
+}
+
+ActionStatus Creature::UseItemAbility(std::int16_t slot, std::int32_t ability, AreaObject* target,
+                                      const platform::Point& point) {
+    ItemInstance* item = GetItem(slot);
+    if (item == nullptr) {
+        WriteDebugLogLine("creature %d: no item in slot %d to use", id, slot);
+        return ActionStatus::Failed;
+    }
+    return target != nullptr ? CastItemAbilityAtObject(*item, ability, target)
+                             : CastItemAbilityAtPoint(*item, ability, point);
+}
+
+ActionStatus Creature::ActUseSlot() {
+    const auto slot = static_cast<std::int16_t>(currentAction.firstInt);
+    const std::int32_t ability = std::max(currentAction.secondInt, 0);
+    if (currentAction.opcode == ca::UseSlotAtPoint) {
+        return UseItemAbility(slot, ability, nullptr, currentAction.point);
+    }
+    AreaObject* target = LookUpOwnActionTarget(false);
+    const ActionStatus status =
+        target != nullptr ? UseItemAbility(slot, ability, target, target->position) : ActionStatus::Failed;
+    ReleaseTarget(target);
+    return status;
+}
+
+ActionStatus Creature::ActCastNamed() {
+    if (!IsSafeResourceName(currentAction.firstString)) {
+        return ActionStatus::Failed;
+    }
+    const ResourceName spell(currentAction.firstString);
+    if (currentAction.opcode == ca::CastNamedAtPoint ||
+        (currentAction.opcode == ca::ConsoleCast && NamesNothing(currentAction.firstObject))) {
+        return CastSpellAtPoint(spell, currentAction.point, 0, -1, nullptr, 1);
+    }
+    AreaObject* target = LookUpOwnActionTarget(false);
+    const ActionStatus status =
+        target != nullptr ? CastSpellAtObject(spell, target, 0, -1, nullptr, 1) : ActionStatus::Failed;
+    ReleaseTarget(target);
+    return status;
+}
+
+ActionStatus Creature::ActUseNamedItem() {
+    const std::int16_t slot = FindItemAnyCount(currentAction.firstString, 0, 0);
+    if (slot < 0) {
+        WriteDebugLogLine("creature %d: it carries no %s to use", id, currentAction.firstString.c_str());
+        return ActionStatus::Failed;
+    }
+    const std::int32_t ability = std::max(currentAction.firstInt, 0);
+    if (currentAction.opcode == ca::UseItemAtPoint) {
+        return UseItemAbility(slot, ability, nullptr, currentAction.point);
+    }
+    AreaObject* target = LookUpOwnActionTarget(false);
+    const ActionStatus status =
+        target != nullptr ? UseItemAbility(slot, ability, target, target->position) : ActionStatus::Failed;
+    ReleaseTarget(target);
+    return status;
+}
+
+ActionStatus Creature::ActUseDoorOrContainer() {
+    AreaObject* target = LookUpOwnActionTarget(true);
+    if (target == nullptr || target->area != area) {
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    const platform::Point usePoint = UsePointOf(*target, position);
+    ActionStatus status = WalkWithinReach(usePoint, UseReachCells);
+    if (status == ActionStatus::Done) {
+        if (movementState == MovementState::Walking) {
+            StopMoving();
+        }
+        FaceDirection(GetDirectionTo(target->position));
+        if (target->GetObjectType() == ObjectTypeCode::Door) {
+            auto* door = static_cast<Door*>(target);
+            const bool opening = currentAction.opcode != ca::DoorClick || !door->IsOpen();
+            status = opening ? OpenDoor(target) : CloseDoor(target);
+        } else if (target->GetObjectType() == ObjectTypeCode::Container) {
+            auto* container = static_cast<Container*>(target);
+            if (container->IsLocked()) {
+                ShowActionText("It is locked.");
+                status = ActionStatus::Failed;
+            } else if (container->GetTrapped() != 0) {
+                // A trapped container springs its trap on the one who opens it.
+                ObjectWriteAccess access(container->id);
+                if (access.Ok()) {
+                    container->SpringTrap(identity);
+                }
+            } else {
+                // Its scripts hear of the opening.
+                SendGameMessage(std::make_unique<SendTriggerMessage>(
+                    ScriptTrigger::ConstructWithObject(OpenedTriggerId, identity, 0), id, target->id));
+            }
+        } else {
+            status = ActionStatus::Failed;
+        }
+    }
+    ReleaseTarget(target);
+    return status;
+}
+
+ActionStatus Creature::ActRemoveTrap() {
+    AreaObject* target = LookUpOwnActionTarget(true);
+    if (target == nullptr || target->area != area) {
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    ActionStatus status = WalkWithinReach(UsePointOf(*target, position), UseReachCells);
+    if (status == ActionStatus::Done) {
+        if (movementState == MovementState::Walking) {
+            StopMoving();
+        }
+        if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
+            SendGameMessage(std::make_unique<ContainerStateMessage>(container->flags, 0, 0, id, target->id));
+        } else if (auto* door = dynamic_cast<Door*>(target); door != nullptr) {
+            ObjectWriteAccess access(door->id);
+            if (access.Ok()) {
+                door->trapped = 0;
+                door->trapDetected = 0;
+                SendGameMessage(std::make_unique<DoorStateMessage>(*door));
+            }
+        } else if (auto* region = dynamic_cast<PolygonRegion*>(target); region != nullptr) {
+            SendGameMessage(std::make_unique<SetRegionStateMessage>(region->flags, 0, 0, id, target->id));
+        }
+        ShowActionText("The trap is removed.");
+    }
+    ReleaseTarget(target);
+    return status;
+}
+
+ActionStatus Creature::ActRegionTravel() {
+    // The click on a travel region hands the walk behind this action: the
+    // region is remembered as where the walk leads, and the region's own
+    // test sends the party on once it stands in it.
+    AreaObject* target = LookUpOwnActionTarget(true);
+    NoteTarget(target);
+    ReleaseTarget(target);
+    return ActionStatus::Done;
+}
+
+ActionStatus Creature::ActLeaveByEdge() {
+    if (!currentAction.firstString.empty() && !IsSafeResourceName(currentAction.firstString)) {
+        return ActionStatus::Failed;
+    }
+    edgeTargetArea = ResourceName(currentAction.firstString);
+    edgeTargetValue = currentAction.firstInt;
+    NoteTargetArea(edgeTargetArea);
+    return ActionStatus::Done;
+}
+
+// ---- The move into another area.
+
+ActionStatus Creature::ActMoveToArea() {
+    const ScriptAction& action = currentAction;
+    if (action.firstString == StayInAreaText) {
+        return ActionStatus::Done;
+    }
+    if (!IsSafeResourceName(action.firstString)) {
+        WriteDebugLogLine("creature %d: a move to an area that is no resource name fails", id);
+        return ActionStatus::Failed;
+    }
+    const auto newFacing = static_cast<std::int16_t>(action.firstInt & MaxCreatureFacing);
+    return static_cast<ActionStatus>(StepTravelToArea(ResourceName(action.firstString), action.point.x,
+                                                      action.point.y, newFacing, ResourceName(),
+                                                      action.secondInt));
+}
+
+}  // namespace wf

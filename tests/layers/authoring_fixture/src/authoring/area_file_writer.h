@@ -1,0 +1,3 @@
+#pragma once
+// A writer may include the reader's format header: the check lets it pass.
+#include "area/area_file_format.h"

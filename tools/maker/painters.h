@@ -1,0 +1,100 @@
+#pragma once
+// The sample's pictures, painted by code: tiles of the area maps, creatures
+// in every direction and action, portraits, item and spell icons, the
+// frames of spell and projectile visuals, and interface panels whose
+// buttons carry their labels (drawn with the glyphs of the sample's font).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "glyph_rasterizer.h"
+
+namespace wf::maker {
+
+// The frames and sequences of one image set.
+struct SpriteFrame {
+    Canvas picture;
+    int hotX = 0;
+    int hotY = 0;
+};
+struct SpriteSet {
+    Palette palette;
+    std::vector<SpriteFrame> frames;
+    // Each sequence lists frame indices.
+    std::vector<std::vector<std::uint16_t>> sequences;
+};
+
+// The creature sequences the sample paints, each in all 16 directions:
+// sequence s in direction d is sequence s x 16 + d of the set. The first
+// six are the engine's codes; the others follow them.
+enum class CreatureSequence : std::uint8_t {
+    Stand = 0,
+    Walk = 1,
+    Cast = 2,
+    CastRelease = 3,
+    Lying = 4,
+    Halt = 5,
+    Attack = 6,
+    Hurt = 7,
+    Dying = 8,
+};
+inline constexpr int CreatureSequenceCount = 9;
+inline constexpr int CreatureDirectionCount = 16;
+
+// What a creature looks like.
+struct CreatureLook {
+    Colour body = MakeColour(80, 80, 160);
+    Colour trim = MakeColour(200, 180, 60);
+    Colour skin = MakeColour(230, 190, 150);
+    // Relative size in percent (100: a person).
+    int sizePercent = 100;
+    bool carriesStaff = false;
+};
+
+// A 64 x 64 tile of one of the tile pictures of the area layouts; `variant`
+// shifts its pattern so that neighbours differ.
+Canvas PaintTile(const std::string& picture, std::uint32_t variant);
+// The picture's main colour (the light and height maps and the area's small
+// map use it).
+Colour TileColour(const std::string& picture);
+
+SpriteSet PaintCreature(const CreatureLook& look);
+// A portrait, `width` x `height`, of a face over a coloured ground.
+Canvas PaintPortrait(const CreatureLook& look, int width, int height, std::uint32_t seed);
+// A 32 x 32 icon: "potion", "sword", "key", "staff", "shield", "armour",
+// "bow", "arrow", "ring", "scroll", "coin" or a spell's "fire", "frost",
+// "heal", "bolt".
+Canvas PaintIcon(const std::string& shape, Colour colour);
+// The frames of a spell visual or a projectile: a glowing ball in `colour`
+// that grows and fades over `frameCount` frames.
+SpriteSet PaintGlow(Colour colour, int size, int frameCount);
+
+// A pointer of the cursor set: an arrow whose colour and mark differ by
+// `kind`, its hot spot at its tip.
+SpriteFrame PaintPointer(int kind);
+// Colour ramps, one a row of 256 pixels: row r runs from dark to light in
+// a hue of its own.
+Canvas PaintGradients(int rows);
+
+// A panel background with labelled buttons: the panel's colour, a frame,
+// and for each button its face and its label centred on it.
+struct PanelButton {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string label;
+};
+Canvas PaintPanel(int width, int height, const std::vector<PanelButton>& buttons, const GlyphSet& glyphs,
+                  const std::string& title);
+// A button's face alone (its normal and pressed pictures).
+Canvas PaintButtonFace(int width, int height, const std::string& label, const GlyphSet& glyphs, bool pressed);
+
+// Writes `text` with its pen at (x, baseline y) in palette index `ink`;
+// answers the width drawn.
+int DrawText(Canvas& canvas, const GlyphSet& glyphs, const std::string& text, int x, int baselineY,
+             std::uint8_t ink);
+int MeasureText(const GlyphSet& glyphs, const std::string& text);
+
+}  // namespace wf::maker
