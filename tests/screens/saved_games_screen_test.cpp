@@ -18,13 +18,14 @@
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/save_picture_control.h"
-#include "support/bmp_writer.h"
+#include "authoring/bmp_file_writer.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
 #include "ui/button_control.h"
 #include "ui/text_area_control.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 namespace fs = std::filesystem;

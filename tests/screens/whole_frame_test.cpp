@@ -15,7 +15,7 @@
 #include "platform/window_events.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
-#include "support/font_builder.h"
+#include "authoring/font_file_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
 #include "support/scriptable_builders.h"
@@ -24,6 +24,7 @@
 #include "ui/panel_layout.h"
 
 namespace wf::test {
+using namespace authoring;
 namespace {
 
 constexpr Colour PlainPanelColour = 0x303030u;
