@@ -20,6 +20,17 @@ if(WF_BUILD_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Debug sections compressed: the test programs link the whole engine each,
+# and uncompressed their debug information fills a disk in a few builds.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+check_cxx_compiler_flag(-gz WF_COMPILER_HAS_GZ)
+check_linker_flag(CXX -gz WF_LINKER_HAS_GZ)
+if(WF_COMPILER_HAS_GZ AND WF_LINKER_HAS_GZ)
+    add_compile_options(-gz)
+    add_link_options(-gz)
+endif()
+
 find_program(WF_CCACHE ccache)
 if(WF_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${WF_CCACHE}")
