@@ -14,7 +14,9 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +131,15 @@ public:
     // One pass of the tick thread's loop; false when the
     // thread is to end at once.
     bool RunTickPass();
+    // ---- Work a screen hands to the tick thread: a click runs under the
+    // frame's lock, so what waits for a disk or a peer (loading, saving,
+    // hosting, joining) runs there instead, in the order queued. Any thread.
+    void QueueScreenJob(std::function<void()> job);
+    // Tick thread, each pass (also while no game runs): runs the queued
+    // jobs; answers how many ran.
+    std::int32_t RunScreenJobs();
+    // Any thread: how many jobs wait.
+    [[nodiscard]] std::size_t CountScreenJobs() const;
 
     // Tick, loading and session hooks (application_hooks.cpp).
     void RunWorldTick(const WorldTickValues& values) override;
@@ -292,6 +303,9 @@ public:
     // ---- End of the wait displays' block.
 
 private:
+    mutable std::mutex screenJobsLock_;
+    std::vector<std::function<void()>> screenJobs_;
+
     void ReadStartupSettings(const DisplayFacts& display);
     void ShowStartupMessage(std::int32_t messageId);
     bool CreateOwnedObjects();

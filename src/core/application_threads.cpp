@@ -67,10 +67,13 @@ bool Application::RunTickPass() {
         const std::uint32_t now = platform::GetTickMilliseconds();
         sinceLastTick.store(now - lastTickTime.load());
         if (!IsTickDue(now, lastTickTime.load(), tickRate.load())) {
+            (void)RunScreenJobs();
             return true;
         }
         lastTickTime.store(now);
     }
+    // The screens' jobs first: what a player asked for before this tick.
+    (void)RunScreenJobs();
     // e.
     if (worldTickEnabled.load() == 1) {
         inWorldTick.store(1);
@@ -83,6 +86,36 @@ bool Application::RunTickPass() {
         tickThreadEnded.Set();
     }
     return true;
+}
+
+void Application::QueueScreenJob(std::function<void()> job) {
+    if (!job) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(screenJobsLock_);
+        screenJobs_.push_back(std::move(job));
+    }
+    // The tick thread wakes for it without a world tick before its time.
+    tickWakeEvent.Set();
+}
+
+std::int32_t Application::RunScreenJobs() {
+    std::vector<std::function<void()>> jobs;
+    {
+        const std::lock_guard<std::mutex> hold(screenJobsLock_);
+        jobs.swap(screenJobs_);
+    }
+    // Run without the list's lock: a job may queue another.
+    for (const std::function<void()>& job : jobs) {
+        job();
+    }
+    return static_cast<std::int32_t>(jobs.size());
+}
+
+std::size_t Application::CountScreenJobs() const {
+    const std::lock_guard<std::mutex> hold(screenJobsLock_);
+    return screenJobs_.size();
 }
 
 void Application::TickThreadMain() {

@@ -376,7 +376,9 @@ void Screen::Draw(VideoSurface& surface) {
     drawHeight_.store(surface.GetHeight(), std::memory_order_relaxed);
     VideoSurface* previous = GetActiveVideoSurface();
     SetActiveVideoSurface(&surface);
-    panelSet.Draw();
+    // The frame starts cleared (ApplicationBase::DrawFrame): every panel is
+    // drawn whole, or a panel that did not change would vanish.
+    panelSet.Draw(true);
     SetActiveVideoSurface(previous);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -105,13 +106,83 @@ struct Window::Impl {
     }
 
     bool Draw() {
-        if (SDL_RenderClear(renderer) != 0 || SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
+        // The frame is placed here rather than by the renderer's logical
+        // size: that also rescales the mouse events, and in full screen at
+        // a desktop size other than the frame's it rescaled them wrongly.
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
+            outputWidth = textureWidth;
+            outputHeight = textureHeight;
+        }
+        const Rect fit = FitFrameToOutput(outputWidth, outputHeight, textureWidth, textureHeight);
+        const SDL_Rect target{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
+        if (SDL_RenderClear(renderer) != 0 || SDL_RenderCopy(renderer, texture, nullptr, &target) != 0) {
             SetLastError(std::string("the frame could not be drawn: ") + SDL_GetError());
             return false;
         }
         return true;
     }
 };
+
+// The name under which the program's window keeps its own record in SDL's.
+constexpr const char* WindowRecordName = "wf.window";
+
+Rect FitFrameToOutput(std::int32_t outputWidth, std::int32_t outputHeight, std::int32_t frameWidth,
+                      std::int32_t frameHeight) {
+    Rect fit;
+    if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) {
+        return fit;
+    }
+    const std::int64_t wide = static_cast<std::int64_t>(outputWidth) * frameHeight;
+    const std::int64_t tall = static_cast<std::int64_t>(outputHeight) * frameWidth;
+    std::int32_t width = outputWidth;
+    std::int32_t height = outputHeight;
+    if (wide > tall) {
+        width = static_cast<std::int32_t>(tall / frameHeight);
+    } else if (wide < tall) {
+        height = static_cast<std::int32_t>(wide / frameWidth);
+    }
+    const std::int32_t left = (outputWidth - width) / 2;
+    const std::int32_t top = (outputHeight - height) / 2;
+    fit.Set(left, top, left + width, top + height);
+    return fit;
+}
+
+Point MapWindowPointToFrame(const FramePlacement& placement, std::int32_t windowX, std::int32_t windowY) {
+    const Rect fit = FitFrameToOutput(placement.outputWidth, placement.outputHeight, placement.frameWidth,
+                                      placement.frameHeight);
+    if (fit.IsEmpty() || placement.windowWidth <= 0 || placement.windowHeight <= 0) {
+        return Point{windowX, windowY};
+    }
+    // Window units to output pixels, then output pixels to frame pixels.
+    const std::int64_t outputX = static_cast<std::int64_t>(windowX) * placement.outputWidth / placement.windowWidth;
+    const std::int64_t outputY =
+        static_cast<std::int64_t>(windowY) * placement.outputHeight / placement.windowHeight;
+    const std::int64_t frameX = (outputX - fit.left) * placement.frameWidth / (fit.right - fit.left);
+    const std::int64_t frameY = (outputY - fit.top) * placement.frameHeight / (fit.bottom - fit.top);
+    return Point{static_cast<std::int32_t>(std::clamp<std::int64_t>(frameX, 0, placement.frameWidth - 1)),
+                 static_cast<std::int32_t>(std::clamp<std::int64_t>(frameY, 0, placement.frameHeight - 1))};
+}
+
+Point MapWindowEventPoint(std::uint32_t windowId, std::int32_t windowX, std::int32_t windowY) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return Point{windowX, windowY};
+    }
+    const auto* impl = static_cast<const Window::Impl*>(SDL_GetWindowData(window, WindowRecordName));
+    if (impl == nullptr || impl->texture == nullptr) {
+        return Point{windowX, windowY};
+    }
+    FramePlacement placement;
+    SDL_GetWindowSize(window, &placement.windowWidth, &placement.windowHeight);
+    if (SDL_GetRendererOutputSize(impl->renderer, &placement.outputWidth, &placement.outputHeight) != 0) {
+        return Point{windowX, windowY};
+    }
+    placement.frameWidth = impl->textureWidth;
+    placement.frameHeight = impl->textureHeight;
+    return MapWindowPointToFrame(placement, windowX, windowY);
+}
 
 bool GetDesktopMode(DesktopMode& mode, bool headless) {
     if (!StartVideo(headless)) {
@@ -150,6 +221,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::int32_t widt
     }
     if (options.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size from the start: without a window
+        // manager nothing resizes a window made smaller, and SDL would then
+        // take it for the desktop's size (drawing and pointer positions off
+        // by the ratio of the two).
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
     }
     if (options.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
@@ -169,6 +249,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::int32_t widt
         return nullptr;
     }
     SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
+    SDL_SetWindowData(impl->window, WindowRecordName, impl.get());
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -198,7 +279,6 @@ bool Window::Present(const std::uint32_t* pixels, std::int32_t width, std::int32
         impl.textureWidth = width;
         impl.textureHeight = height;
         impl.presented = false;
-        SDL_RenderSetLogicalSize(impl.renderer, width, height);
     }
     const bool pictureLost = windowPictureLost.exchange(false);
     if (impl.SameAsShown(pixels, width, height, pitchBytes) && !pictureLost) {
@@ -237,11 +317,8 @@ bool Window::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, s
     std::vector<std::uint32_t> read(static_cast<std::size_t>(outputWidth) *
                                     static_cast<std::size_t>(outputHeight));
     SDL_Rect whole{0, 0, outputWidth, outputHeight};
-    // The logical size scales drawing, not reading: read the whole output.
-    SDL_RenderSetLogicalSize(impl.renderer, 0, 0);
     const int failed =
         SDL_RenderReadPixels(impl.renderer, &whole, SDL_PIXELFORMAT_XRGB8888, read.data(), outputWidth * 4);
-    SDL_RenderSetLogicalSize(impl.renderer, impl.textureWidth, impl.textureHeight);
     if (failed != 0) {
         SetLastError(std::string("the frame could not be read back: ") + SDL_GetError());
         return false;
@@ -261,6 +338,26 @@ void Window::GetOutputSize(std::int32_t& width, std::int32_t& height) const {
     if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0) {
         w = h = 0;
     }
+    width = w;
+    height = h;
+}
+
+bool Window::PostPointerButton(std::int32_t button, bool down, std::int32_t windowX, std::int32_t windowY) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(impl_->window);
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = windowX;
+    event.button.y = windowY;
+    return SDL_PushEvent(&event) == 1;
+}
+
+void Window::GetWindowSize(std::int32_t& width, std::int32_t& height) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
     width = w;
     height = h;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rect.h"
+
 namespace wf::platform {
 
 struct WindowOptions {
@@ -38,6 +40,35 @@ bool GetDesktopMode(DesktopMode& mode, bool headless = false);
 // uncovered, resized or restored): the next Present shows its frame even
 // when it is unchanged. The window's events call it.
 void NoteWindowPictureLost();
+
+// Where a frame stands in the window: the sizes the placement depends on.
+// The window size is in the window system's units, the output size in the
+// renderer's pixels (twice the window's on a high-density display).
+struct FramePlacement {
+    std::int32_t windowWidth = 0;
+    std::int32_t windowHeight = 0;
+    std::int32_t outputWidth = 0;
+    std::int32_t outputHeight = 0;
+    std::int32_t frameWidth = 0;
+    std::int32_t frameHeight = 0;
+};
+
+// The part of the output the frame fills: as large as fits, in proportion,
+// centred (bars on the other sides). Empty when a size is not positive.
+Rect FitFrameToOutput(std::int32_t outputWidth, std::int32_t outputHeight, std::int32_t frameWidth,
+                      std::int32_t frameHeight);
+
+// The frame pixel under a point of the window, clamped to the frame (a
+// point on a bar answers the nearest edge). Without a placement (a size
+// not positive) the point is answered unchanged.
+Point MapWindowPointToFrame(const FramePlacement& placement, std::int32_t windowX, std::int32_t windowY);
+
+// The frame pixel under a point of the program's window with that window
+// system id, as the window last presented its frame (the point unchanged
+// before the first frame or for another window). The event reader calls it:
+// positions reach the program in the frame's own pixels whatever the
+// window's or the desktop's size.
+Point MapWindowEventPoint(std::uint32_t windowId, std::int32_t windowX, std::int32_t windowY);
 
 class Window {
 public:
@@ -65,9 +96,16 @@ public:
     // The size of the window's drawing area in pixels.
     void GetOutputSize(std::int32_t& width, std::int32_t& height) const;
     void SetTitle(const std::string& title);
+    // Queues a press (down) or release of a mouse button (1 left, 3 right)
+    // at a point of this window in the window system's units, as the
+    // user's arrives. False when the window system refused it.
+    bool PostPointerButton(std::int32_t button, bool down, std::int32_t windowX, std::int32_t windowY);
+    // The window's size in the window system's units.
+    void GetWindowSize(std::int32_t& width, std::int32_t& height) const;
 
 private:
     struct Impl;
+    friend Point MapWindowEventPoint(std::uint32_t windowId, std::int32_t windowX, std::int32_t windowY);
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -24,6 +24,13 @@ MessageBoxAnswer DefaultAnswer(MessageBoxButtons buttons, bool defaultNo) {
     return defaultNo ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
 }
 
+// Mouse positions reach the program in the pixels of its frame.
+void SetFramePoint(WindowEvent& event, Uint32 windowId, Sint32 windowX, Sint32 windowY) {
+    const Point point = MapWindowEventPoint(windowId, windowX, windowY);
+    event.x = point.x;
+    event.y = point.y;
+}
+
 }  // namespace
 
 bool PollWindowEvent(WindowEvent& event) {
@@ -64,15 +71,13 @@ bool PollWindowEvent(WindowEvent& event) {
                 break;
             case SDL_MOUSEMOTION:
                 event.kind = WindowEventKind::MouseMove;
-                event.x = raw.motion.x;
-                event.y = raw.motion.y;
+                SetFramePoint(event, raw.motion.windowID, raw.motion.x, raw.motion.y);
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::MouseButtonDown
                                                              : WindowEventKind::MouseButtonUp;
-                event.x = raw.button.x;
-                event.y = raw.button.y;
+                SetFramePoint(event, raw.button.windowID, raw.button.x, raw.button.y);
                 event.button = raw.button.button;
                 event.clicks = raw.button.clicks;
                 return true;

@@ -390,6 +390,31 @@ private:
     void CloseConsoleLine();
 
 public:
+    // ---- The chat line (game_screen_chat.cpp). In a session Enter opens a
+    // line, echoed as the last line of the message area; Enter sends it to
+    // the session (SendChatLine, on the tick thread), Escape drops it. The
+    // chat log's new lines are listed into the message area by the tick
+    // thread, which is where the log changes. Main thread for the keys.
+    static constexpr std::size_t MaxChatLineLength = 200;
+    [[nodiscard]] bool IsChatLineOpen() const { return chatLineOpen_; }
+    [[nodiscard]] const std::string& GetChatLine() const { return chatLine_; }
+    // True when the key press went to the chat line.
+    bool OnChatLineKey(std::int32_t key);
+    // Main thread, each frame: asks the tick thread to list new chat lines.
+    void Tick() override;
+    // Tick thread: lists the chat log's new lines into the message area.
+    void ListChatLog();
+
+private:
+    bool chatLineOpen_ = false;
+    std::string chatLine_;
+    MessageLineHandle chatEcho_ = NoMessageLine;
+    std::int32_t chatLinesShown_ = 0;
+    std::atomic<bool> chatListingQueued_{false};
+    void EchoChatLine();
+    void CloseChatLine();
+
+public:
     // ---- Keys (game_screen_input.cpp): the main thread queues a command,
     // the tick thread runs it. A binding of the world's key table wins over
     // the built-in keys (Space pause, arrows scroll, Escape closes the top
@@ -401,7 +426,9 @@ public:
         ScrollRight,
         ScrollUp,
         ScrollDown,
-        CloseTopPanel
+        CloseTopPanel,
+        // The saved games: load, save, delete.
+        OpenSavedGames
     };
     static constexpr std::int32_t KeyScrollStep = 64;
     void OnKey(std::int32_t key, bool down) override;

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
 #include "ui/key_tables.h"
 #include "ui/ui_panel.h"
 
@@ -47,13 +48,15 @@ GameScreen::KeyCommand GameScreen::CommandForKey(std::int32_t key) const {
             return KeyCommand::ScrollDown;
         case VirtualKey::Escape:
             return KeyCommand::CloseTopPanel;
+        case VirtualKey::F5:
+            return KeyCommand::OpenSavedGames;
         default:
             return KeyCommand::None;
     }
 }
 
 void GameScreen::OnKey(std::int32_t key, bool down) {
-    if (down && OnConsoleLineKey(key)) {
+    if (down && (OnConsoleLineKey(key) || OnChatLineKey(key))) {
         return;
     }
     const KeyCommand command = CommandForKey(key);
@@ -116,6 +119,11 @@ void GameScreen::RunKeyCommand(KeyCommand command) {
             }
             break;
         }
+        case KeyCommand::OpenSavedGames:
+            if (auto* savedGames = theApp != nullptr ? GetNumberedScreen<SavedGamesScreen>(*theApp) : nullptr) {
+                SwitchTo(*savedGames);
+            }
+            break;
         case KeyCommand::None:
             break;
     }

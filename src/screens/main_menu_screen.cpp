@@ -24,9 +24,21 @@ bool SwitchToSlot(Screen& menu, std::int32_t slot) {
 
 MainMenuScreen::MainMenuScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, PanelResourceName, false) {
-    for (const std::uint32_t control :
-         {NewGameControlId, LoadControlId, HostOrJoinControlId, QuitControlId}) {
-        AddOwnButton(control);
+    AddTitle("Wayfarer");
+    // A column from the top: a new game first, the end last.
+    const struct {
+        std::uint32_t id;
+        const char* text;
+    } buttons[] = {{NewGameControlId, "New game"},
+                   {LoadControlId, "Load a game"},
+                   {HostOrJoinControlId, "Host or join"},
+                   {QuitControlId, "Quit"}};
+    std::int32_t row = 0;
+    for (const auto& button : buttons) {
+        platform::Rect rect;
+        const std::int32_t top = 48 + row++ * 32;
+        rect.Set((OwnPanelWidth - 160) / 2, top, (OwnPanelWidth + 160) / 2, top + 26);
+        AddOwnControl({button.id, ControlKind::Button, rect, button.text});
     }
 }
 

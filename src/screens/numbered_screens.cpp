@@ -19,19 +19,6 @@ const char* ResourceNameOf(std::int32_t slot) {
     return entry != nullptr ? entry->resourceName : "";
 }
 
-NetworkSessionLimits LimitsFromSettings() {
-    return theApp != nullptr ? NetworkSessionLimits::FromSettings(theApp->GetSettingsFile())
-                             : NetworkSessionLimits{};
-}
-
-bool CheckPlayerName(const std::string& playerName) {
-    if (IsAcceptablePlayerName(playerName)) {
-        return true;
-    }
-    ReportWarning(__LINE__, __FILE__, "IsAcceptablePlayerName", "the player name is refused");
-    return false;
-}
-
 }  // namespace
 
 const NumberedScreenEntry* FindNumberedScreen(std::int32_t slot) {
@@ -89,28 +76,6 @@ bool CharacterCreationScreen::FinishCreation() {
     return true;
 }
 
-SavedGamesScreen::SavedGamesScreen(ApplicationBase* application)
-    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
-
-bool SavedGamesScreen::LoadSavedGame(const std::string& name) {
-    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
-    if (world == nullptr) {
-        return false;
-    }
-    if (!IsSafeFileName(name)) {
-        ReportWarning(__LINE__, __FILE__, "IsSafeFileName", "the save's name is refused");
-        return false;
-    }
-    world->saveName = name;
-    if (!world->LoadGame(1, 0)) {
-        return false;
-    }
-    if (GameScreen* game = theApp->gameScreen.get(); game != nullptr) {
-        SwitchTo(*game);
-    }
-    return true;
-}
-
 SyncValueScreen::SyncValueScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
 
@@ -147,53 +112,6 @@ void PartySlotScreen::OpenForEffect(std::uint8_t firstValue, std::uint8_t second
 
 InnScreen::InnScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
-
-HostJoinScreen::HostJoinScreen(ApplicationBase* application)
-    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
-
-HostJoinScreen::~HostJoinScreen() = default;
-
-bool HostJoinScreen::Host(const std::string& playerName, const std::string& address, std::uint16_t port) {
-    if (theApp == nullptr || !CheckPlayerName(playerName)) {
-        return false;
-    }
-    std::shared_ptr<NetworkSessionTransport> transport =
-        NetworkSessionTransport::Host(playerName, address, port, LimitsFromSettings());
-    if (transport == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "NetworkSessionTransport::Host", "the session cannot listen");
-        return false;
-    }
-    const std::int32_t handle = transport->GetLocalHandle();
-    theApp->OpenSession(std::move(transport), true, handle);
-    return true;
-}
-
-bool HostJoinScreen::Join(const std::string& playerName, const std::string& address, std::uint16_t port) {
-    if (theApp == nullptr || !CheckPlayerName(playerName)) {
-        return false;
-    }
-    pendingJoin_ = NetworkSessionTransport::Join(playerName, address, port, LimitsFromSettings());
-    if (pendingJoin_ == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "NetworkSessionTransport::Join", "nothing can connect to the host");
-        return false;
-    }
-    return true;
-}
-
-void HostJoinScreen::Tick() {
-    if (pendingJoin_ != nullptr) {
-        (void)pendingJoin_->Poll();
-        if (pendingJoin_->IsJoined()) {
-            const std::int32_t handle = pendingJoin_->GetLocalHandle();
-            theApp->OpenSession(std::move(pendingJoin_), false, handle);
-            pendingJoin_.reset();
-        } else if (pendingJoin_->GetRefusal() != JoinRefusal::None) {
-            ReportWarning(__LINE__, __FILE__, "NetworkSessionTransport::Join", "the host refused the join");
-            pendingJoin_.reset();
-        }
-    }
-    PanelledScreen::Tick();
-}
 
 AuxiliaryScreen::AuxiliaryScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}

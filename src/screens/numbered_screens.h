@@ -14,6 +14,8 @@
 #include <string>
 
 #include "screens/panelled_screen.h"
+#include "screens/host_join_screen.h"
+#include "screens/saved_games_screen.h"
 
 namespace wf {
 
@@ -96,15 +98,6 @@ public:
     std::int32_t creatureId = -1;
 };
 
-// 9: the saved games; loads a save by name and shows the game.
-class SavedGamesScreen : public PanelledScreen {
-public:
-    static constexpr std::int32_t ObjectSlot = 9;
-    explicit SavedGamesScreen(ApplicationBase* application);
-    // A typed or listed name: checked first, refused with a report.
-    bool LoadSavedGame(const std::string& name);
-};
-
 // 14: the screen whose value stands in for the from-screen sync value.
 class SyncValueScreen : public PanelledScreen {
 public:
@@ -141,26 +134,6 @@ public:
     [[nodiscard]] bool HoldsInn() const { return innHeld; }
     bool innHeld = false;
     // ---- End of the rest block.
-};
-
-// 19: hosting or joining a session over the network.
-class HostJoinScreen : public PanelledScreen {
-public:
-    static constexpr std::int32_t ObjectSlot = 19;
-    explicit HostJoinScreen(ApplicationBase* application);
-    ~HostJoinScreen() override;
-    // Opens a session as its host; false (with a report) when the player
-    // name is refused or the transport cannot listen.
-    bool Host(const std::string& playerName, const std::string& address, std::uint16_t port);
-    // Starts joining a host; the session opens once the host accepts
-    // (Tick). False when the name is refused or nothing can connect.
-    bool Join(const std::string& playerName, const std::string& address, std::uint16_t port);
-    // Main thread: serves a join under way.
-    void Tick() override;
-    [[nodiscard]] bool IsJoining() const { return pendingJoin_ != nullptr; }
-
-private:
-    std::shared_ptr<NetworkSessionTransport> pendingJoin_;
 };
 
 // The further screen that script opcode 309 switches to, with its mode.

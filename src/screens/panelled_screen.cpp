@@ -11,19 +11,7 @@
 namespace wf {
 namespace {
 
-constexpr std::int32_t PanelWidth = PanelledScreen::OwnPanelWidth;
-constexpr std::int32_t PanelHeight = PanelledScreen::OwnPanelHeight;
 constexpr std::int32_t ButtonHeight = 24;
-
-platform::Rect ButtonRect(std::uint32_t controlId) {
-    platform::Rect rect;
-    // The back button at the bottom, the others in a column above it.
-    const std::int32_t row =
-        controlId == PanelledScreen::BackControlId ? 0 : static_cast<std::int32_t>(controlId);
-    const std::int32_t bottom = PanelHeight - 8 - row * (ButtonHeight + 4);
-    rect.Set(8, bottom - ButtonHeight, 120, bottom);
-    return rect;
-}
 
 constexpr Colour RefusalLineColour = 0xBED7D7u;
 
@@ -47,12 +35,36 @@ PanelledScreen::PanelledScreen(ApplicationBase* application, std::int32_t object
                                std::string resourceName, bool withBackButton)
     : FurtherScreen(application, objectSlot), resourceName_(std::move(resourceName)) {
     if (withBackButton) {
-        controls_.push_back({BackControlId, ControlKind::Button, ButtonRect(BackControlId)});
+        controls_.push_back({BackControlId, ControlKind::Button, ColumnButtonRect(BackControlId), "Back"});
     }
 }
 
-void PanelledScreen::AddOwnButton(std::uint32_t controlId) {
-    controls_.push_back({controlId, ControlKind::Button, ButtonRect(controlId)});
+platform::Rect PanelledScreen::ColumnButtonRect(std::uint32_t controlId) const {
+    platform::Rect rect;
+    const std::int32_t row = controlId == BackControlId ? 0 : static_cast<std::int32_t>(controlId);
+    const std::int32_t bottom = panelHeight_ - 8 - row * (ButtonHeight + 4);
+    rect.Set(8, bottom - ButtonHeight, 120, bottom);
+    return rect;
+}
+
+void PanelledScreen::SetOwnPanelSize(std::int32_t width, std::int32_t height) {
+    panelWidth_ = width;
+    panelHeight_ = height;
+    for (LayoutControl& control : controls_) {
+        if (control.id == BackControlId && control.kind == ControlKind::Button) {
+            control.rect = ColumnButtonRect(BackControlId);
+        }
+    }
+}
+
+void PanelledScreen::AddOwnButton(std::uint32_t controlId, const char* text) {
+    controls_.push_back({controlId, ControlKind::Button, ColumnButtonRect(controlId), text});
+}
+
+void PanelledScreen::AddTitle(const char* text) {
+    platform::Rect rect;
+    rect.Set(8, 8, panelWidth_ - 8, 8 + ButtonHeight);
+    controls_.push_back({TitleControlId, ControlKind::Label, rect, text, false});
 }
 
 void PanelledScreen::LoadPanels() {
@@ -62,15 +74,16 @@ void PanelledScreen::LoadPanels() {
     std::int32_t width = 0;
     std::int32_t height = 0;
     GetDrawSize(&width, &height);
-    const std::int32_t left = std::max(0, (width - PanelWidth) / 2);
-    const std::int32_t top = std::max(0, (height - PanelHeight) / 2);
+    const std::int32_t left = std::max(0, (width - panelWidth_) / 2);
+    const std::int32_t top = std::max(0, (height - panelHeight_) / 2);
     panel_.id = OwnPanelId;
-    panel_.rect.Set(left, top, left + PanelWidth, top + PanelHeight);
+    panel_.rect.Set(left, top, left + panelWidth_, top + panelHeight_);
     panel_.controls = controls_;
     panel_.shown = true;
     layout_.resourceName = resourceName_.c_str();
     layout_.panels = {&panel_, 1};
     (void)LoadPanelLayout(*this, layout_);
+    OnPanelsLoaded();
 }
 
 bool PanelledScreen::ReloadPanels(const std::string& resourceName) {

@@ -22,6 +22,8 @@ class PanelledScreen : public FurtherScreen {
 public:
     static constexpr std::uint32_t OwnPanelId = 2;
     static constexpr std::uint32_t BackControlId = 0;
+    // The label at the top of the screen's panel that names the screen.
+    static constexpr std::uint32_t TitleControlId = 100;
     // The size of the screen's own panel.
     static constexpr std::int32_t OwnPanelWidth = 320;
     static constexpr std::int32_t OwnPanelHeight = 240;
@@ -48,13 +50,31 @@ public:
     virtual void OnBack();
 
 protected:
-    // The screen's buttons besides the back button (ids 1 and up).
-    void AddOwnButton(std::uint32_t controlId);
+    // A panel of another size than the usual (before any control is added
+    // but the back button).
+    void SetOwnPanelSize(std::int32_t width, std::int32_t height);
+    // After the panels were loaded or built: the screen adds controls of
+    // classes of its own here.
+    virtual void OnPanelsLoaded() {}
+    [[nodiscard]] std::int32_t GetOwnPanelWidth() const { return panelWidth_; }
+    [[nodiscard]] std::int32_t GetOwnPanelHeight() const { return panelHeight_; }
+    // The place of a button of the column (id 0 the back button at the
+    // bottom, the others above it), relative to the panel.
+    [[nodiscard]] platform::Rect ColumnButtonRect(std::uint32_t controlId) const;
+    // The screen's buttons besides the back button (ids 1 and up), in a
+    // column above it; the text is what the button says on a panel built
+    // in code.
+    void AddOwnButton(std::uint32_t controlId, const char* text = nullptr);
+    // The label at the top of the panel, saying the text on a panel built
+    // in code.
+    void AddTitle(const char* text);
     // A further control of the screen's panel (the place relative to it).
     void AddOwnControl(const LayoutControl& control) { controls_.push_back(control); }
 
 private:
     std::string resourceName_;
+    std::int32_t panelWidth_ = OwnPanelWidth;
+    std::int32_t panelHeight_ = OwnPanelHeight;
     std::vector<LayoutControl> controls_;
     LayoutPanel panel_;
     PanelLayout layout_;

@@ -200,16 +200,52 @@ std::int32_t ButtonControl::Draw(std::uint8_t force) {
     if (!LockDrawArea(*surface, area)) {
         return 0;
     }
-    sprite.SetDrawFlags(drawMode != 0 ? 0x2000001u : 1u);
-    platform::Point hotSpot;
-    sprite.GetFrameHotSpot(hotSpot);
-    if (surface->DrawSprite(sprite, area.left + hotSpot.x, area.top + hotSpot.y, &area.clip,
-                            sprite.GetDrawFlags(), 0) == 0) {
-        WarnPictureNotDrawn(__LINE__, __FILE__, "a button picture", pictureName);
+    if (pictureName.IsEmpty() || sprite.GetDrawnImageSet() == nullptr) {
+        // No picture to show (a panel built in code, or data without it):
+        // a plain face keeps the button visible; a named picture that is
+        // missing is named once.
+        if (!pictureName.IsEmpty()) {
+            WarnPictureNotDrawn(__LINE__, __FILE__, "a button picture", pictureName);
+        }
+        DrawPlainFace(*surface, area);
+    } else {
+        sprite.SetDrawFlags(drawMode != 0 ? 0x2000001u : 1u);
+        platform::Point hotSpot;
+        sprite.GetFrameHotSpot(hotSpot);
+        if (surface->DrawSprite(sprite, area.left + hotSpot.x, area.top + hotSpot.y, &area.clip,
+                                sprite.GetDrawFlags(), 0) == 0) {
+            WarnPictureNotDrawn(__LINE__, __FILE__, "a button picture", pictureName);
+        }
     }
     DrawText(*surface, area.locked);
     surface->Unlock();
     return 1;
+}
+
+void ButtonControl::DrawPlainFace(VideoSurface& surface, const LockedDrawArea& area) {
+    // Positions are relative to the locked rectangle, as the sprite's are.
+    platform::Rect face;
+    face.Set(area.left, area.top, area.left + width, area.top + height);
+    platform::Rect shown;
+    if (!platform::Intersect(face, area.clip, shown) || shown.IsEmpty()) {
+        return;
+    }
+    const Colour fill = enabled == 0 ? PlainFaceDisabled : pressed != 0 ? PlainFacePressed : PlainFaceColour;
+    (void)surface.Fill(&shown, fill);
+    const Colour light = pressed != 0 ? PlainFaceShadow : PlainFaceLight;
+    const Colour dark = pressed != 0 ? PlainFaceLight : PlainFaceShadow;
+    const platform::Rect edges[4] = {
+        {face.left, face.top, face.right, face.top + 1},
+        {face.left, face.top, face.left + 1, face.bottom},
+        {face.left, face.bottom - 1, face.right, face.bottom},
+        {face.right - 1, face.top, face.right, face.bottom},
+    };
+    for (std::size_t index = 0; index < 4; ++index) {
+        platform::Rect edge;
+        if (platform::Intersect(edges[index], area.clip, edge) && !edge.IsEmpty()) {
+            (void)surface.Fill(&edge, index < 2 ? light : dark);
+        }
+    }
 }
 
 void ButtonControl::DrawText(VideoSurface& surface, const platform::Rect& locked) {

@@ -21,7 +21,16 @@ public:
     static constexpr std::uint8_t LeftButton = 0x01;
     static constexpr std::uint8_t RightButton = 0x02;
     static constexpr std::int32_t TextMargin = 4;
+    // A text flag: the text is shown as given (else a text without
+    // capitals is shown in capitals).
+    static constexpr std::uint8_t KeepTextCase = 0x20;
     static constexpr Colour DisabledTint = 0xB4B4B4;
+    // The plain face of a button without a picture.
+    static constexpr Colour PlainFaceColour = 0x585050;
+    static constexpr Colour PlainFacePressed = 0x3E3838;
+    static constexpr Colour PlainFaceDisabled = 0x3A3A3A;
+    static constexpr Colour PlainFaceLight = 0xA09090;
+    static constexpr Colour PlainFaceShadow = 0x1E1818;
 
     ButtonControl(UiPanel* owner, const std::uint8_t* record, std::uint8_t buttons, std::uint8_t option);
 
@@ -74,6 +83,7 @@ protected:
     std::int32_t Press(std::uint8_t buttonBit, CaptureMode mode);
     void ShowFrame(std::int16_t frame, std::int32_t pressedFlag);
     void DrawText(class VideoSurface& surface, const platform::Rect& locked);
+    void DrawPlainFace(class VideoSurface& surface, const LockedDrawArea& area);
 };
 
 class OptionTextControl : public ButtonControl {

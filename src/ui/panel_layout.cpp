@@ -21,6 +21,8 @@ namespace wf {
 namespace {
 
 constexpr Colour PlainTextColour = 0xFFFFFFu;
+// The plate under a text entry built in code.
+constexpr Colour PlainFieldColour = 0x141414u;
 // The characters a text entry built in code takes.
 constexpr std::uint16_t PlainTextEntryLength = 200;
 
@@ -113,11 +115,32 @@ bool PanelMatches(const UiPanelSet& panels, const LayoutPanel& spec) {
     }
     for (const LayoutControl& control : spec.controls) {
         const UiControl* found = panel->FindControl(control.id);
+        if (found == nullptr && !control.required) {
+            continue;
+        }
         if (found == nullptr || !IsControlOfKind(*found, control.kind)) {
             return false;
         }
     }
     return true;
+}
+
+// A plain control says its text in the interface's font: a button has no
+// picture that could say it.
+void GivePlainText(UiPanel& panel, const LayoutControl& spec) {
+    UiControl* control = panel.FindControl(spec.id);
+    if (control == nullptr) {
+        return;
+    }
+    if (auto* button = dynamic_cast<ButtonControl*>(control); button != nullptr) {
+        button->font.SetResource(ResourceName(std::string(app::UiFontName)), button->IsDoubleSize(), 1);
+        button->textFlags |= ButtonControl::KeepTextCase;
+        if (spec.text != nullptr) {
+            button->SetText(spec.text);
+        }
+    } else if (auto* label = dynamic_cast<LabelControl*>(control); label != nullptr && spec.text != nullptr) {
+        label->SetText(spec.text);
+    }
 }
 
 void BuildPlainPanel(UiPanelSet& panels, const LayoutPanel& spec, Colour colour) {
@@ -137,9 +160,21 @@ void BuildPlainPanel(UiPanelSet& panels, const LayoutPanel& spec, Colour colour)
     std::uint8_t headBytes[sizeof(ControlHead)];
     std::memcpy(headBytes, &head, sizeof(head));
     panel->AddControl(std::make_unique<PanelBackdrop>(panel, headBytes, colour));
+    // A text entry draws only its text: a plate under it shows where to type.
+    std::uint32_t plateId = PanelBackdrop::BackdropId;
+    for (const LayoutControl& control : spec.controls) {
+        if (control.kind != ControlKind::TextEntry) {
+            continue;
+        }
+        const ControlHead plate = HeadOf(++plateId, ControlKind::Image, control.rect);
+        std::uint8_t plateBytes[sizeof(ControlHead)];
+        std::memcpy(plateBytes, &plate, sizeof(plate));
+        panel->AddControl(std::make_unique<PanelBackdrop>(panel, plateBytes, PlainFieldColour));
+    }
     for (const LayoutControl& control : spec.controls) {
         const std::vector<std::uint8_t> bytes = PlainRecord(control);
         panel->AddControl(bytes.data(), bytes.size());
+        GivePlainText(*panel, control);
     }
 }
 

@@ -39,6 +39,12 @@ struct LayoutControl {
     ControlKind kind = ControlKind::Button;
     // Relative to the panel.
     platform::Rect rect;
+    // What a button or label built in code says (null: nothing); drawn with
+    // the interface's font, since a plain panel has no pictures to say it.
+    const char* text = nullptr;
+    // Whether a panel of the resource must hold it; a panel without a
+    // control that is not required stays the resource's (a title, a hint).
+    bool required = true;
 };
 
 struct LayoutPanel {
@@ -123,8 +129,9 @@ public:
 
     Colour colour;
     std::int16_t redrawCountdown = 0;
-    // Above every id a layout uses: it never stands for one of them.
-    static constexpr std::uint32_t BackdropId = 0xFFFFFFF0u;
+    // Above every id a layout uses: it never stands for one of them (the
+    // plates under text entries take the ids after it).
+    static constexpr std::uint32_t BackdropId = 0xFFFFFF00u;
 };
 
 }  // namespace wf

@@ -170,7 +170,7 @@ void UiPanel::GetClipRect(platform::Rect& out) const {
     AdjustRect(out);
 }
 
-void UiPanel::Draw() {
+void UiPanel::Draw(bool wholePanel) {
     if (visible == 0 && disabled == 0) {
         return;
     }
@@ -178,6 +178,10 @@ void UiPanel::Draw() {
     GetClipRect(area);
     if (redrawCountdown != 0) {
         area = UnionOrFirst(area, dirtyRect);
+    }
+    if (wholePanel) {
+        area.Set(0, 0, width, height);
+        AdjustRect(area);
     }
     platform::Rect region;
     if (!area.IsEmpty()) {

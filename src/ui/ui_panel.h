@@ -43,7 +43,9 @@ public:
     void SetEnabled(std::int32_t flag);
     // Screen rectangle, or null for the whole panel.
     void Invalidate(const platform::Rect* rect);
-    void Draw();
+    // Draws what changed, or, with wholePanel, the whole panel: a frame that
+    // starts cleared needs every panel whole, changed or not.
+    void Draw(bool wholePanel = false);
     void DrawDisabledShade(const platform::Rect& region);
     void GetClipRect(platform::Rect& out) const;
     // Right and bottom edges outside.

@@ -225,13 +225,13 @@ void UiPanelSet::SetViewportRect(const platform::Rect* rect) {
                       std::max(previousViewport.bottom, currentViewport.bottom));
 }
 
-void UiPanelSet::Draw() {
+void UiPanelSet::Draw(bool wholePanels) {
     platform::ScopedLock lockDraw(drawLock, platform::WaitForever);
     if (loaded == 0 || enabled == 0 || suspended != 0) {
         return;
     }
     for (const auto& panel : panels_) {
-        panel->Draw();
+        panel->Draw(wholePanels);
     }
 }
 

@@ -49,7 +49,8 @@ public:
     void SetEnabled(std::int32_t flag);
     void SetViewportRect(const platform::Rect* rect);
 
-    void Draw();
+    // Draws what changed in each panel, or every panel whole (wholePanels).
+    void Draw(bool wholePanels = false);
     void InvalidateAll(const platform::Rect* rect);
 
     void OnMouseMove(std::int32_t px, std::int32_t py);

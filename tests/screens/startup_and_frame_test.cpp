@@ -108,16 +108,21 @@ TEST_F(StartupAndFrameTest, TheMenusOtherChoices) {
     const struct {
         std::uint32_t control;
         Screen* target;
-    } cases[] = {{MainMenuScreen::LoadControlId, app.GetScreenSlot(SavedGamesScreen::ObjectSlot)},
+    } cases[] = {{MainMenuScreen::NewGameControlId, app.GetScreenSlot(CharacterCreationScreen::ObjectSlot)},
+                 {MainMenuScreen::LoadControlId, app.GetScreenSlot(SavedGamesScreen::ObjectSlot)},
                  {MainMenuScreen::HostOrJoinControlId, app.GetScreenSlot(HostJoinScreen::ObjectSlot)}};
+    // Each of the menu's buttons opens a screen whose back button leads
+    // back to the menu.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         app.activeScreen = &menu;
-        menu.OnPanelButton(PanelledScreen::OwnPanelId, c.control);
-        EXPECT_EQ(app.activeScreen.Get(), c.target);
-        ASSERT_TRUE(c.target->GoBack());
+        menu.OnActivate();
+        Click(OwnButton(menu, c.control));
+        ASSERT_EQ(app.activeScreen.Get(), c.target);
+        Click(OwnButton(*c.target, PanelledScreen::BackControlId));
         EXPECT_EQ(app.activeScreen.Get(), &menu);
     }
+    app.world->ClearGame(0, 0);
     menu.OnPanelButton(PanelledScreen::OwnPanelId, MainMenuScreen::QuitControlId);
     EXPECT_EQ(app.quitRequested.load(), 1);
     app.quitRequested.store(0);
