@@ -34,14 +34,6 @@ void ItemSlotControl::SetShown(const ResourceName& icon, std::uint16_t stackCoun
     Invalidate();
 }
 
-void ItemSlotControl::SetChosen(bool chosen) {
-    {
-        const DrawGuard guardDraw(*this);
-        chosen_ = chosen;
-    }
-    Invalidate();
-}
-
 ResourceName ItemSlotControl::GetShownIcon() const {
     const DrawGuard guardDraw(*this);
     return icon_;
@@ -110,7 +102,7 @@ std::int32_t ItemSlotControl::Draw(std::uint8_t force) {
     }
     platform::Rect box;
     box.Set(area.left, area.top, area.left + width, area.top + height);
-    FillPart(*surface, box, area.clip, chosen_ ? ChosenFrameColour : plate_);
+    FillPart(*surface, box, area.clip, FrameColour);
     platform::Rect inner;
     inner.Set(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
     FillPart(*surface, inner, area.clip, plate_);

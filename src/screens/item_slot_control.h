@@ -1,7 +1,7 @@
 #pragma once
 // One item slot of an inventory screen: a plate, the icon of the item it
-// holds (ui/item_icon.h) with its stack count, and a frame when it is the
-// slot the player last chose. A left click tells the owning screen to move
+// holds (ui/item_icon.h) with its stack count, or a small mark when it is
+// empty. A left click tells the owning screen to move
 // (pick up, put down, swap, merge); a right click to use the item.
 #include <cstdint>
 #include <string>
@@ -27,13 +27,12 @@ public:
     static constexpr Colour PackPlateColour = 0x302820u;
     static constexpr Colour GroundPlateColour = 0x203020u;
     static constexpr Colour EmptyMarkColour = 0x505050u;
-    static constexpr Colour ChosenFrameColour = 0xE0C040u;
+    static constexpr Colour FrameColour = 0x808890u;
 
     ItemSlotControl(UiPanel* owner, const std::uint8_t* record, Colour plateColour);
 
     // What the slot shows (an empty icon name: nothing). Any thread.
     void SetShown(const ResourceName& icon, std::uint16_t stackCount, const std::string& itemName);
-    void SetChosen(bool chosen);
     [[nodiscard]] ResourceName GetShownIcon() const;
     [[nodiscard]] std::string GetShownItemName() const;
     [[nodiscard]] std::uint16_t GetShownCount() const;
@@ -55,7 +54,6 @@ private:
     ResourceName icon_;
     std::string itemName_;
     std::uint16_t count_ = 0;
-    bool chosen_ = false;
 };
 
 }  // namespace wf

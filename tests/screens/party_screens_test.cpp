@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/image_set_writer.h"
 #include "authoring/item_spell_writer.h"
 #include "authoring/search_bitmap_writer.h"
 #include "core/object_access.h"
@@ -15,6 +16,8 @@
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
 #include "effects/effect.h"
+#include "engine/pixel.h"
+#include "engine/video_surface.h"
 #include "journal/sectioned_log.h"
 #include "items/item_instance.h"
 #include "screen_test_support.h"
@@ -252,6 +255,39 @@ TEST_F(PartyScreensTest, TheInventoryMovesAndEquipsThroughItsSlots) {
     // An empty slot with nothing carried says so.
     ClickMemberSlot(inventory, 25);
     EXPECT_EQ(inventory.GetStatusText(), "Pack 8 is empty.");
+}
+
+TEST_F(PartyScreensTest, TheInventoryDrawsItsSlotsWithTheirIcons) {
+    // The helm's icon: one red 32 x 32 frame in the icon's sequence.
+    ImageSetSpec icon;
+    icon.palette = {MakeColour(0, 0, 0), MakeColour(220, 30, 30)};
+    ImageSetFrameSpec frame;
+    frame.width = 32;
+    frame.height = 32;
+    frame.pixels.assign(32 * 32, 1);
+    icon.frames.push_back(frame);
+    icon.sequences = {{0}, {0}};
+    folder.Write("IHELM", ResourceType::ImageSet, WriteImageSet(icon));
+    app.resourceManager.GetIndex().Refresh();
+    ann->itemSlots[0] = Item("HELM");
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    auto surface = VideoSurface::Create(app.frameWidth, app.frameHeight);
+    ASSERT_NE(surface, nullptr);
+    const auto middleOf = [&](std::uint32_t controlId) {
+        const platform::Rect rect = SlotControl(inventory, controlId).GetScreenRect();
+        return ToColour(surface->GetPixel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)) & 0xFFFFFFu;
+    };
+    // The third frame shows what the first did.
+    for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
+        inventory.Draw(*surface);
+    }
+    EXPECT_EQ(middleOf(InventoryScreen::FirstMemberSlotControl + 0), MakeColour(220, 30, 30) & 0xFFFFFFu)
+        << "the helm's icon";
+    EXPECT_EQ(middleOf(InventoryScreen::FirstMemberSlotControl + 1), ItemSlotControl::EmptyMarkColour)
+        << "an empty slot's mark";
+    EXPECT_EQ(middleOf(InventoryScreen::FirstGroundSlotControl + 0), ItemSlotControl::EmptyMarkColour);
+    const platform::Rect pack = SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 20).GetScreenRect();
+    EXPECT_EQ(ToColour(surface->GetPixel(pack.left + 4, pack.top + 4)) & 0xFFFFFFu, ItemSlotControl::PackPlateColour);
 }
 
 TEST_F(PartyScreensTest, TheInventoryHandsItemsOnAndPutsThemDown) {
