@@ -104,7 +104,7 @@ void CharacterCreationScreen::OnPanelsLoaded() {
 
 void CharacterCreationScreen::OnActivate() {
     PanelledScreen::OnActivate();
-    ShowStatus("Choose a character and a portrait, type a name, then add the character to the party.");
+    ShowStatus("Choose a character and a portrait, type a name, then add it.");
     if (theApp != nullptr) {
         theApp->QueueScreenJob([this] { RefreshLists(); });
     }
