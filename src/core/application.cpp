@@ -68,8 +68,14 @@ std::unique_ptr<FurtherScreen> MakeFurtherScreen(Application* app, std::int32_t 
             return Make<CharacterRecordScreen>(app);
         case CharacterCreationScreen::ObjectSlot:
             return Make<CharacterCreationScreen>(app);
+        case InventoryScreen::ObjectSlot:
+            return Make<InventoryScreen>(app);
+        case JournalViewScreen::ObjectSlot:
+            return Make<JournalViewScreen>(app);
         case SavedGamesScreen::ObjectSlot:
             return Make<SavedGamesScreen>(app);
+        case SpellBookScreen::ObjectSlot:
+            return Make<SpellBookScreen>(app);
         case SyncValueScreen::ObjectSlot:
             return Make<SyncValueScreen>(app);
         case PartySlotScreen::ObjectSlot:

@@ -52,62 +52,11 @@ bool ActiveScreenHoldsBackArrangement(const Application& app) {
     return false;
 }
 
-CharacterRecordScreen::CharacterRecordScreen(ApplicationBase* application)
-    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
-
-CharacterCreationScreen::CharacterCreationScreen(ApplicationBase* application)
-    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {
-    AddOwnButton(FinishControlId);
-}
-
-void CharacterCreationScreen::OnOwnButton(std::uint32_t controlId) {
-    if (controlId == FinishControlId) {
-        (void)FinishCreation();
-    }
-}
-
-bool CharacterCreationScreen::FinishCreation() {
-    GameScreen* game = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
-    if (game == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to start the game on");
-        return false;
-    }
-    SwitchTo(*game);
-    return true;
-}
-
 SyncValueScreen::SyncValueScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
 
 std::uint8_t SyncValueScreen::GetSyncValue() const {
     return SyncValue::Done;
-}
-
-PartySlotScreen::PartySlotScreen(ApplicationBase* application)
-    : PanelledScreen(application, ObjectSlot, ResourceNameOf(ObjectSlot)) {}
-
-void PartySlotScreen::SelectPartySlot(std::int32_t slot) {
-    if (slot < 0 || slot >= 6) {
-        ReportWarning(__LINE__, __FILE__, "0 <= slot && slot < 6", "no party slot of that number");
-        return;
-    }
-    SelectSlot(slot);
-}
-
-void PartySlotScreen::OpenForEffect(std::uint8_t firstValue, std::uint8_t secondValue,
-                                    std::uint16_t effectMode, const std::string& titleText) {
-    effectFirstValue = firstValue;
-    effectSecondValue = secondValue;
-    mode = effectMode;
-    title = titleText;
-    if (theApp == nullptr) {
-        return;
-    }
-    if (auto* active = dynamic_cast<Screen*>(theApp->activeScreen.Get()); active != nullptr) {
-        active->SwitchTo(*this);
-    } else {
-        SwitchTo(*this);
-    }
 }
 
 InnScreen::InnScreen(ApplicationBase* application)

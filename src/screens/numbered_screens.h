@@ -14,8 +14,14 @@
 #include <string>
 
 #include "screens/panelled_screen.h"
+#include "screens/character_creation_screen.h"
+#include "screens/character_record_screen.h"
 #include "screens/host_join_screen.h"
+#include "screens/inventory_screen.h"
+#include "screens/journal_view_screen.h"
+#include "screens/party_slot_screen.h"
 #include "screens/saved_games_screen.h"
+#include "screens/spell_book_screen.h"
 
 namespace wf {
 
@@ -29,6 +35,9 @@ enum class NumberedScreenRole : std::uint8_t {
     SavedGames,
     SyncValue,
     PartySlotChoice,
+    Inventory,
+    Journal,
+    SpellBook,
     Store,
     Inn,
     PartyArrangement,
@@ -48,10 +57,13 @@ struct NumberedScreenEntry {
     bool holdsBackArrangement;
 };
 
-inline constexpr std::array<NumberedScreenEntry, 12> NumberedScreens{{
+inline constexpr std::array<NumberedScreenEntry, 15> NumberedScreens{{
     {5, NumberedScreenRole::CharacterRecord, "GUIREC", true},
     {6, NumberedScreenRole::CharacterCreation, "GUICG", true},
+    {7, NumberedScreenRole::Inventory, "GUIINV", false},
+    {8, NumberedScreenRole::Journal, "GUIJRNL", false},
     {9, NumberedScreenRole::SavedGames, "GUILOAD", true},
+    {12, NumberedScreenRole::SpellBook, "GUISPL", false},
     {13, NumberedScreenRole::Store, "GUISTORE", false},
     {14, NumberedScreenRole::SyncValue, "GUIWAIT", false},
     {15, NumberedScreenRole::PartySlotChoice, "GUISLOT", false},
@@ -70,56 +82,12 @@ const NumberedScreenEntry* FindNumberedScreen(std::int32_t slot);
 // arrangement that a session's phase 1 asks for.
 [[nodiscard]] bool ActiveScreenHoldsBackArrangement(const Application& app);
 
-// 5: the character record; busy while a level-up is under way.
-class CharacterRecordScreen : public PanelledScreen {
-public:
-    static constexpr std::int32_t ObjectSlot = 5;
-    explicit CharacterRecordScreen(ApplicationBase* application);
-    void BeginLevelUp() { levelUpBusy.store(true); }
-    void EndLevelUp() { levelUpBusy.store(false); }
-    [[nodiscard]] bool IsBusy() const { return levelUpBusy.load(); }
-    std::atomic<bool> levelUpBusy{false};
-    // ---- The text the screen shows next, -1 none: set by the casting
-    // block on the tick thread, taken by the drawing.
-    std::atomic<std::int32_t> pendingTextId{-1};
-    // ---- End of the pending text.
-};
-
-// 6: character creation; its creature, and the finish button (1) that
-// starts the game on the game screen.
-class CharacterCreationScreen : public PanelledScreen {
-public:
-    static constexpr std::int32_t ObjectSlot = 6;
-    static constexpr std::uint32_t FinishControlId = 1;
-    explicit CharacterCreationScreen(ApplicationBase* application);
-    void OnOwnButton(std::uint32_t controlId) override;
-    // Leaves for the game screen; false (and a report) without one.
-    bool FinishCreation();
-    std::int32_t creatureId = -1;
-};
-
 // 14: the screen whose value stands in for the from-screen sync value.
 class SyncValueScreen : public PanelledScreen {
 public:
     static constexpr std::int32_t ObjectSlot = 14;
     explicit SyncValueScreen(ApplicationBase* application);
     [[nodiscard]] std::uint8_t GetSyncValue() const;
-};
-
-// 15: the choice of a party slot (for an effect that asks for one).
-class PartySlotScreen : public PanelledScreen {
-public:
-    static constexpr std::int32_t ObjectSlot = 15;
-    explicit PartySlotScreen(ApplicationBase* application);
-    // Selects the slot (0..5); another is reported.
-    void SelectPartySlot(std::int32_t slot);
-    // Opens the screen for an effect: its two values, mode and title.
-    void OpenForEffect(std::uint8_t firstValue, std::uint8_t secondValue, std::uint16_t effectMode,
-                       const std::string& titleText);
-    std::uint8_t effectFirstValue = 0;
-    std::uint8_t effectSecondValue = 0;
-    std::uint16_t mode = 0;
-    std::string title;
 };
 
 // 17: the inn; told when the host takes over the player who held it.

@@ -33,6 +33,12 @@ bool HasRoleClass(Screen* screen, NumberedScreenRole role) {
             return dynamic_cast<SyncValueScreen*>(screen) != nullptr;
         case NumberedScreenRole::PartySlotChoice:
             return dynamic_cast<PartySlotScreen*>(screen) != nullptr;
+        case NumberedScreenRole::Inventory:
+            return dynamic_cast<InventoryScreen*>(screen) != nullptr;
+        case NumberedScreenRole::Journal:
+            return dynamic_cast<JournalViewScreen*>(screen) != nullptr;
+        case NumberedScreenRole::SpellBook:
+            return dynamic_cast<SpellBookScreen*>(screen) != nullptr;
         case NumberedScreenRole::Store:
             return dynamic_cast<StoreScreen*>(screen) != nullptr;
         case NumberedScreenRole::Inn:

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "area/area.h"
+#include "authoring/creature_file_writer.h"
 #include "authoring/search_bitmap_writer.h"
+#include "creatures/creature_animation.h"
 #include "core/world.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
@@ -34,7 +36,23 @@ protected:
         std::vector<std::uint8_t> image;
         ASSERT_TRUE(app.world->WriteGameData(image, 0));
         folder.Write(saved_game::StartingImageName, ResourceType::Game, image);
+        // One ready-made character to make.
+        SetActiveResourceManager(&app.resourceManager);
+        CreatureAnimationRow row;
+        row.imageSet = "SHOWN";
+        folder.Write(CreatureAnimationTableName, ResourceType::TextTable, WriteCreatureAnimationTable({row}));
+        CreatureFileSpec hero;
+        hero.name = "Bran";
+        folder.Write("FIGHTER", ResourceType::Cre, WriteCreatureFile(hero));
         app.resourceManager.GetIndex().Refresh();
+    }
+
+    // The tick thread's passes between two frames: the screens' jobs.
+    void RunScreenJobs() {
+        for (int pass = 0; pass < 8 && app.CountScreenJobs() != 0; ++pass) {
+            app.tickNowRequested.store(1);
+            ASSERT_TRUE(app.RunTickPass());
+        }
     }
 
     // A press and release of the left button at the middle of the control,
@@ -90,9 +108,15 @@ TEST_F(StartupAndFrameTest, TheScreensStartInOrder) {
     ASSERT_EQ(app.activeScreen.Get(), creation);
     EXPECT_EQ(app.world->newGameStarted, 1);
 
+    // The one character chosen, the game starts with it.
+    RunScreenJobs();
+    ASSERT_EQ(creation->GetCharacters().size(), 1u);
+    creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId, CharacterCreationScreen::CharactersControlId, 0);
     Click(OwnButton(*creation, CharacterCreationScreen::FinishControlId));
+    RunScreenJobs();
     GameScreen& game = *app.gameScreen;
     ASSERT_EQ(app.activeScreen.Get(), &game);
+    EXPECT_EQ(app.world->partySize, 1) << "the game starts with a party";
     EXPECT_NE(game.GetMessageTextArea(), nullptr);
     EXPECT_NE(game.GetDialogueTextArea(), nullptr);
     EXPECT_NE(game.GetDialogueButton(), nullptr);

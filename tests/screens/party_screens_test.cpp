@@ -1,0 +1,438 @@
+// The screens that show one party member, each opened through the screen
+// bar over a party of two: the record's figures and effects, the
+// inventory's slots (an item picked up, equipped, refused, handed on, put
+// on the ground, used, and carried back when the screen is left), the spell
+// books and the journal's sections.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "authoring/image_set_writer.h"
+#include "authoring/item_spell_writer.h"
+#include "authoring/search_bitmap_writer.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_action_codes.h"
+#include "effects/effect.h"
+#include "engine/pixel.h"
+#include "engine/video_surface.h"
+#include "journal/sectioned_log.h"
+#include "items/item_instance.h"
+#include "screen_test_support.h"
+#include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
+#include "support/area_with_creatures.h"
+#include "support/temp_folder.h"
+#include "ui/button_control.h"
+#include "ui/text_area_control.h"
+
+namespace wf::test {
+using namespace authoring;
+namespace {
+
+constexpr std::uint32_t Removable = 0x4;
+// The screen bar's options (Screen::OpenableScreenSlots).
+constexpr std::int32_t JournalOption = 2;
+constexpr std::int32_t InventoryOption = 3;
+constexpr std::int32_t RecordOption = 4;
+constexpr std::int32_t AbilitiesOption = 5;
+constexpr std::int32_t SpellBookOption = 6;
+
+class PartyScreensTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        SetActiveResourceManager(&app.resourceManager);
+        folder.Write("SHOWN", ResourceType::ImageSet, ShownCreatureImages());
+        folder.Write("PARTYSR", ResourceType::SearchMap, BuildSearchBitmap(FilledSearchArt(40, 24, '.')));
+        WriteItem("HELM", 1, 1, "IHELM");
+        WriteItem("MAIL", 2, 1, "IMAIL");
+        WriteItem("ARROWS", 5, 20, "IARROW");
+        ItemValues potion;
+        potion.type = 9;
+        potion.flags = Removable;
+        potion.iconName = "IPOTION";
+        ItemAbilityValues drink;
+        drink.type = 3;
+        drink.maxCharges = 1;
+        potion.abilities.push_back(drink);
+        folder.Write("POTION", ResourceType::Itm, BuildItem(potion));
+        SpellValues frost;
+        frost.spellType = 1;
+        frost.level = 2;
+        folder.Write("FROST", ResourceType::Spl, BuildSpell(frost));
+        app.resourceManager.GetIndex().Refresh();
+        World& world = *app.world;
+        area = &LoadExploredArea(world, "PARTYSR", 40, 24);
+        world.currentAreaSlot = 0;
+        ann = &SeatMember("Ann", {100, 100});
+        bob = &SeatMember("Bob", {300, 100});
+        app.activeScreen = app.gameScreen.get();
+    }
+    void TearDown() override {
+        World& world = *app.world;
+        world.deletingAreas = 1;
+        for (auto& slot : world.areas) {
+            slot.reset();
+        }
+        world.deletingAreas = 0;
+        ScreensTest::TearDown();
+    }
+
+    void WriteItem(const std::string& name, std::uint16_t type, std::uint16_t maxStack, const std::string& icon) {
+        ItemValues values;
+        values.type = type;
+        values.flags = Removable;
+        values.maxStack = maxStack;
+        values.iconName = icon;
+        folder.Write(name, ResourceType::Itm, BuildItem(values));
+    }
+
+    Creature& SeatMember(const std::string& name, platform::Point at) {
+        World& world = *app.world;
+        const std::int32_t id = PlaceShownCreature(*area, at, ResourceName("SHOWN"), SortedListKind);
+        AreaObject* object = nullptr;
+        (void)world.objectTable.GetForRead(id, ThreadClass::Game, &object, -1);
+        (void)world.objectTable.ReleaseRead(id, ThreadClass::Game, -1);
+        auto& creature = *dynamic_cast<Creature*>(object);
+        creature.displayName = name;
+        const std::uint16_t slot = world.partySize;
+        world.partyOrder[slot] = id;
+        world.characterSlots[slot] = id;
+        world.partySize = static_cast<std::uint16_t>(slot + 1);
+        return creature;
+    }
+
+    static std::unique_ptr<ItemInstance> Item(const std::string& name, std::uint16_t charges = 1) {
+        // Identified, so that no move stops to reveal it.
+        return ItemInstance::ConstructFromValues(ResourceName(name), 0, charges, 0, 0, 1);
+    }
+
+    // What the tick thread does between two frames: the screens' jobs.
+    void RunTickThreadPass() {
+        for (int pass = 0; pass < 8 && app.CountScreenJobs() != 0; ++pass) {
+            app.tickNowRequested.store(1);
+            ASSERT_TRUE(app.RunTickPass());
+        }
+        EXPECT_EQ(app.CountScreenJobs(), 0u);
+    }
+
+    // The screen of the bar's option, opened from the game screen.
+    template <typename T>
+    T& OpenFromBar(std::int32_t option) {
+        auto* active = dynamic_cast<Screen*>(app.activeScreen.Get());
+        EXPECT_NE(active, nullptr);
+        active->OpenScreenByIndex(option);
+        auto* screen = dynamic_cast<T*>(app.activeScreen.Get());
+        EXPECT_NE(screen, nullptr) << "option " << option;
+        RunTickThreadPass();
+        return *screen;
+    }
+
+    // A press and release of a mouse button at the middle of the control,
+    // as the window hands them to the active screen.
+    void Click(const UiControl& control, std::int32_t button = 1) {
+        const platform::Rect rect = control.GetScreenRect();
+        const std::int32_t px = (rect.left + rect.right) / 2;
+        const std::int32_t py = (rect.top + rect.bottom) / 2;
+        app.activeScreen.Get()->OnMouseButton(button, true, px, py, 1);
+        app.activeScreen.Get()->OnMouseButton(button, false, px, py, 1);
+    }
+    void Press(Screen& screen, std::uint32_t controlId) {
+        auto* button = FindLayoutControl<ButtonControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        ASSERT_NE(button, nullptr) << controlId;
+        Click(*button);
+        RunTickThreadPass();
+    }
+    ItemSlotControl& SlotControl(InventoryScreen& screen, std::uint32_t controlId) {
+        auto* control = FindLayoutControl<ItemSlotControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                           controlId);
+        EXPECT_NE(control, nullptr) << controlId;
+        return *control;
+    }
+    void ClickMemberSlot(InventoryScreen& screen, std::int16_t slot, std::int32_t button = 1) {
+        Click(SlotControl(screen, InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(slot)),
+              button);
+        RunTickThreadPass();
+    }
+    std::string NameIn(Creature& creature, std::int16_t slot) {
+        const ItemInstance* item = creature.GetItem(slot);
+        return item != nullptr ? item->resourceName.ToString() : std::string();
+    }
+
+    Area* area = nullptr;
+    Creature* ann = nullptr;
+    Creature* bob = nullptr;
+};
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const std::string& line : lines) {
+        if (line == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST_F(PartyScreensTest, TheRecordShowsTheMembersFiguresAndEffects) {
+    ann->hitPoints = 7;
+    ann->record.maxHitPoints = 12;
+    ann->experience = 1500;
+    ann->GetActiveStats().levelFirst = 3;
+    auto effect = std::make_unique<Effect>();
+    effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, 12);
+    effect->body.Write<std::uint32_t>(EffectBodyField::Timing, EffectTiming::Seconds);
+    effect->body.Write<std::uint32_t>(EffectBodyField::Duration, 30);
+    effect->body.WriteName(EffectBodyField::SourceName, ResourceName("POTION"));
+    ann->GetTimedEffects().AddTail(std::move(effect));
+
+    auto& record = OpenFromBar<CharacterRecordScreen>(RecordOption);
+    EXPECT_EQ(record.GetMemberLine(), "Ann  (1 of 2)");
+    const std::vector<std::string> lines = record.GetContentLines();
+    for (const char* wanted : {"Hit points: 7 / 12", "Levels: 3", "Experience: 1500", "Active effects:",
+                               "  effect 12 from POTION, 30 s"}) {
+        EXPECT_TRUE(HasLine(lines, wanted)) << wanted << " in\n" << Joined(lines);
+    }
+    auto* content = FindLayoutControl<TextAreaControl>(record.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                       PartyMemberScreen::ContentControlId);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->GetEntryCount(), static_cast<std::int32_t>(lines.size())) << "the lines are on the panel";
+
+    // The next member, and round again to the first.
+    Press(record, PartyMemberScreen::NextMemberControlId);
+    EXPECT_EQ(record.GetMemberLine(), "Bob  (2 of 2)");
+    EXPECT_TRUE(HasLine(record.GetContentLines(), "Active effects: none"));
+    Press(record, PartyMemberScreen::NextMemberControlId);
+    EXPECT_EQ(record.GetMemberLine(), "Ann  (1 of 2)");
+
+    Press(record, PanelledScreen::BackControlId);
+    EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.gameScreen.get()));
+}
+
+TEST_F(PartyScreensTest, TheInventoryMovesAndEquipsThroughItsSlots) {
+    ann->itemSlots[18] = Item("HELM");
+    ann->itemSlots[19] = Item("MAIL");
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 18).GetShownIcon(),
+              ResourceName("IHELM"))
+        << "each slot shows its item's icon";
+    EXPECT_TRUE(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 0).GetShownIcon().IsEmpty());
+
+    // Picked up from the pack, put into the first worn slot: equipped.
+    ClickMemberSlot(inventory, 18);
+    EXPECT_EQ(inventory.GetCarriedName(), "HELM");
+    EXPECT_EQ(NameIn(*ann, 18), "");
+    EXPECT_EQ(inventory.GetStatusText(), "Picked up HELM from Pack 1.");
+    ClickMemberSlot(inventory, 0);
+    EXPECT_EQ(NameIn(*ann, 0), "HELM");
+    EXPECT_EQ(inventory.GetCarriedName(), "");
+    EXPECT_EQ(inventory.GetStatusText(), "Equipped HELM in Worn 1.");
+    EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 0).GetShownIcon(),
+              ResourceName("IHELM"));
+    EXPECT_TRUE(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 18).GetShownIcon().IsEmpty());
+
+    // Armour does not go where a helm goes: refused in words, nothing moves.
+    ClickMemberSlot(inventory, 19);
+    ASSERT_EQ(inventory.GetCarriedName(), "MAIL");
+    ClickMemberSlot(inventory, 0);
+    EXPECT_EQ(inventory.GetStatusText(), "That item cannot go there.");
+    EXPECT_EQ(NameIn(*ann, 0), "HELM");
+    EXPECT_EQ(inventory.GetCarriedName(), "MAIL") << "a refused item stays carried";
+    ClickMemberSlot(inventory, 1);
+    EXPECT_EQ(NameIn(*ann, 1), "MAIL");
+    EXPECT_EQ(inventory.GetStatusText(), "Equipped MAIL in Armour.");
+
+    // An empty slot with nothing carried says so.
+    ClickMemberSlot(inventory, 25);
+    EXPECT_EQ(inventory.GetStatusText(), "Pack 8 is empty.");
+}
+
+TEST_F(PartyScreensTest, TheInventoryDrawsItsSlotsWithTheirIcons) {
+    // The helm's icon: one red 32 x 32 frame in the icon's sequence.
+    ImageSetSpec icon;
+    icon.palette = {MakeColour(0, 0, 0), MakeColour(220, 30, 30)};
+    ImageSetFrameSpec frame;
+    frame.width = 32;
+    frame.height = 32;
+    frame.pixels.assign(32 * 32, 1);
+    icon.frames.push_back(frame);
+    icon.sequences = {{0}, {0}};
+    folder.Write("IHELM", ResourceType::ImageSet, WriteImageSet(icon));
+    app.resourceManager.GetIndex().Refresh();
+    ann->itemSlots[0] = Item("HELM");
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    auto surface = VideoSurface::Create(app.frameWidth, app.frameHeight);
+    ASSERT_NE(surface, nullptr);
+    const auto middleOf = [&](std::uint32_t controlId) {
+        const platform::Rect rect = SlotControl(inventory, controlId).GetScreenRect();
+        return ToColour(surface->GetPixel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)) & 0xFFFFFFu;
+    };
+    // The third frame shows what the first did.
+    for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
+        inventory.Draw(*surface);
+    }
+    EXPECT_EQ(middleOf(InventoryScreen::FirstMemberSlotControl + 0), MakeColour(220, 30, 30) & 0xFFFFFFu)
+        << "the helm's icon";
+    EXPECT_EQ(middleOf(InventoryScreen::FirstMemberSlotControl + 1), ItemSlotControl::EmptyMarkColour)
+        << "an empty slot's mark";
+    EXPECT_EQ(middleOf(InventoryScreen::FirstGroundSlotControl + 0), ItemSlotControl::EmptyMarkColour);
+    const platform::Rect pack = SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 20).GetScreenRect();
+    EXPECT_EQ(ToColour(surface->GetPixel(pack.left + 4, pack.top + 4)) & 0xFFFFFFu, ItemSlotControl::PackPlateColour);
+}
+
+TEST_F(PartyScreensTest, TheInventoryHandsItemsOnAndPutsThemDown) {
+    ann->itemSlots[20] = Item("ARROWS", 12);
+    ann->itemSlots[21] = Item("HELM");
+    bob->itemSlots[18] = Item("ARROWS", 5);
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+
+    // Given: the stack tops up the next member's stack of the same arrows.
+    Press(inventory, InventoryScreen::GiveControlId);
+    EXPECT_EQ(inventory.GetStatusText(), "Pick an item up first, then give it.");
+    ClickMemberSlot(inventory, 20);
+    EXPECT_EQ(inventory.GetCarriedName(), "ARROWS (12)");
+    Press(inventory, InventoryScreen::GiveControlId);
+    EXPECT_EQ(inventory.GetStatusText(), "Gave ARROWS (12) to Bob.");
+    EXPECT_EQ(inventory.GetCarriedName(), "");
+    ASSERT_NE(bob->GetItem(18), nullptr);
+    EXPECT_EQ(bob->GetItem(18)->GetUnitCount(), 17);
+    EXPECT_EQ(NameIn(*ann, 20), "");
+
+    // Put on the ground: the pile where Ann stands takes it, and the ground
+    // slot shows it.
+    ClickMemberSlot(inventory, 21);
+    Click(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 3));
+    RunTickThreadPass();
+    EXPECT_EQ(inventory.GetStatusText(), "Put HELM on the ground.");
+    EXPECT_EQ(inventory.GetCarriedName(), "");
+    app.tickNowRequested.store(1);
+    ASSERT_TRUE(app.RunTickPass());
+    inventory.RequestRefresh();
+    RunTickThreadPass();
+    World::SlotItemInfo info;
+    const std::int32_t pile = app.world->GetOrCreateGroundPile(ann->id);
+    app.world->GetContainerSlotItemInfo(pile, 0, info);
+    ASSERT_NE(info.item, nullptr) << "the pile holds the helm";
+    EXPECT_EQ(info.itemName, ResourceName("HELM"));
+    EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon(),
+              ResourceName("IHELM"));
+
+    // Picked up again from the ground, then the screen is left: the item
+    // goes back into the pack, never lost.
+    Click(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0));
+    RunTickThreadPass();
+    EXPECT_EQ(inventory.GetCarriedName(), "HELM");
+    Press(inventory, PanelledScreen::BackControlId);
+    EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.gameScreen.get()));
+    EXPECT_EQ(NameIn(*ann, 18), "HELM") << "the first free pack slot";
+}
+
+TEST_F(PartyScreensTest, TheInventoryUsesAnItemOnARightClick) {
+    ann->itemSlots[15] = Item("POTION");
+    ann->itemSlots[22] = Item("HELM");
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    struct Case {
+        const char* what;
+        std::int16_t slot;
+        const char* shown;
+    };
+    const Case refusals[] = {
+        {"an empty slot", 30, "Pack 13 holds nothing to use."},
+        {"a worn item", 22, "HELM is not used up: put it into an equipment slot to wear it."},
+    };
+    for (const Case& entry : refusals) {
+        SCOPED_TRACE(entry.what);
+        ClickMemberSlot(inventory, entry.slot, 3);
+        EXPECT_EQ(inventory.GetStatusText(), entry.shown);
+    }
+    EXPECT_TRUE(ann->actionQueue.empty()) << "a refused use orders nothing";
+    ClickMemberSlot(inventory, 15, 3);
+    EXPECT_EQ(inventory.GetStatusText(), "Ann uses POTION.");
+    ASSERT_EQ(ann->actionQueue.size(), 1u);
+    EXPECT_EQ(ann->actionQueue.front()->opcode, creature_actions::UseSlotAtPoint);
+    EXPECT_EQ(ann->actionQueue.front()->firstInt, 15);
+
+    // While an item is carried, nothing is used.
+    ClickMemberSlot(inventory, 22);
+    ClickMemberSlot(inventory, 15, 3);
+    EXPECT_EQ(inventory.GetStatusText(), "Put the carried item down first.");
+}
+
+TEST_F(PartyScreensTest, TheSpellBooksShowKnownAndMemorisedSpells) {
+    ann->knownSpells.push_back(ResourceName("FROST"));
+    ann->memorisedSpellsNine[0].push_back({ResourceName("FROST"), 0});
+    bob->knownSpells.push_back(ResourceName("GONE"));
+    const std::vector<std::string> annLines = {"Arcane spells:", "  level 2: FROST", "Memorised:",
+                                               "  arcane level 1: FROST (spent)"};
+    auto& book = OpenFromBar<SpellBookScreen>(SpellBookOption);
+    EXPECT_EQ(book.GetContentLines(), annLines);
+    Press(book, PanelledScreen::BackControlId);
+
+    // The abilities screen shows the same, and its slot buttons choose the
+    // member; a spell whose file is missing shows by its name.
+    auto& abilities = OpenFromBar<PartySlotScreen>(AbilitiesOption);
+    EXPECT_EQ(abilities.GetContentLines(), annLines);
+    Press(abilities, PartySlotScreen::FirstSlotControlId + 1);
+    EXPECT_EQ(abilities.GetMemberLine(), "Bob  (2 of 2)");
+    EXPECT_EQ(abilities.GetContentLines(),
+              (std::vector<std::string>{"Other powers:", "  level 0: GONE", "Memorised: none"}));
+    Press(abilities, PartySlotScreen::FirstSlotControlId + 4);
+    EXPECT_EQ(abilities.GetStatusText(), "Party slot 5 is empty.");
+}
+
+TEST_F(PartyScreensTest, TheJournalOpensOnTheCurrentSectionAndMovesBetweenSections) {
+    TempFolder texts;
+    app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
+    constexpr std::int32_t EntryText = 70001;
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(EntryText, "Rats in the cellar\nMarta wants them gone."));
+    World& world = *app.world;
+    ASSERT_TRUE(world.log.Add(EntryText, 2, 0, LogStateOpen));
+    VariableEntry section;
+    section.SetName(SectionVariableName);
+    section.value = 2;
+    world.globalVariables.Set(section);
+    world.sectionCount = 4;
+
+    auto& journal = OpenFromBar<JournalViewScreen>(JournalOption);
+    EXPECT_EQ(journal.GetSectionLine(), "Section 3 of 8, showing open entries");
+    EXPECT_TRUE(app.journalScreen.IsActive());
+    auto* entries = FindLayoutControl<TextAreaControl>(journal.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                       JournalViewScreen::EntriesControlId);
+    ASSERT_NE(entries, nullptr);
+    ASSERT_GE(entries->GetEntryCount(), 1);
+    std::string label;
+    std::string text;
+    ASSERT_NE(entries->GetEntry(0, label, text), 0);
+    EXPECT_EQ(label, "Rats in the cellar");
+    EXPECT_NE(text.find("Marta wants them gone."), std::string::npos) << text;
+
+    Press(journal, JournalViewScreen::NextSectionControlId);
+    EXPECT_EQ(journal.GetSectionLine(), "Section 4 of 8, showing open entries");
+    ASSERT_NE(entries->GetEntry(0, label, text), 0);
+    EXPECT_EQ(text, "No open entries in this section.");
+    Press(journal, JournalViewScreen::NextKindControlId);
+    EXPECT_EQ(journal.GetSectionLine(), "Section 4 of 8, showing done entries");
+    // The first section stays the first.
+    for (int press = 0; press < 5; ++press) {
+        Press(journal, JournalViewScreen::PreviousSectionControlId);
+    }
+    EXPECT_EQ(journal.GetSectionLine(), "Section 1 of 8, showing done entries");
+
+    Press(journal, PanelledScreen::BackControlId);
+    RunTickThreadPass();
+    EXPECT_FALSE(app.journalScreen.IsActive()) << "the log no longer shows into the screen";
+    EXPECT_EQ(app.journalScreen.textArea, nullptr);
+}
+
+}  // namespace
+}  // namespace wf::test
