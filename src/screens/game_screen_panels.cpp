@@ -155,6 +155,10 @@ ButtonControl* GameScreen::GetDialogueButton() const {
 void GameScreen::OnActivate() {
     LoadPanels();
     RefreshScreenButtons();
+    // A conversation that began while the panels were not loaded yet.
+    if (auto* rest = FindLayoutControl<ButtonControl>(panelSet, GameButtonPanelId, RestControlId)) {
+        rest->SetEnabled(exclusiveStateShown.load() ? 0 : 1);
+    }
     RedrawControls();
 }
 

@@ -45,7 +45,9 @@ struct WalkRow {
 };
 
 // Rows still to come with their screens: the bar's options 2 (journal, 8),
-// 3 (inventory, 7) and 6 (spells, 12).
+// 3 (inventory, 7) and 6 (spells, 12). The main menu's New game sets a game
+// up from the data, which this fixture does not have: the sample's
+// play-through starts there.
 const WalkRow WalkRows[] = {
     {"main menu: load", MainMenu, Own, MainMenuScreen::LoadControlId, SavedGamesScreen::ObjectSlot, Own,
      Back},
