@@ -16,6 +16,7 @@
 #include "screens/further_screen.h"
 #include "screens/game_screen.h"
 #include "screens/launcher_screen.h"
+#include "screens/options_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/movie_player.h"
 #include "screens/numbered_screens.h"
@@ -236,7 +237,7 @@ bool Application::CreateOwnedObjects() {
                 mainMenuScreen = Make<MainMenuScreen>(this);
                 break;
             case 11:
-                launcherScreen = Make<LauncherScreen>(this, slot);
+                launcherScreen = Make<OptionsScreen>(this);
                 break;
             case 16:
                 gameScreen = Make<GameScreen>(this, slot);

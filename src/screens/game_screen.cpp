@@ -2,12 +2,16 @@
 #include "screens/game_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "area/area.h"
 #include "area/view_scroll.h"
 #include "core/application.h"
+#include "core/object_table.h"
 #include "core/world.h"
+#include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel.h"
@@ -243,6 +247,7 @@ void GameScreen::OnWorldTick(World& world) {
     }
     StepTravelTarget(world);
     StepGameOver(world);
+    UpdateStatusMark();
 }
 
 void GameScreen::RenderArea(Area& area) {
@@ -272,26 +277,67 @@ void GameScreen::Draw(VideoSurface& surface) {
         area->Draw(surface, 0);
     }
     Screen::Draw(surface);
+    DrawStatusMark(surface);
     if (world != nullptr) {
         DrawPortraits(*world, surface);
     }
 }
 
 void GameScreen::DrawPortraits(World& world, VideoSurface& surface) {
-    // Each party member over its portrait control, with its hit points and
-    // its portrait icons (after the panels, whose locks are let go by now).
-    UiPanel* panel = panelSet.FindPanel(PartySlotPanelId);
-    if (panel == nullptr || panel->visible == 0) {
-        return;
+    // Where the portraits stand, read under the panels' drawing lock (the
+    // tick thread changes the panels under it); the members are drawn after
+    // it is let go, since a member's read must not wait inside the panels'
+    // lock.
+    std::array<std::optional<platform::Rect>, PartyPortraitCount> boxes;
+    {
+        platform::ScopedLock panels(panelSet.drawLock, platform::WaitForever);
+        UiPanel* panel = panelSet.FindPanel(PartySlotPanelId);
+        if (panel == nullptr || panel->visible == 0) {
+            return;
+        }
+        for (std::int16_t slot = 0; slot < PartyPortraitCount; ++slot) {
+            UiControl* control = panel->FindControl(static_cast<std::uint32_t>(slot));
+            if (control != nullptr && control->IsShown()) {
+                boxes[static_cast<std::size_t>(slot)] = control->GetScreenRect();
+            }
+        }
     }
     for (std::int16_t slot = 0; slot < PartyPortraitCount; ++slot) {
-        UiControl* control = panel->FindControl(static_cast<std::uint32_t>(slot));
-        if (control == nullptr || !control->IsShown()) {
+        const std::optional<platform::Rect>& box = boxes[static_cast<std::size_t>(slot)];
+        if (!box) {
             continue;
         }
-        const platform::Rect box = control->GetScreenRect();
-        (void)world.DrawPartyMember(slot, surface, box, &box);
+        // Its figure, hit points and portrait icons, then the selection's frame.
+        if (world.DrawPartyMember(slot, surface, *box, &*box) == 0) {
+            continue;
+        }
+        if (IsPartyMemberSelected(world, slot)) {
+            platform::Rect frame;
+            frame.Set(box->left, box->top, box->right - 1, box->bottom - 1);
+            (void)surface.DrawRectangle(frame, 0, &*box, SelectedPortraitColour);
+        }
     }
+}
+
+bool GameScreen::IsPartyMemberSelected(World& world, std::int16_t slot) {
+    if (slot < 0 || slot >= static_cast<std::int16_t>(world.partySize.load())) {
+        return false;
+    }
+    const std::int32_t memberId = world.partyOrder[static_cast<std::size_t>(slot)].load();
+    AreaObject* object = nullptr;
+    // As the portrait's own read: briefly, and not at all while the tick
+    // thread holds the member.
+    constexpr int SelectionReadTimeoutMs = 2;
+    if (world.objectTable.GetForRead(memberId, ThreadClass::Draw, &object, SelectionReadTimeoutMs) !=
+        ObjectTableResult::Ok) {
+        return false;
+    }
+    bool selected = false;
+    if (object != nullptr && object->GetObjectType() == ObjectTypeCode::Creature) {
+        selected = static_cast<const Creature*>(object)->selected;
+    }
+    (void)world.objectTable.ReleaseRead(memberId, ThreadClass::Draw, -1);
+    return selected;
 }
 
 }  // namespace wf

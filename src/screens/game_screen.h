@@ -18,6 +18,7 @@
 
 #include "area/weather.h"
 #include "dialogue/dialogue.h"
+#include "engine/font.h"
 #include "engine/resource_name.h"
 #include "party/rest_values.h"
 #include "platform/critical_section.h"
@@ -118,10 +119,14 @@ public:
     // What the game clock and the world state call on the screen (a hold
     // given or taken back, the exclusive states of a session) and the ticks
     // of the clock's last move (the last jump).
-    void OnClockHalted() { ++clockHaltedCalls; }
-    void OnClockResumed() { ++clockResumedCalls; }
-    void EnterExclusiveState() { ++exclusiveStateEntries; }
-    void LeaveExclusiveState() { ++exclusiveStateExits; }
+    // A hold given or taken back shows or clears the halt mark; the
+    // exclusive states (a conversation) take the rest button away until
+    // they end (game_screen_status.cpp).
+    void OnClockHalted();
+    void OnClockResumed();
+    void EnterExclusiveState();
+    void LeaveExclusiveState();
+    std::atomic<bool> exclusiveStateShown{false};
     std::int32_t clockHaltedCalls = 0;
     std::int32_t clockResumedCalls = 0;
     std::int32_t exclusiveStateEntries = 0;
@@ -252,6 +257,10 @@ public:
     void Draw(VideoSurface& surface) override;
     // The party's portraits over the portrait controls (World::DrawPartyMember).
     void DrawPortraits(World& world, VideoSurface& surface);
+    // Drawing thread: whether the member of the party-order slot is
+    // selected (false when it cannot be read now).
+    static bool IsPartyMemberSelected(World& world, std::int16_t slot);
+    static constexpr Colour SelectedPortraitColour = 0x40FF40u;
     static constexpr std::int16_t PartyPortraitCount = 6;
     std::size_t QueuedPointerEventCount();
     std::atomic<std::uint32_t> droppedPointerEvents{0};
@@ -370,6 +379,43 @@ public:
     std::array<std::int32_t, 4> pauseRequest{-1, 0, 0, -1};
     std::int32_t pauseRequests = 0;
 
+    // ---- The status mark and the rest button (game_screen_status.cpp).
+    // While the game is paused, or halted by a hold of the world state, the
+    // area view gets a frame in the mark's colour and the mark's text at its
+    // top: "Game paused" (with the reason a pause request gave, when the
+    // texts have one) or "Game halted". The tick thread decides the mark
+    // (UpdateStatusMark, at each change of the pause or a hold and every
+    // world tick); the drawing reads it.
+    enum class StatusMark : std::uint8_t { None, Paused, Halted };
+    static constexpr Colour PausedMarkColour = 0x40C0FFu;
+    static constexpr Colour HaltedMarkColour = 0xFFB040u;
+    void UpdateStatusMark();
+    [[nodiscard]] StatusMark GetStatusMark() const { return statusMark_.load(); }
+    [[nodiscard]] std::string GetStatusMarkText() const;
+    // The rest button (panel GameButtonPanelId, control RestControlId):
+    // the press (main thread) hands the rest to the tick thread, where the
+    // party rests through the world's own checks and rest; a refusal is a
+    // message line that says why.
+    static constexpr std::uint32_t GameButtonPanelId = 41;
+    static constexpr std::uint32_t RestControlId = 0;
+    // The hit points each period of a rest in the open heals.
+    static constexpr std::int32_t RestHitPointsPerPeriod = 1;
+    void RequestRest();
+    // Tick thread: 1 when the rest was asked for (begun, or asked of the host).
+    std::int32_t RestParty();
+    // The words of a rest refusal's text id (the texts' own when they have one).
+    [[nodiscard]] static std::string RestRefusalText(std::int32_t textId);
+
+private:
+    void DrawStatusMark(VideoSurface& surface);
+    std::atomic<StatusMark> statusMark_{StatusMark::None};
+    mutable std::mutex statusMarkLock_;
+    std::string statusMarkText_;
+    // The mark's font (main thread only; bound at the first mark drawn).
+    Font statusFont_;
+    bool statusFontBound_ = false;
+
+public:
     // ---- The debug console's line (game_screen_console.cpp). While the
     // console setting is on, the backquote key opens a line, echoed as the
     // last line of the message area; Enter hands it to the console, Escape

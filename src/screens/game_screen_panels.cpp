@@ -2,6 +2,7 @@
 // plain panels that stand in for what the resource lacks), and what its own
 // buttons do.
 #include <algorithm>
+#include <iterator>
 
 #include "core/application.h"
 #include "core/world.h"
@@ -23,6 +24,16 @@ constexpr std::int32_t DialogueHeight = 120;
 constexpr std::int32_t ScreenBarOptions = 8;
 constexpr std::int32_t PortraitCount = 6;
 constexpr std::int32_t ActionButtonCount = 12;
+// What the screen bar's buttons say on a panel built in code: the screens
+// they open (OpenableScreenSlots), the last one the session's line-up.
+constexpr const char* ScreenBarTexts[] = {"Game",   "Map",   "Log",  "Items", "Char",
+                                          "Spells", "Prays", "Opts", "Party"};
+static_assert(std::size(ScreenBarTexts) == Screen::OpenableScreenCount);
+// The bar's option buttons stand this far apart; the session's button is
+// at the bottom, the game's own buttons in the gap between.
+// A frame too low for that pitch packs them closer.
+constexpr std::int32_t ScreenBarPitch = 44;
+constexpr std::int32_t ScreenBarGap = 4;
 
 platform::Rect MakeRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     platform::Rect rect;
@@ -59,14 +70,26 @@ void GameScreen::LoadPanels() {
         layoutPanels_.push_back({id, rect, {}, shown});
     };
 
+    // The options from the top, the session's button at the bottom and the
+    // game's own buttons between: ten places of the pitch at most.
+    const std::int32_t pitch =
+        std::clamp((height - ScreenBarGap) / (ScreenBarOptions + 2), 2 * ScreenBarGap + 1, ScreenBarPitch);
+    const std::int32_t buttonHeight = pitch - ScreenBarGap;
     std::vector<LayoutControl> bar;
     for (std::int32_t option = 0; option < ScreenBarOptions; ++option) {
+        const std::int32_t top = ScreenBarGap + option * pitch;
         bar.push_back({static_cast<std::uint32_t>(option), ControlKind::OptionButton,
-                       MakeRect(4, 4 + option * 48, SideWidth - 4, 48 + option * 48)});
+                       MakeRect(4, top, SideWidth - 4, top + buttonHeight), ScreenBarTexts[option]});
     }
     bar.push_back({Screen::ScreenBarSessionControl, ControlKind::Button,
-                   MakeRect(4, 4 + ScreenBarOptions * 48, SideWidth - 4, 48 + ScreenBarOptions * 48)});
+                   MakeRect(4, height - ScreenBarGap - buttonHeight, SideWidth - 4, height - ScreenBarGap),
+                   ScreenBarTexts[Screen::ScreenBarSessionControl]});
     addPanel(ScreenBarPanelId, MakeRect(0, 0, SideWidth, height), std::move(bar), true);
+    // The game's own buttons, over the bar's free place (a panel of their
+    // own, so that data whose bar lacks them keeps its bar).
+    const std::int32_t gameButtonsTop = ScreenBarGap + ScreenBarOptions * pitch + ScreenBarGap;
+    addPanel(GameButtonPanelId, MakeRect(4, gameButtonsTop, SideWidth - 4, gameButtonsTop + buttonHeight),
+             {{RestControlId, ControlKind::Button, MakeRect(0, 0, SideWidth - 8, buttonHeight), "Rest"}}, true);
 
     std::vector<LayoutControl> portraits;
     for (std::int32_t slot = 0; slot < PortraitCount; ++slot) {
@@ -132,6 +155,10 @@ ButtonControl* GameScreen::GetDialogueButton() const {
 void GameScreen::OnActivate() {
     LoadPanels();
     RefreshScreenButtons();
+    // A conversation that began while the panels were not loaded yet.
+    if (auto* rest = FindLayoutControl<ButtonControl>(panelSet, GameButtonPanelId, RestControlId)) {
+        rest->SetEnabled(exclusiveStateShown.load() ? 0 : 1);
+    }
     RedrawControls();
 }
 
@@ -147,6 +174,12 @@ void GameScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) {
     if (panelId == ScreenBarPanelId) {
         if (controlId < static_cast<std::uint32_t>(Screen::OpenableScreenCount)) {
             OpenScreenByIndex(static_cast<std::int32_t>(controlId));
+        }
+        return;
+    }
+    if (panelId == GameButtonPanelId) {
+        if (controlId == RestControlId) {
+            RequestRest();
         }
         return;
     }

@@ -42,6 +42,7 @@ std::int32_t GameScreen::SetPauseState(std::uint8_t pauseKind, std::int32_t /*fr
         static_cast<void>(
             theApp->sessionMessageHandler.SendPauseState(pauseHold, pauseByte, playerHandle, pauseKind));
     }
+    UpdateStatusMark();
     return 1;
 }
 

@@ -170,8 +170,17 @@ void GameScreen::OpenLineupView() {
 }
 
 void GameScreen::RefreshLineupView() {
-    if (modalState == LineupState) {
-        ++lineupRefreshes;
+    if (modalState != LineupState) {
+        return;
+    }
+    ++lineupRefreshes;
+    // The line-up shows in the portraits: each slot's portrait is drawn
+    // again with the member that now stands there.
+    UpdateSlotControls(0);
+    if (UiPanel* panel = FindPanelOf(PartySlotPanelId); panel != nullptr) {
+        if (UiControl* toggle = panel->FindControl(PartyToggleControlId); toggle != nullptr) {
+            toggle->Invalidate();
+        }
     }
 }
 

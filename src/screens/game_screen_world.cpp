@@ -75,8 +75,15 @@ void GameScreen::OpenNamedScreen(const ResourceName& name, std::int32_t /*fromHo
 }
 
 void GameScreen::EndNameRequest(std::int32_t /*value*/) {
-    nameRequestOpen = 0;
     ++nameRequestsEnded;
+    const bool wasOpen = nameRequestOpen != 0;
+    nameRequestOpen = 0;
+    // The section screen the request opened closes with it: the game comes
+    // back. A section screen shown for another reason stays.
+    SectionScreen* section = theApp != nullptr ? theApp->sectionScreen.get() : nullptr;
+    if (wasOpen && section != nullptr && theApp->activeScreen.Get() == section) {
+        section->SwitchTo(*this);
+    }
 }
 
 void GameScreen::GoToArea(const std::string& areaName) {

@@ -23,6 +23,11 @@ public:
     void OnOwnButton(std::uint32_t controlId) override;
 
     ProcessRecord processRecord;
+
+protected:
+    // A screen of panels of its own that also keeps the record (the options
+    // screen); it places the launch button itself.
+    LauncherScreen(ApplicationBase* application, std::int32_t objectSlot, const char* resourceName);
 };
 
 }  // namespace wf

@@ -70,6 +70,9 @@ LauncherScreen::LauncherScreen(ApplicationBase* application, std::int32_t object
     AddOwnButton(LaunchControlId);
 }
 
+LauncherScreen::LauncherScreen(ApplicationBase* application, std::int32_t objectSlot, const char* resourceName)
+    : PanelledScreen(application, objectSlot, resourceName) {}
+
 void LauncherScreen::OnOwnButton(std::uint32_t controlId) {
     if (controlId == LaunchControlId && theApp != nullptr) {
         theApp->launchRequested.store(1);

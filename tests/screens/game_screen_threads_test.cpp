@@ -18,6 +18,7 @@
 #include "resources/resource_factory.h"
 #include "screens/store_screen.h"
 #include "support/resource_folder_builder.h"
+#include "ui/ui_panel.h"
 
 namespace wf {
 namespace {
@@ -50,6 +51,36 @@ TEST_F(GameScreenThreadsTest, LinesAddedWhileFramesDraw) {
     }
     tick.join();
     EXPECT_LE(screen.GetMessageLineCount(), GameScreen::MaxMessageLines);
+}
+
+TEST_F(GameScreenThreadsTest, PortraitsAndMarksDrawnWhileTheTickThreadChangesThem) {
+    GameScreen& screen = TheGameScreen();
+    screen.LoadPanels();
+    UiPanel* portraits = screen.GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
+    ASSERT_NE(portraits, nullptr);
+    auto surface = VideoSurface::Create(640, 480);
+    ASSERT_NE(surface, nullptr);
+    std::atomic<bool> done{false};
+    // The tick thread shows and hides the portraits' panel under the panels'
+    // lock, as its structural changes are made, and pauses and resumes.
+    std::thread tick([&] {
+        for (int index = 0; index < 2000; ++index) {
+            {
+                platform::ScopedLock panels(screen.GetPanelSet().drawLock, platform::WaitForever);
+                portraits->SetVisible(index % 2);
+            }
+            screen.pauseByte = static_cast<std::uint8_t>(index % 3 == 0 ? 1 : 0);
+            screen.OnWorldTick(GetWorld());
+        }
+        done = true;
+    });
+    while (!done) {
+        platform::ScopedLock frame(screen.drawingLock, platform::WaitForever);
+        screen.DrawPortraits(GetWorld(), *surface);
+        screen.Draw(*surface);
+    }
+    tick.join();
+    screen.pauseByte = 0;
 }
 
 TEST_F(GameScreenThreadsTest, RepliesClickedWhileTheTickThreadRunsTheConversation) {

@@ -14,7 +14,10 @@
 #include "platform/window.h"
 #include "platform/window_events.h"
 #include "screens/main_menu_screen.h"
+#include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
+#include "screens/options_screen.h"
+#include "screens/party_arrangement_screen.h"
 #include "authoring/font_file_writer.h"
 #include "support/resource_folder_builder.h"
 #include "support/test_application.h"
@@ -22,6 +25,7 @@
 #include "ui/button_control.h"
 #include "ui/label_control.h"
 #include "ui/panel_layout.h"
+#include "ui/ui_panel.h"
 
 namespace wf::test {
 using namespace authoring;
@@ -127,6 +131,67 @@ TEST_F(WholeFrameTest, EveryFrameHoldsThePlainPanelsAndTheirTexts) {
     app.ClosePresentation();
 }
 
+// Each screen built in code: the text of its labels and buttons stands in
+// every frame, the third and the hundredth alike.
+TEST_F(WholeFrameTest, EachScreensPlainPanelsHoldTheirTextsFrameAfterFrame) {
+    struct Case {
+        const char* what;
+        std::int32_t slot;
+        std::uint32_t panelId;
+        std::uint32_t controlId;
+    };
+    const Case cases[] = {
+        {"saved games: title", SavedGamesScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::TitleControlId},
+        {"saved games: back", SavedGamesScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::BackControlId},
+        {"host or join: title", HostJoinScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::TitleControlId},
+        {"options: title", OptionsScreen::ObjectSlot, PanelledScreen::OwnPanelId, PanelledScreen::TitleControlId},
+        {"options: a row's value", OptionsScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         OptionsScreen::FirstValueLabelId},
+        {"options: the launch", OptionsScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         LauncherScreen::LaunchControlId},
+        {"record: back", CharacterRecordScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::BackControlId},
+        {"party slot: back", PartySlotScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::BackControlId},
+        {"line-up: back", PartyArrangementScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::BackControlId},
+        {"game: a screen bar button", 16, GameScreen::ScreenBarPanelId, 7},
+        {"game: rest", 16, GameScreen::GameButtonPanelId, GameScreen::RestControlId},
+    };
+    ASSERT_TRUE(app.OpenPresentation());
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        auto* screen = app.GetScreenSlot(entry.slot);
+        ASSERT_NE(screen, nullptr);
+        app.activeScreen = screen;
+        screen->OnActivate();
+        UiPanel* panel = screen->GetPanelSet().FindPanel(entry.panelId);
+        ASSERT_NE(panel, nullptr);
+        UiControl* control = panel->FindControl(entry.controlId);
+        ASSERT_NE(control, nullptr);
+        std::vector<std::int32_t> textPixels;
+        for (std::int32_t frame = 1; frame <= 100; ++frame) {
+            app.RunFrame();
+            if (frame != 3 && frame != 100) {
+                continue;
+            }
+            std::vector<std::uint32_t> pixels;
+            std::int32_t width = 0;
+            std::int32_t height = 0;
+            ASSERT_TRUE(app.GetWindow()->ReadBack(pixels, width, height));
+            textPixels.push_back(CountTextPixels(pixels, width, control->GetScreenRect()));
+        }
+        ASSERT_EQ(textPixels.size(), 2u);
+        EXPECT_GT(textPixels[0], 0) << "it says its text";
+        EXPECT_EQ(textPixels[0], textPixels[1]) << "the third and the hundredth frame alike";
+    }
+    app.activeScreen = nullptr;
+    app.ClosePresentation();
+}
+
 TEST(FramePlacement, PointsOfTheWindowMapToTheFramesPixels) {
     struct Case {
         const char* what;
@@ -173,43 +238,68 @@ TEST_F(WholeFrameTest, AClickHitsItsButtonInFullScreenAtTwiceTheScreenMode) {
     menu.startingUp = false;
     app.activeScreen = &menu;
     menu.OnActivate();
-    auto frame = VideoSurface::Create(512, 384);
-    frame->BeginFrame(0, 0);
-    menu.Draw(*frame);
-    std::vector<std::uint32_t> pixels(512u * 384u);
-    for (std::int32_t y = 0; y < 384; ++y) {
-        for (std::int32_t x = 0; x < 512; ++x) {
-            pixels[static_cast<std::size_t>(y * 512 + x)] = ToColour(frame->GetPixel(x, y));
-        }
-    }
-    ASSERT_TRUE(window->Present(pixels.data(), 512, 384, 512 * 4)) << platform::GetLastWindowError();
 
-    auto* load = FindLayoutControl<ButtonControl>(menu.GetPanelSet(), PanelledScreen::OwnPanelId,
-                                                  MainMenuScreen::LoadControlId);
-    ASSERT_NE(load, nullptr);
-    const platform::Rect rect = load->GetScreenRect();
-    const std::int32_t centreX = (rect.left + rect.right) / 2;
-    const std::int32_t centreY = (rect.top + rect.bottom) / 2;
-    ASSERT_TRUE(window->PostPointerButton(1, true, centreX * 2, centreY * 2));
-    ASSERT_TRUE(window->PostPointerButton(1, false, centreX * 2, centreY * 2));
-    // As the run loop hands the window's events to the active screen.
-    platform::WindowEvent event;
-    std::int32_t delivered = 0;
-    while (platform::PollWindowEvent(event)) {
-        if (event.kind != platform::WindowEventKind::MouseButtonDown &&
-            event.kind != platform::WindowEventKind::MouseButtonUp) {
-            continue;
+    // One click after the other, each on the screen the one before opened.
+    struct Step {
+        const char* what;
+        std::int32_t fromSlot;
+        std::uint32_t panelId;
+        std::uint32_t controlId;
+        std::int32_t opensSlot;
+    };
+    const Step steps[] = {
+        {"the main menu's Load", MainMenuScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         MainMenuScreen::LoadControlId, SavedGamesScreen::ObjectSlot},
+        {"the screen bar's options", 16, GameScreen::ScreenBarPanelId, 7, OptionsScreen::ObjectSlot},
+        {"the screen bar's record", 16, GameScreen::ScreenBarPanelId, 4, CharacterRecordScreen::ObjectSlot},
+        {"the record's Back", CharacterRecordScreen::ObjectSlot, PanelledScreen::OwnPanelId,
+         PanelledScreen::BackControlId, 16},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Screen* from = app.GetScreenSlot(step.fromSlot);
+        ASSERT_NE(from, nullptr);
+        if (app.activeScreen.Get() != from) {
+            app.activeScreen = from;
+            from->OnActivate();
         }
-        EXPECT_EQ(event.x, centreX);
-        EXPECT_EQ(event.y, centreY);
-        ++delivered;
-        app.activeScreen.Get()->OnMouseButton(event.button,
-                                              event.kind == platform::WindowEventKind::MouseButtonDown,
-                                              event.x, event.y, event.clicks);
+        auto frame = VideoSurface::Create(512, 384);
+        frame->BeginFrame(0, 0);
+        from->Draw(*frame);
+        std::vector<std::uint32_t> pixels(512u * 384u);
+        for (std::int32_t y = 0; y < 384; ++y) {
+            for (std::int32_t x = 0; x < 512; ++x) {
+                pixels[static_cast<std::size_t>(y * 512 + x)] = ToColour(frame->GetPixel(x, y));
+            }
+        }
+        ASSERT_TRUE(window->Present(pixels.data(), 512, 384, 512 * 4)) << platform::GetLastWindowError();
+
+        auto* button = FindLayoutControl<ButtonControl>(from->GetPanelSet(), step.panelId, step.controlId);
+        ASSERT_NE(button, nullptr);
+        const platform::Rect rect = button->GetScreenRect();
+        const std::int32_t centreX = (rect.left + rect.right) / 2;
+        const std::int32_t centreY = (rect.top + rect.bottom) / 2;
+        ASSERT_TRUE(window->PostPointerButton(1, true, centreX * 2, centreY * 2));
+        ASSERT_TRUE(window->PostPointerButton(1, false, centreX * 2, centreY * 2));
+        // As the run loop hands the window's events to the active screen.
+        platform::WindowEvent event;
+        std::int32_t delivered = 0;
+        while (platform::PollWindowEvent(event)) {
+            if (event.kind != platform::WindowEventKind::MouseButtonDown &&
+                event.kind != platform::WindowEventKind::MouseButtonUp) {
+                continue;
+            }
+            EXPECT_EQ(event.x, centreX);
+            EXPECT_EQ(event.y, centreY);
+            ++delivered;
+            app.activeScreen.Get()->OnMouseButton(event.button,
+                                                  event.kind == platform::WindowEventKind::MouseButtonDown,
+                                                  event.x, event.y, event.clicks);
+        }
+        EXPECT_EQ(delivered, 2);
+        EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.GetScreenSlot(step.opensSlot)))
+            << "the click hit its button";
     }
-    EXPECT_EQ(delivered, 2);
-    EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(GetNumberedScreen<SavedGamesScreen>(app)))
-        << "the Load button opened the saved games";
 }
 
 }  // namespace
