@@ -11,10 +11,13 @@
 #include "screen_test_support.h"
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
+#include "screens/inventory_screen.h"
+#include "screens/journal_view_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/options_screen.h"
 #include "screens/party_arrangement_screen.h"
+#include "screens/spell_book_screen.h"
 #include "ui/button_control.h"
 #include "ui/ui_panel.h"
 
@@ -44,10 +47,8 @@ struct WalkRow {
     bool inSession = false;
 };
 
-// Rows still to come with their screens: the bar's options 2 (journal, 8),
-// 3 (inventory, 7) and 6 (spells, 12). The main menu's New game sets a game
-// up from the data, which this fixture does not have: the sample's
-// play-through starts there.
+// The main menu's New game sets a game up from the data, which this fixture
+// does not have: the sample's play-through starts there.
 const WalkRow WalkRows[] = {
     {"main menu: load", MainMenu, Own, MainMenuScreen::LoadControlId, SavedGamesScreen::ObjectSlot, Own,
      Back},
@@ -55,8 +56,11 @@ const WalkRow WalkRows[] = {
      HostJoinScreen::ObjectSlot, Own, Back},
     {"screen bar: area map", Game, Bar, 1, AreaMapScreen::ObjectSlot, AreaMapScreen::NoteBarPanelId,
      AreaMapScreen::BackControlId},
+    {"screen bar: journal", Game, Bar, 2, JournalViewScreen::ObjectSlot, Own, Back},
+    {"screen bar: inventory", Game, Bar, 3, InventoryScreen::ObjectSlot, Own, Back},
     {"screen bar: record", Game, Bar, 4, CharacterRecordScreen::ObjectSlot, Own, Back},
     {"screen bar: party slot", Game, Bar, 5, PartySlotScreen::ObjectSlot, Own, Back},
+    {"screen bar: spell book", Game, Bar, 6, SpellBookScreen::ObjectSlot, Own, Back},
     {"screen bar: options", Game, Bar, 7, OptionsScreen::ObjectSlot, Own, Back},
     {"screen bar: line-up", Game, Bar, Screen::ScreenBarSessionControl, PartyArrangementScreen::ObjectSlot,
      Own, Back, true},
