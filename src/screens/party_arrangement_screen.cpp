@@ -66,17 +66,19 @@ PartyArrangementScreen::PartyArrangementScreen(ApplicationBase* application)
     AddTitle("Arrange the party");
     for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
         const auto index = static_cast<std::uint32_t>(slot);
-        AddOwnControl({FirstRowControlId + index, ControlKind::Label, RowRect(slot, 8, PanelWidth - 152), nullptr,
-                       false});
+        AddOwnControl({FirstRowControlId + index, ControlKind::Label, RowRect(slot, 8, PanelWidth - 152),
+                       nullptr, false});
         AddOwnControl({FirstUpControlId + index, ControlKind::Button,
                        RowRect(slot, PanelWidth - 144, PanelWidth - 88), UpText});
         AddOwnControl({FirstPlayerControlId + index, ControlKind::Button,
                        RowRect(slot, PanelWidth - 80, PanelWidth - 8), PlayerText});
     }
     AddOwnControl({StatusControlId, ControlKind::Label,
-                   RectOf(8, RowTop + SlotCount * RowStep + 8, PanelWidth - 8, PanelHeight - 40), nullptr, false});
+                   RectOf(8, RowTop + SlotCount * RowStep + 8, PanelWidth - 8, PanelHeight - 40), nullptr,
+                   false});
     AddOwnControl({StartControlId, ControlKind::Button,
-                   RectOf(PanelWidth - 168, PanelHeight - 32, PanelWidth - 8, PanelHeight - 8), "Start the game"});
+                   RectOf(PanelWidth - 168, PanelHeight - 32, PanelWidth - 8, PanelHeight - 8),
+                   "Start the game"});
 }
 
 void PartyArrangementScreen::SetMode(std::int32_t newMode) {
@@ -117,9 +119,11 @@ void PartyArrangementScreen::Tick() {
         // that came before the host began arranging waits for it.
         const bool started = lastPhase_ == 1 && phase == 0;
         lastPhase_ = phase;
-        if (started && mode == 1 && session::InSession() && theApp->activeScreen == this) {
-            (void)EnterGame();
-            return;
+        if (started && mode == 1 && !hostStarting_.load() && session::InSession() &&
+            theApp->activeScreen == this) {
+            // A host told by a player it lets manage the session makes its
+            // game first: on the tick thread, as the disk is read.
+            theApp->QueueScreenJob([this] { (void)EnterGame(); });
         }
     }
     ShowRows();
@@ -127,37 +131,65 @@ void PartyArrangementScreen::Tick() {
 }
 
 // ---- The buttons -------------------------------------------------------------
+// The checks run at the click; what changes the game or waits for a disk
+// runs on the tick thread (Application::QueueScreenJob).
+
+bool PartyArrangementScreen::HasManagingRight(const char* refusal) {
+    const World* world = TheWorld();
+    if (!session::IsClient()) {
+        return true;
+    }
+    const std::int32_t ownSlot = session::SlotOf(session::LocalHandle());
+    if (world != nullptr && ownSlot >= 0 &&
+        world->sessionSettings.GetPermission(ownSlot, PermissionKind::ManageSession) == 1) {
+        return true;
+    }
+    ShowStatus(refusal);
+    return false;
+}
 
 bool PartyArrangementScreen::RequestStart() {
-    World* world = TheWorld();
-    if (theApp == nullptr || world == nullptr) {
+    if (theApp == nullptr || TheWorld() == nullptr) {
         return false;
     }
     if (!session::InSession()) {
         // Nothing to wait for: the line-up is the party's already.
         return EnterGame();
     }
+    if (!HasManagingRight("Only the host, or a player it lets manage the session, starts the game.")) {
+        return false;
+    }
     if (session::IsClient()) {
-        const std::int32_t ownSlot = session::SlotOf(session::LocalHandle());
-        if (ownSlot < 0 || world->sessionSettings.GetPermission(ownSlot, PermissionKind::ManageSession) != 1) {
-            ShowStatus("Only the host, or a player it lets manage the session, starts the game.");
-            return false;
-        }
-        if (theApp->sessionMessageHandler.RequestSessionPhase(0) != 1) {
-            ShowStatus("The request to start the game could not be sent to the host.");
-            return false;
-        }
         ShowStatus("Asked the host to start the game...");
+        theApp->QueueScreenJob([this] {
+            if (theApp->sessionMessageHandler.RequestSessionPhase(0) != 1) {
+                ShowStatus("The request to start the game could not be sent to the host.");
+            }
+        });
         return true;
     }
-    // The host. Its phase is 0 before the game is made (the pump that a new
+    if (hostStarting_.exchange(true)) {
+        return false;
+    }
+    ShowStatus("Starting the game...");
+    theApp->QueueScreenJob([this] {
+        (void)StartAsHost();
+        hostStarting_.store(false);
+    });
+    return true;
+}
+
+bool PartyArrangementScreen::StartAsHost() {
+    World* world = TheWorld();
+    if (world == nullptr || !session::IsHost()) {
+        return false;
+    }
+    // The phase is 0 before the game is made (the end of a frame that a new
     // game runs would bring the arrangement back), but the peers learn it
     // only once the game stands.
     world->sessionSettings.phase = 0;
-    lastPhase_ = 0;
     if (!EnterGame()) {
         world->sessionSettings.phase = 1;
-        lastPhase_ = 1;
         return false;
     }
     world->sessionSettings.SetSessionPhase(0);
@@ -165,14 +197,30 @@ bool PartyArrangementScreen::RequestStart() {
 }
 
 bool PartyArrangementScreen::MoveSlotUp(std::int32_t slot) {
+    if (theApp == nullptr || TheWorld() == nullptr) {
+        return false;
+    }
+    if (slot < 1 || slot >= SlotCount) {
+        ShowStatus("The first slot cannot move further up.");
+        return false;
+    }
+    if (rows_[static_cast<std::size_t>(slot)].find("(empty)") != std::string::npos) {
+        ShowStatus("Slot " + std::to_string(slot + 1) + " holds no character to move.");
+        return false;
+    }
+    theApp->QueueScreenJob([this, slot] { (void)ApplyMoveUp(slot); });
+    return true;
+}
+
+bool PartyArrangementScreen::ApplyMoveUp(std::int32_t slot) {
     World* world = TheWorld();
     if (world == nullptr || slot < 1 || slot >= SlotCount) {
-        ShowStatus("The first slot cannot move further up.");
         return false;
     }
     std::vector<std::int32_t> ids(static_cast<std::size_t>(SlotCount));
     for (std::int32_t index = 0; index < SlotCount; ++index) {
-        ids[static_cast<std::size_t>(index)] = world->GetCharacterInSlotNoCheck(static_cast<std::int16_t>(index));
+        ids[static_cast<std::size_t>(index)] =
+            world->GetCharacterInSlotNoCheck(static_cast<std::int16_t>(index));
     }
     const auto here = static_cast<std::size_t>(slot);
     if (ids[here] == NoObjectId) {
@@ -181,52 +229,57 @@ bool PartyArrangementScreen::MoveSlotUp(std::int32_t slot) {
     }
     std::swap(ids[here], ids[here - 1]);
     const std::vector<std::int32_t> roster = world->roster;
-    const auto rosterCount = static_cast<std::int16_t>(std::min<std::size_t>(world->rosterCount, roster.size()));
+    const auto rosterCount =
+        static_cast<std::int16_t>(std::min<std::size_t>(world->rosterCount, roster.size()));
+    if (world->ApplyPartyLineup(ids, rosterCount, roster) != 1) {
+        ShowStatus("The party cannot be put in that order.");
+        return false;
+    }
     if (session::IsClient()) {
-        // The host decides the line-up: the peers' line-ups change when its
-        // answer comes. The request carries the line-up asked for.
-        if (world->ApplyPartyLineup(ids, rosterCount, roster) != 1 ||
-            theApp->sessionMessageHandler.RequestPartyLineup() != 1) {
+        // The host decides the line-up: the request carries the order asked
+        // for, and the host's answer sets every peer's.
+        if (theApp->sessionMessageHandler.RequestPartyLineup() != 1) {
             ShowStatus("The host could not be asked for the new order.");
             return false;
         }
         ShowStatus("Asked the host for the new order.");
-    } else if (world->ApplyPartyLineup(ids, rosterCount, roster) != 1) {
-        ShowStatus("The party cannot be put in that order.");
-        return false;
     } else if (session::IsHost()) {
+        // ApplyPartyLineup sent the line-up; the change is over.
         (void)theApp->sessionMessageHandler.SendPartyLineupDone(1);
     }
-    ShowRows();
     return true;
 }
 
 bool PartyArrangementScreen::HandSlotToNextPlayer(std::int32_t slot) {
-    World* world = TheWorld();
-    SessionTransport* transport = session::Transport();
-    if (world == nullptr || transport == nullptr || slot < 0 || slot >= SlotCount) {
+    if (theApp == nullptr || TheWorld() == nullptr || session::Transport() == nullptr || slot < 0 ||
+        slot >= SlotCount) {
         ShowStatus("Slots are handed to players in a session only.");
         return false;
     }
-    if (session::IsClient()) {
-        const std::int32_t ownSlot = session::SlotOf(session::LocalHandle());
-        if (ownSlot < 0 || world->sessionSettings.GetPermission(ownSlot, PermissionKind::ManageSession) != 1) {
-            ShowStatus("Only the host, or a player it lets manage the session, hands out the slots.");
-            return false;
-        }
+    if (!HasManagingRight("Only the host, or a player it lets manage the session, hands out the slots.")) {
+        return false;
+    }
+    theApp->QueueScreenJob([this, slot] { (void)ApplyHandOver(slot); });
+    return true;
+}
+
+bool PartyArrangementScreen::ApplyHandOver(std::int32_t slot) {
+    World* world = TheWorld();
+    if (world == nullptr || session::Transport() == nullptr) {
+        return false;
     }
     const std::int32_t current = world->sessionSettings.GetSlotController(slot);
-    for (std::int32_t step = 1; step <= SessionPlayerSlots; ++step) {
+    for (std::int32_t step = 1; step < SessionPlayerSlots; ++step) {
         const std::int32_t next = ((current < 0 ? 0 : current) + step) % SessionPlayerSlots;
         const std::string name = PlayerNameOfSlot(next);
-        if (name.empty() || next == current) {
+        if (name.empty()) {
             continue;
         }
         world->sessionSettings.SetSlotController(slot, next, 1, 1);
-        ShowStatus(session::IsClient() ? "Asked the host to hand slot " + std::to_string(slot + 1) + " to " +
-                                             Shown(name) + "."
-                                       : "Slot " + std::to_string(slot + 1) + " is " + Shown(name) + "'s now.");
-        ShowRows();
+        ShowStatus(session::IsClient()
+                       ? "Asked the host to hand slot " + std::to_string(slot + 1) + " to " + Shown(name) +
+                             "."
+                       : "Slot " + std::to_string(slot + 1) + " is " + Shown(name) + "'s now.");
         return true;
     }
     ShowStatus("No other player is in the session.");
@@ -255,7 +308,15 @@ std::string PartyArrangementScreen::DescribeSlot(std::int32_t slot) const {
     }
     text += character.empty() ? "(empty)" : character;
     if (world != nullptr && session::InSession()) {
-        const std::string player = PlayerNameOfSlot(world->sessionSettings.GetSlotController(slot));
+        // Read without GetSlotController's side effect (it gives a slot
+        // nobody controls to the host and tells the peers): a slot nobody
+        // controls is the host's all the same.
+        const auto held = world->sessionSettings.slotControllers[static_cast<std::size_t>(slot)];
+        std::int32_t controller = session::SlotOf(static_cast<std::int32_t>(held));
+        if (controller < 0) {
+            controller = session::SlotOf(session::HostHandle());
+        }
+        const std::string player = PlayerNameOfSlot(controller);
         text += " - " + (player.empty() ? std::string("nobody") : Shown(player));
     }
     return text;
@@ -273,15 +334,23 @@ void PartyArrangementScreen::ShowRows() {
             continue;
         }
         shown = std::move(text);
-        if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId,
-                                                          FirstRowControlId + static_cast<std::uint32_t>(slot))) {
+        if (auto* label = FindLayoutControl<LabelControl>(
+                GetPanelSet(), OwnPanelId, FirstRowControlId + static_cast<std::uint32_t>(slot))) {
             label->SetText(shown);
         }
     }
 }
 
+std::string PartyArrangementScreen::GetStatusText() const {
+    const std::lock_guard<std::mutex> hold(statusLock_);
+    return status_;
+}
+
 void PartyArrangementScreen::ShowStatus(const std::string& text) {
-    status_ = text;
+    {
+        const std::lock_guard<std::mutex> hold(statusLock_);
+        status_ = text;
+    }
     WriteDebugLogLine("party arrangement: %s", text.c_str());
     if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, StatusControlId)) {
         label->SetText(text);
@@ -294,11 +363,20 @@ bool PartyArrangementScreen::EnterGame() {
         ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to go on to");
         return false;
     }
-    // A session begun from the main menu has no game yet: the host makes it.
-    if (World* world = TheWorld(); world != nullptr && world->gameRunning == 0 && session::IsHost() &&
-                                   !world->NewGame(1, 0)) {
-        ShowStatus("No game can be started: the game's starting data cannot be read.");
-        return false;
+    // A session begun from the main menu has no game yet: the host makes
+    // it, and makes its character as a new game of its own would.
+    World* world = TheWorld();
+    if (world != nullptr && world->gameRunning == 0 && session::IsHost()) {
+        if (!world->NewGame(1, 0)) {
+            ShowStatus("No game can be started: the game's starting data cannot be read.");
+            return false;
+        }
+        mode = 0;
+        if (auto* creation = theApp->GetScreenSlot(CharacterCreationScreen::ObjectSlot);
+            creation != nullptr) {
+            SwitchTo(*creation);
+            return true;
+        }
     }
     mode = 0;
     SwitchTo(*game);

@@ -11,11 +11,15 @@
 // on to the game screen when it learns the phase), a client asks the host
 // for it. Out of a session the screen only changes the line-up.
 //
-// Threads: main thread, under the frame's lock; nothing here waits for a
-// peer (requests are sent, their answers come through the session's pump
-// and show on the next Tick).
+// Threads: the buttons run on the main thread under the frame's lock and
+// only check; what changes the party, the session or makes the host's game
+// runs on the tick thread (Application::QueueScreenJob). Nothing waits for
+// a peer: requests are sent, their answers come through the session's pump
+// and show on the next Tick.
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "screens/numbered_screens.h"
@@ -49,7 +53,8 @@ public:
     // host has left the arrangement.
     void Tick() override;
 
-    // ---- What the buttons do (false, with the reason shown, when refused).
+    // ---- What the buttons do (false, with the reason shown, when refused
+    // at once; the work itself runs on the tick thread).
     // Leaves the arrangement for the game.
     bool RequestStart();
     // Moves the character of the slot one place up.
@@ -59,7 +64,7 @@ public:
 
     // What a row shows: "1. <character> - <player>".
     [[nodiscard]] std::string GetRowText(std::int32_t slot) const;
-    [[nodiscard]] std::string GetStatusText() const { return status_; }
+    [[nodiscard]] std::string GetStatusText() const;
 
     std::int32_t mode = 0;
 
@@ -68,17 +73,30 @@ public:
     std::uint8_t saveFlag = 0;
 
 private:
+    // A client may change the arrangement only with the right to manage the
+    // session (the host ignores it otherwise): false, with the refusal
+    // shown, without it.
+    bool HasManagingRight(const char* refusal);
+    // Tick thread: the work of the buttons.
+    bool StartAsHost();
+    bool ApplyMoveUp(std::int32_t slot);
+    bool ApplyHandOver(std::int32_t slot);
     void ShowStatus(const std::string& text);
     void ShowRows();
     std::string DescribeSlot(std::int32_t slot) const;
-    // The game screen, with the game running; false when none can be had.
+    // On to the game: the game screen, or on a host without a game the new
+    // game's character creation; false when no game can be had.
     bool EnterGame();
 
     std::array<std::string, SlotCount> rows_{};
+    mutable std::mutex statusLock_;
     std::string status_;
     // The session phase at the last Tick: a change from 1 to 0 is the
     // host's start.
     std::uint8_t lastPhase_ = 0;
+    // While the host's own start runs on the tick thread (its phase is 0
+    // meanwhile, which is no start of another's to follow).
+    std::atomic<bool> hostStarting_{false};
 };
 
 }  // namespace wf

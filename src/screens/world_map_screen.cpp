@@ -49,8 +49,8 @@ std::string JourneyText(const WorldMapSnapshot::Place& place, bool here) {
     if (!place.reachable || place.journeyCost < 0) {
         return name + " cannot be reached from here.";
     }
-    std::string text = name + ": " + std::to_string(place.journeyCost) +
-                       (place.journeyCost == 1 ? " hour" : " hours");
+    std::string text =
+        name + ": " + std::to_string(place.journeyCost) + (place.journeyCost == 1 ? " hour" : " hours");
     if (place.stops.size() > 1) {
         text += " by way of";
         for (std::size_t index = 0; index + 1 < place.stops.size(); ++index) {
@@ -66,8 +66,8 @@ WorldMapScreen::WorldMapScreen(ApplicationBase* application, std::int32_t object
     : PanelledScreen(application, objectSlot, FindNumberedScreen(ObjectSlot)->resourceName) {
     SetOwnPanelSize(PanelWidth, PanelHeight);
     AddTitle("World map");
-    AddOwnControl({StatusControlId, ControlKind::Label, RectOf(8, MapBottom + 8, PanelWidth - 8, PanelHeight - 40),
-                   nullptr, false});
+    AddOwnControl({StatusControlId, ControlKind::Label,
+                   RectOf(8, MapBottom + 8, PanelWidth - 8, PanelHeight - 40), nullptr, false});
     AddOwnControl({TravelControlId, ControlKind::Button,
                    RectOf(PanelWidth - 112, PanelHeight - 32, PanelWidth - 8, PanelHeight - 8), "Travel"});
 }
@@ -75,7 +75,8 @@ WorldMapScreen::WorldMapScreen(ApplicationBase* application, std::int32_t object
 bool WorldMapScreen::OpenForTravel(std::int32_t value) {
     GameScreen* game = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (game == nullptr) {
-        ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to open the world map from");
+        ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr",
+                      "no game screen to open the world map from");
         return false;
     }
     game->OpenWorldMap(value);
@@ -270,7 +271,8 @@ bool WorldMapScreen::StartJourney(const ResourceName& areaName, const std::strin
     const std::int32_t traveller = world->partySize.load() > 0 ? world->partyOrder[0].load() : NoObjectId;
     if (traveller != NoObjectId) {
         ObjectWriteAccess access(&world->objectTable, traveller);
-        if (auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr; creature != nullptr) {
+        if (auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+            creature != nullptr) {
             creature->travelTargetArea = areaName;
             creature->travelEntrance = ResourceName(journey);
         }

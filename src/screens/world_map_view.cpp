@@ -63,10 +63,11 @@ WorldMapSnapshot WorldMapSnapshot::Take(const WorldMap& map, const ResourceName&
                 continue;
             }
             const platform::Point to = snapshot.places[static_cast<std::size_t>(target)].position;
-            const bool known = std::any_of(snapshot.routes.begin(), snapshot.routes.end(), [&](const Route& route) {
-                return (route.from == place.position && route.to == to) ||
-                       (route.from == to && route.to == place.position);
-            });
+            const bool known =
+                std::any_of(snapshot.routes.begin(), snapshot.routes.end(), [&](const Route& route) {
+                    return (route.from == place.position && route.to == to) ||
+                           (route.from == to && route.to == place.position);
+                });
             if (!known) {
                 snapshot.routes.push_back({place.position, to});
             }
@@ -87,7 +88,8 @@ WorldMapSnapshot WorldMapSnapshot::Take(const WorldMap& map, const ResourceName&
                     continue;
                 }
                 cost += link->travelCost;
-                if (const WorldMapAreaRecord* stop = map.GetArea(Map, static_cast<std::int32_t>(link->destination));
+                if (const WorldMapAreaRecord* stop =
+                        map.GetArea(Map, static_cast<std::int32_t>(link->destination));
                     stop != nullptr) {
                     place.stops.push_back(NameOfField(stop->areaName));
                 }
@@ -169,8 +171,8 @@ void WorldMapView::Render() {
     picture_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), ToPixel(PlateColour));
     const auto plot = [&](std::int32_t px, std::int32_t py, Pixel pixel) {
         if (px >= 0 && py >= 0 && px < w && py < h) {
-            picture_[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)] =
-                pixel;
+            picture_[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(px)] = pixel;
         }
     };
     for (const WorldMapSnapshot::Route& route : snapshot_.routes) {
@@ -202,8 +204,8 @@ void WorldMapView::Render() {
         const platform::Point centre = ToView(place.position);
         const bool chosen = static_cast<std::int32_t>(index) == chosen_;
         const Colour colour = static_cast<std::int32_t>(index) == snapshot_.here ? HereColour
-                              : !place.reachable                              ? UnreachableColour
-                                                                               : PlaceColour;
+                              : !place.reachable                                 ? UnreachableColour
+                                                                                 : PlaceColour;
         const std::int32_t half = MarkSize / 2 + (chosen ? 2 : 0);
         for (std::int32_t py = -half; py <= half; ++py) {
             for (std::int32_t px = -half; px <= half; ++px) {
@@ -225,8 +227,8 @@ std::int32_t WorldMapView::Draw(std::uint8_t force) {
     }
     StepCountdown(redrawCountdown);
     const DrawGuard guardDraw(*this);
-    if (static_cast<std::int32_t>(picture_.size()) != std::max(0, width) * std::max(0, height) || width <= 0 ||
-        height <= 0) {
+    if (static_cast<std::int32_t>(picture_.size()) != std::max(0, width) * std::max(0, height) ||
+        width <= 0 || height <= 0) {
         return 0;
     }
     LockedDrawArea area;

@@ -98,6 +98,7 @@ protected:
     HostJoinScreen* HostJoinOf(int peer) { return GetNumberedScreen<HostJoinScreen>(App(peer)); }
     PartyArrangementScreen* ArrangementOf(int peer) { return App(peer).GetPartyArrangementScreen(); }
     GameScreen* GameOf(int peer) { return App(peer).gameScreen.get(); }
+    Screen* CreationOf(int peer) { return App(peer).GetScreenSlot(CharacterCreationScreen::ObjectSlot); }
     bool Shows(int peer, const void* screen) { return App(peer).activeScreen.Get() == screen; }
 
     // One frame of the peer, as its threads take it.
@@ -127,7 +128,8 @@ protected:
         MakeCurrent(peer);
         auto* screen = dynamic_cast<Screen*>(App(peer).activeScreen.Get());
         ASSERT_NE(screen, nullptr);
-        auto* button = FindLayoutControl<ButtonControl>(screen->GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        auto* button =
+            FindLayoutControl<ButtonControl>(screen->GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
         ASSERT_NE(button, nullptr) << "control " << controlId;
         const platform::Rect rect = button->GetScreenRect();
         const std::int32_t px = (rect.left + rect.right) / 2;
@@ -142,7 +144,8 @@ protected:
             App(peer).activeScreen.Get()->OnKey(key, false);
         }
     }
-    void TypeOnHostJoin(int peer, const std::string& name, const std::string& address, const std::string& port) {
+    void TypeOnHostJoin(int peer, const std::string& name, const std::string& address,
+                        const std::string& port) {
         MakeCurrent(peer);
         HostJoinOf(peer)->SetTypedText(HostJoinScreen::NameControlId, name);
         HostJoinOf(peer)->SetTypedText(HostJoinScreen::AddressControlId, address);
@@ -161,8 +164,9 @@ protected:
         ASSERT_EQ(App(Host).isMultiplayer.load(), 1) << HostJoinOf(Host)->GetStatusText();
         TypeOnHostJoin(Client, joinerName, "127.0.0.1", std::to_string(HostPort()));
         Press(Client, HostJoinScreen::JoinControlId);
-        ASSERT_TRUE(FramesUntil([&] { return !HostJoinOf(Client)->IsJoining() && App(Client).CountScreenJobs() == 0; }))
-            << HostJoinOf(Client)->GetStatusText();
+        ASSERT_TRUE(FramesUntil([&] {
+            return !HostJoinOf(Client)->IsJoining() && App(Client).CountScreenJobs() == 0;
+        })) << HostJoinOf(Client)->GetStatusText();
     }
     // Both peers arranged and in the game, the way the screens take them.
     void StartTheGame() {
@@ -173,7 +177,8 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return Shows(Client, ArrangementOf(Client)); }))
             << "the joiner follows the host to the arrangement";
         Press(Host, PartyArrangementScreen::StartControlId);
-        ASSERT_TRUE(Shows(Host, GameOf(Host))) << ArrangementOf(Host)->GetStatusText();
+        Frame(Host);
+        ASSERT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
         ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }));
     }
 
@@ -226,6 +231,9 @@ TEST_F(SessionPlayTest, TheHostArrangesThePartyStartsTheGameAndNobodyIsSentBack)
     // Every slot is the host's until it hands one out.
     EXPECT_EQ(ArrangementOf(Host)->GetRowText(1), "2. (empty) - Ann");
     Press(Host, PartyArrangementScreen::FirstPlayerControlId + 1);
+    Frame(Host);
+    EXPECT_EQ(ArrangementOf(Host)->GetStatusText(), "Slot 2 is Bob's now.");
+    Frame(Host);
     EXPECT_EQ(ArrangementOf(Host)->GetRowText(1), "2. (empty) - Bob");
     ASSERT_TRUE(FramesUntil([&] { return ArrangementOf(Client)->GetRowText(1) == "2. (empty) - Bob"; }))
         << ArrangementOf(Client)->GetRowText(1);
@@ -244,9 +252,13 @@ TEST_F(SessionPlayTest, TheHostArrangesThePartyStartsTheGameAndNobodyIsSentBack)
     EXPECT_EQ(App(Host).world->sessionSettings.phase, 1);
     EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
 
-    // The host starts: its new game stands, and both peers play.
+    // The host starts: its new game stands and it makes its character; the
+    // joiner plays.
     Press(Host, PartyArrangementScreen::StartControlId);
-    EXPECT_TRUE(Shows(Host, GameOf(Host))) << ArrangementOf(Host)->GetStatusText();
+    EXPECT_EQ(ArrangementOf(Host)->GetStatusText(), "Starting the game...");
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host))) << "the game is made on the tick thread";
+    Frame(Host);
+    EXPECT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(App(Host).world->gameRunning, 1);
     ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }));
     EXPECT_EQ(App(Client).world->sessionSettings.phase, 0);
@@ -255,8 +267,9 @@ TEST_F(SessionPlayTest, TheHostArrangesThePartyStartsTheGameAndNobodyIsSentBack)
         Frame(Host);
         Frame(Client);
     }
-    EXPECT_TRUE(Shows(Host, GameOf(Host)));
+    EXPECT_TRUE(Shows(Host, CreationOf(Host)));
     EXPECT_TRUE(Shows(Client, GameOf(Client)));
+    EXPECT_EQ(App(Host).world->sessionSettings.phase, 0);
 }
 
 TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTheHost) {
@@ -267,31 +280,35 @@ TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTh
     MakeCurrent(Host);
     const std::int32_t bobSlot = App(Host).session->GetPlayerSlot(App(Client).localPlayerId.load());
     ASSERT_GE(bobSlot, 0);
-    App(Host).world->sessionSettings.SetPermission(bobSlot, static_cast<std::int32_t>(PermissionKind::ManageSession),
-                                                   1, 1);
+    App(Host).world->sessionSettings.SetPermission(
+        bobSlot, static_cast<std::int32_t>(PermissionKind::ManageSession), 1, 1);
     ASSERT_TRUE(FramesUntil([&] {
         return App(Client).world->sessionSettings.GetPermission(bobSlot, PermissionKind::ManageSession) == 1;
     }));
     Press(Client, PartyArrangementScreen::StartControlId);
     EXPECT_EQ(ArrangementOf(Client)->GetStatusText(), "Asked the host to start the game...");
-    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, CreationOf(Host)) && Shows(Client, GameOf(Client)); }))
         << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(App(Host).world->gameRunning, 1) << "the host made the game it starts";
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
     StartTheGame();
-    // Bob opens the chat line, types "Hi all" and sends it.
-    TypeKeys(Client, {VirtualKey::Enter});
-    MakeCurrent(Client);
-    ScreenBase* game = App(Client).activeScreen.Get();
+    // The host's player goes on from making a character to the game.
+    MakeCurrent(Host);
+    dynamic_cast<Screen*>(App(Host).activeScreen.Get())->SwitchTo(*GameOf(Host));
+    ASSERT_TRUE(Shows(Host, GameOf(Host)));
+    // Ann opens the chat line, types "Hi all" and sends it.
+    TypeKeys(Host, {VirtualKey::Enter});
+    ScreenBase* game = App(Host).activeScreen.Get();
     game->OnKey(VirtualKey::Shift, true);
     game->OnKey('H', true);
     game->OnKey('H', false);
     game->OnKey(VirtualKey::Shift, false);
-    TypeKeys(Client, {'I', VirtualKey::Space, 'A', 'L', 'L'});
-    EXPECT_TRUE(GameOf(Client)->IsChatLineOpen());
-    TypeKeys(Client, {VirtualKey::Enter});
+    TypeKeys(Host, {'I', VirtualKey::Space, 'A', 'L', 'L'});
+    EXPECT_TRUE(GameOf(Host)->IsChatLineOpen());
+    TypeKeys(Host, {VirtualKey::Enter});
+    EXPECT_FALSE(GameOf(Host)->IsChatLineOpen());
     const auto shownOn = [&](int peer, const std::string& text) {
         const TextAreaControl* lines = GameOf(peer)->GetMessageTextArea();
         if (lines == nullptr) {
@@ -301,15 +318,22 @@ TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
             std::string label;
             std::string line;
             if (lines->GetEntry(entry, label, line) != 0 && line.find(text) != std::string::npos &&
-                label.find("Bob") != std::string::npos) {
+                label.find("Ann") != std::string::npos) {
                 return true;
             }
         }
         return false;
     };
-    ASSERT_TRUE(FramesUntil([&] { return shownOn(Host, "Hi all"); }));
-    EXPECT_TRUE(shownOn(Client, "Hi all")) << "the own line shows too";
-    EXPECT_EQ(App(Host).sessionMessageHandler.chatLog.linesAdded, 1);
+    ASSERT_TRUE(FramesUntil([&] { return shownOn(Client, "Hi all") && shownOn(Host, "Hi all"); }))
+        << "the line shows on the other peer and in the own message lines";
+    EXPECT_EQ(App(Client).sessionMessageHandler.chatLog.linesAdded, 1);
+    // An empty line sends nothing.
+    TypeKeys(Host, {VirtualKey::Enter, VirtualKey::Space, VirtualKey::Enter});
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_EQ(App(Client).sessionMessageHandler.chatLog.linesAdded, 1);
 }
 
 }  // namespace

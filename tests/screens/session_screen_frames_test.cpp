@@ -113,7 +113,8 @@ TEST_F(SessionScreenFramesTest, TheLineUpsRowsAndButtonsSayTheirText) {
         EXPECT_GT(CountTextPixels(frame, row->GetScreenRect()), 0) << "the row says its slot";
         EXPECT_GT(CountTextPixels(frame, start->GetScreenRect()), 0) << "the button says what it does";
     }
-    EXPECT_EQ(CountTextPixels(frames[0], row->GetScreenRect()), CountTextPixels(frames[1], row->GetScreenRect()));
+    EXPECT_EQ(CountTextPixels(frames[0], row->GetScreenRect()),
+              CountTextPixels(frames[1], row->GetScreenRect()));
 }
 
 TEST_F(SessionScreenFramesTest, TheMapShowsItsAreasAndRoutes) {

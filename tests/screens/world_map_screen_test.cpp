@@ -2,6 +2,8 @@
 // shows the areas the party knows of with the routes between them, a click
 // on an area chooses it and says how far it is, and "Travel" carries the
 // party there; what cannot be travelled to is refused in words.
+#include "screens/world_map_screen.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "creatures/creature_animation.h"
 #include "screen_test_support.h"
 #include "screens/game_screen.h"
-#include "screens/world_map_screen.h"
 #include "screens/world_map_view.h"
 #include "support/test_time.h"
 #include "ui/button_control.h"
@@ -127,8 +128,8 @@ protected:
         ClickAt(point);
     }
     void PressTravel() {
-        auto* button =
-            FindLayoutControl<ButtonControl>(map->GetPanelSet(), PanelledScreen::OwnPanelId, WorldMapScreen::TravelControlId);
+        auto* button = FindLayoutControl<ButtonControl>(map->GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                        WorldMapScreen::TravelControlId);
         ASSERT_NE(button, nullptr);
         const platform::Rect rect = button->GetScreenRect();
         ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
