@@ -474,7 +474,9 @@ public:
         ScrollDown,
         CloseTopPanel,
         // The saved games: load, save, delete.
-        OpenSavedGames
+        OpenSavedGames,
+        // The world map (in a session, as the host allows).
+        OpenWorldMap
     };
     static constexpr std::int32_t KeyScrollStep = 64;
     void OnKey(std::int32_t key, bool down) override;

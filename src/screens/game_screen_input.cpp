@@ -50,6 +50,8 @@ GameScreen::KeyCommand GameScreen::CommandForKey(std::int32_t key) const {
             return KeyCommand::CloseTopPanel;
         case VirtualKey::F5:
             return KeyCommand::OpenSavedGames;
+        case VirtualKey::F6:
+            return KeyCommand::OpenWorldMap;
         default:
             return KeyCommand::None;
     }
@@ -123,6 +125,9 @@ void GameScreen::RunKeyCommand(KeyCommand command) {
             if (auto* savedGames = theApp != nullptr ? GetNumberedScreen<SavedGamesScreen>(*theApp) : nullptr) {
                 SwitchTo(*savedGames);
             }
+            break;
+        case KeyCommand::OpenWorldMap:
+            OpenWorldMap(0);
             break;
         case KeyCommand::None:
             break;

@@ -8,6 +8,7 @@
 #include "engine/network_session_transport.h"
 #include "platform/thread_services.h"
 #include "screens/party_arrangement_screen.h"
+#include "session/session_message_handler.h"
 #include "ui/label_control.h"
 #include "ui/text_area_control.h"
 #include "ui/text_entry_control.h"
@@ -134,6 +135,28 @@ std::string HostJoinScreen::DescribeRefusal(JoinRefusal refusal) {
     return "The host refused the join.";
 }
 
+std::string HostJoinScreen::DescribeVersionMismatch(std::uint8_t reason, const std::string& own,
+                                                    const std::string& host) {
+    std::string what;
+    switch (reason) {
+        case VersionMismatch::None:
+            return {};
+        case VersionMismatch::VersionText:
+            what = "the host runs another version of the game";
+            break;
+        case VersionMismatch::TickRate:
+            what = "the host's game runs at another speed";
+            break;
+        case VersionMismatch::GameMode:
+            what = "the host's game is of another mode";
+            break;
+        default:
+            what = "the host's game does not match this one";
+            break;
+    }
+    return "The join failed: " + what + " (here " + Shown(own) + ", host " + Shown(host) + ").";
+}
+
 bool HostJoinScreen::IsAcceptableAddress(const std::string& address) {
     if (address.empty() || address.size() > MaxAddressLength) {
         return false;
@@ -234,6 +257,10 @@ bool HostJoinScreen::RequestArrangement() {
     if (arrangement == nullptr) {
         return false;
     }
+    // The host's arrangement brings every peer to it.
+    if (theApp->isHost.load() != 0 && theApp->world != nullptr) {
+        theApp->world->sessionSettings.SetSessionPhase(1);
+    }
     arrangement->SetMode(1);
     SwitchTo(*arrangement);
     return true;
@@ -254,6 +281,11 @@ bool HostJoinScreen::Host(const std::string& playerName, const std::string& addr
     const std::int32_t handle = transport->GetLocalHandle();
     const std::uint16_t listening = transport->GetPort();
     theApp->OpenSession(std::move(transport), true, handle);
+    // The host is a player of its own session: the players' packets are
+    // taken only from and by those listed.
+    if (theApp->world != nullptr) {
+        theApp->world->sessionSettings.SetPlayer(handle, 1, 0);
+    }
     ShowStatus("Hosting at " + address + ":" + std::to_string(listening) +
                ". The players who join are listed below; arrange the party when all are in.");
     ShowPlayers();
@@ -303,6 +335,8 @@ void HostJoinScreen::Tick() {
             }
             const std::int32_t handle = joining->GetLocalHandle();
             ShowStatus("Joined the session at " + target + ". The host arranges the party.");
+            // A failed check of an earlier join is no reason to leave this one.
+            theApp->sessionMessageHandler.ClearVersionCheckResult();
             theApp->OpenSession(std::move(joining), false, handle);
         } else if (refusal != JoinRefusal::None || timedOut) {
             {
@@ -317,7 +351,26 @@ void HostJoinScreen::Tick() {
                                   std::to_string(joinTimeoutMs / 1000) + " seconds.");
         }
     }
+    // A host whose game differs sends the joiner away at its version check.
+    if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->isHost.load() == 0 &&
+        theApp->sessionMessageHandler.versionMismatch != 0) {
+        const SessionMessageHandler& handler = theApp->sessionMessageHandler;
+        const std::string words =
+            DescribeVersionMismatch(handler.versionReason, handler.versionOwnValue, handler.versionHostValue);
+        ReportWarning(__LINE__, __FILE__, "OnVersionCheck", "the host's game differs: the join ends");
+        theApp->CloseSession();
+        ShowRefusal(words);
+    }
     ShowPlayers();
+    // A player who joined waits here for the host: once it arranges the
+    // party, so does this peer (this screen holds back the session's own
+    // move to the arrangement, which would take a player away from a
+    // join under way).
+    if (theApp != nullptr && theApp->isMultiplayer.load() != 0 && theApp->isHost.load() == 0 &&
+        theApp->world != nullptr && theApp->world->sessionSettings.phase == 1 && theApp->activeScreen == this) {
+        (void)RequestArrangement();
+        return;
+    }
     PanelledScreen::Tick();
 }
 

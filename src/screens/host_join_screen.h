@@ -77,6 +77,10 @@ public:
 
     // The words for a host's refusal.
     static std::string DescribeRefusal(JoinRefusal refusal);
+    // The words for a version check that failed (the reason code and the
+    // two values compared); empty for none.
+    static std::string DescribeVersionMismatch(std::uint8_t reason, const std::string& own,
+                                               const std::string& host);
     // Whether a typed address may be handed to the network: a host name or
     // a numeric address of at most 253 letters, digits, '.', '-' or ':'.
     static bool IsAcceptableAddress(const std::string& address);

@@ -1,17 +1,226 @@
 #include "screens/world_map_screen.h"
 
+#include <cstring>
+#include <memory>
+
+#include "area/area.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
+#include "screens/world_map_view.h"
+#include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "ui/label_control.h"
+#include "ui/ui_panel.h"
 
 namespace wf {
+namespace {
+
+platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    platform::Rect rect;
+    rect.Set(left, top, right, bottom);
+    return rect;
+}
+
+constexpr std::int32_t MapLeft = 8;
+constexpr std::int32_t MapTop = 40;
+constexpr std::int32_t MapRight = WorldMapScreen::PanelWidth - 8;
+constexpr std::int32_t MapBottom = WorldMapScreen::PanelHeight - 80;
+
+// A name from the data, shown without its control characters.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (const char character : text) {
+        shown.push_back(static_cast<unsigned char>(character) < 0x20 ? '?' : character);
+    }
+    return shown;
+}
+
+std::string JourneyText(const WorldMapSnapshot::Place& place, bool here) {
+    const std::string name = Shown(place.areaName.ToString());
+    if (here) {
+        return name + ": the party is here.";
+    }
+    if (!place.reachable || place.journeyCost < 0) {
+        return name + " cannot be reached from here.";
+    }
+    std::string text =
+        name + ": " + std::to_string(place.journeyCost) + (place.journeyCost == 1 ? " hour" : " hours");
+    if (place.stops.size() > 1) {
+        text += " by way of";
+        for (std::size_t index = 0; index + 1 < place.stops.size(); ++index) {
+            text += (index == 0 ? " " : ", ") + Shown(place.stops[index].ToString());
+        }
+    }
+    return text + ".";
+}
+
+}  // namespace
 
 WorldMapScreen::WorldMapScreen(ApplicationBase* application, std::int32_t objectSlot)
-    : PanelledScreen(application, objectSlot, FindNumberedScreen(ObjectSlot)->resourceName) {}
+    : PanelledScreen(application, objectSlot, FindNumberedScreen(ObjectSlot)->resourceName) {
+    SetOwnPanelSize(PanelWidth, PanelHeight);
+    AddTitle("World map");
+    AddOwnControl({StatusControlId, ControlKind::Label,
+                   RectOf(8, MapBottom + 8, PanelWidth - 8, PanelHeight - 40), nullptr, false});
+    AddOwnControl({TravelControlId, ControlKind::Button,
+                   RectOf(PanelWidth - 112, PanelHeight - 32, PanelWidth - 8, PanelHeight - 8), "Travel"});
+}
+
+bool WorldMapScreen::OpenForTravel(std::int32_t value) {
+    GameScreen* game = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (game == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr",
+                      "no game screen to open the world map from");
+        return false;
+    }
+    game->OpenWorldMap(value);
+    return true;
+}
+
+void WorldMapScreen::OnPanelsLoaded() {
+    UiPanel* panel = GetPanelSet().FindPanel(OwnPanelId);
+    if (panel == nullptr || panel->FindControl(MapControlId) != nullptr) {
+        return;
+    }
+    // The map's picture is a control of this screen's own class, also on a
+    // panel of the data.
+    ControlHead head{};
+    head.id = MapControlId;
+    head.x = static_cast<std::uint16_t>(MapLeft);
+    head.y = static_cast<std::uint16_t>(MapTop);
+    head.width = static_cast<std::uint16_t>(MapRight - MapLeft);
+    head.height = static_cast<std::uint16_t>(MapBottom - MapTop);
+    head.flags = static_cast<std::uint16_t>(ControlKind::Image);
+    std::uint8_t record[sizeof(ControlHead)];
+    std::memcpy(record, &head, sizeof(head));
+    auto view = std::make_unique<WorldMapView>(panel, record);
+    view->onChoose = [this](std::int32_t place) { (void)ChoosePlace(place); };
+    panel->AddControl(std::move(view));
+}
+
+WorldMapView* WorldMapScreen::GetMapView() {
+    UiPanel* panel = GetPanelSet().FindPanel(OwnPanelId);
+    return panel != nullptr ? dynamic_cast<WorldMapView*>(panel->FindControl(MapControlId)) : nullptr;
+}
+
+void WorldMapScreen::OnActivate() {
+    PanelledScreen::OnActivate();
+    ShowStatus("Choose an area on the map, then travel.");
+    RefreshMap();
+}
+
+void WorldMapScreen::RefreshMap() {
+    if (theApp == nullptr) {
+        return;
+    }
+    LoadPanels();
+    theApp->QueueScreenJob([this] {
+        // The application's map screen of the moment: one replaced or
+        // gone since the job was queued is not read.
+        World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+        WorldMapScreen* current = theApp != nullptr ? theApp->worldMapScreen.get() : nullptr;
+        WorldMapView* view = current == this ? GetMapView() : nullptr;
+        if (world == nullptr || view == nullptr) {
+            return;
+        }
+        const Area* here = world->GetCurrentArea();
+        WorldMapSnapshot snapshot =
+            WorldMapSnapshot::Take(world->worldMap, here != nullptr ? here->GetNameString() : ResourceName());
+        if (snapshot.IsEmpty()) {
+            ShowStatus("The game has no world map.");
+        }
+        view->SetSnapshot(std::move(snapshot));
+    });
+}
+
+void WorldMapScreen::OnOwnButton(std::uint32_t controlId) {
+    if (controlId == TravelControlId) {
+        (void)RequestTravel();
+    }
+}
+
+bool WorldMapScreen::ChoosePlace(std::int32_t place) {
+    WorldMapView* view = GetMapView();
+    if (view == nullptr) {
+        return false;
+    }
+    const WorldMapSnapshot snapshot = view->GetSnapshot();
+    if (place < 0 || place >= static_cast<std::int32_t>(snapshot.places.size())) {
+        return false;
+    }
+    if (view->GetChosen() != place) {
+        view->SetChosen(place);
+    }
+    ShowStatus(JourneyText(snapshot.places[static_cast<std::size_t>(place)], place == snapshot.here));
+    return true;
+}
+
+bool WorldMapScreen::RequestTravel() {
+    WorldMapView* view = GetMapView();
+    if (theApp == nullptr || view == nullptr) {
+        return false;
+    }
+    const WorldMapSnapshot snapshot = view->GetSnapshot();
+    const std::int32_t chosen = view->GetChosen();
+    if (chosen < 0 || chosen >= static_cast<std::int32_t>(snapshot.places.size())) {
+        ShowStatus("Choose an area on the map first.");
+        return false;
+    }
+    const WorldMapSnapshot::Place& place = snapshot.places[static_cast<std::size_t>(chosen)];
+    if (chosen == snapshot.here) {
+        ShowStatus("The party is there already.");
+        return false;
+    }
+    if (!place.reachable || place.journeyCost < 0) {
+        ShowStatus(Shown(place.areaName.ToString()) + " cannot be reached from here.");
+        return false;
+    }
+    if (session::InSession() && !openForLocalPlayer) {
+        ShowStatus("The map is open for another player: that player chooses where the party goes.");
+        return false;
+    }
+    const std::string areaName = place.areaName.ToString();
+    if (!IsSafeResourceName(areaName)) {
+        ShowStatus("The map names an area that cannot be read.");
+        ReportRefusedName("the journey's area", areaName);
+        return false;
+    }
+    ShowStatus("Setting out for " + Shown(areaName) + "...");
+    const std::int32_t areaIndex = place.index;
+    const std::int32_t cost = place.journeyCost;
+    theApp->QueueScreenJob([this, areaName, areaIndex, cost] {
+        if (theApp == nullptr || theApp->worldMapScreen.get() != this) {
+            return;
+        }
+        if (!ChooseDestination(ResourceName(areaName), areaIndex, std::string(), 0, 0, cost)) {
+            ShowStatus("The party cannot set out for " + Shown(areaName) + ".");
+        }
+    });
+    return true;
+}
+
+void WorldMapScreen::ShowStatus(const std::string& text) {
+    {
+        const std::lock_guard<std::mutex> hold(statusLock_);
+        status_ = text;
+    }
+    if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, StatusControlId)) {
+        label->SetText(text);
+    }
+}
+
+std::string WorldMapScreen::GetStatusText() const {
+    const std::lock_guard<std::mutex> hold(statusLock_);
+    return status_;
+}
+
+// ---- The session's side ----------------------------------------------------------
 
 void WorldMapScreen::Open(std::int32_t openFlag, std::int32_t value, std::int32_t localPlayer) {
     if (openFlag != 1) {
@@ -39,6 +248,10 @@ bool WorldMapScreen::StartJourney(const ResourceName& areaName, const std::strin
         ReportRefusedName("the journey's area", area);
         return false;
     }
+    if (!journey.empty() && !IsSafeResourceName(journey)) {
+        ReportRefusedName("the journey's entrance", journey);
+        return false;
+    }
     World* world = theApp != nullptr ? theApp->world.get() : nullptr;
     if (world == nullptr) {
         return false;
@@ -47,8 +260,23 @@ bool WorldMapScreen::StartJourney(const ResourceName& areaName, const std::strin
     journeyName = journey;
     journeyCode = code;
     journeyValue = value;
-    // The party's first member travels; its stored travel names are used.
+    if (!session::InSession()) {
+        // Alone the whole party goes at once, behind the loading screen.
+        world->TravelAloneToArea(0, 0, 0, area, journey);
+        const Area* arrived = world->GetCurrentArea();
+        return arrived != nullptr && arrived->GetNameString().EqualsString(area);
+    }
+    // The party's first member travels; its stored travel target names
+    // where the journey goes.
     const std::int32_t traveller = world->partySize.load() > 0 ? world->partyOrder[0].load() : NoObjectId;
+    if (traveller != NoObjectId) {
+        ObjectWriteAccess access(&world->objectTable, traveller);
+        if (auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+            creature != nullptr) {
+            creature->travelTargetArea = areaName;
+            creature->travelEntrance = ResourceName(journey);
+        }
+    }
     return world->TravelOnWorldMap(traveller, traveller, area);
 }
 

@@ -1,9 +1,18 @@
 #pragma once
-// The world map, on which the party chooses where to journey. In a session
-// the host decides who has it open: Open and Close follow its notices, the
-// take-over flag is set when the host takes the map over from a player who
-// left. StartJourney carries out the chosen journey (World::TravelOnWorldMap).
+// 20: the world map, on which the party chooses where to journey. The map
+// is drawn from the World's map (its areas and the routes between them,
+// world_map_view.h); a click on an area chooses it, the screen says how far
+// it is, and "Travel" sets out (ChooseDestination).
+//
+// In a session the host decides who has it open: Open and Close follow its
+// notices, the take-over flag is set when the host takes the map over from
+// a player who left. StartJourney carries out the chosen journey.
+//
+// Threads: the buttons and clicks run on the main thread under the frame's
+// lock; the map is read, and a journey (which loads an area and may wait for
+// the peers) is started, on the tick thread (Application::QueueScreenJob).
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/resource_name.h"
@@ -11,11 +20,23 @@
 
 namespace wf {
 
+class WorldMapView;
+
 class WorldMapScreen : public PanelledScreen {
 public:
     static constexpr std::int32_t ObjectSlot = 20;
+    static constexpr std::int32_t PanelWidth = 560;
+    static constexpr std::int32_t PanelHeight = 440;
+    static constexpr std::uint32_t TravelControlId = 1;
+    static constexpr std::uint32_t StatusControlId = 2;
+    static constexpr std::uint32_t MapControlId = 3;
 
     explicit WorldMapScreen(ApplicationBase* application = nullptr, std::int32_t objectSlot = ObjectSlot);
+
+    // The way for the game and its scripts to send the party to the map (a
+    // client asks the host first): the game screen's OpenWorldMap. False
+    // without a game screen.
+    static bool OpenForTravel(std::int32_t value = 0);
 
     // Opens the map (openFlag 1) for the value; localPlayer: whether the
     // player it is open for is this peer's (the map is no take-over then).
@@ -25,7 +46,10 @@ public:
     // ends with it.
     void Close(std::int32_t value);
     // The journey to the area (its name checked first; a refused one is a
-    // report and no journey); false when no journey started.
+    // report and no journey); false when no journey started. The journey
+    // name names the entrance the party arrives at (empty: the area's
+    // top-left free place). Alone the party travels at once; in a session
+    // the journey is the whole party's (World::TravelOnWorldMap).
     bool StartJourney(const ResourceName& areaName, const std::string& journeyName, std::uint16_t journeyCode,
                       std::uint8_t announce, std::int32_t journeyValue);
     // The player chose where to journey: in a session the handler sends the
@@ -42,6 +66,21 @@ public:
     void OnTravellerTakenOver();
     void ResetSessionState() override;
 
+    void OnActivate() override;
+    void OnOwnButton(std::uint32_t controlId) override;
+
+    // ---- What the player does on the screen.
+    // Chooses the area of that place of the map's view (the view's click);
+    // false for no such place.
+    bool ChoosePlace(std::int32_t place);
+    // "Travel": checks the choice (a refusal is shown) and sets out on the
+    // tick thread.
+    bool RequestTravel();
+    // Reads the map again (on the tick thread) and shows it.
+    void RefreshMap();
+    [[nodiscard]] WorldMapView* GetMapView();
+    [[nodiscard]] std::string GetStatusText() const;
+
     bool isOpen = false;
     std::int32_t openValue = 0;
     bool openForLocalPlayer = false;
@@ -51,6 +90,15 @@ public:
     std::string journeyName;
     std::uint16_t journeyCode = 0;
     std::int32_t journeyValue = 0;
+
+protected:
+    void OnPanelsLoaded() override;
+
+private:
+    void ShowStatus(const std::string& text);
+
+    mutable std::mutex statusLock_;
+    std::string status_;
 };
 
 }  // namespace wf

@@ -1,0 +1,386 @@
+#include "screens/party_arrangement_screen.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "engine/diagnostics.h"
+#include "engine/session_transport.h"
+#include "screens/game_screen.h"
+#include "session/session_context.h"
+#include "session/session_message_handler.h"
+#include "ui/label_control.h"
+
+namespace wf {
+namespace {
+
+platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    platform::Rect rect;
+    rect.Set(left, top, right, bottom);
+    return rect;
+}
+
+constexpr std::int32_t RowTop = 44;
+constexpr std::int32_t RowStep = 32;
+
+platform::Rect RowRect(std::int32_t slot, std::int32_t left, std::int32_t right) {
+    const std::int32_t top = RowTop + slot * RowStep;
+    return RectOf(left, top, right, top + 24);
+}
+
+// The texts of the rows' buttons (a panel built in code says them).
+constexpr const char* UpText = "Up";
+constexpr const char* PlayerText = "Player";
+
+World* TheWorld() {
+    return theApp != nullptr ? theApp->world.get() : nullptr;
+}
+
+// A name from a peer or a file, shown without its control characters.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (const char character : text) {
+        shown.push_back(static_cast<unsigned char>(character) < 0x20 ? '?' : character);
+    }
+    return shown;
+}
+
+std::string PlayerNameOfSlot(std::int32_t playerSlot) {
+    SessionTransport* transport = session::Transport();
+    std::string name;
+    if (transport == nullptr || playerSlot < 0 || transport->GetPlayerHandle(playerSlot) == 0 ||
+        !transport->GetPlayerName(playerSlot, name)) {
+        return {};
+    }
+    return name;
+}
+
+}  // namespace
+
+PartyArrangementScreen::PartyArrangementScreen(ApplicationBase* application)
+    : PanelledScreen(application, ObjectSlot, FindNumberedScreen(ObjectSlot)->resourceName) {
+    SetOwnPanelSize(PanelWidth, PanelHeight);
+    AddTitle("Arrange the party");
+    for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
+        const auto index = static_cast<std::uint32_t>(slot);
+        AddOwnControl({FirstRowControlId + index, ControlKind::Label, RowRect(slot, 8, PanelWidth - 152),
+                       nullptr, false});
+        AddOwnControl({FirstUpControlId + index, ControlKind::Button,
+                       RowRect(slot, PanelWidth - 144, PanelWidth - 88), UpText});
+        AddOwnControl({FirstPlayerControlId + index, ControlKind::Button,
+                       RowRect(slot, PanelWidth - 80, PanelWidth - 8), PlayerText});
+    }
+    AddOwnControl({StatusControlId, ControlKind::Label,
+                   RectOf(8, RowTop + SlotCount * RowStep + 8, PanelWidth - 8, PanelHeight - 40), nullptr,
+                   false});
+    AddOwnControl({StartControlId, ControlKind::Button,
+                   RectOf(PanelWidth - 168, PanelHeight - 32, PanelWidth - 8, PanelHeight - 8),
+                   "Start the game"});
+}
+
+void PartyArrangementScreen::SetMode(std::int32_t newMode) {
+    mode = newMode;
+    RedrawControls();
+}
+
+void PartyArrangementScreen::OnActivate() {
+    PanelledScreen::OnActivate();
+    const World* world = TheWorld();
+    lastPhase_ = world != nullptr ? world->sessionSettings.phase : 0;
+    if (!session::InSession()) {
+        ShowStatus("Change the order of the party, then go back to the game.");
+    } else if (session::IsHost()) {
+        ShowStatus("Hand each slot to a player, then start the game.");
+    } else {
+        ShowStatus("The host hands out the slots and starts the game.");
+    }
+    ShowRows();
+}
+
+void PartyArrangementScreen::OnOwnButton(std::uint32_t controlId) {
+    if (controlId == StartControlId) {
+        (void)RequestStart();
+    } else if (controlId >= FirstUpControlId && controlId < FirstUpControlId + SlotCount) {
+        (void)MoveSlotUp(static_cast<std::int32_t>(controlId - FirstUpControlId));
+    } else if (controlId >= FirstPlayerControlId && controlId < FirstPlayerControlId + SlotCount) {
+        (void)HandSlotToNextPlayer(static_cast<std::int32_t>(controlId - FirstPlayerControlId));
+    }
+}
+
+void PartyArrangementScreen::Tick() {
+    World* world = TheWorld();
+    if (world != nullptr) {
+        const std::uint8_t phase = world->sessionSettings.phase;
+        // The host left the arrangement: every peer that waited on it goes
+        // on to the game. Only a change seen here counts, so that a peer
+        // that came before the host began arranging waits for it.
+        const bool started = lastPhase_ == 1 && phase == 0;
+        lastPhase_ = phase;
+        if (started && mode == 1 && !hostStarting_.load() && session::InSession() &&
+            theApp->activeScreen == this) {
+            // A host told by a player it lets manage the session makes its
+            // game first: on the tick thread, as the disk is read.
+            theApp->QueueScreenJob([this] { (void)EnterGame(); });
+        }
+    }
+    ShowRows();
+    PanelledScreen::Tick();
+}
+
+// ---- The buttons -------------------------------------------------------------
+// The checks run at the click; what changes the game or waits for a disk
+// runs on the tick thread (Application::QueueScreenJob).
+
+bool PartyArrangementScreen::HasManagingRight(const char* refusal) {
+    const World* world = TheWorld();
+    if (!session::IsClient()) {
+        return true;
+    }
+    const std::int32_t ownSlot = session::SlotOf(session::LocalHandle());
+    if (world != nullptr && ownSlot >= 0 &&
+        world->sessionSettings.GetPermission(ownSlot, PermissionKind::ManageSession) == 1) {
+        return true;
+    }
+    ShowStatus(refusal);
+    return false;
+}
+
+bool PartyArrangementScreen::RequestStart() {
+    if (theApp == nullptr || TheWorld() == nullptr) {
+        return false;
+    }
+    if (!session::InSession()) {
+        // Nothing to wait for: the line-up is the party's already.
+        return EnterGame();
+    }
+    if (!HasManagingRight("Only the host, or a player it lets manage the session, starts the game.")) {
+        return false;
+    }
+    if (session::IsClient()) {
+        ShowStatus("Asked the host to start the game...");
+        theApp->QueueScreenJob([this] {
+            if (theApp->sessionMessageHandler.RequestSessionPhase(0) != 1) {
+                ShowStatus("The request to start the game could not be sent to the host.");
+            }
+        });
+        return true;
+    }
+    if (hostStarting_.exchange(true)) {
+        return false;
+    }
+    ShowStatus("Starting the game...");
+    theApp->QueueScreenJob([this] {
+        (void)StartAsHost();
+        hostStarting_.store(false);
+    });
+    return true;
+}
+
+bool PartyArrangementScreen::StartAsHost() {
+    World* world = TheWorld();
+    if (world == nullptr || !session::IsHost()) {
+        return false;
+    }
+    // The phase is 0 before the game is made (the end of a frame that a new
+    // game runs would bring the arrangement back), but the peers learn it
+    // only once the game stands.
+    world->sessionSettings.phase = 0;
+    if (!EnterGame()) {
+        world->sessionSettings.phase = 1;
+        return false;
+    }
+    world->sessionSettings.SetSessionPhase(0);
+    return true;
+}
+
+bool PartyArrangementScreen::MoveSlotUp(std::int32_t slot) {
+    if (theApp == nullptr || TheWorld() == nullptr) {
+        return false;
+    }
+    if (slot < 1 || slot >= SlotCount) {
+        ShowStatus("The first slot cannot move further up.");
+        return false;
+    }
+    if (rows_[static_cast<std::size_t>(slot)].find("(empty)") != std::string::npos) {
+        ShowStatus("Slot " + std::to_string(slot + 1) + " holds no character to move.");
+        return false;
+    }
+    theApp->QueueScreenJob([this, slot] { (void)ApplyMoveUp(slot); });
+    return true;
+}
+
+bool PartyArrangementScreen::ApplyMoveUp(std::int32_t slot) {
+    World* world = TheWorld();
+    if (world == nullptr || slot < 1 || slot >= SlotCount) {
+        return false;
+    }
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(SlotCount));
+    for (std::int32_t index = 0; index < SlotCount; ++index) {
+        ids[static_cast<std::size_t>(index)] =
+            world->GetCharacterInSlotNoCheck(static_cast<std::int16_t>(index));
+    }
+    const auto here = static_cast<std::size_t>(slot);
+    if (ids[here] == NoObjectId) {
+        ShowStatus("Slot " + std::to_string(slot + 1) + " holds no character to move.");
+        return false;
+    }
+    std::swap(ids[here], ids[here - 1]);
+    const std::vector<std::int32_t> roster = world->roster;
+    const auto rosterCount =
+        static_cast<std::int16_t>(std::min<std::size_t>(world->rosterCount, roster.size()));
+    if (world->ApplyPartyLineup(ids, rosterCount, roster) != 1) {
+        ShowStatus("The party cannot be put in that order.");
+        return false;
+    }
+    if (session::IsClient()) {
+        // The host decides the line-up: the request carries the order asked
+        // for, and the host's answer sets every peer's.
+        if (theApp->sessionMessageHandler.RequestPartyLineup() != 1) {
+            ShowStatus("The host could not be asked for the new order.");
+            return false;
+        }
+        ShowStatus("Asked the host for the new order.");
+    } else if (session::IsHost()) {
+        // ApplyPartyLineup sent the line-up; the change is over.
+        (void)theApp->sessionMessageHandler.SendPartyLineupDone(1);
+    }
+    return true;
+}
+
+bool PartyArrangementScreen::HandSlotToNextPlayer(std::int32_t slot) {
+    if (theApp == nullptr || TheWorld() == nullptr || session::Transport() == nullptr || slot < 0 ||
+        slot >= SlotCount) {
+        ShowStatus("Slots are handed to players in a session only.");
+        return false;
+    }
+    if (!HasManagingRight("Only the host, or a player it lets manage the session, hands out the slots.")) {
+        return false;
+    }
+    theApp->QueueScreenJob([this, slot] { (void)ApplyHandOver(slot); });
+    return true;
+}
+
+bool PartyArrangementScreen::ApplyHandOver(std::int32_t slot) {
+    World* world = TheWorld();
+    if (world == nullptr || session::Transport() == nullptr) {
+        return false;
+    }
+    const std::int32_t current = world->sessionSettings.GetSlotController(slot);
+    for (std::int32_t step = 1; step < SessionPlayerSlots; ++step) {
+        const std::int32_t next = ((current < 0 ? 0 : current) + step) % SessionPlayerSlots;
+        const std::string name = PlayerNameOfSlot(next);
+        if (name.empty()) {
+            continue;
+        }
+        world->sessionSettings.SetSlotController(slot, next, 1, 1);
+        ShowStatus(session::IsClient()
+                       ? "Asked the host to hand slot " + std::to_string(slot + 1) + " to " + Shown(name) +
+                             "."
+                       : "Slot " + std::to_string(slot + 1) + " is " + Shown(name) + "'s now.");
+        return true;
+    }
+    ShowStatus("No other player is in the session.");
+    return false;
+}
+
+// ---- What it shows -----------------------------------------------------------
+
+std::string PartyArrangementScreen::DescribeSlot(std::int32_t slot) const {
+    std::string text = std::to_string(slot + 1) + ". ";
+    World* world = TheWorld();
+    std::string character;
+    if (world != nullptr) {
+        const std::int32_t id = world->GetCharacterInSlotNoCheck(static_cast<std::int16_t>(slot));
+        if (id != NoObjectId) {
+            // The main thread reads as the drawing does.
+            const ObjectReadAccess object(&world->objectTable, id, ThreadClass::Draw);
+            if (const auto* creature = object.Ok() ? dynamic_cast<const Creature*>(object.Object()) : nullptr;
+                creature != nullptr) {
+                character = Shown(creature->GetName());
+                if (character.empty()) {
+                    character = "(a character)";
+                }
+            }
+        }
+    }
+    text += character.empty() ? "(empty)" : character;
+    if (world != nullptr && session::InSession()) {
+        // Read without GetSlotController's side effect (it gives a slot
+        // nobody controls to the host and tells the peers): a slot nobody
+        // controls is the host's all the same.
+        const auto held = world->sessionSettings.slotControllers[static_cast<std::size_t>(slot)];
+        std::int32_t controller = session::SlotOf(static_cast<std::int32_t>(held));
+        if (controller < 0) {
+            controller = session::SlotOf(session::HostHandle());
+        }
+        const std::string player = PlayerNameOfSlot(controller);
+        text += " - " + (player.empty() ? std::string("nobody") : Shown(player));
+    }
+    return text;
+}
+
+std::string PartyArrangementScreen::GetRowText(std::int32_t slot) const {
+    return slot >= 0 && slot < SlotCount ? rows_[static_cast<std::size_t>(slot)] : std::string();
+}
+
+void PartyArrangementScreen::ShowRows() {
+    for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
+        std::string text = DescribeSlot(slot);
+        auto& shown = rows_[static_cast<std::size_t>(slot)];
+        if (text == shown) {
+            continue;
+        }
+        shown = std::move(text);
+        if (auto* label = FindLayoutControl<LabelControl>(
+                GetPanelSet(), OwnPanelId, FirstRowControlId + static_cast<std::uint32_t>(slot))) {
+            label->SetText(shown);
+        }
+    }
+}
+
+std::string PartyArrangementScreen::GetStatusText() const {
+    const std::lock_guard<std::mutex> hold(statusLock_);
+    return status_;
+}
+
+void PartyArrangementScreen::ShowStatus(const std::string& text) {
+    {
+        const std::lock_guard<std::mutex> hold(statusLock_);
+        status_ = text;
+    }
+    WriteDebugLogLine("party arrangement: %s", text.c_str());
+    if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, StatusControlId)) {
+        label->SetText(text);
+    }
+}
+
+bool PartyArrangementScreen::EnterGame() {
+    GameScreen* game = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    if (game == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to go on to");
+        return false;
+    }
+    // A session begun from the main menu has no game yet: the host makes
+    // it, and makes its character as a new game of its own would.
+    World* world = TheWorld();
+    if (world != nullptr && world->gameRunning == 0 && session::IsHost()) {
+        if (!world->NewGame(1, 0)) {
+            ShowStatus("No game can be started: the game's starting data cannot be read.");
+            return false;
+        }
+        mode = 0;
+        if (auto* creation = theApp->GetScreenSlot(CharacterCreationScreen::ObjectSlot);
+            creation != nullptr) {
+            SwitchTo(*creation);
+            return true;
+        }
+    }
+    mode = 0;
+    SwitchTo(*game);
+    return true;
+}
+
+}  // namespace wf

@@ -1,0 +1,340 @@
+// Two players on one machine through the screens alone: one hosts on
+// 127.0.0.1 and the other joins (a refused join said in words first), the
+// party's slots are handed out on the arrangement screen, the host starts
+// the game and both peers go on to the game screen and stay there; a chat
+// line typed on one game screen shows in the other's message lines.
+//
+// Each application is made current while it takes a frame: its transport is
+// polled (the network thread's work), its active screen ticks (the main
+// thread's) and its tick thread runs one pass (the screens' jobs, the
+// message pump and the end of the frame).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/network_session_transport.h"
+#include "engine/resource_manager.h"
+#include "engine/resource_types.h"
+#include "engine/sound_system.h"
+#include "saved_games/world_saved_game_support.h"
+#include "screens/game_screen.h"
+#include "screens/host_join_screen.h"
+#include "screens/main_menu_screen.h"
+#include "screens/numbered_screens.h"
+#include "screens/party_arrangement_screen.h"
+#include "session/session_message_handler.h"
+#include "support/resource_folder_builder.h"
+#include "support/scriptable_builders.h"
+#include "support/test_application.h"
+#include "ui/button_control.h"
+#include "ui/key_tables.h"
+#include "ui/text_area_control.h"
+
+namespace wf::test {
+namespace {
+
+constexpr int Host = 0;
+constexpr int Client = 1;
+// A guard against a session that never comes about; the frames run as fast
+// as the loopback network answers.
+constexpr auto SessionDeadline = std::chrono::seconds(10);
+
+class SessionPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetReportsToStandardError(false);
+        for (int peer : {Host, Client}) {
+            peers_[peer].app = std::make_unique<Application>(HeadlessOptions());
+            MakeCurrent(peer);
+            ASSERT_TRUE(App(peer).Init());
+            App(peer).resourceManager.AddFolder(peers_[peer].folder.Path(), 0);
+        }
+        // The host's new game starts from the starting image: the world as it
+        // stands, without a party.
+        MakeCurrent(Host);
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(App(Host).world->WriteGameData(image, 0));
+        peers_[Host].folder.Write(saved_game::StartingImageName, ResourceType::Game, image);
+        App(Host).resourceManager.GetIndex().Refresh();
+        for (int peer : {Host, Client}) {
+            MakeCurrent(peer);
+            MainMenuScreen& menu = *App(peer).mainMenuScreen;
+            menu.startingUp = false;
+            App(peer).activeScreen = &menu;
+            menu.OnActivate();
+            Press(peer, MainMenuScreen::HostOrJoinControlId);
+            ASSERT_EQ(App(peer).activeScreen.Get(), static_cast<ScreenBase*>(HostJoinOf(peer)));
+        }
+    }
+    void TearDown() override {
+        for (int peer : {Client, Host}) {
+            MakeCurrent(peer);
+            App(peer).CloseSession();
+            App(peer).activeScreen = nullptr;
+        }
+        for (int peer : {Client, Host}) {
+            MakeCurrent(peer);
+            peers_[peer].app.reset();
+        }
+        theApp = nullptr;
+        SetActiveResourceManager(nullptr);
+        SetActiveSoundSystem(nullptr);
+        SetReportsToStandardError(true);
+    }
+
+    Application& App(int peer) { return *peers_[peer].app; }
+    void MakeCurrent(int peer) {
+        theApp = &App(peer);
+        SetActiveResourceManager(&App(peer).resourceManager);
+        SetActiveSoundSystem(&App(peer).soundSystem);
+    }
+    HostJoinScreen* HostJoinOf(int peer) { return GetNumberedScreen<HostJoinScreen>(App(peer)); }
+    PartyArrangementScreen* ArrangementOf(int peer) { return App(peer).GetPartyArrangementScreen(); }
+    GameScreen* GameOf(int peer) { return App(peer).gameScreen.get(); }
+    Screen* CreationOf(int peer) { return App(peer).GetScreenSlot(CharacterCreationScreen::ObjectSlot); }
+    bool Shows(int peer, const void* screen) { return App(peer).activeScreen.Get() == screen; }
+
+    // One frame of the peer, as its threads take it.
+    void Frame(int peer) {
+        MakeCurrent(peer);
+        (void)App(peer).PollSession();
+        if (ScreenBase* screen = App(peer).activeScreen.Get(); screen != nullptr) {
+            screen->Tick();
+        }
+        App(peer).tickNowRequested.store(1);
+        ASSERT_TRUE(App(peer).RunTickPass());
+    }
+    // Frames of both peers until the condition holds; false when it never does.
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + SessionDeadline;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            Frame(Host);
+            Frame(Client);
+        }
+        return true;
+    }
+    // A click at the middle of a button of the active screen's own panel.
+    void Press(int peer, std::uint32_t controlId) {
+        MakeCurrent(peer);
+        auto* screen = dynamic_cast<Screen*>(App(peer).activeScreen.Get());
+        ASSERT_NE(screen, nullptr);
+        auto* button =
+            FindLayoutControl<ButtonControl>(screen->GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        ASSERT_NE(button, nullptr) << "control " << controlId;
+        const platform::Rect rect = button->GetScreenRect();
+        const std::int32_t px = (rect.left + rect.right) / 2;
+        const std::int32_t py = (rect.top + rect.bottom) / 2;
+        screen->OnMouseButton(1, true, px, py, 1);
+        App(peer).activeScreen.Get()->OnMouseButton(1, false, px, py, 1);
+    }
+    void TypeKeys(int peer, const std::vector<std::int32_t>& keys) {
+        MakeCurrent(peer);
+        for (const std::int32_t key : keys) {
+            App(peer).activeScreen.Get()->OnKey(key, true);
+            App(peer).activeScreen.Get()->OnKey(key, false);
+        }
+    }
+    void TypeOnHostJoin(int peer, const std::string& name, const std::string& address,
+                        const std::string& port) {
+        MakeCurrent(peer);
+        HostJoinOf(peer)->SetTypedText(HostJoinScreen::NameControlId, name);
+        HostJoinOf(peer)->SetTypedText(HostJoinScreen::AddressControlId, address);
+        HostJoinOf(peer)->SetTypedText(HostJoinScreen::PortControlId, port);
+    }
+    std::uint16_t HostPort() {
+        auto* transport = dynamic_cast<NetworkSessionTransport*>(App(Host).session.get());
+        return transport != nullptr ? transport->GetPort() : 0;
+    }
+
+    // The host hosts as Ann; the client joins as the name.
+    void HostAndJoin(const std::string& joinerName) {
+        TypeOnHostJoin(Host, "Ann", "127.0.0.1", "0");
+        Press(Host, HostJoinScreen::HostControlId);
+        Frame(Host);
+        ASSERT_EQ(App(Host).isMultiplayer.load(), 1) << HostJoinOf(Host)->GetStatusText();
+        TypeOnHostJoin(Client, joinerName, "127.0.0.1", std::to_string(HostPort()));
+        Press(Client, HostJoinScreen::JoinControlId);
+        ASSERT_TRUE(FramesUntil([&] {
+            return !HostJoinOf(Client)->IsJoining() && App(Client).CountScreenJobs() == 0;
+        })) << HostJoinOf(Client)->GetStatusText();
+    }
+    // Both peers arranged and in the game, the way the screens take them.
+    void StartTheGame() {
+        HostAndJoin("Bob");
+        ASSERT_EQ(App(Client).isMultiplayer.load(), 1) << HostJoinOf(Client)->GetStatusText();
+        ASSERT_TRUE(FramesUntil([&] { return HostJoinOf(Host)->GetPlayerNames().size() == 2; }));
+        Press(Host, HostJoinScreen::ArrangeControlId);
+        ASSERT_TRUE(FramesUntil([&] { return Shows(Client, ArrangementOf(Client)); }))
+            << "the joiner follows the host to the arrangement";
+        Press(Host, PartyArrangementScreen::StartControlId);
+        Frame(Host);
+        ASSERT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
+        ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }));
+    }
+
+    struct Peer {
+        std::unique_ptr<Application> app;
+        ResourceFolderBuilder folder;
+    };
+    std::array<Peer, 2> peers_;
+    ReportCatcher reports;
+};
+
+TEST_F(SessionPlayTest, AJoinUnderATakenNameIsRefusedInWords) {
+    HostAndJoin("Ann");
+    EXPECT_EQ(App(Client).isMultiplayer.load(), 0);
+    EXPECT_EQ(HostJoinOf(Client)->GetStatusText(), HostJoinScreen::DescribeRefusal(JoinRefusal::NameTaken));
+    EXPECT_TRUE(Shows(Client, HostJoinOf(Client)));
+    // The same screen joins under another name.
+    TypeOnHostJoin(Client, "Bob", "127.0.0.1", std::to_string(HostPort()));
+    Press(Client, HostJoinScreen::JoinControlId);
+    ASSERT_TRUE(FramesUntil([&] {
+        return HostJoinOf(Host)->GetPlayerNames().size() == 2 && App(Client).isMultiplayer.load() == 1;
+    }));
+    EXPECT_EQ(HostJoinOf(Host)->GetPlayerNames(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_NE(HostJoinOf(Client)->GetStatusText().find("Joined the session"), std::string::npos);
+}
+
+TEST_F(SessionPlayTest, AHostOfAnotherGameModeSendsTheJoinerAwayInWords) {
+    App(Host).world->sharedGameOption = 1;
+    HostAndJoin("Bob");
+    ASSERT_TRUE(FramesUntil([&] { return App(Client).isMultiplayer.load() == 0; }));
+    EXPECT_NE(HostJoinOf(Client)->GetStatusText().find("another mode"), std::string::npos)
+        << HostJoinOf(Client)->GetStatusText();
+    EXPECT_TRUE(Shows(Client, HostJoinOf(Client)));
+}
+
+TEST_F(SessionPlayTest, TheHostArrangesThePartyStartsTheGameAndNobodyIsSentBack) {
+    HostAndJoin("Bob");
+    ASSERT_EQ(App(Client).isMultiplayer.load(), 1) << HostJoinOf(Client)->GetStatusText();
+    ASSERT_TRUE(FramesUntil([&] { return HostJoinOf(Host)->GetPlayerNames().size() == 2; }));
+    // The joiner waits on its screen until the host arranges the party.
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(Client);
+    }
+    EXPECT_TRUE(Shows(Client, HostJoinOf(Client)));
+    Press(Host, HostJoinScreen::ArrangeControlId);
+    ASSERT_TRUE(Shows(Host, ArrangementOf(Host)));
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Client, ArrangementOf(Client)); }));
+    EXPECT_EQ(App(Client).world->sessionSettings.phase, 1);
+
+    // Every slot is the host's until it hands one out.
+    EXPECT_EQ(ArrangementOf(Host)->GetRowText(1), "2. (empty) - Ann");
+    Press(Host, PartyArrangementScreen::FirstPlayerControlId + 1);
+    Frame(Host);
+    EXPECT_EQ(ArrangementOf(Host)->GetStatusText(), "Slot 2 is Bob's now.");
+    Frame(Host);
+    EXPECT_EQ(ArrangementOf(Host)->GetRowText(1), "2. (empty) - Bob");
+    ASSERT_TRUE(FramesUntil([&] { return ArrangementOf(Client)->GetRowText(1) == "2. (empty) - Bob"; }))
+        << ArrangementOf(Client)->GetRowText(1);
+    EXPECT_EQ(ArrangementOf(Client)->GetRowText(0), "1. (empty) - Ann");
+
+    // A client without the right to manage the session neither hands out
+    // slots nor starts the game; it is told so.
+    Press(Client, PartyArrangementScreen::FirstPlayerControlId + 2);
+    EXPECT_NE(ArrangementOf(Client)->GetStatusText().find("Only the host"), std::string::npos);
+    Press(Client, PartyArrangementScreen::StartControlId);
+    EXPECT_NE(ArrangementOf(Client)->GetStatusText().find("Only the host"), std::string::npos);
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_EQ(App(Host).world->sessionSettings.phase, 1);
+    EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
+
+    // The host starts: its new game stands and it makes its character; the
+    // joiner plays.
+    Press(Host, PartyArrangementScreen::StartControlId);
+    EXPECT_EQ(ArrangementOf(Host)->GetStatusText(), "Starting the game...");
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host))) << "the game is made on the tick thread";
+    Frame(Host);
+    EXPECT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
+    EXPECT_EQ(App(Host).world->gameRunning, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }));
+    EXPECT_EQ(App(Client).world->sessionSettings.phase, 0);
+    // No state of the session brings either back to the arrangement.
+    for (int frame = 0; frame < 50; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_TRUE(Shows(Host, CreationOf(Host)));
+    EXPECT_TRUE(Shows(Client, GameOf(Client)));
+    EXPECT_EQ(App(Host).world->sessionSettings.phase, 0);
+}
+
+TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTheHost) {
+    HostAndJoin("Bob");
+    ASSERT_TRUE(FramesUntil([&] { return HostJoinOf(Host)->GetPlayerNames().size() == 2; }));
+    Press(Host, HostJoinScreen::ArrangeControlId);
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Client, ArrangementOf(Client)); }));
+    MakeCurrent(Host);
+    const std::int32_t bobSlot = App(Host).session->GetPlayerSlot(App(Client).localPlayerId.load());
+    ASSERT_GE(bobSlot, 0);
+    App(Host).world->sessionSettings.SetPermission(
+        bobSlot, static_cast<std::int32_t>(PermissionKind::ManageSession), 1, 1);
+    ASSERT_TRUE(FramesUntil([&] {
+        return App(Client).world->sessionSettings.GetPermission(bobSlot, PermissionKind::ManageSession) == 1;
+    }));
+    Press(Client, PartyArrangementScreen::StartControlId);
+    EXPECT_EQ(ArrangementOf(Client)->GetStatusText(), "Asked the host to start the game...");
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, CreationOf(Host)) && Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Host)->GetStatusText();
+    EXPECT_EQ(App(Host).world->gameRunning, 1) << "the host made the game it starts";
+}
+
+TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
+    StartTheGame();
+    // The host's player goes on from making a character to the game.
+    MakeCurrent(Host);
+    dynamic_cast<Screen*>(App(Host).activeScreen.Get())->SwitchTo(*GameOf(Host));
+    ASSERT_TRUE(Shows(Host, GameOf(Host)));
+    // Ann opens the chat line, types "Hi all" and sends it.
+    TypeKeys(Host, {VirtualKey::Enter});
+    ScreenBase* game = App(Host).activeScreen.Get();
+    game->OnKey(VirtualKey::Shift, true);
+    game->OnKey('H', true);
+    game->OnKey('H', false);
+    game->OnKey(VirtualKey::Shift, false);
+    TypeKeys(Host, {'I', VirtualKey::Space, 'A', 'L', 'L'});
+    EXPECT_TRUE(GameOf(Host)->IsChatLineOpen());
+    TypeKeys(Host, {VirtualKey::Enter});
+    EXPECT_FALSE(GameOf(Host)->IsChatLineOpen());
+    const auto shownOn = [&](int peer, const std::string& text) {
+        const TextAreaControl* lines = GameOf(peer)->GetMessageTextArea();
+        if (lines == nullptr) {
+            return false;
+        }
+        for (std::int32_t entry = 0; entry < lines->GetEntryCount(); ++entry) {
+            std::string label;
+            std::string line;
+            if (lines->GetEntry(entry, label, line) != 0 && line.find(text) != std::string::npos &&
+                label.find("Ann") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return shownOn(Client, "Hi all") && shownOn(Host, "Hi all"); }))
+        << "the line shows on the other peer and in the own message lines";
+    EXPECT_EQ(App(Client).sessionMessageHandler.chatLog.linesAdded, 1);
+    // An empty line sends nothing.
+    TypeKeys(Host, {VirtualKey::Enter, VirtualKey::Space, VirtualKey::Enter});
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_EQ(App(Client).sessionMessageHandler.chatLog.linesAdded, 1);
+}
+
+}  // namespace
+}  // namespace wf::test
