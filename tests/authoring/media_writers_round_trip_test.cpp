@@ -11,6 +11,7 @@
 #include "authoring/bmp_file_writer.h"
 #include "authoring/font_file_writer.h"
 #include "authoring/image_set_writer.h"
+#include "authoring/movie_file_writer.h"
 #include "authoring/search_bitmap_writer.h"
 #include "authoring/tile_set_writer.h"
 #include "authoring/wav_file_writer.h"
@@ -20,6 +21,7 @@
 #include "engine/indexed_image.h"
 #include "engine/tile_set_format.h"
 #include "engine/wav_reader.h"
+#include "platform/movie_decoder.h"
 
 namespace wf::authoring {
 namespace {
@@ -322,6 +324,59 @@ TEST(WavFileWriterRoundTrip, AConstantSoundHasItsLengthAndValue) {
     EXPECT_EQ(sound->GetFrameCount(), 441u);
     EXPECT_EQ(sound->GetLengthMilliseconds(), 10u);
     EXPECT_EQ(sound->samples, std::vector<std::int16_t>(441, -77));
+}
+
+struct MovieRefusalCase {
+    const char* label;
+    void (*spoil)(MovieSpec&);
+    const char* failureWords;
+};
+
+// A spec that is no movie is refused with what is wrong, before FFmpeg is
+// asked; one that is a movie makes bytes the movie decoder opens.
+TEST(MovieWriter, SpecsThatAreNoMovieAreRefusedWithTheReason) {
+    const MovieRefusalCase cases[] = {
+        {"no frames", [](MovieSpec& spec) { spec.frames.clear(); }, "needs frames"},
+        {"a frame of another size", [](MovieSpec& spec) { spec.frames[1].indexes.pop_back(); }, "one size"},
+        {"no width", [](MovieSpec& spec) { spec.width = 0; }, "pixels each way"},
+        {"a huge height", [](MovieSpec& spec) { spec.height = 1 << 20; }, "pixels each way"},
+        {"no frame rate", [](MovieSpec& spec) { spec.framesPerSecond = 0; }, "frame rate"},
+        {"too many colours", [](MovieSpec& spec) { spec.frames[0].palette.resize(257); }, "256 colours"},
+        {"sound without a rate", [](MovieSpec& spec) { spec.soundRate = 0; }, "sound"},
+    };
+    for (const MovieRefusalCase& refusal : cases) {
+        MovieSpec spec = FlatMovie(8, 4, 2, {0x00FF0000u});
+        refusal.spoil(spec);
+        std::string failure;
+        EXPECT_TRUE(BuildMovie(spec, failure).empty()) << refusal.label;
+        EXPECT_NE(failure.find(refusal.failureWords), std::string::npos) << refusal.label << ": " << failure;
+    }
+}
+
+TEST(MovieWriter, GivenSoundAndTrueColourMakeAMovieTheDecoderOpens) {
+    for (const bool trueColour : {false, true}) {
+        MovieSpec spec = FlatMovie(12, 6, 3, {0x000000FFu, 0x0000FF00u});
+        spec.trueColour = trueColour;
+        spec.soundSamples.assign(2205, 0);
+        for (std::size_t i = 0; i < spec.soundSamples.size(); ++i) {
+            spec.soundSamples[i] = static_cast<std::int16_t>((i % 50) * 400 - 10000);
+        }
+        spec.soundRate = 22050;
+        std::string failure;
+        const std::vector<std::uint8_t> bytes = BuildMovie(spec, failure);
+        ASSERT_FALSE(bytes.empty()) << failure;
+        std::unique_ptr<platform::MovieStream> stream = platform::OpenMovieMemory(bytes.data(), bytes.size());
+        ASSERT_NE(stream, nullptr);
+        platform::MovieDecoder decoder;
+        decoder.SetReadCallback([](platform::MovieStream* from, void* buffer, std::uint32_t length) -> std::int32_t {
+            return from != nullptr && from->Read(buffer, length) == length ? 1 : 0;
+        });
+        decoder.SetOutput(12, 6, 12, 0, 0, 0, 0, 0, 1);
+        ASSERT_TRUE(decoder.Prepare(stream.get(), -1, -1, 0)) << decoder.GetLastError();
+        EXPECT_EQ(decoder.GetMovieWidth(), 12);
+        EXPECT_EQ(decoder.GetMovieHeight(), 6);
+        decoder.Stop();
+    }
 }
 
 }  // namespace
