@@ -447,6 +447,7 @@ public:
     ActionStatus ActRemoveTrap();
     ActionStatus ActRegionTravel();
     ActionStatus ActLeaveByEdge();
+    ActionStatus ActStartStore();
     // The target of an own action: the first object, or the second when the
     // first names none (the orders put their target there), or the object
     // of the id in the first integer (the click actions); held for reading,

@@ -162,6 +162,9 @@ TEST(SampleMaker, ANameNoFileAnswersFailsWithBothNamesAndWritesNothing) {
          "state extra\n  say \"Here.\"\n  reply \"Thanks.\"\n    do CreateItem(\"NOSUCH\",0,0,0)\n    end",
          "(dialogue INNKEEP)", "names the item \"NOSUCH\"", 3},
         {"dialogues/INNKEEP.dialogue",
+         "state extra\n  say \"Here.\"\n  reply \"Show us.\"\n    do StartStore(\"NOSHOP\",LastTalkedToBy)\n    end",
+         "(dialogue INNKEEP)", "names the store \"NOSHOP\"", 3},
+        {"dialogues/INNKEEP.dialogue",
          "state extra\n  say \"Here.\"\n  reply \"Thanks.\"\n    if PartyHasItem(\"NOSUCH\")\n    end",
          "(dialogue INNKEEP)", "names the item \"NOSUCH\"", 3},
     };
