@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/bmp_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "authoring/font_file_writer.h"
 #include "authoring/image_set_writer.h"
 #include "authoring/movie_file_writer.h"
@@ -16,6 +17,7 @@
 #include "authoring/tile_set_writer.h"
 #include "authoring/wav_file_writer.h"
 #include "engine/bmp_reader.h"
+#include "engine/diagnostics.h"
 #include "engine/font_face.h"
 #include "engine/image_set_format.h"
 #include "engine/indexed_image.h"
@@ -377,6 +379,74 @@ TEST(MovieWriter, GivenSoundAndTrueColourMakeAMovieTheDecoderOpens) {
         EXPECT_EQ(decoder.GetMovieHeight(), 6);
         decoder.Stop();
     }
+}
+
+struct NarrowingCase {
+    const char* label;
+    std::vector<std::uint8_t> (*write)();
+};
+
+// A count or size past its 16-bit field is not cut short into a file that
+// reads as another: the writer reports it and writes nothing.
+TEST(WritersNarrowing, ACountOrSizePastItsFieldWritesNothingAndIsReported) {
+    const NarrowingCase cases[] = {
+        {"image set frames",
+         [] {
+             ImageSetSpec spec;
+             spec.frames.assign(65536, MakeFrame(1, 1, 0, 0, 1));
+             return WriteImageSet(spec);
+         }},
+        {"image set frame width",
+         [] {
+             ImageSetSpec spec;
+             ImageSetFrameSpec frame;
+             frame.width = 65536;
+             frame.height = 0;
+             spec.frames.push_back(frame);
+             return WriteImageSet(spec);
+         }},
+        {"image set hot spot",
+         [] {
+             ImageSetSpec spec;
+             spec.frames.push_back(MakeFrame(1, 1, 40000, 0, 1));
+             return WriteImageSet(spec);
+         }},
+        {"image set sequence",
+         [] {
+             ImageSetSpec spec;
+             spec.frames.push_back(MakeFrame(1, 1, 0, 0, 1));
+             spec.sequences.push_back(std::vector<std::uint16_t>(65536, 0));
+             return WriteImageSet(spec);
+         }},
+        {"item abilities",
+         [] {
+             ItemValues item;
+             item.abilities.resize(65536);
+             return BuildItem(item);
+         }},
+        {"spell effects",
+         [] {
+             SpellValues spell;
+             SpellAbilityValues ability;
+             ability.effects.resize(65536);
+             spell.abilities.push_back(ability);
+             return BuildSpell(spell);
+         }},
+    };
+    int warnings = 0;
+    SetReportsToStandardError(false);
+    const ReportHook previous = SetReportHook([&warnings](const Report&) { ++warnings; });
+    for (const NarrowingCase& narrowing : cases) {
+        warnings = 0;
+        EXPECT_TRUE(narrowing.write().empty()) << narrowing.label;
+        EXPECT_EQ(warnings, 1) << narrowing.label;
+    }
+    SetReportHook(previous);
+    SetReportsToStandardError(true);
+    // At the edge of the field, the file is written.
+    ImageSetSpec edge;
+    edge.frames.push_back(MakeFrame(1, 1, 32767, -32768, 1));
+    EXPECT_FALSE(WriteImageSet(edge).empty());
 }
 
 }  // namespace

@@ -169,6 +169,14 @@ bool SampleMaker::FindSources() {
 }
 
 void SampleMaker::AddResource(const std::string& name, std::uint16_t type, std::vector<std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        // A writer that writes nothing has reported why (a count or size
+        // past its field).
+        report_.Error(UpperCase(name), 0,
+                      "the " + std::string(DescribeResourceType(type)) +
+                          " writer wrote nothing: a count or size of it does not fit its file");
+        return;
+    }
     const std::string path =
         std::string(ResourceFolderName) + "/" + UpperCase(name) + "." + std::string(GetExtension(type));
     for (const MadeFile& made : files_) {
