@@ -84,7 +84,7 @@ constexpr NamingArgument NamingArguments[] = {
     {"StartDialogue", 0, 1011, 1011},    {"PlayMovie", 0, 2, 2},
     {"RevealAreaOnMap", 0, 1010, 1010},  {"CreateCreature", 0, 1009, 1009},
     {"CreateVisualEffect", 0, 1019, 1020}, {"PlaySound", 0, 4, 4},
-    {"StartStore", 0, 1014, 1014},
+    {"StartStore", 0, 1014, 1014},       {"ChangeAIScript", 0, 1007, 1007},
 };
 
 bool IsNameByte(char c) {
