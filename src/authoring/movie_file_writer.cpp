@@ -114,8 +114,9 @@ private:
     // Sends one frame (null: the end) and writes every packet the encoder gives.
     bool Drain(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
 
-    FormatContext format_;
+    // The output goes before the format that writes through it.
     IoContext io_;
+    FormatContext format_;
     CodecContext video_;
     CodecContext audio_;
     AVStream* videoStream_ = nullptr;

@@ -100,6 +100,11 @@ std::string EntranceKey(std::string_view area, std::string_view entrance) {
 bool ReferenceBook::ReferScriptNames(const std::string& file, int line, std::string_view referrer,
                                      std::string_view text, MakerReport& report) {
     bool good = true;
+    // A comment names nothing ("//" to the line's end).
+    const std::size_t comment = text.find("//");
+    if (comment != std::string_view::npos) {
+        text = text.substr(0, comment);
+    }
     // Each "Name(" opens a call; its quoted arguments are counted until the
     // call's closing parenthesis (calls do not nest in the script language,
     // but object specifiers such as [PC] and Myself() may stand between).
