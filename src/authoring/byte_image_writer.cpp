@@ -120,4 +120,15 @@ void PatchU16(std::vector<std::uint8_t>& image, std::size_t offset, std::uint16_
     std::memcpy(image.data() + offset, &value, sizeof value);
 }
 
+bool FitsField(std::int64_t value, std::int64_t smallest, std::int64_t largest, const char* what) {
+    if (value >= smallest && value <= largest) {
+        return true;
+    }
+    const std::string message = std::string(what) + " is " + std::to_string(value) + ", outside " +
+                                std::to_string(smallest) + ".." + std::to_string(largest) +
+                                " of its field: nothing is written";
+    ReportWarning(__LINE__, __FILE__, "FitsField", message.c_str());
+    return false;
+}
+
 }  // namespace wf::authoring

@@ -14,6 +14,11 @@
 
 namespace wf::authoring {
 
+// Whether a count or size fits the file's field of at most `largest`; when
+// it does not, the writer reports it (naming `what`) and writes nothing,
+// rather than cut the value short into a file that reads as another.
+bool FitsField(std::int64_t value, std::int64_t smallest, std::int64_t largest, const char* what);
+
 class ByteImageWriter {
 public:
     ByteImageWriter& U8(std::uint8_t value) { return Append(value); }

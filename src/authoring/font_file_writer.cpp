@@ -72,6 +72,10 @@ std::vector<std::uint8_t> FontFileWriter::Build() const {
         records.push_back(record);
     }
 
+    if (!FitsField(static_cast<std::int64_t>(records.size()), 0, 0xFFFF, "a font's glyph count") ||
+        !FitsField(static_cast<std::int64_t>(palette_.size()), 0, 0xFFFF, "a font's palette count")) {
+        return {};
+    }
     FileHeader header{};
     std::memcpy(header.tag, font_format::Tag, sizeof header.tag);
     header.version = font_format::Version;

@@ -1,5 +1,7 @@
 #include "authoring/image_set_writer.h"
 
+#include "authoring/byte_image_writer.h"
+
 #include <cstring>
 
 #include "engine/byte_reader.h"
@@ -35,6 +37,24 @@ ImageSetFrameSpec MakeFrame(std::int32_t width, std::int32_t height, std::int32_
 }
 
 std::vector<std::uint8_t> WriteImageSet(const ImageSetSpec& spec) {
+    if (!FitsField(static_cast<std::int64_t>(spec.frames.size()), 0, 0xFFFF, "an image set's frame count") ||
+        !FitsField(static_cast<std::int64_t>(spec.sequences.size()), 0, 0xFFFF,
+                   "an image set's sequence count")) {
+        return {};
+    }
+    for (const ImageSetFrameSpec& frame : spec.frames) {
+        if (!FitsField(frame.width, 0, 0xFFFF, "an image set frame's width") ||
+            !FitsField(frame.height, 0, 0xFFFF, "an image set frame's height") ||
+            !FitsField(frame.hotSpotX, -32768, 32767, "an image set frame's hot spot") ||
+            !FitsField(frame.hotSpotY, -32768, 32767, "an image set frame's hot spot")) {
+            return {};
+        }
+    }
+    for (const std::vector<std::uint16_t>& frames : spec.sequences) {
+        if (!FitsField(static_cast<std::int64_t>(frames.size()), 0, 0xFFFF, "an image set sequence's length")) {
+            return {};
+        }
+    }
     std::vector<std::vector<std::uint8_t>> data;
     for (const ImageSetFrameSpec& frame : spec.frames) {
         data.push_back(spec.encoding == ImageSetLayout::EncodingRunLength ? EncodeRunLength(frame.pixels)

@@ -28,6 +28,17 @@ std::size_t AbilityAt(const std::vector<std::uint8_t>& image, std::size_t index,
 
 std::vector<std::uint8_t> BuildAbilityImage(const ItemSpellImageSpec& spec, const std::string& defaultTag,
                                             std::size_t abilitySize) {
+    std::size_t effectCount = spec.equipEffects.size();
+    for (const AbilitySpec& ability : spec.abilities) {
+        if (!FitsField(static_cast<std::int64_t>(ability.effects.size()), 0, 0xFFFF, "an ability's effect count")) {
+            return {};
+        }
+        effectCount += ability.effects.size();
+    }
+    if (!FitsField(static_cast<std::int64_t>(spec.abilities.size()), 0, 0xFFFF, "the ability count") ||
+        !FitsField(static_cast<std::int64_t>(effectCount), 0, 0xFFFF, "the effect count")) {
+        return {};
+    }
     ByteImageWriter image =
         StartTaggedImage(spec.tag.empty() ? defaultTag : spec.tag, spec.version, ItemSpellLayout::HeaderSize);
     image.PatchU32(ItemSpellLayout::AbilityTableOffset, image.Here());
@@ -84,6 +95,9 @@ std::vector<std::uint8_t> BuildSpell(const SpellValues& values) {
         spec.abilities.push_back(AbilitySpec{0, ability.effects});
     }
     std::vector<std::uint8_t> image = BuildSpellImage(spec);
+    if (image.empty()) {
+        return image;
+    }
     PatchU32(image, SpellHeaderField::NameRef, static_cast<std::uint32_t>(values.nameRef));
     PatchU32(image, SpellHeaderField::Flags, values.flags);
     PatchU16(image, SpellHeaderField::SpellType, static_cast<std::uint16_t>(values.spellType));
@@ -109,6 +123,9 @@ std::vector<std::uint8_t> BuildItem(const ItemValues& values) {
         spec.abilities.push_back(AbilitySpec{ability.type, ability.effects});
     }
     std::vector<std::uint8_t> image = BuildItemImage(spec);
+    if (image.empty()) {
+        return image;
+    }
     PatchU32(image, ItemHeaderField::NameRef, values.nameRef);
     PatchU32(image, ItemHeaderField::IdentifiedNameRef, values.identifiedNameRef);
     PatchText(image, ItemHeaderField::ReplacementName, values.replacementName, 8);

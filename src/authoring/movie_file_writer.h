@@ -1,10 +1,12 @@
 #pragma once
-// Makes movies: each frame is written as an
-// 8-bit BMP (bmp_file_writer.h) with its own palette, the sound as a WAV, and the
-// `ffmpeg` tool joins them into an AVI of paletted PNG frames (or 24-bit
-// ones) with 16-bit PCM sound, the kind the movie decoder plays.
+// Makes movies through FFmpeg's libraries (the ones the program's movie
+// decoder uses): an AVI of PNG frames, palette-indexed with each frame's own
+// palette (or 24-bit colour), and 16-bit mono PCM sound, the kind the movie
+// decoder plays. The file is built in memory; nothing is written outside
+// the path a caller gives.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/indexed_image.h"
@@ -23,7 +25,9 @@ struct MovieSpec {
     // When nonzero, one frame every so many seconds in place of framesPerSecond.
     std::int32_t secondsPerFrame = 0;
     std::vector<MovieFrameSpec> frames;
-    // Sound frames (mono, 16 bits) of a constant sample; 0: no sound.
+    // The sound's samples (mono, 16 bits) at soundRate. When empty,
+    // soundFrames frames of a constant sample; both empty/0: no sound.
+    std::vector<std::int16_t> soundSamples;
     std::uint32_t soundFrames = 2205;
     std::uint32_t soundRate = 22050;
     // Store the pictures as 24-bit colour instead of palette indexes.
@@ -35,10 +39,12 @@ struct MovieSpec {
 MovieSpec FlatMovie(std::int32_t width, std::int32_t height, std::int32_t frameCount,
                     const std::vector<Colour>& colours);
 
-// Writes the movie to `path`; false (with the tool's messages on the
-// standard error stream) when the tool failed.
-bool WriteMovie(const MovieSpec& spec, const std::filesystem::path& path);
-// The bytes of the movie (empty on failure).
+// The bytes of the movie; empty, with what went wrong in `failure`, when
+// the spec does not describe a movie (no frame, a frame of the wrong size,
+// no frame rate) or FFmpeg refuses it.
+std::vector<std::uint8_t> BuildMovie(const MovieSpec& spec, std::string& failure);
 std::vector<std::uint8_t> BuildMovie(const MovieSpec& spec);
+// Writes the movie to `path`; false when it cannot be built or written.
+bool WriteMovie(const MovieSpec& spec, const std::filesystem::path& path);
 
 }  // namespace wf::authoring

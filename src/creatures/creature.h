@@ -452,6 +452,7 @@ public:
     // The walk of a leave-by-edge action has ended at its edge: the party
     // leaves the area over the world map.
     void LeaveThroughNotedEdge();
+    ActionStatus ActStartStore();
     // The target of an own action: the first object, or the second when the
     // first names none (the orders put their target there), or the object
     // of the id in the first integer (the click actions); held for reading,

@@ -32,6 +32,8 @@ inline constexpr std::int16_t CastNamedOnObject = 95;
 inline constexpr std::int16_t MoveToArea = 108;
 inline constexpr std::int16_t TravelThroughRegion = 110;
 inline constexpr std::int16_t RegionTravel = 135;
+// A store's owner opens its store for a customer (a dialogue's reply).
+inline constexpr std::int16_t StartStore = 150;
 inline constexpr std::int16_t ConsoleCast = 147;
 inline constexpr std::int16_t UseItemOnObject = 191;
 inline constexpr std::int16_t UseItemAtPoint = 192;

@@ -93,6 +93,7 @@ constexpr OwnTable BuildOwnTable() {
     set({ca::RemoveTrap, ca::Disarm}, &Creature::ActRemoveTrap);
     set({ca::RegionTravel, ca::TravelThroughRegion}, &Creature::ActRegionTravel);
     set({ca::LeaveByEdge}, &Creature::ActLeaveByEdge);
+    set({ca::StartStore}, &Creature::ActStartStore);
     return table;
 }
 

@@ -10,6 +10,7 @@
 // positions (12 bytes).
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/character_entry.h"
 #include "journal/sectioned_log.h"
@@ -100,5 +101,9 @@ static_assert(sizeof(VariableEntry) == 84);
 inline constexpr std::size_t GameImageHeaderSize = sizeof(GameImageHeader);
 inline constexpr std::size_t CharacterEntrySize = sizeof(CharacterEntryRecord);
 inline constexpr std::size_t UnusedRecordSize = 20;
+
+// Reads a game image the way loading one does, without applying it to a
+// world: null when it reads whole, else the reason it is refused.
+[[nodiscard]] const char* CheckGameImage(std::span<const std::uint8_t> bytes);
 
 }  // namespace wf

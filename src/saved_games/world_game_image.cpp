@@ -838,6 +838,14 @@ void ReadTables(GameImageReading& reading) {
 
 }  // namespace
 
+const char* CheckGameImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.data() == nullptr || bytes.empty()) {
+        return "no game image";
+    }
+    auto parsed = std::make_unique<ParsedImage>();
+    return ParseImage(bytes, *parsed);
+}
+
 bool World::ReadGameData(std::span<const std::uint8_t> data, std::uint8_t showProgress) {
     if (data.data() == nullptr || data.empty()) {
         ReportAssertion(__LINE__, __FILE__, "data", "no game image");

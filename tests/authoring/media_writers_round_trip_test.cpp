@@ -9,17 +9,21 @@
 #include <vector>
 
 #include "authoring/bmp_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "authoring/font_file_writer.h"
 #include "authoring/image_set_writer.h"
+#include "authoring/movie_file_writer.h"
 #include "authoring/search_bitmap_writer.h"
 #include "authoring/tile_set_writer.h"
 #include "authoring/wav_file_writer.h"
 #include "engine/bmp_reader.h"
+#include "engine/diagnostics.h"
 #include "engine/font_face.h"
 #include "engine/image_set_format.h"
 #include "engine/indexed_image.h"
 #include "engine/tile_set_format.h"
 #include "engine/wav_reader.h"
+#include "platform/movie_decoder.h"
 
 namespace wf::authoring {
 namespace {
@@ -322,6 +326,127 @@ TEST(WavFileWriterRoundTrip, AConstantSoundHasItsLengthAndValue) {
     EXPECT_EQ(sound->GetFrameCount(), 441u);
     EXPECT_EQ(sound->GetLengthMilliseconds(), 10u);
     EXPECT_EQ(sound->samples, std::vector<std::int16_t>(441, -77));
+}
+
+struct MovieRefusalCase {
+    const char* label;
+    void (*spoil)(MovieSpec&);
+    const char* failureWords;
+};
+
+// A spec that is no movie is refused with what is wrong, before FFmpeg is
+// asked; one that is a movie makes bytes the movie decoder opens.
+TEST(MovieWriter, SpecsThatAreNoMovieAreRefusedWithTheReason) {
+    const MovieRefusalCase cases[] = {
+        {"no frames", [](MovieSpec& spec) { spec.frames.clear(); }, "needs frames"},
+        {"a frame of another size", [](MovieSpec& spec) { spec.frames[1].indexes.pop_back(); }, "one size"},
+        {"no width", [](MovieSpec& spec) { spec.width = 0; }, "pixels each way"},
+        {"a huge height", [](MovieSpec& spec) { spec.height = 1 << 20; }, "pixels each way"},
+        {"no frame rate", [](MovieSpec& spec) { spec.framesPerSecond = 0; }, "frame rate"},
+        {"too many colours", [](MovieSpec& spec) { spec.frames[0].palette.resize(257); }, "256 colours"},
+        {"sound without a rate", [](MovieSpec& spec) { spec.soundRate = 0; }, "sound"},
+    };
+    for (const MovieRefusalCase& refusal : cases) {
+        MovieSpec spec = FlatMovie(8, 4, 2, {0x00FF0000u});
+        refusal.spoil(spec);
+        std::string failure;
+        EXPECT_TRUE(BuildMovie(spec, failure).empty()) << refusal.label;
+        EXPECT_NE(failure.find(refusal.failureWords), std::string::npos) << refusal.label << ": " << failure;
+    }
+}
+
+TEST(MovieWriter, GivenSoundAndTrueColourMakeAMovieTheDecoderOpens) {
+    for (const bool trueColour : {false, true}) {
+        MovieSpec spec = FlatMovie(12, 6, 3, {0x000000FFu, 0x0000FF00u});
+        spec.trueColour = trueColour;
+        spec.soundSamples.assign(2205, 0);
+        for (std::size_t i = 0; i < spec.soundSamples.size(); ++i) {
+            spec.soundSamples[i] = static_cast<std::int16_t>((i % 50) * 400 - 10000);
+        }
+        spec.soundRate = 22050;
+        std::string failure;
+        const std::vector<std::uint8_t> bytes = BuildMovie(spec, failure);
+        ASSERT_FALSE(bytes.empty()) << failure;
+        std::unique_ptr<platform::MovieStream> stream = platform::OpenMovieMemory(bytes.data(), bytes.size());
+        ASSERT_NE(stream, nullptr);
+        platform::MovieDecoder decoder;
+        decoder.SetReadCallback([](platform::MovieStream* from, void* buffer, std::uint32_t length) -> std::int32_t {
+            return from != nullptr && from->Read(buffer, length) == length ? 1 : 0;
+        });
+        decoder.SetOutput(12, 6, 12, 0, 0, 0, 0, 0, 1);
+        ASSERT_TRUE(decoder.Prepare(stream.get(), -1, -1, 0)) << decoder.GetLastError();
+        EXPECT_EQ(decoder.GetMovieWidth(), 12);
+        EXPECT_EQ(decoder.GetMovieHeight(), 6);
+        decoder.Stop();
+    }
+}
+
+struct NarrowingCase {
+    const char* label;
+    std::vector<std::uint8_t> (*write)();
+};
+
+// A count or size past its 16-bit field is not cut short into a file that
+// reads as another: the writer reports it and writes nothing.
+TEST(WritersNarrowing, ACountOrSizePastItsFieldWritesNothingAndIsReported) {
+    const NarrowingCase cases[] = {
+        {"image set frames",
+         [] {
+             ImageSetSpec spec;
+             spec.frames.assign(65536, MakeFrame(1, 1, 0, 0, 1));
+             return WriteImageSet(spec);
+         }},
+        {"image set frame width",
+         [] {
+             ImageSetSpec spec;
+             ImageSetFrameSpec frame;
+             frame.width = 65536;
+             frame.height = 0;
+             spec.frames.push_back(frame);
+             return WriteImageSet(spec);
+         }},
+        {"image set hot spot",
+         [] {
+             ImageSetSpec spec;
+             spec.frames.push_back(MakeFrame(1, 1, 40000, 0, 1));
+             return WriteImageSet(spec);
+         }},
+        {"image set sequence",
+         [] {
+             ImageSetSpec spec;
+             spec.frames.push_back(MakeFrame(1, 1, 0, 0, 1));
+             spec.sequences.push_back(std::vector<std::uint16_t>(65536, 0));
+             return WriteImageSet(spec);
+         }},
+        {"item abilities",
+         [] {
+             ItemValues item;
+             item.abilities.resize(65536);
+             return BuildItem(item);
+         }},
+        {"spell effects",
+         [] {
+             SpellValues spell;
+             SpellAbilityValues ability;
+             ability.effects.resize(65536);
+             spell.abilities.push_back(ability);
+             return BuildSpell(spell);
+         }},
+    };
+    int warnings = 0;
+    SetReportsToStandardError(false);
+    const ReportHook previous = SetReportHook([&warnings](const Report&) { ++warnings; });
+    for (const NarrowingCase& narrowing : cases) {
+        warnings = 0;
+        EXPECT_TRUE(narrowing.write().empty()) << narrowing.label;
+        EXPECT_EQ(warnings, 1) << narrowing.label;
+    }
+    SetReportHook(previous);
+    SetReportsToStandardError(true);
+    // At the edge of the field, the file is written.
+    ImageSetSpec edge;
+    edge.frames.push_back(MakeFrame(1, 1, 32767, -32768, 1));
+    EXPECT_FALSE(WriteImageSet(edge).empty());
 }
 
 }  // namespace

@@ -94,6 +94,44 @@ TEST(OutputFolder, WritesNothingOutsideTheFolder) {
     MakerReport linked;
     EXPECT_FALSE(folder.Write("link/planted.txt", "x", linked));
     EXPECT_FALSE(std::filesystem::exists(temp / "planted.txt"));
+    // Nor does it lead the making of the folders under it out: the link is
+    // seen before any folder is made.
+    EXPECT_FALSE(folder.Write("link/deeper/planted.txt", "x", linked));
+    EXPECT_FALSE(std::filesystem::exists(temp / "deeper"));
+    // A file where a folder of the path should be is refused by name.
+    ASSERT_TRUE(folder.Write("plain", "x", linked));
+    MakerReport throughFile;
+    EXPECT_FALSE(folder.Write("plain/inner.txt", "x", throughFile));
+    EXPECT_NE(throughFile.ErrorText().find("no folder"), std::string::npos) << throughFile.ErrorText();
+}
+
+// The output path is looked at before any folder is made: a link as the
+// folder, or a file on the way to it, is refused and nothing is made.
+TEST(OutputFolder, APathThatCannotBeTheFolderIsRefusedBeforeAnythingIsMade) {
+    test::TempFolder temp;
+    std::filesystem::create_directories(temp / "elsewhere");
+    std::filesystem::create_directory_symlink(temp / "elsewhere", temp / "linked");
+    WriteFile(temp / "file", "x");
+    struct Case {
+        std::filesystem::path folder;
+        const char* words;
+    };
+    const Case cases[] = {
+        {temp / "linked", "is a link"},
+        {temp / "file" / "data", "is not a folder"},
+        {temp / "file" / "a" / "b", "is not a folder"},
+        {temp / "data" / "..", "is not a name of a folder"},
+    };
+    for (const Case& c : cases) {
+        MakerReport report;
+        OutputFolder folder;
+        EXPECT_FALSE(folder.Open(c.folder, report)) << c.folder;
+        ASSERT_EQ(report.Errors().size(), 1u) << c.folder;
+        EXPECT_NE(report.Errors()[0].find(c.words), std::string::npos) << report.Errors()[0];
+    }
+    EXPECT_TRUE(test::FolderEntryNames(temp / "elsewhere").empty());
+    EXPECT_FALSE(std::filesystem::exists(temp / "data"));
+    EXPECT_EQ(test::FolderEntryNames(temp.Path()), (std::vector<std::string>{"elsewhere", "file", "linked"}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "glyph_rasterizer.h"
-#include "movie_encoder.h"
+#include "media_build.h"
 #include "sound_painter.h"
 
 namespace wf::maker {

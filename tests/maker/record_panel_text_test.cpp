@@ -51,6 +51,14 @@ TEST(RecordText, MistakesAreNamedWithTheirLine) {
         {RecordKind::Item, "name \"x\"\nicon I\nkind potion\ndamage 1\n", 4, "takes 2 value(s)"},
         {RecordKind::Item, "name \"x\"\nkind potion\n", 0, "needs \"icon\""},
         {RecordKind::Store, "name \"x\"\nsell ../ITEM 1\n", 2, "is not a resource name"},
+        // Numbers are held to the range of the field they are written into.
+        {RecordKind::Item, "name \"x\"\nicon I\nkind potion\nstack 70000\n", 4, "from 1 to 65535"},
+        {RecordKind::Item, "name \"x\"\nicon I\nkind potion\nprice -5\n", 4, "from 0 to"},
+        {RecordKind::Creature, "name \"x\"\nanimation 1\nhitpoints 40000\nallegiance ENEMY\n", 3,
+         "from 1 to 32767"},
+        {RecordKind::Spell, "name \"x\"\nicon I\nlevel 0\nkind wizard\n", 3, "from 1 to 50"},
+        {RecordKind::Store, "name \"x\"\nsell POTHEAL 0\n", 2, "from 1 to 65535"},
+        {RecordKind::Game, "area AR0100\nentrance START\nhour 24\n", 3, "from 0 to 23"},
     };
     for (const Case& c : cases) {
         MakerReport report;

@@ -6,6 +6,7 @@
 
 #include "data_check.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_types.h"
 #include "output_folder.h"
 #include "sample_build.h"
 #include "support/temp_folder.h"
@@ -92,12 +93,53 @@ TEST(SampleMaker, BuildsTheSampleAndEveryFileLoadsThroughTheReadersWithoutARepor
     EXPECT_EQ(ReadText(log), "");
 }
 
+// The check reads every kind the maker writes: a file of each kind cut
+// short is named as a problem, whichever reader refuses it.
+TEST(SampleMaker, TheCheckNamesAFileOfEveryKindThatDoesNotRead) {
+    test::TempFolder temp;
+    BuildOptions options;
+    options.sampleFolder = SampleFolder;
+    options.outputFolder = temp / "data";
+    MakerReport report;
+    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    const std::filesystem::path resources = temp / "data" / "resources";
+    SetReportsToStandardError(false);
+    for (const std::uint16_t type :
+         {ResourceType::Wed, ResourceType::Chui, ResourceType::Itm, ResourceType::Spl, ResourceType::Stor,
+          ResourceType::Game, ResourceType::Projectile, ResourceType::Cre, ResourceType::Area, ResourceType::Dlg,
+          ResourceType::Wmap, ResourceType::TileSet, ResourceType::ImageSet, ResourceType::Picture,
+          ResourceType::Sound, ResourceType::Font, ResourceType::Movie}) {
+        const std::string extension = "." + std::string(GetExtension(type));
+        std::filesystem::path spoiled;
+        for (const std::string& name : test::FolderEntryNames(resources)) {
+            if (spoiled.empty() && std::filesystem::path(name).extension() == extension) {
+                spoiled = resources / name;
+            }
+        }
+        ASSERT_FALSE(spoiled.empty()) << "the sample makes no " << extension << " file";
+        const std::string bytes = ReadText(spoiled);
+        // The header's tag and a little more: every reader needs more.
+        std::ofstream(spoiled, std::ios::binary | std::ios::trunc) << bytes.substr(0, 10);
+        const DataCheckResult check = CheckDataFolder(temp / "data");
+        std::ofstream(spoiled, std::ios::binary | std::ios::trunc) << bytes;
+        bool named = false;
+        for (const std::string& problem : check.problems) {
+            named = named || problem.rfind(spoiled.filename().string() + ": ", 0) == 0;
+        }
+        EXPECT_TRUE(named) << spoiled.filename() << " cut short is not named";
+        EXPECT_EQ(check.problems.size(), 1u) << spoiled.filename();
+    }
+    SetReportsToStandardError(true);
+}
+
 TEST(SampleMaker, ANameNoFileAnswersFailsWithBothNamesAndWritesNothing) {
     struct Case {
         const char* source;
         const char* line;
         const char* referrer;
         const char* missing;
+        // The line of the name within the appended text.
+        int lineOffset = 0;
     };
     const Case cases[] = {
         {"areas/AR0101.area", "creature GHOST at 5 3 file NOBODY", "(area AR0101)",
@@ -106,10 +148,29 @@ TEST(SampleMaker, ANameNoFileAnswersFailsWithBothNamesAndWritesNothing) {
         {"stores/INNSTORE.store", "sell NOSUCH 1", "(INNSTORE)", "names the item \"NOSUCH\""},
         {"areas/AR0100.area", "region GATE at 0 0 travel to AR9999", "(area AR0100)",
          "names the area \"AR9999\""},
+        {"areas/AR0100.area", "region GATE at 0 0 travel to AR0101 entrance NOWHERE", "(area AR0100)",
+         "names the entrance \"AR0101:NOWHERE\""},
+        {"worldmap/WORLDMAP.worldmap", "link AR0100 AR0200 NOWHERE 4", "(WORLDMAP)",
+         "names the entrance \"AR0200:NOWHERE\""},
+        {"scripts/AR0101.script",
+         "IF\nGlobal(\"CELLAR\",\"GLOBAL\",9)\nTHEN\nRESPONSE #100\nRevealAreaOnMap(\"AR9999\")\nEND",
+         "(script AR0101)", "names the area \"AR9999\"", 4},
+        {"scripts/GAME.script",
+         "IF\nGlobal(\"CELLAR\",\"GLOBAL\",9)\nTHEN\nRESPONSE #100\nPlayMovie(\"NOMOVIE\")\nEND",
+         "(script GAME)", "names the movie \"NOMOVIE\"", 4},
+        {"dialogues/INNKEEP.dialogue",
+         "state extra\n  say \"Here.\"\n  reply \"Thanks.\"\n    do CreateItem(\"NOSUCH\",0,0,0)\n    end",
+         "(dialogue INNKEEP)", "names the item \"NOSUCH\"", 3},
+        {"dialogues/INNKEEP.dialogue",
+         "state extra\n  say \"Here.\"\n  reply \"Show us.\"\n    do StartStore(\"NOSHOP\",LastTalkedToBy)\n    end",
+         "(dialogue INNKEEP)", "names the store \"NOSHOP\"", 3},
+        {"dialogues/INNKEEP.dialogue",
+         "state extra\n  say \"Here.\"\n  reply \"Thanks.\"\n    if PartyHasItem(\"NOSUCH\")\n    end",
+         "(dialogue INNKEEP)", "names the item \"NOSUCH\"", 3},
     };
     for (const Case& c : cases) {
         SampleCopy copy;
-        const int line = copy.LineCount(c.source) + 2;
+        const int line = copy.LineCount(c.source) + 2 + c.lineOffset;
         AppendLine(copy.Sample() / c.source, c.line);
         MakerReport report;
         EXPECT_FALSE(copy.Build(report)) << c.line;

@@ -56,6 +56,7 @@ bool ParseDialogueText(const SourceFile& source, const std::string& name, Sample
     std::map<std::string, std::size_t> labels;
     dialogue = DialogueSource{};
     dialogue.name = name;
+    dialogue.file = file;
 
     for (const SourceLine& line : source.lines) {
         const std::string keyword = line.words.front();

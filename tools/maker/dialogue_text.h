@@ -25,6 +25,8 @@ struct ScriptLineSource {
 
 struct DialogueSource {
     std::string name;
+    // The source's name as reports give it.
+    std::string file;
     std::vector<DialogueStateRecord> states;
     std::vector<DialogueTransitionRecord> transitions;
     // The texts behind the three slice tables, one line (or lines) each.

@@ -43,9 +43,11 @@ int main(int argc, char** argv) {
     for (const std::string& error : report.Errors()) {
         std::fprintf(stderr, "wayfarer-maker: %s\n", error.c_str());
     }
+    for (const std::string& note : report.Notes()) {
+        std::fprintf(stderr, "wayfarer-maker: %s\n", note.c_str());
+    }
     if (!built) {
-        std::fprintf(stderr, "wayfarer-maker: %zu problem(s); nothing was written to %s\n",
-                     report.Errors().size(), options.outputFolder.string().c_str());
+        std::fprintf(stderr, "wayfarer-maker: %zu problem(s)\n", report.Errors().size());
         return 1;
     }
     const auto elapsed =

@@ -3,6 +3,7 @@
 #include "authoring/bmp_file_writer.h"
 #include "authoring/font_file_writer.h"
 #include "authoring/image_set_writer.h"
+#include "authoring/movie_file_writer.h"
 #include "authoring/wav_file_writer.h"
 #include "engine/resource_types.h"
 #include "painters.h"
@@ -155,6 +156,27 @@ MadeResource BuildFont(const std::string& name, const GlyphSet& glyphs) {
     }
     writer.DefaultGlyph('?');
     return {name, ResourceType::Font, writer.Build()};
+}
+
+std::vector<std::uint8_t> EncodeMovie(const MovieSource& movie, const std::string& name, MakerReport& report) {
+    authoring::MovieSpec spec;
+    spec.framesPerSecond = movie.framesPerSecond;
+    if (!movie.frames.empty()) {
+        spec.width = movie.frames.front().Width();
+        spec.height = movie.frames.front().Height();
+    }
+    for (const Canvas& frame : movie.frames) {
+        spec.frames.push_back({PaletteOf(frame.palette), frame.Pixels()});
+    }
+    spec.soundSamples = movie.sound.samples;
+    spec.soundFrames = 0;
+    spec.soundRate = movie.sound.framesPerSecond;
+    std::string failure;
+    std::vector<std::uint8_t> bytes = authoring::BuildMovie(spec, failure);
+    if (bytes.empty()) {
+        report.Error(name, 0, "the movie cannot be encoded: " + (failure.empty() ? "no bytes" : failure));
+    }
+    return bytes;
 }
 
 }  // namespace wf::maker

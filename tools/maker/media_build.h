@@ -8,7 +8,9 @@
 #include "area_build.h"
 #include "art_list.h"
 #include "glyph_rasterizer.h"
+#include "maker_report.h"
 #include "painters.h"
+#include "sound_painter.h"
 
 namespace wf::maker {
 
@@ -21,5 +23,16 @@ MadeResource BuildFont(const std::string& name, const GlyphSet& glyphs);
 std::vector<MadeResource> BuildSprite(const std::string& name, const SpriteSet& set);
 // A picture (type 1004) of a canvas.
 MadeResource BuildPicture(const std::string& name, const Canvas& canvas);
+
+// A movie of painted frames (all of one size, each with its own palette)
+// and a sound, for the movie writer of the writers' library.
+struct MovieSource {
+    int framesPerSecond = 10;
+    std::vector<Canvas> frames;
+    PcmSound sound;
+};
+// The movie file's bytes; empty (and one error naming `name`) when the
+// writer refuses it.
+std::vector<std::uint8_t> EncodeMovie(const MovieSource& movie, const std::string& name, MakerReport& report);
 
 }  // namespace wf::maker

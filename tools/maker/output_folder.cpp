@@ -70,8 +70,20 @@ bool OutputFolder::IsSafeRelativePath(std::string_view relativePath) {
 
 bool OutputFolder::Open(const std::filesystem::path& folder, MakerReport& report) {
     const std::string display = folder.string();
+    if (folder.empty() || folder.filename() == "." || folder.filename() == "..") {
+        report.Error(display, 0, "is not a name of a folder to make: nothing written");
+        return false;
+    }
+    // Everything about the path is checked before any folder is made: the
+    // folder itself must be no link (a link would lead the writes wherever
+    // it points), and the nearest part of the path that is there must be a
+    // folder that the missing parts can be made in.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+    if (std::filesystem::is_symlink(status)) {
+        report.Error(display, 0, "is a link: nothing written; give the folder itself");
+        return false;
+    }
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_directory(status)) {
             report.Error(display, 0, "is not a folder: nothing written");
@@ -85,6 +97,15 @@ bool OutputFolder::Open(const std::filesystem::path& folder, MakerReport& report
             return false;
         }
     } else {
+        std::filesystem::path existing = folder.parent_path();
+        while (!existing.empty() && !std::filesystem::exists(std::filesystem::symlink_status(existing, error))) {
+            existing = existing.parent_path();
+        }
+        if (!existing.empty() && !std::filesystem::is_directory(existing, error)) {
+            report.Error(display, 0,
+                         "cannot be made: " + existing.string() + " is not a folder; nothing written");
+            return false;
+        }
         std::filesystem::create_directories(folder, error);
         if (error) {
             report.Error(display, 0, "cannot be made: " + error.message());
@@ -102,7 +123,9 @@ bool OutputFolder::Open(const std::filesystem::path& folder, MakerReport& report
         }
     }
     if (!EmptyFolder(folder)) {
-        report.Error(display, 0, "cannot be emptied before it is made again");
+        report.Error(display, 0,
+                     "cannot be emptied before it is made again: it is left half emptied, with the "
+                     "maker's mark; the next run empties it again");
         return false;
     }
     root_ = folder;
@@ -119,18 +142,28 @@ bool OutputFolder::Write(std::string_view relativePath, std::span<const std::uin
         report.Error(relativePath, 0, "is not a path inside the output folder: not written");
         return false;
     }
-    const std::filesystem::path target = root_ / std::filesystem::path(std::string(relativePath));
+    const std::filesystem::path relative{std::string(relativePath)};
+    const std::filesystem::path target = root_ / relative;
+    // Each folder on the way is looked at before it is made or gone into:
+    // a link planted inside the folder would lead the write (or the making
+    // of the folders under it) outside.
     std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    if (error) {
-        report.Error(relativePath, 0, "its folder cannot be made: " + error.message());
-        return false;
-    }
-    // A link planted inside the folder would lead a write outside it.
-    for (std::filesystem::path part = target.parent_path(); part != root_ && part.has_relative_path();
-         part = part.parent_path()) {
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(part, error))) {
+    std::filesystem::path part = root_;
+    for (const std::filesystem::path& name : relative.parent_path()) {
+        part /= name;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(part, error);
+        if (std::filesystem::is_symlink(status)) {
             report.Error(relativePath, 0, "passes through a link: not written");
+            return false;
+        }
+        if (!std::filesystem::exists(status)) {
+            std::filesystem::create_directory(part, error);
+            if (error) {
+                report.Error(relativePath, 0, "its folder cannot be made: " + error.message());
+                return false;
+            }
+        } else if (!std::filesystem::is_directory(status)) {
+            report.Error(relativePath, 0, "passes through a file that is no folder: not written");
             return false;
         }
     }

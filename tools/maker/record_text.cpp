@@ -154,6 +154,36 @@ const std::vector<KeySpec>& KeysOf(RecordKind kind) {
     return item;
 }
 
+// The numbers each key takes: the range of the field of the file it is
+// written into (a 16-bit count, a signed hit point total), or narrower where
+// the rules give less. A number outside is refused with its line, never cut
+// short by the writer.
+struct NumberRange {
+    const char* key;
+    long long low;
+    long long high;
+};
+constexpr long long MaxU31 = 2147483647LL;
+constexpr NumberRange NumberRanges[] = {
+    {"price", 0, MaxU31},     {"stack", 1, 65535},     {"weight", 0, 65535},   {"damage", 1, 255},
+    {"heal", 1, 32767},       {"armour", 0, 20},       {"charges", 0, 65535},  {"level", 1, 50},
+    {"range", 0, 32767},      {"casting", 0, 20},      {"animation", 0, 65535}, {"hitpoints", 1, 32767},
+    {"experience", 0, MaxU31}, {"gold", 0, MaxU31},    {"armourclass", -20, 20}, {"scores", 1, 25},
+    {"sell", 1, 65535},       {"markup", 0, 1000},     {"markdown", 0, 1000},  {"room", 0, 65535},
+    {"speed", 1, 255},        {"type", 0, 65535},      {"size", 1, 4096},      {"area", 0, 4096},
+    {"link", 0, 65535},       {"hour", 0, 23},
+};
+
+NumberRange RangeOf(const std::string& key) {
+    for (const NumberRange& range : NumberRanges) {
+        if (key == range.key) {
+            return range;
+        }
+    }
+    // A key not listed takes what any 16-bit field holds.
+    return {"", 0, 65535};
+}
+
 const std::vector<RecordField>& NoFields() {
     static const std::vector<RecordField> none;
     return none;
@@ -242,12 +272,16 @@ bool ParseRecordText(const SourceFile& source, RecordKind kind, const std::strin
                 case Value::Text:
                     value.textId = texts.Add(value.word);
                     break;
-                case Value::Number:
-                    if (!ParseInteger(value.word, -2147483647LL, 4294967295LL, value.number)) {
-                        report.Error(file, line.number, "\"" + key + "\" takes a number here: " + value.word);
+                case Value::Number: {
+                    const NumberRange range = RangeOf(key);
+                    if (!ParseInteger(value.word, range.low, range.high, value.number)) {
+                        report.Error(file, line.number,
+                                     "\"" + key + "\" takes a number from " + std::to_string(range.low) + " to " +
+                                         std::to_string(range.high) + " here: " + value.word);
                         good = false;
                     }
                     break;
+                }
                 case Value::Word:
                     if (value.word.empty() || value.word.size() > 32) {
                         report.Error(file, line.number, "\"" + key + "\" takes a word of 1 to 32 bytes");

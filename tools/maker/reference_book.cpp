@@ -60,9 +60,96 @@ std::string_view DescribeResourceType(std::uint16_t type) {
             return "font";
         case 1100:
             return "image set";
+        case EntranceReference:
+            return "entrance";
         default:
             return "resource";
     }
+}
+
+namespace {
+
+// The actions and triggers whose string arguments name resources: the
+// argument's place among the string arguments, and what it names. A place
+// of an action not listed holds a variable's name or scope, not a resource.
+struct NamingArgument {
+    std::string_view function;
+    std::size_t stringIndex;
+    std::uint16_t type;
+    std::uint16_t otherType;
+};
+constexpr NamingArgument NamingArguments[] = {
+    {"CreateItem", 0, 1005, 1005},       {"GiveItemCreate", 0, 1005, 1005},
+    {"PartyHasItem", 0, 1005, 1005},     {"HasItem", 0, 1005, 1005},
+    {"StartDialogue", 0, 1011, 1011},    {"PlayMovie", 0, 2, 2},
+    {"RevealAreaOnMap", 0, 1010, 1010},  {"CreateCreature", 0, 1009, 1009},
+    {"CreateVisualEffect", 0, 1019, 1020}, {"PlaySound", 0, 4, 4},
+    {"StartStore", 0, 1014, 1014},       {"ChangeAIScript", 0, 1007, 1007},
+};
+
+bool IsNameByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+std::string EntranceKey(std::string_view area, std::string_view entrance) {
+    return UpperCase(area) + ":" + UpperCase(entrance);
+}
+
+bool ReferenceBook::ReferScriptNames(const std::string& file, int line, std::string_view referrer,
+                                     std::string_view text, MakerReport& report) {
+    bool good = true;
+    // A comment names nothing ("//" to the line's end).
+    const std::size_t comment = text.find("//");
+    if (comment != std::string_view::npos) {
+        text = text.substr(0, comment);
+    }
+    // Each "Name(" opens a call; its quoted arguments are counted until the
+    // call's closing parenthesis (calls do not nest in the script language,
+    // but object specifiers such as [PC] and Myself() may stand between).
+    for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
+        std::size_t begin = open;
+        while (begin > 0 && IsNameByte(text[begin - 1])) {
+            --begin;
+        }
+        const std::string_view function = text.substr(begin, open - begin);
+        const NamingArgument* naming = nullptr;
+        for (const NamingArgument& candidate : NamingArguments) {
+            if (candidate.function == function) {
+                naming = &candidate;
+            }
+        }
+        if (naming == nullptr) {
+            continue;
+        }
+        std::size_t stringIndex = 0;
+        int depth = 0;
+        for (std::size_t i = open + 1; i < text.size(); ++i) {
+            if (text[i] == '(') {
+                ++depth;
+            } else if (text[i] == ')') {
+                if (depth-- == 0) {
+                    break;
+                }
+            } else if (text[i] == '"') {
+                const std::size_t close = text.find('"', i + 1);
+                if (close == std::string_view::npos) {
+                    break;
+                }
+                const std::string name(text.substr(i + 1, close - i - 1));
+                if (stringIndex++ == naming->stringIndex) {
+                    if (!CheckResourceName(name, std::string(function), file, line, report)) {
+                        good = false;
+                    } else {
+                        ReferEither(referrer, name, naming->type, naming->otherType);
+                    }
+                }
+                i = close;
+            }
+        }
+    }
+    return good;
 }
 
 void ReferenceBook::Provide(std::string_view name, std::uint16_t type) {

@@ -18,6 +18,11 @@ namespace wf::maker {
 // A few words for a resource type ("creature", "area").
 std::string_view DescribeResourceType(std::uint16_t type);
 
+// The made-up type under which an area's entrances are entered: no file
+// holds one, the area does ("AREA:ENTRANCE").
+inline constexpr std::uint16_t EntranceReference = 0xFFFF;
+std::string EntranceKey(std::string_view area, std::string_view entrance);
+
 class ReferenceBook {
 public:
     void Provide(std::string_view name, std::uint16_t type);
@@ -29,6 +34,14 @@ public:
     // run-length set).
     void ReferEither(std::string_view referrer, std::string_view name, std::uint16_t type,
                      std::uint16_t otherType);
+
+    // The resource names in one line of script source (the sample's
+    // scripts, a dialogue's conditions and actions): the string arguments
+    // of the actions and triggers that name a resource, each entered with
+    // `referrer`. The names are checked as resource names first (errors
+    // with file and line); false when one is not.
+    bool ReferScriptNames(const std::string& file, int line, std::string_view referrer, std::string_view text,
+                          MakerReport& report);
 
     // One error per reference that nothing answers; answers the count.
     std::size_t Check(MakerReport& report) const;

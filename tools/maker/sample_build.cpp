@@ -10,7 +10,7 @@
 #include "engine/name_check.h"
 #include "engine/resource_types.h"
 #include "glyph_rasterizer.h"
-#include "movie_encoder.h"
+#include "media_build.h"
 #include "output_folder.h"
 #include "painters.h"
 #include "panel_text.h"
@@ -79,6 +79,7 @@ private:
     void MakeMovie();
     void MakeRecords();
     void MakePanels();
+    void ReferEntrances();
     std::vector<const FoundSource*> SourcesOf(std::string_view folder) const;
 
     const BuildOptions& options_;
@@ -168,6 +169,14 @@ bool SampleMaker::FindSources() {
 }
 
 void SampleMaker::AddResource(const std::string& name, std::uint16_t type, std::vector<std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        // A writer that writes nothing has reported why (a count or size
+        // past its field).
+        report_.Error(UpperCase(name), 0,
+                      "the " + std::string(DescribeResourceType(type)) +
+                          " writer wrote nothing: a count or size of it does not fit its file");
+        return;
+    }
     const std::string path =
         std::string(ResourceFolderName) + "/" + UpperCase(name) + "." + std::string(GetExtension(type));
     for (const MadeFile& made : files_) {
@@ -247,13 +256,13 @@ void SampleMaker::MakeScripts() {
         if (!ReadSourceBytes(options_.sampleFolder, source->path, bytes, report_)) {
             continue;
         }
-        const std::string compiled = compiler.Compile(source->display, bytes, report_);
+        const std::string compiled = compiler.Compile(source->display, source->name, bytes, references_, report_);
         if (!compiled.empty()) {
             AddResourceText(source->name, ResourceType::Script, compiled);
         }
     }
     for (const DialogueSource& dialogue : dialogues_) {
-        compiler.CheckDialogue("dialogues/" + dialogue.name, dialogue, report_);
+        compiler.CheckDialogue(dialogue.file, dialogue, references_, report_);
     }
 }
 
@@ -400,6 +409,38 @@ void SampleMaker::MakePanels() {
     }
 }
 
+// Entrances are names inside an area: the area provides its own, and the
+// travel regions, the world map's links and the game's start name them.
+void SampleMaker::ReferEntrances() {
+    for (const AreaLayout& area : areas_) {
+        for (const LayoutObject& object : area.objects) {
+            if (object.kind == LayoutObjectKind::Entrance) {
+                references_.Provide(EntranceKey(area.name, object.name), EntranceReference);
+            }
+        }
+    }
+    for (const AreaLayout& area : areas_) {
+        for (const LayoutObject& object : area.objects) {
+            if (object.kind == LayoutObjectKind::Region && object.Has("to") && object.Has("entrance")) {
+                references_.Refer(area.file + ":" + std::to_string(object.line) + " (area " + area.name + ")",
+                                  EntranceKey(object.Word("to"), object.Word("entrance")), EntranceReference);
+            }
+        }
+    }
+    for (const RecordSource& record : records_) {
+        const std::string at = record.file + ":";
+        if (record.kind == RecordKind::WorldMap) {
+            for (const RecordField& link : record.All("link")) {
+                references_.Refer(at + std::to_string(link.line) + " (" + record.name + ")",
+                                  EntranceKey(link.values[1].word, link.values[2].word), EntranceReference);
+            }
+        } else if (record.kind == RecordKind::Game && record.Has("entrance")) {
+            references_.Refer(at + std::to_string(record.All("entrance").front().line) + " (" + record.name + ")",
+                              EntranceKey(record.Word("area"), record.Word("entrance")), EntranceReference);
+        }
+    }
+}
+
 bool SampleMaker::Run() {
     if (!FindSources()) {
         return false;
@@ -413,6 +454,7 @@ bool SampleMaker::Run() {
     MakePanels();
     MakeAreas();
     MakeScripts();
+    ReferEntrances();
     MakeMovie();
     if (!report_.HasErrors()) {
         const ReadSources read{areas_, dialogues_, records_, panels_, art_, glyphs_, projectileTypes_};
@@ -438,14 +480,25 @@ bool MakeSample(const BuildOptions& options, std::vector<MadeFile>& files, Maker
 bool BuildSample(const BuildOptions& options, MakerReport& report) {
     std::vector<MadeFile> files;
     if (!MakeSample(options, files, report)) {
+        report.Note("nothing was written to " + options.outputFolder.string());
         return false;
     }
     OutputFolder output;
     if (!output.Open(options.outputFolder, report)) {
         return false;
     }
+    std::size_t written = 0;
     for (const MadeFile& file : files) {
-        output.Write(file.relativePath, file.bytes, report);
+        if (!output.Write(file.relativePath, file.bytes, report)) {
+            break;
+        }
+        ++written;
+    }
+    if (written != files.size()) {
+        report.Error(options.outputFolder.string(), 0,
+                     "is left half made (" + std::to_string(written) + " of " + std::to_string(files.size()) +
+                         " files written); it keeps the maker's mark, so the next run makes it again whole");
+        return false;
     }
     return !report.HasErrors();
 }

@@ -63,8 +63,22 @@ bool ScriptSources::HasLists(MakerReport& report) const {
     return complete;
 }
 
-std::string ScriptSources::Compile(const std::string& displayName, const std::string& sourceText,
+std::string ScriptSources::Compile(const std::string& displayName, const std::string& name,
+                                   const std::string& sourceText, ReferenceBook& references,
                                    MakerReport& report) {
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < sourceText.size()) {
+        std::size_t end = sourceText.find('\n', start);
+        if (end == std::string::npos) {
+            end = sourceText.size();
+        }
+        ++lineNumber;
+        references.ReferScriptNames(displayName, lineNumber,
+                                    displayName + ":" + std::to_string(lineNumber) + " (script " + name + ")",
+                                    std::string_view(sourceText).substr(start, end - start), report);
+        start = end + 1;
+    }
     ScriptCompiler compiler;
     compiler.CompileText(sourceText);
     const std::string errors = compiler.GetErrorText();
@@ -81,7 +95,15 @@ std::string ScriptSources::Compile(const std::string& displayName, const std::st
 }
 
 void ScriptSources::CheckDialogue(const std::string& displayName, const DialogueSource& dialogue,
-                                  MakerReport& report) {
+                                  ReferenceBook& references, MakerReport& report) {
+    for (const std::vector<ScriptLineSource>* lines : {&dialogue.conditionLines, &dialogue.actionLines}) {
+        for (const ScriptLineSource& line : *lines) {
+            references.ReferScriptNames(
+                displayName, line.line,
+                displayName + ":" + std::to_string(line.line) + " (dialogue " + dialogue.name + ")", line.text,
+                report);
+        }
+    }
     ScriptCompiler compiler;
     for (const ScriptLineSource& line : dialogue.conditionLines) {
         compiler.CompileTriggers(line.text + "\n");

@@ -11,6 +11,7 @@
 #include "dialogue_text.h"
 #include "engine/resource_manager.h"
 #include "maker_report.h"
+#include "reference_book.h"
 
 namespace wf::maker {
 
@@ -27,11 +28,16 @@ public:
     bool HasLists(MakerReport& report) const;
 
     // The compiled text of a source; empty (with the compiler's errors,
-    // each with the file and its line) when it does not compile.
-    std::string Compile(const std::string& displayName, const std::string& sourceText, MakerReport& report);
+    // each with the file and its line) when it does not compile. The
+    // resource names its lines give are entered into `references`, with the
+    // script `name` and the line as referrer.
+    std::string Compile(const std::string& displayName, const std::string& name, const std::string& sourceText,
+                        ReferenceBook& references, MakerReport& report);
 
-    // Checks each condition and action line of a dialogue.
-    void CheckDialogue(const std::string& displayName, const DialogueSource& dialogue, MakerReport& report);
+    // Checks each condition and action line of a dialogue, and enters the
+    // resource names they give.
+    void CheckDialogue(const std::string& displayName, const DialogueSource& dialogue,
+                       ReferenceBook& references, MakerReport& report);
 
 private:
     ResourceManager manager_;
