@@ -47,8 +47,9 @@ struct WalkRow {
     bool inSession = false;
 };
 
-// The main menu's New game sets a game up from the data, which this fixture
-// does not have: the sample's play-through starts there.
+// The main menu's New game and creation's Start the game need the data's
+// characters, which this fixture does not have: the creation screen's own
+// tests and the sample's play-through start the game.
 const WalkRow WalkRows[] = {
     {"main menu: load", MainMenu, Own, MainMenuScreen::LoadControlId, SavedGamesScreen::ObjectSlot, Own,
      Back},
@@ -64,8 +65,6 @@ const WalkRow WalkRows[] = {
     {"screen bar: options", Game, Bar, 7, OptionsScreen::ObjectSlot, Own, Back},
     {"screen bar: line-up", Game, Bar, Screen::ScreenBarSessionControl, PartyArrangementScreen::ObjectSlot,
      Own, Back, true},
-    {"character creation: finish", CharacterCreationScreen::ObjectSlot, Own,
-     CharacterCreationScreen::FinishControlId, Game, Bar, NoBackButton},
 };
 
 class ButtonWalkTest : public ScreensTest {

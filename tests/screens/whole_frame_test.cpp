@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "platform/window_events.h"
 #include "screens/main_menu_screen.h"
+#include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/options_screen.h"
@@ -251,9 +252,11 @@ TEST_F(WholeFrameTest, AClickHitsItsButtonInFullScreenAtTwiceTheScreenMode) {
         {"the main menu's Load", MainMenuScreen::ObjectSlot, PanelledScreen::OwnPanelId,
          MainMenuScreen::LoadControlId, SavedGamesScreen::ObjectSlot},
         {"the screen bar's options", 16, GameScreen::ScreenBarPanelId, 7, OptionsScreen::ObjectSlot},
-        {"the screen bar's record", 16, GameScreen::ScreenBarPanelId, 4, CharacterRecordScreen::ObjectSlot},
-        {"the record's Back", CharacterRecordScreen::ObjectSlot, PanelledScreen::OwnPanelId,
-         PanelledScreen::BackControlId, 16},
+        // The member screens' panels are made for the game's 640 x 480 and
+        // run past this half-desktop frame: the way back is the area map's.
+        {"the screen bar's area map", 16, GameScreen::ScreenBarPanelId, 1, AreaMapScreen::ObjectSlot},
+        {"the area map's Back", AreaMapScreen::ObjectSlot, AreaMapScreen::NoteBarPanelId,
+         AreaMapScreen::BackControlId, 16},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
