@@ -352,6 +352,14 @@ public:
     void ClearMoveTarget();
     // One tick's step along the path at the animation's speed.
     void StepMovement();
+    // A party member's sight: it reveals the area where it enters, goes
+    // with it as it walks and leaves with it.
+    void AddSight();
+    void MoveSight();
+    void RemoveSight();
+    std::uint8_t SightRadius() const;
+    // What blocks the creature's sight: its line-of-sight table.
+    const std::uint8_t* GetVisionTemplate() override { return GetLineOfSightTable().data(); }
     // The creature's per-tick update (creature_movement.cpp): the answer of
     // its path request, its effects, its scripts and actions, then its step
     // along the path.

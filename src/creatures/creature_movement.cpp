@@ -15,6 +15,7 @@
 #include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
+#include "scriptable/scriptable_constants.h"
 
 namespace wf {
 
@@ -69,11 +70,42 @@ void Creature::AddToArea(Area* newArea, const platform::Point* point, std::int32
     AreaObject::AddToArea(newArea, point, newHeight, newListKind);
     if (!wasInArea && IsPlaced()) {
         MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
+        if (identity.allegiance == PartyAllegianceCode) {
+            AddSight();
+        }
     }
+}
+
+std::uint8_t Creature::SightRadius() const {
+    return static_cast<std::uint8_t>(std::min(GetVisualRange32() >> 5, 255));
+}
+
+void Creature::AddSight() {
+    if (area == nullptr) {
+        return;
+    }
+    static_cast<void>(area->visibilityMap.AddViewer(position, id, GetVisionTemplate(), SightRadius()));
+    lastVisionPoint = position;
+}
+
+void Creature::MoveSight() {
+    if (area == nullptr || position == lastVisionPoint || area->visibilityMap.IsViewer(id) == 0) {
+        return;
+    }
+    area->visibilityMap.MoveViewer(lastVisionPoint, position, id, GetVisionTemplate(), SightRadius(), 0);
+    lastVisionPoint = position;
+}
+
+void Creature::RemoveSight() {
+    if (area == nullptr || area->visibilityMap.IsViewer(id) == 0) {
+        return;
+    }
+    area->visibilityMap.RemoveViewer(lastVisionPoint, id, GetVisionTemplate(), SightRadius(), 1);
 }
 
 void Creature::RemoveFromArea() {
     StopMoving();
+    RemoveSight();
     UnmarkOccupiedCells(markedCell, identity.allegiance, markedSize, markingMode);
     AreaObject::RemoveFromArea();
 }
@@ -304,6 +336,7 @@ void Creature::Update() {
     }
     UpdateAi();
     StepMovement();
+    MoveSight();
 }
 
 }  // namespace wf
