@@ -42,6 +42,7 @@
 #include "screens/world_map_screen.h"
 #include "scriptable/action_table.h"
 #include "scriptable/inline_action_support.h"
+#include "scriptable/scriptable_constants.h"
 #include "support/party_fixture.h"
 #include "support/script_identifier_lists.h"
 #include "ui/cursor.h"
@@ -244,6 +245,30 @@ TEST_F(CreatureActTest, AMoveWalksToThePointAndEndsThere) {
     StepUntil([&] { return Idle(walker); });
     EXPECT_EQ(CellOf(walker.position), CellOf(goal));
     EXPECT_TRUE(noWayTexts.empty()) << "an arrival says nothing";
+}
+
+// A party member sees: it becomes a viewer of the area it enters, what it
+// sees goes with it as it walks, and leaves with it; others see nothing.
+TEST_F(CreatureActTest, APartyMembersSightGoesWithItAndLeavesWithIt) {
+    Creature& walker = SeatNowhere();
+    walker.identity.allegiance = PartyAllegianceCode;
+    Creature& stranger = SeatNowhere();
+    stranger.identity.allegiance = EnemyAllegiance;
+    const platform::Point start = CellCentre({12, 7});
+    const platform::Point goal = CellCentre({2, 2});
+    walker.AddToArea(&TheArea(), &start, 0, SortedListKind);
+    const platform::Point aside = CellCentre({4, 7});
+    stranger.AddToArea(&TheArea(), &aside, 0, SortedListKind);
+    TheArea().UpdateObjectLists();
+    ASSERT_NE(TheArea().visibilityMap.IsViewer(walker.id), 0);
+    EXPECT_EQ(TheArea().visibilityMap.IsViewer(stranger.id), 0) << "only the party's sight explores";
+    EXPECT_EQ(walker.lastVisionPoint, start);
+    Give(walker, ScriptAction::ConstructWithPoint(ca::MoveToPoint, goal, 0, -1));
+    StepUntil([&] { return Idle(walker); });
+    ASSERT_EQ(CellOf(walker.position), CellOf(goal));
+    EXPECT_EQ(walker.lastVisionPoint, walker.position) << "the sight was moved with the walk";
+    walker.RemoveFromArea();
+    EXPECT_EQ(TheArea().visibilityMap.IsViewer(walker.id), 0) << "its sight leaves with it";
 }
 
 TEST_F(CreatureActTest, AMoveThatFindsNoWayFailsAndSaysSo) {
