@@ -350,6 +350,13 @@ bool CharacterCreationScreen::StartGame() {
     }
     // Members not yet in an area go to the game's first area.
     world->PlaceNewParty(0);
+    // The party sets out selected, so that the first click on the ground
+    // walks it.
+    world->ClearSelection();
+    for (std::int16_t index = 0; index < world->GetPartySize(); ++index) {
+        (void)world->SelectCreature(world->GetPartyMemberId(index), 0);
+    }
+    world->UpdateActionBarForSelection();
     GameScreen* game = theApp->gameScreen.get();
     if (game == nullptr) {
         ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to start the game on");

@@ -50,6 +50,7 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
         case Kind::MessageLineClick:
         case Kind::ActionBarPress:
         case Kind::ActionBarSecondaryPress:
+        case Kind::PortraitClick:
         case Kind::AnimationTestKey:
             break;
     }
@@ -222,6 +223,14 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
         }
         if (event.kind == PointerEventKind::MessageLineClick) {
             OnMessageLineClicked(event.x);
+            ++ran;
+            continue;
+        }
+        if (event.kind == PointerEventKind::PortraitClick) {
+            // The modifiers held at the click choose alone or added.
+            runningEvent = event;
+            world.OnPortraitClick(static_cast<std::int16_t>(event.x));
+            runningEvent = PointerEvent{};
             ++ran;
             continue;
         }

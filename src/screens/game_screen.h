@@ -221,6 +221,8 @@ public:
         // A press of an action bar button (x holds the button index).
         ActionBarPress,
         ActionBarSecondaryPress,
+        // A click on a portrait of the party (x holds the party-order index).
+        PortraitClick,
         // A character key for the animation test keys (x holds the
         // character), passed only while the debug flag is set.
         AnimationTestKey

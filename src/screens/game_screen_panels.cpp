@@ -199,6 +199,9 @@ void GameScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) {
     }
     if (controlId < static_cast<std::uint32_t>(PortraitCount)) {
         SelectSlot(static_cast<std::int32_t>(controlId));
+        // The selection is the world's, changed on the tick thread.
+        (void)QueuePointerEvent({PointerEventKind::PortraitClick, static_cast<std::int32_t>(controlId), -1,
+                                 shiftDown, controlDown});
     }
 }
 

@@ -46,6 +46,8 @@
 #include "support/party_fixture.h"
 #include "support/script_identifier_lists.h"
 #include "ui/cursor.h"
+#include "ui/ui_control.h"
+#include "ui/ui_panel.h"
 
 namespace wf::test {
 using namespace authoring;
@@ -546,6 +548,41 @@ TEST_F(CreatureActTest, AClickOnTheGroundWalksThePartyToItsPlaces) {
     std::sort(cells.begin(), cells.end(),
               [](platform::Point a, platform::Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end()) << "each on a cell of its own";
+}
+
+// A portrait clicked at its place on the game screen selects its member
+// alone (the other member is let go), and the ground click that follows
+// walks only that member.
+TEST_F(CreatureActTest, APortraitClickSelectsItsMemberAndTheNextGroundClickWalksIt) {
+    Creature& first = SeatMember(CellCentre({4, 4}));
+    Creature& second = SeatMember(CellCentre({4, 8}));
+    SelectOnly({&second});
+    Step();  // the area lists the members
+    GameScreen& gameScreen = *app.gameScreen;
+    app.activeScreen = &gameScreen;
+    gameScreen.OnActivate();
+    UiPanel* portraits = gameScreen.GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
+    ASSERT_NE(portraits, nullptr);
+    UiControl* portrait = portraits->FindControl(0);
+    ASSERT_NE(portrait, nullptr);
+    const platform::Rect rect = portrait->GetScreenRect();
+    const std::int32_t px = (rect.left + rect.right) / 2;
+    const std::int32_t py = (rect.top + rect.bottom) / 2;
+    gameScreen.OnMouseButton(1, true, px, py, 1);
+    gameScreen.OnMouseButton(1, false, px, py, 1);
+    Step();
+    EXPECT_TRUE(first.selected) << "the portrait's member is selected";
+    EXPECT_FALSE(second.selected) << "alone";
+    EXPECT_EQ(world.GetSelectionGroup().GetFirstMember(), first.id);
+
+    const platform::Point click = CellCentre({20, 4});
+    const platform::Point screen = ScreenOf(click);
+    gameScreen.OnMouseButton(1, true, screen.x, screen.y, 1);
+    gameScreen.OnMouseButton(1, false, screen.x, screen.y, 1);
+    StepUntil([&] { return Idle(first) && PixelToCellDistance(first.position, click) <= 2; });
+    EXPECT_LE(PixelToCellDistance(first.position, click), 2) << "the selected member walked to the click";
+    EXPECT_EQ(CellOf(second.position), (platform::Point{4, 8})) << "the other stayed";
+    app.activeScreen = nullptr;
 }
 
 TEST_F(CreatureActTest, AClickOnACreatureWithADialogueWalksTheLeaderUpAndOpensTheConversation) {
