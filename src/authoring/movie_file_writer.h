@@ -40,7 +40,7 @@ MovieSpec FlatMovie(std::int32_t width, std::int32_t height, std::int32_t frameC
                     const std::vector<Colour>& colours);
 
 // The bytes of the movie; empty, with what went wrong in `failure`, when
-// the spec does not describe a movie (no frame, a frame of the wrong size,
+// the movie description given holds no movie (no frame, a frame of the wrong size,
 // no frame rate) or FFmpeg refuses it.
 std::vector<std::uint8_t> BuildMovie(const MovieSpec& spec, std::string& failure);
 std::vector<std::uint8_t> BuildMovie(const MovieSpec& spec);
