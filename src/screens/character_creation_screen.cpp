@@ -35,12 +35,6 @@ constexpr std::int32_t PictureWidth = 140;
 constexpr std::int32_t PictureHeight = 180;
 constexpr std::int32_t PartyLimit = 6;
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 World* RunningWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }

@@ -19,12 +19,6 @@ namespace {
 constexpr Colour PlayerLineColour = 0xE0E0E0u;
 constexpr std::size_t MaxAddressLength = 253;
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 platform::Rect RowButtonRect(std::int32_t place) {
     const std::int32_t left = 128 + place * 112;
     return RectOf(left, HostJoinScreen::PanelHeight - 32, left + 104, HostJoinScreen::PanelHeight - 8);

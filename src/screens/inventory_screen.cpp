@@ -22,12 +22,6 @@ constexpr std::int32_t SlotStep = 38;
 constexpr std::int32_t SlotsLeft = 132;
 constexpr std::uint32_t GroundLabelControlId = 14;
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 // Where each member slot stands: the worn items in the first row; the
 // weapons, ammunition, the special slot and the quick items in the second;
 // the backpack in two rows of eight.

@@ -11,12 +11,6 @@
 namespace wf {
 namespace {
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 const char* KindName(std::uint8_t filterMode) {
     switch (filterMode) {
         case LogFilterOpen:

@@ -24,12 +24,6 @@ constexpr std::int32_t RowHeight = 24;
 // The longest text the entry takes: a setting's value is a few digits.
 constexpr std::size_t MaxTypedLength = 12;
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 platform::Rect RowRect(std::size_t index, std::int32_t left, std::int32_t right) {
     const std::int32_t top = RowTop + static_cast<std::int32_t>(index) * RowPitch;
     return RectOf(left, top, right, top + RowHeight);

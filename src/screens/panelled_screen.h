@@ -9,10 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/rect.h"
 #include "screens/further_screen.h"
 #include "ui/panel_layout.h"
 
 namespace wf {
+
+// A rectangle from its four edges, for the panels the screens build in code.
+inline platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    platform::Rect rect;
+    rect.Set(left, top, right, bottom);
+    return rect;
+}
 
 // A name from a script, a peer or typed text that is refused: one line in
 // the game screen's messages and one report.

@@ -17,12 +17,6 @@
 namespace wf {
 namespace {
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 constexpr std::int32_t RowTop = 44;
 constexpr std::int32_t RowStep = 32;
 

@@ -16,12 +16,6 @@ namespace {
 
 constexpr Colour ContentColour = 0xE0E0E0u;
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 World* RunningWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }

@@ -10,12 +10,6 @@ namespace {
 
 constexpr const char* SlotButtonTexts[PartySlotScreen::SlotButtonCount] = {"1", "2", "3", "4", "5", "6"};
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 }  // namespace
 
 PartySlotScreen::PartySlotScreen(ApplicationBase* application)

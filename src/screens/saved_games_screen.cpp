@@ -28,12 +28,6 @@ namespace {
 constexpr Colour ListTextColour = 0xE0E0E0u;
 constexpr Colour ListTimeColour = 0xA0B4C8u;
 
-platform::Rect RectOf(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    platform::Rect rect;
-    rect.Set(left, top, right, bottom);
-    return rect;
-}
-
 // The buttons stand in a row at the bottom, right of the back button.
 platform::Rect RowButtonRect(std::int32_t place) {
     const std::int32_t left = 128 + place * 112;
