@@ -33,7 +33,7 @@ run_one() {
         done <"$root/fuzz/corpus/$name.options"
     fi
     "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "${options[@]}" "$scratch" "${seeds[@]}" >"$build_dir/$name.log" 2>&1
+        -print_final_stats=1 -artifact_prefix="$build_dir/$name-" "${options[@]}" "$scratch" "${seeds[@]}" >"$build_dir/$name.log" 2>&1
     echo $? >"$build_dir/$name.status"
 }
 export -f run_one
@@ -52,7 +52,9 @@ rm -f "$build_dir"/*.status
 printf '%s\n' "${targets[@]}" |
     xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$root" "$build_dir"
 
-status=0
+# The passes first and the failures last, so that the end of a long log
+# names what failed and shows the input that made it fail.
+failed=()
 for target in "${targets[@]}"; do
     name=$(basename "$target")
     name=${name#fuzz_}
@@ -61,9 +63,21 @@ for target in "${targets[@]}"; do
         runs=$(grep -E "^stat::number_of_executed_units" "$build_dir/$name.log" | awk '{print $2}')
         echo "   $name: ${runs:-?} runs"
     else
-        echo "fuzz $name FAILED ($result); last lines of $build_dir/$name.log:"
-        tail -n 40 "$build_dir/$name.log"
-        status=1
+        failed+=("$name")
     fi
 done
-exit $status
+for name in "${failed[@]}"; do
+    result=$(cat "$build_dir/$name.status" 2>/dev/null || echo missing)
+    echo "fuzz $name FAILED ($result); last lines of $build_dir/$name.log:"
+    tail -n 60 "$build_dir/$name.log"
+    for artifact in "$build_dir/$name"-crash-* "$build_dir/$name"-leak-* "$build_dir/$name"-timeout-* "$build_dir/$name"-oom-*; do
+        [ -f "$artifact" ] || continue
+        echo "input $artifact, as base64:"
+        head -c 4096 "$artifact" | base64
+    done
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz: ${#failed[@]} of ${#targets[@]} targets FAILED: ${failed[*]}"
+    exit 1
+fi
+exit 0

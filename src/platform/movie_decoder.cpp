@@ -219,7 +219,13 @@ struct MovieDecoder::State {
     bool SetUpResampler(const AVChannelLayout& layout, int format, int rate, const MovieSoundOutput& output) {
         swr_free(&resampler);
         av_channel_layout_uninit(&resamplerLayout);
-        if (layout.nb_channels <= 0 || rate <= 0 || format < 0 ||
+        // A rate far from any real sound makes the resampler build a filter
+        // for seconds; such a stream plays without its sound.
+        constexpr int LowestSoundRate = 1000;
+        constexpr int HighestSoundRate = 384000;
+        constexpr int MostSoundChannels = 8;
+        if (layout.nb_channels <= 0 || layout.nb_channels > MostSoundChannels || rate < LowestSoundRate ||
+            rate > HighestSoundRate || format < 0 ||
             av_channel_layout_copy(&resamplerLayout, &layout) < 0) {
             return false;
         }

@@ -220,6 +220,20 @@ TEST_F(MovieDecoderTest, SoundIsResampledForTheOutput) {
     EXPECT_NE(lastSample, 0);
 }
 
+// A hostile rate once held the resampler for seconds building its filter.
+TEST_F(MovieDecoderTest, SoundAtARateNoSoundHasPlaysWithoutIt) {
+    MovieSpec spec = FlatMovie(8, 4, 5, {0x00FF0000u});
+    spec.soundFrames = 100;
+    spec.soundRate = 500;
+    const std::vector<std::uint8_t> bytes = BuildMovie(spec);
+    ASSERT_FALSE(bytes.empty());
+    Open(bytes, true);
+    ASSERT_TRUE(decoder.Prepare(stream.get(), -1, -1, 0));
+    EXPECT_EQ(PlayToEnd(), platform::MovieDecoder::StepEnded);
+    EXPECT_EQ(recorded.frames.size(), 5u);
+    EXPECT_EQ(recorded.soundFrames, 0u);
+}
+
 TEST_F(MovieDecoderTest, WhatIsNoMovieIsRefused) {
     const std::vector<std::uint8_t> movie = BuildMovie(FlatMovie(8, 4, 2, {0x00FF0000u}));
     ASSERT_FALSE(movie.empty());
