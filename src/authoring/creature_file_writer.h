@@ -53,15 +53,16 @@ struct CreatureFileSpec {
     std::uint8_t race = 0;
     std::uint8_t classCode = 2;
     std::uint8_t alignment = 0;
-    // The level of the first class (the others 0).
-    std::uint8_t level = 1;
+    // The level of the first class (the others 0); 0 leaves it unset, as a
+    // creature that costs a spawner nothing.
+    std::uint8_t level = 0;
     // The six ability scores in the statistics' order (stats 36, 38 to 42),
     // and the bonus of the first (stat 37).
-    std::uint8_t abilityScores[6] = {10, 10, 10, 10, 10, 10};
+    std::uint8_t abilityScores[6] = {};
     std::uint8_t firstScoreExtra = 0;
     // The armour class (stat 2); its four type variants (stats 3 to 6)
     // start from 0.
-    std::int16_t armourClass = 10;
+    std::int16_t armourClass = 0;
     // The selected item slot: the fist slot, or the weapon slot the
     // character fights with.
     std::uint8_t selectedSlot = 10;

@@ -206,6 +206,19 @@ TEST(SampleMaker, TheCharactersAndCreaturesCarryWhatTheirSourcesGive) {
     CreatureDataRecord ranger;
     std::memcpy(&ranger, files.at("resources/RANGER.cre").data(), sizeof ranger);
     EXPECT_EQ(Text(ranger.items[11].name, 8), "ARROWS");
+
+    // Whatever they carry can be taken out of its slot again.
+    constexpr std::size_t ItemFlagsOffset = 0x18;
+    constexpr std::uint32_t RemovableItemFlag = 0x4;
+    for (const auto& [path, bytes] : files) {
+        if (path.ends_with(".itm")) {
+            SCOPED_TRACE(path);
+            ASSERT_GE(bytes.size(), ItemFlagsOffset + 4);
+            std::uint32_t flags = 0;
+            std::memcpy(&flags, bytes.data() + ItemFlagsOffset, sizeof flags);
+            EXPECT_NE(flags & RemovableItemFlag, 0u);
+        }
+    }
 }
 
 // Every item's and spell's icon has the sequence the slots draw (1, from
@@ -247,6 +260,16 @@ TEST(SampleMaker, ItemIconsHaveTheSequencesTheScreensAndTheGroundDraw) {
         }
     }
     EXPECT_EQ(icons, static_cast<int>(2 * names.size()));
+
+    // The digits of the counts drawn on them: frame d of sequence 0 is d.
+    for (const char* digits : {"resources/ICDIGITA.spr", "resources/ICDIGITB.spr"}) {
+        SCOPED_TRACE(digits);
+        ASSERT_EQ(files.count(digits), 1u);
+        ImageSetIndex set;
+        std::string error;
+        ASSERT_TRUE(ParseImageSet(files.at(digits), ImageSetLayout::EncodingPlain, set, error)) << error;
+        EXPECT_EQ(set.GetFrameCount(0), 10);
+    }
 }
 
 // The check reads every kind the maker writes: a file of each kind cut

@@ -115,6 +115,9 @@ std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries, const G
                 addSprite(entry.name, set);
                 break;
             }
+            case ArtKind::Digits:
+                addSprite(entry.name, PaintDigits(entry.colour));
+                break;
             case ArtKind::Cursors: {
                 SpriteSet set;
                 for (int k = 0; k < entry.count; ++k) {

@@ -11,9 +11,17 @@
 #include "authoring/world_map_writer.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
+#include "items/world_item_rules.h"
 
 namespace wf::maker {
 namespace {
+
+using item_rules::FirstBackpackSlot;
+using item_rules::FirstWeaponSlot;
+using item_rules::FistSlot;
+using item_rules::LastBackpackSlot;
+using item_rules::LastWeaponSlot;
+using item_rules::RemovableFlag;
 
 // Effect opcodes the sample's abilities use.
 constexpr std::uint16_t DamageOpcode = 12;
@@ -58,6 +66,8 @@ std::vector<std::uint8_t> BuildItemFile(const RecordSource& item, const std::map
     authoring::ItemValues values;
     const std::string& kind = item.Word("kind");
     values.type = ItemTypeOf(kind);
+    // Every item of the sample can be taken out of the slot it is in.
+    values.flags = RemovableFlag;
     values.nameRef = TextRef(item.TextId("name"));
     values.identifiedNameRef = values.nameRef;
     values.descriptionRef = TextRef(item.TextId("description"));
@@ -146,15 +156,9 @@ std::uint8_t RaceOf(const std::string& word) {
 // The creature data's slots for the slot words of the sources: the worn
 // slots, the quiver, the first quick-use slot, the weapon slots (the first
 // weapon in the first, the one a creature fights with) and the pack.
-constexpr std::int16_t FistSlot = 10;
-constexpr std::int16_t FirstWeaponSlot = 35;
-constexpr std::int16_t LastWeaponSlot = 38;
-constexpr std::int16_t FirstPackSlot = 18;
-constexpr std::int16_t LastPackSlot = 33;
-
 struct SlotChooser {
     std::int16_t nextWeapon = FirstWeaponSlot;
-    std::int16_t nextPack = FirstPackSlot;
+    std::int16_t nextPack = FirstBackpackSlot;
 
     // The slot of the word; -1 when the creature has no slot of that kind left.
     std::int16_t SlotOf(const std::string& word) {
@@ -166,7 +170,7 @@ struct SlotChooser {
         if (word == "weapon") {
             return nextWeapon <= LastWeaponSlot ? nextWeapon++ : -1;
         }
-        return nextPack <= LastPackSlot ? nextPack++ : -1;
+        return nextPack <= LastBackpackSlot ? nextPack++ : -1;
     }
 };
 
