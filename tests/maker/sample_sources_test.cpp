@@ -14,9 +14,13 @@
 #include "engine/diagnostics.h"
 #include "engine/image_set_format.h"
 #include "engine/resource_types.h"
+#include "items/item_instance.h"
 #include "output_folder.h"
+#include "resources/item_spell_files.h"
+#include "resources/resource_factory.h"
 #include "sample_build.h"
 #include "support/temp_folder.h"
+#include "support/test_application.h"
 
 namespace wf::maker {
 namespace {
@@ -218,6 +222,55 @@ TEST(SampleMaker, TheCharactersAndCreaturesCarryWhatTheirSourcesGive) {
             std::memcpy(&flags, bytes.data() + ItemFlagsOffset, sizeof flags);
             EXPECT_NE(flags & RemovableItemFlag, 0u);
         }
+    }
+}
+
+// The cellar's creatures, read by the game from the data made: each has its
+// fighting script at its level and fights with the weapon of its first
+// weapon slot, whose ability strikes (the knife's poisons as well).
+TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapons) {
+    test::TempFolder temp;
+    BuildOptions options;
+    options.sampleFolder = SampleFolder;
+    options.outputFolder = temp / "data";
+    MakerReport report;
+    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    test::TestApplication app;
+    ResourceManager& manager = app.App().resourceManager;
+    ResourceFactory::Install(manager);
+    // The readers find the data through the active manager, for this test only.
+    struct ActiveManager {
+        ResourceManager* previous = GetActiveResourceManager();
+        ~ActiveManager() { SetActiveResourceManager(previous); }
+    } restore;
+    SetActiveResourceManager(&manager);
+    manager.AddFolder(temp / "data" / "resources", 0);
+    struct Fighter {
+        const char* file;
+        const char* script;
+        std::size_t blocks;
+        const char* weapon;
+        std::size_t effects;
+    };
+    for (const Fighter& fighter :
+         {Fighter{"SPARKER", "SPARKER", 3, "KNIFE", 2}, Fighter{"RAT", "RAT", 2, "RATTOOTH", 1},
+          Fighter{"RAT2", "RAT", 2, "RATTOOTH", 1}}) {
+        SCOPED_TRACE(fighter.file);
+        const std::string bytes =
+            ReadText(temp / "data" / "resources" / (std::string(fighter.file) + ".cre"));
+        Creature creature;
+        ASSERT_TRUE(creature.LoadFromData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const Script* script = creature.GetScript(2);
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->name, ResourceName(fighter.script));
+        EXPECT_EQ(script->GetBlockCount(), fighter.blocks) << "the compiled script was read";
+        const ItemInstance* weapon = creature.GetItem(creature.selectedSlot);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(creature.selectedSlot, 35);
+        EXPECT_EQ(weapon->resourceName, ResourceName(fighter.weapon));
+        ItemAbility ability{};
+        ASSERT_TRUE(weapon->GetAbility(0, &ability));
+        EXPECT_EQ(ability.effectCount, fighter.effects);
     }
 }
 
