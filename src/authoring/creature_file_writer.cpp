@@ -28,15 +28,14 @@ CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec) {
     record.y = spec.y;
     record.facing = spec.facing;
     record.kitLow = 0x4000;
-    record.biographyTextId = -1;
+    record.biographyTextId = spec.biographyTextId;
     record.allegiance = spec.allegiance;
+    record.race = spec.race;
     record.classCode = spec.classCode;
+    record.alignment = spec.alignment;
     record.selectedSlot = spec.selectedSlot;
     SetText(record.dialogueName, spec.dialogueName);
-    record.currentStats.kitWord = 0x4000;
-    record.currentStats.descriptionIdA = -1;
-    record.currentStats.descriptionIdB = -1;
-    record.alternativeStats = record.currentStats;
+    SetText(record.slotGroupB[0].name, spec.portrait);
     record.record.animationId = spec.animationId;
     std::memcpy(record.record.colours, spec.colours, 7);
     record.record.hitPoints = spec.hitPoints;
@@ -44,6 +43,43 @@ CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec) {
     record.record.experience = spec.experience;
     record.record.money = spec.money;
     record.record.baseStateFlags = spec.baseStateFlags;
+    record.record.scores[0] = static_cast<std::uint16_t>(spec.armourClass);
+    record.record.levels[0] = spec.level;
+    for (std::size_t score = 0; score < 6; ++score) {
+        record.record.stats35To42[AbilityScoreIndices[score]] = spec.abilityScores[score];
+    }
+    record.record.stats35To42[FirstScoreExtraIndex] = spec.firstScoreExtra;
+    CreatureStatsData& stats = record.currentStats;
+    stats.levels[0] = spec.level;
+    stats.kitWord = 0x4000;
+    stats.experience = spec.experience;
+    // The blocks carry stats 39, 40 and 41 (the third to fifth scores) of
+    // their own, which stand over the statistics record's.
+    stats.countScore = spec.abilityScores[2];
+    stats.skillScore = spec.abilityScores[3];
+    stats.levelChanceRow = spec.abilityScores[4];
+    stats.descriptionIdA = -1;
+    stats.descriptionIdB = -1;
+    record.alternativeStats = stats;
+    for (const CreatureScriptSpec& script : spec.scripts) {
+        if (script.level >= 0 && static_cast<std::size_t>(script.level) < CreatureScriptLevelCount) {
+            SetText(record.scriptNames[script.level], script.name);
+        }
+    }
+    for (const std::string& spell : spec.knownSpells) {
+        if (record.knownSpellCount < CreatureKnownSpellLimit) {
+            SetText(record.knownSpells[record.knownSpellCount++], spell);
+        }
+    }
+    for (const CreatureMemorisedSpellSpec& spell : spec.memorisedSpells) {
+        if (record.memorisedSpellCount < CreatureMemorisedSpellLimit) {
+            CreatureMemorisedSpellData& out = record.memorisedSpells[record.memorisedSpellCount++];
+            out.list = spell.list;
+            out.level = spell.level;
+            out.flags = spell.ready ? 1 : 0;
+            SetText(out.name, spell.name);
+        }
+    }
     for (const CreatureItemSpec& item : spec.items) {
         if (item.slot < 0 || item.slot >= static_cast<std::int16_t>(CreatureItemSlotCount)) {
             continue;

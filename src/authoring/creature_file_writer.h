@@ -4,6 +4,7 @@
 // character entry: src/creatures/creature_data_format.h) from the reader's
 // own record, and the text of a creature animation table.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,21 @@ struct CreatureItemSpec {
     std::string name;
     std::uint16_t amount = 0;  // the first charge count
     std::uint32_t flags = 0;
+};
+
+// A memorised spell: the family of lists (0: levels 1 to 9, 1: levels 1 to
+// 7), its level there, whether it is ready to cast.
+struct CreatureMemorisedSpellSpec {
+    std::uint8_t list = 0;
+    std::uint8_t level = 1;
+    std::string name;
+    bool ready = true;
+};
+
+// The script of a script level (0..7 but 3).
+struct CreatureScriptSpec {
+    std::int16_t level = 2;
+    std::string name;
 };
 
 struct CreatureFileSpec {
@@ -34,14 +50,43 @@ struct CreatureFileSpec {
     std::uint32_t money = 50;
     std::uint32_t baseStateFlags = 0;
     std::uint8_t allegiance = 2;
+    std::uint8_t race = 0;
     std::uint8_t classCode = 2;
+    std::uint8_t alignment = 0;
+    // The level of the first class (the others 0); 0 leaves it unset, as a
+    // creature that costs a spawner nothing.
+    std::uint8_t level = 0;
+    // The six ability scores in the statistics' order (stats 36, 38 to 42),
+    // and the bonus of the first (stat 37).
+    std::uint8_t abilityScores[6] = {};
+    std::uint8_t firstScoreExtra = 0;
+    // The armour class (stat 2); its four type variants (stats 3 to 6)
+    // start from 0.
+    std::int16_t armourClass = 0;
+    // The selected item slot: the fist slot, or the weapon slot the
+    // character fights with.
     std::uint8_t selectedSlot = 10;
+    std::int32_t biographyTextId = -1;
     std::string dialogueName;
+    // The portrait picture (type 1), kept in the first name of the second
+    // slot group.
+    std::string portrait;
+    std::vector<CreatureScriptSpec> scripts;
+    std::vector<std::string> knownSpells;
+    std::vector<CreatureMemorisedSpellSpec> memorisedSpells;
     std::vector<CreatureItemSpec> items;
 };
 
+// The record's indices of the ability scores of CreatureFileSpec and of the
+// first score's bonus, within the statistics record's stats 35 to 42.
+inline constexpr std::size_t AbilityScoreIndices[6] = {1, 3, 4, 5, 6, 7};
+inline constexpr std::size_t FirstScoreExtraIndex = 2;
+
 // The record that the description asks for, with the tag, version and
-// length filled.
+// length filled. Values the creature's reader takes from two places (the
+// levels and the third to fifth scores, which the statistics blocks carry
+// beside the statistics record) are written to both. Items, scripts and
+// spells past what the record holds are left out.
 CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec);
 // The record's bytes.
 std::vector<std::uint8_t> WriteCreatureData(const CreatureDataRecord& record);

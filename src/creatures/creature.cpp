@@ -84,6 +84,38 @@ bool NameFieldBad(const char (&field)[Width]) {
     return !name.empty() && !IsSafeResourceName(name);
 }
 
+// A spell name of the data: never empty, always a resource name.
+template <std::size_t Width>
+bool SpellNameBad(const char (&field)[Width]) {
+    const std::string name = FieldText(field);
+    return name.empty() || !IsSafeResourceName(name);
+}
+
+// The spell lists: counts within the record, names that are resource
+// names, memorised spells of a family and a level the creature keeps.
+const char* CheckSpells(const CreatureDataRecord& record) {
+    if (record.knownSpellCount > CreatureKnownSpellLimit ||
+        record.memorisedSpellCount > CreatureMemorisedSpellLimit) {
+        return "creature data: more spells than the record holds";
+    }
+    for (std::size_t i = 0; i < record.knownSpellCount; ++i) {
+        if (SpellNameBad(record.knownSpells[i])) {
+            return "creature data: known spell name is not a resource name";
+        }
+    }
+    for (std::size_t i = 0; i < record.memorisedSpellCount; ++i) {
+        const CreatureMemorisedSpellData& spell = record.memorisedSpells[i];
+        const std::size_t levels = spell.list == 0 ? CreatureNineLevelCount : CreatureSevenLevelCount;
+        if (spell.list > 1 || spell.level < 1 || spell.level > levels) {
+            return "creature data: memorised spell of a list or level the creature does not keep";
+        }
+        if (SpellNameBad(spell.name)) {
+            return "creature data: memorised spell name is not a resource name";
+        }
+    }
+    return nullptr;
+}
+
 // The checks of a record read from outside; the reason of a refusal, or null.
 const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
     if (std::memcmp(record.tag, CreatureDataTag, 4) != 0 ||
@@ -118,11 +150,17 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
     }
     const CreatureSoundEntry* sounds = record.record.sounds;
     // An entry of kind 0 is empty: whatever its name bytes hold is never played.
-    auto soundNameBad = [](const CreatureSoundEntry& sound) { return sound.kind != 0 && NameFieldBad(sound.name); };
+    auto soundNameBad = [](const CreatureSoundEntry& sound) {
+        return sound.kind != 0 && NameFieldBad(sound.name);
+    };
     if (std::any_of(sounds, sounds + CreatureSoundEntryCount, soundNameBad)) {
         return "creature data: sound name is not a resource name";
     }
-    return nullptr;
+    auto scriptNameBad = [](const char(&name)[8]) { return NameFieldBad(name); };
+    if (std::any_of(std::begin(record.scriptNames), std::end(record.scriptNames), scriptNameBad)) {
+        return "creature data: script name is not a resource name";
+    }
+    return CheckSpells(record);
 }
 
 // The creature's own part of its character entry: its full creature-file
@@ -283,6 +321,7 @@ bool Creature::ReadData(const std::uint8_t* data, std::size_t length, const char
             ItemInstance::ConstructFromValues(ResourceName(FieldText(item.name)), item.expiry,
                                               item.charges[0], item.charges[1], item.charges[2], item.flags);
     }
+    ReadScriptsAndSpells(data2);
     (void)RebuildAnimation();
     valid_ = true;
     return true;
@@ -338,10 +377,88 @@ bool Creature::BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value
             out2.flags = item->flags;
         }
     }
+    WriteScriptsAndSpells(record2);
     out.resize(CreatureDataSize);
     std::memcpy(out.data(), &record2, CreatureDataSize);
     value = 0;
     return true;
+}
+
+void Creature::ReadScriptsAndSpells(const CreatureDataRecord& data) {
+    // A script level without storage (3) keeps no name the data gives it.
+    for (std::size_t level = 0; level < CreatureScriptLevelCount; ++level) {
+        const int slot = ScriptSlotOfLevel(static_cast<std::int16_t>(level));
+        if (slot < 0) {
+            continue;
+        }
+        const std::string name = FieldText(data.scriptNames[level]);
+        scripts[static_cast<std::size_t>(slot)] =
+            name.empty() ? nullptr : Script::ConstructFromName(ResourceName(name));
+    }
+    knownSpells.clear();
+    for (std::size_t i = 0; i < data.knownSpellCount; ++i) {
+        knownSpells.push_back(ResourceName(FieldText(data.knownSpells[i])));
+    }
+    for (auto& level : memorisedSpellsNine) {
+        level.clear();
+    }
+    for (auto& level : memorisedSpellsSeven) {
+        level.clear();
+    }
+    for (std::size_t i = 0; i < data.memorisedSpellCount; ++i) {
+        const CreatureMemorisedSpellData& spell = data.memorisedSpells[i];
+        auto& family =
+            spell.list == 0 ? memorisedSpellsNine[spell.level - 1u] : memorisedSpellsSeven[spell.level - 1u];
+        family.push_back(MemorisedSpell{ResourceName(FieldText(spell.name)), spell.flags});
+    }
+}
+
+void Creature::WriteScriptsAndSpells(CreatureDataRecord& data) const {
+    for (std::size_t level = 0; level < CreatureScriptLevelCount; ++level) {
+        if (const Script* script = GetScript(static_cast<std::int16_t>(level)); script != nullptr) {
+            std::memcpy(data.scriptNames[level], script->name.GetChars(), 8);
+        }
+    }
+    // The record holds a bounded number of spells; what lies past it is
+    // reported, never written out of bounds.
+    std::size_t known = 0;
+    for (const ResourceName& spell : knownSpells) {
+        if (spell.IsEmpty()) {
+            continue;
+        }
+        if (known == CreatureKnownSpellLimit) {
+            ReportWarning(__LINE__, __FILE__, "Creature::BuildFileData",
+                          "known spells past the record's limit are not kept");
+            break;
+        }
+        std::memcpy(data.knownSpells[known++], spell.GetChars(), 8);
+    }
+    data.knownSpellCount = static_cast<std::uint16_t>(known);
+    std::size_t memorised = 0;
+    bool full = false;
+    const auto writeFamily = [&](const auto& family, std::uint8_t list) {
+        for (std::size_t level = 0; level < family.size() && !full; ++level) {
+            for (const MemorisedSpell& spell : family[level]) {
+                if (spell.name.IsEmpty()) {
+                    continue;
+                }
+                if (memorised == CreatureMemorisedSpellLimit) {
+                    ReportWarning(__LINE__, __FILE__, "Creature::BuildFileData",
+                                  "memorised spells past the record's limit are not kept");
+                    full = true;
+                    break;
+                }
+                CreatureMemorisedSpellData& out = data.memorisedSpells[memorised++];
+                out.list = list;
+                out.level = static_cast<std::uint8_t>(level + 1);
+                out.flags = spell.flags;
+                std::memcpy(out.name, spell.name.GetChars(), 8);
+            }
+        }
+    };
+    writeFamily(memorisedSpellsNine, 0);
+    writeFamily(memorisedSpellsSeven, 1);
+    data.memorisedSpellCount = static_cast<std::uint16_t>(memorised);
 }
 
 void Creature::Marshal(CharacterEntry& entry, std::int32_t /*flag*/) {

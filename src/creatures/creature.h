@@ -48,6 +48,7 @@ class SpellFileRef;
 class VideoSurface;
 struct CharacterEntry;
 struct CharacterEntryRecord;
+struct CreatureDataRecord;
 class PathRequest;
 
 // One slot record of a creature: a value pair or a resource name.
@@ -1300,6 +1301,10 @@ public:
 
 private:
     bool ReadData(const std::uint8_t* data, std::size_t length, const char* caller);
+    // The scripts by level and the known and memorised spells of the data,
+    // in both directions.
+    void ReadScriptsAndSpells(const CreatureDataRecord& data);
+    void WriteScriptsAndSpells(CreatureDataRecord& data) const;
     void Register();
     bool valid_ = false;
 };

@@ -12,7 +12,7 @@
 namespace wf {
 
 inline constexpr char CreatureDataTag[4] = {'C', 'R', 'E', ' '};
-inline constexpr char CreatureDataVersion[4] = {'V', '2', '.', '0'};
+inline constexpr char CreatureDataVersion[4] = {'V', '1', '.', '0'};
 // The highest facing (sixteen directions).
 inline constexpr std::int16_t MaxCreatureFacing = 15;
 // The highest class code.
@@ -20,6 +20,14 @@ inline constexpr std::uint8_t MaxCreatureClassCode = 20;
 // The item slots: 0..9 equipment, 11..14 and 35..38 quick slots, 18..33
 // general.
 inline constexpr std::size_t CreatureItemSlotCount = 39;
+// The script names, one per script level 0..7 (level 3 keeps none).
+inline constexpr std::size_t CreatureScriptLevelCount = 8;
+// The most known and memorised spells the data carries.
+inline constexpr std::size_t CreatureKnownSpellLimit = 96;
+inline constexpr std::size_t CreatureMemorisedSpellLimit = 96;
+// The levels of the two families of memorised-spell lists.
+inline constexpr std::size_t CreatureNineLevelCount = 9;
+inline constexpr std::size_t CreatureSevenLevelCount = 7;
 
 #pragma pack(push, 1)
 // One block of derived statistics (the values the rule queries read).
@@ -52,9 +60,19 @@ struct CreatureItemData {
     std::uint32_t flags;
 };
 
+// One memorised spell: the family of lists it is kept in (0 the levels 1
+// to 9, 1 the levels 1 to 7), its level in that family, its flag word (bit
+// 0x1: ready to cast) and the spell.
+struct CreatureMemorisedSpellData {
+    std::uint8_t list;
+    std::uint8_t level;
+    std::uint16_t flags;
+    char name[8];
+};
+
 struct CreatureDataRecord {
     char tag[4];                     // 0x000 "CRE "
-    char version[4];                 // 0x004 "V2.0"
+    char version[4];                 // 0x004 "V1.0"
     std::uint32_t length;            // 0x008 the record's size; equals the bytes given
     char name[32];                   // 0x00C display name, NUL-padded
     char scriptName[32];             // 0x02C
@@ -88,18 +106,28 @@ struct CreatureDataRecord {
     CreatureSlotData slotGroupC[3];                 // 0x158
     CreatureRecord record;                          // 0x17C the statistics record
     CreatureItemData items[CreatureItemSlotCount];  // 0x3BC
+    char scriptNames[CreatureScriptLevelCount][8];  // 0x6C8 by script level; empty for none
+    std::uint16_t knownSpellCount;                  // 0x708
+    std::uint16_t memorisedSpellCount;              // 0x70A
+    char knownSpells[CreatureKnownSpellLimit][8];   // 0x70C the first knownSpellCount
+    CreatureMemorisedSpellData memorisedSpells[CreatureMemorisedSpellLimit];  // 0xA0C
 };
 #pragma pack(pop)
 
 static_assert(sizeof(CreatureStatsData) == 60);
 static_assert(sizeof(CreatureSlotData) == 12);
 static_assert(sizeof(CreatureItemData) == 20);
+static_assert(sizeof(CreatureMemorisedSpellData) == 12);
 static_assert(offsetof(CreatureDataRecord, allegiance) == 0x70);
 static_assert(offsetof(CreatureDataRecord, currentStats) == 0x8C);
 static_assert(offsetof(CreatureDataRecord, slotGroupA) == 0x104);
 static_assert(offsetof(CreatureDataRecord, record) == 0x17C);
 static_assert(offsetof(CreatureDataRecord, items) == 0x3BC);
-static_assert(sizeof(CreatureDataRecord) == 1736);
+static_assert(offsetof(CreatureDataRecord, scriptNames) == 0x6C8);
+static_assert(offsetof(CreatureDataRecord, knownSpellCount) == 0x708);
+static_assert(offsetof(CreatureDataRecord, knownSpells) == 0x70C);
+static_assert(offsetof(CreatureDataRecord, memorisedSpells) == 0xA0C);
+static_assert(sizeof(CreatureDataRecord) == 3724);
 
 inline constexpr std::size_t CreatureDataSize = sizeof(CreatureDataRecord);
 inline constexpr std::uint8_t NoSelectedSlot = 255;

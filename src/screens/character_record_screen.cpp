@@ -47,11 +47,17 @@ void CharacterRecordScreen::DescribeMember(Creature& creature, std::int16_t /*in
     }
     lines.push_back(levels);
     lines.push_back("Experience: " + std::to_string(record.experience));
-    std::string scores = "Scores:";
-    for (const std::uint16_t score : record.scores) {
-        scores += " " + std::to_string(score);
+    // The six ability scores as the statistics keep them (the bonus of the
+    // first beside it when it has one), then the armour class.
+    std::string scores = "Strength " + std::to_string(stats.stat36);
+    if (stats.stat37 != 0) {
+        scores += "/" + std::to_string(stats.stat37);
     }
+    scores += ", dexterity " + std::to_string(stats.stat40) + ", constitution " +
+              std::to_string(stats.stat41) + ", intelligence " + std::to_string(stats.stat38) + ", wisdom " +
+              std::to_string(stats.stat39) + ", charisma " + std::to_string(stats.stat42);
     lines.push_back(scores);
+    lines.push_back("Armour class: " + std::to_string(stats.stat2));
     lines.push_back("Class " + std::to_string(creature.identity.classCode) + ", race " +
                     std::to_string(creature.identity.race) + ", alignment " +
                     std::to_string(creature.identity.alignment));

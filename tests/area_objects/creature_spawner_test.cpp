@@ -168,7 +168,8 @@ TEST_F(CreatureSpawnerTest, NamelessOrInactiveSpawnersSpawnNothing) {
 
 TEST_F(CreatureSpawnerTest, ASpawnOfFreeCreaturesIsBounded) {
     CreatureFileSpec spec;
-    folder.Write("FREE", ResourceType::Cre, WriteCreatureFile(spec));  // costs nothing
+    spec.experience = 0;  // costs nothing
+    folder.Write("FREE", ResourceType::Cre, WriteCreatureFile(spec));
     app.resourceManager.GetIndex().Refresh();
     AreaSpawnerRecord record = Record({"FREE"});
     record.maxCreatures = 0xFFFF;

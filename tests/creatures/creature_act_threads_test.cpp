@@ -472,6 +472,26 @@ TEST_F(CreatureActTest, StrikesComeTenTicksApartForEachUnitOfTheAbilitysSpeed) {
     }
 }
 
+TEST_F(CreatureActTest, AnAttackStrikesWithTheWeaponOfTheSelectedWeaponSlotNotTheFist) {
+    WriteStriker();
+    WriteWeapon("FISTS", 3, 1, 0);
+    Creature& attacker = Seat(CellCentre({2, 2}));
+    Creature& target = Seat(CellCentre({3, 2}));
+    target.hitPoints = 20;
+    target.record.maxHitPoints = 20;
+    target.alternativeStats.maxHitPoints = 20;
+    constexpr std::int16_t FirstWeaponSlot = 35;
+    (void)attacker.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("FISTS"), 0, 1, 0, 0, 1),
+                             DefaultWeaponSlot);
+    (void)attacker.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("STRIKER"), 0, 1, 0, 0, 1),
+                             FirstWeaponSlot);
+    attacker.SelectWeapon(FirstWeaponSlot, 0, 0, 0);
+    ASSERT_EQ(attacker.selectedSlot, FirstWeaponSlot);
+    Give(attacker, AttackOn(target));
+    StepUntil([&] { return target.hitPoints != 20; });
+    EXPECT_EQ(target.hitPoints, 7) << "the sword of the weapon slot struck, not the fists";
+}
+
 TEST_F(CreatureActTest, AnAttackFollowsATargetThatSteppedAwayFromWhereTheWalkWasAimed) {
     WatchTexts();
     WriteStriker();

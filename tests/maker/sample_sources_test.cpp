@@ -1,15 +1,26 @@
 // The maker over the real sample and over copies of it with one fault each.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
+#include <tuple>
 
+#include "creatures/creature.h"
+#include "creatures/creature_data_format.h"
 #include "data_check.h"
 #include "engine/diagnostics.h"
+#include "engine/image_set_format.h"
 #include "engine/resource_types.h"
+#include "items/item_instance.h"
 #include "output_folder.h"
+#include "resources/item_spell_files.h"
+#include "resources/resource_factory.h"
 #include "sample_build.h"
 #include "support/temp_folder.h"
+#include "support/test_application.h"
 
 namespace wf::maker {
 namespace {
@@ -93,6 +104,227 @@ TEST(SampleMaker, BuildsTheSampleAndEveryFileLoadsThroughTheReadersWithoutARepor
     EXPECT_EQ(ReadText(log), "");
 }
 
+// The files the maker makes of the real sample, by their path in the folder.
+std::map<std::string, std::vector<std::uint8_t>> MakeSampleFiles() {
+    BuildOptions options;
+    options.sampleFolder = SampleFolder;
+    options.outputFolder = "unused";
+    std::vector<MadeFile> files;
+    MakerReport report;
+    EXPECT_TRUE(MakeSample(options, files, report)) << report.ErrorText();
+    std::map<std::string, std::vector<std::uint8_t>> byPath;
+    for (MadeFile& file : files) {
+        byPath[file.relativePath] = std::move(file.bytes);
+    }
+    return byPath;
+}
+
+std::string Text(const char* field, std::size_t width) {
+    return std::string(field, strnlen(field, width));
+}
+
+// What one creature file of the sample carries, as its sources give it.
+struct SampleCreatureCase {
+    const char* file;
+    std::uint8_t level;
+    // Strength, intelligence, wisdom, dexterity, constitution, charisma, as
+    // the statistics keep them; all 0 when the sources give none.
+    std::uint8_t scores[6];
+    std::uint16_t armourClass;
+    const char* portrait;
+    const char* script;
+    // The weapon in the first weapon slot, the one it fights with.
+    const char* weapon;
+    std::vector<std::string> knownSpells;
+    // Memorised: list, level, name.
+    std::vector<std::tuple<int, int, std::string>> memorised;
+};
+
+TEST(SampleMaker, TheCharactersAndCreaturesCarryWhatTheirSourcesGive) {
+    const auto files = MakeSampleFiles();
+    const SampleCreatureCase cases[] = {
+        {"FIGHTER", 1, {17, 10, 10, 12, 16, 11}, 6, "PFIGHTER", "", "SWORD1", {}, {}},
+        {"MAGE",
+         1,
+         {9, 17, 12, 16, 12, 11},
+         10,
+         "PMAGE",
+         "",
+         "STAFF",
+         {"SPWI101", "SPWI102"},
+         {{0, 1, "SPWI101"}, {0, 1, "SPWI102"}}},
+        {"CLERIC", 1, {14, 10, 17, 10, 15, 12}, 7, "PCLERIC", "", "STAFF", {"SPPR101"}, {{1, 1, "SPPR101"}}},
+        {"RANGER", 1, {15, 11, 13, 15, 14, 10}, 8, "PRANGER", "", "BOW", {}, {}},
+        {"SPARKER", 2, {}, 10, "", "SPARKER", "KNIFE", {"SPWI101"}, {{0, 1, "SPWI101"}}},
+        {"RAT", 1, {}, 10, "", "RAT", "RATTOOTH", {}, {}},
+        {"RAT2", 1, {}, 10, "", "RAT", "RATTOOTH", {}, {}},
+        {"INNKEEP", 2, {}, 10, "PINNKEEP", "INNKEEP", "", {}, {}},
+    };
+    for (const SampleCreatureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto found = files.find("resources/" + std::string(c.file) + ".cre");
+        ASSERT_NE(found, files.end());
+        const std::vector<std::uint8_t>& bytes = found->second;
+        ASSERT_EQ(Creature::CheckData(bytes.data(), bytes.size()), nullptr);
+        CreatureDataRecord record;
+        std::memcpy(&record, bytes.data(), sizeof record);
+        EXPECT_EQ(record.record.levels[0], c.level);
+        EXPECT_EQ(record.currentStats.levels[0], c.level);
+        const std::uint8_t* stats = record.record.stats35To42;
+        const std::uint8_t read[6] = {stats[1], stats[3], stats[4], stats[5], stats[6], stats[7]};
+        if (c.scores[0] != 0) {
+            EXPECT_EQ(std::vector<std::uint8_t>(read, read + 6),
+                      std::vector<std::uint8_t>(c.scores, c.scores + 6));
+            EXPECT_EQ(record.currentStats.countScore, c.scores[2]);
+        }
+        EXPECT_EQ(record.record.scores[0], c.armourClass);
+        EXPECT_EQ(Text(record.slotGroupB[0].name, 8), c.portrait);
+        EXPECT_EQ(Text(record.scriptNames[2], 8), c.script);
+        if (*c.weapon != 0) {
+            EXPECT_EQ(Text(record.items[35].name, 8), c.weapon);
+            EXPECT_EQ(record.selectedSlot, 35) << "it fights with the weapon of its first weapon slot";
+        } else {
+            EXPECT_EQ(record.selectedSlot, 10);
+        }
+        EXPECT_EQ(Text(record.items[10].name, 8), "") << "the fist slot takes no item";
+        std::vector<std::string> known;
+        for (std::size_t i = 0; i < record.knownSpellCount; ++i) {
+            known.push_back(Text(record.knownSpells[i], 8));
+        }
+        EXPECT_EQ(known, c.knownSpells);
+        std::vector<std::tuple<int, int, std::string>> memorised;
+        for (std::size_t i = 0; i < record.memorisedSpellCount; ++i) {
+            const CreatureMemorisedSpellData& spell = record.memorisedSpells[i];
+            memorised.emplace_back(spell.list, spell.level, Text(spell.name, 8));
+            EXPECT_EQ(spell.flags, 1) << "ready to cast";
+        }
+        EXPECT_EQ(memorised, c.memorised);
+    }
+    // The ranger's arrows go to the quiver, the potions to the first quick
+    // slot, armour and shield to theirs.
+    CreatureDataRecord fighter;
+    std::memcpy(&fighter, files.at("resources/FIGHTER.cre").data(), sizeof fighter);
+    EXPECT_EQ(Text(fighter.items[9].name, 8), "SHIELD");
+    EXPECT_EQ(Text(fighter.items[1].name, 8), "LEATHER");
+    EXPECT_EQ(Text(fighter.items[15].name, 8), "POTHEAL");
+    CreatureDataRecord ranger;
+    std::memcpy(&ranger, files.at("resources/RANGER.cre").data(), sizeof ranger);
+    EXPECT_EQ(Text(ranger.items[11].name, 8), "ARROWS");
+
+    // Whatever they carry can be taken out of its slot again.
+    constexpr std::size_t ItemFlagsOffset = 0x18;
+    constexpr std::uint32_t RemovableItemFlag = 0x4;
+    for (const auto& [path, bytes] : files) {
+        if (path.ends_with(".itm")) {
+            SCOPED_TRACE(path);
+            ASSERT_GE(bytes.size(), ItemFlagsOffset + 4);
+            std::uint32_t flags = 0;
+            std::memcpy(&flags, bytes.data() + ItemFlagsOffset, sizeof flags);
+            EXPECT_NE(flags & RemovableItemFlag, 0u);
+        }
+    }
+}
+
+// The cellar's creatures, read by the game from the data made: each has its
+// fighting script at its level and fights with the weapon of its first
+// weapon slot, whose ability strikes (the knife's poisons as well).
+TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapons) {
+    test::TempFolder temp;
+    BuildOptions options;
+    options.sampleFolder = SampleFolder;
+    options.outputFolder = temp / "data";
+    MakerReport report;
+    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    test::TestApplication app;
+    ResourceManager& manager = app.App().resourceManager;
+    ResourceFactory::Install(manager);
+    // The readers find the data through the active manager, for this test only.
+    struct ActiveManager {
+        ResourceManager* previous = GetActiveResourceManager();
+        ~ActiveManager() { SetActiveResourceManager(previous); }
+    } restore;
+    SetActiveResourceManager(&manager);
+    manager.AddFolder(temp / "data" / "resources", 0);
+    struct Fighter {
+        const char* file;
+        const char* script;
+        std::size_t blocks;
+        const char* weapon;
+        std::size_t effects;
+    };
+    for (const Fighter& fighter :
+         {Fighter{"SPARKER", "SPARKER", 3, "KNIFE", 2}, Fighter{"RAT", "RAT", 2, "RATTOOTH", 1},
+          Fighter{"RAT2", "RAT", 2, "RATTOOTH", 1}}) {
+        SCOPED_TRACE(fighter.file);
+        const std::string bytes =
+            ReadText(temp / "data" / "resources" / (std::string(fighter.file) + ".cre"));
+        Creature creature;
+        ASSERT_TRUE(creature.LoadFromData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const Script* script = creature.GetScript(2);
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->name, ResourceName(fighter.script));
+        EXPECT_EQ(script->GetBlockCount(), fighter.blocks) << "the compiled script was read";
+        const ItemInstance* weapon = creature.GetItem(creature.selectedSlot);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(creature.selectedSlot, 35);
+        EXPECT_EQ(weapon->resourceName, ResourceName(fighter.weapon));
+        ItemAbility ability{};
+        ASSERT_TRUE(weapon->GetAbility(0, &ability));
+        EXPECT_EQ(ability.effectCount, fighter.effects);
+    }
+}
+
+// Every item's and spell's icon has the sequence the slots draw (1, from
+// its top left corner) besides the one the ground and the pointer show (0,
+// from its centre), in both encodings.
+TEST(SampleMaker, ItemIconsHaveTheSequencesTheScreensAndTheGroundDraw) {
+    const auto files = MakeSampleFiles();
+    // The icons the art list paints.
+    std::vector<std::string> names;
+    std::istringstream art(ReadText(SampleFolder / "art" / "icons.txt"));
+    for (std::string line; std::getline(art, line);) {
+        if (line.rfind("icon ", 0) == 0) {
+            names.push_back(line.substr(5, line.find(' ', 5) - 5));
+        }
+    }
+    ASSERT_FALSE(names.empty());
+    int icons = 0;
+    for (const std::string& name : names) {
+        for (const bool plain : {true, false}) {
+            const std::string path = "resources/" + name + (plain ? ".spr" : ".spx");
+            SCOPED_TRACE(path);
+            ASSERT_EQ(files.count(path), 1u);
+            const std::vector<std::uint8_t>& bytes = files.at(path);
+            ImageSetIndex set;
+            std::string error;
+            ASSERT_TRUE(ParseImageSet(
+                bytes, plain ? ImageSetLayout::EncodingPlain : ImageSetLayout::EncodingRunLength, set, error))
+                << error;
+            ASSERT_GE(set.GetSequenceCount(), 2);
+            const ImageSetFrame* ground = set.GetFrame(0, 0);
+            const ImageSetFrame* slot = set.GetFrame(1, 0);
+            ASSERT_NE(ground, nullptr);
+            ASSERT_NE(slot, nullptr);
+            EXPECT_EQ(ground->hotSpotX, ground->width / 2);
+            EXPECT_EQ(slot->hotSpotX, 0);
+            EXPECT_EQ(slot->hotSpotY, 0);
+            EXPECT_EQ(slot->width, 32);
+            ++icons;
+        }
+    }
+    EXPECT_EQ(icons, static_cast<int>(2 * names.size()));
+
+    // The digits of the counts drawn on them: frame d of sequence 0 is d.
+    for (const char* digits : {"resources/ICDIGITA.spr", "resources/ICDIGITB.spr"}) {
+        SCOPED_TRACE(digits);
+        ASSERT_EQ(files.count(digits), 1u);
+        ImageSetIndex set;
+        std::string error;
+        ASSERT_TRUE(ParseImageSet(files.at(digits), ImageSetLayout::EncodingPlain, set, error)) << error;
+        EXPECT_EQ(set.GetFrameCount(0), 10);
+    }
+}
+
 // The check reads every kind the maker writes: a file of each kind cut
 // short is named as a problem, whichever reader refuses it.
 TEST(SampleMaker, TheCheckNamesAFileOfEveryKindThatDoesNotRead) {
@@ -106,9 +338,9 @@ TEST(SampleMaker, TheCheckNamesAFileOfEveryKindThatDoesNotRead) {
     SetReportsToStandardError(false);
     for (const std::uint16_t type :
          {ResourceType::Wed, ResourceType::Chui, ResourceType::Itm, ResourceType::Spl, ResourceType::Stor,
-          ResourceType::Game, ResourceType::Projectile, ResourceType::Cre, ResourceType::Area, ResourceType::Dlg,
-          ResourceType::Wmap, ResourceType::TileSet, ResourceType::ImageSet, ResourceType::Picture,
-          ResourceType::Sound, ResourceType::Font, ResourceType::Movie}) {
+          ResourceType::Game, ResourceType::Projectile, ResourceType::Cre, ResourceType::Area,
+          ResourceType::Dlg, ResourceType::Wmap, ResourceType::TileSet, ResourceType::ImageSet,
+          ResourceType::Picture, ResourceType::Sound, ResourceType::Font, ResourceType::Movie}) {
         const std::string extension = "." + std::string(GetExtension(type));
         std::filesystem::path spoiled;
         for (const std::string& name : test::FolderEntryNames(resources)) {
@@ -162,7 +394,8 @@ TEST(SampleMaker, ANameNoFileAnswersFailsWithBothNamesAndWritesNothing) {
          "state extra\n  say \"Here.\"\n  reply \"Thanks.\"\n    do CreateItem(\"NOSUCH\",0,0,0)\n    end",
          "(dialogue INNKEEP)", "names the item \"NOSUCH\"", 3},
         {"dialogues/INNKEEP.dialogue",
-         "state extra\n  say \"Here.\"\n  reply \"Show us.\"\n    do StartStore(\"NOSHOP\",LastTalkedToBy)\n    end",
+         "state extra\n  say \"Here.\"\n  reply \"Show us.\"\n    do StartStore(\"NOSHOP\",LastTalkedToBy)\n "
+         "   end",
          "(dialogue INNKEEP)", "names the store \"NOSHOP\"", 3},
         {"dialogues/INNKEEP.dialogue",
          "state extra\n  say \"Here.\"\n  reply \"Thanks.\"\n    if PartyHasItem(\"NOSUCH\")\n    end",

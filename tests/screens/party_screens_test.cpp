@@ -189,6 +189,15 @@ TEST_F(PartyScreensTest, TheRecordShowsTheMembersFiguresAndEffects) {
     ann->record.maxHitPoints = 12;
     ann->experience = 1500;
     ann->GetActiveStats().levelFirst = 3;
+    CreatureDerivedStats& stats = ann->GetActiveStats();
+    stats.stat36 = 18;
+    stats.stat37 = 50;
+    stats.stat38 = 9;
+    stats.stat39 = 10;
+    stats.stat40 = 15;
+    stats.stat41 = 16;
+    stats.stat42 = 8;
+    stats.stat2 = 6;
     auto effect = std::make_unique<Effect>();
     effect->body.Write<std::uint32_t>(EffectBodyField::Opcode, 12);
     effect->body.Write<std::uint32_t>(EffectBodyField::Timing, EffectTiming::Seconds);
@@ -199,8 +208,10 @@ TEST_F(PartyScreensTest, TheRecordShowsTheMembersFiguresAndEffects) {
     auto& record = OpenFromBar<CharacterRecordScreen>(RecordOption);
     EXPECT_EQ(record.GetMemberLine(), "Ann  (1 of 2)");
     const std::vector<std::string> lines = record.GetContentLines();
-    for (const char* wanted : {"Hit points: 7 / 12", "Levels: 3", "Experience: 1500", "Active effects:",
-                               "  effect 12 from POTION, 30 s"}) {
+    for (const char* wanted :
+         {"Hit points: 7 / 12", "Levels: 3", "Experience: 1500",
+          "Strength 18/50, dexterity 15, constitution 16, intelligence 9, wisdom 10, charisma 8",
+          "Armour class: 6", "Active effects:", "  effect 12 from POTION, 30 s"}) {
         EXPECT_TRUE(HasLine(lines, wanted)) << wanted << " in\n" << Joined(lines);
     }
     auto* content = FindLayoutControl<TextAreaControl>(record.GetPanelSet(), PanelledScreen::OwnPanelId,

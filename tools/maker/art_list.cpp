@@ -32,6 +32,7 @@ std::uint16_t ArtResourceType(ArtKind kind) {
         case ArtKind::Icon:
         case ArtKind::IconSet:
         case ArtKind::Cursors:
+        case ArtKind::Digits:
             return ResourceType::ImageSet;
         case ArtKind::Gradients:
             return ResourceType::SearchMap;
@@ -112,6 +113,9 @@ bool ParseArtList(const SourceFile& source, std::vector<ArtEntry>& entries, Make
                 good = ReadColour(words, i, entry.colour) && ParseInteger(words[6], 1, 255, number);
                 entry.count = static_cast<int>(number);
             }
+        } else if (kind == "digits") {
+            entry.kind = ArtKind::Digits;
+            good = words.size() == 5 && ReadColour(words, i, entry.colour);
         } else if (kind == "cursors") {
             entry.kind = ArtKind::Cursors;
             good = words.size() == 3 && ParseInteger(words[2], 1, 255, number);

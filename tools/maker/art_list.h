@@ -9,6 +9,7 @@
 //   sound NAME KIND
 //   tune NAME SECONDS
 //   iconset NAME SHAPE R G B COUNT     (COUNT sequences of one icon each)
+//   digits NAME R G B                  (the ten digits of an icon's counts)
 //   cursors NAME COUNT                 (COUNT pointer pictures, one a sequence)
 //   gradients NAME ROWS                (a bitmap of ROWS colour ramps)
 //   picture NAME W H R G B ["TEXT"]    (a plain picture, its text centred)
@@ -31,7 +32,8 @@ enum class ArtKind : std::uint8_t {
     IconSet,
     Cursors,
     Gradients,
-    Picture
+    Picture,
+    Digits
 };
 
 struct ArtEntry {

@@ -22,9 +22,9 @@
 #include "engine/string_table_file.h"
 #include "engine/tile_set_format.h"
 #include "engine/wav_reader.h"
+#include "items/store.h"
 #include "platform/movie_decoder.h"
 #include "resources/identifier_list.h"
-#include "items/store.h"
 #include "resources/resource_factory.h"
 #include "resources/tagged_resource_file.h"
 #include "resources/text_table.h"
@@ -62,7 +62,7 @@ std::string CheckImage(std::span<const std::uint8_t> image, const std::string& n
         case ResourceType::ImageSetCompanion: {
             ImageSetIndex set;
             const std::uint16_t encoding = type == ResourceType::ImageSet ? ImageSetLayout::EncodingPlain
-                                                                           : ImageSetLayout::EncodingRunLength;
+                                                                          : ImageSetLayout::EncodingRunLength;
             if (!ParseImageSet(image, encoding, set, problem)) {
                 problem = "the image set reader refuses it: " + problem;
             }
@@ -207,13 +207,16 @@ std::string CheckResource(ResourceManager& manager, const std::filesystem::path&
     // the kind over the bytes. The tile map, panels, items and spells are
     // read by their tagged classes' demand (header and sections), as the
     // game demands them; the game has the other tagged kinds' bytes
-    // without that test and gives them to their own readers.
+    // without that test and gives them to their own readers. Creatures
+    // pass both, so that the resource class and the creature's reader
+    // cannot disagree about the header.
     ResourceFile* file = manager.Get(name, type, 0);
     if (file == nullptr) {
         return "the resource manager does not find it";
     }
     const bool demandedTagged = type == ResourceType::Wed || type == ResourceType::Chui ||
-                                type == ResourceType::Itm || type == ResourceType::Spl;
+                                type == ResourceType::Itm || type == ResourceType::Spl ||
+                                type == ResourceType::Cre;
     auto* tagged = demandedTagged ? dynamic_cast<TaggedResourceFile*>(file) : nullptr;
     if (demandedTagged && tagged == nullptr) {
         manager.Return(file);

@@ -49,12 +49,23 @@ std::vector<std::uint8_t> WriteSound(const PcmSound& sound) {
     return authoring::WavFileWriter().Format(1, sound.framesPerSecond, 16).Samples16(sound.samples).Build();
 }
 
-// An icon is a one-frame image set, its hot spot at its centre.
+// An icon set of faces or markers: one frame, its hot spot at its centre.
 SpriteSet IconSet(const Canvas& icon) {
     SpriteSet set;
     set.palette = icon.palette;
     set.frames.push_back({icon, icon.Width() / 2, icon.Height() / 2});
     set.sequences.push_back({0});
+    return set;
+}
+
+// An item's or a spell's picture: sequence 0 is what lies on the ground and
+// hangs from the pointer, placed by its centre; sequence 1 is the icon the
+// inventory, the store and the action bar draw into a slot from its top
+// left corner.
+SpriteSet ItemIconSet(const Canvas& icon) {
+    SpriteSet set = IconSet(icon);
+    set.frames.push_back({icon, 0, 0});
+    set.sequences.push_back({1});
     return set;
 }
 
@@ -88,7 +99,7 @@ std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries, const G
                                 WriteBitmap(PaintPortrait(entry.look, 60, 76, seed))});
                 break;
             case ArtKind::Icon:
-                addSprite(entry.name, IconSet(PaintIcon(entry.shape, entry.colour)));
+                addSprite(entry.name, ItemIconSet(PaintIcon(entry.shape, entry.colour)));
                 break;
             case ArtKind::Glow:
                 addSprite(entry.name, PaintGlow(entry.colour, entry.size, entry.frames));
@@ -104,6 +115,9 @@ std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries, const G
                 addSprite(entry.name, set);
                 break;
             }
+            case ArtKind::Digits:
+                addSprite(entry.name, PaintDigits(entry.colour));
+                break;
             case ArtKind::Cursors: {
                 SpriteSet set;
                 for (int k = 0; k < entry.count; ++k) {
@@ -158,7 +172,8 @@ MadeResource BuildFont(const std::string& name, const GlyphSet& glyphs) {
     return {name, ResourceType::Font, writer.Build()};
 }
 
-std::vector<std::uint8_t> EncodeMovie(const MovieSource& movie, const std::string& name, MakerReport& report) {
+std::vector<std::uint8_t> EncodeMovie(const MovieSource& movie, const std::string& name,
+                                      MakerReport& report) {
     authoring::MovieSpec spec;
     spec.framesPerSecond = movie.framesPerSecond;
     if (!movie.frames.empty()) {

@@ -361,6 +361,43 @@ SpriteSet PaintGlow(Colour colour, int size, int frameCount) {
     return set;
 }
 
+SpriteSet PaintDigits(Colour colour) {
+    // Each digit as five rows of three pixels, the top row first.
+    static constexpr const char* Rows[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
+        {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
+        {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
+        {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"},
+    };
+    SpriteSet set;
+    set.palette.entries[1] = colour;
+    set.palette.entries[2] = MakeColour(10, 8, 6);
+    std::vector<std::uint16_t> sequence;
+    for (int digit = 0; digit < 10; ++digit) {
+        Canvas picture(4, 6);
+        picture.palette = set.palette;
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                if (Rows[digit][y][x] == '#') {
+                    picture.Set(x + 1, y + 1, 2);  // the edge below and to the right
+                }
+            }
+        }
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                if (Rows[digit][y][x] == '#') {
+                    picture.Set(x, y, 1);
+                }
+            }
+        }
+        sequence.push_back(static_cast<std::uint16_t>(set.frames.size()));
+        set.frames.push_back({std::move(picture), 0, 0});
+    }
+    set.sequences.push_back(std::move(sequence));
+    return set;
+}
+
 SpriteFrame PaintPointer(int kind) {
     SpriteFrame frame;
     frame.picture = Canvas(20, 24);

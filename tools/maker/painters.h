@@ -70,6 +70,11 @@ Canvas PaintIcon(const std::string& shape, Colour colour);
 // that grows and fades over `frameCount` frames.
 SpriteSet PaintGlow(Colour colour, int size, int frameCount);
 
+// The digits an item icon's counts are drawn with: ten frames of sequence
+// 0, frame d the digit d, 3 x 5 pixels with a dark edge, placed from their
+// top left corner.
+SpriteSet PaintDigits(Colour colour);
+
 // A pointer of the cursor set: an arrow whose colour and mark differ by
 // `kind`, its hot spot at its tip.
 SpriteFrame PaintPointer(int kind);

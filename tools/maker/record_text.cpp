@@ -168,7 +168,7 @@ constexpr NumberRange NumberRanges[] = {
     {"price", 0, MaxU31},     {"stack", 1, 65535},     {"weight", 0, 65535},   {"damage", 1, 255},
     {"heal", 1, 32767},       {"armour", 0, 20},       {"charges", 0, 65535},  {"level", 1, 50},
     {"range", 0, 32767},      {"casting", 0, 20},      {"animation", 0, 65535}, {"hitpoints", 1, 32767},
-    {"experience", 0, MaxU31}, {"gold", 0, MaxU31},    {"armourclass", -20, 20}, {"scores", 1, 25},
+    {"experience", 0, MaxU31}, {"gold", 0, MaxU31},    {"armourclass", 0, 20}, {"scores", 1, 25},
     {"sell", 1, 65535},       {"markup", 0, 1000},     {"markdown", 0, 1000},  {"room", 0, 65535},
     {"speed", 1, 255},        {"type", 0, 65535},      {"size", 1, 4096},      {"area", 0, 4096},
     {"link", 0, 65535},       {"hour", 0, 23},

@@ -11,9 +11,17 @@
 #include "authoring/world_map_writer.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
+#include "items/world_item_rules.h"
 
 namespace wf::maker {
 namespace {
+
+using item_rules::FirstBackpackSlot;
+using item_rules::FirstWeaponSlot;
+using item_rules::FistSlot;
+using item_rules::LastBackpackSlot;
+using item_rules::LastWeaponSlot;
+using item_rules::RemovableFlag;
 
 // Effect opcodes the sample's abilities use.
 constexpr std::uint16_t DamageOpcode = 12;
@@ -58,6 +66,8 @@ std::vector<std::uint8_t> BuildItemFile(const RecordSource& item, const std::map
     authoring::ItemValues values;
     const std::string& kind = item.Word("kind");
     values.type = ItemTypeOf(kind);
+    // Every item of the sample can be taken out of the slot it is in.
+    values.flags = RemovableFlag;
     values.nameRef = TextRef(item.TextId("name"));
     values.identifiedNameRef = values.nameRef;
     values.descriptionRef = TextRef(item.TextId("description"));
@@ -136,15 +146,39 @@ std::uint8_t ClassOf(const std::string& word) {
     return found == codes.end() ? 2 : found->second;
 }
 
-// Item slots of the creature data: the slot words of the sources.
-std::int16_t SlotOf(const std::string& word, int& nextPack) {
-    static const std::map<std::string, std::int16_t> slots = {
-        {"armour", 1}, {"shield", 9}, {"weapon", 10}, {"quiver", 11}, {"quick", 15}};
-    const auto found = slots.find(word);
-    return found != slots.end() ? found->second : static_cast<std::int16_t>(nextPack++);
+std::uint8_t RaceOf(const std::string& word) {
+    static const std::map<std::string, std::uint8_t> codes = {
+        {"HUMAN", 1}, {"ELF", 2}, {"DWARF", 3}, {"RAT", 4}, {"GOBLIN", 5}};
+    const auto found = codes.find(word);
+    return found == codes.end() ? 0 : found->second;
 }
 
-std::vector<std::uint8_t> BuildCreatureFile(const RecordSource& creature) {
+// The creature data's slots for the slot words of the sources: the worn
+// slots, the quiver, the first quick-use slot, the weapon slots (the first
+// weapon in the first, the one a creature fights with) and the pack.
+struct SlotChooser {
+    std::int16_t nextWeapon = FirstWeaponSlot;
+    std::int16_t nextPack = FirstBackpackSlot;
+
+    // The slot of the word; -1 when the creature has no slot of that kind left.
+    std::int16_t SlotOf(const std::string& word) {
+        static const std::map<std::string, std::int16_t> slots = {
+            {"armour", 1}, {"shield", 9}, {"quiver", 11}, {"quick", 15}};
+        if (const auto found = slots.find(word); found != slots.end()) {
+            return found->second;
+        }
+        if (word == "weapon") {
+            return nextWeapon <= LastWeaponSlot ? nextWeapon++ : -1;
+        }
+        return nextPack <= LastBackpackSlot ? nextPack++ : -1;
+    }
+};
+
+// The script level a creature's own script takes.
+constexpr std::int16_t CreatureScriptLevel = 2;
+
+std::vector<std::uint8_t> BuildCreatureFile(const RecordSource& creature, const SpellBook& spells,
+                                            MakerReport& report) {
     authoring::CreatureFileSpec spec;
     spec.name = std::string(creature.Word("name"));
     spec.scriptName = creature.name;
@@ -154,18 +188,64 @@ std::vector<std::uint8_t> BuildCreatureFile(const RecordSource& creature) {
     spec.experience = static_cast<std::uint32_t>(creature.Number("experience", 0));
     spec.money = static_cast<std::uint32_t>(creature.Number("gold", 0));
     spec.allegiance = AllegianceOf(creature.Word("allegiance"));
+    spec.race = RaceOf(creature.Word("race"));
     spec.classCode = ClassOf(creature.Word("class"));
+    spec.level = static_cast<std::uint8_t>(creature.Number("level", 1));
+    spec.armourClass = static_cast<std::int16_t>(creature.Number("armourclass", 10));
+    spec.biographyTextId = creature.TextId("biography");
     spec.dialogueName = creature.Word("dialogue");
+    spec.portrait = creature.Word("portrait");
+    if (creature.Has("script")) {
+        spec.scripts.push_back({CreatureScriptLevel, creature.Word("script")});
+    }
+    // The sources give the scores as strength, dexterity, constitution,
+    // intelligence, wisdom and charisma; the statistics keep strength,
+    // intelligence, wisdom, dexterity, constitution and charisma.
+    if (creature.Has("scores")) {
+        const auto& scores = creature.All("scores").front().values;
+        constexpr std::size_t FromSource[6] = {0, 3, 4, 1, 2, 5};
+        for (std::size_t score = 0; score < 6; ++score) {
+            spec.abilityScores[score] = static_cast<std::uint8_t>(scores[FromSource[score]].number);
+        }
+    }
     spec.areaName.clear();
     spec.x = 0;
     spec.y = 0;
-    int nextPack = 18;
+    SlotChooser slots;
     for (const RecordField& field : creature.All("item")) {
         authoring::CreatureItemSpec item;
         item.name = field.values[0].word;
-        item.slot = SlotOf(field.values.size() > 1 ? field.values[1].word : std::string("pack"), nextPack);
+        const std::string word = field.values.size() > 1 ? field.values[1].word : std::string("pack");
+        item.slot = slots.SlotOf(word);
+        if (item.slot < 0) {
+            report.Error(creature.file, field.line, "no " + word + " slot is left for " + item.name);
+            continue;
+        }
         item.flags = 1;
         spec.items.push_back(std::move(item));
+    }
+    spec.selectedSlot =
+        static_cast<std::uint8_t>(slots.nextWeapon > FirstWeaponSlot ? FirstWeaponSlot : FistSlot);
+    // Each spell is known and memorised once, at its level, in the lists of
+    // its kind.
+    for (const RecordField& field : creature.All("spell")) {
+        const std::string& name = field.values[0].word;
+        spec.knownSpells.push_back(name);
+        const auto found = spells.find(name);
+        if (found == spells.end()) {
+            continue;  // the reference check names a spell no file answers
+        }
+        const RecordSource& spell = *found->second;
+        authoring::CreatureMemorisedSpellSpec memorised;
+        memorised.list = spell.Word("kind") == "priest" ? 1 : 0;
+        memorised.level = static_cast<std::uint8_t>(spell.Number("level", 1));
+        memorised.name = name;
+        if (memorised.level > (memorised.list == 0 ? 9 : 7)) {
+            report.Error(creature.file, field.line,
+                         "the spell " + name + " has a level its kind's lists do not keep");
+            continue;
+        }
+        spec.memorisedSpells.push_back(std::move(memorised));
     }
     return authoring::WriteCreatureFile(spec);
 }
@@ -245,7 +325,8 @@ std::uint16_t ItemTypeOf(const std::string& kind) {
 }
 
 bool BuildRecord(const RecordSource& record, const std::map<std::string, int>& projectileTypes,
-                 std::vector<MadeResource>& made, MakerReport& report) {
+                 const SpellBook& spells, std::vector<MadeResource>& made, MakerReport& report) {
+    const std::size_t errorsBefore = report.Errors().size();
     switch (record.kind) {
         case RecordKind::Item:
             made.push_back({record.name, ResourceType::Itm, BuildItemFile(record, projectileTypes)});
@@ -255,7 +336,7 @@ bool BuildRecord(const RecordSource& record, const std::map<std::string, int>& p
             break;
         case RecordKind::Creature:
         case RecordKind::Character:
-            made.push_back({record.name, ResourceType::Cre, BuildCreatureFile(record)});
+            made.push_back({record.name, ResourceType::Cre, BuildCreatureFile(record, spells, report)});
             break;
         case RecordKind::Store:
             made.push_back({record.name, ResourceType::Stor, BuildStoreFile(record)});
@@ -270,8 +351,7 @@ bool BuildRecord(const RecordSource& record, const std::map<std::string, int>& p
             made.push_back({record.name, ResourceType::Game, BuildGameFile(record)});
             break;
     }
-    (void)report;
-    return true;
+    return report.Errors().size() == errorsBefore;
 }
 
 }  // namespace wf::maker

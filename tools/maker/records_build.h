@@ -14,12 +14,14 @@ namespace wf::maker {
 // The item types the sample's item kinds stand for (the store buys by them).
 std::uint16_t ItemTypeOf(const std::string& kind);
 
-// One record's file(s); `records` is every record, for the names one needs
-// of another (a store's items' types). False, with errors, when a value
-// does not fit its field.
-// `projectileTypes` gives the projectile type number of each projectile
-// resource (the sample's PROJRES list).
+// The sample's spell records by name.
+using SpellBook = std::map<std::string, const RecordSource*>;
+
+// One record's file(s). False, with errors, when a value does not fit its
+// field. `projectileTypes` gives the projectile type number of each
+// projectile resource (the sample's PROJRES list); `spells` the spells a
+// creature's known spells are memorised at the level of.
 bool BuildRecord(const RecordSource& record, const std::map<std::string, int>& projectileTypes,
-                 std::vector<MadeResource>& made, MakerReport& report);
+                 const SpellBook& spells, std::vector<MadeResource>& made, MakerReport& report);
 
 }  // namespace wf::maker

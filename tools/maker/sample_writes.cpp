@@ -35,8 +35,14 @@ std::vector<MadeResource> WriteSampleResources(const ReadSources& sources, Maker
     for (const DialogueSource& dialogue : sources.dialogues) {
         made.push_back({dialogue.name, ResourceType::Dlg, WriteDialogue(dialogue)});
     }
+    SpellBook spells;
     for (const RecordSource& record : sources.records) {
-        BuildRecord(record, sources.projectileTypes, made, report);
+        if (record.kind == RecordKind::Spell) {
+            spells[record.name] = &record;
+        }
+    }
+    for (const RecordSource& record : sources.records) {
+        BuildRecord(record, sources.projectileTypes, spells, made, report);
     }
     for (const PanelSetSource& panels : sources.panels) {
         Append(made, BuildPanels(panels, sources.glyphs));
