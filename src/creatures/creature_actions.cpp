@@ -91,7 +91,8 @@ constexpr OwnTable BuildOwnTable() {
     set({ca::PickLock, ca::OpenLock}, &Creature::ActPickLock);
     set({ca::TalkTo}, &Creature::ActTalkTo);
     set({ca::RemoveTrap, ca::Disarm}, &Creature::ActRemoveTrap);
-    set({ca::RegionTravel, ca::TravelThroughRegion}, &Creature::ActRegionTravel);
+    set({ca::RegionTravel}, &Creature::ActRegionTravel);
+    set({ca::TravelThroughRegion}, &Creature::ActTravelToArea);
     set({ca::LeaveByEdge}, &Creature::ActLeaveByEdge);
     set({ca::StartStore}, &Creature::ActStartStore);
     return table;
@@ -149,6 +150,42 @@ platform::Point UsePointOf(AreaObject& object, const platform::Point& from) {
     return object.position;
 }
 
+// An entrance name is compared with an area's entrance records only (their
+// 32 characters); it never reaches the resource manager.
+constexpr std::size_t EntranceNameLength = 32;
+
+bool IsEntranceName(const std::string& name) {
+    return name.empty() || IsSafeFileName(name, EntranceNameLength);
+}
+
+std::string FieldText(const char* field, std::size_t size) {
+    std::size_t length = 0;
+    while (length < size && field[length] != '\0') {
+        ++length;
+    }
+    return std::string(field, length);
+}
+
+// A travel region of the area that is not switched off.
+const PolygonRegion* AsTravelRegion(const AreaObject* object, const Area* area) {
+    const auto* region = dynamic_cast<const PolygonRegion*>(object);
+    return region != nullptr && region->type == RegionType::Travel && region->area == area &&
+                   region->IsEnabled()
+               ? region
+               : nullptr;
+}
+
+// A travel region that leads over the world map rather than to an area of
+// its own: the map chooses where the party goes.
+bool LeadsOverWorldMap(const PolygonRegion& region) {
+    return (region.flags & RegionFlag::TravelOption) != 0 && region.destinationArea[0] == '\0';
+}
+
+bool IsPartyOrCompanion(const World& world, std::int32_t id) {
+    return world.PartySlotOf(id) != -1 ||
+           std::find(world.companions.begin(), world.companions.end(), id) != world.companions.end();
+}
+
 // The two skills a creature works on locks and traps with (the skills that
 // effect kinds 90 and 91 raise): the active value, 0 and above.
 std::int32_t LockSkillOf(const Creature& creature) {
@@ -194,6 +231,13 @@ void Creature::SetCurrentAction(const ScriptAction& action) {
     const bool edgeWalk = currentAction.opcode == ca::MoveToPoint && currentAction.point == edgeLeavePoint;
     if (currentAction.opcode != ca::LeaveByEdge && !edgeWalk) {
         edgeLeavePoint = platform::Point{-1, -1};
+    }
+    // A noted travel region waits only for the walk to it that follows.
+    const bool regionWalk = (currentAction.opcode == ca::RegionWalk || currentAction.opcode == ca::MoveToPoint) &&
+                            currentAction.point == regionTravelPoint;
+    if (currentAction.opcode != ca::RegionTravel && !regionWalk) {
+        regionTravelId = NoneObjectId;
+        regionTravelPoint = platform::Point{-1, -1};
     }
     strikeCountdown = 0;
     attackWalkGoal = platform::Point{-1, -1};
@@ -256,8 +300,13 @@ ActionStatus Creature::ActWalkToPoint() {
         WriteDebugLogLine("creature %d: a walk to no point fails", id);
         return ActionStatus::Failed;
     }
-    const ActionStatus status = WalkWithinReach(point, ArrivalCells);
-    if (status == ActionStatus::Done && movementState == MovementState::Walking) {
+    ActionStatus status = WalkWithinReach(point, ArrivalCells);
+    if (regionTravelId != NoneObjectId && point == regionTravelPoint && status != ActionStatus::Failed &&
+        (status == ActionStatus::Done || StandsInNotedRegion()) && LeaveThroughNotedRegion()) {
+        // Stepping into the region is enough: the walk ends there.
+        status = ActionStatus::Done;
+    }
+    if (status == ActionStatus::Done && (movementState == MovementState::Walking || pendingPathRequest != nullptr)) {
         StopMoving();
     }
     if (status == ActionStatus::Done && edgeLeavePoint.x >= 0 && point == edgeLeavePoint) {
@@ -570,13 +619,129 @@ ActionStatus Creature::ActPickLock() {
 }
 
 ActionStatus Creature::ActRegionTravel() {
-    // The click on a travel region hands the walk behind this action: the
-    // region is remembered as where the walk leads, and the region's own
-    // test sends the party on once it stands in it.
+    // The click on a travel region hands the walk to the region behind this
+    // action: the region is noted as where the walk leads and where it
+    // takes the creature, and the walk carries it on once it stands in it.
     AreaObject* target = LookUpOwnActionTarget(true);
-    NoteTarget(target);
+    const PolygonRegion* region = AsTravelRegion(target, area);
+    if (region == nullptr) {
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    const std::string destination = FieldText(region->destinationArea.data(), region->destinationArea.size());
+    if (!LeadsOverWorldMap(*region) && !IsSafeResourceName(destination)) {
+        WriteDebugLogLine("creature %d: the travel region %d names no area", id, region->id);
+        ReleaseTarget(target);
+        return ActionStatus::Failed;
+    }
+    NoteTarget(region);
+    NoteTargetArea(ResourceName(destination));
+    regionTravelId = region->id;
+    regionTravelPoint = region->position;
+    const bool inside = region->IsInside(position);
     ReleaseTarget(target);
+    if (inside) {
+        // Already there: no walk is needed.
+        static_cast<void>(LeaveThroughNotedRegion());
+    }
     return ActionStatus::Done;
+}
+
+bool Creature::StandsInNotedRegion() {
+    World* world = CurrentWorld();
+    if (world == nullptr || regionTravelId == NoneObjectId) {
+        return false;
+    }
+    const ObjectReadAccess access(&world->objectTable, regionTravelId);
+    const PolygonRegion* region = access.Ok() ? AsTravelRegion(access.Object(), area) : nullptr;
+    return region != nullptr && region->IsInside(position);
+}
+
+bool Creature::LeaveThroughNotedRegion() {
+    const std::int32_t regionId = regionTravelId;
+    regionTravelId = NoneObjectId;
+    regionTravelPoint = platform::Point{-1, -1};
+    World* world = CurrentWorld();
+    if (world == nullptr || regionId == NoneObjectId) {
+        return false;
+    }
+    std::string destination;
+    std::string entrance;
+    bool overWorldMap = false;
+    {
+        const ObjectReadAccess access(&world->objectTable, regionId);
+        const PolygonRegion* region = access.Ok() ? AsTravelRegion(access.Object(), area) : nullptr;
+        if (region == nullptr) {
+            return false;
+        }
+        destination = FieldText(region->destinationArea.data(), region->destinationArea.size());
+        entrance = FieldText(region->entranceName.data(), region->entranceName.size());
+        overWorldMap = LeadsOverWorldMap(*region);
+    }
+    if (overWorldMap) {
+        // The party leaves this way once, when its leader gets there, as by
+        // an area's edge.
+        GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+        if (world->selection.HasNoMembers() || world->selection.GetFirstMember() != id || screen == nullptr) {
+            return false;
+        }
+        WriteDebugLogLine("creature %d: the party leaves through region %d over the world map", id, regionId);
+        screen->OpenWorldMap(0);
+        return true;
+    }
+    if (!IsSafeResourceName(destination) || !IsEntranceName(entrance)) {
+        WriteDebugLogLine("creature %d: the travel region %d names no area or entrance", id, regionId);
+        return false;
+    }
+    if (IsPartyOrCompanion(*world, id)) {
+        // The whole party goes, whoever of it got there first.
+        WriteDebugLogLine("creature %d: the party leaves through region %d for %s", id, regionId,
+                          destination.c_str());
+        world->RequestRegionTravel(id, regionId);
+        return true;
+    }
+    // Any other creature goes alone, by the travel action.
+    ScriptAction travel = ScriptAction::ConstructWithPoint(ca::TravelThroughRegion, {-1, -1}, facing, 0);
+    travel.SetFirstString(destination);
+    travel.SetSecondString(entrance);
+    AddActionFront(travel);
+    return true;
+}
+
+ActionStatus Creature::ActTravelToArea() {
+    // The creature alone moves into the area, at the entrance it names
+    // (else at the point), through the transfer that waits for an area
+    // that is not loaded.
+    const ScriptAction& action = currentAction;
+    if (!IsSafeResourceName(action.firstString) || !IsEntranceName(action.secondString)) {
+        WriteDebugLogLine("creature %d: a travel to no area or entrance fails", id);
+        return ActionStatus::Failed;
+    }
+    const ResourceName areaName(action.firstString);
+    platform::Point point = action.point;
+    auto newFacing = static_cast<std::int16_t>(action.firstInt & MaxCreatureFacing);
+    if (!inTransit && !action.secondString.empty()) {
+        World* world = CurrentWorld();
+        const Area* loaded = world != nullptr ? world->FindArea(action.firstString) : nullptr;
+        platform::Point entrance{-1, -1};
+        std::uint16_t entranceFacing = 0;
+        const bool found = loaded != nullptr
+                               ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
+                               : Area::FindEntranceInResource(areaName, action.secondString, entrance,
+                                                              entranceFacing) != 0;
+        if (found) {
+            point = entrance;
+            newFacing = static_cast<std::int16_t>(entranceFacing & MaxCreatureFacing);
+        }
+    }
+    if (!inTransit && (point.x < 0 || point.y < 0)) {
+        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id, action.firstString.c_str());
+        return ActionStatus::Failed;
+    }
+    const ResourceName entranceName =
+        action.secondString.size() <= MaxResourceNameLength ? ResourceName(action.secondString) : ResourceName();
+    return static_cast<ActionStatus>(
+        StepTravelToArea(areaName, point.x, point.y, newFacing, entranceName, action.secondInt));
 }
 
 ActionStatus Creature::ActLeaveByEdge() {
@@ -619,7 +784,8 @@ ActionStatus Creature::ActTalkTo() {
         ReleaseTarget(target);
         return ActionStatus::Failed;
     }
-    const ActionStatus status = WalkWithinReach(target->position, TalkReachCells);
+    // The one spoken to may walk on meanwhile: the walk follows it.
+    const ActionStatus status = FollowTargetIntoReach(target->position, TalkReachCells);
     if (status != ActionStatus::Done) {
         ReleaseTarget(target);
         return status;

@@ -103,11 +103,10 @@ protected:
     ActionStatus RunOnClient(std::int16_t opcode) {
         ActionStatus status = ActionStatus::Failed;
         peers.On(Client, [&] {
-            Creature& actor = *walker[Client];
-            actor.currentAction = ActionOf(opcode);
-            actor.currentAction.firstObject.objectId = door[Client]->id;
-            actor.actionTicks = 0;
-            status = actor.ExecuteAction();
+            // Queued as the game gives it; ODO's area steps it.
+            ScriptAction action = ActionOf(opcode);
+            action.firstObject.objectId = door[Client]->id;
+            status = GiveAndStep(*walker[Client], action);
         });
         peers.Exchange(3);
         return status;

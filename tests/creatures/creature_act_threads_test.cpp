@@ -19,12 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "area/path_request.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
+#include "area_objects/polygon_region.h"
+#include "authoring/area_file_writer.h"
 #include "authoring/dialogue_file_writer.h"
 #include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
@@ -233,6 +237,40 @@ protected:
         constexpr std::string_view Texts = "WAYFARER TEXTS 1\n100 Well met.\n9371 End\n9372 Continue\n";
         const auto* text = reinterpret_cast<const std::uint8_t*>(Texts.data());
         ASSERT_TRUE(app.stringTable.OpenFromMemory({text, Texts.size()}, "texts", 0, 0, true));
+    }
+    // The area AR0200 with its entrance GATE at (200, 150), facing 6, as a
+    // resource to load.
+    static constexpr platform::Point GatePoint{200, 150};
+    void WriteGateArea() {
+        Write("TS0002", ResourceType::Wed, BuildWedImage({}));
+        AreaFileWriter builder;
+        SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0002");
+        AreaEntranceRecord gate{};
+        std::memcpy(gate.name, "GATE", 4);
+        gate.x = static_cast<std::uint16_t>(GatePoint.x);
+        gate.y = static_cast<std::uint16_t>(GatePoint.y);
+        gate.facing = 6;
+        builder.Add(AreaSection::Entrances, gate);
+        Write("AR0200", ResourceType::Area, builder.Build());
+    }
+    // A travel region of the area over the cells' box, leading to the
+    // area and entrance.
+    PolygonRegion& PlaceTravelRegion(platform::Point firstCell, platform::Point lastCell, const char* areaName,
+                                     const char* entrance) {
+        AreaRegionRecord record{};
+        std::memcpy(record.name, "TOGATE", 6);
+        record.type = RegionType::Travel;
+        record.left = static_cast<std::uint16_t>(firstCell.x * SearchCellWidth);
+        record.top = static_cast<std::uint16_t>(firstCell.y * SearchCellHeight);
+        record.right = static_cast<std::uint16_t>((lastCell.x + 1) * SearchCellWidth - 1);
+        record.bottom = static_cast<std::uint16_t>((lastCell.y + 1) * SearchCellHeight - 1);
+        record.infoText = -1;
+        std::memcpy(record.destinationArea, areaName, std::strlen(areaName));
+        std::memcpy(record.entranceName, entrance, std::strlen(entrance));
+        PolygonRegion* region = PolygonRegion::Construct(&TheArea(), &record, nullptr, 0);
+        EXPECT_NE(region, nullptr);
+        TheArea().UpdateObjectLists();
+        return *region;
     }
     std::vector<std::string> noWayTexts;
 };
@@ -604,6 +642,24 @@ TEST_F(CreatureActTest, AClickOnACreatureWithADialogueWalksTheLeaderUpAndOpensTh
     EXPECT_NE(guard.currentAction.opcode, WaitTicksAction) << "the guard left its wait to talk";
 }
 
+// The one to talk with walks away while the leader comes up: the leader
+// follows it, as an attack does, and the conversation opens.
+TEST_F(CreatureActTest, ATalkFollowsACreatureThatWalksAway) {
+    WatchTexts();
+    WriteGreetingDialogue("DGREET");
+    Creature& leader = SeatMember(CellCentre({3, 12}));
+    SelectOnly({&leader});
+    Creature& walker = Seat(CellCentre({14, 12}));
+    walker.dialogueName = ResourceName("DGREET");
+    Give(walker, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({34, 20}), 0, -1));
+    Give(leader, ClickAction(ca::TalkTo, walker.id));
+    StepUntil([&] { return app.gameScreen->GetDialogue() != nullptr; });
+    EXPECT_LE(PixelToCellDistance(leader.position, walker.position), 3) << "the leader caught up";
+    EXPECT_GT(PixelToCellDistance(leader.position, CellCentre({14, 12})), 3)
+        << "it followed past where the walker first stood";
+    EXPECT_EQ(NoWayLines(), 0u) << "no \"I cannot get there\"";
+}
+
 TEST_F(CreatureActTest, AClickAtAnAreaEdgeWalksThePartyThereAndOpensTheWorldMap) {
     app.worldMapScreen = std::make_unique<WorldMapScreen>(&app, WorldMapScreen::ObjectSlot);
     AreaEdgeLink& left = TheArea().header.edgeLinks[3];
@@ -621,6 +677,117 @@ TEST_F(CreatureActTest, AClickAtAnAreaEdgeWalksThePartyThereAndOpensTheWorldMap)
     EXPECT_LE(PixelToCellDistance(leader.position, edge), 1) << "the leader got to the edge first";
     EXPECT_EQ(leader.travelTargetArea, ResourceName("AR0200"));
     app.activeScreen = nullptr;
+}
+
+// A click on a travel region sends the selection into it; the first member
+// to step into it takes the whole party to the region's destination and
+// entrance, behind the loading screen.
+TEST_F(CreatureActTest, AClickOnATravelRegionTakesThePartyToItsEntrance) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({24, 10}, {26, 12}, "AR0200", "GATE");
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    Creature& follower = SeatMember(CellCentre({4, 14}));
+    SelectOnly({&leader, &follower});
+    ClickOn(region.position);
+    Area* destination = nullptr;
+    StepUntil([&] { return (destination = world.FindArea("AR0200")) != nullptr && leader.area == destination; });
+    ASSERT_NE(destination, nullptr) << "the destination was loaded";
+    EXPECT_EQ(leader.area, destination);
+    EXPECT_EQ(follower.area, destination) << "the whole party travels";
+    EXPECT_EQ(world.GetCurrentArea(), destination);
+    EXPECT_LE(PixelToCellDistance(leader.position, GatePoint), 3) << "at the entrance";
+    EXPECT_LE(PixelToCellDistance(follower.position, GatePoint), 3);
+    EXPECT_EQ(leader.facing, 6) << "facing the entrance's way";
+    EXPECT_EQ(app.progressTracker.active.load(), 0) << "the loading screen is gone again";
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+}
+
+// Walking over a travel region that was not clicked, or clicking one whose
+// entrance the destination lacks, leaves the party where it is.
+TEST_F(CreatureActTest, ATravelRegionTakesThePartyOnlyWhenSentAndOnlyToAnEntrance) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
+    const PolygonRegion& broken = PlaceTravelRegion({30, 2}, {32, 4}, "AR0200", "NOGATE");
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    SelectOnly({&leader});
+    // Straight over the region to the far side: no travel.
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({24, 11}), 0, -1));
+    StepUntil([&] { return Idle(leader); });
+    EXPECT_EQ(leader.area, &TheArea());
+    EXPECT_EQ(CellOf(leader.position), (platform::Point{24, 11}));
+    reports.clear();
+    ClickOn(broken.position);
+    const auto reasonReported = [&] {
+        return std::any_of(reports.begin(), reports.end(), [](const Report& report) {
+            return report.message.find("NOGATE") != std::string::npos;
+        });
+    };
+    StepUntil(reasonReported);
+    EXPECT_TRUE(broken.IsInside(leader.position)) << "the leader got there";
+    for (int tick = 0; tick < 4; ++tick) {
+        Step();
+    }
+    EXPECT_EQ(leader.area, &TheArea()) << "no entrance of that name: no travel";
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+    static_cast<void>(region);
+}
+
+// A creature outside the party that is sent into a travel region goes
+// alone, to the entrance of the destination; the party stays.
+TEST_F(CreatureActTest, ACreatureOutsideThePartyGoesThroughATravelRegionAlone) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
+    Creature& member = SeatMember(CellCentre({4, 4}));
+    SelectOnly({&member});
+    Creature& stranger = Seat(CellCentre({4, 11}));
+    Area* destination = world.LoadArea("AR0200", 0, 0, 0);
+    ASSERT_NE(destination, nullptr);
+    world.currentAreaSlot = TheArea().slot;
+    Give(stranger, ClickAction(ca::RegionTravel, region.id));
+    Give(stranger, ScriptAction::ConstructWithPoint(ca::RegionWalk, region.position, 0, -1));
+    StepUntil([&] { return stranger.area == destination; });
+    EXPECT_LE(PixelToCellDistance(stranger.position, GatePoint), 2) << "at the entrance";
+    EXPECT_EQ(member.area, &TheArea()) << "the party stays";
+    EXPECT_EQ(world.GetCurrentArea(), &TheArea());
+}
+
+// The view follows the selection's leader as it walks toward the edge of
+// what the player sees, by the least move that keeps it inside; a view the
+// player scrolled away from the leader is left where it is.
+TEST_F(CreatureActTest, TheViewFollowsTheLeaderWhileItIsInSight) {
+    AreaView& view = TheArea().view;
+    view.viewport = platform::Rect{0, 0, 320, 144};
+    view.SetViewPosition(0, 0, 0);
+    Creature& leader = SeatMember(CellCentre({4, 4}));
+    SelectOnly({&leader});
+    const auto inView = [&] {
+        const std::int32_t x = leader.position.x - view.viewX.load();
+        const std::int32_t y = leader.position.y - view.viewY.load();
+        return x >= 0 && x < 320 && y >= 0 && y < 144;
+    };
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({36, 20}), 0, -1));
+    bool alwaysInView = true;
+    StepUntil([&] {
+        alwaysInView = alwaysInView && inView();
+        return Idle(leader);
+    });
+    EXPECT_TRUE(alwaysInView) << "the leader never walked out of the view";
+    EXPECT_GT(view.viewX.load(), 0);
+    EXPECT_GT(view.viewY.load(), 0);
+    // The least move: the leader stands at the inner edge, not centred.
+    EXPECT_GE(leader.position.x - view.viewX.load(), 320 - 64 - 1 - SearchCellWidth);
+
+    // Scrolled away: the leader's walk does not pull the view back.
+    view.SetViewPosition(0, 0, 0);
+    ASSERT_FALSE(inView());
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 18}), 0, -1));
+    StepUntil([&] { return Idle(leader); });
+    EXPECT_EQ(view.viewX.load(), 0);
+    EXPECT_EQ(view.viewY.load(), 0);
 }
 
 TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {
