@@ -3,8 +3,6 @@
 // distance that brings it back in, so the party never walks off the screen.
 // The view moves only when the leader does and only while it was in sight,
 // so a player who scrolled away to look around is not pulled back.
-#include <algorithm>
-
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
@@ -15,15 +13,14 @@
 namespace wf {
 namespace {
 
-// The band along each side of the viewport the leader is kept out of, in
-// pixels (four search cells), at most a third of the viewport.
-constexpr std::int32_t FollowMarginX = 64;
-constexpr std::int32_t FollowMarginY = 48;
+// The band along each side of the viewport the leader is kept out of: a
+// quarter of the viewport, so that the player sees where the party goes.
+constexpr std::int32_t FollowBandDivisor = 4;
 
 // The least change of the view's start along one axis that brings the point
-// within [start + margin, start + size - margin).
-std::int32_t LeastShift(std::int32_t point, std::int32_t start, std::int32_t size, std::int32_t margin) {
-    const std::int32_t band = std::min(margin, size / 3);
+// within [start + band, start + size - band).
+std::int32_t LeastShift(std::int32_t point, std::int32_t start, std::int32_t size) {
+    const std::int32_t band = size / FollowBandDivisor;
     if (point < start + band) {
         return point - (start + band);
     }
@@ -68,8 +65,8 @@ void Area::FollowLeader() {
     if (!InView(last, viewX, viewY, width, height)) {
         return;
     }
-    const std::int32_t dx = LeastShift(leader.x, viewX, width, FollowMarginX);
-    const std::int32_t dy = LeastShift(leader.y, viewY, height, FollowMarginY);
+    const std::int32_t dx = LeastShift(leader.x, viewX, width);
+    const std::int32_t dy = LeastShift(leader.y, viewY, height);
     if (dx != 0 || dy != 0) {
         view.SetViewPosition(viewX + dx, viewY + dy, 1);
     }

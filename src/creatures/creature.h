@@ -469,6 +469,11 @@ public:
     bool LeaveThroughNotedRegion();
     // The creature stands inside the travel region it noted.
     bool StandsInNotedRegion();
+    // After a step of the walk from the point: a creature that stepped into
+    // a travel region leaves through it as one sent there (the area's
+    // nearest-travel-region search leaves out the party's own regions for
+    // creatures outside the party).
+    void NoticeTravelRegionEntered(const platform::Point& before);
     // Walks toward a target that may move until it stands within the reach
     // (search cells): Done in reach, Interruptible while the walk goes on, a
     // walk that ended aimed anew at a target that stepped away, and Failed

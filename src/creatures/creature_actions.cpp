@@ -63,6 +63,9 @@ constexpr const char* LockPickedText = "The lock is picked.";
 constexpr const char* LockNotPickedText = "I cannot pick this lock.";
 constexpr const char* TrapRemovedText = "The trap is removed.";
 constexpr const char* TrapNotRemovedText = "I cannot remove this trap.";
+// How far from its centre a travel region may be to count as stepped into,
+// in pixels (the largest doorway or road's end a map draws).
+constexpr std::int32_t TravelRegionSearchRadius = 400;
 // How close the leader comes to a creature it talks with, in search cells.
 constexpr std::int32_t TalkReachCells = 2;
 
@@ -657,6 +660,38 @@ bool Creature::StandsInNotedRegion() {
     return region != nullptr && region->IsInside(position);
 }
 
+void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
+    if (area == nullptr || inTransit || position == before || regionTravelId != NoneObjectId) {
+        return;
+    }
+    const std::int32_t regionId = area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
+    if (regionId == NoneObjectId) {
+        return;
+    }
+    World* world = CurrentWorld();
+    if (world == nullptr) {
+        return;
+    }
+    {
+        const ObjectReadAccess access(&world->objectTable, regionId);
+        const PolygonRegion* region = access.Ok() ? AsTravelRegion(access.Object(), area) : nullptr;
+        if (region == nullptr || !region->IsInside(position) || region->IsInside(before)) {
+            return;
+        }
+        regionTravelPoint = region->position;
+    }
+    regionTravelId = regionId;
+    const bool party = IsPartyOrCompanion(*world, id);
+    if (!LeaveThroughNotedRegion()) {
+        return;
+    }
+    StopMoving();
+    // The walk that led in is over; alone, the travel action took its place.
+    if (party && IsWalkingAction(currentAction.opcode)) {
+        SetCurrentAction(ScriptAction());
+    }
+}
+
 bool Creature::LeaveThroughNotedRegion() {
     const std::int32_t regionId = regionTravelId;
     regionTravelId = NoneObjectId;
@@ -700,11 +735,16 @@ bool Creature::LeaveThroughNotedRegion() {
         world->RequestRegionTravel(id, regionId);
         return true;
     }
-    // Any other creature goes alone, by the travel action.
+    // Any other creature goes alone, by the travel action: next, when its
+    // walk's action noticed the region, else at once in the walk's place.
     ScriptAction travel = ScriptAction::ConstructWithPoint(ca::TravelThroughRegion, {-1, -1}, facing, 0);
     travel.SetFirstString(destination);
     travel.SetSecondString(entrance);
-    AddActionFront(travel);
+    if (executingAction != 0) {
+        AddActionFront(travel);
+    } else {
+        SetCurrentAction(travel);
+    }
     return true;
 }
 

@@ -103,7 +103,10 @@ protected:
     ActionStatus RunOnClient(std::int16_t opcode) {
         ActionStatus status = ActionStatus::Failed;
         peers.On(Client, [&] {
-            // Queued as the game gives it; ODO's area steps it.
+            // Queued as the game gives it; ODO's area steps it (its clock
+            // runs and no first frame holds it back).
+            peers.GetWorld(Client).clock.running = 1;
+            (*walker[Client]).area->activationHold = 0;
             ScriptAction action = ActionOf(opcode);
             action.firstObject.objectId = door[Client]->id;
             status = GiveAndStep(*walker[Client], action);

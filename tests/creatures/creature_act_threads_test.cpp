@@ -703,52 +703,60 @@ TEST_F(CreatureActTest, AClickOnATravelRegionTakesThePartyToItsEntrance) {
     EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
 }
 
-// Walking over a travel region that was not clicked, or clicking one whose
-// entrance the destination lacks, leaves the party where it is.
-TEST_F(CreatureActTest, ATravelRegionTakesThePartyOnlyWhenSentAndOnlyToAnEntrance) {
+// A party member that walks into a travel region takes the party through
+// it, clicked or not; one whose entrance the destination lacks leaves the
+// party where it is and says why.
+TEST_F(CreatureActTest, AWalkIntoATravelRegionTakesThePartyUnlessItsEntranceIsMissing) {
     WriteGateArea();
     TheArea().name = ResourceName("AR0100");
-    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
-    const PolygonRegion& broken = PlaceTravelRegion({30, 2}, {32, 4}, "AR0200", "NOGATE");
+    const PolygonRegion& broken = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "NOGATE");
+    PlaceTravelRegion({26, 10}, {28, 12}, "AR0200", "GATE");
     Creature& leader = SeatMember(CellCentre({4, 11}));
-    SelectOnly({&leader});
-    // Straight over the region to the far side: no travel.
-    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({24, 11}), 0, -1));
-    StepUntil([&] { return Idle(leader); });
-    EXPECT_EQ(leader.area, &TheArea());
-    EXPECT_EQ(CellOf(leader.position), (platform::Point{24, 11}));
-    reports.clear();
-    ClickOn(broken.position);
+    Creature& follower = SeatMember(CellCentre({4, 14}));
+    SelectOnly({&leader, &follower});
     const auto reasonReported = [&] {
         return std::any_of(reports.begin(), reports.end(), [](const Report& report) {
             return report.message.find("NOGATE") != std::string::npos;
         });
     };
-    StepUntil(reasonReported);
-    EXPECT_TRUE(broken.IsInside(leader.position)) << "the leader got there";
-    for (int tick = 0; tick < 4; ++tick) {
-        Step();
-    }
-    EXPECT_EQ(leader.area, &TheArea()) << "no entrance of that name: no travel";
+    reports.clear();
+    // Straight through the broken region toward the far side.
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
+    StepUntil([&] { return reasonReported() || Idle(leader); });
+    EXPECT_TRUE(reasonReported()) << "no entrance of that name: the reason is told";
+    EXPECT_TRUE(broken.IsInside(leader.position)) << "it stopped where it stepped in";
+    Step();
+    EXPECT_EQ(leader.area, &TheArea()) << "and nobody travels";
     EXPECT_EQ(world.FindArea("AR0200"), nullptr);
     EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
-    static_cast<void>(region);
+
+    // On through the good one, without a click.
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({34, 11}), 0, -1));
+    StepUntil([&] { return world.FindArea("AR0200") != nullptr && leader.area == world.FindArea("AR0200"); });
+    EXPECT_EQ(follower.area, world.FindArea("AR0200")) << "the whole party travels";
+    EXPECT_LE(PixelToCellDistance(leader.position, GatePoint), 3);
 }
 
-// A creature outside the party that is sent into a travel region goes
-// alone, to the entrance of the destination; the party stays.
+// A creature outside the party that walks into a travel region goes alone,
+// to the entrance of the destination; a region for the party alone does not
+// take it; the party stays.
 TEST_F(CreatureActTest, ACreatureOutsideThePartyGoesThroughATravelRegionAlone) {
     WriteGateArea();
     TheArea().name = ResourceName("AR0100");
-    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
+    PolygonRegion& partyOnly = PlaceTravelRegion({10, 10}, {12, 12}, "AR0200", "GATE");
+    partyOnly.flags |= RegionFlag::PartyOnly;
+    PlaceTravelRegion({20, 10}, {22, 12}, "AR0200", "GATE");
     Creature& member = SeatMember(CellCentre({4, 4}));
     SelectOnly({&member});
     Creature& stranger = Seat(CellCentre({4, 11}));
     Area* destination = world.LoadArea("AR0200", 0, 0, 0);
     ASSERT_NE(destination, nullptr);
     world.currentAreaSlot = TheArea().slot;
-    Give(stranger, ClickAction(ca::RegionTravel, region.id));
-    Give(stranger, ScriptAction::ConstructWithPoint(ca::RegionWalk, region.position, 0, -1));
+    Give(stranger, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({16, 11}), 0, -1));
+    StepUntil([&] { return Idle(stranger); });
+    EXPECT_EQ(stranger.area, &TheArea()) << "the party's own region let it pass";
+    EXPECT_EQ(CellOf(stranger.position), (platform::Point{16, 11}));
+    Give(stranger, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 11}), 0, -1));
     StepUntil([&] { return stranger.area == destination; });
     EXPECT_LE(PixelToCellDistance(stranger.position, GatePoint), 2) << "at the entrance";
     EXPECT_EQ(member.area, &TheArea()) << "the party stays";
@@ -778,8 +786,9 @@ TEST_F(CreatureActTest, TheViewFollowsTheLeaderWhileItIsInSight) {
     EXPECT_TRUE(alwaysInView) << "the leader never walked out of the view";
     EXPECT_GT(view.viewX.load(), 0);
     EXPECT_GT(view.viewY.load(), 0);
-    // The least move: the leader stands at the inner edge, not centred.
-    EXPECT_GE(leader.position.x - view.viewX.load(), 320 - 64 - 1 - SearchCellWidth);
+    // The least move: the leader stands at the inner band's edge (a
+    // quarter of the view), not centred.
+    EXPECT_GE(leader.position.x - view.viewX.load(), 320 - 320 / 4 - 1 - SearchCellWidth);
 
     // Scrolled away: the leader's walk does not pull the view back.
     view.SetViewPosition(0, 0, 0);

@@ -155,7 +155,10 @@ protected:
     ActionStatus RunOnClient(std::int16_t opcode, std::int32_t targetId) {
         ActionStatus status = ActionStatus::Failed;
         peers.On(Client, [&] {
-            // Queued as the game gives it; ODO's area steps it.
+            // Queued as the game gives it; ODO's area steps it (its clock
+            // runs and no first frame holds it back).
+            peers.GetWorld(Client).clock.running = 1;
+            (*clientOdo).area->activationHold = 0;
             ScriptAction action;
             action.opcode = opcode;
             action.firstObject.objectId = targetId;
