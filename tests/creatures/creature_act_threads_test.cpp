@@ -679,6 +679,29 @@ TEST_F(CreatureActTest, AClickAtAnAreaEdgeWalksThePartyThereAndOpensTheWorldMap)
     app.activeScreen = nullptr;
 }
 
+// The pointer rested over an enemy, then moved on to the ground: the click
+// there walks the party to the ground, it does not go for the enemy.
+TEST_F(CreatureActTest, AClickAfterThePointerLeftAnObjectIsNotTheObjects) {
+    WatchTexts();
+    Creature& enemy = Seat(CellCentre({20, 10}));
+    enemy.identity.allegiance = EnemyAllegiance;
+    Creature& leader = SeatMember(CellCentre({4, 10}));
+    SelectOnly({&leader});
+    const platform::Point screen = ScreenOf(enemy.position);
+    GameScreen& gameScreen = *app.gameScreen;
+    ASSERT_TRUE(
+        gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
+    Step();
+    Step();
+    ASSERT_EQ(TheArea().hoverObjectId.load(), enemy.id) << "the enemy lies under the pointer";
+    const platform::Point ground = CellCentre({10, 18});
+    ClickOn(ground);
+    StepUntil([&] { return PixelToCellDistance(leader.position, ground) <= 1; });
+    EXPECT_NE(TheArea().hoverObjectId.load(), enemy.id) << "the hover left with the pointer";
+    EXPECT_NE(leader.currentAction.opcode, ca::Attack);
+    EXPECT_EQ(TextsSaying("I have nothing to fight with."), 0u) << "no attack was ordered";
+}
+
 // A click on a travel region sends the selection into it; the first member
 // to step into it takes the whole party to the region's destination and
 // entrance, behind the loading screen.
