@@ -139,6 +139,9 @@ public:
     std::int32_t hoverFound = 0;
     std::int32_t hoverTicks = 0;
     platform::Point pointerScreen{0, 0};
+    // Where the view last saw the selection's leader ((-1, -1): not yet);
+    // the view follows it from there (FollowLeader).
+    platform::Point leaderFollowPoint{-1, -1};
     Bitmap lightMap;
     std::unique_ptr<Bitmap> nightLightMap;
     Bitmap heightMap;
@@ -546,6 +549,11 @@ private:
     // The update step's steps (area_update.cpp).
     bool HoldForActivation();
     void UpdatePointer(const platform::Point& viewPosition, const platform::Point& pointerWorld);
+    // The current area's view keeps the selection's leader in sight as it
+    // walks: a leader that walked from inside the view toward its edge is
+    // brought back within the view's margin by the least move (a view the
+    // player scrolled away from the leader stays where it is).
+    void FollowLeader();
     void ShowScrollLimitCursor(const platform::Point& viewPosition);
     void FollowViewWithDrags(const platform::Point& viewPosition, const platform::Point& pointerWorld,
                              bool pointerInViewport);

@@ -215,6 +215,7 @@ void Area::Update() {
         const std::int32_t edge = scrollEdge.load();
         view.SetEdgeScroll(edge > 0 && edge <= LastScrollEdge ? static_cast<std::uint8_t>(edge)
                                                               : AreaView::NoScroll);
+        FollowLeader();
         view.Update();
     }
     if (tickCounter % VisionPointInterval ==

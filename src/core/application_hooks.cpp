@@ -55,6 +55,11 @@ void Application::RunWorldTick(const WorldTickValues& values) {
     }
     RunAreaRequests();
     UpdateAreas();
+    // A party member stepped into the travel region it was sent into: the
+    // travel runs now, outside every area's update.
+    if (world != nullptr) {
+        world->StepRegionTravel();
+    }
     // The moves into other areas count down after the areas stepped, and
     // the game clock takes its step of the world update.
     if (world != nullptr) {

@@ -460,6 +460,22 @@ public:
     // becomes the current one.
     void TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t facing, const std::string& areaName,
                            const std::string& entranceName);
+    // ---- Travel through a travel region (travel/world_region_travel.cpp).
+    // A party member (or companion) stepped into the travel region it was
+    // sent into: the party leaves for the region's destination and entrance
+    // at the world's step after the areas' (the travel cannot run inside an
+    // area's update). The first request of a tick wins.
+    void RequestRegionTravel(std::int32_t travellerId, std::int32_t regionId);
+    // Tick thread, after the areas stepped: alone the whole party travels
+    // behind the loading screen (TravelAloneToArea); in a session the journey
+    // goes through the host (the world-map journey's request, asked again at
+    // each step while the host's answer is outstanding).
+    void StepRegionTravel();
+    struct PendingRegionTravel {
+        std::int32_t travellerId = NoObjectId;
+        std::int32_t regionId = NoObjectId;
+    };
+    PendingRegionTravel pendingRegionTravel;
     // The controlling peer's part of TravelToArea: the creature (held for
     // writing) leaves its area and stands at the free cell nearest the point
     // of the destination, selected.

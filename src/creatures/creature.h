@@ -456,11 +456,30 @@ public:
     ActionStatus ActPickLock();
     ActionStatus ActRemoveTrap();
     ActionStatus ActRegionTravel();
+    ActionStatus ActTravelToArea();
     ActionStatus ActLeaveByEdge();
     ActionStatus ActTalkTo();
     // The walk of a leave-by-edge action has ended at its edge: the party
     // leaves the area over the world map.
     void LeaveThroughNotedEdge();
+    // The walk behind a region travel action stands in the travel region or
+    // has ended at it: a party member (or companion) takes the party on to
+    // the region's destination, any other creature goes alone (a travel
+    // action put in front). False when nothing leaves (the region is gone,
+    // or names no area).
+    bool LeaveThroughNotedRegion();
+    // The creature stands inside the travel region it noted.
+    bool StandsInNotedRegion();
+    // After a step of the walk from the point: a creature that stepped into
+    // a travel region leaves through it as one sent there (the area's
+    // nearest-travel-region search leaves out the party's own regions for
+    // creatures outside the party).
+    void NoticeTravelRegionEntered(const platform::Point& before);
+    // Walks toward a target that may move until it stands within the reach
+    // (search cells): Done in reach, Interruptible while the walk goes on, a
+    // walk that ended aimed anew at a target that stepped away, and Failed
+    // (with the feedback) when no way leads there.
+    ActionStatus FollowTargetIntoReach(const platform::Point& targetPoint, std::int32_t reach);
     ActionStatus ActStartStore();
     // The target of an own action: the first object, or the second when the
     // first names none (the orders put their target there), or the object
@@ -483,6 +502,10 @@ public:
     ResourceName edgeTargetArea;
     std::int32_t edgeTargetValue = 0;
     platform::Point edgeLeavePoint{-1, -1};
+    // The travel region a region travel action noted and its position, the
+    // point of the walk behind it (none: no region is waited for).
+    std::int32_t regionTravelId = NoneObjectId;
+    platform::Point regionTravelPoint{-1, -1};
     // ---- End of the own actions.
 
     // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.

@@ -91,7 +91,8 @@ constexpr OwnTable BuildOwnTable() {
     set({ca::PickLock, ca::OpenLock}, &Creature::ActPickLock);
     set({ca::TalkTo}, &Creature::ActTalkTo);
     set({ca::RemoveTrap, ca::Disarm}, &Creature::ActRemoveTrap);
-    set({ca::RegionTravel, ca::TravelThroughRegion}, &Creature::ActRegionTravel);
+    set({ca::RegionTravel}, &Creature::ActRegionTravel);
+    set({ca::TravelThroughRegion}, &Creature::ActTravelToArea);
     set({ca::LeaveByEdge}, &Creature::ActLeaveByEdge);
     set({ca::StartStore}, &Creature::ActStartStore);
     return table;
@@ -195,6 +196,13 @@ void Creature::SetCurrentAction(const ScriptAction& action) {
     if (currentAction.opcode != ca::LeaveByEdge && !edgeWalk) {
         edgeLeavePoint = platform::Point{-1, -1};
     }
+    // A noted travel region waits only for the walk to it that follows.
+    const bool regionWalk = (currentAction.opcode == ca::RegionWalk || currentAction.opcode == ca::MoveToPoint) &&
+                            currentAction.point == regionTravelPoint;
+    if (currentAction.opcode != ca::RegionTravel && !regionWalk) {
+        regionTravelId = NoneObjectId;
+        regionTravelPoint = platform::Point{-1, -1};
+    }
     strikeCountdown = 0;
     attackWalkGoal = platform::Point{-1, -1};
     leaderPathHanded = false;
@@ -256,8 +264,13 @@ ActionStatus Creature::ActWalkToPoint() {
         WriteDebugLogLine("creature %d: a walk to no point fails", id);
         return ActionStatus::Failed;
     }
-    const ActionStatus status = WalkWithinReach(point, ArrivalCells);
-    if (status == ActionStatus::Done && movementState == MovementState::Walking) {
+    ActionStatus status = WalkWithinReach(point, ArrivalCells);
+    if (regionTravelId != NoneObjectId && point == regionTravelPoint && status != ActionStatus::Failed &&
+        (status == ActionStatus::Done || StandsInNotedRegion()) && LeaveThroughNotedRegion()) {
+        // Stepping into the region is enough: the walk ends there.
+        status = ActionStatus::Done;
+    }
+    if (status == ActionStatus::Done && (movementState == MovementState::Walking || pendingPathRequest != nullptr)) {
         StopMoving();
     }
     if (status == ActionStatus::Done && edgeLeavePoint.x >= 0 && point == edgeLeavePoint) {
@@ -569,16 +582,6 @@ ActionStatus Creature::ActPickLock() {
     return status;
 }
 
-ActionStatus Creature::ActRegionTravel() {
-    // The click on a travel region hands the walk behind this action: the
-    // region is remembered as where the walk leads, and the region's own
-    // test sends the party on once it stands in it.
-    AreaObject* target = LookUpOwnActionTarget(true);
-    NoteTarget(target);
-    ReleaseTarget(target);
-    return ActionStatus::Done;
-}
-
 ActionStatus Creature::ActLeaveByEdge() {
     if (!currentAction.firstString.empty() && !IsSafeResourceName(currentAction.firstString)) {
         return ActionStatus::Failed;
@@ -619,7 +622,8 @@ ActionStatus Creature::ActTalkTo() {
         ReleaseTarget(target);
         return ActionStatus::Failed;
     }
-    const ActionStatus status = WalkWithinReach(target->position, TalkReachCells);
+    // The one spoken to may walk on meanwhile: the walk follows it.
+    const ActionStatus status = FollowTargetIntoReach(target->position, TalkReachCells);
     if (status != ActionStatus::Done) {
         ReleaseTarget(target);
         return status;

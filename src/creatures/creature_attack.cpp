@@ -64,6 +64,33 @@ void StrikeInReach(Creature& attacker, const ItemInstance& weapon, std::int32_t 
 
 }  // namespace
 
+ActionStatus Creature::FollowTargetIntoReach(const platform::Point& targetPoint, std::int32_t reach) {
+    if (IsWithinCells(targetPoint, reach)) {
+        if (movementState == MovementState::Walking || pendingPathRequest != nullptr) {
+            StopMoving();
+        }
+        return ActionStatus::Done;
+    }
+    const bool walking = pendingPathRequest != nullptr || movementState == MovementState::Walking;
+    const std::int64_t drift = attackWalkGoal.x >= 0 ? PixelToCellDistance(attackWalkGoal, targetPoint) : -1;
+    // A walk under way keeps its aim while the target stays near it; a walk
+    // that ended goes on toward a target that stepped away from where it was
+    // aimed. Only a walk that reached its aim with the target still there
+    // and out of reach finds no way.
+    const bool aimAnew = drift < 0 || (walking ? drift > FollowSlackCells : drift > 0);
+    if (aimAnew) {
+        attackWalkGoal = targetPoint;
+        if (!WalkToPoint(targetPoint, 0)) {
+            ShowNoWayFeedback();
+            return ActionStatus::Failed;
+        }
+    } else if (!walking) {
+        ShowNoWayFeedback();
+        return ActionStatus::Failed;
+    }
+    return ActionStatus::Interruptible;
+}
+
 ActionStatus Creature::ActAttack() {
     AreaObject* found = LookUpOwnActionTarget(false);
     Creature* target = AsLivingCreature(found);
@@ -100,30 +127,10 @@ ActionStatus Creature::ActAttack() {
                                        : std::max<std::int32_t>(range, LeastReachCells)) +
         target->GetFootprintSize() / 2;
 
-    if (!IsWithinCells(target->position, reach)) {
-        const bool walking = pendingPathRequest != nullptr || movementState == MovementState::Walking;
-        const std::int64_t drift =
-            attackWalkGoal.x >= 0 ? PixelToCellDistance(attackWalkGoal, target->position) : -1;
-        // A walk under way keeps its aim while the target stays near it; a
-        // walk that ended goes on toward a target that stepped away from
-        // where it was aimed. Only a walk that reached its aim with the
-        // target still there and out of reach finds no way.
-        const bool aimAnew = drift < 0 || (walking ? drift > FollowSlackCells : drift > 0);
-        if (aimAnew) {
-            attackWalkGoal = target->position;
-            if (!WalkToPoint(target->position, 0)) {
-                ShowNoWayFeedback();
-                return finish(ActionStatus::Failed);
-            }
-        } else if (!walking) {
-            ShowNoWayFeedback();
-            return finish(ActionStatus::Failed);
-        }
+    if (const ActionStatus approach = FollowTargetIntoReach(target->position, reach);
+        approach != ActionStatus::Done) {
         strikeCountdown = 0;
-        return finish(ActionStatus::Interruptible);
-    }
-    if (movementState == MovementState::Walking || pendingPathRequest != nullptr) {
-        StopMoving();
+        return finish(approach);
     }
     FaceDirection(GetDirectionTo(target->position));
     if (strikeCountdown > 0) {

@@ -335,7 +335,9 @@ void Creature::Update() {
         return;
     }
     UpdateAi();
+    const platform::Point before = position;
     StepMovement();
+    NoticeTravelRegionEntered(before);
     MoveSight();
 }
 

@@ -43,6 +43,11 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
             area.OnAuxiliaryClick(event.x, event.y);
             break;
         case Kind::Move:
+            // What lies under the pointer is looked for afresh at the area's
+            // next step: the object found first keeps the hover only while
+            // the pointer rests, so a click after a move never goes to an
+            // object the pointer has left.
+            area.hoverFound = 0;
             area.OnMouseMove(event.x, event.y);
             break;
         case Kind::Key:

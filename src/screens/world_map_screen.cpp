@@ -54,6 +54,24 @@ std::string JourneyText(const WorldMapSnapshot::Place& place, bool here) {
     return text + ".";
 }
 
+// The map's place of the area the selection's leader noted as its travel
+// target (an area edge's linked area), -1 when none or the party's own.
+std::int32_t LinkedPlace(World& world, const WorldMapSnapshot& snapshot) {
+    const std::int32_t leader = world.selection.HasNoMembers() ? NoObjectId : world.selection.GetFirstMember();
+    const ObjectReadAccess access(&world.objectTable, leader);
+    const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+    if (creature == nullptr || creature->travelTargetArea.IsEmpty()) {
+        return -1;
+    }
+    for (std::size_t place = 0; place < snapshot.places.size(); ++place) {
+        if (snapshot.places[place].areaName.ToUpper() == creature->travelTargetArea.ToUpper() &&
+            static_cast<std::int32_t>(place) != snapshot.here) {
+            return static_cast<std::int32_t>(place);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 WorldMapScreen::WorldMapScreen(ApplicationBase* application, std::int32_t objectSlot)
@@ -129,9 +147,16 @@ void WorldMapScreen::RefreshMap() {
         if (snapshot.IsEmpty()) {
             ShowStatus("The game has no world map.");
         }
+        // Opened at an area's edge, the map starts on the area that edge
+        // leads to, which the party's leader noted on its way there.
+        const std::int32_t linked = openValue != 0 ? LinkedPlace(*world, snapshot) : -1;
         view->SetSnapshot(std::move(snapshot));
+        if (linked >= 0) {
+            (void)ChoosePlace(linked);
+        }
     });
 }
+
 
 void WorldMapScreen::OnOwnButton(std::uint32_t controlId) {
     if (controlId == TravelControlId) {

@@ -94,7 +94,9 @@ void World::TravelToArea(std::uint32_t objectId, std::int32_t x, std::int32_t y,
 void World::TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t facing,
                               const std::string& areaName, const std::string& entranceName) {
     WriteDebugLogLine("travel: the party to area %s", areaName.c_str());
-    if (!IsSafeResourceName(areaName) || (!entranceName.empty() && !IsSafeResourceName(entranceName))) {
+    // An entrance name is only compared with the area's entrance records
+    // (32 characters), never handed to the resource manager.
+    if (!IsSafeResourceName(areaName) || (!entranceName.empty() && !IsSafeFileName(entranceName, 32))) {
         ReportWarning(__LINE__, __FILE__, "World::TravelToArea",
                       "the destination is no area or entrance name: no travel");
         return;

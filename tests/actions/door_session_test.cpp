@@ -103,11 +103,13 @@ protected:
     ActionStatus RunOnClient(std::int16_t opcode) {
         ActionStatus status = ActionStatus::Failed;
         peers.On(Client, [&] {
-            Creature& actor = *walker[Client];
-            actor.currentAction = ActionOf(opcode);
-            actor.currentAction.firstObject.objectId = door[Client]->id;
-            actor.actionTicks = 0;
-            status = actor.ExecuteAction();
+            // Queued as the game gives it; ODO's area steps it (its clock
+            // runs and no first frame holds it back).
+            peers.GetWorld(Client).clock.running = 1;
+            (*walker[Client]).area->activationHold = 0;
+            ScriptAction action = ActionOf(opcode);
+            action.firstObject.objectId = door[Client]->id;
+            status = GiveAndStep(*walker[Client], action);
         });
         peers.Exchange(3);
         return status;

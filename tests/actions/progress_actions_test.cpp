@@ -226,9 +226,14 @@ protected:
             harness.On(peer, [this, peer] {
                 World& world = harness.GetWorld(peer);
                 world.areas[0] = std::make_unique<Area>(0);
-                world.areas[0]->world = &world;
+                Area& area = *world.areas[0];
+                area.world = &world;
+                area.isLoaded.store(1);
+                world.clock.running = 1;
                 actors[peer] = Register(world, std::make_unique<Creature>());
-                actors[peer]->area = world.areas[0].get();
+                const platform::Point at{100, 100};
+                actors[peer]->AddToArea(&area, &at, 0, SortedListKind);
+                area.UpdateObjectLists();
             });
         }
     }
@@ -240,14 +245,10 @@ protected:
     ActionStatus Step(int peer, bool first) {
         ActionStatus status = ActionStatus::Failed;
         harness.On(peer, [&] {
+            // The barrier is given as the game gives an action, then the
+            // area steps the creature once at each call.
             Creature& actor = *actors[peer];
-            if (first) {
-                actor.currentAction = ActionOf(183);
-                actor.actionTicks = 0;
-            } else {
-                ++actor.actionTicks;
-            }
-            status = actor.ExecuteAction();
+            status = first ? GiveAndStep(actor, ActionOf(183)) : StepInArea(actor);
         });
         return status;
     }
@@ -328,9 +329,19 @@ TEST_F(BarrierTest, TheAreasTickTakesAnOldBusyMarkAway) {
 
 TEST(BarrierAloneTest, ABarrierAloneIsPassedAtOnce) {
     TestApplication application;
-    auto* actor = Register(application.GetWorld(), std::make_unique<Creature>());
-    actor->currentAction = ActionOf(183);
-    EXPECT_EQ(actor->ExecuteAction(), ActionStatus::Done);
+    World& world = application.GetWorld();
+    world.areas[0] = std::make_unique<Area>(0);
+    Area& area = *world.areas[0];
+    area.world = &world;
+    area.isLoaded.store(1);
+    world.clock.running = 1;
+    auto* actor = Register(world, std::make_unique<Creature>());
+    const platform::Point at{100, 100};
+    actor->AddToArea(&area, &at, 0, SortedListKind);
+    area.UpdateObjectLists();
+    EXPECT_EQ(GiveAndStep(*actor, ActionOf(183)), ActionStatus::Done);
+    EXPECT_EQ(actor->currentAction.opcode, NoActionOpcode) << "passed in its first step";
+    world.objectTable.RemoveAll();
 }
 
 }  // namespace

@@ -19,12 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "area/area_file_format.h"
 #include "area/path_request.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
+#include "area_objects/polygon_region.h"
+#include "authoring/area_file_writer.h"
 #include "authoring/dialogue_file_writer.h"
 #include "authoring/item_spell_writer.h"
+#include "authoring/tile_map_writer.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
@@ -233,6 +237,40 @@ protected:
         constexpr std::string_view Texts = "WAYFARER TEXTS 1\n100 Well met.\n9371 End\n9372 Continue\n";
         const auto* text = reinterpret_cast<const std::uint8_t*>(Texts.data());
         ASSERT_TRUE(app.stringTable.OpenFromMemory({text, Texts.size()}, "texts", 0, 0, true));
+    }
+    // The area AR0200 with its entrance GATE at (200, 150), facing 6, as a
+    // resource to load.
+    static constexpr platform::Point GatePoint{200, 150};
+    void WriteGateArea() {
+        Write("TS0002", ResourceType::Wed, BuildWedImage({}));
+        AreaFileWriter builder;
+        SetAreaName(builder.header.mapName, sizeof builder.header.mapName, "TS0002");
+        AreaEntranceRecord gate{};
+        std::memcpy(gate.name, "GATE", 4);
+        gate.x = static_cast<std::uint16_t>(GatePoint.x);
+        gate.y = static_cast<std::uint16_t>(GatePoint.y);
+        gate.facing = 6;
+        builder.Add(AreaSection::Entrances, gate);
+        Write("AR0200", ResourceType::Area, builder.Build());
+    }
+    // A travel region of the area over the cells' box, leading to the
+    // area and entrance.
+    PolygonRegion& PlaceTravelRegion(platform::Point firstCell, platform::Point lastCell, const char* areaName,
+                                     const char* entrance) {
+        AreaRegionRecord record{};
+        std::memcpy(record.name, "TOGATE", 6);
+        record.type = RegionType::Travel;
+        record.left = static_cast<std::uint16_t>(firstCell.x * SearchCellWidth);
+        record.top = static_cast<std::uint16_t>(firstCell.y * SearchCellHeight);
+        record.right = static_cast<std::uint16_t>((lastCell.x + 1) * SearchCellWidth - 1);
+        record.bottom = static_cast<std::uint16_t>((lastCell.y + 1) * SearchCellHeight - 1);
+        record.infoText = -1;
+        std::memcpy(record.destinationArea, areaName, std::strlen(areaName));
+        std::memcpy(record.entranceName, entrance, std::strlen(entrance));
+        PolygonRegion* region = PolygonRegion::Construct(&TheArea(), &record, nullptr, 0);
+        EXPECT_NE(region, nullptr);
+        TheArea().UpdateObjectLists();
+        return *region;
     }
     std::vector<std::string> noWayTexts;
 };
@@ -624,6 +662,24 @@ TEST_F(CreatureActTest, AClickOnACreatureWithADialogueWalksTheLeaderUpAndOpensTh
     EXPECT_NE(guard.currentAction.opcode, WaitTicksAction) << "the guard left its wait to talk";
 }
 
+// The one to talk with walks away while the leader comes up: the leader
+// follows it, as an attack does, and the conversation opens.
+TEST_F(CreatureActTest, ATalkFollowsACreatureThatWalksAway) {
+    WatchTexts();
+    WriteGreetingDialogue("DGREET");
+    Creature& leader = SeatMember(CellCentre({3, 12}));
+    SelectOnly({&leader});
+    Creature& walker = Seat(CellCentre({14, 12}));
+    walker.dialogueName = ResourceName("DGREET");
+    Give(walker, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({34, 20}), 0, -1));
+    Give(leader, ClickAction(ca::TalkTo, walker.id));
+    StepUntil([&] { return app.gameScreen->GetDialogue() != nullptr; });
+    EXPECT_LE(PixelToCellDistance(leader.position, walker.position), 3) << "the leader caught up";
+    EXPECT_GT(PixelToCellDistance(leader.position, CellCentre({14, 12})), 3)
+        << "it followed past where the walker first stood";
+    EXPECT_EQ(NoWayLines(), 0u) << "no \"I cannot get there\"";
+}
+
 TEST_F(CreatureActTest, AClickAtAnAreaEdgeWalksThePartyThereAndOpensTheWorldMap) {
     app.worldMapScreen = std::make_unique<WorldMapScreen>(&app, WorldMapScreen::ObjectSlot);
     AreaEdgeLink& left = TheArea().header.edgeLinks[3];
@@ -641,6 +697,149 @@ TEST_F(CreatureActTest, AClickAtAnAreaEdgeWalksThePartyThereAndOpensTheWorldMap)
     EXPECT_LE(PixelToCellDistance(leader.position, edge), 1) << "the leader got to the edge first";
     EXPECT_EQ(leader.travelTargetArea, ResourceName("AR0200"));
     app.activeScreen = nullptr;
+}
+
+// The pointer rested over an enemy, then moved on to the ground: the click
+// there walks the party to the ground, it does not go for the enemy.
+TEST_F(CreatureActTest, AClickAfterThePointerLeftAnObjectIsNotTheObjects) {
+    WatchTexts();
+    Creature& enemy = Seat(CellCentre({20, 10}));
+    enemy.identity.allegiance = EnemyAllegiance;
+    Creature& leader = SeatMember(CellCentre({4, 10}));
+    SelectOnly({&leader});
+    const platform::Point screen = ScreenOf(enemy.position);
+    GameScreen& gameScreen = *app.gameScreen;
+    ASSERT_TRUE(
+        gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
+    Step();
+    Step();
+    ASSERT_EQ(TheArea().hoverObjectId.load(), enemy.id) << "the enemy lies under the pointer";
+    const platform::Point ground = CellCentre({10, 18});
+    ClickOn(ground);
+    StepUntil([&] { return PixelToCellDistance(leader.position, ground) <= 1; });
+    EXPECT_NE(TheArea().hoverObjectId.load(), enemy.id) << "the hover left with the pointer";
+    EXPECT_NE(leader.currentAction.opcode, ca::Attack);
+    EXPECT_EQ(TextsSaying("I have nothing to fight with."), 0u) << "no attack was ordered";
+}
+
+// A click on a travel region sends the selection into it; the first member
+// to step into it takes the whole party to the region's destination and
+// entrance, behind the loading screen.
+TEST_F(CreatureActTest, AClickOnATravelRegionTakesThePartyToItsEntrance) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({24, 10}, {26, 12}, "AR0200", "GATE");
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    Creature& follower = SeatMember(CellCentre({4, 14}));
+    SelectOnly({&leader, &follower});
+    ClickOn(region.position);
+    Area* destination = nullptr;
+    StepUntil([&] { return (destination = world.FindArea("AR0200")) != nullptr && leader.area == destination; });
+    ASSERT_NE(destination, nullptr) << "the destination was loaded";
+    EXPECT_EQ(leader.area, destination);
+    EXPECT_EQ(follower.area, destination) << "the whole party travels";
+    EXPECT_EQ(world.GetCurrentArea(), destination);
+    EXPECT_LE(PixelToCellDistance(leader.position, GatePoint), 3) << "at the entrance";
+    EXPECT_LE(PixelToCellDistance(follower.position, GatePoint), 3);
+    EXPECT_EQ(leader.facing, 6) << "facing the entrance's way";
+    EXPECT_EQ(app.progressTracker.active.load(), 0) << "the loading screen is gone again";
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+}
+
+// A party member that walks into a travel region takes the party through
+// it, clicked or not; one whose entrance the destination lacks leaves the
+// party where it is and says why.
+TEST_F(CreatureActTest, AWalkIntoATravelRegionTakesThePartyUnlessItsEntranceIsMissing) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& broken = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "NOGATE");
+    PlaceTravelRegion({26, 10}, {28, 12}, "AR0200", "GATE");
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    Creature& follower = SeatMember(CellCentre({4, 14}));
+    SelectOnly({&leader, &follower});
+    const auto reasonReported = [&] {
+        return std::any_of(reports.begin(), reports.end(), [](const Report& report) {
+            return report.message.find("NOGATE") != std::string::npos;
+        });
+    };
+    reports.clear();
+    // Straight through the broken region toward the far side.
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
+    StepUntil([&] { return reasonReported() || Idle(leader); });
+    EXPECT_TRUE(reasonReported()) << "no entrance of that name: the reason is told";
+    EXPECT_TRUE(broken.IsInside(leader.position)) << "it stopped where it stepped in";
+    Step();
+    EXPECT_EQ(leader.area, &TheArea()) << "and nobody travels";
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+
+    // On through the good one, without a click.
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({34, 11}), 0, -1));
+    StepUntil([&] { return world.FindArea("AR0200") != nullptr && leader.area == world.FindArea("AR0200"); });
+    EXPECT_EQ(follower.area, world.FindArea("AR0200")) << "the whole party travels";
+    EXPECT_LE(PixelToCellDistance(leader.position, GatePoint), 3);
+}
+
+// A creature outside the party that walks into a travel region goes alone,
+// to the entrance of the destination; a region for the party alone does not
+// take it; the party stays.
+TEST_F(CreatureActTest, ACreatureOutsideThePartyGoesThroughATravelRegionAlone) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    PolygonRegion& partyOnly = PlaceTravelRegion({10, 10}, {12, 12}, "AR0200", "GATE");
+    partyOnly.flags |= RegionFlag::PartyOnly;
+    PlaceTravelRegion({20, 10}, {22, 12}, "AR0200", "GATE");
+    Creature& member = SeatMember(CellCentre({4, 4}));
+    SelectOnly({&member});
+    Creature& stranger = Seat(CellCentre({4, 11}));
+    Area* destination = world.LoadArea("AR0200", 0, 0, 0);
+    ASSERT_NE(destination, nullptr);
+    world.currentAreaSlot = TheArea().slot;
+    Give(stranger, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({16, 11}), 0, -1));
+    StepUntil([&] { return Idle(stranger); });
+    EXPECT_EQ(stranger.area, &TheArea()) << "the party's own region let it pass";
+    EXPECT_EQ(CellOf(stranger.position), (platform::Point{16, 11}));
+    Give(stranger, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 11}), 0, -1));
+    StepUntil([&] { return stranger.area == destination; });
+    EXPECT_LE(PixelToCellDistance(stranger.position, GatePoint), 2) << "at the entrance";
+    EXPECT_EQ(member.area, &TheArea()) << "the party stays";
+    EXPECT_EQ(world.GetCurrentArea(), &TheArea());
+}
+
+// The view follows the selection's leader as it walks toward the edge of
+// what the player sees, by the least move that keeps it inside; a view the
+// player scrolled away from the leader is left where it is.
+TEST_F(CreatureActTest, TheViewFollowsTheLeaderWhileItIsInSight) {
+    AreaView& view = TheArea().view;
+    view.viewport = platform::Rect{0, 0, 320, 144};
+    view.SetViewPosition(0, 0, 0);
+    Creature& leader = SeatMember(CellCentre({4, 4}));
+    SelectOnly({&leader});
+    const auto inView = [&] {
+        const std::int32_t x = leader.position.x - view.viewX.load();
+        const std::int32_t y = leader.position.y - view.viewY.load();
+        return x >= 0 && x < 320 && y >= 0 && y < 144;
+    };
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({36, 20}), 0, -1));
+    bool alwaysInView = true;
+    StepUntil([&] {
+        alwaysInView = alwaysInView && inView();
+        return Idle(leader);
+    });
+    EXPECT_TRUE(alwaysInView) << "the leader never walked out of the view";
+    EXPECT_GT(view.viewX.load(), 0);
+    EXPECT_GT(view.viewY.load(), 0);
+    // The least move: the leader stands at the inner band's edge (a
+    // quarter of the view), not centred.
+    EXPECT_GE(leader.position.x - view.viewX.load(), 320 - 320 / 4 - 1 - SearchCellWidth);
+
+    // Scrolled away: the leader's walk does not pull the view back.
+    view.SetViewPosition(0, 0, 0);
+    ASSERT_FALSE(inView());
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 18}), 0, -1));
+    StepUntil([&] { return Idle(leader); });
+    EXPECT_EQ(view.viewX.load(), 0);
+    EXPECT_EQ(view.viewY.load(), 0);
 }
 
 TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {

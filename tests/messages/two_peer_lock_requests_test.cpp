@@ -13,6 +13,7 @@
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
 #include "scripts/script_action.h"
+#include "support/scriptable_builders.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
@@ -154,11 +155,14 @@ protected:
     ActionStatus RunOnClient(std::int16_t opcode, std::int32_t targetId) {
         ActionStatus status = ActionStatus::Failed;
         peers.On(Client, [&] {
-            clientOdo->currentAction = ScriptAction();
-            clientOdo->currentAction.opcode = opcode;
-            clientOdo->currentAction.firstObject.objectId = targetId;
-            clientOdo->actionTicks = 0;
-            status = clientOdo->ExecuteAction();
+            // Queued as the game gives it; ODO's area steps it (its clock
+            // runs and no first frame holds it back).
+            peers.GetWorld(Client).clock.running = 1;
+            (*clientOdo).area->activationHold = 0;
+            ScriptAction action;
+            action.opcode = opcode;
+            action.firstObject.objectId = targetId;
+            status = GiveAndStep(*clientOdo, action);
         });
         peers.Exchange(3);
         return status;

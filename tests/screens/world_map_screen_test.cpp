@@ -196,6 +196,29 @@ TEST_F(WorldMapScreenTest, WhatCannotBeTravelledToIsRefusedInWords) {
     EXPECT_EQ(map->GetStatusText(), "AR0300: 7 hours by way of AR0200.");
 }
 
+// Opened at an area's edge, the map starts on the area the edge leads to,
+// which the leader noted on its way there; opened by its key it starts on
+// nothing, whatever the leader noted before.
+TEST_F(WorldMapScreenTest, AMapOpenedAtAnEdgeStartsOnTheAreaTheEdgeLeadsTo) {
+    {
+        ObjectWriteAccess traveller(&world().objectTable, travellerId);
+        ASSERT_TRUE(traveller.Ok());
+        auto& creature = *static_cast<Creature*>(traveller.Object());
+        creature.Select();
+        creature.NoteTargetArea(ResourceName(NearArea));
+    }
+    OpenWithTheKey();
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(map));
+    EXPECT_EQ(map->GetMapView()->GetChosen(), -1) << "the key opens the map on nothing";
+    map->OnBack();
+    constexpr std::int32_t LeftEdgeValue = 65536 + 4;
+    app.gameScreen->OpenWorldMap(LeftEdgeValue);  // what the leader's walk to the edge does
+    TickPass();
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(map));
+    EXPECT_EQ(map->GetMapView()->GetChosen(), PlaceOf(NearArea));
+    EXPECT_EQ(map->GetStatusText(), "AR0200: 3 hours.");
+}
+
 TEST_F(WorldMapScreenTest, AnAreaChosenOnTheMapIsWhereThePartyTravels) {
     OpenWithTheKey();
     ClickArea(NearArea);

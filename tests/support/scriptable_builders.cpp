@@ -1,5 +1,8 @@
 #include "support/scriptable_builders.h"
 
+#include <gtest/gtest.h>
+
+#include "area/area.h"
 #include "scripts/script_compiler.h"
 #include "scripts/script_constants.h"
 
@@ -74,6 +77,29 @@ std::unique_ptr<Script> CompileScriptSource(std::string_view source, std::string
         return nullptr;
     }
     return std::make_unique<Script>(*compiler.GetScript());
+}
+
+ActionStatus StepInArea(ScriptableObject& object) {
+    Area* area = object.area;
+    const std::uint32_t before = object.tickCounter;
+    for (int tick = 0; tick < 2 && area != nullptr && object.tickCounter == before; ++tick) {
+        theApp->tickCounter.fetch_add(1);
+        area->Update();
+    }
+    EXPECT_NE(object.tickCounter, before) << "the object took no step in its area";
+    return object.actionStatus;
+}
+
+ActionStatus GiveAndStep(ScriptableObject& object, const ScriptAction& action, int steps) {
+    object.AddActionBack(action);
+    ActionStatus status = ActionStatus::Failed;
+    for (int step = 0; step < steps; ++step) {
+        status = StepInArea(object);
+        if (object.currentAction.opcode == NoActionOpcode && object.actionQueue.empty()) {
+            break;
+        }
+    }
+    return status;
 }
 
 }  // namespace wf::test

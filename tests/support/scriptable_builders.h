@@ -123,6 +123,17 @@ ScriptTrigger EventTrigger(std::int16_t id, std::int32_t param = 0, bool negated
 ScriptTrigger OrTrigger(std::int32_t count);
 ScriptAction ActionOf(std::int16_t opcode, std::int32_t firstInt = 0);
 
+// The object's own step, as the world's tick gives it: the application's
+// tick count moves on and the object's area updates, until the object has
+// taken a step (its tick counter moved; objects step on every second tick,
+// by their id). The object must stand listed in a loaded area, with the
+// game clock running. The status of its last action step.
+ActionStatus StepInArea(ScriptableObject& object);
+// The action at the back of the object's queue, as the game gives it, then
+// the steps of its area until it has run (at most `steps` of the object's
+// own); the status of its last action step.
+ActionStatus GiveAndStep(ScriptableObject& object, const ScriptAction& action, int steps = 1);
+
 // Compiles script source with the compiler over the identifier lists that
 // the active resource manager holds; null when the source has errors (the
 // error text goes to `errors` when given).
