@@ -8,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "area/area_file_format.h"
 #include "creatures/creature.h"
 #include "creatures/creature_data_format.h"
 #include "data_check.h"
@@ -271,6 +272,47 @@ TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapo
         ItemAbility ability{};
         ASSERT_TRUE(weapon->GetAbility(0, &ability));
         EXPECT_EQ(ability.effectCount, fighter.effects);
+    }
+}
+
+// An open door is its leaf against the doorway's side: a click in the
+// doorway reaches what lies there (the inn's travel region), and only a
+// click on the leaf, or on the closed door, picks the door.
+TEST(SampleMaker, AnOpenDoorLeavesItsDoorwayFreeAndAClosedOneFillsIt) {
+    test::TempFolder temp;
+    BuildOptions options;
+    options.sampleFolder = SampleFolder;
+    options.outputFolder = temp / "data";
+    MakerReport report;
+    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    const std::string bytes = ReadText(temp / "data" / "resources" / "AR0100.map");
+    ASSERT_GE(bytes.size(), sizeof(AreaFileHeader));
+    AreaFileHeader header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    ASSERT_GE(header.sections.doorCount, 1u);
+    const auto inside = [](const std::uint16_t* box, int x, int y) {
+        return x >= box[0] && x <= box[2] && y >= box[1] && y <= box[3];
+    };
+    for (std::uint32_t index = 0; index < header.sections.doorCount; ++index) {
+        AreaDoorRecord door{};
+        const std::size_t at = header.sections.doorsOffset + index * sizeof door;
+        ASSERT_LE(at + sizeof door, bytes.size());
+        std::memcpy(&door, bytes.data() + at, sizeof door);
+        SCOPED_TRACE(door.name);
+        const int centreX = (door.closedBox[0] + door.closedBox[2]) / 2;
+        const int centreY = (door.closedBox[1] + door.closedBox[3]) / 2;
+        EXPECT_TRUE(inside(door.closedBox, centreX, centreY));
+        EXPECT_FALSE(inside(door.openBox, centreX, centreY));
+        EXPECT_TRUE(inside(door.openBox, door.closedBox[0], centreY)) << "the leaf stands at the doorway's side";
+        ASSERT_EQ(door.openOutlineCount, 4);
+        for (std::uint16_t corner = 0; corner < door.openOutlineCount; ++corner) {
+            AreaPoint point{};
+            const std::size_t pointAt =
+                header.sections.pointsOffset + (door.openOutlineFirst + corner) * sizeof point;
+            ASSERT_LE(pointAt + sizeof point, bytes.size());
+            std::memcpy(&point, bytes.data() + pointAt, sizeof point);
+            EXPECT_TRUE(inside(door.openBox, point.x, point.y)) << "the outline is the leaf's";
+        }
     }
 }
 

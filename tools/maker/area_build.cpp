@@ -49,6 +49,11 @@ std::vector<AreaPoint> OutlineOf(const PixelBox& box) {
             {static_cast<std::int16_t>(box.right), static_cast<std::int16_t>(box.bottom)},
             {static_cast<std::int16_t>(box.left), static_cast<std::int16_t>(box.bottom)}};
 }
+// An open door's leaf: a strip an eighth of the doorway wide at its left.
+PixelBox LeafOf(const PixelBox& doorway) {
+    const int width = std::max(2, (doorway.right - doorway.left + 1) / 8);
+    return {doorway.left, doorway.top, doorway.left + width - 1, doorway.bottom};
+}
 // The search cells whose centres lie in the box.
 std::vector<AreaPoint> CellsOf(const PixelBox& box) {
     std::vector<AreaPoint> cells;
@@ -208,11 +213,16 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
                 doorNames.push_back(object.name);
                 door.flags =
                     (object.Has("open") ? DoorFlag::Open : 0) | (object.Has("locked") ? DoorFlag::Locked : 0);
-                for (std::uint16_t* boxField : {door.openBox, door.closedBox}) {
-                    boxField[0] = static_cast<std::uint16_t>(box.left);
-                    boxField[1] = static_cast<std::uint16_t>(box.top);
-                    boxField[2] = static_cast<std::uint16_t>(box.right);
-                    boxField[3] = static_cast<std::uint16_t>(box.bottom);
+                // Closed, the door fills its doorway; open, it is the leaf swung
+                // against the doorway's left side, so that a click in the
+                // doorway goes through it (to a travel region there) and only a
+                // click on the leaf closes it.
+                const PixelBox leaf = LeafOf(box);
+                for (auto [boxField, from] : {std::pair{door.openBox, leaf}, std::pair{door.closedBox, box}}) {
+                    boxField[0] = static_cast<std::uint16_t>(from.left);
+                    boxField[1] = static_cast<std::uint16_t>(from.top);
+                    boxField[2] = static_cast<std::uint16_t>(from.right);
+                    boxField[3] = static_cast<std::uint16_t>(from.bottom);
                 }
                 PutName(door.openSound, sizeof door.openSound, "SDOOR");
                 PutName(door.closeSound, sizeof door.closeSound, "SDOOR");
@@ -226,7 +236,7 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
                 door.usePoints[3] = static_cast<std::uint16_t>(box.top - 8 > 0 ? box.top - 8 : 0);
                 door.lockTextId = -1;
                 AreaSavedRecord& entry = area.Add(AreaSection::Doors, door);
-                entry.pointLists = {OutlineOf(box), OutlineOf(box), {}, CellsOf(box)};
+                entry.pointLists = {OutlineOf(leaf), OutlineOf(box), {}, CellsOf(box)};
                 break;
             }
             case LayoutObjectKind::Region: {
