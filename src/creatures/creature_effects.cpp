@@ -26,14 +26,18 @@ constexpr std::int32_t HighestSaveRoll = 20;
 constexpr std::int32_t PercentRollCount = 100;
 
 // Asks for the memory of every listed effect ahead of the pass, so that the
-// pass does not wait for one effect after another: the effects lie wherever
-// they were made, and in a crowded area they are rarely still in the cache
-// from the last tick.
+// pass does not wait for one effect after another: in a crowded area they
+// are rarely still in the cache from the last tick. Only the effect's first
+// two lines, which hold what the timing step and most kinds read (the
+// runtime fields, the opcode, timing, duration, parameters and resource):
+// asking for all of every effect fills the memory bus with lines the pass
+// never reads and grows the pass with the number of creatures.
 void PrefetchEffects(const EffectList& list) {
     constexpr std::size_t CacheLine = 64;
+    constexpr std::size_t PrefetchedBytes = 2 * CacheLine;
     for (const std::unique_ptr<Effect>& effect : list.GetEffects()) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(effect.get());
-        for (std::size_t offset = 0; offset < sizeof(Effect); offset += CacheLine) {
+        for (std::size_t offset = 0; offset < PrefetchedBytes; offset += CacheLine) {
             platform::PrefetchForRead(bytes + offset);
         }
     }
@@ -57,7 +61,9 @@ void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelect
 
 void Creature::StartEffectPass() {
     currentStats.FillFromRecord(record);
-    additiveStats.Reset();
+    // The kinds add into the additive block's scalars only: its lists stay
+    // empty, and a pass leaves them untouched.
+    additiveStats.ResetScalarPart();
     baseSteadiness = settledSteadiness;
     // The blocking kinds block their lists again at every pass they last;
     // the portrait icons and the attached visual are those of the effects
