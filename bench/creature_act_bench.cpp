@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -30,7 +31,6 @@
 #include "resources/resource_factory.h"
 #include "scripts/script.h"
 #include "support/resource_folder_builder.h"
-#include "authoring/search_bitmap_writer.h"
 #include "support/test_application.h"
 
 using namespace wf::authoring;
@@ -202,6 +202,7 @@ BENCHMARK(BM_CreatureScriptsAndActions)
     ->ArgName("creatures")
     ->Arg(100)
     ->Arg(300)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

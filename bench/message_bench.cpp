@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -241,7 +240,8 @@ BENCHMARK(BM_CreatureStateWithPath)->Arg(50);
 // that growth shows in one run), marshalled and unmarshalled.
 void BM_InventoryOf39Items(benchmark::State& state) {
     CreatureFixture fixture;
-    const std::size_t filled = std::min(static_cast<std::size_t>(state.range(0)), fixture.creature->itemSlots.size());
+    const std::size_t filled =
+        std::min(static_cast<std::size_t>(state.range(0)), fixture.creature->itemSlots.size());
     for (std::size_t slot = 0; slot < filled; ++slot) {
         fixture.creature->itemSlots[slot] =
             wf::ItemInstance::ConstructFromValues(wf::ResourceName("ITEM01"), 0, 1, 2, 3, 0x10);

@@ -47,9 +47,7 @@ void MarkInUse(void* slot, std::size_t bytes) {
 }
 
 struct BlockDeleter {
-    void operator()(std::byte* block) const {
-        ::operator delete[](block, std::align_val_t{SlotAlignment});
-    }
+    void operator()(std::byte* block) const { ::operator delete[](block, std::align_val_t{SlotAlignment}); }
 };
 
 // The slots of one size.
@@ -100,8 +98,9 @@ public:
 private:
     static void AddBlock(SizeClass& sizeClass, std::size_t slotBytes) {
         const std::size_t slotCount = std::max<std::size_t>(16, BlockBytes / slotBytes);
+        const std::size_t blockBytes = slotCount * slotBytes;
         std::unique_ptr<std::byte[], BlockDeleter> block(
-            static_cast<std::byte*>(::operator new[](slotCount * slotBytes, std::align_val_t{SlotAlignment})));
+            static_cast<std::byte*>(::operator new[](blockBytes, std::align_val_t{SlotAlignment})));
         sizeClass.slotCount += slotCount;
         sizeClass.freeSlots.reserve(sizeClass.slotCount);
         // The block's first slot is handed out first, and the next after it.
@@ -132,7 +131,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* Allocate(std::size_t size) {
     if (size > LargestSlot) {
-        return ::operator new(size, std::align_val_t{SlotAlignment});
+        return ::operator new (size, std::align_val_t{SlotAlignment});
     }
     return TheStorage().Allocate(ClassOf(size));
 }
@@ -142,7 +141,7 @@ void Release(void* memory, std::size_t size) noexcept {
         return;
     }
     if (size > LargestSlot) {
-        ::operator delete(memory, size, std::align_val_t{SlotAlignment});
+        ::operator delete (memory, size, std::align_val_t{SlotAlignment});
         return;
     }
     TheStorage().Release(memory, ClassOf(size));
