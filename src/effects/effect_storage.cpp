@@ -28,7 +28,13 @@ constexpr std::size_t BlockBytes = 64 * 1024;
 
 // A slot that is not handed out may not be touched: under the address
 // checker, reads and writes of a deleted effect are reported as they are
-// with the general heap.
+// with the general heap, and a guard after each slot catches a write past
+// its end.
+#if defined(WF_EFFECT_STORAGE_POISON)
+constexpr std::size_t GuardBytes = SlotAlignment;
+#else
+constexpr std::size_t GuardBytes = 0;
+#endif
 void MarkFree(void* slot, std::size_t bytes) {
 #if defined(WF_EFFECT_STORAGE_POISON)
     ASAN_POISON_MEMORY_REGION(slot, bytes);
@@ -94,19 +100,21 @@ public:
     }
 
     static std::size_t SlotBytes(std::size_t classIndex) { return (classIndex + 1) * SlotAlignment; }
+    static std::size_t SpacingOf(std::size_t classIndex) { return SlotBytes(classIndex) + GuardBytes; }
 
 private:
     static void AddBlock(SizeClass& sizeClass, std::size_t slotBytes) {
-        const std::size_t slotCount = std::max<std::size_t>(16, BlockBytes / slotBytes);
-        const std::size_t blockBytes = slotCount * slotBytes;
+        const std::size_t spacing = slotBytes + GuardBytes;
+        const std::size_t slotCount = std::max<std::size_t>(16, BlockBytes / spacing);
+        const std::size_t blockBytes = slotCount * spacing;
         std::unique_ptr<std::byte[], BlockDeleter> block(
             static_cast<std::byte*>(::operator new[](blockBytes, std::align_val_t{SlotAlignment})));
         sizeClass.slotCount += slotCount;
         sizeClass.freeSlots.reserve(sizeClass.slotCount);
         // The block's first slot is handed out first, and the next after it.
         for (std::size_t index = slotCount; index > 0; --index) {
-            void* slot = block.get() + (index - 1) * slotBytes;
-            MarkFree(slot, slotBytes);
+            void* slot = block.get() + (index - 1) * spacing;
+            MarkFree(slot, spacing);
             sizeClass.freeSlots.push_back(slot);
         }
         sizeClass.blocks.push_back(std::move(block));
@@ -145,6 +153,10 @@ void Release(void* memory, std::size_t size) noexcept {
         return;
     }
     TheStorage().Release(memory, ClassOf(size));
+}
+
+std::size_t SlotSpacing(std::size_t size) {
+    return size > LargestSlot ? 0 : Storage::SpacingOf(ClassOf(size));
 }
 
 std::size_t SlotsInUse(std::size_t size) {

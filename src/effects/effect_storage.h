@@ -28,5 +28,8 @@ void Release(void* memory, std::size_t size) noexcept;
 
 // The slots of the size's class that are handed out now (for tests).
 [[nodiscard]] std::size_t SlotsInUse(std::size_t size);
+// The distance between two neighbouring slots of the size's class: the slot
+// size, and under the address checker a guard that no access may touch.
+[[nodiscard]] std::size_t SlotSpacing(std::size_t size);
 
 }  // namespace wf::effect_storage

@@ -29,7 +29,8 @@ public:
 static_assert(sizeof(WideEffect) == effect_storage::LargestSlot);
 
 TEST(EffectStorageTest, EffectsMadeTogetherLieSideBySideAndGiveTheirSlotsBack) {
-    constexpr std::size_t SlotBytes = effect_storage::LargestSlot;
+    const std::size_t spacing = effect_storage::SlotSpacing(sizeof(WideEffect));
+    EXPECT_GE(spacing, effect_storage::LargestSlot);
     const std::size_t inUseBefore = effect_storage::SlotsInUse(sizeof(WideEffect));
     std::vector<std::unique_ptr<Effect>> effects;
     for (int index = 0; index < 12; ++index) {
@@ -39,7 +40,7 @@ TEST(EffectStorageTest, EffectsMadeTogetherLieSideBySideAndGiveTheirSlotsBack) {
     for (std::size_t index = 0; index < effects.size(); ++index) {
         EXPECT_EQ(AddressOf(effects[index].get()) % effect_storage::SlotAlignment, 0u) << index;
         if (index > 0) {
-            EXPECT_EQ(AddressOf(effects[index].get()), AddressOf(effects[index - 1].get()) + SlotBytes)
+            EXPECT_EQ(AddressOf(effects[index].get()), AddressOf(effects[index - 1].get()) + spacing)
                 << "effect " << index << " follows the one made before it";
         }
     }
