@@ -4,7 +4,8 @@
 // (nearly sorted or reversed, with 0 or 10 additions an update), beside
 // std::stable_sort of the (id, y) pairs in the same run. Goal: a reversed
 // list of 2,000 under 3x the stable sort. Loading and saving an area of
-// 1,000 embedded creatures and 65,535 points report their bytes a second,
+// 1,000 embedded creatures (argument: the creatures; also 100, so that
+// growth shows in one run) and 65,535 points report their bytes a second,
 // beside memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
@@ -182,8 +183,8 @@ void ListArguments(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(UpdateObjectLists)->Apply(ListArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// An area of 1,000 embedded creatures and 65,535 points.
-std::vector<std::uint8_t> LargeArea() {
+// An area of `creatureCount` embedded creatures and 65,535 points.
+std::vector<std::uint8_t> LargeArea(std::int16_t creatureCount) {
     wf::Creature creature;
     creature.displayName = "BENCH";
     std::vector<std::uint8_t> creatureData;
@@ -191,7 +192,7 @@ std::vector<std::uint8_t> LargeArea() {
     (void)creature.BuildFileData(creatureData, value, 0);
     wf::authoring::AreaFileWriter builder;
     wf::authoring::SetAreaName(builder.header.mapName, 8, "MAP01");
-    for (std::int16_t i = 0; i < 1000; ++i) {
+    for (std::int16_t i = 0; i < creatureCount; ++i) {
         wf::AreaActorRecord actor{};
         actor.x = 10;
         actor.y = static_cast<std::int16_t>(2000 - i);
@@ -208,7 +209,7 @@ std::vector<std::uint8_t> LargeArea() {
 void LoadArea(benchmark::State& state) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
-    const std::vector<std::uint8_t> file = LargeArea();
+    const std::vector<std::uint8_t> file = LargeArea(static_cast<std::int16_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         ClearWorld(world);
@@ -224,7 +225,7 @@ void SaveArea(benchmark::State& state) {
     Setup& setup = SetUp();
     wf::World& world = *setup.app->world;
     ClearWorld(world);
-    const std::vector<std::uint8_t> file = LargeArea();
+    const std::vector<std::uint8_t> file = LargeArea(static_cast<std::int16_t>(state.range(0)));
     world.areas[0] = std::make_unique<wf::Area>(0);
     world.areas[0]->Load(file.data(), file.size(), 0);
     world.areas[0]->UpdateObjectLists();
@@ -241,7 +242,7 @@ void SaveArea(benchmark::State& state) {
 }
 
 void CopyReference(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = LargeArea();
+    const std::vector<std::uint8_t> file = LargeArea(static_cast<std::int16_t>(state.range(0)));
     std::vector<std::uint8_t> copy(file.size());
     for (auto _ : state) {
         std::memcpy(copy.data(), file.data(), file.size());
@@ -250,8 +251,12 @@ void CopyReference(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
-BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond);
-BENCHMARK(CopyReference);
+void CreatureCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("creatures")->Arg(100)->Arg(1000);
+}
+
+BENCHMARK(LoadArea)->Apply(CreatureCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveArea)->Apply(CreatureCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyReference)->Apply(CreatureCounts);
 
 }  // namespace

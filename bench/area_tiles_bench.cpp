@@ -21,12 +21,14 @@
 #include "support/resource_folder_builder.h"
 #include "support/tile_map_fixture.h"
 
-// ---- The tile draw: DrawTiles of a 1920 x 1080 view beside memcpy of its
-// bytes; PageTiles over a map with large overlays.
+// ---- The tile draw: DrawTiles of a view (arguments: its width and height,
+// 640 x 480 and 1920 x 1080, so that growth shows in one run) beside memcpy
+// of its bytes; PageTiles over a map with large overlays.
 namespace tile_draw {
 
 using wf::Pixel;
 
+// The view of the paging benchmark.
 constexpr std::int32_t ViewWidth = 1920;
 constexpr std::int32_t ViewHeight = 1080;
 constexpr std::int32_t BaseTiles = 64;
@@ -60,8 +62,9 @@ wf::authoring::WedImageSpec MapSpec(std::uint16_t columns, std::uint16_t rows, s
 // `slots` tile surfaces and a fog of mixed keys.
 class Scene {
 public:
-    Scene(std::int32_t slots, std::uint16_t columns, std::uint16_t rows, std::uint16_t overlaySide)
-        : video_(device_, ViewWidth, ViewHeight, slots) {
+    Scene(std::int32_t slots, std::uint16_t columns, std::uint16_t rows, std::uint16_t overlaySide,
+          std::int32_t viewWidth = ViewWidth, std::int32_t viewHeight = ViewHeight)
+        : viewWidth_(viewWidth), viewHeight_(viewHeight), video_(device_, viewWidth, viewHeight, slots) {
         std::vector<wf::authoring::TileLayout> base = wf::test::SolidTiles(BaseTiles, 10);
         base[3] = wf::test::HalfSeeThroughTile(wf::test::SolidColour(10, 3));
         folder_.Write("BENCHB", wf::ResourceType::TileSet, wf::authoring::WriteTileSet(base));
@@ -75,7 +78,7 @@ public:
         view_ = std::make_unique<wf::AreaView>();
         (void)view_->LoadTileLayers(wed_.get(), 0, wf::TileModeDay);
         (void)view_->SetTileCache(&cache_);
-        view_->viewport = {0, 0, ViewWidth, ViewHeight};
+        view_->viewport = {0, 0, viewWidth_, viewHeight_};
         visibility_.Attach(nullptr, view_.get(), nullptr, 0);
         for (std::int32_t y = 0; y < visibility_.height; ++y) {
             for (std::int32_t x = 0; x < visibility_.width; ++x) {
@@ -97,12 +100,15 @@ public:
     void LookAt(std::int32_t x, std::int32_t y) {
         view_->viewX = x;
         view_->viewY = y;
-        (void)view_->PageTiles(x / 64, y / 64, (x + ViewWidth - 1) / 64, (y + ViewHeight - 1) / 64);
+        (void)view_->PageTiles(x / 64, y / 64, (x + viewWidth_ - 1) / 64, (y + viewHeight_ - 1) / 64);
     }
     int Draw() { return view_->DrawTiles(video_.GetFrameSurface(), 0, wf::TileModeDay, &visibility_); }
     Pixel* Frame() { return video_.GetFrameSurface()->GetPixels(); }
+    std::int32_t ViewPixels() const { return viewWidth_ * viewHeight_; }
 
 private:
+    std::int32_t viewWidth_;
+    std::int32_t viewHeight_;
     wf::DisplayDevice device_;
     wf::ScreenVideo video_;
     wf::test::ResourceFolderBuilder folder_;
@@ -118,8 +124,9 @@ private:
 // clock counts the waits for a processor, which land on either side at
 // random.
 template <typename Draw>
-void MeasureBesideMemcpy(benchmark::State& state, Pixel* frame, const Draw& draw) {
-    const std::vector<Pixel> source(static_cast<std::size_t>(ViewWidth) * ViewHeight, 0x00112233u);
+void MeasureBesideMemcpy(benchmark::State& state, Scene& scene, const Draw& draw) {
+    Pixel* frame = scene.Frame();
+    const std::vector<Pixel> source(static_cast<std::size_t>(scene.ViewPixels()), 0x00112233u);
     const auto copy = [&] { LibraryMemcpy(frame, source.data(), source.size() * sizeof(Pixel)); };
     double drawSeconds = 0;
     double copySeconds = 0;
@@ -136,38 +143,46 @@ void MeasureBesideMemcpy(benchmark::State& state, Pixel* frame, const Draw& draw
         drawSeconds += drawn;
         state.SetIterationTime(drawn);
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t{ViewWidth} * ViewHeight * 4);
+    state.SetBytesProcessed(state.iterations() * std::int64_t{scene.ViewPixels()} * 4);
     state.counters["memcpy_us"] = copySeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["x_memcpy"] = drawSeconds / copySeconds;
 }
 
 // Every visible tile holds a slot and stays rendered: each frame copies the tiles.
+// The view sizes of the draw benchmarks.
+void ViewSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"width", "height"})->Args({640, 480})->Args({1920, 1080});
+}
+
 void BM_DrawTilesFullCache(benchmark::State& state) {
-    Scene scene(1024, 40, 30, 2);
+    Scene scene(1024, 40, 30, 2, static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
     scene.LookAt(64, 64);
     (void)scene.Draw();
-    MeasureBesideMemcpy(state, scene.Frame(), [&] { (void)scene.Draw(); });
+    MeasureBesideMemcpy(state, scene, [&] { (void)scene.Draw(); });
 }
-BENCHMARK(BM_DrawTilesFullCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTilesFullCache)->Apply(ViewSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // No slot is free: every tile is rendered into the scratch surface every frame.
 void BM_DrawTilesExhaustedCache(benchmark::State& state) {
-    Scene scene(1, 40, 30, 2);
+    Scene scene(1, 40, 30, 2, static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
     (void)scene.View().GetLayer(1)->AddTileReference(7);  // takes the one slot
     scene.LookAt(64, 64);
-    MeasureBesideMemcpy(state, scene.Frame(), [&] { (void)scene.Draw(); });
+    MeasureBesideMemcpy(state, scene, [&] { (void)scene.Draw(); });
 }
-BENCHMARK(BM_DrawTilesExhaustedCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTilesExhaustedCache)->Apply(ViewSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The view scrolls 4 pixels a frame to the right and back: paging and drawing.
 void BM_DrawTilesScrolling(benchmark::State& state) {
-    Scene scene(1024, 40, 30, 2);
+    const auto viewWidth = static_cast<std::int32_t>(state.range(0));
+    Scene scene(1024, 40, 30, 2, viewWidth, static_cast<std::int32_t>(state.range(1)));
     std::int32_t x = 0;
     std::int32_t step = 4;
     scene.LookAt(x, 32);
     (void)scene.Draw();
-    MeasureBesideMemcpy(state, scene.Frame(), [&] {
-        if (x + step < 0 || x + step > 40 * 64 - ViewWidth) {
+    MeasureBesideMemcpy(state, scene, [&] {
+        if (x + step < 0 || x + step > 40 * 64 - viewWidth) {
             step = -step;
         }
         x += step;
@@ -175,7 +190,7 @@ void BM_DrawTilesScrolling(benchmark::State& state) {
         (void)scene.Draw();
     });
 }
-BENCHMARK(BM_DrawTilesScrolling)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTilesScrolling)->Apply(ViewSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Paging a view one column to the right and back on an 80 x 60 map whose
 // overlay is a grid of side x side cells (each visible cell showing the

@@ -1,5 +1,6 @@
 // The bounded reader sits under every file and packet reader; its checks
-// should cost little against a plain copy of the same bytes.
+// should cost little against a plain copy of the same bytes (argument: the
+// records of the image, 256 to 65,536, so that growth shows in one run).
 
 #include <benchmark/benchmark.h>
 
@@ -10,23 +11,25 @@
 
 namespace {
 
-constexpr std::size_t RecordCount = 4096;
-
 struct Record {
     std::uint32_t a;
     std::uint16_t b;
     std::uint16_t c;
 };
 
-std::vector<std::uint8_t> MakeImage() {
-    return std::vector<std::uint8_t>(RecordCount * sizeof(Record), 0x5A);
+std::vector<std::uint8_t> MakeImage(const benchmark::State& state) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(state.range(0)) * sizeof(Record), 0x5A);
+}
+
+void RecordCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("records")->Arg(256)->Arg(4096)->Arg(65536);
 }
 
 void BM_ReferenceMemcpy(benchmark::State& state) {
-    const auto image = MakeImage();
+    const auto image = MakeImage(state);
     for (auto _ : state) {
         std::uint64_t sum = 0;
-        for (std::size_t i = 0; i < RecordCount; ++i) {
+        for (std::size_t i = 0; i < image.size() / sizeof(Record); ++i) {
             Record record;
             std::memcpy(&record, image.data() + i * sizeof(Record), sizeof record);
             sum += record.a + record.b + record.c;
@@ -35,10 +38,10 @@ void BM_ReferenceMemcpy(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
-BENCHMARK(BM_ReferenceMemcpy);
+BENCHMARK(BM_ReferenceMemcpy)->Apply(RecordCounts);
 
 void BM_ByteReaderFields(benchmark::State& state) {
-    const auto image = MakeImage();
+    const auto image = MakeImage(state);
     for (auto _ : state) {
         wf::ByteReader reader(image.data(), image.size());
         std::uint64_t sum = 0;
@@ -51,10 +54,10 @@ void BM_ByteReaderFields(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
-BENCHMARK(BM_ByteReaderFields);
+BENCHMARK(BM_ByteReaderFields)->Apply(RecordCounts);
 
 void BM_ByteReaderRecords(benchmark::State& state) {
-    const auto image = MakeImage();
+    const auto image = MakeImage(state);
     for (auto _ : state) {
         wf::ByteReader reader(image.data(), image.size());
         std::uint64_t sum = 0;
@@ -66,6 +69,6 @@ void BM_ByteReaderRecords(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
-BENCHMARK(BM_ByteReaderRecords);
+BENCHMARK(BM_ByteReaderRecords)->Apply(RecordCounts);
 
 }  // namespace

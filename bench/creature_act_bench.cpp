@@ -1,7 +1,8 @@
-// The creature's step with its scripts and its actions: 300 creatures on one
+// The creature's step with its scripts and its actions: 300 creatures
+// (argument: the count; also 100, so that growth shows in one run) on one
 // area, each with a script and a queue of moves to points (asked of the
 // World's path-search thread, whose searches run on that thread and are not
-// counted here), against 300 creatures in the same run that walk the same
+// counted here), against as many creatures in the same run that walk the same
 // kind of paths without scripts or actions. Both sides run Creature::Update;
 // "acting_ms" and "walking_ms" are their per-tick times by the thread's
 // processor time, and "scripts_actions_ms" the difference: what the scripts
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "authoring/search_bitmap_writer.h"
 #include "bench_timing.h"
 #include "core/application.h"
 #include "core/world.h"
@@ -29,14 +31,12 @@
 #include "resources/resource_factory.h"
 #include "scripts/script.h"
 #include "support/resource_folder_builder.h"
-#include "authoring/search_bitmap_writer.h"
 #include "support/test_application.h"
 
 using namespace wf::authoring;
 
 namespace {
 
-constexpr int CreatureCount = 300;
 constexpr int MovesQueued = 4;
 constexpr int PathCells = 40;
 constexpr double TickSeconds = 1.0 / 15.0;
@@ -59,7 +59,7 @@ std::unique_ptr<wf::Script> ConditionedScript(int blocks, int seed) {
 
 class ActingScene {
 public:
-    ActingScene() : acting_(0), walking_(1) {
+    explicit ActingScene(int creatureCount) : acting_(0), walking_(1) {
         wf::SetReportsToStandardError(false);
         wf::Application& app = testApp_.App();
         wf::ResourceFactory::Install(app.resourceManager);
@@ -73,7 +73,7 @@ public:
             area->world = app.world.get();
             area->searchMap.Load(area, "BENCHMAP");
         }
-        for (int i = 0; i < CreatureCount; ++i) {
+        for (int i = 0; i < creatureCount; ++i) {
             actors_.push_back(Make(acting_, i, true));
             walkers_.push_back(Make(walking_, i, false));
         }
@@ -171,7 +171,7 @@ private:
 };
 
 void BM_CreatureScriptsAndActions(benchmark::State& state) {
-    ActingScene scene;
+    ActingScene scene(static_cast<int>(state.range(0)));
     for (int warm = 0; warm < 64; ++warm) {
         scene.Act();
         scene.Walk();
@@ -198,6 +198,11 @@ void BM_CreatureScriptsAndActions(benchmark::State& state) {
     state.counters["scripts_actions_ms"] = added * 1e3;
     state.counters["scripts_actions_share_percent"] = 100.0 * added / TickSeconds;
 }
-BENCHMARK(BM_CreatureScriptsAndActions)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreatureScriptsAndActions)
+    ->ArgName("creatures")
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

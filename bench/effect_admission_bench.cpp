@@ -1,7 +1,9 @@
 // Effect admission against full protection lists (the creature's per-tick
 // effect pass is measured in effect_list_bench.cpp).
 //
-// CheckApply against returned and immune lists of 50 effects each, a third
+// CheckApply against returned and immune lists of 50 effects each
+// (argument: the entries of each list; also 10 and 200, so that growth
+// shows in one run), a third
 // of them effect-file effects (opcode 177) naming four files: as built, each
 // admission reads each file once through its file cache; beside it the same
 // two list tests without the cache, reading the file of every entry (what an
@@ -25,7 +27,6 @@
 
 namespace {
 
-constexpr int ListSize = 50;
 constexpr int FileCount = 4;
 
 std::unique_ptr<wf::Effect> MakeEffect(std::uint16_t opcode, std::int32_t param1, std::uint16_t timing) {
@@ -50,7 +51,7 @@ std::vector<std::uint8_t> EffectFile(int index) {
 
 class AdmissionScene {
 public:
-    AdmissionScene() {
+    explicit AdmissionScene(int listSize) {
         wf::ResourceFactory::Install(manager_);
         wf::SetActiveResourceManager(&manager_);
         manager_.AddFolder(folder_.Path(), 0);
@@ -60,7 +61,7 @@ public:
         manager_.GetIndex().Refresh();
         wf::CreatureDerivedStats& stats = creature_.GetActiveStats();
         for (wf::EffectList* list : {&stats.blockedEffectsA, &stats.blockedEffectsB}) {
-            for (int index = 0; index < ListSize; ++index) {
+            for (int index = 0; index < listSize; ++index) {
                 if (index % 3 == 0) {
                     std::unique_ptr<wf::Effect> holder = MakeEffect(177, 0, 1);
                     holder->body.WriteName(wf::EffectBodyField::Resource,
@@ -94,22 +95,26 @@ private:
     std::array<std::uint8_t, 7> rolls_{10, 10, 10, 10, 10, 0, 50};
 };
 
+void ListSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("entries")->Arg(10)->Arg(50)->Arg(200);
+}
+
 void BM_CheckApplyWithFileCache(benchmark::State& state) {
-    AdmissionScene scene;
+    AdmissionScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.Admit());
     }
-    state.SetLabel("50-entry lists, a third opcode 177, four files");
+    state.SetLabel("a third opcode 177, four files");
 }
-BENCHMARK(BM_CheckApplyWithFileCache);
+BENCHMARK(BM_CheckApplyWithFileCache)->Apply(ListSizes);
 
 void BM_ProtectionListsWithoutCache(benchmark::State& state) {
-    AdmissionScene scene;
+    AdmissionScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.ListsUncached());
     }
     state.SetLabel("the same two lists, each entry's file read");
 }
-BENCHMARK(BM_ProtectionListsWithoutCache);
+BENCHMARK(BM_ProtectionListsWithoutCache)->Apply(ListSizes);
 
 }  // namespace

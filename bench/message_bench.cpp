@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -235,10 +236,13 @@ void BM_CreatureStateWithPath(benchmark::State& state) {
 }
 BENCHMARK(BM_CreatureStateWithPath)->Arg(50);
 
-// An inventory of 39 items, marshalled and unmarshalled.
+// An inventory of 39 items (argument: the slots that hold one; also 10, so
+// that growth shows in one run), marshalled and unmarshalled.
 void BM_InventoryOf39Items(benchmark::State& state) {
     CreatureFixture fixture;
-    for (std::size_t slot = 0; slot < fixture.creature->itemSlots.size(); ++slot) {
+    const std::size_t filled =
+        std::min(static_cast<std::size_t>(state.range(0)), fixture.creature->itemSlots.size());
+    for (std::size_t slot = 0; slot < filled; ++slot) {
         fixture.creature->itemSlots[slot] =
             wf::ItemInstance::ConstructFromValues(wf::ResourceName("ITEM01"), 0, 1, 2, 3, 0x10);
     }
@@ -253,7 +257,7 @@ void BM_InventoryOf39Items(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_InventoryOf39Items);
+BENCHMARK(BM_InventoryOf39Items)->ArgName("items")->Arg(10)->Arg(39);
 
 // 1,000 state packets of the host's creature through the client's pump:
 // each is unmarshalled and carried out on the client's copy.

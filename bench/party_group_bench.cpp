@@ -1,4 +1,5 @@
-// PartyGroup::MoveTo of 16 members in formation 11 on a dense 200 x 200
+// PartyGroup::MoveTo of 16 members (argument: the selected members, 6 or
+// 16, so that growth shows in one run) in formation 11 on a dense 200 x 200
 // search map, beside the line walks toward the members that the move makes
 // (the anchor's and each member's), run alone over the same cells.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr std::int32_t MapSize = 200;
+// The members standing in the area; the benchmarks select the first ones.
 constexpr std::int32_t MemberCount = 16;
 constexpr std::int16_t Formation = 11;
 constexpr std::int32_t WalkSteps = 10;
@@ -75,15 +77,30 @@ Scene& SetUp() {
             built.members.push_back(id);
             wf::ObjectReadAccess access(id);
             built.creatures.push_back(static_cast<wf::Creature*>(access.Object()));
-            world.selection.AddMember(id);
         }
         return built;
     }();
     return scene;
 }
 
-void BM_PartyGroupMoveTo(benchmark::State& state) {
+// The scene with its first `selectedCount` members selected.
+Scene& SetUpSelected(std::int32_t selectedCount) {
     Scene& scene = SetUp();
+    wf::PartyGroup& group = wf::theApp->world->selection;
+    group.ClearMembers();
+    for (std::int32_t index = 0; index < selectedCount && index < MemberCount; ++index) {
+        group.AddMember(scene.members[static_cast<std::size_t>(index)]);
+    }
+    return scene;
+}
+
+void MemberCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("members")->Arg(6)->Arg(MemberCount);
+}
+
+void BM_PartyGroupMoveTo(benchmark::State& state) {
+    const auto selectedCount = static_cast<std::int32_t>(state.range(0));
+    Scene& scene = SetUpSelected(selectedCount);
     wf::PartyGroup& group = wf::theApp->world->selection;
     for (auto _ : state) {
         group.MoveTo(Target.x, Target.y, 0, Formation, -1, -1);
@@ -94,13 +111,14 @@ void BM_PartyGroupMoveTo(benchmark::State& state) {
             creature->ClearQueue(0);
         }
     }
-    state.SetItemsProcessed(state.iterations() * MemberCount);
+    state.SetItemsProcessed(state.iterations() * selectedCount);
 }
-BENCHMARK(BM_PartyGroupMoveTo);
+BENCHMARK(BM_PartyGroupMoveTo)->Apply(MemberCounts);
 
 // The baseline: the anchor's walk and each member's, as MoveTo makes them.
 void BM_FormationLineWalks(benchmark::State& state) {
-    Scene& scene = SetUp();
+    const auto selectedCount = static_cast<std::int32_t>(state.range(0));
+    Scene& scene = SetUpSelected(selectedCount);
     wf::PartyGroup& group = wf::theApp->world->selection;
     struct Walk {
         wf::CellPoint from;
@@ -114,7 +132,7 @@ void BM_FormationLineWalks(benchmark::State& state) {
     }
     const std::int16_t angle = wf::PartyGroup::ComputeFormationAngle(first, Target);
     const std::vector<wf::platform::Point> offsets = group.ComputeFormationOffsets(Formation, angle, 0);
-    for (std::size_t index = 0; index < scene.members.size(); ++index) {
+    for (std::size_t index = 0; index < static_cast<std::size_t>(selectedCount); ++index) {
         wf::ObjectReadAccess access(scene.members[index]);
         const wf::platform::Point own = access.Object()->position;
         const wf::CellPoint ownCell{own.x / wf::SearchCellWidth, own.y / wf::SearchCellHeight};
@@ -136,8 +154,8 @@ void BM_FormationLineWalks(benchmark::State& state) {
         }
     }
     group.MarkMemberCells();
-    state.SetItemsProcessed(state.iterations() * MemberCount);
+    state.SetItemsProcessed(state.iterations() * selectedCount);
 }
-BENCHMARK(BM_FormationLineWalks);
+BENCHMARK(BM_FormationLineWalks)->Apply(MemberCounts);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Text table lookups by names and by indices on a 50 x 50 table, against a
+// Text table lookups by names and by indices on a 50 x 50 table (argument:
+// the side; also 10 and 200, so that growth shows in one run), against a
 // hash map keyed by upper-cased copies of the names (the simple reference);
 // the parse throughput of loading a text table and an identifier list; and
 // the parse of a table whose row names all fall into one bucket of the name
@@ -7,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,26 +70,33 @@ wf::TextResource MakeResource(const std::string& text) {
     return wf::TextResource(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-wf::TextTable& BenchTable() {
-    static wf::TextTable table;
-    static const bool loaded = [] {
-        wf::TextResource resource = MakeResource(TableText(Size, Size));
-        wf::TextTableParseAccess::Parse(table, resource);
-        return true;
-    }();
-    (void)loaded;
-    return table;
+// The table of size x size cells, parsed once for each size.
+const wf::TextTable& BenchTable(int size) {
+    static std::map<int, std::unique_ptr<wf::TextTable>> tables;
+    std::unique_ptr<wf::TextTable>& table = tables[size];
+    if (table == nullptr) {
+        table = std::make_unique<wf::TextTable>();
+        wf::TextResource resource = MakeResource(TableText(size, size));
+        wf::TextTableParseAccess::Parse(*table, resource);
+    }
+    return *table;
+}
+
+void TableSides(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("side")->Arg(10)->Arg(Size)->Arg(200);
 }
 
 // Keys in lower case, so that every lookup folds letter case; the lookups
 // walk all names in a fixed pseudo-random order.
+// (17 and 31 share no factor with the sides measured, so the walk meets
+// every name.)
 struct Keys {
     std::vector<std::string> columns;
     std::vector<std::string> rows;
-    Keys() {
-        for (int k = 0; k < Size; ++k) {
-            columns.push_back(ColumnName((k * 17) % Size));
-            rows.push_back(RowName((k * 31) % Size));
+    explicit Keys(int size) {
+        for (int k = 0; k < size; ++k) {
+            columns.push_back(ColumnName((k * 17) % size));
+            rows.push_back(RowName((k * 31) % size));
             for (char& c : columns.back()) {
                 c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             }
@@ -95,58 +105,64 @@ struct Keys {
 };
 
 void BM_GetByNames(benchmark::State& state) {
-    const wf::TextTable& table = BenchTable();
-    const Keys keys;
+    const int size = static_cast<int>(state.range(0));
+    const wf::TextTable& table = BenchTable(size);
+    const Keys keys(size);
+    const auto side = static_cast<std::size_t>(size);
     std::size_t k = 0;
     for (auto _ : state) {
-        const std::string& cell = table.Get(keys.columns[k % Size], keys.rows[(k / Size) % Size]);
+        const std::string& cell = table.Get(keys.columns[k % side], keys.rows[(k / side) % side]);
         benchmark::DoNotOptimize(cell.data());
         ++k;
     }
 }
-BENCHMARK(BM_GetByNames);
+BENCHMARK(BM_GetByNames)->Apply(TableSides);
 
 void BM_ReferenceMapByNames(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const auto side = static_cast<std::size_t>(size);
     std::unordered_map<std::string, std::string> map;
-    for (int i = 0; i < Size; ++i) {
-        for (int j = 0; j < Size; ++j) {
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
             map.emplace(
                 wf::platform::ToUpperAscii(ColumnName(i)) + '\0' + wf::platform::ToUpperAscii(RowName(j)),
                 std::to_string(i * 1000 + j));
         }
     }
-    const Keys keys;
+    const Keys keys(size);
     std::size_t k = 0;
     for (auto _ : state) {
-        const std::string key = wf::platform::ToUpperAscii(keys.columns[k % Size]) + '\0' +
-                                wf::platform::ToUpperAscii(keys.rows[(k / Size) % Size]);
+        const std::string key = wf::platform::ToUpperAscii(keys.columns[k % side]) + '\0' +
+                                wf::platform::ToUpperAscii(keys.rows[(k / side) % side]);
         const auto it = map.find(key);
         benchmark::DoNotOptimize(it);
         ++k;
     }
 }
-BENCHMARK(BM_ReferenceMapByNames);
+BENCHMARK(BM_ReferenceMapByNames)->Apply(TableSides);
 
 void BM_GetCell(benchmark::State& state) {
-    const wf::TextTable& table = BenchTable();
+    const int size = static_cast<int>(state.range(0));
+    const wf::TextTable& table = BenchTable(size);
     std::int32_t k = 0;
     for (auto _ : state) {
-        const std::string& cell = table.GetCell({(k * 17) % Size, (k * 31) % Size});
+        const std::string& cell = table.GetCell({(k * 17) % size, (k * 31) % size});
         benchmark::DoNotOptimize(cell.data());
-        ++k;
+        k = (k + 1) % size;
     }
 }
-BENCHMARK(BM_GetCell);
+BENCHMARK(BM_GetCell)->Apply(TableSides);
 
 void BM_GetInt(benchmark::State& state) {
-    const wf::TextTable& table = BenchTable();
+    const int size = static_cast<int>(state.range(0));
+    const wf::TextTable& table = BenchTable(size);
     std::int32_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(table.GetInt({(k * 17) % Size, (k * 31) % Size}));
-        ++k;
+        benchmark::DoNotOptimize(table.GetInt({(k * 17) % size, (k * 31) % size}));
+        k = (k + 1) % size;
     }
 }
-BENCHMARK(BM_GetInt);
+BENCHMARK(BM_GetInt)->Apply(TableSides);
 
 void BM_ParseTextTable(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));

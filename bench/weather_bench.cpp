@@ -1,6 +1,7 @@
-// The rain and snow of a 1920 x 1080 view: one world tick of 250 particles
-// (their motion, the carrying along with a scrolling view, the throws back
-// in), and the draw of 250 into a memory surface of that size. Each draw
+// The rain and snow of a 1920 x 1080 view: one world tick of the particles
+// (argument: how many are active, up to the systems' 250; their motion, the
+// carrying along with a scrolling view, the throws back in), and their draw
+// into a memory surface of that size. Each draw
 // reports the time the surface lock and unlock take by themselves
 // (lock_ns) and its ratio against a plain loop that writes the same dots
 // straight into the pixels (ratio_to_plain_dots), measured in the same run.
@@ -42,20 +43,21 @@ template <class System>
 void StepOfAllParticles(benchmark::State& state) {
     System system;
     system.Start(&ViewAt, &Viewport);
-    system.SetActiveCount(wf::weather_particles::ParticleCount);
+    const auto activeCount = static_cast<std::int32_t>(state.range(0));
+    system.SetActiveCount(activeCount);
     std::int64_t step = 0;
     for (auto _ : state) {
         system.Step(Context(step++));
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * wf::weather_particles::ParticleCount);
+    state.SetItemsProcessed(state.iterations() * activeCount);
 }
 
 // The same dots as the particle draw, written straight into the pixels.
 template <class System>
-void PlainDots(System& system, wf::VideoSurface& surface, const Rect& shown) {
+void PlainDots(System& system, std::int32_t activeCount, wf::VideoSurface& surface, const Rect& shown) {
     wf::Pixel* pixels = surface.GetPixels();
-    for (std::int32_t i = 0; i < wf::weather_particles::ParticleCount; ++i) {
+    for (std::int32_t i = 0; i < activeCount; ++i) {
         const auto& particle = *system.GetParticle(i);
         const std::int32_t px = particle.GetPixelX() - shown.left;
         const std::int32_t py = particle.GetPixelY() - shown.top;
@@ -76,7 +78,8 @@ template <class System>
 void DrawOfAllParticles(benchmark::State& state) {
     System system;
     system.Start(&ViewAt, &Viewport);
-    system.SetActiveCount(wf::weather_particles::ParticleCount);
+    const auto activeCount = static_cast<std::int32_t>(state.range(0));
+    system.SetActiveCount(activeCount);
     std::unique_ptr<wf::VideoSurface> surface = wf::VideoSurface::Create(Width, Height);
     const Rect shown{ViewAt.x, ViewAt.y, ViewAt.x + Width, ViewAt.y + Height};
     const Rect locked{0, 0, Width, Height};
@@ -95,7 +98,7 @@ void DrawOfAllParticles(benchmark::State& state) {
         surface->Unlock();
         lockSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         start = Clock::now();
-        PlainDots(system, *surface, shown);
+        PlainDots(system, activeCount, *surface, shown);
         benchmark::ClobberMemory();
         plainSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.ResumeTiming();
@@ -103,7 +106,12 @@ void DrawOfAllParticles(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["lock_ns"] = lockSeconds * 1e9 / iterations;
     state.counters["ratio_to_plain_dots"] = plainSeconds > 0 ? drawSeconds / plainSeconds : 0;
-    state.SetItemsProcessed(state.iterations() * wf::weather_particles::ParticleCount);
+    state.SetItemsProcessed(state.iterations() * activeCount);
+}
+
+// The active particle counts of every benchmark here.
+void ParticleCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("particles")->Arg(50)->Arg(wf::weather_particles::ParticleCount);
 }
 
 void BM_RainUpdate(benchmark::State& state) {
@@ -119,9 +127,9 @@ void BM_SnowDraw(benchmark::State& state) {
     DrawOfAllParticles<wf::SnowSystem>(state);
 }
 
-BENCHMARK(BM_RainUpdate);
-BENCHMARK(BM_SnowUpdate);
-BENCHMARK(BM_RainDraw);
-BENCHMARK(BM_SnowDraw);
+BENCHMARK(BM_RainUpdate)->Apply(ParticleCounts);
+BENCHMARK(BM_SnowUpdate)->Apply(ParticleCounts);
+BENCHMARK(BM_RainDraw)->Apply(ParticleCounts);
+BENCHMARK(BM_SnowDraw)->Apply(ParticleCounts);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// WrapText on a text of 2,000 characters, against one measuring pass over
+// WrapText on a text of 2,000 characters (argument: the length; also 200
+// and 20,000, so that growth shows in one run), against one measuring pass over
 // the same text (GetTextWidth) as the reference: wrapping should cost a
 // small multiple of measuring. Also the text area's way of laying out an
 // entry (the first line and the rest, again and again) and a two-byte text.
@@ -18,27 +19,29 @@
 
 namespace {
 
-constexpr std::size_t TextLength = 2000;
-
-std::string MakeText() {
+std::string MakeText(std::size_t textLength) {
     static const char* const words[] = {"the",  "wayfarer", "walks", "a",     "long", "road", "under",
                                         "grey", "skies,",   "and",   "sings", "of",   "old",  "kingdoms."};
     std::string text;
-    for (std::size_t i = 0; text.size() < TextLength; ++i) {
+    for (std::size_t i = 0; text.size() < textLength; ++i) {
         text += words[(i * 7 + 3) % std::size(words)];
         text += (i % 23 == 22) ? '\n' : ' ';
     }
-    text.resize(TextLength);
+    text.resize(textLength);
     return text;
 }
 
-std::string MakeDoubleByteText() {
+std::string MakeDoubleByteText(std::size_t textLength) {
     std::string text;
-    while (text.size() < TextLength) {
+    while (text.size() < textLength) {
         text += (text.size() % 10 == 8) ? "ab" : "\x82\xA0";
     }
-    text.resize(TextLength);
+    text.resize(textLength);
     return text;
+}
+
+void TextLengths(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("characters")->Arg(200)->Arg(2000)->Arg(20000);
 }
 
 wf::Font& TestFont() {
@@ -52,17 +55,17 @@ wf::Font& TestFont() {
 }
 
 void BM_ReferenceMeasureWholeText(benchmark::State& state) {
-    const std::string text = MakeText();
+    const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
     for (auto _ : state) {
         benchmark::DoNotOptimize(font.GetTextWidth(text, 1));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ReferenceMeasureWholeText);
+BENCHMARK(BM_ReferenceMeasureWholeText)->Apply(TextLengths);
 
 void BM_WrapText(benchmark::State& state) {
-    const std::string text = MakeText();
+    const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
     std::vector<std::string> lines(128);
     for (auto _ : state) {
@@ -70,10 +73,10 @@ void BM_WrapText(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_WrapText);
+BENCHMARK(BM_WrapText)->Apply(TextLengths);
 
 void BM_WrapTextWithTarget(benchmark::State& state) {
-    const std::string text = MakeText();
+    const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
     std::vector<std::string> lines(128);
     for (auto _ : state) {
@@ -81,11 +84,11 @@ void BM_WrapTextWithTarget(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_WrapTextWithTarget);
+BENCHMARK(BM_WrapTextWithTarget)->Apply(TextLengths);
 
 // One line and the rest, until nothing is left (a text area entry).
 void BM_WrapTextLineByLine(benchmark::State& state) {
-    const std::string original = MakeText();
+    const std::string original = MakeText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
     std::vector<std::string> out(2);
     for (auto _ : state) {
@@ -99,12 +102,12 @@ void BM_WrapTextLineByLine(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * original.size()));
 }
-BENCHMARK(BM_WrapTextLineByLine);
+BENCHMARK(BM_WrapTextLineByLine)->Apply(TextLengths);
 
 void BM_WrapDoubleByteText(benchmark::State& state) {
     wf::platform::SetCurrentCodePage(932);
     wf::SetDoubleByteText(true);
-    const std::string text = MakeDoubleByteText();
+    const std::string text = MakeDoubleByteText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
     std::vector<std::string> lines(256);
     for (auto _ : state) {
@@ -114,6 +117,6 @@ void BM_WrapDoubleByteText(benchmark::State& state) {
     wf::SetDoubleByteText(false);
     wf::platform::SetCurrentCodePage(wf::platform::WesternCodePage);
 }
-BENCHMARK(BM_WrapDoubleByteText);
+BENCHMARK(BM_WrapDoubleByteText)->Apply(TextLengths);
 
 }  // namespace

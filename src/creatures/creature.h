@@ -146,7 +146,8 @@ public:
     bool useAlternativeStats = false;
 
     // ---- The third block: its scalar part collects what the effect kinds
-    // add, folded into the active block with CreatureDerivedStats::Add.
+    // add, folded into the active block with CreatureDerivedStats::Add. Only
+    // its scalars are used (each effect pass resets them alone).
     CreatureDerivedStats additiveStats;
 
 private:

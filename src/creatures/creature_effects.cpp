@@ -25,19 +25,12 @@ constexpr std::size_t SaveRollCount = 5;
 constexpr std::int32_t HighestSaveRoll = 20;
 constexpr std::int32_t PercentRollCount = 100;
 
-// Asks for the memory of every listed effect ahead of the pass, so that the
-// pass does not wait for one effect after another: the effects lie wherever
-// they were made, and in a crowded area they are rarely still in the cache
-// from the last tick.
-void PrefetchEffects(const EffectList& list) {
-    constexpr std::size_t CacheLine = 64;
-    for (const std::unique_ptr<Effect>& effect : list.GetEffects()) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(effect.get());
-        for (std::size_t offset = 0; offset < sizeof(Effect); offset += CacheLine) {
-            platform::PrefetchForRead(bytes + offset);
-        }
-    }
-}
+// What the pass reads of each effect ahead of it: the effect's first two
+// lines, which hold what the timing step and most kinds read (the runtime
+// fields, the opcode, timing, duration, parameters and resource). Asking for
+// all of every effect would fill the memory bus with lines the pass never
+// reads.
+constexpr std::size_t PrefetchedEffectBytes = 128;
 
 }  // namespace
 
@@ -57,7 +50,9 @@ void Creature::AddEffect(std::unique_ptr<Effect> effect, std::uint8_t listSelect
 
 void Creature::StartEffectPass() {
     currentStats.FillFromRecord(record);
-    additiveStats.Reset();
+    // The kinds add into the additive block's scalars only: its lists stay
+    // empty, and a pass leaves them untouched.
+    additiveStats.ResetScalarPart();
     baseSteadiness = settledSteadiness;
     // The blocking kinds block their lists again at every pass they last;
     // the portrait icons and the attached visual are those of the effects
@@ -79,9 +74,17 @@ void Creature::ProcessEffects(std::int32_t elapsedTicks) {
         theApp != nullptr && theApp->isMultiplayer.load() != 0 && ownerPeerId != theApp->localPlayerId.load();
     const std::uint32_t ownersStateFlags = currentStats.stateFlags;
     const auto ownersMaxHitPoints = currentStats.maxHitPoints;
-    // The effects come in while the blocks are rebuilt.
-    PrefetchEffects(equippedEffects_);
-    PrefetchEffects(timedEffects_);
+    // The effects, and the creature's own fields the pass ends with, come
+    // in while the blocks are rebuilt: in a crowded area they are rarely
+    // still in the cache from the last tick.
+    equippedEffects_.PrefetchForPass(PrefetchedEffectBytes);
+    timedEffects_.PrefetchForPass(PrefetchedEffectBytes);
+    for (const void* field :
+         {static_cast<const void*>(&baseSteadiness), static_cast<const void*>(&rollBytes),
+          static_cast<const void*>(&refusedEffects), static_cast<const void*>(&periodicTimers),
+          static_cast<const void*>(&blockedCastingLists), static_cast<const void*>(&attachedVisual)}) {
+        platform::PrefetchForRead(field);
+    }
     StartEffectPass();
     static_cast<void>(equippedEffects_.ProcessAll(*this));
     static_cast<void>(timedEffects_.ProcessAll(*this));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "effects/effect_storage.h"
 #include "engine/sound.h"
 
 namespace wf {
@@ -83,6 +84,29 @@ Effect::Effect(const EffectRecord& record, const platform::Point& sourcePoint, s
 }
 
 Effect::~Effect() = default;
+
+void* Effect::operator new(std::size_t size) {
+    return effect_storage::Allocate(size);
+}
+
+void* Effect::operator new(std::size_t size, std::align_val_t alignment) {
+    if (static_cast<std::size_t>(alignment) > effect_storage::SlotAlignment) {
+        return ::operator new(size, alignment);
+    }
+    return effect_storage::Allocate(size);
+}
+
+void Effect::operator delete(void* memory, std::size_t size) noexcept {
+    effect_storage::Release(memory, size);
+}
+
+void Effect::operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+    if (static_cast<std::size_t>(alignment) > effect_storage::SlotAlignment) {
+        ::operator delete(memory, size, alignment);
+        return;
+    }
+    effect_storage::Release(memory, size);
+}
 
 std::unique_ptr<Effect> Effect::Clone() const {
     ReportAssertion(__LINE__, __FILE__, "Effect::Clone", "the base effect has no class of its own to copy");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
@@ -202,6 +203,13 @@ public:
            std::int32_t targetX, std::int32_t targetY, int diceFields, std::int32_t ownerId);
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
+
+    // Every effect object lives in the effect storage (effect_storage.h),
+    // which keeps effects made together close together.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept;
 
     // ---- The ten virtual operations, in the order of the family's table.
     // 0. Destroys the sound member.

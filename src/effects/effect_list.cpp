@@ -310,6 +310,27 @@ int EffectList::AnyDue() {
 }
 
 // ---- The walk.
+void EffectList::PrefetchForPass(std::size_t effectBytes) const {
+    constexpr std::size_t CacheLine = 64;
+    for (const std::unique_ptr<EffectListNode[]>& block : blocks_) {
+        const auto* blockBytes = reinterpret_cast<const unsigned char*>(block.get());
+        for (std::size_t offset = 0; offset < NodesPerBlock * sizeof(EffectListNode); offset += CacheLine) {
+            platform::PrefetchForRead(blockBytes + offset);
+        }
+    }
+    for (const std::unique_ptr<EffectListNode[]>& block : blocks_) {
+        for (std::size_t index = 0; index < NodesPerBlock; ++index) {
+            const auto* effectBytesAt = reinterpret_cast<const unsigned char*>(block[index].effect.get());
+            if (effectBytesAt == nullptr) {
+                continue;
+            }
+            for (std::size_t offset = 0; offset < effectBytes; offset += CacheLine) {
+                platform::PrefetchForRead(effectBytesAt + offset);
+            }
+        }
+    }
+}
+
 int EffectList::ProcessAll(Creature& target) {
     if (walking_) {
         ReportAssertion(__LINE__, __FILE__, "!walking_",

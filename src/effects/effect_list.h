@@ -121,6 +121,11 @@ public:
     int AnyDue();
 
     // ---- The walk.
+    // Asks for the memory a pass reads ahead of it: the list's nodes, block
+    // by block (not by following the links, which would wait for one node
+    // after another), and the first `effectBytes` of each listed effect.
+    // Only a hint; changes nothing.
+    void PrefetchForPass(std::size_t effectBytes) const;
     // One timing pass over the effects (Effect::Process), finished effects
     // removed; the answer of the last Process (0 stops the pass's Process
     // calls). Collects the permanent-change flags into anyPermanentChange.

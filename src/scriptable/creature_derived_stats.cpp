@@ -155,6 +155,12 @@ void CreatureDerivedStats::FillFromRecord(const CreatureRecord& record, const Ni
 }
 
 void CreatureDerivedStats::Reset() {
+    ResetScalarPart();
+    ClearMembers();
+    FillLevelSlots(nullptr, nullptr);
+}
+
+void CreatureDerivedStats::ResetScalarPart() {
     for (const ScalarField& field : ScalarFields) {
         StoreScalarField(*this, field, 0);
     }
@@ -162,8 +168,6 @@ void CreatureDerivedStats::Reset() {
     stat172 = -1;
     stat173 = -1;
     SetDefaultName(*this);
-    ClearMembers();
-    FillLevelSlots(nullptr, nullptr);
 }
 
 void CreatureDerivedStats::ClearMembers() {

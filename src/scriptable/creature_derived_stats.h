@@ -282,6 +282,10 @@ public:
     // Every scalar 0 except stat152 0x4000 and stat172, stat173 -1; lists
     // and arrays emptied, slot records at their defaults.
     void Reset();
+    // The scalar part of Reset alone: the lists, arrays and slot records
+    // stay as they are (a block whose scalars alone are used, such as the
+    // creature's additive block, need not touch its members at every pass).
+    void ResetScalarPart();
     void Assign(const CreatureDerivedStats& other);
     // Sums and unites the other block's combined fields into this one
     // (16- and 32-bit wrap), then clamps. Lists are left as they are.

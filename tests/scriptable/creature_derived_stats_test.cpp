@@ -299,6 +299,25 @@ TEST(CreatureDerivedStatsTest, ResetDiffersFromTheRecordDefaults) {
     EXPECT_EQ(stats.levelFirst, 0);
 }
 
+TEST(CreatureDerivedStatsTest, ResetScalarPartResetsTheScalarsAsResetDoesAndKeepsTheMembers) {
+    CreatureDerivedStats whole(FixtureRecord());
+    CreatureDerivedStats scalarsOnly(FixtureRecord());
+    for (CreatureDerivedStats* stats : {&whole, &scalarsOnly}) {
+        stats->projectileTypes.AddTail(7);
+        stats->nineLevelSlots[2].slotCount = 4;
+        stats->actionBarFlags[3] = 1;
+    }
+    whole.Reset();
+    scalarsOnly.ResetScalarPart();
+    EXPECT_EQ(scalarsOnly.CopyScalarBlock(), whole.CopyScalarBlock());
+    EXPECT_EQ(scalarsOnly.stat152, 0x4000u);
+    EXPECT_EQ(scalarsOnly.stat173, -1);
+    EXPECT_EQ(scalarsOnly.projectileTypes.GetCount(), 1u);
+    EXPECT_EQ(scalarsOnly.nineLevelSlots[2].slotCount, 4);
+    EXPECT_EQ(scalarsOnly.actionBarFlags[3], 1);
+    EXPECT_EQ(whole.projectileTypes.GetCount(), 0u);
+}
+
 // A block image with a value in range at known offsets.
 std::vector<std::uint8_t> GoldenImage() {
     std::vector<std::uint8_t> image(636, 0);
