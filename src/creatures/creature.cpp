@@ -118,9 +118,7 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
     }
     const CreatureSoundEntry* sounds = record.record.sounds;
     // An entry of kind 0 is empty: whatever its name bytes hold is never played.
-    auto soundNameBad = [](const CreatureSoundEntry& sound) {
-        return sound.kind != 0 && NameFieldBad(sound.name);
-    };
+    auto soundNameBad = [](const CreatureSoundEntry& sound) { return sound.kind != 0 && NameFieldBad(sound.name); };
     if (std::any_of(sounds, sounds + CreatureSoundEntryCount, soundNameBad)) {
         return "creature data: sound name is not a resource name";
     }
@@ -299,10 +297,7 @@ bool Creature::BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value
     record2.length = static_cast<std::uint32_t>(CreatureDataSize);
     SetField(record2.name, displayName);
     SetField(record2.scriptName, FieldText(scriptName));
-    // The area the creature stands in: one it was put into without entering
-    // (a new party placed in its first area) has not noted its name yet.
-    const ResourceName& standingIn = area != nullptr ? area->name : areaName;
-    std::memcpy(record2.areaName, standingIn.GetChars(), sizeof record2.areaName);
+    std::memcpy(record2.areaName, areaName.GetChars(), sizeof record2.areaName);
     record2.x = position.x;
     record2.y = position.y;
     record2.facing = std::clamp<std::int16_t>(facing, 0, MaxCreatureFacing);
