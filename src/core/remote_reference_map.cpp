@@ -516,6 +516,73 @@ int RemoteReferenceMap::TakeOverLoadedGame() {
     return 1;
 }
 
+int RemoteReferenceMap::AdoptHostTakeOver() {
+    World* world = GetWorld();
+    SessionTransport* transport = theApp != nullptr ? theApp->session.get() : nullptr;
+    const std::int32_t hostSlot = theApp != nullptr ? theApp->hostSlot.load() : -1;
+    const std::int32_t hostPeer =
+        transport != nullptr && hostSlot >= 0 ? transport->GetPlayerHandle(hostSlot) : 0;
+    if (IsHost() || !IsMultiplayer() || world == nullptr || hostPeer == 0) {
+        return 0;
+    }
+    // Objects of the text-list kind and peer-local objects stay each peer's
+    // own, as the host's packets say of them.
+    const auto adopt = [&](std::int32_t ownerPeer, std::int32_t ownerSideId, std::int32_t localId,
+                           std::uint8_t toSelf) {
+        Reassign(ownerPeer, ownerSideId, toSelf == 1 ? ThisPeer() : hostPeer, localId, toSelf);
+    };
+    // The game's own objects (no peer owned them while the game was read).
+    for (const Node& node : CopyNodesOf(0)) {
+        ObjectFacts facts;
+        if (!ReadFacts(node.localId, facts) || facts.ownerPeer != 0) {
+            continue;
+        }
+        if (facts.type == ObjectTypeCode::Creature) {
+            SetControlledHere(node.localId, 0);
+        }
+        adopt(0, facts.ownerSideId, node.localId, facts.listKind == TextListKind ? 1 : 0);
+    }
+    // The objects each area built while it loaded.
+    const std::int16_t endSerial = world->objectTable.GetNextSerial();
+    for (const std::unique_ptr<Area>& area : world->areas) {
+        if (area == nullptr) {
+            continue;
+        }
+        const std::int32_t areaOwner = area->areaId;
+        const std::int16_t firstSerial = AsSerial(area->firstObjectSerial);
+        for (std::int32_t serial = firstSerial; serial >= 0 && serial < endSerial; ++serial) {
+            const std::int32_t localId = world->objectTable.FindIdBySerial(static_cast<std::int16_t>(serial));
+            ObjectFacts facts;
+            if (localId == NoObjectId || !ReadFacts(localId, facts) || facts.ownerPeer != areaOwner) {
+                continue;
+            }
+            if (facts.type == ObjectTypeCode::Creature) {
+                SetControlledHere(localId, 0);
+            }
+            adopt(facts.ownerPeer, facts.ownerSideId, localId,
+                  facts.listKind == TextListKind || facts.type == PeerLocalObjectType ? 1 : 0);
+        }
+    }
+    // Each party member to the player who controls its slot (the host when
+    // nobody does); this peer controls its own.
+    const std::int16_t partySize = static_cast<std::int16_t>(std::min<std::uint16_t>(world->partySize, 6));
+    for (std::int16_t slot = 0; slot < partySize; ++slot) {
+        const std::int32_t localId = world->GetCharacterInSlotNoCheck(slot);
+        ObjectFacts facts;
+        if (localId == NoObjectId || !ReadFacts(localId, facts) || facts.ownerPeer != hostPeer) {
+            continue;
+        }
+        const auto held =
+            static_cast<std::int32_t>(world->sessionSettings.slotControllers[static_cast<std::size_t>(slot)]);
+        const std::int32_t peer = held != 0 && transport->GetPlayerSlot(held) >= 0 ? held : hostPeer;
+        if (facts.type == ObjectTypeCode::Creature) {
+            SetControlledHere(localId, peer == ThisPeer() ? 1 : 0);
+        }
+        Reassign(facts.ownerPeer, facts.ownerSideId, peer, facts.ownerSideId, 0);
+    }
+    return 1;
+}
+
 std::size_t RemoteReferenceMap::GetPairCount() const {
     std::size_t count = 0;
     for (const std::vector<Node>& bucket : buckets_) {

@@ -104,6 +104,14 @@ public:
     // and hands each party member to the peer that controls its party slot;
     // answers 1, and 0 on a client.
     int TakeOverLoadedGame();
+    // Client, after it read the host's game into an emptied table (its
+    // objects have the ids of the host's copies): gives each loaded object
+    // the owner the host's TakeOverLoadedGame and RegisterArea gave the
+    // host's copy (the game's objects and the areas' objects the host's,
+    // each party member its slot's controller's), as the host's ownership
+    // packets would, which came before this peer had the objects. Answers
+    // 1, and 0 on the host or without a host.
+    int AdoptHostTakeOver();
 
     // Game thread: the size of the bucket array, and the number of pairs.
     std::size_t GetBucketCount() const { return buckets_.size(); }

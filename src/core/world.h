@@ -219,6 +219,27 @@ public:
     // Starts a new game from the starting image; false (the game cleared
     // again) when the image is missing or refused.
     bool NewGame(std::uint8_t showScreen, std::uint8_t inProgress);
+    // Reads the game that the working folder holds: the folder is added to
+    // the resources, then the typed texts, the world map and the game image
+    // (whose areas load as it is read). Null when the game stands, else the
+    // reason it does not.
+    const char* ReadWorkingGame(bool progress);
+
+    // ---- A session's shared game (saved_games/world_session_game.cpp).
+    // The host, before its clients go on to the game: writes the running
+    // game into the working folder as the clients fetch it (image, areas,
+    // world map, typed texts) and reads it again from there, so that every
+    // object has the id the clients' copies get, then takes the objects over
+    // for the session as after a load. False, reported, when the game could
+    // not be written (the running game stays) or read again (it is cleared).
+    bool ShareGameWithSession();
+    // A client, when the host's game starts: builds that game here. The
+    // world map, the game image and the typed texts come from the host into
+    // the working folder, the areas the image names come through the area
+    // loading, and the loaded objects take the owners the host gave its
+    // own copies. False, with no game left, when the host had no game to
+    // give, its image is refused or the session ended meanwhile.
+    bool JoinSessionGame(std::uint8_t showScreen);
     // 1 when the game may be saved now (text id -1), else 0 and the text id
     // of the reason.
     int CanSave(std::int32_t& textId, std::uint8_t fromRest, std::uint8_t ignoreCounter);

@@ -7,6 +7,7 @@
 // the resource manager must be resource names. A refused image is reported
 // and leaves the World as it was.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "creatures/creature_data_format.h"
 #include "creatures/creature_file_ref.h"
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
@@ -342,6 +344,19 @@ struct GameImageParts {
     std::uint32_t closingStep = 0;
 };
 
+// A member is read back into the area its data names. One put into its area
+// without entering it (a new party placed in its first area) has not noted
+// that area's name yet: the entry names the area it stands in.
+void NoteStandingArea(const Creature& member, CharacterEntry& entry) {
+    constexpr std::size_t AreaField = offsetof(CreatureDataRecord, areaName);
+    if (member.area == nullptr ||
+        entry.creatureData.size() < AreaField + sizeof(CreatureDataRecord::areaName)) {
+        return;
+    }
+    std::memcpy(entry.creatureData.data() + AreaField, member.area->name.GetChars(),
+                sizeof(CreatureDataRecord::areaName));
+}
+
 void CollectPartyEntries(World& world, GameImageParts& parts, std::uint8_t showProgress) {
     parts.party.reserve(world.characterSlots.size());
     for (std::size_t slot = 0; slot < world.characterSlots.size(); ++slot) {
@@ -361,6 +376,7 @@ void CollectPartyEntries(World& world, GameImageParts& parts, std::uint8_t showP
         }
         CharacterEntry& entry = parts.party.emplace_back();
         creature->Marshal(entry, 0);
+        NoteStandingArea(*creature, entry);
         parts.size += CharacterEntrySize + entry.creatureData.size();
         if (creature->area != nullptr && creature->area == world.GetCurrentArea()) {
             parts.currentAreaMember = static_cast<std::uint16_t>(slot);

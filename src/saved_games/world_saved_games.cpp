@@ -134,23 +134,7 @@ bool World::LoadGame(std::uint8_t showScreen, std::uint8_t inProgress) {
             PumpProgress(312500, 0);
         }
         RemoveLeftOvers(temporaryFolder);
-        app.resourceManager.AddFolder(temporaryFolder, 1);
-        app.stringTable.SelectUserTexts(temporaryFolder, UserTextsFileName);
-        if (!worldMap.Load(ResourceName(WorldMapName))) {
-            ReportWarning(__LINE__, __FILE__, "worldMap.Load", "the save has no world map");
-        }
-        GameFileRef image{ResourceName(GameImageName)};
-        const std::uint8_t* data = image.Data();
-        if (data == nullptr) {
-            failure = "the save's game image cannot be read";
-        } else {
-            const bool read =
-                ReadGameData(std::span<const std::uint8_t>(data, image.Size()), progress ? 1 : 0);
-            image.Release();
-            if (!read) {
-                failure = "the save's game image is refused";
-            }
-        }
+        failure = ReadWorkingGame(progress);
     }
     if (failure != nullptr) {
         ReportWarning(__LINE__, __FILE__, "LoadGame", failure);
@@ -176,6 +160,26 @@ bool World::LoadGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         TakeDownOwnProgressScreen(app);
     }
     return true;
+}
+
+const char* World::ReadWorkingGame(bool progress) {
+    if (theApp == nullptr) {
+        return "no application";
+    }
+    Application& app = *theApp;
+    app.resourceManager.AddFolder(temporaryFolder, 1);
+    app.stringTable.SelectUserTexts(temporaryFolder, UserTextsFileName);
+    if (!worldMap.Load(ResourceName(WorldMapName))) {
+        ReportWarning(__LINE__, __FILE__, "worldMap.Load", "the game has no world map");
+    }
+    GameFileRef image{ResourceName(GameImageName)};
+    const std::uint8_t* data = image.Data();
+    if (data == nullptr) {
+        return "the game image cannot be read";
+    }
+    const bool read = ReadGameData(std::span<const std::uint8_t>(data, image.Size()), progress ? 1 : 0);
+    image.Release();
+    return read ? nullptr : "the game image is refused";
 }
 
 bool World::NewGame(std::uint8_t showScreen, std::uint8_t inProgress) {

@@ -18,6 +18,7 @@
 #include "platform/ascii_case.h"
 #include "screens/game_screen.h"
 #include "screens/save_picture_control.h"
+#include "session/session_context.h"
 #include "ui/label_control.h"
 #include "ui/text_area_control.h"
 #include "ui/text_entry_control.h"
@@ -73,7 +74,8 @@ CharacterCreationScreen::CharacterCreationScreen(ApplicationBase* application)
     AddOwnControl({CharactersControlId, ControlKind::TextArea, RectOf(132, 40, 288, 300)});
     AddOwnControl({PortraitsControlId, ControlKind::TextArea, RectOf(296, 40, 444, 300)});
     AddOwnControl({NameControlId, ControlKind::TextEntry, RectOf(132, 308, 444, 332)});
-    AddOwnControl({ChoiceControlId, ControlKind::Label, RectOf(132, 340, PanelWidth - 8, 364), nullptr, false});
+    AddOwnControl(
+        {ChoiceControlId, ControlKind::Label, RectOf(132, 340, PanelWidth - 8, 364), nullptr, false});
     AddOwnControl({StatusControlId, ControlKind::Label, RectOf(132, 372, PanelWidth - 8, 404)});
     AddOwnButton(FinishControlId, "Start the game");
     AddOwnButton(AddControlId, "Add to party");
@@ -180,8 +182,8 @@ void CharacterCreationScreen::SelectPortrait(std::int32_t index) {
 }
 
 std::string CharacterCreationScreen::GetTypedName() const {
-    auto* entry = FindLayoutControl<TextEntryControl>(const_cast<CharacterCreationScreen*>(this)->GetPanelSet(),
-                                                      OwnPanelId, NameControlId);
+    auto* entry = FindLayoutControl<TextEntryControl>(
+        const_cast<CharacterCreationScreen*>(this)->GetPanelSet(), OwnPanelId, NameControlId);
     return entry != nullptr ? entry->GetText() : std::string();
 }
 
@@ -344,6 +346,15 @@ bool CharacterCreationScreen::StartGame() {
     }
     // Members not yet in an area go to the game's first area.
     world->PlaceNewParty(0);
+    // The host of a session hands the game, party and all, to its players,
+    // who go on to it from the arrangement.
+    if (session::IsHost()) {
+        if (!world->ShareGameWithSession()) {
+            ShowRefusal("The game cannot be handed to the session's players; try again.");
+            return false;
+        }
+        world->sessionSettings.SetSessionPhase(0);
+    }
     // The party sets out selected, so that the first click on the ground
     // walks it.
     world->ClearSelection();
@@ -436,9 +447,11 @@ void CharacterCreationScreen::ShowLists() {
             (void)list->AppendLine({}, "No characters.", EmptyListColour, EmptyListColour, -1, 0);
         }
         for (std::size_t index = 0; index < characters.size(); ++index) {
-            const Colour colour = static_cast<std::int32_t>(index) == chosenCharacter ? ChosenColour : ListColour;
-            (void)list->AppendLine({}, characters[index].name + " (" + characters[index].resource.ToString() + ")",
-                                   colour, colour, static_cast<std::int32_t>(index), 0);
+            const Colour colour =
+                static_cast<std::int32_t>(index) == chosenCharacter ? ChosenColour : ListColour;
+            (void)list->AppendLine(
+                {}, characters[index].name + " (" + characters[index].resource.ToString() + ")", colour,
+                colour, static_cast<std::int32_t>(index), 0);
         }
     }
     if (auto* list = FindLayoutControl<TextAreaControl>(GetPanelSet(), OwnPanelId, PortraitsControlId)) {
@@ -447,9 +460,10 @@ void CharacterCreationScreen::ShowLists() {
             (void)list->AppendLine({}, "No portraits.", EmptyListColour, EmptyListColour, -1, 0);
         }
         for (std::size_t index = 0; index < portraits.size(); ++index) {
-            const Colour colour = static_cast<std::int32_t>(index) == chosenPortrait ? ChosenColour : ListColour;
-            (void)list->AppendLine({}, portraits[index].ToString(), colour, colour, static_cast<std::int32_t>(index),
-                                   0);
+            const Colour colour =
+                static_cast<std::int32_t>(index) == chosenPortrait ? ChosenColour : ListColour;
+            (void)list->AppendLine({}, portraits[index].ToString(), colour, colour,
+                                   static_cast<std::int32_t>(index), 0);
         }
     }
 }
@@ -459,7 +473,8 @@ void CharacterCreationScreen::ShowChoice() {
     {
         const std::lock_guard<std::mutex> hold(stateLock_);
         if (chosenCharacter_ >= 0 && static_cast<std::size_t>(chosenCharacter_) < characters_.size()) {
-            text = "Character: " + characters_[static_cast<std::size_t>(chosenCharacter_)].resource.ToString();
+            text =
+                "Character: " + characters_[static_cast<std::size_t>(chosenCharacter_)].resource.ToString();
         }
         if (chosenPortrait_ >= 0 && static_cast<std::size_t>(chosenPortrait_) < portraits_.size()) {
             text += (text.empty() ? "" : ", ") + std::string("portrait: ") +

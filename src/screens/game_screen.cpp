@@ -231,6 +231,11 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
             ++ran;
             continue;
         }
+        if (event.kind == PointerEventKind::PortraitClick && modalState == LineupState) {
+            OnLineupPortraitClick(world, event.x);
+            ++ran;
+            continue;
+        }
         if (event.kind == PointerEventKind::PortraitClick) {
             // The modifiers held at the click choose alone or added.
             runningEvent = event;

@@ -478,7 +478,10 @@ public:
         // The saved games: load, save, delete.
         OpenSavedGames,
         // The world map (in a session, as the host allows).
-        OpenWorldMap
+        OpenWorldMap,
+        // In a session: the line-up view over the portraits, opened and
+        // closed again by the same key.
+        ToggleLineupView
     };
     static constexpr std::int32_t KeyScrollStep = 64;
     void OnKey(std::int32_t key, bool down) override;
@@ -620,6 +623,14 @@ public:
     void OpenLineupView();
     void RefreshLineupView();
     void CloseLineupView();
+    // The player's key in a session (tick thread): opens the view, or closes
+    // it again; the host's close ends the line-up change on every peer.
+    void ToggleLineupView();
+    // A portrait clicked while the view shows (tick thread): the first
+    // click marks the slot, a second on another slot swaps the two (the
+    // host decides: a client asks it), a second on the same slot unmarks it.
+    void OnLineupPortraitClick(World& world, std::int32_t slot);
+    // The slot marked in the line-up view, -1 none.
     std::int32_t lineupMark = -1;
     std::int32_t lineupRefreshes = 0;
     // The travel the host announced, started when its time comes.

@@ -52,6 +52,8 @@ GameScreen::KeyCommand GameScreen::CommandForKey(std::int32_t key) const {
             return KeyCommand::OpenSavedGames;
         case VirtualKey::F6:
             return KeyCommand::OpenWorldMap;
+        case VirtualKey::F7:
+            return KeyCommand::ToggleLineupView;
         default:
             return KeyCommand::None;
     }
@@ -110,6 +112,11 @@ void GameScreen::RunKeyCommand(KeyCommand command) {
             scrollBy(0, KeyScrollStep);
             break;
         case KeyCommand::CloseTopPanel: {
+            // The line-up view is the top-most of what Escape closes.
+            if (modalState == LineupState) {
+                ToggleLineupView();
+                break;
+            }
             platform::ScopedLock frame(drawingLock, platform::WaitForever);
             for (const std::uint32_t panelId : ClosablePanels) {
                 UiPanel* panel = FindPanelOf(panelId);
@@ -122,12 +129,16 @@ void GameScreen::RunKeyCommand(KeyCommand command) {
             break;
         }
         case KeyCommand::OpenSavedGames:
-            if (auto* savedGames = theApp != nullptr ? GetNumberedScreen<SavedGamesScreen>(*theApp) : nullptr) {
+            if (auto* savedGames =
+                    theApp != nullptr ? GetNumberedScreen<SavedGamesScreen>(*theApp) : nullptr) {
                 SwitchTo(*savedGames);
             }
             break;
         case KeyCommand::OpenWorldMap:
             OpenWorldMap(0);
+            break;
+        case KeyCommand::ToggleLineupView:
+            ToggleLineupView();
             break;
         case KeyCommand::None:
             break;

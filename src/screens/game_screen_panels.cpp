@@ -89,7 +89,8 @@ void GameScreen::LoadPanels() {
     // own, so that data whose bar lacks them keeps its bar).
     const std::int32_t gameButtonsTop = ScreenBarGap + ScreenBarOptions * pitch + ScreenBarGap;
     addPanel(GameButtonPanelId, MakeRect(4, gameButtonsTop, SideWidth - 4, gameButtonsTop + buttonHeight),
-             {{RestControlId, ControlKind::Button, MakeRect(0, 0, SideWidth - 8, buttonHeight), "Rest"}}, true);
+             {{RestControlId, ControlKind::Button, MakeRect(0, 0, SideWidth - 8, buttonHeight), "Rest"}},
+             true);
 
     std::vector<LayoutControl> portraits;
     for (std::int32_t slot = 0; slot < PortraitCount; ++slot) {
@@ -198,7 +199,11 @@ void GameScreen::OnPanelButton(std::uint32_t panelId, std::uint32_t controlId) {
         return;
     }
     if (controlId < static_cast<std::uint32_t>(PortraitCount)) {
-        SelectSlot(static_cast<std::int32_t>(controlId));
+        // In the line-up view a portrait is a place in the order, not a
+        // selection.
+        if (modalState != LineupState) {
+            SelectSlot(static_cast<std::int32_t>(controlId));
+        }
         // The selection is the world's, changed on the tick thread.
         (void)QueuePointerEvent({PointerEventKind::PortraitClick, static_cast<std::int32_t>(controlId), -1,
                                  shiftDown, controlDown});

@@ -1,7 +1,9 @@
 // The game screen's side of a session: the host's answers to the clients'
 // requests, what a client applies, the line-up view and the announced
 // travel.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "area/area.h"
 #include "core/application.h"
@@ -187,7 +189,61 @@ void GameScreen::RefreshLineupView() {
 void GameScreen::CloseLineupView() {
     if (modalState == LineupState) {
         modalState = NoModalState;
+        lineupMark = -1;
+        UpdateSlotControls(0);
     }
+}
+
+namespace {
+
+constexpr std::int32_t LineupSlotCount = GameScreen::PartyPortraitCount;
+
+}  // namespace
+
+void GameScreen::ToggleLineupView() {
+    // Alone, the party's order is changed on the arrangement screen; the
+    // view is the session's, where the host decides the line-up.
+    if (!session::InSession()) {
+        return;
+    }
+    if (modalState == LineupState) {
+        CloseLineupView();
+        if (session::IsHost()) {
+            // The change is over: the clients' views close with the host's.
+            (void)theApp->sessionMessageHandler.SendPartyLineupDone(1);
+        }
+        return;
+    }
+    OpenLineupView();
+    lineupMark = -1;
+    RefreshLineupView();
+}
+
+void GameScreen::OnLineupPortraitClick(World& world, std::int32_t slot) {
+    if (modalState != LineupState || slot < 0 || slot >= LineupSlotCount) {
+        return;
+    }
+    if (lineupMark < 0 || lineupMark >= LineupSlotCount || lineupMark == slot) {
+        lineupMark = lineupMark == slot ? -1 : slot;
+        RefreshLineupView();
+        return;
+    }
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(LineupSlotCount));
+    for (std::int32_t index = 0; index < LineupSlotCount; ++index) {
+        ids[static_cast<std::size_t>(index)] =
+            world.GetCharacterInSlotNoCheck(static_cast<std::int16_t>(index));
+    }
+    std::swap(ids[static_cast<std::size_t>(lineupMark)], ids[static_cast<std::size_t>(slot)]);
+    lineupMark = -1;
+    const std::vector<std::int32_t> roster = world.roster;
+    const auto rosterCount =
+        static_cast<std::int16_t>(std::min<std::size_t>(world.rosterCount, roster.size()));
+    // On the host the new line-up goes to every peer with it; a client asks
+    // the host for the order it now shows, and the host's answer sets it.
+    if (world.ApplyPartyLineup(ids, rosterCount, roster) == 1 && session::IsClient()) {
+        (void)theApp->sessionMessageHandler.RequestPartyLineup();
+    }
+    RefreshLineupView();
 }
 
 void GameScreen::StepTravelTarget(World& world) {

@@ -49,7 +49,7 @@ void MainMenuScreen::Refresh() {
 void MainMenuScreen::OnOwnButton(std::uint32_t controlId) {
     switch (controlId) {
         case NewGameControlId:
-            (void)StartNewGame();
+            (void)RequestNewGame();
             break;
         case LoadControlId:
             OpenSavedGames();
@@ -63,6 +63,20 @@ void MainMenuScreen::OnOwnButton(std::uint32_t controlId) {
         default:
             break;
     }
+}
+
+bool MainMenuScreen::RequestNewGame() {
+    // The click comes while the frame is drawn under the drawing lock; the
+    // game's data are read on the tick thread, so that the loading screen
+    // shows how far it has come instead of a frame that stands still.
+    if (theApp == nullptr || startingNewGame_.exchange(true)) {
+        return false;
+    }
+    theApp->QueueScreenJob([this] {
+        (void)StartNewGame();
+        startingNewGame_.store(false);
+    });
+    return true;
 }
 
 bool MainMenuScreen::StartNewGame() {

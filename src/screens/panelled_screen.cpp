@@ -48,6 +48,16 @@ platform::Rect PanelledScreen::ColumnButtonRect(std::uint32_t controlId) const {
 }
 
 void PanelledScreen::SetOwnPanelSize(std::int32_t width, std::int32_t height) {
+    // The smallest frame the settings allow is the base mode's (a width of
+    // any other size falls back to it): a panel larger than that frame could
+    // put its controls, the way back among them, out of reach, so a larger
+    // size is refused and cut to that frame.
+    if (width > ApplicationBase::BaseWidth || height > ApplicationBase::BaseHeight) {
+        ReportAssertion(__LINE__, __FILE__, "panel size <= the smallest frame",
+                        "a screen's own panel is larger than the smallest frame: it is cut to that frame");
+        width = std::min(width, ApplicationBase::BaseWidth);
+        height = std::min(height, ApplicationBase::BaseHeight);
+    }
     panelWidth_ = width;
     panelHeight_ = height;
     for (LayoutControl& control : controls_) {

@@ -84,6 +84,7 @@ void PartyArrangementScreen::OnActivate() {
     PanelledScreen::OnActivate();
     const World* world = TheWorld();
     lastPhase_ = world != nullptr ? world->sessionSettings.phase : 0;
+    startsSeen_ = theApp != nullptr ? theApp->sessionMessageHandler.gameStartsReceived.load() : 0;
     if (!session::InSession()) {
         ShowStatus("Change the order of the party, then go back to the game.");
     } else if (session::IsHost()) {
@@ -113,11 +114,22 @@ void PartyArrangementScreen::Tick() {
         // that came before the host began arranging waits for it.
         const bool started = lastPhase_ == 1 && phase == 0;
         lastPhase_ = phase;
-        if (started && mode == 1 && !hostStarting_.load() && session::InSession() &&
-            theApp->activeScreen == this) {
+        // A client goes on each time the host says its game starts: a start
+        // said before the host's game stood (a player it lets manage the
+        // session asked for it) finds no game, and the next one does.
+        const std::uint32_t starts = theApp->sessionMessageHandler.gameStartsReceived.load();
+        const bool hostStarted = starts != startsSeen_;
+        startsSeen_ = starts;
+        const bool goOn = session::IsClient() ? hostStarted : started;
+        if (goOn && mode == 1 && !hostStarting_.load() && session::InSession() &&
+            theApp->activeScreen == this && !joining_.exchange(true)) {
             // A host told by a player it lets manage the session makes its
-            // game first: on the tick thread, as the disk is read.
-            theApp->QueueScreenJob([this] { (void)EnterGame(); });
+            // game first, a client fetches the host's: on the tick thread,
+            // as the disk and the host are waited for.
+            theApp->QueueScreenJob([this] {
+                (void)EnterGame();
+                joining_.store(false);
+            });
         }
     }
     ShowRows();
@@ -180,14 +192,24 @@ bool PartyArrangementScreen::StartAsHost() {
     }
     // The phase is 0 before the game is made (the end of a frame that a new
     // game runs would bring the arrangement back), but the peers learn it
-    // only once the game stands.
+    // only once the game stands with its party: a new game's after its
+    // characters are made (the creation screen tells them), a running one's
+    // at once.
     world->sessionSettings.phase = 0;
-    if (!EnterGame()) {
+    if (world->gameRunning == 0) {
+        if (!EnterGame()) {
+            world->sessionSettings.phase = 1;
+            return false;
+        }
+        return true;
+    }
+    if (!world->ShareGameWithSession()) {
         world->sessionSettings.phase = 1;
+        ShowStatus("The game cannot be handed to the players; try again.");
         return false;
     }
     world->sessionSettings.SetSessionPhase(0);
-    return true;
+    return EnterGame();
 }
 
 bool PartyArrangementScreen::MoveSlotUp(std::int32_t slot) {
@@ -351,15 +373,47 @@ void PartyArrangementScreen::ShowStatus(const std::string& text) {
     }
 }
 
+void PartyArrangementScreen::SelectOwnCharacters(World& world) {
+    // The player sets out with the characters of the slots it controls
+    // selected, so that the first click on the ground walks them.
+    world.ClearSelection();
+    const std::int32_t own = session::LocalHandle();
+    for (std::int16_t slot = 0; slot < SlotCount; ++slot) {
+        const std::int32_t id = world.GetCharacterInSlotNoCheck(slot);
+        const auto held =
+            static_cast<std::int32_t>(world.sessionSettings.slotControllers[static_cast<std::size_t>(slot)]);
+        const std::int32_t controller =
+            held != 0 && session::SlotOf(held) >= 0 ? held : session::HostHandle();
+        if (id != NoObjectId && controller == own) {
+            (void)world.SelectCreature(id, 0);
+        }
+    }
+    world.UpdateActionBarForSelection();
+}
+
 bool PartyArrangementScreen::EnterGame() {
     GameScreen* game = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
     if (game == nullptr) {
         ReportWarning(__LINE__, __FILE__, "gameScreen != nullptr", "no game screen to go on to");
         return false;
     }
+    World* world = TheWorld();
+    // A client plays the host's game: it is fetched and built here.
+    if (world != nullptr && session::IsClient()) {
+        ShowStatus("Fetching the host's game...");
+        if (!world->JoinSessionGame(1)) {
+            ShowStatus(session::InSession()
+                           ? "The host's game is not ready yet; it is fetched when the host starts it."
+                           : "The session ended before the host's game came.");
+            return false;
+        }
+        mode = 0;
+        SelectOwnCharacters(*world);
+        SwitchTo(*game);
+        return true;
+    }
     // A session begun from the main menu has no game yet: the host makes
     // it, and makes its character as a new game of its own would.
-    World* world = TheWorld();
     if (world != nullptr && world->gameRunning == 0 && session::IsHost()) {
         if (!world->NewGame(1, 0)) {
             ShowStatus("No game can be started: the game's starting data cannot be read.");

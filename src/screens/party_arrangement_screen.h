@@ -27,6 +27,8 @@
 
 namespace wf {
 
+class World;
+
 class PartyArrangementScreen : public PanelledScreen {
 public:
     static constexpr std::int32_t ObjectSlot = 18;
@@ -85,8 +87,11 @@ private:
     void ShowRows();
     std::string DescribeSlot(std::int32_t slot) const;
     // On to the game: the game screen, or on a host without a game the new
-    // game's character creation; false when no game can be had.
+    // game's character creation; a client builds the host's game first.
+    // False when no game can be had.
     bool EnterGame();
+    // Selects the party members of the slots this player controls.
+    static void SelectOwnCharacters(World& world);
 
     std::array<std::string, SlotCount> rows_{};
     mutable std::mutex statusLock_;
@@ -97,6 +102,10 @@ private:
     // While the host's own start runs on the tick thread (its phase is 0
     // meanwhile, which is no start of another's to follow).
     std::atomic<bool> hostStarting_{false};
+    // The host's starts a client has seen, and whether its fetch of the
+    // host's game is queued or runs.
+    std::uint32_t startsSeen_ = 0;
+    std::atomic<bool> joining_{false};
 };
 
 }  // namespace wf

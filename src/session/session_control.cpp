@@ -380,6 +380,8 @@ std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet p
     Settings()->SetSessionPhase(phase);
     if (phase == 1) {
         MoveToPartyArrangement();
+    } else if (phase == 0) {
+        gameStartsReceived.fetch_add(1);
     }
     return 1;
 }

@@ -12,6 +12,7 @@
 // Threads: everything runs on the thread that pumps the messages, except
 // NoteJoiningPlayer, which the network side may call (departedLock).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -169,6 +170,10 @@ public:
     std::uint8_t transportFlagRequest = 0;
     std::uint8_t standingChangeFlag = 0;
     std::uint8_t replayingFlag = 0;
+    // Client: how many times the host said its game starts (phase 0); the
+    // arrangement screen, on the main thread, fetches the host's game at
+    // each.
+    std::atomic<std::uint32_t> gameStartsReceived{0};
     // Set by the application when a session has started; the end of frame
     // does the session's start work and clears it.
     std::uint8_t sessionStartPending = 0;
@@ -445,11 +450,11 @@ private:
 
 public:
     // ---- End of the travel block.
-    virtual void OnAreaQueryResult(std::int32_t sender, Packet packet);                 // "k" "d"
-    virtual void OnAreaQueryReply(std::int32_t sender, Packet packet);                  // "k" "r"
-    virtual void OnAreaQuery(std::int32_t sender, Packet packet);                       // "k" "s"
-    virtual void OnSyncRoundPassed(std::int32_t sender, Packet packet);                 // "s" "P"
-    virtual void OnSyncRoundRequest(std::int32_t sender, Packet packet);                // "s" "R"
+    virtual void OnAreaQueryResult(std::int32_t sender, Packet packet);   // "k" "d"
+    virtual void OnAreaQueryReply(std::int32_t sender, Packet packet);    // "k" "r"
+    virtual void OnAreaQuery(std::int32_t sender, Packet packet);         // "k" "s"
+    virtual void OnSyncRoundPassed(std::int32_t sender, Packet packet);   // "s" "P"
+    virtual void OnSyncRoundRequest(std::int32_t sender, Packet packet);  // "s" "R"
 
     // ---- The weather ("Ww", session_weather.cpp): the host tells all peers
     // the packed weather state (u16). Host of a session only; 1 when the

@@ -248,7 +248,10 @@ std::uint8_t SessionMessageHandler::OnLoadArea(std::int32_t sender, Packet packe
         return 0;
     }
     const std::string name(nameBytes.begin(), nameBytes.end());
-    if (type != AreaType || !IsAcceptablePeerName(name) || theApp->world == nullptr) {
+    // A peer without a game has nothing to load an area into: the areas of
+    // the game it joins come with that game.
+    if (type != AreaType || !IsAcceptablePeerName(name) || theApp->world == nullptr ||
+        theApp->world->gameRunning == 0) {
         return 0;
     }
     theApp->world->LoadArea(name, static_cast<std::uint8_t>(loadValue & 0xFF),

@@ -37,6 +37,7 @@ inline constexpr std::uint16_t F3 = 0x72;
 inline constexpr std::uint16_t F4 = 0x73;
 inline constexpr std::uint16_t F5 = 0x74;
 inline constexpr std::uint16_t F6 = 0x75;
+inline constexpr std::uint16_t F7 = 0x76;
 }  // namespace VirtualKey
 
 inline constexpr std::array<char, 10> DigitCharacters = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};

@@ -54,6 +54,8 @@ protected:
         app.activeScreen = &menu;
         menu.OnActivate();
         Press(menu, MainMenuScreen::NewGameControlId);
+        // The new game is built on the tick thread.
+        app.RunScreenJobs();
         screen = GetNumberedScreen<CharacterCreationScreen>(app);
         ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(screen));
     }
@@ -76,7 +78,8 @@ protected:
     }
 
     void Press(Screen& on, std::uint32_t controlId) {
-        auto* button = FindLayoutControl<ButtonControl>(on.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        auto* button =
+            FindLayoutControl<ButtonControl>(on.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
         ASSERT_NE(button, nullptr) << controlId;
         const platform::Rect rect = button->GetScreenRect();
         const std::int32_t px = (rect.left + rect.right) / 2;

@@ -92,21 +92,27 @@ TEST_F(GameScreenThreadsTest, RepliesClickedWhileTheTickThreadRunsTheConversatio
     screen.buttonReplyIndex = 7;
     const auto reply = screen.AddMessageLineColoured("1.", "reply", 1, 2, 4, 0);
     std::atomic<bool> done{false};
+    // The tick thread runs until the main thread has clicked both the reply
+    // line and the button: a main thread held back by a busy machine (the
+    // tick thread's 2000 passes can end before its second click) would
+    // otherwise click only the line, which the passes' lines have pushed
+    // out by then, and nothing would be chosen.
+    std::atomic<std::int32_t> clicks{0};
     std::thread tick([&] {
-        for (int index = 0; index < 2000; ++index) {
+        for (int index = 0; index < 2000 || clicks.load() < 2; ++index) {
             (void)screen.AddMessageLineColoured("tick", "line", 1, 2, 3, 0);
             screen.OnWorldTick(GetWorld());
         }
         done = true;
     });
     // The main thread's clicks: the reply line and the dialogue button.
-    std::int32_t clicks = 0;
     do {
-        if (clicks++ % 2 == 0) {
+        if (clicks.load() % 2 == 0) {
             screen.OnPanelEntryClicked(GameScreen::DialoguePanelId, GameScreen::DialogueTextAreaId, reply);
         } else {
             screen.OnPanelButton(GameScreen::DialoguePanelId, GameScreen::DialogueButtonId);
         }
+        clicks.fetch_add(1);
     } while (!done);
     tick.join();
     (void)screen.RunQueuedPointerEvents(GetWorld());

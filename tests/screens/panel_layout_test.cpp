@@ -4,12 +4,15 @@
 
 #include "authoring/ui_control_writers.h"
 #include "core/screen.h"
+#include "core/screen_modes.h"
 #include "engine/active_video_surface.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "screen_test_support.h"
+#include "screens/panelled_screen.h"
 #include "ui/label_control.h"
 #include "ui/text_area_control.h"
+#include "ui/ui_panel.h"
 
 namespace wf::test {
 using namespace authoring;
@@ -177,6 +180,58 @@ TEST_F(PanelLayoutTest, APlainPanelDrawsItsBackdrop) {
     EXPECT_EQ(ToColour(surface->GetPixel(50, 30)), 0x123456u) << "the shown panel";
     EXPECT_EQ(ToColour(surface->GetPixel(50, 70)), 0u) << "the hidden panel draws nothing";
     EXPECT_EQ(GetActiveVideoSurface(), nullptr) << "the active surface is given back";
+}
+
+// The frames the program makes are never smaller than the base mode's (the
+// settings' smallest: a width of any other size falls back to it). Every
+// screen's own panel, 600 x 440 at most, lies whole in that frame with each
+// of its controls, and a screen that asks for a larger panel gets it cut to
+// the frame, with one report.
+TEST_F(PanelLayoutTest, EveryOwnPanelFitsTheSmallestFrameTheSettingsAllow) {
+    for (const std::int32_t width : {-1, 0, 320, 639}) {
+        const ScreenMode mode = ComputeScreenMode(width);
+        EXPECT_EQ(mode.width, ApplicationBase::BaseWidth) << width;
+        EXPECT_EQ(mode.height, ApplicationBase::BaseHeight) << width;
+    }
+    ASSERT_EQ(app.frameWidth, ApplicationBase::BaseWidth);
+    ASSERT_EQ(app.frameHeight, ApplicationBase::BaseHeight);
+    const platform::Rect frame{0, 0, ApplicationBase::BaseWidth, ApplicationBase::BaseHeight};
+    const auto inside = [](const platform::Rect& inner, const platform::Rect& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    std::int32_t checked = 0;
+    for (std::int32_t slot = 2; slot <= 22; ++slot) {
+        auto* screen = dynamic_cast<PanelledScreen*>(app.GetScreenSlot(slot));
+        if (screen == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(slot);
+        screen->LoadPanels();
+        const UiPanel* panel = screen->GetPanelSet().FindPanel(PanelledScreen::OwnPanelId);
+        ASSERT_NE(panel, nullptr);
+        const platform::Rect panelRect{panel->x, panel->y, panel->x + panel->width, panel->y + panel->height};
+        EXPECT_TRUE(inside(panelRect, frame));
+        for (const auto& control : panel->GetControls()) {
+            EXPECT_TRUE(inside(control->GetScreenRect(), panelRect)) << "control " << control->id;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+
+    class LargeScreen : public PanelledScreen {
+    public:
+        explicit LargeScreen(ApplicationBase* application) : PanelledScreen(application, 22, "NOPANEL") {
+            SetOwnPanelSize(800, 600);
+        }
+        using PanelledScreen::GetOwnPanelHeight;
+        using PanelledScreen::GetOwnPanelWidth;
+    };
+    const std::size_t before = reports.CountMentioning("larger than the smallest frame");
+    const LargeScreen large(&app);
+    EXPECT_EQ(large.GetOwnPanelWidth(), ApplicationBase::BaseWidth);
+    EXPECT_EQ(large.GetOwnPanelHeight(), ApplicationBase::BaseHeight);
+    EXPECT_EQ(reports.CountMentioning("larger than the smallest frame"), before + 1);
 }
 
 }  // namespace

@@ -10,20 +10,29 @@
 // message pump and the end of the frame).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "area/area.h"
+#include "authoring/creature_file_writer.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_animation.h"
 #include "engine/network_session_transport.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/sound_system.h"
 #include "saved_games/world_saved_game_support.h"
+#include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
 #include "screens/host_join_screen.h"
 #include "screens/main_menu_screen.h"
@@ -33,6 +42,7 @@
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/test_application.h"
+#include "support/two_peer_harness.h"
 #include "ui/button_control.h"
 #include "ui/key_tables.h"
 #include "ui/text_area_control.h"
@@ -62,7 +72,40 @@ protected:
         std::vector<std::uint8_t> image;
         ASSERT_TRUE(App(Host).world->WriteGameData(image, 0));
         peers_[Host].folder.Write(saved_game::StartingImageName, ResourceType::Game, image);
-        App(Host).resourceManager.GetIndex().Refresh();
+        // The game's data on both machines: its first area's map, where the
+        // party starts, and one ready-made character. The first area itself
+        // only the host has: the joiner's copy comes from it.
+        for (int peer : {Host, Client}) {
+            ResourceFolderBuilder& folder = peers_[peer].folder;
+            TwoPeerHarness::WriteAreaResources(folder, peer == Host);
+            folder.Write("STARTSET", ResourceType::TextTable,
+                         "TABLE V1.0\n0\nVALUE\nSTART_AREA AR0100\nSTART_X 160\nSTART_Y 160\n");
+            // The areas a saved game keeps its party in.
+            folder.Write(MasterAreaTableName, ResourceType::TextTable, "TABLE V1.0\nNONE\nAREA\n0 AR0100\n");
+            folder.Write("PTYOFFS", ResourceType::TextTable,
+                         "TABLE V1.0\n0\n1 2 3 4 5 6\nSTART_X 0 16 32 48 64 80\nSTART_Y 0 0 0 0 0 0\n");
+            authoring::CreatureAnimationRow walker;
+            walker.imageSet = "NOIMAGES";
+            folder.Write(CreatureAnimationTableName, ResourceType::TextTable,
+                         authoring::WriteCreatureAnimationTable({walker}));
+            authoring::CreatureFileSpec hero;
+            hero.name = "Bran";
+            hero.scriptName = "BRAN";
+            folder.Write("BRAN", ResourceType::Cre, authoring::WriteCreatureFile(hero));
+            MakeCurrent(peer);
+            App(peer).resourceManager.GetIndex().Refresh();
+            // The world read its rule tables before the folder was there.
+            App(peer).world->StartPositionTable.Load(ResourceName("STARTSET"));
+            App(peer).world->PartyStartOffsetTable.Load(ResourceName("PTYOFFS"));
+        }
+        // A joiner's wait for the host's files lets the host take its frames
+        // (and its own network thread's part, the polling of its transport).
+        App(Client).sessionMessageHandler.waitStepService = [this] {
+            Frame(Host);
+            MakeCurrent(Client);
+            (void)App(Client).PollSession();
+        };
+        MakeCurrent(Host);
         for (int peer : {Host, Client}) {
             MakeCurrent(peer);
             MainMenuScreen& menu = *App(peer).mainMenuScreen;
@@ -179,7 +222,39 @@ protected:
         Press(Host, PartyArrangementScreen::StartControlId);
         Frame(Host);
         ASSERT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
-        ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }));
+        MakeCharacterAndStart();
+        ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }))
+            << ArrangementOf(Client)->GetStatusText();
+    }
+    // The host's player makes the data's one character and starts the game.
+    void MakeCharacterAndStart() {
+        auto* creation = GetNumberedScreen<CharacterCreationScreen>(App(Host));
+        ASSERT_TRUE(FramesUntil([&] { return creation->GetCharacters().size() == 1; }));
+        MakeCurrent(Host);
+        creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId,
+                                      CharacterCreationScreen::CharactersControlId, 0);
+        Press(Host, CharacterCreationScreen::FinishControlId);
+        ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)); })) << creation->GetStatusText();
+    }
+    // The party member of the slot on the peer: its name and owner pair.
+    struct Member {
+        std::string name;
+        std::int32_t ownerPeer = 0;
+        std::int32_t ownerId = 0;
+        std::string areaName;
+        bool operator==(const Member&) const = default;
+    };
+    Member MemberOf(int peer, std::int16_t slot) {
+        MakeCurrent(peer);
+        Member member;
+        World& world = *App(peer).world;
+        const ObjectReadAccess access(&world.objectTable, world.GetCharacterInSlotNoCheck(slot),
+                                      ThreadClass::Game);
+        if (const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr) {
+            member = {creature->GetName(), creature->ownerPeerId, creature->ownerObjectId,
+                      creature->area != nullptr ? creature->area->name.ToString() : std::string()};
+        }
+        return member;
     }
 
     struct Peer {
@@ -260,16 +335,69 @@ TEST_F(SessionPlayTest, TheHostArrangesThePartyStartsTheGameAndNobodyIsSentBack)
     Frame(Host);
     EXPECT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(App(Host).world->gameRunning, 1);
-    ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }));
+    // The joiner waits while the host makes its character: the game it goes
+    // on to is the host's with its party.
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
+    MakeCharacterAndStart();
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Client)->GetStatusText();
     EXPECT_EQ(App(Client).world->sessionSettings.phase, 0);
     // No state of the session brings either back to the arrangement.
     for (int frame = 0; frame < 50; ++frame) {
         Frame(Host);
         Frame(Client);
     }
-    EXPECT_TRUE(Shows(Host, CreationOf(Host)));
+    EXPECT_TRUE(Shows(Host, GameOf(Host)));
     EXPECT_TRUE(Shows(Client, GameOf(Client)));
     EXPECT_EQ(App(Host).world->sessionSettings.phase, 0);
+}
+
+// The host makes its character and starts: the joiner builds the host's game
+// from what it fetches (the game image, the world map, the first area as the
+// host has it) and both stand in the same area with the same party, each
+// member and each of the area's creatures under one owner on both.
+TEST_F(SessionPlayTest, TheJoinerPlaysTheHostsGameInTheSameAreaWithTheSameParty) {
+    StartTheGame();
+    ASSERT_EQ(App(Client).world->gameRunning, 1u);
+    const Member hosts = MemberOf(Host, 0);
+    EXPECT_EQ(hosts.name, "Bran");
+    EXPECT_EQ(hosts.areaName, TwoPeerHarness::FirstArea);
+    EXPECT_EQ(hosts.ownerPeer, App(Host).localPlayerId.load()) << "the host controls the slot it kept";
+    EXPECT_EQ(MemberOf(Client, 0), hosts);
+    EXPECT_EQ(App(Client).world->partySize, App(Host).world->partySize);
+    MakeCurrent(Client);
+    Area* clientArea = App(Client).world->GetCurrentArea();
+    ASSERT_NE(clientArea, nullptr);
+    EXPECT_EQ(clientArea->name.ToString(), TwoPeerHarness::FirstArea);
+    EXPECT_TRUE(App(Client)
+                    .resourceManager.GetIndex()
+                    .Find(ResourceName(TwoPeerHarness::FirstArea), ResourceType::Area)
+                    .has_value())
+        << "the area came from the host";
+    // Every creature the joiner has is the host's, known by the same owner
+    // pair, in the same area.
+    const auto creaturesOf = [&](int peer) {
+        MakeCurrent(peer);
+        std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::string>> creatures;
+        ObjectTable& table = App(peer).world->objectTable;
+        for (std::int16_t serial = 0; serial < table.GetNextSerial(); ++serial) {
+            const ObjectReadAccess access(&table, table.FindIdBySerial(serial), ThreadClass::Game);
+            if (const auto* creature =
+                    access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr) {
+                creatures.emplace_back(std::string(creature->scriptName, strnlen(creature->scriptName, 32)),
+                                       creature->ownerPeerId, creature->ownerObjectId,
+                                       creature->area != nullptr ? creature->area->name.ToString() : "");
+            }
+        }
+        std::sort(creatures.begin(), creatures.end());
+        return creatures;
+    };
+    EXPECT_EQ(creaturesOf(Client), creaturesOf(Host));
+    EXPECT_FALSE(creaturesOf(Client).empty());
 }
 
 TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTheHost) {
@@ -287,9 +415,18 @@ TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTh
     }));
     Press(Client, PartyArrangementScreen::StartControlId);
     EXPECT_EQ(ArrangementOf(Client)->GetStatusText(), "Asked the host to start the game...");
-    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, CreationOf(Host)) && Shows(Client, GameOf(Client)); }))
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, CreationOf(Host)); }))
         << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(App(Host).world->gameRunning, 1) << "the host made the game it starts";
+    // The start the host answered with came before its game stood: the
+    // joiner found nothing to fetch and waits for the game the host starts.
+    ASSERT_TRUE(
+        FramesUntil([&] { return App(Client).CountScreenJobs() == 0 && !Shows(Client, GameOf(Client)); }));
+    EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
+    MakeCharacterAndStart();
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Client)->GetStatusText();
+    EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {

@@ -1,15 +1,20 @@
 // The screens in the order a player meets them (start-up, main menu, a new
 // game, character creation, the game screen) over a small area, and a frame
 // of the game screen drawn into a memory surface.
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "area/area.h"
 #include "authoring/creature_file_writer.h"
 #include "authoring/search_bitmap_writer.h"
-#include "creatures/creature_animation.h"
 #include "core/world.h"
+#include "creatures/creature_animation.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
+#include "platform/critical_section.h"
 #include "saved_games/world_saved_game_support.h"
 #include "screen_test_support.h"
 #include "screens/game_screen.h"
@@ -104,6 +109,7 @@ TEST_F(StartupAndFrameTest, TheScreensStartInOrder) {
         << "the menu has no way back";
 
     Click(OwnButton(menu, MainMenuScreen::NewGameControlId));
+    RunScreenJobs();
     auto* creation = GetNumberedScreen<CharacterCreationScreen>(app);
     ASSERT_EQ(app.activeScreen.Get(), creation);
     EXPECT_EQ(app.world->newGameStarted, 1);
@@ -111,7 +117,8 @@ TEST_F(StartupAndFrameTest, TheScreensStartInOrder) {
     // The one character chosen, the game starts with it.
     RunScreenJobs();
     ASSERT_EQ(creation->GetCharacters().size(), 1u);
-    creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId, CharacterCreationScreen::CharactersControlId, 0);
+    creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId, CharacterCreationScreen::CharactersControlId,
+                                  0);
     Click(OwnButton(*creation, CharacterCreationScreen::FinishControlId));
     RunScreenJobs();
     GameScreen& game = *app.gameScreen;
@@ -125,6 +132,52 @@ TEST_F(StartupAndFrameTest, TheScreensStartInOrder) {
     auto surface = VideoSurface::Create(app.frameWidth, app.frameHeight);
     game.Draw(*surface);
     EXPECT_EQ(area.isLoaded.load(), 1);
+}
+
+// The menu's New game is clicked while the frame is drawn, under the drawing
+// lock: the click only queues the game, and the tick thread builds it while
+// the drawing side goes on drawing frames (the loading screen's).
+TEST_F(StartupAndFrameTest, ANewGameIsBuiltOnTheTickThreadWhileFramesGoOnBeingDrawn) {
+    MainMenuScreen& menu = *app.mainMenuScreen;
+    menu.startingUp = false;
+    app.activeScreen = &menu;
+    menu.OnActivate();
+    platform::CriticalSection* frameLock = app.GetFrameLock();
+    ASSERT_NE(frameLock, nullptr);
+    std::optional<platform::ScopedLock> frame;
+    frame.emplace(*frameLock, platform::WaitForever);
+    Click(OwnButton(menu, MainMenuScreen::NewGameControlId));
+    EXPECT_EQ(app.world->gameRunning, 0) << "nothing of the game is read under the drawing lock";
+    EXPECT_TRUE(menu.IsStartingNewGame());
+    // A second click while the first game is being built starts no other.
+    Click(OwnButton(menu, MainMenuScreen::NewGameControlId));
+    EXPECT_EQ(app.CountScreenJobs(), 1u);
+
+    frame.reset();
+    std::atomic<bool> built{false};
+    std::thread tick([&] {
+        app.tickNowRequested.store(1);
+        (void)app.RunTickPass();
+        built.store(true);
+    });
+    // The drawing side takes its frames as the run loop does, each under the
+    // lock, while the game is built; putting the loading screen up and the
+    // switch to the creation take the lock between two frames.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!built.load() && std::chrono::steady_clock::now() < guard) {
+        { const platform::ScopedLock drawing(*frameLock, platform::WaitForever); }
+        app.frameReady.store(0);
+        app.overlayDrawRequest.store(0);
+        std::this_thread::yield();
+    }
+    const bool builtInTime = built.load();
+    tick.join();
+    ASSERT_TRUE(builtInTime);
+    EXPECT_EQ(app.world->gameRunning, 1);
+    EXPECT_EQ(app.world->newGameStarted, 1);
+    EXPECT_FALSE(menu.IsStartingNewGame());
+    EXPECT_EQ(app.activeScreen.Get(), GetNumberedScreen<CharacterCreationScreen>(app));
+    EXPECT_EQ(app.progressTracker.active.load(), 0) << "the loading screen is down again";
 }
 
 TEST_F(StartupAndFrameTest, TheMenusOtherChoices) {
@@ -142,6 +195,7 @@ TEST_F(StartupAndFrameTest, TheMenusOtherChoices) {
         app.activeScreen = &menu;
         menu.OnActivate();
         Click(OwnButton(menu, c.control));
+        RunScreenJobs();
         ASSERT_EQ(app.activeScreen.Get(), c.target);
         Click(OwnButton(*c.target, PanelledScreen::BackControlId));
         EXPECT_EQ(app.activeScreen.Get(), &menu);

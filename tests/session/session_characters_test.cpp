@@ -26,6 +26,7 @@
 #include "session/session_packet_reader.h"
 #include "support/test_time.h"
 #include "support/two_peer_harness.h"
+#include "ui/key_tables.h"
 
 namespace wf::test {
 using namespace authoring;
@@ -609,6 +610,96 @@ TEST_F(CharacterExchangeTest, TheLineupsEndRestartsTheClockOnlyWhereTheViewShows
         app.activeScreen = nullptr;
         app.gameScreen.reset();
     });
+}
+
+// The game screen's line-up view, opened and closed by the player's key in a
+// session: the host swaps two portraits in it, every peer takes the new
+// order, and the host's close ends the change, closing the client's view too.
+// Alone there is no such view.
+TEST_F(CharacterExchangeTest, TheLineupViewOpensByItsKeySwapsTwoPortraitsAndClosesOnEveryPeer) {
+    ASSERT_TRUE(mapped);
+    const std::int32_t mira[] = {peers.FindCreature(Host, Area, "MIRA")->id,
+                                 peers.FindCreature(Client, Area, "MIRA")->id};
+    const std::int32_t odo[] = {peers.FindCreature(Host, Area, "ODO")->id,
+                                peers.FindCreature(Client, Area, "ODO")->id};
+    for (int peer : {Host, Client}) {
+        peers.On(peer, [&] {
+            Application& app = Session().App(peer);
+            app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+            app.activeScreen = app.gameScreen.get();
+        });
+    }
+    const auto screenOf = [&](int peer) -> GameScreen& { return *Session().App(peer).gameScreen; };
+    // A key or a click as the player gives it, run as the world tick runs it.
+    const auto press = [&](int peer, std::int32_t key) {
+        peers.On(peer, [&] {
+            screenOf(peer).OnKey(key, true);
+            screenOf(peer).OnKey(key, false);
+            (void)screenOf(peer).RunQueuedPointerEvents(peers.GetWorld(peer));
+        });
+    };
+    const auto clickPortrait = [&](int peer, std::uint32_t slot) {
+        peers.On(peer, [&] {
+            screenOf(peer).OnPanelButton(GameScreen::PartySlotPanelId, slot);
+            (void)screenOf(peer).RunQueuedPointerEvents(peers.GetWorld(peer));
+        });
+    };
+    const auto slotsOf = [&](int peer) {
+        std::pair<std::int32_t, std::int32_t> slots;
+        peers.On(peer, [&] {
+            slots = {peers.GetWorld(peer).GetCharacterInSlotNoCheck(0),
+                     peers.GetWorld(peer).GetCharacterInSlotNoCheck(1)};
+        });
+        return slots;
+    };
+
+    press(Client, VirtualKey::F7);
+    press(Host, VirtualKey::F7);
+    EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::LineupState);
+    EXPECT_EQ(screenOf(Host).GetModalState(), GameScreen::LineupState);
+    // The first click marks a portrait and selects nobody; the second swaps.
+    clickPortrait(Host, 1);
+    EXPECT_EQ(screenOf(Host).lineupMark, 1);
+    clickPortrait(Host, 0);
+    EXPECT_EQ(screenOf(Host).lineupMark, -1);
+    const std::int32_t clientRefreshes = screenOf(Client).lineupRefreshes;
+    peers.Exchange();
+    EXPECT_EQ(slotsOf(Host), std::make_pair(odo[Host], mira[Host]));
+    EXPECT_EQ(slotsOf(Client), std::make_pair(odo[Client], mira[Client]));
+    EXPECT_GT(screenOf(Client).lineupRefreshes, clientRefreshes) << "the client's open view shows the order";
+    // A click on the marked portrait again unmarks it and changes nothing.
+    clickPortrait(Host, 1);
+    clickPortrait(Host, 1);
+    EXPECT_EQ(screenOf(Host).lineupMark, -1);
+    EXPECT_EQ(slotsOf(Host), std::make_pair(odo[Host], mira[Host]));
+
+    // The host's key closes its view, and the end of the change closes the
+    // client's; Escape closes a view opened again.
+    press(Host, VirtualKey::F7);
+    EXPECT_EQ(screenOf(Host).GetModalState(), GameScreen::NoModalState);
+    peers.Exchange();
+    EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::NoModalState);
+    press(Client, VirtualKey::F7);
+    EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::LineupState);
+    press(Client, VirtualKey::Escape);
+    EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::NoModalState);
+
+    // Out of the session the key opens nothing.
+    peers.On(Client, [&] {
+        Application& app = Session().App(Client);
+        const std::uint8_t was = app.isMultiplayer.load();
+        app.isMultiplayer.store(0);
+        screenOf(Client).OnKey(VirtualKey::F7, true);
+        (void)screenOf(Client).RunQueuedPointerEvents(peers.GetWorld(Client));
+        EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::NoModalState);
+        app.isMultiplayer.store(was);
+    });
+    for (int peer : {Host, Client}) {
+        peers.On(peer, [&] {
+            Session().App(peer).activeScreen = nullptr;
+            Session().App(peer).gameScreen.reset();
+        });
+    }
 }
 
 }  // namespace

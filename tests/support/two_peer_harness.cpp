@@ -102,11 +102,18 @@ TwoPeerHarness::~TwoPeerHarness() {
 }
 
 void TwoPeerHarness::WriteResources() {
-    folder_.Write(MapName, ResourceType::Wed, BuildWedImage(SingleOverlayWed(10, 8)));
-    folder_.Write(std::string(MapName) + "SR", ResourceType::SearchMap,
-                  BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
+    WriteAreaResources(folder_, true);
+}
+
+void TwoPeerHarness::WriteAreaResources(ResourceFolderBuilder& folder, bool withAreas) {
+    folder.Write(MapName, ResourceType::Wed, BuildWedImage(SingleOverlayWed(10, 8)));
+    folder.Write(std::string(MapName) + "SR", ResourceType::SearchMap,
+                 BuildSearchBitmap(FilledSearchArt(40, 32, '.')));
+    if (!withAreas) {
+        return;
+    }
     for (const char* name : {FirstArea, SecondArea}) {
-        folder_.Write(name, ResourceType::Area, AreaFile(name));
+        folder.Write(name, ResourceType::Area, AreaFile(name));
     }
 }
 

@@ -34,6 +34,9 @@ public:
     using ResourceWriter = std::function<void(ResourceFolderBuilder&)>;
 
     explicit TwoPeerHarness(const ResourceWriter& writeMore = {});
+    // The folder's resources for a test of its own: the map the two areas
+    // are drawn on and, with withAreas, the two area files.
+    static void WriteAreaResources(ResourceFolderBuilder& folder, bool withAreas);
     ~TwoPeerHarness();
     TwoPeerHarness(const TwoPeerHarness&) = delete;
     TwoPeerHarness& operator=(const TwoPeerHarness&) = delete;

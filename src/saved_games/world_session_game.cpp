@@ -1,0 +1,148 @@
+// The game that a session's peers share. The host's copy is the one that
+// counts: when it starts the game, it writes the game into its working folder
+// and reads it again from there, and each client fetches the same files from
+// it and reads them the same way. Both read one image into a table emptied
+// first, so each object gets the same id on every peer; the host then takes
+// the loaded objects over (its ownership packets tell the peers already in
+// the game) and a client gives its copies the same owners itself, since it
+// reads the game after those packets have come.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/application.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/resource_types.h"
+#include "platform/file_system.h"
+#include "saved_games/game_file_ref.h"
+#include "saved_games/game_image_format.h"
+#include "saved_games/world_saved_game_support.h"
+#include "session/session_context.h"
+#include "session/session_message_handler.h"
+
+namespace wf {
+using namespace saved_game;
+
+namespace {
+
+// Beside the working folder: what the host wrote survives the set-up of the
+// game read again, which empties the working folder.
+constexpr const char* SharedGameFolder = "sessiongame";
+
+// The typed texts travel as the host's whole store; the name is not used.
+constexpr std::uint16_t UserTextsType = ResourceType::Dlg;
+
+}  // namespace
+
+bool World::ShareGameWithSession() {
+    if (!session::IsHost() || gameRunning == 0) {
+        return false;
+    }
+    Application& app = *theApp;
+    SaveRun run;
+    if (!StageSaveParts(run)) {
+        ReportWarning(__LINE__, __FILE__, "StageSaveParts", "the game cannot be written for the session");
+        return false;
+    }
+    const std::filesystem::path shared = temporaryFolder.parent_path() / SharedGameFolder;
+    if (!platform::PrepareEmptyFolder(shared) || !platform::CopyFolderFiles(temporaryFolder, shared)) {
+        ReportWarning(__LINE__, __FILE__, "CopyFolderFiles", "the game cannot be kept for the session");
+        platform::PrepareEmptyFolder(shared);
+        return false;
+    }
+    const std::string keptSaveName = saveName;
+    const std::uint8_t keptNewGame = newGameStarted;
+    ClearGame(0, 0);
+    loadingGame = 1;
+    SetUpGame(0, 0);
+    newGameStarted = keptNewGame;
+    saveName = keptSaveName;
+    const char* failure = nullptr;
+    if (!platform::CopyFolderFiles(shared, temporaryFolder)) {
+        failure = "the game kept for the session cannot be put back";
+    } else {
+        RemoveLeftOvers(temporaryFolder);
+        failure = ReadWorkingGame(false);
+    }
+    platform::PrepareEmptyFolder(shared);
+    std::error_code ignored;
+    std::filesystem::remove(shared, ignored);
+    if (failure != nullptr) {
+        ReportWarning(__LINE__, __FILE__, "ShareGameWithSession", failure);
+        loadingGame = 0;
+        ClearGame(0, 0);
+        return false;
+    }
+    hostSyncRequested = 0;
+    remoteReferences.TakeOverLoadedGame();
+    loadingGame = 0;
+    lastSaveTime = clock.time;
+    app.musicPlayer.Service();
+    return true;
+}
+
+bool World::JoinSessionGame(std::uint8_t showScreen) {
+    if (!session::IsClient()) {
+        return false;
+    }
+    Application& app = *theApp;
+    SessionMessageHandler& handler = app.sessionMessageHandler;
+    const bool ownScreen = showScreen != 0;
+    if (ownScreen) {
+        ShowOwnProgressScreen(app, LoadingTextId, LoadTotal);
+    }
+    WriteDebugLogLine("game: joining the host's game");
+    // The ids of the host's objects are those of a table read from empty.
+    if (gameRunning != 0) {
+        ClearGame(0, 0);
+    } else {
+        objectTable.RemoveAll();
+    }
+    loadingGame = 1;
+    SetUpGame(0, 0);
+    newGameStarted = 0;
+    saveName = DefaultSaveName;
+
+    // The host's files go into the working folder, which the set-up emptied.
+    const char* failure = nullptr;
+    if (handler.DemandResource(WorldMapName, ResourceType::Wmap, 1, 1, 1) == 0 && !session::IsClient()) {
+        failure = "the session ended while the host's world map came";
+    }
+    if (failure == nullptr && handler.DemandResource(GameImageName, ResourceType::Game, 1, 1, 1) == 0) {
+        failure = session::IsClient() ? "the host has no game to give yet"
+                                      : "the session ended while the host's game came";
+    }
+    if (failure == nullptr) {
+        // The areas the image names are fetched from the host as they load.
+        failure = ReadWorkingGame(ownScreen);
+    }
+    if (failure == nullptr) {
+        // The host's typed texts (map notes, descriptions) in place of the
+        // empty store the set-up opened.
+        (void)handler.DemandResource(std::string(), UserTextsType, 1, 1, 1);
+        if (!session::IsClient()) {
+            failure = "the session ended while the game was read";
+        }
+    }
+    if (failure != nullptr) {
+        ReportWarning(__LINE__, __FILE__, "JoinSessionGame", failure);
+        loadingGame = 0;
+        ClearGame(0, 0);
+        if (ownScreen) {
+            TakeDownOwnProgressScreen(app);
+        }
+        return false;
+    }
+    hostSyncRequested = 0;
+    remoteReferences.AdoptHostTakeOver();
+    loadingGame = 0;
+    lastSaveTime = clock.time;
+    app.musicPlayer.Service();
+    if (ownScreen) {
+        TakeDownOwnProgressScreen(app);
+    }
+    return true;
+}
+
+}  // namespace wf
