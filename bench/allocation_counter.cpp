@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "effects/effect_storage.h"
+
 // The compiler cannot tell that the replaced new and delete belong together.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -11,8 +13,10 @@ namespace {
 std::atomic<std::uint64_t> allocationCount{0};
 }  // namespace
 
+// Effects come from their own storage, not from the global new; they count
+// as allocations all the same.
 std::uint64_t wf::bench::AllocationCount() {
-    return allocationCount.load(std::memory_order_relaxed);
+    return allocationCount.load(std::memory_order_relaxed) + wf::effect_storage::SlotsHandedOut();
 }
 
 void* operator new(std::size_t size) {

@@ -50,7 +50,9 @@ void StepOfAllParticles(benchmark::State& state) {
         system.Step(Context(step++));
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * activeCount);
+    // A step moves every particle, the inactive ones too; only the draw
+    // keeps to the active count.
+    state.SetItemsProcessed(state.iterations() * wf::weather_particles::ParticleCount);
 }
 
 // The same dots as the particle draw, written straight into the pixels.

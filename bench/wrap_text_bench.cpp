@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,12 +65,19 @@ void BM_ReferenceMeasureWholeText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceMeasureWholeText)->Apply(TextLengths);
 
+// Room for every line of the text (a short line holds some ten
+// characters), so that the whole text is wrapped, not only its first lines.
+std::vector<std::string> LinesFor(const std::string& text) {
+    return std::vector<std::string>(std::max<std::size_t>(128, text.size() / 8));
+}
+
 void BM_WrapText(benchmark::State& state) {
     const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
-    std::vector<std::string> lines(128);
+    std::vector<std::string> lines = LinesFor(text);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, 128, lines, 0, 1, 1, wf::NoTargetWidth));
+        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, static_cast<int>(lines.size()), lines, 0, 1, 1,
+                                              wf::NoTargetWidth));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -78,9 +86,9 @@ BENCHMARK(BM_WrapText)->Apply(TextLengths);
 void BM_WrapTextWithTarget(benchmark::State& state) {
     const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
-    std::vector<std::string> lines(128);
+    std::vector<std::string> lines = LinesFor(text);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, 128, lines, 0, 1, 1, 200));
+        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, static_cast<int>(lines.size()), lines, 0, 1, 1, 200));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -109,9 +117,10 @@ void BM_WrapDoubleByteText(benchmark::State& state) {
     wf::SetDoubleByteText(true);
     const std::string text = MakeDoubleByteText(static_cast<std::size_t>(state.range(0)));
     const wf::Font& font = TestFont();
-    std::vector<std::string> lines(256);
+    std::vector<std::string> lines = LinesFor(text);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, 256, lines, 0, 1, 1, wf::NoTargetWidth));
+        benchmark::DoNotOptimize(wf::WrapText(font, text, 300, static_cast<int>(lines.size()), lines, 0, 1, 1,
+                                              wf::NoTargetWidth));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     wf::SetDoubleByteText(false);

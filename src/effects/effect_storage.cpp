@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define WF_EFFECT_STORAGE_POISON 1
+#define WF_EFFECT_STORAGE_ON_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define WF_EFFECT_STORAGE_POISON 1
+#define WF_EFFECT_STORAGE_ON_HEAP 1
 #endif
-#endif
-#if defined(WF_EFFECT_STORAGE_POISON)
-#include <sanitizer/asan_interface.h>
 #endif
 
 namespace wf::effect_storage {
@@ -26,31 +24,15 @@ constexpr std::size_t ClassCount = LargestSlot / SlotAlignment;
 // About 64 KB a block whatever the slot size, at least 16 slots.
 constexpr std::size_t BlockBytes = 64 * 1024;
 
-// A slot that is not handed out may not be touched: under the address
-// checker, reads and writes of a deleted effect are reported as they are
-// with the general heap, and a guard after each slot catches a write past
-// its end.
-#if defined(WF_EFFECT_STORAGE_POISON)
-constexpr std::size_t GuardBytes = SlotAlignment;
+// Under the address checker effects live on the general heap, one
+// allocation each, so that a deleted effect read or deleted again and a
+// leaked one are reported as any other object is; the blocks would hand a
+// freed slot straight to the next effect and keep every slot reachable.
+#if defined(WF_EFFECT_STORAGE_ON_HEAP)
+constexpr bool UseBlocks = false;
 #else
-constexpr std::size_t GuardBytes = 0;
+constexpr bool UseBlocks = true;
 #endif
-void MarkFree(void* slot, std::size_t bytes) {
-#if defined(WF_EFFECT_STORAGE_POISON)
-    ASAN_POISON_MEMORY_REGION(slot, bytes);
-#else
-    static_cast<void>(slot);
-    static_cast<void>(bytes);
-#endif
-}
-void MarkInUse(void* slot, std::size_t bytes) {
-#if defined(WF_EFFECT_STORAGE_POISON)
-    ASAN_UNPOISON_MEMORY_REGION(slot, bytes);
-#else
-    static_cast<void>(slot);
-    static_cast<void>(bytes);
-#endif
-}
 
 struct BlockDeleter {
     void operator()(std::byte* block) const { ::operator delete[](block, std::align_val_t{SlotAlignment}); }
@@ -83,12 +65,9 @@ public:
             sizeClass.freeSlots.pop_back();
             ++sizeClass.inUse;
         }
-        MarkInUse(slot, slotBytes);
         return slot;
     }
     void Release(void* slot, std::size_t classIndex) {
-        const std::size_t slotBytes = SlotBytes(classIndex);
-        MarkFree(slot, slotBytes);
         const std::lock_guard<std::mutex> hold(lock_);
         SizeClass& sizeClass = classes_[classIndex];
         sizeClass.freeSlots.push_back(slot);
@@ -100,11 +79,15 @@ public:
     }
 
     static std::size_t SlotBytes(std::size_t classIndex) { return (classIndex + 1) * SlotAlignment; }
-    static std::size_t SpacingOf(std::size_t classIndex) { return SlotBytes(classIndex) + GuardBytes; }
+    // Counts an effect given the general heap, as the blocks count theirs.
+    void CountHeapSlot(std::size_t classIndex, bool made) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        classes_[classIndex].inUse += made ? 1 : static_cast<std::size_t>(-1);
+    }
 
 private:
     static void AddBlock(SizeClass& sizeClass, std::size_t slotBytes) {
-        const std::size_t spacing = slotBytes + GuardBytes;
+        const std::size_t spacing = slotBytes;
         const std::size_t slotCount = std::max<std::size_t>(16, BlockBytes / spacing);
         const std::size_t blockBytes = slotCount * spacing;
         std::unique_ptr<std::byte[], BlockDeleter> block(
@@ -113,9 +96,7 @@ private:
         sizeClass.freeSlots.reserve(sizeClass.slotCount);
         // The block's first slot is handed out first, and the next after it.
         for (std::size_t index = slotCount; index > 0; --index) {
-            void* slot = block.get() + (index - 1) * spacing;
-            MarkFree(slot, spacing);
-            sizeClass.freeSlots.push_back(slot);
+            sizeClass.freeSlots.push_back(block.get() + (index - 1) * spacing);
         }
         sizeClass.blocks.push_back(std::move(block));
     }
@@ -131,6 +112,8 @@ Storage& TheStorage() {
     return *storage;
 }
 
+std::atomic<std::uint64_t> slotsHandedOut{0};
+
 std::size_t ClassOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / SlotAlignment;
 }
@@ -140,6 +123,12 @@ std::size_t ClassOf(std::size_t size) {
 void* Allocate(std::size_t size) {
     if (size > LargestSlot) {
         return ::operator new (size, std::align_val_t{SlotAlignment});
+    }
+    slotsHandedOut.fetch_add(1, std::memory_order_relaxed);
+    if constexpr (!UseBlocks) {
+        void* memory = ::operator new (size, std::align_val_t{SlotAlignment});
+        TheStorage().CountHeapSlot(ClassOf(size), true);
+        return memory;
     }
     return TheStorage().Allocate(ClassOf(size));
 }
@@ -152,11 +141,20 @@ void Release(void* memory, std::size_t size) noexcept {
         ::operator delete (memory, size, std::align_val_t{SlotAlignment});
         return;
     }
+    if constexpr (!UseBlocks) {
+        TheStorage().CountHeapSlot(ClassOf(size), false);
+        ::operator delete (memory, size, std::align_val_t{SlotAlignment});
+        return;
+    }
     TheStorage().Release(memory, ClassOf(size));
 }
 
 std::size_t SlotSpacing(std::size_t size) {
-    return size > LargestSlot ? 0 : Storage::SpacingOf(ClassOf(size));
+    return size > LargestSlot || !UseBlocks ? 0 : Storage::SlotBytes(ClassOf(size));
+}
+
+std::uint64_t SlotsHandedOut() {
+    return slotsHandedOut.load(std::memory_order_relaxed);
 }
 
 std::size_t SlotsInUse(std::size_t size) {

@@ -12,6 +12,7 @@
 // most effects alive at one time. Sizes above the largest slot go to the
 // general heap. Safe to use from any thread.
 #include <cstddef>
+#include <cstdint>
 
 namespace wf::effect_storage {
 
@@ -28,8 +29,12 @@ void Release(void* memory, std::size_t size) noexcept;
 
 // The slots of the size's class that are handed out now (for tests).
 [[nodiscard]] std::size_t SlotsInUse(std::size_t size);
-// The distance between two neighbouring slots of the size's class: the slot
-// size, and under the address checker a guard that no access may touch.
+// The distance between two neighbouring slots of the size's class; 0 where
+// the size goes to the general heap (above LargestSlot, and every size under
+// the address checker, which watches effects there as it watches any object).
 [[nodiscard]] std::size_t SlotSpacing(std::size_t size);
+// Every effect's memory handed out so far, of any size up to LargestSlot
+// (for allocation counts: this memory does not come from the global new).
+[[nodiscard]] std::uint64_t SlotsHandedOut();
 
 }  // namespace wf::effect_storage

@@ -30,6 +30,9 @@ static_assert(sizeof(WideEffect) == effect_storage::LargestSlot);
 
 TEST(EffectStorageTest, EffectsMadeTogetherLieSideBySideAndGiveTheirSlotsBack) {
     const std::size_t spacing = effect_storage::SlotSpacing(sizeof(WideEffect));
+    if (spacing == 0) {
+        GTEST_SKIP() << "under the address checker effects live on the general heap";
+    }
     EXPECT_GE(spacing, effect_storage::LargestSlot);
     const std::size_t inUseBefore = effect_storage::SlotsInUse(sizeof(WideEffect));
     std::vector<std::unique_ptr<Effect>> effects;
