@@ -316,6 +316,40 @@ TEST(SampleMaker, AnOpenDoorLeavesItsDoorwayFreeAndAClosedOneFillsIt) {
     }
 }
 
+// The inn's counter stops walkers but not sight, so the party sees Marta
+// behind it and can speak to her; its walls stop both.
+TEST(SampleMaker, ObstaclesThatAreNotOpaqueLetSightThrough) {
+    test::TempFolder temp;
+    BuildOptions options;
+    options.sampleFolder = SampleFolder;
+    options.outputFolder = temp / "data";
+    MakerReport report;
+    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    const std::string bitmap = ReadText(temp / "data" / "resources" / "AR0101SR.bmp");
+    ASSERT_GE(bitmap.size(), 54u);
+    const auto word = [&bitmap](std::size_t at) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bitmap.data() + at, sizeof value);
+        return value;
+    };
+    const std::int32_t pixels = word(10);
+    const std::int32_t width = word(18);
+    const std::int32_t height = word(22);
+    const std::int32_t stride = (width + 3) / 4 * 4;
+    // The terrain of the search cell at the centre of a 64-pixel tile (the
+    // rows run from the bottom; an 8-bit map keeps it in the high four bits).
+    const auto terrainOfTile = [&](int column, int row) {
+        const int x = (column * 64 + 32) / 16;
+        const int y = (row * 64 + 32) / 12;
+        const std::size_t at = static_cast<std::size_t>(pixels + (height - 1 - y) * stride + x);
+        return at < bitmap.size() ? static_cast<int>(static_cast<std::uint8_t>(bitmap[at]) >> 4) : -1;
+    };
+    EXPECT_EQ(terrainOfTile(0, 0), 0) << "a wall stops walkers and sight";
+    EXPECT_EQ(terrainOfTile(3, 2), 10) << "the counter stops walkers only";
+    EXPECT_NE(terrainOfTile(4, 4), 0) << "the floor is walked on";
+    EXPECT_NE(terrainOfTile(4, 4), 10);
+}
+
 // Every item's and spell's icon has the sequence the slots draw (1, from
 // its top left corner) besides the one the ground and the pointer show (0,
 // from its centre), in both encodings.

@@ -124,6 +124,18 @@ int SearchRows(const AreaLayout& layout) {
     return layout.rows * TileSize / SearchCellHeight;
 }
 
+// The search map's terrain of a tile: a tile that stops walkers and sight
+// is terrain 0; one that stops walkers only (a counter, a table, a well) is
+// terrain 10, which the walk costs refuse and the sight table sees across.
+constexpr std::uint8_t WallTerrain = 0;
+constexpr std::uint8_t SeeThroughObstacleTerrain = 10;
+std::uint8_t TerrainOf(const LayoutTile& tile) {
+    if (tile.blocksWalking) {
+        return tile.blocksSight ? WallTerrain : SeeThroughObstacleTerrain;
+    }
+    return static_cast<std::uint8_t>(tile.terrain & 0x0F);
+}
+
 std::vector<std::uint8_t> BuildSearchMap(const AreaLayout& layout) {
     authoring::SearchArt art;
     art.bitsPerPixel = 8;
@@ -133,7 +145,7 @@ std::vector<std::uint8_t> BuildSearchMap(const AreaLayout& layout) {
             const LayoutTile& tile =
                 layout.TileAt(column * SearchCellWidth / TileSize,
                               (row * SearchCellHeight + SearchCellHeight / 2) / TileSize);
-            line += "0123456789abcdef"[tile.blocksWalking ? 0 : tile.terrain & 0x0F];
+            line += "0123456789abcdef"[TerrainOf(tile)];
         }
         art.rows.push_back(std::move(line));
     }
