@@ -87,13 +87,16 @@ protected:
         return nullptr;
     }
 
-    // The creature's own steps in its area, with the messages they send
-    // delivered as the game's loop delivers them.
-    void Step(Creature& creature, int steps) {
-        for (int step = 0; step < steps; ++step) {
-            StepInArea(creature);
+    // The area's ticks, as the world's tick gives them, with the messages
+    // sent delivered as the game's loop delivers them.
+    void Step(Creature& creature, int ticks) {
+        const std::uint32_t before = creature.tickCounter;
+        for (int tick = 0; tick < ticks; ++tick) {
+            theApp->tickCounter.fetch_add(1);
+            creature.area->Update();
             app.messageQueue.Pump();
         }
+        EXPECT_NE(creature.tickCounter, before) << "the creature took steps in its area";
     }
 
     std::int32_t Times() {
@@ -110,7 +113,7 @@ TEST_F(AreaCreatureVariablesTest, AOneTimeGuardSurvivesTheAreasSaveAndTheActionD
     Creature* creature = LoadedCreature(serial);
     ASSERT_NE(creature, nullptr);
     ASSERT_NE(creature->GetScript(2), nullptr);
-    Step(*creature, 12);
+    Step(*creature, 24);
     ASSERT_EQ(Times(), 1) << "the script counted once";
     const VariableEntry* guard = creature->GetLocalVariables().Find("COUNTED");
     ASSERT_NE(guard, nullptr);
@@ -129,7 +132,7 @@ TEST_F(AreaCreatureVariablesTest, AOneTimeGuardSurvivesTheAreasSaveAndTheActionD
     Creature* loaded = LoadedCreature(serial);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded, creature);
-    Step(*loaded, 12);
+    Step(*loaded, 24);
     EXPECT_EQ(Times(), 1) << "the loaded creature kept its guard and did not count again";
     const VariableEntry* kept = loaded->GetLocalVariables().Find("COUNTED");
     ASSERT_NE(kept, nullptr);
