@@ -14,6 +14,8 @@
 
 #include "core/application.h"
 #include "creatures/creature.h"
+#include "creatures/creature_data_format.h"
+#include "effects/effect.h"
 #include "engine/byte_reader.h"
 #include "fuzz_application.h"
 
@@ -35,7 +37,10 @@ void ReadCreatureData(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> written;
     std::int32_t value = 0;
     Check(creature->BuildFileData(written, value, 0));
-    Check(written.size() == bytes.size());
+    // The record is written whole; the saved effects behind it are those the
+    // creature has now (variable effects made again from its variables).
+    Check(written.size() >= wf::CreatureDataSize &&
+          (written.size() - wf::CreatureDataSize) % wf::EffectBody::ByteCount == 0);
     Check(wf::Creature::CheckData(written.data(), written.size()) == nullptr);
     creature.release();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scriptable/scriptable_object.h"
+
 namespace wf::authoring {
 
 namespace {
@@ -62,7 +64,9 @@ CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec) {
     stats.descriptionIdB = -1;
     record.alternativeStats = stats;
     for (const CreatureScriptSpec& script : spec.scripts) {
-        if (script.level >= 0 && static_cast<std::size_t>(script.level) < CreatureScriptLevelCount) {
+        // A level without storage (3) keeps no script: its name is not written.
+        if (script.level >= 0 && static_cast<std::size_t>(script.level) < CreatureScriptLevelCount &&
+            ScriptableObject::ScriptSlotOfLevel(script.level) >= 0) {
             SetText(record.scriptNames[script.level], script.name);
         }
     }

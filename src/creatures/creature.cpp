@@ -9,6 +9,8 @@
 #include "core/character_entry.h"
 #include "core/world.h"
 #include "creatures/creature_data_format.h"
+#include "effects/effect.h"
+#include "effects/effect_list.h"
 #include "engine/byte_reader.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
@@ -122,8 +124,13 @@ const char* CheckRecord(const CreatureDataRecord& record, std::size_t length) {
         std::memcmp(record.version, CreatureDataVersion, 4) != 0) {
         return "creature data: wrong tag or version";
     }
-    if (record.length != CreatureDataSize || length != CreatureDataSize) {
+    if (record.length != CreatureDataSize || length < CreatureDataSize) {
         return "creature data: length field disagrees with the bytes";
+    }
+    const std::size_t effectBytes = length - CreatureDataSize;
+    if (effectBytes % EffectBody::ByteCount != 0 ||
+        effectBytes / EffectBody::ByteCount > CreatureSavedEffectLimit) {
+        return "creature data: the saved effects are not whole effect bodies within their limit";
     }
     if (record.facing < 0 || record.facing > MaxCreatureFacing) {
         return "creature data: facing outside 0..15";
@@ -322,6 +329,25 @@ bool Creature::ReadData(const std::uint8_t* data, std::size_t length, const char
                                               item.charges[0], item.charges[1], item.charges[2], item.flags);
     }
     ReadScriptsAndSpells(data2);
+    // The saved timed effects take the place of those the creature has. The
+    // variables that the saved variable effects carry are back at once, as
+    // those effects put them back: a save before the creature's first
+    // effect pass (which rebuilds the variable effects from its variables)
+    // must not lose them.
+    static_cast<void>(timedEffects_.TakeAll());
+    if (length > CreatureDataSize) {
+        timedEffects_.Load(data + CreatureDataSize, static_cast<std::uint32_t>(length - CreatureDataSize), 0, 1);
+    }
+    for (const std::unique_ptr<Effect>& effect : timedEffects_.GetEffects()) {
+        if (effect->GetOpcode() != EffectOpcode::SetLocalVariable ||
+            !VariableTable::RestoresSavedVariable(effect->body)) {
+            continue;
+        }
+        VariableEntry entry = VariableTable::VariableOfEffect(effect->body);
+        if (localVariables_.Find(entry.GetName()) == nullptr) {
+            static_cast<void>(localVariables_.Set(entry));
+        }
+    }
     (void)RebuildAnimation();
     valid_ = true;
     return true;
@@ -378,8 +404,20 @@ bool Creature::BuildFileData(std::vector<std::uint8_t>& out, std::int32_t& value
         }
     }
     WriteScriptsAndSpells(record2);
-    out.resize(CreatureDataSize);
+    // The creature's own variables live outside its effect lists: they are
+    // saved as variable effects among its timed effects.
+    GetLocalVariables().ToEffects(*this);
+    std::vector<std::uint8_t> effects;
+    static_cast<void>(timedEffects_.Save(effects, 1, 0, 0));
+    const std::size_t limit = CreatureSavedEffectLimit * EffectBody::ByteCount;
+    if (effects.size() > limit) {
+        ReportWarning(__LINE__, __FILE__, "Creature::BuildFileData",
+                      "timed effects past the data's limit are not kept");
+        effects.resize(limit);
+    }
+    out.resize(CreatureDataSize + effects.size());
     std::memcpy(out.data(), &record2, CreatureDataSize);
+    std::copy(effects.begin(), effects.end(), out.begin() + static_cast<std::ptrdiff_t>(CreatureDataSize));
     value = 0;
     return true;
 }

@@ -131,5 +131,9 @@ static_assert(sizeof(CreatureDataRecord) == 3724);
 
 inline constexpr std::size_t CreatureDataSize = sizeof(CreatureDataRecord);
 inline constexpr std::uint8_t NoSelectedSlot = 255;
+// Behind the record the data may carry the creature's timed effects, whole
+// 264-byte effect bodies one after the other (its own variables among them
+// as variable effects); at most this many are written and read.
+inline constexpr std::size_t CreatureSavedEffectLimit = 4096;
 
 }  // namespace wf

@@ -29,7 +29,6 @@ namespace C = EffectKindConstants;
 namespace D = EffectKindConstants::DerivedOffset;
 
 constexpr std::size_t AdmissionMark = B::KindValues;
-constexpr std::size_t RealValueField = B::KindValues + 4;
 
 // How deep effect files are applied within one another at this moment (the
 // game thread's own count).
@@ -146,25 +145,6 @@ KeyedValue KeyedEntryOf(std::int32_t key, std::int32_t value) {
 template <typename List, typename Entry>
 void Append(List& list, Entry&& entry) {
     list.AddTail(std::make_unique<std::remove_cvref_t<Entry>>(std::forward<Entry>(entry)));
-}
-
-// The variable an opcode-187 effect carries: the fields VariableTable's
-// ToEffects writes (24 text characters, the real value as a whole number).
-VariableEntry VariableOfEffect(const Effect& effect) {
-    VariableEntry entry;
-    const auto* name = reinterpret_cast<const char*>(effect.body.bytes.data() + B::KindData);
-    entry.SetName(std::string_view(name, strnlen(name, VariableEntry::NameLength)));
-    entry.short1 = static_cast<std::uint16_t>(effect.body.Read<std::uint32_t>(B::Flags) & 0xFFFF);
-    entry.short2 = static_cast<std::uint16_t>(effect.body.Read<std::uint32_t>(B::KindValues) & 0xFFFF);
-    entry.value2 = effect.body.Read<std::int32_t>(B::Param2);
-    entry.value = effect.body.Read<std::int32_t>(B::Param1);
-    entry.SetRealValue(static_cast<double>(effect.body.Read<std::int32_t>(RealValueField)));
-    std::string text;
-    for (const std::size_t field : {B::Resource, B::Resource2, B::Resource3}) {
-        text += effect.body.ReadName(field).View();
-    }
-    entry.SetText(text);
-    return entry;
 }
 
 }  // namespace
@@ -345,8 +325,8 @@ int EffectKind186::Apply(Creature& target) {
 }
 
 int EffectKind187::Apply(Creature& target) {
-    VariableEntry entry = VariableOfEffect(*this);
-    const bool restoring = body.Read<std::int32_t>(B::Special) != 0;
+    VariableEntry entry = VariableTable::VariableOfEffect(body);
+    const bool restoring = VariableTable::RestoresSavedVariable(body);
     VariableTable& variables = target.GetLocalVariables();
     if (restoring && variables.Find(entry.GetName()) != nullptr) {
         return 1;

@@ -344,4 +344,26 @@ void VariableTable::ToEffects(Creature& creature) const {
     }
 }
 
+VariableEntry VariableTable::VariableOfEffect(const EffectBody& body) {
+    namespace B = EffectBodyField;
+    VariableEntry entry;
+    const auto* name = reinterpret_cast<const char*>(body.bytes.data() + B::KindData);
+    entry.SetName(std::string_view(name, ::strnlen(name, VariableEntry::NameLength)));
+    entry.short1 = static_cast<std::uint16_t>(body.Read<std::uint32_t>(B::Flags) & 0xFFFF);
+    entry.short2 = static_cast<std::uint16_t>(body.Read<std::uint32_t>(B::KindValues) & 0xFFFF);
+    entry.value2 = body.Read<std::int32_t>(B::Param2);
+    entry.value = body.Read<std::int32_t>(B::Param1);
+    entry.SetRealValue(static_cast<double>(body.Read<std::int32_t>(B::KindValues + 4)));
+    std::string text;
+    for (const std::size_t field : {B::Resource, B::Resource2, B::Resource3}) {
+        text += body.ReadName(field).View();
+    }
+    entry.SetText(text);
+    return entry;
+}
+
+bool VariableTable::RestoresSavedVariable(const EffectBody& body) {
+    return body.Read<std::int32_t>(EffectBodyField::Special) != 0;
+}
+
 }  // namespace wf

@@ -21,6 +21,7 @@
 namespace wf {
 
 class Creature;
+struct EffectBody;
 
 // One variable as stored in area records, the game image, saved areas and
 // packets: 84 bytes, little-endian, no padding. The real value sits at an
@@ -115,6 +116,12 @@ public:
     // Replaces the creature's opcode-187 timed effects by one permanent
     // opcode-187 effect per variable, which carries the variable's fields.
     void ToEffects(Creature& creature) const;
+    // The variable that such an effect carries (24 text characters, the real
+    // value as a whole number): the inverse of what ToEffects writes.
+    static VariableEntry VariableOfEffect(const EffectBody& body);
+    // True when the effect body restores a saved variable (not an ordinary
+    // variable effect that sets its variable once).
+    static bool RestoresSavedVariable(const EffectBody& body);
 
     // The start slot of a name's probe sequence: the name is taken as given
     // (not normalised), and only its first 32 characters count.

@@ -233,6 +233,16 @@ TEST(CreatureFileWriterRoundTrip, ScriptAndSpellFieldsFromOutsideAreChecked) {
     EXPECT_EQ(creature.GetScript(3), nullptr);
 }
 
+TEST(CreatureFileWriterRoundTrip, AScriptAtTheLevelWithoutStorageIsNotWritten) {
+    CreatureFileSpec spec = CharacterSpec();
+    spec.scripts = {{2, "MAGE"}, {3, "UNKEPT"}, {4, "RACE"}};
+    const CreatureDataRecord record = MakeCreatureRecord(spec);
+    const char empty[8] = {};
+    EXPECT_EQ(std::memcmp(record.scriptNames[3], empty, 8), 0);
+    EXPECT_EQ(std::memcmp(record.scriptNames[2], "MAGE", 4), 0);
+    EXPECT_EQ(std::memcmp(record.scriptNames[4], "RACE", 4), 0);
+}
+
 TEST(CreatureFileWriterRoundTrip, SpellsPastTheRecordsLimitAreReportedNotWrittenPastIt) {
     test::TestApplication app;
     Creature creature;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/area_file_format.h"
@@ -45,6 +46,24 @@ std::vector<std::uint8_t> ActorRecordSeed(const std::vector<std::uint8_t>& data)
     return bytes;
 }
 
+// The creature data as a save writes it for a creature with variables of
+// its own: its timed effects, those variables among them, behind the record.
+std::vector<std::uint8_t> WithOwnVariables(const std::vector<std::uint8_t>& file) {
+    Creature creature;
+    EXPECT_TRUE(creature.LoadFromData(file.data(), file.size()));
+    for (const auto& [name, number] : {std::pair{"GREETED", 1}, std::pair{"BOLTS", 3}}) {
+        VariableEntry entry;
+        entry.SetName(name);
+        entry.value = number;
+        entry.SetText("NOTE");
+        EXPECT_TRUE(creature.GetLocalVariables().Set(entry));
+    }
+    std::vector<std::uint8_t> data;
+    std::int32_t value = 0;
+    EXPECT_TRUE(creature.BuildFileData(data, value, 0));
+    return data;
+}
+
 std::vector<Seed> Seeds() {
     const std::filesystem::path creatureCorpus = WF_CREATURE_DATA_CORPUS;
     const std::filesystem::path imageCorpus = WF_GAME_IMAGE_CORPUS;
@@ -55,11 +74,18 @@ std::vector<Seed> Seeds() {
     equipped.dialogueName = "TALKER";
     equipped.selectedSlot = 18;
     equipped.items = {{1, "ARMOR1", 0, 1}, {18, "BOLT", 20, 0}, {35, "WAND01", 3, 1}};
+    CreatureFileSpec caster = equipped;
+    caster.name = "Caster";
+    caster.scripts = {{0, "OVERRIDE"}, {2, "CASTER"}, {7, "DEFAULT"}};
+    caster.knownSpells = {"SPWI101", "SPWI102", "SPPR101"};
+    caster.memorisedSpells = {{0, 1, "SPWI101", true}, {0, 2, "SPWI201", false}, {1, 1, "SPPR101", true}};
     return {
         {creatureCorpus / "plain.bin", 0, WriteCreatureFile(plain)},
         {creatureCorpus / "equipped.bin", 0, WriteCreatureFile(equipped)},
         {creatureCorpus / "actor_record.bin", 1, ActorRecordSeed(WriteCreatureFile(equipped))},
         {creatureCorpus / "form.bin", 2, WriteCreatureFile(equipped)},
+        {creatureCorpus / "caster.bin", 0, WriteCreatureFile(caster)},
+        {creatureCorpus / "variables.bin", 0, WithOwnVariables(WriteCreatureFile(caster))},
         {imageCorpus / "creature_data.bin", 1, WriteCreatureFile(equipped)},
     };
 }

@@ -519,6 +519,38 @@ TEST(SampleMaker, UnsafeNamesInSourcesAreRefusedWithFileAndLine) {
     }
 }
 
+TEST(SampleMaker, WhatACreaturesDataHasNoRoomForIsAnErrorWithItsLine) {
+    // Two items for one single slot, and a spell past the 96 the data keeps:
+    // the line that does not fit is named (nothing is dropped silently).
+    std::string spells;
+    for (int i = 0; i < 97; ++i) {
+        spells += "spell SPWI101\n";
+    }
+    struct Case {
+        const char* lines;
+        int badLine;  // within the appended text
+        const char* words;
+    };
+    const Case cases[] = {
+        {"item POTHEAL quick\nitem POTHEAL quick", 1, "no quick slot is left for POTHEAL"},
+        {"item RATTOOTH armour\nitem RATTOOTH armour", 1, "no armour slot is left"},
+        {"item RATTOOTH shield\nitem RATTOOTH shield", 1, "no shield slot is left"},
+        {"item RATTOOTH quiver\nitem RATTOOTH quiver", 1, "no quiver slot is left"},
+        {spells.c_str(), 96, "past the 96 spells a creature keeps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        SampleCopy copy;
+        const int line = copy.LineCount("creatures/RAT.creature") + 2 + c.badLine;
+        AppendLine(copy.Sample() / "creatures/RAT.creature", c.lines);
+        MakerReport report;
+        EXPECT_FALSE(copy.Build(report));
+        EXPECT_TRUE(HasError(report, "creatures/RAT.creature:" + std::to_string(line) + ": ", c.words))
+            << report.ErrorText();
+        EXPECT_EQ(report.Errors().size(), 1u) << report.ErrorText();
+    }
+}
+
 TEST(SampleMaker, UnsafeSourceFilesAreRefused) {
     {
         SampleCopy copy;

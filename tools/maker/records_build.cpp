@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <map>
+#include <set>
+#include <string>
 
 #include "authoring/creature_file_writer.h"
 #include "authoring/game_image_writer.h"
@@ -159,13 +161,15 @@ std::uint8_t RaceOf(const std::string& word) {
 struct SlotChooser {
     std::int16_t nextWeapon = FirstWeaponSlot;
     std::int16_t nextPack = FirstBackpackSlot;
+    std::set<std::int16_t> takenSingleSlots;
 
-    // The slot of the word; -1 when the creature has no slot of that kind left.
+    // The slot of the word; -1 when the creature has no slot of that kind
+    // left (each single slot takes one item).
     std::int16_t SlotOf(const std::string& word) {
         static const std::map<std::string, std::int16_t> slots = {
             {"armour", 1}, {"shield", 9}, {"quiver", 11}, {"quick", 15}};
         if (const auto found = slots.find(word); found != slots.end()) {
-            return found->second;
+            return takenSingleSlots.insert(found->second).second ? found->second : std::int16_t{-1};
         }
         if (word == "weapon") {
             return nextWeapon <= LastWeaponSlot ? nextWeapon++ : -1;
@@ -230,6 +234,14 @@ std::vector<std::uint8_t> BuildCreatureFile(const RecordSource& creature, const 
     // its kind.
     for (const RecordField& field : creature.All("spell")) {
         const std::string& name = field.values[0].word;
+        // The creature data keeps a bounded number of spells; one past it
+        // would be lost from the file.
+        if (spec.knownSpells.size() == CreatureKnownSpellLimit) {
+            report.Error(creature.file, field.line,
+                         "the spell " + name + " is past the " + std::to_string(CreatureKnownSpellLimit) +
+                             " spells a creature keeps");
+            continue;
+        }
         spec.knownSpells.push_back(name);
         const auto found = spells.find(name);
         if (found == spells.end()) {
