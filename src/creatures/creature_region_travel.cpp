@@ -114,7 +114,16 @@ void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
     if (area == nullptr || inTransit || position == before || regionTravelId != NoneObjectId) {
         return;
     }
-    const std::int32_t regionId = area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
+    // In a session every peer steps its copies of the others' creatures
+    // too: only the peer that controls the creature decides that it travels
+    // (the host's copy of a client's member would skip the client's travel
+    // permission and travel a second time).
+    if (theApp != nullptr && theApp->isMultiplayer.load() != 0 &&
+        theApp->localPlayerId.load() != ownerPeerId) {
+        return;
+    }
+    const std::int32_t regionId =
+        area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
     if (regionId == NoneObjectId) {
         return;
     }
@@ -215,21 +224,23 @@ ActionStatus Creature::ActTravelToArea() {
         const Area* loaded = world != nullptr ? world->FindArea(action.firstString) : nullptr;
         platform::Point entrance{-1, -1};
         std::uint16_t entranceFacing = 0;
-        const bool found = loaded != nullptr
-                               ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
-                               : Area::FindEntranceInResource(areaName, action.secondString, entrance,
-                                                              entranceFacing) != 0;
+        const bool found =
+            loaded != nullptr
+                ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
+                : Area::FindEntranceInResource(areaName, action.secondString, entrance, entranceFacing) != 0;
         if (found) {
             point = entrance;
             newFacing = static_cast<std::int16_t>(entranceFacing & MaxCreatureFacing);
         }
     }
     if (!inTransit && (point.x < 0 || point.y < 0)) {
-        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id, action.firstString.c_str());
+        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id,
+                          action.firstString.c_str());
         return ActionStatus::Failed;
     }
-    const ResourceName entranceName =
-        action.secondString.size() <= MaxResourceNameLength ? ResourceName(action.secondString) : ResourceName();
+    const ResourceName entranceName = action.secondString.size() <= MaxResourceNameLength
+                                          ? ResourceName(action.secondString)
+                                          : ResourceName();
     return static_cast<ActionStatus>(
         StepTravelToArea(areaName, point.x, point.y, newFacing, entranceName, action.secondInt));
 }
