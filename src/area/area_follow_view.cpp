@@ -50,8 +50,7 @@ void Area::FollowLeader() {
         forget();
         return;
     }
-    const std::int32_t leaderId =
-        owner->selection.HasNoMembers() ? NoObjectId : owner->selection.GetFirstMember();
+    const std::int32_t leaderId = owner->selection.HasNoMembers() ? NoObjectId : owner->selection.GetFirstMember();
     platform::Point leader{-1, -1};
     {
         const ObjectReadAccess access(&owner->objectTable, leaderId);

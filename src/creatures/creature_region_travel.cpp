@@ -122,8 +122,7 @@ void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
         theApp->localPlayerId.load() != ownerPeerId) {
         return;
     }
-    const std::int32_t regionId =
-        area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
+    const std::int32_t regionId = area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
     if (regionId == NoneObjectId) {
         return;
     }
@@ -224,23 +223,21 @@ ActionStatus Creature::ActTravelToArea() {
         const Area* loaded = world != nullptr ? world->FindArea(action.firstString) : nullptr;
         platform::Point entrance{-1, -1};
         std::uint16_t entranceFacing = 0;
-        const bool found =
-            loaded != nullptr
-                ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
-                : Area::FindEntranceInResource(areaName, action.secondString, entrance, entranceFacing) != 0;
+        const bool found = loaded != nullptr
+                               ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
+                               : Area::FindEntranceInResource(areaName, action.secondString, entrance,
+                                                              entranceFacing) != 0;
         if (found) {
             point = entrance;
             newFacing = static_cast<std::int16_t>(entranceFacing & MaxCreatureFacing);
         }
     }
     if (!inTransit && (point.x < 0 || point.y < 0)) {
-        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id,
-                          action.firstString.c_str());
+        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id, action.firstString.c_str());
         return ActionStatus::Failed;
     }
-    const ResourceName entranceName = action.secondString.size() <= MaxResourceNameLength
-                                          ? ResourceName(action.secondString)
-                                          : ResourceName();
+    const ResourceName entranceName =
+        action.secondString.size() <= MaxResourceNameLength ? ResourceName(action.secondString) : ResourceName();
     return static_cast<ActionStatus>(
         StepTravelToArea(areaName, point.x, point.y, newFacing, entranceName, action.secondInt));
 }

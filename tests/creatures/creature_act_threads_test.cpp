@@ -256,8 +256,8 @@ protected:
     }
     // A travel region of the area over the cells' box, leading to the
     // area and entrance.
-    PolygonRegion& PlaceTravelRegion(platform::Point firstCell, platform::Point lastCell,
-                                     const char* areaName, const char* entrance) {
+    PolygonRegion& PlaceTravelRegion(platform::Point firstCell, platform::Point lastCell, const char* areaName,
+                                     const char* entrance) {
         AreaRegionRecord record{};
         std::memcpy(record.name, "TOGATE", 6);
         record.type = RegionType::Travel;
@@ -777,8 +777,7 @@ TEST_F(CreatureActTest, AClickOnATravelRegionTakesThePartyToItsEntrance) {
     SelectOnly({&leader, &follower});
     ClickOn(region.position);
     Area* destination = nullptr;
-    StepUntil(
-        [&] { return (destination = world.FindArea("AR0200")) != nullptr && leader.area == destination; });
+    StepUntil([&] { return (destination = world.FindArea("AR0200")) != nullptr && leader.area == destination; });
     ASSERT_NE(destination, nullptr) << "the destination was loaded";
     EXPECT_EQ(leader.area, destination);
     EXPECT_EQ(follower.area, destination) << "the whole party travels";
