@@ -967,10 +967,10 @@ TEST_F(CreatureActTest, ChoosingAFarMemberAsLeaderDoesNotMoveTheView) {
     view.SetViewPosition(0, 0, 0);
     Creature& near = SeatMember(CellCentre({8, 5}));
     Creature& far = SeatMember(CellCentre({36, 20}));
-    SelectOnly({&near, &far});
+    SelectOnly({&near});
     Step();
     Step();
-    SelectOnly({&far, &near});
+    SelectOnly({&far});
     for (int tick = 0; tick < 6; ++tick) {
         Step();
     }
