@@ -142,6 +142,17 @@ public:
     // Where the view last saw the selection's leader ((-1, -1): not yet);
     // the view follows it from there (FollowLeader).
     platform::Point leaderFollowPoint{-1, -1};
+    // The leader that point belongs to: another leader is a new start, not a
+    // walk to follow.
+    std::int32_t leaderFollowId = -1;
+    // The view position the area's own step left ((-1, -1): none yet); a
+    // view found elsewhere at the next step was moved by the player or a
+    // script.
+    platform::Point followedViewPoint{-1, -1};
+    // The player or a script moved the view away from the leader: it stays
+    // where they left it until the leader walks out of it, comes back into
+    // the view's middle, or another leader is chosen.
+    bool viewScrolledAway = false;
     Bitmap lightMap;
     std::unique_ptr<Bitmap> nightLightMap;
     Bitmap heightMap;
@@ -486,6 +497,9 @@ public:
     // Travel through the edge nearest to the point, by the edge links.
     void TravelThroughEdge(const platform::Point& world);
     void ResetHover();
+    // A press right after a pointer move (in the same batch of input, before
+    // any step looked afresh) finds what lies under the pointer now.
+    void FindHoverAtPointer();
     // The search cells of the edge band that travels through the edge.
     static constexpr std::int32_t EdgeTravelMargin = 4;
     // ---- End of the pointer input block.

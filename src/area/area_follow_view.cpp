@@ -1,14 +1,16 @@
 // The current area's view follows the selection's leader: a leader that
 // walks out of the inner part of the view has the view moved the least
 // distance that brings it back in, so the party never walks off the screen.
-// The view moves only when the leader does and only while it was in sight,
-// so a player who scrolled away to look around is not pulled back.
+// The view moves only when the same leader walks and only while it was in
+// sight, and never against the player's or a script's own move of the view,
+// so a player who scrolls away to look around is not pulled back.
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "party/party_group.h"
+#include "screens/game_screen.h"
 
 namespace wf {
 namespace {
@@ -39,8 +41,13 @@ bool InView(const platform::Point& point, std::int32_t viewX, std::int32_t viewY
 
 void Area::FollowLeader() {
     World* owner = world != nullptr ? world : (theApp != nullptr ? theApp->GetWorld() : nullptr);
-    if (owner == nullptr || owner->GetCurrentArea() != this) {
+    const auto forget = [this] {
         leaderFollowPoint = platform::Point{-1, -1};
+        leaderFollowId = NoObjectId;
+        viewScrolledAway = false;
+    };
+    if (owner == nullptr || owner->GetCurrentArea() != this) {
+        forget();
         return;
     }
     const std::int32_t leaderId = owner->selection.HasNoMembers() ? NoObjectId : owner->selection.GetFirstMember();
@@ -48,25 +55,56 @@ void Area::FollowLeader() {
     {
         const ObjectReadAccess access(&owner->objectTable, leaderId);
         if (!access.Ok() || access.Object()->area != this) {
-            leaderFollowPoint = platform::Point{-1, -1};
+            forget();
             return;
         }
         leader = access.Object()->position;
     }
     const platform::Point last = leaderFollowPoint;
+    const std::int32_t lastLeaderId = leaderFollowId;
     leaderFollowPoint = leader;
+    leaderFollowId = leaderId;
+    if (lastLeaderId != leaderId) {
+        // Another leader was chosen (a far member, say): that is no walk,
+        // and the view stays where the player has it.
+        viewScrolledAway = false;
+        return;
+    }
     const std::int32_t width = view.GetViewportWidth();
     const std::int32_t height = view.GetViewportHeight();
-    if (last.x < 0 || last == leader || width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0) {
         return;
     }
     const std::int32_t viewX = view.viewX.load();
     const std::int32_t viewY = view.viewY.load();
+    const std::int32_t dx = LeastShift(leader.x, viewX, width);
+    const std::int32_t dy = LeastShift(leader.y, viewY, height);
+    // The player (scroll keys, the pointer at an edge) or a script moves the
+    // view this tick, or moved it since the last step: their move stands.
+    const bool movedElsewhere =
+        followedViewPoint.x >= 0 && !(followedViewPoint == platform::Point{viewX, viewY});
+    const GameScreen* screen = theApp != nullptr ? theApp->gameScreen.get() : nullptr;
+    const bool scrolling = movedElsewhere || view.edgeScroll != AreaView::NoScroll ||
+                           view.keyScroll != AreaView::NoScroll ||
+                           (screen != nullptr && screen->IsViewMoving());
+    if (scrolling) {
+        viewScrolledAway = dx != 0 || dy != 0;
+        return;
+    }
+    if (viewScrolledAway) {
+        // Left where the player put it, until the leader walks out of the
+        // view (it is followed again once back in sight) or into its middle.
+        if (!InView(leader, viewX, viewY, width, height) || (dx == 0 && dy == 0)) {
+            viewScrolledAway = false;
+        }
+        return;
+    }
+    if (last.x < 0 || last == leader) {
+        return;
+    }
     if (!InView(last, viewX, viewY, width, height)) {
         return;
     }
-    const std::int32_t dx = LeastShift(leader.x, viewX, width);
-    const std::int32_t dy = LeastShift(leader.y, viewY, height);
     if (dx != 0 || dy != 0) {
         view.SetViewPosition(viewX + dx, viewY + dy, 1);
     }

@@ -217,6 +217,7 @@ void Area::Update() {
                                                               : AreaView::NoScroll);
         FollowLeader();
         view.Update();
+        followedViewPoint = view.GetViewPoint();
     }
     if (tickCounter % VisionPointInterval ==
         static_cast<std::uint32_t>(areaScriptObjectId) % VisionPointInterval) {
@@ -528,6 +529,32 @@ void Area::TrackHover(AreaObject& object, std::int32_t id, const platform::Point
         hoverCreatureValue = object.GetHoverValue();
     }
     hoverFound = 1;
+}
+
+void Area::FindHoverAtPointer() {
+    World* owner = WorldOf(*this);
+    if (hoverFound != 0 || owner == nullptr || !IsCurrent(*this)) {
+        return;
+    }
+    // What the last step found lay under the pointer where it was before.
+    hoverObjectId = NoneObjectId;
+    hoverCreatureValue = NoneObjectId;
+    if (!view.viewport.Contains(pointerScreen)) {
+        return;
+    }
+    const platform::Point pointerWorld = ScreenToWorld(view, pointerScreen);
+    // The same lists, in the same order, as the step's search.
+    for (const std::uint8_t kind : {SortedListKind, GroundListKind}) {
+        ObjectIdList& list = objects[kind];
+        for (AreaListPosition node = list.Tail(); !node.IsNone() && hoverFound == 0;
+             node = list.Previous(node)) {
+            const std::int32_t id = list.IdAt(node);
+            GameRead read(owner->objectTable, id);
+            if (AreaObject* object = read.Get(); object != nullptr && object->GetListKind() == kind) {
+                TrackHover(*object, id, pointerWorld);
+            }
+        }
+    }
 }
 
 // ---- The area script, the music and the item slots.

@@ -114,6 +114,14 @@ void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
     if (area == nullptr || inTransit || position == before || regionTravelId != NoneObjectId) {
         return;
     }
+    // In a session every peer steps its copies of the others' creatures
+    // too: only the peer that controls the creature decides that it travels
+    // (the host's copy of a client's member would skip the client's travel
+    // permission and travel a second time).
+    if (theApp != nullptr && theApp->isMultiplayer.load() != 0 &&
+        theApp->localPlayerId.load() != ownerPeerId) {
+        return;
+    }
     const std::int32_t regionId = area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
     if (regionId == NoneObjectId) {
         return;

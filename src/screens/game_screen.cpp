@@ -28,25 +28,29 @@ void RunOnArea(Area& area, const GameScreen::PointerEvent& event) {
     using Kind = GameScreen::PointerEventKind;
     switch (event.kind) {
         case Kind::SelectDown:
+            area.FindHoverAtPointer();
             area.OnSelectButtonDown(event.x, event.y);
             break;
         case Kind::SelectUp:
             area.OnSelectButtonUp(event.x, event.y);
             break;
         case Kind::OrderDown:
+            area.FindHoverAtPointer();
             area.OnOrderButtonDown(event.x, event.y);
             break;
         case Kind::OrderUp:
             area.OnOrderButtonUp(event.x, event.y);
             break;
         case Kind::AuxiliaryClick:
+            area.FindHoverAtPointer();
             area.OnAuxiliaryClick(event.x, event.y);
             break;
         case Kind::Move:
-            // What lies under the pointer is looked for afresh at the area's
-            // next step: the object found first keeps the hover only while
-            // the pointer rests, so a click after a move never goes to an
-            // object the pointer has left.
+            // What lies under the pointer is looked for afresh: the object
+            // found first keeps the hover only while the pointer rests, so a
+            // click after a move never goes to an object the pointer has
+            // left. The area's next step looks again; a press before that
+            // step looks at once (FindHoverAtPointer).
             area.hoverFound = 0;
             area.OnMouseMove(event.x, event.y);
             break;

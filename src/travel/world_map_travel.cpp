@@ -232,6 +232,9 @@ bool World::PlaceJourneyParty(SessionTransition& transition, Area& destination,
         }
         creature.orderObject = NoObjectId;
         creature.ClearQueue(0);
+        // The action under way (a walk to a point of the area left behind)
+        // has no meaning at the destination.
+        creature.SetCurrentAction(ScriptAction());
         creature.formationTarget = platform::Point{-1, -1};
         Area* oldArea = creature.area;
         transition.SaveLeftArea(oldArea);

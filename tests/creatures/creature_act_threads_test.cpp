@@ -50,6 +50,7 @@
 #include "support/party_fixture.h"
 #include "support/script_identifier_lists.h"
 #include "ui/cursor.h"
+#include "ui/key_tables.h"
 #include "ui/ui_control.h"
 #include "ui/ui_panel.h"
 
@@ -722,6 +723,48 @@ TEST_F(CreatureActTest, AClickAfterThePointerLeftAnObjectIsNotTheObjects) {
     EXPECT_EQ(TextsSaying("I have nothing to fight with."), 0u) << "no attack was ordered";
 }
 
+// The pointer moves and clicks in one batch of input, with no step of the
+// area between: the click goes to what lies under the pointer now, not to
+// what the last step found where the pointer was before.
+TEST_F(CreatureActTest, AClickRightAfterAMoveGoesToWhatIsUnderThePointerNow) {
+    WatchTexts();
+    Creature& enemy = Seat(CellCentre({20, 10}));
+    enemy.identity.allegiance = EnemyAllegiance;
+    Creature& leader = SeatMember(CellCentre({4, 10}));
+    SelectOnly({&leader});
+    GameScreen& gameScreen = *app.gameScreen;
+    const auto moveAndClick = [&](platform::Point point) {
+        const platform::Point screen = ScreenOf(point);
+        for (const GameScreen::PointerEventKind kind :
+             {GameScreen::PointerEventKind::Move, GameScreen::PointerEventKind::SelectDown,
+              GameScreen::PointerEventKind::SelectUp}) {
+            ASSERT_TRUE(gameScreen.QueuePointerEvent({kind, screen.x, screen.y, false, false}));
+        }
+    };
+    const platform::Point rest = ScreenOf(enemy.position);
+    ASSERT_TRUE(
+        gameScreen.QueuePointerEvent({GameScreen::PointerEventKind::Move, rest.x, rest.y, false, false}));
+    Step();
+    Step();
+    ASSERT_EQ(TheArea().hoverObjectId.load(), enemy.id) << "the enemy lies under the pointer";
+
+    // Off the enemy and onto the ground: a walk, no attack.
+    const platform::Point ground = CellCentre({10, 18});
+    moveAndClick(ground);
+    StepUntil([&] { return PixelToCellDistance(leader.position, ground) <= 1; });
+    EXPECT_NE(leader.currentAction.opcode, ca::Attack);
+    EXPECT_EQ(TextsSaying("I have nothing to fight with."), 0u) << "no attack was ordered";
+    StepUntil([&] { return Idle(leader); });
+
+    // From the ground back onto the enemy: the click finds it at once.
+    moveAndClick(enemy.position);
+    StepUntil([&] {
+        return leader.currentAction.opcode == ca::Attack || TextsSaying("I have nothing to fight with.") > 0;
+    });
+    EXPECT_TRUE(leader.currentAction.opcode == ca::Attack || TextsSaying("I have nothing to fight with.") > 0)
+        << "the click went for the enemy";
+}
+
 // A click on a travel region sends the selection into it; the first member
 // to step into it takes the whole party to the region's destination and
 // entrance, behind the loading screen.
@@ -744,6 +787,20 @@ TEST_F(CreatureActTest, AClickOnATravelRegionTakesThePartyToItsEntrance) {
     EXPECT_EQ(leader.facing, 6) << "facing the entrance's way";
     EXPECT_EQ(app.progressTracker.active.load(), 0) << "the loading screen is gone again";
     EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+
+    // The destination steps once its first frame is drawn: the walks that
+    // led into the region are over, nobody sets out for the old area's
+    // points.
+    WatchTexts();
+    destination->activationHold = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        Step();
+    }
+    EXPECT_EQ(NoWayLines(), 0u) << "no member looks for a way to where it walked in the old area";
+    for (const Creature* member : {&leader, &follower}) {
+        EXPECT_TRUE(Idle(*member)) << "member " << member->id << " still carries out its old walk";
+        EXPECT_LE(PixelToCellDistance(member->position, GatePoint), 3) << "it stays at the entrance";
+    }
 }
 
 // A party member that walks into a travel region takes the party through
@@ -806,6 +863,37 @@ TEST_F(CreatureActTest, ACreatureOutsideThePartyGoesThroughATravelRegionAlone) {
     EXPECT_EQ(world.GetCurrentArea(), &TheArea());
 }
 
+// In a session only the peer that controls a creature notices it stepping
+// into a travel region: this peer's copy of another peer's member walks on
+// through it and nobody travels.
+TEST_F(CreatureActTest, ACreatureAnotherPeerControlsDoesNotTravelHere) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
+    Creature& member = SeatMember(CellCentre({4, 11}));
+    SelectOnly({&member});
+    Give(member, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
+    StepUntil([&] { return member.movementState != MovementState::Standing; });
+    // The walk is under way; from here its copy follows the other peer.
+    const std::int32_t localPeer = app.localPlayerId.load();
+    app.isMultiplayer.store(1);
+    app.localPlayerId.store(1);
+    member.ownerPeerId = 2;
+    bool passedThrough = false;
+    StepUntil([&] {
+        passedThrough = passedThrough || region.IsInside(member.position);
+        return member.movementState == MovementState::Standing;
+    });
+    app.isMultiplayer.store(0);
+    app.localPlayerId.store(localPeer);
+    member.ownerPeerId = localPeer;
+    EXPECT_TRUE(passedThrough) << "the walk led through the region";
+    EXPECT_FALSE(region.IsInside(member.position)) << "and on beyond it";
+    EXPECT_EQ(member.area, &TheArea());
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr) << "nobody travels";
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+}
+
 // The view follows the selection's leader as it walks toward the edge of
 // what the player sees, by the least move that keeps it inside; a view the
 // player scrolled away from the leader is left where it is.
@@ -838,6 +926,54 @@ TEST_F(CreatureActTest, TheViewFollowsTheLeaderWhileItIsInSight) {
     ASSERT_FALSE(inView());
     Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 18}), 0, -1));
     StepUntil([&] { return Idle(leader); });
+    EXPECT_EQ(view.viewX.load(), 0);
+    EXPECT_EQ(view.viewY.load(), 0);
+}
+
+// The player scrolls while the leader walks in view: each press of the
+// scroll key moves the view its full step, and the leader's walk does not
+// pull it back.
+TEST_F(CreatureActTest, AScrollKeyHeldWhileTheLeaderWalksMovesTheView) {
+    AreaView& view = TheArea().view;
+    view.viewport = platform::Rect{0, 0, 320, 144};
+    view.SetViewPosition(0, 0, 0);
+    Creature& leader = SeatMember(CellCentre({10, 6}));
+    SelectOnly({&leader});
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 6}), 0, -1));
+    StepUntil([&] { return leader.movementState != MovementState::Standing; });
+    ASSERT_EQ(view.viewX.load(), 0);
+    constexpr int Presses = 2;
+    for (int press = 1; press <= Presses; ++press) {
+        app.gameScreen->OnKey(VirtualKey::Right, true);
+        Step();
+        Step();
+        EXPECT_EQ(view.viewX.load(), press * GameScreen::KeyScrollStep) << "after press " << press;
+    }
+    ASSERT_LT(leader.position.x - view.viewX.load(), 320 / 4)
+        << "the leader stands in the band the follow clears";
+    std::int32_t least = view.viewX.load();
+    for (int tick = 0; tick < 10; ++tick) {
+        Step();
+        least = std::min(least, view.viewX.load());
+    }
+    EXPECT_EQ(least, Presses * GameScreen::KeyScrollStep) << "the leader's walk did not pull the view back";
+}
+
+// Choosing another leader is no walk of the leader: the view stays where it
+// is, however far the new leader stands.
+TEST_F(CreatureActTest, ChoosingAFarMemberAsLeaderDoesNotMoveTheView) {
+    AreaView& view = TheArea().view;
+    view.viewport = platform::Rect{0, 0, 320, 144};
+    view.SetViewPosition(0, 0, 0);
+    Creature& near = SeatMember(CellCentre({8, 5}));
+    Creature& far = SeatMember(CellCentre({36, 20}));
+    SelectOnly({&near});
+    Step();
+    Step();
+    SelectOnly({&far});
+    for (int tick = 0; tick < 6; ++tick) {
+        Step();
+    }
     EXPECT_EQ(view.viewX.load(), 0);
     EXPECT_EQ(view.viewY.load(), 0);
 }
