@@ -7,8 +7,8 @@
 // controls, so that no player rearranges or empties another's characters.
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/application.h"
