@@ -14,6 +14,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
+#include "engine/user_text_store.h"
 #include "platform/file_system.h"
 #include "saved_games/game_file_ref.h"
 #include "saved_games/game_image_format.h"
@@ -41,35 +42,61 @@ bool World::ShareGameWithSession() {
     }
     Application& app = *theApp;
     SaveRun run;
-    if (!StageSaveParts(run)) {
+    // As a save does: the creatures between areas are written as effects of
+    // the master area, or the game read again would lose them.
+    transfersWaiting.StoreAsEffects(masterArea);
+    transfersInTransit.StoreAsEffects(masterArea);
+    UserTextStore& userTexts = app.stringTable.GetUserTexts();
+    const std::filesystem::path userTextsFile = userTexts.GetFilePath();
+    const bool staged = StageSaveParts(run);
+    // Staging put the typed texts aside; the running game needs them back,
+    // under the file they had, whether or not the share goes on.
+    if (!userTextsFile.empty()) {
+        userTexts.Reopen(userTextsFile.parent_path(), userTextsFile.filename().string());
+    } else {
+        userTexts.Reopen(temporaryFolder, UserTextsFileName);
+    }
+    if (!staged) {
         ReportWarning(__LINE__, __FILE__, "StageSaveParts", "the game cannot be written for the session");
+        transfersWaiting.ClearSaveMarks();
+        transfersInTransit.ClearSaveMarks();
         return false;
     }
     const std::filesystem::path shared = temporaryFolder.parent_path() / SharedGameFolder;
     if (!platform::PrepareEmptyFolder(shared) || !platform::CopyFolderFiles(temporaryFolder, shared)) {
         ReportWarning(__LINE__, __FILE__, "CopyFolderFiles", "the game cannot be kept for the session");
         platform::PrepareEmptyFolder(shared);
+        transfersWaiting.ClearSaveMarks();
+        transfersInTransit.ClearSaveMarks();
         return false;
     }
     const std::string keptSaveName = saveName;
     const std::uint8_t keptNewGame = newGameStarted;
-    ClearGame(0, 0);
-    loadingGame = 1;
-    SetUpGame(0, 0);
-    newGameStarted = keptNewGame;
-    saveName = keptSaveName;
+    // The game is read again from the kept copy; a failed read is tried once
+    // more from the same copy, so that a passing fault of the disk does not
+    // take the host's game away.
     const char* failure = nullptr;
-    if (!platform::CopyFolderFiles(shared, temporaryFolder)) {
-        failure = "the game kept for the session cannot be put back";
-    } else {
-        RemoveLeftOvers(temporaryFolder);
-        failure = ReadWorkingGame(false);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ClearGame(0, 0);
+        loadingGame = 1;
+        SetUpGame(0, 0);
+        newGameStarted = keptNewGame;
+        saveName = keptSaveName;
+        if (!platform::CopyFolderFiles(shared, temporaryFolder)) {
+            failure = "the game kept for the session cannot be put back";
+        } else {
+            RemoveLeftOvers(temporaryFolder);
+            failure = ReadWorkingGame(false);
+        }
+        if (failure == nullptr) {
+            break;
+        }
+        ReportWarning(__LINE__, __FILE__, "ShareGameWithSession", failure);
     }
     platform::PrepareEmptyFolder(shared);
     std::error_code ignored;
     std::filesystem::remove(shared, ignored);
     if (failure != nullptr) {
-        ReportWarning(__LINE__, __FILE__, "ShareGameWithSession", failure);
         loadingGame = 0;
         ClearGame(0, 0);
         return false;

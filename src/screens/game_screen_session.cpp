@@ -2,6 +2,7 @@
 // requests, what a client applies, the line-up view and the announced
 // travel.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -201,17 +202,19 @@ constexpr std::int32_t LineupSlotCount = GameScreen::PartyPortraitCount;
 }  // namespace
 
 void GameScreen::ToggleLineupView() {
-    // Alone, the party's order is changed on the arrangement screen; the
-    // view is the session's, where the host decides the line-up.
-    if (!session::InSession()) {
-        return;
-    }
+    // A view left open when the session ended still closes; only opening
+    // it needs a session.
     if (modalState == LineupState) {
         CloseLineupView();
         if (session::IsHost()) {
             // The change is over: the clients' views close with the host's.
             (void)theApp->sessionMessageHandler.SendPartyLineupDone(1);
         }
+        return;
+    }
+    // Alone, the party's order is changed on the arrangement screen; the
+    // view is the session's, where the host decides the line-up.
+    if (!session::InSession()) {
         return;
     }
     OpenLineupView();
@@ -238,10 +241,14 @@ void GameScreen::OnLineupPortraitClick(World& world, std::int32_t slot) {
     const std::vector<std::int32_t> roster = world.roster;
     const auto rosterCount =
         static_cast<std::int16_t>(std::min<std::size_t>(world.rosterCount, roster.size()));
-    // On the host the new line-up goes to every peer with it; a client asks
-    // the host for the order it now shows, and the host's answer sets it.
-    if (world.ApplyPartyLineup(ids, rosterCount, roster) == 1 && session::IsClient()) {
-        (void)theApp->sessionMessageHandler.RequestPartyLineup();
+    // The host decides the line-up: on the host the new order goes to every
+    // peer with it; a client only asks, and its order changes when the
+    // host's answer comes (a refused one leaves it as the host has it).
+    if (session::IsClient()) {
+        (void)theApp->sessionMessageHandler.RequestPartyLineup(
+            ids, std::span<const std::int32_t>(roster.data(), static_cast<std::size_t>(rosterCount)));
+    } else {
+        (void)world.ApplyPartyLineup(ids, rosterCount, roster);
     }
     RefreshLineupView();
 }

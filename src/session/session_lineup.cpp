@@ -7,6 +7,7 @@
 // controls, so that no player rearranges or empties another's characters.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,19 +43,28 @@ void WritePair(session::PayloadWriter& writer, std::int32_t objectId) {
 
 // The line-up of this World as "pR" and "pA" carry it; false (reported)
 // for a roster longer than a count byte holds.
-bool BuildLineup(const World& world, session::PayloadWriter& writer) {
-    if (world.roster.size() > 0xFF) {
+bool BuildLineup(std::span<const std::int32_t> slotIds, std::span<const std::int32_t> roster,
+                 session::PayloadWriter& writer) {
+    if (roster.size() > 0xFF) {
         ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::SendPartyLineup", "the roster is too long");
         return false;
     }
     for (std::size_t slot = 0; slot < CharacterSlotCount; ++slot) {
-        WritePair(writer, world.GetCharacterInSlotNoCheck(static_cast<std::int16_t>(slot)));
+        WritePair(writer, slot < slotIds.size() ? slotIds[slot] : NoObjectId);
     }
-    writer.U8(static_cast<std::uint8_t>(world.roster.size()));
-    for (const std::int32_t id : world.roster) {
+    writer.U8(static_cast<std::uint8_t>(roster.size()));
+    for (const std::int32_t id : roster) {
         WritePair(writer, id);
     }
     return true;
+}
+
+bool BuildLineup(const World& world, session::PayloadWriter& writer) {
+    std::vector<std::int32_t> slotIds(CharacterSlotCount);
+    for (std::size_t slot = 0; slot < CharacterSlotCount; ++slot) {
+        slotIds[slot] = world.GetCharacterInSlotNoCheck(static_cast<std::int16_t>(slot));
+    }
+    return BuildLineup(slotIds, world.roster, writer);
 }
 
 struct ReceivedLineup {
@@ -157,6 +167,19 @@ std::uint8_t SessionMessageHandler::RequestPartyLineup() {
     }
     session::PayloadWriter writer;
     if (!BuildLineup(*world, writer)) {
+        return 0;
+    }
+    return SendToHost('p', 'R', writer.bytes, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::RequestPartyLineup(std::span<const std::int32_t> slotIds,
+                                                       std::span<const std::int32_t> roster) {
+    World* world = session::TheWorld();
+    if (!session::IsClient() || world == nullptr) {
+        return 0;
+    }
+    session::PayloadWriter writer;
+    if (!BuildLineup(slotIds, roster, writer)) {
         return 0;
     }
     return SendToHost('p', 'R', writer.bytes, __LINE__);

@@ -360,6 +360,10 @@ public:
     // the client does not control and moves roster creatures only to and
     // from its own slots (else refused whole, one warning).
     std::uint8_t RequestPartyLineup();
+    // A client asks for the given order without taking it; the host's "pA"
+    // sets it if the host agrees.
+    std::uint8_t RequestPartyLineup(std::span<const std::int32_t> slotIds,
+                                    std::span<const std::int32_t> roster);
     std::uint8_t SendPartyLineupDone(std::uint8_t done);
     virtual void OnPartyLineup(std::int32_t sender, Packet packet);         // "p" "A"
     virtual void OnPartyLineupDone(std::int32_t sender, Packet packet);     // "p" "P"

@@ -429,6 +429,38 @@ TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTh
     EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
 }
 
+// A share that cannot write the game leaves the host's running game as it
+// was: its typed texts answer and are written to their file again, and the
+// next share goes through.
+TEST_F(SessionPlayTest, AShareThatCannotWriteTheGameKeepsTheHostsTypedTextsAndGame) {
+    StartTheGame();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    UserTextStore& userTexts = App(Host).stringTable.GetUserTexts();
+    const StringId noteId = userTexts.Add("the ford is guarded");
+    ASSERT_NE(noteId, NoStringId);
+    const std::filesystem::path textsFile = userTexts.GetFilePath();
+    ASSERT_FALSE(textsFile.empty());
+    const Member before = MemberOf(Host, 0);
+
+    const std::filesystem::path workingFolder = world.temporaryFolder;
+    world.temporaryFolder = workingFolder.parent_path() / "no-such-folder" / "work";
+    EXPECT_FALSE(world.ShareGameWithSession());
+    world.temporaryFolder = workingFolder;
+
+    EXPECT_EQ(world.gameRunning, 1u);
+    EXPECT_EQ(MemberOf(Host, 0), before);
+    std::string note;
+    EXPECT_TRUE(userTexts.Lookup(noteId, note));
+    EXPECT_EQ(note, "the ford is guarded");
+    EXPECT_EQ(userTexts.GetFilePath(), textsFile) << "the store has its file back";
+    EXPECT_TRUE(userTexts.WriteFile());
+    EXPECT_TRUE(world.ShareGameWithSession());
+    EXPECT_TRUE(userTexts.Lookup(noteId, note)) << "the game read again has the note";
+    EXPECT_EQ(note, "the ford is guarded");
+    EXPECT_EQ(MemberOf(Host, 0).name, before.name);
+}
+
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
     StartTheGame();
     // The host's player goes on from making a character to the game.

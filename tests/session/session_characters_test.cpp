@@ -684,6 +684,48 @@ TEST_F(CharacterExchangeTest, TheLineupViewOpensByItsKeySwapsTwoPortraitsAndClos
     press(Client, VirtualKey::Escape);
     EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::NoModalState);
 
+    // A client's swap only asks the host: of slots it does not control it
+    // changes nothing anywhere; of slots it controls both peers swap once
+    // the host's answer comes, and not before.
+    press(Client, VirtualKey::F7);
+    clickPortrait(Client, 0);
+    clickPortrait(Client, 1);
+    EXPECT_EQ(slotsOf(Client), std::make_pair(odo[Client], mira[Client]));
+    peers.Exchange();
+    EXPECT_EQ(slotsOf(Host), std::make_pair(odo[Host], mira[Host]));
+    EXPECT_EQ(slotsOf(Client), std::make_pair(odo[Client], mira[Client]));
+    peers.On(Host, [&] {
+        for (std::int32_t slot : {0, 1}) {
+            peers.GetWorld(Host).sessionSettings.SetSlotController(slot, SlotOf(Client), 1, 0);
+        }
+    });
+    peers.Exchange();
+    clickPortrait(Client, 0);
+    clickPortrait(Client, 1);
+    EXPECT_EQ(slotsOf(Client), std::make_pair(odo[Client], mira[Client])) << "the host has not answered";
+    peers.Exchange();
+    EXPECT_EQ(slotsOf(Host), std::make_pair(mira[Host], odo[Host]));
+    EXPECT_EQ(slotsOf(Client), std::make_pair(mira[Client], odo[Client]));
+    press(Client, VirtualKey::Escape);
+    EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::NoModalState);
+
+    // A view still open when the session ends closes by its key and by
+    // Escape.
+    for (const std::int32_t key : {VirtualKey::F7, VirtualKey::Escape}) {
+        press(Client, VirtualKey::F7);
+        ASSERT_EQ(screenOf(Client).GetModalState(), GameScreen::LineupState);
+        peers.On(Client, [&] {
+            Application& app = Session().App(Client);
+            const std::uint8_t was = app.isMultiplayer.load();
+            app.isMultiplayer.store(0);
+            screenOf(Client).OnKey(key, true);
+            screenOf(Client).OnKey(key, false);
+            (void)screenOf(Client).RunQueuedPointerEvents(peers.GetWorld(Client));
+            EXPECT_EQ(screenOf(Client).GetModalState(), GameScreen::NoModalState) << key;
+            app.isMultiplayer.store(was);
+        });
+    }
+
     // Out of the session the key opens nothing.
     peers.On(Client, [&] {
         Application& app = Session().App(Client);
