@@ -102,7 +102,8 @@ void Effect::operator delete(void* memory, std::size_t size) noexcept {
 
 void Effect::operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
     if (static_cast<std::size_t>(alignment) > effect_storage::SlotAlignment) {
-        ::operator delete(memory, size, alignment);
+        // The sized aligned form is not declared by every compiler's default flags.
+        ::operator delete(memory, alignment);
         return;
     }
     effect_storage::Release(memory, size);

@@ -138,12 +138,12 @@ void Release(void* memory, std::size_t size) noexcept {
         return;
     }
     if (size > LargestSlot) {
-        ::operator delete (memory, size, std::align_val_t{SlotAlignment});
+        ::operator delete(memory, std::align_val_t{SlotAlignment});
         return;
     }
     if constexpr (!UseBlocks) {
         TheStorage().CountHeapSlot(ClassOf(size), false);
-        ::operator delete (memory, size, std::align_val_t{SlotAlignment});
+        ::operator delete(memory, std::align_val_t{SlotAlignment});
         return;
     }
     TheStorage().Release(memory, ClassOf(size));
