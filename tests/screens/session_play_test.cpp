@@ -2,12 +2,15 @@
 // 127.0.0.1 and the other joins (a refused join said in words first), the
 // party's slots are handed out on the arrangement screen, the host starts
 // the game and both peers go on to the game screen and stay there; a chat
-// line typed on one game screen shows in the other's message lines.
+// line typed on one game screen shows in the other's message lines, and a
+// walk clicked on one shows on the other. A player who joins a running game
+// and whom the host lets manage the session starts it with the host's game
+// as it is then; a game the reader would refuse keeps the host's game.
 //
 // Each application is made current while it takes a frame: its transport is
-// polled (the network thread's work), its active screen ticks (the main
-// thread's) and its tick thread runs one pass (the screens' jobs, the
-// message pump and the end of the frame).
+// polled (the network thread's work), its active screen ticks and draws its
+// frame (the main thread's) and its tick thread runs one pass (the screens'
+// jobs, the message pump and the end of the frame).
 #include <gtest/gtest.h>
 
 #include <algorithm>
