@@ -231,8 +231,13 @@ public:
     // world map, typed texts) and reads it again from there, so that every
     // object has the id the clients' copies get, then takes the objects over
     // for the session as after a load. False, reported, when the game could
-    // not be written (the running game stays) or read again (it is cleared).
+    // not be written or its image would be refused by the reader (the
+    // running game stays; shareRefusal says why) or could not be read again
+    // (it is cleared).
     bool ShareGameWithSession();
+    // Why the last ShareGameWithSession failed (null after one that went
+    // through): a sentence for the player's screen.
+    const char* shareRefusal = nullptr;
     // A client, when the host's game starts: builds that game here. The
     // world map, the game image and the typed texts come from the host into
     // the working folder, the areas the image names come through the area
@@ -1337,6 +1342,11 @@ public:
 
 private:
     bool HasFreeSpaceForSave() const;
+    // The end of a game start or join that failed: reports why (under the
+    // operation's name), takes the half-made game down again and, when the
+    // operation put its own progress screen up, that screen too. Answers
+    // false, the answer of the failed operation.
+    bool EndFailedGameStart(const char* operation, const char* failure, bool ownScreen);
     // ---- Area loading (world_areas.cpp).
     // Puts the world creatures of the area into it, replacing those the party
     // has outgrown.

@@ -348,8 +348,12 @@ public:
     // one stops the creature. One still pending is kept until it is answered.
     void FollowPath(std::unique_ptr<PathRequest> request, std::int32_t flag, std::int32_t mode);
     // Asks the path-search thread for a path to the point (the answer is
-    // followed in a later step); answers whether the request was queued.
+    // followed in a later step); answers whether the request was queued. In
+    // a session the peer that owns the creature tells the other peers of the
+    // walk, and each walks its copy there; flag WalkShownFromOwner marks
+    // such a walk, which is not told on.
     bool WalkToPoint(const platform::Point& point, std::int32_t flag);
+    static constexpr std::int32_t WalkShownFromOwner = 1;
     void StopMoving();
     void ClearMoveTarget();
     // One tick's step along the path at the animation's speed.

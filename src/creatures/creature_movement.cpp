@@ -15,6 +15,8 @@
 #include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
+#include "messages/creature_travel_messages.h"
+#include "messages/message_queue.h"
 #include "scriptable/scriptable_constants.h"
 
 namespace wf {
@@ -263,7 +265,7 @@ void Creature::UnmarkOccupiedCells(const platform::Point& /*cell*/, std::uint8_t
     markedSize = 0;
 }
 
-bool Creature::WalkToPoint(const platform::Point& point, std::int32_t /*flag*/) {
+bool Creature::WalkToPoint(const platform::Point& point, std::int32_t flag) {
     World* world = CurrentWorld();
     if (world == nullptr || !IsPlaced()) {
         return false;
@@ -274,6 +276,13 @@ bool Creature::WalkToPoint(const platform::Point& point, std::int32_t /*flag*/) 
     moveTarget = point;
     pendingPathRequest = request.release();
     world->QueuePathRequest(pendingPathRequest, false);
+    // The walk runs where the creature's actions run, on its owner; the
+    // other peers are told the point (the queue sends only for a creature
+    // this peer owns) and search their own way there over the same map.
+    if (flag != WalkShownFromOwner && theApp != nullptr && theApp->isMultiplayer.load() != 0) {
+        (void)theApp->messageQueue.Broadcast(
+            std::make_unique<CreaturePathRequestMessage>(nullptr, point, 0, id, id), false, false);
+    }
     return true;
 }
 

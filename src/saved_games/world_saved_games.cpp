@@ -182,6 +182,16 @@ const char* World::ReadWorkingGame(bool progress) {
     return read ? nullptr : "the game image is refused";
 }
 
+bool World::EndFailedGameStart(const char* operation, const char* failure, bool ownScreen) {
+    ReportWarning(__LINE__, __FILE__, operation, failure);
+    loadingGame = 0;
+    ClearGame(0, 0);
+    if (ownScreen && theApp != nullptr) {
+        TakeDownOwnProgressScreen(*theApp);
+    }
+    return false;
+}
+
 bool World::NewGame(std::uint8_t showScreen, std::uint8_t inProgress) {
     if (theApp == nullptr) {
         ReportWarning(__LINE__, __FILE__, "theApp != nullptr", "no application: no game is started");
@@ -239,13 +249,7 @@ bool World::NewGame(std::uint8_t showScreen, std::uint8_t inProgress) {
         }
     }
     if (failure != nullptr) {
-        ReportWarning(__LINE__, __FILE__, "NewGame", failure);
-        loadingGame = 0;
-        ClearGame(0, 0);
-        if (ownScreen) {
-            TakeDownOwnProgressScreen(app);
-        }
-        return false;
+        return EndFailedGameStart("NewGame", failure, ownScreen);
     }
     WF_ASSERT_MSG(partySize == 0, "the starting game image holds a party");
 

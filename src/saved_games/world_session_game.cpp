@@ -8,11 +8,15 @@
 // reads the game after those packets have come.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "engine/resource_index.h"
+#include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/user_text_store.h"
 #include "platform/file_system.h"
@@ -36,8 +40,33 @@ constexpr std::uint16_t UserTextsType = ResourceType::Dlg;
 
 }  // namespace
 
+namespace {
+
+// Reads the game image the share wrote into the folder as the reader would,
+// changing nothing: null when the reader takes it, else why not.
+const char* CheckWrittenImage(const std::filesystem::path& folder) {
+    const std::string fileName = ResourceIndex::FileNameOf(ResourceName(GameImageName), ResourceType::Game);
+    const std::optional<std::filesystem::path> path = platform::FindFileIgnoringCase(folder, fileName);
+    if (!path) {
+        return "the game image was not written";
+    }
+    std::vector<std::uint8_t> bytes;
+    if (platform::ReadFileBytes(*path, ResourceManager::MaxFileSize, bytes) != platform::ReadFileResult::Ok) {
+        return "the written game image cannot be read";
+    }
+    if (const char* reason = CheckGameImage(bytes)) {
+        ReportWarning(__LINE__, __FILE__, "CheckGameImage", reason);
+        return "the written game image is refused";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool World::ShareGameWithSession() {
+    shareRefusal = nullptr;
     if (!session::IsHost() || gameRunning == 0) {
+        shareRefusal = "no game runs to hand to the session";
         return false;
     }
     Application& app = *theApp;
@@ -56,19 +85,29 @@ bool World::ShareGameWithSession() {
     } else {
         userTexts.Reopen(temporaryFolder, UserTextsFileName);
     }
-    if (!staged) {
-        ReportWarning(__LINE__, __FILE__, "StageSaveParts", "the game cannot be written for the session");
+    // Until the game is cleared for its reading again, a failure leaves the
+    // running game as it was.
+    const auto keepRunningGame = [this](const char* function, const char* failure) {
+        ReportWarning(__LINE__, __FILE__, function, failure);
+        shareRefusal = failure;
         transfersWaiting.ClearSaveMarks();
         transfersInTransit.ClearSaveMarks();
         return false;
+    };
+    if (!staged) {
+        return keepRunningGame("StageSaveParts", "the game cannot be written for the session");
     }
     const std::filesystem::path shared = temporaryFolder.parent_path() / SharedGameFolder;
     if (!platform::PrepareEmptyFolder(shared) || !platform::CopyFolderFiles(temporaryFolder, shared)) {
-        ReportWarning(__LINE__, __FILE__, "CopyFolderFiles", "the game cannot be kept for the session");
         platform::PrepareEmptyFolder(shared);
-        transfersWaiting.ClearSaveMarks();
-        transfersInTransit.ClearSaveMarks();
-        return false;
+        return keepRunningGame("CopyFolderFiles", "the game cannot be kept for the session");
+    }
+    // The reader checks the whole image before it builds anything: an image
+    // it would refuse is found here, while the running game still stands,
+    // and not after the game was cleared to read it.
+    if (const char* refusal = CheckWrittenImage(shared)) {
+        platform::PrepareEmptyFolder(shared);
+        return keepRunningGame("ShareGameWithSession", refusal);
     }
     const std::string keptSaveName = saveName;
     const std::uint8_t keptNewGame = newGameStarted;
@@ -97,6 +136,7 @@ bool World::ShareGameWithSession() {
     std::error_code ignored;
     std::filesystem::remove(shared, ignored);
     if (failure != nullptr) {
+        shareRefusal = failure;
         loadingGame = 0;
         ClearGame(0, 0);
         return false;
@@ -153,13 +193,7 @@ bool World::JoinSessionGame(std::uint8_t showScreen) {
         }
     }
     if (failure != nullptr) {
-        ReportWarning(__LINE__, __FILE__, "JoinSessionGame", failure);
-        loadingGame = 0;
-        ClearGame(0, 0);
-        if (ownScreen) {
-            TakeDownOwnProgressScreen(app);
-        }
-        return false;
+        return EndFailedGameStart("JoinSessionGame", failure, ownScreen);
     }
     hostSyncRequested = 0;
     remoteReferences.AdoptHostTakeOver();

@@ -82,8 +82,6 @@ void PartyArrangementScreen::SetMode(std::int32_t newMode) {
 
 void PartyArrangementScreen::OnActivate() {
     PanelledScreen::OnActivate();
-    const World* world = TheWorld();
-    lastPhase_ = world != nullptr ? world->sessionSettings.phase : 0;
     startsSeen_ = theApp != nullptr ? theApp->sessionMessageHandler.gameStartsReceived.load() : 0;
     if (!session::InSession()) {
         ShowStatus("Change the order of the party, then go back to the game.");
@@ -106,31 +104,21 @@ void PartyArrangementScreen::OnOwnButton(std::uint32_t controlId) {
 }
 
 void PartyArrangementScreen::Tick() {
-    World* world = TheWorld();
-    if (world != nullptr) {
-        const std::uint8_t phase = world->sessionSettings.phase;
-        // The host left the arrangement: every peer that waited on it goes
-        // on to the game. Only a change seen here counts, so that a peer
-        // that came before the host began arranging waits for it.
-        const bool started = lastPhase_ == 1 && phase == 0;
-        lastPhase_ = phase;
-        // A client goes on each time the host says its game starts: a start
-        // said before the host's game stood (a player it lets manage the
-        // session asked for it) finds no game, and the next one does.
-        const std::uint32_t starts = theApp->sessionMessageHandler.gameStartsReceived.load();
-        const bool hostStarted = starts != startsSeen_;
-        startsSeen_ = starts;
-        const bool goOn = session::IsClient() ? hostStarted : started;
-        if (goOn && mode == 1 && !hostStarting_.load() && session::InSession() &&
-            theApp->activeScreen == this && !joining_.exchange(true)) {
-            // A host told by a player it lets manage the session makes its
-            // game first, a client fetches the host's: on the tick thread,
-            // as the disk and the host are waited for.
-            theApp->QueueScreenJob([this] {
-                (void)EnterGame();
-                joining_.store(false);
-            });
-        }
+    // A client goes on each time the host says its game starts; the host
+    // goes on by its own start (its button, or a start a player it lets
+    // manage the session asked for), which hands the game over first.
+    const std::uint32_t starts =
+        theApp != nullptr ? theApp->sessionMessageHandler.gameStartsReceived.load() : 0;
+    const bool hostStarted = starts != startsSeen_;
+    startsSeen_ = starts;
+    if (hostStarted && mode == 1 && session::IsClient() && theApp->activeScreen == this &&
+        !joining_.exchange(true)) {
+        // The client fetches the host's game on the tick thread, as the
+        // host is waited for.
+        theApp->QueueScreenJob([this] {
+            (void)EnterGame();
+            joining_.store(false);
+        });
     }
     ShowRows();
     PanelledScreen::Tick();
@@ -185,6 +173,28 @@ bool PartyArrangementScreen::RequestStart() {
     return true;
 }
 
+bool PartyArrangementScreen::StartForManagingPlayer() {
+    World* world = TheWorld();
+    if (theApp == nullptr || world == nullptr || !session::IsHost()) {
+        return false;
+    }
+    // Only a session being arranged starts: a start under way, or a game
+    // already gone on to, tells the players itself.
+    if (world->sessionSettings.phase != 1 || theApp->activeScreen != this) {
+        WriteDebugLogLine("party arrangement: a player's start is ignored: the host is not arranging");
+        return false;
+    }
+    if (hostStarting_.exchange(true)) {
+        return false;
+    }
+    ShowStatus("A player started the game; starting...");
+    theApp->QueueScreenJob([this] {
+        (void)StartAsHost();
+        hostStarting_.store(false);
+    });
+    return true;
+}
+
 bool PartyArrangementScreen::StartAsHost() {
     World* world = TheWorld();
     if (world == nullptr || !session::IsHost()) {
@@ -205,7 +215,8 @@ bool PartyArrangementScreen::StartAsHost() {
     }
     if (!world->ShareGameWithSession()) {
         world->sessionSettings.phase = 1;
-        ShowStatus("The game cannot be handed to the players; try again.");
+        const char* reason = world->shareRefusal != nullptr ? world->shareRefusal : "it cannot be written";
+        ShowStatus(std::string("The game cannot be handed to the players (") + reason + "); try again.");
         return false;
     }
     world->sessionSettings.SetSessionPhase(0);

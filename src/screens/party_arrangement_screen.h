@@ -7,9 +7,11 @@
 // who controls it; a slot's "Up" button moves its character one place up
 // the line-up (the host decides: a client asks it), its "Player" button
 // hands the slot to the next player of the session. "Start the game" leaves
-// the arrangement: the host sets the session's phase to 0 (every peer goes
-// on to the game screen when it learns the phase), a client asks the host
-// for it. Out of a session the screen only changes the line-up.
+// the arrangement: the host hands its game to the players and sets the
+// session's phase to 0 (every peer goes on to the game screen when it learns
+// the phase); a client with the right to manage the session asks the host,
+// which then starts as by its own button. Out of a session the screen only
+// changes the line-up.
 //
 // Threads: the buttons run on the main thread under the frame's lock and
 // only check; what changes the party, the session or makes the host's game
@@ -51,14 +53,19 @@ public:
 
     void OnActivate() override;
     void OnOwnButton(std::uint32_t controlId) override;
-    // Shows the slots as they stand now, and goes on to the game once the
-    // host has left the arrangement.
+    // Shows the slots as they stand now; a client goes on to the game once
+    // the host says it starts.
     void Tick() override;
 
     // ---- What the buttons do (false, with the reason shown, when refused
     // at once; the work itself runs on the tick thread).
     // Leaves the arrangement for the game.
     bool RequestStart();
+    // The host, when a player it lets manage the session asks to start (the
+    // session's pump, on the tick thread): starts as its own button does, so
+    // the game is handed to the players before they are told to fetch it.
+    // False when the host is not arranging the session or starts already.
+    bool StartForManagingPlayer();
     // Moves the character of the slot one place up.
     bool MoveSlotUp(std::int32_t slot);
     // Hands the slot to the next player of the session.
@@ -96,11 +103,7 @@ private:
     std::array<std::string, SlotCount> rows_{};
     mutable std::mutex statusLock_;
     std::string status_;
-    // The session phase at the last Tick: a change from 1 to 0 is the
-    // host's start.
-    std::uint8_t lastPhase_ = 0;
-    // While the host's own start runs on the tick thread (its phase is 0
-    // meanwhile, which is no start of another's to follow).
+    // While the host's start runs on the tick thread.
     std::atomic<bool> hostStarting_{false};
     // The host's starts a client has seen, and whether its fetch of the
     // host's game is queued or runs.

@@ -367,7 +367,23 @@ std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, P
     if (!SenderManages(sender)) {
         return 1;
     }
-    Settings()->SetSessionPhase(PayloadOf(packet)[0]);
+    const std::uint8_t phase = PayloadOf(packet)[0];
+    if (phase == 0) {
+        // A start asked for by a player the host lets manage the session
+        // is the host's own start: its game is handed to the players (as
+        // when the host presses Start) before they are told to fetch it,
+        // or they would read an older one.
+        PartyArrangementScreen* arrangement =
+            theApp != nullptr ? theApp->GetPartyArrangementScreen() : nullptr;
+        if (arrangement == nullptr) {
+            ReportWarning(__LINE__, __FILE__, "GetPartyArrangementScreen()",
+                          "no party arrangement screen: the game is not started");
+        } else {
+            (void)arrangement->StartForManagingPlayer();
+        }
+        return 1;
+    }
+    Settings()->SetSessionPhase(phase);
     return 1;
 }
 

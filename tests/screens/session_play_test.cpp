@@ -2,12 +2,15 @@
 // 127.0.0.1 and the other joins (a refused join said in words first), the
 // party's slots are handed out on the arrangement screen, the host starts
 // the game and both peers go on to the game screen and stay there; a chat
-// line typed on one game screen shows in the other's message lines.
+// line typed on one game screen shows in the other's message lines, and a
+// walk clicked on one shows on the other. A player who joins a running game
+// and whom the host lets manage the session starts it with the host's game
+// as it is then; a game the reader would refuse keeps the host's game.
 //
 // Each application is made current while it takes a frame: its transport is
-// polled (the network thread's work), its active screen ticks (the main
-// thread's) and its tick thread runs one pass (the screens' jobs, the
-// message pump and the end of the frame).
+// polled (the network thread's work), its active screen ticks and draws its
+// frame (the main thread's) and its tick thread runs one pass (the screens'
+// jobs, the message pump and the end of the frame).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,10 +30,12 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_animation.h"
+#include "creatures/creature_path_cells.h"
 #include "engine/network_session_transport.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/sound_system.h"
+#include "engine/video_surface.h"
 #include "saved_games/world_saved_game_support.h"
 #include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
@@ -124,6 +129,7 @@ protected:
         }
         for (int peer : {Client, Host}) {
             MakeCurrent(peer);
+            peers_[peer].frame.reset();
             peers_[peer].app.reset();
         }
         theApp = nullptr;
@@ -150,6 +156,16 @@ protected:
         (void)App(peer).PollSession();
         if (ScreenBase* screen = App(peer).activeScreen.Get(); screen != nullptr) {
             screen->Tick();
+        }
+        // The main thread draws the frame: an area comes out of the hold it
+        // starts in (its clock stopped) with the first frame drawn of it.
+        Peer& drawn = peers_[peer];
+        if (drawn.frame == nullptr) {
+            drawn.frame = VideoSurface::Create(App(peer).frameWidth, App(peer).frameHeight);
+            ASSERT_NE(drawn.frame, nullptr);
+        }
+        if (ScreenBase* screen = App(peer).activeScreen.Get(); screen != nullptr) {
+            screen->Draw(*drawn.frame);
         }
         App(peer).tickNowRequested.store(1);
         ASSERT_TRUE(App(peer).RunTickPass());
@@ -236,6 +252,124 @@ protected:
         Press(Host, CharacterCreationScreen::FinishControlId);
         ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)); })) << creation->GetStatusText();
     }
+    // The host plays before anyone joins: it hosts, arranges the session
+    // alone, starts a new game and makes its character.
+    void HostPlaysAlone() {
+        TypeOnHostJoin(Host, "Ann", "127.0.0.1", "0");
+        Press(Host, HostJoinScreen::HostControlId);
+        Frame(Host);
+        ASSERT_EQ(App(Host).isMultiplayer.load(), 1) << HostJoinOf(Host)->GetStatusText();
+        Press(Host, HostJoinScreen::ArrangeControlId);
+        Press(Host, PartyArrangementScreen::StartControlId);
+        Frame(Host);
+        ASSERT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
+        MakeCharacterAndStart();
+    }
+    // A player joins the running game: the host goes back to the
+    // arrangement for it, and the joiner follows.
+    void JoinTheRunningGame() {
+        TypeOnHostJoin(Client, "Bob", "127.0.0.1", std::to_string(HostPort()));
+        Press(Client, HostJoinScreen::JoinControlId);
+        ASSERT_TRUE(FramesUntil([&] {
+            return Shows(Host, ArrangementOf(Host)) && Shows(Client, ArrangementOf(Client)) &&
+                   App(Client).CountScreenJobs() == 0;
+        })) << HostJoinOf(Client)->GetStatusText();
+        EXPECT_EQ(App(Host).world->sessionSettings.phase, 1);
+        EXPECT_EQ(App(Host).world->gameRunning, 1u) << "the host's game runs on while it arranges";
+    }
+    // The host lets the joiner manage the session.
+    void LetTheJoinerManage() {
+        MakeCurrent(Host);
+        const std::int32_t bobSlot = App(Host).session->GetPlayerSlot(App(Client).localPlayerId.load());
+        ASSERT_GE(bobSlot, 0);
+        App(Host).world->sessionSettings.SetPermission(
+            bobSlot, static_cast<std::int32_t>(PermissionKind::ManageSession), 1, 1);
+        ASSERT_TRUE(FramesUntil([&] {
+            return App(Client).world->sessionSettings.GetPermission(bobSlot, PermissionKind::ManageSession) ==
+                   1;
+        }));
+    }
+    // The value of the game-wide variable on the peer (-1: none).
+    std::int32_t VariableOf(int peer, const char* name) {
+        MakeCurrent(peer);
+        const VariableEntry* entry = App(peer).world->globalVariables.Find(name);
+        return entry != nullptr ? entry->value : -1;
+    }
+    void SetVariable(int peer, const char* name, std::int32_t value) {
+        MakeCurrent(peer);
+        VariableEntry entry;
+        entry.SetName(name);
+        entry.value = value;
+        ASSERT_TRUE(App(peer).world->globalVariables.Set(entry));
+    }
+
+    // As StartTheGame, with slot 2 handed to the joiner first and a second
+    // character, Cara, made for it.
+    void StartTheGameWithAMemberForTheJoiner() {
+        HostAndJoin("Bob");
+        ASSERT_EQ(App(Client).isMultiplayer.load(), 1) << HostJoinOf(Client)->GetStatusText();
+        ASSERT_TRUE(FramesUntil([&] { return HostJoinOf(Host)->GetPlayerNames().size() == 2; }));
+        Press(Host, HostJoinScreen::ArrangeControlId);
+        ASSERT_TRUE(FramesUntil([&] { return Shows(Client, ArrangementOf(Client)); }));
+        Press(Host, PartyArrangementScreen::FirstPlayerControlId + 1);
+        ASSERT_TRUE(FramesUntil([&] { return ArrangementOf(Client)->GetRowText(1) == "2. (empty) - Bob"; }));
+        Press(Host, PartyArrangementScreen::StartControlId);
+        Frame(Host);
+        ASSERT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
+        auto* creation = GetNumberedScreen<CharacterCreationScreen>(App(Host));
+        ASSERT_TRUE(FramesUntil([&] { return creation->GetCharacters().size() == 1; }));
+        MakeCurrent(Host);
+        creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId,
+                                      CharacterCreationScreen::CharactersControlId, 0);
+        Press(Host, CharacterCreationScreen::AddControlId);
+        ASSERT_TRUE(FramesUntil([&] { return App(Host).world->GetPartySize() == 1; }))
+            << creation->GetStatusText();
+        MakeCurrent(Host);
+        creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId,
+                                      CharacterCreationScreen::CharactersControlId, 0);
+        creation->SetTypedName("Cara");
+        Press(Host, CharacterCreationScreen::AddControlId);
+        ASSERT_TRUE(FramesUntil([&] { return App(Host).world->GetPartySize() == 2; }))
+            << creation->GetStatusText();
+        Press(Host, CharacterCreationScreen::FinishControlId);
+        ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
+            << creation->GetStatusText() << " / " << ArrangementOf(Client)->GetStatusText();
+        ASSERT_EQ(App(Host).world->GetPartySize(), 2);
+    }
+    // The party member of the slot on the peer (null: none); the peer is
+    // made current.
+    Creature* CreatureOfSlot(int peer, std::int16_t slot) {
+        MakeCurrent(peer);
+        World& world = *App(peer).world;
+        AreaObject* object = nullptr;
+        const std::int32_t id = world.GetCharacterInSlotNoCheck(slot);
+        if (world.objectTable.GetForRead(id, ThreadClass::Game, &object, -1) != ObjectTableResult::Ok) {
+            return nullptr;
+        }
+        (void)world.objectTable.ReleaseRead(id, ThreadClass::Game, -1);
+        return dynamic_cast<Creature*>(object);
+    }
+    // A left click on the game screen at the area point (the player's
+    // click on the ground).
+    void ClickGround(int peer, platform::Point point) {
+        MakeCurrent(peer);
+        Area* area = App(peer).world->GetCurrentArea();
+        ASSERT_NE(area, nullptr);
+        const platform::Point screen = area->view.WorldToScreen(point.x, point.y);
+        ASSERT_NE(screen, (platform::Point{-1, -1})) << "the point lies in the view";
+        GameScreen& game = *GameOf(peer);
+        game.OnMouseMove(screen.x, screen.y);
+        game.OnMouseButton(1, true, screen.x, screen.y, 1);
+        game.OnMouseButton(1, false, screen.x, screen.y, 1);
+    }
+    // True when the slot's member stands within two cells of the point on the
+    // peer and has stopped.
+    bool StandsAt(int peer, std::int16_t slot, platform::Point point) {
+        const Creature* creature = CreatureOfSlot(peer, slot);
+        return creature != nullptr && creature->movementState == MovementState::Standing &&
+               PixelToCellDistance(creature->position, point) <= 2;
+    }
+
     // The party member of the slot on the peer: its name and owner pair.
     struct Member {
         std::string name;
@@ -260,6 +394,7 @@ protected:
     struct Peer {
         std::unique_ptr<Application> app;
         ResourceFolderBuilder folder;
+        std::unique_ptr<VideoSurface> frame;
     };
     std::array<Peer, 2> peers_;
     ReportCatcher reports;
@@ -418,14 +553,80 @@ TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTh
     ASSERT_TRUE(FramesUntil([&] { return Shows(Host, CreationOf(Host)); }))
         << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(App(Host).world->gameRunning, 1) << "the host made the game it starts";
-    // The start the host answered with came before its game stood: the
-    // joiner found nothing to fetch and waits for the game the host starts.
+    // The host's start makes its game first: the joiner is told once the
+    // game stands with its party, and waits until then.
     ASSERT_TRUE(
         FramesUntil([&] { return App(Client).CountScreenJobs() == 0 && !Shows(Client, GameOf(Client)); }));
     EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
     MakeCharacterAndStart();
     ASSERT_TRUE(FramesUntil([&] { return Shows(Client, GameOf(Client)); }))
         << ArrangementOf(Client)->GetStatusText();
+    EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
+}
+
+// A player joins while the host's game runs; the player the host lets
+// manage the session starts it again. The host hands over its game as it is
+// now (not the one it handed over when it began), and both peers play it.
+TEST_F(SessionPlayTest, AManagingClientsStartHandsTheHostsCurrentGameToBothPeers) {
+    HostPlaysAlone();
+    // Something happens in the host's game after its first start.
+    SetVariable(Host, "FORD_GUARDED", 7);
+    JoinTheRunningGame();
+    LetTheJoinerManage();
+    Press(Client, PartyArrangementScreen::StartControlId);
+    EXPECT_EQ(ArrangementOf(Client)->GetStatusText(), "Asked the host to start the game...");
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Host)->GetStatusText() << " / " << ArrangementOf(Client)->GetStatusText();
+    EXPECT_EQ(App(Host).world->sessionSettings.phase, 0);
+    EXPECT_EQ(VariableOf(Host, "FORD_GUARDED"), 7) << "the host's game read again is its current one";
+    EXPECT_EQ(VariableOf(Client, "FORD_GUARDED"), 7) << "the joiner plays the host's current game";
+    const Member hosts = MemberOf(Host, 0);
+    EXPECT_EQ(hosts.name, "Bran");
+    EXPECT_EQ(hosts.areaName, TwoPeerHarness::FirstArea);
+    EXPECT_EQ(MemberOf(Client, 0), hosts);
+    EXPECT_EQ(App(Client).world->partySize, App(Host).world->partySize);
+    // Neither is brought back to the arrangement.
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_TRUE(Shows(Host, GameOf(Host)));
+    EXPECT_TRUE(Shows(Client, GameOf(Client)));
+}
+
+// A start whose written game the reader would refuse (here a party position
+// whose area name cannot name a resource) leaves the host's game as it was:
+// the host stays on the arrangement with the reason shown, and a start once
+// the game can be read goes through.
+TEST_F(SessionPlayTest, AGameImageTheReaderWouldRefuseKeepsTheHostsGameAndSaysWhy) {
+    HostPlaysAlone();
+    JoinTheRunningGame();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    const Member before = MemberOf(Host, 0);
+    auto unreadable = std::make_unique<PartyPositionRecord>();
+    unreadable->areaName = ResourceName("..");
+    world.partyPositions.push_back(std::move(unreadable));
+
+    Press(Host, PartyArrangementScreen::StartControlId);
+    Frame(Host);
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host)));
+    EXPECT_NE(ArrangementOf(Host)->GetStatusText().find("refused"), std::string::npos)
+        << ArrangementOf(Host)->GetStatusText();
+    EXPECT_EQ(world.gameRunning, 1u) << "the host's game still runs";
+    EXPECT_EQ(MemberOf(Host, 0), before) << "with its party as it was";
+    EXPECT_EQ(world.sessionSettings.phase, 1);
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_TRUE(Shows(Client, ArrangementOf(Client))) << "the joiner was not told to fetch it";
+
+    MakeCurrent(Host);
+    world.partyPositions.pop_back();
+    Press(Host, PartyArrangementScreen::StartControlId);
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
 }
 
@@ -459,6 +660,49 @@ TEST_F(SessionPlayTest, AShareThatCannotWriteTheGameKeepsTheHostsTypedTextsAndGa
     EXPECT_TRUE(userTexts.Lookup(noteId, note)) << "the game read again has the note";
     EXPECT_EQ(note, "the ford is guarded");
     EXPECT_EQ(MemberOf(Host, 0).name, before.name);
+}
+
+// A click on the ground walks the clicking player's own character, on its
+// own peer and on the other: the host's Bran, then the joiner's Cara.
+TEST_F(SessionPlayTest, AWalkClickedOnOnePeerShowsOnTheOther) {
+    StartTheGameWithAMemberForTheJoiner();
+    Creature* hostsBran = CreatureOfSlot(Host, 0);
+    Creature* clientsCara = CreatureOfSlot(Client, 1);
+    ASSERT_NE(hostsBran, nullptr);
+    ASSERT_NE(clientsCara, nullptr);
+    EXPECT_EQ(hostsBran->GetName(), "Bran");
+    EXPECT_EQ(clientsCara->GetName(), "Cara");
+    EXPECT_TRUE(clientsCara->selected) << "the joiner sets out with its own character selected";
+
+    // The host's player selects Bran alone at his portrait and clicks the
+    // ground beside him.
+    MakeCurrent(Host);
+    UiPanel* portraits = GameOf(Host)->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
+    ASSERT_NE(portraits, nullptr);
+    UiControl* portrait = portraits->FindControl(0);
+    ASSERT_NE(portrait, nullptr);
+    const platform::Rect rect = portrait->GetScreenRect();
+    GameOf(Host)->OnMouseButton(1, true, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+    GameOf(Host)->OnMouseButton(1, false, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+    Frame(Host);
+    const platform::Point bransGoal{hostsBran->position.x + 96, hostsBran->position.y + 64};
+    const platform::Point carasStart = CreatureOfSlot(Host, 1)->position;
+    ClickGround(Host, bransGoal);
+    ASSERT_TRUE(FramesUntil([&] { return StandsAt(Host, 0, bransGoal) && StandsAt(Client, 0, bransGoal); }))
+        << "host's Bran at " << CreatureOfSlot(Host, 0)->position.x << ","
+        << CreatureOfSlot(Host, 0)->position.y << ", the joiner's at "
+        << CreatureOfSlot(Client, 0)->position.x << "," << CreatureOfSlot(Client, 0)->position.y;
+    EXPECT_EQ(CreatureOfSlot(Host, 1)->position, carasStart) << "the joiner's character stayed";
+
+    // The joiner clicks: its Cara walks, on both peers.
+    const platform::Point carasGoal{carasStart.x + 32, carasStart.y + 112};
+    ClickGround(Client, carasGoal);
+    ASSERT_TRUE(FramesUntil([&] { return StandsAt(Client, 1, carasGoal) && StandsAt(Host, 1, carasGoal); }))
+        << "the joiner's Cara at " << CreatureOfSlot(Client, 1)->position.x << ","
+        << CreatureOfSlot(Client, 1)->position.y << ", the host's at " << CreatureOfSlot(Host, 1)->position.x
+        << "," << CreatureOfSlot(Host, 1)->position.y;
+    EXPECT_TRUE(StandsAt(Host, 0, bransGoal)) << "Bran stayed where he went";
+    EXPECT_TRUE(StandsAt(Client, 0, bransGoal));
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
