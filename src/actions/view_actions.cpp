@@ -34,9 +34,12 @@ constexpr std::int32_t ViewCentreSoundChannel = 2;
 // A creature whose active state bits carry SlowWaitBit counts its waits down
 // only on the application ticks that match its id under WaitStaggerMask;
 // one with FastWaitBit (and not SlowWaitBit) counts them down twice as fast.
+// A creature steps on every second tick, those that match its id under one
+// bit: the mask of two bits makes every second of its steps count, so that
+// a slowed wait lasts twice as long.
 constexpr std::uint32_t SlowWaitBit = 0x8000;
 constexpr std::uint32_t FastWaitBit = 0x10000;
-constexpr std::uint8_t WaitStaggerMask = 1;
+constexpr std::uint8_t WaitStaggerMask = 3;
 
 std::int32_t Wrapped(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));

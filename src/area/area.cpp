@@ -8,6 +8,7 @@
 
 #include "area_objects/area_object.h"
 #include "area_objects/container.h"
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -192,6 +193,11 @@ AreaListPosition FindGroundNodeBelow(ObjectIdList& list, ObjectTable& table, boo
     return {};
 }
 
+bool IsTravelRegion(AreaObject& object) {
+    return object.GetObjectType() == ObjectTypeCode::PolygonRegion &&
+           static_cast<PolygonRegion&>(object).type == RegionType::Travel;
+}
+
 }  // namespace
 
 Area::Area(std::uint8_t slotNumber) : slot(slotNumber) {
@@ -258,6 +264,9 @@ void Area::QueueObjectRemove(const AreaListPosition& position, std::uint8_t list
                         "an object queued to leave an area list of no kind");
         return;
     }
+    if (listKind == GroundListKind) {
+        std::erase(travelRegionIds, id);
+    }
     if (IsMultiplayerSession() && pendingAdditions[listKind].RemoveId(id)) {
         return;
     }
@@ -310,6 +319,10 @@ void Area::ApplyGroundQueue() {
             }
         }
         entry.object->SetListPosition(placed);
+        if (IsTravelRegion(*entry.object) &&
+            std::find(travelRegionIds.begin(), travelRegionIds.end(), id) == travelRegionIds.end()) {
+            travelRegionIds.push_back(id);
+        }
         ReleaseFromList(*table, entry);
     }
 }

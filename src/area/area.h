@@ -200,6 +200,11 @@ public:
     std::array<ObjectIdList, AreaListKindCount> objects;
     std::array<ObjectIdList, AreaListKindCount> pendingAdditions;
     std::array<std::deque<AreaListPosition>, AreaListKindCount> pendingRemovals;
+    // The travel regions of the ground list, so that a creature's step asks
+    // only them whether it walked into one: an id joins as the list upkeep
+    // lists the region and leaves as the region is queued to leave. The
+    // game thread's alone, like the list upkeep.
+    std::vector<std::int32_t> travelRegionIds;
     // Not owned: each door and tile switch adds its own record and takes it out.
     std::vector<DoorTiles*> tileObjects;
     ObjectIdList transitObjects;
@@ -434,6 +439,10 @@ public:
     // when there is none.
     [[nodiscard]] std::int32_t FindNearestRegionByName(std::int32_t actorId, ResourceName areaName,
                                                        std::int32_t radius);
+    // The enabled travel region whose outline holds the point (one for the
+    // party alone only when the party asks), or NoneObjectId: the box of
+    // each listed travel region first, then its outline.
+    [[nodiscard]] std::int32_t FindTravelRegionAt(const platform::Point& point, bool forParty);
     [[nodiscard]] std::int32_t FindNearestKind2Region(std::int32_t actorId, std::int32_t radius,
                                                       const std::uint8_t* costTable,
                                                       std::uint8_t lineOfSight);

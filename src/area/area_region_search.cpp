@@ -1,7 +1,9 @@
-// The area's searches for the nearest polygon region around an actor: by
-// the area a region leads to, and the nearest travel region. Regions other
-// than proximity regions stand in the ground list, which is not ordered by
-// y: it is walked whole.
+// The area's searches for polygon regions around an actor: the nearest one
+// by the area it leads to, the nearest travel region, and the travel region
+// a point lies in. Regions other than proximity regions stand in the ground
+// list, which is not ordered by y: the nearest-region searches walk it
+// whole; the point's travel region is looked for among the area's travel
+// regions alone.
 #include "area/area.h"
 #include "area/area_object_search_support.h"
 #include "area_objects/polygon_region.h"
@@ -88,6 +90,27 @@ std::int32_t Area::FindNearestRegionByName(std::int32_t actorId, ResourceName ar
         }
         return SquaredDistance(actor.position, centreY, region.position);
     });
+}
+
+std::int32_t Area::FindTravelRegionAt(const platform::Point& point, bool forParty) {
+    ObjectTable* table = area_search::TableOf(*this);
+    for (const std::int32_t regionId : travelRegionIds) {
+        CandidateRead candidate(table, regionId);
+        AreaObject* object = candidate.Get();
+        if (object == nullptr || object->GetObjectType() != ObjectTypeCode::PolygonRegion) {
+            continue;
+        }
+        const auto& region = static_cast<const PolygonRegion&>(*object);
+        if (region.type != RegionType::Travel || region.area != this || !region.IsEnabled() ||
+            (!forParty && (region.flags & RegionFlag::PartyOnly) != 0)) {
+            continue;
+        }
+        // IsInside tests the box before the outline.
+        if (region.IsInside(point)) {
+            return regionId;
+        }
+    }
+    return NoneObjectId;
 }
 
 std::int32_t Area::FindNearestKind2Region(std::int32_t actorId, std::int32_t radius,

@@ -511,6 +511,9 @@ public:
     // point of the walk behind it (none: no region is waited for).
     std::int32_t regionTravelId = NoneObjectId;
     platform::Point regionTravelPoint{-1, -1};
+    // Where the creature stood when its area's travel regions were last asked
+    // whether it walked into one ((-1, -1): not yet in this area).
+    platform::Point regionCheckPoint{-1, -1};
     // ---- End of the own actions.
 
     // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.

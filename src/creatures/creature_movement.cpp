@@ -69,6 +69,9 @@ void Creature::SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalk
 void Creature::AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
                          std::uint8_t newListKind) {
     const bool wasInArea = area != nullptr;
+    if (!wasInArea) {
+        regionCheckPoint = platform::Point{-1, -1};
+    }
     AreaObject::AddToArea(newArea, point, newHeight, newListKind);
     if (!wasInArea && IsPlaced()) {
         MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);

@@ -15,6 +15,7 @@
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
 #include "creatures/creature_data_format.h"
+#include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "party/party_group.h"
@@ -26,9 +27,6 @@ namespace {
 
 namespace ca = creature_actions;
 
-// How far from its centre a travel region may be to count as stepped into,
-// in pixels (the largest doorway or road's end a map draws).
-constexpr std::int32_t TravelRegionSearchRadius = 400;
 // An entrance name is compared with an area's entrance records only (their
 // 32 characters); it never reaches the resource manager.
 constexpr std::size_t EntranceNameLength = 32;
@@ -111,7 +109,18 @@ bool Creature::StandsInNotedRegion() {
 }
 
 void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
-    if (area == nullptr || inTransit || position == before || regionTravelId != NoneObjectId) {
+    if (area == nullptr) {
+        return;
+    }
+    // The regions are asked only when the creature's cell changed, about the
+    // step from where it stood when they were asked last: a region whose
+    // edge runs through a cell is still entered once.
+    const platform::Point previous = regionCheckPoint.x >= 0 ? regionCheckPoint : before;
+    if (PixelToCell(position) == PixelToCell(previous)) {
+        return;
+    }
+    regionCheckPoint = position;
+    if (inTransit || regionTravelId != NoneObjectId) {
         return;
     }
     // In a session every peer steps its copies of the others' creatures
@@ -122,18 +131,18 @@ void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
         theApp->localPlayerId.load() != ownerPeerId) {
         return;
     }
-    const std::int32_t regionId = area->FindNearestKind2Region(id, TravelRegionSearchRadius, terrainCosts.data(), 0);
-    if (regionId == NoneObjectId) {
-        return;
-    }
     World* world = CurrentWorld();
     if (world == nullptr) {
+        return;
+    }
+    const std::int32_t regionId = area->FindTravelRegionAt(position, world->PartySlotOf(id) != -1);
+    if (regionId == NoneObjectId) {
         return;
     }
     {
         const ObjectReadAccess access(&world->objectTable, regionId);
         const PolygonRegion* region = access.Ok() ? AsTravelRegion(access.Object(), area) : nullptr;
-        if (region == nullptr || !region->IsInside(position) || region->IsInside(before)) {
+        if (region == nullptr || !region->IsInside(position) || region->IsInside(previous)) {
             return;
         }
         regionTravelPoint = region->position;
@@ -223,21 +232,23 @@ ActionStatus Creature::ActTravelToArea() {
         const Area* loaded = world != nullptr ? world->FindArea(action.firstString) : nullptr;
         platform::Point entrance{-1, -1};
         std::uint16_t entranceFacing = 0;
-        const bool found = loaded != nullptr
-                               ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
-                               : Area::FindEntranceInResource(areaName, action.secondString, entrance,
-                                                              entranceFacing) != 0;
+        const bool found =
+            loaded != nullptr
+                ? loaded->FindEntrance(action.secondString, entrance, entranceFacing) != 0
+                : Area::FindEntranceInResource(areaName, action.secondString, entrance, entranceFacing) != 0;
         if (found) {
             point = entrance;
             newFacing = static_cast<std::int16_t>(entranceFacing & MaxCreatureFacing);
         }
     }
     if (!inTransit && (point.x < 0 || point.y < 0)) {
-        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id, action.firstString.c_str());
+        WriteDebugLogLine("creature %d: the travel to %s knows no place to arrive", id,
+                          action.firstString.c_str());
         return ActionStatus::Failed;
     }
-    const ResourceName entranceName =
-        action.secondString.size() <= MaxResourceNameLength ? ResourceName(action.secondString) : ResourceName();
+    const ResourceName entranceName = action.secondString.size() <= MaxResourceNameLength
+                                          ? ResourceName(action.secondString)
+                                          : ResourceName();
     return static_cast<ActionStatus>(
         StepTravelToArea(areaName, point.x, point.y, newFacing, entranceName, action.secondInt));
 }

@@ -146,6 +146,9 @@ void ScriptableObject::SetCurrentAction(const ScriptAction& action) {
 
 void ScriptableObject::RunActionStep() {
     const ActionStatus status = ExecuteAction();
+    if (ScriptableTrace* trace = GetScriptableTrace(); trace != nullptr) {
+        trace->OnActionStep(*this, currentAction.opcode, status);
+    }
     if (EndsAction(status)) {
         ScriptAction next;
         SetCurrentAction(*TakeNextAction(&next));

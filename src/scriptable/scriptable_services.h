@@ -12,6 +12,7 @@ class GameMessage;
 class ScriptableObject;
 class ScriptResponse;
 class World;
+enum class ActionStatus : std::int16_t;
 
 // theApp's world, or null.
 World* GetScriptWorld();
@@ -30,6 +31,10 @@ public:
     virtual void OnEvaluationPass(const ScriptableObject& object, const ScriptResponse* levelZero) = 0;
     virtual void OnTimerTrigger(const ScriptableObject& object, std::uint8_t timerId) = 0;
     virtual void OnQueuedResponse(const ScriptableObject& object, const ScriptResponse& response) = 0;
+    // One execute step of the object's current action (the opcode it ran)
+    // and what it answered; a trace that does not follow actions ignores it.
+    virtual void OnActionStep(const ScriptableObject& /*object*/, std::int16_t /*opcode*/,
+                              ActionStatus /*status*/) {}
 };
 // Sets the trace (null: none) and answers the previous one.
 ScriptableTrace* SetScriptableTrace(ScriptableTrace* trace);

@@ -2,6 +2,10 @@
 // the region and stepped into it asks for it during its area's update; the
 // world carries it out after every area has stepped, alone behind the
 // loading screen, in a session as the world-map journey through the host.
+// One rule holds back a journey alone and in a session alike (the host
+// answers a client's request by the same test), and a journey held back or
+// refused is told to the player.
+#include <memory>
 #include <string>
 
 #include "area/area.h"
@@ -11,8 +15,11 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
+#include "messages/text_door_store_messages.h"
+#include "scriptable/scriptable_services.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
+#include "session/session_objects.h"
 
 namespace wf {
 namespace {
@@ -46,6 +53,24 @@ bool ReadRegionDestination(ObjectTable& table, std::int32_t regionId, RegionDest
            (destination.entranceName.empty() || IsSafeFileName(destination.entranceName, EntranceNameLength));
 }
 
+// The line that tells the player why the party stays.
+constexpr const char* JourneyRefusedText = "The party cannot travel now.";
+constexpr std::uint32_t JourneyRefusedColour = 0xC8FFC8;
+
+// The party does not leave its area while the game is paused, while a
+// dialogue holds the game (the exclusive states) or while a player holds
+// the exclusive token: the host's test of a journey request.
+bool JourneyHeldBack() {
+    return session::GamePaused() || session::WorldInExclusiveState() || session::TokenHeld();
+}
+
+// Shown also in another player's dialogue (forced): that is when it is told.
+void ShowJourneyRefused() {
+    SendGameMessage(std::make_unique<DisplayStringMessage>(std::string(), JourneyRefusedText,
+                                                           JourneyRefusedColour, JourneyRefusedColour, 0, 0,
+                                                           0, 1, NoObjectId, NoObjectId));
+}
+
 }  // namespace
 
 void World::RequestRegionTravel(std::int32_t travellerId, std::int32_t regionId) {
@@ -60,6 +85,12 @@ void World::StepRegionTravel() {
         return;
     }
     const PendingRegionTravel travel = pendingRegionTravel;
+    if (JourneyHeldBack()) {
+        pendingRegionTravel = PendingRegionTravel{};
+        WriteDebugLogLine("travel: the journey through region %d is held back", travel.regionId);
+        ShowJourneyRefused();
+        return;
+    }
     if (session::InSession()) {
         const std::uint8_t answer =
             theApp->sessionMessageHandler.RequestWorldMapTravel(travel.travellerId, travel.regionId, "");
@@ -69,6 +100,7 @@ void World::StepRegionTravel() {
         pendingRegionTravel = PendingRegionTravel{};
         if (answer != TravelAnswer::Granted) {
             WriteDebugLogLine("travel: the host refused the journey through region %d", travel.regionId);
+            ShowJourneyRefused();
         }
         return;
     }

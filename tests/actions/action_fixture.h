@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/world.h"
 #include "effects/effect.h"
@@ -119,7 +122,11 @@ protected:
     ActionTest() {
         application.App().gameScreen = std::make_unique<GameScreen>(&application.App(), 16);
         application.App().gameScreen->SetViewport(TestViewport);
+        // An ordinary moment of the game: not the one at which every
+        // object's evaluation posts its periodic message.
+        GetWorld().clock.time = OrdinaryGameTime;
     }
+    static constexpr std::uint32_t OrdinaryGameTime = 4;
 
     World& GetWorld() { return application.GetWorld(); }
     GameScreen& Screen() { return *application.App().gameScreen; }
@@ -151,20 +158,89 @@ protected:
         return object;
     }
 
+    // The action given to the actor as the game gives one: what the actor
+    // was doing ends, the action joins its queue, and the actor's area
+    // steps, tick by tick, until the actor has taken the action's first
+    // step. The status of that step (Failed, and a test failure, when the
+    // actor took none). The actor is listed in its area first, as the
+    // upkeep lists an object placed there.
     ActionStatus Run(ScriptableObject& actor, const ScriptAction& action) {
-        actor.currentAction = action;
-        actor.actionTicks = 0;
-        return actor.ExecuteAction();
+        Area* steppedArea = ListActor(actor);
+        if (actor.currentAction.opcode != NoActionOpcode || !actor.actionQueue.empty()) {
+            actor.ClearQueue(0);
+            actor.SetCurrentAction(ScriptAction::Default);
+        }
+        actor.AddActionBack(action);
+        return StepActor(actor, steppedArea, action.opcode);
     }
-    // Runs the current action again, as the next tick's step does.
+    // The action as the actor's current one at a later step than its first
+    // (its step count past 0), taken in the area's update.
+    ActionStatus RunLaterStep(ScriptableObject& actor, const ScriptAction& action) {
+        Area* steppedArea = ListActor(actor);
+        actor.ClearQueue(0);
+        actor.SetCurrentAction(action);
+        actor.actionTicks = 1;
+        return StepActor(actor, steppedArea, action.opcode);
+    }
+    // The actor's next step of its current action, in its area's update.
     ActionStatus RunAgain(ScriptableObject& actor) {
-        ++actor.actionTicks;
-        return actor.ExecuteAction();
+        const std::int16_t opcode = actor.currentAction.opcode;
+        EXPECT_NE(opcode, NoActionOpcode) << "the actor's action is over";
+        return StepActor(actor, ListActor(actor), opcode);
+    }
+
+    // The action as the last step of Run or RunAgain left it (an action that
+    // ended is no longer the actor's current one).
+    const ScriptAction& LastStepAction() const { return lastStepAction_; }
+    // A region that runs a script, as a region that acts does: the area
+    // steps a travel or info region only then.
+    PolygonRegion* PlaceRegion(Area* area, platform::Point point = {100, 100}) {
+        PolygonRegion* region = Place<PolygonRegion>(area, point);
+        if (region != nullptr) {
+            region->scriptResourceName = ResourceName("RGNSCRPT");
+        }
+        return region;
     }
 
     ReportCatcher reports;
     TestApplication application;
     PostedMessageLog posted{application.App().messageQueue};
+
+private:
+    // Ticks of the area within which a listed object takes its step
+    // (objects step on every second tick, by their id).
+    static constexpr int StepTicks = 4;
+
+    // The area the actor stands listed in (it is listed in its own area's
+    // sorted list when it is in none yet); an actor whose area was taken
+    // from it stays in the list of the area it stood in, as an object in
+    // the middle of leaving does.
+    Area* ListActor(ScriptableObject& actor) {
+        if (actor.area != nullptr && actor.GetListPosition().IsNone()) {
+            actor.SetListPosition(actor.area->objects[SortedListKind].PushBack(actor.id));
+            listedIn_[actor.id] = actor.area;
+        }
+        if (actor.area != nullptr) {
+            return actor.area;
+        }
+        const auto found = listedIn_.find(actor.id);
+        return found != listedIn_.end() ? found->second : nullptr;
+    }
+    ActionStatus StepActor(ScriptableObject& actor, Area* steppedArea, std::int16_t opcode) {
+        if (steppedArea == nullptr) {
+            ADD_FAILURE() << "the actor stands in no area that steps it";
+            return ActionStatus::Failed;
+        }
+        GetWorld().clock.running = 1;
+        const std::optional<ActionStepRecorder::Step> step =
+            StepUntilActionStep(actor, *steppedArea, opcode, StepTicks);
+        lastStepAction_ = step.has_value() ? step->action : ScriptAction();
+        return step.has_value() ? step->status : ActionStatus::Failed;
+    }
+
+    ScriptAction lastStepAction_;
+
+    std::map<std::int32_t, Area*> listedIn_;
 };
 
 // An action of the opcode with its first string, second string and first int.

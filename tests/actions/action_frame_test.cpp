@@ -203,7 +203,7 @@ TEST_F(ActionFrameTest, UnknownOpcodesFailWithAWarningAlsoAboveTheTable) {
         EXPECT_EQ(Run(*actor, ActionOf(static_cast<std::int16_t>(opcode))), ActionStatus::Failed);
         EXPECT_EQ(reports.CountMentioning("does not handle opcode " + std::to_string(opcode)), 1u);
         EXPECT_TRUE(posted.sent.empty());
-        EXPECT_EQ(actor->actionStatus, ActionStatus::Failed);
+        EXPECT_EQ(actor->currentAction.opcode, NoActionOpcode) << "the failed action is over";
         EXPECT_EQ(actor->executingAction, 0);
     }
 }
@@ -313,11 +313,22 @@ TEST_F(ActionFrameTest, TheGameScriptObjectsQueuedActionRunsOnTheNextWorldTick) 
 TEST_F(ActionFrameTest, AnObjectActsOnceItsAreaListsIt) {
     GetWorld().clock.running = 1;
     actor->AddActionBack(TextAction(30, "GLOBALSEEN", {}, 1));
-    actor->UpdateAi();
+    const auto stepArea = [&] {
+        for (int tick = 0; tick < 4; ++tick) {
+            application.App().tickCounter.fetch_add(1);
+            area->Update();
+        }
+    };
+    // Linked to the area but in none of its lists: the area does not step it.
+    stepArea();
+    EXPECT_EQ(actor->tickCounter, 0u);
     EXPECT_EQ(GetWorld().GetGlobalVariables().Find("SEEN"), nullptr);
-    // The list upkeep gives the object its list entry.
-    actor->SetListPosition(area->objects[ObjectListKind].PushBack(actor->id));
-    actor->UpdateAi();
+    // Placed as the game places an object: the list upkeep lists it, and
+    // from then on it acts.
+    const platform::Point at = actor->position;
+    actor->area = nullptr;
+    actor->AddToArea(area, &at, 0, SortedListKind);
+    stepArea();
     const VariableEntry* seen = GetWorld().GetGlobalVariables().Find("SEEN");
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen->value, 1);

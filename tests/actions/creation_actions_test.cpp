@@ -207,9 +207,10 @@ TEST_F(CreationActionTest, TheArrivingCreationsShowTheirEffectOnTheFirstRun) {
         EXPECT_EQ(made->GetTimedEffects().GetCount(), 1u) << "the arrival effect";
         EXPECT_EQ(posted.OfKind(CreateVisualEffectKind).size(), 1u);
         Forget("WOLF1");
-        // A later run of the same action shows no second effect.
+        // A later step of the same action (one that came back to it, as
+        // after an interruption) shows no second effect.
         posted.Clear();
-        ASSERT_EQ(RunAgain(*actor), ActionStatus::Done);
+        ASSERT_EQ(RunLaterStep(*actor, one.action), ActionStatus::Done);
         EXPECT_TRUE(posted.OfKind(CreateVisualEffectKind).empty());
         Forget("WOLF1");
     }
@@ -295,14 +296,20 @@ TEST_F(CreationActionTest, TheSeenEdgeCreationTriesEveryTwentyTicks) {
     ScriptAction edge = TextAction(238, "WOLF");
     EXPECT_EQ(Run(*actor, edge), ActionStatus::Interruptible);
     EXPECT_EQ(actor->currentAction.secondInt, PlainFootprint);  // measured once, kept
+    // Every step of the creature draws its own numbers; a try would draw
+    // more than a step without one.
     const std::size_t drawn = random.GetDrawnCount();
-    for (int tick = 1; tick < 20; ++tick) {
+    EXPECT_EQ(RunAgain(*actor), ActionStatus::Running) << 1;
+    const std::size_t drawnByAStep = random.GetDrawnCount() - drawn;
+    for (int tick = 2; tick < 20; ++tick) {
         EXPECT_EQ(RunAgain(*actor), ActionStatus::Running) << tick;
     }
-    EXPECT_EQ(random.GetDrawnCount(), drawn);  // nothing tried on ticks 1..19
+    EXPECT_EQ(random.GetDrawnCount() - drawn, 19 * drawnByAStep);  // nothing tried on ticks 1..19
     SeeEverything();
     // Tick 20: offset 0 on side 0 is the view's top-left corner.
+    const std::size_t drawnBeforeTheTry = random.GetDrawnCount();
     EXPECT_EQ(RunAgain(*actor), ActionStatus::Done);
+    EXPECT_GT(random.GetDrawnCount() - drawnBeforeTheTry, drawnByAStep) << "the try draws its place";
     Creature* made = Named("WOLF1");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->position, (platform::Point{0, 0}));

@@ -40,11 +40,14 @@ protected:
         application.App().isMultiplayer.store(0);
         application.App().isHost.store(0);
     }
-    void BecomeClientOf(AreaObject& object) {
+    // This peer becomes a client whose player controls the actor; the
+    // object belongs to another peer.
+    void BecomeClientOf(AreaObject& object, AreaObject& actor) {
         application.App().isMultiplayer.store(1);
         application.App().isHost.store(0);
         application.App().localPlayerId.store(1);
         object.ownerPeerId = 2;
+        actor.ownerPeerId = 1;
     }
     std::vector<std::int16_t> TriggersSent() {
         std::vector<std::int16_t> ids;
@@ -113,12 +116,11 @@ TEST_F(DoorActionTest, OpenAndCloseGoByTheDoorsState) {
         auto* door = Place<Door>(&area, {200, 200});
         ASSERT_NE(door, nullptr);
         door->flags = (one.startsOpen ? DoorFlag::Open : 0u) | (one.locked ? DoorFlag::Locked : 0u);
-        ScriptableObject* actor = one.creatureActs
-                                      ? static_cast<ScriptableObject*>(Place<Creature>(&area))
-                                      : static_cast<ScriptableObject*>(Place<PolygonRegion>(&area));
+        ScriptableObject* actor = one.creatureActs ? static_cast<ScriptableObject*>(Place<Creature>(&area))
+                                                   : static_cast<ScriptableObject*>(PlaceRegion(&area));
         ASSERT_NE(actor, nullptr);
         if (one.otherPeersDoor) {
-            BecomeClientOf(*door);
+            BecomeClientOf(*door, *actor);
         }
         posted.Clear();
         EXPECT_EQ(Run(*actor, TargetAction(one.opcode, door->id)), one.status);
@@ -130,7 +132,7 @@ TEST_F(DoorActionTest, OpenAndCloseGoByTheDoorsState) {
 }
 
 TEST_F(DoorActionTest, LocksChangeDoorsAtOnceAndContainersByMessage) {
-    auto* region = Place<PolygonRegion>(&area);
+    auto* region = PlaceRegion(&area);
     auto* door = Place<Door>(&area, {200, 200});
     auto* chest = Place<Container>(&area, {300, 300});
     ASSERT_NE(chest, nullptr);
@@ -157,7 +159,7 @@ TEST_F(DoorActionTest, LocksChangeDoorsAtOnceAndContainersByMessage) {
 
     // Another peer's door keeps its bit here: its owner is asked.
     auto* hostDoor = Place<Door>(&area, {400, 200});
-    BecomeClientOf(*hostDoor);
+    BecomeClientOf(*hostDoor, *region);
     posted.Clear();
     EXPECT_EQ(Run(*region, TargetAction(195, hostDoor->id)), ActionStatus::Done);
     EXPECT_FALSE(hostDoor->IsLocked());
@@ -168,7 +170,7 @@ TEST_F(DoorActionTest, LocksChangeDoorsAtOnceAndContainersByMessage) {
 }
 
 TEST_F(DoorActionTest, ASecretDoorIsFoundOnce) {
-    auto* region = Place<PolygonRegion>(&area);
+    auto* region = PlaceRegion(&area);
     auto* door = Place<Door>(&area, {200, 200});
     door->flags = DoorFlag::Secret;
     EXPECT_EQ(Run(*region, TargetAction(201, door->id)), ActionStatus::Done);
@@ -180,8 +182,8 @@ TEST_F(DoorActionTest, ASecretDoorIsFoundOnce) {
 }
 
 TEST_F(DoorActionTest, RegionsAndContainersAreEnabledAndDisabled) {
-    auto* actor = Place<PolygonRegion>(&area);
-    auto* region = Place<PolygonRegion>(&area);
+    auto* actor = PlaceRegion(&area);
+    auto* region = PlaceRegion(&area);
     EXPECT_EQ(Run(*actor, TargetAction(177, region->id, 0)), ActionStatus::Done);
     EXPECT_NE(region->flags & RegionFlag::Deactivated, 0u);
     EXPECT_EQ(posted.OfKind(RegionStateKind).size(), 1u);
@@ -202,8 +204,8 @@ TEST_F(DoorActionTest, RegionsAndContainersAreEnabledAndDisabled) {
 }
 
 TEST_F(DoorActionTest, TheLinkedRegionFollowsTheDoor) {
-    auto* actor = Place<PolygonRegion>(&area);
-    auto* region = Place<PolygonRegion>(&area);
+    auto* actor = PlaceRegion(&area);
+    auto* region = PlaceRegion(&area);
     region->SetScriptName("BEHIND");
     VariableEntry entry;
     entry.SetName("BEHIND");
@@ -228,7 +230,7 @@ TEST_F(DoorActionTest, TheLinkedRegionFollowsTheDoor) {
 }
 
 TEST_F(DoorActionTest, ATileSwitchIsSwitchedAtMostOnceToTheWantedState) {
-    auto* actor = Place<PolygonRegion>(&area);
+    auto* actor = PlaceRegion(&area);
     auto* tileSwitch = Place<TileSwitchObject>(&area);
     ASSERT_NE(tileSwitch, nullptr);
     tileSwitch->flags = TileSwitchFlag::SwitchOn;
@@ -242,7 +244,7 @@ TEST_F(DoorActionTest, ATileSwitchIsSwitchedAtMostOnceToTheWantedState) {
 }
 
 TEST_F(DoorActionTest, SpawnersAreSwitchedAndTriggeredByMessage) {
-    auto* actor = Place<PolygonRegion>(&area, {150, 250});
+    auto* actor = PlaceRegion(&area, {150, 250});
     const AreaSpawnerRecord record{};
     CreatureSpawner* spawner = CreatureSpawner::Construct(&area, &record);
     ASSERT_NE(spawner, nullptr);
@@ -287,7 +289,7 @@ TEST_F(DoorActionTest, SpawnersAreSwitchedAndTriggeredByMessage) {
 }
 
 TEST_F(DoorActionTest, AreaAnimationsAreShownAndStoppedByMessage) {
-    auto* actor = Place<PolygonRegion>(&area);
+    auto* actor = PlaceRegion(&area);
     const AreaAnimationRecord record{};
     AreaAnimation* animation = AreaAnimation::Construct(&area, &record);
     ASSERT_NE(animation, nullptr);
@@ -317,7 +319,7 @@ TEST_F(DoorActionTest, AreaAnimationsAreShownAndStoppedByMessage) {
 }
 
 TEST_F(DoorActionTest, FadesCarryTheirBytes) {
-    auto* actor = Place<PolygonRegion>(&area);
+    auto* actor = PlaceRegion(&area);
     const std::vector<std::uint8_t> wanted[] = {{1, 5, 0x34, 0x78}, {0, 0, 0, 0}};
     std::vector<std::vector<std::uint8_t>> seen;
     struct FadeLog : MessageSendObserver {

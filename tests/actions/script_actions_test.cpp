@@ -99,9 +99,11 @@ TEST_F(ScriptActionTest, TheLowestTimeRunsOutAtTheNextCountdown) {
         } else {
             actor->AddActionBack(TimerAction(9, c.seconds));
             // The first step sets the timer; one countdown falls among the
-            // fifteen after it.
-            for (int step = 0; step < 16; ++step) {
-                actor->UpdateAi();
+            // fifteen after it. The steps are the area's.
+            const std::uint32_t firstStep = actor->tickCounter;
+            while (actor->tickCounter < firstStep + 16) {
+                application.App().tickCounter.fetch_add(1);
+                area->Update();
             }
         }
         EXPECT_EQ(ReceivedParams(*actor, TimerExpiredTrigger), (std::vector<std::int32_t>{9}));
@@ -133,7 +135,7 @@ TEST_F(ScriptActionTest, RangeTriggersReachTheObjectsAroundOrTheWholeArea) {
     for (ScriptableObject* object :
          {static_cast<ScriptableObject*>(actor), static_cast<ScriptableObject*>(near),
           static_cast<ScriptableObject*>(far)}) {
-        area->objects[SortedListKind].PushBack(object->id);
+        object->SetListPosition(area->objects[SortedListKind].PushBack(object->id));
     }
     const auto reached = [this](std::int16_t opcode) {
         posted.Clear();

@@ -32,9 +32,17 @@ public:
 
     std::vector<std::string> calls;
     platform::Point lastPoint{-2, -2};
+    // What the area held under the pointer when the first operation came.
+    std::int32_t hoverAtFirstCall = NoObjectId;
+    std::int32_t hoverValueAtFirstCall = NoObjectId;
 
 private:
     void Record(const char* what, std::int32_t px, std::int32_t py) {
+        if (calls.empty() && theApp != nullptr && theApp->GetWorld()->GetCurrentArea() != nullptr) {
+            const Area& current = *theApp->GetWorld()->GetCurrentArea();
+            hoverAtFirstCall = current.hoverObjectId.load();
+            hoverValueAtFirstCall = current.hoverCreatureValue;
+        }
         calls.emplace_back(what);
         lastPoint = {px, py};
     }
@@ -167,8 +175,8 @@ TEST_F(ViewActionTest, AClickOnAnObjectPointsAtItFirst) {
     auto* target = Place<CountingScriptable>(area, {Start.x + 10, Start.y + 10});
     area->hoverCreatureValue = 77;
     EXPECT_EQ(Run(*actor, TargetAction(56, target->id, 0)), ActionStatus::Done);
-    EXPECT_EQ(area->hoverObjectId.load(), target->id);
-    EXPECT_EQ(area->hoverCreatureValue, NoObjectId);
+    EXPECT_EQ(screen.hoverAtFirstCall, target->id);
+    EXPECT_EQ(screen.hoverValueAtFirstCall, NoObjectId);
     EXPECT_EQ(screen.calls.size(), 4u);
     // Without a target every object form fails at once.
     for (const std::int16_t opcode : {50, 52, 54, 56, 58}) {
@@ -233,7 +241,7 @@ TEST_F(WaitActionTest, SecondsAreFifteenTicksEach) {
     EXPECT_EQ(Steps(*actor, ActionOf(63, 2)), 29);
     EXPECT_EQ(Steps(*actor, ActionOf(205, 2)), 29);
     EXPECT_EQ(Steps(*actor, ActionOf(63, 0)), 0);
-    EXPECT_EQ(actor->currentAction.firstInt, -1);
+    EXPECT_EQ(LastStepAction().firstInt, -1);
     EXPECT_EQ(Steps(*actor, ActionOf(83, 4)), 3);
     EXPECT_EQ(Steps(*actor, ActionOf(63, -5)), 0);
 }
@@ -241,17 +249,21 @@ TEST_F(WaitActionTest, SecondsAreFifteenTicksEach) {
 TEST_F(WaitActionTest, TheCreaturesSpeedStateChangesTheCount) {
     auto* creature = Place<Creature>(area);
     ASSERT_NE(creature, nullptr);
-    creature->GetActiveStats().stateFlags = 0x10000;
+    // The creature's own state, from which each step's effect pass starts.
+    creature->record.baseStateFlags = 0x10000;
     EXPECT_EQ(Steps(*creature, ActionOf(63, 2)), 14);
-    // Slowed, the count goes down only on the ticks that match the id.
-    creature->GetActiveStats().stateFlags = 0x10000 | 0x8000;
-    const std::uint32_t ownParity = static_cast<std::uint32_t>(creature->id) & 1;
-    application.App().tickCounter.store(ownParity ^ 1);
+    // Slowed, the count goes down only at every second of the creature's own
+    // steps (it steps on the ticks that match its id under one bit; the
+    // count, on those that match it under two).
+    creature->record.baseStateFlags = 0x10000 | 0x8000;
+    const std::uint32_t idBits = static_cast<std::uint32_t>(creature->id) & 3;
+    // Its next step falls on a tick that matches under one bit, not two.
+    application.App().tickCounter.store((idBits ^ 2) + 3);
     EXPECT_EQ(Run(*creature, ActionOf(83, 5)), ActionStatus::Interruptible);
     EXPECT_EQ(creature->currentAction.firstInt, 5);
-    application.App().tickCounter.store(ownParity);
     EXPECT_EQ(RunAgain(*creature), ActionStatus::Interruptible);
     EXPECT_EQ(creature->currentAction.firstInt, 4);
+    EXPECT_EQ(Steps(*creature, ActionOf(63, 2)), 59) << "a slowed wait lasts twice as long";
 }
 
 // A wait longer than the action's step count can hold (about 36 minutes)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "messages/action_effect_messages.h"
 #include "region_test_support.h"
@@ -55,6 +56,33 @@ TEST_F(RegionSearchTest, TheNearestTravelRegionIsOneTheActorMaySeeAndUse) {
     // whole map is), a party member needs it seen (nothing is yet).
     EXPECT_EQ(area.FindNearestKind2Region(stranger, 300, RuntimeSightCosts, 1), travel->id);
     EXPECT_EQ(area.FindNearestKind2Region(member, 300, RuntimeSightCosts, 1), NoObjectId);
+}
+
+// The travel region at a point: the one whose outline holds it, not the one
+// whose box alone does; a switched-off region and one for the party alone
+// (asked for someone else) hold nothing; a region that left the area is no
+// longer asked, and only travel regions are.
+TEST_F(RegionSearchTest, TheTravelRegionAtAPointIsTheOneWhoseOutlineHoldsIt) {
+    AreaRegionRecord triangleRecord = Record(RegionType::Travel, TriangleBox());
+    PolygonRegion* triangle = Build(triangleRecord, Triangle());
+    PolygonRegion* partyOnly = RegionAt(RegionType::Travel, {300, 100}, "AR0200", RegionFlag::PartyOnly);
+    PolygonRegion* info = RegionAt(RegionType::InfoPoint, {300, 200}, "");
+    ASSERT_NE(triangle, nullptr);
+    ASSERT_NE(partyOnly, nullptr);
+    ASSERT_NE(info, nullptr);
+    Area& area = TheArea();
+    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, false), triangle->id);
+    EXPECT_EQ(area.FindTravelRegionAt(OutsidePoint, false), NoObjectId) << "in the box, outside the outline";
+    EXPECT_EQ(area.FindTravelRegionAt({300, 100}, true), partyOnly->id);
+    EXPECT_EQ(area.FindTravelRegionAt({300, 100}, false), NoObjectId);
+    EXPECT_EQ(area.FindTravelRegionAt({300, 200}, true), NoObjectId) << "an info point is no travel region";
+    triangle->flags |= RegionFlag::Deactivated;
+    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, false), NoObjectId);
+    triangle->flags &= ~RegionFlag::Deactivated;
+    triangle->RemoveFromArea();
+    ApplyLists();
+    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, false), NoObjectId) << "it left the area";
+    EXPECT_EQ(area.travelRegionIds, (std::vector<std::int32_t>{partyOnly->id}));
 }
 
 TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText) {

@@ -256,8 +256,8 @@ protected:
     }
     // A travel region of the area over the cells' box, leading to the
     // area and entrance.
-    PolygonRegion& PlaceTravelRegion(platform::Point firstCell, platform::Point lastCell, const char* areaName,
-                                     const char* entrance) {
+    PolygonRegion& PlaceTravelRegion(platform::Point firstCell, platform::Point lastCell,
+                                     const char* areaName, const char* entrance) {
         AreaRegionRecord record{};
         std::memcpy(record.name, "TOGATE", 6);
         record.type = RegionType::Travel;
@@ -777,7 +777,8 @@ TEST_F(CreatureActTest, AClickOnATravelRegionTakesThePartyToItsEntrance) {
     SelectOnly({&leader, &follower});
     ClickOn(region.position);
     Area* destination = nullptr;
-    StepUntil([&] { return (destination = world.FindArea("AR0200")) != nullptr && leader.area == destination; });
+    StepUntil(
+        [&] { return (destination = world.FindArea("AR0200")) != nullptr && leader.area == destination; });
     ASSERT_NE(destination, nullptr) << "the destination was loaded";
     EXPECT_EQ(leader.area, destination);
     EXPECT_EQ(follower.area, destination) << "the whole party travels";
@@ -892,6 +893,63 @@ TEST_F(CreatureActTest, ACreatureAnotherPeerControlsDoesNotTravelHere) {
     EXPECT_EQ(member.area, &TheArea());
     EXPECT_EQ(world.FindArea("AR0200"), nullptr) << "nobody travels";
     EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+}
+
+// The travel region a creature walks into is the one that holds it, however
+// far its centre: a walk beside a small region's centre, outside it, takes
+// nobody anywhere, and a large region entered at its near edge takes the
+// party although a small region's centre lies much closer.
+TEST_F(CreatureActTest, ATravelRegionIsTheOneThatHoldsTheCreatureNotTheNearestCentre) {
+    WriteGateArea();
+    LoadMap(std::vector<std::string>(24, std::string(80, '.')));
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& small = PlaceTravelRegion({12, 8}, {13, 9}, "AR0300", "GATE");
+    const PolygonRegion& large = PlaceTravelRegion({20, 0}, {79, 23}, "AR0200", "GATE");
+    Creature& leader = SeatMember(CellCentre({4, 10}));
+    SelectOnly({&leader});
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({12, 10}), 0, -1));
+    StepUntil([&] { return Idle(leader); });
+    ASSERT_FALSE(small.IsInside(leader.position));
+    EXPECT_LE(PixelToCellDistance(leader.position, small.position), 2) << "it stands beside the centre";
+    Step();
+    EXPECT_EQ(leader.area, &TheArea()) << "outside the small region nobody travels";
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+    // Where the walk enters the large region its centre is far away.
+    const platform::Point entry = CellCentre({20, 10});
+    ASSERT_TRUE(large.IsInside(entry));
+    EXPECT_GT(PixelToCellDistance(entry, large.position), 25);
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 10}), 0, -1));
+    StepUntil([&] { return world.FindArea("AR0200") != nullptr && leader.area == world.FindArea("AR0200"); });
+    EXPECT_LE(PixelToCellDistance(leader.position, GatePoint), 3) << "at the entrance";
+    EXPECT_EQ(world.FindArea("AR0300"), nullptr);
+}
+
+// One rule holds back a journey alone as in a session: while a dialogue
+// holds the game the party does not leave, and the player is told so; once
+// the dialogue is over the same walk takes it through.
+TEST_F(CreatureActTest, AJourneyDuringADialogueIsRefusedWithALineAndGoesAfterIt) {
+    constexpr const char* RefusedText = "The party cannot travel now.";
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    SelectOnly({&leader});
+    WatchTexts();
+    world.worldState.code = WorldStateCode::ExclusiveA;
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
+    StepUntil([&] { return TextsSaying(RefusedText) > 0 || Idle(leader); });
+    EXPECT_EQ(TextsSaying(RefusedText), 1u) << "the refusal is told";
+    Step();
+    EXPECT_EQ(leader.area, &TheArea());
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId) << "the request is over";
+    // The dialogue ends: out of the region and in again, and the party goes.
+    world.worldState.code = WorldStateCode::None;
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({4, 11}), 0, -1));
+    StepUntil([&] { return Idle(leader) && !region.IsInside(leader.position); });
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
+    StepUntil([&] { return world.FindArea("AR0200") != nullptr && leader.area == world.FindArea("AR0200"); });
+    EXPECT_EQ(TextsSaying(RefusedText), 1u) << "no refusal the second time";
 }
 
 // The view follows the selection's leader as it walks toward the edge of

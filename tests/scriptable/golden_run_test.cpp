@@ -2,9 +2,10 @@
 // compiled from source and a fixed random source, over 300 ticks with the
 // clock running, halted and with evaluateNow set: its log of evaluation
 // passes, timer triggers, queued responses and sent messages must equal the
-// golden file. The creatures take their steps in their area's update (a
-// creature in no area takes none). Set WF_UPDATE_GOLDEN=1 to write the file
-// anew.
+// golden file. The creatures and the containers take their steps in their
+// area's update (one in no area takes none), each area script object in its
+// own area's update, at the application's tick count. Set WF_UPDATE_GOLDEN=1
+// to write the file anew.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,6 +114,9 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
     creatureArea.world = &world;
     creatureArea.activationHold.store(0);
     creatureArea.isLoaded.store(1);
+    // Each area script object is the script of an area of its own, which
+    // steps it in its update.
+    std::vector<std::unique_ptr<Area>> scriptAreas;
     std::vector<ScriptableObject*> objects;
     for (int index = 0; index < 60; ++index) {
         ScriptableObject* object = nullptr;
@@ -134,13 +138,20 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
                 break;
         }
         ASSERT_NE(object, nullptr);
-        const bool creature = object->GetObjectType() == CreatureTypeCode;
-        Area& home = creature ? creatureArea : area;
+        const bool steppedInList = object->GetObjectType() == CreatureTypeCode || index % 5 == 1;
+        Area& home = steppedInList ? creatureArea : area;
         object->area = index % 7 == 6 ? nullptr : &home;
         // An object of the area stands in its list, as the upkeep puts it.
         if (object->area != nullptr) {
             object->SetListPosition(
-                home.objects[creature ? SortedListKind : ObjectListKind].PushBack(object->id));
+                home.objects[steppedInList ? SortedListKind : ObjectListKind].PushBack(object->id));
+        }
+        if (index % 5 == 2) {
+            auto& scriptArea = scriptAreas.emplace_back(std::make_unique<Area>(2));
+            scriptArea->world = &world;
+            scriptArea->activationHold.store(0);
+            scriptArea->isLoaded.store(1);
+            scriptArea->areaScriptObjectId = object->id;
         }
         object->SetScript(static_cast<std::int16_t>(index % 3 == 0 ? 0 : 2),
                           std::make_unique<Script>(*scripts[static_cast<std::size_t>(index) % 4]));
@@ -163,12 +174,19 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
             objects[static_cast<std::size_t>(tick) % objects.size()]->AddReceivedTrigger(
                 ScriptTrigger(20, 0));
         }
-        for (ScriptableObject* object : objects) {
-            if (object->GetObjectType() != CreatureTypeCode) {
-                object->UpdateAi();
+        // The game's script objects and the plain scriptable objects have no
+        // area that steps them: a world steps its one game script object at
+        // its tick, and the plain base is stepped by whoever owns it.
+        for (std::size_t index = 0; index < objects.size(); ++index) {
+            if (index % 5 == 3 || index % 5 == 4) {
+                objects[index]->UpdateAi();
             }
         }
+        application.App().tickCounter.fetch_add(1);
         creatureArea.Update();
+        for (const auto& scriptArea : scriptAreas) {
+            scriptArea->Update();
+        }
         queue.Pump();
         world.FlushDeletes();
         if (world.clock.running != 0) {
@@ -189,6 +207,10 @@ TEST_F(GoldenRunTest, SixtyObjectsOverThreeHundredTicks) {
     for (ScriptableObject* object : objects) {
         object->area = nullptr;
         object->SetListPosition({});
+    }
+    for (const auto& scriptArea : scriptAreas) {
+        scriptArea->areaScriptObjectId = NoneObjectId;
+        scriptArea->isLoaded.store(0);
     }
 
     const std::string produced = log.lines.str();

@@ -79,15 +79,63 @@ std::unique_ptr<Script> CompileScriptSource(std::string_view source, std::string
     return std::make_unique<Script>(*compiler.GetScript());
 }
 
+void ActionStepRecorder::OnEvaluationPass(const ScriptableObject& object, const ScriptResponse* levelZero) {
+    if (previous_ != nullptr) {
+        previous_->OnEvaluationPass(object, levelZero);
+    }
+}
+
+void ActionStepRecorder::OnTimerTrigger(const ScriptableObject& object, std::uint8_t timerId) {
+    if (previous_ != nullptr) {
+        previous_->OnTimerTrigger(object, timerId);
+    }
+}
+
+void ActionStepRecorder::OnQueuedResponse(const ScriptableObject& object, const ScriptResponse& response) {
+    if (previous_ != nullptr) {
+        previous_->OnQueuedResponse(object, response);
+    }
+}
+
+void ActionStepRecorder::OnActionStep(const ScriptableObject& object, std::int16_t opcode,
+                                      ActionStatus status) {
+    steps.push_back({object.id, opcode, status, object.currentAction});
+    if (previous_ != nullptr) {
+        previous_->OnActionStep(object, opcode, status);
+    }
+}
+
+std::vector<ActionStepRecorder::Step> ActionStepRecorder::StepsOf(std::int32_t objectId) const {
+    std::vector<Step> found;
+    for (const Step& step : steps) {
+        if (step.objectId == objectId) {
+            found.push_back(step);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// One tick of the game for the area: the application's count moves on and
+// the area updates.
+void TickArea(Area& area) {
+    theApp->tickCounter.fetch_add(1);
+    area.Update();
+}
+
+}  // namespace
+
 ActionStatus StepInArea(ScriptableObject& object) {
+    ActionStepRecorder recorder;
     Area* area = object.area;
     const std::uint32_t before = object.tickCounter;
     for (int tick = 0; tick < 2 && area != nullptr && object.tickCounter == before; ++tick) {
-        theApp->tickCounter.fetch_add(1);
-        area->Update();
+        TickArea(*area);
     }
     EXPECT_NE(object.tickCounter, before) << "the object took no step in its area";
-    return object.actionStatus;
+    const std::vector<ActionStepRecorder::Step> taken = recorder.StepsOf(object.id);
+    return taken.empty() ? object.actionStatus : taken.back().status;
 }
 
 ActionStatus GiveAndStep(ScriptableObject& object, const ScriptAction& action, int steps) {
@@ -100,6 +148,21 @@ ActionStatus GiveAndStep(ScriptableObject& object, const ScriptAction& action, i
         }
     }
     return status;
+}
+
+std::optional<ActionStepRecorder::Step> StepUntilActionStep(ScriptableObject& object, Area& area,
+                                                            std::int16_t opcode, int ticks) {
+    ActionStepRecorder recorder;
+    for (int tick = 0; tick < ticks; ++tick) {
+        TickArea(area);
+        for (const ActionStepRecorder::Step& step : recorder.StepsOf(object.id)) {
+            if (step.opcode == opcode) {
+                return step;
+            }
+        }
+    }
+    ADD_FAILURE() << "the object took no step of opcode " << opcode << " in " << ticks << " ticks";
+    return std::nullopt;
 }
 
 }  // namespace wf::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +18,12 @@
 #include "engine/diagnostics.h"
 #include "messages/message_queue.h"
 #include "scriptable/scriptable_object.h"
+#include "scriptable/scriptable_services.h"
 #include "scripts/script.h"
+
+namespace wf {
+class Area;
+}  // namespace wf
 
 namespace wf::test {
 
@@ -76,9 +82,11 @@ public:
     std::vector<Report> reports;
 };
 
-// A plain scriptable object that counts its hooks.
+// A plain scriptable object that counts its hooks. Its update runs its AI,
+// as the update of each scriptable kind of an area does.
 class CountingScriptable : public ScriptableObject {
 public:
+    void Update() override { UpdateAi(); }
     void SignalEvent(std::int32_t eventBits) override { signalled.push_back(eventBits); }
     void OnActionEndedEarly(const ScriptAction& replaced) override { endedEarly.push_back(replaced.opcode); }
     std::int32_t EvaluateStatusTrigger(ScriptTrigger& trigger) override {
@@ -123,16 +131,52 @@ ScriptTrigger EventTrigger(std::int16_t id, std::int32_t param = 0, bool negated
 ScriptTrigger OrTrigger(std::int32_t count);
 ScriptAction ActionOf(std::int16_t opcode, std::int32_t firstInt = 0);
 
+// Follows the action steps that objects take while it lives (it passes
+// the other trace calls on to the trace it replaced): who stepped, which
+// opcode, and what the step answered.
+class ActionStepRecorder : public ScriptableTrace {
+public:
+    struct Step {
+        std::int32_t objectId = NoObjectId;
+        std::int16_t opcode = 0;
+        ActionStatus status = ActionStatus::Done;
+        // The action as the step left it, before the next one was taken.
+        ScriptAction action;
+    };
+    ActionStepRecorder() : previous_(SetScriptableTrace(this)) {}
+    ~ActionStepRecorder() override { SetScriptableTrace(previous_); }
+    ActionStepRecorder(const ActionStepRecorder&) = delete;
+    ActionStepRecorder& operator=(const ActionStepRecorder&) = delete;
+
+    void OnEvaluationPass(const ScriptableObject& object, const ScriptResponse* levelZero) override;
+    void OnTimerTrigger(const ScriptableObject& object, std::uint8_t timerId) override;
+    void OnQueuedResponse(const ScriptableObject& object, const ScriptResponse& response) override;
+    void OnActionStep(const ScriptableObject& object, std::int16_t opcode, ActionStatus status) override;
+    // The steps of that object, in order.
+    std::vector<Step> StepsOf(std::int32_t objectId) const;
+
+    std::vector<Step> steps;
+
+private:
+    ScriptableTrace* previous_ = nullptr;
+};
+
 // The object's own step, as the world's tick gives it: the application's
 // tick count moves on and the object's area updates, until the object has
 // taken a step (its tick counter moved; objects step on every second tick,
 // by their id). The object must stand listed in a loaded area, with the
-// game clock running. The status of its last action step.
+// game clock running. The status of its last action step in it (its kept
+// status when it ran none).
 ActionStatus StepInArea(ScriptableObject& object);
 // The action at the back of the object's queue, as the game gives it, then
 // the steps of its area until it has run (at most `steps` of the object's
 // own); the status of its last action step.
 ActionStatus GiveAndStep(ScriptableObject& object, const ScriptAction& action, int steps = 1);
+// The area's steps, one tick at a time, until the object (listed there) has
+// taken a step of an action of the opcode (at most `ticks` ticks); that
+// step, or nothing (and a test failure) when it took none.
+std::optional<ActionStepRecorder::Step> StepUntilActionStep(ScriptableObject& object, Area& area,
+                                                            std::int16_t opcode, int ticks);
 
 // Compiles script source with the compiler over the identifier lists that
 // the active resource manager holds; null when the source has errors (the

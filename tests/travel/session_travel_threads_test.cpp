@@ -5,6 +5,8 @@
 // a journey's characters placed at the entrance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -23,10 +25,12 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
+#include "messages/text_door_store_messages.h"
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
 #include "session/session_message_handler.h"
 #include "support/resource_folder_builder.h"
+#include "support/scriptable_builders.h"
 #include "support/session_harness.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
@@ -175,6 +179,25 @@ public:
             world.partySize = 1;
         });
         return id;
+    }
+    // The host's main character in the old area and Anna's copy of it, each
+    // known to the other's reference map; their ids (host's first).
+    std::pair<std::int32_t, std::int32_t> SeatHostMemberWithAnnasCopy() {
+        const std::int32_t member = SeatCreature(Host, OldArea, {40, 30});
+        const std::int32_t copyId = SeatCreature(Anna, OldArea, {40, 30});
+        const std::int32_t hostHandle = session.HandleOf(Host);
+        session.On(Host, [&] {
+            World& host = session.GetWorld(Host);
+            ASSERT_EQ(host.SetCharacterSlot(0, member), 1);
+            host.remoteReferences.Register(hostHandle, member, member);
+        });
+        session.On(Anna, [&] {
+            Creature* copy = CreatureOf(Anna, copyId);
+            copy->ownerPeerId = hostHandle;
+            copy->ownerObjectId = member;
+            session.GetWorld(Anna).remoteReferences.Register(hostHandle, member, copyId);
+        });
+        return {member, copyId};
     }
     std::function<void()> Journey(int peer, std::int32_t id, bool* completed = nullptr) {
         return [this, peer, id, completed] {
@@ -465,20 +488,9 @@ TEST(WorldMapTravel, AnEntranceTheAreaLacksEndsTheJourneyWithEverythingReleased)
 
 TEST(SessionTravel, AClientsGrantedRequestTakesEveryPeerIntoTheArea) {
     SessionTravelScene scene(2);
-    const std::int32_t traveller = scene.SeatCreature(Host, OldArea, {40, 30});
-    const std::int32_t annaCopy = scene.SeatCreature(Anna, OldArea, {40, 30});
-    const std::int32_t hostHandle = scene.session.HandleOf(Host);
-    scene.session.On(Host, [&] {
-        World& host = scene.session.GetWorld(Host);
-        ASSERT_EQ(host.SetCharacterSlot(0, traveller), 1);
-        host.remoteReferences.Register(hostHandle, traveller, traveller);
-    });
-    scene.session.On(Anna, [&] {
-        Creature* copy = scene.CreatureOf(Anna, annaCopy);
-        copy->ownerPeerId = hostHandle;
-        copy->ownerObjectId = traveller;
-        scene.session.GetWorld(Anna).remoteReferences.Register(hostHandle, traveller, annaCopy);
-    });
+    const std::pair<std::int32_t, std::int32_t> seated = scene.SeatHostMemberWithAnnasCopy();
+    const std::int32_t traveller = seated.first;
+    const std::int32_t annaCopy = seated.second;
     std::vector<std::uint8_t> answers;
     test::TestTimeRun run;
     const auto until = [&](int peer, const std::function<bool()>& done, const std::function<void()>& step) {
@@ -508,6 +520,54 @@ TEST(SessionTravel, AClientsGrantedRequestTakesEveryPeerIntoTheArea) {
     EXPECT_EQ(scene.CreatureOf(Host, traveller)->area, scene.session.GetWorld(Host).FindArea(NewArea));
     scene.session.MakeCurrent(Anna);
     EXPECT_NE(scene.session.GetWorld(Anna).FindArea(NewArea), nullptr);
+}
+
+// A client's journey through a travel region that the host refuses (a
+// dialogue holds the host's game) does not happen, and the client's player
+// is told so by a line, not left in silence.
+TEST(SessionTravel, AJourneyTheHostRefusesIsToldToTheAskingPlayer) {
+    constexpr const char* RefusedText = "The party cannot travel now.";
+    SessionTravelScene scene(2);
+    const std::int32_t annaCopy = scene.SeatHostMemberWithAnnasCopy().second;
+    // A dialogue holds the host's game.
+    scene.session.On(Host,
+                     [&] { scene.session.GetWorld(Host).worldState.code = WorldStateCode::ExclusiveA; });
+    std::vector<std::string> lines;
+    test::MessageRecorder annaSends(scene.session.App(Anna).messageQueue);
+    annaSends.inspect = [&](const GameMessage& message) {
+        if (const auto* line = dynamic_cast<const DisplayStringMessage*>(&message); line != nullptr) {
+            lines.push_back(line->text);
+        }
+    };
+    std::atomic<bool> answered{false};
+    int steps = 0;
+    test::TestTimeRun run;
+    scene.RunAtOnce(run, {{Host,
+                           [&] {
+                               for (int round = 0; round < 2000 && !answered; ++round) {
+                                   scene.session.App(Host).messageQueue.Pump();
+                                   platform::SleepMilliseconds(20);
+                               }
+                           }},
+                          {Anna, [&] {
+                               World& world = scene.session.GetWorld(Anna);
+                               // The region stands for itself here: the host's
+                               // answer comes before it would read it.
+                               world.RequestRegionTravel(annaCopy, annaCopy);
+                               for (int round = 0; round < 2000 && !answered; ++round) {
+                                   world.StepRegionTravel();
+                                   ++steps;
+                                   answered.store(world.pendingRegionTravel.regionId == NoObjectId);
+                                   scene.session.App(Anna).messageQueue.Pump();
+                                   platform::SleepMilliseconds(20);
+                               }
+                           }}});
+    EXPECT_TRUE(answered.load());
+    EXPECT_GT(steps, 1) << "the host was asked and answered";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(RefusedText)), 1);
+    scene.session.MakeCurrent(Anna);
+    EXPECT_EQ(scene.session.GetWorld(Anna).FindArea(NewArea), nullptr);
+    EXPECT_EQ(scene.CreatureOf(Anna, annaCopy)->area, scene.session.GetWorld(Anna).FindArea(OldArea));
 }
 
 }  // namespace
