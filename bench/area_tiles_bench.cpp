@@ -102,13 +102,18 @@ public:
         view_->viewY = y;
         (void)view_->PageTiles(x / 64, y / 64, (x + viewWidth_ - 1) / 64, (y + viewHeight_ - 1) / 64);
     }
-    int Draw() { return view_->DrawTiles(video_.GetFrameSurface(), 0, wf::TileModeDay, &visibility_); }
+    // The picture mode of the draw: the benchmarks below draw the day
+    // pictures plain; the area's own draw asks for the tinted mode with the
+    // layers' tint (BM_DrawTilesAsTheArea).
+    void SetMode(std::uint8_t mode) { mode_ = mode; }
+    int Draw() { return view_->DrawTiles(video_.GetFrameSurface(), 0, mode_, &visibility_); }
     Pixel* Frame() { return video_.GetFrameSurface()->GetPixels(); }
     std::int32_t ViewPixels() const { return viewWidth_ * viewHeight_; }
 
 private:
     std::int32_t viewWidth_;
     std::int32_t viewHeight_;
+    std::uint8_t mode_ = wf::TileModeDay;
     wf::DisplayDevice device_;
     wf::ScreenVideo video_;
     wf::test::ResourceFolderBuilder folder_;
@@ -172,6 +177,30 @@ void BM_DrawTilesExhaustedCache(benchmark::State& state) {
     MeasureBesideMemcpy(state, scene, [&] { (void)scene.Draw(); });
 }
 BENCHMARK(BM_DrawTilesExhaustedCache)->Apply(ViewSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The full and the exhausted cache (argument 3: 0 full, 1 exhausted) in
+// the mode the area's draw uses every frame: the tiles' own pictures with
+// the layers' tint.
+void BM_DrawTilesAsTheArea(benchmark::State& state) {
+    const bool exhausted = state.range(2) != 0;
+    Scene scene(exhausted ? 1 : 1024, 40, 30, 2, static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
+    scene.SetMode(wf::TileModeTinted);
+    if (exhausted) {
+        (void)scene.View().GetLayer(1)->AddTileReference(7);  // takes the one slot
+    }
+    scene.LookAt(64, 64);
+    (void)scene.Draw();
+    MeasureBesideMemcpy(state, scene, [&] { (void)scene.Draw(); });
+}
+BENCHMARK(BM_DrawTilesAsTheArea)
+    ->ArgNames({"width", "height", "exhausted"})
+    ->Args({640, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({640, 480, 1})
+    ->Args({1920, 1080, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The view scrolls 4 pixels a frame to the right and back: paging and drawing.
 void BM_DrawTilesScrolling(benchmark::State& state) {

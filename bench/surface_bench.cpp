@@ -109,9 +109,11 @@ BENCHMARK(BM_TileSurfacesToScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Rendering opaque palette-indexed tiles straight onto the screen (what a
-// tile costs when it has no cache slot), beside memcpy of the same tile
-// already in pixels.
+// Rendering opaque palette-indexed tiles straight onto the screen by a
+// look-up of every pixel, beside memcpy of the same tile already in pixels.
+// The area's tiles no longer take this way (their sets convert each tile
+// once and the draws copy it, BM_AreaTilesToScreen); pictures, and tiles
+// drawn with a coloured tint or a shade, still do.
 void BM_IndexedTilesToScreen(benchmark::State& state) {
     const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
     auto frame = wf::VideoSurface::Create(screen.width, screen.height);
@@ -194,6 +196,56 @@ void BM_TileRendererToScreen(benchmark::State& state) {
     wf::SetActiveResourceManager(nullptr);
 }
 BENCHMARK(BM_TileRendererToScreen)
+    ->Args({640, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({640, 480, 1})
+    ->Args({1920, 1080, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The tile renderer's draw as the area's tile layers ask for it: the
+// tile's own picture with the layer's tint (argument 2 = 0: white, the
+// tint the layers draw with, which leaves every colour as it is), or with
+// a coloured tint (1: every pixel looked up and scaled), from a tile set,
+// beside memcpy of the frame's bytes. Without a cache slot every tile on
+// screen is drawn this way every frame.
+void BM_AreaTilesToScreen(benchmark::State& state) {
+    const Screen screen{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+    const wf::Colour tint = state.range(2) == 0 ? 0xFFFFFFu : 0xA0C0FFu;
+    wf::test::ResourceFolderBuilder folder;
+    folder.Write("BENCH", wf::ResourceType::TileSet,
+                 wf::authoring::WriteTileSet({wf::authoring::MakeTile(1), wf::authoring::MakeTile(2)}));
+    wf::ResourceManager manager;
+    manager.AddFolder(folder.Path(), 0);
+    wf::SetActiveResourceManager(&manager);
+    wf::TileResource tiles[2];
+    for (int i = 0; i < 2; ++i) {
+        tiles[i].SetName(wf::ResourceName("BENCH"));
+        tiles[i].SetIndex(wf::FirstTileIndex + i);
+        tiles[i].Hold();
+    }
+    auto frame = wf::VideoSurface::Create(screen.width, screen.height);
+    wf::TileRenderer renderer;
+    const std::vector<Pixel> tileBytes(static_cast<std::size_t>(Tile) * Tile, 0x112233u);
+    MeasureBesideMemcpy(
+        state, screen,
+        [&] {
+            int next = 0;
+            for (std::int32_t ty = 0; ty < screen.height; ty += Tile) {
+                for (std::int32_t tx = 0; tx < screen.width; tx += Tile) {
+                    renderer.SetTile(&tiles[next++ & 1]);
+                    renderer.DrawTile(frame.get(), tx, ty, nullptr, wf::DrawFlagTint, tint);
+                }
+            }
+        },
+        [&] { MemcpyTileRows(screen, frame->GetPixels(), [&](int) { return tileBytes.data(); }); });
+    for (wf::TileResource& tile : tiles) {
+        tile.Unhold();
+        tile.Discard();
+    }
+    wf::SetActiveResourceManager(nullptr);
+}
+BENCHMARK(BM_AreaTilesToScreen)
     ->Args({640, 480, 0})
     ->Args({1920, 1080, 0})
     ->Args({640, 480, 1})

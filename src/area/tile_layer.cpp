@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "area/tile_cache.h"
+#include "area/tile_fog.h"
 #include "core/application.h"
 #include "engine/diagnostics.h"
 #include "engine/display_device.h"
@@ -20,13 +21,12 @@ constexpr std::uint32_t RendererNoTint = 0x10000;
 constexpr std::uint32_t RendererShades = DrawFlagGrey | DrawFlagWarm;
 constexpr TileKey ClearKey{0, 0, 0, 0};
 
-// A tile that needs no scratch surface: no overlay, no fog, no colour key,
-// no blend, a known mode.
-bool DrawsStraight(std::int32_t j, const TileKey& key, std::uint8_t mode, std::uint32_t flags) {
+// A tile that needs no scratch surface: no overlay, no colour key, no
+// blend, a known mode. Its fog is laid over it where it lands.
+bool DrawsStraight(std::int32_t j, std::uint8_t mode, std::uint32_t flags) {
     const bool knownMode =
         mode == TileModeTinted || mode == TileModeDay || mode == TileModeNight || mode == TileModeAlternate;
-    return j == -1 && key == ClearKey && knownMode &&
-           (flags & (TileDrawColourKeyed | TileDrawHalfTransparent)) == 0;
+    return j == -1 && knownMode && (flags & (TileDrawColourKeyed | TileDrawHalfTransparent)) == 0;
 }
 
 // The part of the tile square at (x, y) that lies inside the clip, in the
@@ -238,11 +238,11 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
             tile->key = key;
             tile->renderedLook = look;
         }
-    } else if (DrawsStraight(j, key, mode, flags)) {
+    } else if (DrawsStraight(j, mode, flags)) {
         // Rendered into the scratch surface and copied opaquely, such a tile
-        // ends as the very pixels the renderer draws: it is drawn onto the
-        // target at once, which saves the second copy of every tile that
-        // has no slot.
+        // ends as the very pixels the renderer draws with its fog over them:
+        // it is drawn onto the target at once, and its fog there, which
+        // saves the second copy of every tile that has no slot.
         VideoSurface* target = video != nullptr && n >= 0 && n < ScreenVideo::MaxTargets
                                    ? video->targets[static_cast<std::size_t>(n)]
                                    : nullptr;
@@ -257,8 +257,12 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
         renderer.SetTile(PictureOf(*tile, mode));
         renderer.SetRenderValue(renderParam);
         if (renderer.DrawTile(target, x + source.left, y + source.top, &source,
-                              (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint), tint) != 0 &&
+                              (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint),
+                              tint) != 0 &&
             !target->IsLost()) {
+            if (key != ClearKey) {
+                ApplyTileKeyAt(*video, *target, x, y, clip, key);
+            }
             return 1;
         }
         // No picture to draw, or a lost target: the scratch path darkens the

@@ -1,7 +1,9 @@
 // The fog of war drawn from tile keys: fog pieces copied into rendered tile
 // surfaces, or shaded fans over the tile square.
+#include <algorithm>
 #include <bit>
 
+#include "area/tile_fog.h"
 #include "area/visibility_map.h"
 #include "engine/display_device.h"
 #include "engine/renderer.h"
@@ -95,28 +97,97 @@ DrawResult Retry(DisplayDevice* device, Operation&& operation) {
     return result;
 }
 
-void CopyPiece(ScreenVideo& video, VideoSurface& tileSurface, std::int32_t quarter,
-               const PieceChoice& choice) {
-    platform::Rect source;
-    if (choice.piece == NoPiece || !video.GetFogPieceRect(choice.piece, source)) {
+// Where a tile's fog goes: the surface, the tile square's top-left corner
+// on it, and the part of the surface that may change.
+struct FogPlace {
+    VideoSurface& surface;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    platform::Rect clip;
+};
+
+FogPlace WholeTileSurface(VideoSurface& tileSurface) {
+    return {tileSurface, 0, 0, platform::Rect{0, 0, tileSurface.GetWidth(), tileSurface.GetHeight()}};
+}
+
+// The quarter's square on the place's surface cut to its clip; false when
+// nothing of it is left.
+bool QuarterOnPlace(const FogPlace& place, std::int32_t quarter, platform::Rect& shown) {
+    const platform::Point at = QuarterOrigin(quarter);
+    const std::int64_t left = std::int64_t{place.x} + at.x;
+    const std::int64_t top = std::int64_t{place.y} + at.y;
+    const std::int64_t l = std::max<std::int64_t>(left, place.clip.left);
+    const std::int64_t t = std::max<std::int64_t>(top, place.clip.top);
+    const std::int64_t r = std::min<std::int64_t>(left + QuarterSize, place.clip.right);
+    const std::int64_t b = std::min<std::int64_t>(top + QuarterSize, place.clip.bottom);
+    if (l >= r || t >= b) {
+        return false;
+    }
+    shown = {static_cast<std::int32_t>(l), static_cast<std::int32_t>(t), static_cast<std::int32_t>(r),
+             static_cast<std::int32_t>(b)};
+    return true;
+}
+
+void CopyPiece(ScreenVideo& video, const FogPlace& place, std::int32_t quarter, const PieceChoice& choice) {
+    platform::Rect piece;
+    platform::Rect shown;
+    if (choice.piece == NoPiece || !video.GetFogPieceRect(choice.piece, piece) ||
+        !QuarterOnPlace(place, quarter, shown)) {
         return;
     }
+    // The part of the piece that lands on the shown square: quarter column
+    // i takes piece column i, or 31 - i mirrored (rows alike), so a cut
+    // square takes the matching columns from the piece's other side.
     const platform::Point at = QuarterOrigin(quarter);
+    const std::int32_t first = shown.left - (place.x + at.x);
+    const std::int32_t last = shown.right - (place.x + at.x);
+    const std::int32_t top = shown.top - (place.y + at.y);
+    const std::int32_t bottom = shown.bottom - (place.y + at.y);
+    const bool mirrorX = (choice.mirror & BlitMirrorLeftRight) != 0;
+    const bool mirrorY = (choice.mirror & BlitMirrorTopBottom) != 0;
+    const platform::Rect source{piece.left + (mirrorX ? QuarterSize - last : first),
+                                piece.top + (mirrorY ? QuarterSize - bottom : top),
+                                piece.left + (mirrorX ? QuarterSize - first : last),
+                                piece.top + (mirrorY ? QuarterSize - top : bottom)};
     DisplayDevice& device = video.GetDisplayDevice();
     // A copy that stays refused skips the quarter for this tile.
     static_cast<void>(device.RepeatWhileBusy([&] {
-        return device.Blit(&tileSurface, at.x, at.y, video.GetFogSurface(), &source,
+        return device.Blit(&place.surface, shown.left, shown.top, video.GetFogSurface(), &source,
                            BlitSourceColourKey | choice.mirror);
     }));
 }
 
-void FillQuarter(ScreenVideo& video, VideoSurface& tileSurface, std::int32_t quarter) {
-    const platform::Point at = QuarterOrigin(quarter);
-    const platform::Rect rect{at.x, at.y, at.x + QuarterSize, at.y + QuarterSize};
-    const Pixel value = VideoSurface::ToNative(tileSurface.MapColour(ScreenVideo::FogColour));
+void FillQuarter(ScreenVideo& video, const FogPlace& place, std::int32_t quarter) {
+    platform::Rect shown;
+    if (!QuarterOnPlace(place, quarter, shown)) {
+        return;
+    }
+    const Pixel value = VideoSurface::ToNative(place.surface.MapColour(ScreenVideo::FogColour));
     DisplayDevice& device = video.GetDisplayDevice();
     static_cast<void>(
-        device.RepeatWhileBusy([&] { return device.ColourFill(&tileSurface, &rect, value, 0); }));
+        device.RepeatWhileBusy([&] { return device.ColourFill(&place.surface, &shown, value, 0); }));
+}
+
+void ApplyUnseenAt(ScreenVideo& video, const FogPlace& place, const TileKey& key) {
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
+        const std::uint8_t unseen = key[quarter] >> 4;
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        // Where the two layers agree the not-explored layer says it all.
+        if (unseen != unexplored) {
+            CopyPiece(video, place, quarter, UnseenPiece(unseen));
+        }
+    }
+}
+
+void ApplyUnexploredAt(ScreenVideo& video, const FogPlace& place, const TileKey& key) {
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        if (unexplored == AllCorners) {
+            FillQuarter(video, place, quarter);
+        } else {
+            CopyPiece(video, place, quarter, UnexploredPiece(unexplored));
+        }
+    }
 }
 
 // The fog colour's first three components, as the renderer's target converts it.
@@ -165,30 +236,28 @@ void DrawFogFan(Renderer& renderer, std::uint8_t pattern, const platform::Rect& 
 }  // namespace
 
 void VisibilityMap::ApplyTileKey(ScreenVideo& video, VideoSurface& tileSurface, const TileKey& key) {
-    ApplyUnseenKey(video, tileSurface, key);
-    ApplyUnexploredKey(video, tileSurface, key);
+    const FogPlace place = WholeTileSurface(tileSurface);
+    ApplyUnseenAt(video, place, key);
+    ApplyUnexploredAt(video, place, key);
 }
 
 void VisibilityMap::ApplyUnseenKey(ScreenVideo& video, VideoSurface& tileSurface, const TileKey& key) {
-    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
-        const std::uint8_t unseen = key[quarter] >> 4;
-        const std::uint8_t unexplored = key[quarter] & AllCorners;
-        // Where the two layers agree the not-explored layer says it all.
-        if (unseen != unexplored) {
-            CopyPiece(video, tileSurface, quarter, UnseenPiece(unseen));
-        }
-    }
+    ApplyUnseenAt(video, WholeTileSurface(tileSurface), key);
 }
 
 void VisibilityMap::ApplyUnexploredKey(ScreenVideo& video, VideoSurface& tileSurface, const TileKey& key) {
-    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
-        const std::uint8_t unexplored = key[quarter] & AllCorners;
-        if (unexplored == AllCorners) {
-            FillQuarter(video, tileSurface, quarter);
-        } else {
-            CopyPiece(video, tileSurface, quarter, UnexploredPiece(unexplored));
-        }
+    ApplyUnexploredAt(video, WholeTileSurface(tileSurface), key);
+}
+
+void ApplyTileKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, std::int32_t y,
+                    const platform::Rect* clip, const TileKey& key) {
+    const platform::Rect whole{0, 0, surface.GetWidth(), surface.GetHeight()};
+    FogPlace place{surface, x, y, whole};
+    if (clip != nullptr && !platform::Intersect(*clip, whole, place.clip)) {
+        return;
     }
+    ApplyUnseenAt(video, place, key);
+    ApplyUnexploredAt(video, place, key);
 }
 
 void VisibilityMap::FillDarkSquare(Renderer& renderer, std::int32_t x, std::int32_t y,

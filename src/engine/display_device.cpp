@@ -5,6 +5,16 @@
 
 #include "platform/prefetch.h"
 
+// The keyed rows (the fog over every tile drawn without a cache slot, a
+// tile over its overlay) are built twice on x86-64, for 256-bit vectors and
+// for the base instruction set, and the loader picks the one the processor
+// runs; both give the same pixels.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+#define WF_KEYED_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define WF_KEYED_ROW_CLONES
+#endif
+
 namespace wf {
 namespace {
 
@@ -42,7 +52,7 @@ private:
 // target holds. Written as a select over whole rows so that the compiler
 // turns it into vector blends (a tile over an overlay copies every pixel
 // of it this way).
-void CopyKeyedRow(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
+WF_KEYED_ROW_CLONES void CopyKeyedRow(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
     for (std::int64_t i = 0; i < count; ++i) {
         const Pixel pixel = from[i];
         out[i] = pixel == key ? out[i] : pixel;
@@ -64,7 +74,7 @@ void PrefetchRow(const Pixel* row, std::int64_t count) {
 }
 
 // The same, the row read from its far end (a copy mirrored left to right).
-void CopyKeyedRowMirrored(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
+WF_KEYED_ROW_CLONES void CopyKeyedRowMirrored(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
     for (std::int64_t i = 0; i < count; ++i) {
         const Pixel pixel = from[count - 1 - i];
         out[i] = pixel == key ? out[i] : pixel;

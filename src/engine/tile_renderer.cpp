@@ -92,6 +92,14 @@ private:
     std::int32_t shiftY_ = 0;
 };
 
+// Whether a draw leaves every colour as the palette gives it: no blend or
+// shade, and no tint or the white one (which scales each channel by 256 /
+// 256, the identity). Such a tile is its set's converted pixels, copied.
+bool KeepsColours(std::uint32_t flags, Colour tint) {
+    const std::uint32_t used = flags & TileDrawFlags;
+    return used == 0 || (used == DrawFlagTint && (tint & 0xFFFFFFu) == 0xFFFFFFu);
+}
+
 ImageDraw TileDraw(std::uint32_t flags, Colour tint) {
     ImageDraw how;
     how.flags = flags & TileDrawFlags;
@@ -115,8 +123,8 @@ int TileRenderer::DrawTile(VideoSurface* target, std::int32_t x, std::int32_t y,
     if (tile.IsCutAway()) {
         return target->IsLost() ? 0 : 1;
     }
-    // A plain draw copies the converted pixels.
-    if ((flags & TileDrawFlags) == 0 && !tile.Pixels().IsEmpty()) {
+    // A draw that keeps the colours copies the converted pixels.
+    if (KeepsColours(flags, tint) && !tile.Pixels().IsEmpty()) {
         return target->DrawPixelImage(tile.Pixels(), x + tile.ShiftX(), y + tile.ShiftY());
     }
     return tile.Draw(*target, x, y, TileDraw(flags, tint));
@@ -132,7 +140,7 @@ int TileRenderer::DrawTileOver(VideoSurface* target, std::int32_t x, std::int32_
     if (tile.IsCutAway()) {
         return target->IsLost() ? 0 : 1;
     }
-    if ((flags & TileDrawFlags) == 0 && !tile.Pixels().IsEmpty() && !over.Pixels().IsEmpty()) {
+    if (KeepsColours(flags, tint) && !tile.Pixels().IsEmpty() && !over.Pixels().IsEmpty()) {
         const PixelImageView overPixels = over.Pixels();
         return target->DrawPixelImage(tile.Pixels(), x + tile.ShiftX(), y + tile.ShiftY(), &overPixels,
                                       &over.Indices());

@@ -2,6 +2,7 @@
 // the view's binding, paging, flushing and preloading of tile references.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -188,6 +189,71 @@ TEST_F(TileCacheOfTwo, ATileWithoutASlotLandsAsItsRenderCopied) {
         EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, c.x, c.y, c.key, c.flags, 0, c.mode, 0), 1);
         const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + expected.size());
         EXPECT_EQ(drawn, expected);
+    }
+}
+
+// A fogged tile without a slot is drawn onto the frame with its fog laid
+// over it there: the same pixels as its render with the key copied, for
+// every fog piece (mirrored ones among them) and the filled quarter, with
+// the tile cut at each edge of the clip, in the area's tinted mode and in
+// the others.
+TEST_F(TileCacheOfTwo, AFoggedTileWithoutASlotLandsAsItsRenderCopied) {
+    WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+    TileLayer patterned;
+    patterned.tileCache = &cache;
+    ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+    const platform::Rect clip{100, 50, 300, 150};
+    // A key byte per quarter: the not-visible pattern high, the
+    // not-explored one low.
+    const std::vector<TileKey> keys = {
+        {0x96, 0x3C, 0xB7, 0xED},
+        {0xD0, 0x7E, 0xFB, 0x0F},
+        {0x69, 0xC3, 0x33, 0xF9},
+    };
+    struct Place {
+        const char* name;
+        std::int32_t x;
+        std::int32_t y;
+    };
+    const std::vector<Place> places = {
+        {"inside", 150, 60},
+        {"cut at the left and top", 81, 37},
+        {"cut at the left", 69, 70},
+        {"cut at the top", 170, 19},
+        {"cut at the right and bottom", 259, 117},
+        {"cut within a quarter", 283, 60},
+    };
+    struct Look {
+        const char* name;
+        std::uint8_t mode;
+        std::uint32_t flags;
+    };
+    const std::vector<Look> looks = {
+        {"tinted white", TileModeTinted, 0},
+        {"day", TileModeDay, 0},
+        {"grey", TileModeDay, DrawFlagGrey},
+    };
+    VideoSurface* frame = video.GetFrameSurface();
+    std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
+    for (const TileKey& key : keys) {
+        for (const Place& place : places) {
+            for (const Look& look : looks) {
+                SCOPED_TRACE(std::string(place.name) + ", " + look.name + ", key " + std::to_string(key[0]));
+                ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
+                frame->Fill(nullptr, MakeColour(5, 6, 7));
+                ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, key, look.mode, 0, look.flags), 1);
+                ASSERT_EQ(patterned.BlitTile(rendered.get(), 0, &clip, place.x, place.y, look.flags, 0), 1);
+                const std::size_t size = static_cast<std::size_t>(frame->GetWidth()) *
+                                         static_cast<std::size_t>(frame->GetHeight());
+                const std::vector<Pixel> expected(frame->GetPixels(), frame->GetPixels() + size);
+                frame->Fill(nullptr, MakeColour(5, 6, 7));
+                EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, place.x, place.y, key, look.flags, 0,
+                                             look.mode, 0),
+                          1);
+                const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + size);
+                EXPECT_TRUE(drawn == expected) << "the render with its fog, copied";
+            }
+        }
     }
 }
 
