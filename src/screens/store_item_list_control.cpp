@@ -35,7 +35,7 @@ void FrameBox(VideoSurface& surface, const platform::Rect& box, const platform::
 }  // namespace
 
 StoreItemListControl::StoreItemListControl(UiPanel* owner, const std::uint8_t* record)
-    : UiControl(owner, record, 0) {
+    : TextAreaControl(owner, record, 1) {
     TextAreaRecord fields{};
     if (record != nullptr) {
         std::memcpy(&fields, record, sizeof(fields));
@@ -126,7 +126,7 @@ void StoreItemListControl::OnMouseMove(std::int32_t px, std::int32_t py) {
 }
 
 void StoreItemListControl::OnHover(std::uint8_t inside) {
-    UiControl::OnHover(inside);
+    TextAreaControl::OnHover(inside);
     if (inside == 0) {
         {
             const DrawGuard guardDraw(*this);
@@ -172,10 +172,6 @@ void StoreItemListControl::OnLeftButtonUp(std::int32_t px, std::int32_t py) {
     if (clicked) {
         OnRowClicked(clickedValue);
     }
-}
-
-void StoreItemListControl::Invalidate() {
-    SetCountdown(redrawCountdown);
 }
 
 void StoreItemListControl::DrawPlace(VideoSurface& surface, const platform::Rect& box,

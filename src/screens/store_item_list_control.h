@@ -6,8 +6,9 @@
 // last place of a full page then turns the page. A click on a row reports
 // the row's value (OnRowClicked); the row under the pointer is framed.
 //
-// Made from a text area's record (its fonts and colours), so that a store
-// panel of the data lays the lists out.
+// A text area of its own kind: made from a text area's record (its font),
+// so that a store panel of the data lays the lists out and is taken as it
+// is; its rows are its own, the text area's line list stays empty.
 //
 // Threads: the rows are set from the tick thread and read by drawing and
 // the mouse on the main thread, under the panel set's drawLock (DrawGuard).
@@ -19,11 +20,11 @@
 #include "engine/pixel.h"
 #include "engine/resource_name.h"
 #include "platform/rect.h"
-#include "ui/ui_control.h"
+#include "ui/text_area_control.h"
 
 namespace wf {
 
-class StoreItemListControl : public UiControl {
+class StoreItemListControl : public TextAreaControl {
 public:
     struct Row {
         ResourceName icon;
@@ -59,14 +60,11 @@ public:
     void OnHover(std::uint8_t inside) override;
     std::int32_t OnLeftButtonDown(std::int32_t px, std::int32_t py) override;
     void OnLeftButtonUp(std::int32_t px, std::int32_t py) override;
-    void Invalidate() override;
     std::int32_t Draw(std::uint8_t force) override;
     std::int32_t NeedsDraw() override { return IsShown() && redrawCountdown > 0 ? 1 : 0; }
 
     // A click on a row: its value.
     virtual void OnRowClicked(std::int32_t /*value*/) {}
-
-    std::int16_t redrawCountdown = 0;
 
 private:
     // The place at a panel-relative point; -1 outside every place.

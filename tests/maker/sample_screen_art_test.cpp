@@ -1,6 +1,7 @@
-// The sample's action bar art as the game draws it: the game screen's bar
+// The sample's screens as the game draws them: the game screen's action bar
 // buttons (the sample's GUIGAME panel 3) drawn by the bar from the sample's
-// faces, highlight and marker, each covering the button it belongs to.
+// faces, highlight and marker, each covering the button it belongs to; the
+// store screen taking the sample's own panel.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 #include "engine/video_surface.h"
 #include "screens/action_bar.h"
 #include "screens/game_screen.h"
+#include "screens/numbered_screens.h"
+#include "screens/store_item_list_control.h"
+#include "screens/store_screen.h"
 #include "support/party_fixture.h"
 #include "ui/button_control.h"
 #include "ui/ui_panel.h"
@@ -22,9 +26,9 @@ namespace {
 // What the surface holds where nothing was drawn.
 constexpr Colour Untouched = 0x123456u;
 
-class SampleBarArtTest : public test::PartyFixture {
+class SampleScreenArtTest : public test::PartyFixture {
 protected:
-    SampleBarArtTest() {
+    SampleScreenArtTest() {
         const BuiltSample& sample = SharedSample();
         EXPECT_TRUE(sample.built) << sample.errors;
         app.resourceManager.AddFolder(sample.data / "resources", 0);
@@ -39,7 +43,7 @@ protected:
         // three groups, lists of kinds 2 to 4 (fixed faces) among them.
         (void)world.actionBar.SetLayout(1);
     }
-    ~SampleBarArtTest() override {
+    ~SampleScreenArtTest() override {
         SetActiveVideoSurface(nullptr);
         world.actionBar.FreeChoiceList();
     }
@@ -78,7 +82,7 @@ protected:
     Creature* member = nullptr;
 };
 
-TEST_F(SampleBarArtTest, EachFixedFaceCoversItsWholeButtonUpAndPressed) {
+TEST_F(SampleScreenArtTest, EachFixedFaceCoversItsWholeButtonUpAndPressed) {
     // Buttons 0, 6, 7 and 11 of the layout carry fixed faces.
     for (const std::int32_t index : {0, 6, 7, 11}) {
         SCOPED_TRACE("button " + std::to_string(index));
@@ -94,7 +98,7 @@ TEST_F(SampleBarArtTest, EachFixedFaceCoversItsWholeButtonUpAndPressed) {
     }
 }
 
-TEST_F(SampleBarArtTest, AModeThatIsOnShowsItsLitFace) {
+TEST_F(SampleScreenArtTest, AModeThatIsOnShowsItsLitFace) {
     // The layout's list button of kind 2 (type 3, button 6) shows its
     // active face while it is the bar's highlighted type.
     ButtonControl& button = Button(6);
@@ -108,7 +112,7 @@ TEST_F(SampleBarArtTest, AModeThatIsOnShowsItsLitFace) {
     EXPECT_NE(At((rect.left + rect.right) / 2, rect.top + 4), plain);
 }
 
-TEST_F(SampleBarArtTest, AHighlightedIconButtonIsFramedWholeWithItsMiddleClear) {
+TEST_F(SampleScreenArtTest, AHighlightedIconButtonIsFramedWholeWithItsMiddleClear) {
     // Button 8 is the first slot of group 3 (type 21).
     world.actionBar.highlightType = 21;
     (void)world.actionBar.SetupButtons();
@@ -133,6 +137,27 @@ TEST_F(SampleBarArtTest, AHighlightedIconButtonIsFramedWholeWithItsMiddleClear) 
     (void)world.actionBar.SetupButtons();
     const platform::Rect rect = DrawAlone(Button(8), false);
     EXPECT_EQ(At(rect.left, rect.top), Untouched);
+}
+
+// The store's lists are the screen's own kind of text area: the sample's
+// store panel is taken as it is (its picture, its captions), not replaced
+// by the plain one.
+TEST_F(SampleScreenArtTest, TheStoreTakesTheSamplesPanelWithItsLists) {
+    app.furtherScreens[StoreScreen::ObjectSlot] = std::make_unique<StoreScreen>(&app);
+    StoreScreen& store = *FindStoreScreen();
+    reports.clear();
+    store.LoadPanels();
+    for (const Report& report : reports) {
+        ADD_FAILURE() << report.expression << ": " << report.message;
+    }
+    for (const std::uint32_t id : {StoreScreen::FirstStockListId, StoreScreen::FirstOfferListId,
+                                   StoreScreen::SecondStockListId, StoreScreen::SecondOfferListId}) {
+        EXPECT_NE(
+            FindLayoutControl<StoreItemListControl>(store.GetPanelSet(), PanelledScreen::OwnPanelId, id),
+            nullptr)
+            << id;
+    }
+    app.furtherScreens[StoreScreen::ObjectSlot].reset();
 }
 
 }  // namespace
