@@ -10,6 +10,7 @@
 #include "ui/control_factory.h"
 #include "ui/control_records.h"
 #include "ui/item_icon.h"
+#include "ui/ui_panel.h"
 #include "ui/ui_panel_set.h"
 
 namespace wf {
@@ -47,6 +48,10 @@ StoreItemListControl::StoreItemListControl(UiPanel* owner, const std::uint8_t* r
     detailFont_.SetColors(DetailColour, PlateColour, 0);
     tracksHover = 1;
     wantsMouseMoves = 1;
+    // The panel hands moves only to panels that ask for them.
+    if (panel != nullptr) {
+        panel->hasMoveListeners = 1;
+    }
     Invalidate();
 }
 

@@ -341,9 +341,16 @@ void StoreScreen::Refresh() {
         label != nullptr) {
         label->SetText("Purse: " + std::to_string(purse));
     }
-    if (auto* caption = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, SecondCaptionId);
-        caption != nullptr) {
-        caption->SetText(secondStore != nullptr ? "Second store: for sale, and what it buys" : std::string());
+    // The captions say what their lists hold, whatever a panel of the data gave them.
+    const std::pair<std::uint32_t, std::string> captions[] = {
+        {StockCaptionId, "For sale"},
+        {OfferCaptionId, "The store buys"},
+        {SecondCaptionId, secondStore != nullptr ? "Second store: for sale, and what it buys" : ""}};
+    for (const auto& [id, text] : captions) {
+        if (auto* caption = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, id);
+            caption != nullptr) {
+            caption->SetText(text);
+        }
     }
     RedrawControls();
 }

@@ -209,6 +209,15 @@ TEST_F(StoreScreenTest, RowsShowIconsNamesAndPricesAndAClickOnOneBuys) {
               StoreItemListControl::PlateColour)
         << "the row's plate beyond its text";
 
+    // The pointer over the row frames it (the window notes where the
+    // pointer is, then hands the move to the screen).
+    app.lastMouseX.store(row.left + 60);
+    app.lastMouseY.store(row.top + 10);
+    app.activeScreen.Get()->OnMouseMove(row.left + 60, row.top + 10);
+    screen.Draw(*surface);
+    EXPECT_EQ(ToColour(surface->GetPixel(row.left + 100, row.top)) & 0xFFFFFFu,
+              StoreItemListControl::HoverColour);
+
     // A click on the row: the window's press and release, then the world's step.
     app.activeScreen.Get()->OnMouseButton(1, true, row.left + 60, row.top + 10, 1);
     app.activeScreen.Get()->OnMouseButton(1, false, row.left + 60, row.top + 10, 1);
