@@ -72,10 +72,11 @@ std::unique_ptr<ItemSlotControl> MakeSlotControl(UiPanel& panel, std::uint32_t i
 }  // namespace
 
 InventoryScreen::InventoryScreen(ApplicationBase* application)
-    : PartyMemberScreen(application, ObjectSlot, "GUIINV", "Inventory", RectOf(132, 300, PanelWidth - 8, 392)) {
+    : PartyMemberScreen(application, ObjectSlot, "GUIINV", "Inventory",
+                        RectOf(132, 300, PanelWidth - 8, 392)) {
     AddOwnButton(GiveControlId, "Give to next");
-    AddOwnControl({GroundLabelControlId, ControlKind::Label, RectOf(SlotsLeft, GroundRowTop - 18, PanelWidth - 8,
-                                                                     GroundRowTop - 2),
+    AddOwnControl({GroundLabelControlId, ControlKind::Label,
+                   RectOf(SlotsLeft, GroundRowTop - 18, PanelWidth - 8, GroundRowTop - 2),
                    "On the ground:", false});
 }
 
@@ -91,8 +92,9 @@ void InventoryScreen::OnPanelsLoaded() {
     for (std::int16_t slot = 0; slot < MemberSlotCount; ++slot) {
         const std::uint32_t id = FirstMemberSlotControl + static_cast<std::uint32_t>(slot);
         if (panel->FindControl(id) == nullptr) {
-            const Colour plate = slot >= FirstPackSlot && slot <= LastPackSlot ? ItemSlotControl::PackPlateColour
-                                                                               : ItemSlotControl::EquipmentPlateColour;
+            const Colour plate = slot >= FirstPackSlot && slot <= LastPackSlot
+                                     ? ItemSlotControl::PackPlateColour
+                                     : ItemSlotControl::EquipmentPlateColour;
             panel->AddControl(MakeSlotControl(*panel, id, MemberSlotPlace(slot), plate));
         }
     }
@@ -120,6 +122,13 @@ void InventoryScreen::OnOwnButton(std::uint32_t controlId) {
         return;
     }
     PartyMemberScreen::OnOwnButton(controlId);
+}
+
+void InventoryScreen::OnContainerSlotChanged(std::int32_t containerId, std::int32_t slot) {
+    PartyMemberScreen::OnContainerSlotChanged(containerId, slot);
+    if (containerId != NoObjectId && containerId == shownPileId_.load()) {
+        RequestRefresh();
+    }
 }
 
 void InventoryScreen::OnItemSlotClicked(std::uint32_t controlId, bool useClick) {
@@ -166,7 +175,8 @@ void InventoryScreen::ClickMemberSlot(std::int16_t slot) {
     const std::string carriedBefore = CarriedItemName();
     const std::string slotItemName = info.item != nullptr ? ItemNameOf(*info.item) : std::string();
     // A carried stack merges whole; a stack picked up comes whole.
-    const std::int32_t units = carried_ != nullptr ? carried_->GetUnitCount() : std::max<std::int32_t>(1, info.stackCount);
+    const std::int32_t units =
+        carried_ != nullptr ? carried_->GetUnitCount() : std::max<std::int32_t>(1, info.stackCount);
     const auto count = static_cast<std::int16_t>(std::clamp<std::int32_t>(units, 1, 0x7FFF));
     std::int32_t outText = -1;
     const std::int32_t answer = slot >= FirstPackSlot && slot <= LastPackSlot
@@ -205,7 +215,8 @@ void InventoryScreen::ClickGroundSlot(std::int32_t place) {
     const std::string slotItemName = info.item != nullptr ? ItemNameOf(*info.item) : std::string();
     // The pile has no gaps: an item put past its end goes to its end.
     const auto slot = static_cast<std::int16_t>(std::min(place, slots));
-    const std::int32_t units = carried_ != nullptr ? carried_->GetUnitCount() : std::max<std::int32_t>(1, info.stackCount);
+    const std::int32_t units =
+        carried_ != nullptr ? carried_->GetUnitCount() : std::max<std::int32_t>(1, info.stackCount);
     const auto count = static_cast<std::int16_t>(std::clamp<std::int32_t>(units, 1, 0x7FFF));
     std::int32_t outText = -1;
     const std::int32_t answer = world->ExchangeContainerSlotItem(pile, slot, carried_, outText, count, 0);
@@ -283,7 +294,8 @@ void InventoryScreen::GiveCarriedToNextMember() {
         }
     }
     const std::string given = CarriedItemName();
-    const auto count = static_cast<std::int16_t>(std::clamp<std::int32_t>(carried_->GetUnitCount(), 1, 0x7FFF));
+    const auto count =
+        static_cast<std::int16_t>(std::clamp<std::int32_t>(carried_->GetUnitCount(), 1, 0x7FFF));
     std::int32_t outText = -1;
     const std::int32_t answer = world->MoveItemToBackpack(other, carried_, AnyPackSlot, outText, count, 0, 1);
     ShowMoveOutcome(answer, outText, "Gave " + given + " to " + otherName + ".");
@@ -296,7 +308,8 @@ void InventoryScreen::ReturnCarried() {
         return;
     }
     const auto index = static_cast<std::int16_t>(GetShownMember());
-    const auto count = static_cast<std::int16_t>(std::clamp<std::int32_t>(carried_->GetUnitCount(), 1, 0x7FFF));
+    const auto count =
+        static_cast<std::int16_t>(std::clamp<std::int32_t>(carried_->GetUnitCount(), 1, 0x7FFF));
     std::int32_t outText = -1;
     if (MemberIdAt(*world, index) != NoObjectId) {
         (void)world->MoveItemToBackpack(index, carried_, AnyPackSlot, outText, count, 0, 1);
@@ -314,7 +327,8 @@ void InventoryScreen::ReturnCarried() {
 
 // ---- What it shows -----------------------------------------------------------
 
-void InventoryScreen::DescribeMember(Creature& /*creature*/, std::int16_t /*index*/, std::vector<std::string>& lines) {
+void InventoryScreen::DescribeMember(Creature& /*creature*/, std::int16_t /*index*/,
+                                     std::vector<std::string>& lines) {
     const std::string carried = CarriedItemName();
     lines.push_back(carried.empty() ? "Nothing carried: click a slot to pick its item up."
                                     : "Carried: " + carried + ". Click a slot to put it there.");
@@ -332,22 +346,25 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
         if (member) {
             world->GetMemberSlotItemInfo(index, slot, info);
         }
-        auto* control = FindLayoutControl<ItemSlotControl>(GetPanelSet(), OwnPanelId,
-                                                           FirstMemberSlotControl + static_cast<std::uint32_t>(slot));
+        auto* control = FindLayoutControl<ItemSlotControl>(
+            GetPanelSet(), OwnPanelId, FirstMemberSlotControl + static_cast<std::uint32_t>(slot));
         if (control != nullptr) {
-            control->SetShown(info.iconName, info.stackCount, info.item != nullptr ? ItemNameOf(*info.item) : "");
+            control->SetShown(info.iconName, info.stackCount,
+                              info.item != nullptr ? ItemNameOf(*info.item) : "");
         }
     }
     const std::int32_t pile = member ? GroundPileOfShownMember() : NoObjectId;
+    shownPileId_.store(pile);
     for (std::int32_t place = 0; place < GroundSlotCount; ++place) {
         World::SlotItemInfo info;
         if (pile != NoObjectId) {
             world->GetContainerSlotItemInfo(pile, static_cast<std::int16_t>(place), info);
         }
-        auto* control = FindLayoutControl<ItemSlotControl>(GetPanelSet(), OwnPanelId,
-                                                           FirstGroundSlotControl + static_cast<std::uint32_t>(place));
+        auto* control = FindLayoutControl<ItemSlotControl>(
+            GetPanelSet(), OwnPanelId, FirstGroundSlotControl + static_cast<std::uint32_t>(place));
         if (control != nullptr) {
-            control->SetShown(info.iconName, info.stackCount, info.item != nullptr ? ItemNameOf(*info.item) : "");
+            control->SetShown(info.iconName, info.stackCount,
+                              info.item != nullptr ? ItemNameOf(*info.item) : "");
         }
     }
 }
@@ -361,7 +378,8 @@ std::int32_t InventoryScreen::GroundPileOfShownMember() {
     return id != NoObjectId ? world->GetOrCreateGroundPile(id) : NoObjectId;
 }
 
-void InventoryScreen::ShowMoveOutcome(std::int32_t answer, std::int32_t outText, const std::string& doneText) {
+void InventoryScreen::ShowMoveOutcome(std::int32_t answer, std::int32_t outText,
+                                      const std::string& doneText) {
     {
         const std::lock_guard<std::mutex> hold(carriedNameLock_);
         carriedName_ = carried_ != nullptr ? ItemNameOf(*carried_) : std::string();

@@ -13,6 +13,7 @@
 // moves, which take the member and may wait for a peer, run on the tick
 // thread (Application::QueueScreenJob), which alone touches the carried
 // item.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ public:
 
     void OnDeactivate() override;
     void OnOwnButton(std::uint32_t controlId) override;
+    // The pile under the member shown took or lost an item (its own drop, a
+    // pick-up, another creature's drop, a peer's change): the ground row is
+    // read again.
+    void OnContainerSlotChanged(std::int32_t containerId, std::int32_t slot) override;
     void OnItemSlotClicked(std::uint32_t controlId, bool useClick) override;
 
     // ---- The work of the clicks, on the tick thread.
@@ -76,6 +81,9 @@ private:
     static std::string ItemNameOf(const ItemInstance& item);
 
     std::unique_ptr<ItemInstance> carried_;
+    // The pile the ground row shows (NoObjectId: none); written on the tick
+    // thread as the row is filled, read where a container tells of a change.
+    std::atomic<std::int32_t> shownPileId_{-1};
     mutable std::mutex carriedNameLock_;
     std::string carriedName_;
 };

@@ -17,27 +17,21 @@
 #include "platform/critical_section.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
+#include "screens/store_item_list_control.h"
 #include "ui/label_control.h"
-#include "ui/text_area_control.h"
 
 namespace wf {
 namespace {
 
-constexpr std::uint32_t StoreLineColour = 0xBED7D7;
 constexpr std::uint32_t PriceColour = 0xD7C8A0;
 
-// The lists stand right of the back button, one above the other.
+// The lists stand right of the back button: the first store's stock and
+// what it buys, the second store's two lists side by side below them, each
+// under its caption.
 constexpr std::int32_t ListLeft = 128;
-constexpr std::int32_t ListRight = PanelledScreen::OwnPanelWidth - 8;
-constexpr std::int32_t ListHeight = 44;
-constexpr std::int32_t ListGap = 2;
-
-platform::Rect ListRect(std::int32_t row, std::int32_t height = ListHeight) {
-    platform::Rect rect;
-    const std::int32_t top = 8 + row * (ListHeight + ListGap);
-    rect.Set(ListLeft, top, ListRight, top + height);
-    return rect;
-}
+constexpr std::int32_t ListRight = StoreScreen::PanelWidth - 8;
+constexpr std::int32_t ListMiddle = (ListLeft + ListRight) / 2;
+constexpr std::int32_t CaptionHeight = 16;
 
 bool IsSessionHost() {
     return theApp != nullptr && theApp->isMultiplayer.load() == 1 && theApp->isHost.load() == 1;
@@ -59,18 +53,44 @@ private:
 };
 
 // A list of the screen: a click on a line is queued for the tick thread.
-class StoreListControl : public TextAreaControl {
+class StoreListControl : public StoreItemListControl {
 public:
-    StoreListControl(UiPanel* owner, const std::uint8_t* record) : TextAreaControl(owner, record, 1) {}
-    void OnEntryClicked(std::int32_t value) override {
+    StoreListControl(UiPanel* owner, const std::uint8_t* record) : StoreItemListControl(owner, record) {}
+    void OnRowClicked(std::int32_t value) override {
         if (auto* screen = dynamic_cast<StoreScreen*>(GetOwnerScreen()); screen != nullptr) {
             screen->QueueClick(id, value);
         }
     }
 };
 
-std::string CountText(const StoreScreen::ShownLine& line) {
-    return line.unlimited ? "any" : std::to_string(line.count);
+// What a row says under the item's name.
+std::string DetailText(const StoreScreen::ShownLine& line, bool stock) {
+    if (!stock) {
+        return "fetches " + std::to_string(line.price) + " gold";
+    }
+    const std::string left = line.unlimited ? "plenty" : std::to_string(line.count) + " left";
+    return std::to_string(line.price) + " gold, " + left;
+}
+
+// The item's name text (the string table's, else its resource name), with
+// the units of a stack.
+std::string NameText(const ItemInstance& item) {
+    const std::uint32_t nameRef = item.GetNameRef();
+    std::string name = theApp != nullptr && nameRef != 0xFFFFFFFFu && nameRef != 0
+                           ? theApp->GetText(static_cast<std::int32_t>(nameRef))
+                           : std::string();
+    if (name.empty()) {
+        name = item.resourceName.ToString();
+    }
+    const std::int32_t units = item.IsStackable() ? item.GetUnitCount() : 1;
+    return units > 1 ? name + " (" + std::to_string(units) + ")" : name;
+}
+
+// What the store sells shows by its identified name: the store knows its wares.
+std::string StockNameText(const ItemInstance& item) {
+    ItemInstance known(item);
+    known.flags |= ItemIdentifiedFlag;
+    return NameText(known);
 }
 
 // The item of a stock line as the store would hand it out, without the
@@ -92,11 +112,18 @@ StoreScreen* FindStoreScreen() {
 
 StoreScreen::StoreScreen(ApplicationBase* application)
     : PanelledScreen(application, ObjectSlot, FindNumberedScreen(ObjectSlot)->resourceName) {
-    const std::uint32_t lists[] = {FirstStockListId, FirstOfferListId, SecondStockListId, SecondOfferListId};
-    for (std::int32_t row = 0; row < 4; ++row) {
-        AddOwnControl({lists[row], ControlKind::TextArea, ListRect(row)});
-    }
-    AddOwnControl({PurseLabelId, ControlKind::Label, ListRect(4, 16)});
+    SetOwnPanelSize(PanelWidth, PanelHeight);
+    AddOwnControl({StockCaptionId, ControlKind::Label, RectOf(ListLeft, 24, ListRight, 24 + CaptionHeight),
+                   "For sale", false});
+    AddOwnControl({FirstStockListId, ControlKind::TextArea, RectOf(ListLeft, 40, ListRight, 184)});
+    AddOwnControl({OfferCaptionId, ControlKind::Label, RectOf(ListLeft, 188, ListRight, 188 + CaptionHeight),
+                   "The store buys", false});
+    AddOwnControl({FirstOfferListId, ControlKind::TextArea, RectOf(ListLeft, 204, ListRight, 312)});
+    AddOwnControl({SecondCaptionId, ControlKind::Label, RectOf(ListLeft, 316, ListRight, 316 + CaptionHeight),
+                   nullptr, false});
+    AddOwnControl({SecondStockListId, ControlKind::TextArea, RectOf(ListLeft, 332, ListMiddle - 2, 404)});
+    AddOwnControl({SecondOfferListId, ControlKind::TextArea, RectOf(ListMiddle + 2, 332, ListRight, 404)});
+    AddOwnControl({PurseLabelId, ControlKind::Label, RectOf(8, 32, 120, 52)});
 }
 
 // The stores the World owns are not released here: the World may be gone.
@@ -220,6 +247,8 @@ void StoreScreen::RefreshStock(StoreSide side) {
             const std::unique_ptr<ItemInstance> item = ItemOfStockLine(record);
             ShownLine line;
             line.itemName = store->GetStockName(index);
+            line.shownName = item != nullptr ? StockNameText(*item) : line.itemName.ToString();
+            line.icon = item != nullptr ? item->GetIconName() : ResourceName();
             line.index = index;
             line.unlimited = store->IsUnlimited(index);
             line.count = store->GetStockCount(index);
@@ -229,15 +258,7 @@ void StoreScreen::RefreshStock(StoreSide side) {
             lines.push_back(line);
         }
     }
-    const std::uint32_t listId = side == StoreSide::First ? FirstStockListId : SecondStockListId;
-    if (auto* list = FindLayoutControl<TextAreaControl>(GetPanelSet(), OwnPanelId, listId); list != nullptr) {
-        list->RemoveAllLines();
-        for (std::size_t index = 0; index < lines.size(); ++index) {
-            const ShownLine& line = lines[index];
-            list->AppendLine(line.itemName.ToString(), CountText(line) + " at " + std::to_string(line.price),
-                             StoreLineColour, PriceColour, static_cast<std::int32_t>(index), 0);
-        }
-    }
+    ShowLines(side == StoreSide::First ? FirstStockListId : SecondStockListId, lines, true);
     const std::lock_guard shown(shownLock_);
     ViewOf(side).stock = std::move(lines);
 }
@@ -257,23 +278,34 @@ void StoreScreen::RefreshOffers(StoreSide side) {
             }
             ShownLine line;
             line.itemName = item->resourceName;
+            line.shownName = NameText(*item);
+            line.icon = item->GetIconName();
             line.index = slot;
             line.count = 1;
             line.price = store->GetBuyPrice(*item);
             lines.push_back(line);
         }
     }
-    const std::uint32_t listId = side == StoreSide::First ? FirstOfferListId : SecondOfferListId;
-    if (auto* list = FindLayoutControl<TextAreaControl>(GetPanelSet(), OwnPanelId, listId); list != nullptr) {
-        list->RemoveAllLines();
-        for (std::size_t index = 0; index < lines.size(); ++index) {
-            list->AppendLine(lines[index].itemName.ToString(),
-                             "sells for " + std::to_string(lines[index].price), StoreLineColour, PriceColour,
-                             static_cast<std::int32_t>(index), 0);
-        }
-    }
+    ShowLines(side == StoreSide::First ? FirstOfferListId : SecondOfferListId, lines, false);
     const std::lock_guard shown(shownLock_);
     ViewOf(side).offers = std::move(lines);
+}
+
+void StoreScreen::ShowLines(std::uint32_t listId, const std::vector<ShownLine>& lines, bool stock) {
+    auto* list = FindLayoutControl<StoreItemListControl>(GetPanelSet(), OwnPanelId, listId);
+    if (list == nullptr) {
+        return;
+    }
+    std::vector<StoreItemListControl::Row> rows;
+    rows.reserve(lines.size());
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const ShownLine& line = lines[index];
+        // A stack of the stock is sold whole: its icon shows the units.
+        const auto units = static_cast<std::uint16_t>(std::min<std::uint32_t>(line.count, 0xFFFF));
+        rows.push_back({line.icon, stock ? std::uint16_t{0} : units, line.shownName, DetailText(line, stock),
+                        static_cast<std::int32_t>(index)});
+    }
+    list->SetRows(std::move(rows));
 }
 
 void StoreScreen::RefreshBoth(StoreSide side) {
@@ -308,6 +340,17 @@ void StoreScreen::Refresh() {
     if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, PurseLabelId);
         label != nullptr) {
         label->SetText("Purse: " + std::to_string(purse));
+    }
+    // The captions say what their lists hold, whatever a panel of the data gave them.
+    const std::pair<std::uint32_t, std::string> captions[] = {
+        {StockCaptionId, "For sale"},
+        {OfferCaptionId, "The store buys"},
+        {SecondCaptionId, secondStore != nullptr ? "Second store: for sale, and what it buys" : ""}};
+    for (const auto& [id, text] : captions) {
+        if (auto* caption = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, id);
+            caption != nullptr) {
+            caption->SetText(text);
+        }
     }
     RedrawControls();
 }
@@ -399,18 +442,17 @@ void StoreScreen::Buy(World& world, StoreSide side, std::int32_t line) {
     }
     const ShownLine& shown = stock[static_cast<std::size_t>(line)];
     if (world.partyMoney < shown.price) {
-        Say("The party cannot pay " + std::to_string(shown.price) + " for " + shown.itemName.ToString() +
-            ".");
+        Say("The party cannot pay " + std::to_string(shown.price) + " for " + shown.shownName + ".");
         return;
     }
     if (world.FindFreeBackpackSlot(static_cast<std::int16_t>(world.PartySlotOf(customerId))) < 0) {
-        Say("There is no room for " + shown.itemName.ToString() + ".");
+        Say("There is no room for " + shown.shownName + ".");
         return;
     }
     const ResourceName storeName = ViewOf(side).name;
     std::unique_ptr<ItemInstance> item = world.TakeStoreItem(storeName, shown.itemName);
     if (item == nullptr) {
-        Say("The store has no " + shown.itemName.ToString() + " left.");
+        Say("The store has no " + shown.shownName + " left.");
     } else {
         world.AddPartyMoney(-static_cast<std::int32_t>(std::min<std::uint32_t>(shown.price, INT32_MAX)));
         std::int32_t textId = -1;

@@ -45,13 +45,23 @@ public:
     static constexpr std::uint32_t SecondStockListId = 12;
     static constexpr std::uint32_t SecondOfferListId = 13;
     static constexpr std::uint32_t PurseLabelId = 14;
+    // The captions of the first store's two lists and of the second store.
+    static constexpr std::uint32_t StockCaptionId = 15;
+    static constexpr std::uint32_t OfferCaptionId = 16;
+    static constexpr std::uint32_t SecondCaptionId = 17;
+    // The size of the screen's panel.
+    static constexpr std::int32_t PanelWidth = 600;
+    static constexpr std::int32_t PanelHeight = 440;
 
     enum class StoreSide : std::uint8_t { First, Second };
 
     // One shown line: a stock line (its index in the store, what the store
-    // asks) or one of the customer's items (its slot, what the store pays).
+    // asks) or one of the customer's items (its slot, what the store pays),
+    // with the item's name as the player reads it and its slot icon.
     struct ShownLine {
         ResourceName itemName;
+        std::string shownName;
+        ResourceName icon;
         std::int32_t index = 0;
         std::uint32_t count = 0;
         bool unlimited = false;
@@ -152,6 +162,8 @@ private:
     void RefreshOffers(StoreSide side);
     void RefreshBoth(StoreSide side);
     void RefreshCustomerItems();
+    // The lines into the list control of the id.
+    void ShowLines(std::uint32_t listId, const std::vector<ShownLine>& lines, bool stock);
     // One line in the game screen's messages.
     void Say(const std::string& text);
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "art_list.h"
 #include "glyph_rasterizer.h"
 #include "media_build.h"
 #include "sound_painter.h"
@@ -96,6 +98,76 @@ TEST(Painters, ButtonLabelsAreDrawnOnTheirPanel) {
     };
     EXPECT_GT(inkIn(20), 40);
     EXPECT_EQ(inkIn(60), 0);
+}
+
+// The action bar's faces: every frame from its top left corner, whole (no
+// clear pixel), a labelled face inked, its pressed frame unlike it, a lit
+// face unlike a plain one.
+TEST(Painters, BarFacesFillEveryFrameFromTheCorner) {
+    const SpriteSet faces = PaintBarFaces(40, 36, 6, MakeColour(120, 90, 55),
+                                          {{0, "Go", false}, {2, "Go", true}}, SampleGlyphs());
+    ASSERT_EQ(faces.sequences.size(), 1u);
+    ASSERT_EQ(faces.sequences[0].size(), 6u);
+    for (const SpriteFrame& frame : faces.frames) {
+        EXPECT_EQ(frame.hotX, 0);
+        EXPECT_EQ(frame.hotY, 0);
+        ASSERT_EQ(frame.picture.Width(), 40);
+        ASSERT_EQ(frame.picture.Height(), 36);
+        EXPECT_EQ(std::count(frame.picture.Pixels().begin(), frame.picture.Pixels().end(), 0), 0);
+    }
+    const auto& pixels = [&](int frame) {
+        return faces.frames[static_cast<std::size_t>(frame)].picture.Pixels();
+    };
+    EXPECT_NE(pixels(0), pixels(1)) << "pressed";
+    EXPECT_NE(pixels(0), pixels(2)) << "lit";
+    EXPECT_NE(pixels(0), pixels(4)) << "a labelled face against a plain one";
+
+    const SpriteSet glow = PaintBarHighlights(40, 36, 4, MakeColour(250, 220, 120));
+    ASSERT_EQ(glow.frames.size(), 4u);
+    const Canvas& ring = glow.frames[1].picture;
+    EXPECT_NE(ring.At(0, 0), 0);
+    EXPECT_NE(ring.At(39, 35), 0);
+    EXPECT_EQ(ring.At(20, 18), 0) << "the middle stays clear for the icon";
+}
+
+TEST(ArtList, BarLinesReadAndTheirMistakesAreNamed) {
+    struct Case {
+        const char* line;
+        bool good;
+    };
+    const Case cases[] = {
+        {"barfaces ABFACES 40 36 68 120 90 55 0:Go 2:*Go 66:>", true},
+        {"barhighlights ABHILITE 40 36 48 250 220 120", true},
+        {"barmarker ABMARKER 32 240 200 80", true},
+        {"barfaces ABFACES 40 36 68 120 90 55 3:Go", false},
+        {"barfaces ABFACES 40 36 68 120 90 55 68:Go", false},
+        {"barfaces ABFACES 40 36 68 120 90 55 4:", false},
+        {"barfaces ABFACES 40 36 68 120 90 55 Go", false},
+        {"barfaces ABFACES 40 36 0 120 90 55", false},
+        {"barhighlights ABHILITE 40 36 48 250 220", false},
+        {"barmarker ABMARKER 2 240 200 80", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        MakerReport report;
+        const SourceFile source = SplitSourceText("art/icons.txt", std::string("# art\n") + c.line, report);
+        std::vector<ArtEntry> entries;
+        EXPECT_EQ(ParseArtList(source, entries, report), c.good);
+        EXPECT_EQ(entries.size(), c.good ? 1u : 0u);
+        if (!c.good) {
+            ASSERT_EQ(report.Errors().size(), 1u);
+            EXPECT_EQ(report.Errors()[0].rfind("art/icons.txt:2: ", 0), 0u) << report.Errors()[0];
+        }
+    }
+    MakerReport report;
+    std::vector<ArtEntry> entries;
+    ASSERT_TRUE(ParseArtList(SplitSourceText("art", "barfaces F 40 36 8 1 2 3 0:Go 2:*Run", report), entries,
+                             report));
+    ASSERT_EQ(entries[0].faceLabels.size(), 2u);
+    EXPECT_EQ(entries[0].faceLabels[1].frame, 2);
+    EXPECT_EQ(entries[0].faceLabels[1].text, "Run");
+    EXPECT_TRUE(entries[0].faceLabels[1].lit);
+    EXPECT_FALSE(entries[0].faceLabels[0].lit);
 }
 
 TEST(SoundPainter, EveryKindSoundsAndTheTuneLastsItsLength) {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "area/area_file_format.h"
+#include "built_sample.h"
 #include "creatures/creature.h"
 #include "creatures/creature_data_format.h"
 #include "data_check.h"
@@ -26,7 +27,7 @@
 namespace wf::maker {
 namespace {
 
-const std::filesystem::path SampleFolder = WF_SAMPLE_FOLDER;
+const std::filesystem::path& SampleFolder = SampleSourceFolder();
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -73,6 +74,12 @@ bool HasError(const MakerReport& report, const std::string& start, const std::st
 }
 
 TEST(SampleMaker, BuildsTheSampleAndEveryFileLoadsThroughTheReadersWithoutAReport) {
+    const BuiltSample& sample = SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    EXPECT_TRUE(std::filesystem::exists(sample.data / std::string(MarkFileName)));
+    EXPECT_EQ(sample.reports, 0u) << sample.reported;
+    EXPECT_EQ(sample.debugLog, "");
+
     test::TempFolder temp;
     const std::filesystem::path log = temp / "debug.log";
     SetDebugFlag(true);
@@ -83,15 +90,7 @@ TEST(SampleMaker, BuildsTheSampleAndEveryFileLoadsThroughTheReadersWithoutARepor
         ++reports;
         reported += std::string(report.expression) + "\n";
     });
-
-    BuildOptions options;
-    options.sampleFolder = SampleFolder;
-    options.outputFolder = temp / "data";
-    MakerReport report;
-    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
-    EXPECT_TRUE(std::filesystem::exists(temp / "data" / std::string(MarkFileName)));
-
-    const DataCheckResult check = CheckDataFolder(temp / "data");
+    const DataCheckResult check = CheckDataFolder(sample.data);
     FlushDebugLog();
     SetReportHook(previous);
     SetDebugFlag(false);
@@ -100,7 +99,7 @@ TEST(SampleMaker, BuildsTheSampleAndEveryFileLoadsThroughTheReadersWithoutARepor
         ADD_FAILURE() << problem;
     }
     // Every file made was loaded: the resources and the main text file.
-    EXPECT_EQ(check.filesLoaded, test::FolderEntryNames(temp / "data" / "resources").size() + 1);
+    EXPECT_EQ(check.filesLoaded, test::FolderEntryNames(sample.data / "resources").size() + 1);
     EXPECT_EQ(reports, 0) << reported;
     EXPECT_EQ(ReadText(log), "");
 }
@@ -230,12 +229,8 @@ TEST(SampleMaker, TheCharactersAndCreaturesCarryWhatTheirSourcesGive) {
 // fighting script at its level and fights with the weapon of its first
 // weapon slot, whose ability strikes (the knife's poisons as well).
 TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapons) {
-    test::TempFolder temp;
-    BuildOptions options;
-    options.sampleFolder = SampleFolder;
-    options.outputFolder = temp / "data";
-    MakerReport report;
-    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    const BuiltSample& sample = SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
     test::TestApplication app;
     ResourceManager& manager = app.App().resourceManager;
     ResourceFactory::Install(manager);
@@ -245,7 +240,7 @@ TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapo
         ~ActiveManager() { SetActiveResourceManager(previous); }
     } restore;
     SetActiveResourceManager(&manager);
-    manager.AddFolder(temp / "data" / "resources", 0);
+    manager.AddFolder(sample.data / "resources", 0);
     struct Fighter {
         const char* file;
         const char* script;
@@ -257,8 +252,7 @@ TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapo
          {Fighter{"SPARKER", "SPARKER", 3, "KNIFE", 2}, Fighter{"RAT", "RAT", 2, "RATTOOTH", 1},
           Fighter{"RAT2", "RAT", 2, "RATTOOTH", 1}}) {
         SCOPED_TRACE(fighter.file);
-        const std::string bytes =
-            ReadText(temp / "data" / "resources" / (std::string(fighter.file) + ".cre"));
+        const std::string bytes = ReadText(sample.data / "resources" / (std::string(fighter.file) + ".cre"));
         Creature creature;
         ASSERT_TRUE(creature.LoadFromData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         const Script* script = creature.GetScript(2);
@@ -279,13 +273,9 @@ TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapo
 // doorway reaches what lies there (the inn's travel region), and only a
 // click on the leaf, or on the closed door, picks the door.
 TEST(SampleMaker, AnOpenDoorLeavesItsDoorwayFreeAndAClosedOneFillsIt) {
-    test::TempFolder temp;
-    BuildOptions options;
-    options.sampleFolder = SampleFolder;
-    options.outputFolder = temp / "data";
-    MakerReport report;
-    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
-    const std::string bytes = ReadText(temp / "data" / "resources" / "AR0100.map");
+    const BuiltSample& sample = SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    const std::string bytes = ReadText(sample.data / "resources" / "AR0100.map");
     ASSERT_GE(bytes.size(), sizeof(AreaFileHeader));
     AreaFileHeader header{};
     std::memcpy(&header, bytes.data(), sizeof header);
@@ -303,7 +293,8 @@ TEST(SampleMaker, AnOpenDoorLeavesItsDoorwayFreeAndAClosedOneFillsIt) {
         const int centreY = (door.closedBox[1] + door.closedBox[3]) / 2;
         EXPECT_TRUE(inside(door.closedBox, centreX, centreY));
         EXPECT_FALSE(inside(door.openBox, centreX, centreY));
-        EXPECT_TRUE(inside(door.openBox, door.closedBox[0], centreY)) << "the leaf stands at the doorway's side";
+        EXPECT_TRUE(inside(door.openBox, door.closedBox[0], centreY))
+            << "the leaf stands at the doorway's side";
         ASSERT_EQ(door.openOutlineCount, 4);
         for (std::uint16_t corner = 0; corner < door.openOutlineCount; ++corner) {
             AreaPoint point{};
@@ -319,13 +310,9 @@ TEST(SampleMaker, AnOpenDoorLeavesItsDoorwayFreeAndAClosedOneFillsIt) {
 // The inn's counter stops walkers but not sight, so the party sees Marta
 // behind it and can speak to her; its walls stop both.
 TEST(SampleMaker, ObstaclesThatAreNotOpaqueLetSightThrough) {
-    test::TempFolder temp;
-    BuildOptions options;
-    options.sampleFolder = SampleFolder;
-    options.outputFolder = temp / "data";
-    MakerReport report;
-    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
-    const std::string bitmap = ReadText(temp / "data" / "resources" / "AR0101SR.bmp");
+    const BuiltSample& sample = SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    const std::string bitmap = ReadText(sample.data / "resources" / "AR0101SR.bmp");
     ASSERT_GE(bitmap.size(), 54u);
     const auto word = [&bitmap](std::size_t at) {
         std::int32_t value = 0;
@@ -404,12 +391,11 @@ TEST(SampleMaker, ItemIconsHaveTheSequencesTheScreensAndTheGroundDraw) {
 // The check reads every kind the maker writes: a file of each kind cut
 // short is named as a problem, whichever reader refuses it.
 TEST(SampleMaker, TheCheckNamesAFileOfEveryKindThatDoesNotRead) {
+    const BuiltSample& sample = SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    // The files are spoiled in a copy: the shared build stays whole.
     test::TempFolder temp;
-    BuildOptions options;
-    options.sampleFolder = SampleFolder;
-    options.outputFolder = temp / "data";
-    MakerReport report;
-    ASSERT_TRUE(BuildSample(options, report)) << report.ErrorText();
+    std::filesystem::copy(sample.data, temp / "data", std::filesystem::copy_options::recursive);
     const std::filesystem::path resources = temp / "data" / "resources";
     SetReportsToStandardError(false);
     for (const std::uint16_t type :

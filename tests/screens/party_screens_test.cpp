@@ -18,11 +18,12 @@
 #include "effects/effect.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
-#include "journal/sectioned_log.h"
 #include "items/item_instance.h"
+#include "journal/sectioned_log.h"
 #include "screen_test_support.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
+#include "scripts/script_action.h"
 #include "support/area_with_creatures.h"
 #include "support/temp_folder.h"
 #include "ui/button_control.h"
@@ -33,6 +34,8 @@ using namespace authoring;
 namespace {
 
 constexpr std::uint32_t Removable = 0x4;
+// The script action that makes an item for its performer.
+constexpr std::int16_t CreateItemOpcode = 82;
 // The screen bar's options (Screen::OpenableScreenSlots).
 constexpr std::int32_t JournalOption = 2;
 constexpr std::int32_t InventoryOption = 3;
@@ -81,7 +84,8 @@ protected:
         ScreensTest::TearDown();
     }
 
-    void WriteItem(const std::string& name, std::uint16_t type, std::uint16_t maxStack, const std::string& icon) {
+    void WriteItem(const std::string& name, std::uint16_t type, std::uint16_t maxStack,
+                   const std::string& icon) {
         ItemValues values;
         values.type = type;
         values.flags = Removable;
@@ -108,6 +112,14 @@ protected:
     static std::unique_ptr<ItemInstance> Item(const std::string& name, std::uint16_t charges = 1) {
         // Identified, so that no move stops to reveal it.
         return ItemInstance::ConstructFromValues(ResourceName(name), 0, charges, 0, 0, 1);
+    }
+
+    // One world tick through the tick thread's own pass (the messages it
+    // posts run in it), then the screen jobs it left.
+    void StepWorld() {
+        app.tickNowRequested.store(1);
+        ASSERT_TRUE(app.RunTickPass());
+        RunTickThreadPass();
     }
 
     // What the tick thread does between two frames: the screens' jobs.
@@ -141,14 +153,15 @@ protected:
         app.activeScreen.Get()->OnMouseButton(button, false, px, py, 1);
     }
     void Press(Screen& screen, std::uint32_t controlId) {
-        auto* button = FindLayoutControl<ButtonControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        auto* button =
+            FindLayoutControl<ButtonControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
         ASSERT_NE(button, nullptr) << controlId;
         Click(*button);
         RunTickThreadPass();
     }
     ItemSlotControl& SlotControl(InventoryScreen& screen, std::uint32_t controlId) {
-        auto* control = FindLayoutControl<ItemSlotControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId,
-                                                           controlId);
+        auto* control =
+            FindLayoutControl<ItemSlotControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
         EXPECT_NE(control, nullptr) << controlId;
         return *control;
     }
@@ -217,7 +230,8 @@ TEST_F(PartyScreensTest, TheRecordShowsTheMembersFiguresAndEffects) {
     auto* content = FindLayoutControl<TextAreaControl>(record.GetPanelSet(), PanelledScreen::OwnPanelId,
                                                        PartyMemberScreen::ContentControlId);
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->GetEntryCount(), static_cast<std::int32_t>(lines.size())) << "the lines are on the panel";
+    EXPECT_EQ(content->GetEntryCount(), static_cast<std::int32_t>(lines.size()))
+        << "the lines are on the panel";
 
     // The next member, and round again to the first.
     Press(record, PartyMemberScreen::NextMemberControlId);
@@ -250,7 +264,8 @@ TEST_F(PartyScreensTest, TheInventoryMovesAndEquipsThroughItsSlots) {
     EXPECT_EQ(inventory.GetStatusText(), "Equipped HELM in Worn 1.");
     EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 0).GetShownIcon(),
               ResourceName("IHELM"));
-    EXPECT_TRUE(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 18).GetShownIcon().IsEmpty());
+    EXPECT_TRUE(
+        SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 18).GetShownIcon().IsEmpty());
 
     // Armour does not go where a helm goes: refused in words, nothing moves.
     ClickMemberSlot(inventory, 19);
@@ -286,7 +301,8 @@ TEST_F(PartyScreensTest, TheInventoryDrawsItsSlotsWithTheirIcons) {
     ASSERT_NE(surface, nullptr);
     const auto middleOf = [&](std::uint32_t controlId) {
         const platform::Rect rect = SlotControl(inventory, controlId).GetScreenRect();
-        return ToColour(surface->GetPixel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)) & 0xFFFFFFu;
+        return ToColour(surface->GetPixel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)) &
+               0xFFFFFFu;
     };
     // The third frame shows what the first did.
     for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
@@ -297,8 +313,10 @@ TEST_F(PartyScreensTest, TheInventoryDrawsItsSlotsWithTheirIcons) {
     EXPECT_EQ(middleOf(InventoryScreen::FirstMemberSlotControl + 1), ItemSlotControl::EmptyMarkColour)
         << "an empty slot's mark";
     EXPECT_EQ(middleOf(InventoryScreen::FirstGroundSlotControl + 0), ItemSlotControl::EmptyMarkColour);
-    const platform::Rect pack = SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 20).GetScreenRect();
-    EXPECT_EQ(ToColour(surface->GetPixel(pack.left + 4, pack.top + 4)) & 0xFFFFFFu, ItemSlotControl::PackPlateColour);
+    const platform::Rect pack =
+        SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + 20).GetScreenRect();
+    EXPECT_EQ(ToColour(surface->GetPixel(pack.left + 4, pack.top + 4)) & 0xFFFFFFu,
+              ItemSlotControl::PackPlateColour);
 }
 
 TEST_F(PartyScreensTest, TheInventoryHandsItemsOnAndPutsThemDown) {
@@ -319,17 +337,14 @@ TEST_F(PartyScreensTest, TheInventoryHandsItemsOnAndPutsThemDown) {
     EXPECT_EQ(bob->GetItem(18)->GetUnitCount(), 17);
     EXPECT_EQ(NameIn(*ann, 20), "");
 
-    // Put on the ground: the pile where Ann stands takes it, and the ground
-    // slot shows it.
+    // Put on the ground: the pile where Ann stands takes it as the world
+    // steps, and the ground row shows it at once, the screen still open.
     ClickMemberSlot(inventory, 21);
     Click(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 3));
     RunTickThreadPass();
     EXPECT_EQ(inventory.GetStatusText(), "Put HELM on the ground.");
     EXPECT_EQ(inventory.GetCarriedName(), "");
-    app.tickNowRequested.store(1);
-    ASSERT_TRUE(app.RunTickPass());
-    inventory.RequestRefresh();
-    RunTickThreadPass();
+    StepWorld();
     World::SlotItemInfo info;
     const std::int32_t pile = app.world->GetOrCreateGroundPile(ann->id);
     app.world->GetContainerSlotItemInfo(pile, 0, info);
@@ -338,14 +353,52 @@ TEST_F(PartyScreensTest, TheInventoryHandsItemsOnAndPutsThemDown) {
     EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon(),
               ResourceName("IHELM"));
 
-    // Picked up again from the ground, then the screen is left: the item
-    // goes back into the pack, never lost.
+    // Picked up again from the ground: the ground row empties; then the
+    // screen is left: the item goes back into the pack, never lost.
     Click(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0));
     RunTickThreadPass();
     EXPECT_EQ(inventory.GetCarriedName(), "HELM");
+    StepWorld();
+    EXPECT_TRUE(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon().IsEmpty());
     Press(inventory, PanelledScreen::BackControlId);
     EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.gameScreen.get()));
     EXPECT_EQ(NameIn(*ann, 18), "HELM") << "the first free pack slot";
+}
+
+// Another creature standing where Ann stands drops what it cannot carry:
+// the open inventory's ground row shows it, and an item dropped elsewhere
+// leaves the row as it was.
+TEST_F(PartyScreensTest, TheGroundRowFollowsAnotherCreaturesDrop) {
+    // The game runs under the open screen: the creatures act.
+    app.world->clock.running = 1;
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    ASSERT_TRUE(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon().IsEmpty());
+    const auto fullHandedAt = [&](platform::Point at) -> Creature& {
+        const std::int32_t id = PlaceShownCreature(*area, at, ResourceName("SHOWN"), SortedListKind);
+        AreaObject* object = nullptr;
+        (void)app.world->objectTable.GetForRead(id, ThreadClass::Game, &object, -1);
+        (void)app.world->objectTable.ReleaseRead(id, ThreadClass::Game, -1);
+        auto& creature = *dynamic_cast<Creature*>(object);
+        for (auto& slot : creature.GetItemSlots()) {
+            slot = Item("MAIL");
+        }
+        return creature;
+    };
+    // A script's CreateItem for a creature with no free slot drops the item.
+    const auto dropHelm = [&](Creature& creature) {
+        creature.AddActionBack(ScriptAction::ConstructWithTextAtPoint(CreateItemOpcode, "HELM", 0, 0, 1));
+        for (int step = 0; step < 4; ++step) {
+            StepWorld();
+        }
+    };
+    Creature& faraway = fullHandedAt({500, 200});
+    dropHelm(faraway);
+    EXPECT_TRUE(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon().IsEmpty())
+        << "a drop elsewhere is not Ann's ground";
+    Creature& neighbour = fullHandedAt(ann->position);
+    dropHelm(neighbour);
+    EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon(),
+              ResourceName("IHELM"));
 }
 
 TEST_F(PartyScreensTest, TheInventoryUsesAnItemOnARightClick) {
@@ -383,8 +436,8 @@ TEST_F(PartyScreensTest, TheSpellBooksShowKnownAndMemorisedSpells) {
     ann->knownSpells.push_back(ResourceName("FROST"));
     ann->memorisedSpellsNine[0].push_back({ResourceName("FROST"), 0});
     bob->knownSpells.push_back(ResourceName("GONE"));
-    const std::vector<std::string> annLines = {"Arcane spells:", "  level 2: FROST", "Memorised:",
-                                               "  arcane level 1: FROST (spent)"};
+    const std::vector<std::string> annLines = {"Arcane spells:", "  level 2: FROST",
+                                               "Memorised:", "  arcane level 1: FROST (spent)"};
     auto& book = OpenFromBar<SpellBookScreen>(SpellBookOption);
     EXPECT_EQ(book.GetContentLines(), annLines);
     Press(book, PanelledScreen::BackControlId);
@@ -405,7 +458,8 @@ TEST_F(PartyScreensTest, TheJournalOpensOnTheCurrentSectionAndMovesBetweenSectio
     TempFolder texts;
     app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
     constexpr std::int32_t EntryText = 70001;
-    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(EntryText, "Rats in the cellar\nMarta wants them gone."));
+    ASSERT_TRUE(
+        app.stringTable.GetUserTexts().Store(EntryText, "Rats in the cellar\nMarta wants them gone."));
     World& world = *app.world;
     ASSERT_TRUE(world.log.Add(EntryText, 2, 0, LogStateOpen));
     VariableEntry section;

@@ -10,17 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "authoring/image_set_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "authoring/store_file_writer.h"
+#include "engine/active_video_surface.h"
+#include "engine/video_surface.h"
 #include "items/item_instance.h"
 #include "items/store.h"
 #include "messages/store_transaction_messages.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
+#include "screens/store_item_list_control.h"
 #include "support/party_fixture.h"
 #include "support/scriptable_builders.h"
 #include "support/session_harness.h"
 #include "support/temp_folder.h"
-#include "ui/text_area_control.h"
 
 namespace wf {
 namespace {
@@ -116,10 +120,10 @@ TEST_F(StoreScreenTest, TheGameScreenOpensTheStoreWithItsPricesAndThePurse) {
     EXPECT_EQ(stock[0].price, PotionAsked);
     EXPECT_EQ(screen.GetShownPurse(), 100u);
     // The fallback panel holds the lists, filled.
-    auto* list = FindLayoutControl<TextAreaControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId,
-                                                    StoreScreen::FirstStockListId);
+    auto* list = FindLayoutControl<StoreItemListControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                         StoreScreen::FirstStockListId);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetEntryCount(), 1);
+    EXPECT_EQ(list->GetRows().size(), 1u);
 
     // The back button (main thread) closes the screen on the tick thread.
     screen.OnBack();
@@ -129,6 +133,140 @@ TEST_F(StoreScreenTest, TheGameScreenOpensTheStoreWithItsPricesAndThePurse) {
     EXPECT_EQ(app.activeScreen.Get(), app.gameScreen.get());
     EXPECT_EQ(screen.firstStore, nullptr);
     EXPECT_TRUE(screen.GetStockLines(Side::First).empty());
+}
+
+// The lists as a player meets them: each row the item's slot icon, the
+// name its text gives (what the store sells by its identified name, what
+// the customer carries as the party knows it), its price and what is left;
+// a click on a row, sent to the screen as the window sends it, buys as the
+// world steps.
+TEST_F(StoreScreenTest, RowsShowIconsNamesAndPricesAndAClickOnOneBuys) {
+    test::TempFolder texts;
+    app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
+    constexpr std::uint32_t KnownName = 70001;
+    constexpr std::uint32_t UnknownName = 70002;
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(KnownName, "Healing draught"));
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(UnknownName, "Murky flask"));
+    authoring::ItemValues tonic;
+    tonic.type = 9;
+    tonic.price = PotionPrice;
+    tonic.iconName = "ITONIC";
+    tonic.nameRef = UnknownName;
+    tonic.identifiedNameRef = KnownName;
+    folder.Write("TONIC", ResourceType::Itm, authoring::BuildItem(tonic));
+    // The icon: one red frame in the slot sequence (1), another colour on the ground (0).
+    authoring::ImageSetSpec icon;
+    icon.palette = {MakeColour(0, 0, 0), MakeColour(220, 30, 30), MakeColour(30, 30, 220)};
+    for (const std::uint8_t shade : {2, 1}) {
+        authoring::ImageSetFrameSpec frame;
+        frame.width = 32;
+        frame.height = 32;
+        frame.pixels.assign(32 * 32, shade);
+        icon.frames.push_back(frame);
+    }
+    icon.sequences = {{0}, {1}};
+    folder.Write("ITONIC", ResourceType::ImageSet, authoring::WriteImageSet(icon));
+    StoreFileWriter apothecary;
+    apothecary.boughtTypes = {9};
+    apothecary.header.sellPercent = 150;
+    apothecary.header.buyPercent = 50;
+    apothecary.AddStock("TONIC", 3);
+    folder.Write("APOTH", ResourceType::Stor, apothecary.Build());
+    app.resourceManager.GetIndex().Refresh();
+    customer.itemSlots[Backpack] = ItemInstance::ConstructFromValues(ResourceName("TONIC"), 0, 1, 0, 0, 0);
+
+    app.gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, ResourceName("APOTH"), 1, 1, 1);
+    StoreScreen& screen = Screen();
+    ASSERT_EQ(app.activeScreen.Get(), &screen);
+    const auto listOf = [&](std::uint32_t id) -> StoreItemListControl& {
+        auto* list =
+            FindLayoutControl<StoreItemListControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, id);
+        EXPECT_NE(list, nullptr) << id;
+        return *list;
+    };
+    const auto stock = listOf(StoreScreen::FirstStockListId).GetRows();
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(stock[0].icon, ResourceName("ITONIC"));
+    EXPECT_EQ(stock[0].name, "Healing draught") << "not the resource name";
+    EXPECT_EQ(stock[0].detail, std::to_string(PotionAsked) + " gold, 3 left");
+    const auto offers = listOf(StoreScreen::FirstOfferListId).GetRows();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].name, "Murky flask") << "the customer's item as the party knows it";
+    EXPECT_EQ(offers[0].detail,
+              "fetches " + std::to_string(screen.GetOfferLines(Side::First)[0].price) + " gold");
+
+    // Drawn: the slot icon stands at the row's left, in the third frame too.
+    auto surface = VideoSurface::Create(app.frameWidth, app.frameHeight);
+    ASSERT_NE(surface, nullptr);
+    for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
+        screen.Draw(*surface);
+    }
+    const platform::Rect row = listOf(StoreScreen::FirstStockListId).GetScreenRect();
+    EXPECT_EQ(ToColour(surface->GetPixel(row.left + 18, row.top + 18)) & 0xFFFFFFu,
+              MakeColour(220, 30, 30) & 0xFFFFFFu)
+        << "the icon's slot picture";
+    EXPECT_EQ(ToColour(surface->GetPixel(row.right - 4, row.top + 18)) & 0xFFFFFFu,
+              StoreItemListControl::PlateColour)
+        << "the row's plate beyond its text";
+
+    // The pointer over the row frames it (the window notes where the
+    // pointer is, then hands the move to the screen).
+    app.lastMouseX.store(row.left + 60);
+    app.lastMouseY.store(row.top + 10);
+    app.activeScreen.Get()->OnMouseMove(row.left + 60, row.top + 10);
+    screen.Draw(*surface);
+    EXPECT_EQ(ToColour(surface->GetPixel(row.left + 100, row.top)) & 0xFFFFFFu,
+              StoreItemListControl::HoverColour);
+
+    // A click on the row: the window's press and release, then the world's step.
+    app.activeScreen.Get()->OnMouseButton(1, true, row.left + 60, row.top + 10, 1);
+    app.activeScreen.Get()->OnMouseButton(1, false, row.left + 60, row.top + 10, 1);
+    app.tickNowRequested.store(1);
+    ASSERT_TRUE(app.RunTickPass());
+    EXPECT_EQ(world.partyMoney, 100u - PotionAsked);
+    ASSERT_NE(customer.GetItem(Backpack + 1), nullptr);
+    EXPECT_EQ(customer.GetItem(Backpack + 1)->resourceName, ResourceName("TONIC"));
+    EXPECT_EQ(listOf(StoreScreen::FirstStockListId).GetRows().at(0).detail,
+              std::to_string(PotionAsked) + " gold, 2 left");
+    EXPECT_EQ(listOf(StoreScreen::FirstOfferListId).GetRows().size(), 2u)
+        << "the bought one can be sold back";
+}
+
+// More rows than a list has places: the last place turns the page, and a
+// click there shows the next rows, then the first again.
+TEST_F(StoreScreenTest, ALongStockIsShownAPageAtATime) {
+    StoreFileWriter big;
+    big.boughtTypes = {9};
+    for (int line = 0; line < 12; ++line) {
+        big.AddStock("POTN", 1);
+    }
+    folder.Write("BIG", ResourceType::Stor, big.Build());
+    app.resourceManager.GetIndex().Refresh();
+    app.gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, ResourceName("BIG"), 1, 1, 1);
+    auto* list = FindLayoutControl<StoreItemListControl>(Screen().GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                         StoreScreen::FirstStockListId);
+    ASSERT_NE(list, nullptr);
+    const std::int32_t places = list->GetPlaceCount();
+    ASSERT_LT(places, 12) << "the case needs a list shorter than the stock";
+    EXPECT_EQ(list->RowAtPlace(places - 1), -1) << "the page turn";
+    EXPECT_EQ(list->RowAtPlace(0), 0);
+    const platform::Rect control = list->GetScreenRect();
+    const platform::Rect turn = list->GetPlaceRect(places - 1);
+    const std::int32_t px = control.left + (turn.left - list->x) + 20;
+    const std::int32_t py = control.top + (turn.top - list->y) + 10;
+    std::vector<std::int32_t> firsts;
+    for (int click = 0; click < 3; ++click) {
+        app.activeScreen.Get()->OnMouseButton(1, true, px, py, 1);
+        app.activeScreen.Get()->OnMouseButton(1, false, px, py, 1);
+        firsts.push_back(list->GetFirstShown());
+    }
+    const std::int32_t step = places - 1;
+    std::vector<std::int32_t> expected;
+    for (std::int32_t first = step; expected.size() < 3; first = first + step >= 12 ? 0 : first + step) {
+        expected.push_back(first);
+    }
+    EXPECT_EQ(firsts, expected);
+    EXPECT_EQ(Screen().RunQueuedClicks(world), 0u) << "turning the page buys nothing";
 }
 
 TEST_F(StoreScreenTest, AStoreThatCannotBeHadIsALineAndNoScreen) {

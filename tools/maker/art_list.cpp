@@ -20,6 +20,41 @@ bool ReadColour(const std::vector<std::string>& words, std::size_t& i, Colour& c
     return true;
 }
 
+// A face label, "FRAME:LABEL" or "FRAME:*LABEL" (lit), its frame even and
+// below the count.
+bool ReadFaceLabel(const std::string& word, int frameCount, BarFaceLabel& label) {
+    const std::size_t colon = word.find(':');
+    long long frame = 0;
+    if (colon == std::string::npos || !ParseInteger(word.substr(0, colon), 0, frameCount - 1, frame) ||
+        frame % 2 != 0) {
+        return false;
+    }
+    label.frame = static_cast<int>(frame);
+    label.text = word.substr(colon + 1);
+    label.lit = !label.text.empty() && label.text.front() == '*';
+    if (label.lit) {
+        label.text.erase(0, 1);
+    }
+    return !label.text.empty();
+}
+
+// W H COUNT R G B from word 2 on.
+bool ReadBarSize(const std::vector<std::string>& words, ArtEntry& entry) {
+    long long width = 0;
+    long long height = 0;
+    long long count = 0;
+    std::size_t i = 5;
+    if (words.size() < 8 || !ParseInteger(words[2], 4, 256, width) ||
+        !ParseInteger(words[3], 4, 256, height) || !ParseInteger(words[4], 1, 255, count) ||
+        !ReadColour(words, i, entry.colour)) {
+        return false;
+    }
+    entry.width = static_cast<int>(width);
+    entry.height = static_cast<int>(height);
+    entry.count = static_cast<int>(count);
+    return true;
+}
+
 }  // namespace
 
 std::uint16_t ArtResourceType(ArtKind kind) {
@@ -33,6 +68,9 @@ std::uint16_t ArtResourceType(ArtKind kind) {
         case ArtKind::IconSet:
         case ArtKind::Cursors:
         case ArtKind::Digits:
+        case ArtKind::BarFaces:
+        case ArtKind::BarHighlights:
+        case ArtKind::BarMarker:
             return ResourceType::ImageSet;
         case ArtKind::Gradients:
             return ResourceType::SearchMap;
@@ -137,6 +175,23 @@ bool ParseArtList(const SourceFile& source, std::vector<ArtEntry>& entries, Make
             if (words.size() == 8) {
                 entry.text = words[7];
             }
+        } else if (kind == "barfaces") {
+            entry.kind = ArtKind::BarFaces;
+            good = ReadBarSize(words, entry);
+            for (i = 8; good && i < words.size(); ++i) {
+                BarFaceLabel label;
+                good = ReadFaceLabel(words[i], entry.count, label);
+                entry.faceLabels.push_back(std::move(label));
+            }
+        } else if (kind == "barhighlights") {
+            entry.kind = ArtKind::BarHighlights;
+            good = words.size() == 8 && ReadBarSize(words, entry);
+        } else if (kind == "barmarker") {
+            entry.kind = ArtKind::BarMarker;
+            i = 3;
+            good = words.size() == 6 && ParseInteger(words[2], 4, 256, number) &&
+                   ReadColour(words, i, entry.colour);
+            entry.size = static_cast<int>(number);
         } else if (kind == "tune") {
             entry.kind = ArtKind::Tune;
             good = words.size() == 3 && ParseInteger(words[2], 1, 120, number);

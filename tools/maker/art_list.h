@@ -13,6 +13,10 @@
 //   cursors NAME COUNT                 (COUNT pointer pictures, one a sequence)
 //   gradients NAME ROWS                (a bitmap of ROWS colour ramps)
 //   picture NAME W H R G B ["TEXT"]    (a plain picture, its text centred)
+//   barfaces NAME W H COUNT R G B [FRAME:LABEL | FRAME:*LABEL]...
+//                                      (the action bar's faces; * a lit one)
+//   barhighlights NAME W H COUNT R G B (the action bar's highlight frames)
+//   barmarker NAME SIZE R G B          (the mark of the slot in use)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +37,10 @@ enum class ArtKind : std::uint8_t {
     Cursors,
     Gradients,
     Picture,
-    Digits
+    Digits,
+    BarFaces,
+    BarHighlights,
+    BarMarker
 };
 
 struct ArtEntry {
@@ -50,6 +57,7 @@ struct ArtEntry {
     int width = 0;
     int height = 0;
     std::string text;
+    std::vector<BarFaceLabel> faceLabels;
 };
 
 // The resource type an entry makes (the image sets of creatures and glows,

@@ -145,6 +145,17 @@ std::vector<MadeResource> BuildArt(const std::vector<ArtEntry>& entries, const G
                 made.push_back(BuildPicture(entry.name, picture));
                 break;
             }
+            case ArtKind::BarFaces:
+                addSprite(entry.name, PaintBarFaces(entry.width, entry.height, entry.count, entry.colour,
+                                                    entry.faceLabels, glyphs));
+                break;
+            case ArtKind::BarHighlights:
+                addSprite(entry.name,
+                          PaintBarHighlights(entry.width, entry.height, entry.count, entry.colour));
+                break;
+            case ArtKind::BarMarker:
+                addSprite(entry.name, PaintBarMarker(entry.size, entry.colour));
+                break;
             case ArtKind::Tune:
                 made.push_back({entry.name, ResourceType::Sound, WriteSound(PaintTune(entry.seconds))});
                 break;

@@ -312,6 +312,14 @@ Canvas PaintIcon(const std::string& shape, Colour colour) {
         for (int y = 10; y < 22; y += 3) {
             icon.FillRect(10, y, 12, 1, 3);
         }
+    } else if (shape == "slot") {
+        // An empty slot: a faint dashed square, so that it reads as a slot.
+        for (int step = 4; step < 28; step += 4) {
+            icon.FillRect(step, 4, 2, 1, 2);
+            icon.FillRect(step, 27, 2, 1, 2);
+            icon.FillRect(4, step, 1, 2, 2);
+            icon.FillRect(27, step, 1, 2, 2);
+        }
     } else if (shape == "coin") {
         icon.FillEllipse(16, 16, 10, 10, 3);
         icon.FillEllipse(16, 16, 7, 7, 4);
@@ -395,6 +403,124 @@ SpriteSet PaintDigits(Colour colour) {
         set.frames.push_back({std::move(picture), 0, 0});
     }
     set.sequences.push_back(std::move(sequence));
+    return set;
+}
+
+namespace {
+
+// The shared palette of the bar's faces.
+enum BarFaceIndex : std::uint8_t {
+    FaceEdge = 1,
+    FaceFill = 2,
+    FacePressedFill = 3,
+    FaceLight = 4,
+    FaceShadow = 5,
+    FaceText = 6,
+    FaceLitFill = 7,
+    FaceLitPressedFill = 8,
+    FaceLitEdge = 9,
+    FaceLitText = 10,
+};
+
+Canvas PaintBarFace(int width, int height, const Palette& palette, const BarFaceLabel* label, bool pressed,
+                    const GlyphSet& glyphs) {
+    const bool lit = label != nullptr && label->lit;
+    const std::uint8_t fill =
+        lit ? (pressed ? FaceLitPressedFill : FaceLitFill) : (pressed ? FacePressedFill : FaceFill);
+    Canvas face(width, height, fill);
+    face.palette = palette;
+    // Raised when up (light above and left), sunk when pressed.
+    face.FillRect(1, 1, width - 2, 1, pressed ? FaceShadow : FaceLight);
+    face.FillRect(1, 1, 1, height - 2, pressed ? FaceShadow : FaceLight);
+    face.FillRect(1, height - 2, width - 2, 1, pressed ? FaceLight : FaceShadow);
+    face.FillRect(width - 2, 1, 1, height - 2, pressed ? FaceLight : FaceShadow);
+    face.FrameRect(0, 0, width, height, lit ? FaceLitEdge : FaceEdge);
+    if (lit) {
+        face.FrameRect(2, 2, width - 4, height - 4, FaceLitEdge);
+    }
+    if (label != nullptr && !label->text.empty()) {
+        const int shift = pressed ? 1 : 0;
+        const int textWidth = MeasureText(glyphs, label->text);
+        const int baseline = (height - glyphs.lineHeight) / 2 + glyphs.baseline + shift;
+        DrawText(face, glyphs, label->text, (width - textWidth) / 2 + shift, baseline,
+                 lit ? FaceLitText : FaceText);
+    }
+    return face;
+}
+
+}  // namespace
+
+SpriteSet PaintBarFaces(int width, int height, int frameCount, Colour colour,
+                        const std::vector<BarFaceLabel>& labels, const GlyphSet& glyphs) {
+    SpriteSet set;
+    set.palette.entries[FaceEdge] = MakeColour(20, 16, 12);
+    set.palette.entries[FaceFill] = colour;
+    set.palette.entries[FacePressedFill] = Scale(colour, 75);
+    set.palette.entries[FaceLight] = Scale(colour, 140);
+    set.palette.entries[FaceShadow] = Scale(colour, 50);
+    set.palette.entries[FaceText] = MakeColour(250, 240, 215);
+    set.palette.entries[FaceLitFill] = MakeColour(200, 160, 60);
+    set.palette.entries[FaceLitPressedFill] = MakeColour(160, 125, 45);
+    set.palette.entries[FaceLitEdge] = MakeColour(255, 240, 150);
+    set.palette.entries[FaceLitText] = MakeColour(30, 20, 10);
+    std::vector<std::uint16_t> sequence;
+    for (int frame = 0; frame < frameCount; ++frame) {
+        const BarFaceLabel* label = nullptr;
+        for (const BarFaceLabel& candidate : labels) {
+            if (candidate.frame == frame - frame % 2) {
+                label = &candidate;
+            }
+        }
+        sequence.push_back(static_cast<std::uint16_t>(set.frames.size()));
+        set.frames.push_back({PaintBarFace(width, height, set.palette, label, frame % 2 == 1, glyphs), 0, 0});
+    }
+    set.sequences.push_back(std::move(sequence));
+    return set;
+}
+
+SpriteSet PaintBarHighlights(int width, int height, int frameCount, Colour colour) {
+    SpriteSet set;
+    SetShades(set.palette, 1, colour);
+    std::vector<std::uint16_t> sequence;
+    for (int frame = 0; frame < frameCount; ++frame) {
+        const bool pressed = frame % 2 == 1;
+        Canvas glow(width, height);
+        glow.palette = set.palette;
+        // Three rings, brightest outside; a pressed one glows deeper.
+        glow.FrameRect(0, 0, width, height, pressed ? 2 : 4);
+        glow.FrameRect(1, 1, width - 2, height - 2, 3);
+        glow.FrameRect(2, 2, width - 4, height - 4, pressed ? 3 : 2);
+        if (pressed) {
+            glow.FrameRect(3, 3, width - 6, height - 6, 1);
+        }
+        sequence.push_back(static_cast<std::uint16_t>(set.frames.size()));
+        set.frames.push_back({std::move(glow), 0, 0});
+    }
+    set.sequences.push_back(std::move(sequence));
+    return set;
+}
+
+SpriteSet PaintBarMarker(int size, Colour colour) {
+    SpriteSet set;
+    SetShades(set.palette, 1, colour);
+    Canvas marker(size, size);
+    marker.palette = set.palette;
+    const int arm = std::max(3, size / 4);
+    for (int edge = 0; edge < 2; ++edge) {
+        const std::uint8_t shade = edge == 0 ? 4 : 2;
+        const int near = edge;
+        const int far = size - 1 - edge;
+        marker.FillRect(near, near, arm, 1, shade);
+        marker.FillRect(near, near, 1, arm, shade);
+        marker.FillRect(far - arm + 1, near, arm, 1, shade);
+        marker.FillRect(far, near, 1, arm, shade);
+        marker.FillRect(near, far, arm, 1, shade);
+        marker.FillRect(near, far - arm + 1, 1, arm, shade);
+        marker.FillRect(far - arm + 1, far, arm, 1, shade);
+        marker.FillRect(far, far - arm + 1, 1, arm, shade);
+    }
+    set.frames.push_back({std::move(marker), 0, 0});
+    set.sequences.push_back({0});
     return set;
 }
 

@@ -63,8 +63,8 @@ SpriteSet PaintCreature(const CreatureLook& look);
 // A portrait, `width` x `height`, of a face over a coloured ground.
 Canvas PaintPortrait(const CreatureLook& look, int width, int height, std::uint32_t seed);
 // A 32 x 32 icon: "potion", "sword", "key", "staff", "shield", "armour",
-// "bow", "arrow", "ring", "scroll", "coin" or a spell's "fire", "frost",
-// "heal", "bolt".
+// "bow", "arrow", "ring", "scroll", "coin", an empty "slot" or a spell's
+// "fire", "frost", "heal", "bolt".
 Canvas PaintIcon(const std::string& shape, Colour colour);
 // The frames of a spell visual or a projectile: a glowing ball in `colour`
 // that grows and fades over `frameCount` frames.
@@ -74,6 +74,30 @@ SpriteSet PaintGlow(Colour colour, int size, int frameCount);
 // 0, frame d the digit d, 3 x 5 pixels with a dark edge, placed from their
 // top left corner.
 SpriteSet PaintDigits(Colour colour);
+
+// The action bar's pictures. Every frame is placed from its top left corner,
+// since the bar draws them at a button's corner and clips them to the
+// button.
+//
+// The faces of the fixed-face buttons: `frameCount` frames of sequence 0,
+// each `width` x `height`; frame 2k is a face up and 2k + 1 the same face
+// pressed. A label names the faces of its frame and the next; a lit label
+// is the face of a mode that is switched on. Frames without a label are
+// plain faces.
+struct BarFaceLabel {
+    int frame = 0;
+    std::string text;
+    bool lit = false;
+};
+SpriteSet PaintBarFaces(int width, int height, int frameCount, Colour colour,
+                        const std::vector<BarFaceLabel>& labels, const GlyphSet& glyphs);
+// The highlight the bar draws behind a highlighted icon button: a glowing
+// frame with a clear middle, so that the icon shows through; even frames
+// up, odd frames pressed.
+SpriteSet PaintBarHighlights(int width, int height, int frameCount, Colour colour);
+// The mark drawn under the icon of the slot in use: corner brackets around
+// a `size` x `size` icon box, one frame.
+SpriteSet PaintBarMarker(int size, Colour colour);
 
 // A pointer of the cursor set: an arrow whose colour and mark differ by
 // `kind`, its hot spot at its tip.
