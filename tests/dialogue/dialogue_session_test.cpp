@@ -260,8 +260,8 @@ TEST_F(DialogueSessionTest, DialogueModeOpensWithABlankLineOnBothPeers) {
     for (const int peer : {Host, Client}) {
         peers.On(peer, [&] {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(texts.data());
-            EXPECT_TRUE(peers.Session().App(peer).stringTable.OpenFromMemory({bytes, texts.size()}, "texts", 0,
-                                                                               0, true));
+            EXPECT_TRUE(peers.Session().App(peer).stringTable.OpenFromMemory({bytes, texts.size()}, "texts",
+                                                                             0, 0, true));
         });
     }
     StartOn(Host);

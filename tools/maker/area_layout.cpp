@@ -237,7 +237,8 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
         }
         if (keyword == "rest") {
             if (line.words.size() != 3) {
-                report.Error(file, line.number, "\"rest DAY NIGHT\": the movies of a rest by day and by night");
+                report.Error(file, line.number,
+                             "\"rest DAY NIGHT\": the movies of a rest by day and by night");
                 continue;
             }
             if (refer(line, line.words[1], 2, "movie") && refer(line, line.words[2], 2, "movie")) {
