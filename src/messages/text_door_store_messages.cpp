@@ -43,10 +43,6 @@ constexpr std::int32_t ObjectSoundChannel = 14;
 // The speaker references of the six character slots: -2 - slot.
 constexpr std::int32_t FirstSlotSpeakerRef = -2;
 constexpr std::int32_t LastSlotSpeakerRef = -7;
-// The label and text of the line that opens a dialogue.
-constexpr std::int32_t DialogueModeLabelTextId = 10;
-constexpr std::int32_t DialogueModeTextId = 11;
-
 std::string TextOf(std::int32_t stringId, std::string* soundName = nullptr) {
     StringTableEntry entry;
     if (theApp != nullptr) {
@@ -381,8 +377,10 @@ void BeginDialogueModeMessage::Execute() {
     if (Area* area = world->GetCurrentArea(); area != nullptr) {
         area->scrollEdge.store(0);
     }
-    // A plain line: no reply can be chosen by clicking it.
-    screen->AddMessageLineColoured(TextOf(DialogueModeLabelTextId), TextOf(DialogueModeTextId), 0, 0,
+    // A blank line sets the conversation off from what came before; it is
+    // not a text of the string table (whose numbers are the game's own), and
+    // no reply can be chosen by clicking it.
+    screen->AddMessageLineColoured(std::string(), std::string(), 0, 0,
                                    static_cast<std::uint32_t>(Dialogue::NoSelection), 1);
 }
 

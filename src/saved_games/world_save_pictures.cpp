@@ -31,6 +31,7 @@
 #include "engine/video_surface.h"
 #include "platform/file_system.h"
 #include "platform/thread_services.h"
+#include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
 
 namespace wf {
@@ -49,6 +50,15 @@ constexpr int PortraitReadTries = 50;
 // An earlier save wrote at most one portrait per character slot.
 constexpr std::int32_t MaxEarlierPortraits = 6;
 
+// The portrait a creature shows: the base record's first picture name once
+// an effect has given it one, else the portrait its creature file or the
+// character's making keep in the first slot record.
+ResourceName PortraitNameOf(const Creature& creature) {
+    return !creature.baseName1.IsEmpty()
+               ? creature.baseName1
+               : creature.slotGroupB[CharacterCreationScreen::PortraitSlotRecord].name;
+}
+
 // The creature's portrait name, read with the drawing class; empty when the
 // creature cannot be had now.
 bool ReadPortraitName(ObjectTable& table, std::int32_t id, ResourceName& out) {
@@ -63,7 +73,7 @@ bool ReadPortraitName(ObjectTable& table, std::int32_t id, ResourceName& out) {
             return false;
         }
         const auto* creature = dynamic_cast<const Creature*>(object);
-        out = creature != nullptr ? creature->baseName1 : ResourceName();
+        out = creature != nullptr ? PortraitNameOf(*creature) : ResourceName();
         table.ReleaseRead(id, ThreadClass::Draw, -1);
         return creature != nullptr;
     }

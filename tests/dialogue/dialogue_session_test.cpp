@@ -250,6 +250,30 @@ TEST_F(DialogueSessionTest, TwoConversationsInARowStartedByEachSide) {
     RunConversation({Host, Client, Host});
 }
 
+// Dialogue mode opens with a blank line of its own on every peer: no text of
+// the string table, whose low numbers are the game's (here its menu's).
+TEST_F(DialogueSessionTest, DialogueModeOpensWithABlankLineOnBothPeers) {
+    const std::string_view header = "WAYFARER TEXTS 1\n";
+    ASSERT_EQ(DialogueTexts.substr(0, header.size()), header);
+    const std::string texts = std::string(header) + "10 New game\n11 Load game\n" +
+                              std::string(DialogueTexts.substr(header.size()));
+    for (const int peer : {Host, Client}) {
+        peers.On(peer, [&] {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(texts.data());
+            EXPECT_TRUE(peers.Session().App(peer).stringTable.OpenFromMemory({bytes, texts.size()}, "texts",
+                                                                             0, 0, true));
+        });
+    }
+    StartOn(Host);
+    for (const int peer : {Host, Client}) {
+        const std::vector<Line> lines = Lines(peer);
+        ASSERT_FALSE(lines.empty()) << peer;
+        EXPECT_EQ(lines.front(), (Line{"", ""})) << peer;
+        EXPECT_TRUE(HasLine(peer, "Well met.")) << peer;
+        EXPECT_FALSE(HasLine(peer, "Load game")) << peer;
+    }
+}
+
 // A reply that ends the conversation is echoed on both peers before the end.
 TEST_F(DialogueSessionTest, AnEndingReplyIsEchoedOnBothPeers) {
     GivePartnerToTheClient();

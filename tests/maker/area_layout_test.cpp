@@ -24,6 +24,7 @@ container BOX at 3 2 kind 1 locked key KEY1
   item SWORD
 creature MARTA at 2 1 file INNKEEP facing 8
 entrance START at 1 2 facing 4
+rest RDAY RNIGHT
 )";
 
 TEST(AreaLayout, TheGridItsLegendAndItsObjectsRead) {
@@ -38,6 +39,8 @@ TEST(AreaLayout, TheGridItsLegendAndItsObjectsRead) {
     EXPECT_TRUE(layout.outdoors);
     EXPECT_EQ(layout.rainPercent, 30);
     EXPECT_EQ(layout.stormPercent, 20);
+    EXPECT_EQ(layout.restMovieDay, "RDAY");
+    EXPECT_EQ(layout.restMovieNight, "RNIGHT");
     EXPECT_TRUE(layout.TileAt(0, 0).blocksWalking);
     EXPECT_TRUE(layout.TileAt(0, 0).blocksSight);
     EXPECT_FALSE(layout.TileAt(1, 1).blocksWalking);
@@ -63,11 +66,14 @@ TEST(AreaLayout, TheGridItsLegendAndItsObjectsRead) {
     // Every name of another resource is a reference of the area: with none
     // answered, each is named with its line.
     MakerReport missing;
-    EXPECT_EQ(references.Check(missing), 6u);
+    EXPECT_EQ(references.Check(missing), 8u);
     EXPECT_NE(missing.ErrorText().find("areas/SQ.area:13 (area SQ): names the item \"KEY1\""),
               std::string::npos)
         << missing.ErrorText();
     EXPECT_NE(missing.ErrorText().find("names the creature \"INNKEEP\""), std::string::npos);
+    EXPECT_NE(missing.ErrorText().find("areas/SQ.area:20 (area SQ): names the movie \"RDAY\""),
+              std::string::npos)
+        << missing.ErrorText();
 }
 
 TEST(AreaLayout, MistakesAreNamedWithTheirLine) {
@@ -86,6 +92,7 @@ TEST(AreaLayout, MistakesAreNamedWithTheirLine) {
         {"tiles\n  . grass\nmap\n  .\nitem X\n", 5, "under a container"},
         {"tiles\n  . grass\nmap\n  .\nentrance E at 0 0\nentrance e at 0 0\n", 6, "given twice"},
         {"tiles\n  . grass\nmap\n  .\nweather rain 300 snow 0 storm 0\n", 5, "each 0 to 100"},
+        {"tiles\n  . grass\nmap\n  .\nrest RDAY\n", 5, "the movies of a rest"},
         {"tiles\n  . grass\n", 0, "has no map lines"},
     };
     for (const Case& c : cases) {

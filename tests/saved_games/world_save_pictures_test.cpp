@@ -14,6 +14,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "party/party_world_test_support.h"
+#include "screens/character_creation_screen.h"
 #include "support/fuzz_seeds.h"
 #include "support/resource_folder_builder.h"
 #include "support/temp_folder.h"
@@ -48,10 +49,11 @@ protected:
     }
     ~SavePicturesTest() override { SetActiveResourceManager(previous); }
 
-    void Seat(std::int16_t slot, const char* portrait) {
+    Creature& Seat(std::int16_t slot, const char* portrait) {
         Creature& creature = MakeCreature();
         creature.baseName1 = ResourceName(portrait);
         GetWorld().characterSlots[static_cast<std::size_t>(slot)] = creature.id;
+        return creature;
     }
     fs::path PortraitFile(std::int32_t number) const {
         return working /
@@ -105,6 +107,34 @@ TEST_F(SavePicturesTest, PortraitsAreNumberedInSlotOrderAndAnUnusableOneGivesThe
     fs::remove(PortraitFile(0));
     GetWorld().CaptureSavePictures();
     EXPECT_FALSE(fs::exists(PortraitFile(0)));
+}
+
+// A character keeps its portrait where its creature file and the character
+// screen put it; a portrait an effect gave it comes first.
+TEST_F(SavePicturesTest, APortraitIsTheCharactersOwnUnlessAnEffectChangedIt) {
+    struct Case {
+        const char* what;
+        const char* kept;
+        const char* changed;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {"the portrait the character was made with", "PORTA", "", Red},
+        {"a portrait an effect gave it", "PORTA", World::DefaultPortraitName, Blue},
+        {"no portrait at all", "", "", Blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Creature& creature = Seat(0, c.changed);
+        creature.SetSlotName(ResourceName(c.kept),
+                             creature.slotGroupB[CharacterCreationScreen::PortraitSlotRecord]);
+        GetWorld().savePicturePending.store(1);
+        GetWorld().CaptureSavePictures();
+        const DecodedBitmap portrait = ReadPicture(PortraitFile(0));
+        ASSERT_FALSE(portrait.colours.empty());
+        EXPECT_EQ(portrait.colours.front(), c.colour);
+        fs::remove(PortraitFile(0));
+    }
 }
 
 TEST_F(SavePicturesTest, NoAreaEndsTheRequestAfterTheReport) {

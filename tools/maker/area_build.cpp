@@ -204,6 +204,8 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
                                       static_cast<std::uint16_t>(layout.stormPercent)};
     std::memcpy(area.header.furtherBytes, weather, sizeof weather);
     area.areaScriptName = layout.script;
+    area.restMovieDay = layout.restMovieDay;
+    area.restMovieNight = layout.restMovieNight;
 
     AreaSongBlock songs{};
     for (std::int32_t& song : songs.songNumbers) {

@@ -235,6 +235,18 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
             }
             continue;
         }
+        if (keyword == "rest") {
+            if (line.words.size() != 3) {
+                report.Error(file, line.number,
+                             "\"rest DAY NIGHT\": the movies of a rest by day and by night");
+                continue;
+            }
+            if (refer(line, line.words[1], 2, "movie") && refer(line, line.words[2], 2, "movie")) {
+                layout.restMovieDay = line.words[1];
+                layout.restMovieNight = line.words[2];
+            }
+            continue;
+        }
         if (keyword == "item") {
             if (layout.objects.empty() || layout.objects.back().kind != LayoutObjectKind::Container) {
                 report.Error(file, line.number, "\"item\" belongs under a container");

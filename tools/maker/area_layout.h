@@ -73,6 +73,10 @@ struct AreaLayout {
     bool hasNight = false;
     std::string daySong;
     std::string nightSong;
+    // The movies a rest in this area shows by day and by night; empty, the
+    // game's own choice.
+    std::string restMovieDay;
+    std::string restMovieNight;
     std::vector<LayoutObject> objects;
 
     const LayoutTile& TileAt(int column, int row) const;

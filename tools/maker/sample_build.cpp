@@ -77,6 +77,7 @@ private:
     void MakeArt();
     void MakeFont();
     void MakeMovie();
+    void MakeRestMovie(const std::string& name, bool night);
     void MakeRecords();
     void MakePanels();
     void ReferEntrances();
@@ -359,6 +360,45 @@ void SampleMaker::MakeMovie() {
     std::vector<std::uint8_t> bytes = EncodeMovie(movie, "INTRO", report_);
     if (!bytes.empty()) {
         AddResource("INTRO", ResourceType::Movie, std::move(bytes));
+    }
+    MakeRestMovie("RESTDAY", false);
+    MakeRestMovie("RESTNITE", true);
+}
+
+// A rest: a bed under the window while the light in it goes by, the candle
+// burning down, and the words of the rest.
+void SampleMaker::MakeRestMovie(const std::string& name, bool night) {
+    MovieSource movie;
+    movie.framesPerSecond = 10;
+    const int frameCount = 30;
+    for (int frame = 0; frame < frameCount; ++frame) {
+        Canvas picture(320, 200, 1);
+        const int passed = frame * 100 / (frameCount - 1);
+        // By day the window darkens to dusk; by night it brightens to dawn.
+        const int light = night ? 20 + passed : 120 - passed;
+        picture.palette.entries[1] = MakeColour(40, 28, 20);
+        picture.palette.entries[2] =
+            MakeColour(static_cast<std::uint8_t>(light / 2), static_cast<std::uint8_t>(light / 2),
+                       static_cast<std::uint8_t>(light + 40));
+        picture.palette.entries[3] = MakeColour(110, 70, 45);
+        picture.palette.entries[4] = MakeColour(245, 230, 190);
+        picture.palette.entries[5] = MakeColour(150, 40, 40);
+        picture.palette.entries[6] = MakeColour(255, 220, 120);
+        picture.FillRect(200, 30, 70, 60, 2);
+        picture.FillRect(40, 120, 140, 40, 3);
+        picture.FillRect(40, 110, 30, 14, 4);
+        picture.FillRect(70, 112, 110, 26, 5);
+        const int candle = 30 - frame * 20 / frameCount;
+        picture.FillRect(240, 150 - candle, 8, candle, 4);
+        picture.FillEllipse(244, 144 - candle, 3, 5, 6);
+        const std::string words = "The party rests.";
+        DrawText(picture, glyphs_, words, (320 - MeasureText(glyphs_, words)) / 2, 175, 4);
+        movie.frames.push_back(std::move(picture));
+    }
+    movie.sound = PaintTune(frameCount / movie.framesPerSecond);
+    std::vector<std::uint8_t> bytes = EncodeMovie(movie, name, report_);
+    if (!bytes.empty()) {
+        AddResource(name, ResourceType::Movie, std::move(bytes));
     }
 }
 

@@ -28,7 +28,8 @@ struct ReadSources {
 };
 
 // The fonts the program's screens name, all made from the sample's glyphs.
-inline constexpr std::string_view SampleFontNames[] = {"NORMAL", "BTNFONT", "TOOLFONT", "LOADFONT"};
+inline constexpr std::string_view SampleFontNames[] = {"NORMAL", "BTNFONT", "TOOLFONT", "LOADFONT",
+                                                       "OVERTEXT"};
 
 std::vector<MadeResource> WriteSampleResources(const ReadSources& sources, MakerReport& report);
 
