@@ -281,7 +281,7 @@ const LetterPair SessionPairs[] = {{'A', 'a', "OnMapNoteAdd"},
 
 TEST_F(PumpTest, EveryLetterPairIsTakenOnOneSideOnly) {
     SessionMessageHandler& handler = App().sessionMessageHandler;
-    ASSERT_EQ(std::size(SessionPairs), 89u);
+    ASSERT_EQ(std::size(SessionPairs), 90u);
     for (const LetterPair& pair : SessionPairs) {
         SCOPED_TRACE(pair.receiver);
         int refusals = 0;

@@ -33,10 +33,12 @@
 #include "creatures/creature_animation.h"
 #include "creatures/creature_path_cells.h"
 #include "engine/network_session_transport.h"
+#include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/sound_system.h"
 #include "engine/video_surface.h"
+#include "platform/file_system.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
@@ -667,6 +669,11 @@ TEST_F(SessionPlayTest, AGameImageTheReaderWouldRefuseKeepsTheHostsGameAndSaysWh
     EXPECT_EQ(world.gameRunning, 1u) << "the host's game still runs";
     EXPECT_EQ(MemberOf(Host, 0), before) << "with its party as it was";
     EXPECT_EQ(world.sessionSettings.phase, 1);
+    // Neither the refused image nor the folder of the kept copy stays.
+    EXPECT_FALSE(std::filesystem::exists(world.temporaryFolder.parent_path() / "sessiongame"));
+    EXPECT_FALSE(platform::FindFileIgnoringCase(
+                     world.temporaryFolder, ResourceIndex::FileNameOf(ResourceName("GAMEDATA"), ResourceType::Game))
+                     .has_value());
     for (int frame = 0; frame < 5; ++frame) {
         Frame(Host);
         Frame(Client);
@@ -679,6 +686,40 @@ TEST_F(SessionPlayTest, AGameImageTheReaderWouldRefuseKeepsTheHostsGameAndSaysWh
     ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
         << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
+}
+
+// A game that passed its check but cannot be put back in the working folder
+// to be read again is lost: the host says so (and not "try again"), and its
+// next Start makes a new game, as said.
+TEST_F(SessionPlayTest, AGameLostAsItIsReadBackIsSaidToBeLost) {
+    HostPlaysAlone();
+    JoinTheRunningGame();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    const std::filesystem::path working = world.temporaryFolder;
+    const std::filesystem::path shared = working.parent_path() / "sessiongame";
+    // The disk fails once the game is kept aside: the copy back fails.
+    bool kept = false;
+    platform::SetWriteFaultHook([&](const std::filesystem::path& target) {
+        if (target.parent_path() == shared) {
+            kept = true;
+        }
+        return kept && target.parent_path() == working;
+    });
+    Press(Host, PartyArrangementScreen::StartControlId);
+    Frame(Host);
+    platform::SetWriteFaultHook({});
+    ASSERT_TRUE(kept);
+    const std::string status = ArrangementOf(Host)->GetStatusText();
+    EXPECT_NE(status.find("The game was lost"), std::string::npos) << status;
+    EXPECT_NE(status.find("new game"), std::string::npos) << status;
+    EXPECT_EQ(status.find("try again"), std::string::npos) << status;
+    EXPECT_EQ(world.gameRunning, 0u);
+    EXPECT_FALSE(std::filesystem::exists(shared));
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host)));
+    Press(Host, PartyArrangementScreen::StartControlId);
+    Frame(Host);
+    EXPECT_TRUE(Shows(Host, CreationOf(Host))) << "the next Start makes a new game";
 }
 
 // A share that cannot write the game leaves the host's running game as it
