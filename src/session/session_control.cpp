@@ -414,7 +414,8 @@ std::uint8_t SessionMessageHandler::OnStartRefusal(std::int32_t sender, Packet p
         return 0;
     }
     const std::span<const std::uint8_t> payload = PayloadOf(packet);
-    if (payload.empty() || payload.size() != std::size_t{payload[0]} + 1 || payload[0] > StartRefusalMaxLength) {
+    if (payload.empty() || payload.size() != std::size_t{payload[0]} + 1 ||
+        payload[0] > StartRefusalMaxLength) {
         ReportWarning(__LINE__, __FILE__, "OnStartRefusal", "a start refusal of a wrong length is ignored");
         return 0;
     }

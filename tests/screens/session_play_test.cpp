@@ -38,10 +38,10 @@
 #include "engine/resource_types.h"
 #include "engine/sound_system.h"
 #include "engine/video_surface.h"
-#include "platform/file_system.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
+#include "platform/file_system.h"
 #include "saved_games/world_saved_game_support.h"
 #include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
@@ -671,9 +671,10 @@ TEST_F(SessionPlayTest, AGameImageTheReaderWouldRefuseKeepsTheHostsGameAndSaysWh
     EXPECT_EQ(world.sessionSettings.phase, 1);
     // Neither the refused image nor the folder of the kept copy stays.
     EXPECT_FALSE(std::filesystem::exists(world.temporaryFolder.parent_path() / "sessiongame"));
-    EXPECT_FALSE(platform::FindFileIgnoringCase(
-                     world.temporaryFolder, ResourceIndex::FileNameOf(ResourceName("GAMEDATA"), ResourceType::Game))
-                     .has_value());
+    EXPECT_FALSE(
+        platform::FindFileIgnoringCase(
+            world.temporaryFolder, ResourceIndex::FileNameOf(ResourceName("GAMEDATA"), ResourceType::Game))
+            .has_value());
     for (int frame = 0; frame < 5; ++frame) {
         Frame(Host);
         Frame(Client);
@@ -815,13 +816,16 @@ TEST_F(SessionPlayTest, ACasterApproachingOutOfReachTellsThePeersOfOneWalk) {
         const Creature* caster = CreatureOfSlot(Host, 0);
         return PixelToCellDistance(caster->position, point) <= 1 &&
                caster->movementState == MovementState::Standing;
-    })) << "the caster at " << CreatureOfSlot(Host, 0)->position.x;
+    })) << "the caster at "
+        << CreatureOfSlot(Host, 0)->position.x;
     EXPECT_GT(frames, 10) << "the approach took steps";
     EXPECT_EQ(traffic.Count(WalkKind, bran->id), 1u);
     ASSERT_TRUE(FramesUntil([&] {
         const Creature* copy = CreatureOfSlot(Client, 0);
-        return copy->movementState == MovementState::Standing && PixelToCellDistance(copy->position, point) <= 2;
-    })) << "the joiner's Bran at " << CreatureOfSlot(Client, 0)->position.x;
+        return copy->movementState == MovementState::Standing &&
+               PixelToCellDistance(copy->position, point) <= 2;
+    })) << "the joiner's Bran at "
+        << CreatureOfSlot(Client, 0)->position.x;
 }
 
 // A walk tells the other peer where it goes and where it ended, not each of
@@ -859,7 +863,8 @@ TEST_F(SessionPlayTest, AWalkTellsItsStartAndItsEndAndAWalkStoppedShortStopsTheC
     const platform::Point behind{CreatureOfSlot(Host, 0)->position.x,
                                  CreatureOfSlot(Host, 0)->position.y - SearchCellHeight};
     ClickGround(Host, behind);
-    ASSERT_TRUE(FramesUntil([&] { return CreatureOfSlot(Host, 0)->movementState == MovementState::Standing; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return CreatureOfSlot(Host, 0)->movementState == MovementState::Standing; }));
     const platform::Point stopped = CreatureOfSlot(Host, 0)->position;
     ASSERT_GE(PixelToCellDistance(stopped, back), 4) << "stopped well short of the walk's end";
     ASSERT_TRUE(FramesUntil([&] { return StandsAt(Client, 0, stopped); }))
@@ -887,8 +892,8 @@ TEST_F(SessionPlayTest, AGroupMoveInAFileShowsTheFollowerWalkingOnTheOtherPeer) 
         const Creature* cara = CreatureOfSlot(Host, 1);
         return StandsAt(Host, 0, goal) && cara->movementState == MovementState::Standing &&
                PixelToCellDistance(cara->position, carasStart) >= 4;
-    })) << "the host's Cara at " << CreatureOfSlot(Host, 1)->position.x << ","
-        << CreatureOfSlot(Host, 1)->position.y;
+    })) << "the host's Cara at "
+        << CreatureOfSlot(Host, 1)->position.x << "," << CreatureOfSlot(Host, 1)->position.y;
     const platform::Point carasEnd = CreatureOfSlot(Host, 1)->position;
     ASSERT_TRUE(FramesUntil([&] { return StandsAt(Client, 1, carasEnd) && StandsAt(Client, 0, goal); }))
         << "the joiner's Cara at " << CreatureOfSlot(Client, 1)->position.x << ","
