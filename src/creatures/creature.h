@@ -348,13 +348,15 @@ public:
     // one stops the creature. One still pending is kept until it is answered.
     void FollowPath(std::unique_ptr<PathRequest> request, std::int32_t flag, std::int32_t mode);
     // Asks the path-search thread for a path to the point (the answer is
-    // followed in a later step); answers whether the request was queued. In
-    // a session the peer that owns the creature tells the other peers of the
-    // walk, and each walks its copy there; flag WalkShownFromOwner marks
-    // such a walk, which is not told on.
+    // followed in a later step); answers whether the request was queued. A
+    // walk or search under way to the same cell goes on unchanged. In a
+    // session the peer that owns the creature tells the other peers of the
+    // walk, and each walks its copy there.
     bool WalkToPoint(const platform::Point& point, std::int32_t flag);
-    static constexpr std::int32_t WalkShownFromOwner = 1;
     void StopMoving();
+    // A walk given up while its path was still searched for: the peers are
+    // sent the whole state at the next step.
+    void NoteWalkGivenUp();
     void ClearMoveTarget();
     // One tick's step along the path at the animation's speed.
     void StepMovement();
@@ -368,8 +370,10 @@ public:
     const std::uint8_t* GetVisionTemplate() override { return GetLineOfSightTable().data(); }
     // The creature's per-tick update (creature_movement.cpp): the answer of
     // its path request, its effects, its scripts and actions, then its step
-    // along the path.
+    // along the path; last, in a session, the owner tells the peers of what
+    // changed in the step (stateChanged).
     void Update() override;
+    void SendChangedState();
     // A click on the creature: the selection attacks a hostile one and the
     // selection's leader walks to a creature with a dialogue and talks.
     void ActByClickMode(const platform::Point* point) override;
@@ -499,6 +503,9 @@ public:
     // Ticks before the next strike of an attack, and the target it follows.
     std::int32_t strikeCountdown = 0;
     platform::Point attackWalkGoal{-1, -1};
+    // How far a followed target may move from where a walk still under way
+    // was aimed before the walk is aimed anew, in search cells.
+    static constexpr std::int32_t FollowSlackCells = 2;
     // The path cells a leader's walk handed its followers (once a walk).
     bool leaderPathHanded = false;
     // The area edge a leave-by-edge action noted, its direction value, and
@@ -663,6 +670,8 @@ public:
     std::uint8_t inDialogue = 0;
     std::int32_t dialogueReplyState = 0;
     std::int32_t dialogueRole = 0;
+    // Set when the creature's state must be sent again: its owner's step
+    // sends it to the peers in a session and clears it.
     std::uint8_t stateChanged = 0;
     std::int32_t resendAll = 1;
     CreatureSentState sentState;

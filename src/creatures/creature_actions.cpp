@@ -211,8 +211,9 @@ void Creature::SetCurrentAction(const ScriptAction& action) {
 void Creature::OnActionEndedEarly(const ScriptAction& replaced) {
     if (IsWalkingAction(replaced.opcode) && movementState == MovementState::Walking) {
         StopMoving();
-    } else if (IsWalkingAction(replaced.opcode)) {
+    } else if (IsWalkingAction(replaced.opcode) && pendingPathRequest != nullptr) {
         CancelPathRequest();
+        NoteWalkGivenUp();
     }
 }
 

@@ -29,9 +29,6 @@ constexpr std::int32_t LeastReachCells = 1;
 // is 0 strikes once a second of the game's 15 ticks.
 constexpr std::int32_t TicksPerSpeedUnit = 10;
 constexpr std::int32_t DefaultStrikeTicks = 15;
-// How far the target may move from where a walk still under way was aimed
-// before the walk is aimed anew, in search cells.
-constexpr std::int32_t FollowSlackCells = 2;
 constexpr const char* NoWeaponText = "I have nothing to fight with.";
 
 Creature* AsLivingCreature(AreaObject* object) {

@@ -6,6 +6,7 @@
 
 #include "area/search_map.h"
 #include "creatures/creature.h"
+#include "creatures/creature_path_cells.h"
 #include "effects/effect.h"
 #include "effects/effect_feedback.h"
 #include "messages/text_door_store_messages.h"
@@ -61,6 +62,21 @@ ActionStatus Creature::ApproachObject(AreaObject* target) {
 }
 
 ActionStatus Creature::ApproachPoint(const platform::Point& point) {
+    // As an attacker follows its target: a walk under way keeps its aim while
+    // the point stays near it, a walk that ended goes on toward a point that
+    // moved away from its aim, and one that reached its aim with the point
+    // still out of reach finds no way (it would search again every step).
+    const bool walking = pendingPathRequest != nullptr || movementState == MovementState::Walking;
+    const std::int64_t drift = attackWalkGoal.x >= 0 ? PixelToCellDistance(attackWalkGoal, point) : -1;
+    const bool aimAnew = drift < 0 || (walking ? drift > FollowSlackCells : drift > 0);
+    if (!aimAnew) {
+        if (walking) {
+            return ActionStatus::Done;
+        }
+        ShowNoWayFeedback();
+        return ActionStatus::Failed;
+    }
+    attackWalkGoal = point;
     return WalkToPoint(point, 0) ? ActionStatus::Done : ActionStatus::Failed;
 }
 

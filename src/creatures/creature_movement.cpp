@@ -15,6 +15,7 @@
 #include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
+#include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
 #include "scriptable/scriptable_constants.h"
@@ -197,8 +198,20 @@ void Creature::StartWalking() {
 }
 
 void Creature::StopMoving() {
+    const bool searching = pendingPathRequest != nullptr && movementState != MovementState::Walking;
     DropPath();
     HaltMovement();
+    if (searching) {
+        NoteWalkGivenUp();
+    }
+}
+
+void Creature::NoteWalkGivenUp() {
+    // The other peers may walk their copy already (they search on their own
+    // when told of the walk), though nothing changed here: all of the state
+    // goes out, so that they stop it where this one stands.
+    stateChanged = 1;
+    resendAll = 1;
 }
 
 void Creature::ClearMoveTarget() {
@@ -268,10 +281,17 @@ void Creature::UnmarkOccupiedCells(const platform::Point& /*cell*/, std::uint8_t
     markedSize = 0;
 }
 
-bool Creature::WalkToPoint(const platform::Point& point, std::int32_t flag) {
+bool Creature::WalkToPoint(const platform::Point& point, std::int32_t /*flag*/) {
     World* world = CurrentWorld();
     if (world == nullptr || !IsPlaced()) {
         return false;
+    }
+    // A walk (or its search) already bound for the point's cell goes on: a
+    // new search would only find the same way again, and on the other peers
+    // it would cancel the search their copy still waits for.
+    const bool underWay = pendingPathRequest != nullptr || movementState == MovementState::Walking;
+    if (underWay && moveTarget.x >= 0 && PixelToCell(moveTarget) == PixelToCell(point)) {
+        return true;
     }
     CancelPathRequest();
     auto request = std::make_unique<PathRequest>();
@@ -282,7 +302,7 @@ bool Creature::WalkToPoint(const platform::Point& point, std::int32_t flag) {
     // The walk runs where the creature's actions run, on its owner; the
     // other peers are told the point (the queue sends only for a creature
     // this peer owns) and search their own way there over the same map.
-    if (flag != WalkShownFromOwner && theApp != nullptr && theApp->isMultiplayer.load() != 0) {
+    if (theApp != nullptr && theApp->isMultiplayer.load() != 0) {
         (void)theApp->messageQueue.Broadcast(
             std::make_unique<CreaturePathRequestMessage>(nullptr, point, 0, id, id), false, false);
     }
@@ -351,6 +371,23 @@ void Creature::Update() {
     StepMovement();
     NoticeTravelRegionEntered(before);
     MoveSight();
+    SendChangedState();
+}
+
+void Creature::SendChangedState() {
+    if (stateChanged == 0 || theApp == nullptr || theApp->isMultiplayer.load() == 0 || area == nullptr) {
+        return;
+    }
+    // Only the owner's state counts; a copy's marks are its owner's news
+    // coming in, which nobody is to hear again.
+    stateChanged = 0;
+    if (ownerPeerId != theApp->localPlayerId.load()) {
+        return;
+    }
+    // The message carries only what changed since the last one (a steady
+    // walk's steps follow from its path and add nothing), and nothing is
+    // sent when nothing did.
+    (void)theApp->messageQueue.Send(std::make_unique<CreatureStateMessage>(this, id, id), false);
 }
 
 }  // namespace wf

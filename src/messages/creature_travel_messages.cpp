@@ -315,7 +315,7 @@ void CreaturePathRequestMessage::Execute() {
     if (request != nullptr) {
         creature->FollowPath(std::move(request), 0, walkMode);
     } else {
-        creature->WalkToPoint(walkTarget, Creature::WalkShownFromOwner);
+        creature->WalkToPoint(walkTarget, 0);
     }
 }
 

@@ -134,6 +134,8 @@ std::int16_t MessageQueue::Broadcast(std::unique_ptr<GameMessage> message, bool 
                                                   message->MinorType(), payload)) {
                     ReportProtocol(__LINE__, "MessageQueue::Broadcast", *message,
                                    "the transport refused the send to all peers");
+                } else if (sendObserver_ != nullptr) {
+                    sendObserver_->OnSentToPeers(*message);
                 }
             }
         }

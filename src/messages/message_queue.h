@@ -28,6 +28,9 @@ class MessageSendObserver {
 public:
     virtual ~MessageSendObserver() = default;
     virtual void OnSend(const GameMessage& message, bool localOnly) = 0;
+    // A message marshalled and handed to the transport for the peers (a
+    // Broadcast that sent something), whichever way it came there.
+    virtual void OnSentToPeers(const GameMessage& /*message*/) {}
 };
 struct ReceivedPacket;
 

@@ -36,7 +36,7 @@ void Receive(SessionMessageHandler& handler, std::int32_t sender, Packet packet)
 
 // Every code of the protocol with its side and direction; letters are
 // case-sensitive.
-constexpr std::array<SessionReceiver, 90> SessionReceivers{{
+constexpr std::array<SessionReceiver, 91> SessionReceivers{{
     {'A', 'a', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnMapNoteAdd>, "OnMapNoteAdd"},
     {'A', 'n', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnMapNoteAddRequest>,
      "OnMapNoteAddRequest"},
@@ -96,6 +96,8 @@ constexpr std::array<SessionReceiver, 90> SessionReceivers{{
      "OnPartySlotFlag"},
     {'M', 's', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPartySlotStateRequest>,
      "OnPartySlotStateRequest"},
+    {'M', 'x', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnStartRefusal>,
+     "OnStartRefusal"},
     {'M', 'y', Side::Host, Origin::Client, &Receive<&SessionMessageHandler::OnPlayerSlotChange>,
      "OnPlayerSlotChange"},
     {'N', 'A', Side::Client, Origin::Host, &Receive<&SessionMessageHandler::OnNameAccepted>,

@@ -61,6 +61,21 @@ const char* CheckWrittenImage(const std::filesystem::path& folder) {
     return nullptr;
 }
 
+// The kept copy of the game, emptied and gone.
+void RemoveSharedFolder(const std::filesystem::path& shared) {
+    platform::PrepareEmptyFolder(shared);
+    std::error_code ignored;
+    std::filesystem::remove(shared, ignored);
+}
+
+void RemoveGameImage(const std::filesystem::path& folder) {
+    const std::string fileName = ResourceIndex::FileNameOf(ResourceName(GameImageName), ResourceType::Game);
+    if (const std::optional<std::filesystem::path> path = platform::FindFileIgnoringCase(folder, fileName)) {
+        std::error_code ignored;
+        std::filesystem::remove(*path, ignored);
+    }
+}
+
 }  // namespace
 
 bool World::ShareGameWithSession() {
@@ -99,14 +114,17 @@ bool World::ShareGameWithSession() {
     }
     const std::filesystem::path shared = temporaryFolder.parent_path() / SharedGameFolder;
     if (!platform::PrepareEmptyFolder(shared) || !platform::CopyFolderFiles(temporaryFolder, shared)) {
-        platform::PrepareEmptyFolder(shared);
+        RemoveSharedFolder(shared);
         return keepRunningGame("CopyFolderFiles", "the game cannot be kept for the session");
     }
     // The reader checks the whole image before it builds anything: an image
     // it would refuse is found here, while the running game still stands,
     // and not after the game was cleared to read it.
     if (const char* refusal = CheckWrittenImage(shared)) {
-        platform::PrepareEmptyFolder(shared);
+        RemoveSharedFolder(shared);
+        // Nor does the refused image stay among the running game's files,
+        // where a later read of the folder would meet it.
+        RemoveGameImage(temporaryFolder);
         return keepRunningGame("ShareGameWithSession", refusal);
     }
     const std::string keptSaveName = saveName;
@@ -132,9 +150,7 @@ bool World::ShareGameWithSession() {
         }
         ReportWarning(__LINE__, __FILE__, "ShareGameWithSession", failure);
     }
-    platform::PrepareEmptyFolder(shared);
-    std::error_code ignored;
-    std::filesystem::remove(shared, ignored);
+    RemoveSharedFolder(shared);
     if (failure != nullptr) {
         shareRefusal = failure;
         loadingGame = 0;

@@ -9,6 +9,7 @@
 #include "creatures/creature.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "platform/thread_services.h"
 #include "screens/game_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
@@ -83,6 +84,7 @@ void PartyArrangementScreen::SetMode(std::int32_t newMode) {
 void PartyArrangementScreen::OnActivate() {
     PanelledScreen::OnActivate();
     startsSeen_ = theApp != nullptr ? theApp->sessionMessageHandler.gameStartsReceived.load() : 0;
+    refusalsSeen_ = theApp != nullptr ? theApp->sessionMessageHandler.startRefusalsReceived.load() : 0;
     if (!session::InSession()) {
         ShowStatus("Change the order of the party, then go back to the game.");
     } else if (session::IsHost()) {
@@ -111,6 +113,18 @@ void PartyArrangementScreen::Tick() {
         theApp != nullptr ? theApp->sessionMessageHandler.gameStartsReceived.load() : 0;
     const bool hostStarted = starts != startsSeen_;
     startsSeen_ = starts;
+    // The host's answer to a start this player asked for that it did not
+    // make takes the place of the wait shown since.
+    const std::uint32_t refusals =
+        theApp != nullptr ? theApp->sessionMessageHandler.startRefusalsReceived.load() : 0;
+    if (refusals != refusalsSeen_) {
+        refusalsSeen_ = refusals;
+        std::string reason = theApp->sessionMessageHandler.LastStartRefusal();
+        if (reason.empty() || reason.back() != '.') {
+            reason += '.';
+        }
+        ShowStatus("The host did not start the game: " + reason);
+    }
     if (hostStarted && mode == 1 && session::IsClient() && theApp->activeScreen == this &&
         !joining_.exchange(true)) {
         // The client fetches the host's game on the tick thread, as the
@@ -173,26 +187,37 @@ bool PartyArrangementScreen::RequestStart() {
     return true;
 }
 
-bool PartyArrangementScreen::StartForManagingPlayer() {
+const char* PartyArrangementScreen::StartForManagingPlayer(std::int32_t requester) {
     World* world = TheWorld();
     if (theApp == nullptr || world == nullptr || !session::IsHost()) {
-        return false;
+        return "the host has no game to start";
     }
     // Only a session being arranged starts: a start under way, or a game
     // already gone on to, tells the players itself.
     if (world->sessionSettings.phase != 1 || theApp->activeScreen != this) {
-        WriteDebugLogLine("party arrangement: a player's start is ignored: the host is not arranging");
-        return false;
+        return "the host is not arranging the session";
+    }
+    // Each start writes the whole game: one that failed is not tried again
+    // at once, however often it is asked for.
+    const std::uint32_t now = platform::GetTickMilliseconds();
+    if (playerStartFailed_ && now - playerStartFailedAt_ < PlayerStartRetryMs) {
+        return "the last start failed a moment ago; try again shortly";
     }
     if (hostStarting_.exchange(true)) {
-        return false;
+        return "a start is under way already";
     }
     ShowStatus("A player started the game; starting...");
-    theApp->QueueScreenJob([this] {
-        (void)StartAsHost();
+    theApp->QueueScreenJob([this, requester] {
+        if (!StartAsHost()) {
+            playerStartFailed_ = true;
+            playerStartFailedAt_ = platform::GetTickMilliseconds();
+            (void)theApp->sessionMessageHandler.SendStartRefusal(requester, GetStatusText());
+        } else {
+            playerStartFailed_ = false;
+        }
         hostStarting_.store(false);
     });
-    return true;
+    return nullptr;
 }
 
 bool PartyArrangementScreen::StartAsHost() {
@@ -216,7 +241,14 @@ bool PartyArrangementScreen::StartAsHost() {
     if (!world->ShareGameWithSession()) {
         world->sessionSettings.phase = 1;
         const char* reason = world->shareRefusal != nullptr ? world->shareRefusal : "it cannot be written";
-        ShowStatus(std::string("The game cannot be handed to the players (") + reason + "); try again.");
+        if (world->gameRunning == 0) {
+            // The game was cleared to be read again and could not be: it is
+            // gone, and a start from here is a new game.
+            ShowStatus(std::string("The game was lost as it was handed to the players (") + reason +
+                       "); Start begins a new game.");
+        } else {
+            ShowStatus(std::string("The game cannot be handed to the players (") + reason + "); try again.");
+        }
         return false;
     }
     world->sessionSettings.SetSessionPhase(0);

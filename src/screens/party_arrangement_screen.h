@@ -64,8 +64,12 @@ public:
     // The host, when a player it lets manage the session asks to start (the
     // session's pump, on the tick thread): starts as its own button does, so
     // the game is handed to the players before they are told to fetch it.
-    // False when the host is not arranging the session or starts already.
-    bool StartForManagingPlayer();
+    // Null when the start goes ahead (a start that then fails is answered to
+    // the requester, a player handle, with the reason shown here); else why
+    // not: the host is not arranging the session, starts already, or a
+    // player's start failed less than PlayerStartRetryMs ago.
+    const char* StartForManagingPlayer(std::int32_t requester);
+    static constexpr std::uint32_t PlayerStartRetryMs = 3000;
     // Moves the character of the slot one place up.
     bool MoveSlotUp(std::int32_t slot);
     // Hands the slot to the next player of the session.
@@ -108,6 +112,12 @@ private:
     // The host's starts a client has seen, and whether its fetch of the
     // host's game is queued or runs.
     std::uint32_t startsSeen_ = 0;
+    // The host's start refusals a client has shown.
+    std::uint32_t refusalsSeen_ = 0;
+    // Host, tick thread: whether the last start a player asked for failed,
+    // and when.
+    bool playerStartFailed_ = false;
+    std::uint32_t playerStartFailedAt_ = 0;
     std::atomic<bool> joining_{false};
 };
 

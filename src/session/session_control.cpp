@@ -364,10 +364,19 @@ std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, P
     if (!HasPayloadLength(packet, 1, __LINE__, "SessionMessageHandler::OnSessionPhaseRequest")) {
         return 0;
     }
+    const std::uint8_t phase = PayloadOf(packet)[0];
     if (!SenderManages(sender)) {
+        if (phase == 0) {
+            (void)SendStartRefusal(sender, "you may not manage the session");
+        }
         return 1;
     }
-    const std::uint8_t phase = PayloadOf(packet)[0];
+    if (phase > 1) {
+        // A player may arrange the session or start the game; every other
+        // phase is the host's own business.
+        ReportWarning(__LINE__, __FILE__, "OnSessionPhaseRequest", "a phase other than 0 or 1 is refused");
+        return 1;
+    }
     if (phase == 0) {
         // A start asked for by a player the host lets manage the session
         // is the host's own start: its game is handed to the players (as
@@ -375,16 +384,58 @@ std::uint8_t SessionMessageHandler::OnSessionPhaseRequest(std::int32_t sender, P
         // or they would read an older one.
         PartyArrangementScreen* arrangement =
             theApp != nullptr ? theApp->GetPartyArrangementScreen() : nullptr;
-        if (arrangement == nullptr) {
-            ReportWarning(__LINE__, __FILE__, "GetPartyArrangementScreen()",
-                          "no party arrangement screen: the game is not started");
-        } else {
-            (void)arrangement->StartForManagingPlayer();
+        const char* refusal = arrangement == nullptr ? "the host has no party arrangement"
+                                                     : arrangement->StartForManagingPlayer(sender);
+        if (refusal != nullptr) {
+            WriteDebugLogLine("party arrangement: a player's start is refused: %s", refusal);
+            (void)SendStartRefusal(sender, refusal);
         }
         return 1;
     }
     Settings()->SetSessionPhase(phase);
     return 1;
+}
+
+std::uint8_t SessionMessageHandler::SendStartRefusal(std::int32_t player, const std::string& reason) {
+    const std::string name = session::NameOfHandle(player);
+    if (!session::IsHost() || name.empty()) {
+        return 0;
+    }
+    const std::string text = reason.substr(0, StartRefusalMaxLength);
+    std::vector<std::uint8_t> payload;
+    payload.reserve(text.size() + 1);
+    payload.push_back(static_cast<std::uint8_t>(text.size()));
+    payload.insert(payload.end(), text.begin(), text.end());
+    return SendToPeer(name, 'M', 'x', payload, __LINE__);
+}
+
+std::uint8_t SessionMessageHandler::OnStartRefusal(std::int32_t sender, Packet packet) {
+    if (!session::IsClient() || !session::IsFromHost(sender)) {
+        return 0;
+    }
+    const std::span<const std::uint8_t> payload = PayloadOf(packet);
+    if (payload.empty() || payload.size() != std::size_t{payload[0]} + 1 ||
+        payload[0] > StartRefusalMaxLength) {
+        ReportWarning(__LINE__, __FILE__, "OnStartRefusal", "a start refusal of a wrong length is ignored");
+        return 0;
+    }
+    std::string reason;
+    for (const std::uint8_t byte : payload.subspan(1)) {
+        // Shown on the screen as it came: anything but printable text is
+        // shown as a question mark.
+        reason.push_back(byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?');
+    }
+    {
+        const std::lock_guard<std::mutex> lock(startRefusalLock_);
+        startRefusal_ = std::move(reason);
+    }
+    startRefusalsReceived.fetch_add(1);
+    return 1;
+}
+
+std::string SessionMessageHandler::LastStartRefusal() const {
+    const std::lock_guard<std::mutex> lock(startRefusalLock_);
+    return startRefusal_;
 }
 
 std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet packet) {

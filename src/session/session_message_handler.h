@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -174,6 +175,8 @@ public:
     // arrangement screen, on the main thread, fetches the host's game at
     // each.
     std::atomic<std::uint32_t> gameStartsReceived{0};
+    // Client: how many times the host refused a start this player asked for.
+    std::atomic<std::uint32_t> startRefusalsReceived{0};
     // Set by the application when a session has started; the end of frame
     // does the session's start work and clears it.
     std::uint8_t sessionStartPending = 0;
@@ -230,6 +233,15 @@ public:
     std::uint8_t OnSessionOpenFlag(std::int32_t sender, Packet packet);
     std::uint8_t OnPartySlotStateRequest(std::int32_t sender, Packet packet);
     std::uint8_t OnSessionPhaseRequest(std::int32_t sender, Packet packet);
+    // Host: tells the player (a handle) why the start it asked for did not
+    // happen ("Mx": u8 n, n characters of the reason, at most
+    // StartRefusalMaxLength). Client: keeps the reason for the screens.
+    std::uint8_t SendStartRefusal(std::int32_t player, const std::string& reason);
+    std::uint8_t OnStartRefusal(std::int32_t sender, Packet packet);
+    static constexpr std::size_t StartRefusalMaxLength = 160;
+    // Client: the reason of the host's last refusal of a start this player
+    // asked for (any thread).
+    [[nodiscard]] std::string LastStartRefusal() const;
     std::uint8_t OnSessionPhase(std::int32_t sender, Packet packet);
     std::uint8_t OnSessionOptionA(std::int32_t sender, Packet packet);
     std::uint8_t OnRemovePlayerRequest(std::int32_t sender, Packet packet);
@@ -506,6 +518,9 @@ private:
     // Host: the objects offered to players with "Os" (object id, player
     // handle); a player's "Oc" is taken only for an object offered to it.
     std::vector<std::pair<std::int32_t, std::int32_t>> offeredObjects_;
+    // Client: the reason of the host's last start refusal ("Mx").
+    mutable std::mutex startRefusalLock_;
+    std::string startRefusal_;
 
     // Marks the expected senders of (kind, value) and answers the first
     // missing player slot, -1 when none is missing.

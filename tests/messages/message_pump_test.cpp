@@ -214,6 +214,7 @@ const LetterPair SessionPairs[] = {{'A', 'a', "OnMapNoteAdd"},
                                    {'M', 'p', "OnPermissionChange"},
                                    {'M', 'r', "OnPartySlotFlag"},
                                    {'M', 's', "OnPartySlotStateRequest"},
+                                   {'M', 'x', "OnStartRefusal"},
                                    {'M', 'y', "OnPlayerSlotChange"},
                                    {'N', 'A', "OnNameAccepted"},
                                    {'N', 'E', "OnNameRequestEnd"},
@@ -280,7 +281,7 @@ const LetterPair SessionPairs[] = {{'A', 'a', "OnMapNoteAdd"},
 
 TEST_F(PumpTest, EveryLetterPairIsTakenOnOneSideOnly) {
     SessionMessageHandler& handler = App().sessionMessageHandler;
-    ASSERT_EQ(std::size(SessionPairs), 89u);
+    ASSERT_EQ(std::size(SessionPairs), 90u);
     for (const LetterPair& pair : SessionPairs) {
         SCOPED_TRACE(pair.receiver);
         int refusals = 0;

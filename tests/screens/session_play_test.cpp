@@ -25,6 +25,7 @@
 
 #include "area/area.h"
 #include "authoring/creature_file_writer.h"
+#include "authoring/item_spell_writer.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -32,10 +33,15 @@
 #include "creatures/creature_animation.h"
 #include "creatures/creature_path_cells.h"
 #include "engine/network_session_transport.h"
+#include "engine/resource_index.h"
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/sound_system.h"
 #include "engine/video_surface.h"
+#include "messages/creature_state_message.h"
+#include "messages/creature_travel_messages.h"
+#include "messages/message_queue.h"
+#include "platform/file_system.h"
 #include "saved_games/world_saved_game_support.h"
 #include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
@@ -43,6 +49,7 @@
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/party_arrangement_screen.h"
+#include "scripts/script_action.h"
 #include "session/session_message_handler.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
@@ -60,6 +67,32 @@ constexpr int Client = 1;
 // A guard against a session that never comes about; the frames run as fast
 // as the loopback network answers.
 constexpr auto SessionDeadline = std::chrono::seconds(10);
+
+// The game messages a peer hands its transport for the others: kind and
+// target of each, in order.
+class PeerTraffic : public MessageSendObserver {
+public:
+    explicit PeerTraffic(MessageQueue& queue) : queue_(queue) { previous_ = queue_.SetSendObserver(this); }
+    ~PeerTraffic() override { queue_.SetSendObserver(previous_); }
+    PeerTraffic(const PeerTraffic&) = delete;
+    PeerTraffic& operator=(const PeerTraffic&) = delete;
+
+    void OnSend(const GameMessage& /*message*/, bool /*localOnly*/) override {}
+    void OnSentToPeers(const GameMessage& message) override {
+        sent_.emplace_back(message.MinorType(), message.targetId);
+    }
+    std::size_t Count(std::uint8_t kind, std::int32_t target) const {
+        return static_cast<std::size_t>(std::count(sent_.begin(), sent_.end(), std::pair{kind, target}));
+    }
+
+private:
+    MessageQueue& queue_;
+    MessageSendObserver* previous_ = nullptr;
+    std::vector<std::pair<std::uint8_t, std::int32_t>> sent_;
+};
+
+constexpr std::uint8_t WalkKind = CreaturePathRequestMessage::KindNumber;
+constexpr std::uint8_t StateKind = CreatureStateMessage::KindNumber;
 
 class SessionPlayTest : public ::testing::Test {
 protected:
@@ -97,6 +130,11 @@ protected:
             hero.name = "Bran";
             hero.scriptName = "BRAN";
             folder.Write("BRAN", ResourceType::Cre, authoring::WriteCreatureFile(hero));
+            // A spell that reaches one cell: its caster walks up to the point.
+            authoring::SpellValues touch;
+            touch.abilities.push_back(authoring::SpellAbilityValues{});
+            touch.abilities[0].range = 1;
+            folder.Write("TOUCH", ResourceType::Spl, authoring::BuildSpell(touch));
             MakeCurrent(peer);
             App(peer).resourceManager.GetIndex().Refresh();
             // The world read its rule tables before the folder was there.
@@ -303,16 +341,19 @@ protected:
         ASSERT_TRUE(App(peer).world->globalVariables.Set(entry));
     }
 
-    // As StartTheGame, with slot 2 handed to the joiner first and a second
-    // character, Cara, made for it.
-    void StartTheGameWithAMemberForTheJoiner() {
+    // As StartTheGame, with a second character, Cara, made for slot 2,
+    // which is handed to the joiner first unless the host keeps it.
+    void StartTheGameWithAMemberForTheJoiner(bool hostKeepsSlot2 = false) {
         HostAndJoin("Bob");
         ASSERT_EQ(App(Client).isMultiplayer.load(), 1) << HostJoinOf(Client)->GetStatusText();
         ASSERT_TRUE(FramesUntil([&] { return HostJoinOf(Host)->GetPlayerNames().size() == 2; }));
         Press(Host, HostJoinScreen::ArrangeControlId);
         ASSERT_TRUE(FramesUntil([&] { return Shows(Client, ArrangementOf(Client)); }));
-        Press(Host, PartyArrangementScreen::FirstPlayerControlId + 1);
-        ASSERT_TRUE(FramesUntil([&] { return ArrangementOf(Client)->GetRowText(1) == "2. (empty) - Bob"; }));
+        if (!hostKeepsSlot2) {
+            Press(Host, PartyArrangementScreen::FirstPlayerControlId + 1);
+            ASSERT_TRUE(
+                FramesUntil([&] { return ArrangementOf(Client)->GetRowText(1) == "2. (empty) - Bob"; }));
+        }
         Press(Host, PartyArrangementScreen::StartControlId);
         Frame(Host);
         ASSERT_TRUE(Shows(Host, CreationOf(Host))) << ArrangementOf(Host)->GetStatusText();
@@ -361,6 +402,18 @@ protected:
         game.OnMouseMove(screen.x, screen.y);
         game.OnMouseButton(1, true, screen.x, screen.y, 1);
         game.OnMouseButton(1, false, screen.x, screen.y, 1);
+    }
+    // The host's player selects the slot's member alone at its portrait.
+    void SelectAlone(std::int16_t slot) {
+        MakeCurrent(Host);
+        UiPanel* portraits = GameOf(Host)->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
+        ASSERT_NE(portraits, nullptr);
+        UiControl* portrait = portraits->FindControl(static_cast<std::uint32_t>(slot));
+        ASSERT_NE(portrait, nullptr);
+        const platform::Rect rect = portrait->GetScreenRect();
+        GameOf(Host)->OnMouseButton(1, true, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+        GameOf(Host)->OnMouseButton(1, false, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+        Frame(Host);
     }
     // True when the slot's member stands within two cells of the point on the
     // peer and has stopped.
@@ -616,6 +669,12 @@ TEST_F(SessionPlayTest, AGameImageTheReaderWouldRefuseKeepsTheHostsGameAndSaysWh
     EXPECT_EQ(world.gameRunning, 1u) << "the host's game still runs";
     EXPECT_EQ(MemberOf(Host, 0), before) << "with its party as it was";
     EXPECT_EQ(world.sessionSettings.phase, 1);
+    // Neither the refused image nor the folder of the kept copy stays.
+    EXPECT_FALSE(std::filesystem::exists(world.temporaryFolder.parent_path() / "sessiongame"));
+    EXPECT_FALSE(
+        platform::FindFileIgnoringCase(
+            world.temporaryFolder, ResourceIndex::FileNameOf(ResourceName("GAMEDATA"), ResourceType::Game))
+            .has_value());
     for (int frame = 0; frame < 5; ++frame) {
         Frame(Host);
         Frame(Client);
@@ -628,6 +687,40 @@ TEST_F(SessionPlayTest, AGameImageTheReaderWouldRefuseKeepsTheHostsGameAndSaysWh
     ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
         << ArrangementOf(Host)->GetStatusText();
     EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
+}
+
+// A game that passed its check but cannot be put back in the working folder
+// to be read again is lost: the host says so (and not "try again"), and its
+// next Start makes a new game, as said.
+TEST_F(SessionPlayTest, AGameLostAsItIsReadBackIsSaidToBeLost) {
+    HostPlaysAlone();
+    JoinTheRunningGame();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    const std::filesystem::path working = world.temporaryFolder;
+    const std::filesystem::path shared = working.parent_path() / "sessiongame";
+    // The disk fails once the game is kept aside: the copy back fails.
+    bool kept = false;
+    platform::SetWriteFaultHook([&](const std::filesystem::path& target) {
+        if (target.parent_path() == shared) {
+            kept = true;
+        }
+        return kept && target.parent_path() == working;
+    });
+    Press(Host, PartyArrangementScreen::StartControlId);
+    Frame(Host);
+    platform::SetWriteFaultHook({});
+    ASSERT_TRUE(kept);
+    const std::string status = ArrangementOf(Host)->GetStatusText();
+    EXPECT_NE(status.find("The game was lost"), std::string::npos) << status;
+    EXPECT_NE(status.find("new game"), std::string::npos) << status;
+    EXPECT_EQ(status.find("try again"), std::string::npos) << status;
+    EXPECT_EQ(world.gameRunning, 0u);
+    EXPECT_FALSE(std::filesystem::exists(shared));
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host)));
+    Press(Host, PartyArrangementScreen::StartControlId);
+    Frame(Host);
+    EXPECT_TRUE(Shows(Host, CreationOf(Host))) << "the next Start makes a new game";
 }
 
 // A share that cannot write the game leaves the host's running game as it
@@ -703,6 +796,153 @@ TEST_F(SessionPlayTest, AWalkClickedOnOnePeerShowsOnTheOther) {
         << "," << CreatureOfSlot(Host, 1)->position.y;
     EXPECT_TRUE(StandsAt(Host, 0, bransGoal)) << "Bran stayed where he went";
     EXPECT_TRUE(StandsAt(Client, 0, bransGoal));
+}
+
+// A caster out of its spell's reach walks up to the point: the other peer is
+// told of that walk once, not at each step of the approach, and its copy
+// walks there too.
+TEST_F(SessionPlayTest, ACasterApproachingOutOfReachTellsThePeersOfOneWalk) {
+    StartTheGame();
+    Creature* bran = CreatureOfSlot(Host, 0);
+    ASSERT_NE(bran, nullptr);
+    const platform::Point point{bran->position.x + 10 * SearchCellWidth, bran->position.y};
+    PeerTraffic traffic(App(Host).messageQueue);
+    ScriptAction cast = ScriptAction::ConstructWithPoint(319, point, 0, -1);
+    cast.firstString = "TOUCH";
+    bran->AddActionBack(cast);
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        ++frames;
+        const Creature* caster = CreatureOfSlot(Host, 0);
+        return PixelToCellDistance(caster->position, point) <= 1 &&
+               caster->movementState == MovementState::Standing;
+    })) << "the caster at "
+        << CreatureOfSlot(Host, 0)->position.x;
+    EXPECT_GT(frames, 10) << "the approach took steps";
+    EXPECT_EQ(traffic.Count(WalkKind, bran->id), 1u);
+    ASSERT_TRUE(FramesUntil([&] {
+        const Creature* copy = CreatureOfSlot(Client, 0);
+        return copy->movementState == MovementState::Standing &&
+               PixelToCellDistance(copy->position, point) <= 2;
+    })) << "the joiner's Bran at "
+        << CreatureOfSlot(Client, 0)->position.x;
+}
+
+// A walk tells the other peer where it goes and where it ended, not each of
+// its steps; a walk its owner stops short stops the other peer's copy near
+// where the owner's creature stopped, not at the first walk's end.
+TEST_F(SessionPlayTest, AWalkTellsItsStartAndItsEndAndAWalkStoppedShortStopsTheCopyToo) {
+    StartTheGame();
+    Creature* bran = CreatureOfSlot(Host, 0);
+    ASSERT_NE(bran, nullptr);
+    const std::int32_t branId = bran->id;
+    const platform::Point start = bran->position;
+    {
+        PeerTraffic traffic(App(Host).messageQueue);
+        const platform::Point goal{start.x + 10 * SearchCellWidth, start.y};
+        ClickGround(Host, goal);
+        int frames = 0;
+        ASSERT_TRUE(FramesUntil([&] {
+            ++frames;
+            return StandsAt(Host, 0, goal) && StandsAt(Client, 0, goal);
+        }));
+        EXPECT_GT(frames, 10);
+        EXPECT_EQ(traffic.Count(WalkKind, branId), 1u);
+        EXPECT_GE(traffic.Count(StateKind, branId), 1u) << "the walk's end is told";
+        EXPECT_LE(traffic.Count(StateKind, branId), 4u) << "its steps are not";
+    }
+    // On down the area, stopped after some cells by a click just behind
+    // him (within arrival distance: no new walk).
+    const platform::Point from = CreatureOfSlot(Host, 0)->position;
+    const platform::Point back{from.x, from.y + 14 * SearchCellHeight};
+    ClickGround(Host, back);
+    ASSERT_TRUE(FramesUntil([&] {
+        return PixelToCellDistance(CreatureOfSlot(Host, 0)->position, from) >= 4 &&
+               CreatureOfSlot(Client, 0)->movementState == MovementState::Walking;
+    }));
+    const platform::Point behind{CreatureOfSlot(Host, 0)->position.x,
+                                 CreatureOfSlot(Host, 0)->position.y - SearchCellHeight};
+    ClickGround(Host, behind);
+    ASSERT_TRUE(
+        FramesUntil([&] { return CreatureOfSlot(Host, 0)->movementState == MovementState::Standing; }));
+    const platform::Point stopped = CreatureOfSlot(Host, 0)->position;
+    ASSERT_GE(PixelToCellDistance(stopped, back), 4) << "stopped well short of the walk's end";
+    ASSERT_TRUE(FramesUntil([&] { return StandsAt(Client, 0, stopped); }))
+        << "the joiner's Bran at " << CreatureOfSlot(Client, 0)->position.x;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    EXPECT_TRUE(StandsAt(Client, 0, stopped)) << "it did not walk on to the first walk's end";
+    EXPECT_TRUE(StandsAt(Host, 0, stopped));
+}
+
+// A group move in a file (formation 0): the leader walks to the point and
+// the other member follows its path; both show walking on the other peer.
+TEST_F(SessionPlayTest, AGroupMoveInAFileShowsTheFollowerWalkingOnTheOtherPeer) {
+    StartTheGameWithAMemberForTheJoiner(true);
+    const platform::Point carasStart = CreatureOfSlot(Host, 1)->position;
+    ASSERT_TRUE(CreatureOfSlot(Host, 0)->selected && CreatureOfSlot(Host, 1)->selected)
+        << "the host's player controls both";
+    App(Host).world->currentFormation = 0;
+    const platform::Point goal{CreatureOfSlot(Host, 0)->position.x + 8 * SearchCellWidth,
+                               CreatureOfSlot(Host, 0)->position.y + 2 * SearchCellHeight};
+    ClickGround(Host, goal);
+    ASSERT_TRUE(FramesUntil([&] {
+        const Creature* cara = CreatureOfSlot(Host, 1);
+        return StandsAt(Host, 0, goal) && cara->movementState == MovementState::Standing &&
+               PixelToCellDistance(cara->position, carasStart) >= 4;
+    })) << "the host's Cara at "
+        << CreatureOfSlot(Host, 1)->position.x << "," << CreatureOfSlot(Host, 1)->position.y;
+    const platform::Point carasEnd = CreatureOfSlot(Host, 1)->position;
+    ASSERT_TRUE(FramesUntil([&] { return StandsAt(Client, 1, carasEnd) && StandsAt(Client, 0, goal); }))
+        << "the joiner's Cara at " << CreatureOfSlot(Client, 1)->position.x << ","
+        << CreatureOfSlot(Client, 1)->position.y;
+}
+
+// A start the managing player asked for that fails is answered with the
+// host's reason in place of the wait; asked again at once it is refused
+// without the game being written again; a phase other than arranging or
+// starting is refused.
+TEST_F(SessionPlayTest, AManagingPlayersFailedStartIsAnsweredAndNotTriedAgainAtOnce) {
+    HostPlaysAlone();
+    JoinTheRunningGame();
+    LetTheJoinerManage();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    auto unreadable = std::make_unique<PartyPositionRecord>();
+    unreadable->areaName = ResourceName("..");
+    world.partyPositions.push_back(std::move(unreadable));
+    const std::string refusalStart = "The host did not start the game: ";
+
+    Press(Client, PartyArrangementScreen::StartControlId);
+    EXPECT_EQ(ArrangementOf(Client)->GetStatusText(), "Asked the host to start the game...");
+    ASSERT_TRUE(FramesUntil([&] { return ArrangementOf(Client)->GetStatusText().starts_with(refusalStart); }))
+        << ArrangementOf(Client)->GetStatusText();
+    EXPECT_NE(ArrangementOf(Client)->GetStatusText().find("refused"), std::string::npos)
+        << ArrangementOf(Client)->GetStatusText();
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host)));
+    EXPECT_EQ(world.gameRunning, 1u);
+    const std::string hostsStatus = ArrangementOf(Host)->GetStatusText();
+
+    Press(Client, PartyArrangementScreen::StartControlId);
+    ASSERT_TRUE(FramesUntil([&] {
+        return ArrangementOf(Client)->GetStatusText().find("try again shortly") != std::string::npos;
+    })) << ArrangementOf(Client)->GetStatusText();
+    EXPECT_EQ(ArrangementOf(Host)->GetStatusText(), hostsStatus) << "the host did not start again";
+
+    for (const std::uint8_t phase : {std::uint8_t{2}, std::uint8_t{7}, std::uint8_t{255}}) {
+        MakeCurrent(Client);
+        ASSERT_EQ(App(Client).sessionMessageHandler.RequestSessionPhase(phase), 1);
+        for (int frame = 0; frame < 5; ++frame) {
+            Frame(Host);
+            Frame(Client);
+        }
+        EXPECT_EQ(world.sessionSettings.phase, 1) << int{phase};
+        EXPECT_EQ(App(Client).world->sessionSettings.phase, 1) << int{phase};
+    }
+    EXPECT_TRUE(Shows(Host, ArrangementOf(Host)));
+    EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
