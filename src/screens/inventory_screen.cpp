@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "area/search_map.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -50,6 +51,15 @@ platform::Point MemberSlotPlace(std::int16_t slot) {
 }
 
 constexpr std::int32_t GroundRowTop = 256;
+
+// The search cell of a point, rounded toward minus infinity so that a
+// point left of or above the origin lies in a cell of its own.
+platform::Point CellOf(const platform::Point& point) {
+    const auto down = [](std::int32_t value, std::int32_t size) {
+        return value >= 0 ? value / size : -((-value + size - 1) / size);
+    };
+    return {down(point.x, SearchCellWidth), down(point.y, SearchCellHeight)};
+}
 
 World* RunningWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
@@ -355,6 +365,14 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
     }
     const std::int32_t pile = member ? GroundPileOfShownMember() : NoObjectId;
     shownPileId_.store(pile);
+    shownArea_ = nullptr;
+    if (const std::int32_t id = member ? MemberIdAt(*world, index) : NoObjectId; id != NoObjectId) {
+        const ObjectReadAccess access(&world->objectTable, id);
+        if (access.Ok()) {
+            shownArea_ = access.Object()->area;
+            shownCell_ = CellOf(access.Object()->position);
+        }
+    }
     for (std::int32_t place = 0; place < GroundSlotCount; ++place) {
         World::SlotItemInfo info;
         if (pile != NoObjectId) {
@@ -366,6 +384,27 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
             control->SetShown(info.iconName, info.stackCount,
                               info.item != nullptr ? ItemNameOf(*info.item) : "");
         }
+    }
+}
+
+void InventoryScreen::OnWorldTick(World& world) {
+    const std::int32_t id = MemberIdAt(world, GetShownMember());
+    if (id == NoObjectId) {
+        return;
+    }
+    const Area* area = nullptr;
+    platform::Point cell{};
+    {
+        const ObjectReadAccess access(&world.objectTable, id);
+        if (!access.Ok()) {
+            // Busy: the next tick looks again.
+            return;
+        }
+        area = access.Object()->area;
+        cell = CellOf(access.Object()->position);
+    }
+    if (area != shownArea_ || (area != nullptr && cell != shownCell_)) {
+        RequestRefresh();
     }
 }
 
