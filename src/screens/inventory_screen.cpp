@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "area/area.h"
 #include "area/search_map.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -136,7 +137,10 @@ void InventoryScreen::OnOwnButton(std::uint32_t controlId) {
 
 void InventoryScreen::OnContainerSlotChanged(std::int32_t containerId, std::int32_t slot) {
     PartyMemberScreen::OnContainerSlotChanged(containerId, slot);
-    if (containerId != NoObjectId && containerId == shownPileId_.load()) {
+    // With no pile shown, the change may be a pile just made where the
+    // member stands; the refresh looks (one at a time, however many come).
+    const std::int32_t shownPile = shownPileId_.load();
+    if (containerId != NoObjectId && (containerId == shownPile || shownPile == NoObjectId)) {
         RequestRefresh();
     }
 }
@@ -363,16 +367,21 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
                               info.item != nullptr ? ItemNameOf(*info.item) : "");
         }
     }
-    const std::int32_t pile = member ? GroundPileOfShownMember() : NoObjectId;
-    shownPileId_.store(pile);
-    shownArea_ = nullptr;
+    // The row shows the pile where the member stands; showing it makes
+    // none (a pile is made where something is put down).
+    Area* standArea = nullptr;
+    platform::Point standPoint{};
     if (const std::int32_t id = member ? MemberIdAt(*world, index) : NoObjectId; id != NoObjectId) {
         const ObjectReadAccess access(&world->objectTable, id);
         if (access.Ok()) {
-            shownArea_ = access.Object()->area;
-            shownCell_ = CellOf(access.Object()->position);
+            standArea = access.Object()->area;
+            standPoint = access.Object()->position;
         }
     }
+    const std::int32_t pile = standArea != nullptr ? standArea->FindContainerAt(standPoint) : NoObjectId;
+    shownPileId_.store(pile);
+    shownArea_ = standArea;
+    shownCell_ = CellOf(standPoint);
     for (std::int32_t place = 0; place < GroundSlotCount; ++place) {
         World::SlotItemInfo info;
         if (pile != NoObjectId) {

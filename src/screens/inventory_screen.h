@@ -89,8 +89,9 @@ private:
     static std::string ItemNameOf(const ItemInstance& item);
 
     std::unique_ptr<ItemInstance> carried_;
-    // The pile the ground row shows (NoObjectId: none); written on the tick
-    // thread as the row is filled, read where a container tells of a change.
+    // The pile the ground row shows (NoObjectId: none lies there); written on
+    // the tick thread as the row is filled, read where a container tells of
+    // a change.
     std::atomic<std::int32_t> shownPileId_{-1};
     // Where the member stood when the ground row was filled (tick thread):
     // its area (null: nowhere) and search cell.
