@@ -24,6 +24,7 @@
 #include "resources/text_table.h"
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
+#include "screens/inventory_screen.h"
 #include "screens/launcher_screen.h"
 #include "screens/party_arrangement_screen.h"
 #include "screens/section_screen.h"
@@ -112,6 +113,10 @@ void Application::RunAreaRequests() {
     // ---- End of the area map block.
     if (StoreScreen* store = FindStoreScreen(); store != nullptr) {
         (void)store->RunQueuedClicks(*world);
+    }
+    // ---- The open inventory's ground row follows its member's steps.
+    if (auto* inventory = dynamic_cast<InventoryScreen*>(activeScreen.Get()); inventory != nullptr) {
+        inventory->OnWorldTick(*world);
     }
 }
 

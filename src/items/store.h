@@ -73,6 +73,12 @@ public:
     // item has expired without a replacement (the line loses one unit) or
     // its item file is missing (warned). The count is not changed.
     [[nodiscard]] bool TakeItem(std::int32_t index, std::unique_ptr<ItemInstance>& item);
+    // The instance flags a unit of the line leaves the store with, on an
+    // item bound to the line's item: the line's own flags, identified only
+    // when the line is unlimited or the item needs no identifying (its
+    // identify value is 0). An unidentified item the party sold stays
+    // unidentified. TakeItem and what the screens show of a line both use it.
+    static void ApplySoldIdentity(const StoreStockRecord& line, ItemInstance& item);
     [[nodiscard]] std::int32_t FindStockItem(const ResourceName& itemName) const;
     // The first line of the name that still holds a unit (or is unlimited).
     [[nodiscard]] std::int32_t FindStockedItem(const ResourceName& itemName) const;

@@ -194,15 +194,22 @@ bool Store::TakeItem(std::int32_t index, std::unique_ptr<ItemInstance>& item) {
             (name.ToString() + ": the item file of a stock line is missing: " + itemName.ToString()).c_str());
         return false;
     }
-    std::uint32_t flags = line.item.flags;
-    if (facts.identifyValue == 0 || IsUnlimitedLine(line)) {
-        flags |= IdentifiedFlag;
-    }
     item =
         ItemInstance::ConstructFromValues(itemName, expiry, std::max<std::uint16_t>(line.item.charges[0], 1),
                                           std::max<std::uint16_t>(line.item.charges[1], 1),
-                                          std::max<std::uint16_t>(line.item.charges[2], 1), flags);
-    return item != nullptr;
+                                          std::max<std::uint16_t>(line.item.charges[2], 1), line.item.flags);
+    if (item == nullptr) {
+        return false;
+    }
+    ApplySoldIdentity(line, *item);
+    return true;
+}
+
+void Store::ApplySoldIdentity(const StoreStockRecord& line, ItemInstance& item) {
+    item.flags = line.item.flags;
+    if (IsUnlimitedLine(line) || (item.HasValidFile() && item.GetIdentifyValue() == 0)) {
+        item.flags |= IdentifiedFlag;
+    }
 }
 
 std::int32_t Store::FindStockedItem(const ResourceName& itemName) const {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "area/area.h"
+#include "area/search_map.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -50,6 +52,15 @@ platform::Point MemberSlotPlace(std::int16_t slot) {
 }
 
 constexpr std::int32_t GroundRowTop = 256;
+
+// The search cell of a point, rounded toward minus infinity so that a
+// point left of or above the origin lies in a cell of its own.
+platform::Point CellOf(const platform::Point& point) {
+    const auto down = [](std::int32_t value, std::int32_t size) {
+        return value >= 0 ? value / size : -((-value + size - 1) / size);
+    };
+    return {down(point.x, SearchCellWidth), down(point.y, SearchCellHeight)};
+}
 
 World* RunningWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
@@ -126,7 +137,10 @@ void InventoryScreen::OnOwnButton(std::uint32_t controlId) {
 
 void InventoryScreen::OnContainerSlotChanged(std::int32_t containerId, std::int32_t slot) {
     PartyMemberScreen::OnContainerSlotChanged(containerId, slot);
-    if (containerId != NoObjectId && containerId == shownPileId_.load()) {
+    // With no pile shown, the change may be a pile just made where the
+    // member stands; the refresh looks (one at a time, however many come).
+    const std::int32_t shownPile = shownPileId_.load();
+    if (containerId != NoObjectId && (containerId == shownPile || shownPile == NoObjectId)) {
         RequestRefresh();
     }
 }
@@ -353,8 +367,21 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
                               info.item != nullptr ? ItemNameOf(*info.item) : "");
         }
     }
-    const std::int32_t pile = member ? GroundPileOfShownMember() : NoObjectId;
+    // The row shows the pile where the member stands; showing it makes
+    // none (a pile is made where something is put down).
+    Area* standArea = nullptr;
+    platform::Point standPoint{};
+    if (const std::int32_t id = member ? MemberIdAt(*world, index) : NoObjectId; id != NoObjectId) {
+        const ObjectReadAccess access(&world->objectTable, id);
+        if (access.Ok()) {
+            standArea = access.Object()->area;
+            standPoint = access.Object()->position;
+        }
+    }
+    const std::int32_t pile = standArea != nullptr ? standArea->FindContainerAt(standPoint) : NoObjectId;
     shownPileId_.store(pile);
+    shownArea_ = standArea;
+    shownCell_ = CellOf(standPoint);
     for (std::int32_t place = 0; place < GroundSlotCount; ++place) {
         World::SlotItemInfo info;
         if (pile != NoObjectId) {
@@ -366,6 +393,27 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
             control->SetShown(info.iconName, info.stackCount,
                               info.item != nullptr ? ItemNameOf(*info.item) : "");
         }
+    }
+}
+
+void InventoryScreen::OnWorldTick(World& world) {
+    const std::int32_t id = MemberIdAt(world, GetShownMember());
+    if (id == NoObjectId) {
+        return;
+    }
+    const Area* area = nullptr;
+    platform::Point cell{};
+    {
+        const ObjectReadAccess access(&world.objectTable, id);
+        if (!access.Ok()) {
+            // Busy: the next tick looks again.
+            return;
+        }
+        area = access.Object()->area;
+        cell = CellOf(access.Object()->position);
+    }
+    if (area != shownArea_ || (area != nullptr && cell != shownCell_)) {
+        RequestRefresh();
     }
 }
 

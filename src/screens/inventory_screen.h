@@ -18,12 +18,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/rect.h"
 #include "screens/item_slot_control.h"
 #include "screens/party_member_screen.h"
 
 namespace wf {
 
+class Area;
 class ItemInstance;
+class World;
 
 class InventoryScreen : public PartyMemberScreen, public ItemSlotOwner {
 public:
@@ -62,6 +65,11 @@ public:
     // Puts a carried item back into the member's backpack, else on the ground.
     void ReturnCarried();
 
+    // Tick thread, each world tick while the screen is the active one: when
+    // the member shown has stepped into another cell or area, the ground
+    // row is read again from the pile there.
+    void OnWorldTick(World& world);
+
     // ---- For callers and tests.
     [[nodiscard]] std::string GetCarriedName() const;
     // The name of a slot as the screen shows it ("Pack 3").
@@ -81,9 +89,14 @@ private:
     static std::string ItemNameOf(const ItemInstance& item);
 
     std::unique_ptr<ItemInstance> carried_;
-    // The pile the ground row shows (NoObjectId: none); written on the tick
-    // thread as the row is filled, read where a container tells of a change.
+    // The pile the ground row shows (NoObjectId: none lies there); written on
+    // the tick thread as the row is filled, read where a container tells of
+    // a change.
     std::atomic<std::int32_t> shownPileId_{-1};
+    // Where the member stood when the ground row was filled (tick thread):
+    // its area (null: nowhere) and search cell.
+    const Area* shownArea_ = nullptr;
+    platform::Point shownCell_{};
     mutable std::mutex carriedNameLock_;
     std::string carriedName_;
 };

@@ -38,7 +38,8 @@ PartyMemberScreen::PartyMemberScreen(ApplicationBase* application, std::int32_t 
     AddTitle(title);
     AddOwnControl({MemberControlId, ControlKind::Label, RectOf(8, 36, PanelWidth - 8, 60)});
     AddOwnControl({ContentControlId, ControlKind::TextArea, contentRect});
-    AddOwnControl({StatusControlId, ControlKind::Label, RectOf(132, PanelHeight - 40, PanelWidth - 8, PanelHeight - 8)});
+    AddOwnControl({StatusControlId, ControlKind::Label,
+                   RectOf(132, PanelHeight - 40, PanelWidth - 8, PanelHeight - 8)});
     AddOwnButton(NextMemberControlId, "Next member");
 }
 
@@ -73,8 +74,14 @@ void PartyMemberScreen::ShowNextMember() {
 }
 
 void PartyMemberScreen::RequestRefresh() {
-    if (theApp != nullptr) {
-        theApp->QueueScreenJob([this] { RefreshContent(); });
+    // One refresh waits at a time: it reads the member when it runs, so a
+    // burst of changes (a pile filling slot by slot) needs no more. The
+    // flag drops before the read, so a change during it queues the next.
+    if (theApp != nullptr && !refreshQueued_.exchange(true)) {
+        theApp->QueueScreenJob([this] {
+            refreshQueued_.store(false);
+            RefreshContent();
+        });
     }
 }
 
@@ -153,7 +160,8 @@ std::string PartyMemberScreen::RefusalText(std::int32_t textId, const char* plai
 }
 
 std::int32_t PartyMemberScreen::MemberIdAt(const World& world, std::int32_t index) {
-    if (index < 0 || index >= world.GetPartySize() || index >= static_cast<std::int32_t>(world.partyOrder.size())) {
+    if (index < 0 || index >= world.GetPartySize() ||
+        index >= static_cast<std::int32_t>(world.partyOrder.size())) {
         return NoObjectId;
     }
     return world.partyOrder[static_cast<std::size_t>(index)].load();

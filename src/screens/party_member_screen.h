@@ -8,6 +8,7 @@
 // since the object table's game-thread accesses may wait; the lines the
 // screen shows are kept under the screen's own lock and handed to the
 // controls under their panel set's locks.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -44,8 +45,11 @@ public:
     [[nodiscard]] std::int32_t GetShownMember();
     // Shows the next member of the party order (the first after the last).
     void ShowNextMember();
-    // Reads the member again on the tick thread and shows it.
+    // Reads the member again on the tick thread and shows it (any thread;
+    // a request while one waits adds nothing).
     void RequestRefresh();
+    // Whether a refresh waits for the tick thread.
+    [[nodiscard]] bool IsRefreshQueued() const { return refreshQueued_.load(); }
     // The work of the refresh, on the tick thread.
     void RefreshContent();
 
@@ -78,6 +82,7 @@ protected:
 private:
     void ShowLines(const std::string& memberLine, const std::vector<std::string>& lines);
 
+    std::atomic<bool> refreshQueued_{false};
     mutable std::mutex stateLock_;
     std::vector<std::string> contentLines_;
     std::string memberLine_;

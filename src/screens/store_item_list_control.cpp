@@ -82,11 +82,48 @@ std::int32_t StoreItemListControl::RowsPerColumn() const {
     return std::max<std::int32_t>(1, height / RowHeight);
 }
 
-std::int32_t StoreItemListControl::GetPlaceCount() const {
+std::int32_t StoreItemListControl::GridPlaceCount() const {
     return ColumnCount() * RowsPerColumn();
 }
 
+bool StoreItemListControl::Paged() const {
+    return static_cast<std::int32_t>(rows_.size()) > GridPlaceCount();
+}
+
+bool StoreItemListControl::TurnHasStrip() const {
+    return Paged() && GridPlaceCount() < 2;
+}
+
+std::int32_t StoreItemListControl::RowsPerPage() const {
+    if (!Paged()) {
+        return GridPlaceCount();
+    }
+    // The page turn takes the last place of the grid, or a strip of its own
+    // beside the one row a list of one place has.
+    return TurnHasStrip() ? 1 : GridPlaceCount() - 1;
+}
+
+std::int32_t StoreItemListControl::TurnPlace() const {
+    return Paged() ? RowsPerPage() : -1;
+}
+
+std::int32_t StoreItemListControl::StripWidth() const {
+    return std::min(TurnStripWidth, width / 2);
+}
+
+std::int32_t StoreItemListControl::GetPlaceCount() const {
+    const DrawGuard guardDraw(*this);
+    return GridPlaceCount() + (TurnHasStrip() ? 1 : 0);
+}
+
 platform::Rect StoreItemListControl::GetPlaceRect(std::int32_t place) const {
+    const DrawGuard guardDraw(*this);
+    if (TurnHasStrip() && (place == 0 || place == 1)) {
+        // The strip stands at the right end of the list's one place.
+        const std::int32_t bottom = y + std::min(RowHeight, height);
+        const std::int32_t split = x + width - StripWidth();
+        return place == 0 ? RectOf(x, y, split, bottom) : RectOf(split, y, x + width, bottom);
+    }
     const std::int32_t columnWidth = width / ColumnCount();
     const std::int32_t column = place / RowsPerColumn();
     const std::int32_t row = place % RowsPerColumn();
@@ -95,14 +132,9 @@ platform::Rect StoreItemListControl::GetPlaceRect(std::int32_t place) const {
     return RectOf(left, top, left + columnWidth, std::min(top + RowHeight, y + height));
 }
 
-bool StoreItemListControl::Paged() const {
-    return static_cast<std::int32_t>(rows_.size()) > GetPlaceCount();
-}
-
 std::int32_t StoreItemListControl::RowAtPlace(std::int32_t place) const {
     const DrawGuard guardDraw(*this);
-    const std::int32_t places = GetPlaceCount();
-    if (place < 0 || place >= places || (Paged() && place == places - 1)) {
+    if (place < 0 || place >= RowsPerPage()) {
         return -1;
     }
     const std::int32_t row = firstShown_ + place;
@@ -115,7 +147,14 @@ std::int32_t StoreItemListControl::PlaceAt(std::int32_t px, std::int32_t py) con
     }
     const std::int32_t column = std::min(ColumnCount() - 1, (px - x) / (width / ColumnCount()));
     const std::int32_t row = (py - y) / RowHeight;
-    return row < RowsPerColumn() ? column * RowsPerColumn() + row : -1;
+    if (row >= RowsPerColumn()) {
+        return -1;
+    }
+    const std::int32_t place = column * RowsPerColumn() + row;
+    if (place == 0 && TurnHasStrip() && px >= x + width - StripWidth()) {
+        return 1;
+    }
+    return place;
 }
 
 void StoreItemListControl::OnMouseMove(std::int32_t px, std::int32_t py) {
@@ -160,15 +199,14 @@ void StoreItemListControl::OnLeftButtonUp(std::int32_t px, std::int32_t py) {
     bool clicked = false;
     {
         const DrawGuard guardDraw(*this);
-        const std::int32_t places = GetPlaceCount();
-        if (Paged() && place == places - 1) {
+        if (place == TurnPlace()) {
             // The page turn: the next page, the first after the last.
-            firstShown_ += places - 1;
+            firstShown_ += RowsPerPage();
             if (firstShown_ >= static_cast<std::int32_t>(rows_.size())) {
                 firstShown_ = 0;
             }
         } else if (const std::int32_t row = firstShown_ + place;
-                   row < static_cast<std::int32_t>(rows_.size())) {
+                   place < RowsPerPage() && row < static_cast<std::int32_t>(rows_.size())) {
             clickedValue = rows_[static_cast<std::size_t>(row)].value;
             clicked = true;
         }
@@ -192,10 +230,16 @@ void StoreItemListControl::DrawPlace(VideoSurface& surface, const platform::Rect
         textClip.SetEmpty();
     }
     if (row == nullptr) {
-        // The page turn.
+        // The page turn; in a strip of its own it says so from the strip's left.
+        const std::int32_t turnLeft = TurnHasStrip() ? box.left + IconInset : textLeft;
+        platform::Rect turnClip;
+        if (!platform::Intersect(RectOf(turnLeft, box.top, box.right - IconInset, box.bottom), clip,
+                                 turnClip)) {
+            turnClip.SetEmpty();
+        }
         const std::int32_t top = box.top + (box.bottom - box.top - lineHeight) / 2;
-        if (!textClip.IsEmpty()) {
-            (void)surface.DrawText(nameFont_, MoreText, textLeft, top + baseline, &textClip, 0, 0);
+        if (!turnClip.IsEmpty()) {
+            (void)surface.DrawText(nameFont_, MoreText, turnLeft, top + baseline, &turnClip, 0, 0);
         }
         return;
     }
@@ -228,15 +272,15 @@ std::int32_t StoreItemListControl::Draw(std::uint8_t force) {
     FillPart(*surface, RectOf(area.left, area.top, area.left + width, area.top + height), area.clip,
              PlateColour);
     const std::int32_t places = GetPlaceCount();
-    const bool paged = Paged();
+    const std::int32_t turnPlace = TurnPlace();
     for (std::int32_t place = 0; place < places; ++place) {
         const platform::Rect local = GetPlaceRect(place);
         const platform::Rect box = RectOf(area.left + local.left - x, area.top + local.top - y,
                                           area.left + local.right - x, area.top + local.bottom - y);
-        const bool turn = paged && place == places - 1;
+        const bool turn = place == turnPlace;
         const std::int32_t index = firstShown_ + place;
         if (!turn && index >= static_cast<std::int32_t>(rows_.size())) {
-            break;
+            continue;
         }
         DrawPlace(*surface, box, area.clip, turn ? nullptr : &rows_[static_cast<std::size_t>(index)],
                   place == hoveredPlace_);

@@ -3,7 +3,9 @@
 // picture, ui/item_icon.h) and stack count, its name, and a line of what it
 // costs or fetches and how many are left. Rows stand in columns as the
 // list's width allows. More rows than fit are shown a page at a time: the
-// last place of a full page then turns the page. A click on a row reports
+// last place of a full page then turns the page; a list with room for one
+// row only gives the page turn a strip of its own at that row's right end,
+// so that every row can still be reached. A click on a row reports
 // the row's value (OnRowClicked); the row under the pointer is framed.
 //
 // A text area of its own kind: made from a text area's record (its font),
@@ -40,6 +42,8 @@ public:
     static constexpr Colour NameColour = 0xD7D7BEu;
     static constexpr Colour DetailColour = 0xA0C8D7u;
     static constexpr const char* MoreText = "More...";
+    // The width of the page turn's own strip (at most half the list's).
+    static constexpr std::int32_t TurnStripWidth = 56;
 
     StoreItemListControl(UiPanel* owner, const std::uint8_t* record);
 
@@ -48,10 +52,11 @@ public:
     [[nodiscard]] std::vector<Row> GetRows() const;
     // The index of the first row shown.
     [[nodiscard]] std::int32_t GetFirstShown() const;
-    // The places of a page (rows of all columns).
+    // The places of a page (rows of all columns, and the page turn's strip
+    // where it has one).
     [[nodiscard]] std::int32_t GetPlaceCount() const;
     // A place's rectangle relative to the panel (place 0 at the top left,
-    // down the first column first).
+    // down the first column first; the strip right of place 0).
     [[nodiscard]] platform::Rect GetPlaceRect(std::int32_t place) const;
     // The row shown at a place; -1 for none and for the page turn.
     [[nodiscard]] std::int32_t RowAtPlace(std::int32_t place) const;
@@ -69,10 +74,17 @@ public:
 private:
     // The place at a panel-relative point; -1 outside every place.
     [[nodiscard]] std::int32_t PlaceAt(std::int32_t px, std::int32_t py) const;
-    // Whether the page shows the page turn at its last place (drawLock held).
+    // With drawLock held: whether the rows need more than one page; whether
+    // the page turn has a strip of its own (a grid of one place); the rows
+    // a page shows; the place of the page turn (-1: none).
     [[nodiscard]] bool Paged() const;
+    [[nodiscard]] bool TurnHasStrip() const;
+    [[nodiscard]] std::int32_t RowsPerPage() const;
+    [[nodiscard]] std::int32_t TurnPlace() const;
+    [[nodiscard]] std::int32_t StripWidth() const;
     [[nodiscard]] std::int32_t ColumnCount() const;
     [[nodiscard]] std::int32_t RowsPerColumn() const;
+    [[nodiscard]] std::int32_t GridPlaceCount() const;
     void DrawPlace(VideoSurface& surface, const platform::Rect& box, const platform::Rect& clip,
                    const Row* row, bool hovered);
 

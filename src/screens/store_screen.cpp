@@ -72,13 +72,26 @@ std::string DetailText(const StoreScreen::ShownLine& line, bool stock) {
     return std::to_string(line.price) + " gold, " + left;
 }
 
-// The item's name text (the string table's, else its resource name), with
-// the units of a stack.
+// The text of a name reference; empty for none and for a text the data
+// lacks.
+std::string TextOf(std::uint32_t nameRef) {
+    return theApp != nullptr && nameRef != 0xFFFFFFFFu && nameRef != 0
+               ? theApp->GetText(static_cast<std::int32_t>(nameRef))
+               : std::string();
+}
+
+// The item's name as the party knows it: the text of its name reference;
+// for an identified item whose data lacks the identified name, its general
+// name; the resource name only when neither text can be had. A stack adds
+// its units.
 std::string NameText(const ItemInstance& item) {
-    const std::uint32_t nameRef = item.GetNameRef();
-    std::string name = theApp != nullptr && nameRef != 0xFFFFFFFFu && nameRef != 0
-                           ? theApp->GetText(static_cast<std::int32_t>(nameRef))
-                           : std::string();
+    std::string name = TextOf(item.GetNameRef());
+    if (name.empty() && item.IsIdentified()) {
+        ItemInstance general;
+        general.Assign(item);
+        general.flags &= ~ItemIdentifiedFlag;
+        name = TextOf(general.GetNameRef());
+    }
     if (name.empty()) {
         name = item.resourceName.ToString();
     }
@@ -86,22 +99,26 @@ std::string NameText(const ItemInstance& item) {
     return units > 1 ? name + " (" + std::to_string(units) + ")" : name;
 }
 
-// What the store sells shows by its identified name: the store knows its wares.
-std::string StockNameText(const ItemInstance& item) {
-    ItemInstance known(item);
-    known.flags |= ItemIdentifiedFlag;
-    return NameText(known);
-}
-
-// The item of a stock line as the store would hand it out, without the
-// store's own expiry step (which changes the stock).
+// The item of a stock line as the store would hand a unit of it out (the
+// flags as the store's identity rule gives them), without the store's own
+// expiry step (which changes the stock).
 std::unique_ptr<ItemInstance> ItemOfStockLine(const StoreStockRecord& line) {
     ResourceName name;
     name.Assign(std::string_view(line.item.name, strnlen(line.item.name, sizeof line.item.name)));
-    return ItemInstance::ConstructFromValues(
+    std::unique_ptr<ItemInstance> item = ItemInstance::ConstructFromValues(
         name, line.item.expiry, std::max<std::uint16_t>(line.item.charges[0], 1),
         std::max<std::uint16_t>(line.item.charges[1], 1), std::max<std::uint16_t>(line.item.charges[2], 1),
         line.item.flags);
+    if (item != nullptr) {
+        Store::ApplySoldIdentity(line, *item);
+    }
+    return item;
+}
+
+// The count an item's icon shows: the units of a stack (for a stock line,
+// the units one purchase hands out), 1 for any other item.
+std::uint16_t IconUnits(const ItemInstance& item) {
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(item.GetUnitCount(), 1, 0xFFFF));
 }
 
 }  // namespace
@@ -247,8 +264,9 @@ void StoreScreen::RefreshStock(StoreSide side) {
             const std::unique_ptr<ItemInstance> item = ItemOfStockLine(record);
             ShownLine line;
             line.itemName = store->GetStockName(index);
-            line.shownName = item != nullptr ? StockNameText(*item) : line.itemName.ToString();
+            line.shownName = item != nullptr ? NameText(*item) : line.itemName.ToString();
             line.icon = item != nullptr ? item->GetIconName() : ResourceName();
+            line.iconUnits = item != nullptr ? IconUnits(*item) : std::uint16_t{1};
             line.index = index;
             line.unlimited = store->IsUnlimited(index);
             line.count = store->GetStockCount(index);
@@ -280,6 +298,7 @@ void StoreScreen::RefreshOffers(StoreSide side) {
             line.itemName = item->resourceName;
             line.shownName = NameText(*item);
             line.icon = item->GetIconName();
+            line.iconUnits = IconUnits(*item);
             line.index = slot;
             line.count = 1;
             line.price = store->GetBuyPrice(*item);
@@ -300,9 +319,7 @@ void StoreScreen::ShowLines(std::uint32_t listId, const std::vector<ShownLine>& 
     rows.reserve(lines.size());
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const ShownLine& line = lines[index];
-        // A stack of the stock is sold whole: its icon shows the units.
-        const auto units = static_cast<std::uint16_t>(std::min<std::uint32_t>(line.count, 0xFFFF));
-        rows.push_back({line.icon, stock ? std::uint16_t{0} : units, line.shownName, DetailText(line, stock),
+        rows.push_back({line.icon, line.iconUnits, line.shownName, DetailText(line, stock),
                         static_cast<std::int32_t>(index)});
     }
     list->SetRows(std::move(rows));

@@ -62,6 +62,9 @@ public:
         ResourceName itemName;
         std::string shownName;
         ResourceName icon;
+        // The stack count the icon shows: a customer's stack its units, a
+        // stock line the units one purchase hands out (1: none shown).
+        std::uint16_t iconUnits = 1;
         std::int32_t index = 0;
         std::uint32_t count = 0;
         bool unlimited = false;

@@ -93,6 +93,8 @@ TEST(AreaLayout, MistakesAreNamedWithTheirLine) {
         {"tiles\n  . grass\nmap\n  .\nentrance E at 0 0\nentrance e at 0 0\n", 6, "given twice"},
         {"tiles\n  . grass\nmap\n  .\nweather rain 300 snow 0 storm 0\n", 5, "each 0 to 100"},
         {"tiles\n  . grass\nmap\n  .\nrest RDAY\n", 5, "the movies of a rest"},
+        {"tiles\n  . grass\nmap\n  .\nrest RDAY RNIGHT\nrest RDAY2 RNIGHT2\n", 6, "given twice"},
+        {"tiles\n  . grass\nmap\n  .\nrest RDAY ../RNIGHT\n", 5, "RNIGHT"},
         {"tiles\n  . grass\n", 0, "has no map lines"},
     };
     for (const Case& c : cases) {
@@ -109,6 +111,35 @@ TEST(AreaLayout, MistakesAreNamedWithTheirLine) {
             found = found || (error.rfind(expected, 0) == 0 && error.find(c.words) != std::string::npos);
         }
         EXPECT_TRUE(found) << c.text << "\n" << report.ErrorText();
+    }
+}
+
+// A rest line is read whole or not at all: with one bad name neither
+// movie is entered as a reference, and a second line changes nothing.
+TEST(AreaLayout, ARestLineWithAFaultLeavesNoMovieBehind) {
+    struct Case {
+        const char* what;
+        const char* restLines;
+        const char* day;
+        std::size_t references;
+    };
+    const Case cases[] = {
+        {"a bad night movie", "rest RDAY ../RNIGHT\n", "", 0},
+        {"a bad day movie", "rest R/DAY RNIGHT\n", "", 0},
+        {"a second line", "rest RDAY RNIGHT\nrest OTHER OTHERN\n", "RDAY", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakerReport report;
+        SampleTexts texts;
+        ReferenceBook references;
+        AreaLayout layout;
+        const std::string text = std::string("tiles\n  . grass\nmap\n  .\n") + c.restLines;
+        const SourceFile source = SplitSourceText("areas/A.area", text, report);
+        EXPECT_FALSE(ParseAreaLayout(source, "A", texts, references, layout, report));
+        EXPECT_EQ(layout.restMovieDay, c.day);
+        MakerReport missing;
+        EXPECT_EQ(references.Check(missing), c.references) << missing.ErrorText();
     }
 }
 

@@ -22,6 +22,11 @@ const BuiltSample& SharedSample() {
         BuiltSample made;
         made.data = *temp / "data";
         const std::filesystem::path log = *temp / "debug.log";
+        // The build logs into a file of its own, whatever the test that asks
+        // first has set; that test gets its own flag and log back.
+        const bool debugBefore = IsDebugFlagSet();
+        FlushDebugLog();
+        const std::filesystem::path logBefore = GetDebugLogPath();
         SetDebugFlag(true);
         SetDebugLogPath(log);
         const ReportHook previous = SetReportHook([&made](const Report& report) {
@@ -36,8 +41,9 @@ const BuiltSample& SharedSample() {
         made.errors = report.ErrorText();
         FlushDebugLog();
         SetReportHook(previous);
-        SetDebugFlag(false);
         CloseDebugLog();
+        SetDebugLogPath(logBefore);
+        SetDebugFlag(debugBefore);
         std::ifstream stream(log, std::ios::binary);
         made.debugLog.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
         return made;

@@ -73,6 +73,29 @@ bool HasError(const MakerReport& report, const std::string& start, const std::st
     return false;
 }
 
+// The test that asks for the shared build first keeps its own debug log:
+// the build logs elsewhere and hands the flag and the log back as they were.
+TEST(SampleMaker, TheSharedBuildLeavesTheAskingTestsDebugLogAsItWas) {
+    const bool flagBefore = IsDebugFlagSet();
+    const std::filesystem::path pathBefore = GetDebugLogPath();
+    test::TempFolder folder;
+    const std::filesystem::path mine = folder.Path() / "mine.log";
+    SetDebugFlag(true);
+    SetDebugLogPath(mine);
+    WriteDebugLogLine("before the sample");
+    ASSERT_TRUE(SharedSample().built) << SharedSample().errors;
+    EXPECT_TRUE(IsDebugFlagSet());
+    EXPECT_EQ(GetDebugLogPath(), mine);
+    WriteDebugLogLine("after the sample");
+    CloseDebugLog();
+    SetDebugLogPath(pathBefore);
+    SetDebugFlag(flagBefore);
+    std::ifstream stream(mine, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("before the sample"), std::string::npos) << text;
+    EXPECT_NE(text.find("after the sample"), std::string::npos) << text;
+}
+
 TEST(SampleMaker, BuildsTheSampleAndEveryFileLoadsThroughTheReadersWithoutAReport) {
     const BuiltSample& sample = SharedSample();
     ASSERT_TRUE(sample.built) << sample.errors;

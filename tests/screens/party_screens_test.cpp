@@ -3,11 +3,16 @@
 // inventory's slots (an item picked up, equipped, refused, handed on, put
 // on the ground, used, and carried back when the screen is left), the spell
 // books and the journal's sections.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "area/area.h"
+#include "area/path_request.h"
+#include "area/search_map.h"
 #include "authoring/image_set_writer.h"
 #include "authoring/item_spell_writer.h"
 #include "authoring/search_bitmap_writer.h"
@@ -20,6 +25,7 @@
 #include "engine/video_surface.h"
 #include "items/item_instance.h"
 #include "journal/sectioned_log.h"
+#include "platform/critical_section.h"
 #include "screen_test_support.h"
 #include "screens/game_screen.h"
 #include "screens/numbered_screens.h"
@@ -399,6 +405,97 @@ TEST_F(PartyScreensTest, TheGroundRowFollowsAnotherCreaturesDrop) {
     dropHelm(neighbour);
     EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon(),
               ResourceName("IHELM"));
+}
+
+// Several creatures where Ann stands drop an item each in the same ticks:
+// the open inventory queues one refresh at a time for the burst, and the
+// ground row shows every item once it ran.
+TEST_F(PartyScreensTest, ABurstOfPileChangesQueuesOneRefresh) {
+    app.world->clock.running = 1;
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    constexpr int Droppers = 3;
+    for (int count = 0; count < Droppers; ++count) {
+        const std::int32_t id =
+            PlaceShownCreature(*area, ann->position, ResourceName("SHOWN"), SortedListKind);
+        AreaObject* object = nullptr;
+        (void)app.world->objectTable.GetForRead(id, ThreadClass::Game, &object, -1);
+        (void)app.world->objectTable.ReleaseRead(id, ThreadClass::Game, -1);
+        auto& creature = *dynamic_cast<Creature*>(object);
+        for (auto& slot : creature.GetItemSlots()) {
+            slot = Item("MAIL");
+        }
+        creature.AddActionBack(ScriptAction::ConstructWithTextAtPoint(CreateItemOpcode, "HELM", 0, 0, 1));
+    }
+    std::size_t mostWaiting = 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        app.tickNowRequested.store(1);
+        ASSERT_TRUE(app.RunTickPass());
+        mostWaiting = std::max(mostWaiting, app.CountScreenJobs());
+    }
+    RunTickThreadPass();
+    EXPECT_EQ(mostWaiting, 1u) << "one refresh waits for the whole burst";
+    EXPECT_FALSE(inventory.IsRefreshQueued());
+    for (std::int32_t place = 0; place < Droppers; ++place) {
+        EXPECT_EQ(SlotControl(inventory,
+                              InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(place))
+                      .GetShownIcon(),
+                  ResourceName("IHELM"))
+            << place;
+    }
+}
+
+// Ann walks to another cell while her inventory is open: the ground row
+// shows the pile that lies there, then follows that pile's changes.
+TEST_F(PartyScreensTest, TheGroundRowFollowsTheMemberToAnotherCell) {
+    World& world = *app.world;
+    world.clock.running = 1;
+    area->activationHold = 0;
+    world.StartPathThread();
+    const platform::Point goal{ann->position.x + 5 * SearchCellWidth, ann->position.y};
+    // A helm lies where she goes.
+    const std::int32_t pile = world.GetOrCreateGroundPileAt(*area, goal);
+    ASSERT_NE(pile, NoObjectId);
+    std::unique_ptr<ItemInstance> helm = Item("HELM");
+    std::int32_t outText = -1;
+    ASSERT_NE(world.ExchangeContainerSlotItem(pile, 0, helm, outText, 1, 0), 0);
+    StepWorld();
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    ASSERT_TRUE(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon().IsEmpty())
+        << "nothing lies where she stands";
+
+    const auto cellOf = [](platform::Point point) {
+        return platform::Point{point.x / SearchCellWidth, point.y / SearchCellHeight};
+    };
+    ann->AddActionBack(ScriptAction::ConstructWithPoint(creature_actions::MoveToPoint, goal, 0, -1));
+    bool arrived = false;
+    for (int tick = 0; tick < 400 && !arrived; ++tick) {
+        StepWorld();
+        // The path-search thread answers a walk between two ticks.
+        if (PathRequest* request = ann->pendingPathRequest; request != nullptr) {
+            for (int wait = 0; wait < 5000; ++wait) {
+                {
+                    platform::ScopedLock hold(world.lock, platform::WaitForever);
+                    if (world.answeredPathRequests.count(request) != 0) {
+                        break;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        arrived = cellOf(ann->position) == cellOf(goal);
+    }
+    ASSERT_TRUE(arrived) << "Ann walked to the goal";
+    StepWorld();
+    EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon(),
+              ResourceName("IHELM"))
+        << "the pile where she stands now";
+
+    // That pile's changes reach the row: the helm picked up empties it.
+    Click(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0));
+    RunTickThreadPass();
+    EXPECT_EQ(inventory.GetCarriedName(), "HELM");
+    StepWorld();
+    EXPECT_TRUE(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0).GetShownIcon().IsEmpty());
 }
 
 TEST_F(PartyScreensTest, TheInventoryUsesAnItemOnARightClick) {

@@ -13,6 +13,8 @@
 #include "authoring/image_set_writer.h"
 #include "authoring/item_spell_writer.h"
 #include "authoring/store_file_writer.h"
+#include "authoring/ui_control_writers.h"
+#include "authoring/ui_panel_writer.h"
 #include "engine/active_video_surface.h"
 #include "engine/video_surface.h"
 #include "items/item_instance.h"
@@ -136,10 +138,10 @@ TEST_F(StoreScreenTest, TheGameScreenOpensTheStoreWithItsPricesAndThePurse) {
 }
 
 // The lists as a player meets them: each row the item's slot icon, the
-// name its text gives (what the store sells by its identified name, what
-// the customer carries as the party knows it), its price and what is left;
-// a click on a row, sent to the screen as the window sends it, buys as the
-// world steps.
+// name its text gives (a tonic that needs identifying, on a line that does
+// not mark it identified, by its unidentified name, like the one the
+// customer carries), its price and what is left; a click on a row, sent to
+// the screen as the window sends it, buys as the world steps.
 TEST_F(StoreScreenTest, RowsShowIconsNamesAndPricesAndAClickOnOneBuys) {
     test::TempFolder texts;
     app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
@@ -187,7 +189,7 @@ TEST_F(StoreScreenTest, RowsShowIconsNamesAndPricesAndAClickOnOneBuys) {
     const auto stock = listOf(StoreScreen::FirstStockListId).GetRows();
     ASSERT_EQ(stock.size(), 1u);
     EXPECT_EQ(stock[0].icon, ResourceName("ITONIC"));
-    EXPECT_EQ(stock[0].name, "Healing draught") << "not the resource name";
+    EXPECT_EQ(stock[0].name, "Murky flask") << "not the resource name, nor what the store knows";
     EXPECT_EQ(stock[0].detail, std::to_string(PotionAsked) + " gold, 3 left");
     const auto offers = listOf(StoreScreen::FirstOfferListId).GetRows();
     ASSERT_EQ(offers.size(), 1u);
@@ -230,6 +232,176 @@ TEST_F(StoreScreenTest, RowsShowIconsNamesAndPricesAndAClickOnOneBuys) {
               std::to_string(PotionAsked) + " gold, 2 left");
     EXPECT_EQ(listOf(StoreScreen::FirstOfferListId).GetRows().size(), 2u)
         << "the bought one can be sold back";
+}
+
+// Each stock row names its item as a unit of it leaves the store: by its
+// identified name when the line marks it so, the item needs no identifying
+// or the line is unlimited, else by its general name, and a line made by
+// the party's sale of an unidentified item keeps it unknown. An identified
+// item whose data lacks that text shows its general name rather than its
+// resource name. Each icon shows the units its row stands for.
+TEST_F(StoreScreenTest, RowsNameItemsAsTheStoreHandsThemOutAndShowTheirUnits) {
+    test::TempFolder texts;
+    app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
+    constexpr std::uint32_t KnownName = 70001;
+    constexpr std::uint32_t UnknownName = 70002;
+    constexpr std::uint32_t MissingName = 70009;
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(KnownName, "Healing draught"));
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(UnknownName, "Murky flask"));
+    const auto writeItem = [&](const char* name, std::uint16_t identifyValue, std::uint32_t identifiedName,
+                               std::uint16_t maxStack, std::uint32_t price) {
+        authoring::ItemValues values;
+        values.type = 9;
+        values.price = price;
+        values.maxStack = maxStack;
+        values.identifyValue = identifyValue;
+        values.nameRef = UnknownName;
+        values.identifiedNameRef = identifiedName;
+        folder.Write(name, ResourceType::Itm, authoring::BuildItem(values));
+    };
+    writeItem("TONIC", 1, KnownName, 1, PotionPrice);
+    writeItem("ELIXIR", 0, KnownName, 1, PotionPrice);
+    writeItem("OINT", 1, MissingName, 1, PotionPrice);
+    writeItem("PHIAL", 1, KnownName, 1, PotionPrice);
+    writeItem("ARROW", 1, KnownName, 20, 2);
+    writeItem("PEBBLE", 1, KnownName, 20, 0);
+    StoreFileWriter apothecary;
+    apothecary.boughtTypes = {9};
+    apothecary.header.sellPercent = 150;
+    apothecary.header.buyPercent = 50;
+    apothecary.AddStock("TONIC", 2);
+    apothecary.AddStock("TONIC", 1);
+    apothecary.stock.back().item.flags = ItemIdentifiedFlag;
+    apothecary.AddStock("TONIC", 1, 0, true);
+    apothecary.AddStock("ELIXIR", 1);
+    apothecary.AddStock("OINT", 1);
+    apothecary.stock.back().item.flags = ItemIdentifiedFlag;
+    apothecary.AddStock("ARROW", 9, 1);
+    apothecary.AddStock("PEBBLE", 1, 20);
+    folder.Write("APOTH", ResourceType::Stor, apothecary.Build());
+    app.resourceManager.GetIndex().Refresh();
+    customer.itemSlots[Backpack] = ItemInstance::ConstructFromValues(ResourceName("PHIAL"), 0, 1, 0, 0, 0);
+    customer.itemSlots[Backpack + 1] =
+        ItemInstance::ConstructFromValues(ResourceName("ARROW"), 0, 7, 0, 0, 0);
+
+    app.gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, ResourceName("APOTH"), 1, 1, 1);
+    StoreScreen& screen = Screen();
+    ASSERT_EQ(app.activeScreen.Get(), &screen);
+    const auto listOf = [&](std::uint32_t id) -> StoreItemListControl& {
+        auto* list =
+            FindLayoutControl<StoreItemListControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, id);
+        EXPECT_NE(list, nullptr) << id;
+        return *list;
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::uint16_t iconUnits;
+    };
+    const Case stockCases[] = {
+        {"a limited line that does not mark it identified", "Murky flask", 1},
+        {"a line that marks it identified", "Healing draught", 1},
+        {"an unlimited line", "Healing draught", 1},
+        {"an item that needs no identifying", "Healing draught", 1},
+        {"an identified item without the text of that name", "Murky flask", 1},
+        {"arrows sold a piece at a time", "Murky flask", 1},
+        {"a priceless stack sold whole", "Murky flask (20)", 20},
+    };
+    const auto stock = listOf(StoreScreen::FirstStockListId).GetRows();
+    ASSERT_EQ(stock.size(), std::size(stockCases));
+    for (std::size_t index = 0; index < stock.size(); ++index) {
+        SCOPED_TRACE(stockCases[index].what);
+        EXPECT_EQ(stock[index].name, stockCases[index].name);
+        EXPECT_EQ(stock[index].count, stockCases[index].iconUnits);
+    }
+    const auto offers = listOf(StoreScreen::FirstOfferListId).GetRows();
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0].name, "Murky flask");
+    EXPECT_EQ(offers[1].name, "Murky flask (7)");
+    EXPECT_EQ(offers[1].count, 7u) << "the customer's stack shows its units";
+
+    // The customer sells the unidentified phial with a click on its row: the
+    // new line the store makes of it shows it as unknown as it came.
+    StoreItemListControl& offerList = listOf(StoreScreen::FirstOfferListId);
+    const platform::Rect control = offerList.GetScreenRect();
+    const platform::Rect place = offerList.GetPlaceRect(0);
+    const std::int32_t px = control.left + (place.left - offerList.x) + 60;
+    const std::int32_t py = control.top + (place.top - offerList.y) + 10;
+    app.activeScreen.Get()->OnMouseButton(1, true, px, py, 1);
+    app.activeScreen.Get()->OnMouseButton(1, false, px, py, 1);
+    app.tickNowRequested.store(1);
+    ASSERT_TRUE(app.RunTickPass());
+    EXPECT_EQ(customer.GetItem(Backpack), nullptr) << "sold";
+    const auto after = listOf(StoreScreen::FirstStockListId).GetRows();
+    ASSERT_EQ(after.size(), std::size(stockCases) + 1);
+    EXPECT_EQ(screen.GetStockLines(Side::First).back().itemName, ResourceName("PHIAL"));
+    EXPECT_EQ(after.back().name, "Murky flask") << "the party's unidentified sale";
+}
+
+// A list laid out with room for one row only: the page turn gets a strip
+// of its own beside that row, so that each row can be shown and bought.
+TEST_F(StoreScreenTest, AListWithRoomForOneRowStillTurnsItsPages) {
+    using namespace authoring;
+    ChuiPanelSpec own;
+    own.id = PanelledScreen::OwnPanelId;
+    own.controls = {
+        WriteButtonRecord({PanelledScreen::BackControlId, 8, 400, 112, 24}, ControlKind::Button),
+        WriteTextAreaRecord({StoreScreen::FirstStockListId, 128, 40, 184, 44}, "NORMAL", "NORMAL", 0xFFFFFF,
+                            0xFFFFFF, 0),
+        WriteTextAreaRecord({StoreScreen::FirstOfferListId, 128, 204, 464, 108}, "NORMAL", "NORMAL", 0xFFFFFF,
+                            0xFFFFFF, 0),
+        WriteTextAreaRecord({StoreScreen::SecondStockListId, 128, 332, 200, 72}, "NORMAL", "NORMAL", 0xFFFFFF,
+                            0xFFFFFF, 0),
+        WriteTextAreaRecord({StoreScreen::SecondOfferListId, 340, 332, 200, 72}, "NORMAL", "NORMAL", 0xFFFFFF,
+                            0xFFFFFF, 0),
+        WriteLabelRecord({StoreScreen::PurseLabelId, 8, 32, 112, 20}, "NORMAL"),
+    };
+    ChuiImageSpec spec;
+    spec.panels = {own};
+    ChuiPanelPlace place;
+    place.width = StoreScreen::PanelWidth;
+    place.height = StoreScreen::PanelHeight;
+    spec.places = {place};
+    folder.Write(Screen().GetResourceName(), ResourceType::Chui, BuildChuiImage(spec));
+    StoreFileWriter narrow;
+    narrow.boughtTypes = {9, 10};
+    narrow.header.sellPercent = 150;
+    narrow.AddStock("RING", 1);
+    narrow.AddStock("POTN", 2);
+    folder.Write("NARROW", ResourceType::Stor, narrow.Build());
+    app.resourceManager.GetIndex().Refresh();
+
+    app.gameScreen->OpenStore(ObjectSpecifier{}, ObjectSpecifier{}, ResourceName("NARROW"), 1, 1, 1);
+    auto* list = FindLayoutControl<StoreItemListControl>(Screen().GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                         StoreScreen::FirstStockListId);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->width, 184) << "the data's list";
+    ASSERT_EQ(list->height, 44);
+    ASSERT_EQ(list->GetPlaceCount(), 2) << "the row and the page turn's strip";
+    EXPECT_EQ(list->RowAtPlace(0), 0);
+    EXPECT_EQ(list->RowAtPlace(1), -1) << "the page turn";
+    const platform::Rect control = list->GetScreenRect();
+    const auto clickPlace = [&](std::int32_t place) {
+        const platform::Rect rect = list->GetPlaceRect(place);
+        const std::int32_t px = control.left + (rect.left + rect.right) / 2 - list->x;
+        const std::int32_t py = control.top + (rect.top + rect.bottom) / 2 - list->y;
+        app.activeScreen.Get()->OnMouseButton(1, true, px, py, 1);
+        app.activeScreen.Get()->OnMouseButton(1, false, px, py, 1);
+    };
+    std::vector<std::int32_t> firsts;
+    for (int click = 0; click < 3; ++click) {
+        clickPlace(1);
+        firsts.push_back(list->GetFirstShown());
+    }
+    EXPECT_EQ(firsts, (std::vector<std::int32_t>{1, 0, 1})) << "one row a page, the first after the last";
+    EXPECT_EQ(Screen().RunQueuedClicks(world), 0u) << "turning the page buys nothing";
+    // The row shown now is the potion's: a click buys one.
+    clickPlace(0);
+    app.tickNowRequested.store(1);
+    ASSERT_TRUE(app.RunTickPass());
+    ASSERT_NE(customer.GetItem(Backpack), nullptr);
+    EXPECT_EQ(customer.GetItem(Backpack)->resourceName, Potion);
+    EXPECT_EQ(world.partyMoney, 100u - PotionAsked);
 }
 
 // More rows than a list has places: the last place turns the page, and a

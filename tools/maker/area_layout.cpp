@@ -117,6 +117,8 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
     enum class Section { Head, Tiles, Map, Objects } section = Section::Head;
     const std::string referrer = "area " + name;
     std::set<std::string> objectNames;
+    // The line of the area's rest movies (0: none yet).
+    int restLine = 0;
 
     auto refer = [&](const SourceLine& line, const std::string& word, std::uint16_t type,
                      std::string_view what) -> bool {
@@ -241,7 +243,19 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
                              "\"rest DAY NIGHT\": the movies of a rest by day and by night");
                 continue;
             }
-            if (refer(line, line.words[1], 2, "movie") && refer(line, line.words[2], 2, "movie")) {
+            if (restLine != 0) {
+                report.Error(
+                    file, line.number,
+                    "the rest movies are given twice (first on line " + std::to_string(restLine) + ")");
+                continue;
+            }
+            restLine = line.number;
+            // Both names are checked before either is entered, so that a line
+            // with one bad name leaves no reference behind.
+            const bool dayGood = CheckResourceName(line.words[1], "movie", file, line.number, report);
+            const bool nightGood = CheckResourceName(line.words[2], "movie", file, line.number, report);
+            if (dayGood && nightGood && refer(line, line.words[1], 2, "movie") &&
+                refer(line, line.words[2], 2, "movie")) {
                 layout.restMovieDay = line.words[1];
                 layout.restMovieNight = line.words[2];
             }
