@@ -198,6 +198,7 @@ Creature::Creature(const std::uint8_t* data, std::size_t length) {
     typeCode = ObjectTypeCode::Creature;
     if (ReadData(data, length, "Creature::Creature")) {
         Register();
+        PutOnWornItems();
     }
 }
 
@@ -220,6 +221,7 @@ Creature::Creature(const std::uint8_t* data, std::size_t length, std::uint16_t n
     }
     facing = std::clamp<std::int16_t>(newFacing, 0, MaxCreatureFacing);
     Register();
+    PutOnWornItems();
 }
 
 Creature::~Creature() {

@@ -1138,6 +1138,14 @@ public:
     // After the weapon slots changed: a selected slot that is empty now
     // falls back to the default weapon slot.
     void RefreshWeaponSelection();
+    // The creature as read from its data wears what its worn slots hold:
+    // the looks, and the lasting effects of those items, which the data
+    // never keeps (they belong to the items). The lasting list is emptied
+    // first, so the step never doubles them.
+    void PutOnWornItems();
+    // The worn slots whose items take effect: the equipment slots and the
+    // one after them.
+    static constexpr std::int16_t LastWornSlot = 10;
     // ---- End of the equipment steps.
 
     // ---- The party's side of the creature (creature_party.cpp).

@@ -37,6 +37,10 @@ Creature* Creature::CreateCopy(std::int32_t withEffects, std::int32_t /*flag*/) 
     }
     // The effects of the items the copy carries as well; the timed effects
     // were the original's alone.
+    // The copy was read from the original's data and so wears its items
+    // already; what the original's list holds (also what no item gave)
+    // takes the place of that.
+    static_cast<void>(copy->GetEquippedEffects().TakeAll());
     if (withEffects != 0) {
         for (const std::unique_ptr<Effect>& effect : GetEquippedEffects().GetEffects()) {
             copy->GetEquippedEffects().AddTail(effect->Clone());

@@ -19,6 +19,15 @@ void Creature::EquipWeaponSlot(std::int16_t slot, std::uint16_t ability, std::in
     SelectWeapon(slot, ability, arg3, sendNow);
 }
 
+void Creature::PutOnWornItems() {
+    static_cast<void>(GetEquippedEffects().TakeAll());
+    for (std::int16_t slot = FirstEquipmentSlot; slot <= LastWornSlot; ++slot) {
+        if (ItemInstance* item = GetItem(slot); item != nullptr) {
+            item->PutOnWorn(*this, slot);
+        }
+    }
+}
+
 void Creature::RefreshWeaponSelection() {
     if (GetItem(selectedSlot) == nullptr) {
         OnSelectedItemRemoved();

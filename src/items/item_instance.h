@@ -251,6 +251,11 @@ public:
     // Puts the item's look on the creature's animation and, unless
     // skipEffects, its equip effects on the creature.
     void Equip(Creature& creature, std::int16_t slot, bool skipEffects);
+    // Puts on only the item's lasting equip effects (those of the
+    // while-equipped timing) and its look: what a worn item gives the
+    // creature it is read back on. The effects of another timing took hold
+    // once, when the item was put on, and were saved with the creature.
+    void PutOnWorn(Creature& creature, std::int16_t slot);
     // Takes the equip effects off (unless skipEffects) and resets the look
     // of the item's category.
     void Unequip(Creature& creature, std::int16_t slot, bool refreshNow, bool skipEffects);

@@ -199,6 +199,30 @@ void ItemInstance::Equip(Creature& creature, std::int16_t slot, bool skipEffects
     }
 }
 
+void ItemInstance::PutOnWorn(Creature& creature, std::int16_t slot) {
+    Equip(creature, slot, true);
+    if (resourceName.IsEmpty() || BoundFile() == nullptr) {
+        return;
+    }
+    const ItemFileDemand demand(BoundFile(), resourceName);
+    if (!demand.IsValid()) {
+        return;
+    }
+    const std::int32_t count = demand.File()->GetEquipEffectCount();
+    for (std::int32_t index = 0; index < count; ++index) {
+        std::unique_ptr<Effect> effect = EquipEffectFor(*demand.File(), index, creature);
+        if (effect == nullptr || effect->GetTiming() != EffectTiming::Equipped) {
+            continue;
+        }
+        EffectBody& body = effect->body;
+        body.Write<std::uint32_t>(EffectBodyField::Flags,
+                                  body.Read<std::uint32_t>(EffectBodyField::Flags) | EquipEffectFlag);
+        body.Write<std::int32_t>(EffectBodyField::CasterLevel, ItemEffectOriginCode);
+        body.Write<std::int32_t>(EffectBodyField::KindValue5, slot);
+        creature.AddEffect(std::move(effect), EquippedEffectListSelector, 0, 1);
+    }
+}
+
 void ItemInstance::Unequip(Creature& creature, std::int16_t slot, bool refreshNow, bool skipEffects) {
     if (resourceName.IsEmpty() || BoundFile() == nullptr) {
         return;

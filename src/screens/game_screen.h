@@ -491,6 +491,9 @@ public:
     void ResetInputState();
     std::int32_t reactivations = 0;
     std::int32_t dialogueEnds = 0;
+    // The screen bar's option of the options screen, where Escape goes when
+    // no side panel is open.
+    static constexpr std::int32_t OptionsScreenBarIndex = 7;
     // The side panels that Escape closes, the top-most first.
     static constexpr std::array<std::uint32_t, 7> ClosablePanels = {31, 22, 18, 14, 13, 12, 7};
 

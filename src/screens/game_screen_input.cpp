@@ -117,14 +117,24 @@ void GameScreen::RunKeyCommand(KeyCommand command) {
                 ToggleLineupView();
                 break;
             }
-            platform::ScopedLock frame(drawingLock, platform::WaitForever);
-            for (const std::uint32_t panelId : ClosablePanels) {
-                UiPanel* panel = FindPanelOf(panelId);
-                if (panel != nullptr && panel->visible != 0) {
-                    panel->SetVisible(0);
-                    panel->Invalidate(nullptr);
-                    break;
+            bool closed = false;
+            {
+                platform::ScopedLock frame(drawingLock, platform::WaitForever);
+                for (const std::uint32_t panelId : ClosablePanels) {
+                    UiPanel* panel = FindPanelOf(panelId);
+                    if (panel != nullptr && panel->visible != 0) {
+                        panel->SetVisible(0);
+                        panel->Invalidate(nullptr);
+                        closed = true;
+                        break;
+                    }
                 }
+            }
+            // With nothing left to close, Escape is the way to the game's
+            // menu: the options, with saving, loading and the way out. A
+            // conversation keeps the keys it has.
+            if (!closed && dialogueByte == 0) {
+                OpenScreenByIndex(OptionsScreenBarIndex);
             }
             break;
         }

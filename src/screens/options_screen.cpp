@@ -11,6 +11,8 @@
 #include "core/world.h"
 #include "core/world_option_keys.h"
 #include "engine/diagnostics.h"
+#include "screens/main_menu_screen.h"
+#include "screens/numbered_screens.h"
 #include "ui/button_control.h"
 #include "ui/label_control.h"
 #include "ui/text_entry_control.h"
@@ -137,6 +139,13 @@ OptionsScreen::OptionsScreen(ApplicationBase* application)
     AddOwnControl({EntryControlId, ControlKind::TextEntry, RectOf(208, entryTop, 440, entryTop + RowHeight)});
     AddOwnControl({StatusControlId, ControlKind::Label,
                    RectOf(8, entryTop + RowPitch, PanelWidth - 8, entryTop + RowPitch + RowHeight)});
+    const std::int32_t gameRowTop = entryTop + 2 * RowPitch;
+    AddOwnControl({SavedGamesControlId, ControlKind::Button, RectOf(8, gameRowTop, 200, gameRowTop + RowHeight),
+                   "Save or load a game"});
+    AddOwnControl({QuitToMenuControlId, ControlKind::Button,
+                   RectOf(208, gameRowTop, 400, gameRowTop + RowHeight), "Quit to the main menu"});
+    AddOwnControl({ConfirmQuitControlId, ControlKind::Button,
+                   RectOf(408, gameRowTop, 592, gameRowTop + RowHeight), "Yes, quit"});
     AddOwnControl({LaunchControlId, ControlKind::Button, RectOf(128, PanelHeight - 32, 400, PanelHeight - 8),
                    "Start the companion program"});
 }
@@ -149,6 +158,18 @@ void OptionsScreen::OnPanelsLoaded() {
 
 void OptionsScreen::OnActivate() {
     PanelledScreen::OnActivate();
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        quitPending_ = false;
+    }
+    const World* world = RunningWorld();
+    const bool gameRuns = world != nullptr && world->gameRunning != 0;
+    if (auto* quit = FindLayoutControl<ButtonControl>(GetPanelSet(), OwnPanelId, QuitToMenuControlId)) {
+        quit->SetEnabled(gameRuns ? 1 : 0);
+    }
+    if (auto* confirm = FindLayoutControl<ButtonControl>(GetPanelSet(), OwnPanelId, ConfirmQuitControlId)) {
+        confirm->SetEnabled(0);
+    }
     ShowStatus("Lower or raise a setting, or type a value and press \"Set typed\" on its row.");
     if (theApp != nullptr) {
         theApp->QueueScreenJob([this] { RefreshValues(); });
@@ -156,6 +177,19 @@ void OptionsScreen::OnActivate() {
 }
 
 void OptionsScreen::OnOwnButton(std::uint32_t controlId) {
+    switch (controlId) {
+        case SavedGamesControlId:
+            (void)OpenSavedGames();
+            return;
+        case QuitToMenuControlId:
+            (void)RequestQuitToMenu();
+            return;
+        case ConfirmQuitControlId:
+            (void)ConfirmQuitToMenu();
+            return;
+        default:
+            break;
+    }
     if (controlId == LaunchControlId) {
         LauncherScreen::OnOwnButton(controlId);
         ShowStatus("The companion program is asked to start.");
@@ -174,6 +208,79 @@ void OptionsScreen::OnOwnButton(std::uint32_t controlId) {
     } else if (auto typed = rowOf(FirstTypedControlId, controlId)) {
         (void)RequestTyped(OptionRows[*typed].setting, GetTypedText());
     }
+}
+
+// ---- The game's choices -----------------------------------------------------
+
+bool OptionsScreen::OpenSavedGames() {
+    auto* savedGames = theApp != nullptr ? GetNumberedScreen<SavedGamesScreen>(*theApp) : nullptr;
+    if (savedGames == nullptr) {
+        ShowRefusal("The saved games cannot be shown.");
+        return false;
+    }
+    SwitchTo(*savedGames);
+    return true;
+}
+
+bool OptionsScreen::RequestQuitToMenu() {
+    const World* world = RunningWorld();
+    if (world == nullptr || world->gameRunning == 0) {
+        ShowRefusal("No game runs: there is nothing to quit.");
+        return false;
+    }
+    if (theApp->isMultiplayer.load() != 0) {
+        ShowRefusal("In a session the game ends for everyone with the session; it cannot be left from here.");
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        quitPending_ = true;
+    }
+    if (auto* confirm = FindLayoutControl<ButtonControl>(GetPanelSet(), OwnPanelId, ConfirmQuitControlId)) {
+        confirm->SetEnabled(1);
+    }
+    ShowStatus("Quit to the main menu? What was not saved is lost. Press \"Yes, quit\" to go.");
+    return true;
+}
+
+bool OptionsScreen::ConfirmQuitToMenu() {
+    bool pending = false;
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        pending = quitPending_;
+        quitPending_ = false;
+    }
+    if (auto* confirm = FindLayoutControl<ButtonControl>(GetPanelSet(), OwnPanelId, ConfirmQuitControlId)) {
+        confirm->SetEnabled(0);
+    }
+    if (!pending || theApp == nullptr) {
+        ShowRefusal("Press \"Quit to the main menu\" first.");
+        return false;
+    }
+    ShowStatus("Leaving the game...");
+    theApp->QueueScreenJob([this] { (void)QuitToMenu(); });
+    return true;
+}
+
+bool OptionsScreen::QuitToMenu() {
+    World* world = RunningWorld();
+    MainMenuScreen* menu = theApp != nullptr ? theApp->GetMainMenuScreen() : nullptr;
+    if (world == nullptr || menu == nullptr || world->gameRunning == 0) {
+        ShowRefusal("No game runs: there is nothing to quit.");
+        return false;
+    }
+    // The menu shows first, so that no frame draws the game's screens while
+    // the game goes.
+    menu->menuState = 0;
+    SwitchTo(*menu);
+    menu->Refresh();
+    world->ClearGame(1, 0);
+    return true;
+}
+
+bool OptionsScreen::IsQuitPending() const {
+    const std::lock_guard<std::mutex> hold(stateLock_);
+    return quitPending_;
 }
 
 // ---- The buttons' side -------------------------------------------------------

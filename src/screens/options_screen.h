@@ -66,6 +66,11 @@ public:
     static constexpr std::uint32_t EntryControlId = 12;
     static constexpr std::uint32_t StatusControlId = 13;
     static constexpr std::uint32_t EntryCaptionId = 14;
+    // The running game's own choices: the saved games (to save or load), and
+    // the way out to the main menu, asked once and then confirmed.
+    static constexpr std::uint32_t SavedGamesControlId = 2;
+    static constexpr std::uint32_t QuitToMenuControlId = 3;
+    static constexpr std::uint32_t ConfirmQuitControlId = 4;
     static constexpr std::uint32_t FirstValueLabelId = 20;
     static constexpr std::uint32_t FirstLowerControlId = 40;
     static constexpr std::uint32_t FirstRaiseControlId = 60;
@@ -81,6 +86,17 @@ public:
 
     void OnActivate() override;
     void OnOwnButton(std::uint32_t controlId) override;
+
+    // ---- The game's choices, on the main thread.
+    // Opens the saved games, with this screen as their way back.
+    bool OpenSavedGames();
+    // Asks for the confirmation of the way out (refused without a game).
+    bool RequestQuitToMenu();
+    // Ends the running game and shows the main menu (on the tick thread).
+    bool ConfirmQuitToMenu();
+    // The work of the way out, on the tick thread.
+    bool QuitToMenu();
+    [[nodiscard]] bool IsQuitPending() const;
 
     // ---- What the buttons ask, on the main thread: a value outside the
     // row's range is refused at once (shown, false); the change is queued.
@@ -121,6 +137,7 @@ private:
     mutable std::mutex stateLock_;
     std::array<std::int32_t, RowCount> values_{};
     std::string status_;
+    bool quitPending_ = false;
 };
 
 }  // namespace wf

@@ -6,6 +6,8 @@
 #include "area_objects/container.h"
 #include "authoring/store_file_writer.h"
 #include "core/object_access.h"
+#include "effect_kinds/effect_kind_constants.h"
+#include "effect_kinds/kind_framework.h"
 #include "effects/effect.h"
 #include "items/inventory_test_support.h"
 #include "items/store.h"
@@ -262,6 +264,62 @@ TEST_F(InventoryMoveTest, EquipmentSlotsPutOnAndTakeOffTheEquipEffects) {
         EXPECT_EQ(carried->resourceName, ResourceName(move.item));
         EXPECT_EQ(member.GetEquippedEffects().GetCount(), 0u);
         EXPECT_EQ(At(move.slot), nullptr);
+    }
+}
+
+// The effects of worn items are not kept in a creature's data: a creature
+// read back (a load, a copy) wears them again, once, and its armour class is
+// what it was; an effect that took hold once as the item went on is kept in
+// the data and is not put on a second time.
+TEST_F(InventoryMoveTest, AReadBackCreatureWearsItsItemsEffectsOnce) {
+    EffectRecord worn = FeatureRecord(0, 1);
+    worn.Write<std::uint16_t>(EffectRecordField::Timing, EffectTiming::Equipped);
+    worn.Write<std::uint32_t>(EffectRecordField::Param1, 3);
+    EffectRecord once = FeatureRecord(0, 1);
+    once.Write<std::uint16_t>(EffectRecordField::Timing, EffectTiming::Held);
+    once.Write<std::uint32_t>(EffectRecordField::Param1, 1);
+    ItemValues armour = Typed(2);
+    armour.equipEffects = {worn, once};
+    WriteItem("ARMOUR", armour);
+    // Two passes: an effect added during one takes hold from the next.
+    const auto defenceOf = [](Creature& creature) {
+        creature.ProcessEffects(1);
+        creature.ProcessEffects(1);
+        return ReadDerivedField(creature.currentStats, EffectKindConstants::DerivedOffset::Defence);
+    };
+    const std::int64_t bare = defenceOf(member);
+    std::unique_ptr<ItemInstance> carried = Item("ARMOUR");
+    std::int32_t text = 0;
+    ASSERT_EQ(world.MoveItemToSlot(0, 1, carried, text, 1, 0), 1);
+    const std::int64_t dressed = defenceOf(member);
+    ASSERT_NE(dressed, bare) << "the fixture's armour changes the armour class";
+    ASSERT_EQ(member.GetEquippedEffects().GetCount(), 1u);
+    const std::size_t timed = member.GetTimedEffects().GetCount();
+
+    // Read back twice over, as a load after a load reads what the first wrote.
+    Creature* source = &member;
+    std::vector<std::unique_ptr<Creature>> readBack;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::uint8_t> data;
+        std::int32_t value = 0;
+        ASSERT_TRUE(source->BuildFileData(data, value, 0));
+        readBack.emplace_back(Creature::ConstructFromData(data.data(), data.size()));
+        Creature* again = readBack.back().get();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetEquippedEffects().GetCount(), 1u) << "the worn item's effect, once";
+        EXPECT_EQ(again->GetTimedEffects().GetCount(), timed) << "the put-on effect is the data's alone";
+        EXPECT_EQ(defenceOf(*again), dressed);
+        source = again;
+    }
+    // A copy wears what the original's list holds, not twice over.
+    std::unique_ptr<Creature> copy(member.CreateCopy(1, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetEquippedEffects().GetCount(), 1u);
+    readBack.push_back(std::move(copy));
+    for (const auto& creature : readBack) {
+        AreaObject* removed = nullptr;
+        EXPECT_EQ(world.objectTable.Remove(creature->id, ThreadClass::Game, &removed, -1), ObjectTableResult::Ok);
     }
 }
 

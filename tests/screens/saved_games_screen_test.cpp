@@ -17,6 +17,9 @@
 #include "screens/game_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
+#include "screens/options_screen.h"
+#include "items/item_instance.h"
+#include "ui/key_tables.h"
 #include "screens/save_picture_control.h"
 #include "authoring/bmp_file_writer.h"
 #include "support/temp_folder.h"
@@ -139,6 +142,93 @@ TEST_F(SavedGamesScreenTest, ASaveFromTheGameIsListedAndLoadsTheSameParty) {
     EXPECT_EQ(MemberInSlot(0), (std::pair<std::string, std::uint32_t>{"Zed", 4000}));
     EXPECT_EQ(world.partyMoney, 321u);
     EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.gameScreen.get())) << "the game shows";
+}
+
+// A click at the middle of a button of the active screen's own panel.
+void ClickOn(Application& app, std::uint32_t controlId) {
+    auto* active = dynamic_cast<Screen*>(app.activeScreen.Get());
+    ASSERT_NE(active, nullptr);
+    auto* button = FindLayoutControl<ButtonControl>(active->GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+    ASSERT_NE(button, nullptr) << "control " << controlId;
+    ASSERT_NE(button->enabled, 0) << "control " << controlId;
+    const platform::Rect rect = button->GetScreenRect();
+    active->OnMouseButton(1, true, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+    active->OnMouseButton(1, false, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+}
+
+// The way a player goes: Escape on the game opens its menu (the options),
+// the menu's saved games save the game, the menu quits to the main menu,
+// whose Load brings the game back as it was saved.
+TEST_F(SavedGamesScreenTest, AGameSavedFromTheGameLoadsBackFromTheMainMenu) {
+    StartGameWithParty();
+    World& world = *app.world;
+    {
+        ObjectWriteAccess access(&world.objectTable, world.characterSlots[0]);
+        auto* member = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        ASSERT_NE(member, nullptr);
+        member->hitPoints = 7;
+        member->position = platform::Point{345, 678};
+        member->itemSlots[20] = ItemInstance::ConstructFromValues(ResourceName("GEM"), 0, 3, 0, 0, 0);
+    }
+    VariableEntry variable{};
+    variable.SetName("RATS_KILLED");
+    variable.value = 3;
+    world.globalVariables.Set(variable);
+    const std::vector<LogRecord> log = {{1001, 15000, 0, 1, 0, 1}};
+    world.log.LoadEntries(log);
+
+    GameScreen& game = *app.gameScreen;
+    game.OnKey(VirtualKey::Escape, true);
+    game.OnWorldTick(world);
+    auto* options = GetNumberedScreen<OptionsScreen>(app);
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(options)) << "Escape opens the game's menu";
+    ClickOn(app, OptionsScreen::SavedGamesControlId);
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(screen));
+    RunTickThreadPass();
+    screen->SetTypedName("Cellar cleared");
+    ClickOn(app, SavedGamesScreen::SaveControlId);
+    RunTickThreadPass();
+    ASSERT_EQ(screen->GetStatusText(), "Saved as \"Cellar cleared\".");
+
+    // The game goes on after the save; the menu's way out ends it, asked once.
+    world.partyMoney = 5;
+    variable.value = 9;
+    world.globalVariables.Set(variable);
+    ClickOn(app, PanelledScreen::BackControlId);
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(options));
+    ClickOn(app, OptionsScreen::QuitToMenuControlId);
+    RunTickThreadPass();
+    EXPECT_EQ(world.gameRunning, 1) << "nothing ends before the confirmation";
+    ClickOn(app, OptionsScreen::ConfirmQuitControlId);
+    RunTickThreadPass();
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.mainMenuScreen.get()));
+    EXPECT_EQ(world.gameRunning, 0);
+    EXPECT_EQ(world.partySize, 0);
+
+    ClickOn(app, MainMenuScreen::LoadControlId);
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(screen));
+    RunTickThreadPass();
+    ASSERT_EQ(screen->GetListing().size(), 1u);
+    screen->OnPanelEntryClicked(PanelledScreen::OwnPanelId, SavedGamesScreen::ListControlId, 0);
+    RunTickThreadPass();
+    ClickOn(app, SavedGamesScreen::LoadControlId);
+    RunTickThreadPass();
+    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.gameScreen.get()));
+    EXPECT_EQ(world.partySize, 1);
+    EXPECT_EQ(MemberInSlot(0), (std::pair<std::string, std::uint32_t>{"Zed", 4000}));
+    EXPECT_EQ(world.partyMoney, 321u);
+    ASSERT_NE(world.globalVariables.Find("RATS_KILLED"), nullptr);
+    EXPECT_EQ(world.globalVariables.Find("RATS_KILLED")->value, 3);
+    EXPECT_EQ(world.log.CountEntries(), 1u);
+    ObjectReadAccess access(&world.objectTable, world.characterSlots[0]);
+    const auto* member = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->hitPoints, 7);
+    EXPECT_EQ(member->position, (platform::Point{345, 678}));
+    ASSERT_NE(member->GetItem(20), nullptr);
+    EXPECT_EQ(member->GetItem(20)->resourceName, ResourceName("GEM"));
+    EXPECT_EQ(member->GetItem(20)->charges[0], 3);
 }
 
 TEST_F(SavedGamesScreenTest, RefusalsAreShownInWords) {

@@ -105,8 +105,10 @@ std::vector<std::uint8_t> BuildItemFile(const RecordSource& item, const std::map
     }
     if (item.Has("armour")) {
         // Armour lowers the wearer's armour class while worn.
-        values.equipEffects.push_back(
-            MakeEffect(0, TargetSelf, static_cast<std::uint32_t>(item.Number("armour", 0))));
+        // Its effect lasts while the item is worn: taking it off ends it.
+        EffectRecord armour = MakeEffect(0, TargetSelf, static_cast<std::uint32_t>(item.Number("armour", 0)));
+        PutU16(armour, EffectRecordField::Timing, static_cast<std::uint16_t>(EffectTiming::Equipped));
+        values.equipEffects.push_back(armour);
     }
     return authoring::BuildItem(values);
 }
