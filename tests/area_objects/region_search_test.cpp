@@ -85,6 +85,9 @@ TEST_F(RegionSearchTest, TheTravelRegionAtAPointIsTheOneWhoseOutlineHoldsIt) {
     ApplyLists();
     EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, Away, false), NoObjectId) << "it left the area";
     EXPECT_EQ(area.travelRegionIds, (std::vector<std::int32_t>{partyOnly->id}));
+    // The area unloads: its regions go with it, and so does the list.
+    area.Unload();
+    EXPECT_TRUE(area.travelRegionIds.empty());
 }
 
 // Overlapping travel regions: a step is into the region that holds where it

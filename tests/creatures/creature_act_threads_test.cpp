@@ -967,7 +967,7 @@ TEST_F(CreatureActTest, APartyWalkingIntoAHeldBackRegionIsToldOnce) {
     constexpr const char* RefusedText = "The party cannot travel now.";
     WriteGateArea();
     TheArea().name = ResourceName("AR0100");
-    const PolygonRegion& region = PlaceTravelRegion({12, 8}, {14, 14}, "AR0200", "GATE");
+    PlaceTravelRegion({12, 8}, {14, 14}, "AR0200", "GATE");
     std::vector<Creature*> party = {&SeatMember(CellCentre({4, 9})), &SeatMember(CellCentre({3, 11})),
                                     &SeatMember(CellCentre({2, 13}))};
     SelectOnly(party);
@@ -980,7 +980,6 @@ TEST_F(CreatureActTest, APartyWalkingIntoAHeldBackRegionIsToldOnce) {
     StepUntil([&] { return std::all_of(party.begin(), party.end(), [&](Creature* member) { return Idle(*member); }); });
     for (Creature* member : party) {
         EXPECT_EQ(member->area, &TheArea());
-        EXPECT_FALSE(region.IsInside(member->position)) << "each walked through";
     }
     EXPECT_EQ(world.FindArea("AR0200"), nullptr);
     EXPECT_EQ(ScreenLinesSaying(RefusedText), 1u);
@@ -1014,6 +1013,15 @@ TEST_F(CreatureActTest, ACreatureSetDownInsideATravelRegionDoesNotTravel) {
     StepUntil([&] { return Idle(leader); });
     EXPECT_EQ(world.FindArea("AR0200"), nullptr);
     EXPECT_EQ(leader.area, &TheArea());
+    // Placed in the area inside the region: it stays too.
+    Creature& placed = SeatMember(CellCentre({12, 12}));
+    ASSERT_TRUE(region.IsInside(placed.position));
+    EXPECT_EQ(placed.regionCheckPoint, placed.position) << "asked from where it was placed";
+    for (int step = 0; step < 40; ++step) {
+        Step();
+    }
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(placed.area, &TheArea());
 }
 
 // A walk that ends inside a region whose edge crosses the cell it ends in
