@@ -74,10 +74,12 @@ TEST_F(RegionSearchTest, TheTravelRegionAtAPointIsTheOneWhoseOutlineHoldsIt) {
     ASSERT_NE(info, nullptr);
     Area& area = TheArea();
     EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, Away, false), triangle->id);
-    EXPECT_EQ(area.FindTravelRegionAt(OutsidePoint, Away, false), NoObjectId) << "in the box, outside the outline";
+    EXPECT_EQ(area.FindTravelRegionAt(OutsidePoint, Away, false), NoObjectId)
+        << "in the box, outside the outline";
     EXPECT_EQ(area.FindTravelRegionAt({300, 100}, Away, true), partyOnly->id);
     EXPECT_EQ(area.FindTravelRegionAt({300, 100}, Away, false), NoObjectId);
-    EXPECT_EQ(area.FindTravelRegionAt({300, 200}, Away, true), NoObjectId) << "an info point is no travel region";
+    EXPECT_EQ(area.FindTravelRegionAt({300, 200}, Away, true), NoObjectId)
+        << "an info point is no travel region";
     triangle->flags |= RegionFlag::Deactivated;
     EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, Away, false), NoObjectId);
     triangle->flags &= ~RegionFlag::Deactivated;

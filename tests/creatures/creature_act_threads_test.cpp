@@ -48,8 +48,8 @@
 #include "scriptable/inline_action_support.h"
 #include "scriptable/scriptable_constants.h"
 #include "support/party_fixture.h"
-#include "support/scriptable_builders.h"
 #include "support/script_identifier_lists.h"
+#include "support/scriptable_builders.h"
 #include "ui/cursor.h"
 #include "ui/key_tables.h"
 #include "ui/ui_control.h"
@@ -207,8 +207,9 @@ protected:
     // alone, sent to nobody).
     std::size_t ScreenLinesSaying(const char* text) {
         const std::vector<GameScreen::MessageLine> lines = app.gameScreen->GetMessageLines();
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const GameScreen::MessageLine& line) { return line.text == text; }));
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const GameScreen::MessageLine& line) { return line.text == text; }));
     }
     // The pointer rests over the point (the area finds what lies under it on
     // its step), then presses and lets go there.
@@ -977,7 +978,9 @@ TEST_F(CreatureActTest, APartyWalkingIntoAHeldBackRegionIsToldOnce) {
         Give(*member, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, row}), 0, -1));
         row += 2;
     }
-    StepUntil([&] { return std::all_of(party.begin(), party.end(), [&](Creature* member) { return Idle(*member); }); });
+    StepUntil([&] {
+        return std::all_of(party.begin(), party.end(), [&](Creature* member) { return Idle(*member); });
+    });
     for (Creature* member : party) {
         EXPECT_EQ(member->area, &TheArea());
     }

@@ -543,7 +543,8 @@ TEST(SessionTravel, ALocalHoldWhileTheRequestIsOutLeavesItToTheHost) {
         world.StepRegionTravel();
         EXPECT_NE(world.pendingRegionTravel.regionId, NoObjectId) << "still waiting for the host";
         EXPECT_EQ(handler.worldMapTravelRequest.pending, 1);
-        const std::vector<GameScreen::MessageLine> shown = scene.session.App(Anna).gameScreen->GetMessageLines();
+        const std::vector<GameScreen::MessageLine> shown =
+            scene.session.App(Anna).gameScreen->GetMessageLines();
         EXPECT_TRUE(shown.empty()) << "nothing is refused before the host answers";
     });
 }
