@@ -36,7 +36,9 @@ constexpr std::int32_t ViewCentreSoundChannel = 2;
 // one with FastWaitBit (and not SlowWaitBit) counts them down twice as fast.
 // A creature steps on every second tick, those that match its id under one
 // bit: the mask of two bits makes every second of its steps count, so that
-// a slowed wait lasts twice as long.
+// a slowed wait lasts twice as long. The mask assumes the creature's update
+// mask of 1 (a step every second tick); a creature stepped on other ticks
+// would need another mask.
 constexpr std::uint32_t SlowWaitBit = 0x8000;
 constexpr std::uint32_t FastWaitBit = 0x10000;
 constexpr std::uint8_t WaitStaggerMask = 3;

@@ -455,6 +455,7 @@ void Area::DiscardListObjects() {
             }
         }
     }
+    travelRegionIds.clear();
     for (const std::uint8_t kind : {OverlayListKind, SortedListKind, GroundListKind}) {
         pendingRemovals[kind].clear();
     }

@@ -439,10 +439,13 @@ public:
     // when there is none.
     [[nodiscard]] std::int32_t FindNearestRegionByName(std::int32_t actorId, ResourceName areaName,
                                                        std::int32_t radius);
-    // The enabled travel region whose outline holds the point (one for the
-    // party alone only when the party asks), or NoneObjectId: the box of
-    // each listed travel region first, then its outline.
-    [[nodiscard]] std::int32_t FindTravelRegionAt(const platform::Point& point, bool forParty);
+    // The enabled travel region whose outline holds the point and not the
+    // previous point (one for the party alone only when the party asks), or
+    // NoneObjectId: the box of each listed travel region first, then its
+    // outline. A region that holds both was not stepped into, so a step into
+    // a region lying inside or across another finds the one it entered.
+    [[nodiscard]] std::int32_t FindTravelRegionAt(const platform::Point& point,
+                                                  const platform::Point& previous, bool forParty);
     [[nodiscard]] std::int32_t FindNearestKind2Region(std::int32_t actorId, std::int32_t radius,
                                                       const std::uint8_t* costTable,
                                                       std::uint8_t lineOfSight);

@@ -92,7 +92,8 @@ std::int32_t Area::FindNearestRegionByName(std::int32_t actorId, ResourceName ar
     });
 }
 
-std::int32_t Area::FindTravelRegionAt(const platform::Point& point, bool forParty) {
+std::int32_t Area::FindTravelRegionAt(const platform::Point& point, const platform::Point& previous,
+                                      bool forParty) {
     ObjectTable* table = area_search::TableOf(*this);
     for (const std::int32_t regionId : travelRegionIds) {
         CandidateRead candidate(table, regionId);
@@ -106,7 +107,7 @@ std::int32_t Area::FindTravelRegionAt(const platform::Point& point, bool forPart
             continue;
         }
         // IsInside tests the box before the outline.
-        if (region.IsInside(point)) {
+        if (region.IsInside(point) && !region.IsInside(previous)) {
             return regionId;
         }
     }

@@ -500,8 +500,13 @@ public:
     struct PendingRegionTravel {
         std::int32_t travellerId = NoObjectId;
         std::int32_t regionId = NoObjectId;
+        // A client's request went out to the host, which answers it.
+        bool requestSent = false;
     };
     PendingRegionTravel pendingRegionTravel;
+    // The player was told that the journey is held back; told again only
+    // after the hold is over.
+    bool journeyRefusalShown = false;
     // The controlling peer's part of TravelToArea: the creature (held for
     // writing) leaves its area and stands at the free cell nearest the point
     // of the destination, selected.

@@ -56,6 +56,9 @@ void Creature::SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalk
     const platform::Point oldCell = markedCell;
     const std::uint8_t oldSize = markedSize;
     position = platform::Point{x, y};
+    // A jump, push or placement lands the creature without walking: it does
+    // not step into a travel region by it. Only a walk's steps count.
+    regionCheckPoint = position;
     if (wasMarked) {
         UnmarkOccupiedCells(oldCell, identity.allegiance, oldSize, markingMode);
         if (IsPlaced()) {
@@ -70,10 +73,12 @@ void Creature::SetPosition(std::int32_t x, std::int32_t y, std::int32_t stopWalk
 void Creature::AddToArea(Area* newArea, const platform::Point* point, std::int32_t newHeight,
                          std::uint8_t newListKind) {
     const bool wasInArea = area != nullptr;
-    if (!wasInArea) {
-        regionCheckPoint = platform::Point{-1, -1};
-    }
     AreaObject::AddToArea(newArea, point, newHeight, newListKind);
+    if (!wasInArea) {
+        // Placed inside a travel region, the creature does not leave through
+        // it at once: only a walk into a region counts.
+        regionCheckPoint = position;
+    }
     if (!wasInArea && IsPlaced()) {
         MarkOccupiedCells(GetCell(), identity.allegiance, GetFootprintSize(), markingMode);
         if (identity.allegiance == PartyAllegianceCode) {

@@ -112,11 +112,12 @@ void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
     if (area == nullptr) {
         return;
     }
-    // The regions are asked only when the creature's cell changed, about the
-    // step from where it stood when they were asked last: a region whose
-    // edge runs through a cell is still entered once.
+    // Every step that moved the creature asks the area's travel regions
+    // (their boxes first), about the step from where it stood when they were
+    // asked last: a walk that ends inside a region, short of the next cell,
+    // still enters it.
     const platform::Point previous = regionCheckPoint.x >= 0 ? regionCheckPoint : before;
-    if (PixelToCell(position) == PixelToCell(previous)) {
+    if (position == previous) {
         return;
     }
     regionCheckPoint = position;
@@ -135,7 +136,7 @@ void Creature::NoticeTravelRegionEntered(const platform::Point& before) {
     if (world == nullptr) {
         return;
     }
-    const std::int32_t regionId = area->FindTravelRegionAt(position, world->PartySlotOf(id) != -1);
+    const std::int32_t regionId = area->FindTravelRegionAt(position, previous, world->PartySlotOf(id) != -1);
     if (regionId == NoneObjectId) {
         return;
     }

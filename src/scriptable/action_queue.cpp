@@ -145,9 +145,12 @@ void ScriptableObject::SetCurrentAction(const ScriptAction& action) {
 }
 
 void ScriptableObject::RunActionStep() {
+    // The step may end the action and set the next one: the trace is told
+    // the opcode that ran.
+    const std::int16_t dispatchedOpcode = currentAction.opcode;
     const ActionStatus status = ExecuteAction();
     if (ScriptableTrace* trace = GetScriptableTrace(); trace != nullptr) {
-        trace->OnActionStep(*this, currentAction.opcode, status);
+        trace->OnActionStep(*this, dispatchedOpcode, status);
     }
     if (EndsAction(status)) {
         ScriptAction next;

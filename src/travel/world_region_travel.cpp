@@ -5,7 +5,6 @@
 // One rule holds back a journey alone and in a session alike (the host
 // answers a client's request by the same test), and a journey held back or
 // refused is told to the player.
-#include <memory>
 #include <string>
 
 #include "area/area.h"
@@ -15,8 +14,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
-#include "messages/text_door_store_messages.h"
-#include "scriptable/scriptable_services.h"
+#include "screens/game_screen.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 #include "session/session_objects.h"
@@ -64,11 +62,18 @@ bool JourneyHeldBack() {
     return session::GamePaused() || session::WorldInExclusiveState() || session::TokenHeld();
 }
 
-// Shown also in another player's dialogue (forced): that is when it is told.
-void ShowJourneyRefused() {
-    SendGameMessage(std::make_unique<DisplayStringMessage>(std::string(), JourneyRefusedText,
-                                                           JourneyRefusedColour, JourneyRefusedColour, 0, 0,
-                                                           0, 1, NoObjectId, NoObjectId));
+// The line is this player's alone: the other players' parties did not try
+// to leave. Shown once while the journey stays held back, however many
+// members walk into the region meanwhile.
+void ShowJourneyRefused(bool& refusalShown) {
+    if (refusalShown) {
+        return;
+    }
+    refusalShown = true;
+    if (theApp->gameScreen != nullptr) {
+        (void)theApp->gameScreen->AddMessageLineColoured("", JourneyRefusedText, JourneyRefusedColour,
+                                                         JourneyRefusedColour, 0, 0);
+    }
 }
 
 }  // namespace
@@ -81,26 +86,37 @@ void World::RequestRegionTravel(std::int32_t travellerId, std::int32_t regionId)
 }
 
 void World::StepRegionTravel() {
-    if (pendingRegionTravel.regionId == NoObjectId || theApp == nullptr) {
+    if (theApp == nullptr) {
+        return;
+    }
+    const bool heldBack = JourneyHeldBack();
+    if (!heldBack) {
+        journeyRefusalShown = false;  // the hold is over: a new one is told again
+    }
+    if (pendingRegionTravel.regionId == NoObjectId) {
         return;
     }
     const PendingRegionTravel travel = pendingRegionTravel;
-    if (JourneyHeldBack()) {
+    // Once a client's request is out, the host's answer decides: dropping it
+    // here would leave the handler waiting for an answer that a later
+    // journey would then take as its own.
+    if (heldBack && !travel.requestSent) {
         pendingRegionTravel = PendingRegionTravel{};
         WriteDebugLogLine("travel: the journey through region %d is held back", travel.regionId);
-        ShowJourneyRefused();
+        ShowJourneyRefused(journeyRefusalShown);
         return;
     }
     if (session::InSession()) {
         const std::uint8_t answer =
             theApp->sessionMessageHandler.RequestWorldMapTravel(travel.travellerId, travel.regionId, "");
         if (answer == TravelAnswer::Pending) {
+            pendingRegionTravel.requestSent = true;
             return;  // asked again at the next step
         }
         pendingRegionTravel = PendingRegionTravel{};
         if (answer != TravelAnswer::Granted) {
             WriteDebugLogLine("travel: the host refused the journey through region %d", travel.regionId);
-            ShowJourneyRefused();
+            ShowJourneyRefused(journeyRefusalShown);
         }
         return;
     }

@@ -15,6 +15,8 @@ namespace {
 class RegionSearchTest : public RegionTest {
 protected:
     // A region of the type around the centre (a 20-pixel box), leading to the area.
+    // A point no region of these tests holds: where a step came from.
+    static constexpr platform::Point Away{5, 5};
     PolygonRegion* RegionAt(std::uint16_t type, platform::Point centre, const char* destination,
                             std::uint32_t flags = 0) {
         AreaRegionRecord record =
@@ -71,18 +73,51 @@ TEST_F(RegionSearchTest, TheTravelRegionAtAPointIsTheOneWhoseOutlineHoldsIt) {
     ASSERT_NE(partyOnly, nullptr);
     ASSERT_NE(info, nullptr);
     Area& area = TheArea();
-    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, false), triangle->id);
-    EXPECT_EQ(area.FindTravelRegionAt(OutsidePoint, false), NoObjectId) << "in the box, outside the outline";
-    EXPECT_EQ(area.FindTravelRegionAt({300, 100}, true), partyOnly->id);
-    EXPECT_EQ(area.FindTravelRegionAt({300, 100}, false), NoObjectId);
-    EXPECT_EQ(area.FindTravelRegionAt({300, 200}, true), NoObjectId) << "an info point is no travel region";
+    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, Away, false), triangle->id);
+    EXPECT_EQ(area.FindTravelRegionAt(OutsidePoint, Away, false), NoObjectId)
+        << "in the box, outside the outline";
+    EXPECT_EQ(area.FindTravelRegionAt({300, 100}, Away, true), partyOnly->id);
+    EXPECT_EQ(area.FindTravelRegionAt({300, 100}, Away, false), NoObjectId);
+    EXPECT_EQ(area.FindTravelRegionAt({300, 200}, Away, true), NoObjectId)
+        << "an info point is no travel region";
     triangle->flags |= RegionFlag::Deactivated;
-    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, false), NoObjectId);
+    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, Away, false), NoObjectId);
     triangle->flags &= ~RegionFlag::Deactivated;
     triangle->RemoveFromArea();
     ApplyLists();
-    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, false), NoObjectId) << "it left the area";
+    EXPECT_EQ(area.FindTravelRegionAt(InsidePoint, Away, false), NoObjectId) << "it left the area";
     EXPECT_EQ(area.travelRegionIds, (std::vector<std::int32_t>{partyOnly->id}));
+    // The area unloads: its regions go with it, and so does the list.
+    area.Unload();
+    EXPECT_TRUE(area.travelRegionIds.empty());
+}
+
+// Overlapping travel regions: a step is into the region that holds where it
+// ends and not where it began, so a step from a large region into a small
+// one lying inside it finds the small one, and a step within the large one
+// finds none.
+TEST_F(RegionSearchTest, AStepFindsTheTravelRegionItEnteredNotOneItWasAlreadyIn) {
+    PolygonRegion* large = Build(Record(RegionType::Travel, {400, 400, 600, 600}));
+    PolygonRegion* small = RegionAt(RegionType::Travel, {500, 500}, "AR0300");
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(small, nullptr);
+    Area& area = TheArea();
+    struct StepCase {
+        const char* what;
+        platform::Point from;
+        platform::Point to;
+        std::int32_t found;
+    };
+    const StepCase cases[] = {
+        {"from outside into the large one", {380, 420}, {420, 420}, large->id},
+        {"from the large one into the small one", {420, 500}, {500, 500}, small->id},
+        {"within the large one", {420, 420}, {440, 440}, NoObjectId},
+        {"within the small one", {498, 500}, {502, 500}, NoObjectId},
+        {"from the small one back into the large one", {500, 500}, {540, 500}, NoObjectId},
+    };
+    for (const StepCase& step : cases) {
+        EXPECT_EQ(area.FindTravelRegionAt(step.to, step.from, false), step.found) << step.what;
+    }
 }
 
 TEST_F(RegionSearchTest, ClickingATravelRegionSendsTheSelectionAndPrintsItsText) {

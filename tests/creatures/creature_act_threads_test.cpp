@@ -49,6 +49,7 @@
 #include "scriptable/scriptable_constants.h"
 #include "support/party_fixture.h"
 #include "support/script_identifier_lists.h"
+#include "support/scriptable_builders.h"
 #include "ui/cursor.h"
 #include "ui/key_tables.h"
 #include "ui/ui_control.h"
@@ -201,6 +202,14 @@ protected:
     }
     std::size_t TextsSaying(const char* text) {
         return static_cast<std::size_t>(std::count(noWayTexts.begin(), noWayTexts.end(), text));
+    }
+    // The game screen's message lines that say the text (lines shown here
+    // alone, sent to nobody).
+    std::size_t ScreenLinesSaying(const char* text) {
+        const std::vector<GameScreen::MessageLine> lines = app.gameScreen->GetMessageLines();
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const GameScreen::MessageLine& line) { return line.text == text; }));
     }
     // The pointer rests over the point (the area finds what lies under it on
     // its step), then presses and lets go there.
@@ -937,8 +946,9 @@ TEST_F(CreatureActTest, AJourneyDuringADialogueIsRefusedWithALineAndGoesAfterIt)
     WatchTexts();
     world.worldState.code = WorldStateCode::ExclusiveA;
     Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
-    StepUntil([&] { return TextsSaying(RefusedText) > 0 || Idle(leader); });
-    EXPECT_EQ(TextsSaying(RefusedText), 1u) << "the refusal is told";
+    StepUntil([&] { return ScreenLinesSaying(RefusedText) > 0 || Idle(leader); });
+    EXPECT_EQ(ScreenLinesSaying(RefusedText), 1u) << "the refusal is told";
+    EXPECT_EQ(TextsSaying(RefusedText), 0u) << "to this player alone: no line goes to the peers";
     Step();
     EXPECT_EQ(leader.area, &TheArea());
     EXPECT_EQ(world.FindArea("AR0200"), nullptr);
@@ -949,7 +959,108 @@ TEST_F(CreatureActTest, AJourneyDuringADialogueIsRefusedWithALineAndGoesAfterIt)
     StepUntil([&] { return Idle(leader) && !region.IsInside(leader.position); });
     Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, 11}), 0, -1));
     StepUntil([&] { return world.FindArea("AR0200") != nullptr && leader.area == world.FindArea("AR0200"); });
-    EXPECT_EQ(TextsSaying(RefusedText), 1u) << "no refusal the second time";
+    EXPECT_EQ(ScreenLinesSaying(RefusedText), 1u) << "no refusal the second time";
+}
+
+// While the journey is held back, the whole party walking into the region
+// is told once, not once a member.
+TEST_F(CreatureActTest, APartyWalkingIntoAHeldBackRegionIsToldOnce) {
+    constexpr const char* RefusedText = "The party cannot travel now.";
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    PlaceTravelRegion({12, 8}, {14, 14}, "AR0200", "GATE");
+    std::vector<Creature*> party = {&SeatMember(CellCentre({4, 9})), &SeatMember(CellCentre({3, 11})),
+                                    &SeatMember(CellCentre({2, 13}))};
+    SelectOnly(party);
+    world.worldState.code = WorldStateCode::ExclusiveA;
+    int row = 9;
+    for (Creature* member : party) {
+        Give(*member, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({20, row}), 0, -1));
+        row += 2;
+    }
+    StepUntil([&] {
+        return std::all_of(party.begin(), party.end(), [&](Creature* member) { return Idle(*member); });
+    });
+    for (Creature* member : party) {
+        EXPECT_EQ(member->area, &TheArea());
+    }
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(ScreenLinesSaying(RefusedText), 1u);
+}
+
+// Only a walk takes the party through a region: a creature set down inside
+// one (a jump, a push, a placement) stays, and a later step within the
+// region does not count as entering it either.
+TEST_F(CreatureActTest, ACreatureSetDownInsideATravelRegionDoesNotTravel) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    const PolygonRegion& region = PlaceTravelRegion({12, 10}, {14, 12}, "AR0200", "GATE");
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    SelectOnly({&leader});
+    // A walk first, so that the point it was last asked about is not
+    // where it is set down.
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({8, 11}), 0, -1));
+    StepUntil([&] { return Idle(leader); });
+    const platform::Point inside = CellCentre({13, 11});
+    ASSERT_TRUE(region.IsInside(inside));
+    leader.SetPosition(inside.x, inside.y, 1, 0, 0);
+    for (int step = 0; step < 40; ++step) {
+        Step();
+    }
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr) << "set down inside, not walked in";
+    EXPECT_EQ(world.pendingRegionTravel.regionId, NoObjectId);
+    // A step within the region is no entry either.
+    const platform::Point stillInside = CellCentre({13, 10});
+    ASSERT_TRUE(region.IsInside(stillInside));
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, stillInside, 0, -1));
+    StepUntil([&] { return Idle(leader); });
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(leader.area, &TheArea());
+    // Placed in the area inside the region: it stays too.
+    Creature& placed = SeatMember(CellCentre({12, 12}));
+    ASSERT_TRUE(region.IsInside(placed.position));
+    EXPECT_EQ(placed.regionCheckPoint, placed.position) << "asked from where it was placed";
+    for (int step = 0; step < 40; ++step) {
+        Step();
+    }
+    EXPECT_EQ(world.FindArea("AR0200"), nullptr);
+    EXPECT_EQ(placed.area, &TheArea());
+}
+
+// A walk that ends inside a region whose edge crosses the cell it ends in
+// (short of the next cell) still enters it, and the party travels.
+TEST_F(CreatureActTest, AWalkEndingInsideARegionInTheCellItsEdgeCrossesTravels) {
+    WriteGateArea();
+    TheArea().name = ResourceName("AR0100");
+    AreaRegionRecord record{};
+    std::memcpy(record.name, "TOGATE", 6);
+    record.type = RegionType::Travel;
+    const platform::Point goal = CellCentre({12, 11});
+    record.left = static_cast<std::uint16_t>(goal.x - 2);
+    record.top = static_cast<std::uint16_t>(10 * SearchCellHeight);
+    record.right = static_cast<std::uint16_t>(16 * SearchCellWidth);
+    record.bottom = static_cast<std::uint16_t>(13 * SearchCellHeight);
+    record.infoText = -1;
+    std::memcpy(record.destinationArea, "AR0200", 6);
+    std::memcpy(record.entranceName, "GATE", 4);
+    PolygonRegion* region = PolygonRegion::Construct(&TheArea(), &record, nullptr, 0);
+    ASSERT_NE(region, nullptr);
+    TheArea().UpdateObjectLists();
+    ASSERT_TRUE(region->IsInside(goal));
+    ASSERT_FALSE(region->IsInside({12 * SearchCellWidth, goal.y})) << "the edge crosses the goal's cell";
+    Creature& leader = SeatMember(CellCentre({4, 11}));
+    SelectOnly({&leader});
+    // The step that enters the region ends the walk and leaves no action:
+    // the trace still reports the walk, the action that step ran.
+    ActionStepRecorder actionSteps;
+    Give(leader, ScriptAction::ConstructWithPoint(ca::MoveToPoint, goal, 0, -1));
+    StepUntil([&] { return world.FindArea("AR0200") != nullptr && leader.area == world.FindArea("AR0200"); });
+    EXPECT_EQ(leader.area, world.FindArea("AR0200"));
+    const std::vector<ActionStepRecorder::Step> steps = actionSteps.StepsOf(leader.id);
+    ASSERT_FALSE(steps.empty());
+    for (const ActionStepRecorder::Step& step : steps) {
+        EXPECT_NE(step.opcode, NoActionOpcode) << "a step is reported by the action it ran";
+    }
 }
 
 // The view follows the selection's leader as it walks toward the edge of

@@ -522,6 +522,33 @@ TEST(SessionTravel, AClientsGrantedRequestTakesEveryPeerIntoTheArea) {
     EXPECT_NE(scene.session.GetWorld(Anna).FindArea(NewArea), nullptr);
 }
 
+// Once a client's request is out, a pause that reaches the client meanwhile
+// does not drop it: the host's answer decides, and the request is not left
+// waiting for an answer a later journey would take as its own.
+TEST(SessionTravel, ALocalHoldWhileTheRequestIsOutLeavesItToTheHost) {
+    SessionTravelScene scene(2);
+    const std::int32_t annaCopy = scene.SeatHostMemberWithAnnasCopy().second;
+    scene.session.On(Anna, [&] {
+        World& world = scene.session.GetWorld(Anna);
+        SessionMessageHandler& handler = scene.session.App(Anna).sessionMessageHandler;
+        Application& app = scene.session.App(Anna);
+        if (app.gameScreen == nullptr) {
+            app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+        }
+        world.RequestRegionTravel(annaCopy, annaCopy);
+        world.StepRegionTravel();
+        ASSERT_EQ(handler.worldMapTravelRequest.pending, 1) << "asked the host";
+        ASSERT_NE(world.pendingRegionTravel.regionId, NoObjectId);
+        scene.session.App(Anna).gameScreen->pauseByte = 1;  // the host's pause reaches Anna
+        world.StepRegionTravel();
+        EXPECT_NE(world.pendingRegionTravel.regionId, NoObjectId) << "still waiting for the host";
+        EXPECT_EQ(handler.worldMapTravelRequest.pending, 1);
+        const std::vector<GameScreen::MessageLine> shown =
+            scene.session.App(Anna).gameScreen->GetMessageLines();
+        EXPECT_TRUE(shown.empty()) << "nothing is refused before the host answers";
+    });
+}
+
 // A client's journey through a travel region that the host refuses (a
 // dialogue holds the host's game) does not happen, and the client's player
 // is told so by a line, not left in silence.
@@ -532,6 +559,12 @@ TEST(SessionTravel, AJourneyTheHostRefusesIsToldToTheAskingPlayer) {
     // A dialogue holds the host's game.
     scene.session.On(Host,
                      [&] { scene.session.GetWorld(Host).worldState.code = WorldStateCode::ExclusiveA; });
+    scene.session.On(Anna, [&] {
+        Application& app = scene.session.App(Anna);
+        if (app.gameScreen == nullptr) {
+            app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+        }
+    });
     std::vector<std::string> lines;
     test::MessageRecorder annaSends(scene.session.App(Anna).messageQueue);
     annaSends.inspect = [&](const GameMessage& message) {
@@ -564,7 +597,12 @@ TEST(SessionTravel, AJourneyTheHostRefusesIsToldToTheAskingPlayer) {
                            }}});
     EXPECT_TRUE(answered.load());
     EXPECT_GT(steps, 1) << "the host was asked and answered";
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(RefusedText)), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(RefusedText)), 0)
+        << "the line is Anna's alone: nothing goes to the other players";
+    const std::vector<GameScreen::MessageLine> shown = scene.session.App(Anna).gameScreen->GetMessageLines();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [&](const GameScreen::MessageLine& line) { return line.text == RefusedText; }),
+              1);
     scene.session.MakeCurrent(Anna);
     EXPECT_EQ(scene.session.GetWorld(Anna).FindArea(NewArea), nullptr);
     EXPECT_EQ(scene.CreatureOf(Anna, annaCopy)->area, scene.session.GetWorld(Anna).FindArea(OldArea));
