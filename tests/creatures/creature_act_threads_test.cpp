@@ -47,8 +47,10 @@
 #include "scriptable/action_table.h"
 #include "scriptable/inline_action_support.h"
 #include "scriptable/scriptable_constants.h"
+#include "scripts/script.h"
 #include "support/party_fixture.h"
 #include "support/script_identifier_lists.h"
+#include "support/scriptable_builders.h"
 #include "ui/cursor.h"
 #include "ui/key_tables.h"
 #include "ui/ui_control.h"
@@ -348,6 +350,49 @@ TEST_F(CreatureActTest, AnAttackWalksIntoReachAndStrikesThroughTheEffectEngine) 
     EXPECT_EQ(target.hitPoints, 7) << "the strike's effect took hold";
     EXPECT_LE(PixelToCellDistance(attacker.position, target.position), 1) << "it walked into reach";
     EXPECT_EQ(attacker.currentAction.opcode, ca::Attack) << "the attack goes on while the target lives";
+}
+
+// A hostile creature whose own script sees the party: the script's See
+// finds the member that comes into its sight, and the attack it queues
+// strikes, all through the world's own tick.
+TEST_F(CreatureActTest, AHostileCreatureAttacksAPartyMemberItsScriptSees) {
+    WriteStriker();
+    for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
+        std::string text = list.text;
+        if (list.name == "TRIGGER") {
+            // The synthetic list's See answers under the game's own sight
+            // trigger id.
+            const std::size_t at = text.find("See(O:Object*)");
+            ASSERT_TRUE(at != std::string::npos && at >= 3 && text.compare(at - 2, 2, "1 ") == 0);
+            text.replace(at - 2, 1, "16412");
+        }
+        folder.Write(list.name, ResourceType::IdentifierList, text);
+    }
+    app.resourceManager.GetIndex().Refresh();
+    std::string errors;
+    std::unique_ptr<Script> script =
+        CompileScriptSource("IF\nSee([PC])\nTHEN\nRESPONSE #100\nAttack([PC])\nEND\n", &errors);
+    ASSERT_NE(script, nullptr) << errors;
+
+    Creature& rat = Seat(CellCentre({38, 10}));
+    rat.identity.allegiance = EnemyAllegiance;
+    rat.SetScript(2, std::move(script));
+    Arm(rat, "STRIKER");
+    // The member stands beyond the rat's sight first, then walks into it.
+    Creature& member = SeatMember(CellCentre({2, 10}));
+    member.identity.allegiance = PartyAllegianceCode;
+    member.hitPoints = 20;
+    member.record.maxHitPoints = 20;
+    member.alternativeStats.maxHitPoints = 20;
+    for (int tick = 0; tick < 64; ++tick) {
+        Step();
+    }
+    EXPECT_EQ(member.hitPoints, 20) << "out of sight, nobody is attacked";
+    EXPECT_NE(rat.currentAction.opcode, ca::Attack);
+    Give(member, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 10}), 0, -1));
+    StepUntil([&] { return member.hitPoints != 20; });
+    EXPECT_EQ(member.hitPoints, 7) << "the rat's strike took hold";
+    EXPECT_EQ(rat.currentAction.opcode, ca::Attack);
 }
 
 TEST_F(CreatureActTest, AClickOnADoorWalksThereAndOpensIt) {
