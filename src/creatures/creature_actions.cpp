@@ -197,8 +197,9 @@ void Creature::SetCurrentAction(const ScriptAction& action) {
         edgeLeavePoint = platform::Point{-1, -1};
     }
     // A noted travel region waits only for the walk to it that follows.
-    const bool regionWalk = (currentAction.opcode == ca::RegionWalk || currentAction.opcode == ca::MoveToPoint) &&
-                            currentAction.point == regionTravelPoint;
+    const bool regionWalk =
+        (currentAction.opcode == ca::RegionWalk || currentAction.opcode == ca::MoveToPoint) &&
+        currentAction.point == regionTravelPoint;
     if (currentAction.opcode != ca::RegionTravel && !regionWalk) {
         regionTravelId = NoneObjectId;
         regionTravelPoint = platform::Point{-1, -1};
@@ -271,7 +272,8 @@ ActionStatus Creature::ActWalkToPoint() {
         // Stepping into the region is enough: the walk ends there.
         status = ActionStatus::Done;
     }
-    if (status == ActionStatus::Done && (movementState == MovementState::Walking || pendingPathRequest != nullptr)) {
+    if (status == ActionStatus::Done &&
+        (movementState == MovementState::Walking || pendingPathRequest != nullptr)) {
         StopMoving();
     }
     if (status == ActionStatus::Done && edgeLeavePoint.x >= 0 && point == edgeLeavePoint) {
@@ -457,8 +459,15 @@ ActionStatus Creature::ActUseDoorOrContainer() {
             status = opening ? OpenDoor(target) : CloseDoor(target);
         } else if (target->GetObjectType() == ObjectTypeCode::Container) {
             auto* container = static_cast<Container*>(target);
-            if (container->IsLocked()) {
+            // A lock gives way to its key, carried by the opener or by anyone
+            // of the party; the opening goes on as for an open container.
+            const bool keyAtHand = container->IsLocked() && !container->keyItemName.IsEmpty() &&
+                                   (FindItemAnyCount(container->keyItemName, 0, 0) != -1 ||
+                                    PartyHasItem(container->keyItemName) != 0);
+            if (container->IsLocked() && !keyAtHand) {
                 ShowActionText("It is locked.");
+                status = ActionStatus::Failed;
+            } else if (keyAtHand && UnlockTarget(target) != ActionStatus::Done) {
                 status = ActionStatus::Failed;
             } else if (container->GetTrapped() != 0) {
                 // A trapped container springs its trap on the one who opens it.

@@ -23,6 +23,7 @@
 #include "effects/periodic_timer.h"
 #include "engine/diagnostics.h"
 #include "engine/random.h"
+#include "items/item_instance.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_order_messages.h"
@@ -187,6 +188,21 @@ void SetDeadGeneral(Creature& creature, std::uint8_t general) {
     changed.general = general;
     creature.SetIdentity(changed, 0, 0);
     creature.firstStoredSpecifier = changed;
+}
+
+// What the creature carried (but what is fixed in its slot) goes into the
+// ground pile where it lies, for whoever finds the body.
+void DropBelongings(Creature& creature) {
+    for (std::int16_t slot = 0; slot < CreatureSlotCount; ++slot) {
+        const ItemInstance* item = creature.GetItem(slot);
+        if (item == nullptr || (item->flags & ItemFixedInSlotFlag) != 0) {
+            continue;
+        }
+        std::unique_ptr<ItemInstance> taken = creature.DetachItem(slot);
+        if (taken != nullptr) {
+            static_cast<void>(creature.DropItemOnGround(std::move(taken)));
+        }
+    }
 }
 
 // The steps a creature that is not a party member and stands in its area's
@@ -391,6 +407,12 @@ int EffectKind13::Apply(Creature& target) {
     }
     RemoveItemFromSlot(target, C::HeldItemSlotIndex);
     target.ClearAfterDeath();
+    // A creature outside the party leaves what it carried where it fell,
+    // for the party to take; a party member keeps its belongings for a
+    // return from death. The owner drops them, and the pile tells the peers.
+    if (!partyMember && OwnsHere(target)) {
+        DropBelongings(target);
+    }
     RefreshPortraitAndState(target);
     target.SettleSteadiness(C::DeathSteadiness);
     World* world = GetKindWorld();

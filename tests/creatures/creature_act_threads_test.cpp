@@ -47,6 +47,7 @@
 #include "scriptable/action_table.h"
 #include "scriptable/inline_action_support.h"
 #include "scriptable/scriptable_constants.h"
+#include "scripts/script.h"
 #include "support/party_fixture.h"
 #include "support/script_identifier_lists.h"
 #include "support/scriptable_builders.h"
@@ -359,6 +360,98 @@ TEST_F(CreatureActTest, AnAttackWalksIntoReachAndStrikesThroughTheEffectEngine) 
     EXPECT_EQ(attacker.currentAction.opcode, ca::Attack) << "the attack goes on while the target lives";
 }
 
+// A hostile creature whose own script sees the party: the script's See
+// finds the member that comes into its sight, and the attack it queues
+// strikes, all through the world's own tick.
+TEST_F(CreatureActTest, AHostileCreatureAttacksAPartyMemberItsScriptSees) {
+    WriteStriker();
+    for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
+        std::string text = list.text;
+        if (list.name == "TRIGGER") {
+            // The synthetic list's See answers under the game's own sight
+            // trigger id.
+            const std::size_t at = text.find("See(O:Object*)");
+            ASSERT_TRUE(at != std::string::npos && at >= 3 && text.compare(at - 2, 2, "1 ") == 0);
+            text.replace(at - 2, 1, "16412");
+        }
+        folder.Write(list.name, ResourceType::IdentifierList, text);
+    }
+    app.resourceManager.GetIndex().Refresh();
+    std::string errors;
+    std::unique_ptr<Script> script =
+        CompileScriptSource("IF\nSee([PC])\nTHEN\nRESPONSE #100\nAttack([PC])\nEND\n", &errors);
+    ASSERT_NE(script, nullptr) << errors;
+
+    Creature& rat = Seat(CellCentre({38, 10}));
+    rat.identity.allegiance = EnemyAllegiance;
+    rat.SetScript(2, std::move(script));
+    Arm(rat, "STRIKER");
+    // The member stands beyond the rat's sight first, then walks into it.
+    Creature& member = SeatMember(CellCentre({2, 10}));
+    member.identity.allegiance = PartyAllegianceCode;
+    member.hitPoints = 20;
+    member.record.maxHitPoints = 20;
+    member.alternativeStats.maxHitPoints = 20;
+    for (int tick = 0; tick < 64; ++tick) {
+        Step();
+    }
+    EXPECT_EQ(member.hitPoints, 20) << "out of sight, nobody is attacked";
+    EXPECT_NE(rat.currentAction.opcode, ca::Attack);
+    Give(member, ScriptAction::ConstructWithPoint(ca::MoveToPoint, CellCentre({30, 10}), 0, -1));
+    StepUntil([&] { return member.hitPoints != 20; });
+    EXPECT_EQ(member.hitPoints, 7) << "the rat's strike took hold";
+    EXPECT_EQ(rat.currentAction.opcode, ca::Attack);
+}
+
+// What a creature outside the party carried is left in the ground pile
+// where it falls, for the party to take; a party member keeps its own.
+TEST_F(CreatureActTest, ACreatureOutsideThePartyLeavesWhatItCarriedWhereItFalls) {
+    EffectRecord kill;
+    InitEffectRecord(kill, 13);
+    kill.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
+    ItemAbilityValues ability;
+    ability.range = 1;
+    ability.projectileType = 0;
+    ability.effects = {kill};
+    ItemValues slayer;
+    slayer.abilities = {ability};
+    Write("SLAYER", ResourceType::Itm, BuildItem(slayer));
+    Write("KEYX", ResourceType::Itm, BuildItem(ItemValues{}));
+    struct Case {
+        const char* what;
+        bool partyMember;
+        bool leftOnGround;
+    };
+    for (const Case& c : {Case{"a stranger", false, true}, Case{"a party member", true, false}}) {
+        SCOPED_TRACE(c.what);
+        LoadMap(std::vector<std::string>(24, std::string(40, '.')));
+        world.partySize = 0;
+        Creature& killer = SeatMember(CellCentre({10, 10}));
+        Arm(killer, "SLAYER");
+        Creature& victim = c.partyMember ? SeatMember(CellCentre({11, 10})) : Seat(CellCentre({11, 10}));
+        (void)victim.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("KEYX"), 0, 1, 0, 0, 1), 18);
+        Give(killer, AttackOn(victim));
+        StepUntil([&] { return !victim.IsAlive(); });
+        Step();
+        Step();
+        bool onGround = false;
+        for (const std::uint8_t kind : {SortedListKind, GroundListKind}) {
+            for (const std::int32_t id : TheArea().objects[kind].ToVector()) {
+                auto* pile = dynamic_cast<Container*>(Object(id));
+                if (pile == nullptr || !pile->IsGroundPile()) {
+                    continue;
+                }
+                for (std::int32_t slot = 0; slot < pile->CountItems(); ++slot) {
+                    const ItemInstance* item = pile->GetItemAt(slot);
+                    onGround |= item != nullptr && item->resourceName == ResourceName("KEYX");
+                }
+            }
+        }
+        EXPECT_EQ(onGround, c.leftOnGround);
+        EXPECT_EQ(victim.GetItem(18) == nullptr, c.leftOnGround) << "the item left the body";
+    }
+}
+
 TEST_F(CreatureActTest, AClickOnADoorWalksThereAndOpensIt) {
     auto* door = new Door();
     std::int32_t doorId = NoObjectId;
@@ -483,6 +576,52 @@ TEST_F(CreatureActTest, RemovingATrapNeedsASkillThatReachesItsDifficulty) {
         EXPECT_EQ(armed, !c.gaveWay) << c.what;
         EXPECT_EQ(TextsSaying(TrapRemovedText), c.gaveWay ? 1u : 0u) << c.what;
         EXPECT_EQ(TextsSaying(TrapNotRemovedText), c.gaveWay ? 0u : 1u) << c.what;
+    }
+}
+
+// A locked container gives way to its key, carried by the one who opens it
+// or by another of the party; without it, it stays locked and says so.
+TEST_F(CreatureActTest, ALockedContainerOpensWithItsKey) {
+    WatchTexts();
+    Write("KEYX", ResourceType::Itm, BuildItem(ItemValues{}));
+    struct Case {
+        const char* what;
+        bool openerHasKey;
+        bool otherHasKey;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the opener carries the key", true, false, true},
+        {"another member carries it", false, true, true},
+        {"nobody carries it", false, false, false},
+    };
+    std::int32_t row = 1;
+    for (const Case& c : cases) {
+        noWayTexts.clear();
+        world.partySize = 0;
+        const std::int32_t y = row;
+        row += 4;
+        const platform::Point at = CellCentre({20, y});
+        Container& chest = PlaceObject<Container>(at);
+        chest.flags |= ContainerLockedFlag;
+        chest.lockDifficulty = 100;
+        chest.keyItemName = ResourceName("KEYX");
+        Creature& opener = SeatMember(CellCentre({15, y}));
+        Creature& other = SeatMember(CellCentre({5, y + 1}));
+        const auto key = [] {
+            return ItemInstance::ConstructFromValues(ResourceName("KEYX"), 0, 1, 0, 0, 1);
+        };
+        if (c.openerHasKey) {
+            (void)opener.AddToSlot(key(), 18);
+        }
+        if (c.otherHasKey) {
+            (void)other.AddToSlot(key(), 18);
+        }
+        Give(opener, ClickAction(ContainerClickOpcode, chest.id));
+        StepUntil([&] { return Idle(opener); });
+        Step();  // the lock's change is carried out
+        EXPECT_EQ(chest.IsLocked(), !c.opens) << c.what;
+        EXPECT_EQ(TextsSaying("It is locked."), c.opens ? 0u : 1u) << c.what;
     }
 }
 
