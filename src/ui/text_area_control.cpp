@@ -29,7 +29,7 @@ bool EndsInOwnMark(const std::string& label) {
         return false;
     }
     const char last = label.back();
-    return last == '-' || last == '.' || last == ':' || last == ')';
+    return last == '-' || last == '.' || last == ')';
 }
 
 }  // namespace

@@ -1045,7 +1045,8 @@ TEST_F(CreatureActTest, APartyArrivingOutOfSightHasTheViewCentredOnItsLeader) {
     AreaView& view = TheArea().view;
     view.viewport = platform::Rect{0, 0, 320, 144};
     view.SetViewPosition(0, 0, 0);
-    Creature& leader = SeatMember(CellCentre({30, 18}));
+    // Out of the view, and far enough from the map's edges to be centred.
+    Creature& leader = SeatMember(CellCentre({20, 12}));
     SelectOnly({&leader});
     const auto centred = [&] {
         const platform::Point at = view.GetViewPoint();

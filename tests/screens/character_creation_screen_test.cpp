@@ -14,9 +14,7 @@
 #include "creatures/creature_animation.h"
 #include "saved_games/world_saved_game_support.h"
 #include "screen_test_support.h"
-#include "screens/action_bar.h"
 #include "screens/game_screen.h"
-#include "ui/ui_panel.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "support/area_with_creatures.h"
@@ -166,26 +164,6 @@ TEST_F(CharacterCreationScreenTest, ACharacterMadeOnTheScreenJoinsThePartyAndThe
     Press(*screen, CharacterCreationScreen::FinishControlId);
     EXPECT_EQ(world.partySize, 1) << "Start with a party seats nobody more";
     EXPECT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(app.gameScreen.get()));
-}
-
-// The party sets out selected, and the action bar shows that selection's
-// buttons from the first frame on, without a click on a portrait.
-TEST_F(CharacterCreationScreenTest, TheGameStartsWithTheActionBarOfTheSelection) {
-    RunTickThreadPass();
-    ChooseEntry(CharacterCreationScreen::CharactersControlId, IndexOfCharacter("FIGHTER"));
-    Press(*screen, CharacterCreationScreen::FinishControlId);
-    GameScreen& game = *app.gameScreen;
-    ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(&game));
-    ASSERT_FALSE(app.world->selection.HasNoMembers());
-    UiPanel* bar = game.GetPanelSet().FindPanel(GameScreen::ActionBarPanelId);
-    ASSERT_NE(bar, nullptr);
-    std::int32_t filled = 0;
-    for (std::int32_t index = 0; index < ActionBar::ButtonCount; ++index) {
-        UiControl* button = bar->FindControl(static_cast<std::uint32_t>(index));
-        ASSERT_NE(button, nullptr) << index;
-        filled += button->tooltipTextId != NoTooltip ? 1 : 0;
-    }
-    EXPECT_GT(filled, 0) << "the bar's buttons carry the selection's orders";
 }
 
 TEST_F(CharacterCreationScreenTest, StartingWithAnEmptyPartyMakesTheChosenCharacterFirst) {

@@ -15,7 +15,9 @@
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "screen_test_support.h"
+#include "screens/action_bar.h"
 #include "screens/game_screen.h"
+#include "screens/main_menu_screen.h"
 #include "screens/section_screen.h"
 #include "ui/button_control.h"
 #include "ui/ui_panel.h"
@@ -176,6 +178,36 @@ TEST_F(GameScreenStatusTest, PortraitsShowTheMembersHitPointsAndTheSelection) {
     const platform::Rect empty = second->GetScreenRect();
     EXPECT_NE(ToColour(frame->GetPixel(empty.left, (empty.top + empty.bottom) / 2)) & 0xFFFFFFu,
               GameScreen::SelectedPortraitColour);
+}
+
+// The bar's layout is chosen for the party's selection before the game
+// screen's panels exist (a new game, a load, a session's start); the bar
+// shows that selection's buttons as soon as the screen opens, without a
+// click on a portrait.
+TEST_F(GameScreenStatusTest, TheActionBarShowsTheSelectionAsTheScreenOpens) {
+    MainMenuScreen& menu = *app.mainMenuScreen;
+    app.activeScreen = &menu;
+    menu.OnActivate();
+    app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+    game = app.gameScreen.get();
+    const std::int32_t id = StartGameInArea(RestAllowedFlag);
+    World& world = *app.world;
+    world.ClearSelection();
+    (void)world.SelectCreature(id, 0);
+    ASSERT_FALSE(world.selection.HasNoMembers());
+    world.UpdateActionBarForSelection();
+    ASSERT_EQ(game->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId), nullptr) << "not opened yet";
+
+    menu.SwitchTo(*game);
+    UiPanel* bar = game->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId);
+    ASSERT_NE(bar, nullptr);
+    std::int32_t filled = 0;
+    for (std::int32_t index = 0; index < ActionBar::ButtonCount; ++index) {
+        UiControl* button = bar->FindControl(static_cast<std::uint32_t>(index));
+        ASSERT_NE(button, nullptr) << index;
+        filled += button->tooltipTextId != NoTooltip ? 1 : 0;
+    }
+    EXPECT_GT(filled, 0) << "the bar's buttons carry the selection's orders";
 }
 
 // A portrait shows the member's portrait picture (the figure stands in only

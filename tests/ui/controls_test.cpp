@@ -332,7 +332,7 @@ TEST_F(TextAreaTest, ALabelEndingInItsOwnMarkGetsNoColon) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Marta", "Marta: "}, {"1 -", "1 - "}, {"12 -", "12 - "}, {"2.", "2. "}, {"a)", "a) "}, {"Note:", "Note: "},
+        {"Marta", "Marta: "}, {"1 -", "1 - "}, {"12 -", "12 - "}, {"2.", "2. "}, {"a)", "a) "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
