@@ -4,6 +4,11 @@
 // The view moves only when the same leader walks and only while it was in
 // sight, and never against the player's or a script's own move of the view,
 // so a player who scrolls away to look around is not pulled back.
+//
+// A party that arrives (the area becomes the current one: a new game, a
+// load, travel between areas or by the world map) and stands outside the
+// inner part of the view has the view centred on its leader, since the
+// view of a freshly loaded area starts at the map's corner.
 #include "area/area.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
@@ -37,17 +42,24 @@ bool InView(const platform::Point& point, std::int32_t viewX, std::int32_t viewY
     return point.x >= viewX && point.x < viewX + width && point.y >= viewY && point.y < viewY + height;
 }
 
+// The follow point of an area the party has not been seen in since it
+// became current: the next leader seen is an arrival.
+constexpr platform::Point ArrivalPoint{-1, -1};
+// The follow point while the current area holds no leader that was seen
+// here before (the selection emptied): a leader chosen again is no arrival.
+constexpr platform::Point NoLeaderPoint{-2, -2};
+
 }  // namespace
 
 void Area::FollowLeader() {
     World* owner = world != nullptr ? world : (theApp != nullptr ? theApp->GetWorld() : nullptr);
-    const auto forget = [this] {
-        leaderFollowPoint = platform::Point{-1, -1};
+    const auto forget = [this](const platform::Point& mark) {
+        leaderFollowPoint = mark;
         leaderFollowId = NoObjectId;
         viewScrolledAway = false;
     };
     if (owner == nullptr || owner->GetCurrentArea() != this) {
-        forget();
+        forget(ArrivalPoint);
         return;
     }
     const std::int32_t leaderId = owner->selection.HasNoMembers() ? NoObjectId : owner->selection.GetFirstMember();
@@ -55,7 +67,8 @@ void Area::FollowLeader() {
     {
         const ObjectReadAccess access(&owner->objectTable, leaderId);
         if (!access.Ok() || access.Object()->area != this) {
-            forget();
+            // Still waiting for the party to arrive, or it left the selection.
+            forget(leaderFollowPoint == ArrivalPoint ? ArrivalPoint : NoLeaderPoint);
             return;
         }
         leader = access.Object()->position;
@@ -64,14 +77,23 @@ void Area::FollowLeader() {
     const std::int32_t lastLeaderId = leaderFollowId;
     leaderFollowPoint = leader;
     leaderFollowId = leaderId;
+    const std::int32_t width = view.GetViewportWidth();
+    const std::int32_t height = view.GetViewportHeight();
+    if (last == ArrivalPoint) {
+        viewScrolledAway = false;
+        const platform::Point at = view.GetViewPoint();
+        if (width > 0 && height > 0 &&
+            (LeastShift(leader.x, at.x, width) != 0 || LeastShift(leader.y, at.y, height) != 0)) {
+            view.CentreOnPoint(leader.x, leader.y);
+        }
+        return;
+    }
     if (lastLeaderId != leaderId) {
         // Another leader was chosen (a far member, say): that is no walk,
         // and the view stays where the player has it.
         viewScrolledAway = false;
         return;
     }
-    const std::int32_t width = view.GetViewportWidth();
-    const std::int32_t height = view.GetViewportHeight();
     if (width <= 0 || height <= 0) {
         return;
     }

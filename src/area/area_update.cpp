@@ -218,6 +218,9 @@ void Area::Update() {
         FollowLeader();
         view.Update();
         followedViewPoint = view.GetViewPoint();
+    } else {
+        // Forgets the leader, so that the party's return is an arrival.
+        FollowLeader();
     }
     if (tickCounter % VisionPointInterval ==
         static_cast<std::uint32_t>(areaScriptObjectId) % VisionPointInterval) {

@@ -30,6 +30,7 @@
 #include "effects/effect_list.h"
 #include "effects/periodic_timer.h"
 #include "effects/refused_effect_list.h"
+#include "engine/bitmap.h"
 #include "engine/resource_name.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
@@ -903,9 +904,10 @@ public:
     // the overlay animation and the attached visual. Nonzero when something
     // was drawn.
     int Draw(VideoSurface& surface, const platform::Point& viewOrigin, const platform::Rect* clip);
-    // The portrait of a party member on a screen (DrawForScreen): the figure
-    // in the box, a bar of its hit points along its bottom and the portrait
-    // icons along its top, from the portrait icons' image set (frame = icon).
+    // The portrait of a party member on a screen (DrawForScreen): its
+    // portrait picture in the box (the figure where it has none), a bar of
+    // its hit points along its bottom and the portrait icons along its top,
+    // from the portrait icons' image set (frame = icon).
     static constexpr const char* PortraitIconsImageSet = "PORTICON";
     static constexpr std::int32_t PortraitIconSize = 10;
     static constexpr std::int32_t HitPointBarHeight = 4;
@@ -913,6 +915,16 @@ public:
     static constexpr Colour LostHitPointColour = 0x0000A0;
     int DrawForScreen(VideoSurface& surface, const platform::Rect& box, const platform::Rect* clip);
     Sprite portraitIconSprite;
+    // The portrait's name: the one an effect gave the base record, else the
+    // one the creature file or the character's making keep.
+    [[nodiscard]] ResourceName GetPortraitName() const;
+    // The picture drawn on the portrait, bound on the drawing thread to the
+    // portrait's name.
+    Bitmap portraitPicture;
+    ResourceName portraitPictureName;
+    // The portrait picture in the box above the hit point bar, clipped to
+    // `inner`.
+    int DrawPortraitPicture(VideoSurface& surface, const platform::Rect& box, const platform::Rect& inner) const;
     // Draws the creature with the given id under the object table's read
     // access (skipped, answering 0, when the object cannot be had now).
     static int DrawById(std::int32_t creatureId, VideoSurface& surface, const platform::Point& viewOrigin,

@@ -59,6 +59,38 @@ int Creature::Draw(VideoSurface& surface, const platform::Point& viewOrigin, con
     return drawn;
 }
 
+ResourceName Creature::GetPortraitName() const {
+    // The first record of the second slot group holds the portrait.
+    return !baseName1.IsEmpty() ? baseName1 : slotGroupB[0].name;
+}
+
+int Creature::DrawPortraitPicture(VideoSurface& surface, const platform::Rect& box,
+                                  const platform::Rect& inner) const {
+    // The picture centred across the box and from its top down to the bar:
+    // a picture larger than that shows its middle columns and its top, where
+    // the face is.
+    std::int32_t pictureWidth = 0;
+    std::int32_t pictureHeight = 0;
+    portraitPicture.GetSize(pictureWidth, pictureHeight);
+    const std::int32_t roomWidth = box.right - box.left;
+    const std::int32_t roomHeight = box.bottom - box.top - HitPointBarHeight;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || roomWidth <= 0 || roomHeight <= 0) {
+        return 0;
+    }
+    const std::int32_t x = box.left + (roomWidth - pictureWidth) / 2;
+    const std::int32_t y = box.top + std::max(roomHeight - pictureHeight, 0) / 2;
+    // The part of the picture that lands inside the box and the clip.
+    const std::int32_t left = std::max({x, box.left, inner.left});
+    const std::int32_t top = std::max({y, box.top, inner.top});
+    const std::int32_t right = std::min({x + pictureWidth, box.right, inner.right});
+    const std::int32_t bottom = std::min({y + pictureHeight, box.top + roomHeight, inner.bottom});
+    if (right <= left || bottom <= top) {
+        return 0;
+    }
+    const platform::Rect part{left - x, top - y, right - x, bottom - y};
+    return portraitPicture.DrawToSurface(&surface, x, y, &part);
+}
+
 int Creature::DrawForScreen(VideoSurface& surface, const platform::Rect& box, const platform::Rect* clip) {
     if (box.right <= box.left || box.bottom <= box.top) {
         return 0;
@@ -71,8 +103,23 @@ int Creature::DrawForScreen(VideoSurface& surface, const platform::Rect& box, co
         inner.bottom = std::min(inner.bottom, clip->bottom);
     }
     int drawn = 0;
-    // The figure stands on the bottom of the box, above the bar.
-    if (animation != nullptr) {
+    const ResourceName portrait = GetPortraitName();
+    if (!(portraitPictureName == portrait)) {
+        // Looked up once a name: a portrait the data lacks is not searched
+        // for again at every frame.
+        portraitPictureName = portrait;
+        if (portrait.IsEmpty()) {
+            portraitPicture.GetHolder().Clear();
+        } else {
+            portraitPicture.SetResource(portrait, 1, 1);
+        }
+    }
+    if (!portrait.IsEmpty() && portraitPicture.GetHolder().GetName() == portrait &&
+        portraitPicture.HasPicture()) {
+        drawn |= DrawPortraitPicture(surface, box, inner);
+    } else if (animation != nullptr) {
+        // Without a portrait the figure stands on the bottom of the box,
+        // above the bar.
         const std::int32_t footX = (box.left + box.right) / 2;
         const std::int32_t footY = box.bottom - HitPointBarHeight - 1;
         drawn |= animation->Draw(surface, footX, footY, &inner, 0);

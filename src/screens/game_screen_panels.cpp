@@ -160,6 +160,12 @@ void GameScreen::OnActivate() {
     if (auto* rest = FindLayoutControl<ButtonControl>(panelSet, GameButtonPanelId, RestControlId)) {
         rest->SetEnabled(exclusiveStateShown.load() ? 0 : 1);
     }
+    // The bar's layout was chosen for the selection before the panels
+    // existed (a new game, a load, a session's start): its buttons are
+    // filled now that the bar's panel is there.
+    if (World* world = theApp != nullptr ? theApp->GetWorld() : nullptr) {
+        (void)world->actionBar.Refresh();
+    }
     RedrawControls();
 }
 

@@ -19,6 +19,18 @@ namespace {
 constexpr const char* LabelSuffixText = ": ";
 constexpr const char* LinePrefixText = "- ";
 constexpr const char* LineSeparatorText = " ";
+// A label that already ends in its own mark (a numbered reply's "1 -" or
+// "2.") is followed by a space only, so that it reads "1 - Yes" and not
+// "1 -: Yes".
+constexpr const char* MarkedLabelSuffixText = " ";
+
+bool EndsInOwnMark(const std::string& label) {
+    if (label.empty()) {
+        return false;
+    }
+    const char last = label.back();
+    return last == '-' || last == '.' || last == ')';
+}
 
 }  // namespace
 
@@ -101,7 +113,7 @@ std::int32_t TextAreaControl::LayoutEntry(TextAreaLines::iterator after, std::st
     PrepareDisplayText(text);
     CleanDisplayText(text);
     if (!label.empty()) {
-        label += labelSuffix;
+        label += EndsInOwnMark(label) ? std::string(MarkedLabelSuffixText) : labelSuffix;
         if (indentAfterLabel != 0) {
             indent += labelFont.GetTextWidth(label, 1);
         } else {
@@ -486,8 +498,14 @@ std::uint8_t TextAreaControl::GetEntry(std::int32_t entryIndex, std::string& lab
         return 0;
     }
     label = entry->label;
-    if (!label.empty() && label.size() >= labelSuffix.size()) {
+    const std::string marked = MarkedLabelSuffixText;
+    if (!labelSuffix.empty() && label.size() >= labelSuffix.size() &&
+        label.compare(label.size() - labelSuffix.size(), labelSuffix.size(), labelSuffix) == 0) {
         label.resize(label.size() - labelSuffix.size());
+    } else if (label.size() > marked.size() &&
+               label.compare(label.size() - marked.size(), marked.size(), marked) == 0 &&
+               EndsInOwnMark(label.substr(0, label.size() - marked.size()))) {
+        label.resize(label.size() - marked.size());
     }
     text = entry->text;
     for (auto it = std::next(entry->position); it != lines->lines.end() && it->entry == entry; ++it) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1284,6 +1285,56 @@ TEST_F(CreatureActTest, ChoosingAFarMemberAsLeaderDoesNotMoveTheView) {
     }
     EXPECT_EQ(view.viewX.load(), 0);
     EXPECT_EQ(view.viewY.load(), 0);
+}
+
+// A party that arrives out of sight (a new game, a load, travel: the area
+// becomes the current one) has the view centred on its leader; one that
+// arrives in the view's middle leaves the view alone, and so does a
+// selection chosen again in the same area.
+TEST_F(CreatureActTest, APartyArrivingOutOfSightHasTheViewCentredOnItsLeader) {
+    AreaView& view = TheArea().view;
+    view.viewport = platform::Rect{0, 0, 320, 144};
+    view.SetViewPosition(0, 0, 0);
+    // Out of the view, and far enough from the map's edges to be centred.
+    Creature& leader = SeatMember(CellCentre({20, 12}));
+    SelectOnly({&leader});
+    const auto centred = [&] {
+        const platform::Point at = view.GetViewPoint();
+        return std::abs(leader.position.x - (at.x + 160)) <= 1 && std::abs(leader.position.y - (at.y + 72)) <= 1;
+    };
+    Step();
+    EXPECT_TRUE(centred()) << "the view jumped to the arriving party";
+
+    // The party leaves the area and comes back: an arrival again.
+    const std::uint8_t slot = world.currentAreaSlot.load();
+    world.currentAreaSlot.store(static_cast<std::uint8_t>(slot + 1));
+    Step();
+    view.SetViewPosition(0, 0, 0);
+    world.currentAreaSlot.store(slot);
+    Step();
+    EXPECT_TRUE(centred()) << "back in the area";
+
+    // The selection emptied and chosen again: no arrival, the view stays.
+    world.ClearSelection();
+    Step();
+    view.SetViewPosition(0, 0, 0);
+    Step();
+    SelectOnly({&leader});
+    Step();
+    Step();
+    EXPECT_EQ(view.GetViewPoint(), (platform::Point{0, 0}));
+}
+
+// A party that arrives in the view's middle does not move the view.
+TEST_F(CreatureActTest, APartyArrivingInTheViewsMiddleLeavesTheView) {
+    AreaView& view = TheArea().view;
+    view.viewport = platform::Rect{0, 0, 320, 144};
+    view.SetViewPosition(16, 12, 0);
+    Creature& leader = SeatMember(CellCentre({10, 6}));
+    SelectOnly({&leader});
+    Step();
+    Step();
+    EXPECT_EQ(view.GetViewPoint(), (platform::Point{16, 12}));
 }
 
 TEST_F(CreatureActTest, AClickOnAnEnemySendsTheSelectionToStrikeIt) {

@@ -84,6 +84,43 @@ TEST(Painters, ACreatureHasEverySequenceInEveryDirection) {
               frameOf(CreatureSequence::Attack, 0, 3).Pixels());
 }
 
+// A closed door covers its doorway, an open one shows the dark opening with
+// its leaf at the left, and a chest stands out of the floor it is painted on:
+// each differs from the bare tile, and the two door pictures from each other.
+TEST(Painters, DoorsAndChestsShowOnTheirTiles) {
+    const Canvas floor = PaintTile("floor", 7);
+    const auto colourAt = [](const Canvas& tile, int x, int y) { return tile.palette.entries[tile.At(x, y)]; };
+    const auto differs = [&](const Canvas& a, const Canvas& b, int x, int y) {
+        return colourAt(a, x, y) != colourAt(b, x, y);
+    };
+    Canvas closed = floor;
+    PaintDoorOnTile(closed, false, true);
+    Canvas open = floor;
+    PaintDoorOnTile(open, true, true);
+    Canvas openMiddle = floor;
+    PaintDoorOnTile(openMiddle, true, false);
+    Canvas chest = floor;
+    PaintChestOnTile(chest);
+    int closedChanged = 0;
+    int openChanged = 0;
+    int chestChanged = 0;
+    int doorsDiffer = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            closedChanged += differs(closed, floor, x, y) ? 1 : 0;
+            openChanged += differs(open, floor, x, y) ? 1 : 0;
+            chestChanged += differs(chest, floor, x, y) ? 1 : 0;
+            doorsDiffer += differs(closed, open, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(closedChanged, 64 * 64 / 2) << "a closed door fills most of its cell";
+    EXPECT_GT(openChanged, 64 * 64 / 2) << "an open doorway shows dark";
+    EXPECT_GT(chestChanged, 64 * 64 / 4) << "the chest is seen";
+    EXPECT_LT(chestChanged, 64 * 64) << "on its floor";
+    EXPECT_GT(doorsDiffer, 64 * 64 / 4) << "open and closed tell apart";
+    EXPECT_TRUE(differs(open, openMiddle, 8, 32)) << "the leaf stands at the doorway's left only";
+}
+
 TEST(Painters, ButtonLabelsAreDrawnOnTheirPanel) {
     const std::vector<PanelButton> buttons = {{20, 20, 120, 30, "New game"}, {20, 60, 120, 30, ""}};
     const Canvas panel = PaintPanel(160, 100, buttons, SampleGlyphs(), "");

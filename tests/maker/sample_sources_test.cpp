@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -20,6 +21,7 @@
 #include "output_folder.h"
 #include "resources/item_spell_files.h"
 #include "resources/resource_factory.h"
+#include "resources/wed_file.h"
 #include "sample_build.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
@@ -328,6 +330,44 @@ TEST(SampleMaker, AnOpenDoorLeavesItsDoorwayFreeAndAClosedOneFillsIt) {
             EXPECT_TRUE(inside(door.openBox, point.x, point.y)) << "the outline is the leaf's";
         }
     }
+}
+
+// Every door shows on its map: it lists the cells of its doorway, whose own
+// tiles show it closed and whose alternate tiles, which the door switches to
+// as it opens, show it open.
+TEST(SampleMaker, EveryDoorListsItsCellsWithAnOpenPictureForEach) {
+    const BuiltSample& sample = SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    std::uint32_t doorsSeen = 0;
+    for (const char* area : {"AR0100", "AR0101", "AR0102", "AR0200"}) {
+        SCOPED_TRACE(area);
+        const std::string bytes = ReadText(sample.data / "resources" / (std::string(area) + ".wed"));
+        WedFile map(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_NE(map.Demand(), nullptr);
+        const WedOverlay* overlay = map.GetOverlay(0);
+        ASSERT_NE(overlay, nullptr);
+        const std::int32_t cells = overlay->width * overlay->height;
+        const PackedU16* ownTiles = map.GetOverlayTileIndices(0);
+        ASSERT_NE(ownTiles, nullptr);
+        std::set<std::int32_t> alternates;
+        for (std::uint16_t index = 0; index < map.GetDoorCount(); ++index) {
+            const WedDoor* door = map.GetDoor(index);
+            ASSERT_NE(door, nullptr);
+            SCOPED_TRACE(std::string(door->name, strnlen(door->name, sizeof door->name)));
+            ++doorsSeen;
+            EXPECT_GE(door->doorTileCount, 1) << "the door has cells to draw it in";
+            const PackedU16* doorCells = map.GetDoorTileIndices();
+            ASSERT_TRUE(door->doorTileCount == 0 || doorCells != nullptr);
+            for (std::uint32_t k = door->firstDoorTile; k < door->firstDoorTile + door->doorTileCount; ++k) {
+                const WedTileCell* cell = map.GetTileCellByIndex(0, doorCells[k].value);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_GE(cell->alternateTile, cells) << "an open picture of its own, after the map's tiles";
+                EXPECT_NE(cell->alternateTile, ownTiles[cell->firstTileIndex].value);
+                EXPECT_TRUE(alternates.insert(cell->alternateTile).second) << "one picture a cell";
+            }
+        }
+    }
+    EXPECT_GE(doorsSeen, 2u) << "the inn's door and the cellar's";
 }
 
 // The inn's counter stops walkers but not sight, so the party sees Marta

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "area/area.h"
+#include "authoring/bmp_file_writer.h"
 #include "authoring/font_file_writer.h"
 #include "core/game_image_test_support.h"
 #include "core/world.h"
@@ -14,7 +15,9 @@
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 #include "screen_test_support.h"
+#include "screens/action_bar.h"
 #include "screens/game_screen.h"
+#include "screens/main_menu_screen.h"
 #include "screens/section_screen.h"
 #include "ui/button_control.h"
 #include "ui/ui_panel.h"
@@ -175,6 +178,85 @@ TEST_F(GameScreenStatusTest, PortraitsShowTheMembersHitPointsAndTheSelection) {
     const platform::Rect empty = second->GetScreenRect();
     EXPECT_NE(ToColour(frame->GetPixel(empty.left, (empty.top + empty.bottom) / 2)) & 0xFFFFFFu,
               GameScreen::SelectedPortraitColour);
+}
+
+// The bar's layout is chosen for the party's selection before the game
+// screen's panels exist (a new game, a load, a session's start); the bar
+// shows that selection's buttons as soon as the screen opens, without a
+// click on a portrait.
+TEST_F(GameScreenStatusTest, TheActionBarShowsTheSelectionAsTheScreenOpens) {
+    MainMenuScreen& menu = *app.mainMenuScreen;
+    app.activeScreen = &menu;
+    menu.OnActivate();
+    app.gameScreen = std::make_unique<GameScreen>(&app, 16);
+    game = app.gameScreen.get();
+    const std::int32_t id = StartGameInArea(RestAllowedFlag);
+    World& world = *app.world;
+    world.ClearSelection();
+    (void)world.SelectCreature(id, 0);
+    ASSERT_FALSE(world.selection.HasNoMembers());
+    world.UpdateActionBarForSelection();
+    ASSERT_EQ(game->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId), nullptr) << "not opened yet";
+
+    menu.SwitchTo(*game);
+    UiPanel* bar = game->GetPanelSet().FindPanel(GameScreen::ActionBarPanelId);
+    ASSERT_NE(bar, nullptr);
+    std::int32_t filled = 0;
+    for (std::int32_t index = 0; index < ActionBar::ButtonCount; ++index) {
+        UiControl* button = bar->FindControl(static_cast<std::uint32_t>(index));
+        ASSERT_NE(button, nullptr) << index;
+        filled += button->tooltipTextId != NoTooltip ? 1 : 0;
+    }
+    EXPECT_GT(filled, 0) << "the bar's buttons carry the selection's orders";
+}
+
+// A portrait shows the member's portrait picture (the figure stands in only
+// where the member has none), the picture centred above the hit point bar.
+TEST_F(GameScreenStatusTest, APortraitShowsTheMembersPortraitPicture) {
+    constexpr Colour PortraitColour = 0x2080C0u;
+    constexpr std::int32_t PictureWidth = 20;
+    constexpr std::int32_t PictureHeight = 30;
+    folder.Write("PZED", ResourceType::SearchMap, WriteFlatBmp(PictureWidth, PictureHeight, PortraitColour));
+    // Taller than the box: its top shows, cut off above the bar.
+    folder.Write("PTALL", ResourceType::SearchMap, WriteFlatBmp(PictureWidth, 200, PortraitColour));
+    app.resourceManager.GetIndex().Refresh();
+    const std::int32_t id = StartGameInArea(RestAllowedFlag);
+    UiPanel* portraits = game->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
+    ASSERT_NE(portraits, nullptr);
+    UiControl* first = portraits->FindControl(0);
+    ASSERT_NE(first, nullptr);
+    const platform::Rect box = first->GetScreenRect();
+    const std::int32_t middleX = (box.left + box.right) / 2;
+    const std::int32_t room = box.bottom - box.top - Creature::HitPointBarHeight;
+    const auto at = [](VideoSurface& frame, std::int32_t x, std::int32_t y) {
+        return ToColour(frame.GetPixel(x, y)) & 0xFFFFFFu;
+    };
+
+    auto frame = DrawFrame();
+    EXPECT_NE(at(*frame, middleX, box.top + room / 2), PortraitColour) << "no portrait named yet";
+
+    Member(id).slotGroupB[0].name = ResourceName("PZED");
+    frame = DrawFrame();
+    const std::int32_t top = box.top + (room - PictureHeight) / 2;
+    const std::int32_t left = box.left + (box.right - box.left - PictureWidth) / 2;
+    EXPECT_EQ(at(*frame, middleX, box.top + room / 2), PortraitColour) << "the portrait in the box's middle";
+    EXPECT_EQ(at(*frame, left, top), PortraitColour) << "its top left corner";
+    EXPECT_NE(at(*frame, left - 1, top), PortraitColour) << "centred, not stretched";
+    EXPECT_NE(at(*frame, middleX, top - 1), PortraitColour);
+    EXPECT_NE(at(*frame, box.left + 1, box.bottom - 1), PortraitColour) << "the hit points below it";
+
+    // An effect's portrait goes before the record's; a tall one is cut at the bar.
+    Member(id).baseName1 = ResourceName("PTALL");
+    frame = DrawFrame();
+    EXPECT_EQ(at(*frame, middleX, box.top), PortraitColour);
+    EXPECT_EQ(at(*frame, middleX, box.top + room - 1), PortraitColour);
+    EXPECT_NE(at(*frame, middleX, box.top + room), PortraitColour) << "the bar stays";
+    EXPECT_NE(at(*frame, middleX, box.bottom + 1), PortraitColour) << "nothing beyond the box";
+
+    // A name the data lacks: the member is still drawn, without the picture.
+    Member(id).baseName1 = ResourceName("PNONE");
+    frame = DrawFrame();
+    EXPECT_NE(at(*frame, middleX, box.top + room / 2), PortraitColour);
 }
 
 TEST_F(GameScreenStatusTest, TheRestButtonRestsThePartyOrSaysWhyNot) {

@@ -323,6 +323,31 @@ TEST_F(TextAreaTest, LabelsIndentTheirLines) {
     EXPECT_EQ(text, "AAAA BBBB CCCC DDDD");
 }
 
+// A speaker's name is followed by a colon; a numbered reply's label, which
+// ends in its own mark, by a space only ("1 - Yes", never "1 -: Yes").
+// Either way the entry gives its label back as it was given.
+TEST_F(TextAreaTest, ALabelEndingInItsOwnMarkGetsNoColon) {
+    struct Case {
+        const char* label;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Marta", "Marta: "}, {"1 -", "1 - "}, {"12 -", "12 - "}, {"2.", "2. "}, {"a)", "a) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        area->RemoveAllLines();
+        TextAreaControl::Entry entry = area->AppendLine(c.label, "We'll do it.", 1, 1, 0, 0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->label, c.shown);
+        std::string label;
+        std::string text;
+        ASSERT_EQ(area->GetEntry(0, label, text), 1);
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(text, "We'll do it.");
+    }
+}
+
 TEST_F(TextAreaTest, AppendingScrollsSmoothlyThreePixelsAFrame) {
     for (int entry = 0; entry < 10; ++entry) {
         area->AppendLine("", "line", 1, 1, -1, 0);

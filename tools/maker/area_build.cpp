@@ -69,28 +69,98 @@ std::vector<AreaPoint> CellsOf(const PixelBox& box) {
     return cells;
 }
 
-std::vector<authoring::TileLayout> PaintTiles(const AreaLayout& layout, int darkPercent) {
+// The doors and containers that the tile map shows: a door's cells hold its
+// closed picture and, as their alternate tiles (appended after the map's own
+// tiles), its open one; a container's cells show it over their ground.
+struct MapFittings {
+    struct DoorCells {
+        std::string name;
+        PixelBox cells;  // in grid cells, right and bottom inclusive
+    };
+    std::vector<DoorCells> doors;
+    std::vector<PixelBox> containers;
+};
+
+PixelBox CellBoxOf(const LayoutObject& object) {
+    return {object.x, object.y, object.x + object.width - 1, object.y + object.height - 1};
+}
+
+bool InCells(const PixelBox& cells, int column, int row) {
+    return column >= cells.left && column <= cells.right && row >= cells.top && row <= cells.bottom;
+}
+
+MapFittings FittingsOf(const AreaLayout& layout) {
+    MapFittings fittings;
+    for (const LayoutObject& object : layout.objects) {
+        if (object.kind == LayoutObjectKind::Door) {
+            fittings.doors.push_back({object.name, CellBoxOf(object)});
+        } else if (object.kind == LayoutObjectKind::Container) {
+            fittings.containers.push_back(CellBoxOf(object));
+        }
+    }
+    return fittings;
+}
+
+// Each door's cells on the map, in row order: (column, row).
+std::vector<std::pair<int, int>> DoorCellsOf(const AreaLayout& layout, const PixelBox& cells) {
+    std::vector<std::pair<int, int>> found;
+    for (int row = std::max(cells.top, 0); row <= std::min(cells.bottom, layout.rows - 1); ++row) {
+        for (int column = std::max(cells.left, 0); column <= std::min(cells.right, layout.columns - 1);
+             ++column) {
+            found.emplace_back(column, row);
+        }
+    }
+    return found;
+}
+
+authoring::TileLayout TileOf(const Canvas& picture, int darkPercent) {
+    authoring::TileLayout tile;
+    for (const Colour colour : picture.palette.entries) {
+        tile.palette.push_back(MakeColour(static_cast<std::uint8_t>(RedOf(colour) * darkPercent / 100),
+                                          static_cast<std::uint8_t>(GreenOf(colour) * darkPercent / 100),
+                                          static_cast<std::uint8_t>(BlueOf(colour) * darkPercent / 100)));
+    }
+    tile.pixels = picture.Pixels();
+    return tile;
+}
+
+Canvas GroundTile(const AreaLayout& layout, int column, int row) {
+    return PaintTile(layout.TileAt(column, row).picture, static_cast<std::uint32_t>(row * 131 + column * 17 + 1));
+}
+
+std::vector<authoring::TileLayout> PaintTiles(const AreaLayout& layout, const MapFittings& fittings,
+                                              int darkPercent) {
     std::vector<authoring::TileLayout> tiles;
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
-            const Canvas picture = PaintTile(layout.TileAt(column, row).picture,
-                                             static_cast<std::uint32_t>(row * 131 + column * 17 + 1));
-            authoring::TileLayout tile;
-            for (const Colour colour : picture.palette.entries) {
-                tile.palette.push_back(
-                    MakeColour(static_cast<std::uint8_t>(RedOf(colour) * darkPercent / 100),
-                               static_cast<std::uint8_t>(GreenOf(colour) * darkPercent / 100),
-                               static_cast<std::uint8_t>(BlueOf(colour) * darkPercent / 100)));
+            Canvas picture = GroundTile(layout, column, row);
+            for (const PixelBox& container : fittings.containers) {
+                if (InCells(container, column, row)) {
+                    PaintChestOnTile(picture);
+                }
             }
-            tile.pixels = picture.Pixels();
-            tiles.push_back(std::move(tile));
+            // The map as loaded shows a door closed.
+            for (const MapFittings::DoorCells& door : fittings.doors) {
+                if (InCells(door.cells, column, row)) {
+                    PaintDoorOnTile(picture, false, column == door.cells.left);
+                }
+            }
+            tiles.push_back(TileOf(picture, darkPercent));
+        }
+    }
+    // The open doors' tiles, in the order BuildTileMap numbers them.
+    for (const MapFittings::DoorCells& door : fittings.doors) {
+        for (const auto& [column, row] : DoorCellsOf(layout, door.cells)) {
+            Canvas picture = GroundTile(layout, column, row);
+            PaintDoorOnTile(picture, true, column == door.cells.left);
+            tiles.push_back(TileOf(picture, darkPercent));
         }
     }
     return tiles;
 }
 
 std::vector<std::uint8_t> BuildTileMap(const AreaLayout& layout, const std::string& tileSetName,
-                                       const std::vector<std::string>& doorNames) {
+                                       const MapFittings& fittings) {
     authoring::WedImageSpec spec;
     authoring::WedOverlaySpec base;
     base.width = static_cast<std::uint16_t>(layout.columns);
@@ -104,12 +174,21 @@ std::vector<std::uint8_t> BuildTileMap(const AreaLayout& layout, const std::stri
         base.cells.push_back(cell);
         base.tileIndices.push_back(static_cast<std::uint16_t>(k));
     }
-    spec.overlays.push_back(std::move(base));
-    for (const std::string& name : doorNames) {
+    // Each door lists its cells; their alternate tiles are its open picture.
+    int openTile = layout.columns * layout.rows;
+    for (const MapFittings::DoorCells& fitting : fittings.doors) {
         authoring::WedDoorSpec door;
-        door.name = name;
+        door.name = fitting.name;
+        door.firstDoorTile = static_cast<std::uint16_t>(spec.doorTileIndices.size());
+        for (const auto& [column, row] : DoorCellsOf(layout, fitting.cells)) {
+            const int cellIndex = row * layout.columns + column;
+            base.cells[static_cast<std::size_t>(cellIndex)].alternateTile = static_cast<std::int16_t>(openTile++);
+            spec.doorTileIndices.push_back(static_cast<std::uint16_t>(cellIndex));
+        }
+        door.doorTileCount = static_cast<std::uint16_t>(spec.doorTileIndices.size() - door.firstDoorTile);
         spec.doors.push_back(std::move(door));
     }
+    spec.overlays.push_back(std::move(base));
     // One screen cell a 640 x 480 part of the map, none with walls.
     const int screenColumns = (layout.columns * TileSize + 639) / 640;
     const int screenRows = (layout.rows * TileSize + 479) / 480;
@@ -215,7 +294,6 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
     songs.nightAmbientVolume = 60;
     area.songs = songs;
 
-    std::vector<std::string> doorNames;
     for (const LayoutObject& object : layout.objects) {
         const PixelBox box = BoxOf(object);
         const AreaPoint centre = CellCentre(object.x, object.y);
@@ -224,7 +302,6 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
                 AreaDoorRecord door{};
                 PutName(door.name, sizeof door.name, object.name);
                 PutName(door.doorName, sizeof door.doorName, object.name);
-                doorNames.push_back(object.name);
                 door.flags =
                     (object.Has("open") ? DoorFlag::Open : 0) | (object.Has("locked") ? DoorFlag::Locked : 0);
                 // Closed, the door fills its doorway; open, it is the leaf swung
@@ -369,8 +446,10 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
     }
 
     made.push_back({layout.name, ResourceType::Area, area.Build()});
-    made.push_back({layout.name, ResourceType::Wed, BuildTileMap(layout, layout.name, doorNames)});
-    made.push_back({layout.name, ResourceType::TileSet, authoring::WriteTileSet(PaintTiles(layout, 100))});
+    const MapFittings fittings = FittingsOf(layout);
+    made.push_back({layout.name, ResourceType::Wed, BuildTileMap(layout, layout.name, fittings)});
+    made.push_back(
+        {layout.name, ResourceType::TileSet, authoring::WriteTileSet(PaintTiles(layout, fittings, 100))});
     made.push_back({layout.name + "SR", ResourceType::SearchMap, BuildSearchMap(layout)});
     made.push_back({layout.name + "HT", ResourceType::SearchMap, BuildFlatMap(layout, HeightMapGroundLevel)});
     made.push_back(
@@ -379,9 +458,9 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
     made.push_back({layout.name + "MP", ResourceType::Picture, BuildSmallMap(layout)});
     if (layout.hasNight) {
         made.push_back(
-            {layout.name + "N", ResourceType::Wed, BuildTileMap(layout, layout.name + "N", doorNames)});
+            {layout.name + "N", ResourceType::Wed, BuildTileMap(layout, layout.name + "N", fittings)});
         made.push_back(
-            {layout.name + "N", ResourceType::TileSet, authoring::WriteTileSet(PaintTiles(layout, 45))});
+            {layout.name + "N", ResourceType::TileSet, authoring::WriteTileSet(PaintTiles(layout, fittings, 45))});
         made.push_back(
             {layout.name + "LN", ResourceType::SearchMap, BuildLightMap(layout, MakeColour(90, 100, 160))});
     }

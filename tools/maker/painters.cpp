@@ -203,6 +203,60 @@ Canvas PaintTile(const std::string& picture, std::uint32_t variant) {
     return tile;
 }
 
+namespace {
+
+// The palette places of the door and chest colours, above the tile's own.
+constexpr std::uint8_t WoodShades = 8;  // 8..11, darkest first
+constexpr std::uint8_t Iron = 12;
+constexpr std::uint8_t Opening = 13;
+constexpr std::uint8_t Edge = 14;
+
+void SetFittingColours(Palette& palette) {
+    SetShades(palette, WoodShades, MakeColour(120, 78, 38));
+    palette.entries[Iron] = MakeColour(70, 72, 80);
+    palette.entries[Opening] = MakeColour(14, 10, 8);
+    palette.entries[Edge] = MakeColour(34, 22, 12);
+}
+
+}  // namespace
+
+void PaintDoorOnTile(Canvas& tile, bool open, bool leftmost) {
+    SetFittingColours(tile.palette);
+    const int size = tile.Width();
+    if (open) {
+        tile.FillRect(4, 0, size - 8, size, Opening);
+        if (leftmost) {
+            tile.FillRect(4, 0, 8, size, WoodShades + 1);
+            tile.FrameRect(4, 0, 8, size, Edge);
+        }
+        return;
+    }
+    tile.FillRect(4, 0, size - 8, size, WoodShades + 2);
+    for (int x = 4; x < size - 4; x += 10) {
+        tile.FillRect(x, 0, 1, size, WoodShades);
+    }
+    tile.FillRect(4, 10, size - 8, 3, Iron);
+    tile.FillRect(4, size - 14, size - 8, 3, Iron);
+    tile.FrameRect(4, 0, size - 8, size, Edge);
+    tile.FillEllipse(size - 16, size / 2, 3, 3, Iron);
+}
+
+void PaintChestOnTile(Canvas& tile) {
+    SetFittingColours(tile.palette);
+    const int left = 10;
+    const int top = 18;
+    const int width = tile.Width() - 20;
+    const int height = tile.Height() - 30;
+    // The lid, then the body below it, with iron bands and a lock plate.
+    tile.FillRect(left, top, width, height / 3, WoodShades + 3);
+    tile.FillRect(left, top + height / 3, width, height - height / 3, WoodShades + 1);
+    tile.FillRect(left, top + height / 3, width, 2, Edge);
+    tile.FillRect(left + 8, top, 4, height, Iron);
+    tile.FillRect(left + width - 12, top, 4, height, Iron);
+    tile.FillRect(left + width / 2 - 4, top + height / 3 - 3, 8, 9, Iron);
+    tile.FrameRect(left, top, width, height, Edge);
+}
+
 SpriteSet PaintCreature(const CreatureLook& look) {
     SpriteSet set;
     set.palette.entries[Outline] = MakeColour(20, 16, 12);

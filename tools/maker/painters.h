@@ -59,6 +59,13 @@ Canvas PaintTile(const std::string& picture, std::uint32_t variant);
 // map use it).
 Colour TileColour(const std::string& picture);
 
+// A door painted over a 64 x 64 tile of its doorway. Closed, planks with a
+// frame and a ring fill the cell; open, the doorway shows dark with the leaf
+// swung against its left side (`leftmost`: the doorway's leftmost cell).
+void PaintDoorOnTile(Canvas& tile, bool open, bool leftmost);
+// A chest painted over the middle of a 64 x 64 tile.
+void PaintChestOnTile(Canvas& tile);
+
 SpriteSet PaintCreature(const CreatureLook& look);
 // A portrait, `width` x `height`, of a face over a coloured ground.
 Canvas PaintPortrait(const CreatureLook& look, int width, int height, std::uint32_t seed);
