@@ -459,11 +459,14 @@ ActionStatus Creature::ActUseDoorOrContainer() {
             status = opening ? OpenDoor(target) : CloseDoor(target);
         } else if (target->GetObjectType() == ObjectTypeCode::Container) {
             auto* container = static_cast<Container*>(target);
-            // A lock gives way to its key, carried by the opener or by anyone
-            // of the party; the opening goes on as for an open container.
+            // A lock gives way to its key, carried by the opener or, for a
+            // party member, by anyone of the party; the opening goes on as for
+            // an open container.
+            const World* world = CurrentWorld();
+            const bool inParty = world != nullptr && world->PartySlotOf(id) != -1;
             const bool keyAtHand = container->IsLocked() && !container->keyItemName.IsEmpty() &&
                                    (FindItemAnyCount(container->keyItemName, 0, 0) != -1 ||
-                                    PartyHasItem(container->keyItemName) != 0);
+                                    (inParty && PartyHasItem(container->keyItemName) != 0));
             if (container->IsLocked() && !keyAtHand) {
                 ShowActionText("It is locked.");
                 status = ActionStatus::Failed;

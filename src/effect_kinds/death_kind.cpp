@@ -24,9 +24,11 @@
 #include "engine/diagnostics.h"
 #include "engine/random.h"
 #include "items/item_instance.h"
+#include "items/world_item_rules.h"
 #include "messages/action_effect_messages.h"
 #include "messages/creature_object_state_messages.h"
 #include "messages/creature_order_messages.h"
+#include "messages/creature_travel_messages.h"
 #include "messages/creature_value_messages.h"
 #include "messages/script_trigger_variable_messages.h"
 #include "resources/variable_table.h"
@@ -190,18 +192,29 @@ void SetDeadGeneral(Creature& creature, std::uint8_t general) {
     creature.firstStoredSpecifier = changed;
 }
 
-// What the creature carried (but what is fixed in its slot) goes into the
-// ground pile where it lies, for whoever finds the body.
+// What the creature carried goes into the ground pile where it lies, for
+// whoever finds the body; what is fixed in its slot or cannot be taken out of
+// one (a natural weapon) stays. A worn item comes off first, so that its
+// effects leave the body with it.
 void DropBelongings(Creature& creature) {
+    bool dropped = false;
     for (std::int16_t slot = 0; slot < CreatureSlotCount; ++slot) {
-        const ItemInstance* item = creature.GetItem(slot);
-        if (item == nullptr || (item->flags & ItemFixedInSlotFlag) != 0) {
+        ItemInstance* item = creature.GetItem(slot);
+        if (item == nullptr || (item->flags & ItemFixedInSlotFlag) != 0 ||
+            (item->GetItemFlags() & item_rules::RemovableFlag) == 0) {
             continue;
+        }
+        if (slot <= Creature::LastWornSlot) {
+            item->Unequip(creature, slot, true, false);
         }
         std::unique_ptr<ItemInstance> taken = creature.DetachItem(slot);
         if (taken != nullptr) {
             static_cast<void>(creature.DropItemOnGround(std::move(taken)));
+            dropped = true;
         }
+    }
+    if (dropped && InSession()) {
+        SendGameMessage(std::make_unique<CreatureInventoryMessage>(&creature, creature.id, creature.id));
     }
 }
 
@@ -410,7 +423,8 @@ int EffectKind13::Apply(Creature& target) {
     // A creature outside the party leaves what it carried where it fell,
     // for the party to take; a party member keeps its belongings for a
     // return from death. The owner drops them, and the pile tells the peers.
-    if (!partyMember && OwnsHere(target)) {
+    // A copy carries copies of its original's things: it drops nothing.
+    if (!partyMember && OwnsHere(target) && target.isCopy == 0) {
         DropBelongings(target);
     }
     RefreshPortraitAndState(target);

@@ -47,6 +47,16 @@ constexpr std::uint32_t EquipEffectFlag = 0x2;
 // creature's own, so that the bare look shows its plain colours.
 constexpr std::array<std::uint8_t, 7> DefaultLookColours{};
 
+// Marks an effect as one a worn item gives from the slot, so that taking the
+// item off finds and ends it.
+void MarkAsWornItemsEffect(Effect& effect, std::int16_t slot) {
+    EffectBody& body = effect.body;
+    body.Write<std::uint32_t>(EffectBodyField::Flags,
+                              body.Read<std::uint32_t>(EffectBodyField::Flags) | EquipEffectFlag);
+    body.Write<std::int32_t>(EffectBodyField::CasterLevel, ItemEffectOriginCode);
+    body.Write<std::int32_t>(EffectBodyField::KindValue5, slot);
+}
+
 enum LookCategory : std::int32_t { NoLook = 0, BodyLook = 1, HeadLook = 2, Slot9Look = 3, WeaponLook = 4 };
 
 LookCategory CategoryOfType(std::uint16_t type) {
@@ -178,11 +188,7 @@ void ItemInstance::Equip(Creature& creature, std::int16_t slot, bool skipEffects
                 if (effect == nullptr) {
                     continue;
                 }
-                EffectBody& body = effect->body;
-                body.Write<std::uint32_t>(EffectBodyField::Flags,
-                                          body.Read<std::uint32_t>(EffectBodyField::Flags) | EquipEffectFlag);
-                body.Write<std::int32_t>(EffectBodyField::CasterLevel, ItemEffectOriginCode);
-                body.Write<std::int32_t>(EffectBodyField::KindValue5, slot);
+                MarkAsWornItemsEffect(*effect, slot);
                 const std::uint8_t list = effect->GetTiming() == EffectTiming::Equipped
                                               ? EquippedEffectListSelector
                                               : TimedEffectListSelector;
@@ -214,11 +220,7 @@ void ItemInstance::PutOnWorn(Creature& creature, std::int16_t slot) {
         if (effect == nullptr || effect->GetTiming() != EffectTiming::Equipped) {
             continue;
         }
-        EffectBody& body = effect->body;
-        body.Write<std::uint32_t>(EffectBodyField::Flags,
-                                  body.Read<std::uint32_t>(EffectBodyField::Flags) | EquipEffectFlag);
-        body.Write<std::int32_t>(EffectBodyField::CasterLevel, ItemEffectOriginCode);
-        body.Write<std::int32_t>(EffectBodyField::KindValue5, slot);
+        MarkAsWornItemsEffect(*effect, slot);
         creature.AddEffect(std::move(effect), EquippedEffectListSelector, 0, 1);
     }
 }

@@ -417,7 +417,11 @@ TEST_F(CreatureActTest, ACreatureOutsideThePartyLeavesWhatItCarriedWhereItFalls)
     ItemValues slayer;
     slayer.abilities = {ability};
     Write("SLAYER", ResourceType::Itm, BuildItem(slayer));
-    Write("KEYX", ResourceType::Itm, BuildItem(ItemValues{}));
+    ItemValues key;
+    key.flags = 0x4;  // can be taken out of a slot
+    Write("KEYX", ResourceType::Itm, BuildItem(key));
+    // A natural weapon cannot be taken out of its slot, so it stays on the body.
+    Write("FANGX", ResourceType::Itm, BuildItem(ItemValues{}));
     struct Case {
         const char* what;
         bool partyMember;
@@ -431,6 +435,7 @@ TEST_F(CreatureActTest, ACreatureOutsideThePartyLeavesWhatItCarriedWhereItFalls)
         Arm(killer, "SLAYER");
         Creature& victim = c.partyMember ? SeatMember(CellCentre({11, 10})) : Seat(CellCentre({11, 10}));
         (void)victim.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("KEYX"), 0, 1, 0, 0, 1), 18);
+        (void)victim.AddToSlot(ItemInstance::ConstructFromValues(ResourceName("FANGX"), 0, 1, 0, 0, 1), 19);
         Give(killer, AttackOn(victim));
         StepUntil([&] { return !victim.IsAlive(); });
         Step();
@@ -445,11 +450,14 @@ TEST_F(CreatureActTest, ACreatureOutsideThePartyLeavesWhatItCarriedWhereItFalls)
                 for (std::int32_t slot = 0; slot < pile->CountItems(); ++slot) {
                     const ItemInstance* item = pile->GetItemAt(slot);
                     onGround |= item != nullptr && item->resourceName == ResourceName("KEYX");
+                    EXPECT_FALSE(item != nullptr && item->resourceName == ResourceName("FANGX"))
+                        << "what cannot leave its slot is not dropped";
                 }
             }
         }
         EXPECT_EQ(onGround, c.leftOnGround);
         EXPECT_EQ(victim.GetItem(18) == nullptr, c.leftOnGround) << "the item left the body";
+        EXPECT_NE(victim.GetItem(19), nullptr);
     }
 }
 
@@ -584,7 +592,11 @@ TEST_F(CreatureActTest, RemovingATrapNeedsASkillThatReachesItsDifficulty) {
 // or by another of the party; without it, it stays locked and says so.
 TEST_F(CreatureActTest, ALockedContainerOpensWithItsKey) {
     WatchTexts();
-    Write("KEYX", ResourceType::Itm, BuildItem(ItemValues{}));
+    ItemValues key;
+    key.flags = 0x4;  // can be taken out of a slot
+    Write("KEYX", ResourceType::Itm, BuildItem(key));
+    // A natural weapon cannot be taken out of its slot, so it stays on the body.
+    Write("FANGX", ResourceType::Itm, BuildItem(ItemValues{}));
     struct Case {
         const char* what;
         bool openerHasKey;
@@ -1300,7 +1312,8 @@ TEST_F(CreatureActTest, APartyArrivingOutOfSightHasTheViewCentredOnItsLeader) {
     SelectOnly({&leader});
     const auto centred = [&] {
         const platform::Point at = view.GetViewPoint();
-        return std::abs(leader.position.x - (at.x + 160)) <= 1 && std::abs(leader.position.y - (at.y + 72)) <= 1;
+        return std::abs(leader.position.x - (at.x + 160)) <= 1 &&
+               std::abs(leader.position.y - (at.y + 72)) <= 1;
     };
     Step();
     EXPECT_TRUE(centred()) << "the view jumped to the arriving party";
