@@ -253,6 +253,13 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
         if (!PartInsideClip(*clip, x, y, source)) {
             return 1;
         }
+        // A fogged tile goes down only on a target that takes its fog too: on
+        // one that stays busy the cell keeps what it holds, as a copy that
+        // could not be made does, never the bare picture of unexplored ground.
+        if (key != ClearKey &&
+            TryFewTimes(&video->GetDisplayDevice(), [&] { return target->BeginOperation(); }) != DrawOk) {
+            return 1;
+        }
         const bool tinted = mode == TileModeTinted || mode == TileModeNight;
         renderer.SetTile(PictureOf(*tile, mode));
         renderer.SetRenderValue(renderParam);

@@ -5,16 +5,6 @@
 
 #include "platform/prefetch.h"
 
-// The keyed rows (the fog over every tile drawn without a cache slot, a
-// tile over its overlay) are built twice on x86-64, for 256-bit vectors and
-// for the base instruction set, and the loader picks the one the processor
-// runs; both give the same pixels.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
-#define WF_KEYED_ROW_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define WF_KEYED_ROW_CLONES
-#endif
-
 namespace wf {
 namespace {
 
@@ -52,7 +42,7 @@ private:
 // target holds. Written as a select over whole rows so that the compiler
 // turns it into vector blends (a tile over an overlay copies every pixel
 // of it this way).
-WF_KEYED_ROW_CLONES void CopyKeyedRow(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
+void CopyKeyedRow(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
     for (std::int64_t i = 0; i < count; ++i) {
         const Pixel pixel = from[i];
         out[i] = pixel == key ? out[i] : pixel;
@@ -74,7 +64,7 @@ void PrefetchRow(const Pixel* row, std::int64_t count) {
 }
 
 // The same, the row read from its far end (a copy mirrored left to right).
-WF_KEYED_ROW_CLONES void CopyKeyedRowMirrored(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
+void CopyKeyedRowMirrored(Pixel* out, const Pixel* from, std::int64_t count, Pixel key) {
     for (std::int64_t i = 0; i < count; ++i) {
         const Pixel pixel = from[count - 1 - i];
         out[i] = pixel == key ? out[i] : pixel;

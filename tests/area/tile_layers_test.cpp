@@ -257,6 +257,26 @@ TEST_F(TileCacheOfTwo, AFoggedTileWithoutASlotLandsAsItsRenderCopied) {
     }
 }
 
+// A fogged tile without a slot on a frame that stays busy leaves the frame
+// as it was, as a copy that cannot be made does: the bare picture of ground
+// not yet explored never shows without its fog.
+TEST_F(TileCacheOfTwo, AFoggedTileOnAFrameThatStaysBusyLeavesTheFrameAsItWas) {
+    WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+    TileLayer patterned;
+    patterned.tileCache = &cache;
+    ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+    const platform::Rect clip{0, 0, 320, 192};
+    const TileKey fogged{0x0F, 0x0F, 0x0F, 0x0F};
+    VideoSurface* frame = video.GetFrameSurface();
+    frame->Fill(nullptr, 0);
+    frame->SimulateStillDrawing(1000);
+    EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, 0, 0, fogged, 0, 0, TileModeTinted, 0), 1);
+    frame->SimulateStillDrawing(0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{40, 10}, std::pair{63, 63}}) {
+        EXPECT_EQ(frame->GetPixel(x, y), 0u) << x << "," << y;
+    }
+}
+
 TEST_F(TileCacheOfTwo, ACopyThatStaysBusyIsSkippedAfterAFewTries) {
     const platform::Rect clip{0, 0, 320, 192};
     VideoSurface* frame = video.GetFrameSurface();
