@@ -97,7 +97,7 @@ struct CreatureAnimationRow {
     std::string imageSet;
     std::int32_t footprint = 3;
     std::int32_t speed = 4;
-    std::int32_t listKind = 1;
+    std::int32_t listKind = 0;
     std::int32_t lying = 0;
     std::int32_t height = 40;
 };

@@ -656,7 +656,7 @@ void World::PutWorldCreaturesIntoArea(Area& area, const std::string& name, std::
         const bool lying =
             (creature->baseStateFlags & LyingStateBit) != 0 && creature->AnimationShowsLyingState() != 0;
         const platform::Point position = creature->position;
-        creature->AddToArea(&area, &position, 0, lying ? VisualListKind : ObjectListKind);
+        creature->AddToArea(&area, &position, 0, lying ? ObjectListKind : VisualListKind);
         // f.
         Area* current = GetCurrentArea();
         if (current == nullptr || current->active == 0) {

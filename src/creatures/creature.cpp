@@ -605,7 +605,7 @@ void Creature::SetSlotName(const ResourceName& name, CreatureSlotRecord& slot) {
 }
 
 void Creature::EnterArea(Area* newArea, const platform::Point& point, std::int16_t newFacing) {
-    AddToArea(newArea, &point, 0, ObjectListKind);
+    AddToArea(newArea, &point, 0, ChooseListKind());
     areaName = newArea != nullptr ? newArea->name : ResourceName();
     facing = static_cast<std::int16_t>(newFacing & MaxCreatureFacing);
 }

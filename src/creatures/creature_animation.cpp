@@ -47,7 +47,7 @@ bool ReadCreatureAnimationFigures(std::uint16_t animationId, CreatureAnimationFi
     figures.footprintSize = static_cast<std::uint8_t>(ReadFigure(table, "FOOTPRINT", row, 3, 0, 8));
     figures.footprintKind = static_cast<std::uint8_t>(ReadFigure(table, "KIND", row, 1, 0, 255));
     figures.moveSpeed = static_cast<std::uint8_t>(ReadFigure(table, "SPEED", row, 4, 0, 64));
-    figures.listKind = static_cast<std::uint8_t>(ReadFigure(table, "LIST", row, 1, 0, 2));
+    figures.listKind = static_cast<std::uint8_t>(ReadFigure(table, "LIST", row, 0, 0, 2));
     figures.hasLyingPose = ReadFigure(table, "LYING", row, 0, 0, 1) != 0;
     figures.launchHeight = ReadFigure(table, "HEIGHT", row, 0, 0, 1024);
     figures.launchOffset.x = ReadFigure(table, "LAUNCHX", row, 0, -1024, 1024);

@@ -67,7 +67,7 @@ struct CreatureAnimationFigures {
     std::uint8_t footprintSize = 3;
     std::uint8_t footprintKind = 1;
     std::uint8_t moveSpeed = 4;  // area pixels per tick
-    std::uint8_t listKind = 1;
+    std::uint8_t listKind = 0;  // the creatures' list, where standing creatures are found
     bool hasLyingPose = false;
     std::int32_t launchHeight = 0;
     platform::Point launchOffset{0, 0};

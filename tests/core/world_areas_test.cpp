@@ -229,7 +229,7 @@ TEST_F(WorldAreasTest, WorldCreaturesOfTheAreaArePutIntoIt) {
     std::strcpy(guard->scriptName, "GUARD");
     guard->position = {100, 200};
     // Lying, but its animation (which creatures do not have yet) cannot say
-    // so: the first list, and the missing animation reported.
+    // so: the first list, the creatures', and the missing animation reported.
     guard->baseStateFlags = 0x800;
     Creature* stranger = AddCreature(strangerId);
     stranger->areaName = ResourceName("AR0999");
@@ -240,7 +240,7 @@ TEST_F(WorldAreasTest, WorldCreaturesOfTheAreaArePutIntoIt) {
     EXPECT_EQ(guard->area, area);
     EXPECT_EQ(guard->position.x, 100);
     EXPECT_EQ(guard->position.y, 200);
-    EXPECT_EQ(guard->listKind, ObjectListKind);
+    EXPECT_EQ(guard->listKind, VisualListKind);
     EXPECT_TRUE(Reported("animation"));
     EXPECT_EQ(stranger->area, nullptr);
     EXPECT_EQ(world.worldCreatures, (std::vector<std::int32_t>{guardId, strangerId}));

@@ -146,6 +146,33 @@ TEST_F(CreatureAnimationTest, FiguresComeFromTheTable) {
     EXPECT_EQ(clamped->GetMoveSpeed(), 0);
 }
 
+// A row that names no list puts a standing creature with the others, in the
+// list every sight and range search walks; a party placed in the ground list
+// was never seen by a hostile script.
+TEST_F(CreatureAnimationTest, ARowNamingNoListPutsAStandingCreatureInTheCreaturesList) {
+    folder_.Write(CreatureAnimationTableName, ResourceType::TextTable,
+                  std::string("WFTABLE\n*\nIMAGES FOOTPRINT LYING\n7 ORC 3 1\n"));
+    app_.App().resourceManager.GetIndex().Refresh();
+    std::unique_ptr<CreatureAnimation> orc = Orc();
+    ASSERT_NE(orc, nullptr);
+    EXPECT_EQ(orc->GetListKind(), VisualListKind);
+
+    CreatureFileSpec spec;
+    spec.animationId = OrcId;
+    const std::vector<std::uint8_t> file = WriteCreatureFile(spec);
+    Creature* creature = Creature::ConstructFromData(file.data(), file.size());
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(creature->ChooseListKind(), VisualListKind) << "standing";
+    creature->baseStateFlags |= CreatureStateDead;
+    EXPECT_EQ(creature->ChooseListKind(), ObjectListKind) << "lying dead, beneath the others";
+    creature->baseStateFlags &= ~CreatureStateDead;
+    Area area(0);
+    creature->EnterArea(&area, {20, 30}, 0);
+    EXPECT_EQ(creature->GetListKind(), VisualListKind) << "an arrival keeps to the creatures' list";
+    EXPECT_EQ(area.pendingAdditions[VisualListKind].Count(), 1u);
+    creature->RemoveFromArea();
+}
+
 TEST_F(CreatureAnimationTest, EachSequenceAndDirectionShowsItsFrame) {
     std::unique_ptr<CreatureAnimation> orc = Orc();
     ASSERT_NE(orc, nullptr);
