@@ -272,10 +272,11 @@ TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapo
         std::size_t blocks;
         const char* weapon;
         std::size_t effects;
+        std::uint16_t speed;  // tenths of a round between strikes
     };
     for (const Fighter& fighter :
-         {Fighter{"SPARKER", "SPARKER", 3, "KNIFE", 2}, Fighter{"RAT", "RAT", 2, "RATTOOTH", 1},
-          Fighter{"RAT2", "RAT", 2, "RATTOOTH", 1}}) {
+         {Fighter{"SPARKER", "SPARKER", 3, "KNIFE", 2, 2}, Fighter{"RAT", "RAT", 2, "RATTOOTH", 1, 3},
+          Fighter{"RAT2", "RAT", 2, "RATTOOTH", 1, 3}}) {
         SCOPED_TRACE(fighter.file);
         const std::string bytes = ReadText(sample.data / "resources" / (std::string(fighter.file) + ".cre"));
         Creature creature;
@@ -291,6 +292,8 @@ TEST(SampleMaker, TheCellarsCreaturesComeWithTheirScriptsAndStrikeWithTheirWeapo
         ItemAbility ability{};
         ASSERT_TRUE(weapon->GetAbility(0, &ability));
         EXPECT_EQ(ability.effectCount, fighter.effects);
+        EXPECT_EQ(ReadAbilityField<std::uint16_t>(ability, ItemAbilityField::Speed), fighter.speed)
+            << "the weapon's speed line";
     }
 }
 

@@ -75,6 +75,7 @@ const std::vector<KeySpec>& KeysOf(RecordKind kind) {
                                               {"stack", {V::Number}},
                                               {"weight", {V::Number}},
                                               {"damage", {V::Number, V::Number}},
+                                              {"speed", {V::Number}},
                                               {"heal", {V::Number}},
                                               {"armour", {V::Number}},
                                               {"projectile", {V::Projectile}},

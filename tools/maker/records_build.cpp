@@ -84,6 +84,8 @@ std::vector<std::uint8_t> BuildItemFile(const RecordSource& item, const std::map
         ability.type = kind == "bow" ? 2 : 1;
         ability.range = kind == "bow" ? 100 : 1;
         ability.projectileType = ProjectileTypeOf(types, item.Word("projectile"));
+        // Tenths of a round between strikes; none given strikes once a second.
+        ability.speed = static_cast<std::uint16_t>(item.Number("speed", 0));
         const auto& dice = item.All("damage").front().values;
         ability.effects.push_back(MakeEffect(DamageOpcode, TargetOther, 0,
                                              static_cast<std::uint32_t>(dice[0].number),
