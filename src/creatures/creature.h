@@ -304,7 +304,8 @@ public:
     // moves.
     bool RebuildAnimation();
     // The list kind the creature enters an area with: the second list for a
-    // lying creature whose animation has a lying pose, else the animation's.
+    // lying creature whose animation has a lying pose, else the animation's
+    // (the creatures' list when it has none).
     std::uint8_t ChooseListKind();
     void SetAnimationSequence(std::int16_t sequence);
     // Keeps a sequence code within the table (an unknown one becomes the

@@ -41,7 +41,7 @@ std::uint8_t Creature::ChooseListKind() {
     if ((baseStateFlags & CreatureStateDead) != 0 && AnimationShowsLyingState() != 0) {
         return ObjectListKind;
     }
-    return animation != nullptr ? animation->GetListKind() : ObjectListKind;
+    return animation != nullptr ? animation->GetListKind() : VisualListKind;
 }
 
 void Creature::AdjustSequenceCode(std::uint8_t* sequence) {
