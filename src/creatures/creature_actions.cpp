@@ -171,6 +171,13 @@ ActionStatus Creature::ExecuteAction() {
         TakeNextAction(&ScratchAction);
         SetCurrentAction(ScratchAction);
     }
+    if (!IsAlive() && !ChainsInstantly(currentAction.opcode)) {
+        // A body neither strikes, walks nor casts: what its script asks of
+        // it ends at once and quietly. Its instant actions still run, so a
+        // script can count its own death.
+        actionStatus = ActionStatus::Done;
+        return ActionStatus::Done;
+    }
     const OwnExecutor executor = FindOwnExecutor(currentAction.opcode);
     if (executor == nullptr) {
         const ActionEntry* entry = FindActionEntry(currentAction.opcode);

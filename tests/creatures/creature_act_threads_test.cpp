@@ -155,6 +155,28 @@ protected:
             }
         };
     }
+    // The script source compiled against identifier lists whose See answers
+    // under the game's own sight trigger id; null (a test failure) when it
+    // does not compile.
+    std::unique_ptr<Script> CompileSightScript(const char* source) {
+        for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
+            std::string text = list.text;
+            if (list.name == "TRIGGER") {
+                const std::size_t at = text.find("See(O:Object*)");
+                if (at == std::string::npos || at < 3 || text.compare(at - 2, 2, "1 ") != 0) {
+                    ADD_FAILURE() << "the synthetic trigger list has no See";
+                    return nullptr;
+                }
+                text.replace(at - 2, 1, "16412");
+            }
+            folder.Write(list.name, ResourceType::IdentifierList, text);
+        }
+        app.resourceManager.GetIndex().Refresh();
+        std::string errors;
+        std::unique_ptr<Script> script = CompileScriptSource(source, &errors);
+        EXPECT_NE(script, nullptr) << errors;
+        return script;
+    }
     // A weapon whose ability sets the target's hit points to 7 (the healing
     // kind's mode 1), reach 1 cell.
     void WriteStriker() { WriteWeapon("STRIKER", 7, 1, 0); }
@@ -366,22 +388,8 @@ TEST_F(CreatureActTest, AnAttackWalksIntoReachAndStrikesThroughTheEffectEngine) 
 // strikes, all through the world's own tick.
 TEST_F(CreatureActTest, AHostileCreatureAttacksAPartyMemberItsScriptSees) {
     WriteStriker();
-    for (const IdentifierListText& list : ScriptIdentifierListTexts()) {
-        std::string text = list.text;
-        if (list.name == "TRIGGER") {
-            // The synthetic list's See answers under the game's own sight
-            // trigger id.
-            const std::size_t at = text.find("See(O:Object*)");
-            ASSERT_TRUE(at != std::string::npos && at >= 3 && text.compare(at - 2, 2, "1 ") == 0);
-            text.replace(at - 2, 1, "16412");
-        }
-        folder.Write(list.name, ResourceType::IdentifierList, text);
-    }
-    app.resourceManager.GetIndex().Refresh();
-    std::string errors;
-    std::unique_ptr<Script> script =
-        CompileScriptSource("IF\nSee([PC])\nTHEN\nRESPONSE #100\nAttack([PC])\nEND\n", &errors);
-    ASSERT_NE(script, nullptr) << errors;
+    std::unique_ptr<Script> script = CompileSightScript("IF\nSee([PC])\nTHEN\nRESPONSE #100\nAttack([PC])\nEND\n");
+    ASSERT_NE(script, nullptr);
 
     Creature& rat = Seat(CellCentre({38, 10}));
     rat.identity.allegiance = EnemyAllegiance;
@@ -402,6 +410,46 @@ TEST_F(CreatureActTest, AHostileCreatureAttacksAPartyMemberItsScriptSees) {
     StepUntil([&] { return member.hitPoints != 20; });
     EXPECT_EQ(member.hitPoints, 7) << "the rat's strike took hold";
     EXPECT_EQ(rat.currentAction.opcode, ca::Attack);
+}
+
+// A creature that falls stops fighting: its script still sees the party,
+// but what it asks of the body ends quietly, with no strike and no word.
+TEST_F(CreatureActTest, AFallenCreaturesScriptFightsNoMore) {
+    WriteStriker();
+    EffectRecord kill;
+    InitEffectRecord(kill, 13);
+    kill.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
+    ItemAbilityValues ability;
+    ability.range = 1;
+    ability.projectileType = 0;
+    ability.effects = {kill};
+    ItemValues slayer;
+    slayer.abilities = {ability};
+    Write("SLAYER", ResourceType::Itm, BuildItem(slayer));
+    std::unique_ptr<Script> script = CompileSightScript("IF\nSee([PC])\nTHEN\nRESPONSE #100\nAttack([PC])\nEND\n");
+    ASSERT_NE(script, nullptr);
+    WatchTexts();
+
+    Creature& rat = Seat(CellCentre({12, 10}));
+    rat.identity.allegiance = EnemyAllegiance;
+    rat.SetScript(2, std::move(script));
+    Arm(rat, "STRIKER");
+    Creature& member = SeatMember(CellCentre({10, 10}));
+    member.identity.allegiance = PartyAllegianceCode;
+    member.hitPoints = 20;
+    member.record.maxHitPoints = 20;
+    member.alternativeStats.maxHitPoints = 20;
+    Arm(member, "SLAYER");
+    Give(member, AttackOn(rat));
+    StepUntil([&] { return !rat.IsAlive(); });
+    member.hitPoints = 20;  // a strike now would set them to 7
+    noWayTexts.clear();
+    for (int tick = 0; tick < 96; ++tick) {
+        Step();
+    }
+    EXPECT_EQ(member.hitPoints, 20) << "a body strikes no more";
+    EXPECT_TRUE(noWayTexts.empty()) << "and says nothing: " << (noWayTexts.empty() ? "" : noWayTexts.front());
+    EXPECT_NE(rat.currentAction.opcode, ca::Attack);
 }
 
 // What a creature outside the party carried is left in the ground pile

@@ -168,18 +168,18 @@ struct SampleCreatureCase {
 TEST(SampleMaker, TheCharactersAndCreaturesCarryWhatTheirSourcesGive) {
     const auto files = MakeSampleFiles();
     const SampleCreatureCase cases[] = {
-        {"FIGHTER", 1, {17, 10, 10, 12, 16, 11}, 6, "PFIGHTER", "", "SWORD1", {}, {}},
+        {"FIGHTER", 1, {17, 10, 10, 12, 16, 11}, 6, "PFIGHTER", "PARTY", "SWORD1", {}, {}},
         {"MAGE",
          1,
          {9, 17, 12, 16, 12, 11},
          10,
          "PMAGE",
-         "",
+         "PARTY",
          "STAFF",
          {"SPWI101", "SPWI102"},
          {{0, 1, "SPWI101"}, {0, 1, "SPWI102"}}},
-        {"CLERIC", 1, {14, 10, 17, 10, 15, 12}, 7, "PCLERIC", "", "STAFF", {"SPPR101"}, {{1, 1, "SPPR101"}}},
-        {"RANGER", 1, {15, 11, 13, 15, 14, 10}, 8, "PRANGER", "", "BOW", {}, {}},
+        {"CLERIC", 1, {14, 10, 17, 10, 15, 12}, 7, "PCLERIC", "PARTY", "STAFF", {"SPPR101"}, {{1, 1, "SPPR101"}}},
+        {"RANGER", 1, {15, 11, 13, 15, 14, 10}, 8, "PRANGER", "PARTY", "BOW", {}, {}},
         {"SPARKER", 2, {}, 10, "", "SPARKER", "KNIFE", {"SPWI101"}, {{0, 1, "SPWI101"}}},
         {"RAT", 1, {}, 10, "", "RAT", "RATTOOTH", {}, {}},
         {"RAT2", 1, {}, 10, "", "RAT", "RATTOOTH", {}, {}},
