@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,30 @@ TEST(EffectStorageTest, EffectsMadeTogetherLieSideBySideAndGiveTheirSlotsBack) {
     }
     effects.clear();
     EXPECT_EQ(effect_storage::SlotsInUse(sizeof(WideEffect)), inUseBefore);
+}
+
+TEST(EffectStorageTest, ManyEffectsShareFewLargePageSizedBlocks) {
+    if (effect_storage::SlotSpacing(sizeof(WideEffect)) == 0) {
+        GTEST_SKIP() << "under the address checker effects live on the general heap";
+    }
+    // Four megabytes of effects: the slots come from blocks of two megabytes
+    // on two-megabyte bounds, so they lie in two such ranges at most (small
+    // blocks anywhere on the heap would spread over a third one).
+    constexpr std::uintptr_t Range = 2 * 1024 * 1024;
+    constexpr int Count = 4000;
+    std::vector<std::unique_ptr<Effect>> effects;
+    effects.reserve(Count);
+    for (int index = 0; index < Count; ++index) {
+        effects.push_back(std::make_unique<WideEffect>());
+    }
+    std::vector<std::uintptr_t> ranges;
+    for (const std::unique_ptr<Effect>& effect : effects) {
+        const std::uintptr_t range = AddressOf(effect.get()) / Range;
+        if (std::find(ranges.begin(), ranges.end(), range) == ranges.end()) {
+            ranges.push_back(range);
+        }
+    }
+    EXPECT_LE(ranges.size(), 2u);
 }
 
 TEST(EffectStorageTest, EveryEffectKindComesFromTheStorage) {
