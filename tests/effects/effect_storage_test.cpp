@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "effects/effect.h"
+#include "effects/effect_list.h"
 
 namespace wf::test {
 namespace {
@@ -97,6 +98,33 @@ TEST(EffectStorageTest, EveryEffectKindComesFromTheStorage) {
         EXPECT_EQ(effect->GetOpcode(), 0u) << "the storage changes nothing of what an effect holds";
     }
     EXPECT_EQ(effect_storage::SlotsInUse(sizeof(Effect)), before);
+}
+
+TEST(EffectStorageTest, AListsPlacesComeFromTheStorageAndGoBackWithTheList) {
+    constexpr std::size_t BlockSize = sizeof(EffectListNodeBlock);
+    const std::size_t before = effect_storage::SlotsInUse(BlockSize);
+    {
+        EffectList list;
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before) << "an empty list holds no places";
+        // One block more for each ten effects.
+        for (std::size_t index = 0; index < 2 * EffectListNodeBlock::NodeCount + 1; ++index) {
+            auto effect = std::make_unique<Effect>();
+            effect->sourceId = static_cast<std::int32_t>(index);
+            list.AddTail(std::move(effect));
+        }
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before + 3);
+        std::int32_t expected = 0;
+        for (const std::unique_ptr<Effect>& effect : list.GetEffects()) {
+            EXPECT_EQ(effect->sourceId, expected++);
+        }
+        EXPECT_EQ(expected, 2 * static_cast<std::int32_t>(EffectListNodeBlock::NodeCount) + 1);
+        // Emptied, the list's blocks go back to the storage.
+        list.DeleteAll();
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before);
+        list.AddTail(std::make_unique<Effect>());
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before + 1);
+    }
+    EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before) << "a deleted list gives its places back";
 }
 
 TEST(EffectStorageTest, SizesAndEdges) {
