@@ -59,7 +59,7 @@ struct Walkers {
             creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, nullptr, 0);
             const wf::platform::Point start = wf::CellCentre({10 + i % 200, 5 + i / 200 * 50});
             if (inArea) {
-                creature->AddToArea(&area, &start, 0, wf::ObjectListKind);
+                creature->AddToArea(&area, &start, 0, wf::SortedListKind);
             } else {
                 creature->position = start;
             }
@@ -143,7 +143,7 @@ struct DrawScene {
             figures.imageSet = wf::ResourceName("BENCHORC");
             creature->animation = std::make_unique<wf::CreatureAnimation>(1, figures, colours, 0);
             const wf::platform::Point point{40 + (i * 97) % 1840, 100 + (i * 53) % 960};
-            creature->AddToArea(&area, &point, 0, wf::ObjectListKind);
+            creature->AddToArea(&area, &point, 0, wf::SortedListKind);
             creatures.push_back(std::move(creature));
         }
     }
@@ -233,7 +233,7 @@ public:
             creature->scripts[0] = QuietScript(20 + i % 11, i);
             wf::bench::GiveWholeMix(*creature);
             const wf::platform::Point start = wf::CellCentre({10 + i % 200, 5 + i / 200 * 25 % 250});
-            creature->AddToArea(&area_, &start, 0, wf::ObjectListKind);
+            creature->AddToArea(&area_, &start, 0, wf::SortedListKind);
             Walkers::GivePath(*creature);
             creatures_.push_back(creature);
         }

@@ -107,7 +107,7 @@ struct Scene {
         creatures.push_back(MakeCreature());
         wf::Creature* creature = creatures.back().get();
         const wf::platform::Point point{x, 150};
-        creature->AddToArea(&area, &point, 0, wf::ObjectListKind);
+        creature->AddToArea(&area, &point, 0, wf::SortedListKind);
         return creature;
     }
 

@@ -10,6 +10,7 @@
 #include "effects/effect_factory.h"
 #include "effects/effect_file_cache.h"
 #include "effects/effect_file_ref.h"
+#include "effects/effect_storage.h"
 #include "engine/diagnostics.h"
 #include "platform/prefetch.h"
 
@@ -24,7 +25,6 @@ constexpr std::uint16_t EffectFileOpcode = 177;
 constexpr std::uint32_t GroupRemovalAnswerOpcode = 112;
 // Runs whatever its creature's activity.
 constexpr std::uint32_t AlwaysProcessedOpcode = 212;
-constexpr std::size_t NodesPerBlock = 10;
 
 std::uint32_t Now() {
     World* world = theApp != nullptr ? theApp->world.get() : nullptr;
@@ -73,6 +73,14 @@ struct RemovedEffects {
 
 }  // namespace
 
+void* EffectListNodeBlock::operator new(std::size_t size) {
+    return effect_storage::Allocate(size);
+}
+
+void EffectListNodeBlock::operator delete(void* memory, std::size_t size) noexcept {
+    effect_storage::Release(memory, size);
+}
+
 EffectList::EffectList() = default;
 
 EffectList::~EffectList() {
@@ -82,10 +90,10 @@ EffectList::~EffectList() {
 // ---- Nodes.
 EffectListNode* EffectList::NewNode() {
     if (freeNodes_ == nullptr) {
-        auto block = std::make_unique<EffectListNode[]>(NodesPerBlock);
-        for (std::size_t index = 0; index < NodesPerBlock; ++index) {
-            block[index].next = freeNodes_;
-            freeNodes_ = &block[index];
+        auto block = std::make_unique<EffectListNodeBlock>();
+        for (EffectListNode& node : block->nodes) {
+            node.next = freeNodes_;
+            freeNodes_ = &node;
         }
         blocks_.push_back(std::move(block));
     }
@@ -312,15 +320,15 @@ int EffectList::AnyDue() {
 // ---- The walk.
 void EffectList::PrefetchForPass(std::size_t effectBytes) const {
     constexpr std::size_t CacheLine = 64;
-    for (const std::unique_ptr<EffectListNode[]>& block : blocks_) {
+    for (const std::unique_ptr<EffectListNodeBlock>& block : blocks_) {
         const auto* blockBytes = reinterpret_cast<const unsigned char*>(block.get());
-        for (std::size_t offset = 0; offset < NodesPerBlock * sizeof(EffectListNode); offset += CacheLine) {
+        for (std::size_t offset = 0; offset < sizeof(EffectListNodeBlock); offset += CacheLine) {
             platform::PrefetchForRead(blockBytes + offset);
         }
     }
-    for (const std::unique_ptr<EffectListNode[]>& block : blocks_) {
-        for (std::size_t index = 0; index < NodesPerBlock; ++index) {
-            const auto* effectBytesAt = reinterpret_cast<const unsigned char*>(block[index].effect.get());
+    for (const std::unique_ptr<EffectListNodeBlock>& block : blocks_) {
+        for (const EffectListNode& node : block->nodes) {
+            const auto* effectBytesAt = reinterpret_cast<const unsigned char*>(node.effect.get());
             if (effectBytesAt == nullptr) {
                 continue;
             }

@@ -9,6 +9,7 @@
 // the visited node's effect is marked finished and leaves the list after its
 // visit, and a removal of the next node moves the walk on past it. A
 // DeleteAll or CopyFrom of a list being walked waits for the walk's end.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -36,6 +37,18 @@ struct EffectListNode {
     std::unique_ptr<Effect> effect;
     // Taken out while a walk visits it: leaves the list after the visit.
     bool leaving = false;
+};
+
+// Ten places of a list, made together. Their memory comes from the effect
+// storage, as the effects' does, so that the places of a creature's lists
+// lie close to each other and to its effects rather than anywhere on the
+// heap.
+struct EffectListNodeBlock {
+    static constexpr std::size_t NodeCount = 10;
+    std::array<EffectListNode, NodeCount> nodes;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 };
 
 class EffectList {
@@ -240,9 +253,9 @@ private:
     EffectListNode* head_ = nullptr;
     EffectListNode* tail_ = nullptr;
     std::size_t count_ = 0;
-    // Free nodes, taken from blocks of ten.
+    // Free nodes, taken from the blocks.
     EffectListNode* freeNodes_ = nullptr;
-    std::vector<std::unique_ptr<EffectListNode[]>> blocks_;
+    std::vector<std::unique_ptr<EffectListNodeBlock>> blocks_;
 
     EffectListNode* nextCursor_ = nullptr;
     EffectListNode* currentCursor_ = nullptr;

@@ -8,6 +8,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define WF_EFFECT_STORAGE_ON_HEAP 1
 #elif defined(__has_feature)
@@ -21,8 +25,13 @@ namespace wf::effect_storage {
 namespace {
 
 constexpr std::size_t ClassCount = LargestSlot / SlotAlignment;
-// About 64 KB a block whatever the slot size, at least 16 slots.
-constexpr std::size_t BlockBytes = 64 * 1024;
+// A block of each size is one large page: a pass over the effects of many
+// creatures then needs one address translation for thousands of effects
+// instead of one for each few, and the translations of a crowded area stay
+// in the processor's buffer. Where the system gives no large pages the
+// block is plain memory of the same size.
+constexpr std::size_t BlockBytes = 2 * 1024 * 1024;
+constexpr std::size_t BlockAlignment = BlockBytes;
 
 // Under the address checker effects live on the general heap, one
 // allocation each, so that a deleted effect read or deleted again and a
@@ -35,8 +44,17 @@ constexpr bool UseBlocks = true;
 #endif
 
 struct BlockDeleter {
-    void operator()(std::byte* block) const { ::operator delete[](block, std::align_val_t{SlotAlignment}); }
+    void operator()(std::byte* block) const { ::operator delete[](block, std::align_val_t{BlockAlignment}); }
 };
+
+std::byte* NewBlock(std::size_t blockBytes) {
+    auto* block = static_cast<std::byte*>(::operator new[](blockBytes, std::align_val_t{BlockAlignment}));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only advice: a refusal leaves small pages.
+    static_cast<void>(::madvise(block, blockBytes, MADV_HUGEPAGE));
+#endif
+    return block;
+}
 
 // The slots of one size.
 struct SizeClass {
@@ -89,9 +107,8 @@ private:
     static void AddBlock(SizeClass& sizeClass, std::size_t slotBytes) {
         const std::size_t spacing = slotBytes;
         const std::size_t slotCount = std::max<std::size_t>(16, BlockBytes / spacing);
-        const std::size_t blockBytes = slotCount * spacing;
-        std::unique_ptr<std::byte[], BlockDeleter> block(
-            static_cast<std::byte*>(::operator new[](blockBytes, std::align_val_t{SlotAlignment})));
+        const std::size_t blockBytes = std::max(slotCount * spacing, BlockBytes);
+        std::unique_ptr<std::byte[], BlockDeleter> block(NewBlock(blockBytes));
         sizeClass.slotCount += slotCount;
         sizeClass.freeSlots.reserve(sizeClass.slotCount);
         // The block's first slot is handed out first, and the next after it.

@@ -8,6 +8,9 @@
 // next one handed out, so the effects a creature is given together lie
 // together in memory and its per-tick pass over them reads few pages.
 //
+// A block is two megabytes on a two-megabyte bound, which the system is
+// asked to back with one large page where it can, so that the passes over
+// the effects of a crowded area find their address translations cached.
 // The blocks are kept for the life of the program: their number follows the
 // most effects alive at one time. Sizes above the largest slot go to the
 // general heap. Safe to use from any thread.

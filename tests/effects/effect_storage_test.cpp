@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "effects/effect.h"
+#include "effects/effect_list.h"
 
 namespace wf::test {
 namespace {
@@ -64,6 +66,30 @@ TEST(EffectStorageTest, EffectsMadeTogetherLieSideBySideAndGiveTheirSlotsBack) {
     EXPECT_EQ(effect_storage::SlotsInUse(sizeof(WideEffect)), inUseBefore);
 }
 
+TEST(EffectStorageTest, ManyEffectsShareFewLargePageSizedBlocks) {
+    if (effect_storage::SlotSpacing(sizeof(WideEffect)) == 0) {
+        GTEST_SKIP() << "under the address checker effects live on the general heap";
+    }
+    // Four megabytes of effects: the slots come from blocks of two megabytes
+    // on two-megabyte bounds, so they lie in two such ranges at most (small
+    // blocks anywhere on the heap would spread over a third one).
+    constexpr std::uintptr_t Range = 2 * 1024 * 1024;
+    constexpr int Count = 4000;
+    std::vector<std::unique_ptr<Effect>> effects;
+    effects.reserve(Count);
+    for (int index = 0; index < Count; ++index) {
+        effects.push_back(std::make_unique<WideEffect>());
+    }
+    std::vector<std::uintptr_t> ranges;
+    for (const std::unique_ptr<Effect>& effect : effects) {
+        const std::uintptr_t range = AddressOf(effect.get()) / Range;
+        if (std::find(ranges.begin(), ranges.end(), range) == ranges.end()) {
+            ranges.push_back(range);
+        }
+    }
+    EXPECT_LE(ranges.size(), 2u);
+}
+
 TEST(EffectStorageTest, EveryEffectKindComesFromTheStorage) {
     const std::size_t before = effect_storage::SlotsInUse(sizeof(Effect));
     {
@@ -72,6 +98,33 @@ TEST(EffectStorageTest, EveryEffectKindComesFromTheStorage) {
         EXPECT_EQ(effect->GetOpcode(), 0u) << "the storage changes nothing of what an effect holds";
     }
     EXPECT_EQ(effect_storage::SlotsInUse(sizeof(Effect)), before);
+}
+
+TEST(EffectStorageTest, AListsPlacesComeFromTheStorageAndGoBackWithTheList) {
+    constexpr std::size_t BlockSize = sizeof(EffectListNodeBlock);
+    const std::size_t before = effect_storage::SlotsInUse(BlockSize);
+    {
+        EffectList list;
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before) << "an empty list holds no places";
+        // One block more for each ten effects.
+        for (std::size_t index = 0; index < 2 * EffectListNodeBlock::NodeCount + 1; ++index) {
+            auto effect = std::make_unique<Effect>();
+            effect->sourceId = static_cast<std::int32_t>(index);
+            list.AddTail(std::move(effect));
+        }
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before + 3);
+        std::int32_t expected = 0;
+        for (const std::unique_ptr<Effect>& effect : list.GetEffects()) {
+            EXPECT_EQ(effect->sourceId, expected++);
+        }
+        EXPECT_EQ(expected, 2 * static_cast<std::int32_t>(EffectListNodeBlock::NodeCount) + 1);
+        // Emptied, the list's blocks go back to the storage.
+        list.DeleteAll();
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before);
+        list.AddTail(std::make_unique<Effect>());
+        EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before + 1);
+    }
+    EXPECT_EQ(effect_storage::SlotsInUse(BlockSize), before) << "a deleted list gives its places back";
 }
 
 TEST(EffectStorageTest, SizesAndEdges) {
