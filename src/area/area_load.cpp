@@ -326,7 +326,7 @@ void AreaLoader::ReadActor(const AreaActorRecord& record, CreatureFileRef& creat
         const bool flat =
             (creature->baseStateFlags & LyingBit) != 0 && creature->AnimationShowsLyingState() != 0;
         const platform::Point place{record.x, record.y};
-        creature->AddToArea(&area_, &place, 0, flat ? GroundListKind : SortedListKind);
+        creature->AddToArea(&area_, &place, 0, flat ? GroundListKind : creature->ChooseListKind());
     }
     creature->ApplyActorRecord(record);
     const std::uint8_t allegiance = creature->GetIdentity()->allegiance;

@@ -307,6 +307,11 @@ public:
     // lying creature whose animation has a lying pose, else the animation's
     // (the creatures' list when it has none).
     std::uint8_t ChooseListKind();
+    // Moves the creature, where it stands, to the list ChooseListKind names
+    // when it stands in another: a body that lies down joins the ground
+    // list, beneath the living and out of their sight searches, and one that
+    // gets up again rejoins the creatures' list.
+    void RefileForLifeState();
     void SetAnimationSequence(std::int16_t sequence);
     // Keeps a sequence code within the table (an unknown one becomes the
     // stand sequence, with one debug-log line).

@@ -171,10 +171,10 @@ ActionStatus Creature::ExecuteAction() {
         TakeNextAction(&ScratchAction);
         SetCurrentAction(ScratchAction);
     }
-    if (!IsAlive() && !ChainsInstantly(currentAction.opcode)) {
-        // A body neither strikes, walks nor casts: what its script asks of
-        // it ends at once and quietly. Its instant actions still run, so a
-        // script can count its own death.
+    if (!IsAlive() && IsWalkingAction(currentAction.opcode)) {
+        // A body neither strikes nor walks, talks or opens: what its script
+        // asks of it so ends at once and quietly. The rest of its actions
+        // (its death script's, the variables it counts) still run.
         actionStatus = ActionStatus::Done;
         return ActionStatus::Done;
     }

@@ -33,6 +33,22 @@ void Creature::ClearAfterDeath() {
     interruptPending = 0;
 }
 
+void Creature::RefileForLifeState() {
+    const std::uint8_t wanted = ChooseListKind();
+    // Only a creature linked into its list moves: a queued addition or
+    // removal is the area's to finish first.
+    if (area == nullptr || listPosition.IsNone() || listKind == wanted) {
+        return;
+    }
+    Area* lyingIn = area;
+    const platform::Point at = position;
+    const std::int32_t lift = height;
+    // The plain list move of the base: the creature stays in its area, its
+    // sight, cells and peers untouched.
+    AreaObject::RemoveFromArea();
+    AreaObject::AddToArea(lyingIn, &at, lift, wanted);
+}
+
 void Creature::NotifyState(std::int32_t code) {
     lastNotifiedState = code;
 }

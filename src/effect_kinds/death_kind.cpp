@@ -420,6 +420,7 @@ int EffectKind13::Apply(Creature& target) {
     }
     RemoveItemFromSlot(target, C::HeldItemSlotIndex);
     target.ClearAfterDeath();
+    target.RefileForLifeState();
     // A creature outside the party leaves what it carried where it fell,
     // for the party to take; a party member keeps its belongings for a
     // return from death. The owner drops them, and the pile tells the peers.

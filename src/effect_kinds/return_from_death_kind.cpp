@@ -47,6 +47,7 @@ void GetUpInPlace(Creature& creature) {
     creature.died = 0;
     creature.remainsPending = 1;
     creature.SetAnimationSequence(StandSequence);
+    creature.RefileForLifeState();
     if ((creature.area == nullptr || creature.area->visibilityMap.IsViewer(creature.id) == 0) &&
         OwnsHere(creature)) {
         SendGameMessage(std::make_unique<SetVisionSourceMessage>(creature.id, creature.id, std::uint8_t{1}));
@@ -75,6 +76,7 @@ void StandBesideProtagonist(Creature& creature, Creature& protagonist) {
         world->placingRevivedCreature = false;
     }
     creature.SetAnimationSequence(StandSequence);
+    creature.RefileForLifeState();
     creature.SetFacing(creature.GetDirectionTo(protagonist.position));
 }
 

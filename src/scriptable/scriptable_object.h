@@ -309,11 +309,6 @@ public:
     std::string GetScriptName() const;
     void SetScriptName(std::string_view name);
 
-protected:
-    // Whether the action runs at once and lets the next one follow in the
-    // same step (the game's list of instant actions).
-    bool ChainsInstantly(std::int16_t opcode) const;
-
 private:
     // The first handling of one received trigger (bit 2 of its flags marks
     // it as handled); withObjectHooks adds the region and door/container
@@ -326,6 +321,7 @@ private:
     // Executes the current action and, while it allows, the instant ones
     // after it.
     void RunActionSteps(bool checkFirst);
+    bool ChainsInstantly(std::int16_t opcode) const;
     // Hands an action that names another performer over; false when it is
     // for this object.
     bool ForwardToPerformer(ScriptAction& action);

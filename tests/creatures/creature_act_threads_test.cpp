@@ -414,6 +414,7 @@ TEST_F(CreatureActTest, AHostileCreatureAttacksAPartyMemberItsScriptSees) {
 
 // A creature that falls stops fighting: its script still sees the party,
 // but what it asks of the body ends quietly, with no strike and no word.
+// A body with a lying pose lies beneath the living, in the ground list.
 TEST_F(CreatureActTest, AFallenCreaturesScriptFightsNoMore) {
     WriteStriker();
     EffectRecord kill;
@@ -434,6 +435,12 @@ TEST_F(CreatureActTest, AFallenCreaturesScriptFightsNoMore) {
     rat.identity.allegiance = EnemyAllegiance;
     rat.SetScript(2, std::move(script));
     Arm(rat, "STRIKER");
+    CreatureAnimationFigures lyingFigures;
+    lyingFigures.imageSet = ResourceName(ImageSetName);
+    lyingFigures.footprintSize = 1;
+    lyingFigures.hasLyingPose = true;
+    const std::uint8_t colours[7] = {};
+    rat.animation = std::make_unique<CreatureAnimation>(1, lyingFigures, colours, 0);
     Creature& member = SeatMember(CellCentre({10, 10}));
     member.identity.allegiance = PartyAllegianceCode;
     member.hitPoints = 20;
@@ -450,6 +457,11 @@ TEST_F(CreatureActTest, AFallenCreaturesScriptFightsNoMore) {
     EXPECT_EQ(member.hitPoints, 20) << "a body strikes no more";
     EXPECT_TRUE(noWayTexts.empty()) << "and says nothing: " << (noWayTexts.empty() ? "" : noWayTexts.front());
     EXPECT_NE(rat.currentAction.opcode, ca::Attack);
+    EXPECT_EQ(rat.GetListKind(), ObjectListKind) << "the body lies in the ground list";
+    const std::vector<std::int32_t> ground = TheArea().objects[GroundListKind].ToVector();
+    EXPECT_NE(std::find(ground.begin(), ground.end(), rat.id), ground.end());
+    const std::vector<std::int32_t> standing = TheArea().objects[SortedListKind].ToVector();
+    EXPECT_EQ(std::find(standing.begin(), standing.end(), rat.id), standing.end());
 }
 
 // What a creature outside the party carried is left in the ground pile
