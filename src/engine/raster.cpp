@@ -654,9 +654,15 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     constexpr std::int64_t TableThreshold = 256;
     Pixel table[256];
     const bool useTable = (place.x1 - place.x0) * (place.y1 - place.y0) >= TableThreshold;
-    if (useTable) {
+    // The plain table is a loop of its own, which the compiler turns into
+    // vector shuffles: built for every draw, it is a tile's worth of work.
+    if (useTable && plain) {
         for (std::size_t i = 0; i < 256; ++i) {
-            table[i] = plain ? ToPixel(palette.entries[i]) : ShadeColour(palette.entries[i], how);
+            table[i] = ToPixel(palette.entries[i]);
+        }
+    } else if (useTable) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            table[i] = ShadeColour(palette.entries[i], how);
         }
     }
     const auto draw = [&](const auto& lookup) {
