@@ -168,7 +168,12 @@ void BM_DrawTilesFullCache(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTilesFullCache)->Apply(ViewSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// No slot is free: every tile is rendered into the scratch surface every frame.
+// No slot is free: every tile is drawn every frame from its set's pixels
+// straight onto the frame with its fog in one pass (a base tile over an
+// overlay colour-keyed). The game draws this way only the tiles that find
+// no slot (its cache holds half as many tiles again as the screen shows),
+// and the fog here has an edge every three cells, far more than a view of
+// the game has: a frame of the game costs less than this one.
 void BM_DrawTilesExhaustedCache(benchmark::State& state) {
     Scene scene(1, 40, 30, 2, static_cast<std::int32_t>(state.range(0)),
                 static_cast<std::int32_t>(state.range(1)));

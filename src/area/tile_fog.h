@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "area/visibility_map.h"
+#include "engine/pixel.h"
+#include "engine/raster.h"
 #include "platform/rect.h"
 
 namespace wf {
@@ -17,5 +19,18 @@ class VideoSurface;
 // outside `clip` (surface positions; null: the whole surface) changes.
 void ApplyTileKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, std::int32_t y,
                     const platform::Rect* clip, const TileKey& key);
+
+// The tile square at (x, y) drawn from the tile's pixels (64 x 64) with the
+// key's fog in one pass, each pixel written once: the same pixels as copying
+// the tile there and then laying its fog over it (ApplyTileKeyAt). With a
+// result key, the fogged tile goes down colour-keyed (its pixels equal to
+// the key leave what the surface holds), as a tile rendered with its fog
+// into a tile surface and copied keyed does. Nothing outside `clip` changes.
+// False, with nothing drawn, where this way does not serve: a surface or fog
+// surface that is locked, lost, busy or without its key; the caller then
+// draws the tile and its fog step by step.
+bool DrawTileWithKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, std::int32_t y,
+                       const platform::Rect& clip, const TileKey& key, const PixelImageView& tile,
+                       const Pixel* resultKey);
 
 }  // namespace wf

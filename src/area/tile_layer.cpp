@@ -29,6 +29,13 @@ bool DrawsStraight(std::int32_t j, std::uint8_t mode, std::uint32_t flags) {
     return j == -1 && knownMode && (flags & (TileDrawColourKeyed | TileDrawHalfTransparent)) == 0;
 }
 
+// A colour-keyed tile (a base tile over an overlay) that needs no scratch
+// surface where its set gives it in pixels: no overlay of its own, no
+// blend, a known mode.
+bool DrawsKeyedStraight(std::int32_t j, std::uint8_t mode, std::uint32_t flags) {
+    return DrawsStraight(j, mode, flags & ~TileDrawColourKeyed) && (flags & TileDrawColourKeyed) != 0;
+}
+
 // The part of the tile square at (x, y) that lies inside the clip, in the
 // tile's own pixels; false when nothing of it does.
 bool PartInsideClip(const platform::Rect& clip, std::int32_t x, std::int32_t y, platform::Rect& source) {
@@ -261,11 +268,18 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
             return 1;
         }
         const bool tinted = mode == TileModeTinted || mode == TileModeNight;
+        const std::uint32_t rendererFlags =
+            (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint);
         renderer.SetTile(PictureOf(*tile, mode));
         renderer.SetRenderValue(renderParam);
-        if (renderer.DrawTile(target, x + source.left, y + source.top, &source,
-                              (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint),
-                              tint) != 0 &&
+        // A fogged tile in its palette's colours: the tile and its fog in one
+        // pass, each pixel written once.
+        PixelImageView pixels;
+        if (key != ClearKey && renderer.GetHeldPixels(rendererFlags, tint, pixels) &&
+            DrawTileWithKeyAt(*video, *target, x, y, *clip, key, pixels, nullptr)) {
+            return 1;
+        }
+        if (renderer.DrawTile(target, x + source.left, y + source.top, &source, rendererFlags, tint) != 0 &&
             !target->IsLost()) {
             if (key != ClearKey) {
                 ApplyTileKeyAt(*video, *target, x, y, clip, key);
@@ -276,11 +290,47 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
         // cell, restores the target and reports as it always does.
         tileSurface = surface->GetScratchTileSurface(flags);
         RenderTile(tileSurface, i, j, key, mode, level, flags);
+    } else if (DrawsKeyedStraight(j, mode, flags) &&
+               DrawKeyedOnTarget(*tile, n, clip, x, y, key, mode, flags, colourKey)) {
+        // Drawn keyed onto the target with its fog.
+        return 1;
     } else {
         tileSurface = surface->GetScratchTileSurface(flags);
         RenderTile(tileSurface, i, j, key, mode, level, flags);
     }
     return BlitTile(tileSurface, n, clip, x, y, flags, colourKey);
+}
+
+bool TileLayer::DrawKeyedOnTarget(Tile& tile, std::int32_t n, const platform::Rect* clip, std::int32_t x,
+                                  std::int32_t y, const TileKey& key, std::uint8_t mode, std::uint32_t flags,
+                                  Pixel colourKey) {
+    ScreenVideo* video = GetVideo();
+    VideoSurface* target = video != nullptr && n >= 0 && n < ScreenVideo::MaxTargets
+                               ? video->targets[static_cast<std::size_t>(n)]
+                               : nullptr;
+    // Anything but a ready target, and a tile the renderer would copy from
+    // its set's pixels, takes the scratch surface as before.
+    if (target == nullptr || clip == nullptr || !target->IsReady()) {
+        return false;
+    }
+    const bool tinted = mode == TileModeTinted || mode == TileModeNight;
+    renderer.SetTile(PictureOf(tile, mode));
+    renderer.SetRenderValue(renderParam);
+    PixelImageView pixels;
+    if (!renderer.GetHeldPixels((flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint), tint,
+                                pixels)) {
+        return false;
+    }
+    platform::Rect source;
+    if (!PartInsideClip(*clip, x, y, source)) {
+        return true;
+    }
+    // The copies held before this one land first: the tile goes down over
+    // what they leave.
+    if (copyBatch != nullptr) {
+        (void)copyBatch->Flush();
+    }
+    return DrawTileWithKeyAt(*video, *target, x, y, *clip, key, pixels, &colourKey);
 }
 
 std::uint32_t TileLayer::LookOf(std::uint8_t mode, std::uint32_t flags) {

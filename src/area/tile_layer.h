@@ -125,6 +125,12 @@ private:
     // The mode and the flags a render depends on, as one value.
     static std::uint32_t LookOf(std::uint8_t mode, std::uint32_t flags);
     VideoSurface* KeyedRender(std::int32_t i, const TileKey& key, std::uint8_t mode, std::uint32_t flags);
+    // A colour-keyed tile without a slot drawn onto target n from its set's
+    // pixels with its fog, keyed as BlitTile copies a rendered one; false,
+    // with nothing drawn, where the tile takes the scratch surface instead.
+    bool DrawKeyedOnTarget(Tile& tile, std::int32_t n, const platform::Rect* clip, std::int32_t x,
+                           std::int32_t y, const TileKey& key, std::uint8_t mode, std::uint32_t flags,
+                           Pixel colourKey);
 
     std::unordered_map<std::uint64_t, std::unique_ptr<VideoSurface>> keyedRenders_;
     std::uint32_t keyedRenderGeneration_ = 0;

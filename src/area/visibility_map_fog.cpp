@@ -1,10 +1,12 @@
 // The fog of war drawn from tile keys: fog pieces copied into rendered tile
 // surfaces, or shaded fans over the tile square.
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "area/tile_fog.h"
 #include "area/visibility_map.h"
+#include "engine/covered_rows.h"
 #include "engine/display_device.h"
 #include "engine/renderer.h"
 #include "engine/screen_video.h"
@@ -258,6 +260,92 @@ void ApplyTileKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, s
     }
     ApplyUnseenAt(video, place, key);
     ApplyUnexploredAt(video, place, key);
+}
+
+namespace {
+
+// A quarter's fog piece as the covered rows read it: entry 0 of row 0 is the
+// piece pixel that lands on the shown square's top-left corner. False for a
+// piece that does not lie wholly on the fog surface.
+bool CoveringPieceOf(const ScreenVideo& video, const VideoSurface& fog, const PieceChoice& choice,
+                     std::int32_t firstColumn, std::int32_t firstRow, CoveringPiece& out) {
+    platform::Rect piece;
+    if (choice.piece == NoPiece || !video.GetFogPieceRect(choice.piece, piece)) {
+        out = {};
+        return true;
+    }
+    if (piece.left < 0 || piece.top < 0 || piece.right > fog.GetWidth() || piece.bottom > fog.GetHeight() ||
+        piece.right - piece.left != QuarterSize || piece.bottom - piece.top != QuarterSize) {
+        return false;
+    }
+    const bool mirrorX = (choice.mirror & BlitMirrorLeftRight) != 0;
+    const bool mirrorY = (choice.mirror & BlitMirrorTopBottom) != 0;
+    const std::int64_t column = piece.left + (mirrorX ? QuarterSize - 1 - firstColumn : firstColumn);
+    const std::int64_t row = piece.top + (mirrorY ? QuarterSize - 1 - firstRow : firstRow);
+    const std::int64_t pitch = fog.GetPitch();
+    out = {fog.GetPixels() + row * pitch + column, mirrorY ? -pitch : pitch, mirrorX ? -1 : 1};
+    return true;
+}
+
+}  // namespace
+
+bool DrawTileWithKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, std::int32_t y,
+                       const platform::Rect& clip, const TileKey& key, const PixelImageView& tile,
+                       const Pixel* resultKey) {
+    constexpr std::int32_t TileSide = 2 * QuarterSize;
+    VideoSurface* fog = video.GetFogSurface();
+    Pixel pieceKey = 0;
+    if (!surface.IsReady() || surface.IsLocked() || fog == nullptr || !fog->IsReady() ||
+        !fog->GetColourKey(pieceKey) || tile.pixels == nullptr || tile.width != TileSide ||
+        tile.height != TileSide || tile.pitch < TileSide) {
+        return false;
+    }
+    const platform::Rect whole{0, 0, surface.GetWidth(), surface.GetHeight()};
+    FogPlace place{surface, x, y, whole};
+    if (!platform::Intersect(clip, whole, place.clip)) {
+        return true;
+    }
+    const Pixel fill = VideoSurface::ToNative(surface.MapColour(ScreenVideo::FogColour));
+    // The quarters' rows are made ready first: a piece that cannot be read
+    // leaves the whole tile to the step-by-step way, untouched.
+    std::array<CoveredRows, 4> quarters;
+    std::size_t ready = 0;
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
+        platform::Rect shown;
+        if (!QuarterOnPlace(place, quarter, shown)) {
+            continue;
+        }
+        const platform::Point at = QuarterOrigin(quarter);
+        const std::int32_t firstColumn = shown.left - (x + at.x);
+        const std::int32_t firstRow = shown.top - (y + at.y);
+        const std::uint8_t unseen = key[quarter] >> 4;
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        CoveredRows& rows = quarters[ready++];
+        rows.out = surface.GetPixels() + std::int64_t{shown.top} * surface.GetPitch() + shown.left;
+        rows.outPitch = surface.GetPitch();
+        rows.base = tile.pixels + std::int64_t{at.y + firstRow} * tile.pitch + at.x + firstColumn;
+        rows.basePitch = tile.pitch;
+        // The step-by-step fog: the unseen piece where the layers differ,
+        // then the not-explored fill or piece.
+        const PieceChoice none;
+        rows.filled = unexplored == AllCorners;
+        if (!CoveringPieceOf(video, *fog, unseen != unexplored ? UnseenPiece(unseen) : none, firstColumn,
+                             firstRow, rows.first) ||
+            !CoveringPieceOf(video, *fog, rows.filled ? none : UnexploredPiece(unexplored), firstColumn,
+                             firstRow, rows.second)) {
+            return false;
+        }
+        rows.pieceKey = pieceKey;
+        rows.fill = fill;
+        rows.resultKeyed = resultKey != nullptr;
+        rows.resultKey = resultKey != nullptr ? *resultKey : 0;
+        rows.width = shown.right - shown.left;
+        rows.height = shown.bottom - shown.top;
+    }
+    for (std::size_t k = 0; k < ready; ++k) {
+        DrawCoveredRows(quarters[k]);
+    }
+    return true;
 }
 
 void VisibilityMap::FillDarkSquare(Renderer& renderer, std::int32_t x, std::int32_t y,

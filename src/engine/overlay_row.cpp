@@ -1,6 +1,7 @@
 #include "engine/overlay_row.h"
 
 #include "engine/indexed_image.h"
+#include "engine/wide_rows.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define WF_OVERLAY_ROWS_AVX2 1
@@ -76,18 +77,15 @@ void DrawOverlaidRowsPortable(const OverlaidRows& rows) {
 
 OverlaidRowsFunction Avx2OverlaidRows() {
 #ifdef WF_OVERLAY_ROWS_AVX2
-    return __builtin_cpu_supports("avx2") ? &DrawOverlaidRowsAvx2 : nullptr;
+    return ProcessorHasWideRows() ? &DrawOverlaidRowsAvx2 : nullptr;
 #else
     return nullptr;
 #endif
 }
 
 OverlaidRowsFunction ChooseOverlaidRows() {
-    static const OverlaidRowsFunction chosen = [] {
-        const OverlaidRowsFunction wide = Avx2OverlaidRows();
-        return wide != nullptr ? wide : &DrawOverlaidRowsPortable;
-    }();
-    return chosen;
+    const OverlaidRowsFunction wide = WideRowsAllowed() ? Avx2OverlaidRows() : nullptr;
+    return wide != nullptr ? wide : &DrawOverlaidRowsPortable;
 }
 
 }  // namespace wf

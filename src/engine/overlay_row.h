@@ -36,7 +36,8 @@ void DrawOverlaidRowsPortable(const OverlaidRows& rows);
 // The 256-bit form, or null where it is not built or the processor lacks AVX2.
 OverlaidRowsFunction Avx2OverlaidRows();
 
-// The fastest form this processor runs (chosen once).
+// The fastest form this processor runs, the portable one while the wide
+// rows are turned off (wide_rows.h).
 OverlaidRowsFunction ChooseOverlaidRows();
 
 }  // namespace wf

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/overlay_row.h"
+#include "engine/wide_rows.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define WF_TABLE_ROWS_AVX2 1
@@ -225,35 +226,36 @@ void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, 
 }
 
 #ifdef WF_TABLE_ROWS_AVX2
-// The opaque rows of a table look-up with 256-bit stores: eight pixels
-// looked up one by one into the lanes of one vector and stored at once
-// (the processor's gathers are no faster for a table this small); the few
-// past the last eight go one by one. The same pixels as DrawImageRow.
+// Four pixels looked up one by one into the lanes of one vector, from one
+// 32-bit load of their indices (the processor's gathers are no faster for a
+// table this small).
+__attribute__((target("avx2"))) inline __m128i LookUpFour(std::uint32_t indices,
+                                                          const Pixel* __restrict table) {
+    __m128i four = _mm_cvtsi32_si128(static_cast<int>(table[indices & 0xFFu]));
+    four = _mm_insert_epi32(four, static_cast<int>(table[(indices >> 8) & 0xFFu]), 1);
+    indices >>= 16;
+    four = _mm_insert_epi32(four, static_cast<int>(table[indices & 0xFFu]), 2);
+    return _mm_insert_epi32(four, static_cast<int>(table[(indices >> 8) & 0xFFu]), 3);
+}
+
+// The opaque rows of a table look-up with 256-bit stores, eight pixels a
+// step; the few past the last eight go one by one. The same pixels as
+// DrawImageRow.
 __attribute__((target("avx2"))) void DrawTableRowAvx2(Pixel* __restrict out,
                                                       const std::uint8_t* __restrict source,
                                                       std::int64_t count, const Pixel* __restrict table) {
     std::int64_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, source + i, sizeof eight);
-        __m128i low = _mm_cvtsi32_si128(static_cast<int>(table[eight & 0xFFu]));
-        low = _mm_insert_epi32(low, static_cast<int>(table[(eight >> 8) & 0xFFu]), 1);
-        low = _mm_insert_epi32(low, static_cast<int>(table[(eight >> 16) & 0xFFu]), 2);
-        low = _mm_insert_epi32(low, static_cast<int>(table[(eight >> 24) & 0xFFu]), 3);
-        __m128i high = _mm_cvtsi32_si128(static_cast<int>(table[(eight >> 32) & 0xFFu]));
-        high = _mm_insert_epi32(high, static_cast<int>(table[(eight >> 40) & 0xFFu]), 1);
-        high = _mm_insert_epi32(high, static_cast<int>(table[(eight >> 48) & 0xFFu]), 2);
-        high = _mm_insert_epi32(high, static_cast<int>(table[(eight >> 56) & 0xFFu]), 3);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_set_m128i(high, low));
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, source + i, sizeof low);
+        std::memcpy(&high, source + i + 4, sizeof high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_set_m128i(LookUpFour(high, table), LookUpFour(low, table)));
     }
     for (; i < count; ++i) {
         out[i] = table[source[i]];
     }
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
 }
 #endif
 
@@ -652,9 +654,15 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     constexpr std::int64_t TableThreshold = 256;
     Pixel table[256];
     const bool useTable = (place.x1 - place.x0) * (place.y1 - place.y0) >= TableThreshold;
-    if (useTable) {
+    // The plain table is a loop of its own, which the compiler turns into
+    // vector shuffles: built for every draw, it is a tile's worth of work.
+    if (useTable && plain) {
         for (std::size_t i = 0; i < 256; ++i) {
-            table[i] = plain ? ToPixel(palette.entries[i]) : ShadeColour(palette.entries[i], how);
+            table[i] = ToPixel(palette.entries[i]);
+        }
+    } else if (useTable) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            table[i] = ShadeColour(palette.entries[i], how);
         }
     }
     const auto draw = [&](const auto& lookup) {
@@ -673,7 +681,7 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
         });
     };
 #ifdef WF_TABLE_ROWS_AVX2
-    if (useTable && !colourKey && BlendOf(how) == 0 && !place.mirrorX && place.scale == 1 && HasAvx2()) {
+    if (useTable && !colourKey && BlendOf(how) == 0 && !place.mirrorX && place.scale == 1 && UseWideRows()) {
         const std::int64_t count = place.x1 - place.x0;
         for (std::int64_t y = place.y0; y < place.y1; ++y) {
             const std::uint8_t* source = image.pixels + place.Row(y) * image.pitch + place.Column(place.x0);

@@ -114,6 +114,16 @@ void TileRenderer::Reset() {
     renderValue_ = 0;
 }
 
+bool TileRenderer::GetHeldPixels(std::uint32_t flags, Colour tint, PixelImageView& out) const {
+    TileView view;
+    if (tile_ == nullptr || !tile_->IsHeld() || !KeepsColours(flags, tint) || !tile_->GetTileView(view) ||
+        view.IsEmpty() || view.pixels == nullptr) {
+        return false;
+    }
+    out = PixelImageView{view.pixels, view.image.width, view.image.height, TileSetLayout::TileSize};
+    return true;
+}
+
 int TileRenderer::DrawTile(VideoSurface* target, std::int32_t x, std::int32_t y, const platform::Rect* source,
                            std::uint32_t flags, Colour tint) {
     const DemandedTile tile(tile_, source);

@@ -24,6 +24,7 @@
 
 #include "engine/draw_flags.h"
 #include "engine/indexed_image.h"
+#include "engine/raster.h"
 #include "platform/rect.h"
 
 namespace wf {
@@ -40,6 +41,12 @@ public:
     std::uint32_t GetRenderValue() const { return renderValue_; }
     // Forgets the tile and the value (the layer's tiles are going away).
     void Reset();
+
+    // The whole tile's pixels as a draw with these flags and tint copies
+    // them: found only where such a draw copies its set's converted pixels
+    // (it keeps every colour) and the tile is held, so that the pixels stay
+    // while the hold lasts. False otherwise; nothing is demanded.
+    bool GetHeldPixels(std::uint32_t flags, Colour tint, PixelImageView& out) const;
 
     // The tile alone.
     int DrawTile(VideoSurface* target, std::int32_t x, std::int32_t y, const platform::Rect* source = nullptr,

@@ -88,6 +88,9 @@ public:
     void SimulateLost();
     void SimulateStillDrawing(std::int32_t count);
     void SimulateRestoreRefused(bool refused);
+    // Whether the next blit, fill or lock would go through at once: not
+    // lost and no busy answer pending. Asking changes nothing.
+    bool IsReady() const { return !lost_ && stillDrawing_ <= 0; }
 
     // The source colour key for DisplayDevice blits with BlitSourceColourKey.
     void SetColourKey(Pixel key);

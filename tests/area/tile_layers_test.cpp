@@ -11,6 +11,7 @@
 #include "area/tile_layer.h"
 #include "area/tile_paging.h"
 #include "core/world.h"
+#include "support/row_forms.h"
 #include "support/test_application.h"
 #include "tile_view_fixture.h"
 
@@ -146,50 +147,52 @@ TEST_F(TileCacheOfTwo, CopiesAreCutToTheClip) {
 // into a tile surface and copying that would give: cut at every edge of the
 // clip, in each mode and shade, with fog, and with the colour key.
 TEST_F(TileCacheOfTwo, ATileWithoutASlotLandsAsItsRenderCopied) {
-    WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
-    TileLayer patterned;
-    patterned.tileCache = &cache;
-    ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
-    patterned.tint = 0x80C0FF;
-    const platform::Rect clip{100, 50, 300, 150};
-    const TileKey clear{0, 0, 0, 0};
-    TileKey fogged = clear;
-    fogged[1] = 0x33;
-    struct Case {
-        const char* name;
-        std::int32_t x;
-        std::int32_t y;
-        TileKey key;
-        std::uint8_t mode;
-        std::uint32_t flags;
-    };
-    const std::vector<Case> cases = {
-        {"wholly inside", 150, 60, clear, TileModeDay, 0},
-        {"cut at the left", 68, 60, clear, TileModeDay, 0},
-        {"cut at the top", 150, 18, clear, TileModeDay, 0},
-        {"cut at the right and bottom", 270, 120, clear, TileModeDay, 0},
-        {"outside", 320, 60, clear, TileModeDay, 0},
-        {"tinted", 150, 60, clear, TileModeTinted, 0},
-        {"grey", 150, 60, clear, TileModeDay, DrawFlagGrey},
-        {"fogged", 90, 40, fogged, TileModeDay, 0},
-        {"colour-keyed", 150, 60, clear, TileModeDay, TileDrawColourKeyed},
-    };
-    VideoSurface* frame = video.GetFrameSurface();
-    std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
-        frame->Fill(nullptr, MakeColour(5, 6, 7));
-        ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, c.key, c.mode, 0, c.flags), 1);
-        ASSERT_EQ(patterned.BlitTile(rendered.get(), 0, &clip, c.x, c.y, c.flags, 0), 1);
-        std::vector<Pixel> expected(frame->GetPixels(),
-                                    frame->GetPixels() + static_cast<std::size_t>(frame->GetWidth()) *
+    test::ForEachRowForm([&] {
+        WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+        TileLayer patterned;
+        patterned.tileCache = &cache;
+        ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+        patterned.tint = 0x80C0FF;
+        const platform::Rect clip{100, 50, 300, 150};
+        const TileKey clear{0, 0, 0, 0};
+        TileKey fogged = clear;
+        fogged[1] = 0x33;
+        struct Case {
+            const char* name;
+            std::int32_t x;
+            std::int32_t y;
+            TileKey key;
+            std::uint8_t mode;
+            std::uint32_t flags;
+        };
+        const std::vector<Case> cases = {
+            {"wholly inside", 150, 60, clear, TileModeDay, 0},
+            {"cut at the left", 68, 60, clear, TileModeDay, 0},
+            {"cut at the top", 150, 18, clear, TileModeDay, 0},
+            {"cut at the right and bottom", 270, 120, clear, TileModeDay, 0},
+            {"outside", 320, 60, clear, TileModeDay, 0},
+            {"tinted", 150, 60, clear, TileModeTinted, 0},
+            {"grey", 150, 60, clear, TileModeDay, DrawFlagGrey},
+            {"fogged", 90, 40, fogged, TileModeDay, 0},
+            {"colour-keyed", 150, 60, clear, TileModeDay, TileDrawColourKeyed},
+        };
+        VideoSurface* frame = video.GetFrameSurface();
+        std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
+            frame->Fill(nullptr, MakeColour(5, 6, 7));
+            ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, c.key, c.mode, 0, c.flags), 1);
+            ASSERT_EQ(patterned.BlitTile(rendered.get(), 0, &clip, c.x, c.y, c.flags, 0), 1);
+            std::vector<Pixel> expected(
+                frame->GetPixels(), frame->GetPixels() + static_cast<std::size_t>(frame->GetWidth()) *
                                                              static_cast<std::size_t>(frame->GetHeight()));
-        frame->Fill(nullptr, MakeColour(5, 6, 7));
-        EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, c.x, c.y, c.key, c.flags, 0, c.mode, 0), 1);
-        const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + expected.size());
-        EXPECT_EQ(drawn, expected);
-    }
+            frame->Fill(nullptr, MakeColour(5, 6, 7));
+            EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, c.x, c.y, c.key, c.flags, 0, c.mode, 0), 1);
+            const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + expected.size());
+            EXPECT_EQ(drawn, expected);
+        }
+    });
 }
 
 // A fogged tile without a slot is drawn onto the frame with its fog laid
@@ -198,63 +201,163 @@ TEST_F(TileCacheOfTwo, ATileWithoutASlotLandsAsItsRenderCopied) {
 // the tile cut at each edge of the clip, in the area's tinted mode and in
 // the others.
 TEST_F(TileCacheOfTwo, AFoggedTileWithoutASlotLandsAsItsRenderCopied) {
-    WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
-    TileLayer patterned;
-    patterned.tileCache = &cache;
-    ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
-    const platform::Rect clip{100, 50, 300, 150};
-    // A key byte per quarter: the not-visible pattern high, the
-    // not-explored one low.
-    const std::vector<TileKey> keys = {
-        {0x96, 0x3C, 0xB7, 0xED},
-        {0xD0, 0x7E, 0xFB, 0x0F},
-        {0x69, 0xC3, 0x33, 0xF9},
-    };
-    struct Place {
-        const char* name;
-        std::int32_t x;
-        std::int32_t y;
-    };
-    const std::vector<Place> places = {
-        {"inside", 150, 60},
-        {"cut at the left and top", 81, 37},
-        {"cut at the left", 69, 70},
-        {"cut at the top", 170, 19},
-        {"cut at the right and bottom", 259, 117},
-        {"cut within a quarter", 283, 60},
-    };
-    struct Look {
-        const char* name;
-        std::uint8_t mode;
-        std::uint32_t flags;
-    };
-    const std::vector<Look> looks = {
-        {"tinted white", TileModeTinted, 0},
-        {"day", TileModeDay, 0},
-        {"grey", TileModeDay, DrawFlagGrey},
-    };
-    VideoSurface* frame = video.GetFrameSurface();
-    std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
-    for (const TileKey& key : keys) {
-        for (const Place& place : places) {
-            for (const Look& look : looks) {
-                SCOPED_TRACE(std::string(place.name) + ", " + look.name + ", key " + std::to_string(key[0]));
-                ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
-                frame->Fill(nullptr, MakeColour(5, 6, 7));
-                ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, key, look.mode, 0, look.flags), 1);
-                ASSERT_EQ(patterned.BlitTile(rendered.get(), 0, &clip, place.x, place.y, look.flags, 0), 1);
-                const std::size_t size = static_cast<std::size_t>(frame->GetWidth()) *
-                                         static_cast<std::size_t>(frame->GetHeight());
-                const std::vector<Pixel> expected(frame->GetPixels(), frame->GetPixels() + size);
-                frame->Fill(nullptr, MakeColour(5, 6, 7));
-                EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, place.x, place.y, key, look.flags, 0,
-                                             look.mode, 0),
-                          1);
-                const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + size);
-                EXPECT_TRUE(drawn == expected) << "the render with its fog, copied";
+    test::ForEachRowForm([&] {
+        WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+        TileLayer patterned;
+        patterned.tileCache = &cache;
+        ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+        const platform::Rect clip{100, 50, 300, 150};
+        // A key byte per quarter: the not-visible pattern high, the
+        // not-explored one low.
+        const std::vector<TileKey> keys = {
+            {0x96, 0x3C, 0xB7, 0xED},
+            {0xD0, 0x7E, 0xFB, 0x0F},
+            {0x69, 0xC3, 0x33, 0xF9},
+        };
+        struct Place {
+            const char* name;
+            std::int32_t x;
+            std::int32_t y;
+        };
+        const std::vector<Place> places = {
+            {"inside", 150, 60},
+            {"cut at the left and top", 81, 37},
+            {"cut at the left", 69, 70},
+            {"cut at the top", 170, 19},
+            {"cut at the right and bottom", 259, 117},
+            {"cut within a quarter", 283, 60},
+        };
+        struct Look {
+            const char* name;
+            std::uint8_t mode;
+            std::uint32_t flags;
+        };
+        const std::vector<Look> looks = {
+            {"tinted white", TileModeTinted, 0},
+            {"day", TileModeDay, 0},
+            {"grey", TileModeDay, DrawFlagGrey},
+        };
+        VideoSurface* frame = video.GetFrameSurface();
+        std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
+        for (const TileKey& key : keys) {
+            for (const Place& place : places) {
+                for (const Look& look : looks) {
+                    SCOPED_TRACE(std::string(place.name) + ", " + look.name + ", key " +
+                                 std::to_string(key[0]));
+                    ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
+                    frame->Fill(nullptr, MakeColour(5, 6, 7));
+                    ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, key, look.mode, 0, look.flags), 1);
+                    ASSERT_EQ(patterned.BlitTile(rendered.get(), 0, &clip, place.x, place.y, look.flags, 0),
+                              1);
+                    const std::size_t size = static_cast<std::size_t>(frame->GetWidth()) *
+                                             static_cast<std::size_t>(frame->GetHeight());
+                    const std::vector<Pixel> expected(frame->GetPixels(), frame->GetPixels() + size);
+                    frame->Fill(nullptr, MakeColour(5, 6, 7));
+                    EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, place.x, place.y, key, look.flags, 0,
+                                                 look.mode, 0),
+                              1);
+                    const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + size);
+                    EXPECT_TRUE(drawn == expected) << "the render with its fog, copied";
+                }
             }
         }
-    }
+    });
+}
+
+// A colour-keyed tile without a slot (a base tile over its cell's overlay)
+// is drawn with exactly the pixels of its render with the key copied keyed:
+// its pixels of the key colour leave the frame's, its fog covers the rest,
+// for every fog piece and the filled quarter, cut at each edge of the clip.
+// A copy held for the same square before it lands first, as it does when
+// the tile's render is held too.
+TEST_F(TileCacheOfTwo, AColourKeyedTileWithoutASlotLandsAsItsRenderCopiedKeyed) {
+    test::ForEachRowForm([&] {
+        WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+        TileLayer patterned;
+        patterned.tileCache = &cache;
+        ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+        const platform::Rect clip{100, 50, 300, 150};
+        const std::vector<TileKey> keys = {
+            {0, 0, 0, 0},
+            {0x96, 0x3C, 0xB7, 0xED},
+            {0xD0, 0x7E, 0xFB, 0x0F},
+        };
+        struct Place {
+            const char* name;
+            std::int32_t x;
+            std::int32_t y;
+        };
+        const std::vector<Place> places = {
+            {"inside", 150, 60},
+            {"cut at the left and top", 81, 37},
+            {"cut at the right and bottom", 259, 117},
+            {"cut within a quarter", 283, 60},
+        };
+        struct Look {
+            const char* name;
+            std::uint8_t mode;
+            std::uint32_t flags;
+        };
+        const std::vector<Look> looks = {
+            {"tinted white", TileModeTinted, 0},
+            {"day", TileModeDay, 0},
+            {"grey", TileModeDay, DrawFlagGrey},
+        };
+        VideoSurface* frame = video.GetFrameSurface();
+        const std::size_t size =
+            static_cast<std::size_t>(frame->GetWidth()) * static_cast<std::size_t>(frame->GetHeight());
+        // What the frame holds before the tile: a pixel of its own everywhere.
+        const auto paintFrame = [&] {
+            for (std::size_t i = 0; i < size; ++i) {
+                frame->GetPixels()[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFFu;
+            }
+        };
+        std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
+        std::unique_ptr<VideoSurface> held = device.CreateSurface(64, 64);
+        held->Fill(nullptr, MakeColour(200, 10, 90));
+        const platform::Rect heldPart{0, 0, 20, 64};
+        // The key is a colour the tile shows.
+        ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, keys[0], TileModeDay, 0, 0), 1);
+        const Pixel colourKey = rendered->GetPixel(10, 10);
+        for (const bool withHeldCopy : {false, true}) {
+            for (const TileKey& key : keys) {
+                for (const Place& place : places) {
+                    for (const Look& look : looks) {
+                        SCOPED_TRACE(std::string(place.name) + ", " + look.name + ", key " +
+                                     std::to_string(key[0]) + (withHeldCopy ? ", after a held copy" : ""));
+                        ASSERT_EQ(patterned.GetTile(1)->slot, Tile::NoSlot);
+                        const std::uint32_t flags = look.flags | TileDrawColourKeyed;
+                        BlitBatch batch;
+                        patterned.copyBatch = &batch;
+                        const auto holdCopy = [&] {
+                            if (withHeldCopy) {
+                                ASSERT_EQ(batch.Hold(device, frame, place.x, place.y, held.get(), heldPart,
+                                                     BlitWait),
+                                          DrawOk);
+                            }
+                        };
+                        paintFrame();
+                        holdCopy();
+                        ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, key, look.mode, 0, flags), 1);
+                        ASSERT_EQ(
+                            patterned.BlitTile(rendered.get(), 0, &clip, place.x, place.y, flags, colourKey),
+                            1);
+                        (void)batch.Flush();
+                        const std::vector<Pixel> expected(frame->GetPixels(), frame->GetPixels() + size);
+                        paintFrame();
+                        holdCopy();
+                        EXPECT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, place.x, place.y, key, flags,
+                                                     colourKey, look.mode, 0),
+                                  1);
+                        (void)batch.Flush();
+                        patterned.copyBatch = nullptr;
+                        const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + size);
+                        EXPECT_TRUE(drawn == expected) << "the render with its fog, copied keyed";
+                    }
+                }
+            }
+        }
+    });
 }
 
 // A fogged tile without a slot on a frame that stays busy leaves the frame

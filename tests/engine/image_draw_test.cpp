@@ -8,6 +8,7 @@
 #include "engine/raster.h"
 #include "engine/video_surface.h"
 #include "pixel_art.h"
+#include "support/row_forms.h"
 
 namespace wf {
 namespace {
@@ -203,28 +204,30 @@ TEST(ImageDraw, HalfTransparentAndBlendedImagesMixWithTheSurface) {
 }
 
 TEST(ImageDraw, SmallAndLargeImagesShadeTheirColoursAlike) {
-    // Images of fewer than 256 visible pixels are shaded pixel by pixel,
-    // larger ones through a table: both must give the same colours.
-    Palette palette;
-    for (int i = 0; i < 256; ++i) {
-        palette.entries[i] = MakeColour(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                        static_cast<std::uint8_t>(i * 7));
-    }
-    IndexedImage large;
-    large.width = large.height = large.pitch = 16;
-    for (int i = 0; i < 256; ++i) {
-        large.pixels.push_back(static_cast<std::uint8_t>(i));
-    }
-    const ImageDraw how{DrawFlagTint | DrawFlagWarm, 0x20C0F0, 0};
-    auto big = BlankSurface(16, 16);
-    big->DrawImage(large.View(), palette, 0, 0, nullptr, how);
-    for (int i = 0; i < 256; ++i) {
-        auto small = BlankSurface(1, 1);
-        const std::uint8_t index = static_cast<std::uint8_t>(i);
-        small->DrawImage(IndexedImageView{&index, 1, 1, 1}, palette, 0, 0, nullptr, how);
-        EXPECT_EQ(small->GetPixel(0, 0), big->GetPixel(i % 16, i / 16)) << i;
-        EXPECT_EQ(small->GetPixel(0, 0), ShadeColour(palette.entries[i], how)) << i;
-    }
+    test::ForEachRowForm([&] {
+        // Images of fewer than 256 visible pixels are shaded pixel by pixel,
+        // larger ones through a table: both must give the same colours.
+        Palette palette;
+        for (int i = 0; i < 256; ++i) {
+            palette.entries[i] = MakeColour(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                            static_cast<std::uint8_t>(i * 7));
+        }
+        IndexedImage large;
+        large.width = large.height = large.pitch = 16;
+        for (int i = 0; i < 256; ++i) {
+            large.pixels.push_back(static_cast<std::uint8_t>(i));
+        }
+        const ImageDraw how{DrawFlagTint | DrawFlagWarm, 0x20C0F0, 0};
+        auto big = BlankSurface(16, 16);
+        big->DrawImage(large.View(), palette, 0, 0, nullptr, how);
+        for (int i = 0; i < 256; ++i) {
+            auto small = BlankSurface(1, 1);
+            const std::uint8_t index = static_cast<std::uint8_t>(i);
+            small->DrawImage(IndexedImageView{&index, 1, 1, 1}, palette, 0, 0, nullptr, how);
+            EXPECT_EQ(small->GetPixel(0, 0), big->GetPixel(i % 16, i / 16)) << i;
+            EXPECT_EQ(small->GetPixel(0, 0), ShadeColour(palette.entries[i], how)) << i;
+        }
+    });
 }
 
 }  // namespace

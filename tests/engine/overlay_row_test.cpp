@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/indexed_image.h"
+#include "engine/wide_rows.h"
 
 namespace wf {
 namespace {
@@ -122,6 +123,14 @@ TEST(OverlayRowTest, EveryFormKeepsTheBaseUnderTransparentIndicesOnly) {
             EXPECT_EQ(wrong, 0) << "pixels that differ from the per-pixel select";
         }
     }
+}
+
+TEST(OverlayRowTest, WithTheWideRowsTurnedOffThePortableFormIsChosen) {
+    SetWideRowsAllowed(false);
+    EXPECT_EQ(ChooseOverlaidRows(), &DrawOverlaidRowsPortable);
+    SetWideRowsAllowed(true);
+    const OverlaidRowsFunction wide = Avx2OverlaidRows();
+    EXPECT_EQ(ChooseOverlaidRows(), wide != nullptr ? wide : &DrawOverlaidRowsPortable);
 }
 
 }  // namespace

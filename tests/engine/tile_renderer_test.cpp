@@ -13,6 +13,7 @@
 #include "draw_fixture.h"
 #include "engine/tile_resource.h"
 #include "engine/tile_set_resource.h"
+#include "support/row_forms.h"
 
 namespace wf {
 namespace {
@@ -225,36 +226,38 @@ protected:
 };
 
 TEST_F(TileRendererPixelsTest, AnOverlayCopiedAsPixelsEqualsTheKeyedDraw) {
-    struct Case {
-        const char* label;
-        Rect source;
-        std::int32_t x;
-        std::int32_t y;
-    };
-    const std::vector<Case> cases = {
-        {"the whole tile", {0, 0, Size, Size}, 8, 4},
-        {"cut at the surface's left and top", {0, 0, Size, Size}, -13, -6},
-        {"cut at the surface's right and bottom", {0, 0, Size, Size}, 41, 30},
-        {"an odd part inside the tile", {3, 5, 42, 44}, 1, 2},
-        {"a part narrower than a vector", {60, 1, 63, 64}, 0, 0},
-    };
-    for (const bool held : {false, true}) {
-        for (TileResource& tile : tiles_) {
-            held ? tile.Hold() : tile.Unhold();
-        }
-        for (const std::int32_t base : {0, 1}) {
-            for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.label) + (held ? ", held" : "") + ", base " +
-                             std::to_string(base));
-                auto copied = BlankSurface(80, 70, 'Y');
-                auto keyed = BlankSurface(80, 70, 'Y');
-                renderer_.SetTile(&tiles_[base]);
-                EXPECT_NE(renderer_.DrawTileOver(copied.get(), c.x, c.y, &tiles_[2], &c.source), 0);
-                DrawKeyed(*keyed, tiles_[base], tiles_[2], c.x, c.y, c.source);
-                EXPECT_TRUE(PixelsOf(*copied) == PixelsOf(*keyed)) << "the same pixels as the keyed draw";
+    test::ForEachRowForm([&] {
+        struct Case {
+            const char* label;
+            Rect source;
+            std::int32_t x;
+            std::int32_t y;
+        };
+        const std::vector<Case> cases = {
+            {"the whole tile", {0, 0, Size, Size}, 8, 4},
+            {"cut at the surface's left and top", {0, 0, Size, Size}, -13, -6},
+            {"cut at the surface's right and bottom", {0, 0, Size, Size}, 41, 30},
+            {"an odd part inside the tile", {3, 5, 42, 44}, 1, 2},
+            {"a part narrower than a vector", {60, 1, 63, 64}, 0, 0},
+        };
+        for (const bool held : {false, true}) {
+            for (TileResource& tile : tiles_) {
+                held ? tile.Hold() : tile.Unhold();
+            }
+            for (const std::int32_t base : {0, 1}) {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(std::string(c.label) + (held ? ", held" : "") + ", base " +
+                                 std::to_string(base));
+                    auto copied = BlankSurface(80, 70, 'Y');
+                    auto keyed = BlankSurface(80, 70, 'Y');
+                    renderer_.SetTile(&tiles_[base]);
+                    EXPECT_NE(renderer_.DrawTileOver(copied.get(), c.x, c.y, &tiles_[2], &c.source), 0);
+                    DrawKeyed(*keyed, tiles_[base], tiles_[2], c.x, c.y, c.source);
+                    EXPECT_TRUE(PixelsOf(*copied) == PixelsOf(*keyed)) << "the same pixels as the keyed draw";
+                }
             }
         }
-    }
+    });
 }
 
 // A tile that the draw leaves in its palette's colours (no flags, or the
@@ -264,85 +267,95 @@ TEST_F(TileRendererPixelsTest, AnOverlayCopiedAsPixelsEqualsTheKeyedDraw) {
 // width, source parts of odd widths, and an overlay over it. A tinted draw
 // takes the look-up path and is checked against the same reference.
 TEST_F(TileRendererPixelsTest, ATileMatchesALookUpOfEachPixel) {
-    authoring::TileLayout every;
-    authoring::TileLayout over;
-    for (std::int32_t i = 0; i < 256; ++i) {
-        every.palette.push_back(MakeColour(static_cast<std::uint8_t>(i * 37),
-                                           static_cast<std::uint8_t>(255 - i),
-                                           static_cast<std::uint8_t>(i * 11 + 5)));
-        over.palette.push_back(
-            MakeColour(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3), 200));
-    }
-    every.pixels.resize(Size * Size);
-    over.pixels.resize(Size * Size);
-    for (std::size_t i = 0; i < every.pixels.size(); ++i) {
-        // An odd step makes each run of 256 pixels hold every index once.
-        every.pixels[i] = static_cast<std::uint8_t>(i * 167);
-        over.pixels[i] = (i * 5 + i / Size) % 4 == 0 ? static_cast<std::uint8_t>(1 + i % 255) : 0;
-    }
-    Write("EVERY", ResourceType::TileSet, authoring::WriteTileSet({every, over}));
-    TileResource tile;
-    TileResource overlay;
-    tile.SetName(ResourceName("EVERY"));
-    tile.SetIndex(FirstTileIndex);
-    overlay.SetName(ResourceName("EVERY"));
-    overlay.SetIndex(FirstTileIndex + 1);
-    renderer_.SetTile(&tile);
-
-    constexpr std::int32_t FrameWidth = 203;
-    constexpr std::int32_t FrameHeight = 141;
-    struct Case {
-        const char* label;
-        Rect source;
-        std::int32_t x;
-        std::int32_t y;
-        std::uint32_t flags;
-        Colour tint;
-        bool overlaid;
-    };
-    const Rect whole{0, 0, Size, Size};
-    const std::vector<Case> cases = {
-        {"plain, inside", whole, 70, 30, 0, 0xFFFFFF, false},
-        {"white tint, cut at the left and top", whole, -17, -9, DrawFlagTint, 0xFFFFFF, false},
-        {"white tint, cut at the right and bottom", whole, FrameWidth - 31, FrameHeight - 23, DrawFlagTint,
-         0xFFFFFF, false},
-        {"an odd part", {3, 5, 40, 34}, 101, 77, 0, 0xFFFFFF, false},
-        {"an odd part cut at the right", {1, 0, 34, 63}, FrameWidth - 7, 11, DrawFlagTint, 0xFFFFFF, false},
-        {"a part narrower than a vector", {61, 2, 64, 9}, 0, 0, DrawFlagTint, 0xFFFFFF, false},
-        {"white tint with an overlay", whole, 150, -20, DrawFlagTint, 0xFFFFFF, true},
-        {"an odd part with an overlay", {7, 9, 52, 40}, -5, 120, 0, 0xFFFFFF, true},
-        {"tinted", whole, 140, 90, DrawFlagTint, 0x80C0FF, false},
-        {"tinted with an overlay", {2, 2, 63, 61}, 30, 100, DrawFlagTint, 0x4080FF, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto drawn = BlankSurface(FrameWidth, FrameHeight, 'Y');
-        std::vector<Pixel> expected = PixelsOf(*drawn);
-        const bool tinted = (c.flags & DrawFlagTint) != 0;
-        const auto shown = [&](Colour colour) {
-            return tinted ? TintPixel(ToPixel(colour), ToPixel(c.tint)) : ToPixel(colour);
-        };
-        for (std::int32_t sy = c.source.top; sy < c.source.bottom; ++sy) {
-            for (std::int32_t sx = c.source.left; sx < c.source.right; ++sx) {
-                const std::int64_t fx = std::int64_t{c.x} + sx - c.source.left;
-                const std::int64_t fy = std::int64_t{c.y} + sy - c.source.top;
-                if (fx < 0 || fy < 0 || fx >= FrameWidth || fy >= FrameHeight) {
-                    continue;
-                }
-                const auto at = static_cast<std::size_t>(sy * Size + sx);
-                const std::uint8_t overIndex = c.overlaid ? over.pixels[at] : 0;
-                expected[static_cast<std::size_t>(fy * FrameWidth + fx)] =
-                    overIndex != 0 ? shown(over.palette[overIndex]) : shown(every.palette[every.pixels[at]]);
-            }
+    test::ForEachRowForm([&] {
+        authoring::TileLayout every;
+        authoring::TileLayout over;
+        for (std::int32_t i = 0; i < 256; ++i) {
+            every.palette.push_back(MakeColour(static_cast<std::uint8_t>(i * 37),
+                                               static_cast<std::uint8_t>(255 - i),
+                                               static_cast<std::uint8_t>(i * 11 + 5)));
+            over.palette.push_back(
+                MakeColour(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3), 200));
         }
-        const int answer =
-            c.overlaid ? renderer_.DrawTileOver(drawn.get(), c.x, c.y, &overlay, &c.source, c.flags, c.tint)
-                       : renderer_.DrawTile(drawn.get(), c.x, c.y, &c.source, c.flags, c.tint);
-        EXPECT_NE(answer, 0);
-        EXPECT_TRUE(PixelsOf(*drawn) == expected) << "each pixel as the palette gives it";
-    }
-    tile.Discard();
-    overlay.Discard();
+        every.pixels.resize(Size * Size);
+        over.pixels.resize(Size * Size);
+        for (std::size_t i = 0; i < every.pixels.size(); ++i) {
+            // An odd step makes each run of 256 pixels hold every index once.
+            every.pixels[i] = static_cast<std::uint8_t>(i * 167);
+            over.pixels[i] = (i * 5 + i / Size) % 4 == 0 ? static_cast<std::uint8_t>(1 + i % 255) : 0;
+        }
+        Write("EVERY", ResourceType::TileSet, authoring::WriteTileSet({every, over}));
+        TileResource tile;
+        TileResource overlay;
+        tile.SetName(ResourceName("EVERY"));
+        tile.SetIndex(FirstTileIndex);
+        overlay.SetName(ResourceName("EVERY"));
+        overlay.SetIndex(FirstTileIndex + 1);
+        renderer_.SetTile(&tile);
+
+        constexpr std::int32_t FrameWidth = 203;
+        constexpr std::int32_t FrameHeight = 141;
+        struct Case {
+            const char* label;
+            Rect source;
+            std::int32_t x;
+            std::int32_t y;
+            std::uint32_t flags;
+            Colour tint;
+            bool overlaid;
+        };
+        const Rect whole{0, 0, Size, Size};
+        const std::vector<Case> cases = {
+            {"plain, inside", whole, 70, 30, 0, 0xFFFFFF, false},
+            {"white tint, cut at the left and top", whole, -17, -9, DrawFlagTint, 0xFFFFFF, false},
+            {"white tint, cut at the right and bottom", whole, FrameWidth - 31, FrameHeight - 23,
+             DrawFlagTint, 0xFFFFFF, false},
+            {"an odd part", {3, 5, 40, 34}, 101, 77, 0, 0xFFFFFF, false},
+            {"an odd part cut at the right",
+             {1, 0, 34, 63},
+             FrameWidth - 7,
+             11,
+             DrawFlagTint,
+             0xFFFFFF,
+             false},
+            {"a part narrower than a vector", {61, 2, 64, 9}, 0, 0, DrawFlagTint, 0xFFFFFF, false},
+            {"white tint with an overlay", whole, 150, -20, DrawFlagTint, 0xFFFFFF, true},
+            {"an odd part with an overlay", {7, 9, 52, 40}, -5, 120, 0, 0xFFFFFF, true},
+            {"tinted", whole, 140, 90, DrawFlagTint, 0x80C0FF, false},
+            {"tinted with an overlay", {2, 2, 63, 61}, 30, 100, DrawFlagTint, 0x4080FF, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            auto drawn = BlankSurface(FrameWidth, FrameHeight, 'Y');
+            std::vector<Pixel> expected = PixelsOf(*drawn);
+            const bool tinted = (c.flags & DrawFlagTint) != 0;
+            const auto shown = [&](Colour colour) {
+                return tinted ? TintPixel(ToPixel(colour), ToPixel(c.tint)) : ToPixel(colour);
+            };
+            for (std::int32_t sy = c.source.top; sy < c.source.bottom; ++sy) {
+                for (std::int32_t sx = c.source.left; sx < c.source.right; ++sx) {
+                    const std::int64_t fx = std::int64_t{c.x} + sx - c.source.left;
+                    const std::int64_t fy = std::int64_t{c.y} + sy - c.source.top;
+                    if (fx < 0 || fy < 0 || fx >= FrameWidth || fy >= FrameHeight) {
+                        continue;
+                    }
+                    const auto at = static_cast<std::size_t>(sy * Size + sx);
+                    const std::uint8_t overIndex = c.overlaid ? over.pixels[at] : 0;
+                    expected[static_cast<std::size_t>(fy * FrameWidth + fx)] =
+                        overIndex != 0 ? shown(over.palette[overIndex])
+                                       : shown(every.palette[every.pixels[at]]);
+                }
+            }
+            const int answer =
+                c.overlaid
+                    ? renderer_.DrawTileOver(drawn.get(), c.x, c.y, &overlay, &c.source, c.flags, c.tint)
+                    : renderer_.DrawTile(drawn.get(), c.x, c.y, &c.source, c.flags, c.tint);
+            EXPECT_NE(answer, 0);
+            EXPECT_TRUE(PixelsOf(*drawn) == expected) << "each pixel as the palette gives it";
+        }
+        tile.Discard();
+        overlay.Discard();
+    });
 }
 
 TEST_F(TileRendererPixelsTest, AHeldTileIsReadThroughItsHoldAndLeavesNoDemand) {

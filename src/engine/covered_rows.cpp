@@ -1,0 +1,238 @@
+#include "engine/covered_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/wide_rows.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define WF_COVERED_ROWS_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace wf {
+namespace {
+
+// How a piece is read: not at all, forwards, or from its far end. The row
+// loops are built for each combination, so that nothing is decided per pixel.
+enum class Reading { None, Forwards, Backwards };
+
+Reading ReadingOf(const CoveringPiece& piece) {
+    if (piece.pixels == nullptr) {
+        return Reading::None;
+    }
+    return piece.step < 0 ? Reading::Backwards : Reading::Forwards;
+}
+
+// The rows' own values in locals: the output's stores cannot change them.
+struct RowWalk {
+    Pixel* out;
+    const Pixel* base;
+    const Pixel* first;
+    const Pixel* second;
+};
+
+template <Reading First, Reading Second, bool Keyed>
+void DrawRowsPortable(const CoveredRows& rows) {
+    const Pixel pieceKey = rows.pieceKey;
+    const Pixel resultKey = rows.resultKey;
+    const std::int64_t width = rows.width;
+    RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels};
+    for (std::int64_t row = 0; row < rows.height; ++row) {
+        for (std::int64_t i = 0; i < width; ++i) {
+            Pixel shown = walk.base[i];
+            if constexpr (First != Reading::None) {
+                const Pixel piece = walk.first[First == Reading::Forwards ? i : -i];
+                shown = piece != pieceKey ? piece : shown;
+            }
+            if constexpr (Second != Reading::None) {
+                const Pixel piece = walk.second[Second == Reading::Forwards ? i : -i];
+                shown = piece != pieceKey ? piece : shown;
+            }
+            if constexpr (Keyed) {
+                shown = shown == resultKey ? walk.out[i] : shown;
+            }
+            walk.out[i] = shown;
+        }
+        walk.out += rows.outPitch;
+        walk.base += rows.basePitch;
+        walk.first += rows.first.pitch;
+        walk.second += rows.second.pitch;
+    }
+}
+
+// Everything lies under the fill, which goes down (the caller has seen that
+// it is not the result key).
+void FillRows(const CoveredRows& rows) {
+    Pixel* out = rows.out;
+    for (std::int64_t row = 0; row < rows.height; ++row, out += rows.outPitch) {
+        std::fill(out, out + rows.width, rows.fill);
+    }
+}
+
+void CopyRows(const CoveredRows& rows) {
+    Pixel* out = rows.out;
+    const Pixel* base = rows.base;
+    for (std::int64_t row = 0; row < rows.height; ++row, out += rows.outPitch, base += rows.basePitch) {
+        std::memcpy(out, base, static_cast<std::size_t>(rows.width) * sizeof(Pixel));
+    }
+}
+
+using RowsFunction = void (*)(const CoveredRows& rows);
+
+template <template <Reading, Reading, bool> class Form>
+RowsFunction Pick(Reading first, Reading second, bool keyed) {
+    const auto bySecond = [&]<Reading F>() -> RowsFunction {
+        switch (second) {
+            case Reading::None:
+                return keyed ? &Form<F, Reading::None, true>::Draw : &Form<F, Reading::None, false>::Draw;
+            case Reading::Forwards:
+                return keyed ? &Form<F, Reading::Forwards, true>::Draw
+                             : &Form<F, Reading::Forwards, false>::Draw;
+            case Reading::Backwards:
+                return keyed ? &Form<F, Reading::Backwards, true>::Draw
+                             : &Form<F, Reading::Backwards, false>::Draw;
+        }
+        return nullptr;
+    };
+    switch (first) {
+        case Reading::None:
+            return bySecond.template operator()<Reading::None>();
+        case Reading::Forwards:
+            return bySecond.template operator()<Reading::Forwards>();
+        case Reading::Backwards:
+            return bySecond.template operator()<Reading::Backwards>();
+    }
+    return nullptr;
+}
+
+template <Reading First, Reading Second, bool Keyed>
+struct PortableForm {
+    static void Draw(const CoveredRows& rows) {
+        if constexpr (First == Reading::None && Second == Reading::None && !Keyed) {
+            CopyRows(rows);
+        } else {
+            DrawRowsPortable<First, Second, Keyed>(rows);
+        }
+    }
+    static void Fill(const CoveredRows& rows) { FillRows(rows); }
+};
+
+// What every form does before its rows: a fill, a copy, or the row loop
+// that the pieces and the key ask for.
+template <template <Reading, Reading, bool> class Form>
+void DrawWith(const CoveredRows& rows) {
+    if (rows.width <= 0 || rows.height <= 0) {
+        return;
+    }
+    if (rows.filled) {
+        if (!rows.resultKeyed || rows.fill != rows.resultKey) {
+            Form<Reading::None, Reading::None, false>::Fill(rows);
+        }
+        return;
+    }
+    Pick<Form>(ReadingOf(rows.first), ReadingOf(rows.second), rows.resultKeyed)(rows);
+}
+
+#ifdef WF_COVERED_ROWS_AVX2
+
+// Eight piece pixels for output entries at .. at + 7.
+template <Reading Way>
+__attribute__((target("avx2"))) inline __m256i PieceEight(const Pixel* piece, std::int64_t at) {
+    if constexpr (Way == Reading::Forwards) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece + at));
+    } else {
+        const __m256i backwards = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece - at - 7));
+        return _mm256_permutevar8x32_epi32(backwards, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    }
+}
+
+template <Reading First, Reading Second, bool Keyed>
+__attribute__((target("avx2"))) void DrawRowsAvx2(const CoveredRows& rows) {
+    const __m256i pieceKey = _mm256_set1_epi32(static_cast<int>(rows.pieceKey));
+    const __m256i resultKey = _mm256_set1_epi32(static_cast<int>(rows.resultKey));
+    const std::int64_t width = rows.width;
+    const std::int64_t wide = width & ~std::int64_t{7};
+    RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels};
+    for (std::int64_t row = 0; row < rows.height; ++row) {
+        for (std::int64_t i = 0; i < wide; i += 8) {
+            __m256i shown = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.base + i));
+            if constexpr (First != Reading::None) {
+                const __m256i piece = PieceEight<First>(walk.first, i);
+                shown = _mm256_blendv_epi8(piece, shown, _mm256_cmpeq_epi32(piece, pieceKey));
+            }
+            if constexpr (Second != Reading::None) {
+                const __m256i piece = PieceEight<Second>(walk.second, i);
+                shown = _mm256_blendv_epi8(piece, shown, _mm256_cmpeq_epi32(piece, pieceKey));
+            }
+            if constexpr (Keyed) {
+                const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.out + i));
+                shown = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi32(shown, resultKey));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(walk.out + i), shown);
+        }
+        if (wide < width) {
+            // The few past the last eight, one by one.
+            CoveredRows rest = rows;
+            rest.out = walk.out + wide;
+            rest.base = walk.base + wide;
+            rest.first.pixels = walk.first + (First == Reading::Backwards ? -wide : wide);
+            rest.second.pixels = walk.second + (Second == Reading::Backwards ? -wide : wide);
+            rest.width = width - wide;
+            rest.height = 1;
+            DrawRowsPortable<First, Second, Keyed>(rest);
+        }
+        walk.out += rows.outPitch;
+        walk.base += rows.basePitch;
+        walk.first += rows.first.pitch;
+        walk.second += rows.second.pitch;
+    }
+}
+
+// The rows filled: whole vectors, then the few past the last eight.
+__attribute__((target("avx2"))) void FillRowsAvx2(const CoveredRows& rows) {
+    const __m256i fill = _mm256_set1_epi32(static_cast<int>(rows.fill));
+    const std::int64_t wide = rows.width & ~std::int64_t{7};
+    Pixel* out = rows.out;
+    for (std::int64_t row = 0; row < rows.height; ++row, out += rows.outPitch) {
+        for (std::int64_t i = 0; i < wide; i += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), fill);
+        }
+        std::fill(out + wide, out + rows.width, rows.fill);
+    }
+}
+
+template <Reading First, Reading Second, bool Keyed>
+struct Avx2Form {
+    // A copy too goes through the vector loop: the rows of a quarter are
+    // too short for a library copy to pay for its call.
+    static void Draw(const CoveredRows& rows) { DrawRowsAvx2<First, Second, Keyed>(rows); }
+    static void Fill(const CoveredRows& rows) { FillRowsAvx2(rows); }
+};
+
+void DrawCoveredRowsAvx2(const CoveredRows& rows) {
+    DrawWith<Avx2Form>(rows);
+}
+
+#endif
+
+}  // namespace
+
+void DrawCoveredRowsPortable(const CoveredRows& rows) {
+    DrawWith<PortableForm>(rows);
+}
+
+CoveredRowsFunction Avx2CoveredRows() {
+#ifdef WF_COVERED_ROWS_AVX2
+    return ProcessorHasWideRows() ? &DrawCoveredRowsAvx2 : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+void DrawCoveredRows(const CoveredRows& rows) {
+    const CoveredRowsFunction wide = WideRowsAllowed() ? Avx2CoveredRows() : nullptr;
+    (wide != nullptr ? wide : &DrawCoveredRowsPortable)(rows);
+}
+
+}  // namespace wf
