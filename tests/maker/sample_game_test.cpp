@@ -4,10 +4,17 @@
 // menu shows the bar's tooltips on hover.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "area/area.h"
+#include "area/path_request.h"
+#include "area/search_map.h"
 #include "built_sample.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -36,6 +43,8 @@ namespace {
 class FrameApplication : public Application {
 public:
     using Application::Application;
+    using ApplicationBase::ClosePresentation;
+    using ApplicationBase::OpenPresentation;
     using ApplicationBase::RunFrame;
 };
 
@@ -54,7 +63,75 @@ protected:
     }
     void TearDown() override {
         app.activeScreen = nullptr;
+        if (presenting_) {
+            app.ClosePresentation();
+        }
         SetReportsToStandardError(true);
+    }
+
+    // The run loop's frame (its input, the screen's tick and the drawn
+    // frame, which lets a newly shown area's clock go), then the tick
+    // thread's pass; the path-search thread answers a walk between them.
+    void Frame() {
+        app.RunFrame();
+        app.tickNowRequested.store(1);
+        ASSERT_TRUE(app.RunTickPass());
+        World& world = *app.world;
+        for (std::int32_t slot = 0; slot < world.GetPartySize(); ++slot) {
+            Creature* member = Member(slot);
+            PathRequest* request = member != nullptr ? member->pendingPathRequest : nullptr;
+            for (int wait = 0; request != nullptr && wait < 5000; ++wait) {
+                {
+                    platform::ScopedLock hold(world.lock, platform::WaitForever);
+                    if (world.answeredPathRequests.count(request) != 0) {
+                        break;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
+    bool FramesUntil(const std::function<bool()>& done, int limit = 600) {
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            Frame();
+        }
+        return done();
+    }
+    // The party member of the slot (the tick thread's reads count nothing).
+    Creature* Member(std::int32_t slot) {
+        World& world = *app.world;
+        AreaObject* object = nullptr;
+        const std::int32_t id = world.partyOrder[static_cast<std::size_t>(slot)].load();
+        if (world.objectTable.GetForRead(id, ThreadClass::Game, &object, -1) != ObjectTableResult::Ok) {
+            return nullptr;
+        }
+        (void)world.objectTable.ReleaseRead(id, ThreadClass::Game, -1);
+        return dynamic_cast<Creature*>(object);
+    }
+    // A click of the select button on the area at the point, as the window
+    // hands it to the game screen.
+    void ClickArea(platform::Point point) {
+        Area* area = app.world->GetCurrentArea();
+        ASSERT_NE(area, nullptr);
+        const platform::Point screen = area->view.WorldToScreen(point.x, point.y);
+        ASSERT_NE(screen, (platform::Point{-1, -1})) << "the point lies in the view";
+        GameScreen& game = *app.gameScreen;
+        app.lastMouseX.store(screen.x);
+        app.lastMouseY.store(screen.y);
+        game.OnMouseMove(screen.x, screen.y);
+        game.OnMouseButton(1, true, screen.x, screen.y, 1);
+        game.OnMouseButton(1, false, screen.x, screen.y, 1);
+    }
+    // The new game's party walks into the inn as the square's door sends it.
+    void EnterTheInn() {
+        StartNewGame();
+        app.world->TravelAloneToArea(0, 0, 0, "AR0101", "FROMSQ");
+        ASSERT_TRUE(FramesUntil([&] {
+            Area* area = app.world->GetCurrentArea();
+            return area != nullptr && area->name == ResourceName("AR0101") &&
+                   app.activeScreen.Get() == static_cast<ScreenBase*>(app.gameScreen.get());
+        })) << "the party stands in the inn";
+        Frame();
     }
 
     // What the tick thread does between two frames: the screens' jobs.
@@ -82,6 +159,8 @@ protected:
     // From the main menu's New game, a party of the fighter of the sample
     // started in its first area, on the game screen.
     void StartNewGame() {
+        ASSERT_TRUE(app.OpenPresentation());
+        presenting_ = true;
         MainMenuScreen& menu = *app.mainMenuScreen;
         menu.startingUp = false;
         app.activeScreen = &menu;
@@ -112,6 +191,7 @@ protected:
 
     FrameApplication app{SampleOptions()};
     test::ReportCatcher reports;
+    bool presenting_ = false;
 };
 
 // Each screen the application made loads its own panels from the sample
@@ -226,6 +306,59 @@ TEST_F(SampleGameTest, HoveringABarButtonShowsItsTooltip) {
         game.OnMouseMove(320, 100);
         app.RunFrame();
     }
+}
+
+// The inn's counter is a tile no walker crosses: a walk clicked on it ends
+// on the free floor nearest the click, beside the counter, never on it.
+TEST_F(SampleGameTest, AWalkClickedOnTheInnsCounterEndsBesideIt) {
+    EnterTheInn();
+    Area& inn = *app.world->GetCurrentArea();
+    // The counter's middle (column 4 of row 2 of the inn's layout).
+    const platform::Point counter{4 * 64 + 32, 2 * 64 + 32};
+    const auto blocked = [&](platform::Point point) {
+        return inn.searchMap.CellCost(CellPoint{point.x / SearchCellWidth, point.y / SearchCellHeight},
+                                      Area::TravelCostTable, nullptr, 0) == Impassable;
+    };
+    ASSERT_TRUE(blocked(counter)) << "the sample's counter blocks walking";
+    Creature* bran = Member(0);
+    ASSERT_NE(bran, nullptr);
+    const platform::Point start = bran->position;
+    ClickArea(counter);
+    ASSERT_TRUE(FramesUntil([&] {
+        return bran->position != start && bran->movementState == MovementState::Standing &&
+               bran->pendingPathRequest == nullptr;
+    })) << "Bran walked and stopped";
+    EXPECT_FALSE(blocked(bran->position)) << "Bran stands at " << bran->position.x << "," << bran->position.y;
+    // Beside the counter: within a tile of its edge, on the side he came from.
+    EXPECT_LE(std::abs(bran->position.x - counter.x), 3 * 64) << bran->position.x;
+    EXPECT_LE(std::abs(bran->position.y - counter.y), 64 + 32) << bran->position.y;
+}
+
+// A conversation stops the game while it runs, but shows no pause mark (its
+// own panel shows that the game waits); a pause the player asks for shows
+// its mark, before and after.
+TEST_F(SampleGameTest, AConversationShowsNoPauseMarkButAPlayersPauseDoes) {
+    EnterTheInn();
+    GameScreen& game = *app.gameScreen;
+    const auto pressSpace = [&] {
+        game.OnKey(' ', true);
+        game.OnKey(' ', false);
+        Frame();
+    };
+    pressSpace();
+    EXPECT_EQ(game.GetStatusMark(), GameScreen::StatusMark::Paused);
+    EXPECT_EQ(game.GetStatusMarkText(), "Game paused");
+    pressSpace();
+    EXPECT_EQ(game.GetStatusMark(), GameScreen::StatusMark::None);
+
+    // Marta stands behind her counter (column 3 of row 1); a click on her
+    // talks to her.
+    ClickArea({3 * 64 + 32, 1 * 64 + 10});
+    ASSERT_TRUE(FramesUntil([&] { return game.conversationActive; })) << "the conversation opened";
+    Frame();
+    EXPECT_NE(game.pauseByte, 0) << "the conversation stops the game";
+    EXPECT_EQ(game.GetStatusMark(), GameScreen::StatusMark::None);
+    EXPECT_EQ(game.GetStatusMarkText(), "");
 }
 
 }  // namespace
