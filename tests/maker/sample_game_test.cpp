@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +16,13 @@
 #include "area/area.h"
 #include "area/path_request.h"
 #include "area/search_map.h"
+#include "area_build.h"
+#include "area_layout.h"
 #include "built_sample.h"
+#include "maker_report.h"
+#include "reference_book.h"
+#include "sample_texts.h"
+#include "source_lines.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
@@ -29,6 +36,7 @@
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/panelled_screen.h"
+#include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/test_application.h"
 #include "ui/button_control.h"
@@ -306,6 +314,58 @@ TEST_F(SampleGameTest, HoveringABarButtonShowsItsTooltip) {
         game.OnMouseMove(320, 100);
         app.RunFrame();
     }
+}
+
+// The maker writes a creature's facing where the area's reader takes it:
+// each creature of a layout comes out of the loaded area facing as its line
+// says, whichever of the sixteen directions that is.
+TEST_F(SampleGameTest, AnAreaCreatureFacesAsItsLayoutLineSays) {
+    struct Placed {
+        int column;
+        int row;
+        std::int16_t facing;
+    };
+    const Placed placed[] = {{0, 0, 0}, {2, 0, 5}, {4, 1, 12}, {1, 1, 15}};
+    std::string text = "tiles\n  . wood\nmap\n  .....\n  .....\n";
+    for (const Placed& creature : placed) {
+        text += "creature C" + std::to_string(creature.column) + std::to_string(creature.row) + " at " +
+                std::to_string(creature.column) + " " + std::to_string(creature.row) +
+                " file INNKEEP facing " + std::to_string(creature.facing) + "\n";
+    }
+    MakerReport report;
+    SampleTexts texts;
+    ReferenceBook references;
+    AreaLayout layout;
+    const SourceFile source = SplitSourceText("areas/FACING.area", text, report);
+    ASSERT_TRUE(ParseAreaLayout(source, "FACING", texts, references, layout, report)) << report.ErrorText();
+    test::ResourceFolderBuilder folder;
+    for (const MadeResource& made : BuildArea(layout)) {
+        folder.Write(made.name, made.type, made.bytes);
+    }
+    app.resourceManager.AddFolder(folder.Path(), 0);
+    app.resourceManager.GetIndex().Refresh();
+    World& world = *app.world;
+    Area* area = world.LoadArea("FACING", 255, 0, 0);
+    ASSERT_NE(area, nullptr);
+    area->UpdateObjectLists();
+    std::size_t found = 0;
+    for (const ObjectIdList& list : area->objects) {
+        for (const std::int32_t id : list.ToVector()) {
+            ObjectReadAccess access(&world.objectTable, id);
+            const auto* creature = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;
+            if (creature == nullptr) {
+                continue;
+            }
+            for (const Placed& expected : placed) {
+                if (creature->position.x / 64 == expected.column && creature->position.y / 64 == expected.row) {
+                    ++found;
+                    EXPECT_EQ(creature->facing, expected.facing)
+                        << "the creature at " << expected.column << "," << expected.row;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(found, std::size(placed));
 }
 
 // The inn's counter is a tile no walker crosses: a walk clicked on it ends
