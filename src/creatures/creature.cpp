@@ -192,9 +192,13 @@ ResourceName MarkedEntryName(const ResourceName& name) {
 // What a creature's walk and free-spot searches cost on each terrain: the
 // area's travel costs, so that walls and the obstacles a walker cannot
 // cross (a counter, a table, a well) block its way as they block a
-// formation's places.
+// formation's places. The searches also charge a cell another creature
+// stands on at the cost of terrain 8: for a walker that is dear but not
+// closed, so that party members standing close never wall each other in.
+constexpr std::uint8_t OccupiedCellWalkingCost = 40;
 void GiveWalkingCosts(std::array<std::uint8_t, 16>& costs) {
     std::copy(std::begin(Area::TravelCostTable), std::end(Area::TravelCostTable), costs.begin());
+    costs[8] = OccupiedCellWalkingCost;
 }
 
 }  // namespace
