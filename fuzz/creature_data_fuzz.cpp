@@ -58,7 +58,7 @@ void ReadActorRecord(std::span<const std::uint8_t> bytes) {
     auto creature =
         std::make_unique<wf::Creature>(data.data(), data.size(), record.constructionFlag, record.expiry,
                                        record.firstSetting, record.secondSetting, record.hourMask,
-                                       record.destinationX, record.destinationY, record.finalArgument);
+                                       record.destinationX, record.destinationY, record.facing);
     if (!creature->IsValid()) {
         return;
     }
@@ -70,7 +70,7 @@ void ReadActorRecord(std::span<const std::uint8_t> bytes) {
     creature->ToActorRecord(written, writtenData);
     Check(std::memcmp(written.bytes44, record.bytes44, sizeof record.bytes44) == 0);
     Check(std::memcmp(written.bytes90, record.bytes90, sizeof record.bytes90) == 0);
-    Check(written.finalArgument <= 15);
+    Check(written.facing <= 15);
     Check(wf::Creature::CheckData(writtenData.data(), writtenData.size()) == nullptr);
     creature.release();
 }

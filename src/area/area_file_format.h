@@ -124,7 +124,7 @@ struct AreaActorRecord {
     std::uint8_t bytes28[4];         // 0x28
     std::uint16_t constructionFlag;  // 0x2C third constructor argument
     std::uint8_t bytes2E[6];         // 0x2E
-    std::uint16_t finalArgument;     // 0x34 tenth constructor argument
+    std::uint16_t facing;            // 0x34 the creature's facing, 0..15 (its last constructor argument)
     std::uint8_t bytes36[2];         // 0x36
     std::uint32_t expiry;            // 0x38 seconds; 0xFFFFFFFF never
     std::uint16_t firstSetting;      // 0x3C fifth constructor argument

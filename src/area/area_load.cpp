@@ -308,7 +308,7 @@ void AreaLoader::ReadActor(const AreaActorRecord& record, CreatureFileRef& creat
     auto* creature =
         new (std::nothrow) Creature(creatureData, creatureSize, record.constructionFlag, expiry,
                                     record.firstSetting, record.secondSetting, record.hourMask,
-                                    record.destinationX, record.destinationY, record.finalArgument);
+                                    record.destinationX, record.destinationY, record.facing);
     if (!embedded) {
         creatureFile.Release();
     }

@@ -170,6 +170,21 @@ void SetAreaName(char* field, std::size_t width, const std::string& text) {
     std::memcpy(field, text.data(), std::min(width, text.size()));
 }
 
+AreaActorRecord MakeNamedActorRecord(const std::string& name, std::int16_t x, std::int16_t y,
+                                     const std::string& creatureFile, std::uint16_t facing) {
+    AreaActorRecord actor{};
+    SetAreaName(actor.name, sizeof actor.name, name);
+    actor.x = x;
+    actor.y = y;
+    actor.destinationX = static_cast<std::uint16_t>(x);
+    actor.destinationY = static_cast<std::uint16_t>(y);
+    actor.facing = facing;
+    actor.expiry = ActorNeverExpires;
+    actor.hourMask = 0xFFFFFFFFu;
+    SetAreaName(actor.creatureFile, sizeof actor.creatureFile, creatureFile);
+    return actor;
+}
+
 AreaSongBlock MakeSongBlock(std::uint32_t dayVolume, std::uint32_t nightVolume) {
     AreaSongBlock block{};
     for (std::int32_t i = 0; i < 10; ++i) {

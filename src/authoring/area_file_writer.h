@@ -66,6 +66,12 @@ AreaSectionSpan GetAreaSectionSpan(const std::vector<std::uint8_t>& file, AreaSe
 // Record names of the usual kinds, NUL-padded.
 void SetAreaName(char* field, std::size_t width, const std::string& text);
 
+// A creature of the area given by its creature file (not embedded): placed
+// at the point and walking nowhere (its destination is the point), facing
+// the direction (0..15), never expiring, there at every hour.
+AreaActorRecord MakeNamedActorRecord(const std::string& name, std::int16_t x, std::int16_t y,
+                                     const std::string& creatureFile, std::uint16_t facing);
+
 // A song block with its song numbers, volumes and ambient names set.
 AreaSongBlock MakeSongBlock(std::uint32_t dayVolume, std::uint32_t nightVolume);
 

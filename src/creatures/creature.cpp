@@ -1,6 +1,8 @@
 #include "creatures/creature.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
 #include <memory>
 
@@ -187,15 +189,29 @@ ResourceName MarkedEntryName(const ResourceName& name) {
     return ResourceName("*" + std::string(rest.substr(0, 7)));
 }
 
+// What a creature's walk and free-spot searches cost on each terrain: the
+// area's travel costs, so that walls and the obstacles a walker cannot
+// cross (a counter, a table, a well) block its way as they block a
+// formation's places. The searches also charge a cell another creature
+// stands on at the cost of terrain 8: for a walker that is dear but not
+// closed, so that party members standing close never wall each other in.
+constexpr std::uint8_t OccupiedCellWalkingCost = 40;
+void GiveWalkingCosts(std::array<std::uint8_t, 16>& costs) {
+    std::copy(std::begin(Area::TravelCostTable), std::end(Area::TravelCostTable), costs.begin());
+    costs[8] = OccupiedCellWalkingCost;
+}
+
 }  // namespace
 
 Creature::Creature() {
     typeCode = ObjectTypeCode::Creature;
     valid_ = true;
+    GiveWalkingCosts(terrainCosts);
 }
 
 Creature::Creature(const std::uint8_t* data, std::size_t length) {
     typeCode = ObjectTypeCode::Creature;
+    GiveWalkingCosts(terrainCosts);
     if (ReadData(data, length, "Creature::Creature")) {
         Register();
         PutOnWornItems();
@@ -206,6 +222,7 @@ Creature::Creature(const std::uint8_t* data, std::size_t length, std::uint16_t n
                    std::uint32_t newExpiryTick, std::uint16_t setting1, std::uint16_t setting2,
                    std::uint32_t newHourMask, std::int32_t x, std::int32_t y, std::int16_t newFacing) {
     typeCode = ObjectTypeCode::Creature;
+    GiveWalkingCosts(terrainCosts);
     if (!ReadData(data, length, "Creature::Creature")) {
         return;
     }

@@ -50,7 +50,7 @@ void Creature::ToActorRecord(AreaActorRecord& record, std::vector<std::uint8_t>&
     record.destinationX = static_cast<std::uint16_t>(constructedPoint.x);
     record.destinationY = static_cast<std::uint16_t>(constructedPoint.y);
     record.constructionFlag = spawnValue;
-    record.finalArgument = static_cast<std::uint16_t>(facing);
+    record.facing = static_cast<std::uint16_t>(facing);
     record.expiry = ExpiryOf(expiryTick, actorRecord.expiry);
     record.firstSetting = creatureSetting1;
     record.secondSetting = creatureSetting2;

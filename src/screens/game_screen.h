@@ -385,7 +385,8 @@ public:
     // While the game is paused, or halted by a hold of the world state, the
     // area view gets a frame in the mark's colour and the mark's text at its
     // top: "Game paused" (with the reason a pause request gave, when the
-    // texts have one) or "Game halted". The tick thread decides the mark
+    // texts have one) or "Game halted". A conversation, which pauses the game
+    // while it runs, shows no pause mark. The tick thread decides the mark
     // (UpdateStatusMark, at each change of the pause or a hold and every
     // world tick); the drawing reads it.
     enum class StatusMark : std::uint8_t { None, Paused, Halted };

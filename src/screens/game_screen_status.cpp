@@ -85,7 +85,14 @@ void GameScreen::LeaveExclusiveState() {
 void GameScreen::UpdateStatusMark() {
     StatusMark mark = StatusMark::None;
     std::string text;
-    if (pauseByte != 0) {
+    // A conversation stops the clock and raises the pause flag while it
+    // runs, but the player asked for no pause: the conversation's own panel
+    // shows that the game waits, so no pause mark covers the area.
+    const World* world = TheWorld();
+    const bool inConversation =
+        savedLayout.saved || (world != nullptr && (world->worldState.code == WorldStateCode::ExclusiveA ||
+                                                   world->worldState.code == WorldStateCode::ExclusiveB));
+    if (pauseByte != 0 && !inConversation) {
         mark = StatusMark::Paused;
         text = "Game paused";
         // A pause that a found trap or a region asked for says why.

@@ -13,6 +13,7 @@
 #include "creatures/creature_action_codes.h"
 #include "engine/diagnostics.h"
 #include "items/item_instance.h"
+#include "screens/item_name_text.h"
 #include "scripts/script_action.h"
 #include "ui/control_records.h"
 #include "ui/ui_panel.h"
@@ -187,7 +188,7 @@ void InventoryScreen::ClickMemberSlot(std::int16_t slot) {
         return;
     }
     const std::string carriedBefore = CarriedItemName();
-    const std::string slotItemName = info.item != nullptr ? ItemNameOf(*info.item) : std::string();
+    const std::string slotItemName = info.item != nullptr ? ItemNameText(*info.item) : std::string();
     // A carried stack merges whole; a stack picked up comes whole.
     const std::int32_t units =
         carried_ != nullptr ? carried_->GetUnitCount() : std::max<std::int32_t>(1, info.stackCount);
@@ -226,7 +227,7 @@ void InventoryScreen::ClickGroundSlot(std::int32_t place) {
         return;
     }
     const std::string carriedBefore = CarriedItemName();
-    const std::string slotItemName = info.item != nullptr ? ItemNameOf(*info.item) : std::string();
+    const std::string slotItemName = info.item != nullptr ? ItemNameText(*info.item) : std::string();
     // The pile has no gaps: an item put past its end goes to its end.
     const auto slot = static_cast<std::int16_t>(std::min(place, slots));
     const std::int32_t units =
@@ -277,12 +278,12 @@ void InventoryScreen::UseMemberSlot(std::int16_t slot) {
     }
     if (item->GetMaxCharges(0) == 0 && !item->IsStackable()) {
         // Neither charges nor a stack: nothing to use up, the item is worn.
-        ShowRefusal(ItemNameOf(*item) + " is not used up: put it into an equipment slot to wear it.");
+        ShowRefusal(ItemNameText(*item) + " is not used up: put it into an equipment slot to wear it.");
         return;
     }
     creature->AddActionBack(
         ScriptAction::ConstructWithPoint(creature_actions::UseSlotAtPoint, creature->position, slot, 0));
-    ShowStatus(creature->GetName() + " uses " + ItemNameOf(*item) + ".");
+    ShowStatus(creature->GetName() + " uses " + ItemNameText(*item) + ".");
 }
 
 void InventoryScreen::GiveCarriedToNextMember() {
@@ -364,7 +365,7 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
             GetPanelSet(), OwnPanelId, FirstMemberSlotControl + static_cast<std::uint32_t>(slot));
         if (control != nullptr) {
             control->SetShown(info.iconName, info.stackCount,
-                              info.item != nullptr ? ItemNameOf(*info.item) : "");
+                              info.item != nullptr ? ItemNameText(*info.item) : "");
         }
     }
     // The row shows the pile where the member stands; showing it makes
@@ -391,7 +392,7 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
             GetPanelSet(), OwnPanelId, FirstGroundSlotControl + static_cast<std::uint32_t>(place));
         if (control != nullptr) {
             control->SetShown(info.iconName, info.stackCount,
-                              info.item != nullptr ? ItemNameOf(*info.item) : "");
+                              info.item != nullptr ? ItemNameText(*info.item) : "");
         }
     }
 }
@@ -430,7 +431,7 @@ void InventoryScreen::ShowMoveOutcome(std::int32_t answer, std::int32_t outText,
                                       const std::string& doneText) {
     {
         const std::lock_guard<std::mutex> hold(carriedNameLock_);
-        carriedName_ = carried_ != nullptr ? ItemNameOf(*carried_) : std::string();
+        carriedName_ = carried_ != nullptr ? ItemNameText(*carried_) : std::string();
     }
     if (answer == 0) {
         ShowRefusal(RefusalText(outText, "That item cannot go there."));
@@ -443,24 +444,12 @@ void InventoryScreen::ShowMoveOutcome(std::int32_t answer, std::int32_t outText,
 }
 
 std::string InventoryScreen::CarriedItemName() const {
-    return carried_ != nullptr ? ItemNameOf(*carried_) : std::string();
+    return carried_ != nullptr ? ItemNameText(*carried_) : std::string();
 }
 
 std::string InventoryScreen::GetCarriedName() const {
     const std::lock_guard<std::mutex> hold(carriedNameLock_);
     return carriedName_;
-}
-
-std::string InventoryScreen::ItemNameOf(const ItemInstance& item) {
-    const std::uint32_t nameRef = item.GetNameRef();
-    std::string name = theApp != nullptr && nameRef != 0xFFFFFFFFu && nameRef != 0
-                           ? theApp->GetText(static_cast<std::int32_t>(nameRef))
-                           : std::string();
-    if (name.empty()) {
-        name = item.resourceName.ToString();
-    }
-    const std::int32_t units = item.IsStackable() ? item.GetUnitCount() : 1;
-    return units > 1 ? name + " (" + std::to_string(units) + ")" : name;
 }
 
 std::string InventoryScreen::SlotName(std::int16_t slot) {

@@ -86,7 +86,6 @@ private:
     // The outcome of a move: a refusal (answer 0) or the done text.
     void ShowMoveOutcome(std::int32_t answer, std::int32_t outText, const std::string& doneText);
     std::string CarriedItemName() const;
-    static std::string ItemNameOf(const ItemInstance& item);
 
     std::unique_ptr<ItemInstance> carried_;
     // The pile the ground row shows (NoObjectId: none lies there); written on

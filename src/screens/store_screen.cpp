@@ -16,6 +16,7 @@
 #include "items/world_item_rules.h"
 #include "platform/critical_section.h"
 #include "screens/game_screen.h"
+#include "screens/item_name_text.h"
 #include "screens/numbered_screens.h"
 #include "screens/store_item_list_control.h"
 #include "ui/label_control.h"
@@ -70,33 +71,6 @@ std::string DetailText(const StoreScreen::ShownLine& line, bool stock) {
     }
     const std::string left = line.unlimited ? "plenty" : std::to_string(line.count) + " left";
     return std::to_string(line.price) + " gold, " + left;
-}
-
-// The text of a name reference; empty for none and for a text the data
-// lacks.
-std::string TextOf(std::uint32_t nameRef) {
-    return theApp != nullptr && nameRef != 0xFFFFFFFFu && nameRef != 0
-               ? theApp->GetText(static_cast<std::int32_t>(nameRef))
-               : std::string();
-}
-
-// The item's name as the party knows it: the text of its name reference;
-// for an identified item whose data lacks the identified name, its general
-// name; the resource name only when neither text can be had. A stack adds
-// its units.
-std::string NameText(const ItemInstance& item) {
-    std::string name = TextOf(item.GetNameRef());
-    if (name.empty() && item.IsIdentified()) {
-        ItemInstance general;
-        general.Assign(item);
-        general.flags &= ~ItemIdentifiedFlag;
-        name = TextOf(general.GetNameRef());
-    }
-    if (name.empty()) {
-        name = item.resourceName.ToString();
-    }
-    const std::int32_t units = item.IsStackable() ? item.GetUnitCount() : 1;
-    return units > 1 ? name + " (" + std::to_string(units) + ")" : name;
 }
 
 // The item of a stock line as the store would hand a unit of it out (the
@@ -264,7 +238,7 @@ void StoreScreen::RefreshStock(StoreSide side) {
             const std::unique_ptr<ItemInstance> item = ItemOfStockLine(record);
             ShownLine line;
             line.itemName = store->GetStockName(index);
-            line.shownName = item != nullptr ? NameText(*item) : line.itemName.ToString();
+            line.shownName = item != nullptr ? ItemNameText(*item) : line.itemName.ToString();
             line.icon = item != nullptr ? item->GetIconName() : ResourceName();
             line.iconUnits = item != nullptr ? IconUnits(*item) : std::uint16_t{1};
             line.index = index;
@@ -296,7 +270,7 @@ void StoreScreen::RefreshOffers(StoreSide side) {
             }
             ShownLine line;
             line.itemName = item->resourceName;
-            line.shownName = NameText(*item);
+            line.shownName = ItemNameText(*item);
             line.icon = item->GetIconName();
             line.iconUnits = IconUnits(*item);
             line.index = slot;

@@ -25,7 +25,7 @@ AreaActorRecord SampleRecord(const char* creatureFile) {
     record.destinationX = 410;
     record.destinationY = 270;
     record.constructionFlag = 1;
-    record.finalArgument = 6;
+    record.facing = 6;
     record.expiry = 20;
     record.firstSetting = 3;
     record.secondSetting = 0x1234;
@@ -51,7 +51,7 @@ protected:
             record.expiry == ActorNeverExpires ? ActorNeverExpires : record.expiry * TicksPerSecond;
         auto* creature = new Creature(data.data(), data.size(), record.constructionFlag, expiry,
                                       record.firstSetting, record.secondSetting, 0x7FFFFFFF,
-                                      record.destinationX, record.destinationY, record.finalArgument);
+                                      record.destinationX, record.destinationY, record.facing);
         EXPECT_TRUE(creature->IsValid());
         creature->SetResourceName(
             ResourceName(std::string(record.creatureFile, strnlen(record.creatureFile, 8))));

@@ -114,19 +114,27 @@ TEST(AreaLayout, MistakesAreNamedWithTheirLine) {
     }
 }
 
-// A rest line is read whole or not at all: with one bad name neither
-// movie is entered as a reference, and a second line changes nothing.
-TEST(AreaLayout, ARestLineWithAFaultLeavesNoMovieBehind) {
+// A rest or songs line is read whole or not at all: with one bad name
+// neither name is entered as a reference, and a second line is refused with
+// its line and changes nothing.
+TEST(AreaLayout, ANamePairLineWithAFaultLeavesNoNameBehind) {
     struct Case {
         const char* what;
-        const char* restLines;
+        const char* lines;
+        int errorLine;
+        const char* errorWords;
         const char* day;
         std::size_t references;
     };
     const Case cases[] = {
-        {"a bad night movie", "rest RDAY ../RNIGHT\n", "", 0},
-        {"a bad day movie", "rest R/DAY RNIGHT\n", "", 0},
-        {"a second line", "rest RDAY RNIGHT\nrest OTHER OTHERN\n", "RDAY", 2},
+        {"a bad night movie", "rest RDAY ../RNIGHT\n", 5, "RNIGHT", "", 0},
+        {"a bad day movie", "rest R/DAY RNIGHT\n", 5, "R/DAY", "", 0},
+        {"a second rest line", "rest RDAY RNIGHT\nrest OTHER OTHERN\n", 6,
+         "the rest movies are given twice (first on line 5)", "RDAY", 2},
+        {"a bad night song", "songs SDAY ../SNIGHT\n", 5, "SNIGHT", "", 0},
+        {"a bad day song", "songs S:DAY SNIGHT\n", 5, "S:DAY", "", 0},
+        {"a second songs line", "songs SDAY SNIGHT\nsongs OTHER OTHERN\n", 6,
+         "the songs are given twice (first on line 5)", "SDAY", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,12 +142,36 @@ TEST(AreaLayout, ARestLineWithAFaultLeavesNoMovieBehind) {
         SampleTexts texts;
         ReferenceBook references;
         AreaLayout layout;
-        const std::string text = std::string("tiles\n  . grass\nmap\n  .\n") + c.restLines;
+        const std::string text = std::string("tiles\n  . grass\nmap\n  .\n") + c.lines;
         const SourceFile source = SplitSourceText("areas/A.area", text, report);
         EXPECT_FALSE(ParseAreaLayout(source, "A", texts, references, layout, report));
-        EXPECT_EQ(layout.restMovieDay, c.day);
+        EXPECT_NE(report.ErrorText().find("areas/A.area:" + std::to_string(c.errorLine) + ": "),
+                  std::string::npos)
+            << report.ErrorText();
+        EXPECT_NE(report.ErrorText().find(c.errorWords), std::string::npos) << report.ErrorText();
+        const bool rest = std::string(c.lines).rfind("rest", 0) == 0;
+        EXPECT_EQ(rest ? layout.restMovieDay : layout.daySong, c.day);
+        EXPECT_TRUE((rest ? layout.daySong : layout.restMovieDay).empty());
         MakerReport missing;
         EXPECT_EQ(references.Check(missing), c.references) << missing.ErrorText();
+    }
+}
+
+// A facing is one of the 16 directions: a creature's or an entrance's
+// outside 0 to 15 is refused with its line.
+TEST(AreaLayout, AFacingOutsideTheSixteenDirectionsIsRefused) {
+    for (const char* line : {"creature C at 0 0 file CRE facing 16", "entrance E at 0 0 facing -1"}) {
+        SCOPED_TRACE(line);
+        MakerReport report;
+        SampleTexts texts;
+        ReferenceBook references;
+        AreaLayout layout;
+        const std::string text = std::string("tiles\n  . grass\nmap\n  .\n") + line + "\n";
+        const SourceFile source = SplitSourceText("areas/A.area", text, report);
+        EXPECT_FALSE(ParseAreaLayout(source, "A", texts, references, layout, report));
+        EXPECT_NE(report.ErrorText().find("areas/A.area:5: \"facing\" takes a direction, 0 to 15"),
+                  std::string::npos)
+            << report.ErrorText();
     }
 }
 

@@ -5,6 +5,7 @@
 // books and the journal's sections.
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -287,6 +288,59 @@ TEST_F(PartyScreensTest, TheInventoryMovesAndEquipsThroughItsSlots) {
     // An empty slot with nothing carried says so.
     ClickMemberSlot(inventory, 25);
     EXPECT_EQ(inventory.GetStatusText(), "Pack 8 is empty.");
+}
+
+// The inventory names an item as the party knows it, by the same rule as
+// the store: an unidentified item by its general name, an identified one by
+// its identified name, and an identified one whose data lacks that name by
+// its general name again (not its resource name); a stack adds its units.
+TEST_F(PartyScreensTest, TheInventoryNamesItemsAsThePartyKnowsThem) {
+    test::TempFolder texts;
+    app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
+    constexpr std::uint32_t KnownName = 70001;
+    constexpr std::uint32_t GeneralName = 70002;
+    constexpr std::uint32_t MissingName = 70003;
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(KnownName, "Healing draught"));
+    ASSERT_TRUE(app.stringTable.GetUserTexts().Store(GeneralName, "Murky flask"));
+    const auto writeTonic = [&](const char* name, std::uint32_t identifiedName, std::uint16_t maxStack) {
+        ItemValues tonic;
+        tonic.type = 9;
+        tonic.flags = Removable;
+        tonic.maxStack = maxStack;
+        tonic.iconName = "IPOTION";
+        tonic.nameRef = GeneralName;
+        tonic.identifiedNameRef = identifiedName;
+        folder.Write(name, ResourceType::Itm, BuildItem(tonic));
+    };
+    writeTonic("TONIC", KnownName, 1);
+    writeTonic("ODDTONIC", MissingName, 1);
+    writeTonic("TONICS", KnownName, 5);
+    app.resourceManager.GetIndex().Refresh();
+    struct Case {
+        const char* what;
+        const char* item;
+        std::uint32_t flags;
+        std::uint16_t units;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"unidentified", "TONIC", 0, 1, "Murky flask"},
+        {"identified", "TONIC", ItemIdentifiedFlag, 1, "Healing draught"},
+        {"identified, its identified name missing", "ODDTONIC", ItemIdentifiedFlag, 1, "Murky flask"},
+        {"an unidentified stack", "TONICS", 0, 3, "Murky flask (3)"},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        ann->itemSlots[static_cast<std::size_t>(18 + index)] =
+            ItemInstance::ConstructFromValues(ResourceName(c.item), 0, c.units, 0, 0, c.flags);
+    }
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(cases[index].what);
+        EXPECT_EQ(SlotControl(inventory, InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(18 + index))
+                      .GetShownItemName(),
+                  cases[index].shown);
+    }
 }
 
 TEST_F(PartyScreensTest, TheInventoryDrawsItsSlotsWithTheirIcons) {

@@ -384,17 +384,10 @@ std::vector<MadeResource> BuildArea(const AreaLayout& layout) {
                 break;
             }
             case LayoutObjectKind::Creature: {
-                AreaActorRecord actor{};
-                PutName(actor.name, sizeof actor.name, object.name);
-                actor.x = centre.x;
-                actor.y = centre.y;
-                actor.destinationX = static_cast<std::uint16_t>(centre.x);
-                actor.destinationY = static_cast<std::uint16_t>(centre.y);
-                actor.expiry = 0xFFFFFFFFu;
-                actor.hourMask = 0xFFFFFFFFu;
-                actor.firstSetting = static_cast<std::uint16_t>(object.Number("facing", 0));
-                PutName(actor.creatureFile, sizeof actor.creatureFile, object.Word("file"));
-                area.Add(AreaSection::Actors, actor);
+                area.Add(AreaSection::Actors,
+                         authoring::MakeNamedActorRecord(object.name, static_cast<std::int16_t>(centre.x),
+                                                         static_cast<std::int16_t>(centre.y), object.Word("file"),
+                                                         static_cast<std::uint16_t>(object.Number("facing", 0))));
                 break;
             }
             case LayoutObjectKind::Entrance: {

@@ -5,7 +5,8 @@
 namespace wf::maker {
 namespace {
 
-enum class ValueKind : std::uint8_t { Flag, Number, Name, Text, Word };
+// A facing is a number of the 16 directions (0 to 15).
+enum class ValueKind : std::uint8_t { Flag, Number, Facing, Name, Text, Word };
 
 struct KeySpec {
     const char* key;
@@ -53,9 +54,9 @@ const std::vector<ObjectSpec>& ObjectSpecs() {
         {"creature",
          LayoutObjectKind::Creature,
          {{"file", ValueKind::Name, 1009},
-          {"facing", ValueKind::Number, 0},
+          {"facing", ValueKind::Facing, 0},
           {"dialogue", ValueKind::Name, 1011}}},
-        {"entrance", LayoutObjectKind::Entrance, {{"facing", ValueKind::Number, 0}}},
+        {"entrance", LayoutObjectKind::Entrance, {{"facing", ValueKind::Facing, 0}}},
         {"sound",
          LayoutObjectKind::Sound,
          {{"play", ValueKind::Name, 4},
@@ -117,7 +118,8 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
     enum class Section { Head, Tiles, Map, Objects } section = Section::Head;
     const std::string referrer = "area " + name;
     std::set<std::string> objectNames;
-    // The line of the area's rest movies (0: none yet).
+    // The lines of the area's songs and rest movies (0: none yet).
+    int songsLine = 0;
     int restLine = 0;
 
     auto refer = [&](const SourceLine& line, const std::string& word, std::uint16_t type,
@@ -126,6 +128,33 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
             return false;
         }
         references.Refer(file + ":" + std::to_string(line.number) + " (" + referrer + ")", word, type);
+        return true;
+    };
+    // A head line of two names (the day's and the night's), read whole or
+    // not at all: both names are checked before either is entered, so that
+    // a line with one bad name leaves no reference behind; a second such
+    // line is refused.
+    auto readNamePair = [&](const SourceLine& line, const std::string& usage, std::string_view what,
+                            std::uint16_t type, const std::string& given, int& givenLine, std::string& day,
+                            std::string& night) -> bool {
+        if (line.words.size() != 3) {
+            report.Error(file, line.number, usage);
+            return false;
+        }
+        if (givenLine != 0) {
+            report.Error(file, line.number,
+                         given + " are given twice (first on line " + std::to_string(givenLine) + ")");
+            return false;
+        }
+        givenLine = line.number;
+        const bool dayGood = CheckResourceName(line.words[1], what, file, line.number, report);
+        const bool nightGood = CheckResourceName(line.words[2], what, file, line.number, report);
+        if (!dayGood || !nightGood || !refer(line, line.words[1], type, what) ||
+            !refer(line, line.words[2], type, what)) {
+            return false;
+        }
+        day = line.words[1];
+        night = line.words[2];
         return true;
     };
 
@@ -227,38 +256,13 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
             continue;
         }
         if (keyword == "songs") {
-            if (line.words.size() != 3) {
-                report.Error(file, line.number, "\"songs DAY NIGHT\": the day's and the night's song");
-                continue;
-            }
-            if (refer(line, line.words[1], 4, "song") && refer(line, line.words[2], 4, "song")) {
-                layout.daySong = line.words[1];
-                layout.nightSong = line.words[2];
-            }
+            (void)readNamePair(line, "\"songs DAY NIGHT\": the day's and the night's song", "song", 4,
+                               "the songs", songsLine, layout.daySong, layout.nightSong);
             continue;
         }
         if (keyword == "rest") {
-            if (line.words.size() != 3) {
-                report.Error(file, line.number,
-                             "\"rest DAY NIGHT\": the movies of a rest by day and by night");
-                continue;
-            }
-            if (restLine != 0) {
-                report.Error(
-                    file, line.number,
-                    "the rest movies are given twice (first on line " + std::to_string(restLine) + ")");
-                continue;
-            }
-            restLine = line.number;
-            // Both names are checked before either is entered, so that a line
-            // with one bad name leaves no reference behind.
-            const bool dayGood = CheckResourceName(line.words[1], "movie", file, line.number, report);
-            const bool nightGood = CheckResourceName(line.words[2], "movie", file, line.number, report);
-            if (dayGood && nightGood && refer(line, line.words[1], 2, "movie") &&
-                refer(line, line.words[2], 2, "movie")) {
-                layout.restMovieDay = line.words[1];
-                layout.restMovieNight = line.words[2];
-            }
+            (void)readNamePair(line, "\"rest DAY NIGHT\": the movies of a rest by day and by night", "movie", 2,
+                               "the rest movies", restLine, layout.restMovieDay, layout.restMovieNight);
             continue;
         }
         if (keyword == "item") {
@@ -351,6 +355,12 @@ bool ParseAreaLayout(const SourceFile& source, const std::string& name, SampleTe
                     case ValueKind::Number:
                         if (!ParseInteger(value.word, -32768, 65535, value.number)) {
                             report.Error(file, line.number, "\"" + key + "\" takes a number");
+                            good = false;
+                        }
+                        break;
+                    case ValueKind::Facing:
+                        if (!ParseInteger(value.word, 0, 15, value.number)) {
+                            report.Error(file, line.number, "\"" + key + "\" takes a direction, 0 to 15");
                             good = false;
                         }
                         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace wf::maker {
@@ -377,6 +378,15 @@ Canvas PaintIcon(const std::string& shape, Colour colour) {
     } else if (shape == "coin") {
         icon.FillEllipse(16, 16, 10, 10, 3);
         icon.FillEllipse(16, 16, 7, 7, 4);
+    } else if (shape.rfind("formation", 0) == 0) {
+        // A formation: six members as dots, the first (the leader) lighter,
+        // in a pattern of its own for each number after the word.
+        const int number = std::atoi(shape.c_str() + 9);
+        for (int member = 0; member < 6; ++member) {
+            const int column = (member * (number + 2) + number) % 5;
+            const int row = (member * 2 + (number % 3) * member / 3) % 6;
+            icon.FillEllipse(6 + column * 5, 5 + row * 4 + member % 2, 2, 2, member == 0 ? 8 : 3);
+        }
     } else {
         // Spell icons: a burst in the colour.
         icon.FillEllipse(16, 16, 12, 12, 1);

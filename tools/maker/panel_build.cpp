@@ -39,6 +39,9 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
         panelSpec.id = panel.id;
         panelSpec.flags = 0;
         std::vector<PanelButton> painted;
+        // The texts of labels: captions the screen does not set, painted
+        // on the panel's picture where the label stands.
+        std::vector<PanelButton> captions;
         for (const PanelControlSource& control : panel.controls) {
             const authoring::ControlPlace place = PlaceOf(control);
             switch (control.kind) {
@@ -74,6 +77,9 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
                 case PanelControlKind::Label:
                     panelSpec.controls.push_back(authoring::WriteLabelRecord(
                         place, std::string(PanelFontName), 0, 0xFFFFFFFFu, TextColour, 0));
+                    if (!control.label.empty()) {
+                        captions.push_back({control.x, control.y, control.width, control.height, control.label});
+                    }
                     break;
                 case PanelControlKind::Image:
                     panelSpec.controls.push_back(authoring::WriteButtonRecord(place, ControlKind::Image, ""));
@@ -93,8 +99,14 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
         where.backgroundFlag = 1;
         where.backgroundName = panel.picture;
         spec.places.push_back(where);
-        made.push_back(
-            BuildPicture(panel.picture, PaintPanel(panel.width, panel.height, painted, glyphs, panel.title)));
+        Canvas picture = PaintPanel(panel.width, panel.height, painted, glyphs, panel.title);
+        for (const PanelButton& caption : captions) {
+            // The panel's light ink, from the label's left edge, its line
+            // centred in the label's height.
+            const int baseline = caption.y + (caption.height - glyphs.lineHeight) / 2 + glyphs.baseline;
+            (void)DrawText(picture, glyphs, caption.label, caption.x + 2, baseline, 4);
+        }
+        made.push_back(BuildPicture(panel.picture, picture));
     }
     made.push_back({panels.name, ResourceType::Chui, authoring::BuildChuiImage(spec)});
     if (!faceSet.frames.empty()) {
