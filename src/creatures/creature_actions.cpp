@@ -132,10 +132,12 @@ World* CurrentWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
 
-// A specifier that names no object at all.
+// A specifier that names no object at all: no identity code, name, object
+// id or identifier code. (Any identity matches the empty filter, so a
+// match against it would take [PC] or LastTrigger for nothing.)
 bool NamesNothing(const ObjectSpecifier& specifier) {
-    return specifier.Match(ObjectSpecifier::Any, false, false, false) && specifier.name.empty() &&
-           specifier.objectId == NoObjectId;
+    return specifier.Equals(ObjectSpecifier::Any, true) && specifier.name.empty() &&
+           specifier.identifiers[0] == 0;
 }
 
 // The nearest point from which the object is used.

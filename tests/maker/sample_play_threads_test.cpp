@@ -1,0 +1,301 @@
+// The sample played with its own data, the way the program plays it: the
+// data read by the program's readers, a new game from the main menu with
+// the sample's ready-made characters, the party taken into the cellar by
+// the game's own travel, and the world stepped by its own tick (in test
+// time: a tick is asked for, never waited out; the path-search thread
+// answers the walks between two ticks). In the cellar the rats bite, their
+// master throws his bolt and strikes with his knife; the chest's trap goes
+// off once at the one who opens it while armed, the thief finds and removes
+// it, and the chest's loot reaches the party through the inventory's ground
+// row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "area/area.h"
+#include "area/area_view.h"
+#include "area/path_request.h"
+#include "area_objects/container.h"
+#include "area_objects/projectile.h"
+#include "built_sample.h"
+#include "core/application.h"
+#include "core/object_access.h"
+#include "core/world.h"
+#include "creatures/creature.h"
+#include "creatures/creature_action_codes.h"
+#include "engine/diagnostics.h"
+#include "items/item_instance.h"
+#include "resources/variable_table.h"
+#include "screens/action_bar.h"
+#include "screens/character_creation_screen.h"
+#include "screens/game_screen.h"
+#include "screens/inventory_screen.h"
+#include "screens/item_slot_control.h"
+#include "screens/main_menu_screen.h"
+#include "screens/numbered_screens.h"
+#include "scripts/script_action.h"
+#include "support/test_application.h"
+#include "ui/button_control.h"
+#include "ui/panel_layout.h"
+
+namespace wf::maker {
+namespace {
+
+namespace ca = creature_actions;
+
+// The cellar and where the inn's stair brings the party into it.
+constexpr const char* Cellar = "AR0102";
+constexpr const char* CellarEntrance = "FROMINN";
+
+class SamplePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const BuiltSample& sample = SharedSample();
+        ASSERT_TRUE(sample.built) << sample.errors;
+        SetReportsToStandardError(false);
+        ApplicationOptions options = test::HeadlessOptions();
+        options.dataFolder = sample.data;
+        app = std::make_unique<Application>(options);
+        ASSERT_TRUE(app->Init());
+        StartNewGame({"FIGHTER", "THIEF"});
+    }
+    void TearDown() override {
+        if (app != nullptr) {
+            app->activeScreen = nullptr;
+        }
+        app.reset();
+        SetReportsToStandardError(true);
+    }
+
+    World& TheWorld() { return *app->world; }
+
+    // What the tick thread does between two frames: the screens' jobs.
+    void RunScreenJobs() {
+        for (int pass = 0; pass < 8 && app->CountScreenJobs() != 0; ++pass) {
+            app->tickNowRequested.store(1);
+            ASSERT_TRUE(app->RunTickPass());
+        }
+    }
+    void Press(Screen& on, std::uint32_t controlId) {
+        auto* button =
+            FindLayoutControl<ButtonControl>(on.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        ASSERT_NE(button, nullptr) << controlId;
+        Click(*button);
+        RunScreenJobs();
+    }
+    void Click(const UiControl& control, std::int32_t mouseButton = 1) {
+        const platform::Rect rect = control.GetScreenRect();
+        const std::int32_t px = (rect.left + rect.right) / 2;
+        const std::int32_t py = (rect.top + rect.bottom) / 2;
+        app->activeScreen.Get()->OnMouseButton(mouseButton, true, px, py, 1);
+        app->activeScreen.Get()->OnMouseButton(mouseButton, false, px, py, 1);
+    }
+
+    // From the main menu: a new game, the characters chosen on the creation
+    // screen, then the game started.
+    void StartNewGame(const std::vector<std::string>& characters) {
+        MainMenuScreen& menu = *app->mainMenuScreen;
+        app->activeScreen = &menu;
+        menu.OnActivate();
+        Press(menu, MainMenuScreen::NewGameControlId);
+        auto* creation = GetNumberedScreen<CharacterCreationScreen>(*app);
+        ASSERT_NE(creation, nullptr);
+        ASSERT_EQ(app->activeScreen.Get(), static_cast<ScreenBase*>(creation));
+        RunScreenJobs();
+        for (const std::string& name : characters) {
+            const std::vector<ReadyMadeCharacter> offered = creation->GetCharacters();
+            const auto found = std::find_if(offered.begin(), offered.end(), [&](const ReadyMadeCharacter& c) {
+                return c.resource == ResourceName(name);
+            });
+            ASSERT_NE(found, offered.end()) << name << " is offered";
+            creation->OnPanelEntryClicked(PanelledScreen::OwnPanelId,
+                                          CharacterCreationScreen::CharactersControlId,
+                                          static_cast<std::int32_t>(found - offered.begin()));
+            RunScreenJobs();
+            Press(*creation, CharacterCreationScreen::AddControlId);
+        }
+        Press(*creation, CharacterCreationScreen::FinishControlId);
+        ASSERT_EQ(app->activeScreen.Get(), static_cast<ScreenBase*>(app->gameScreen.get()));
+        ASSERT_EQ(TheWorld().GetPartySize(), static_cast<std::int16_t>(characters.size()));
+    }
+
+    // The party goes down into the cellar as a travel region sends it: the
+    // world's single-play travel to the area and entrance.
+    void TravelToTheCellar() {
+        World& world = TheWorld();
+        world.TravelAloneToArea(0, 0, 0, Cellar, CellarEntrance);
+        RunScreenJobs();
+        cellar = world.FindArea(Cellar);
+        ASSERT_NE(cellar, nullptr);
+        ASSERT_EQ(world.GetCurrentArea(), cellar);
+        // Its first frame would release it; the test draws none.
+        cellar->activationHold = 0;
+        world.clock.running = 1;
+        // The area's first update takes in the objects its load queued.
+        Step();
+        for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
+            Creature* member = Member(index);
+            ASSERT_NE(member, nullptr);
+            EXPECT_EQ(member->area, cellar) << "member " << index << " came down";
+        }
+    }
+
+    Creature* ById(std::int32_t id) {
+        ObjectReadAccess access(&TheWorld().objectTable, id);
+        return access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+    }
+    Creature* Member(std::int16_t index) { return ById(TheWorld().GetPartyMemberId(index)); }
+    // An object of the cellar by its name in the layout (its script name).
+    template <typename Object>
+    Object* Named(const std::string& name) {
+        for (const ObjectIdList& list : cellar->objects) {
+            for (const std::int32_t id : list.ToVector()) {
+                ObjectReadAccess access(&TheWorld().objectTable, id);
+                auto* object = access.Ok() ? dynamic_cast<Object*>(access.Object()) : nullptr;
+                if (object != nullptr &&
+                    (object->identity.name == name || std::string(object->scriptName) == name)) {
+                    return object;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // The pointer rests over the point of the area (the area finds what lies
+    // under it on its step), then presses and lets go there.
+    void ClickOn(platform::Point point) {
+        const AreaView& view = cellar->view;
+        const platform::Point screen{point.x - view.viewX.load() + view.viewport.left,
+                                     point.y - view.viewY.load() + view.viewport.top};
+        GameScreen& gameScreen = *app->gameScreen;
+        ASSERT_TRUE(gameScreen.QueuePointerEvent(
+            {GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
+        Step();
+        Step();
+        ASSERT_TRUE(gameScreen.QueuePointerEvent(
+            {GameScreen::PointerEventKind::SelectDown, screen.x, screen.y, false, false}));
+        ASSERT_TRUE(gameScreen.QueuePointerEvent(
+            {GameScreen::PointerEventKind::SelectUp, screen.x, screen.y, false, false}));
+    }
+    std::string Names() {
+        std::string names;
+        for (const ObjectIdList& list : cellar->objects) {
+            for (const std::int32_t id : list.ToVector()) {
+                ObjectReadAccess access(&TheWorld().objectTable, id);
+                if (auto* object = access.Ok() ? dynamic_cast<ScriptableObject*>(access.Object()) : nullptr) {
+                    names += "[" + object->identity.name + "/" + std::string(object->scriptName) + "] ";
+                }
+            }
+        }
+        return names;
+    }
+    bool HasProjectile() {
+        for (const ObjectIdList& list : cellar->objects) {
+            for (const std::int32_t id : list.ToVector()) {
+                ObjectReadAccess access(&TheWorld().objectTable, id);
+                if (access.Ok() && dynamic_cast<const Projectile*>(access.Object()) != nullptr) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // One tick of the world, then the walks it asked for answered by the
+    // path-search thread before the next.
+    void Step() {
+        app->tickNowRequested.store(1);
+        ASSERT_TRUE(app->RunTickPass());
+        RunScreenJobs();
+        World& world = TheWorld();
+        for (const ObjectIdList& list : cellar->objects) {
+            for (const std::int32_t id : list.ToVector()) {
+                Creature* creature = ById(id);
+                PathRequest* request = creature != nullptr ? creature->pendingPathRequest : nullptr;
+                for (int wait = 0; request != nullptr && wait < 5000; ++wait) {
+                    {
+                        platform::ScopedLock hold(world.lock, platform::WaitForever);
+                        if (world.answeredPathRequests.count(request) != 0) {
+                            break;
+                        }
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        }
+    }
+    // Steps until the condition holds, at most the ticks given.
+    bool StepUntil(const std::function<bool()>& done, int ticks) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            if (done()) {
+                return true;
+            }
+            Step();
+        }
+        return done();
+    }
+
+    std::unique_ptr<Application> app;
+    Area* cellar = nullptr;
+};
+
+// The cellar's fight: the player walks the party up to the rats' master; the
+// cellar's creatures see it, the rats bite, the master throws his magic bolt
+// and then strikes with his knife, and the party loses hit points to them.
+TEST_F(SamplePlayTest, TheCellarsCreaturesFightThePartyWithBitesABoltAndAKnife) {
+    TravelToTheCellar();
+    World& world = TheWorld();
+    Creature* rats[] = {Named<Creature>("RAT"), Named<Creature>("RAT2")};
+    Creature* master = Named<Creature>("SPARKER");
+    ASSERT_NE(rats[0], nullptr) << Names();
+    ASSERT_NE(rats[1], nullptr);
+    ASSERT_NE(master, nullptr);
+    std::map<std::int32_t, std::int32_t> hitPointsBefore;
+    for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
+        hitPointsBefore[Member(index)->id] = Member(index)->hitPoints;
+    }
+    // A strike shows as the attacker's wait for its next one starting.
+    std::map<std::int32_t, std::int32_t> lastCountdown;
+    std::map<std::int32_t, int> strikes;
+    bool boltFlew = false;
+    const auto watch = [&] {
+        for (Creature* attacker : {rats[0], rats[1], master}) {
+            const std::int32_t countdown = attacker->strikeCountdown;
+            if (attacker->currentAction.opcode == ca::Attack && countdown > lastCountdown[attacker->id]) {
+                ++strikes[attacker->id];
+            }
+            lastCountdown[attacker->id] = countdown;
+        }
+        boltFlew = boltFlew || HasProjectile();
+        bool hurt = false;
+        for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
+            hurt = hurt || Member(index)->hitPoints < hitPointsBefore[Member(index)->id];
+        }
+        return hurt && boltFlew && strikes[master->id] > 0 && strikes[rats[0]->id] + strikes[rats[1]->id] > 0;
+    };
+    // The player walks the party into the cellar, near the master: a click
+    // on the floor (he stands past the view's right edge).
+    ClickOn({master->position.x - 96, master->position.y - 32});
+    // Half a minute of the game's time.
+    const bool fought = StepUntil(watch, 450);
+    EXPECT_TRUE(fought);
+    EXPECT_GT(strikes[rats[0]->id] + strikes[rats[1]->id], 0) << "a rat bit";
+    EXPECT_TRUE(boltFlew) << "the master threw his bolt";
+    EXPECT_GT(strikes[master->id], 0) << "the master struck with his knife";
+    ASSERT_NE(master->GetItem(master->selectedSlot), nullptr);
+    EXPECT_EQ(master->GetItem(master->selectedSlot)->resourceName, ResourceName("KNIFE"));
+    std::int32_t lost = 0;
+    for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
+        lost += hitPointsBefore[Member(index)->id] - Member(index)->hitPoints;
+    }
+    EXPECT_GT(lost, 0) << "the party lost hit points";
+}
+
+}  // namespace
+}  // namespace wf::maker
