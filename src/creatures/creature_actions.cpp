@@ -495,14 +495,17 @@ ActionStatus Creature::ActUseDoorOrContainer() {
             if (container->IsLocked() && !keyAtHand) {
                 ShowActionText("It is locked.");
                 status = ActionStatus::Failed;
-            } else if (keyAtHand && UnlockTarget(target) != ActionStatus::Done) {
-                status = ActionStatus::Failed;
             } else {
                 // An armed trap goes off at the one who opens the container;
                 // the container's opened trigger is its trap's, so one that
                 // is not armed (never trapped, sprung or removed) hears
-                // nothing.
+                // nothing. It goes off before the lock gives way, so that
+                // its state message (which carries the lock as it stands)
+                // comes before the unlock's.
                 SpringArmedTrap(*container, identity);
+                if (keyAtHand && UnlockTarget(target) != ActionStatus::Done) {
+                    status = ActionStatus::Failed;
+                }
             }
         } else {
             status = ActionStatus::Failed;
@@ -606,16 +609,17 @@ ActionStatus Creature::ActPickLock() {
         ReleaseTarget(target);
         return ActionStatus::Failed;
     }
+    // Working the lock of a trapped container sets its trap off at the
+    // picker, as opening it would (before the lock's change, whose state
+    // message comes after the trap's).
+    if (target->GetObjectType() == ObjectTypeCode::Container) {
+        SpringArmedTrap(*static_cast<Container*>(target), identity);
+    }
     // The lock goes as the unlock action takes it: its trigger, the flags
     // on every peer.
     status = UnlockTarget(target);
     if (status == ActionStatus::Done) {
         ShowActionText(LockPickedText);
-        // Working the lock of a trapped container sets its trap off at the
-        // picker, as opening it would.
-        if (target->GetObjectType() == ObjectTypeCode::Container) {
-            SpringArmedTrap(*static_cast<Container*>(target), identity);
-        }
     }
     ReleaseTarget(target);
     return status;

@@ -167,21 +167,46 @@ protected:
         }
         return nullptr;
     }
+    // A point of the chest away from where its opener stands (its box's
+    // upper corner, under the wall).
+    static platform::Point OnTheLid(const Container& chest) {
+        return {chest.bounds.right - 6, chest.bounds.top + 6};
+    }
+    // The player scrolls the view to the point, and it settles there.
+    void LookAt(platform::Point point) {
+        cellar->view.CentreOnPoint(point.x, point.y);
+        for (int tick = 0; tick < 30; ++tick) {
+            const std::int32_t x = cellar->view.viewX.load();
+            const std::int32_t y = cellar->view.viewY.load();
+            Step();
+            if (x == cellar->view.viewX.load() && y == cellar->view.viewY.load()) {
+                break;
+            }
+        }
+    }
     // The pointer rests over the point of the area (the area finds what lies
     // under it on its step), then presses and lets go there.
     void ClickOn(platform::Point point) {
+        LookAt(point);
         const AreaView& view = cellar->view;
-        const platform::Point screen{point.x - view.viewX.load() + view.viewport.left,
-                                     point.y - view.viewY.load() + view.viewport.top};
+        const std::int32_t viewX = view.viewX.load();
+        const std::int32_t viewY = view.viewY.load();
+        const platform::Point screen{point.x - viewX + view.viewport.left,
+                                     point.y - viewY + view.viewport.top};
         GameScreen& gameScreen = *app->gameScreen;
         ASSERT_TRUE(gameScreen.QueuePointerEvent(
             {GameScreen::PointerEventKind::Move, screen.x, screen.y, false, false}));
         Step();
         Step();
+        ASSERT_EQ(view.viewX.load(), viewX) << "the view stood still";
+        ASSERT_EQ(view.viewY.load(), viewY);
         ASSERT_TRUE(gameScreen.QueuePointerEvent(
             {GameScreen::PointerEventKind::SelectDown, screen.x, screen.y, false, false}));
         ASSERT_TRUE(gameScreen.QueuePointerEvent(
             {GameScreen::PointerEventKind::SelectUp, screen.x, screen.y, false, false}));
+        // The area takes the click at its next step, and the order is given.
+        Step();
+        Step();
     }
     std::string Names() {
         std::string names;
@@ -205,6 +230,60 @@ protected:
             }
         }
         return false;
+    }
+
+    // The cellar's fighters leave it, as a summoning that ends: the tests of
+    // the chest play without them.
+    void SendTheFightersAway() {
+        for (const char* name : {"RAT", "RAT2", "SPARKER"}) {
+            Creature* fighter = Named<Creature>(name);
+            ASSERT_NE(fighter, nullptr) << name;
+            fighter->removalPending = true;
+        }
+        Step();
+        Step();
+        EXPECT_EQ(Named<Creature>("SPARKER"), nullptr);
+    }
+    Creature* MemberNamed(const char* resource) {
+        for (std::int16_t index = 0; index < TheWorld().GetPartySize(); ++index) {
+            Creature* member = Member(index);
+            if (member != nullptr && member->identity.name == resource) {
+                return member;
+            }
+        }
+        return nullptr;
+    }
+    // The player selects the member alone (a click on its portrait).
+    void SelectOnly(const Creature& member) {
+        World& world = TheWorld();
+        world.ClearSelection();
+        ASSERT_NE(world.SelectCreature(member.id, 0), 0);
+        world.UpdateActionBarForSelection();
+    }
+    // A press of the action bar's button of the type.
+    void PressBar(std::int32_t type) {
+        ActionBar& bar = TheWorld().actionBar;
+        const auto found = std::find(bar.types.begin(), bar.types.end(), type);
+        ASSERT_NE(found, bar.types.end()) << "the bar has a button of type " << type;
+        (void)bar.OnButton(static_cast<std::int32_t>(found - bar.types.begin()));
+        RunScreenJobs();
+    }
+    // The member walks to a spot a few steps below the chest, from where
+    // she sees it whole (her figure does not stand over it), and the view
+    // takes in what she sees.
+    void StepBack(Creature& member, const Container& chest) {
+        ClickOn({chest.position.x - 96, chest.position.y + 96});
+        ASSERT_TRUE(StepUntilIdle(member, 600));
+        StepUntil([] { return false; }, 30);
+    }
+    // Steps until the member has nothing more to do.
+    bool StepUntilIdle(Creature& member, int ticks) {
+        return StepUntil(
+            [&] {
+                return member.currentAction.opcode == 0 && member.actionQueue.empty() &&
+                       member.movementState != MovementState::Walking && member.pendingPathRequest == nullptr;
+            },
+            ticks);
     }
 
     // One tick of the world, then the walks it asked for answered by the
@@ -295,6 +374,76 @@ TEST_F(SamplePlayTest, TheCellarsCreaturesFightThePartyWithBitesABoltAndAKnife) 
         lost += hitPointsBefore[Member(index)->id] - Member(index)->hitPoints;
     }
     EXPECT_GT(lost, 0) << "the party lost hit points";
+}
+
+// The chest's armed trap goes off at the thief who picks its lock, once: it
+// is spent by it, and opening the chest afterwards sets nothing off.
+TEST_F(SamplePlayTest, TheChestsArmedTrapGoesOffOnceAtTheThiefWhoPicksItsLock) {
+    TravelToTheCellar();
+    SendTheFightersAway();
+    Container* chest = Named<Container>("CHEST");
+    Creature* thief = MemberNamed("THIEF");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(thief, nullptr);
+    ASSERT_TRUE(chest->IsLocked());
+    ASSERT_NE(chest->GetTrapped(), 0);
+    EXPECT_EQ(chest->GetTrapDetected(), 0);
+    LookAt(chest->position);
+    SelectOnly(*thief);
+    // She comes up to the chest to see it, and steps back.
+    ClickOn({chest->position.x - 32, chest->position.y + 40});
+    ASSERT_TRUE(StepUntilIdle(*thief, 600));
+    StepBack(*thief, *chest);
+    const std::int32_t before = thief->hitPoints;
+    // The thieving button, then the chest: she walks up and picks it.
+    PressBar(12);
+    ClickOn(OnTheLid(*chest));
+    ASSERT_TRUE(StepUntilIdle(*thief, 600));
+    ASSERT_TRUE(StepUntil([&] { return thief->hitPoints < before; }, 60)) << "the frost struck her";
+    EXPECT_FALSE(chest->IsLocked());
+    EXPECT_EQ(chest->GetTrapped(), 0) << "the trap is spent";
+    // She opens it: nothing goes off again.
+    const std::int32_t afterTrap = thief->hitPoints;
+    ClickOn(OnTheLid(*chest));
+    ASSERT_TRUE(StepUntilIdle(*thief, 300));
+    StepUntil([] { return false; }, 60);
+    EXPECT_EQ(thief->hitPoints, afterTrap) << "a spent trap does not go off";
+}
+
+// The thief finds the trap in her find-traps mode and removes it; the
+// chest's lock, picked afterwards, and its opening set nothing off.
+TEST_F(SamplePlayTest, TheThiefFindsAndRemovesTheTrapAndItNeverGoesOff) {
+    TravelToTheCellar();
+    SendTheFightersAway();
+    Container* chest = Named<Container>("CHEST");
+    Creature* thief = MemberNamed("THIEF");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(thief, nullptr);
+    LookAt(chest->position);
+    SelectOnly(*thief);
+    // Her find-traps mode, then a walk up to the chest: she finds its trap.
+    PressBar(4);
+    EXPECT_EQ(thief->activeMode, 2);
+    ClickOn({chest->position.x - 96, chest->position.y + 64});
+    ASSERT_TRUE(StepUntil([&] { return chest->GetTrapDetected() != 0; }, 600)) << "she found the trap";
+    EXPECT_NE(chest->GetTrapped(), 0) << "finding it does not set it off";
+    const std::int32_t before = thief->hitPoints;
+    // The thieving button on a found trap removes it.
+    PressBar(12);
+    ClickOn(OnTheLid(*chest));
+    StepUntil([&] { return chest->GetTrapped() == 0; }, 600);
+    ASSERT_TRUE(StepUntil([&] { return chest->GetTrapped() == 0; }, 600)) << "she removed it";
+    ASSERT_TRUE(StepUntilIdle(*thief, 300));
+    // Then on the lock: she picks it, and opens the chest.
+    StepBack(*thief, *chest);
+    PressBar(12);
+    ClickOn(OnTheLid(*chest));
+    ASSERT_TRUE(StepUntil([&] { return !chest->IsLocked(); }, 600)) << "she picked the lock";
+    ASSERT_TRUE(StepUntilIdle(*thief, 300));
+    ClickOn(OnTheLid(*chest));
+    ASSERT_TRUE(StepUntilIdle(*thief, 300));
+    StepUntil([] { return false; }, 60);
+    EXPECT_EQ(thief->hitPoints, before) << "a removed trap never goes off";
 }
 
 }  // namespace
