@@ -53,6 +53,8 @@ namespace ca = creature_actions;
 // The cellar and where the inn's stair brings the party into it.
 constexpr const char* Cellar = "AR0102";
 constexpr const char* CellarEntrance = "FROMINN";
+// The game screen's option that opens the inventory.
+constexpr std::int32_t InventoryOption = 3;
 
 class SamplePlayTest : public ::testing::Test {
 protected:
@@ -64,7 +66,6 @@ protected:
         options.dataFolder = sample.data;
         app = std::make_unique<Application>(options);
         ASSERT_TRUE(app->Init());
-        StartNewGame({"FIGHTER", "THIEF"});
     }
     void TearDown() override {
         if (app != nullptr) {
@@ -328,6 +329,7 @@ protected:
 // cellar's creatures see it, the rats bite, the master throws his magic bolt
 // and then strikes with his knife, and the party loses hit points to them.
 TEST_F(SamplePlayTest, TheCellarsCreaturesFightThePartyWithBitesABoltAndAKnife) {
+    StartNewGame({"FIGHTER", "THIEF"});
     TravelToTheCellar();
     World& world = TheWorld();
     Creature* rats[] = {Named<Creature>("RAT"), Named<Creature>("RAT2")};
@@ -379,6 +381,7 @@ TEST_F(SamplePlayTest, TheCellarsCreaturesFightThePartyWithBitesABoltAndAKnife) 
 // The chest's armed trap goes off at the thief who picks its lock, once: it
 // is spent by it, and opening the chest afterwards sets nothing off.
 TEST_F(SamplePlayTest, TheChestsArmedTrapGoesOffOnceAtTheThiefWhoPicksItsLock) {
+    StartNewGame({"THIEF", "FIGHTER"});
     TravelToTheCellar();
     SendTheFightersAway();
     Container* chest = Named<Container>("CHEST");
@@ -411,8 +414,11 @@ TEST_F(SamplePlayTest, TheChestsArmedTrapGoesOffOnceAtTheThiefWhoPicksItsLock) {
 }
 
 // The thief finds the trap in her find-traps mode and removes it; the
-// chest's lock, picked afterwards, and its opening set nothing off.
-TEST_F(SamplePlayTest, TheThiefFindsAndRemovesTheTrapAndItNeverGoesOff) {
+// chest's lock, picked afterwards, and its opening set nothing off; its
+// loot goes into her backpack through her inventory's ground row.
+TEST_F(SamplePlayTest, TheThiefFindsAndRemovesTheTrapAndTakesTheChestsLoot) {
+    // She leads, so that her inventory opens first.
+    StartNewGame({"THIEF", "FIGHTER"});
     TravelToTheCellar();
     SendTheFightersAway();
     Container* chest = Named<Container>("CHEST");
@@ -444,6 +450,45 @@ TEST_F(SamplePlayTest, TheThiefFindsAndRemovesTheTrapAndItNeverGoesOff) {
     ASSERT_TRUE(StepUntilIdle(*thief, 300));
     StepUntil([] { return false; }, 60);
     EXPECT_EQ(thief->hitPoints, before) << "a removed trap never goes off";
+
+    // The loot: her inventory's ground row shows the open chest she stands
+    // at; each item is taken up and put into her backpack.
+    auto* game = dynamic_cast<Screen*>(app->activeScreen.Get());
+    ASSERT_NE(game, nullptr);
+    game->OpenScreenByIndex(InventoryOption);
+    RunScreenJobs();
+    auto* inventory = dynamic_cast<InventoryScreen*>(app->activeScreen.Get());
+    ASSERT_NE(inventory, nullptr);
+    const auto slotControl = [&](std::uint32_t controlId) -> ItemSlotControl& {
+        auto* control = FindLayoutControl<ItemSlotControl>(inventory->GetPanelSet(),
+                                                           PanelledScreen::OwnPanelId, controlId);
+        EXPECT_NE(control, nullptr) << controlId;
+        return *control;
+    };
+    std::vector<std::string> shown;
+    for (std::uint32_t place = 0; place < 3; ++place) {
+        shown.push_back(
+            slotControl(InventoryScreen::FirstGroundSlotControl + place).GetShownIcon().ToString());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"IPOTHEAL", "ISWORD2", "IGOLD"})) << "the chest's items";
+    const std::vector<std::string> loot = {"POTHEAL", "SWORD2", "GOLDBAG"};
+    const std::int16_t firstFreePack = 20;
+    for (std::size_t taken = 0; taken < loot.size(); ++taken) {
+        SCOPED_TRACE(loot[taken]);
+        Click(slotControl(InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(taken)));
+        RunScreenJobs();
+        EXPECT_NE(inventory->GetCarriedName(), "") << "taken up";
+        const auto pack = static_cast<std::int16_t>(firstFreePack + taken);
+        Click(slotControl(InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(pack)));
+        RunScreenJobs();
+        Step();
+        const ItemInstance* item = thief->GetItem(pack);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->resourceName, ResourceName(loot[taken]));
+    }
+    for (std::uint16_t place = 0; place < 3; ++place) {
+        EXPECT_EQ(chest->GetItemAt(place), nullptr) << "the chest gave up its item " << place;
+    }
 }
 
 }  // namespace
