@@ -46,6 +46,8 @@ CreatureDataRecord MakeCreatureRecord(const CreatureFileSpec& spec) {
     record.record.money = spec.money;
     record.record.baseStateFlags = spec.baseStateFlags;
     record.record.scores[0] = static_cast<std::uint16_t>(spec.armourClass);
+    record.record.stats25To29[LockSkillIndex] = spec.lockSkill;
+    record.record.stats25To29[TrapSkillIndex] = spec.trapSkill;
     record.record.levels[0] = spec.level;
     for (std::size_t score = 0; score < 6; ++score) {
         record.record.stats35To42[AbilityScoreIndices[score]] = spec.abilityScores[score];

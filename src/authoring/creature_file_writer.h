@@ -63,6 +63,9 @@ struct CreatureFileSpec {
     // The armour class (stat 2); its four type variants (stats 3 to 6)
     // start from 0.
     std::int16_t armourClass = 0;
+    // The skills of locks and of traps (finding and removing them).
+    std::uint8_t lockSkill = 0;
+    std::uint8_t trapSkill = 0;
     // The selected item slot: the fist slot, or the weapon slot the
     // character fights with.
     std::uint8_t selectedSlot = 10;
@@ -80,6 +83,9 @@ struct CreatureFileSpec {
 // The record's indices of the ability scores of CreatureFileSpec and of the
 // first score's bonus, within the statistics record's stats 35 to 42.
 inline constexpr std::size_t AbilityScoreIndices[6] = {1, 3, 4, 5, 6, 7};
+// Where the record's stats 25 to 29 keep the lock and the trap skills.
+inline constexpr std::size_t LockSkillIndex = 1;
+inline constexpr std::size_t TrapSkillIndex = 3;
 inline constexpr std::size_t FirstScoreExtraIndex = 2;
 
 // The record that the description asks for, with the tag, version and

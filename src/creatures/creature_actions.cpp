@@ -23,6 +23,7 @@
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
 #include "creatures/creature_data_format.h"
+#include "creatures/creature_lock_skills.h"
 #include "creatures/creature_path_cells.h"
 #include "effects/effect_feedback.h"
 #include "engine/diagnostics.h"
@@ -57,8 +58,6 @@ constexpr const char* NoWayText = "I cannot get there.";
 constexpr std::uint32_t ActionTextColour = EffectFeedbackTextColour;
 // The text a move into another area gives when it stays where it is.
 constexpr const char* StayInAreaText = "";
-// A lock of this difficulty opens only to its key.
-constexpr std::uint32_t KeyOnlyLockDifficulty = 100;
 constexpr const char* LockPickedText = "The lock is picked.";
 constexpr const char* LockNotPickedText = "I cannot pick this lock.";
 constexpr const char* TrapRemovedText = "The trap is removed.";
@@ -133,10 +132,12 @@ World* CurrentWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
 
-// A specifier that names no object at all.
+// A specifier that names no object at all: no identity code, name, object
+// id or identifier code. (Any identity matches the empty filter, so a
+// match against it would take [PC] or LastTrigger for nothing.)
 bool NamesNothing(const ObjectSpecifier& specifier) {
-    return specifier.Match(ObjectSpecifier::Any, false, false, false) && specifier.name.empty() &&
-           specifier.objectId == NoObjectId;
+    return specifier.Equals(ObjectSpecifier::Any, true) && specifier.name.empty() &&
+           specifier.identifiers[0] == 0;
 }
 
 // The nearest point from which the object is used.
@@ -150,8 +151,19 @@ platform::Point UsePointOf(AreaObject& object, const platform::Point& from) {
     return object.position;
 }
 
-// The two skills a creature works on locks and traps with (the skills that
-// effect kinds 90 and 91 raise): the active value, 0 and above.
+// An armed trap of the container goes off at the actor.
+void SpringArmedTrap(Container& container, const ObjectSpecifier& actor) {
+    if (container.GetTrapped() == 0) {
+        return;
+    }
+    ObjectWriteAccess access(container.id);
+    if (access.Ok()) {
+        container.SpringTrap(actor);
+    }
+}
+
+}  // namespace
+
 std::int32_t LockSkillOf(const Creature& creature) {
     return std::max<std::int32_t>(creature.GetActiveStats().stat26, 0);
 }
@@ -160,7 +172,24 @@ std::int32_t TrapSkillOf(const Creature& creature) {
     return std::max<std::int32_t>(creature.GetActiveStats().stat28, 0);
 }
 
-}  // namespace
+bool HasKeyAtHand(Creature& creature, const ResourceName& key) {
+    if (key.IsEmpty()) {
+        return false;
+    }
+    if (creature.FindItemAnyCount(key, 0, 0) != -1) {
+        return true;
+    }
+    const World* world = CurrentWorld();
+    return world != nullptr && world->PartySlotOf(creature.id) != -1 && creature.PartyHasItem(key) != 0;
+}
+
+bool CanPickLock(const Creature& creature, std::uint32_t difficulty) {
+    return difficulty < KeyOnlyLockDifficulty && std::uint32_t(LockSkillOf(creature)) >= difficulty;
+}
+
+bool CanRemoveTrap(const Creature& creature, std::uint32_t difficulty) {
+    return std::uint32_t(TrapSkillOf(creature)) >= difficulty;
+}
 
 bool Creature::HasOwnExecutor(std::int16_t opcode) {
     return FindOwnExecutor(opcode) != nullptr;
@@ -469,26 +498,21 @@ ActionStatus Creature::ActUseDoorOrContainer() {
             // A lock gives way to its key, carried by the opener or, for a
             // party member, by anyone of the party; the opening goes on as for
             // an open container.
-            const World* world = CurrentWorld();
-            const bool inParty = world != nullptr && world->PartySlotOf(id) != -1;
-            const bool keyAtHand = container->IsLocked() && !container->keyItemName.IsEmpty() &&
-                                   (FindItemAnyCount(container->keyItemName, 0, 0) != -1 ||
-                                    (inParty && PartyHasItem(container->keyItemName) != 0));
+            const bool keyAtHand = container->IsLocked() && HasKeyAtHand(*this, container->keyItemName);
             if (container->IsLocked() && !keyAtHand) {
                 ShowActionText("It is locked.");
                 status = ActionStatus::Failed;
-            } else if (keyAtHand && UnlockTarget(target) != ActionStatus::Done) {
-                status = ActionStatus::Failed;
-            } else if (container->GetTrapped() != 0) {
-                // A trapped container springs its trap on the one who opens it.
-                ObjectWriteAccess access(container->id);
-                if (access.Ok()) {
-                    container->SpringTrap(identity);
-                }
             } else {
-                // Its scripts hear of the opening.
-                SendGameMessage(std::make_unique<SendTriggerMessage>(
-                    ScriptTrigger::ConstructWithObject(OpenedTriggerId, identity, 0), id, target->id));
+                // An armed trap goes off at the one who opens the container;
+                // the container's opened trigger is its trap's, so one that
+                // is not armed (never trapped, sprung or removed) hears
+                // nothing. It goes off before the lock gives way, so that
+                // its state message (which carries the lock as it stands)
+                // comes before the unlock's.
+                SpringArmedTrap(*container, identity);
+                if (keyAtHand && UnlockTarget(target) != ActionStatus::Done) {
+                    status = ActionStatus::Failed;
+                }
             }
         } else {
             status = ActionStatus::Failed;
@@ -529,7 +553,7 @@ ActionStatus Creature::ActRemoveTrap() {
         ReleaseTarget(target);
         return ActionStatus::Done;
     }
-    if (std::uint32_t(TrapSkillOf(*this)) < difficulty) {
+    if (!CanRemoveTrap(*this, difficulty)) {
         // The trap stays as it was, not sprung: the player may try again
         // with a more skilled member.
         ShowActionText(TrapNotRemovedText);
@@ -587,10 +611,16 @@ ActionStatus Creature::ActPickLock() {
     }
     // The picker's skill must reach the lock's difficulty; a key-only lock
     // is never picked. A failed try leaves the lock as it was.
-    if (difficulty >= KeyOnlyLockDifficulty || std::uint32_t(LockSkillOf(*this)) < difficulty) {
+    if (!CanPickLock(*this, difficulty)) {
         ShowActionText(LockNotPickedText);
         ReleaseTarget(target);
         return ActionStatus::Failed;
+    }
+    // Working the lock of a trapped container sets its trap off at the
+    // picker, as opening it would (before the lock's change, whose state
+    // message comes after the trap's).
+    if (target->GetObjectType() == ObjectTypeCode::Container) {
+        SpringArmedTrap(*static_cast<Container*>(target), identity);
     }
     // The lock goes as the unlock action takes it: its trigger, the flags
     // on every peer.

@@ -12,6 +12,7 @@
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_data_format.h"
+#include "creatures/creature_lock_skills.h"
 #include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
 #include "engine/math_helpers.h"
@@ -376,6 +377,7 @@ void Creature::Update() {
     StepMovement();
     NoticeTravelRegionEntered(before);
     MoveSight();
+    SearchForTraps(*this);
     SendChangedState();
 }
 

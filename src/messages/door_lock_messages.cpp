@@ -6,6 +6,8 @@
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "core/object_access.h"
+#include "creatures/creature.h"
+#include "creatures/creature_lock_skills.h"
 #include "messages/item_container_messages.h"
 #include "messages/message_queue.h"
 #include "messages/owner_sender_check.h"
@@ -111,6 +113,56 @@ void PostLockState(AreaObject& object) {
     }
 }
 
+// The owner's check of a peer's unlock or trap removal: what it would ask
+// of a creature of its own. The wire names no asker, so one of the peer's
+// own creatures in the object's area must do: an unlock of a locked object
+// needs its key at hand or a skill that picks it, a trap removal a skill
+// that removes the trap.
+bool PeerMayChangeLock(const AreaObject& object, std::int32_t peer, std::uint32_t wantedFlags,
+                       bool removeTrap) {
+    bool locked = false;
+    std::uint32_t lockBit = 0;
+    std::uint32_t lockDifficulty = 0;
+    std::uint32_t trapDifficulty = 0;
+    bool trapped = false;
+    ResourceName key;
+    if (const auto* door = dynamic_cast<const Door*>(&object); door != nullptr) {
+        locked = door->IsLocked();
+        lockBit = DoorFlag::Locked;
+        lockDifficulty = door->lockDifficulty;
+        trapDifficulty = door->trapRemoveDifficulty;
+        trapped = door->trapped != 0;
+        key = door->keyItemName;
+    } else if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
+        locked = container->IsLocked();
+        lockBit = ContainerLockedFlag;
+        lockDifficulty = container->lockDifficulty;
+        trapDifficulty = container->trapRemoveDifficulty;
+        trapped = container->GetTrapped() != 0;
+        key = container->keyItemName;
+    }
+    const bool unlocking = locked && (wantedFlags & lockBit) == 0;
+    const bool disarming = removeTrap && trapped;
+    const auto mayDoIt = [&](Creature& creature) {
+        const bool opens = !unlocking || HasKeyAtHand(creature, key) || CanPickLock(creature, lockDifficulty);
+        return opens && (!disarming || CanRemoveTrap(creature, trapDifficulty));
+    };
+    const Area& area = *object.area;
+    for (std::size_t kind = 0; kind < AreaListKindCount; ++kind) {
+        for (const ObjectIdList* list : {&area.objects[kind], &area.pendingAdditions[kind]}) {
+            for (const std::int32_t id : list->ToVector()) {
+                const ObjectReadAccess read(id);
+                auto* creature = read.Ok() ? dynamic_cast<Creature*>(read.Object()) : nullptr;
+                if (creature != nullptr && creature->ownerPeerId == peer && creature->area == &area &&
+                    mayDoIt(*creature)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void SetLockFlagsMessage::Execute() {
@@ -137,6 +189,13 @@ void SetLockFlagsMessage::Execute() {
             !PeerHasCreatureIn(*object.area, CurrentMessageSender())) {
             ReportMessageProtocolError(__LINE__, __FILE__, "SetLockFlagsMessage", "SetLockFlagsMessage",
                                        "a lock request of a peer without a creature at the object: refused");
+            return;
+        }
+        if (!PeerMayChangeLock(object, CurrentMessageSender(), flags, removeTrap)) {
+            ReportMessageProtocolError(
+                __LINE__, __FILE__, "SetLockFlagsMessage", "SetLockFlagsMessage",
+                "a peer's unlock or trap removal its creature has no key or skill for: "
+                "refused");
             return;
         }
         if (door != nullptr) {

@@ -45,9 +45,10 @@ public:
 // Carried out on the owner: from the owner or the host the flags (masked to
 // the kind's defined bits) are stored; a client's request (a lock pick or a
 // trap removal of an object it does not own) changes only the lock bit and,
-// with RemoveTrapRequest, the trap, and only when the client has a creature
-// of its own in the object's area. Either way the owner then sends the
-// object's state message.
+// with RemoveTrapRequest, the trap, and only when a creature of the client's
+// own in the object's area could do it here: the key at hand or a lock skill
+// that picks the lock, a trap skill that removes the trap. Either way the
+// owner then sends the object's state message.
 class SetLockFlagsMessage final : public KindMessage<63, MessageRouting::ToOwner> {
 public:
     // Set in a request that removes the object's trap; never a flag of a door

@@ -6,11 +6,13 @@
 
 #include "area/area.h"
 #include "area/search_map.h"
+#include "area_objects/container.h"
 #include "core/application.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "creatures/creature_action_codes.h"
+#include "creatures/creature_path_cells.h"
 #include "engine/diagnostics.h"
 #include "items/item_instance.h"
 #include "screens/item_name_text.h"
@@ -19,6 +21,41 @@
 #include "ui/ui_panel.h"
 
 namespace wf {
+
+namespace {
+
+// How near a member stands to a chest it has opened, in search cells (the
+// reach from which it opens one).
+constexpr std::int64_t OpenChestReachCells = 2;
+constexpr std::uint16_t GroundPileKind = 4;
+
+// An open chest the member stands at: a container of its area that is no
+// ground pile, neither locked nor with an armed trap, within its reach; its
+// items are the ground the member can take from. NoObjectId when none.
+std::int32_t OpenChestAt(World& world, std::int32_t memberId) {
+    Area* area = nullptr;
+    platform::Point at{};
+    {
+        const ObjectReadAccess member(&world.objectTable, memberId);
+        if (!member.Ok() || member.Object()->area == nullptr) {
+            return NoObjectId;
+        }
+        area = member.Object()->area;
+        at = member.Object()->position;
+    }
+    for (const std::int32_t id : area->objects[ObjectListKind].ToVector()) {
+        const ObjectReadAccess read(&world.objectTable, id);
+        const auto* chest = read.Ok() ? dynamic_cast<const Container*>(read.Object()) : nullptr;
+        if (chest != nullptr && chest->area == area && chest->kind != GroundPileKind && !chest->IsLocked() &&
+            chest->GetTrapped() == 0 && PixelToCellDistance(at, chest->position) <= OpenChestReachCells) {
+            return id;
+        }
+    }
+    return NoObjectId;
+}
+
+}  // namespace
+
 namespace {
 
 constexpr std::int32_t SlotStep = 38;
@@ -368,18 +405,23 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
                               info.item != nullptr ? ItemNameText(*info.item) : "");
         }
     }
-    // The row shows the pile where the member stands; showing it makes
-    // none (a pile is made where something is put down).
+    // The row shows an open chest the member stands at, else the pile where
+    // it stands; showing it makes none (a pile is made where something is
+    // put down).
     Area* standArea = nullptr;
     platform::Point standPoint{};
-    if (const std::int32_t id = member ? MemberIdAt(*world, index) : NoObjectId; id != NoObjectId) {
-        const ObjectReadAccess access(&world->objectTable, id);
+    const std::int32_t memberId = member ? MemberIdAt(*world, index) : NoObjectId;
+    if (memberId != NoObjectId) {
+        const ObjectReadAccess access(&world->objectTable, memberId);
         if (access.Ok()) {
             standArea = access.Object()->area;
             standPoint = access.Object()->position;
         }
     }
-    const std::int32_t pile = standArea != nullptr ? standArea->FindContainerAt(standPoint) : NoObjectId;
+    std::int32_t pile = memberId != NoObjectId ? OpenChestAt(*world, memberId) : NoObjectId;
+    if (pile == NoObjectId && standArea != nullptr) {
+        pile = standArea->FindContainerAt(standPoint);
+    }
     shownPileId_.store(pile);
     shownArea_ = standArea;
     shownCell_ = CellOf(standPoint);
@@ -424,7 +466,12 @@ std::int32_t InventoryScreen::GroundPileOfShownMember() {
         return NoObjectId;
     }
     const std::int32_t id = MemberIdAt(*world, GetShownMember());
-    return id != NoObjectId ? world->GetOrCreateGroundPile(id) : NoObjectId;
+    if (id == NoObjectId) {
+        return NoObjectId;
+    }
+    // A chest the member stands at shows in place of the pile.
+    const std::int32_t chest = OpenChestAt(*world, id);
+    return chest != NoObjectId ? chest : world->GetOrCreateGroundPile(id);
 }
 
 void InventoryScreen::ShowMoveOutcome(std::int32_t answer, std::int32_t outText,

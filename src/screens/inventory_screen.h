@@ -81,7 +81,9 @@ protected:
     void OnMemberShown(std::int16_t index) override;
 
 private:
-    // The ground pile under the member shown (NoObjectId when it stands in no area).
+    // The ground the row shows: an open chest the member shown stands at
+    // (within its reach, neither locked nor armed), else the ground pile
+    // under it (NoObjectId when it stands in no area).
     std::int32_t GroundPileOfShownMember();
     // The outcome of a move: a refusal (answer 0) or the done text.
     void ShowMoveOutcome(std::int32_t answer, std::int32_t outText, const std::string& doneText);

@@ -77,6 +77,8 @@ CreatureFileSpec CharacterSpec() {
     spec.abilityScores[5] = 11;  // charisma
     spec.firstScoreExtra = 0;
     spec.armourClass = 8;
+    spec.lockSkill = 45;
+    spec.trapSkill = 35;
     spec.biographyTextId = 4021;
     spec.portrait = "PMAGE";
     spec.selectedSlot = 35;
@@ -101,6 +103,8 @@ void ExpectCharacterRead(Creature& creature) {
     EXPECT_EQ(stats.stat41, 13);
     EXPECT_EQ(stats.stat42, 11);
     EXPECT_EQ(stats.stat2, 8);
+    EXPECT_EQ(stats.stat26, 45) << "the lock skill";
+    EXPECT_EQ(stats.stat28, 35) << "the trap skill";
     EXPECT_EQ(creature.identity.race, 2);
     EXPECT_EQ(creature.identity.classCode, 1);
     EXPECT_EQ(creature.identity.alignment, 0x22);

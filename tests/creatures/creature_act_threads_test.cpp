@@ -752,6 +752,31 @@ TEST_F(CreatureActTest, AnAttackStrikesWithTheWeaponOfTheSelectedWeaponSlotNotTh
     EXPECT_EQ(target.hitPoints, 7) << "the sword of the weapon slot struck, not the fists";
 }
 
+// An attack whose target is a description (a script's Attack([PC])) goes
+// for the nearest creature that fits it, not for the nearest of all: a
+// hostile one beside the attacker is passed over for the party's member.
+TEST_F(CreatureActTest, AnAttackOnADescriptionStrikesOnlyACreatureThatFitsIt) {
+    WriteStriker();
+    Creature& attacker = Seat(CellCentre({2, 14}));
+    Creature& ally = Seat(CellCentre({3, 14}));
+    Creature& member = Seat(CellCentre({6, 14}));
+    attacker.identity.allegiance = 255;
+    ally.identity.allegiance = 255;
+    member.identity.allegiance = 2;
+    for (Creature* creature : {&ally, &member}) {
+        creature->hitPoints = 20;
+        creature->record.maxHitPoints = 20;
+        creature->alternativeStats.maxHitPoints = 20;
+    }
+    Arm(attacker, "STRIKER");
+    ObjectSpecifier party;
+    party.allegiance = 2;
+    Give(attacker, ScriptAction::ConstructWithTarget(ca::Attack, party, 0, 0, 0));
+    StepUntil([&] { return member.hitPoints != 20 || ally.hitPoints != 20; });
+    EXPECT_EQ(member.hitPoints, 7) << "the party's member was struck";
+    EXPECT_EQ(ally.hitPoints, 20) << "the hostile neighbour was not";
+}
+
 TEST_F(CreatureActTest, AnAttackFollowsATargetThatSteppedAwayFromWhereTheWalkWasAimed) {
     WatchTexts();
     WriteStriker();

@@ -9,6 +9,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "engine/diagnostics.h"
+#include "items/item_instance.h"
 #include "message_test_support.h"
 #include "messages/text_door_store_messages.h"
 #include "messages/world_area_object_messages.h"
@@ -140,6 +141,53 @@ TEST_F(TwoPeerLockRequestsTest, WithASourceTheClientDoesNotOwnNothingChanges) {
     EXPECT_EQ(clientChest->flags & ContainerLockedFlag, ContainerLockedFlag);
     EXPECT_EQ(hostDoor->trapped, 1);
     EXPECT_EQ(clientDoor->trapped, 1);
+}
+
+// The host checks a client's unlock and trap removal as it would its own
+// creature's: the chest's key carried, or a skill that reaches the lock's or
+// the trap's difficulty; without either nothing changes on either peer.
+TEST_F(TwoPeerLockRequestsTest, TheHostChecksTheKeyOrSkillOfAClientsRequest) {
+    GiveOdoToTheClient();
+    AddTrappedDoor();
+    ASSERT_NE(clientDoor, nullptr);
+    struct Case {
+        const char* what;
+        std::int16_t lockSkill;
+        std::int16_t trapSkill;
+        bool carriesKey;
+        bool unlocked;
+        bool disarmed;
+    };
+    const Case cases[] = {
+        {"no key, no skill", 0, 0, false, false, false},
+        {"a lock skill short of the lock", 59, 0, false, false, false},
+        {"the key carried", 0, 0, true, true, false},
+        {"skills that reach both", 60, 50, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        peers.On(Host, [&] {
+            hostChest->SetFlags(ContainerLockedFlag);
+            hostChest->lockDifficulty = 60;
+            hostChest->keyItemName = ResourceName("KEYCHST");
+            hostDoor->trapped = 1;
+            hostDoor->trapRemoveDifficulty = 50;
+            hostOdo->GetActiveStats().stat26 = c.lockSkill;
+            hostOdo->GetActiveStats().stat28 = c.trapSkill;
+            hostOdo->GetItemSlots()[18] =
+                c.carriesKey ? ItemInstance::ConstructFromValues(ResourceName("KEYCHST"), 0, 0, 0, 0, 0)
+                             : nullptr;
+        });
+        peers.On(Client, [&] {
+            clientChest->SetFlags(ContainerLockedFlag);
+            clientDoor->trapped = 1;
+        });
+        EXPECT_TRUE(Request(*clientChest, *clientOdo, true, false));
+        EXPECT_TRUE(Request(*clientDoor, *clientOdo, false, true));
+        EXPECT_EQ((hostChest->flags & ContainerLockedFlag) == 0, c.unlocked);
+        EXPECT_EQ((clientChest->flags & ContainerLockedFlag) == 0, c.unlocked);
+        EXPECT_EQ(hostDoor->trapped == 0, c.disarmed);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "effects/effect.h"
+#include "items/item_instance.h"
 #include "messages/action_effect_messages.h"
 #include "messages/action_path_messages.h"
 #include "messages/script_trigger_variable_messages.h"
@@ -239,6 +240,28 @@ TEST_F(ObjectTest, PartyServicesWalkThePartyInOrder) {
     }
     EXPECT_EQ(effect.body.Read<std::uint32_t>(EffectBodyField::Opcode), 12u);
     EXPECT_EQ(object->PartyTakeItem(ResourceName("KEY01"), 1, 0), 0);
+}
+
+// A member whose id no longer answers (it left the table) hides nothing:
+// the key a later member carries is found, and taken from that member.
+TEST_F(ObjectTest, PartyServicesPassOverAMemberThatCannotBeRead) {
+    CountingScriptable* object = Make();
+    World& world = GetWorld();
+    Creature* gone = Register(world, std::make_unique<Creature>());
+    const std::int32_t goneId = gone->id;
+    AreaObject* removed = nullptr;
+    ASSERT_EQ(world.objectTable.Remove(goneId, ThreadClass::Game, &removed, -1), ObjectTableResult::Ok);
+    delete removed;
+    Creature* keeper = Register(world, std::make_unique<Creature>());
+    keeper->GetItemSlots()[18] = ItemInstance::ConstructFromValues(ResourceName("KEY01"), 0, 0, 0, 0, 0);
+    world.partyOrder[0] = goneId;
+    world.partyOrder[1] = keeper->id;
+    world.partySize = 2;
+    EXPECT_EQ(object->PartyHasItem(ResourceName("KEY01")), 1);
+    EXPECT_EQ(object->PartyHasItem(ResourceName("KEY02")), 0);
+    EXPECT_EQ(object->PartyTakeItem(ResourceName("KEY01"), 1, 0), 1);
+    ASSERT_EQ(recorder.sent.size(), 1u) << "the use of the key goes to its keeper";
+    EXPECT_EQ(recorder.sent[0].targetId, keeper->id);
 }
 
 TEST_F(ObjectTest, ReactionAddsBothTables) {

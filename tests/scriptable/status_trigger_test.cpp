@@ -658,6 +658,24 @@ TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
     });
 }
 
+// A party member whose id no longer answers hides no later member's item.
+TEST_F(StatusTriggerTest, PartyHasItemPassesOverAMemberThatCannotBeRead) {
+    World& world = GetWorld();
+    Creature* gone = Register(world, std::make_unique<Creature>());
+    const std::int32_t goneId = gone->id;
+    AreaObject* removed = nullptr;
+    ASSERT_EQ(world.objectTable.Remove(goneId, ThreadClass::Game, &removed, -1), ObjectTableResult::Ok);
+    delete removed;
+    target->GetItemSlots()[18] = ItemInstance::ConstructFromValues(ResourceName("KEY01"), 0, 0, 0, 0, 0);
+    world.partyOrder[0] = goneId;
+    world.partyOrder[1] = target->id;
+    world.partySize = 2;
+    RunRows({
+        {"a later member's key", Trigger(0x4042, 0, {}, "KEY01"), 1},
+        {"nobody's", Trigger(0x4042, 0, {}, "KEY02"), 0},
+    });
+}
+
 TEST_F(StatusTriggerTest, ItemConditionsOfCreaturesContainersAndTheParty) {
     World& world = GetWorld();
     // Arrows and gems stack, so their charges are units.

@@ -109,6 +109,8 @@ const std::vector<KeySpec>& KeysOf(RecordKind kind) {
         {"experience", {V::Number}},
         {"gold", {V::Number}},
         {"armourclass", {V::Number}},
+        {"locks", {V::Number}},
+        {"traps", {V::Number}},
         {"scores", {V::Number, V::Number, V::Number, V::Number, V::Number, V::Number}},
         {"item", {V::Item, V::Word}, true},
         {"spell", {V::Spell}, true},
@@ -166,13 +168,13 @@ struct NumberRange {
 };
 constexpr long long MaxU31 = 2147483647LL;
 constexpr NumberRange NumberRanges[] = {
-    {"price", 0, MaxU31},     {"stack", 1, 65535},     {"weight", 0, 65535},   {"damage", 1, 255},
-    {"heal", 1, 32767},       {"armour", 0, 20},       {"charges", 0, 65535},  {"level", 1, 50},
-    {"range", 0, 32767},      {"casting", 0, 20},      {"animation", 0, 65535}, {"hitpoints", 1, 32767},
-    {"experience", 0, MaxU31}, {"gold", 0, MaxU31},    {"armourclass", 0, 20}, {"scores", 1, 25},
-    {"sell", 1, 65535},       {"markup", 0, 1000},     {"markdown", 0, 1000},  {"room", 0, 65535},
-    {"speed", 1, 255},        {"type", 0, 65535},      {"size", 1, 4096},      {"area", 0, 4096},
-    {"link", 0, 65535},       {"hour", 0, 23},
+    {"price", 0, MaxU31},      {"stack", 1, 65535}, {"weight", 0, 65535},    {"damage", 1, 255},
+    {"heal", 1, 32767},        {"armour", 0, 20},   {"charges", 0, 65535},   {"level", 1, 50},
+    {"range", 0, 32767},       {"casting", 0, 20},  {"animation", 0, 65535}, {"hitpoints", 1, 32767},
+    {"experience", 0, MaxU31}, {"gold", 0, MaxU31}, {"armourclass", 0, 20},  {"scores", 1, 25},
+    {"locks", 0, 100},         {"traps", 0, 100},   {"sell", 1, 65535},      {"markup", 0, 1000},
+    {"markdown", 0, 1000},     {"room", 0, 65535},  {"speed", 1, 255},       {"type", 0, 65535},
+    {"size", 1, 4096},         {"area", 0, 4096},   {"link", 0, 65535},      {"hour", 0, 23},
 };
 
 NumberRange RangeOf(const std::string& key) {
@@ -277,8 +279,8 @@ bool ParseRecordText(const SourceFile& source, RecordKind kind, const std::strin
                     const NumberRange range = RangeOf(key);
                     if (!ParseInteger(value.word, range.low, range.high, value.number)) {
                         report.Error(file, line.number,
-                                     "\"" + key + "\" takes a number from " + std::to_string(range.low) + " to " +
-                                         std::to_string(range.high) + " here: " + value.word);
+                                     "\"" + key + "\" takes a number from " + std::to_string(range.low) +
+                                         " to " + std::to_string(range.high) + " here: " + value.word);
                         good = false;
                     }
                     break;

@@ -200,6 +200,8 @@ std::vector<std::uint8_t> BuildCreatureFile(const RecordSource& creature, const 
     spec.classCode = ClassOf(creature.Word("class"));
     spec.level = static_cast<std::uint8_t>(creature.Number("level", 1));
     spec.armourClass = static_cast<std::int16_t>(creature.Number("armourclass", 10));
+    spec.lockSkill = static_cast<std::uint8_t>(creature.Number("locks", 0));
+    spec.trapSkill = static_cast<std::uint8_t>(creature.Number("traps", 0));
     spec.biographyTextId = creature.TextId("biography");
     spec.dialogueName = creature.Word("dialogue");
     spec.portrait = creature.Word("portrait");
