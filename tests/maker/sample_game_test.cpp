@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -140,6 +141,15 @@ protected:
                    app.activeScreen.Get() == static_cast<ScreenBase*>(app.gameScreen.get());
         })) << "the party stands in the inn";
         Frame();
+    }
+
+    // How many lines of the message area hold the words.
+    std::size_t MessageLinesWith(std::string_view words) {
+        std::size_t count = 0;
+        for (const GameScreen::MessageLine& line : app.gameScreen->GetMessageLines()) {
+            count += line.text.find(words) != std::string::npos ? 1 : 0;
+        }
+        return count;
     }
 
     // What the tick thread does between two frames: the screens' jobs.
@@ -392,6 +402,27 @@ TEST_F(SampleGameTest, AWalkClickedOnTheInnsCounterEndsBesideIt) {
     // Beside the counter: within a tile of its edge, on the side he came from.
     EXPECT_LE(std::abs(bran->position.x - counter.x), 3 * 64) << bran->position.x;
     EXPECT_LE(std::abs(bran->position.y - counter.y), 64 + 32) << bran->position.y;
+}
+
+// Marta calls out once as the party comes into her sight, and a party
+// walking past her does not stop for it.
+TEST_F(SampleGameTest, MartaCallsOutOnceWhenThePartyComesNear) {
+    EnterTheInn();
+    constexpr std::string_view greeting = "Welcome, travellers! Come to the bar";
+    ASSERT_TRUE(FramesUntil([&] { return MessageLinesWith(greeting) != 0; })) << "Marta calls out";
+    EXPECT_FALSE(app.gameScreen->conversationActive) << "her call is a line, not a conversation";
+    Creature* bran = Member(0);
+    ASSERT_NE(bran, nullptr);
+    const platform::Point start = bran->position;
+    ClickArea({6 * 64 + 32, 3 * 64 + 32});
+    ASSERT_TRUE(FramesUntil([&] {
+        return bran->position != start && bran->movementState == MovementState::Standing &&
+               bran->pendingPathRequest == nullptr;
+    })) << "Bran walked on";
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(MessageLinesWith(greeting), 1u) << "she calls once";
 }
 
 // A conversation stops the game while it runs, but shows no pause mark (its

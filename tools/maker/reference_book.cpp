@@ -81,7 +81,7 @@ struct NamingArgument {
 constexpr NamingArgument NamingArguments[] = {
     {"CreateItem", 0, 1005, 1005},       {"GiveItemCreate", 0, 1005, 1005},
     {"PartyHasItem", 0, 1005, 1005},     {"HasItem", 0, 1005, 1005},
-    {"StartDialogue", 0, 1011, 1011},    {"PlayMovie", 0, 2, 2},
+    {"PlayMovie", 0, 2, 2},
     {"RevealAreaOnMap", 0, 1010, 1010},  {"CreateCreature", 0, 1009, 1009},
     {"CreateVisualEffect", 0, 1019, 1020}, {"PlaySound", 0, 4, 4},
     {"StartStore", 0, 1014, 1014},       {"ChangeAIScript", 0, 1007, 1007},
