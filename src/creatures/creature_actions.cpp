@@ -5,6 +5,7 @@
 // give, its move into another area and the own actions that only show a
 // text. The attack is in creature_attack.cpp.
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <bitset>
 #include <cstdlib>
@@ -128,6 +129,22 @@ bool IsWalkingAction(std::int16_t opcode) {
            opcode == ca::RegionTravel || opcode == ca::TravelThroughRegion || opcode == ca::TalkTo;
 }
 
+// The script's casting actions, on an object, at a point and on an area.
+constexpr std::int16_t ScriptCastOpcodes[] = {113, 181, 240, 318, 114, 319, 160};
+
+// What a body forgoes: walking, striking, talking, opening, casting and
+// using items. Its other actions (the variables its death script counts,
+// its lines) still run.
+bool BodyForgoes(std::int16_t opcode) {
+    if (IsWalkingAction(opcode) || opcode == ca::UseSlotAtPoint || opcode == ca::UseSlotOnObject ||
+        opcode == ca::CastNamedAtPoint || opcode == ca::CastNamedOnObject || opcode == ca::ConsoleCast ||
+        opcode == ca::UseItemOnObject || opcode == ca::UseItemAtPoint) {
+        return true;
+    }
+    return std::find(std::begin(ScriptCastOpcodes), std::end(ScriptCastOpcodes), opcode) !=
+           std::end(ScriptCastOpcodes);
+}
+
 World* CurrentWorld() {
     return theApp != nullptr ? theApp->world.get() : nullptr;
 }
@@ -200,10 +217,8 @@ ActionStatus Creature::ExecuteAction() {
         TakeNextAction(&ScratchAction);
         SetCurrentAction(ScratchAction);
     }
-    if (!IsAlive() && IsWalkingAction(currentAction.opcode)) {
-        // A body neither strikes nor walks, talks or opens: what its script
-        // asks of it so ends at once and quietly. The rest of its actions
-        // (its death script's, the variables it counts) still run.
+    if (!IsAlive() && BodyForgoes(currentAction.opcode)) {
+        // What a body's script still asks of it ends at once and quietly.
         actionStatus = ActionStatus::Done;
         return ActionStatus::Done;
     }

@@ -73,6 +73,10 @@ struct RemovedEffects {
 
 }  // namespace
 
+// Larger than the storage's largest slot, the blocks would quietly come
+// from the general heap.
+static_assert(sizeof(EffectListNodeBlock) <= effect_storage::LargestSlot);
+
 void* EffectListNodeBlock::operator new(std::size_t size) {
     return effect_storage::Allocate(size);
 }

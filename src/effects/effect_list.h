@@ -40,8 +40,8 @@ struct EffectListNode {
 };
 
 // Ten places of a list, made together. Their memory comes from the effect
-// storage, as the effects' does, so that the places of a creature's lists
-// lie close to each other and to its effects rather than anywhere on the
+// storage, in a size class of their own, so that the places of every list
+// lie together on the storage's large blocks rather than anywhere on the
 // heap.
 struct EffectListNodeBlock {
     static constexpr std::size_t NodeCount = 10;

@@ -176,8 +176,11 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const CoveredRows& rows) {
             CoveredRows rest = rows;
             rest.out = walk.out + wide;
             rest.base = walk.base + wide;
-            rest.first.pixels = walk.first + (First == Reading::Backwards ? -wide : wide);
-            rest.second.pixels = walk.second + (Second == Reading::Backwards ? -wide : wide);
+            // An absent piece has no pixels to step past.
+            rest.first.pixels =
+                First == Reading::None ? nullptr : walk.first + (First == Reading::Backwards ? -wide : wide);
+            rest.second.pixels =
+                Second == Reading::None ? nullptr : walk.second + (Second == Reading::Backwards ? -wide : wide);
             rest.width = width - wide;
             rest.height = 1;
             DrawRowsPortable<First, Second, Keyed>(rest);

@@ -198,6 +198,9 @@ void CreatureStateMessage::Arrive(Creature& creature) {
     creature.currentStats.stateFlags = stateBits;
     if ((creature.baseStateFlags & LyingStateBit) != 0 && (stateBits & LyingStateBit) == 0) {
         creature.baseStateFlags &= ~LyingStateBit;
+        // Got up on its owner's peer: here too it stands among the living,
+        // where sight and reach find it.
+        creature.RefileForLifeState();
     }
     if (destination == creature.area || (destination == nullptr && !AreaResourceExists(areaName))) {
         return;

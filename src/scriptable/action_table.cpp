@@ -158,7 +158,7 @@ constexpr void AddInline(TableBuilder& b) {
     b.Inline({126}, "Activate", &ia::Activate, CreatureTypeCode);
     b.Inline({131}, "PauseTarget", &ia::PauseTarget, CreatureTypeCode);
     b.Inline({132, 271}, "CreatureValue", &ia::CreatureValue, CreatureTypeCode);
-    b.Inline({133}, "StartDialogue", &ia::StartDialogue, 0, TargetLookup::Unfiltered);
+    b.Inline({133}, "EngageInDialogue", &ia::EngageInDialogue, 0, TargetLookup::Unfiltered);
     b.Inline({136}, "ClearStoredObject", &ia::ClearStoredObject);
     b.Inline({153, 154, 155, 156, 157, 158, 159}, "SetIdentityField", &ia::SetIdentityField,
              CreatureTypeCode);

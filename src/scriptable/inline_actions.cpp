@@ -156,7 +156,7 @@ ActionStatus CreatureValue(ScriptableObject& actor, ActionTargetHold& hold) {
     return ActionStatus::Done;
 }
 
-ActionStatus StartDialogue(ScriptableObject& actor, ActionTargetHold& hold) {
+ActionStatus EngageInDialogue(ScriptableObject& actor, ActionTargetHold& hold) {
     hold.target = actor.LookUpCurrentTarget();
     if (hold.target == nullptr) {
         return ActionStatus::Failed;

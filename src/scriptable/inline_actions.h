@@ -21,7 +21,7 @@ ActionStatus DeactivateUnlessInParty(ScriptableObject& actor, ActionTargetHold& 
 ActionStatus Activate(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus PauseTarget(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus CreatureValue(ScriptableObject& actor, ActionTargetHold& hold);
-ActionStatus StartDialogue(ScriptableObject& actor, ActionTargetHold& hold);
+ActionStatus EngageInDialogue(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus ClearStoredObject(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus SetIdentityField(ScriptableObject& actor, ActionTargetHold& hold);
 ActionStatus SpellOnArea(ScriptableObject& actor, ActionTargetHold& hold);

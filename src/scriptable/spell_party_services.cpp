@@ -132,10 +132,11 @@ std::int32_t ScriptableObject::PartyHasItem(const ResourceName& item) {
     }
     const std::string name = item.ToString();
     for (std::int16_t index = 0; index < world->GetPartySize(); ++index) {
-        // A member that cannot be read (a stale id) is passed over: the
-        // members after it may still carry the item.
         const MemberRead member(*world, world->GetPartyMemberId(index));
-        Creature* creature = member.Ok() ? member.Get() : nullptr;
+        if (!member.Ok()) {
+            return 0;
+        }
+        Creature* creature = member.Get();
         if (creature != nullptr &&
             (creature->FindItem(name, 0, 0, 0) != -1 || creature->FindItemAnyCount(name, 0, 0) != -1)) {
             return 1;
@@ -153,7 +154,10 @@ std::int32_t ScriptableObject::PartyTakeItem(const ResourceName& item, std::int1
     const std::string name = item.ToString();
     for (std::int16_t index = 0; index < world->GetPartySize(); ++index) {
         const MemberRead member(*world, world->GetPartyMemberId(index));
-        Creature* creature = member.Ok() ? member.Get() : nullptr;
+        if (!member.Ok()) {
+            return 0;
+        }
+        Creature* creature = member.Get();
         if (creature == nullptr) {
             continue;
         }

@@ -144,11 +144,12 @@ std::int32_t InCharacterSlotAnswer(World& world, const ObjectSpecifier& resolved
                : 0;
 }
 
-// A member that cannot be read is passed over, so that it hides no later
-// member's item.
 std::int32_t PartyHasItemAnswer(World& world, const std::string& item) {
     for (std::int16_t index = 0; index < world.GetPartySize(); ++index) {
         MemberRead member(world, world.GetPartyMemberId(index), true);
+        if (member.Object() == nullptr) {
+            return 0;
+        }
         Creature* creature = member.AsCreature();
         if (creature != nullptr &&
             (creature->FindItem(item, 0, 0, 0) != -1 || creature->FindItemAnyCount(item, 0, 0) != -1)) {

@@ -464,6 +464,52 @@ TEST_F(CreatureActTest, AFallenCreaturesScriptFightsNoMore) {
     EXPECT_EQ(std::find(standing.begin(), standing.end(), rat.id), standing.end());
 }
 
+// A body casts no spell its script asks for, as it strikes no
+// blow; the living caster of the same action shows the spell lands.
+TEST_F(CreatureActTest, ABodyCastsNoSpellItsScriptAsksFor) {
+    EffectRecord strike;
+    InitEffectRecord(strike, 17);
+    strike.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
+    strike.Write<std::uint32_t>(EffectRecordField::Param1, 7);
+    strike.Write<std::uint32_t>(EffectRecordField::Param2, 1);
+    SpellAbilityValues ability;
+    ability.effects = {strike};
+    SpellValues spell;
+    spell.abilities = {ability};
+    Write("SPBODY", ResourceType::Spl, BuildSpell(spell));
+    struct Case {
+        const char* what;
+        bool dead;
+        std::int32_t hitPointsAfter;
+    };
+    const Case cases[] = {{"a living caster", false, 7}, {"a body", true, 20}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Creature& caster = Seat(CellCentre({12, 10 + 6 * row}));
+        caster.identity.allegiance = EnemyAllegiance;
+        Creature& member = SeatMember(CellCentre({10, 10 + 6 * row}));
+        ++row;
+        member.identity.allegiance = PartyAllegianceCode;
+        member.hitPoints = 20;
+        member.record.maxHitPoints = 20;
+        member.alternativeStats.maxHitPoints = 20;
+        if (c.dead) {
+            caster.baseStateFlags |= CreatureStateDead;
+            caster.currentStats.stateFlags |= CreatureStateDead;
+        }
+        ObjectSpecifier foe;
+        foe.objectId = member.id;
+        ScriptAction cast = ScriptAction::ConstructWithTarget(113, foe, 0, 0, 0);
+        cast.firstString = "SPBODY";
+        Give(caster, cast);
+        for (int tick = 0; tick < 90; ++tick) {
+            Step();
+        }
+        EXPECT_EQ(member.hitPoints, c.hitPointsAfter);
+    }
+}
+
 // What a creature outside the party carried is left in the ground pile
 // where it falls, for the party to take; a party member keeps its own.
 TEST_F(CreatureActTest, ACreatureOutsideThePartyLeavesWhatItCarriedWhereItFalls) {

@@ -414,11 +414,14 @@ TEST_F(SampleGameTest, MartaCallsOutOnceWhenThePartyComesNear) {
     Creature* bran = Member(0);
     ASSERT_NE(bran, nullptr);
     const platform::Point start = bran->position;
-    ClickArea({6 * 64 + 32, 3 * 64 + 32});
+    const platform::Point goal{6 * 64 + 32, 3 * 64 + 32};
+    ClickArea(goal);
     ASSERT_TRUE(FramesUntil([&] {
         return bran->position != start && bran->movementState == MovementState::Standing &&
                bran->pendingPathRequest == nullptr;
     })) << "Bran walked on";
+    EXPECT_LE(std::abs(bran->position.x - goal.x), 32) << "to where he was sent, " << bran->position.x;
+    EXPECT_LE(std::abs(bran->position.y - goal.y), 32) << bran->position.y;
     for (int frame = 0; frame < 60; ++frame) {
         Frame();
     }

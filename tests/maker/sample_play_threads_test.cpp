@@ -444,7 +444,11 @@ TEST_F(SamplePlayTest, TheThiefFindsAndRemovesTheTrapAndTakesTheChestsLoot) {
     StepBack(*thief, *chest);
     PressBar(12);
     ClickOn(OnTheLid(*chest));
-    ASSERT_TRUE(StepUntil([&] { return !chest->IsLocked(); }, 600)) << "she picked the lock";
+    ASSERT_TRUE(StepUntil([&] { return !chest->IsLocked(); }, 600))
+        << "she picked the lock; she last said \"" << thief->lastFeedbackText << "\", stands at "
+        << thief->position.x << "," << thief->position.y << " (the chest at " << chest->position.x << ","
+        << chest->position.y << "), doing " << thief->currentAction.opcode << " with "
+        << thief->actionQueue.size() << " more";
     ASSERT_TRUE(StepUntilIdle(*thief, 300));
     ClickOn(OnTheLid(*chest));
     ASSERT_TRUE(StepUntilIdle(*thief, 300));

@@ -373,6 +373,34 @@ TEST_F(CreatureKindsTest, ALifelessCopyIsNotMovedButTakesTheValues) {
     EXPECT_EQ(host->currentStats.maxHitPoints, 33);
 }
 
+// A body lies in the ground list; when its owner's state says it got up,
+// the copy goes back to the creatures' list, where sight finds it.
+TEST_F(CreatureKindsTest, ACopyThatGetsUpRejoinsTheCreaturesList) {
+    CreatureAnimationFigures figures;
+    figures.imageSet = ResourceName("NOIMAGES");
+    figures.footprintSize = 1;
+    figures.hasLyingPose = true;
+    const std::uint8_t colours[7] = {};
+    host->animation = std::make_unique<CreatureAnimation>(1, figures, colours, 0);
+    host->baseStateFlags |= CreatureStateDead;
+    host->currentStats.stateFlags |= CreatureStateDead;
+    host->RefileForLifeState();
+    area->UpdateObjectLists();
+    ASSERT_EQ(host->GetListKind(), GroundListKind) << "the body lies in the ground list";
+
+    CreatureStateMessage state;
+    state.targetId = host->id;
+    state.presentParts = Part::StateBitsPart | Part::AreaNamePart;
+    state.areaName = "AR0100";
+    state.stateBits = 0;
+    state.Execute();
+    area->UpdateObjectLists();
+    EXPECT_EQ(host->baseStateFlags & CreatureStateDead, 0u);
+    EXPECT_EQ(host->GetListKind(), SortedListKind);
+    const std::vector<std::int32_t> standing = area->objects[SortedListKind].ToVector();
+    EXPECT_NE(std::find(standing.begin(), standing.end(), host->id), standing.end());
+}
+
 TEST_F(CreatureKindsTest, TheOwnersOwnCopyIsNotChanged) {
     Creature& mine = builder.AddCreature(ClientHandle, area, {5, 5});
     CreatureStateMessage state;

@@ -242,9 +242,9 @@ TEST_F(ObjectTest, PartyServicesWalkThePartyInOrder) {
     EXPECT_EQ(object->PartyTakeItem(ResourceName("KEY01"), 1, 0), 0);
 }
 
-// A member whose id no longer answers (it left the table) hides nothing:
-// the key a later member carries is found, and taken from that member.
-TEST_F(ObjectTest, PartyServicesPassOverAMemberThatCannotBeRead) {
+// A member whose id no longer answers (it left the table) ends the walk
+// with no, as a busy table's failed read does: a later member is not asked.
+TEST_F(ObjectTest, PartyServicesStopAtAMemberThatCannotBeRead) {
     CountingScriptable* object = Make();
     World& world = GetWorld();
     Creature* gone = Register(world, std::make_unique<Creature>());
@@ -254,14 +254,15 @@ TEST_F(ObjectTest, PartyServicesPassOverAMemberThatCannotBeRead) {
     delete removed;
     Creature* keeper = Register(world, std::make_unique<Creature>());
     keeper->GetItemSlots()[18] = ItemInstance::ConstructFromValues(ResourceName("KEY01"), 0, 0, 0, 0, 0);
+    world.partyOrder[0] = keeper->id;
+    world.partyOrder[1] = goneId;
+    world.partySize = 2;
+    EXPECT_EQ(object->PartyHasItem(ResourceName("KEY01")), 1) << "found before the walk reaches the gap";
     world.partyOrder[0] = goneId;
     world.partyOrder[1] = keeper->id;
-    world.partySize = 2;
-    EXPECT_EQ(object->PartyHasItem(ResourceName("KEY01")), 1);
-    EXPECT_EQ(object->PartyHasItem(ResourceName("KEY02")), 0);
-    EXPECT_EQ(object->PartyTakeItem(ResourceName("KEY01"), 1, 0), 1);
-    ASSERT_EQ(recorder.sent.size(), 1u) << "the use of the key goes to its keeper";
-    EXPECT_EQ(recorder.sent[0].targetId, keeper->id);
+    EXPECT_EQ(object->PartyHasItem(ResourceName("KEY01")), 0);
+    EXPECT_EQ(object->PartyTakeItem(ResourceName("KEY01"), 1, 0), 0);
+    EXPECT_TRUE(recorder.sent.empty()) << "nothing is taken";
 }
 
 TEST_F(ObjectTest, ReactionAddsBothTables) {

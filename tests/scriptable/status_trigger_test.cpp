@@ -658,8 +658,9 @@ TEST_F(StatusTriggerTest, ItemConditionsFindNothingUntilCreaturesCarryItems) {
     });
 }
 
-// A party member whose id no longer answers hides no later member's item.
-TEST_F(StatusTriggerTest, PartyHasItemPassesOverAMemberThatCannotBeRead) {
+// A party member whose id no longer answers ends the party's item test
+// with no; a member before it still answers.
+TEST_F(StatusTriggerTest, PartyHasItemStopsAtAMemberThatCannotBeRead) {
     World& world = GetWorld();
     Creature* gone = Register(world, std::make_unique<Creature>());
     const std::int32_t goneId = gone->id;
@@ -671,7 +672,12 @@ TEST_F(StatusTriggerTest, PartyHasItemPassesOverAMemberThatCannotBeRead) {
     world.partyOrder[1] = target->id;
     world.partySize = 2;
     RunRows({
-        {"a later member's key", Trigger(0x4042, 0, {}, "KEY01"), 1},
+        {"a key behind the gap", Trigger(0x4042, 0, {}, "KEY01"), 0},
+    });
+    world.partyOrder[0] = target->id;
+    world.partyOrder[1] = goneId;
+    RunRows({
+        {"a key before the gap", Trigger(0x4042, 0, {}, "KEY01"), 1},
         {"nobody's", Trigger(0x4042, 0, {}, "KEY02"), 0},
     });
 }
