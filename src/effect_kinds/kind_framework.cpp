@@ -45,13 +45,18 @@ const ScalarField* FieldAtOffset(std::size_t offset) {
     }
     return &derived_stats::ScalarFields[static_cast<std::size_t>(FieldPositions[offset])];
 }
-// The table answers what the walk answers at every offset.
+// The table answers what a walk of the field table answers at every offset
+// (compared by position: a sanitizer build does not fold address tests).
 constexpr bool PositionsMatchTheWalk() {
     for (std::size_t offset = 0; offset < FieldPositions.size(); ++offset) {
-        const ScalarField* walked = derived_stats::FieldAtOffset(offset);
-        const std::int16_t position = FieldPositions[offset];
-        if ((walked == nullptr) != (position < 0) ||
-            (walked != nullptr && walked != &derived_stats::ScalarFields[static_cast<std::size_t>(position)])) {
+        std::int16_t walked = -1;
+        for (std::size_t position = 0; position < derived_stats::ScalarFieldCount; ++position) {
+            if (derived_stats::ScalarFields[position].offset == offset) {
+                walked = static_cast<std::int16_t>(position);
+                break;
+            }
+        }
+        if (walked != FieldPositions[offset]) {
             return false;
         }
     }
