@@ -404,7 +404,8 @@ void CreatureDerivedStats::ClampToLimits() {
         constexpr std::size_t Position = decltype(position)::value;
         constexpr const ScalarField& field = FieldAt<Position>();
         if constexpr (field.limits.clamped) {
-            StoreField<Position>(*this, std::clamp(LoadField<Position>(*this), field.limits.low, field.limits.high));
+            StoreField<Position>(*this,
+                                 std::clamp(LoadField<Position>(*this), field.limits.low, field.limits.high));
         }
     });
 }

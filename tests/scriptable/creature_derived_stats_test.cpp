@@ -548,7 +548,8 @@ TEST(CreatureDerivedStatsTest, TheScalarOperationsAnswerWhatAWalkOfTheFieldTable
         // Random patterns are tried many times, the fixed ones once.
         const int rounds = pattern == BytePattern::Random ? 200 : 1;
         for (int round = 0; round < rounds; ++round) {
-            SCOPED_TRACE(testing::Message() << "pattern " << static_cast<int>(pattern) << ", round " << round);
+            SCOPED_TRACE(testing::Message()
+                         << "pattern " << static_cast<int>(pattern) << ", round " << round);
             const CreatureRecord record = RecordOf(pattern, random);
             CreatureScalarBlock filledByWalk;
             for (const ScalarField& field : derived_stats::ScalarFields) {
