@@ -1,6 +1,7 @@
 #include "effect_kinds/kind_framework.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "area/area.h"
@@ -21,9 +22,47 @@ namespace wf {
 namespace {
 
 namespace B = EffectBodyField;
-using derived_stats::FieldAtOffset;
 using derived_stats::FieldKind;
 using derived_stats::ScalarField;
+
+// The table position of the field that starts at each wire offset (-1 for
+// none). The kinds look their fields up by offset at every pass, and a walk
+// of the table from its start costs up to one comparison a field.
+constexpr std::array<std::int16_t, CreatureScalarBlockSize> MakeFieldPositions() {
+    std::array<std::int16_t, CreatureScalarBlockSize> positions{};
+    positions.fill(-1);
+    for (std::size_t position = 0; position < derived_stats::ScalarFieldCount; ++position) {
+        positions[derived_stats::ScalarFields[position].offset] = static_cast<std::int16_t>(position);
+    }
+    return positions;
+}
+constexpr std::array<std::int16_t, CreatureScalarBlockSize> FieldPositions = MakeFieldPositions();
+
+// derived_stats::FieldAtOffset by the table above.
+const ScalarField* FieldAtOffset(std::size_t offset) {
+    if (offset >= FieldPositions.size() || FieldPositions[offset] < 0) {
+        return nullptr;
+    }
+    return &derived_stats::ScalarFields[static_cast<std::size_t>(FieldPositions[offset])];
+}
+// The table answers what a walk of the field table answers at every offset
+// (compared by position: a sanitizer build does not fold address tests).
+constexpr bool PositionsMatchTheWalk() {
+    for (std::size_t offset = 0; offset < FieldPositions.size(); ++offset) {
+        std::int16_t walked = -1;
+        for (std::size_t position = 0; position < derived_stats::ScalarFieldCount; ++position) {
+            if (derived_stats::ScalarFields[position].offset == offset) {
+                walked = static_cast<std::int16_t>(position);
+                break;
+            }
+        }
+        if (walked != FieldPositions[offset]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(PositionsMatchTheWalk());
 
 constexpr std::uint32_t PercentMode = 2;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "creatures/creature_record.h"
 #include "engine/byte_reader.h"
@@ -72,36 +74,109 @@ void SetDefaultName(CreatureScalarBlock& block) {
                 std::min(std::strlen(DefaultStatsResourceName), block.resourceName.size()));
 }
 
-// A little-endian value of the record; the table's offsets lie inside it.
-std::uint32_t RecordValue(const CreatureRecord& record, std::int32_t offset, int width) {
+// ---- The scalar operations of every pass (the rebuild from the record,
+// the reset of the additive block, the sum and the clamps), unrolled over
+// the field table at compile time: each field becomes a direct load and
+// store of its member, instead of a walk of the table that decides each
+// field's width, source and rule again for every creature at every pass.
+template <std::size_t Position>
+constexpr const ScalarField& FieldAt() {
+    return ScalarFields[Position];
+}
+
+template <typename Body, std::size_t... Positions>
+void ForEachFieldAt(std::index_sequence<Positions...> /*positions*/, const Body& body) {
+    (body(std::integral_constant<std::size_t, Positions>{}), ...);
+}
+
+template <typename Body>
+void ForEachField(const Body& body) {
+    ForEachFieldAt(std::make_index_sequence<derived_stats::ScalarFieldCount>{}, body);
+}
+
+// LoadScalarField of one field known at compile time.
+template <std::size_t Position>
+std::int64_t LoadField(const CreatureScalarBlock& block) {
+    constexpr const ScalarField& field = FieldAt<Position>();
+    if constexpr (field.kind == FieldKind::Signed16) {
+        return block.*field.signed16;
+    } else if constexpr (field.kind == FieldKind::Unsigned16) {
+        return block.*field.unsigned16;
+    } else if constexpr (field.kind == FieldKind::Signed32) {
+        return block.*field.signed32;
+    } else if constexpr (field.kind == FieldKind::Unsigned32) {
+        return block.*field.unsigned32;
+    } else {
+        return 0;
+    }
+}
+
+// StoreScalarField of one field known at compile time: the low bits of the
+// value that the field's width holds.
+template <std::size_t Position>
+void StoreField(CreatureScalarBlock& block, std::int64_t value) {
+    constexpr const ScalarField& field = FieldAt<Position>();
+    const auto bits = static_cast<std::uint64_t>(value);
+    if constexpr (field.kind == FieldKind::Signed16) {
+        block.*field.signed16 = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+    } else if constexpr (field.kind == FieldKind::Unsigned16) {
+        block.*field.unsigned16 = static_cast<std::uint16_t>(bits);
+    } else if constexpr (field.kind == FieldKind::Signed32) {
+        block.*field.signed32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    } else if constexpr (field.kind == FieldKind::Unsigned32) {
+        block.*field.unsigned32 = static_cast<std::uint32_t>(bits);
+    }
+}
+
+// A little-endian value of `Width` bytes of the record at `Offset`.
+template <std::size_t Offset, std::size_t Width>
+std::uint32_t RecordValueAt(const CreatureRecord& record) {
+    static_assert(Offset + Width <= sizeof(CreatureRecord));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
     std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) {
-        value = value << 8 | record[static_cast<std::size_t>(offset + i)];
+    for (std::size_t i = Width; i > 0; --i) {
+        value = value << 8 | bytes[Offset + i - 1];
     }
     return value;
 }
 
-std::int64_t ValueFromRecord(const CreatureRecord& record, const ScalarField& field) {
-    switch (field.from) {
-        case From::RecordByte:
-            return RecordValue(record, field.source, 1);
-        case From::RecordSignedByte:
-            return static_cast<std::int8_t>(RecordValue(record, field.source, 1));
-        case From::RecordUnsigned16:
-            return RecordValue(record, field.source, 2);
-        case From::RecordUnsigned32:
-            return RecordValue(record, field.source, 4);
-        case From::Constant:
-            return field.source;
-        case From::KitWords:
-            return static_cast<std::int64_t>(RecordValue(record, 572, 2) << 16 | RecordValue(record, 574, 2));
-        case From::RuleSetDefault:
-            return RuleSetStat147;
-        case From::DefaultName:
-            break;
+// What FillFromRecord stores in one field known at compile time.
+template <std::size_t Position>
+std::int64_t FieldFromRecord(const CreatureRecord& record) {
+    constexpr const ScalarField& field = FieldAt<Position>();
+    constexpr auto source = static_cast<std::size_t>(field.source < 0 ? 0 : field.source);
+    if constexpr (field.from == From::RecordByte) {
+        return RecordValueAt<source, 1>(record);
+    } else if constexpr (field.from == From::RecordSignedByte) {
+        return static_cast<std::int8_t>(RecordValueAt<source, 1>(record));
+    } else if constexpr (field.from == From::RecordUnsigned16) {
+        return RecordValueAt<source, 2>(record);
+    } else if constexpr (field.from == From::RecordUnsigned32) {
+        return RecordValueAt<source, 4>(record);
+    } else if constexpr (field.from == From::Constant) {
+        return field.source;
+    } else if constexpr (field.from == From::KitWords) {
+        return static_cast<std::int64_t>(RecordValueAt<572, 2>(record) << 16 | RecordValueAt<574, 2>(record));
+    } else if constexpr (field.from == From::RuleSetDefault) {
+        return RuleSetStat147;
+    } else {
+        return 0;
     }
-    return 0;
 }
+
+// The scalar part of a Reset block: every field 0 but these.
+constexpr CreatureScalarBlock MakeResetScalars() {
+    CreatureScalarBlock block{};
+    block.stat152 = ResetKitWord;
+    block.stat172 = -1;
+    block.stat173 = -1;
+    for (std::size_t i = 0; i < block.resourceName.size() && DefaultStatsResourceName[i] != '\0'; ++i) {
+        block.resourceName[i] = static_cast<std::uint8_t>(DefaultStatsResourceName[i]);
+    }
+    return block;
+}
+constexpr CreatureScalarBlock ResetScalars = MakeResetScalars();
+// ---- End of the unrolled scalar operations.
 
 }  // namespace
 
@@ -146,9 +221,10 @@ CreatureDerivedStats::~CreatureDerivedStats() = default;
 
 void CreatureDerivedStats::FillFromRecord(const CreatureRecord& record, const NineLevelSlotSources* nineLevel,
                                           const SevenLevelSlotSources* sevenLevel) {
-    for (const ScalarField& field : ScalarFields) {
-        StoreScalarField(*this, field, ValueFromRecord(record, field));
-    }
+    ForEachField([&](auto position) {
+        constexpr std::size_t Position = decltype(position)::value;
+        StoreField<Position>(*this, FieldFromRecord<Position>(record));
+    });
     SetDefaultName(*this);
     ClearMembers();
     FillLevelSlots(nineLevel, sevenLevel);
@@ -161,13 +237,7 @@ void CreatureDerivedStats::Reset() {
 }
 
 void CreatureDerivedStats::ResetScalarPart() {
-    for (const ScalarField& field : ScalarFields) {
-        StoreScalarField(*this, field, 0);
-    }
-    stat152 = ResetKitWord;
-    stat172 = -1;
-    stat173 = -1;
-    SetDefaultName(*this);
+    static_cast<CreatureScalarBlock&>(*this) = ResetScalars;
 }
 
 void CreatureDerivedStats::ClearMembers() {
@@ -314,13 +384,15 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
 }
 
 void CreatureDerivedStats::Add(const CreatureDerivedStats& other) {
-    for (const ScalarField& field : ScalarFields) {
-        if (field.combine == Combine::Sum) {
-            StoreScalarField(*this, field, LoadScalarField(*this, field) + LoadScalarField(other, field));
-        } else if (field.combine == Combine::Union) {
-            StoreScalarField(*this, field, LoadScalarField(*this, field) | LoadScalarField(other, field));
+    ForEachField([&](auto position) {
+        constexpr std::size_t Position = decltype(position)::value;
+        constexpr Combine combine = FieldAt<Position>().combine;
+        if constexpr (combine == Combine::Sum) {
+            StoreField<Position>(*this, LoadField<Position>(*this) + LoadField<Position>(other));
+        } else if constexpr (combine == Combine::Union) {
+            StoreField<Position>(*this, LoadField<Position>(*this) | LoadField<Position>(other));
         }
-    }
+    });
     ClampToLimits();
 }
 
@@ -328,12 +400,14 @@ void CreatureDerivedStats::ClampToLimits() {
     if ((stateFlags & StateFlagsClampBit) != 0) {
         stateFlags &= StateFlagsKeptWhenClamped;
     }
-    for (const ScalarField& field : ScalarFields) {
-        if (field.limits.clamped) {
-            StoreScalarField(*this, field,
-                             std::clamp(LoadScalarField(*this, field), field.limits.low, field.limits.high));
+    ForEachField([&](auto position) {
+        constexpr std::size_t Position = decltype(position)::value;
+        constexpr const ScalarField& field = FieldAt<Position>();
+        if constexpr (field.limits.clamped) {
+            StoreField<Position>(*this,
+                                 std::clamp(LoadField<Position>(*this), field.limits.low, field.limits.high));
         }
-    }
+    });
 }
 
 std::int32_t CreatureDerivedStats::ClampValue(std::int32_t value, std::int32_t low, std::int32_t high) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "creatures/creature_record.h"
@@ -413,6 +415,183 @@ TEST(CreatureDerivedStatsTest, ClampValueBounds) {
     EXPECT_EQ(CreatureDerivedStats::ClampValue(-5, 1, 24), 1);
     EXPECT_EQ(CreatureDerivedStats::ClampValue(30, 1, 24), 24);
     EXPECT_EQ(CreatureDerivedStats::ClampValue(7, 1, 24), 7);
+}
+
+// ---- The scalar operations against a walk of the field table: every field
+// read and written through the table's generic access, one at a time, so
+// that a field whose straight-code form took the wrong width, sign, source,
+// rule or limits differs from it.
+using derived_stats::Combine;
+using derived_stats::From;
+using derived_stats::LoadScalarField;
+using derived_stats::ScalarField;
+using derived_stats::StoreScalarField;
+
+void SetNoneNameByWalk(CreatureScalarBlock& block) {
+    block.resourceName.fill(0);
+    std::memcpy(block.resourceName.data(), "NONE", 4);
+}
+
+std::int64_t RecordFieldByWalk(const CreatureRecord& record, const ScalarField& field) {
+    auto value = [&record](std::int32_t offset, int width) {
+        std::uint32_t bits = 0;
+        for (int i = width - 1; i >= 0; --i) {
+            bits = bits << 8 | record[static_cast<std::size_t>(offset + i)];
+        }
+        return bits;
+    };
+    switch (field.from) {
+        case From::RecordByte:
+            return value(field.source, 1);
+        case From::RecordSignedByte:
+            return static_cast<std::int8_t>(value(field.source, 1));
+        case From::RecordUnsigned16:
+            return value(field.source, 2);
+        case From::RecordUnsigned32:
+            return value(field.source, 4);
+        case From::Constant:
+            return field.source;
+        case From::KitWords:
+            return static_cast<std::int64_t>(value(572, 2) << 16 | value(574, 2));
+        case From::RuleSetDefault:
+            return RuleSetStat147;
+        case From::DefaultName:
+            break;
+    }
+    return 0;
+}
+
+void ClampByWalk(CreatureScalarBlock& block) {
+    if ((block.stateFlags & 0x800) != 0) {
+        block.stateFlags &= 0xFC0;
+    }
+    for (const ScalarField& field : derived_stats::ScalarFields) {
+        if (field.limits.clamped) {
+            StoreScalarField(block, field,
+                             std::clamp(LoadScalarField(block, field), field.limits.low, field.limits.high));
+        }
+    }
+}
+
+void AddByWalk(CreatureScalarBlock& block, const CreatureScalarBlock& other) {
+    for (const ScalarField& field : derived_stats::ScalarFields) {
+        if (field.combine == Combine::Sum) {
+            StoreScalarField(block, field, LoadScalarField(block, field) + LoadScalarField(other, field));
+        } else if (field.combine == Combine::Union) {
+            StoreScalarField(block, field, LoadScalarField(block, field) | LoadScalarField(other, field));
+        }
+    }
+    ClampByWalk(block);
+}
+
+std::vector<std::uint8_t> WireImage(const CreatureScalarBlock& scalars) {
+    CreatureDerivedStats stats;
+    static_cast<CreatureScalarBlock&>(stats) = scalars;
+    return stats.CopyScalarBlock();
+}
+
+// The byte patterns of the records and blocks: random bytes, and the sign
+// and width edges in every byte.
+enum class BytePattern { Random, Zero, AllOnes, HighBitOnly, BelowHighBit };
+
+std::uint8_t PatternedByte(BytePattern pattern, std::mt19937& random) {
+    switch (pattern) {
+        case BytePattern::Random:
+            return static_cast<std::uint8_t>(random() & 0xFF);
+        case BytePattern::Zero:
+            return 0x00;
+        case BytePattern::AllOnes:
+            return 0xFF;
+        case BytePattern::HighBitOnly:
+            return 0x80;
+        case BytePattern::BelowHighBit:
+            return 0x7F;
+    }
+    return 0;
+}
+
+CreatureRecord RecordOf(BytePattern pattern, std::mt19937& random) {
+    CreatureRecord record{};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
+    for (std::size_t offset = 0; offset < sizeof(CreatureRecord); ++offset) {
+        bytes[offset] = PatternedByte(pattern, random);
+    }
+    return record;
+}
+
+CreatureScalarBlock ScalarsOf(BytePattern pattern, std::mt19937& random) {
+    std::array<std::uint8_t, CreatureScalarBlockSize> image{};
+    for (std::uint8_t& byte : image) {
+        byte = PatternedByte(pattern, random);
+    }
+    CreatureScalarBlock block;
+    for (const ScalarField& field : derived_stats::ScalarFields) {
+        if (field.kind == derived_stats::FieldKind::Name) {
+            std::memcpy(block.resourceName.data(), image.data() + field.offset, block.resourceName.size());
+            continue;
+        }
+        std::uint64_t value = 0;
+        for (std::size_t i = field.Width(); i > 0; --i) {
+            value = value << 8 | image[field.offset + i - 1];
+        }
+        StoreScalarField(block, field, static_cast<std::int64_t>(value));
+    }
+    return block;
+}
+
+constexpr BytePattern AllPatterns[] = {BytePattern::Random, BytePattern::Zero, BytePattern::AllOnes,
+                                       BytePattern::HighBitOnly, BytePattern::BelowHighBit};
+
+TEST(CreatureDerivedStatsTest, TheScalarOperationsAnswerWhatAWalkOfTheFieldTableAnswers) {
+    std::mt19937 random(58);
+    for (const BytePattern pattern : AllPatterns) {
+        // Random patterns are tried many times, the fixed ones once.
+        const int rounds = pattern == BytePattern::Random ? 200 : 1;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << "pattern " << static_cast<int>(pattern) << ", round " << round);
+            const CreatureRecord record = RecordOf(pattern, random);
+            CreatureScalarBlock filledByWalk;
+            for (const ScalarField& field : derived_stats::ScalarFields) {
+                StoreScalarField(filledByWalk, field, RecordFieldByWalk(record, field));
+            }
+            SetNoneNameByWalk(filledByWalk);
+            CreatureDerivedStats filled;
+            filled.FillFromRecord(record);
+            EXPECT_EQ(filled.CopyScalarBlock(), WireImage(filledByWalk)) << "FillFromRecord";
+
+            const CreatureScalarBlock first = ScalarsOf(pattern, random);
+            const CreatureScalarBlock second = ScalarsOf(BytePattern::Random, random);
+            CreatureScalarBlock sumByWalk = first;
+            AddByWalk(sumByWalk, second);
+            CreatureDerivedStats sum;
+            static_cast<CreatureScalarBlock&>(sum) = first;
+            CreatureDerivedStats addend;
+            static_cast<CreatureScalarBlock&>(addend) = second;
+            sum.Add(addend);
+            EXPECT_EQ(sum.CopyScalarBlock(), WireImage(sumByWalk)) << "Add";
+
+            CreatureScalarBlock clampedByWalk = first;
+            ClampByWalk(clampedByWalk);
+            CreatureDerivedStats clamped;
+            static_cast<CreatureScalarBlock&>(clamped) = first;
+            clamped.ClampToLimits();
+            EXPECT_EQ(clamped.CopyScalarBlock(), WireImage(clampedByWalk)) << "ClampToLimits";
+
+            CreatureScalarBlock resetByWalk = first;
+            for (const ScalarField& field : derived_stats::ScalarFields) {
+                StoreScalarField(resetByWalk, field, 0);
+            }
+            resetByWalk.stat152 = 0x4000;
+            resetByWalk.stat172 = -1;
+            resetByWalk.stat173 = -1;
+            SetNoneNameByWalk(resetByWalk);
+            CreatureDerivedStats reset;
+            static_cast<CreatureScalarBlock&>(reset) = first;
+            reset.ResetScalarPart();
+            EXPECT_EQ(reset.CopyScalarBlock(), WireImage(resetByWalk)) << "ResetScalarPart";
+        }
+    }
 }
 
 }  // namespace
