@@ -187,7 +187,9 @@ std::string GameStateReport::Word(std::string_view text) {
     if (text.empty()) {
         return "-";
     }
-    std::string word(text);
+    // A text from the data or a player may be long; its start tells it
+    // apart, and a line stays short enough for every file that keeps it.
+    std::string word(text.substr(0, MaxWordLength));
     for (char& c : word) {
         if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F') {
             c = '_';

@@ -42,8 +42,9 @@ public:
     // "missing" on that side); empty when the two are the same.
     static std::string FirstDifference(const GameStateReport& here, const GameStateReport& expected);
 
-    // A name or text made fit for a line: spaces and control characters
-    // become '_', an empty one reads "-".
+    // A name or text made fit for a line: its first 256 bytes, spaces and
+    // control characters made '_'; an empty one reads "-".
+    static constexpr std::size_t MaxWordLength = 256;
     static std::string Word(std::string_view text);
 
 private:

@@ -112,6 +112,7 @@ void PlayReplayer::RunCheckpoint(const ReplayEntry& entry) {
     const GameStateReport here = GameStateReport::Build(*application_);
     const std::string difference = GameStateReport::FirstDifference(here, GameStateReport(entry.report));
     checkpoints_.push_back({entry.name, difference});
+    frameCheckpoints_.push_back(entry.name);
     if (checkpointHook_) {
         checkpointHook_(entry.name);
     }
@@ -160,6 +161,10 @@ bool PlayReplayer::TakeWindowEvent(platform::WindowEvent& event) {
 }
 
 void PlayReplayer::OnFrameFinished() {
+    if (frameHook_) {
+        frameHook_(GetFrame(), frameCheckpoints_);
+    }
+    frameCheckpoints_.clear();
     SteppedPlay::OnFrameFinished();
     if (next_ >= file_.entries.size() || !fault_.empty()) {
         return;

@@ -55,8 +55,14 @@ public:
 
     // Where the first fault goes (standard error by default).
     void SetFaultOutput(std::function<void(const std::string&)> output) { faultOutput_ = std::move(output); }
-    // Called at each checkpoint with the report the replay built.
+    // Called at each checkpoint with its name, on the run loop's thread
+    // while the frame takes its input (before the frame is drawn).
     void SetCheckpointHook(std::function<void(const std::string&)> hook) { checkpointHook_ = std::move(hook); }
+    // Called after each frame was drawn and before its tick pass, with the
+    // frame's number and the checkpoints met in it (a picture of the frame
+    // belongs to them).
+    using FrameHook = std::function<void(std::uint64_t frame, const std::vector<std::string>& checkpoints)>;
+    void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
     const std::vector<CheckpointResult>& GetCheckpoints() const { return checkpoints_; }
     // The first fault met; empty while none.
@@ -74,6 +80,9 @@ private:
     std::string fault_;
     std::function<void(const std::string&)> faultOutput_;
     std::function<void(const std::string&)> checkpointHook_;
+    FrameHook frameHook_;
+    // The checkpoints of the frame being run.
+    std::vector<std::string> frameCheckpoints_;
 };
 
 // The settings text the recording carries, for the program replaying it.

@@ -155,6 +155,7 @@ TEST(GameStateReportDifference, NamesAndTextsBecomeOneWord) {
     EXPECT_EQ(GameStateReport::Word("Bran the Bold"), "Bran_the_Bold");
     EXPECT_EQ(GameStateReport::Word("tab\there\nnew\x7F"), "tab_here_new_");
     EXPECT_EQ(GameStateReport::Word("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(GameStateReport::Word(std::string(1000, 'x')), std::string(GameStateReport::MaxWordLength, 'x'));
 }
 
 }  // namespace

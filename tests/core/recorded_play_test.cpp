@@ -5,12 +5,11 @@
 // checkpoint.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/area.h"
@@ -68,9 +67,6 @@ public:
     }
 
     bool Next(WindowEvent& event) {
-        if (std::getenv("WF_DEBUG_SESSION") != nullptr) {
-            std::fprintf(stderr, "frame %llu tick %u step %zu\n", (unsigned long long)recorder_.GetFrame(), app_.tickCounter.load(), step_);
-        }
         if (pending_.empty() && step_ < steps_.size() && firedFrame_ != recorder_.GetFrame() &&
             steps_[step_].ready()) {
             firedFrame_ = recorder_.GetFrame();
@@ -221,6 +217,8 @@ struct PlayOutcome {
     GameStateReport report;
     std::vector<PlayReplayer::CheckpointResult> checkpoints;
     std::string fault;
+    // The frames after whose drawing the frame hook named a checkpoint.
+    std::vector<std::pair<std::uint64_t, std::string>> checkpointFrames;
 };
 
 class RecordedPlayTest : public ::testing::Test {
@@ -255,8 +253,9 @@ protected:
         return outcome;
     }
 
-    // Replays the file into a fresh program.
-    PlayOutcome Replay(const std::filesystem::path& file) {
+    // Replays the file into a fresh program; with `liveCloses` the window
+    // is asked to close after every frame.
+    PlayOutcome Replay(const std::filesystem::path& file, bool liveCloses = false) {
         PlayOutcome outcome;
         LoadedReplay loaded = LoadReplayFile(file);
         EXPECT_TRUE(loaded.file) << loaded.error;
@@ -267,6 +266,14 @@ protected:
         EXPECT_TRUE(app.Init());
         PlayReplayer replayer(std::move(*loaded.file));
         replayer.SetFaultOutput({});
+        replayer.SetFrameHook([&outcome, liveCloses](std::uint64_t frame, const std::vector<std::string>& names) {
+            for (const std::string& name : names) {
+                outcome.checkpointFrames.emplace_back(frame, name);
+            }
+            if (liveCloses) {
+                EXPECT_TRUE(platform::PostCloseRequest());
+            }
+        });
         EXPECT_EQ(replayer.CheckApplication(app, maker::SharedSample().data), "");
         app.recordedPlay = &replayer;
         replayer.Begin(app);
@@ -310,8 +317,17 @@ TEST_F(RecordedPlayTest, AReplayEndsWhereTheRecordingEndedEveryTime) {
     EXPECT_EQ(first.checkpoints[0].name, "inn");
     EXPECT_EQ(first.checkpoints[0].difference, "");
     EXPECT_EQ(GameStateReport::FirstDifference(first.report, recorded_.report), "");
+    // The frame hook names the checkpoint after the frame it was recorded in.
+    const std::size_t checkpointAt = text.find(" checkpoint inn ");
+    const std::size_t lineStart = text.rfind('\n', checkpointAt) + 1;
+    const std::string tickAndFrame = text.substr(lineStart, checkpointAt - lineStart);
+    const std::uint64_t recordedFrame = std::stoull(tickAndFrame.substr(tickAndFrame.find(' ') + 1));
+    EXPECT_EQ(first.checkpointFrames,
+              (std::vector<std::pair<std::uint64_t, std::string>>{{recordedFrame, "inn"}}));
 
-    const PlayOutcome second = Replay(file);
+    // The window's own input changes nothing: a close asked after every
+    // frame does not end the replay.
+    const PlayOutcome second = Replay(file, true);
     EXPECT_EQ(second.status, 0) << second.fault;
     EXPECT_EQ(second.report.ToText(), first.report.ToText());
 }
