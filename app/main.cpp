@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
         if (replayer != nullptr) {
             const std::string refusal = replayer->CheckApplication(application, options.dataFolder);
             if (!refusal.empty()) {
-                std::fprintf(stderr, "wayfarer: cannot replay %s: %s\n", commandLine.replayFile->string().c_str(),
-                             refusal.c_str());
+                std::fprintf(stderr, "wayfarer: cannot replay %s: %s\n",
+                             commandLine.replayFile->string().c_str(), refusal.c_str());
                 return 2;
             }
             play = replayer.get();

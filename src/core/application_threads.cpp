@@ -141,7 +141,8 @@ void Application::TickThreadMain() {
 }
 
 bool Application::TakeWindowEvent(platform::WindowEvent& event) {
-    return recordedPlay != nullptr ? recordedPlay->TakeWindowEvent(event) : ApplicationBase::TakeWindowEvent(event);
+    return recordedPlay != nullptr ? recordedPlay->TakeWindowEvent(event)
+                                   : ApplicationBase::TakeWindowEvent(event);
 }
 
 void Application::OnFrameFinished() {

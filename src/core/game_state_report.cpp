@@ -222,8 +222,9 @@ GameStateReport GameStateReport::Build(Application& application) {
                 loaded.push_back(area.get());
             }
         }
-        std::stable_sort(loaded.begin(), loaded.end(),
-                         [](const Area* a, const Area* b) { return a->name.ToString() < b->name.ToString(); });
+        std::stable_sort(loaded.begin(), loaded.end(), [](const Area* a, const Area* b) {
+            return a->name.ToString() < b->name.ToString();
+        });
         lines.push_back("areas.loaded " + std::to_string(loaded.size()));
         for (Area* area : loaded) {
             AddArea(lines, world->objectTable, *area);

@@ -1,16 +1,16 @@
 #include "core/play_recorder.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "core/application.h"
 #include "core/game_state_report.h"
-#include "core/world.h"
 #include "core/replay_file.h"
+#include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/version.h"
 #include "platform/file_system.h"
 #include "platform/settings_file.h"
-
-#include <algorithm>
-#include <system_error>
 
 namespace wf {
 namespace {
@@ -36,7 +36,8 @@ std::vector<std::string> SplitSettingsLines(const std::string& text) {
 // The path made whole (the folders that exist resolved), for comparing.
 std::filesystem::path WholePath(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    std::filesystem::path whole =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     return error ? path.lexically_normal() : whole;
 }
 

@@ -53,7 +53,9 @@ std::string ReplaySettingsText(const ReplayFile& file) {
 
 PlayReplayer::PlayReplayer(ReplayFile file) : file_(std::move(file)) {
     SetSeed(file_.header.seed);
-    faultOutput_ = [](const std::string& fault) { std::fprintf(stderr, "wayfarer: replay: %s\n", fault.c_str()); };
+    faultOutput_ = [](const std::string& fault) {
+        std::fprintf(stderr, "wayfarer: replay: %s\n", fault.c_str());
+    };
 }
 
 std::string PlayReplayer::CheckApplication(Application& application,
@@ -74,7 +76,8 @@ std::string PlayReplayer::CheckApplication(Application& application,
     if (user != header.userFolderDigest) {
         return "the user folder holds other saved games, characters or user resources than when the play was "
                "recorded (" +
-               user + ", recorded " + header.userFolderDigest + "); give --user-dir a copy of the folder as it was";
+               user + ", recorded " + header.userFolderDigest +
+               "); give --user-dir a copy of the folder as it was";
     }
     if (application.frameWidth != header.frameWidth || application.frameHeight != header.frameHeight) {
         return "the play was recorded in a frame of " + std::to_string(header.frameWidth) + "x" +
@@ -136,8 +139,9 @@ bool PlayReplayer::TakeWindowEvent(platform::WindowEvent& event) {
         }
         if (entry.frame < GetFrame() || entry.tick != GetTick()) {
             Fail("line " + std::to_string(entry.line) + ": recorded at frame " + std::to_string(entry.frame) +
-                 ", tick " + std::to_string(entry.tick) + ", it comes due at frame " + std::to_string(GetFrame()) +
-                 ", tick " + std::to_string(GetTick()) + ": the play has parted from its recording");
+                 ", tick " + std::to_string(entry.tick) + ", it comes due at frame " +
+                 std::to_string(GetFrame()) + ", tick " + std::to_string(GetTick()) +
+                 ": the play has parted from its recording");
             return false;
         }
         ++next_;
@@ -172,8 +176,9 @@ void PlayReplayer::OnFrameFinished() {
     const ReplayEntry& entry = file_.entries[next_];
     if (entry.kind == ReplayEntryKind::End && entry.frame <= GetFrame()) {
         if (entry.tick != GetTick()) {
-            Fail("line " + std::to_string(entry.line) + ": the recording ended at tick " + std::to_string(entry.tick) +
-                 ", the replay is at tick " + std::to_string(GetTick()) + ": the play has parted from its recording");
+            Fail("line " + std::to_string(entry.line) + ": the recording ended at tick " +
+                 std::to_string(entry.tick) + ", the replay is at tick " + std::to_string(GetTick()) +
+                 ": the play has parted from its recording");
             return;
         }
         ++next_;

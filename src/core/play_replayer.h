@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/replay_file.h"
@@ -57,7 +58,9 @@ public:
     void SetFaultOutput(std::function<void(const std::string&)> output) { faultOutput_ = std::move(output); }
     // Called at each checkpoint with its name, on the run loop's thread
     // while the frame takes its input (before the frame is drawn).
-    void SetCheckpointHook(std::function<void(const std::string&)> hook) { checkpointHook_ = std::move(hook); }
+    void SetCheckpointHook(std::function<void(const std::string&)> hook) {
+        checkpointHook_ = std::move(hook);
+    }
     // Called after each frame was drawn and before its tick pass, with the
     // frame's number and the checkpoints met in it (a picture of the frame
     // belongs to them).

@@ -218,7 +218,8 @@ private:
             }
             if (line.size() < 2 || line.substr(0, 2) != "| ") {
                 if (line != "|") {
-                    return Fail("'| ' line expected (" + std::to_string(count - index) + " more of the block)");
+                    return Fail("'| ' line expected (" + std::to_string(count - index) +
+                                " more of the block)");
                 }
                 line = "| ";
             }
@@ -237,13 +238,14 @@ private:
             return Fail("not a replay file (it does not begin with '" + std::string(ReplayMagic) + "')");
         }
         const std::vector<std::string_view> magic = SplitWords(line);
-        const auto version = magic.size() == 3 ? ReadNumber<std::int32_t>(magic[2], 0, 1 << 30) : std::nullopt;
+        const auto version =
+            magic.size() == 3 ? ReadNumber<std::int32_t>(magic[2], 0, 1 << 30) : std::nullopt;
         if (!version) {
             return Fail("the first line is '" + std::string(ReplayMagic) + " <format version>'");
         }
         if (*version != ReplayFormatVersion) {
-            return Fail("the file is of replay format " + std::to_string(*version) + "; this program reads format " +
-                        std::to_string(ReplayFormatVersion));
+            return Fail("the file is of replay format " + std::to_string(*version) +
+                        "; this program reads format " + std::to_string(ReplayFormatVersion));
         }
         std::vector<std::string_view> words;
         if (!ReadHeaderLine("program", 1, words)) {
@@ -325,7 +327,8 @@ private:
             if (!button || !x || !y || !clicks) {
                 return Fail("a button line is the button (1 to 8), the point and the clicks (0 to 255)");
             }
-            event.kind = kind == ButtonWord(true) ? WindowEventKind::MouseButtonDown : WindowEventKind::MouseButtonUp;
+            event.kind =
+                kind == ButtonWord(true) ? WindowEventKind::MouseButtonDown : WindowEventKind::MouseButtonUp;
             event.button = *button;
             event.x = *x;
             event.y = *y;
@@ -392,8 +395,8 @@ private:
                 return Fail("the tick and the frame are numbers of 0 to " + std::to_string(MaxReplayStep));
             }
             if (*tick < lastTick) {
-                return Fail("tick " + std::to_string(*tick) + " comes after tick " + std::to_string(lastTick) +
-                            " (the ticks go backwards)");
+                return Fail("tick " + std::to_string(*tick) + " comes after tick " +
+                            std::to_string(lastTick) + " (the ticks go backwards)");
             }
             if (*frame < lastFrame) {
                 return Fail("frame " + std::to_string(*frame) + " comes after frame " +
@@ -414,7 +417,8 @@ private:
                 }
                 const auto count = ReadNumber<std::size_t>(words[4], 0, MaxReplayReportLines);
                 if (!count || reportLines + *count > MaxReplayReportLines) {
-                    return Fail("the reports take at most " + std::to_string(MaxReplayReportLines) + " lines");
+                    return Fail("the reports take at most " + std::to_string(MaxReplayReportLines) +
+                                " lines");
                 }
                 reportLines += *count;
                 entry.kind = ReplayEntryKind::Checkpoint;
@@ -485,7 +489,8 @@ std::string FormatReplayHeader(const ReplayHeader& header) {
     return text;
 }
 
-std::optional<std::string> FormatReplayInput(std::uint64_t tick, std::uint64_t frame, const WindowEvent& event) {
+std::optional<std::string> FormatReplayInput(std::uint64_t tick, std::uint64_t frame,
+                                             const WindowEvent& event) {
     std::string text = std::to_string(tick) + " " + std::to_string(frame) + " ";
     switch (event.kind) {
         case WindowEventKind::MouseMove:
@@ -494,8 +499,8 @@ std::optional<std::string> FormatReplayInput(std::uint64_t tick, std::uint64_t f
         case WindowEventKind::MouseButtonDown:
         case WindowEventKind::MouseButtonUp:
             text += std::string(ButtonWord(event.kind == WindowEventKind::MouseButtonDown)) + " " +
-                    std::to_string(event.button) + " " + std::to_string(event.x) + " " + std::to_string(event.y) +
-                    " " + std::to_string(event.clicks);
+                    std::to_string(event.button) + " " + std::to_string(event.x) + " " +
+                    std::to_string(event.y) + " " + std::to_string(event.clicks);
             break;
         case WindowEventKind::KeyDown:
         case WindowEventKind::KeyUp:
@@ -523,8 +528,8 @@ std::optional<std::string> FormatReplayInput(std::uint64_t tick, std::uint64_t f
 
 std::string FormatReplayCheckpoint(std::uint64_t tick, std::uint64_t frame, std::string_view name,
                                    const std::vector<std::string>& report) {
-    std::string text = std::to_string(tick) + " " + std::to_string(frame) + " checkpoint " + std::string(name) +
-                       " " + std::to_string(report.size()) + "\n";
+    std::string text = std::to_string(tick) + " " + std::to_string(frame) + " checkpoint " +
+                       std::string(name) + " " + std::to_string(report.size()) + "\n";
     for (const std::string& line : report) {
         text += EncodeBlockLine(line);
     }

@@ -1,10 +1,10 @@
 #include "core/stepped_play.h"
 
 #include <algorithm>
-#include <iterator>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -35,9 +35,7 @@ public:
     }
     // The frame's time; never back (a frame whose sleeps ran past its end
     // leaves the next one starting late).
-    void StartFrame(std::uint64_t frame) {
-        now_ = std::max(now_, StartMs + frame * SteppedFrameMs);
-    }
+    void StartFrame(std::uint64_t frame) { now_ = std::max(now_, StartMs + frame * SteppedFrameMs); }
 
 private:
     // Clear of 0, which some waits take for "never started".
@@ -76,9 +74,10 @@ void SteppedPlay::OnFrameFinished() {
     (void)application.RunTickPass();
     if (searchHeld_ && application.GetWorld() != nullptr &&
         !application.GetWorld()->SettlePathSearch(PathAnswerLimitMs)) {
-        ReportWarning(__LINE__, __FILE__, "SettlePathSearch",
-                      "the path search did not answer the tick's requests in time; the play may part from its "
-                      "recording");
+        ReportWarning(
+            __LINE__, __FILE__, "SettlePathSearch",
+            "the path search did not answer the tick's requests in time; the play may part from its "
+            "recording");
     }
     ++frame_;
     clock_->StartFrame(frame_);
@@ -150,8 +149,7 @@ void AddFolderFiles(Fnv1a& hash, std::uint64_t& files, const std::filesystem::pa
     for (const platform::DirectoryEntry& entry : *entries) {
         named.emplace_back(prefix + UpperName(entry.name), entry);
     }
-    std::sort(named.begin(), named.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [name, entry] : named) {
         if (files >= MaxDigestedEntries) {
             return;
@@ -190,9 +188,12 @@ FolderDigest ComputeDataDigest(Application& application, const std::filesystem::
 }
 
 FolderDigest ComputeUserDataDigest(const World& world) {
-    const std::filesystem::path* folders[] = {&world.singlePlayerSaveFolder, &world.multiplayerSaveFolder,
-                                              &world.variantSaveFolder,      &world.characterFolder,
-                                              &world.userFolder1,            &world.userFolder2,
+    const std::filesystem::path* folders[] = {&world.singlePlayerSaveFolder,
+                                              &world.multiplayerSaveFolder,
+                                              &world.variantSaveFolder,
+                                              &world.characterFolder,
+                                              &world.userFolder1,
+                                              &world.userFolder2,
                                               &world.userFolder3};
     Fnv1a hash;
     FolderDigest digest;

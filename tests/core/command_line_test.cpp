@@ -78,8 +78,8 @@ TEST(CommandLine, FoldersAndTheHeadlessFlagAreTakenInEitherForm) {
 
     const CommandLine none = Parse({});
     EXPECT_EQ(none.action, CommandLine::Action::Run);
-    EXPECT_FALSE(none.dataFolder || none.configFolder || none.userFolder || none.headless || none.recordFile ||
-                 none.replayFile);
+    EXPECT_FALSE(none.dataFolder || none.configFolder || none.userFolder || none.headless ||
+                 none.recordFile || none.replayFile);
 }
 
 }  // namespace

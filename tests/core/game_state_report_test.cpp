@@ -75,8 +75,8 @@ TEST_P(GameStateReportTest, TheWorldGivesItsLinesInOrder) {
 const WorldCase WorldCases[] = {
     {"a world with no party",
      [](test::PartyFixture&, World&, Area&) {},
-     {"area.current @", "party.size 0", "party.money 0", "journal.entries 0", "areas.loaded 1", "area.@.doors 0",
-      "area.@.containers 0", "clock.ticks 0", "clock.time 0 day 1 hour 0"}},
+     {"area.current @", "party.size 0", "party.money 0", "journal.entries 0", "areas.loaded 1",
+      "area.@.doors 0", "area.@.containers 0", "clock.ticks 0", "clock.time 0 day 1 hour 0"}},
     {"a member's place, hit points and items by slot",
      [](test::PartyFixture& fixture, World&, Area& area) {
          Creature& bran = static_cast<GameStateReportTest&>(fixture).SeatMember({100, 50});
@@ -116,8 +116,8 @@ const WorldCase WorldCases[] = {
          // A slot past the end is the next one.
          (void)pile->SetItemAt(5, Item("KEY", 1));
      },
-     {"area.@.containers 1", "area.@.container.pile@64,48 locked untrapped", "area.@.container.pile@64,48.slot.0 GEM 5",
-      "area.@.container.pile@64,48.slot.1 KEY 1"}},
+     {"area.@.containers 1", "area.@.container.pile@64,48 locked untrapped",
+      "area.@.container.pile@64,48.slot.0 GEM 5", "area.@.container.pile@64,48.slot.1 KEY 1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(SmallWorlds, GameStateReportTest, ::testing::ValuesIn(WorldCases),
@@ -135,7 +135,9 @@ TEST(GameStateReportDifference, TheFirstFactThatDiffersIsNamed) {
     } cases[] = {
         {"the same", {"a 1", "b 2"}, {"a 1", "b 2"}, ""},
         {"both empty", {}, {}, ""},
-        {"a value", {"party.size 1", "party.0.hp 12/12"}, {"party.size 1", "party.0.hp 9/12"},
+        {"a value",
+         {"party.size 1", "party.0.hp 12/12"},
+         {"party.size 1", "party.0.hp 9/12"},
          "party.0.hp: 12/12 here, 9/12 expected"},
         {"the first of two", {"a 1", "b 2", "c 3"}, {"a 1", "b 5", "c 6"}, "b: 2 here, 5 expected"},
         {"a fact too many here", {"a 1", "b 2", "c 3"}, {"a 1", "c 3"}, "b: 2 here, missing expected"},
@@ -155,7 +157,8 @@ TEST(GameStateReportDifference, NamesAndTextsBecomeOneWord) {
     EXPECT_EQ(GameStateReport::Word("Bran the Bold"), "Bran_the_Bold");
     EXPECT_EQ(GameStateReport::Word("tab\there\nnew\x7F"), "tab_here_new_");
     EXPECT_EQ(GameStateReport::Word("caf\xC3\xA9"), "caf\xC3\xA9");
-    EXPECT_EQ(GameStateReport::Word(std::string(1000, 'x')), std::string(GameStateReport::MaxWordLength, 'x'));
+    EXPECT_EQ(GameStateReport::Word(std::string(1000, 'x')),
+              std::string(GameStateReport::MaxWordLength, 'x'));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ RunArguments RunOptions() {
 // step a frame).
 class ScriptedSession {
 public:
-    ScriptedSession(Application& application, PlayRecorder& recorder) : app_(application), recorder_(recorder) {
+    ScriptedSession(Application& application, PlayRecorder& recorder)
+        : app_(application), recorder_(recorder) {
         BuildSteps();
     }
 
@@ -116,8 +117,8 @@ private:
     }
     platform::Point ButtonPoint(std::uint32_t controlId) {
         auto* screen = dynamic_cast<Screen*>(app_.activeScreen.Get());
-        auto* button = screen != nullptr ? FindLayoutControl<ButtonControl>(screen->GetPanelSet(),
-                                                                           PanelledScreen::OwnPanelId, controlId)
+        auto* button = screen != nullptr ? FindLayoutControl<ButtonControl>(
+                                               screen->GetPanelSet(), PanelledScreen::OwnPanelId, controlId)
                                          : nullptr;
         return button != nullptr ? Middle(button->GetScreenRect()) : platform::Point{-1, -1};
     }
@@ -167,14 +168,16 @@ private:
         steps_.push_back({After(2, [this, creation] { return app_.activeScreen.Get() == creation; }),
                           [this] { Click(ButtonPoint(CharacterCreationScreen::FinishControlId)); }});
         // A walk in the square, once it shows.
-        steps_.push_back({After(10, [this] { return InArea("AR0100") && LeaderStands(); }),
-                          [this] { Click(AreaPoint({8 * 64 + 32, 5 * 64 + 32})); }});
+        steps_.push_back({After(10, [this] { return InArea("AR0100") && LeaderStands(); }), [this] {
+                              Click(AreaPoint({8 * 64 + 32, 5 * 64 + 32}));
+                          }});
         // Through the inn's open door, once the walk has ended.
-        steps_.push_back({After(5, [this] { return LeaderStands() && Leader()->position.x / 64 >= 7; }),
-                          [this] { Click(AreaPoint({4 * 64 + 32, 3 * 64 + 40})); }});
+        steps_.push_back(
+            {After(5, [this] { return LeaderStands() && Leader()->position.x / 64 >= 7; }), [this] {
+                 Click(AreaPoint({4 * 64 + 32, 3 * 64 + 40}));
+             }});
         // A checkpoint in the inn.
-        steps_.push_back({After(10, [this] { return InArea("AR0101") && LeaderStands(); }),
-                          [this] {
+        steps_.push_back({After(10, [this] { return InArea("AR0101") && LeaderStands(); }), [this] {
                               recorder_.SetNextCheckpointName("inn");
                               Key(PlayRecorder::CheckpointKey);
                           }});
@@ -195,7 +198,8 @@ private:
         }
         for (std::int32_t row = 0; row < list->GetLineCount(); ++row) {
             const TextAreaLine* line = list->GetEntryOfLine(row);
-            if (line != nullptr && line->value >= 0 && static_cast<std::size_t>(line->value) < characters.size() &&
+            if (line != nullptr && line->value >= 0 &&
+                static_cast<std::size_t>(line->value) < characters.size() &&
                 characters[static_cast<std::size_t>(line->value)].resource == ResourceName("FIGHTER")) {
                 return row;
             }
@@ -266,14 +270,15 @@ protected:
         EXPECT_TRUE(app.Init());
         PlayReplayer replayer(std::move(*loaded.file));
         replayer.SetFaultOutput({});
-        replayer.SetFrameHook([&outcome, liveCloses](std::uint64_t frame, const std::vector<std::string>& names) {
-            for (const std::string& name : names) {
-                outcome.checkpointFrames.emplace_back(frame, name);
-            }
-            if (liveCloses) {
-                EXPECT_TRUE(platform::PostCloseRequest());
-            }
-        });
+        replayer.SetFrameHook(
+            [&outcome, liveCloses](std::uint64_t frame, const std::vector<std::string>& names) {
+                for (const std::string& name : names) {
+                    outcome.checkpointFrames.emplace_back(frame, name);
+                }
+                if (liveCloses) {
+                    EXPECT_TRUE(platform::PostCloseRequest());
+                }
+            });
         EXPECT_EQ(replayer.CheckApplication(app, maker::SharedSample().data), "");
         app.recordedPlay = &replayer;
         replayer.Begin(app);
@@ -333,8 +338,9 @@ TEST_F(RecordedPlayTest, AReplayEndsWhereTheRecordingEndedEveryTime) {
 }
 
 // Replaces the first occurrence of `from` in the recording, into a file of its own.
-std::filesystem::path EditedRecording(const std::filesystem::path& file, const std::string& from, const std::string& to,
-                                      const test::TempFolder& folder, const char* name) {
+std::filesystem::path EditedRecording(const std::filesystem::path& file, const std::string& from,
+                                      const std::string& to, const test::TempFolder& folder,
+                                      const char* name) {
     std::string text = test::ReadFile(file);
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -355,7 +361,8 @@ TEST_F(RecordedPlayTest, ACheckpointThatDiffersEndsTheReplayWithStatusOneAndTheF
     ASSERT_NE(at, std::string::npos);
     const std::string line = text.substr(at, text.find('\n', at) - at);
     const std::string money = line.substr(std::string("| party.money ").size());
-    const PlayOutcome outcome = Replay(EditedRecording(file, line, "| party.money 999999", folder, "money.replay"));
+    const PlayOutcome outcome =
+        Replay(EditedRecording(file, line, "| party.money 999999", folder, "money.replay"));
     EXPECT_EQ(outcome.status, 1);
     ASSERT_EQ(outcome.checkpoints.size(), 1u);
     EXPECT_EQ(outcome.checkpoints[0].difference, "party.money: " + money + " here, 999999 expected");
@@ -384,10 +391,13 @@ TEST_F(RecordedPlayTest, AReplayIsRefusedWithItsReason) {
     } mismatches[] = {
         {"another version", "program " + version, "program 0.0-other",
          "the play was recorded by Wayfarer 0.0-other; this is Wayfarer " + version},
-        {"other data", digest, "fnv1a64:0000000000000000", "the play was recorded with other data (digest fnv1a64:0000000000000000"},
-        {"another frame", frameLine, "frame 1024 768", "the play was recorded in a frame of 1024x768; this program draws"},
+        {"other data", digest, "fnv1a64:0000000000000000",
+         "the play was recorded with other data (digest fnv1a64:0000000000000000"},
+        {"another frame", frameLine, "frame 1024 768",
+         "the play was recorded in a frame of 1024x768; this program draws"},
         {"other saved games", userLine, "user-folder fnv1a64:1111111111111111",
-         "the user folder holds other saved games, characters or user resources than when the play was recorded"},
+         "the user folder holds other saved games, characters or user resources than when the play was "
+         "recorded"},
     };
     for (const auto& c : mismatches) {
         SCOPED_TRACE(c.what);

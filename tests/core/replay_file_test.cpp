@@ -162,7 +162,8 @@ TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
         std::string error;
     } cases[] = {
         {"empty", "", "the file is empty"},
-        {"another file", "[Program Options]\n", "line 1: not a replay file (it does not begin with 'WAYFARER REPLAY')"},
+        {"another file", "[Program Options]\n",
+         "line 1: not a replay file (it does not begin with 'WAYFARER REPLAY')"},
         {"another format", SampleWith("WAYFARER REPLAY 1", "WAYFARER REPLAY 2"),
          "line 1: the file is of replay format 2; this program reads format 1"},
         {"no format", SampleWith("WAYFARER REPLAY 1", "WAYFARER REPLAY"),
@@ -183,7 +184,8 @@ TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
          "line 8: a point is two numbers of -1048576 to 1048576"},
         {"no button", HeaderThen("0 0 press 0 1 1 1\n"),
          "line 8: a button line is the button (1 to 8), the point and the clicks (0 to 255)"},
-        {"key beyond the codes", HeaderThen("0 0 key-down 65536\n"), "line 8: a key is a number of 0 to 65535"},
+        {"key beyond the codes", HeaderThen("0 0 key-down 65536\n"),
+         "line 8: a key is a number of 0 to 65535"},
         {"text without its mark", HeaderThen("0 0 text abc\n"),
          "line 8: a text is '=' and its bytes, %XX for a byte outside the printable ones"},
         {"escape cut at the end", HeaderThen("0 0 text =ab%4\n"),
@@ -191,7 +193,8 @@ TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
         {"escape not hex", HeaderThen("0 0 text =%G0\n"),
          "line 8: a text is '=' and its bytes, %XX for a byte outside the printable ones"},
         {"unknown input", HeaderThen("0 0 wheel 1 2\n"), "line 8: unknown input 'wheel'"},
-        {"no tick", HeaderThen("move 1 2\n"), "line 8: the tick and the frame are numbers of 0 to 1099511627776"},
+        {"no tick", HeaderThen("move 1 2\n"),
+         "line 8: the tick and the frame are numbers of 0 to 1099511627776"},
         {"negative tick", HeaderThen("-1 0 move 1 2\n"),
          "line 8: the tick and the frame are numbers of 0 to 1099511627776"},
         {"tick backwards", HeaderThen("9 9 move 1 2\n5 10 move 1 2\n"),
@@ -224,9 +227,8 @@ TEST(ReplayFile, CheckpointNamesArePlainWords) {
     const struct {
         const char* name;
         bool plain;
-    } cases[] = {{"inn", true},   {"cellar-2_b.c", true}, {"", false},      {".hidden", false},
-                 {"a b", false},  {"a/b", false},          {"..", false},    {"a\\b", false},
-                 {"\xC3\xA9", false}};
+    } cases[] = {{"inn", true},  {"cellar-2_b.c", true}, {"", false},     {".hidden", false}, {"a b", false},
+                 {"a/b", false}, {"..", false},          {"a\\b", false}, {"\xC3\xA9", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(IsCheckpointName(c.name), c.plain) << c.name;
     }
