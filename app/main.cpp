@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,11 @@
 #include "core/application.h"
 #include "core/application_constants.h"
 #include "core/command_line.h"
+#include "core/play_recorder.h"
+#include "core/play_replayer.h"
 #include "core/startup_checks.h"
+#include "engine/random.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -44,6 +50,48 @@ int main(int argc, char** argv) {
     if (commandLine.userFolder) {
         wf::platform::SetUserFolderOverride(UserFolder::Data, *commandLine.userFolder);
     }
+
+    // The random source starts from a seed of its own each run; a recorded
+    // play keeps it, a replay starts from the recorded one.
+    std::uint32_t seed = std::random_device{}();
+    // A replay is read and checked before anything is built. It runs on the
+    // recorded settings (held in memory: the user's file is neither read nor
+    // written) and, unless a user folder was given, in an empty one of its
+    // own, so that it neither reads nor changes the user's saved games.
+    std::unique_ptr<wf::PlayReplayer> replayer;
+    std::filesystem::path ownReplayFolder;
+    if (commandLine.replayFile) {
+        wf::LoadedReplay loaded = wf::LoadReplayFile(*commandLine.replayFile);
+        if (!loaded.file) {
+            std::fprintf(stderr, "wayfarer: cannot replay %s\n", loaded.error.c_str());
+            return 2;
+        }
+        seed = loaded.file->header.seed;
+        options.userSettings = false;
+        options.settingsText = wf::ReplaySettingsText(*loaded.file);
+        replayer = std::make_unique<wf::PlayReplayer>(std::move(*loaded.file));
+        if (!commandLine.userFolder) {
+            wf::platform::EnsureUserFolder(UserFolder::Runtime);
+            ownReplayFolder = wf::platform::GetUserFolder(UserFolder::Runtime) /
+                              ("replay-" + std::to_string(std::random_device{}()));
+            if (!wf::platform::RemoveFolderWithContents(ownReplayFolder) ||
+                !std::filesystem::create_directories(ownReplayFolder)) {
+                std::fprintf(stderr, "wayfarer: cannot replay: no user folder can be made at %s\n",
+                             ownReplayFolder.string().c_str());
+                return 2;
+            }
+            wf::platform::SetUserFolderOverride(UserFolder::Data, ownReplayFolder);
+        }
+    }
+    std::unique_ptr<wf::PlayRecorder> recorder;
+    if (commandLine.recordFile) {
+        const std::string refusal = wf::CheckRecordingPath(*commandLine.recordFile, options.dataFolder);
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "wayfarer: cannot record: %s\n", refusal.c_str());
+            return 2;
+        }
+    }
+    wf::SeedRandom(seed);
 
     // A second instance of the same configuration folder ends at once (two
     // would write one settings file), and so does one of the same user
@@ -82,9 +130,41 @@ int main(int argc, char** argv) {
         if (!application.Init()) {
             return 1;
         }
+        wf::SteppedPlay* play = nullptr;
+        if (replayer != nullptr) {
+            const std::string refusal = replayer->CheckApplication(application, options.dataFolder);
+            if (!refusal.empty()) {
+                std::fprintf(stderr, "wayfarer: cannot replay %s: %s\n",
+                             commandLine.replayFile->string().c_str(), refusal.c_str());
+                return 2;
+            }
+            play = replayer.get();
+        } else if (commandLine.recordFile) {
+            recorder = std::make_unique<wf::PlayRecorder>(*commandLine.recordFile);
+            if (!recorder->IsOpen()) {
+                std::fprintf(stderr, "wayfarer: cannot record: %s\n", recorder->GetError().c_str());
+                return 2;
+            }
+            recorder->SetSeed(seed);
+            recorder->SetPaced(true);
+            recorder->SetDataFolder(options.dataFolder);
+            play = recorder.get();
+        }
+        if (play != nullptr) {
+            application.recordedPlay = play;
+            play->Begin(application);
+        }
         wf::StartDebugConsole();
         result = application.Run(run);
         wf::StopDebugConsole();
+        if (play != nullptr) {
+            const int playStatus = play->Finish();
+            application.recordedPlay = nullptr;
+            result = result != 0 ? result : playStatus;
+        }
+    }
+    if (!ownReplayFolder.empty()) {
+        (void)wf::platform::RemoveFolderWithContents(ownReplayFolder);
     }
     return result;
 }

@@ -47,6 +47,7 @@ class MoviePlayer;
 class PartyArrangementScreen;
 class Screen;
 class SectionScreen;
+class SteppedPlay;
 class StartupScreen;
 class WorldMapScreen;
 
@@ -183,6 +184,13 @@ public:
     std::uint8_t inputMethodOffered = 0;
     InputMethod* GetInputMethodObject() const;
     void OnNotify(std::int32_t first, std::int32_t second) override;
+    // ---- Recorded play (core/stepped_play.h): while one is set (before
+    // Run, by its owner, who keeps it until Run returns) the run loop takes
+    // its input through it and it steps the world after each frame; the
+    // tick thread then waits idle.
+    SteppedPlay* recordedPlay = nullptr;
+    bool TakeWindowEvent(platform::WindowEvent& event) override;
+    void OnFrameFinished() override;
     void OnBaseCommand(std::int32_t code, std::int32_t firstValue, std::int32_t secondValue) override;
     std::string& GetBuiltText(std::string& out) const;
     void ForwardOne(std::int32_t value) override;

@@ -6,6 +6,7 @@
 
 #include "core/application.h"
 #include "core/application_constants.h"
+#include "core/stepped_play.h"
 #include "engine/worker_thread.h"
 #include "platform/thread_services.h"
 
@@ -119,6 +120,11 @@ std::size_t Application::CountScreenJobs() const {
 }
 
 void Application::TickThreadMain() {
+    if (recordedPlay != nullptr) {
+        // The run loop steps the world itself.
+        ApplicationBase::TickThreadMain();
+        return;
+    }
     RegisterWorkerThread();
     platform::SetCurrentThreadPriority(platform::ThreadPriority::TimeCritical);
     if (priorityChosen.exchange(1) == 0 && platformCode == 2) {
@@ -131,6 +137,17 @@ void Application::TickThreadMain() {
         if (!RunTickPass()) {
             return;
         }
+    }
+}
+
+bool Application::TakeWindowEvent(platform::WindowEvent& event) {
+    return recordedPlay != nullptr ? recordedPlay->TakeWindowEvent(event)
+                                   : ApplicationBase::TakeWindowEvent(event);
+}
+
+void Application::OnFrameFinished() {
+    if (recordedPlay != nullptr) {
+        recordedPlay->OnFrameFinished();
     }
 }
 

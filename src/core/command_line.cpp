@@ -6,11 +6,14 @@ namespace wf {
 namespace {
 
 constexpr std::string_view UsageText =
-    "usage: wayfarer [--data DIR] [--config-dir DIR] [--user-dir DIR] [--headless] [--version] [--help]\n"
+    "usage: wayfarer [--data DIR] [--config-dir DIR] [--user-dir DIR] [--headless]\n"
+    "                [--record FILE | --replay FILE] [--version] [--help]\n"
     "  --data DIR        the game's data folder (default: ./data)\n"
     "  --config-dir DIR  where the settings file lives\n"
     "  --user-dir DIR    where saved games and characters live\n"
     "  --headless        no window on the screen and no sound output (a headless peer)\n"
+    "  --record FILE     write the play's input to FILE (F11 writes a checkpoint)\n"
+    "  --replay FILE     play a recorded FILE back, checking its checkpoints\n"
     "  --version         print the version and end\n"
     "  -h, --help        print this text and end\n";
 
@@ -48,7 +51,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         }
         std::optional<std::filesystem::path>* folder = nullptr;
-        if (argument == "--data") {
+        const char* valueKind = "a folder";
+        if (argument == "--record" || argument == "--replay") {
+            folder = argument == "--record" ? &result.recordFile : &result.replayFile;
+            valueKind = "a file";
+        } else if (argument == "--data") {
             folder = &result.dataFolder;
         } else if (argument == "--config-dir") {
             folder = &result.configFolder;
@@ -63,7 +70,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 value = arguments[++i];
             }
             if (value.empty()) {
-                return Refuse("option '" + std::string(argument) + "' needs a folder");
+                return Refuse("option '" + std::string(argument) + "' needs " + valueKind);
             }
             *folder = std::filesystem::path(value);
             continue;
@@ -82,6 +89,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else {
             return Refuse("unexpected argument '" + std::string(argument) + "'");
         }
+    }
+    if (result.recordFile && result.replayFile) {
+        return Refuse("--record and --replay cannot be given together");
     }
     return result;
 }

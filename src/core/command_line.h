@@ -25,6 +25,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> configFolder;
     std::optional<std::filesystem::path> userFolder;
     bool headless = false;
+    // Recorded play: the file the input is written to, or the recording
+    // played back (at most one of the two).
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
 };
 
 // Reads the arguments (the first is the program's name, not read). Options

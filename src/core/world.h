@@ -1401,6 +1401,17 @@ public:
     // The path-search threads of all Worlds that have not ended yet, those
     // left behind included.
     static std::uint32_t CountRunningPathThreads();
+    // ---- Stepped play (core/stepped_play.h): while the search is held the
+    // path-search thread starts no pass (a pass it began is finished
+    // first), so it searches over the state between two world ticks and
+    // never over a tick half done. The hold is taken before every other
+    // lock and never while waiting for the thread. False without a thread.
+    bool HoldPathSearch();
+    void ReleasePathSearch();
+    // With the search held: lets the thread answer every queued request,
+    // then holds the search again. False when requests still wait after
+    // `limitMs` of real time (a thread that does not serve).
+    bool SettlePathSearch(std::uint32_t limitMs);
 };
 
 // The name of the game-wide variable that holds the current section.

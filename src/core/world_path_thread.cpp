@@ -36,6 +36,7 @@
 // the World again.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -75,6 +76,9 @@ struct World::PathThreadLink {
     std::unique_ptr<std::uint8_t[]> snapshot;
     // Cuts a running search short.
     std::atomic<bool> stopSearch{false};
+    // Held by the thread over each pass, and by a stepped play over each
+    // world tick (World::HoldPathSearch). Taken before the link's mutex.
+    std::mutex passGate;
     // What the thread still uses once the World has left it behind.
     std::unique_ptr<platform::Semaphore> semaphore;
     std::unique_ptr<PathSearch> searchObject;
@@ -148,6 +152,45 @@ void World::StartPathThread() {
     const std::uint32_t start = platform::GetTickMilliseconds();
     while (!pathThreadRunning_.load() && platform::GetTickMilliseconds() - start < PathThreadWaitLimitMs) {
         std::this_thread::yield();
+    }
+}
+
+bool World::HoldPathSearch() {
+    if (pathThreadLink_ == nullptr) {
+        return false;
+    }
+    pathThreadLink_->passGate.lock();
+    return true;
+}
+
+void World::ReleasePathSearch() {
+    if (pathThreadLink_ != nullptr) {
+        pathThreadLink_->passGate.unlock();
+    }
+}
+
+bool World::SettlePathSearch(std::uint32_t limitMs) {
+    if (pathThreadLink_ == nullptr) {
+        return true;
+    }
+    // Real time, whatever clock the caller's thread reads: this waits for
+    // another thread's work.
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        {
+            // A request the thread took is answered before it lets the gate
+            // go, so empty lists under the gate mean every request answered.
+            platform::ScopedLock hold(lock, platform::WaitForever);
+            if (priorityPathRequests.empty() && normalPathRequests.empty()) {
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) {
+            return false;
+        }
+        pathThreadLink_->passGate.unlock();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        pathThreadLink_->passGate.lock();
     }
 }
 
@@ -281,6 +324,7 @@ void World::RunPathThread(std::shared_ptr<PathThreadLink> link) {
     while (!ended) {
         linkHold.unlock();
         const bool woken = link->wake->Wait(platform::WaitForever);
+        const std::lock_guard<std::mutex> pass(link->passGate);
         linkHold.lock();
         if (link->abandoned) {
             break;

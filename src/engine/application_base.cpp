@@ -134,6 +134,10 @@ std::uint16_t ApplicationBase::GetTypeCode(std::string_view extension) {
     return wf::GetTypeCode(extension);
 }
 
+bool ApplicationBase::TakeWindowEvent(platform::WindowEvent& event) {
+    return platform::PollWindowEvent(event);
+}
+
 bool ApplicationBase::ConfirmExit() {
     // Nobody can answer a prompt in a headless run: the request (a signal
     // of the operator's) is the answer.
@@ -273,7 +277,7 @@ void ApplicationBase::StopWorkerThreads() {
 
 void ApplicationBase::HandleEvents() {
     platform::WindowEvent event;
-    while (platform::PollWindowEvent(event)) {
+    while (TakeWindowEvent(event)) {
         ScreenBase* screen = activeScreen;
         switch (event.kind) {
             case platform::WindowEventKind::CloseRequested:
@@ -416,6 +420,7 @@ int ApplicationBase::Run(const RunArguments& arguments) {
         }
         const std::uint32_t frameStart = platform::GetTickMilliseconds();
         RunFrame();
+        OnFrameFinished();
         if (arguments.stopAfterTicks != 0 && tickCounter.load() >= arguments.stopAfterTicks) {
             quitRequested.store(1);
             break;

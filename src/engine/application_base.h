@@ -38,6 +38,7 @@
 #include "platform/event.h"
 #include "platform/rect.h"
 #include "platform/settings_file.h"
+#include "platform/window_events.h"
 
 namespace wf {
 
@@ -165,6 +166,13 @@ public:
     virtual platform::CriticalSection* GetFrameLock() { return nullptr; }
     // Called once the start screen is active, before the first frame.
     virtual void OnRunStarted() {}
+    // Where each frame takes its input: the next event for the frame, false
+    // when there is none [the window system's next event]. A recorded play
+    // writes what it hands on; a replay hands on its recorded events.
+    virtual bool TakeWindowEvent(platform::WindowEvent& event);
+    // Called by the run loop after each frame [nothing]: a recorded play
+    // steps the world here.
+    virtual void OnFrameFinished() {}
     // The presentation (the window and the frame's surfaces) was opened
     // (true) or is about to close (false) [nothing].
     virtual void OnPresentationChanged(bool /*open*/) {}

@@ -280,5 +280,63 @@ TEST_F(ProgramTest, ABadArgumentIsNamedAndAMissingDataFolderWarnedOf) {
         << program.Errors();
 }
 
+// A play recorded by the program replays to its end in a program of the same
+// data; a replay of other data, a damaged file and a recording into the data
+// folder are refused with their reasons and status 2.
+TEST_F(ProgramTest, ARecordedPlayReplaysAndAFileThatDoesNotFitIsRefused) {
+    const std::filesystem::path data = Home() / "game-data";
+    std::filesystem::create_directories(data);
+    { std::ofstream(data / "dialog.txt") << "a text\n"; }
+    const std::filesystem::path file = Home() / "play.replay";
+    const std::vector<std::string> common = {"--data", data.string(), "--headless"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> arguments = common;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+
+    Program recording(Home(), "record", with({"--record", file.string()}), true);
+    ASSERT_TRUE(WaitUntilRunning(recording)) << recording.Errors();
+    recording.Signal(SIGTERM);
+    ASSERT_EQ(recording.WaitForEnd(EndBound), 0) << recording.Errors();
+    const std::string text = ReadAll(file);
+    EXPECT_EQ(text.rfind("WAYFARER REPLAY 1\n", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(" end\n")) << text;
+
+    ForgetInstanceLock();
+    Program replay(Home(), "replay", with({"--replay", file.string()}), true);
+    EXPECT_EQ(replay.WaitForEnd(EndBound), 0) << replay.Errors();
+
+    const std::size_t dataLine = text.find("\ndata fnv1a64:") + 14;
+    std::string otherData = text;
+    otherData[dataLine] = otherData[dataLine] == '0' ? '1' : '0';
+    const std::string damaged = text + "5 x move 1 1\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string reason;
+    } refused[] = {
+        {"other-data", otherData, ": the play was recorded with other data (digest "},
+        {"damaged", damaged, ": line "},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path edited = Home() / (std::string(c.name) + ".replay");
+        { std::ofstream(edited, std::ios::binary) << c.text; }
+        ForgetInstanceLock();
+        Program program(Home(), c.name, with({"--replay", edited.string()}), true);
+        EXPECT_EQ(program.WaitForEnd(EndBound), 2);
+        EXPECT_EQ(program.Errors().rfind("wayfarer: cannot replay " + edited.string(), 0), 0u)
+            << program.Errors();
+        EXPECT_NE(program.Errors().find(c.reason), std::string::npos) << program.Errors();
+    }
+
+    ForgetInstanceLock();
+    Program intoData(Home(), "into-data", with({"--record", (data / "play.replay").string()}), true);
+    EXPECT_EQ(intoData.WaitForEnd(EndBound), 2);
+    EXPECT_NE(intoData.Errors().find("lies inside the data folder"), std::string::npos) << intoData.Errors();
+    EXPECT_FALSE(std::filesystem::exists(data / "play.replay"));
+}
+
 }  // namespace
 }  // namespace wf

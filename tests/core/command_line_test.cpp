@@ -29,6 +29,9 @@ TEST(CommandLine, BadArgumentsNameThemselvesOnStandardErrorAndEndWithTwo) {
         {{"stray"}, "wayfarer: unexpected argument 'stray'"},
         {{"--data", "d", "stray"}, "wayfarer: unexpected argument 'stray'"},
         {{"--headless=1"}, "wayfarer: option '--headless' takes no value"},
+        {{"--record"}, "wayfarer: option '--record' needs a file"},
+        {{"--replay="}, "wayfarer: option '--replay' needs a file"},
+        {{"--record", "a", "--replay", "b"}, "wayfarer: --record and --replay cannot be given together"},
     };
     for (const auto& c : cases) {
         const CommandLine result = Parse(c.arguments);
@@ -65,9 +68,18 @@ TEST(CommandLine, FoldersAndTheHeadlessFlagAreTakenInEitherForm) {
     EXPECT_EQ(result.userFolder, std::filesystem::path("--odd"));
     EXPECT_TRUE(result.headless);
 
+    const CommandLine recorded = Parse({"--record=play.txt"});
+    ASSERT_EQ(recorded.action, CommandLine::Action::Run);
+    EXPECT_EQ(recorded.recordFile, std::filesystem::path("play.txt"));
+    EXPECT_FALSE(recorded.replayFile);
+    const CommandLine replayed = Parse({"--replay", "tests/play one.txt"});
+    ASSERT_EQ(replayed.action, CommandLine::Action::Run);
+    EXPECT_EQ(replayed.replayFile, std::filesystem::path("tests/play one.txt"));
+
     const CommandLine none = Parse({});
     EXPECT_EQ(none.action, CommandLine::Action::Run);
-    EXPECT_FALSE(none.dataFolder || none.configFolder || none.userFolder || none.headless);
+    EXPECT_FALSE(none.dataFolder || none.configFolder || none.userFolder || none.headless ||
+                 none.recordFile || none.replayFile);
 }
 
 }  // namespace
