@@ -372,6 +372,15 @@ protected:
         ClickAt(shown.left + (box.left + box.right) / 2 - list.x, shown.top + (box.top + box.bottom) / 2 - list.y);
         RunScreenJobs();
     }
+    // The place of a store list's row on its page; -1 when not shown.
+    static std::int32_t PlaceOfRow(const StoreItemListControl& list, std::int32_t row) {
+        for (std::int32_t place = 0; place < list.GetPlaceCount(); ++place) {
+            if (list.RowAtPlace(place) == row) {
+                return place;
+            }
+        }
+        return -1;
+    }
     // A click on the action bar's button of the type.
     void PressBarButton(std::int32_t type) {
         ActionBar& bar = TheWorld().actionBar;
@@ -715,6 +724,88 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
             << "Bran walked";
         EXPECT_LE(std::abs(square.members[0].cellX - 8) + std::abs(square.members[0].cellY - 5), 1);
         EXPECT_GT(square.time, start.time) << "the clock runs";
+    }
+
+    // ---- The inn: the square's open door leads inside.
+    Door* innDoor = Named<Door>("INNDOOR");
+    ASSERT_NE(innDoor, nullptr);
+    EXPECT_TRUE(innDoor->IsOpen());
+    ClickArea(Cell(4, 3));
+    ASSERT_TRUE(FramesUntil([&] { return PartyIn("AR0101"); }, 900)) << Describe(TakeState());
+    ASSERT_TRUE(WaitUntilPartyIdle());
+    ASSERT_TRUE(FramesUntil([&] { return MessageLinesWith("Welcome, travellers!") != 0; })) << "Marta calls out";
+
+    // ---- Marta: her wares, and the store.
+    TalkToMarta();
+    Picture("marta-conversation", true);
+    Choose("What do you have for sale?");
+    Choose("Let us see.");
+    auto* store = GetNumberedScreen<StoreScreen>(*app);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return OnScreen(store) && store->IsOpen(); }, 120)) << "Marta's store opened";
+    Frames(2);
+    Picture("store", false);
+    {
+        const std::uint32_t before = world.partyMoney;
+        const std::vector<StoreScreen::ShownLine> stock = store->GetStockLines(StoreScreen::StoreSide::First);
+        const auto potion = std::find_if(stock.begin(), stock.end(), [](const StoreScreen::ShownLine& line) {
+            return line.itemName == ResourceName("POTHEAL");
+        });
+        ASSERT_NE(potion, stock.end()) << "she sells potions";
+        const std::uint32_t price = potion->price;
+        const std::uint32_t left = potion->count;
+        auto* list = FindLayoutControl<StoreItemListControl>(store->GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                             StoreScreen::FirstStockListId);
+        ASSERT_NE(list, nullptr);
+        const std::int32_t place = PlaceOfRow(*list, static_cast<std::int32_t>(potion - stock.begin()));
+        ASSERT_GE(place, 0) << "the potion's line is shown";
+        const std::int32_t potionsBefore = PartyItemCount("POTHEAL");
+        ClickStoreLine(*list, place);
+        Frames(3);
+        EXPECT_EQ(world.partyMoney, before - price) << "the potion's price was paid";
+        EXPECT_EQ(PartyItemCount("POTHEAL"), potionsBefore + 1);
+        const std::vector<StoreScreen::ShownLine> after = store->GetStockLines(StoreScreen::StoreSide::First);
+        const auto potionAfter = std::find_if(after.begin(), after.end(), [](const StoreScreen::ShownLine& line) {
+            return line.itemName == ResourceName("POTHEAL");
+        });
+        ASSERT_NE(potionAfter, after.end());
+        EXPECT_EQ(potionAfter->count, left - 1) << "her stock is limited";
+    }
+    {
+        // Selling: she buys a potion back, for less than she asks.
+        const std::vector<StoreScreen::ShownLine> offers = store->GetOfferLines(StoreScreen::StoreSide::First);
+        auto* list = FindLayoutControl<StoreItemListControl>(store->GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                             StoreScreen::FirstOfferListId);
+        ASSERT_NE(list, nullptr);
+        const auto sold = std::find_if(offers.begin(), offers.end(), [](const StoreScreen::ShownLine& line) {
+            return line.itemName == ResourceName("POTHEAL");
+        });
+        ASSERT_NE(sold, offers.end()) << "she buys potions";
+        const std::int32_t place = PlaceOfRow(*list, static_cast<std::int32_t>(sold - offers.begin()));
+        ASSERT_GE(place, 0);
+        const std::uint32_t before = world.partyMoney;
+        const std::int32_t potionsBefore = PartyItemCount("POTHEAL");
+        ClickStoreLine(*list, place);
+        Frames(3);
+        EXPECT_EQ(world.partyMoney, before + sold->price) << "she paid for it";
+        EXPECT_EQ(PartyItemCount("POTHEAL"), potionsBefore - 1);
+    }
+    Press(0);  // the store's way back
+    ASSERT_TRUE(FramesUntil([&] { return OnGameScreen(); }, 120));
+    WaitForConversationEnd();
+    const GameState afterStore = TakeState();
+
+    // ---- Marta's job, the other branch of her welcome.
+    TalkToMarta();
+    Choose("Any work in Millbrook?");
+    Choose("We'll do it.");
+    WaitForConversationEnd();
+    {
+        const GameState job = TakeState();
+        SCOPED_TRACE("job\n" + Describe(job));
+        EXPECT_EQ(job.variables.at("CELLAR"), 1);
+        EXPECT_EQ(PartyItemCount("KEYCELL"), 1) << "she gave the cellar key";
+        EXPECT_EQ(job.journalEntries, afterStore.journalEntries + 1) << "the journal tells of the job";
     }
 
     // ---- The world map (F6): the square's first visit marked Greywood on
