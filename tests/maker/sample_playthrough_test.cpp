@@ -31,6 +31,7 @@
 #include "area/path_request.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
+#include "area_objects/projectile.h"
 #include "built_sample.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -438,6 +439,34 @@ protected:
         }
         return nullptr;
     }
+    std::string Enemies() {
+        std::string text;
+        for (const char* enemy : {"RAT1", "RAT2", "SPARKER"}) {
+            Creature* creature = Named<Creature>(enemy);
+            text += std::string(enemy) + ":" +
+                    (creature != nullptr ? std::to_string(creature->hitPoints) + "@" +
+                                               std::to_string(creature->position.x / 64) + "," +
+                                               std::to_string(creature->position.y / 64)
+                                         : std::string("gone")) +
+                    " ";
+        }
+        return text;
+    }
+    bool HasProjectile() {
+        Area* area = TheWorld().GetCurrentArea();
+        if (area == nullptr) {
+            return false;
+        }
+        for (const ObjectIdList& list : area->objects) {
+            for (const std::int32_t id : list.ToVector()) {
+                ObjectReadAccess access(&TheWorld().objectTable, id);
+                if (access.Ok() && dynamic_cast<const Projectile*>(access.Object()) != nullptr) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     std::string AreaName() {
         Area* area = TheWorld().GetCurrentArea();
         return area != nullptr ? area->name.ToString() : std::string();
@@ -675,7 +704,7 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
     ASSERT_NE(creation, nullptr);
     ASSERT_TRUE(OnScreen(creation));
     RunScreenJobs();
-    for (const char* name : {"FIGHTER", "THIEF"}) {
+    for (const char* name : {"FIGHTER", "THIEF", "RANGER", "CLERIC"}) {
         const std::vector<ReadyMadeCharacter> offered = creation->GetCharacters();
         const auto found = std::find_if(offered.begin(), offered.end(),
                                         [&](const ReadyMadeCharacter& c) { return c.resource == ResourceName(name); });
@@ -704,7 +733,7 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
         << "the opening movie played, and the party stands in the square";
     EXPECT_EQ(Global("VILLAGE"), 1);
     Frames(10);
-    ASSERT_EQ(world.GetPartySize(), 2);
+    ASSERT_EQ(world.GetPartySize(), 4);
     ASSERT_NE(MemberNamed("FIGHTER"), nullptr);
     ASSERT_NE(MemberNamed("THIEF"), nullptr);
     const GameState start = TakeState();
@@ -807,6 +836,59 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
         EXPECT_EQ(PartyItemCount("KEYCELL"), 1) << "she gave the cellar key";
         EXPECT_EQ(job.journalEntries, afterStore.journalEntries + 1) << "the journal tells of the job";
     }
+
+    // ---- The cellar door: its key opens it, and the stair leads down.
+    Door* cellarDoor = Named<Door>("CELLDOOR");
+    ASSERT_NE(cellarDoor, nullptr);
+    EXPECT_TRUE(cellarDoor->IsLocked());
+    ClickArea(Cell(1, 1));
+    ASSERT_TRUE(FramesUntil([&] { return cellarDoor->IsOpen(); }, 900)) << "the key opened the door\n"
+                                                                         << Describe(TakeState());
+    EXPECT_FALSE(cellarDoor->IsLocked());
+    ASSERT_TRUE(WaitUntilPartyIdle());
+    ClickArea(Cell(1, 1));
+    ASSERT_TRUE(FramesUntil([&] { return PartyIn("AR0102"); }, 900)) << Describe(TakeState());
+    Frames(5);
+
+    // ---- The cellar's fight: the party walks up to the rats' master; its
+    // AI fights what it sees, the master throws his bolt.
+    Creature* master = Named<Creature>("SPARKER");
+    ASSERT_NE(master, nullptr);
+    const platform::Point masterAt = master->position;
+    ClickArea({masterAt.x - 96, masterAt.y - 32});
+    bool pictured = false;
+    bool boltFlew = false;
+    // The player points the party at the enemy still standing, one by one:
+    // a click on a creature of the enemy attacks it.
+    bool quiet = false;
+    for (int order = 0; order < 12 && !quiet; ++order) {
+        for (const char* enemy : {"RAT1", "RAT2", "SPARKER"}) {
+            Creature* target = Named<Creature>(enemy);
+            if (target != nullptr && target->hitPoints > 0) {
+                ClickArea({target->position.x, target->position.y - 20});
+                break;
+            }
+        }
+        quiet = FramesUntil(
+            [&] {
+                boltFlew = boltFlew || HasProjectile();
+                if (!pictured && Global("RATS_DEAD") >= 1) {
+                    pictured = true;
+                    Picture("cellar-fight", true);
+                }
+                return Global("CELLAR") == 2;
+            },
+            150);
+    }
+    ASSERT_TRUE(quiet) << "the cellar is quiet\n" << Describe(TakeState()) << "\n" << Enemies();
+    {
+        const GameState fought = TakeState();
+        SCOPED_TRACE("cellar\n" + Describe(fought));
+        EXPECT_EQ(fought.variables.at("RATS_DEAD"), 3) << "both rats and their master fell";
+        EXPECT_EQ(fought.journalEntries, afterStore.journalEntries + 2) << "the journal says the cellar is quiet";
+        EXPECT_TRUE(boltFlew) << "the master threw his bolt";
+    }
+    Frames(30);
 
     // ---- The world map (F6): the square's first visit marked Greywood on
     // it; a click on its mark and "Travel" take the party there.
