@@ -89,8 +89,9 @@ constexpr std::int32_t JournalOption = 2;
 constexpr std::int32_t InventoryOption = 3;
 // The quick item slot that holds the fighter's potion.
 constexpr std::int16_t FirstQuickSlot = 15;
-// The action bar's thieving button.
+// The action bar's thieving and find-traps buttons.
 constexpr std::int32_t ThievingButtonType = 12;
+constexpr std::int32_t FindTrapsButtonType = 4;
 
 // The words of the journal's entry of the forest's first visit.
 constexpr const char* JournalForestWords = "We reached Greywood";
@@ -438,6 +439,11 @@ protected:
             }
         }
         return nullptr;
+    }
+    // A point of the chest away from where its opener stands (its box's
+    // upper corner, under the wall).
+    static platform::Point OnTheLid(const Container& chest) {
+        return {chest.bounds.right - 6, chest.bounds.top + 6};
     }
     std::string Enemies() {
         std::string text;
@@ -890,6 +896,106 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
     }
     Frames(30);
 
+    Creature* bran = MemberNamed("FIGHTER");
+    Creature* wren = MemberNamed("THIEF");
+    ASSERT_NE(bran, nullptr);
+    ASSERT_NE(wren, nullptr);
+
+    // ---- A potion drunk: the fighter's, from his quick slot, with a right
+    // click in his inventory.
+    {
+        Game().OpenScreenByIndex(InventoryOption);
+        RunScreenJobs();
+        auto* inventory = dynamic_cast<InventoryScreen*>(app->activeScreen.Get());
+        ASSERT_NE(inventory, nullptr);
+        for (int turn = 0; turn < 4 && Member(static_cast<std::int16_t>(inventory->GetShownMember())) != bran;
+             ++turn) {
+            Press(PartyMemberScreen::NextMemberControlId);
+            Frames(2);
+        }
+        ASSERT_EQ(Member(static_cast<std::int16_t>(inventory->GetShownMember())), bran);
+        const std::int32_t potions = CountItem(*bran, "POTHEAL");
+        ASSERT_GT(potions, 0) << "Bran kept a potion";
+        auto* quick = FindLayoutControl<ItemSlotControl>(
+            inventory->GetPanelSet(), PanelledScreen::OwnPanelId,
+            InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(FirstQuickSlot));
+        ASSERT_NE(quick, nullptr);
+        const std::int32_t hitPointsBefore = bran->hitPoints;
+        Click(*quick, 3);
+        Frames(30);
+        EXPECT_EQ(CountItem(*bran, "POTHEAL"), potions - 1) << "the potion was drunk";
+        EXPECT_GT(bran->hitPoints, hitPointsBefore) << "it heals";
+        Press(0);
+        ASSERT_TRUE(FramesUntil([&] { return OnGameScreen(); }, 60));
+    }
+
+    // ---- The chest: Wren finds its trap and removes it, picks its lock and
+    // takes what it holds through her inventory's ground row.
+    Container* chest = Named<Container>("CHEST");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(chest->IsLocked());
+    ASSERT_NE(chest->GetTrapped(), 0);
+    {
+        // Her portrait's click selects her alone; then her find-traps mode
+        // and a walk up to the chest.
+        ClickPortrait(1, false);
+        ASSERT_TRUE(world.GetSelectionGroup().Contains(wren->id)) << "Wren is selected";
+        ASSERT_EQ(world.GetSelectionGroup().GetMemberCount(), 1u) << "alone";
+        PressBarButton(FindTrapsButtonType);
+        ClickArea({chest->position.x - 96, chest->position.y + 64});
+        ASSERT_TRUE(FramesUntil([&] { return chest->GetTrapDetected() != 0; }, 900)) << "she found the trap";
+        ASSERT_TRUE(WaitUntilPartyIdle());
+        const std::int32_t before = wren->hitPoints;
+        // The thieving button on a found trap removes it, then on the lock
+        // picks it.
+        PressBarButton(ThievingButtonType);
+        ClickArea(OnTheLid(*chest));
+        ASSERT_TRUE(FramesUntil([&] { return chest->GetTrapped() == 0; }, 900)) << "she removed the trap";
+        ASSERT_TRUE(WaitUntilPartyIdle());
+        ClickArea({chest->position.x - 96, chest->position.y + 96});
+        ASSERT_TRUE(WaitUntilPartyIdle());
+        PressBarButton(ThievingButtonType);
+        ClickArea(OnTheLid(*chest));
+        ASSERT_TRUE(FramesUntil([&] { return !chest->IsLocked(); }, 900)) << "she picked the lock";
+        ASSERT_TRUE(WaitUntilPartyIdle());
+        ClickArea(OnTheLid(*chest));
+        ASSERT_TRUE(WaitUntilPartyIdle());
+        Frames(30);
+        EXPECT_EQ(wren->hitPoints, before) << "a removed trap never goes off";
+    }
+    {
+        Game().OpenScreenByIndex(InventoryOption);
+        RunScreenJobs();
+        auto* inventory = dynamic_cast<InventoryScreen*>(app->activeScreen.Get());
+        ASSERT_NE(inventory, nullptr);
+        ASSERT_EQ(Member(static_cast<std::int16_t>(inventory->GetShownMember())), wren);
+        Frames(2);
+        Picture("chest-loot", false);
+        const std::vector<std::string> loot = {"POTHEAL", "SWORD2", "GOLDBAG"};
+        for (std::size_t taken = 0; taken < loot.size(); ++taken) {
+            SCOPED_TRACE(loot[taken]);
+            auto* ground = FindLayoutControl<ItemSlotControl>(
+                inventory->GetPanelSet(), PanelledScreen::OwnPanelId,
+                InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(taken));
+            ASSERT_NE(ground, nullptr);
+            Click(*ground);
+            Frames(2);
+            EXPECT_NE(inventory->GetCarriedName(), "") << "taken up";
+            const auto pack = static_cast<std::uint32_t>(InventoryScreen::FirstPackSlot + 2 + taken);
+            auto* packSlot = FindLayoutControl<ItemSlotControl>(inventory->GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                                InventoryScreen::FirstMemberSlotControl + pack);
+            ASSERT_NE(packSlot, nullptr);
+            Click(*packSlot);
+            Frames(2);
+            EXPECT_GT(CountItem(*wren, loot[taken]), 0);
+        }
+        for (std::uint16_t place = 0; place < 3; ++place) {
+            EXPECT_EQ(chest->GetItemAt(place), nullptr) << "the chest gave up its item " << place;
+        }
+        Press(0);
+        ASSERT_TRUE(FramesUntil([&] { return OnGameScreen(); }, 60));
+    }
+
     // ---- The world map (F6): the square's first visit marked Greywood on
     // it; a click on its mark and "Travel" take the party there.
     auto* worldMap = GetNumberedScreen<WorldMapScreen>(*app);
@@ -1021,4 +1127,5 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
 
 }  // namespace
 }  // namespace wf::maker
+
 
