@@ -357,6 +357,11 @@ protected:
         ASSERT_NE(panel, nullptr);
         UiControl* portrait = panel->FindControl(static_cast<std::uint32_t>(slot));
         ASSERT_NE(portrait, nullptr) << "portrait " << slot;
+        // The pointer comes to rest on the portrait first: the area lets go
+        // of what it pointed at.
+        const platform::Rect rect = portrait->GetScreenRect();
+        PointAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Frames(2);
         if (adding) {
             Game().OnKey(VirtualKey::Shift, true);
         }
