@@ -305,7 +305,7 @@ protected:
             const std::int32_t y = point.y - view.viewY.load();
             const std::int32_t width = view.viewport.right - view.viewport.left;
             const std::int32_t height = view.viewport.bottom - view.viewport.top;
-            const std::int32_t margin = 48;
+            const std::int32_t margin = 24;
             std::int32_t key = 0;
             if (x < margin) {
                 key = VirtualKey::Left;
@@ -322,7 +322,7 @@ protected:
             const std::int32_t beforeX = view.viewX.load();
             const std::int32_t beforeY = view.viewY.load();
             Key(key);
-            Frames(2);
+            Frames(4);
             if (beforeX == view.viewX.load() && beforeY == view.viewY.load()) {
                 return;  // the view reached the area's edge
             }
@@ -343,7 +343,10 @@ protected:
             }
         }
         const platform::Point screen = area->view.WorldToScreen(point.x, point.y);
-        ASSERT_NE(screen, (platform::Point{-1, -1})) << "the point lies in the view";
+        ASSERT_NE(screen, (platform::Point{-1, -1}))
+            << "the point " << point.x << "," << point.y << " lies in the view at " << area->view.viewX.load() << ","
+            << area->view.viewY.load() << " of " << area->view.viewport.right - area->view.viewport.left << "x"
+            << area->view.viewport.bottom - area->view.viewport.top;
         PointAt(screen.x, screen.y);
         Frames(2);
         ClickAt(screen.x, screen.y, mouseButton);
@@ -1000,6 +1003,74 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
         Press(0);
         ASSERT_TRUE(FramesUntil([&] { return OnGameScreen(); }, 60));
     }
+
+    const GameState looted = TakeState();
+
+    // ---- Back up to Marta for the reward, then a room for the night. Shift
+    // and the other portraits bring the whole party along again.
+    for (std::int32_t slot : {0, 2, 3}) {
+        ClickPortrait(slot, true);
+    }
+    EXPECT_EQ(world.GetSelectionGroup().GetMemberCount(), 4u) << "the whole party walks";
+    ClickArea(Cell(1, 1));
+    ASSERT_TRUE(FramesUntil([&] { return PartyIn("AR0101"); }, 900)) << Describe(TakeState());
+    ASSERT_TRUE(WaitUntilPartyIdle());
+    // The stair brings the party up beside her: it steps into the room to
+    // see her whole.
+    ClickArea(Cell(6, 3));
+    ASSERT_TRUE(WaitUntilPartyIdle());
+    TalkToMarta();
+    Choose("Thank you.");
+    WaitForConversationEnd();
+    {
+        const GameState rewarded = TakeState();
+        SCOPED_TRACE("reward\n" + Describe(rewarded));
+        EXPECT_EQ(rewarded.variables.at("CELLAR"), 3);
+        EXPECT_EQ(rewarded.money, looted.money + 150) << "Marta paid 150 gold";
+        EXPECT_EQ(rewarded.journalEntries, looted.journalEntries + 1);
+    }
+    {
+        TalkToMarta();
+        EXPECT_EQ(MessageLinesWith("Heroes of the cellar!"), 1u) << "she greets the party as heroes";
+        Choose("We need a room for the night.");
+        const std::uint32_t before = world.partyMoney;
+        const std::uint32_t timeBefore = world.clock.GetTime();
+        const GameState tired = TakeState();
+        Choose("Here you are.");
+        ASSERT_TRUE(FramesUntil([&] { return world.clock.GetTime() >= timeBefore + GameClock::TicksPerHour; }, 900))
+            << "the party slept";
+        // The night's short movie; Escape ends it.
+        bool skipped = false;
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                if (auto* movie = dynamic_cast<MoviePlayer*>(app->activeScreen.Get()); movie != nullptr && !skipped) {
+                    skipped = true;
+                    movie->OnKey(VirtualKey::Escape, true);
+                    movie->OnKey(VirtualKey::Escape, false);
+                }
+                return skipped && OnGameScreen();
+            },
+            300))
+            << "the rest's movie played";
+        WaitForConversationEnd();
+        Frames(10);
+        EXPECT_EQ(world.partyMoney, before - 10) << "the room cost 10 gold";
+        const GameState rested = TakeState();
+        for (std::size_t index = 0; index < rested.members.size(); ++index) {
+            const std::int32_t most = Member(static_cast<std::int16_t>(index))->record.maxHitPoints;
+            EXPECT_GE(rested.members[index].hitPoints, tired.members[index].hitPoints) << rested.members[index].name;
+            if (tired.members[index].hitPoints < most) {
+                EXPECT_GT(rested.members[index].hitPoints, tired.members[index].hitPoints)
+                    << rested.members[index].name << " healed in her sleep";
+            }
+        }
+    }
+
+    // ---- Out to the square.
+    // The door's row shows only its top at the view's lower edge.
+    ClickArea({4 * 64 + 32, 6 * 64 + 2});
+    ASSERT_TRUE(FramesUntil([&] { return PartyIn("AR0100"); }, 900)) << Describe(TakeState());
+    ASSERT_TRUE(WaitUntilPartyIdle());
 
     // ---- The world map (F6): the square's first visit marked Greywood on
     // it; a click on its mark and "Travel" take the party there.
