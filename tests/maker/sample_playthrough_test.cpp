@@ -1185,10 +1185,12 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
     // action or failed read (but what the list allows).
     FlushDebugLog();
     std::ifstream logStream(ReadLogFile(), std::ios::binary);
+    EXPECT_TRUE(logStream.good()) << "the run wrote its debug log";
     std::string line;
     while (std::getline(logStream, line)) {
-        const bool allowed = std::any_of(std::begin(AllowedLogLines), std::end(AllowedLogLines),
-                                         [&](const AllowedLogLine& rule) { return line.find(rule.words) != std::string::npos; });
+        const bool allowed =
+            std::any_of(std::begin(AllowedLogLines), std::end(AllowedLogLines),
+                        [&](const AllowedLogLine& rule) { return line.find(rule.words) != std::string::npos; });
         if (allowed) {
             continue;
         }
