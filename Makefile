@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps run test bench bench-build bench-smoke fuzz asan tsan format clean
+.PHONY: all deps run test frames bench bench-build bench-smoke fuzz asan tsan format clean
 
 # JOBS sets the parallel jobs of both the build and CTest.
 JOBS ?= $(shell nproc)
@@ -24,6 +24,17 @@ run: all
 
 test: all
 	ctest --preset default -j $(JOBS)
+
+# The play-through's reference frames (tests/playthrough/frames) made anew
+# from the game as it draws now, and the README's pictures copied from them.
+# Look at the new frames before committing them: the play-through compares
+# every later run with them.
+PLAYTHROUGH := build/default/tests/maker/wf_maker_threads_tests
+frames: all
+	WF_RENEW_FRAMES=1 $(PLAYTHROUGH) --gtest_filter='SamplePlayThroughTest.*'
+	mkdir -p docs/images
+	cp tests/playthrough/frames/village-square.png docs/images/village.png
+	cp tests/playthrough/frames/marta-conversation.png docs/images/inn-talk.png
 
 asan: deps
 	cmake --preset asan

@@ -12,6 +12,8 @@ packages=(
     pkg-config libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
     # The debug console's interpreter.
     liblua5.4-dev
+    # The deflate stream of the PNG pictures (the play-through's frames).
+    zlib1g-dev
     # The sample maker draws the sample's text with FreeType from DejaVu Sans.
     libfreetype-dev fonts-dejavu-core
 )

@@ -507,6 +507,9 @@ public:
     // target's admission and saving throws decide). Done when used.
     ActionStatus UseItemAbility(std::int16_t slot, std::int32_t ability, AreaObject* target,
                                 const platform::Point& point);
+    // After a use: one unit of a stacked item (gone with its last unit), or
+    // one charge of a charged item's ability.
+    void SpendItemUse(std::int16_t slot, std::int32_t ability);
     // Ticks before the next strike of an attack, and the target it follows.
     std::int32_t strikeCountdown = 0;
     platform::Point attackWalkGoal{-1, -1};

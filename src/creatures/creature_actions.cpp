@@ -441,8 +441,30 @@ ActionStatus Creature::UseItemAbility(std::int16_t slot, std::int32_t ability, A
         WriteDebugLogLine("creature %d: no item in slot %d to use", id, slot);
         return ActionStatus::Failed;
     }
-    return target != nullptr ? CastItemAbilityAtObject(*item, ability, target)
-                             : CastItemAbilityAtPoint(*item, ability, point);
+    const ActionStatus status = target != nullptr ? CastItemAbilityAtObject(*item, ability, target)
+                                                  : CastItemAbilityAtPoint(*item, ability, point);
+    if (status == ActionStatus::Done) {
+        SpendItemUse(slot, ability);
+    }
+    return status;
+}
+
+void Creature::SpendItemUse(std::int16_t slot, std::int32_t ability) {
+    ItemInstance* item = GetItem(slot);
+    if (item == nullptr) {
+        return;
+    }
+    // A stack (a potion, a scroll) gives up one unit, and an item left
+    // without units leaves its slot; a charged item spends one charge of
+    // the ability and stays, empty, when it has none left.
+    if (item->IsStackable()) {
+        const ResourceName name = item->resourceName;
+        (void)RemoveItemAmount(name, 1, slot);
+    } else if (ability >= 0 && ability <= 2 && item->GetMaxCharges(ability) != 0) {
+        std::uint16_t& charges = item->charges[static_cast<std::size_t>(ability)];
+        charges = charges > 0 ? static_cast<std::uint16_t>(charges - 1) : std::uint16_t{0};
+        OnItemChargesChanged(slot);
+    }
 }
 
 ActionStatus Creature::ActUseSlot() {

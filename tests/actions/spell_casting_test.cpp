@@ -8,6 +8,8 @@
 #include "authoring/byte_image_writer.h"
 #include "authoring/item_spell_writer.h"
 #include "casting_fixture.h"
+#include "creatures/creature.h"
+#include "items/item_instance.h"
 #include "engine/resource_types.h"
 #include "resources/spell_file_ref.h"
 #include "screens/further_screen.h"
@@ -263,6 +265,55 @@ TEST_F(SpellCastingTest, AnItemAbilityCastsAtAnObjectAndAtAPoint) {
     EXPECT_EQ(caster_->CastItemAbilityAtObject(*wand, 2, target_), ActionStatus::Failed);
     EXPECT_EQ(caster_->CastItemAbilityAtObject(*wand, 0, nullptr), ActionStatus::Failed);
     EXPECT_TRUE(sent_.all.empty());
+}
+
+// A use through the creature's own item use spends what it used: a stacked
+// item one unit (its last unit leaves the slot), a charged item one charge
+// of the ability (it stays when it has none left). The cast alone spends
+// nothing (above).
+TEST_F(SpellCastingTest, AnItemUseSpendsAUnitOfAStackOrAChargeOfTheAbility) {
+    ItemAbilityValues ability;
+    ability.effects = {FeatureRecord(12, 1)};
+    ItemValues potion;
+    potion.maxStack = 5;
+    potion.abilities = {ability};
+    WriteItem("DRAUGHT", potion);
+    ItemValues wand;
+    ability.maxCharges = 5;
+    wand.abilities = {ability};
+    WriteItem("ROD", wand);
+    constexpr std::int16_t PotionSlot = 15;
+    constexpr std::int16_t WandSlot = 16;
+    ASSERT_EQ(caster_->AddToSlot(ItemInstance::ConstructFromValues(ResourceName("DRAUGHT"), 0, 2, 0, 0, 0),
+                                 PotionSlot),
+              nullptr);
+    ASSERT_EQ(caster_->AddToSlot(ItemInstance::ConstructFromValues(ResourceName("ROD"), 0, 1, 0, 0, 0), WandSlot),
+              nullptr);
+    struct Case {
+        const char* what;
+        std::int16_t slot;
+        // The item's first charges after the use; -1: the slot is empty.
+        std::int32_t chargesAfter;
+    };
+    const Case cases[] = {
+        {"the first of two draughts", PotionSlot, 1},
+        {"the last draught", PotionSlot, -1},
+        {"the rod's last charge", WandSlot, 0},
+    };
+    for (const Case& use : cases) {
+        SCOPED_TRACE(use.what);
+        const ActionStatus status = caster_->UseItemAbility(use.slot, 0, target_, target_->position);
+        EXPECT_EQ(status, ActionStatus::Done);
+        const ItemInstance* left = caster_->GetItem(use.slot);
+        if (use.chargesAfter < 0) {
+            EXPECT_EQ(left, nullptr) << "the last unit left the slot";
+        } else {
+            ASSERT_NE(left, nullptr);
+            EXPECT_EQ(left->charges[0], use.chargesAfter);
+        }
+    }
+    EXPECT_EQ(caster_->UseItemAbility(PotionSlot, 0, target_, target_->position), ActionStatus::Failed)
+        << "nothing left to use";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Fails, naming file and line, on an include that runs against the layers:
 # the platform includes nothing of ours outside platform/, the engine includes
-# no game folder, only the platform includes SDL, Lua, FFmpeg or ENet (the
+# no game folder, only the platform includes SDL, Lua, FFmpeg, ENet or zlib (the
 # writers' library may include FFmpeg, whose encoders make its movies),
 # nothing of src/ or app/ includes FreeType (only the sample maker draws
 # text), and nothing of the program (game, engine, platform, app) includes a
@@ -18,7 +18,7 @@ endif()
 set(game_folders resources core messages area area_objects scripts scriptable actions effects effect_kinds
                  party items travel journal saved_games dialogue console ui screens session creatures)
 list(JOIN game_folders "|" game_pattern)
-set(third_party_pattern "^(SDL2?/|SDL[_.]|lua|lauxlib|lualib|libav|libsw|enet/)")
+set(third_party_pattern "^(SDL2?/|SDL[_.]|lua|lauxlib|lualib|libav|libsw|enet/|zlib\\.h$)")
 set(ffmpeg_pattern "^(libav|libsw)")
 set(freetype_pattern "^(ft2build\\.h$|freetype2?/)")
 
@@ -53,7 +53,7 @@ foreach(source IN LISTS sources)
             endif()
         else()
             if(included MATCHES "${third_party_pattern}")
-                set(reason "only src/platform includes SDL, Lua, FFmpeg or ENet")
+                set(reason "only src/platform includes SDL, Lua, FFmpeg, ENet or zlib")
             elseif(source MATCHES "^src/engine/" AND included MATCHES "^(${game_pattern})/")
                 set(reason "the engine includes no game folder")
             endif()
