@@ -531,6 +531,10 @@ public:
     // Where the creature stood when its area's travel regions were last asked
     // whether it walked into one ((-1, -1): not yet in this area).
     platform::Point regionCheckPoint{-1, -1};
+    // The container the creature last opened by its own use (none: none
+    // yet); the inventory's ground row shows it while the creature stays at
+    // it. Not saved: after a load the chest is opened again.
+    std::int32_t openedContainerId = NoneObjectId;
     // ---- End of the own actions.
 
     // ---- Item slots (creature_inventory.cpp). Items are owned by their slot.

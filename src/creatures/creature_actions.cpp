@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "area_objects/container.h"
 #include "area_objects/door.h"
 #include "area_objects/door_container_rules.h"
+#include "area_objects/object_trap.h"
 #include "area_objects/polygon_region.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -168,14 +170,26 @@ platform::Point UsePointOf(AreaObject& object, const platform::Point& from) {
     return object.position;
 }
 
-// An armed trap of the container goes off at the actor.
-void SpringArmedTrap(Container& container, const ObjectSpecifier& actor) {
+bool IsOwnedHere(const AreaObject& object) {
+    return theApp == nullptr || theApp->isMultiplayer.load() == 0 ||
+           object.ownerPeerId == theApp->localPlayerId.load();
+}
+
+// An armed trap of the container goes off at the one who opens it or works
+// its lock: here on a container of this peer, else on its owner, which runs
+// the trap's script (this peer's copy learns of the spent trap from the
+// owner's state message).
+void SpringArmedTrap(Container& container, const Creature& actor) {
+    if (!IsOwnedHere(container)) {
+        SendGameMessage(std::make_unique<UseDoorMessage>(1, actor.id, container.id));
+        return;
+    }
     if (container.GetTrapped() == 0) {
         return;
     }
     ObjectWriteAccess access(container.id);
     if (access.Ok()) {
-        container.SpringTrap(actor);
+        container.SpringTrap(actor.identity);
     }
 }
 
@@ -546,9 +560,11 @@ ActionStatus Creature::ActUseDoorOrContainer() {
                 // nothing. It goes off before the lock gives way, so that
                 // its state message (which carries the lock as it stands)
                 // comes before the unlock's.
-                SpringArmedTrap(*container, identity);
+                SpringArmedTrap(*container, *this);
                 if (keyAtHand && UnlockTarget(target) != ActionStatus::Done) {
                     status = ActionStatus::Failed;
+                } else {
+                    openedContainerId = container->id;
                 }
             }
         } else {
@@ -566,18 +582,6 @@ ActionStatus Creature::ActRemoveTrap() {
         return ActionStatus::Failed;
     }
     ActionStatus status = WalkWithinReach(UsePointOf(*target, position), UseReachCells);
-    std::uint32_t difficulty = 0;
-    bool trapped = false;
-    if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
-        difficulty = container->trapRemoveDifficulty;
-        trapped = container->GetTrapped() != 0;
-    } else if (auto* door = dynamic_cast<Door*>(target); door != nullptr) {
-        difficulty = door->trapRemoveDifficulty;
-        trapped = door->trapped != 0;
-    } else if (auto* region = dynamic_cast<PolygonRegion*>(target); region != nullptr) {
-        difficulty = region->trapRemoveDifficulty;
-        trapped = region->trapped != 0;
-    }
     if (status != ActionStatus::Done) {
         ReleaseTarget(target);
         return status;
@@ -585,19 +589,30 @@ ActionStatus Creature::ActRemoveTrap() {
     if (movementState == MovementState::Walking) {
         StopMoving();
     }
-    if (!trapped) {
+    const std::optional<ObjectTrap> trap = ReadObjectTrap(*target);
+    if (!trap.has_value() || !trap->armed) {
         // Nothing is left to remove (another removed it first).
         ReleaseTarget(target);
         return ActionStatus::Done;
     }
-    if (!CanRemoveTrap(*this, difficulty)) {
+    if (!CanRemoveTrap(*this, trap->removeDifficulty)) {
         // The trap stays as it was, not sprung: the player may try again
         // with a more skilled member.
         ShowActionText(TrapNotRemovedText);
         ReleaseTarget(target);
         return ActionStatus::Failed;
     }
-    if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
+    const bool lockObject = target->GetObjectType() == ObjectTypeCode::Door ||
+                            target->GetObjectType() == ObjectTypeCode::Container;
+    if (lockObject && !IsOwnedHere(*target)) {
+        // Another peer's door or container: its owner removes the trap
+        // after its own check of this creature's skill, and tells every
+        // peer.
+        if (!RequestLockChange(*target, id, false, true)) {
+            ReleaseTarget(target);
+            return ActionStatus::Failed;
+        }
+    } else if (auto* container = dynamic_cast<Container*>(target); container != nullptr) {
         SendGameMessage(std::make_unique<ContainerStateMessage>(container->flags, 0, 0, id, target->id));
     } else if (auto* door = dynamic_cast<Door*>(target); door != nullptr) {
         ObjectWriteAccess access(door->id);
@@ -657,7 +672,7 @@ ActionStatus Creature::ActPickLock() {
     // picker, as opening it would (before the lock's change, whose state
     // message comes after the trap's).
     if (target->GetObjectType() == ObjectTypeCode::Container) {
-        SpringArmedTrap(*static_cast<Container*>(target), identity);
+        SpringArmedTrap(*static_cast<Container*>(target), *this);
     }
     // The lock goes as the unlock action takes it: its trigger, the flags
     // on every peer.

@@ -31,6 +31,9 @@ void Creature::ClearAfterDeath() {
     pendingTargetObjects.clear();
     pendingOrderKind = 0;
     interruptPending = 0;
+    // A body keeps no mode of the action bar: its find-traps search (and
+    // any other mode) ends with its life.
+    activeMode = 0;
 }
 
 void Creature::RefileForLifeState() {

@@ -1,10 +1,13 @@
 // The execution of the door, lock and highlight messages. A state that
 // changes a lock or a trap is taken only from the object's owner or the
 // host: a peer cannot unlock or disarm by message.
+#include <optional>
+
 #include "area/area.h"
 #include "area_objects/area_object_script_services.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
+#include "area_objects/object_trap.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
 #include "creatures/creature_lock_skills.h"
@@ -43,9 +46,44 @@ void DoorStateMessage::Execute() {
     door->SetOpen(openBit != 0 ? 1 : 0, flags & DoorFlag::Defined, trapped, trapDetected);
 }
 
+namespace {
+
+// The asker of a use on whose behalf the message was sent, as its identity;
+// nothing when it cannot be read, or when a peer sent it for an asker it
+// does not own: no peer uses a door or container in another's name.
+std::optional<ObjectSpecifier> ReadAsker(std::int32_t askerId, const char* kindName) {
+    const ObjectReadAccess sender(askerId);
+    if (!sender.Ok()) {
+        return std::nullopt;
+    }
+    if (theApp != nullptr && theApp->messageQueue.IsHandlingPacket() &&
+        sender.Object()->ownerPeerId != CurrentMessageSender()) {
+        ReportMessageProtocolError(__LINE__, __FILE__, "asker's owner == sender", kindName,
+                                   "an asker that the sending peer does not own: refused");
+        return std::nullopt;
+    }
+    return *sender.Object()->GetIdentity();
+}
+
+}  // namespace
+
 void UseDoorMessage::Execute() {
     ObjectWriteAccess access(targetId);
-    auto* found = access.Ok() ? dynamic_cast<Door*>(access.Object()) : nullptr;
+    if (!access.Ok()) {
+        return;
+    }
+    if (auto* container = dynamic_cast<Container*>(access.Object()); container != nullptr) {
+        // A container opened on another peer than its owner's: its armed
+        // trap goes off here, at the one who opened it.
+        if (container->GetTrapped() == 0 || wantedState == 0 || sourceId == container->id) {
+            return;
+        }
+        if (const std::optional<ObjectSpecifier> asker = ReadAsker(sourceId, "UseDoorMessage")) {
+            container->SpringTrap(*asker);
+        }
+        return;
+    }
+    auto* found = dynamic_cast<Door*>(access.Object());
     if (found == nullptr) {
         return;
     }
@@ -53,22 +91,14 @@ void UseDoorMessage::Execute() {
     if ((door.IsOpen() ? 1 : 0) == (wantedState != 0 ? 1 : 0)) {
         return;
     }
-    // The asker's identity (the door's own when the door asks). An asker that
-    // cannot be read uses nothing, and a peer may ask only for an asker it
-    // owns: no peer opens a door in another's name.
+    // The asker's identity (the door's own when the door asks).
     ObjectSpecifier asker = door.identity;
     if (sourceId != door.id) {
-        ObjectReadAccess sender(sourceId);
-        if (!sender.Ok()) {
+        const std::optional<ObjectSpecifier> read = ReadAsker(sourceId, "UseDoorMessage");
+        if (!read.has_value()) {
             return;
         }
-        if (theApp != nullptr && theApp->messageQueue.IsHandlingPacket() &&
-            sender.Object()->ownerPeerId != CurrentMessageSender()) {
-            ReportMessageProtocolError(__LINE__, __FILE__, "asker's owner == sender", "UseDoorMessage",
-                                       "an asker that the sending peer does not own: refused");
-            return;
-        }
-        asker = *sender.Object()->GetIdentity();
+        asker = *read;
     }
     door.Use(asker, 0);
 }
@@ -77,26 +107,6 @@ namespace {
 
 bool IsLockObject(AreaObject* object) {
     return dynamic_cast<Door*>(object) != nullptr || dynamic_cast<Container*>(object) != nullptr;
-}
-
-// True when a creature of the peer stands in the area (queued additions
-// included).
-bool PeerHasCreatureIn(const Area& area, std::int32_t peer) {
-    const auto standsThere = [&area, peer](std::int32_t id) {
-        const ObjectReadAccess read(id);
-        return read.Ok() && read.Object()->GetObjectType() == ObjectTypeCode::Creature &&
-               read.Object()->ownerPeerId == peer && read.Object()->area == &area;
-    };
-    for (std::size_t kind = 0; kind < AreaListKindCount; ++kind) {
-        for (const ObjectIdList* list : {&area.objects[kind], &area.pendingAdditions[kind]}) {
-            for (const std::int32_t id : list->ToVector()) {
-                if (standsThere(id)) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
 }
 
 bool IsOwnedHere(const AreaObject& object) {
@@ -113,39 +123,50 @@ void PostLockState(AreaObject& object) {
     }
 }
 
-// The owner's check of a peer's unlock or trap removal: what it would ask
-// of a creature of its own. The wire names no asker, so one of the peer's
-// own creatures in the object's area must do: an unlock of a locked object
-// needs its key at hand or a skill that picks it, a trap removal a skill
-// that removes the trap.
-bool PeerMayChangeLock(const AreaObject& object, std::int32_t peer, std::uint32_t wantedFlags,
-                       bool removeTrap) {
+// What a door or container's lock is, for the checks of a lock change.
+struct LockView {
     bool locked = false;
     std::uint32_t lockBit = 0;
-    std::uint32_t lockDifficulty = 0;
-    std::uint32_t trapDifficulty = 0;
-    bool trapped = false;
+    std::uint32_t difficulty = 0;
     ResourceName key;
+};
+
+std::optional<LockView> ReadLock(const AreaObject& object) {
     if (const auto* door = dynamic_cast<const Door*>(&object); door != nullptr) {
-        locked = door->IsLocked();
-        lockBit = DoorFlag::Locked;
-        lockDifficulty = door->lockDifficulty;
-        trapDifficulty = door->trapRemoveDifficulty;
-        trapped = door->trapped != 0;
-        key = door->keyItemName;
-    } else if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
-        locked = container->IsLocked();
-        lockBit = ContainerLockedFlag;
-        lockDifficulty = container->lockDifficulty;
-        trapDifficulty = container->trapRemoveDifficulty;
-        trapped = container->GetTrapped() != 0;
-        key = container->keyItemName;
+        return LockView{door->IsLocked(), DoorFlag::Locked, door->lockDifficulty, door->keyItemName};
     }
-    const bool unlocking = locked && (wantedFlags & lockBit) == 0;
-    const bool disarming = removeTrap && trapped;
+    if (const auto* container = dynamic_cast<const Container*>(&object); container != nullptr) {
+        return LockView{container->IsLocked(), ContainerLockedFlag, container->lockDifficulty,
+                        container->keyItemName};
+    }
+    return std::nullopt;
+}
+
+// The owner's check of a peer's lock change or trap removal: what it would
+// ask of a creature of its own. The wire names no asker, so one of the
+// peer's own creatures in the object's area must do: an unlock of a locked
+// object needs its key at hand or a skill that picks it; locking an unlocked
+// one needs its key (a lock with no key is not locked by a peer); a trap
+// removal needs a skill that removes the trap.
+bool PeerMayChangeLock(const AreaObject& object, std::int32_t peer, std::uint32_t wantedFlags,
+                       bool removeTrap) {
+    const std::optional<LockView> lock = ReadLock(object);
+    if (!lock.has_value() || object.area == nullptr) {
+        return false;
+    }
+    const std::optional<ObjectTrap> trap = ReadObjectTrap(object);
+    const bool wantsLocked = (wantedFlags & lock->lockBit) != 0;
+    const bool unlocking = !removeTrap && lock->locked && !wantsLocked;
+    const bool locking = !removeTrap && !lock->locked && wantsLocked;
+    const bool disarming = removeTrap && trap.has_value() && trap->armed;
     const auto mayDoIt = [&](Creature& creature) {
-        const bool opens = !unlocking || HasKeyAtHand(creature, key) || CanPickLock(creature, lockDifficulty);
-        return opens && (!disarming || CanRemoveTrap(creature, trapDifficulty));
+        if (unlocking && !HasKeyAtHand(creature, lock->key) && !CanPickLock(creature, lock->difficulty)) {
+            return false;
+        }
+        if (locking && !HasKeyAtHand(creature, lock->key)) {
+            return false;
+        }
+        return !disarming || CanRemoveTrap(creature, trap->removeDifficulty);
     };
     const Area& area = *object.area;
     for (std::size_t kind = 0; kind < AreaListKindCount; ++kind) {
@@ -171,37 +192,23 @@ void SetLockFlagsMessage::Execute() {
         return;
     }
     AreaObject& object = *access.Object();
+    // A trap removal changes the trap only: the lock stays as it stands
+    // here, whatever the asker's copy showed.
     const bool removeTrap = (flags & RemoveTrapRequest) != 0;
     auto* door = dynamic_cast<Door*>(&object);
     auto* container = dynamic_cast<Container*>(&object);
     const bool fromOwnerOrHost = theApp == nullptr || !theApp->messageQueue.IsHandlingPacket() ||
                                  CurrentMessageSender() == object.ownerPeerId || CurrentMessageSenderIsHost();
-    if (fromOwnerOrHost) {
-        if (door != nullptr) {
-            door->StoreReceivedFlags(flags & DoorFlag::Defined);
-        } else {
-            container->SetFlags(flags & ContainerDefinedFlags);
-        }
-    } else {
-        // A client's lock pick or trap removal: carried out where the object
-        // is owned, for a client with a creature of its own at the object.
-        if (!IsOwnedHere(object) || object.area == nullptr ||
-            !PeerHasCreatureIn(*object.area, CurrentMessageSender())) {
-            ReportMessageProtocolError(__LINE__, __FILE__, "SetLockFlagsMessage", "SetLockFlagsMessage",
-                                       "a lock request of a peer without a creature at the object: refused");
-            return;
-        }
-        if (!PeerMayChangeLock(object, CurrentMessageSender(), flags, removeTrap)) {
+    if (!fromOwnerOrHost) {
+        // A client's lock change or trap removal: carried out where the
+        // object is owned, when a creature of the client's own at the object
+        // could do it here.
+        if (!IsOwnedHere(object) || !PeerMayChangeLock(object, CurrentMessageSender(), flags, removeTrap)) {
             ReportMessageProtocolError(
                 __LINE__, __FILE__, "SetLockFlagsMessage", "SetLockFlagsMessage",
-                "a peer's unlock or trap removal its creature has no key or skill for: "
-                "refused");
+                "a peer's lock change or trap removal that no creature of its own at the object could "
+                "make: refused");
             return;
-        }
-        if (door != nullptr) {
-            door->flags = (door->flags & ~DoorFlag::Locked) | (flags & DoorFlag::Locked);
-        } else {
-            container->SetFlags((container->flags & ~ContainerLockedFlag) | (flags & ContainerLockedFlag));
         }
     }
     if (removeTrap) {
@@ -210,6 +217,17 @@ void SetLockFlagsMessage::Execute() {
         } else {
             container->SetTrapped(0);
         }
+    } else if (!fromOwnerOrHost) {
+        // A peer changes the lock bit only.
+        if (door != nullptr) {
+            door->flags = (door->flags & ~DoorFlag::Locked) | (flags & DoorFlag::Locked);
+        } else {
+            container->SetFlags((container->flags & ~ContainerLockedFlag) | (flags & ContainerLockedFlag));
+        }
+    } else if (door != nullptr) {
+        door->StoreReceivedFlags(flags & DoorFlag::Defined);
+    } else {
+        container->SetFlags(flags & ContainerDefinedFlags);
     }
     PostLockState(object);
 }
@@ -222,24 +240,22 @@ bool RequestLockChange(AreaObject& object, std::int32_t sourceId, bool unlock, b
             return false;
         }
     }
-    std::uint32_t flags = 0;
-    std::uint32_t lockBit = 0;
-    if (auto* door = dynamic_cast<Door*>(&object); door != nullptr) {
-        flags = door->flags;
-        lockBit = DoorFlag::Locked;
-    } else if (auto* container = dynamic_cast<Container*>(&object); container != nullptr) {
-        flags = container->flags;
-        lockBit = ContainerLockedFlag;
-    } else {
+    const std::optional<LockView> lock = ReadLock(object);
+    if (!lock.has_value()) {
         return false;
     }
-    if (unlock) {
-        flags &= ~lockBit;
-    }
+    const std::uint32_t flags = dynamic_cast<Door*>(&object) != nullptr
+                                    ? static_cast<Door&>(object).flags
+                                    : static_cast<Container&>(object).flags;
+    // The trap and the lock are asked for apart: the owner carries out
+    // each on its own state.
     if (removeTrap) {
-        flags |= SetLockFlagsMessage::RemoveTrapRequest;
+        Post(std::make_unique<SetLockFlagsMessage>(flags | SetLockFlagsMessage::RemoveTrapRequest, sourceId,
+                                                   object.id));
     }
-    Post(std::make_unique<SetLockFlagsMessage>(flags, sourceId, object.id));
+    if (unlock) {
+        Post(std::make_unique<SetLockFlagsMessage>(flags & ~lock->lockBit, sourceId, object.id));
+    }
     return true;
 }
 

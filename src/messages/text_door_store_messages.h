@@ -91,7 +91,9 @@ public:
 // The target is the door, the source the asking object; both travel.
 // Carried out on the door's owner through Door::Use (with its lock checks)
 // when the door is not in the wanted state, and only for an asker that the
-// packet's sender owns (or any asker of the host's).
+// packet's sender owns. Addressed to a container (wanted state 1), it is
+// the opening of another peer's container by the asker: the owner sets the
+// container's armed trap off at the asker (Container::SpringTrap).
 class UseDoorMessage final : public KindMessage<18, MessageRouting::ToOwner> {
 public:
     using KindMessage::KindMessage;

@@ -43,12 +43,13 @@ public:
 // Sets a door's or container's lock flags on its owner.
 // Payload: the target's reference (required), the flags (u32).
 // Carried out on the owner: from the owner or the host the flags (masked to
-// the kind's defined bits) are stored; a client's request (a lock pick or a
-// trap removal of an object it does not own) changes only the lock bit and,
-// with RemoveTrapRequest, the trap, and only when a creature of the client's
-// own in the object's area could do it here: the key at hand or a lock skill
-// that picks the lock, a trap skill that removes the trap. Either way the
-// owner then sends the object's state message.
+// the kind's defined bits) are stored; a client's request (a lock change or
+// a trap removal of an object it does not own) changes only the lock bit,
+// or with RemoveTrapRequest only the trap, and only when a creature of the
+// client's own in the object's area could do it here: to unlock, the key at
+// hand or a lock skill that picks the lock; to lock, the key at hand; to
+// remove the trap, a trap skill that reaches its removal difficulty. Either
+// way the owner then sends the object's state message.
 class SetLockFlagsMessage final : public KindMessage<63, MessageRouting::ToOwner> {
 public:
     // Set in a request that removes the object's trap; never a flag of a door
@@ -67,10 +68,11 @@ public:
 };
 
 // Builds a lock pick or trap removal of the door or container by the source
-// creature: unlock clears the lock bit, removeTrap asks for the trap to go.
-// Only a creature this peer owns may do so (false, nothing sent, otherwise).
-// The object's owner carries it out (this peer's own objects at the next
-// pump), and sends the new state to every peer.
+// creature: unlock clears the lock bit, removeTrap asks for the trap to go
+// (each its own message, the trap's first). Only a creature this peer owns
+// may do so (false, nothing sent, otherwise). The object's owner carries it
+// out (this peer's own objects at the next pump), and sends the new state
+// to every peer.
 bool RequestLockChange(AreaObject& object, std::int32_t sourceId, bool unlock, bool removeTrap);
 
 // Freezes time for every object but the target, which keeps acting, and

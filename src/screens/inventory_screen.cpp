@@ -18,6 +18,7 @@
 #include "screens/item_name_text.h"
 #include "scripts/script_action.h"
 #include "ui/control_records.h"
+#include "ui/label_control.h"
 #include "ui/ui_panel.h"
 
 namespace wf {
@@ -26,32 +27,44 @@ namespace {
 
 // How near a member stands to a chest it has opened, in search cells (the
 // reach from which it opens one).
-constexpr std::int64_t OpenChestReachCells = 2;
-constexpr std::uint16_t GroundPileKind = 4;
+constexpr std::int32_t OpenChestReachCells = 2;
 
-// An open chest the member stands at: a container of its area that is no
-// ground pile, neither locked nor with an armed trap, within its reach; its
-// items are the ground the member can take from. NoObjectId when none.
-std::int32_t OpenChestAt(World& world, std::int32_t memberId) {
-    Area* area = nullptr;
+// The chest the member has opened and still stands at: the container its
+// own use last opened (the click on it, once the walk there and the lock let
+// it), in its area, within its reach and in its sight, not locked since and
+// not set to ignore the pointer. A trap that stays armed does not shut it:
+// the trap went off at the opening and goes off at the next. NoObjectId
+// when none.
+std::int32_t OpenChestOf(World& world, std::int32_t memberId) {
+    std::int32_t chestId = NoObjectId;
+    const Area* area = nullptr;
     platform::Point at{};
+    bool withinReach = false;
+    LineOfSightTable sightCosts{};
+    platform::Point chestAt{};
     {
         const ObjectReadAccess member(&world.objectTable, memberId);
-        if (!member.Ok() || member.Object()->area == nullptr) {
+        auto* creature = member.Ok() ? dynamic_cast<Creature*>(member.Object()) : nullptr;
+        if (creature == nullptr || creature->area == nullptr || creature->openedContainerId == NoObjectId) {
             return NoObjectId;
         }
-        area = member.Object()->area;
-        at = member.Object()->position;
-    }
-    for (const std::int32_t id : area->objects[ObjectListKind].ToVector()) {
-        const ObjectReadAccess read(&world.objectTable, id);
+        chestId = creature->openedContainerId;
+        area = creature->area;
+        at = creature->position;
+        sightCosts = creature->GetLineOfSightTable();
+        const ObjectReadAccess read(&world.objectTable, chestId);
         const auto* chest = read.Ok() ? dynamic_cast<const Container*>(read.Object()) : nullptr;
-        if (chest != nullptr && chest->area == area && chest->kind != GroundPileKind && !chest->IsLocked() &&
-            chest->GetTrapped() == 0 && PixelToCellDistance(at, chest->position) <= OpenChestReachCells) {
-            return id;
+        if (chest == nullptr || chest->area != area || chest->IsGroundPile() || chest->IsLocked() ||
+            (chest->flags & ContainerIgnoresPointerFlag) != 0) {
+            return NoObjectId;
         }
+        chestAt = chest->position;
+        withinReach = creature->IsWithinCells(chestAt, OpenChestReachCells);
     }
-    return NoObjectId;
+    if (!withinReach || area->CheckLineOfSight(at, chestAt, sightCosts.data(), 0, 0) == 0) {
+        return NoObjectId;
+    }
+    return chestId;
 }
 
 }  // namespace
@@ -178,7 +191,8 @@ void InventoryScreen::OnContainerSlotChanged(std::int32_t containerId, std::int3
     // With no pile shown, the change may be a pile just made where the
     // member stands; the refresh looks (one at a time, however many come).
     const std::int32_t shownPile = shownPileId_.load();
-    if (containerId != NoObjectId && (containerId == shownPile || shownPile == NoObjectId)) {
+    if (containerId != NoObjectId &&
+        (containerId == shownPile || shownPile == NoObjectId || containerId == shownChestId_.load())) {
         RequestRefresh();
     }
 }
@@ -251,30 +265,41 @@ void InventoryScreen::ClickGroundSlot(std::int32_t place) {
     if (world == nullptr || place < 0 || place >= GroundSlotCount) {
         return;
     }
-    const std::int32_t pile = GroundPileOfShownMember();
-    if (pile == NoObjectId) {
-        ShowRefusal("This member stands nowhere: there is no ground to put things on.");
-        return;
+    const GroundRowPlaces row = GroundRowOfShownMember();
+    const bool inChest = place < row.chestPlaces;
+    std::int32_t container = inChest ? row.chestId : row.pileId;
+    std::int32_t placeThere = inChest ? place : place - row.chestPlaces;
+    if (container == NoObjectId && carried_ != nullptr) {
+        // A pile is made where something is put down.
+        container = GroundPileOfShownMember();
+        if (container == NoObjectId) {
+            ShowRefusal("This member stands nowhere: there is no ground to put things on.");
+            return;
+        }
     }
-    const std::int32_t slots = world->GetContainerSlotCount(pile);
+    const std::int32_t slots = container != NoObjectId ? world->GetContainerSlotCount(container) : 0;
     World::SlotItemInfo info;
-    world->GetContainerSlotItemInfo(pile, static_cast<std::int16_t>(place), info);
-    if (carried_ == nullptr && (place >= slots || info.item == nullptr)) {
+    if (container != NoObjectId) {
+        world->GetContainerSlotItemInfo(container, static_cast<std::int16_t>(placeThere), info);
+    }
+    if (carried_ == nullptr && (container == NoObjectId || placeThere >= slots || info.item == nullptr)) {
         ShowStatus("There is nothing there.");
         return;
     }
     const std::string carriedBefore = CarriedItemName();
     const std::string slotItemName = info.item != nullptr ? ItemNameText(*info.item) : std::string();
-    // The pile has no gaps: an item put past its end goes to its end.
-    const auto slot = static_cast<std::int16_t>(std::min(place, slots));
+    // A pile has no gaps: an item put past its end goes to its end.
+    placeThere = std::min(placeThere, slots);
     const std::int32_t units =
         carried_ != nullptr ? carried_->GetUnitCount() : std::max<std::int32_t>(1, info.stackCount);
     const auto count = static_cast<std::int16_t>(std::clamp<std::int32_t>(units, 1, 0x7FFF));
     std::int32_t outText = -1;
-    const std::int32_t answer = world->ExchangeContainerSlotItem(pile, slot, carried_, outText, count, 0);
+    const std::int32_t answer = world->ExchangeContainerSlotItem(
+        container, static_cast<std::int16_t>(placeThere), carried_, outText, count, 0);
+    const char* where = inChest ? "the chest" : "the ground";
     ShowMoveOutcome(answer, outText,
-                    carriedBefore.empty() ? "Picked up " + slotItemName + " from the ground."
-                                          : "Put " + carriedBefore + " on the ground.");
+                    carriedBefore.empty() ? "Picked up " + slotItemName + " from " + where + "."
+                                          : "Put " + carriedBefore + (inChest ? " into " : " on ") + where + ".");
     RefreshContent();
 }
 
@@ -405,9 +430,9 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
                               info.item != nullptr ? ItemNameText(*info.item) : "");
         }
     }
-    // The row shows an open chest the member stands at, else the pile where
-    // it stands; showing it makes none (a pile is made where something is
-    // put down).
+    // The row shows the items of a chest the member opened and stands at,
+    // then the pile where it stands; showing it makes none (a pile is made
+    // where something is put down).
     Area* standArea = nullptr;
     platform::Point standPoint{};
     const std::int32_t memberId = member ? MemberIdAt(*world, index) : NoObjectId;
@@ -418,17 +443,22 @@ void InventoryScreen::OnMemberShown(std::int16_t index) {
             standPoint = access.Object()->position;
         }
     }
-    std::int32_t pile = memberId != NoObjectId ? OpenChestAt(*world, memberId) : NoObjectId;
-    if (pile == NoObjectId && standArea != nullptr) {
-        pile = standArea->FindContainerAt(standPoint);
-    }
-    shownPileId_.store(pile);
+    const GroundRowPlaces row = GroundRowOfShownMember();
+    shownChestId_.store(row.chestId);
+    shownPileId_.store(row.pileId);
     shownArea_ = standArea;
     shownCell_ = CellOf(standPoint);
+    if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, GroundLabelControlId)) {
+        label->SetText(row.chestId != NoObjectId ? "In the chest, then on the ground:" : "On the ground:");
+    }
     for (std::int32_t place = 0; place < GroundSlotCount; ++place) {
         World::SlotItemInfo info;
-        if (pile != NoObjectId) {
-            world->GetContainerSlotItemInfo(pile, static_cast<std::int16_t>(place), info);
+        const bool inChest = place < row.chestPlaces;
+        const std::int32_t container = inChest ? row.chestId : row.pileId;
+        if (container != NoObjectId) {
+            world->GetContainerSlotItemInfo(container,
+                                            static_cast<std::int16_t>(inChest ? place : place - row.chestPlaces),
+                                            info);
         }
         auto* control = FindLayoutControl<ItemSlotControl>(
             GetPanelSet(), OwnPanelId, FirstGroundSlotControl + static_cast<std::uint32_t>(place));
@@ -455,7 +485,11 @@ void InventoryScreen::OnWorldTick(World& world) {
         area = access.Object()->area;
         cell = CellOf(access.Object()->position);
     }
-    if (area != shownArea_ || (area != nullptr && cell != shownCell_)) {
+    // The chest is looked at again as well: unlocked after the click that
+    // opened it (the key's unlock comes a pump later), locked or set aside
+    // since, or left behind.
+    if (area != shownArea_ || (area != nullptr && cell != shownCell_) ||
+        OpenChestOf(world, id) != shownChestId_.load()) {
         RequestRefresh();
     }
 }
@@ -469,9 +503,39 @@ std::int32_t InventoryScreen::GroundPileOfShownMember() {
     if (id == NoObjectId) {
         return NoObjectId;
     }
-    // A chest the member stands at shows in place of the pile.
-    const std::int32_t chest = OpenChestAt(*world, id);
-    return chest != NoObjectId ? chest : world->GetOrCreateGroundPile(id);
+    return world->GetOrCreateGroundPile(id);
+}
+
+InventoryScreen::GroundRowPlaces InventoryScreen::GroundRowOfShownMember() {
+    GroundRowPlaces row;
+    World* world = RunningWorld();
+    const std::int32_t id = world != nullptr ? MemberIdAt(*world, GetShownMember()) : NoObjectId;
+    if (id == NoObjectId) {
+        return row;
+    }
+    Area* area = nullptr;
+    platform::Point at{};
+    {
+        const ObjectReadAccess access(&world->objectTable, id);
+        if (!access.Ok()) {
+            return row;
+        }
+        area = access.Object()->area;
+        at = access.Object()->position;
+    }
+    row.chestId = OpenChestOf(*world, id);
+    if (row.chestId != NoObjectId) {
+        row.chestPlaces = std::min(world->GetContainerSlotCount(row.chestId), GroundSlotCount - 1);
+    }
+    // Only a ground pile is the ground: a chest whose outline the member
+    // stands in shows only once opened.
+    const std::int32_t underfoot = area != nullptr ? area->FindContainerAt(at) : NoObjectId;
+    const ObjectReadAccess pile(&world->objectTable, underfoot);
+    const auto* container = pile.Ok() ? dynamic_cast<const Container*>(pile.Object()) : nullptr;
+    if (container != nullptr && container->IsGroundPile()) {
+        row.pileId = underfoot;
+    }
+    return row;
 }
 
 void InventoryScreen::ShowMoveOutcome(std::int32_t answer, std::int32_t outText,

@@ -3,7 +3,8 @@
 // icons; a click on a slot picks its item up or puts the carried item down
 // there (into an equipment slot the item is equipped; onto a matching
 // stack the stacks merge), a click on one of the ground slots does the same
-// with the pile where the member stands, "Give" hands the carried item to
+// with what lies at the member's feet: the items of a chest it has opened
+// and stands at, then the pile where it stands, "Give" hands the carried item to
 // the next member's backpack, and a right click uses the slot's item. Every
 // move is the World's (which asks the owning peer in a session); every
 // refusal shows in the status line. An item still carried when the screen
@@ -81,10 +82,17 @@ protected:
     void OnMemberShown(std::int16_t index) override;
 
 private:
-    // The ground the row shows: an open chest the member shown stands at
-    // (within its reach, neither locked nor armed), else the ground pile
-    // under it (NoObjectId when it stands in no area).
+    // The ground pile under the member shown, made when there is none
+    // (NoObjectId when it stands in no area).
     std::int32_t GroundPileOfShownMember();
+    // The row of the member shown: the chest it opened and stands at, and
+    // the pile under it (neither made here).
+    struct GroundRowPlaces {
+        std::int32_t chestId = -1;
+        std::int32_t chestPlaces = 0;
+        std::int32_t pileId = -1;
+    };
+    GroundRowPlaces GroundRowOfShownMember();
     // The outcome of a move: a refusal (answer 0) or the done text.
     void ShowMoveOutcome(std::int32_t answer, std::int32_t outText, const std::string& doneText);
     std::string CarriedItemName() const;
@@ -94,6 +102,8 @@ private:
     // the tick thread as the row is filled, read where a container tells of
     // a change.
     std::atomic<std::int32_t> shownPileId_{-1};
+    // The open chest the row shows before the pile (NoObjectId: none).
+    std::atomic<std::int32_t> shownChestId_{-1};
     // Where the member stood when the ground row was filled (tick thread):
     // its area (null: nowhere) and search cell.
     const Area* shownArea_ = nullptr;

@@ -10,6 +10,7 @@
 #include "authoring/area_file_writer.h"
 #include "core/object_access.h"
 #include "creatures/creature.h"
+#include "items/item_instance.h"
 #include "support/scriptable_builders.h"
 #include "support/two_peer_harness.h"
 
@@ -134,13 +135,34 @@ TEST_F(DoorSessionTest, AClientsCreatureOpensAndClosesTheHostsDoorThroughTheHost
     EXPECT_FALSE(door[Client]->IsOpen());
 }
 
+// The host takes a client's lock only from a creature with the door's key,
+// and its unlock only with the key (or a skill that picks the lock); a
+// locked door refuses to open to a creature without its key.
 TEST_F(DoorSessionTest, AClientsCreatureLocksAndUnlocksTheHostsDoorThroughTheHost) {
+    const auto carryKey = [&](bool carried) {
+        for (const int peer : {Host, Client}) {
+            peers.On(peer, [&] {
+                door[peer]->keyItemName = ResourceName("KEYDOOR");
+                door[peer]->lockDifficulty = 50;
+                walker[peer]->GetItemSlots()[18] =
+                    carried ? ItemInstance::ConstructFromValues(ResourceName("KEYDOOR"), 0, 0, 0, 0, 0) : nullptr;
+            });
+        }
+    };
+    carryKey(false);
+    EXPECT_EQ(RunOnClient(LockOpcode), ActionStatus::Done);
+    EXPECT_FALSE(door[Host]->IsLocked()) << "no key: the host refuses the lock";
+    EXPECT_FALSE(door[Client]->IsLocked()) << "and the client's copy follows the host";
+    carryKey(true);
     EXPECT_EQ(RunOnClient(LockOpcode), ActionStatus::Done);
     EXPECT_TRUE(door[Host]->IsLocked());
     EXPECT_TRUE(door[Client]->IsLocked());
-    // A locked door refuses a creature without its key, on the host.
+    carryKey(false);
     EXPECT_EQ(RunOnClient(OpenDoorOpcode), ActionStatus::Done);
     EXPECT_FALSE(door[Host]->IsOpen());
+    EXPECT_EQ(RunOnClient(UnlockOpcode), ActionStatus::Done);
+    EXPECT_TRUE(door[Host]->IsLocked()) << "no key, no skill: the lock stays";
+    carryKey(true);
     EXPECT_EQ(RunOnClient(UnlockOpcode), ActionStatus::Done);
     EXPECT_FALSE(door[Host]->IsLocked());
     EXPECT_FALSE(door[Client]->IsLocked());

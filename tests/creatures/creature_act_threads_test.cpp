@@ -694,6 +694,41 @@ TEST_F(CreatureActTest, RemovingATrapNeedsASkillThatReachesItsDifficulty) {
     }
 }
 
+// A member searching for traps that is struck dead stops searching: its
+// find-traps mode ends with its life, and the trap beside its body stays
+// hidden however long it lies there.
+TEST_F(CreatureActTest, AFallenSearcherFindsNoMoreTraps) {
+    EffectRecord kill;
+    InitEffectRecord(kill, 13);
+    kill.Write<std::uint8_t>(EffectRecordField::TargetType, 2);
+    ItemAbilityValues ability;
+    ability.range = 1;
+    ability.projectileType = 0;
+    ability.effects = {kill};
+    ItemValues slayer;
+    slayer.abilities = {ability};
+    Write("SLAYER", ResourceType::Itm, BuildItem(slayer));
+    Creature& searcher = SeatMember(CellCentre({10, 10}));
+    searcher.identity.allegiance = PartyAllegianceCode;
+    searcher.record.stats25To29[TrapSkillByte] = 90;
+    Creature& killer = Seat(CellCentre({12, 10}));
+    killer.identity.allegiance = EnemyAllegiance;
+    Arm(killer, "SLAYER");
+    searcher.activeMode = 2;  // as the bar's find-traps button sets it
+    Give(killer, AttackOn(searcher));
+    StepUntil([&] { return !searcher.IsAlive(); });
+    EXPECT_EQ(searcher.activeMode, 0) << "the mode ended with its life";
+    // Even a body left in the mode finds nothing.
+    searcher.activeMode = 2;
+    Container& chest = PlaceObject<Container>(CellCentre({10, 12}));
+    chest.SetTrapped(1);
+    chest.trapDetectDifficulty = 10;
+    for (int tick = 0; tick < 64; ++tick) {
+        Step();
+    }
+    EXPECT_EQ(chest.GetTrapDetected(), 0) << "a body searches for nothing";
+}
+
 // A locked container gives way to its key, carried by the one who opens it
 // or by another of the party; without it, it stays locked and says so.
 TEST_F(CreatureActTest, ALockedContainerOpensWithItsKey) {

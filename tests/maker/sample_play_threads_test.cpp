@@ -450,6 +450,9 @@ TEST_F(SamplePlayTest, TheThiefFindsAndRemovesTheTrapAndTakesTheChestsLoot) {
         << chest->position.y << "), doing " << thief->currentAction.opcode << " with "
         << thief->actionQueue.size() << " more";
     ASSERT_TRUE(StepUntilIdle(*thief, 300));
+    // Off the lid, so that the click is the chest's and not hers: the
+    // opening is what lets her inventory show its loot.
+    StepBack(*thief, *chest);
     ClickOn(OnTheLid(*chest));
     ASSERT_TRUE(StepUntilIdle(*thief, 300));
     StepUntil([] { return false; }, 60);

@@ -4,12 +4,16 @@
 // on the ground, used, and carried back when the screen is left), the spell
 // books and the journal's sections.
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "area/area_file_format.h"
+#include "area_objects/container.h"
 #include "party_screens_fixture.h"
+#include "ui/label_control.h"
 
 namespace wf::test {
 using namespace authoring;
@@ -323,6 +327,177 @@ TEST_F(PartyScreensTest, ABurstOfPileChangesQueuesOneRefresh) {
                       .GetShownIcon(),
                   ResourceName("IHELM"))
             << place;
+    }
+}
+
+// A chest two cells to the member's right (a box of one cell), empty.
+Container& PlaceChestBeside(Area& area, const Creature& member) {
+    AreaContainerRecord record{};
+    const platform::Point at{member.position.x + 2 * SearchCellWidth, member.position.y};
+    record.x = static_cast<std::uint16_t>(at.x);
+    record.y = static_cast<std::uint16_t>(at.y);
+    record.kind = 1;
+    record.boxLeft = static_cast<std::uint16_t>(at.x - SearchCellWidth / 2);
+    record.boxTop = static_cast<std::uint16_t>(at.y - SearchCellHeight / 2);
+    record.boxRight = static_cast<std::uint16_t>(at.x + SearchCellWidth / 2);
+    record.boxBottom = static_cast<std::uint16_t>(at.y + SearchCellHeight / 2);
+    record.lockTextId = -1;
+    Container* chest = Container::Construct(&area, &record, nullptr, 0, nullptr, 0);
+    area.UpdateObjectLists();
+    EXPECT_NE(chest, nullptr);
+    return *chest;
+}
+
+class GroundRowChestTest : public PartyScreensTest {
+protected:
+    void SetUp() override {
+        PartyScreensTest::SetUp();
+        World& world = *app.world;
+        world.clock.running = 1;
+        area->activationHold = 0;
+        // A helm lies under Ann; a chest stands within her reach.
+        const std::int32_t pile = world.GetOrCreateGroundPile(ann->id);
+        std::unique_ptr<ItemInstance> helm = Item("HELM");
+        std::int32_t outText = -1;
+        ASSERT_NE(world.ExchangeContainerSlotItem(pile, 0, helm, outText, 1, 0), 0);
+        chest = &PlaceChestBeside(*area, *ann);
+        chest->keyItemName = ResourceName("POTION");
+    }
+
+    // A mail coat in the chest, as the area had it.
+    void FillChest() {
+        if (chest->GetItemAt(0) != nullptr) {
+            return;
+        }
+        std::unique_ptr<ItemInstance> mail = Item("MAIL");
+        std::int32_t outText = -1;
+        ASSERT_NE(app.world->ExchangeContainerSlotItem(chest->id, 0, mail, outText, 1, 0), 0);
+    }
+
+    // Ann's use of the chest, as a click on it gives it to her: she stands
+    // within reach, so it is carried out at her next steps.
+    void OpenTheChest() {
+        ScriptAction open;
+        open.opcode = creature_actions::ContainerClick;
+        open.firstInt = chest->id;
+        ann->AddActionBack(open);
+        for (int tick = 0; tick < 6; ++tick) {
+            StepWorld();
+        }
+    }
+
+    // The row's label, then the icons of its first places.
+    std::vector<std::string> GroundRow(InventoryScreen& inventory, int places = 2) {
+        std::vector<std::string> row;
+        auto* label = FindLayoutControl<LabelControl>(inventory.GetPanelSet(), PanelledScreen::OwnPanelId, 14);
+        std::string text;
+        if (label != nullptr) {
+            for (std::int16_t line = 0; line < label->lineCount; ++line) {
+                text += (line == 0 ? "" : " ") + label->lines[static_cast<std::size_t>(line)];
+            }
+        }
+        row.push_back(text);
+        for (int place = 0; place < places; ++place) {
+            row.push_back(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl +
+                                                     static_cast<std::uint32_t>(place))
+                              .GetShownIcon()
+                              .ToString());
+        }
+        return row;
+    }
+
+    const std::vector<std::string> pileOnly{"On the ground:", "IHELM", ""};
+    const std::vector<std::string> chestThenPile{"In the chest, then on the ground:", "IMAIL", "IHELM"};
+    Container* chest = nullptr;
+};
+
+// The ground row shows a chest's items before the pile under the member,
+// and only once the member's use of it opened it: the lock must give way
+// first (a key's unlock lands a tick after the use, and the row follows it
+// unasked), and a trap that stays armed after it goes off keeps nobody out.
+TEST_F(GroundRowChestTest, TheRowShowsAChestOnceTheMembersUseOpenedIt) {
+    struct Case {
+        const char* what;
+        std::uint32_t flags;
+        bool keyCarried;
+        bool trapped;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a plain chest", 0, false, false, true},
+        {"locked, no key", ContainerLockedFlag, false, false, false},
+        {"locked, the key carried", ContainerLockedFlag, true, false, true},
+        {"a trap that stays armed", ContainerTrapStaysArmedFlag, false, true, true},
+    };
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillChest();
+        chest->SetFlags(c.flags);
+        chest->SetTrapped(c.trapped ? 1 : 0);
+        ann->itemSlots[18] = c.keyCarried ? Item("POTION") : nullptr;
+        ann->openedContainerId = NoObjectId;
+        StepWorld();
+        EXPECT_EQ(GroundRow(inventory), pileOnly) << "not opened: only the pile";
+        const std::size_t heardBefore = chest->receivedTriggers.GetCount();
+        OpenTheChest();
+        EXPECT_EQ(GroundRow(inventory), c.opens ? chestThenPile : pileOnly);
+        EXPECT_EQ(chest->GetTrapped() != 0, c.trapped) << "a trap that stays armed is still armed";
+        if (c.trapped) {
+            EXPECT_EQ(chest->receivedTriggers.GetCount(), heardBefore + 1) << "the trap went off at the opening";
+        }
+        if (!c.opens) {
+            continue;
+        }
+        // Taken from the chest into the pack, the coat leaves its place
+        // empty and the pile as it was.
+        Click(SlotControl(inventory, InventoryScreen::FirstGroundSlotControl + 0));
+        RunTickThreadPass();
+        EXPECT_EQ(inventory.GetCarriedName(), "MAIL");
+        ClickMemberSlot(inventory, 19);
+        EXPECT_EQ(NameIn(*ann, 19), "MAIL");
+        EXPECT_EQ(chest->GetItemAt(0), nullptr);
+        StepWorld();
+        EXPECT_EQ(GroundRow(inventory), (std::vector<std::string>{"In the chest, then on the ground:", "", "IHELM"}));
+        ann->itemSlots[19] = nullptr;
+    }
+}
+
+// An opened chest leaves the row while it is set to ignore the pointer,
+// locked again, out of Ann's sight or out of her reach, and comes back when
+// that ends; each change reaches the open row by itself.
+TEST_F(GroundRowChestTest, TheRowLetsGoOfAChestThatIsNoLongerAtHand) {
+    FillChest();
+    auto& inventory = OpenFromBar<InventoryScreen>(InventoryOption);
+    OpenTheChest();
+    ASSERT_EQ(GroundRow(inventory), chestThenPile);
+    const CellPoint between{static_cast<std::int16_t>(ann->position.x / SearchCellWidth + 1),
+                            static_cast<std::int16_t>(ann->position.y / SearchCellHeight)};
+    const platform::Point stand = ann->position;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"set to ignore the pointer", [&] { chest->SetFlags(ContainerIgnoresPointerFlag); },
+         [&] { chest->SetFlags(0); }},
+        {"locked again", [&] { chest->SetFlags(ContainerLockedFlag); }, [&] { chest->SetFlags(0); }},
+        {"a closed door between", [&] { area->searchMap.SetBlockers(&between, 1, 0); },
+         [&] { area->searchMap.ClearBlockers(&between, 1, 0); }},
+        // Set in place: only her distance to the chest counts here.
+        {"out of her reach", [&] { ann->position = {stand.x - 3 * SearchCellWidth, stand.y}; },
+         [&] { ann->position = stand; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        StepWorld();
+        EXPECT_EQ(GroundRow(inventory, 1)[0], "On the ground:");
+        EXPECT_NE(GroundRow(inventory, 1)[1], "IMAIL") << "the chest's coat is not shown";
+        c.undo();
+        StepWorld();
+        EXPECT_EQ(GroundRow(inventory), chestThenPile) << "back at hand";
     }
 }
 
