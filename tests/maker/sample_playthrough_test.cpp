@@ -966,6 +966,10 @@ TEST_F(SamplePlayThroughTest, TheQuestPlaysFromTheMenuToItsEndAndBackFromASave) 
         ClickArea(OnTheLid(*chest));
         ASSERT_TRUE(FramesUntil([&] { return !chest->IsLocked(); }, 900)) << "she picked the lock";
         ASSERT_TRUE(WaitUntilPartyIdle());
+        // Off the lid, so that the click opens the chest rather than
+        // selecting her: its opening lets her inventory show the loot.
+        ClickArea({chest->position.x - 96, chest->position.y + 96});
+        ASSERT_TRUE(WaitUntilPartyIdle());
         ClickArea(OnTheLid(*chest));
         ASSERT_TRUE(WaitUntilPartyIdle());
         Frames(30);
