@@ -1,6 +1,5 @@
 #include "engine/bmp_writer.h"
 
-#include <algorithm>
 
 #include "engine/bmp_reader.h"
 #include "engine/byte_reader.h"
@@ -49,15 +48,12 @@ std::vector<std::uint8_t> EncodeBmp24(std::int32_t width, std::int32_t height,
 }
 
 std::vector<std::uint8_t> EncodeSurfaceBmp(const VideoSurface& surface, const platform::Rect& rect) {
-    const std::int32_t left = std::max(rect.left, 0);
-    const std::int32_t top = std::max(rect.top, 0);
-    const std::int32_t right = std::min(rect.right, surface.GetWidth());
-    const std::int32_t bottom = std::min(rect.bottom, surface.GetHeight());
-    if (right <= left || bottom <= top) {
+    platform::Rect part;
+    if (!platform::Intersect(rect, platform::Rect{0, 0, surface.GetWidth(), surface.GetHeight()}, part)) {
         return {};
     }
-    return EncodeBmp24(right - left, bottom - top, [&](std::int32_t x, std::int32_t y) {
-        return ToColour(surface.GetPixel(left + x, top + y));
+    return EncodeBmp24(part.right - part.left, part.bottom - part.top, [&](std::int32_t x, std::int32_t y) {
+        return ToColour(surface.GetPixel(part.left + x, part.top + y));
     });
 }
 
