@@ -37,6 +37,7 @@
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/panelled_screen.h"
+#include "support/path_answers.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
 #include "support/test_application.h"
@@ -89,15 +90,7 @@ protected:
         for (std::int32_t slot = 0; slot < world.GetPartySize(); ++slot) {
             Creature* member = Member(slot);
             PathRequest* request = member != nullptr ? member->pendingPathRequest : nullptr;
-            for (int wait = 0; request != nullptr && wait < 5000; ++wait) {
-                {
-                    platform::ScopedLock hold(world.lock, platform::WaitForever);
-                    if (world.answeredPathRequests.count(request) != 0) {
-                        break;
-                    }
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            test::AwaitPathAnswer(world, request);
         }
     }
     bool FramesUntil(const std::function<bool()>& done, int limit = 600) {

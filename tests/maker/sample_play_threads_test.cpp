@@ -41,6 +41,7 @@
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "scripts/script_action.h"
+#include "support/path_answers.h"
 #include "support/test_application.h"
 #include "ui/button_control.h"
 #include "ui/panel_layout.h"
@@ -298,15 +299,7 @@ protected:
             for (const std::int32_t id : list.ToVector()) {
                 Creature* creature = ById(id);
                 PathRequest* request = creature != nullptr ? creature->pendingPathRequest : nullptr;
-                for (int wait = 0; request != nullptr && wait < 5000; ++wait) {
-                    {
-                        platform::ScopedLock hold(world.lock, platform::WaitForever);
-                        if (world.answeredPathRequests.count(request) != 0) {
-                            break;
-                        }
-                    }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+                test::AwaitPathAnswer(world, request);
             }
         }
     }

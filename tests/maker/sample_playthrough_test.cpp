@@ -63,6 +63,7 @@
 #include "screens/world_map_view.h"
 #include "support/scriptable_builders.h"
 #include "support/temp_folder.h"
+#include "support/path_answers.h"
 #include "support/test_application.h"
 #include "ui/button_control.h"
 #include "ui/key_tables.h"
@@ -231,15 +232,7 @@ protected:
             for (const std::int32_t id : list.ToVector()) {
                 Creature* creature = ById(id);
                 PathRequest* request = creature != nullptr ? creature->pendingPathRequest : nullptr;
-                for (int wait = 0; request != nullptr && wait < 5000; ++wait) {
-                    {
-                        platform::ScopedLock hold(world.lock, platform::WaitForever);
-                        if (world.answeredPathRequests.count(request) != 0) {
-                            break;
-                        }
-                    }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+                test::AwaitPathAnswer(world, request);
             }
         }
     }
