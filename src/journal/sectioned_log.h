@@ -67,6 +67,10 @@ struct LogEntry {
     std::uint8_t unreadBy = 255;
 };
 
+// Whether the entry passes the filter mode; a mode outside 1..4 lets every
+// entry through.
+[[nodiscard]] bool PassesLogFilter(const LogEntry& entry, std::uint8_t mode);
+
 class SectionedLog {
 public:
     static constexpr std::int32_t SectionCount = 8;
@@ -121,7 +125,8 @@ public:
     // Fills the text area with the section's entries that this peer's
     // members see and that pass the filter (0 or above 4: the screen's),
     // and scrolls it to the screen's first visible entry when the entries
-    // from there on fill a page, else to its end.
+    // from there on fill a page, else to its end. Each shown entry answers
+    // a click with its place among those shown (from 0).
     void ShowSection(std::int32_t section, TextAreaControl* textArea, std::uint8_t filterMode);
     // Appends the entry's line and a spacer line; answers the first.
     TextAreaLine* FormatEntry(const LogEntry& entry, TextAreaControl& textArea) const;

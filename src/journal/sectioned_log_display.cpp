@@ -48,7 +48,14 @@ bool IsFilterMode(std::uint8_t mode) {
     return mode >= LogFilterOpen && mode <= LogFilterPlain;
 }
 
-bool PassesFilter(const LogEntry& entry, std::uint8_t mode) {
+
+std::int32_t JournalSection() {
+    return theApp != nullptr ? theApp->journalScreen.shownSection : 0;
+}
+
+}  // namespace
+
+bool PassesLogFilter(const LogEntry& entry, std::uint8_t mode) {
     switch (mode) {
         case LogFilterOpen:
             return (entry.state & LogStateOpen) != 0;
@@ -62,12 +69,6 @@ bool PassesFilter(const LogEntry& entry, std::uint8_t mode) {
             return true;
     }
 }
-
-std::int32_t JournalSection() {
-    return theApp != nullptr ? theApp->journalScreen.shownSection : 0;
-}
-
-}  // namespace
 
 void SectionedLog::ShowSection(std::int32_t section, TextAreaControl* textArea, std::uint8_t filterMode) {
     section = ClampSection(section);
@@ -90,10 +91,15 @@ void SectionedLog::ShowSection(std::int32_t section, TextAreaControl* textArea, 
     std::int32_t rows = 0;
     TextAreaLine* anchor = nullptr;
     for (const LogEntry& entry : GetSection(section)) {
-        if ((entry.visibleTo & mask) == 0 || !PassesFilter(entry, filterMode)) {
+        if ((entry.visibleTo & mask) == 0 || !PassesLogFilter(entry, filterMode)) {
             continue;
         }
         TextAreaLine* line = FormatEntry(entry, *textArea);
+        // The entry answers a click with its place among those shown, so
+        // the screen can choose it for a change.
+        if (line != nullptr) {
+            textArea->SetEntryValue(line, shown);
+        }
         if (shown == top) {
             anchor = line;
         }
@@ -137,7 +143,7 @@ std::int32_t SectionedLog::FindListIndex(std::int32_t n, std::uint8_t filterMode
     std::int32_t match = -1;
     std::int32_t index = -1;
     for (const LogEntry& entry : GetSection(section)) {
-        if (IsFilterMode(filterMode) && PassesFilter(entry, filterMode)) {
+        if (IsFilterMode(filterMode) && PassesLogFilter(entry, filterMode)) {
             ++match;
         }
         ++index;

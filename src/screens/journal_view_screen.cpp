@@ -6,7 +6,9 @@
 #include "core/world.h"
 #include "journal/sectioned_log.h"
 #include "ui/label_control.h"
+#include "ui/panel_layout.h"
 #include "ui/text_area_control.h"
+#include "ui/text_entry_control.h"
 
 namespace wf {
 namespace {
@@ -33,15 +35,41 @@ JournalViewScreen::JournalViewScreen(ApplicationBase* application)
     SetOwnPanelSize(PanelWidth, PanelHeight);
     AddTitle("Journal");
     AddOwnControl({SectionControlId, ControlKind::Label, RectOf(8, 36, PanelWidth - 8, 60)});
-    AddOwnControl({EntriesControlId, ControlKind::TextArea, RectOf(132, 64, PanelWidth - 8, PanelHeight - 8)});
+    AddOwnControl({EntriesControlId, ControlKind::TextArea, RectOf(132, 64, PanelWidth - 8, PanelHeight - 76)});
+    AddOwnControl({NoteControlId, ControlKind::TextEntry, RectOf(132, PanelHeight - 68, PanelWidth - 8, PanelHeight - 44)});
+    AddOwnControl({StatusControlId, ControlKind::Label, RectOf(132, PanelHeight - 36, PanelWidth - 8, PanelHeight - 10)});
     AddOwnButton(PreviousSectionControlId, "Previous section");
     AddOwnButton(NextSectionControlId, "Next section");
     AddOwnButton(NextKindControlId, "Other entries");
+    AddOwnButton(WriteNoteControlId, "Write note");
+    AddOwnButton(ChangeEntryControlId, "Change entry");
 }
 
 void JournalViewScreen::OnActivate() {
     PanelledScreen::OnActivate();
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        chosen_.reset();
+        pendingNoteText_ = std::string();
+    }
+    SetStatus("Type a note below and press Write note; click an entry to change it.");
     QueueShow(page);
+}
+
+void JournalViewScreen::Tick() {
+    PanelledScreen::Tick();
+    // The note field is the main thread's: a chosen entry's text, found on
+    // the tick thread, is put into it here.
+    std::optional<std::string> noteText;
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        noteText.swap(pendingNoteText_);
+    }
+    if (noteText) {
+        if (auto* note = FindLayoutControl<TextEntryControl>(GetPanelSet(), OwnPanelId, NoteControlId)) {
+            note->SetText(*noteText);
+        }
+    }
 }
 
 void JournalViewScreen::OnDeactivate() {
@@ -75,9 +103,159 @@ void JournalViewScreen::OnOwnButton(std::uint32_t controlId) {
                 theApp->QueueScreenJob([this] { ShowNextKind(); });
             }
             break;
+        case WriteNoteControlId:
+        case ChangeEntryControlId:
+            if (theApp != nullptr) {
+                std::string text = GetNoteText();
+                if (controlId == WriteNoteControlId) {
+                    theApp->QueueScreenJob([this, text] { (void)WriteNote(text); });
+                } else {
+                    theApp->QueueScreenJob([this, text] { (void)ChangeChosenEntry(text); });
+                }
+            }
+            break;
         default:
             break;
     }
+}
+
+void JournalViewScreen::OnPanelEntryClicked(std::uint32_t panelId, std::uint32_t controlId,
+                                            std::int32_t value) {
+    if (panelId != OwnPanelId || controlId != EntriesControlId || theApp == nullptr) {
+        return;
+    }
+    theApp->QueueScreenJob([this, value] { (void)ChooseEntry(value); });
+}
+
+bool JournalViewScreen::WriteNote(const std::string& text) {
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    if (text.empty()) {
+        SetStatus("Type the note first.");
+        return false;
+    }
+    const std::int32_t section = SectionedLog::ClampSection(world->GetCurrentSection());
+    if (!world->log.InsertNoteInCurrentSection(text, -1, 0)) {
+        SetStatus("The note could not be written.");
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        chosen_.reset();
+        pendingNoteText_ = std::string();
+    }
+    // The note shows where it went: among the notes of the current section.
+    theApp->journalScreen.filterMode = LogFilterPlain;
+    ShowLogSection(section);
+    SetStatus("The note is written in section " + std::to_string(section + 1) + ".");
+    return true;
+}
+
+bool JournalViewScreen::ChooseEntry(std::int32_t shownIndex) {
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world == nullptr || shownIndex < 0) {
+        return false;
+    }
+    const JournalScreen& journal = theApp->journalScreen;
+    const std::int32_t section = SectionedLog::ClampSection(journal.shownSection);
+    const std::uint8_t mask = world->GetControlledMembersMask();
+    // The click counts the entries shown; the log's own calls count every
+    // entry of the section (the list index) or those this peer sees.
+    ChosenEntry chosen;
+    chosen.section = section;
+    std::int32_t shown = 0;
+    std::int32_t visible = 0;
+    std::int32_t listIndex = 0;
+    for (const LogEntry& entry : world->log.GetSection(section)) {
+        if ((entry.visibleTo & mask) != 0) {
+            if (PassesLogFilter(entry, journal.filterMode)) {
+                if (shown == shownIndex) {
+                    chosen.listIndex = listIndex;
+                    chosen.visiblePosition = visible;
+                    chosen.textId = entry.textId;
+                    break;
+                }
+                ++shown;
+            }
+            ++visible;
+        }
+        ++listIndex;
+    }
+    if (chosen.listIndex < 0) {
+        return false;
+    }
+    std::string text;
+    world->log.GetEntryText(text, chosen.listIndex);
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        chosen_ = chosen;
+        pendingNoteText_ = text;
+    }
+    SetStatus("Entry chosen: edit it below and press Change entry; an empty text deletes it.");
+    return true;
+}
+
+bool JournalViewScreen::ChangeChosenEntry(const std::string& text) {
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    std::optional<ChosenEntry> chosen;
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        chosen = chosen_;
+    }
+    if (world == nullptr || !chosen) {
+        SetStatus("Click an entry first to choose it.");
+        return false;
+    }
+    if (!IsChosenEntryStill(*chosen)) {
+        {
+            const std::lock_guard<std::mutex> hold(stateLock_);
+            chosen_.reset();
+        }
+        SetStatus("The chosen entry has changed meanwhile; click it again.");
+        return false;
+    }
+    world->log.SetEntryTextInShownSection(chosen->visiblePosition, text);
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        chosen_.reset();
+        pendingNoteText_ = std::string();
+    }
+    ShowLogSection(chosen->section);
+    SetStatus(text.empty() ? "The entry is deleted." : "The entry is changed.");
+    return true;
+}
+
+bool JournalViewScreen::IsChosenEntryStill(const ChosenEntry& chosen) const {
+    World* world = theApp != nullptr ? theApp->world.get() : nullptr;
+    if (world == nullptr || theApp->journalScreen.shownSection != chosen.section) {
+        return false;
+    }
+    const auto& entries = world->log.GetSection(chosen.section);
+    return chosen.listIndex < static_cast<std::int32_t>(entries.size()) &&
+           entries[static_cast<std::size_t>(chosen.listIndex)].textId == chosen.textId;
+}
+
+void JournalViewScreen::SetStatus(const std::string& text) {
+    {
+        const std::lock_guard<std::mutex> hold(stateLock_);
+        status_ = text;
+    }
+    if (auto* label = FindLayoutControl<LabelControl>(GetPanelSet(), OwnPanelId, StatusControlId)) {
+        label->SetText(text);
+    }
+}
+
+std::string JournalViewScreen::GetStatusText() const {
+    const std::lock_guard<std::mutex> hold(stateLock_);
+    return status_;
+}
+
+std::string JournalViewScreen::GetNoteText() const {
+    auto* note = FindLayoutControl<TextEntryControl>(const_cast<JournalViewScreen*>(this)->GetPanelSet(),
+                                                     OwnPanelId, NoteControlId);
+    return note != nullptr ? note->GetText() : std::string();
 }
 
 void JournalViewScreen::QueueShow(std::int32_t section) {

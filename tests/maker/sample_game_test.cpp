@@ -25,6 +25,7 @@
 #include "sample_texts.h"
 #include "source_lines.h"
 #include "core/application.h"
+#include "core/game_clock.h"
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
@@ -395,6 +396,15 @@ TEST_F(SampleGameTest, AWalkClickedOnTheInnsCounterEndsBesideIt) {
     // Beside the counter: within a tile of its edge, on the side he came from.
     EXPECT_LE(std::abs(bran->position.x - counter.x), 3 * 64) << bran->position.x;
     EXPECT_LE(std::abs(bran->position.y - counter.y), 64 + 32) << bran->position.y;
+}
+
+// A new game begins on the first day at the hour the sample's game file
+// names (eight in the morning), so the square opens by daylight.
+TEST_F(SampleGameTest, ANewGameBeginsAtTheHourOfTheGameFile) {
+    StartNewGame();
+    const GameClock& clock = app.world->clock;
+    EXPECT_EQ(clock.GetDay(), 1u) << clock.time;
+    EXPECT_EQ(clock.GetHour(), 8u) << clock.time;
 }
 
 // Marta calls out once as the party comes into her sight, and a party

@@ -12,8 +12,11 @@
 
 #include "area/area_file_format.h"
 #include "area_objects/container.h"
+#include "core/game_clock.h"
 #include "party_screens_fixture.h"
+#include "ui/key_tables.h"
 #include "ui/label_control.h"
+#include "ui/text_entry_control.h"
 
 namespace wf::test {
 using namespace authoring;
@@ -597,6 +600,122 @@ TEST_F(PartyScreensTest, TheJournalOpensOnTheCurrentSectionAndMovesBetweenSectio
     RunTickThreadPass();
     EXPECT_FALSE(app.journalScreen.IsActive()) << "the log no longer shows into the screen";
     EXPECT_EQ(app.journalScreen.textArea, nullptr);
+}
+
+// The player writes a note through the screen's field and buttons, then
+// chooses an entry by clicking it, changes its text and deletes it.
+TEST_F(PartyScreensTest, TheJournalWritesANoteAndChangesAndDeletesAChosenEntry) {
+    TempFolder texts;
+    app.stringTable.SelectUserTexts(texts.Path(), "usertext.tlk");
+    World& world = *app.world;
+    VariableEntry section;
+    section.SetName(SectionVariableName);
+    section.value = 1;
+    world.globalVariables.Set(section);
+    world.sectionCount = 4;
+
+    auto& journal = OpenFromBar<JournalViewScreen>(JournalOption);
+    auto* note = FindLayoutControl<TextEntryControl>(journal.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                     JournalViewScreen::NoteControlId);
+    auto* entries = FindLayoutControl<TextAreaControl>(journal.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                       JournalViewScreen::EntriesControlId);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(entries, nullptr);
+    // Letters, digits and blanks typed as the keyboard gives them (Shift
+    // held for a capital).
+    const auto typeNote = [&](const std::string& text) {
+        Click(*note);
+        Screen& screen = *dynamic_cast<Screen*>(app.activeScreen.Get());
+        for (const char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            const std::int32_t key = c >= 'a' && c <= 'z' ? c - 0x20 : c;
+            if (capital) {
+                screen.OnKey(VirtualKey::Shift, true);
+            }
+            screen.OnKey(key, true);
+            screen.OnKey(key, false);
+            if (capital) {
+                screen.OnKey(VirtualKey::Shift, false);
+            }
+        }
+    };
+    const auto shownEntries = [&] {
+        std::vector<std::string> shown;
+        std::string label;
+        std::string text;
+        for (std::int32_t index = 0; entries->GetEntry(index, label, text) != 0; ++index) {
+            // Each entry is followed by a blank spacer.
+            if (text.find_first_not_of(' ') != std::string::npos) {
+                shown.push_back(text);
+            }
+        }
+        return shown;
+    };
+    const auto clickEntry = [&](std::int32_t shownIndex) {
+        // One line an entry, one its spacer.
+        const platform::Rect rect = entries->GetScreenRect();
+        const std::int32_t y = rect.top + entries->lineHeight * (2 * shownIndex) + entries->lineHeight / 2;
+        app.activeScreen.Get()->OnMouseMove(rect.left + 20, y);
+        app.activeScreen.Get()->OnMouseButton(1, true, rect.left + 20, y, 1);
+        app.activeScreen.Get()->OnMouseButton(1, false, rect.left + 20, y, 1);
+        RunTickThreadPass();
+        journal.Tick();
+    };
+
+    // Nothing typed: nothing written.
+    Press(journal, JournalViewScreen::WriteNoteControlId);
+    EXPECT_EQ(journal.GetStatusText(), "Type the note first.");
+    EXPECT_EQ(world.log.CountEntries(), 0u);
+
+    typeNote("Marta pays well");
+    Press(journal, JournalViewScreen::WriteNoteControlId);
+    EXPECT_EQ(journal.GetStatusText(), "The note is written in section 2.");
+    EXPECT_EQ(journal.GetSectionLine(), "Section 2 of 8, showing notes");
+    ASSERT_EQ(world.log.GetSection(1).size(), 1u);
+    EXPECT_EQ(world.log.GetSection(1)[0].state, 0);
+    journal.Tick();
+    EXPECT_EQ(journal.GetNoteText(), "") << "the field empties once the note is written";
+    // An hour later (notes of one time change places when the section sorts).
+    world.clock.time += GameClock::TicksPerHour;
+    typeNote("The cellar key is with Marta");
+    Press(journal, JournalViewScreen::WriteNoteControlId);
+    ASSERT_EQ(shownEntries().size(), 2u);
+    EXPECT_NE(shownEntries()[1].find("The cellar key is with Marta"), std::string::npos) << shownEntries()[1];
+
+    // No entry chosen: Change says so.
+    journal.Tick();
+    typeNote("changed");
+    Press(journal, JournalViewScreen::ChangeEntryControlId);
+    EXPECT_EQ(journal.GetStatusText(), "Click an entry first to choose it.");
+
+    // The second entry chosen by a click: its text comes into the field.
+    clickEntry(1);
+    EXPECT_EQ(journal.GetNoteText(), "The cellar key is with Marta");
+    note->SetText("");
+    typeNote("The cellar key hangs behind the bar");
+    Press(journal, JournalViewScreen::ChangeEntryControlId);
+    EXPECT_EQ(journal.GetStatusText(), "The entry is changed.");
+    ASSERT_EQ(shownEntries().size(), 2u);
+    EXPECT_NE(shownEntries()[1].find("behind the bar"), std::string::npos) << shownEntries()[1];
+    EXPECT_NE(shownEntries()[0].find("Marta pays well"), std::string::npos) << "the other entry stays";
+
+    // The first chosen and emptied: it is deleted, the other stays.
+    clickEntry(0);
+    EXPECT_EQ(journal.GetNoteText(), "Marta pays well");
+    note->SetText("");
+    Press(journal, JournalViewScreen::ChangeEntryControlId);
+    EXPECT_EQ(journal.GetStatusText(), "The entry is deleted.");
+    ASSERT_EQ(world.log.GetSection(1).size(), 1u);
+    ASSERT_EQ(shownEntries().size(), 1u);
+    EXPECT_NE(shownEntries()[0].find("behind the bar"), std::string::npos);
+
+    // An entry chosen, then the log changes under it: the change is refused.
+    clickEntry(0);
+    world.log.Clear();
+    typeNote(" again");
+    Press(journal, JournalViewScreen::ChangeEntryControlId);
+    EXPECT_EQ(journal.GetStatusText(), "The chosen entry has changed meanwhile; click it again.");
+    EXPECT_EQ(world.log.CountEntries(), 0u);
 }
 
 }  // namespace

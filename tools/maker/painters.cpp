@@ -693,13 +693,13 @@ Canvas PaintPanel(int width, int height, const std::vector<PanelButton>& buttons
     panel.palette.entries[2] = MakeColour(90, 60, 35);
     panel.palette.entries[3] = MakeColour(130, 90, 50);
     panel.palette.entries[4] = MakeColour(245, 230, 190);
-    panel.palette.entries[5] = MakeColour(180, 140, 80);
-    panel.palette.entries[6] = MakeColour(15, 12, 10);
+    panel.palette.entries[PanelEdgeIndex] = MakeColour(180, 140, 80);
+    panel.palette.entries[PanelShadeIndex] = MakeColour(15, 12, 10);
     PatternNoise noise(static_cast<std::uint32_t>(width * 31 + height));
     for (int i = 0; i < width * height / 12; ++i) {
-        panel.Set(noise.Below(width), noise.Below(height), 6);
+        panel.Set(noise.Below(width), noise.Below(height), PanelShadeIndex);
     }
-    panel.FrameRect(0, 0, width, height, 5);
+    panel.FrameRect(0, 0, width, height, PanelEdgeIndex);
     panel.FrameRect(2, 2, width - 4, height - 4, 2);
     if (!title.empty()) {
         DrawText(panel, glyphs, title, (width - MeasureText(glyphs, title)) / 2, 6 + glyphs.baseline, 4);

@@ -124,6 +124,10 @@ struct PanelButton {
 };
 Canvas PaintPanel(int width, int height, const std::vector<PanelButton>& buttons, const GlyphSet& glyphs,
                   const std::string& title);
+// Palette indices of a panel's picture: its darkest shade and the colour of
+// its frame.
+inline constexpr std::uint8_t PanelShadeIndex = 6;
+inline constexpr std::uint8_t PanelEdgeIndex = 5;
 // A button's face alone (its normal and pressed pictures).
 Canvas PaintButtonFace(int width, int height, const std::string& label, const GlyphSet& glyphs, bool pressed);
 

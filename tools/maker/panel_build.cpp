@@ -42,6 +42,9 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
         // The texts of labels: captions the screen does not set, painted
         // on the panel's picture where the label stands.
         std::vector<PanelButton> captions;
+        // Text entries draw only their text: each gets a plate on the
+        // picture, so the player sees where to type.
+        std::vector<PanelButton> plates;
         for (const PanelControlSource& control : panel.controls) {
             const authoring::ControlPlace place = PlaceOf(control);
             switch (control.kind) {
@@ -87,6 +90,7 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
                 case PanelControlKind::Entry:
                     panelSpec.controls.push_back(
                         authoring::WriteTextEntryRecord(place, std::string(PanelFontName), 32));
+                    plates.push_back({control.x, control.y, control.width, control.height, {}});
                     break;
             }
         }
@@ -100,6 +104,10 @@ std::vector<MadeResource> BuildPanels(const PanelSetSource& panels, const GlyphS
         where.backgroundName = panel.picture;
         spec.places.push_back(where);
         Canvas picture = PaintPanel(panel.width, panel.height, painted, glyphs, panel.title);
+        for (const PanelButton& plate : plates) {
+            picture.FillRect(plate.x, plate.y, plate.width, plate.height, PanelShadeIndex);
+            picture.FrameRect(plate.x, plate.y, plate.width, plate.height, PanelEdgeIndex);
+        }
         for (const PanelButton& caption : captions) {
             // The panel's light ink, from the label's left edge, its line
             // centred in the label's height.

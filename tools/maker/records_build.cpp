@@ -11,6 +11,7 @@
 #include "authoring/projectile_writer.h"
 #include "authoring/store_file_writer.h"
 #include "authoring/world_map_writer.h"
+#include "core/time_units.h"
 #include "effects/effect.h"
 #include "engine/resource_types.h"
 #include "items/world_item_rules.h"
@@ -323,7 +324,8 @@ std::vector<std::uint8_t> BuildWorldMapFile(const RecordSource& map) {
 std::vector<std::uint8_t> BuildGameFile(const RecordSource& game) {
     authoring::GameImageSpec spec;
     spec.startingArea = game.Word("area");
-    spec.gameSeconds = static_cast<std::uint32_t>(game.Number("hour", 8) * 3600);
+    // The image counts the game clock's seconds, 300 to its hour.
+    spec.gameSeconds = static_cast<std::uint32_t>(game.Number("hour", 8) * SecondsPerMinute * MinutesPerHour);
     spec.partyMoney = static_cast<std::uint32_t>(game.Number("gold", 0));
     // The quest's variables start at 0, named so that the image is never empty.
     for (const char* name : {"CELLAR", "RATS_DEAD", "VILLAGE", "FOREST"}) {
