@@ -312,6 +312,7 @@ void GameScreen::DrawPortraits(World& world, VideoSurface& surface) {
     // it is let go, since a member's read must not wait inside the panels'
     // lock.
     std::array<std::optional<platform::Rect>, PartyPortraitCount> boxes;
+    std::optional<platform::Rect> toggleBox;
     {
         platform::ScopedLock panels(panelSet.drawLock, platform::WaitForever);
         UiPanel* panel = panelSet.FindPanel(PartySlotPanelId);
@@ -324,6 +325,15 @@ void GameScreen::DrawPortraits(World& world, VideoSurface& surface) {
                 boxes[static_cast<std::size_t>(slot)] = control->GetScreenRect();
             }
         }
+        if (UiControl* toggle = panel->FindControl(PartyToggleControlId); toggle != nullptr && toggle->IsShown()) {
+            toggleBox = toggle->GetScreenRect();
+        }
+    }
+    // The party's AI button is framed as a selected portrait while the AI is on.
+    if (toggleBox && world.partyToggle != 0) {
+        platform::Rect frame;
+        frame.Set(toggleBox->left, toggleBox->top, toggleBox->right - 1, toggleBox->bottom - 1);
+        (void)surface.DrawRectangle(frame, 0, &*toggleBox, SelectedPortraitColour);
     }
     for (std::int16_t slot = 0; slot < PartyPortraitCount; ++slot) {
         const std::optional<platform::Rect>& box = boxes[static_cast<std::size_t>(slot)];

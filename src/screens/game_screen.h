@@ -257,7 +257,8 @@ public:
     [[nodiscard]] bool IsToggleModifierDown() { return GetSelectModifier() != 0; }
     // Draws the current area, then the panels, under drawingLock.
     void Draw(VideoSurface& surface) override;
-    // The party's portraits over the portrait controls (World::DrawPartyMember).
+    // The party's portraits over the portrait controls (World::DrawPartyMember),
+    // and the AI button framed while the party's AI is on.
     void DrawPortraits(World& world, VideoSurface& surface);
     // Drawing thread: whether the member of the party-order slot is
     // selected (false when it cannot be read now).

@@ -180,6 +180,36 @@ TEST_F(GameScreenStatusTest, PortraitsShowTheMembersHitPointsAndTheSelection) {
               GameScreen::SelectedPortraitColour);
 }
 
+// The party's AI button shows whether the AI is on: framed while it is,
+// plain once a click turned it off, framed again after the next click.
+TEST_F(GameScreenStatusTest, ThePartysAiButtonIsFramedWhileTheAiIsOn) {
+    (void)StartGameInArea(RestAllowedFlag);
+    UiPanel* portraits = game->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
+    ASSERT_NE(portraits, nullptr);
+    UiControl* toggle = portraits->FindControl(GameScreen::PartyToggleControlId);
+    ASSERT_NE(toggle, nullptr);
+    const platform::Rect box = toggle->GetScreenRect();
+    const auto framed = [&] {
+        auto frame = DrawFrame();
+        return (ToColour(frame->GetPixel(box.left, (box.top + box.bottom) / 2)) & 0xFFFFFFu) ==
+               GameScreen::SelectedPortraitColour;
+    };
+    const auto click = [&] {
+        const std::int32_t px = (box.left + box.right) / 2;
+        const std::int32_t py = (box.top + box.bottom) / 2;
+        game->OnMouseButton(1, true, px, py, 1);
+        game->OnMouseButton(1, false, px, py, 1);
+    };
+    ASSERT_NE(app.world->partyToggle, 0) << "a game starts with the party's AI on";
+    EXPECT_TRUE(framed());
+    click();
+    EXPECT_EQ(app.world->partyToggle, 0);
+    EXPECT_FALSE(framed());
+    click();
+    EXPECT_NE(app.world->partyToggle, 0);
+    EXPECT_TRUE(framed());
+}
+
 // The bar's layout is chosen for the party's selection before the game
 // screen's panels exist (a new game, a load, a session's start); the bar
 // shows that selection's buttons as soon as the screen opens, without a
