@@ -23,8 +23,8 @@ GameStateReport BuildSharedStateReport(Application& application) {
     lines.push_back("party.size " + std::to_string(partySize));
     lines.push_back("party.money " + std::to_string(world->partyMoney));
     for (std::int32_t order = 0; order < partySize && order < 6; ++order) {
-        AddMemberLines(lines, world->objectTable, order, world->partyOrder[static_cast<std::size_t>(order)].load(),
-                       WalkingCell::Hidden);
+        AddMemberLines(lines, world->objectTable, order,
+                       world->partyOrder[static_cast<std::size_t>(order)].load(), WalkingCell::Hidden);
     }
     AddVariableLines(lines, "global.", world->globalVariables);
     std::vector<Area*> loaded;

@@ -52,7 +52,8 @@ std::string VariableText(const VariableEntry& entry) {
 
 }  // namespace
 
-void AddVariableLines(std::vector<std::string>& lines, const std::string& prefix, const VariableTable& table) {
+void AddVariableLines(std::vector<std::string>& lines, const std::string& prefix,
+                      const VariableTable& table) {
     std::vector<VariableEntry> entries;
     (void)table.Collect(entries);
     std::vector<std::pair<std::string, std::string>> named;
@@ -148,8 +149,8 @@ void AddAreaLines(std::vector<std::string>& lines, ObjectTable& objects, Area& a
     }
 }
 
-void AddMemberLines(std::vector<std::string>& lines, ObjectTable& objects, std::int32_t order, std::int32_t id,
-                    WalkingCell walkingCell) {
+void AddMemberLines(std::vector<std::string>& lines, ObjectTable& objects, std::int32_t order,
+                    std::int32_t id, WalkingCell walkingCell) {
     const std::string prefix = "party." + std::to_string(order);
     ObjectReadAccess access(&objects, id, ThreadClass::Game);
     const auto* member = access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr;

@@ -19,8 +19,8 @@ enum class WalkingCell : std::uint8_t { Written, Hidden };
 
 // "party.<order>.name", ".area", ".cell", ".hp" and ".slot.<n>"; a walker's
 // cell reads "walking" under WalkingCell::Hidden.
-void AddMemberLines(std::vector<std::string>& lines, ObjectTable& objects, std::int32_t order, std::int32_t id,
-                    WalkingCell walkingCell);
+void AddMemberLines(std::vector<std::string>& lines, ObjectTable& objects, std::int32_t order,
+                    std::int32_t id, WalkingCell walkingCell);
 // "<prefix><NAME> <value>" for each variable, by name.
 void AddVariableLines(std::vector<std::string>& lines, const std::string& prefix, const VariableTable& table);
 // "area.<NAME>.doors", each door, ".containers", each container and its

@@ -44,11 +44,19 @@ TEST_F(SharedStateReportTest, TheSharedFactsAreThereAndThePeersOwnAreNot) {
     area.UpdateObjectLists();
 
     const std::vector<std::string> lines = Lines();
-    const std::vector<std::string> expected = {
-        "party.size 1",           "party.money 40",  "party.0.name Bran",  "party.0.area AR9000",
-        "party.0.cell 6 4",       "party.0.hp 7/10", "party.0.slot.2 SWORD 1", "global.QUEST 2",
-        "areas.loaded 1",         "area.AR9000.doors 0", "area.AR9000.containers 1",
-        "area.AR9000.container.pile@64,48 unlocked untrapped", "area.AR9000.container.pile@64,48.slot.0 GEM 5"};
+    const std::vector<std::string> expected = {"party.size 1",
+                                               "party.money 40",
+                                               "party.0.name Bran",
+                                               "party.0.area AR9000",
+                                               "party.0.cell 6 4",
+                                               "party.0.hp 7/10",
+                                               "party.0.slot.2 SWORD 1",
+                                               "global.QUEST 2",
+                                               "areas.loaded 1",
+                                               "area.AR9000.doors 0",
+                                               "area.AR9000.containers 1",
+                                               "area.AR9000.container.pile@64,48 unlocked untrapped",
+                                               "area.AR9000.container.pile@64,48.slot.0 GEM 5"};
     EXPECT_EQ(lines, expected) << GameStateReport(lines).ToText();
 
     // Each peer's clock runs in its own wall time; its journal and current
@@ -68,7 +76,8 @@ TEST_F(SharedStateReportTest, AWalkerHasNoCellUntilItStands) {
     } cases[] = {
         {"standing", MovementState::Standing, -1, "party.0.cell 6 4"},
         {"on its path", MovementState::Walking, -1, "party.0.cell walking"},
-        {"waiting for its path", MovementState::Standing, Creature::MoveToPointOpcode, "party.0.cell walking"},
+        {"waiting for its path", MovementState::Standing, Creature::MoveToPointOpcode,
+         "party.0.cell walking"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
