@@ -14,6 +14,7 @@
 #include "core/command_line.h"
 #include "core/play_recorder.h"
 #include "core/play_replayer.h"
+#include "core/session_barrier.h"
 #include "core/startup_checks.h"
 #include "engine/random.h"
 #include "platform/file_system.h"
@@ -70,6 +71,14 @@ int main(int argc, char** argv) {
         options.userSettings = false;
         options.settingsText = wf::ReplaySettingsText(*loaded.file);
         replayer = std::make_unique<wf::PlayReplayer>(std::move(*loaded.file));
+        if (commandLine.syncFolder) {
+            const std::string refusal = wf::CheckSyncFolder(*commandLine.syncFolder, options.dataFolder);
+            if (!refusal.empty()) {
+                std::fprintf(stderr, "wayfarer: cannot replay with --sync-dir: %s\n", refusal.c_str());
+                return 2;
+            }
+            replayer->SetSync(*commandLine.syncFolder, *commandLine.syncName);
+        }
         if (!commandLine.userFolder) {
             wf::platform::EnsureUserFolder(UserFolder::Runtime);
             ownReplayFolder = wf::platform::GetUserFolder(UserFolder::Runtime) /

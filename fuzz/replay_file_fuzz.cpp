@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case wf::ReplayEntryKind::Checkpoint:
                 written += wf::FormatReplayCheckpoint(entry.tick, entry.frame, entry.name, entry.report);
                 break;
+            case wf::ReplayEntryKind::Barrier:
+                // A barrier the reader took always has a text.
+                written +=
+                    wf::FormatReplayBarrier(entry.tick, entry.frame, entry.name, entry.players).value();
+                break;
             case wf::ReplayEntryKind::End:
                 written += wf::FormatReplayEnd(entry.tick, entry.frame);
                 break;
@@ -42,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const wf::ReplayEntry& second = again.file->entries[index];
         if (first.kind != second.kind || first.tick != second.tick || first.frame != second.frame ||
             first.event.kind != second.event.kind || first.event.text != second.event.text ||
-            first.event.x != second.event.x || first.report != second.report) {
+            first.event.x != second.event.x || first.report != second.report || first.name != second.name ||
+            first.players != second.players) {
             std::abort();
         }
     }

@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include "core/replay_file.h"
 #include "engine/version.h"
 
 namespace wf {
@@ -7,13 +8,16 @@ namespace {
 
 constexpr std::string_view UsageText =
     "usage: wayfarer [--data DIR] [--config-dir DIR] [--user-dir DIR] [--headless]\n"
-    "                [--record FILE | --replay FILE] [--version] [--help]\n"
+    "                [--record FILE | --replay FILE [--sync-dir DIR --sync-name NAME]]\n"
+    "                [--version] [--help]\n"
     "  --data DIR        the game's data folder (default: ./data)\n"
     "  --config-dir DIR  where the settings file lives\n"
     "  --user-dir DIR    where saved games and characters live\n"
     "  --headless        no window on the screen and no sound output (a headless peer)\n"
     "  --record FILE     write the play's input to FILE (F11 writes a checkpoint)\n"
     "  --replay FILE     play a recorded FILE back, checking its checkpoints\n"
+    "  --sync-dir DIR    a session's replay: where the peers' processes meet at its barriers\n"
+    "  --sync-name NAME  this process's player at the barriers (letters, digits, '-', '_', '.')\n"
     "  --version         print the version and end\n"
     "  -h, --help        print this text and end\n";
 
@@ -61,6 +65,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             folder = &result.configFolder;
         } else if (argument == "--user-dir") {
             folder = &result.userFolder;
+        } else if (argument == "--sync-dir") {
+            folder = &result.syncFolder;
+        } else if (argument == "--sync-name") {
+            std::string value;
+            if (attachedValue) {
+                value = *attachedValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            }
+            if (!IsCheckpointName(value)) {
+                return Refuse(
+                    "option '--sync-name' needs a name of 1 to 64 letters, digits, '-', '_' or '.'");
+            }
+            result.syncName = value;
+            continue;
         }
         if (folder != nullptr) {
             std::string value;
@@ -92,6 +111,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (result.recordFile && result.replayFile) {
         return Refuse("--record and --replay cannot be given together");
+    }
+    if (result.syncFolder.has_value() != result.syncName.has_value()) {
+        return Refuse("--sync-dir and --sync-name are given together");
+    }
+    if (result.syncFolder && !result.replayFile) {
+        return Refuse("--sync-dir is for a session's --replay");
     }
     return result;
 }

@@ -29,6 +29,10 @@ struct CommandLine {
     // played back (at most one of the two).
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
+    // A session's replay: the folder where the peers meet at barriers, and
+    // this process's player there.
+    std::optional<std::filesystem::path> syncFolder;
+    std::optional<std::string> syncName;
 };
 
 // Reads the arguments (the first is the program's name, not read). Options

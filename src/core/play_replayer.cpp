@@ -132,15 +132,25 @@ bool PlayReplayer::TakeWindowEvent(platform::WindowEvent& event) {
     if (!fault_.empty() || application_ == nullptr) {
         return false;
     }
+    if (!PassBarrier()) {
+        return false;
+    }
     while (next_ < file_.entries.size()) {
         const ReplayEntry& entry = file_.entries[next_];
-        if (entry.frame > GetFrame()) {
+        if (DueFrame(entry) > GetFrame()) {
             return false;
         }
-        if (entry.frame < GetFrame() || entry.tick != GetTick()) {
+        // A session's play holds its frames only: how many world ticks a
+        // frame runs there follows the peers' traffic (a join, a load).
+        const bool tickHeld = barrier_ == nullptr;
+        if (DueFrame(entry) < GetFrame() || (tickHeld && DueTick(entry) != GetTick())) {
             Fail("line " + std::to_string(entry.line) + ": recorded at frame " + std::to_string(entry.frame) +
                  ", tick " + std::to_string(entry.tick) + ", it comes due at frame " +
                  std::to_string(GetFrame()) + ", tick " + std::to_string(GetTick()) +
+                 (frameShift_ != 0 || tickShift_ != 0
+                      ? " (" + std::to_string(frameShift_) + " frames and " + std::to_string(tickShift_) +
+                            " ticks past the recording after its barriers)"
+                      : std::string()) +
                  ": the play has parted from its recording");
             return false;
         }
@@ -155,6 +165,18 @@ bool PlayReplayer::TakeWindowEvent(platform::WindowEvent& event) {
                     return false;
                 }
                 break;
+            case ReplayEntryKind::Barrier:
+                if (barrier_ == nullptr) {
+                    Fail("line " + std::to_string(entry.line) + ": the barrier " + entry.name +
+                         " is a session's: give --sync-dir and --sync-name");
+                    return false;
+                }
+                barrier_->Start(entry.name, entry.players, barrierLimit_);
+                barrierEntry_ = &entry;
+                if (!PassBarrier()) {
+                    return false;
+                }
+                break;
             case ReplayEntryKind::End:
                 EndNow();
                 return false;
@@ -162,6 +184,33 @@ bool PlayReplayer::TakeWindowEvent(platform::WindowEvent& event) {
     }
     EndNow();
     return false;
+}
+
+void PlayReplayer::SetSync(std::filesystem::path folder, std::string player) {
+    barrier_ = std::make_unique<SessionBarrier>(std::move(folder), std::move(player));
+    SetPaced(true);
+    SetMachineClock(true);
+}
+
+bool PlayReplayer::PassBarrier() {
+    if (barrier_ == nullptr || barrierEntry_ == nullptr) {
+        return true;
+    }
+    switch (barrier_->Step(*application_)) {
+        case SessionBarrier::State::Waiting:
+            return false;
+        case SessionBarrier::State::Failed:
+            Fail("line " + std::to_string(barrierEntry_->line) + ": " + barrier_->GetFault());
+            return false;
+        case SessionBarrier::State::Idle:
+        case SessionBarrier::State::Released:
+            break;
+    }
+    // The lines after the barrier count from its release, here and now.
+    frameShift_ = static_cast<std::int64_t>(GetFrame()) - static_cast<std::int64_t>(barrierEntry_->frame);
+    tickShift_ = static_cast<std::int64_t>(GetTick()) - static_cast<std::int64_t>(barrierEntry_->tick);
+    barrierEntry_ = nullptr;
+    return true;
 }
 
 void PlayReplayer::OnFrameFinished() {
@@ -174,8 +223,8 @@ void PlayReplayer::OnFrameFinished() {
         return;
     }
     const ReplayEntry& entry = file_.entries[next_];
-    if (entry.kind == ReplayEntryKind::End && entry.frame <= GetFrame()) {
-        if (entry.tick != GetTick()) {
+    if (barrierEntry_ == nullptr && entry.kind == ReplayEntryKind::End && DueFrame(entry) <= GetFrame()) {
+        if (barrier_ == nullptr && DueTick(entry) != GetTick()) {
             Fail("line " + std::to_string(entry.line) + ": the recording ended at tick " +
                  std::to_string(entry.tick) + ", the replay is at tick " + std::to_string(GetTick()) +
                  ": the play has parted from its recording");

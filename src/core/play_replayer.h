@@ -10,15 +10,18 @@
 // An input that comes due at another world tick than recorded means the
 // play has parted from its recording already: it ends the same way. After
 // the end line (or the last line) the program ends with status 0.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/replay_file.h"
+#include "core/session_barrier.h"
 #include "core/stepped_play.h"
 
 namespace wf {
@@ -67,6 +70,18 @@ public:
     using FrameHook = std::function<void(std::uint64_t frame, const std::vector<std::string>& checkpoints)>;
     void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
+    // A session's play: the folder where the peers' processes meet at the
+    // file's barriers and the name of this process's player there. Without
+    // one a barrier fails the play. Such a play keeps the machine's clock
+    // and its pace (its peers play in wall time).
+    void SetSync(std::filesystem::path folder, std::string player);
+    // How long a barrier waits before it fails the play.
+    void SetBarrierLimit(std::chrono::milliseconds limit) { barrierLimit_ = limit; }
+    // Whether the play waits at a barrier now.
+    [[nodiscard]] bool IsAtBarrier() const {
+        return barrier_ != nullptr && barrier_->GetState() == SessionBarrier::State::Waiting;
+    }
+
     const std::vector<CheckpointResult>& GetCheckpoints() const { return checkpoints_; }
     // The first fault met; empty while none.
     const std::string& GetFault() const { return fault_; }
@@ -76,6 +91,16 @@ private:
     void Fail(std::string fault);
     void RunCheckpoint(const ReplayEntry& entry);
     void EndNow();
+    // False while the barrier holds the play (or it failed).
+    bool PassBarrier();
+    // An entry's frame and tick in this run: after a barrier they count
+    // from its release.
+    std::uint64_t DueFrame(const ReplayEntry& entry) const {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(entry.frame) + frameShift_);
+    }
+    std::uint64_t DueTick(const ReplayEntry& entry) const {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(entry.tick) + tickShift_);
+    }
 
     ReplayFile file_;
     std::size_t next_ = 0;
@@ -86,6 +111,14 @@ private:
     FrameHook frameHook_;
     // The checkpoints of the frame being run.
     std::vector<std::string> frameCheckpoints_;
+    std::unique_ptr<SessionBarrier> barrier_;
+    const ReplayEntry* barrierEntry_ = nullptr;
+    std::chrono::milliseconds barrierLimit_ = SessionBarrier::DefaultLimit;
+    // How far this run's frames and ticks are past the recording's, from the
+    // barriers' waits (a barrier may release earlier than recorded: the
+    // shift may be negative).
+    std::int64_t frameShift_ = 0;
+    std::int64_t tickShift_ = 0;
 };
 
 // The settings text the recording carries, for the program replaying it.

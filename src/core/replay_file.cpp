@@ -243,10 +243,12 @@ private:
         if (!version) {
             return Fail("the first line is '" + std::string(ReplayMagic) + " <format version>'");
         }
-        if (*version != ReplayFormatVersion) {
+        if (*version < OldestReplayFormatVersion || *version > ReplayFormatVersion) {
             return Fail("the file is of replay format " + std::to_string(*version) +
-                        "; this program reads format " + std::to_string(ReplayFormatVersion));
+                        "; this program reads formats " + std::to_string(OldestReplayFormatVersion) + " to " +
+                        std::to_string(ReplayFormatVersion));
         }
+        formatVersion_ = *version;
         std::vector<std::string_view> words;
         if (!ReadHeaderLine("program", 1, words)) {
             return false;
@@ -426,6 +428,24 @@ private:
                 if (!ReadBlock(*count, entry.report)) {
                     return false;
                 }
+            } else if (words[2] == "barrier" && formatVersion_ >= 2) {
+                if (words.size() < 5 || words.size() > 4 + MaxBarrierPlayers) {
+                    return Fail("a barrier line is '<tick> <frame> barrier <name> <player>...' (1 to " +
+                                std::to_string(MaxBarrierPlayers) + " players)");
+                }
+                if (!IsCheckpointName(words[3])) {
+                    return Fail("a barrier's name is 1 to 64 letters, digits, '-', '_' or '.'");
+                }
+                entry.kind = ReplayEntryKind::Barrier;
+                entry.name = std::string(words[3]);
+                for (std::size_t word = 4; word < words.size(); ++word) {
+                    if (!IsCheckpointName(words[word])) {
+                        return Fail(
+                            "a barrier's player is named like a checkpoint (1 to 64 letters, digits, "
+                            "'-', '_' or '.')");
+                    }
+                    entry.players.emplace_back(words[word]);
+                }
             } else if (words[2] == "end") {
                 if (words.size() != 3) {
                     return Fail("the end line is '<tick> <frame> end'");
@@ -442,6 +462,7 @@ private:
 
     LineReader lines_;
     std::string error_;
+    std::int32_t formatVersion_ = ReplayFormatVersion;
     bool tooLong_ = false;
 };
 
@@ -534,6 +555,21 @@ std::string FormatReplayCheckpoint(std::uint64_t tick, std::uint64_t frame, std:
         text += EncodeBlockLine(line);
     }
     return text;
+}
+
+std::optional<std::string> FormatReplayBarrier(std::uint64_t tick, std::uint64_t frame, std::string_view name,
+                                               const std::vector<std::string>& players) {
+    if (!IsCheckpointName(name) || players.empty() || players.size() > MaxBarrierPlayers) {
+        return std::nullopt;
+    }
+    std::string text = std::to_string(tick) + " " + std::to_string(frame) + " barrier " + std::string(name);
+    for (const std::string& player : players) {
+        if (!IsCheckpointName(player)) {
+            return std::nullopt;
+        }
+        text += " " + player;
+    }
+    return text + "\n";
 }
 
 std::string FormatReplayEnd(std::uint64_t tick, std::uint64_t frame) {

@@ -19,7 +19,9 @@
 namespace wf {
 
 inline constexpr std::string_view ReplayMagic = "WAYFARER REPLAY";
-inline constexpr std::int32_t ReplayFormatVersion = 1;
+// Format 2 adds the barriers of a session's plays; format 1 is read too.
+inline constexpr std::int32_t ReplayFormatVersion = 2;
+inline constexpr std::int32_t OldestReplayFormatVersion = 1;
 
 // What a reader accepts at most.
 inline constexpr std::size_t MaxReplayFileBytes = 256u * 1024u * 1024u;
@@ -27,6 +29,8 @@ inline constexpr std::size_t MaxReplayLineBytes = 64u * 1024u;
 inline constexpr std::size_t MaxReplaySettingsLines = 4096;
 inline constexpr std::size_t MaxReplayReportLines = 200000;
 inline constexpr std::size_t MaxCheckpointNameLength = 64;
+// The players a barrier waits for: a session has at most six.
+inline constexpr std::size_t MaxBarrierPlayers = 6;
 // A frame or tick beyond this is no play of a person's (some years of it).
 inline constexpr std::uint64_t MaxReplayStep = 1ull << 40;
 
@@ -45,7 +49,10 @@ struct ReplayHeader {
     std::vector<std::string> settingsLines;
 };
 
-enum class ReplayEntryKind : std::uint8_t { Input, Checkpoint, End };
+// A barrier: the play stops taking its input until the listed players'
+// processes all see the same shared state (session_barrier.h); the ticks and
+// frames of the lines after it count from its release.
+enum class ReplayEntryKind : std::uint8_t { Input, Checkpoint, Barrier, End };
 
 struct ReplayEntry {
     ReplayEntryKind kind = ReplayEntryKind::Input;
@@ -53,9 +60,11 @@ struct ReplayEntry {
     std::uint64_t frame = 0;
     // Input: the event as the window delivered it.
     platform::WindowEvent event;
-    // Checkpoint: its name and the state report recorded with it.
+    // Checkpoint: its name and the state report recorded with it. Barrier:
+    // its name and the players whose processes meet at it.
     std::string name;
     std::vector<std::string> report;
+    std::vector<std::string> players;
     // The entry's line in the file (1 is the first).
     std::size_t line = 0;
 };
@@ -81,6 +90,9 @@ std::optional<std::string> FormatReplayInput(std::uint64_t tick, std::uint64_t f
                                              const platform::WindowEvent& event);
 std::string FormatReplayCheckpoint(std::uint64_t tick, std::uint64_t frame, std::string_view name,
                                    const std::vector<std::string>& report);
+// Null text for a barrier whose name or players are not plain words.
+std::optional<std::string> FormatReplayBarrier(std::uint64_t tick, std::uint64_t frame, std::string_view name,
+                                               const std::vector<std::string>& players);
 std::string FormatReplayEnd(std::uint64_t tick, std::uint64_t frame);
 
 // Whether the name may name a checkpoint: 1 to 64 letters, digits, '-',

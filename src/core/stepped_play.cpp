@@ -57,8 +57,10 @@ void SteppedPlay::Begin(Application& application) {
     application_ = &application;
     begun_ = true;
     SeedRandom(seed_);
-    platform::SetThreadTimeSource(clock_.get());
-    clock_->StartFrame(frame_);
+    if (!machineClock_) {
+        platform::SetThreadTimeSource(clock_.get());
+        clock_->StartFrame(frame_);
+    }
     if (World* world = application.GetWorld(); world != nullptr) {
         searchHeld_ = world->HoldPathSearch();
     }

@@ -58,6 +58,10 @@ public:
     // Whether each frame also lasts its time on the machine's clock (a
     // person plays); otherwise frames follow each other at once.
     void SetPaced(bool paced) { paced_ = paced; }
+    // Whether the run loop's thread keeps the machine's clock instead of the
+    // play's: a session's play, whose peers' traffic and its waits (a join,
+    // the host's files) run in wall time.
+    void SetMachineClock(bool machineClock) { machineClock_ = machineClock; }
 
 protected:
     Application* application_ = nullptr;
@@ -69,6 +73,7 @@ protected:
 private:
     class PlayClock;
     std::unique_ptr<PlayClock> clock_;
+    bool machineClock_ = false;
     bool searchHeld_ = false;
     bool begun_ = false;
     std::uint32_t seed_ = 1;

@@ -300,7 +300,7 @@ TEST_F(ProgramTest, ARecordedPlayReplaysAndAFileThatDoesNotFitIsRefused) {
     recording.Signal(SIGTERM);
     ASSERT_EQ(recording.WaitForEnd(EndBound), 0) << recording.Errors();
     const std::string text = ReadAll(file);
-    EXPECT_EQ(text.rfind("WAYFARER REPLAY 1\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("WAYFARER REPLAY 2\n", 0), 0u) << text;
     EXPECT_TRUE(text.ends_with(" end\n")) << text;
 
     ForgetInstanceLock();

@@ -32,6 +32,13 @@ TEST(CommandLine, BadArgumentsNameThemselvesOnStandardErrorAndEndWithTwo) {
         {{"--record"}, "wayfarer: option '--record' needs a file"},
         {{"--replay="}, "wayfarer: option '--replay' needs a file"},
         {{"--record", "a", "--replay", "b"}, "wayfarer: --record and --replay cannot be given together"},
+        {{"--replay", "a", "--sync-dir", "s"}, "wayfarer: --sync-dir and --sync-name are given together"},
+        {{"--replay", "a", "--sync-name", "host"}, "wayfarer: --sync-dir and --sync-name are given together"},
+        {{"--sync-dir", "s", "--sync-name", "host"}, "wayfarer: --sync-dir is for a session's --replay"},
+        {{"--replay", "a", "--sync-dir", "s", "--sync-name", "../host"},
+         "wayfarer: option '--sync-name' needs a name of 1 to 64 letters, digits, '-', '_' or '.'"},
+        {{"--replay", "a", "--sync-dir", "s", "--sync-name"},
+         "wayfarer: option '--sync-name' needs a name of 1 to 64 letters, digits, '-', '_' or '.'"},
     };
     for (const auto& c : cases) {
         const CommandLine result = Parse(c.arguments);
@@ -75,11 +82,15 @@ TEST(CommandLine, FoldersAndTheHeadlessFlagAreTakenInEitherForm) {
     const CommandLine replayed = Parse({"--replay", "tests/play one.txt"});
     ASSERT_EQ(replayed.action, CommandLine::Action::Run);
     EXPECT_EQ(replayed.replayFile, std::filesystem::path("tests/play one.txt"));
+    const CommandLine synced = Parse({"--replay", "host.replay", "--sync-dir=sync", "--sync-name", "host"});
+    ASSERT_EQ(synced.action, CommandLine::Action::Run) << synced.standardError;
+    EXPECT_EQ(synced.syncFolder, std::filesystem::path("sync"));
+    EXPECT_EQ(synced.syncName, std::string("host"));
 
     const CommandLine none = Parse({});
     EXPECT_EQ(none.action, CommandLine::Action::Run);
     EXPECT_FALSE(none.dataFolder || none.configFolder || none.userFolder || none.headless ||
-                 none.recordFile || none.replayFile);
+                 none.recordFile || none.replayFile || none.syncFolder || none.syncName);
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ TEST_F(RecordedPlayTest, AReplayEndsWhereTheRecordingEndedEveryTime) {
     const std::filesystem::path& file = Recording(*this);
     ASSERT_EQ(recorded_.status, 0);
     const std::string text = test::ReadFile(file);
-    EXPECT_EQ(text.rfind("WAYFARER REPLAY 1\n", 0), 0u);
+    EXPECT_EQ(text.rfind("WAYFARER REPLAY 2\n", 0), 0u);
     EXPECT_NE(text.find(" checkpoint inn "), std::string::npos);
     EXPECT_NE(text.find("| area.current AR0101\n"), std::string::npos) << "the checkpoint stands in the inn";
 

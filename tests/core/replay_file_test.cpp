@@ -75,6 +75,7 @@ std::string SampleText() {
         ++tick;
     }
     text += FormatReplayCheckpoint(tick, tick + 3, "inn-1.a", {"party.size 1", "global.X 5 text 100%", ""});
+    text += *FormatReplayBarrier(tick, tick + 4, "joined", {"host", "client-a"});
     text += FormatReplayEnd(tick + 1, tick + 5);
     return text;
 }
@@ -107,7 +108,7 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBackTheSame) {
 
         const std::vector<WindowEvent> events = SampleEvents();
         const std::vector<ReplayEntry>& entries = parsed.file->entries;
-        ASSERT_EQ(entries.size(), events.size() + 2);
+        ASSERT_EQ(entries.size(), events.size() + 3);
         for (std::size_t index = 0; index < events.size(); ++index) {
             SCOPED_TRACE(index);
             const ReplayEntry& entry = entries[index];
@@ -126,6 +127,11 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBackTheSame) {
         EXPECT_EQ(checkpoint.kind, ReplayEntryKind::Checkpoint);
         EXPECT_EQ(checkpoint.name, "inn-1.a");
         EXPECT_EQ(checkpoint.report, (std::vector<std::string>{"party.size 1", "global.X 5 text 100%", ""}));
+        const ReplayEntry& barrier = entries[events.size() + 1];
+        EXPECT_EQ(barrier.kind, ReplayEntryKind::Barrier);
+        EXPECT_EQ(barrier.name, "joined");
+        EXPECT_EQ(barrier.players, (std::vector<std::string>{"host", "client-a"}));
+        EXPECT_EQ(barrier.frame, events.size() + 4);
         EXPECT_EQ(entries.back().kind, ReplayEntryKind::End);
         EXPECT_EQ(entries.back().frame, events.size() + 5);
     }
@@ -138,6 +144,22 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBackTheSame) {
 TEST(ReplayFile, TheCloseAndNoEventAreNotWritten) {
     EXPECT_FALSE(FormatReplayInput(1, 1, Event(WindowEventKind::CloseRequested)));
     EXPECT_FALSE(FormatReplayInput(1, 1, Event(WindowEventKind::None)));
+}
+
+TEST(ReplayFile, ABarrierOfNoPlainNamesIsNotWritten) {
+    const struct {
+        const char* what;
+        const char* name;
+        std::vector<std::string> players;
+    } cases[] = {
+        {"a path for its name", "../x", {"host"}},
+        {"no players", "joined", {}},
+        {"a player named a folder", "joined", {"host", "a/b"}},
+        {"seven players", "joined", {"a", "b", "c", "d", "e", "f", "g"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(FormatReplayBarrier(1, 1, c.name, c.players)) << c.what;
+    }
 }
 
 // Replaces the first occurrence of `from` in the sample's text.
@@ -154,6 +176,19 @@ std::string HeaderThen(const std::string& lines) {
     return FormatReplayHeader(header) + lines;
 }
 
+TEST(ReplayFile, AFileOfTheFirstFormatStillReads) {
+    std::string text = SampleWith("WAYFARER REPLAY 2", "WAYFARER REPLAY 1");
+    const std::size_t barrier = text.find(" barrier ");
+    ASSERT_NE(barrier, std::string::npos);
+    const std::size_t lineStart = text.rfind('\n', barrier) + 1;
+    const std::string withoutBarrier = text.substr(0, lineStart) + text.substr(text.find('\n', barrier) + 1);
+    const ReplayParseResult parsed = ParseReplayText(withoutBarrier);
+    ASSERT_TRUE(parsed.file) << parsed.error;
+    EXPECT_EQ(parsed.file->entries.back().kind, ReplayEntryKind::End);
+    // The first format has no barriers.
+    EXPECT_FALSE(ParseReplayText(text).file);
+}
+
 TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
     const std::string longLine(MaxReplayLineBytes + 1, 'x');
     const struct {
@@ -164,9 +199,11 @@ TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
         {"empty", "", "the file is empty"},
         {"another file", "[Program Options]\n",
          "line 1: not a replay file (it does not begin with 'WAYFARER REPLAY')"},
-        {"another format", SampleWith("WAYFARER REPLAY 1", "WAYFARER REPLAY 2"),
-         "line 1: the file is of replay format 2; this program reads format 1"},
-        {"no format", SampleWith("WAYFARER REPLAY 1", "WAYFARER REPLAY"),
+        {"another format", SampleWith("WAYFARER REPLAY 2", "WAYFARER REPLAY 3"),
+         "line 1: the file is of replay format 3; this program reads formats 1 to 2"},
+        {"format 0", SampleWith("WAYFARER REPLAY 2", "WAYFARER REPLAY 0"),
+         "line 1: the file is of replay format 0; this program reads formats 1 to 2"},
+        {"no format", SampleWith("WAYFARER REPLAY 2", "WAYFARER REPLAY"),
          "line 1: the first line is 'WAYFARER REPLAY <format version>'"},
         {"header cut short", std::string("WAYFARER REPLAY 1\nprogram 1\n"),
          "line 2: the file ends before its 'data' line"},
@@ -211,6 +248,20 @@ TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
          "line 9: the file ends inside a block of 3 lines"},
         {"bad escape in a report", HeaderThen("1 1 checkpoint inn 1\n| a %Z1\n"),
          "line 9: a '%' in a block's line is not followed by two hex digits"},
+        {"barrier of no players", HeaderThen("1 1 barrier joined\n"),
+         "line 8: a barrier line is '<tick> <frame> barrier <name> <player>...' (1 to 6 players)"},
+        {"barrier of seven players", HeaderThen("1 1 barrier joined a b c d e f g\n"),
+         "line 8: a barrier line is '<tick> <frame> barrier <name> <player>...' (1 to 6 players)"},
+        {"barrier named a path", HeaderThen("1 1 barrier ../x host\n"),
+         "line 8: a barrier's name is 1 to 64 letters, digits, '-', '_' or '.'"},
+        {"barrier player named a path", HeaderThen("1 1 barrier joined host ../../etc\n"),
+         "line 8: a barrier's player is named like a checkpoint (1 to 64 letters, digits, '-', '_' or '.')"},
+        {"barrier in the first format",
+         [] {
+             std::string text = HeaderThen("1 1 barrier joined host\n");
+             return text.replace(0, 17, "WAYFARER REPLAY 1");
+         }(),
+         "line 8: unknown input 'barrier'"},
         {"line after the end", HeaderThen("1 1 end\n2 2 move 1 1\n"), "line 9: a line after the end"},
         {"end with values", HeaderThen("1 1 end now\n"), "line 8: the end line is '<tick> <frame> end'"},
         {"line too long", HeaderThen(longLine + "\n"), "line 8: the line is longer than 65536 bytes"},

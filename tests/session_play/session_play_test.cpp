@@ -1,0 +1,454 @@
+// Three players of the sample as three `wayfarer` processes on 127.0.0.1,
+// each replaying its own recorded play (host.replay, client-a.replay,
+// client-b.replay beside this file) and meeting the others at the plays'
+// barriers: the host hosts through the host-or-join screen and the clients
+// join there (the second after the first), the host takes every peer to the
+// party arrangement and hands each client a party slot, and every peer sees
+// the same players, phase and slots.
+//
+// The plays are made by this program from the steps below, with the places
+// of the screens' controls taken from the sample as built now; the first
+// test checks that the committed files are the ones made now. After a change
+// of the sample or of a screen's layout, renew them:
+//   WF_WRITE_SESSION_PLAYS=1 build/default/tests/session_play/wf_session_play_tests
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "built_sample.h"
+#include "core/application.h"
+#include "core/play_replayer.h"
+#include "core/replay_file.h"
+#include "core/stepped_play.h"
+#include "core/world.h"
+#include "engine/diagnostics.h"
+#include "engine/version.h"
+#include "screens/host_join_screen.h"
+#include "screens/main_menu_screen.h"
+#include "screens/numbered_screens.h"
+#include "screens/panelled_screen.h"
+#include "screens/party_arrangement_screen.h"
+#include "support/temp_folder.h"
+#include "support/test_application.h"
+#include "support/text_files.h"
+#include "ui/key_tables.h"
+#include "ui/panel_layout.h"
+
+extern char** environ;
+
+namespace wf {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Point;
+using platform::WindowEvent;
+using platform::WindowEventKind;
+
+// No other test listens here; the test's resource lock keeps two runs apart.
+constexpr std::uint16_t SessionPort = 47671;
+constexpr std::uint32_t PlaySeed = 616161;
+const std::vector<std::string> Everyone = {"host", "client-a", "client-b"};
+// A guard against a run that hangs: far beyond a run on a loaded machine.
+constexpr auto RunBound = 110s;
+
+std::filesystem::path PlayFolder() {
+    return std::filesystem::path(WF_SESSION_PLAY_FOLDER);
+}
+
+// ---- The places of the controls a player clicks, in frame pixels.
+struct Layout {
+    Point hostOrJoin;
+    Point nameField;
+    Point portField;
+    Point hostButton;
+    Point joinButton;
+    Point arrangeButton;
+    Point slotPlayer[PartyArrangementScreen::SlotCount];
+};
+
+Point Middle(const platform::Rect& rect) {
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+template <typename Control>
+Point ControlPoint(Screen& screen, std::uint32_t controlId) {
+    auto* control = FindLayoutControl<Control>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+    EXPECT_NE(control, nullptr) << "control " << controlId;
+    return control != nullptr ? Middle(control->GetScreenRect()) : Point{-1, -1};
+}
+
+void Show(Application& app, Screen& screen) {
+    app.activeScreen = &screen;
+    screen.OnActivate();
+    for (int pass = 0; pass < 3; ++pass) {
+        app.tickNowRequested.store(1);
+        (void)app.RunTickPass();
+    }
+}
+
+// ---- A play's text, written as the recorder writes it: each input at its
+// frame; the tick a frame stands at is its number.
+class PlayText {
+public:
+    explicit PlayText(const ReplayHeader& header) : text_(FormatReplayHeader(header)) {}
+
+    void Wait(std::uint64_t frames) { frame_ += frames; }
+    void Input(const WindowEvent& event) { text_ += *FormatReplayInput(frame_, frame_, event); }
+    void Click(Point at) {
+        WindowEvent event;
+        event.kind = WindowEventKind::MouseMove;
+        event.x = at.x;
+        event.y = at.y;
+        Input(event);
+        event.kind = WindowEventKind::MouseButtonDown;
+        event.button = 1;
+        event.clicks = 1;
+        Input(event);
+        event.kind = WindowEventKind::MouseButtonUp;
+        Input(event);
+        Wait(3);
+    }
+    void Key(std::int32_t key) {
+        WindowEvent event;
+        event.kind = WindowEventKind::KeyDown;
+        event.key = key;
+        Input(event);
+        event.kind = WindowEventKind::KeyUp;
+        Input(event);
+        Wait(1);
+    }
+    // Capital letters, digits and blanks, typed as their keys.
+    void Type(const std::string& keys) {
+        for (const char key : keys) {
+            Key(key == ' ' ? VirtualKey::Space : key);
+        }
+    }
+    // Clicks the text field, empties it and types the keys.
+    void Fill(Point field, const std::string& keys) {
+        Click(field);
+        for (int erase = 0; erase < 12; ++erase) {
+            Key(VirtualKey::End);
+            Key(VirtualKey::Backspace);
+        }
+        Type(keys);
+    }
+    void Barrier(const std::string& name, const std::vector<std::string>& players = Everyone) {
+        text_ += *FormatReplayBarrier(frame_, frame_, name, players);
+        Wait(2);
+    }
+    std::string Finish() {
+        Wait(5);
+        return text_ + FormatReplayEnd(frame_, frame_);
+    }
+
+private:
+    std::string text_;
+    std::uint64_t frame_ = 0;
+};
+
+// ---- The three plays.
+struct Plays {
+    std::map<std::string, std::string> texts;
+    std::string error;
+};
+
+// The host, through the screens: hosts, and hands a slot to each client.
+std::string HostPlay(const ReplayHeader& header, const Layout& at) {
+    PlayText play(header);
+    // The main menu shows once the start-up has run.
+    play.Wait(60);
+    play.Click(at.hostOrJoin);
+    play.Wait(10);
+    play.Fill(at.nameField, "ANN");
+    play.Fill(at.portField, std::to_string(SessionPort));
+    play.Click(at.hostButton);
+    play.Wait(10);
+    play.Barrier("hosting", {"host"});
+    play.Barrier("first-joined", {"host", "client-a"});
+    play.Barrier("joined");
+    play.Click(at.arrangeButton);
+    play.Wait(10);
+    play.Barrier("arranging");
+    // Slot 2 goes to the first client, slot 3 on past it to the second.
+    play.Click(at.slotPlayer[1]);
+    play.Wait(5);
+    play.Click(at.slotPlayer[2]);
+    play.Wait(5);
+    play.Click(at.slotPlayer[2]);
+    play.Wait(5);
+    play.Barrier("handed");
+    return play.Finish();
+}
+
+// A client: joins (the second after the first) and follows the host to the
+// arrangement.
+std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::string& name, bool first) {
+    PlayText play(header);
+    play.Wait(60);
+    play.Click(at.hostOrJoin);
+    play.Wait(10);
+    play.Fill(at.nameField, name);
+    play.Fill(at.portField, std::to_string(SessionPort));
+    play.Barrier("hosting", {"host"});
+    if (!first) {
+        play.Barrier("first-joined", {"host", "client-a"});
+    }
+    play.Click(at.joinButton);
+    play.Wait(10);
+    if (first) {
+        play.Barrier("first-joined", {"host", "client-a"});
+    }
+    play.Barrier("joined");
+    play.Barrier("arranging");
+    play.Barrier("handed");
+    return play.Finish();
+}
+
+// The header and the control places from the sample as built now, on a
+// headless program of the same settings as the plays'.
+Plays MakePlays() {
+    Plays plays;
+    const maker::BuiltSample& sample = maker::SharedSample();
+    if (!sample.built) {
+        plays.error = "the sample was not built: " + sample.errors;
+        return plays;
+    }
+    ApplicationOptions options = test::HeadlessOptions();
+    options.dataFolder = sample.data;
+    Application app(options);
+    if (!app.Init()) {
+        plays.error = "the program on the sample did not start";
+        return plays;
+    }
+    ReplayHeader header;
+    header.programVersion = GameStateReport::Word(GetVersionText());
+    const FolderDigest data = ComputeDataDigest(app, sample.data);
+    header.dataDigest = data.digest;
+    header.dataFiles = data.files;
+    // Each process plays in a new, empty user folder, as this program does.
+    header.userFolderDigest = ComputeUserDataDigest(*app.world).digest;
+    header.seed = PlaySeed;
+    header.frameWidth = app.frameWidth;
+    header.frameHeight = app.frameHeight;
+    if (const char* log = std::getenv("WF_SESSION_PLAY_DEBUG_LOG"); log != nullptr) {
+        header.settingsLines = {"[Diagnostics]", "debugLog=1"};
+    }
+
+    Layout at;
+    MainMenuScreen& menu = *app.mainMenuScreen;
+    menu.startingUp = false;
+    Show(app, menu);
+    at.hostOrJoin = ControlPoint<ButtonControl>(menu, MainMenuScreen::HostOrJoinControlId);
+    HostJoinScreen& hostJoin = *GetNumberedScreen<HostJoinScreen>(app);
+    Show(app, hostJoin);
+    at.nameField = ControlPoint<UiControl>(hostJoin, HostJoinScreen::NameControlId);
+    at.portField = ControlPoint<UiControl>(hostJoin, HostJoinScreen::PortControlId);
+    at.hostButton = ControlPoint<ButtonControl>(hostJoin, HostJoinScreen::HostControlId);
+    at.joinButton = ControlPoint<ButtonControl>(hostJoin, HostJoinScreen::JoinControlId);
+    at.arrangeButton = ControlPoint<ButtonControl>(hostJoin, HostJoinScreen::ArrangeControlId);
+    PartyArrangementScreen& arrangement = *app.GetPartyArrangementScreen();
+    Show(app, arrangement);
+    for (std::int32_t slot = 0; slot < PartyArrangementScreen::SlotCount; ++slot) {
+        at.slotPlayer[slot] = ControlPoint<ButtonControl>(
+            arrangement, PartyArrangementScreen::FirstPlayerControlId + static_cast<std::uint32_t>(slot));
+    }
+    app.activeScreen = nullptr;
+
+    plays.texts["host"] = HostPlay(header, at);
+    plays.texts["client-a"] = ClientPlay(header, at, "BEA", true);
+    plays.texts["client-b"] = ClientPlay(header, at, "CAL", false);
+    return plays;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SessionPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetReportsToStandardError(false); }
+    void TearDown() override { SetReportsToStandardError(true); }
+};
+
+TEST_F(SessionPlayTest, TheCommittedPlaysAreTheOnesMadeNow) {
+    const Plays plays = MakePlays();
+    ASSERT_TRUE(plays.error.empty()) << plays.error;
+    const char* write = std::getenv("WF_WRITE_SESSION_PLAYS");
+    for (const auto& [player, text] : plays.texts) {
+        SCOPED_TRACE(player);
+        const std::filesystem::path file = PlayFolder() / (player + ".replay");
+        if (write != nullptr && std::string(write) == "1") {
+            ASSERT_TRUE(test::WriteFile(file, text));
+        }
+        EXPECT_EQ(ReadAll(file), text)
+            << "the play differs from the one the sample makes now; renew it with WF_WRITE_SESSION_PLAYS=1";
+        // Each reads as a replay.
+        const ReplayParseResult parsed = ParseReplayText(ReadAll(file));
+        EXPECT_TRUE(parsed.file) << parsed.error;
+    }
+}
+
+// ---- One player's process: its own folders, output in files of the test.
+class PlayerProcess {
+public:
+    PlayerProcess(const std::filesystem::path& home, const std::string& player,
+                  const std::filesystem::path& syncFolder, const std::filesystem::path& dataFolder)
+        : outPath_(home / (player + ".out")), errPath_(home / (player + ".err")) {
+        const std::filesystem::path own = home / player;
+        for (const char* kind : {"config", "user", "state", "runtime"}) {
+            std::filesystem::create_directories(own / kind);
+        }
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string variable = *entry;
+            if (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("SDL_", 0) == 0 ||
+                variable.rfind("XDG_", 0) == 0 || variable.rfind("HOME=", 0) == 0) {
+                continue;
+            }
+            environment.push_back(variable);
+        }
+        environment.push_back("HOME=" + own.string());
+        environment.push_back("XDG_STATE_HOME=" + (own / "state").string());
+        environment.push_back("XDG_RUNTIME_DIR=" + (own / "runtime").string());
+        environment.push_back("SDL_VIDEODRIVER=dummy");
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+        std::vector<std::string> arguments = {
+            WAYFARER_PROGRAM, "--headless",
+            "--data",         dataFolder.string(),
+            "--config-dir",   (own / "config").string(),
+            "--user-dir",     (own / "user").string(),
+            "--replay",       (PlayFolder() / (player + ".replay")).string(),
+            "--sync-dir",     syncFolder.string(),
+            "--sync-name",    player};
+        userFolder_ = own / "user";
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, WAYFARER_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~PlayerProcess() { Kill(); }
+    PlayerProcess(const PlayerProcess&) = delete;
+    PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // The exit status once it ended (-1: by a signal); nothing while it runs.
+    std::optional<int> Poll() {
+        if (!status_ && pid_ > 0) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            }
+        }
+        return status_;
+    }
+    void Kill() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            status_ = -1;
+        }
+    }
+    std::string Errors() const { return ReadAll(errPath_); }
+    const std::filesystem::path& UserFolder() const { return userFolder_; }
+
+private:
+    std::filesystem::path outPath_;
+    std::filesystem::path errPath_;
+    std::filesystem::path userFolder_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
+    const maker::BuiltSample& sample = maker::SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    test::TempFolder temporary;
+    // WF_SESSION_PLAY_KEEP names a folder that keeps the run's files (its
+    // views, each process's output) for a look after it.
+    const char* keep = std::getenv("WF_SESSION_PLAY_KEEP");
+    const std::filesystem::path homePath = keep != nullptr ? std::filesystem::path(keep) : temporary.Path();
+    struct {
+        std::filesystem::path path;
+        const std::filesystem::path& Path() const { return path; }
+    } home{homePath};
+    std::filesystem::remove_all(home.Path() / "sync");
+    const std::filesystem::path sync = home.Path() / "sync";
+    std::filesystem::create_directories(sync);
+    std::vector<std::unique_ptr<PlayerProcess>> players;
+    for (const std::string& player : Everyone) {
+        players.push_back(std::make_unique<PlayerProcess>(home.Path(), player, sync, sample.data));
+        ASSERT_TRUE(players.back()->Started()) << player;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + RunBound;
+    bool allEnded = false;
+    while (!allEnded && std::chrono::steady_clock::now() < deadline) {
+        allEnded = true;
+        for (auto& player : players) {
+            allEnded = allEnded && player->Poll().has_value();
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    for (std::size_t index = 0; index < players.size(); ++index) {
+        SCOPED_TRACE(Everyone[index]);
+        PlayerProcess& player = *players[index];
+        const std::optional<int> status = player.Poll();
+        player.Kill();
+        ASSERT_TRUE(status.has_value()) << "it did not end within the bound\n" << player.Errors();
+        EXPECT_EQ(*status, 0) << player.Errors();
+    }
+    // What the host saw at the last barrier, which every peer saw alike.
+    const std::vector<std::string> done = Lines(ReadAll(sync / "handed.host"));
+    for (const char* fact :
+         {"session.players ann bea cal", "session.phase 1", "session.slot.1 bea", "session.slot.2 cal"}) {
+        EXPECT_TRUE(Holds(done, fact)) << fact << " in\n" << ReadAll(sync / "handed.host");
+    }
+}
+
+}  // namespace
+}  // namespace wf
