@@ -152,7 +152,10 @@ void AddMember(std::vector<std::string>& lines, ObjectTable& objects, std::int32
         return;
     }
     lines.push_back(prefix + ".name " + GameStateReport::Word(member->GetName()));
-    lines.push_back(prefix + ".area " + GameStateReport::Word(member->areaName.ToString()));
+    // The area it stands in; the name it keeps for a save only while it
+    // stands in none.
+    const ResourceName& area = member->area != nullptr ? member->area->name : member->areaName;
+    lines.push_back(prefix + ".area " + GameStateReport::Word(area.ToString()));
     lines.push_back(prefix + ".cell " + std::to_string(member->position.x / SearchCellWidth) + " " +
                     std::to_string(member->position.y / SearchCellHeight));
     lines.push_back(prefix + ".hp " + std::to_string(member->record.hitPoints) + "/" +
