@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps run test frames bench bench-build bench-smoke fuzz asan tsan format clean
+.PHONY: all deps run test frames replays bench bench-build bench-smoke fuzz asan tsan format clean
 
 # JOBS sets the parallel jobs of both the build and CTest.
 JOBS ?= $(shell nproc)
@@ -25,13 +25,21 @@ run: all
 test: all
 	ctest --preset default -j $(JOBS)
 
-# The play-through's reference frames (tests/playthrough/frames) made anew
-# from the game as it draws now, and the README's pictures copied from them.
-# Look at the new frames before committing them: the play-through compares
-# every later run with them.
+# The play-through replays the play kept in tests/playthrough/sample-quest.replay.
+# `make replays` records that play anew (WF_RENEW_REPLAY=1: the test's driver
+# plays the quest through the window's input and the recorder writes it),
+# then replays it; do so after a change to the sample or to how the game
+# plays it, when the replay is refused or parts from its recording.
+# `make frames` does the same and also makes the reference frames
+# (tests/playthrough/frames) anew from the game as it draws now, and copies
+# the README's pictures from them. Look at the new frames before committing
+# them: the play-through compares every later run with them.
 PLAYTHROUGH := build/default/tests/maker/wf_maker_threads_tests
+replays: all
+	WF_RENEW_REPLAY=1 $(PLAYTHROUGH) --gtest_filter='SamplePlayThroughTest.*'
+
 frames: all
-	WF_RENEW_FRAMES=1 $(PLAYTHROUGH) --gtest_filter='SamplePlayThroughTest.*'
+	WF_RENEW_REPLAY=1 WF_RENEW_FRAMES=1 $(PLAYTHROUGH) --gtest_filter='SamplePlayThroughTest.*'
 	mkdir -p docs/images
 	cp tests/playthrough/frames/village-square.png docs/images/village.png
 	cp tests/playthrough/frames/marta-conversation.png docs/images/inn-talk.png

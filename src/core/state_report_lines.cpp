@@ -159,7 +159,10 @@ void AddMemberLines(std::vector<std::string>& lines, ObjectTable& objects, std::
         return;
     }
     lines.push_back(prefix + ".name " + GameStateReport::Word(member->GetName()));
-    lines.push_back(prefix + ".area " + GameStateReport::Word(member->areaName.ToString()));
+    // The area it stands in; the name it keeps for a save only while it
+    // stands in none.
+    const ResourceName& area = member->area != nullptr ? member->area->name : member->areaName;
+    lines.push_back(prefix + ".area " + GameStateReport::Word(area.ToString()));
     if (walkingCell == WalkingCell::Hidden && member->IsWalkingForPath()) {
         lines.push_back(prefix + ".cell walking");
     } else {

@@ -98,7 +98,11 @@ int ApplicationBase::PollSession() {
 void ApplicationBase::TickThreadMain() {
     RegisterWorkerThread();
     while (tickThreadStop.load() == 0) {
-        tickWakeEvent.Wait(100);
+        // The wake-up is reset by hand: spent here, or every later wait
+        // would return at once and the idle thread would spin.
+        if (tickWakeEvent.Wait(100)) {
+            tickWakeEvent.Reset();
+        }
     }
     tickThreadEnded.Set();
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "maker/built_sample.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -336,6 +337,19 @@ TEST_F(ProgramTest, ARecordedPlayReplaysAndAFileThatDoesNotFitIsRefused) {
     EXPECT_EQ(intoData.WaitForEnd(EndBound), 2);
     EXPECT_NE(intoData.Errors().find("lies inside the data folder"), std::string::npos) << intoData.Errors();
     EXPECT_FALSE(std::filesystem::exists(data / "play.replay"));
+}
+
+// The play-through kept in tests/ (main menu to the quest's end, a save and
+// its load) replays to its end in the program itself, on the sample's data
+// as the maker builds it.
+TEST_F(ProgramTest, TheKeptPlayThroughReplaysToItsEndInTheProgram) {
+    const maker::BuiltSample& sample = maker::SharedSample();
+    ASSERT_TRUE(sample.built) << sample.errors;
+    ForgetInstanceLock();
+    Program replay(Home(), "sample-quest",
+                   {"--data", sample.data.string(), "--headless", "--replay", WF_PLAYTHROUGH_REPLAY}, true);
+    // The whole quest: a bound for a slow sanitizer build on a loaded machine.
+    EXPECT_EQ(replay.WaitForEnd(10 * EndBound), 0) << replay.Errors();
 }
 
 }  // namespace

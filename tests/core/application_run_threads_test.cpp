@@ -2,11 +2,14 @@
 // driver, the tick, network and resource threads, ended by the tick count.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "application_test_support.h"
 #include "core/application.h"
 #include "core/application_threads.h"
+#include "core/play_replayer.h"
 #include "engine/loopback_session_transport.h"
 #include "engine/screen_base.h"
 #include "engine/session_transport.h"
@@ -46,6 +49,41 @@ TEST(ApplicationRun, HeadlessRunTicksAndEndsCleanly) {
     EXPECT_FALSE(app.mainMenuScreen->startingUp);
     // The settings were written back at the end (in memory for the test).
     EXPECT_EQ(app.GetSettingsFile().ReadInt("Program", "tickRate", 0), 100);
+}
+
+// In a recorded play the run loop steps the world and the tick thread only
+// waits: it spends each frame's wake-up and sleeps again, rather than
+// spinning on a wake-up left set beside the run loop.
+TEST(ApplicationRun, TheIdleTickThreadOfASteppedPlaySpendsEachWakeUp) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    ASSERT_TRUE(app.Init());
+    ReplayFile file;
+    file.header.seed = 5;
+    ReplayEntry end;
+    end.kind = ReplayEntryKind::End;
+    end.tick = 4;
+    end.frame = 4;
+    end.line = 9;
+    file.entries.push_back(end);
+    PlayReplayer replayer(std::move(file));
+    replayer.SetFaultOutput({});
+    std::vector<bool> spent;
+    replayer.SetFrameHook([&](std::uint64_t, const std::vector<std::string>&) {
+        // The frame has just woken the tick thread. A bound for a loaded
+        // machine, not a speed goal.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (app.tickWakeEvent.Wait(0) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        spent.push_back(!app.tickWakeEvent.Wait(0));
+    });
+    app.recordedPlay = &replayer;
+    replayer.Begin(app);
+    EXPECT_EQ(app.Run(RunArguments{}), 0);
+    EXPECT_EQ(replayer.Finish(), 0) << replayer.GetFault();
+    app.recordedPlay = nullptr;
+    EXPECT_EQ(spent, std::vector<bool>(4, true)) << "the idle tick thread spent each frame's wake-up";
 }
 
 TEST(ApplicationRun, AQuitRequestedBeforeTheRunEndsItAtOnce) {

@@ -89,6 +89,12 @@ const WorldCase WorldCases[] = {
      },
      {"party.size 1", "party.0.name Bran_the_Bold", "party.0.area @", "party.0.cell 6 4", "party.0.hp 9/12",
       "party.0.slot.0 SWORD 1", "party.0.slot.15 POTION 3"}},
+    {"a member stands in the area whatever name it keeps for a save",
+     [](test::PartyFixture& fixture, World&, Area&) {
+         Creature& bran = static_cast<GameStateReportTest&>(fixture).SeatMember({100, 50});
+         bran.areaName = ResourceName("AR0001");
+     },
+     {"party.size 1", "party.0.area @"}},
     {"two members in party order",
      [](test::PartyFixture& fixture, World&, Area&) {
          auto& test = static_cast<GameStateReportTest&>(fixture);
