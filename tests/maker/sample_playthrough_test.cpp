@@ -1348,6 +1348,18 @@ protected:
                 Frames(2);
             }
             EXPECT_NE(shown.find(JournalForestWords), std::string::npos) << shown;
+            // A note of the player's own, typed into the field and written.
+            const std::uint32_t entriesBeforeNote = world.log.CountEntries();
+            auto* note = FindLayoutControl<TextEntryControl>(journal->GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                             JournalViewScreen::NoteControlId);
+            ASSERT_NE(note, nullptr);
+            Click(*note);
+            Type("Greywood lies east of Millbrook");
+            Press(JournalViewScreen::WriteNoteControlId);
+            ASSERT_TRUE(FramesUntil([&] { return world.log.CountEntries() == entriesBeforeNote + 1; }, 60))
+                << journal->GetStatusText();
+            EXPECT_NE(journal->GetSectionLine().find("showing notes"), std::string::npos)
+                << journal->GetSectionLine();
             Picture("journal");
             Press(0);
             ASSERT_TRUE(FramesUntil([&] { return OnGameScreen(); }, 60));
