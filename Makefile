@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps run test frames bench bench-build bench-smoke fuzz asan tsan format clean
+.PHONY: all deps run test soak frames bench bench-build bench-smoke fuzz asan tsan format clean
 
 # JOBS sets the parallel jobs of both the build and CTest.
 JOBS ?= $(shell nproc)
@@ -24,6 +24,13 @@ run: all
 
 test: all
 	ctest --preset default -j $(JOBS)
+
+# Three processes of the sample playing by themselves in one session for
+# SOAK_MINUTES (10): their tick and frame times, memory and traffic (see
+# README.md, "The soak"). Not part of the tests.
+soak: all
+	cmake --build --preset default --target sample_data
+	tools/soak.sh build/default
 
 # The play-through's reference frames (tests/playthrough/frames) made anew
 # from the game as it draws now, and the README's pictures copied from them.
