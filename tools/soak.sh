@@ -105,7 +105,7 @@ start() {
 reap() {
     local name=$1 how=$2
     local pid=${PID[$name]} status
-    wait "$pid"
+    wait "$pid" 2>/dev/null
     status=$?
     local run=${RUN[$name]}
     if [[ "$how" == killed ]]; then
