@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps run test frames replays bench bench-build bench-smoke fuzz asan tsan format clean
+.PHONY: all deps run test soak frames replays bench bench-build bench-smoke fuzz asan tsan format clean
 
 # JOBS sets the parallel jobs of both the build and CTest.
 JOBS ?= $(shell nproc)
@@ -24,6 +24,13 @@ run: all
 
 test: all
 	ctest --preset default -j $(JOBS)
+
+# Three processes of the sample playing by themselves in one session for
+# SOAK_MINUTES (10): their tick and frame times, memory and traffic (see
+# README.md, "The soak"). Not part of the tests.
+soak: all
+	cmake --build --preset default --target sample_data
+	tools/soak.sh build/default
 
 # The play-through replays the play kept in tests/playthrough/sample-quest.replay.
 # `make replays` records that play anew (WF_RENEW_REPLAY=1: the test's driver

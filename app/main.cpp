@@ -15,6 +15,7 @@
 #include "core/play_recorder.h"
 #include "core/play_replayer.h"
 #include "core/session_barrier.h"
+#include "core/soak_player.h"
 #include "core/startup_checks.h"
 #include "engine/random.h"
 #include "platform/file_system.h"
@@ -44,6 +45,16 @@ int main(int argc, char** argv) {
     options.headless = commandLine.headless;
     if (commandLine.dataFolder) {
         options.dataFolder = *commandLine.dataFolder;
+    }
+    if (commandLine.netFaults) {
+        options.netFaults = *commandLine.netFaults;
+    }
+    if (commandLine.soakPlay) {
+        const std::string refusal = wf::SoakPlayer::CheckFolder(commandLine.soakPlay->folder, options.dataFolder);
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "wayfarer: cannot soak: %s\n", refusal.c_str());
+            return 2;
+        }
     }
     if (commandLine.configFolder) {
         wf::platform::SetUserFolderOverride(UserFolder::Config, *commandLine.configFolder);
@@ -163,9 +174,22 @@ int main(int argc, char** argv) {
             application.recordedPlay = play;
             play->Begin(application);
         }
+        std::unique_ptr<wf::SoakPlayer> soak;
+        if (commandLine.soakPlay) {
+            soak = std::make_unique<wf::SoakPlayer>(application, *commandLine.soakPlay);
+            application.soakPlay = soak.get();
+        }
         wf::StartDebugConsole();
         result = application.Run(run);
         wf::StopDebugConsole();
+        if (soak != nullptr) {
+            application.soakPlay = nullptr;
+            if (!soak->Finish()) {
+                std::fprintf(stderr, "wayfarer: cannot write the soak's figures to %s\n",
+                             soak->GetFiguresPath().string().c_str());
+                result = result != 0 ? result : 1;
+            }
+        }
         if (play != nullptr) {
             const int playStatus = play->Finish();
             application.recordedPlay = nullptr;

@@ -102,6 +102,7 @@ Application::Application() : Application(ApplicationOptions{}) {}
 
 Application::Application(const ApplicationOptions& options) : options_(options) {
     headless = options.headless;
+    netFaults = options.netFaults;
     // The slots are empty, the requests clear.
     tickNowRequested.store(0);
     launchRequested.store(0);

@@ -28,6 +28,7 @@
 #include "engine/font.h"
 #include "engine/string_table.h"
 #include "messages/message_queue.h"
+#include "platform/net_faults.h"
 #include "screens/journal_screen.h"
 #include "screens/loading_progress_screen.h"
 #include "screens/progress_overlay.h"
@@ -48,6 +49,7 @@ class PartyArrangementScreen;
 class Screen;
 class SectionScreen;
 class SteppedPlay;
+class SoakPlayer;
 class StartupScreen;
 class WorldMapScreen;
 
@@ -71,6 +73,8 @@ struct ApplicationOptions {
     std::filesystem::path dataFolder = "data";
     // The folder of the program itself (the external program is started from it).
     std::filesystem::path programFolder;
+    // Faults on the session's received datagrams (a soak run's).
+    platform::NetFaults netFaults;
 };
 
 // Globals of the settings.
@@ -189,6 +193,13 @@ public:
     // its input through it and it steps the world after each frame; the
     // tick thread then waits idle.
     SteppedPlay* recordedPlay = nullptr;
+    // ---- A soak run's own play (core/soak_player.h): set like
+    // recordedPlay, in the normal real-time run; it adds its input to the
+    // window's and is told how long each frame and each world tick took.
+    SoakPlayer* soakPlay = nullptr;
+    // The faults a session's network endpoints put on what they receive
+    // (none unless the command line asks).
+    platform::NetFaults netFaults;
     bool TakeWindowEvent(platform::WindowEvent& event) override;
     void OnFrameFinished() override;
     void OnBaseCommand(std::int32_t code, std::int32_t firstValue, std::int32_t secondValue) override;

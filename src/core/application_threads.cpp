@@ -3,9 +3,11 @@
 #include "core/application_threads.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/application.h"
 #include "core/application_constants.h"
+#include "core/soak_player.h"
 #include "core/stepped_play.h"
 #include "engine/worker_thread.h"
 #include "platform/thread_services.h"
@@ -78,7 +80,11 @@ bool Application::RunTickPass() {
     // e.
     if (worldTickEnabled.load() == 1) {
         inWorldTick.store(1);
+        const auto started = std::chrono::steady_clock::now();
         RunWorldTick({});
+        if (soakPlay != nullptr) {
+            soakPlay->OnWorldTickTimed(std::chrono::steady_clock::now() - started);
+        }
         inWorldTick.store(0);
         frameReady.store(1);
     }
@@ -141,13 +147,21 @@ void Application::TickThreadMain() {
 }
 
 bool Application::TakeWindowEvent(platform::WindowEvent& event) {
-    return recordedPlay != nullptr ? recordedPlay->TakeWindowEvent(event)
-                                   : ApplicationBase::TakeWindowEvent(event);
+    if (recordedPlay != nullptr) {
+        return recordedPlay->TakeWindowEvent(event);
+    }
+    if (ApplicationBase::TakeWindowEvent(event)) {
+        return true;
+    }
+    return soakPlay != nullptr && soakPlay->TakeWindowEvent(event);
 }
 
 void Application::OnFrameFinished() {
     if (recordedPlay != nullptr) {
         recordedPlay->OnFrameFinished();
+    }
+    if (soakPlay != nullptr) {
+        soakPlay->OnFrameFinished();
     }
 }
 

@@ -8,7 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net_faults.h"
+
 namespace wf {
+
+// A soak run's play (--soak-play): the program plays by itself, through
+// the screens, as a host or as a player who joins, and writes its figures
+// and, when asked to keep quiet, the shared state into a folder.
+struct SoakPlayOptions {
+    enum class Role : std::uint8_t { Host, Join };
+    static constexpr int MaxPlayers = 6;
+
+    Role role = Role::Host;
+    std::string playerName;
+    std::uint16_t port = 0;
+    std::uint32_t seed = 1;
+    // The players the host waits for before it arranges the party (itself too).
+    int players = 3;
+    std::filesystem::path folder;
+};
 
 struct CommandLine {
     enum class Action : std::uint8_t { Run, Exit };
@@ -33,6 +51,10 @@ struct CommandLine {
     // this process's player there.
     std::optional<std::filesystem::path> syncFolder;
     std::optional<std::string> syncName;
+    // Faults on the network's received datagrams (--net-faults).
+    std::optional<platform::NetFaults> netFaults;
+    // A soak run's own play (--soak-play and the --soak-* options with it).
+    std::optional<SoakPlayOptions> soakPlay;
 };
 
 // Reads the arguments (the first is the program's name, not read). Options

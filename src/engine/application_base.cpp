@@ -80,6 +80,11 @@ void ApplicationBase::CloseSession() {
     networkWakeEvent.Set();
 }
 
+std::shared_ptr<SessionTransport> ApplicationBase::GetSessionShare() {
+    const std::lock_guard<std::mutex> hold(sessionMutex_);
+    return session;
+}
+
 bool ApplicationBase::IsSessionUsable() {
     const std::lock_guard<std::mutex> hold(sessionMutex_);
     return session != nullptr && isMultiplayer != 0 && localPlayerId != 0;

@@ -114,6 +114,9 @@ public:
     void CloseSession();
     int PollSession();
     bool IsSessionUsable();
+    // A share of the session's transport (null without one), taken under the
+    // session lock: for a reader on another thread than the session's own.
+    std::shared_ptr<SessionTransport> GetSessionShare();
 
     // Asks the drawing side for a frame and waits until it has drawn one,
     // at most timeoutMs (a negative or longer timeout waits MaxDrawWaitMs);

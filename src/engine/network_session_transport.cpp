@@ -612,6 +612,11 @@ void NetworkSessionTransport::ApplyRosterLocked(const std::vector<std::uint8_t>&
 
 // ---- The network side.
 
+platform::NetTraffic NetworkSessionTransport::GetTraffic() const {
+    // The endpoint counts under its own lock.
+    return endpoint_->GetTraffic();
+}
+
 int NetworkSessionTransport::Poll() {
     {
         const std::lock_guard<std::mutex> hold(mutex_);

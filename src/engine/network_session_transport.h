@@ -105,6 +105,8 @@ public:
     JoinRefusal GetRefusal() const;
     std::int32_t GetLocalHandle() const;
     ConnectionCounts GetConnectionCounts() const;
+    // What the transport's socket carried so far.
+    platform::NetTraffic GetTraffic() const;
 
     bool Send(std::string_view peerName, std::uint32_t flags, std::uint8_t majorLetter,
               std::uint8_t minorCode, std::span<const std::uint8_t> payload) override;

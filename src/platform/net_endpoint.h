@@ -14,6 +14,10 @@
 // the grace period, or that the library times out, is dropped: it gets a
 // Disconnected event and TakeDroppedPeers names it once. A burst above the
 // bound to a peer that keeps acknowledging is no drop.
+//
+// The limits may ask for faults on the received datagrams (NetFaults): the
+// program puts them on only when its command line asks, to try the session
+// on a poor network.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +30,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net_faults.h"
+
 namespace wf::platform {
 
 // The limits of an endpoint; the session reads them from its settings.
@@ -36,6 +42,9 @@ struct NetLimits {
     std::size_t unackedBytesLimit = 1u << 20;  // sent bytes a peer may leave unacknowledged
     std::uint32_t unackedGraceMs = 1000;       // how long past the bound a peer may acknowledge nothing
     std::uint32_t peerTimeoutMs = 10000;       // silence after which the library drops a peer
+    // Faults put on the received datagrams (none by default); they sit below
+    // the library's reliable layer, which resends what was lost.
+    NetFaults faults;
 };
 
 // Why the endpoint dropped a peer itself.
@@ -68,6 +77,8 @@ public:
     virtual bool TakeEvent(NetEvent& event) = 0;
     virtual std::vector<std::uint32_t> TakeOverflowedPeers() = 0;
     virtual std::vector<NetDrop> TakeDroppedPeers() = 0;
+    // What the link carried so far [nothing, for a link without a socket].
+    virtual NetTraffic GetTraffic() const { return {}; }
 };
 
 class NetEndpoint final : public NetLink {
@@ -108,6 +119,8 @@ public:
     std::vector<NetDrop> TakeDroppedPeers() override;
     // The reliable bytes sent to the peer that it has not acknowledged yet.
     std::size_t GetUnackedBytes(std::uint32_t peer) const;
+    // The datagrams and bytes of the socket, counted by Service.
+    NetTraffic GetTraffic() const override;
 
 private:
     struct Impl;
@@ -123,6 +136,8 @@ private:
     static void OnPacketFreed(void* packet);
     // Drops the peers past the byte bound (network thread).
     void DropPeersPastTheBound(std::vector<NetEvent>& arrived);
+    // Adds the socket's counts since the last call to traffic_ (network thread).
+    void CountTraffic();
 
     std::unique_ptr<Impl> impl_;  // touched only by Service and the destructor
     NetLimits limits_;
@@ -137,6 +152,7 @@ private:
     // unacknowledged: the grace period runs from there.
     std::unordered_map<std::uint32_t, std::chrono::steady_clock::time_point> lastAckedPerPeer_;
     std::vector<NetDrop> dropped_;
+    NetTraffic traffic_;
 };
 
 }  // namespace wf::platform

@@ -6,6 +6,7 @@
 // the loaded objects over (its ownership packets tell the peers already in
 // the game) and a client gives its copies the same owners itself, since it
 // reads the game after those packets have come.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -177,7 +178,12 @@ bool World::JoinSessionGame(std::uint8_t showScreen) {
     }
     WriteDebugLogLine("game: joining the host's game");
     // The ids of the host's objects are those of a table read from empty.
-    if (gameRunning != 0) {
+    // An area that the host's packets brought in before its game came (the
+    // joiner waits on the arrangement while the host makes its party) goes
+    // as a running game's would: its objects are never deleted under it.
+    const bool areaLoaded =
+        std::any_of(areas.begin(), areas.end(), [](const std::unique_ptr<Area>& area) { return area != nullptr; });
+    if (gameRunning != 0 || areaLoaded) {
         ClearGame(0, 0);
     } else {
         objectTable.RemoveAll();

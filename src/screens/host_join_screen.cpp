@@ -25,8 +25,12 @@ platform::Rect RowButtonRect(std::int32_t place) {
 }
 
 NetworkSessionLimits LimitsFromSettings() {
-    return theApp != nullptr ? NetworkSessionLimits::FromSettings(theApp->GetSettingsFile())
-                             : NetworkSessionLimits{};
+    if (theApp == nullptr) {
+        return NetworkSessionLimits{};
+    }
+    NetworkSessionLimits limits = NetworkSessionLimits::FromSettings(theApp->GetSettingsFile());
+    limits.net.faults = theApp->netFaults;
+    return limits;
 }
 
 bool CheckPlayerName(const std::string& playerName) {

@@ -39,6 +39,25 @@ TEST(CommandLine, BadArgumentsNameThemselvesOnStandardErrorAndEndWithTwo) {
          "wayfarer: option '--sync-name' needs a name of 1 to 64 letters, digits, '-', '_' or '.'"},
         {{"--replay", "a", "--sync-dir", "s", "--sync-name"},
          "wayfarer: option '--sync-name' needs a name of 1 to 64 letters, digits, '-', '_' or '.'"},
+        {{"--net-faults"}, "wayfarer: option '--net-faults' needs a value"},
+        {{"--net-faults", "drop=101"}, "wayfarer: --net-faults: fault 'drop' needs a number from 0 to 100"},
+        {{"--net-faults=loss=5"},
+         "wayfarer: --net-faults: unknown fault 'loss=5' (drop=PERCENT,delay=MS,jitter=MS,seed=N)"},
+        {{"--soak-play", "watch"}, "wayfarer: --soak-play takes 'host' or 'join'"},
+        {{"--soak-name", "a", "--soak-port", "1", "--soak-folder", "f"},
+         "wayfarer: the --soak-* options go with --soak-play"},
+        {{"--soak-play", "host", "--soak-port", "1", "--soak-folder", "f"},
+         "wayfarer: --soak-play needs --soak-name, --soak-port and --soak-folder"},
+        {{"--soak-play", "join", "--soak-name", "a/b"},
+         "wayfarer: --soak-name takes 1 to 32 letters, digits, spaces, '-', '_' or '.'"},
+        {{"--soak-play", "join", "--soak-port", "65536"}, "wayfarer: --soak-port takes a port from 1 to 65535"},
+        {{"--soak-play", "join", "--soak-port", "0"}, "wayfarer: --soak-port takes a port from 1 to 65535"},
+        {{"--soak-play", "host", "--soak-players", "7"}, "wayfarer: --soak-players takes a number from 1 to 6"},
+        {{"--soak-play", "host", "--soak-seed", "-1"},
+         "wayfarer: --soak-seed takes a number from 0 to 4294967295"},
+        {{"--soak-play", "host", "--soak-colour", "red"}, "wayfarer: unknown option '--soak-colour'"},
+        {{"--soak-play", "host", "--soak-name", "a", "--soak-port", "9", "--soak-folder", "f", "--record", "r"},
+         "wayfarer: --soak-play cannot be given with --record or --replay"},
     };
     for (const auto& c : cases) {
         const CommandLine result = Parse(c.arguments);
@@ -91,6 +110,27 @@ TEST(CommandLine, FoldersAndTheHeadlessFlagAreTakenInEitherForm) {
     EXPECT_EQ(none.action, CommandLine::Action::Run);
     EXPECT_FALSE(none.dataFolder || none.configFolder || none.userFolder || none.headless ||
                  none.recordFile || none.replayFile || none.syncFolder || none.syncName);
+}
+
+TEST(CommandLine, NetworkFaultsAndASoakPlayAreTaken) {
+    const CommandLine result = Parse({"--net-faults", "delay=40,drop=5", "--soak-play=join", "--soak-name",
+                                      "alda", "--soak-port", "47001", "--soak-folder", "/tmp/soak", "--soak-seed",
+                                      "4294967295", "--soak-players=2"});
+    ASSERT_EQ(result.action, CommandLine::Action::Run) << result.standardError;
+    ASSERT_TRUE(result.netFaults);
+    EXPECT_EQ(result.netFaults->dropPercent, 5u);
+    EXPECT_EQ(result.netFaults->delayMs, 40u);
+    EXPECT_EQ(result.netFaults->jitterMs, 0u);
+    ASSERT_TRUE(result.soakPlay);
+    EXPECT_EQ(result.soakPlay->role, SoakPlayOptions::Role::Join);
+    EXPECT_EQ(result.soakPlay->playerName, "alda");
+    EXPECT_EQ(result.soakPlay->port, 47001);
+    EXPECT_EQ(result.soakPlay->folder, std::filesystem::path("/tmp/soak"));
+    EXPECT_EQ(result.soakPlay->seed, 4294967295u);
+    EXPECT_EQ(result.soakPlay->players, 2);
+
+    const CommandLine none = Parse({"--headless"});
+    EXPECT_FALSE(none.netFaults || none.soakPlay) << "neither without its option";
 }
 
 }  // namespace
