@@ -24,6 +24,7 @@
 #include "core/play_replayer.h"
 #include "core/stepped_play.h"
 #include "core/world.h"
+#include "platform/user_folders.h"
 #include "engine/diagnostics.h"
 #include "engine/pixel.h"
 #include "maker_report.h"
@@ -117,6 +118,12 @@ void BM_ReplayedPlayThrough(benchmark::State& state) {
             return;
         }
         const wf::test::TempFolder user;
+        // The program's folders lie in the temporary one: starting the world
+        // empties its working folders, which must never be the user's own.
+        wf::platform::SetUserFolderOverride(wf::platform::UserFolder::Data, user / "data");
+        wf::platform::SetUserFolderOverride(wf::platform::UserFolder::Config, user / "config");
+        std::filesystem::create_directories(user / "data");
+        std::filesystem::create_directories(user / "config");
         wf::ApplicationOptions options;
         options.headless = true;
         options.userSettings = false;

@@ -238,6 +238,11 @@ void PlayReplayer::OnFrameFinished() {
 int PlayReplayer::Finish() {
     const bool begun = application_ != nullptr;
     (void)SteppedPlay::Finish();
+    // A play that ends while its peers have not met it never passed the barrier.
+    if (begun && fault_.empty() && barrierEntry_ != nullptr) {
+        Fail("the program ended at frame " + std::to_string(GetFrame()) + " waiting at the barrier " +
+             barrierEntry_->name + " (line " + std::to_string(barrierEntry_->line) + ")");
+    }
     if (begun && fault_.empty() && next_ < file_.entries.size() &&
         file_.entries[next_].kind != ReplayEntryKind::End) {
         Fail("the program ended at frame " + std::to_string(GetFrame()) + " before the line " +

@@ -1,5 +1,6 @@
 #include "core/replay_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -435,6 +436,12 @@ private:
                 }
                 if (!IsCheckpointName(words[3])) {
                     return Fail("a barrier's name is 1 to 64 letters, digits, '-', '_' or '.'");
+                }
+                // A name met twice would pass on the first meeting's release.
+                if (std::any_of(entries.begin(), entries.end(), [&](const ReplayEntry& earlier) {
+                        return earlier.kind == ReplayEntryKind::Barrier && earlier.name == words[3];
+                    })) {
+                    return Fail("the barrier " + std::string(words[3]) + " is met twice");
                 }
                 entry.kind = ReplayEntryKind::Barrier;
                 entry.name = std::string(words[3]);

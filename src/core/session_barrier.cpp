@@ -94,10 +94,22 @@ void SessionBarrier::Start(std::string name, std::vector<std::string> players,
     wroteOnce_ = false;
     fault_.clear();
     deadline_ = std::chrono::steady_clock::now() + limit;
+    // Only this process writes its view: one there already is left from an
+    // earlier run, whose files would pass the barrier unchecked.
+    if (platform::GetFileAttributes(ViewFile(player_)).exists) {
+        Fail("the sync folder " + syncFolder_.string() + " holds files of an earlier run; empty it");
+    }
+}
+
+bool SessionBarrier::IsReleaseFileThere() const {
+    const platform::FileAttributes release = platform::GetFileAttributes(ReleaseFile());
+    return release.exists && !release.isFolder;
 }
 
 std::filesystem::path SessionBarrier::ViewFile(const std::string& player) const {
-    return syncFolder_ / (name_ + "." + player);
+    // '@' is in no barrier's or player's name, so no view file is another
+    // barrier's view or release file.
+    return syncFolder_ / (name_ + "@" + player);
 }
 
 std::filesystem::path SessionBarrier::ReleaseFile() const {
@@ -138,7 +150,7 @@ SessionBarrier::State SessionBarrier::Step(Application& application) {
             wroteOnce_ = true;
         }
     }
-    if (platform::GetFileAttributes(ReleaseFile()).exists) {
+    if (IsReleaseFileThere()) {
         state_ = State::Released;
         return state_;
     }

@@ -42,7 +42,7 @@ public:
     // A barrier waits this long by default before it fails.
     static constexpr std::chrono::milliseconds DefaultLimit{30000};
     // A view file larger than this is no view of a game.
-    static constexpr std::uintmax_t MaxViewFileBytes = 16u * 1024u * 1024u;
+    static constexpr std::uintmax_t MaxViewFileBytes = 1024u * 1024u;
 
     SessionBarrier(std::filesystem::path syncFolder, std::string player);
 
@@ -63,6 +63,7 @@ public:
 private:
     std::filesystem::path ViewFile(const std::string& player) const;
     std::filesystem::path ReleaseFile() const;
+    [[nodiscard]] bool IsReleaseFileThere() const;
     bool ReadView(const std::string& player, GameStateReport& view) const;
     void Fail(const std::string& why);
 

@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/world.h"
 #include "journal/sectioned_log.h"
+#include "session/session_context.h"
 #include "ui/label_control.h"
 #include "ui/panel_layout.h"
 #include "ui/text_area_control.h"
@@ -149,7 +150,9 @@ bool JournalViewScreen::WriteNote(const std::string& text) {
     // The note shows where it went: among the notes of the current section.
     theApp->journalScreen.filterMode = LogFilterPlain;
     ShowLogSection(section);
-    SetStatus("The note is written in section " + std::to_string(section + 1) + ".");
+    // A client's note is the host's to write: it shows once the host has.
+    SetStatus(session::IsClient() ? "The note is sent to the host."
+                                  : "The note is written in section " + std::to_string(section + 1) + ".");
     return true;
 }
 
@@ -162,24 +165,20 @@ bool JournalViewScreen::ChooseEntry(std::int32_t shownIndex) {
     const std::int32_t section = SectionedLog::ClampSection(journal.shownSection);
     const std::uint8_t mask = world->GetControlledMembersMask();
     // The click counts the entries shown; the log's own calls count every
-    // entry of the section (the list index) or those this peer sees.
+    // entry of the section (the list index) or those this peer sees (found
+    // again when the change is made).
     ChosenEntry chosen;
     chosen.section = section;
     std::int32_t shown = 0;
-    std::int32_t visible = 0;
     std::int32_t listIndex = 0;
     for (const LogEntry& entry : world->log.GetSection(section)) {
-        if ((entry.visibleTo & mask) != 0) {
-            if (PassesLogFilter(entry, journal.filterMode)) {
-                if (shown == shownIndex) {
-                    chosen.listIndex = listIndex;
-                    chosen.visiblePosition = visible;
-                    chosen.textId = entry.textId;
-                    break;
-                }
-                ++shown;
+        if ((entry.visibleTo & mask) != 0 && PassesLogFilter(entry, journal.filterMode)) {
+            if (shown == shownIndex) {
+                chosen.listIndex = listIndex;
+                chosen.textId = entry.textId;
+                break;
             }
-            ++visible;
+            ++shown;
         }
         ++listIndex;
     }
@@ -188,6 +187,7 @@ bool JournalViewScreen::ChooseEntry(std::int32_t shownIndex) {
     }
     std::string text;
     world->log.GetEntryText(text, chosen.listIndex);
+    chosen.text = text;
     {
         const std::lock_guard<std::mutex> hold(stateLock_);
         chosen_ = chosen;
@@ -216,7 +216,14 @@ bool JournalViewScreen::ChangeChosenEntry(const std::string& text) {
         SetStatus("The chosen entry has changed meanwhile; click it again.");
         return false;
     }
-    world->log.SetEntryTextInShownSection(chosen->visiblePosition, text);
+    // The log counts the entries this peer's members see now.
+    const std::uint8_t mask = world->GetControlledMembersMask();
+    std::int32_t visiblePosition = 0;
+    const auto& entries = world->log.GetSection(chosen->section);
+    for (std::int32_t index = 0; index < chosen->listIndex; ++index) {
+        visiblePosition += (entries[static_cast<std::size_t>(index)].visibleTo & mask) != 0 ? 1 : 0;
+    }
+    world->log.SetEntryTextInShownSection(visiblePosition, text);
     {
         const std::lock_guard<std::mutex> hold(stateLock_);
         chosen_.reset();
@@ -233,8 +240,17 @@ bool JournalViewScreen::IsChosenEntryStill(const ChosenEntry& chosen) const {
         return false;
     }
     const auto& entries = world->log.GetSection(chosen.section);
-    return chosen.listIndex < static_cast<std::int32_t>(entries.size()) &&
-           entries[static_cast<std::size_t>(chosen.listIndex)].textId == chosen.textId;
+    if (chosen.listIndex >= static_cast<std::int32_t>(entries.size())) {
+        return false;
+    }
+    const LogEntry& entry = entries[static_cast<std::size_t>(chosen.listIndex)];
+    if (entry.textId != chosen.textId || (entry.visibleTo & world->GetControlledMembersMask()) == 0) {
+        return false;
+    }
+    // A freed note's text id can come back for another note at this place.
+    std::string text;
+    world->log.GetEntryText(text, chosen.listIndex);
+    return text == chosen.text;
 }
 
 void JournalViewScreen::SetStatus(const std::string& text) {

@@ -73,9 +73,9 @@ private:
     // The entry chosen for a change: where it stood when it was chosen.
     struct ChosenEntry {
         std::int32_t section = 0;
-        std::int32_t listIndex = -1;       // among all of the section's entries
-        std::int32_t visiblePosition = -1;  // among those this peer's members see
+        std::int32_t listIndex = -1;  // among all of the section's entries
         std::int32_t textId = -1;
+        std::string text;
     };
 
     void QueueShow(std::int32_t section);

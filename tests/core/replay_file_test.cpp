@@ -254,6 +254,8 @@ TEST(ReplayFile, AFaultyFileIsRefusedWithItsLineAndReason) {
          "line 8: a barrier line is '<tick> <frame> barrier <name> <player>...' (1 to 6 players)"},
         {"barrier named a path", HeaderThen("1 1 barrier ../x host\n"),
          "line 8: a barrier's name is 1 to 64 letters, digits, '-', '_' or '.'"},
+        {"barrier met twice", HeaderThen("1 1 barrier joined host\n2 2 barrier joined host\n"),
+         "line 9: the barrier joined is met twice"},
         {"barrier player named a path", HeaderThen("1 1 barrier joined host ../../etc\n"),
          "line 8: a barrier's player is named like a checkpoint (1 to 64 letters, digits, '-', '_' or '.')"},
         {"barrier in the first format",

@@ -71,6 +71,12 @@ TEST_F(SessionBarrierTest, ItGoesOnWhenEveryNamedPlayerSeesTheSame) {
          false,
          State::Released,
          ""},
+        {"its own view is there before it came (an earlier run's)",
+         {"host", "anna"},
+         {{"host", "same"}, {"anna", "same"}},
+         false,
+         State::Failed,
+         "barrier meet: the sync folder SYNC holds files of an earlier run; empty it"},
         {"it only waits for others, who differ",
          {"anna", "bert"},
          {{"anna", "x 1\n"}, {"bert", "x 2\n"}},
@@ -85,7 +91,7 @@ TEST_F(SessionBarrierTest, ItGoesOnWhenEveryNamedPlayerSeesTheSame) {
         const std::filesystem::path folder = sync.Path() / std::to_string(round++);
         std::filesystem::create_directories(folder);
         for (const auto& [player, view] : c.views) {
-            ASSERT_TRUE(test::WriteFile(folder / ("meet." + player), view == "same" ? OwnView() : view));
+            ASSERT_TRUE(test::WriteFile(folder / ("meet@" + player), view == "same" ? OwnView() : view));
         }
         if (c.releaseFile) {
             ASSERT_TRUE(test::WriteFile(folder / "meet.released", "released\n"));
@@ -94,9 +100,13 @@ TEST_F(SessionBarrierTest, ItGoesOnWhenEveryNamedPlayerSeesTheSame) {
         // No wait on the machine's clock: a barrier not met at once fails.
         barrier.Start("meet", c.players, 0ms);
         EXPECT_EQ(barrier.Step(testApp.App()), c.state) << barrier.GetFault();
-        EXPECT_EQ(barrier.GetFault(), c.fault);
+        std::string fault = barrier.GetFault();
+        if (const std::size_t at = fault.find(folder.string()); at != std::string::npos) {
+            fault.replace(at, folder.string().size(), "SYNC");
+        }
+        EXPECT_EQ(fault, c.fault);
         const bool reporting = std::find(c.players.begin(), c.players.end(), "host") != c.players.end();
-        EXPECT_EQ(test::ReadFile(folder / "meet.host"), reporting ? OwnView() : std::string())
+        EXPECT_EQ(test::ReadFile(folder / "meet@host"), reporting ? OwnView() : std::string())
             << "its own view is written when it is one of the players";
         if (c.state == State::Released && !c.releaseFile) {
             EXPECT_EQ(test::ReadFile(folder / "meet.released"), "released\n") << "the others learn of it";

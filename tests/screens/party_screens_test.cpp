@@ -709,6 +709,14 @@ TEST_F(PartyScreensTest, TheJournalWritesANoteAndChangesAndDeletesAChosenEntry) 
     ASSERT_EQ(shownEntries().size(), 1u);
     EXPECT_NE(shownEntries()[0].find("behind the bar"), std::string::npos);
 
+    // An entry chosen, then its text changed elsewhere: the change is refused.
+    clickEntry(0);
+    world.log.SetEntryTextInShownSection(0, "Someone else wrote here");
+    typeNote(" too");
+    Press(journal, JournalViewScreen::ChangeEntryControlId);
+    EXPECT_EQ(journal.GetStatusText(), "The chosen entry has changed meanwhile; click it again.");
+    ASSERT_EQ(shownEntries().size(), 1u);
+
     // An entry chosen, then the log changes under it: the change is refused.
     clickEntry(0);
     world.log.Clear();
