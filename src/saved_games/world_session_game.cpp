@@ -6,6 +6,7 @@
 // the loaded objects over (its ownership packets tell the peers already in
 // the game) and a client gives its copies the same owners itself, since it
 // reads the game after those packets have come.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -177,7 +178,10 @@ bool World::JoinSessionGame(std::uint8_t showScreen) {
     }
     WriteDebugLogLine("game: joining the host's game");
     // The ids of the host's objects are those of a table read from empty.
-    if (gameRunning != 0) {
+    // An area that stands without a game (loaded before the set-up) goes
+    // with its objects, as a running game's do.
+    const bool anyArea = std::any_of(areas.begin(), areas.end(), [](const auto& area) { return area != nullptr; });
+    if (gameRunning != 0 || anyArea) {
         ClearGame(0, 0);
     } else {
         objectTable.RemoveAll();
