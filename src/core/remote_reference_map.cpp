@@ -352,7 +352,11 @@ void RemoteReferenceMap::ApplyParsedChanges(const OwnershipChangesPayload& paylo
             if (entry.ownerId != change.ownerPeer || world == nullptr) {
                 continue;
             }
-            if (!loadTried[index]) {
+            // A peer with no running game, or one reading the game it joins,
+            // loads no area here: an area loaded outside a game would be its
+            // own data's copy, and the game read next would keep it in place
+            // of the host's. The reader gives the same owners itself.
+            if (!loadTried[index] && world->gameRunning != 0 && world->loadingGame == 0) {
                 loadTried[index] = true;
                 world->LoadArea(entry.name.ToString(), RandomVariation, 0, 0);
             }

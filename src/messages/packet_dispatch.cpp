@@ -1,6 +1,10 @@
 #include "messages/packet_dispatch.h"
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <type_traits>
 
 #include "core/application.h"
@@ -267,6 +271,68 @@ bool DispatchSessionPacket(SessionMessageHandler& handler, std::int32_t sender, 
     return true;
 }
 
+namespace {
+
+// What a joining client holds, by application (a test process runs several).
+struct HeldGameMessages {
+    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> packets;
+    std::size_t bytes = 0;
+};
+// More than a game's start sends; past it the rest is dropped with a report.
+constexpr std::size_t HeldGameMessageBytesMax = 8 * 1024 * 1024;
+
+std::mutex heldLock;
+std::map<const Application*, HeldGameMessages> heldByApplication;
+
+// A client between the host's change to the game and the end of its own
+// read of that game.
+bool IsHoldingGameMessages() {
+    const std::lock_guard<std::mutex> hold(heldLock);
+    return heldByApplication.contains(theApp);
+}
+
+void HoldGameMessage(Packet packet, std::int32_t sender) {
+    const std::lock_guard<std::mutex> hold(heldLock);
+    const auto found = heldByApplication.find(theApp);
+    if (found == heldByApplication.end()) {
+        return;
+    }
+    HeldGameMessages& held = found->second;
+    if (held.bytes + packet.size() > HeldGameMessageBytesMax) {
+        ReportWarning(__LINE__, __FILE__, "HoldGameMessage", "too many game messages wait for the join: dropped");
+        return;
+    }
+    held.bytes += packet.size();
+    held.packets.emplace_back(sender, std::vector<std::uint8_t>(packet.begin(), packet.end()));
+}
+
+HeldGameMessages TakeHeld() {
+    const std::lock_guard<std::mutex> hold(heldLock);
+    HeldGameMessages taken;
+    if (const auto found = heldByApplication.find(theApp); found != heldByApplication.end()) {
+        taken = std::move(found->second);
+        heldByApplication.erase(found);
+    }
+    return taken;
+}
+
+}  // namespace
+
+void HoldGameMessagesUntilTheGameIsRead() {
+    const std::lock_guard<std::mutex> hold(heldLock);
+    heldByApplication[theApp] = HeldGameMessages{};
+}
+
+void ExecuteHeldGameMessages() {
+    for (const auto& [sender, bytes] : TakeHeld().packets) {
+        DispatchGameMessagePacket(bytes, sender);
+    }
+}
+
+void DropHeldGameMessages() {
+    (void)TakeHeld();
+}
+
 void DispatchGameMessagePacket(Packet packet, std::int32_t sender) {
     if (packet.size() < PacketHeaderLength || theApp == nullptr) {
         return;
@@ -300,6 +366,10 @@ void DispatchPacket(SessionMessageHandler& handler, std::int32_t sender, Packet 
         return;
     }
     if (major == GameMessageLetter) {
+        if (IsHoldingGameMessages()) {
+            HoldGameMessage(packet, sender);
+            return;
+        }
         DispatchGameMessagePacket(packet, sender);
         return;
     }

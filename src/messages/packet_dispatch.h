@@ -27,4 +27,13 @@ void DispatchGameMessagePacket(std::span<const std::uint8_t> packet, std::int32_
 bool DispatchSessionPacket(SessionMessageHandler& handler, std::int32_t sender, std::uint8_t majorLetter,
                            std::uint8_t minorLetter, std::span<const std::uint8_t> packet);
 
+// A client whose host has gone on to the game while the client has not read
+// it yet (from the change of phase it is told of) holds the host's game
+// messages (they change the game it is about
+// to read); once the game is read they are executed in the order they came,
+// and a join that failed drops them. Held per application, bounded.
+void HoldGameMessagesUntilTheGameIsRead();
+void ExecuteHeldGameMessages();
+void DropHeldGameMessages();
+
 }  // namespace wf

@@ -20,6 +20,7 @@
 #include "engine/resource_manager.h"
 #include "engine/resource_types.h"
 #include "engine/user_text_store.h"
+#include "messages/packet_dispatch.h"
 #include "platform/file_system.h"
 #include "saved_games/game_file_ref.h"
 #include "saved_games/game_image_format.h"
@@ -215,11 +216,14 @@ bool World::JoinSessionGame(std::uint8_t showScreen) {
         }
     }
     if (failure != nullptr) {
+        DropHeldGameMessages();
         return EndFailedGameStart("JoinSessionGame", failure, ownScreen);
     }
     hostSyncRequested = 0;
     remoteReferences.AdoptHostTakeOver();
     loadingGame = 0;
+    // What the host's game did while this one was fetched and read.
+    ExecuteHeldGameMessages();
     lastSaveTime = clock.time;
     app.musicPlayer.Service();
     if (ownScreen) {

@@ -5,6 +5,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/session_transport.h"
+#include "messages/packet_dispatch.h"
 #include "platform/thread_services.h"
 #include "screens/numbered_screens.h"
 #include "screens/party_arrangement_screen.h"
@@ -444,10 +445,17 @@ std::uint8_t SessionMessageHandler::OnSessionPhase(std::int32_t sender, Packet p
         return 0;
     }
     const std::uint8_t phase = PayloadOf(packet)[0];
+    // What came before the host's change of phase is in the game it hands
+    // out next, or is of a game this client does not play.
+    DropHeldGameMessages();
     Settings()->SetSessionPhase(phase);
     if (phase == 1) {
         MoveToPartyArrangement();
     } else if (phase == 0) {
+        // The host's game goes on from here; this client reads it next.
+        if (theApp->world != nullptr && theApp->world->gameRunning == 0) {
+            HoldGameMessagesUntilTheGameIsRead();
+        }
         gameStartsReceived.fetch_add(1);
     }
     return 1;

@@ -156,6 +156,41 @@ TEST_F(PumpTest, GamePacketsBuildTheirKind) {
     EXPECT_EQ(reports_.CountMentioning("does not know"), 1);
 }
 
+// The host goes on to the game it handed out as soon as it tells the phase:
+// a client that has not read that game yet holds what the host's game sends
+// until its read ends, and what came before a change of phase is dropped.
+TEST_F(PumpTest, AClientHoldsTheHostsGamePacketsFromThePhaseChangeUntilItHasReadTheGame) {
+    JoinSession(ClientHandle);
+    ASSERT_EQ(GetWorld().gameRunning, 0u);
+    Transport().QueuePacket(HostHandle, 'M', 'l', {0});
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Queue().Pump();
+    EXPECT_EQ(StoreExecutions(), 0) << "held while the game is not read";
+    ExecuteHeldGameMessages();
+    EXPECT_EQ(StoreExecutions(), 1) << "run once the game is read";
+    ExecuteHeldGameMessages();
+    EXPECT_EQ(StoreExecutions(), 1) << "and only once";
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Queue().Pump();
+    EXPECT_EQ(StoreExecutions(), 2) << "no hold after the read";
+
+    // Held, then a new change of phase: the held packet is of the game
+    // handed out before, and goes.
+    Transport().QueuePacket(HostHandle, 'M', 'l', {0});
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Transport().QueuePacket(HostHandle, 'M', 'l', {0});
+    Queue().Pump();
+    ExecuteHeldGameMessages();
+    EXPECT_EQ(StoreExecutions(), 2);
+    // A failed join drops what it held.
+    Transport().QueuePacket(HostHandle, 'M', 'l', {0});
+    Transport().QueuePacket(HostHandle, 'C', OpenStoreMessage::KindNumber, StorePayload());
+    Queue().Pump();
+    DropHeldGameMessages();
+    ExecuteHeldGameMessages();
+    EXPECT_EQ(StoreExecutions(), 2);
+}
+
 TEST_F(PumpTest, MalformedGamePacketsRunNothing) {
     JoinSession(ClientHandle);
     const std::vector<std::uint8_t> whole = StorePayload();

@@ -327,6 +327,23 @@ protected:
                    1;
         }));
     }
+    // The peer's creatures by script name, owner pair and area, sorted.
+    std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::string>> CreaturesOf(int peer) {
+        MakeCurrent(peer);
+        std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::string>> creatures;
+        ObjectTable& table = App(peer).world->objectTable;
+        for (std::int16_t serial = 0; serial < table.GetNextSerial(); ++serial) {
+            const ObjectReadAccess access(&table, table.FindIdBySerial(serial), ThreadClass::Game);
+            if (const auto* creature =
+                    access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr) {
+                creatures.emplace_back(std::string(creature->scriptName, strnlen(creature->scriptName, 32)),
+                                       creature->ownerPeerId, creature->ownerObjectId,
+                                       creature->area != nullptr ? creature->area->name.ToString() : "");
+            }
+        }
+        std::sort(creatures.begin(), creatures.end());
+        return creatures;
+    }
     // The value of the game-wide variable on the peer (-1: none).
     std::int32_t VariableOf(int peer, const char* name) {
         MakeCurrent(peer);
@@ -568,24 +585,24 @@ TEST_F(SessionPlayTest, TheJoinerPlaysTheHostsGameInTheSameAreaWithTheSameParty)
         << "the area came from the host";
     // Every creature the joiner has is the host's, known by the same owner
     // pair, in the same area.
-    const auto creaturesOf = [&](int peer) {
-        MakeCurrent(peer);
-        std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::string>> creatures;
-        ObjectTable& table = App(peer).world->objectTable;
-        for (std::int16_t serial = 0; serial < table.GetNextSerial(); ++serial) {
-            const ObjectReadAccess access(&table, table.FindIdBySerial(serial), ThreadClass::Game);
-            if (const auto* creature =
-                    access.Ok() ? dynamic_cast<const Creature*>(access.Object()) : nullptr) {
-                creatures.emplace_back(std::string(creature->scriptName, strnlen(creature->scriptName, 32)),
-                                       creature->ownerPeerId, creature->ownerObjectId,
-                                       creature->area != nullptr ? creature->area->name.ToString() : "");
-            }
-        }
-        std::sort(creatures.begin(), creatures.end());
-        return creatures;
-    };
-    EXPECT_EQ(creaturesOf(Client), creaturesOf(Host));
-    EXPECT_FALSE(creaturesOf(Client).empty());
+    EXPECT_EQ(CreaturesOf(Client), CreaturesOf(Host));
+    EXPECT_FALSE(CreaturesOf(Client).empty());
+}
+
+// A joiner whose own data holds the first area too (as every player's copy
+// of the game does) plays the host's copy of it: the ownership changes that
+// come before the game are no cause to load its own, which the game read
+// next would keep, its objects deleted under it.
+TEST_F(SessionPlayTest, AJoinerWhoseDataHoldsTheAreaPlaysTheHostsCopyOfIt) {
+    TwoPeerHarness::WriteAreaResources(peers_[Client].folder, true);
+    MakeCurrent(Client);
+    App(Client).resourceManager.GetIndex().Refresh();
+    StartTheGame();
+    ASSERT_EQ(App(Client).world->gameRunning, 1u);
+    EXPECT_EQ(MemberOf(Client, 0), MemberOf(Host, 0));
+    // The host's creatures, by the same owner pairs: not those of an area
+    // the joiner built from its own data.
+    EXPECT_EQ(CreaturesOf(Client), CreaturesOf(Host));
 }
 
 TEST_F(SessionPlayTest, AClientTheHostLetsManageTheSessionStartsTheGameThroughTheHost) {

@@ -3,8 +3,11 @@
 // client-b.replay beside this file) and meeting the others at the plays'
 // barriers: the host hosts through the host-or-join screen and the clients
 // join there (the second after the first), the host takes every peer to the
-// party arrangement and hands each client a party slot, and every peer sees
-// the same players, phase and slots.
+// party arrangement, hands each client a party slot and starts a new game
+// with three characters; every peer plays the host's game (the same party,
+// doors and globals), each walks the party and the first client's chat
+// line reaches the others, and every peer sees the same players, phase and
+// slots throughout.
 //
 // The plays are made by this program from the steps below, with the places
 // of the screens' controls taken from the sample as built now; the first
@@ -37,6 +40,7 @@
 #include "core/world.h"
 #include "engine/diagnostics.h"
 #include "engine/version.h"
+#include "screens/character_creation_screen.h"
 #include "screens/host_join_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
@@ -47,6 +51,7 @@
 #include "support/text_files.h"
 #include "ui/key_tables.h"
 #include "ui/panel_layout.h"
+#include "ui/text_area_control.h"
 
 extern char** environ;
 
@@ -78,6 +83,12 @@ struct Layout {
     Point joinButton;
     Point arrangeButton;
     Point slotPlayer[PartyArrangementScreen::SlotCount];
+    Point startButton;
+    Point characterRow[3];
+    Point addButton;
+    Point finishButton;
+    // The middle of the frame, where the game screen shows the area.
+    Point middle;
 };
 
 Point Middle(const platform::Rect& rect) {
@@ -166,7 +177,8 @@ struct Plays {
     std::string error;
 };
 
-// The host, through the screens: hosts, and hands a slot to each client.
+// The host, through the screens: hosts, hands a slot to each client,
+// starts the game with three characters and walks the party.
 std::string HostPlay(const ReplayHeader& header, const Layout& at) {
     PlayText play(header);
     // The main menu shows once the start-up has run.
@@ -191,11 +203,24 @@ std::string HostPlay(const ReplayHeader& header, const Layout& at) {
     play.Click(at.slotPlayer[2]);
     play.Wait(5);
     play.Barrier("handed");
+    play.Click(at.startButton);
+    play.Wait(20);
+    for (const Point row : at.characterRow) {
+        play.Click(row);
+        play.Wait(5);
+        play.Click(at.addButton);
+        play.Wait(20);
+    }
+    play.Click(at.finishButton);
+    play.Barrier("in-game");
+    play.Click({at.middle.x - 64, at.middle.y - 20});
+    play.Barrier("walked");
+    play.Barrier("chatted");
     return play.Finish();
 }
 
-// A client: joins (the second after the first) and follows the host to the
-// arrangement.
+// A client: joins (the second after the first), follows the host to the
+// arrangement and into the game, walks the party; the first chats.
 std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::string& name, bool first) {
     PlayText play(header);
     play.Wait(60);
@@ -215,6 +240,16 @@ std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::
     play.Barrier("joined");
     play.Barrier("arranging");
     play.Barrier("handed");
+    play.Barrier("in-game");
+    play.Click({at.middle.x + (first ? 64 : 0), at.middle.y + 30});
+    play.Barrier("walked");
+    if (first) {
+        play.Key(VirtualKey::Enter);
+        play.Type("HELLO FROM BEA");
+        play.Key(VirtualKey::Enter);
+        play.Wait(5);
+    }
+    play.Barrier("chatted");
     return play.Finish();
 }
 
@@ -266,6 +301,31 @@ Plays MakePlays() {
         at.slotPlayer[slot] = ControlPoint<ButtonControl>(
             arrangement, PartyArrangementScreen::FirstPlayerControlId + static_cast<std::uint32_t>(slot));
     }
+    at.startButton = ControlPoint<ButtonControl>(arrangement, PartyArrangementScreen::StartControlId);
+    CharacterCreationScreen& creation = *GetNumberedScreen<CharacterCreationScreen>(app);
+    Show(app, creation);
+    at.addButton = ControlPoint<ButtonControl>(creation, CharacterCreationScreen::AddControlId);
+    at.finishButton = ControlPoint<ButtonControl>(creation, CharacterCreationScreen::FinishControlId);
+    auto* list = FindLayoutControl<TextAreaControl>(creation.GetPanelSet(), PanelledScreen::OwnPanelId,
+                                                    CharacterCreationScreen::CharactersControlId);
+    if (list == nullptr) {
+        plays.error = "the character list is not there";
+        return plays;
+    }
+    // The first three lines that are characters.
+    const platform::Rect rect = list->GetScreenRect();
+    int found = 0;
+    for (std::int32_t row = 0; row < list->GetLineCount() && found < 3; ++row) {
+        const TextAreaLine* line = list->GetEntryOfLine(row);
+        if (line != nullptr && line->value >= 0) {
+            at.characterRow[found++] = {rect.left + 8, rect.top + row * list->lineHeight + list->lineHeight / 2};
+        }
+    }
+    if (found < 3) {
+        plays.error = "the character list shows fewer than three characters";
+        return plays;
+    }
+    at.middle = {app.frameWidth / 2, app.frameHeight / 2};
     app.activeScreen = nullptr;
 
     plays.texts["host"] = HostPlay(header, at);
@@ -443,10 +503,10 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
         EXPECT_EQ(*status, 0) << player.Errors();
     }
     // What the host saw at the last barrier, which every peer saw alike.
-    const std::vector<std::string> done = Lines(ReadAll(sync / "handed.host"));
-    for (const char* fact :
-         {"session.players ann bea cal", "session.phase 1", "session.slot.1 bea", "session.slot.2 cal"}) {
-        EXPECT_TRUE(Holds(done, fact)) << fact << " in\n" << ReadAll(sync / "handed.host");
+    const std::vector<std::string> done = Lines(ReadAll(sync / "chatted.host"));
+    for (const char* fact : {"party.size 3", "session.players ann bea cal", "session.phase 0",
+                             "session.slot.1 bea", "session.slot.2 cal", "chat.last [bea]_ hello_from_bea"}) {
+        EXPECT_TRUE(Holds(done, fact)) << fact << " in\n" << ReadAll(sync / "chatted.host");
     }
 }
 
