@@ -418,6 +418,8 @@ TEST_F(ApplyChangesTest, AnAreaThatCannotBeLoadedIsTriedOncePerPacket) {
     // No area resource here: each try waits for the drawing side and fails
     // with the same reports.
     App().isMultiplayer = 0;
+    // Only a running game loads the areas its owners name.
+    App().world->gameRunning = 1;
     const std::vector<RegisteredAreaEntry> areas{{ResourceName("AR0999"), AreaOwnerOnHost, 10}};
     const auto apply = [&](std::size_t changeCount) {
         std::vector<OwnershipChange> changes;

@@ -118,9 +118,9 @@ TEST_F(SessionBarrierTest, ItWaitsUntilTheLimitAndGoesOnOnceTheViewsAgree) {
     SessionBarrier barrier(sync.Path(), "host");
     barrier.Start("later", {"host", "anna"}, 60s);
     EXPECT_EQ(barrier.Step(testApp.App()), State::Waiting);
-    WriteView("later.anna", "party.size 5\n");
+    WriteView("later@anna", "party.size 5\n");
     EXPECT_EQ(barrier.Step(testApp.App()), State::Waiting) << "a view that differs is waited out";
-    WriteView("later.anna", OwnView());
+    WriteView("later@anna", OwnView());
     EXPECT_EQ(barrier.Step(testApp.App()), State::Released);
     EXPECT_EQ(barrier.Step(testApp.App()), State::Released);
 }

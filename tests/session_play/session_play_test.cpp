@@ -503,10 +503,10 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
         EXPECT_EQ(*status, 0) << player.Errors();
     }
     // What the host saw at the last barrier, which every peer saw alike.
-    const std::vector<std::string> done = Lines(ReadAll(sync / "chatted.host"));
+    const std::vector<std::string> done = Lines(ReadAll(sync / "chatted@host"));
     for (const char* fact : {"party.size 3", "session.players ann bea cal", "session.phase 0",
                              "session.slot.1 bea", "session.slot.2 cal", "chat.last [bea]_ hello_from_bea"}) {
-        EXPECT_TRUE(Holds(done, fact)) << fact << " in\n" << ReadAll(sync / "chatted.host");
+        EXPECT_TRUE(Holds(done, fact)) << fact << " in\n" << ReadAll(sync / "chatted@host");
     }
 }
 
