@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "area/area.h"
+#include "area/listed_object_ids.h"
 #include "area/search_map.h"
 #include "area_objects/container.h"
 #include "area_objects/door.h"
@@ -69,17 +70,6 @@ void AddVariableLines(std::vector<std::string>& lines, const std::string& prefix
 
 namespace {
 
-// The ids of an area's objects, taken under its object-list lock.
-std::vector<std::int32_t> AreaObjectIds(Area& area) {
-    std::vector<std::int32_t> ids;
-    platform::ScopedLock hold(area.objectListLock, platform::WaitForever);
-    for (const ObjectIdList& list : area.objects) {
-        const std::vector<std::int32_t> listed = list.ToVector();
-        ids.insert(ids.end(), listed.begin(), listed.end());
-    }
-    return ids;
-}
-
 // One door or container of an area, with what the report says of it.
 struct PlacedObject {
     std::string name;
@@ -97,7 +87,7 @@ void AddAreaLines(std::vector<std::string>& lines, ObjectTable& objects, Area& a
     const std::string prefix = "area." + GameStateReport::Word(area.name.ToString());
     std::vector<PlacedObject> doors;
     std::vector<PlacedObject> containers;
-    for (const std::int32_t id : AreaObjectIds(area)) {
+    for (const std::int32_t id : CollectListedObjectIds(area)) {
         ObjectReadAccess access(&objects, id, ThreadClass::Game);
         if (!access.Ok()) {
             continue;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area/listed_object_ids.h"
 #include "area_objects/area_object.h"
 #include "core/application.h"
 #include "core/object_access.h"
@@ -20,18 +21,6 @@ bool IsOwnedHere(const AreaObject& object) {
            object.ownerPeerId == theApp->localPlayerId.load();
 }
 
-// The ids of the area's object lists, taken under its list lock: the
-// objects' answers may change the lists.
-std::vector<std::int32_t> ListedObjects(Area& area) {
-    std::vector<std::int32_t> ids;
-    platform::ScopedLock hold(area.objectListLock, platform::WaitForever);
-    for (const ObjectIdList& list : area.objects) {
-        const std::vector<std::int32_t> listed = list.ToVector();
-        ids.insert(ids.end(), listed.begin(), listed.end());
-    }
-    return ids;
-}
-
 }  // namespace
 
 void World::AdvanceLoadedObjects(std::uint32_t ticks) {
@@ -42,7 +31,7 @@ void World::AdvanceLoadedObjects(std::uint32_t ticks) {
         if (area == nullptr) {
             continue;
         }
-        for (const std::int32_t id : ListedObjects(*area)) {
+        for (const std::int32_t id : CollectListedObjectIds(*area)) {
             ObjectWriteAccess access(&objectTable, id);
             AreaObject* object = access.Object();
             if (object == nullptr || !IsOwnedHere(*object) || object->AdvanceTime(ticks) != 0) {
