@@ -1,5 +1,6 @@
 #include "area/path_serving.h"
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -39,16 +40,9 @@ public:
     // `alsoWriterBusy`), at most `retries` more times; true when held.
     bool Fetch(ObjectTable& table, std::int32_t id, std::int32_t retries, bool alsoWriterBusy) {
         Release();
-        if (id == NoObjectId) {
-            return false;
-        }
         for (std::int32_t attempt = 0;; ++attempt) {
-            AreaObject* object = nullptr;
-            const ObjectTableResult answer = table.GetForRead(id, ThreadClass::PathSearch, &object, -1);
-            if (answer == ObjectTableResult::Ok && object != nullptr) {
-                table_ = &table;
-                id_ = id;
-                object_ = object;
+            const ObjectTableResult answer = TryOnce(table, id);
+            if (answer == ObjectTableResult::Ok) {
                 return true;
             }
             const bool busy = answer == ObjectTableResult::ReadersBusy ||
@@ -57,6 +51,33 @@ public:
                 return false;
             }
             std::this_thread::yield();
+        }
+    }
+    // Asks for a read for as long as the table answers busy for write or for
+    // read: the game thread holds the requester for the whole of its step, and
+    // a machine under load can keep that step off the processor for longer
+    // than any count of yields. Gives up only when `cancel` is set (the
+    // request given up, the World quitting); after `yields` quick retries it
+    // sleeps between them.
+    bool FetchWhileBusy(ObjectTable& table, std::int32_t id, std::int32_t yields, const PathSearchCancel& cancel) {
+        Release();
+        for (std::int32_t attempt = 0;; ++attempt) {
+            const ObjectTableResult answer = TryOnce(table, id);
+            if (answer == ObjectTableResult::Ok) {
+                return true;
+            }
+            if (answer != ObjectTableResult::ReadersBusy && answer != ObjectTableResult::WriterBusy) {
+                return false;
+            }
+            if ((cancel.state != nullptr && cancel.state->load() == PathRequestState::Cancelled) ||
+                (cancel.stop != nullptr && cancel.stop->load())) {
+                return false;
+            }
+            if (attempt < yields) {
+                std::this_thread::yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
     }
     void Release() {
@@ -68,6 +89,24 @@ public:
     AreaObject* Object() const { return object_; }
 
 private:
+    ObjectTableResult TryOnce(ObjectTable& table, std::int32_t id) {
+        if (id == NoObjectId) {
+            return ObjectTableResult::BadId;
+        }
+        AreaObject* object = nullptr;
+        const ObjectTableResult answer = table.GetForRead(id, ThreadClass::PathSearch, &object, -1);
+        if (answer == ObjectTableResult::Ok && object == nullptr) {
+            static_cast<void>(table.ReleaseRead(id, ThreadClass::PathSearch, -1));
+            return ObjectTableResult::BadId;
+        }
+        if (answer == ObjectTableResult::Ok) {
+            table_ = &table;
+            id_ = id;
+            object_ = object;
+        }
+        return answer;
+    }
+
     ObjectTable* table_ = nullptr;
     std::int32_t id_ = NoObjectId;
     AreaObject* object_ = nullptr;
@@ -144,7 +183,8 @@ private:
     }
 
     bool ReadRequester() {
-        if (!requester_.Fetch(*context_.objects, request_.requesterId, PathFetchRetryLimit, true)) {
+        const PathSearchCancel cancel{&request_.state, context_.stop, nullptr, nullptr};
+        if (!requester_.FetchWhileBusy(*context_.objects, request_.requesterId, PathFetchYieldLimit, cancel)) {
             return false;
         }
         AreaObject& requester = *requester_.Object();

@@ -19,9 +19,10 @@ namespace wf {
 
 class ObjectTable;
 
-// How often a fetch is asked again while the table answers busy before the
-// request is given up (each retry yields the processor first).
-inline constexpr std::int32_t PathFetchRetryLimit = 2000;
+// How often the requester's fetch is asked again at once (yielding the
+// processor) while the table answers busy, before it waits a millisecond
+// between tries; it is never given up for being busy.
+inline constexpr std::int32_t PathFetchYieldLimit = 2000;
 // How many more times a target is asked for while its readers are busy.
 inline constexpr std::int32_t PathTargetRetryLimit = 255;
 // How far a goal point is moved toward the start to reach a passable cell.

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "area/area.h"
 #include "area/path_search.h"
 #include "area/path_serving.h"
 #include "area_objects/door.h"
+#include "core/object_table.h"
 #include "core/world.h"
 #include "creatures/creature.h"
 #include "search_map_test_support.h"
@@ -322,6 +327,53 @@ TEST_F(PathServingTest, TheMarksOfTheRequesterTargetsAndWalkingFellowsAreIgnored
     request->altMode = 1;
     EXPECT_EQ(Serve(*request), PathRequestState::Done);
     EXPECT_EQ(request->result, 0);
+}
+
+// The game thread holds a walker for write for the whole of its step, which a
+// loaded machine can keep off the processor for a long while: the search waits
+// for the walker for as long as that lasts, and stops waiting only when the
+// request is given up or the World quits.
+TEST_F(PathServingTest, ARequesterHeldForItsStepIsWaitedForUntilTheRequestIsGivenUp) {
+    LoadArea({"......", "......"});
+    Creature* walker = Place(&area_, {0, 0});
+    ObjectTable& table = GetWorld().objectTable;
+    struct Case {
+        const char* name;
+        std::function<void(PathRequest&)> meanwhile;
+        PathRequestState expected;
+    };
+    const Case cases[] = {
+        {"the step ends", [](PathRequest&) {}, PathRequestState::Done},
+        {"the request is given up", [](PathRequest& request) { request.state = PathRequestState::Cancelled; },
+         PathRequestState::Dropped},
+        {"the World quits", [this](PathRequest&) { stop_ = true; }, PathRequestState::Dropped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop_ = false;
+        auto request = Request(*walker, {{5, 1}});
+        AreaObject* held = nullptr;
+        ASSERT_EQ(table.GetForWrite(walker->id, ThreadClass::Game, &held, -1), ObjectTableResult::Ok);
+        std::atomic<bool> served{false};
+        PathRequestState state = PathRequestState::Queued;
+        std::thread searcher([&] {
+            state = Serve(*request);
+            served = true;
+        });
+        // Far longer than the quick retries take on an idle processor.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(served.load()) << "the search gave up on a requester that was only busy";
+        c.meanwhile(*request);
+        if (c.expected != PathRequestState::Done) {
+            searcher.join();
+        }
+        ASSERT_EQ(table.ReleaseWrite(walker->id, ThreadClass::Game, -1), ObjectTableResult::Ok);
+        if (searcher.joinable()) {
+            searcher.join();
+        }
+        EXPECT_EQ(state, c.expected);
+    }
+    stop_ = false;
 }
 
 TEST_F(PathServingTest, ASecondarySearchStartsAtItsStartCell) {
