@@ -1099,7 +1099,9 @@ public:
     std::int16_t animationTestLook = '1';
     std::int16_t animationTestIndex = -1;
     IdentifierList identifierList;
-    std::uint8_t partyToggle = 1;
+    // The party's AI switch: flipped on the tick thread, read by the drawing
+    // thread for the button's frame.
+    std::atomic<std::uint8_t> partyToggle{1};
     std::uint8_t secondToggle = 1;
     std::uint8_t variation = 0;
     ResourceName variationName;

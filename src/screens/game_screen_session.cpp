@@ -65,7 +65,7 @@ void GameScreen::ApplyToggleState() {
     if (world == nullptr) {
         return;
     }
-    world->partyToggle = world->partyToggle != 0 ? 0 : 1;
+    world->partyToggle.store(world->partyToggle.load() != 0 ? 0 : 1);
     platform::ScopedLock frame(drawingLock, platform::WaitForever);
     if (UiPanel* panel = FindPanelOf(PartySlotPanelId); panel != nullptr) {
         if (UiControl* control = panel->FindControl(PartyToggleControlId); control != nullptr) {

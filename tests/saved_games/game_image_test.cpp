@@ -73,7 +73,7 @@ struct WorldSnapshot {
           time(world.clock.time),
           log(world.log.CountEntries()),
           positions(world.partyPositions.size()),
-          toggle(world.partyToggle) {}
+          toggle(world.partyToggle.load()) {}
     bool operator==(const WorldSnapshot&) const = default;
     std::int16_t nextSerial;
     std::uint16_t partySize;
@@ -112,7 +112,7 @@ TEST(GameImageTest, RoundTripsByteForByte) {
     EXPECT_EQ(world.partyMoney, 777u);
     EXPECT_EQ(world.clock.time, 15u * 12345);
     EXPECT_EQ(world.companionNames.names[4][8].size(), 1u);
-    EXPECT_EQ(world.partyToggle, 0);
+    EXPECT_EQ(world.partyToggle.load(), 0);
 
     std::vector<std::uint8_t> second;
     ASSERT_TRUE(world.WriteGameData(second, 0));

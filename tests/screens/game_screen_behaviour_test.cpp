@@ -193,7 +193,7 @@ TEST_F(GameScreenTest, HostRoutines) {
         screen.worldMapTraveller = 0;
         const std::size_t before = screen.GetMessageLineCount();
         c.run(screen);
-        EXPECT_EQ(GetWorld().partyToggle, c.partyToggle) << c.name;
+        EXPECT_EQ(GetWorld().partyToggle.load(), c.partyToggle) << c.name;
         EXPECT_EQ(screen.GetMessageLineCount() > before, c.addsLine) << c.name;
         EXPECT_EQ(screen.worldMapTraveller, 0u) << c.name;
     }

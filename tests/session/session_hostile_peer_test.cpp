@@ -323,7 +323,7 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
     Harness().On(0,
                  [&] { Harness().App(0).gameScreen = std::make_unique<GameScreen>(&Harness().App(0), 16); });
     const GameScreen& hostScreen = *Harness().App(0).gameScreen;
-    const std::uint8_t toggleBefore = Harness().GetWorld(0).partyToggle;
+    const std::uint8_t toggleBefore = Harness().GetWorld(0).partyToggle.load();
     const auto charactersBefore = Harness().GetWorld(0).characterSlots;
     // The world-map position of a new party.
     for (const int peer : {0, 2}) {
@@ -356,7 +356,7 @@ TEST_F(SessionTest, AHostilePeerChangesNothingOnTheHost) {
         EXPECT_EQ(hostScreen.travelTarget.due, 0);
         EXPECT_EQ(hostScreen.namedScreensOpened, 0);
         EXPECT_EQ(hostScreen.GetMessageLineCount(), 0u);
-        EXPECT_EQ(Harness().GetWorld(0).partyToggle, toggleBefore);
+        EXPECT_EQ(Harness().GetWorld(0).partyToggle.load(), toggleBefore);
         for (const int peer : {0, 2}) {
             const World& world = Harness().GetWorld(peer);
             EXPECT_EQ(

@@ -293,11 +293,11 @@ TEST_F(SessionRequestsTest, RestNameAndToggleRequestsAreDecidedByTheHostsScreen)
         ScreenOf(Host).pauseHold = row.hostBusy ? 1 : 0;
         const std::size_t hostLines = ScreenOf(Host).GetMessageLineCount();
         const int named = ScreenOf(Client).namedScreensOpened;
-        const std::uint8_t toggle = peers.GetWorld(Client).partyToggle;
+        const std::uint8_t toggle = peers.GetWorld(Client).partyToggle.load();
         ASSERT_TRUE(SendFromClient(row.major, row.minor, row.payload));
         peers.Exchange(1);
         EXPECT_EQ(ScreenOf(Client).namedScreensOpened - named, row.namedScreensOnClient);
-        EXPECT_EQ(peers.GetWorld(Client).partyToggle != toggle ? 1 : 0, row.togglesOnClient);
+        EXPECT_EQ(peers.GetWorld(Client).partyToggle.load() != toggle ? 1 : 0, row.togglesOnClient);
         if (row.line != nullptr) {
             ASSERT_EQ(ScreenOf(Host).GetMessageLineCount(), hostLines + 1);
             EXPECT_NE(ScreenOf(Host).GetMessageLines().back().text.find(row.line), std::string::npos);
