@@ -32,9 +32,11 @@ std::unique_ptr<Sprite> Sprite::ConstructNamed(const ResourceName& name, std::in
 }
 
 void Sprite::BindToName(const ResourceName& name, std::uint32_t keep, std::int32_t doubleSize) {
-    // The same name keeps the sets (and the demand); another one gives the
-    // demand back before the holders return the sets.
-    if (!(name == spriteRef_.GetName() && name == spriteAltRef_.GetName())) {
+    // The name of the set drawn from keeps that set (and the demand); another
+    // one gives the demand back before the holder returns the set.
+    const ResourceName& drawnName =
+        spriteRef_.GetResource() != nullptr ? spriteRef_.GetName() : spriteAltRef_.GetName();
+    if (!(name == drawnName)) {
         LetDecodedGo();
     }
     spriteRef_.SetResource(name, keep, 1);

@@ -176,6 +176,9 @@ TEST_F(PictureDrawTest, NoPictureAnswersZeroAndDrawsNothing) {
 
 TEST_F(PictureDrawTest, AKeptPictureHoldsOneDemandBetweenDrawsAndMovesItWithItsName) {
     auto surface = BlankSurface(4, 3, 'Y');
+    // Holds "PANEL" bound throughout, so that the object stays to be asked.
+    Picture holder;
+    holder.BindToName(ResourceName("PANEL"), 0);
     Picture picture;
     picture.BindToName(ResourceName("PANEL"), 0);
     PictureResource* panel = picture.GetResource();
@@ -210,10 +213,7 @@ TEST_F(PictureDrawTest, AKeptPictureHoldsOneDemandBetweenDrawsAndMovesItWithItsN
         EXPECT_NE(kept.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
         EXPECT_EQ(panel->GetDemandCount(), 1);
     }
-    // The member's end gave its demand back: the picture is decoded afresh.
-    Picture again;
-    again.BindToName(ResourceName("PANEL"), 0);
-    EXPECT_EQ(again.GetResource()->GetDemandCount(), 0);
+    EXPECT_EQ(panel->GetDemandCount(), 0) << "the member's end gave its demand back";
 }
 
 TEST_F(PictureDrawTest, BitmapsDrawTheirRectangleOpaque) {

@@ -71,6 +71,9 @@ TEST_F(SpriteDrawTest, DrawsTheFrameAtItsHotSpotInItsSize) {
 
 TEST_F(SpriteDrawTest, AKeptSpriteHoldsOneDemandOfItsSetBetweenDraws) {
     auto surface = BlankSurface(8, 6);
+    // Holds "ARROW" bound throughout, so that the object stays to be asked.
+    Sprite holder;
+    holder.BindToName(ResourceName("ARROW"), 1, 0);
     Sprite sprite;
     sprite.BindToName(ResourceName("ARROW"), 1, 0);
     ImageSetResource* set = sprite.GetDrawnImageSet();
