@@ -5,7 +5,7 @@
 //   the 99th percentile under a tenth of it (tick_p99_share < 0.1);
 // - the median frame of the game screen (its input, the screen's tick and
 //   the drawing) beside a memcpy of the frame's bytes measured in the same
-//   run: goal under 10 x (frame_x_memcpy).
+//   run: goal under 10 x (frame_x_memcpy); its 99th percentile beside it.
 // Each figure also by the run loop thread's processor time (_cpu): on a
 // loaded machine the wall time counts the waits for a core too.
 #include <benchmark/benchmark.h>
@@ -192,6 +192,7 @@ void BM_ReplayedPlayThrough(benchmark::State& state) {
     state.counters["game_frames"] = static_cast<double>(gameFrames.size());
     state.counters["frame_p50_us"] = Percentile(gameFrames, 0.5) * 1e6;
     state.counters["frame_p50_cpu_us"] = Percentile(gameFramesCpu, 0.5) * 1e6;
+    state.counters["frame_p99_us"] = Percentile(gameFrames, 0.99) * 1e6;
     state.counters["memcpy_us"] = memcpySeconds * 1e6;
     state.counters["memcpy_cpu_us"] = memcpyCpuSeconds * 1e6;
     state.counters["frame_x_memcpy"] = memcpySeconds > 0 ? Percentile(gameFrames, 0.5) / memcpySeconds : 0;

@@ -101,6 +101,10 @@ void Screen::SwitchTo(ScreenBase& next) {
     if (activeBase != nullptr) {
         activeBase->OnDeactivate();
     }
+    if (active != nullptr && active != &next) {
+        // Its panels are not drawn until it is shown again.
+        active->GetPanelSet().LetDecodedGo();
+    }
     auto* nextScreen = dynamic_cast<Screen*>(&next);
     if (nextScreen != nullptr) {
         nextScreen->returnScreen = active;

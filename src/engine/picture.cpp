@@ -14,9 +14,48 @@ PictureResource::PictureResource(std::vector<std::uint8_t> image) : BitmapResour
 
 PictureResource::~PictureResource() = default;
 
+Picture::~Picture() {
+    // Before the holder gives the resource back.
+    LetDecodedGo();
+}
+
 void Picture::BindToName(const ResourceName& name, std::int32_t doubleSize) {
+    // The same name keeps the resource (and the demand); another one gives
+    // the demand back before the holder returns the resource.
+    if (!(name == holder_.GetName())) {
+        LetDecodedGo();
+    }
     holder_.SetResource(name, 0, 1);
     doubleSize_ = doubleSize;
+}
+
+void Picture::KeepDecoded(bool keep) {
+    keepDecoded_ = keep;
+    if (!keep) {
+        LetDecodedGo();
+    }
+}
+
+void Picture::LetDecodedGo() const {
+    if (keptDemand_ != nullptr) {
+        keptDemand_->Release();
+        keptDemand_ = nullptr;
+    }
+}
+
+void Picture::RefreshKeptDemand() const {
+    if (!keepDecoded_) {
+        return;
+    }
+    PictureResource* bound = holder_.GetResource();
+    if (bound == keptDemand_) {
+        return;
+    }
+    LetDecodedGo();
+    if (bound != nullptr) {
+        (void)bound->Demand();
+        keptDemand_ = bound;
+    }
 }
 
 void Picture::GetSize(std::int32_t& width, std::int32_t& height, std::int32_t /*flag*/) const {

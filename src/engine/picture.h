@@ -40,12 +40,23 @@ struct PictureView {
 class Picture {
 public:
     Picture() = default;
+    ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
     // Binding a picture member to a name: PictureRef::SetResource (name, 0,
     // 1), then the double-size flag.
     void BindToName(const ResourceName& name, std::int32_t doubleSize);
+
+    // A picture drawn again and again (a panel's background) keeps its
+    // pixels decoded between draws: while kept, the member holds one demand
+    // of the resource it draws, taken at a draw and moved to the new
+    // resource when the holder was rebound. LetDecodedGo gives the demand
+    // back (the next draw takes it again); so do KeepDecoded (false) and the
+    // member's end.
+    void KeepDecoded(bool keep);
+    void LetDecodedGo() const;
+    bool HoldsDecoded() const { return keptDemand_ != nullptr; }
     PictureRef& GetHolder() { return holder_; }
     const PictureRef& GetHolder() const { return holder_; }
     PictureResource* GetResource() const { return holder_.GetResource(); }
@@ -75,8 +86,13 @@ public:
              const platform::Rect* clip, std::uint32_t flags) const;
 
 private:
+    // Takes the kept demand of the bound resource when kept and not held yet.
+    void RefreshKeptDemand() const;
+
     PictureRef holder_;
     std::int32_t doubleSize_ = 0;
+    bool keepDecoded_ = false;
+    mutable PictureResource* keptDemand_ = nullptr;  // the resource the kept demand was made of
 };
 
 }  // namespace wf

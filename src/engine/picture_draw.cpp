@@ -63,6 +63,7 @@ int Picture::Draw(VideoSurface* surface, std::int32_t x, std::int32_t y, const p
     if (target == nullptr || resource == nullptr) {
         return 0;
     }
+    RefreshKeptDemand();
     int result = 0;
     if (resource->Demand()) {
         const PictureView view = GetView();

@@ -20,7 +20,10 @@ std::int16_t ClampToS16(std::int64_t value) {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() {
+    // Before the holders give the sets back.
+    LetDecodedGo();
+}
 
 std::unique_ptr<Sprite> Sprite::ConstructNamed(const ResourceName& name, std::int32_t /*flag*/) {
     auto sprite = std::make_unique<Sprite>();
@@ -29,6 +32,13 @@ std::unique_ptr<Sprite> Sprite::ConstructNamed(const ResourceName& name, std::in
 }
 
 void Sprite::BindToName(const ResourceName& name, std::uint32_t keep, std::int32_t doubleSize) {
+    // The name of the set drawn from keeps that set (and the demand); another
+    // one gives the demand back before the holder returns the set.
+    const ResourceName& drawnName =
+        spriteRef_.GetResource() != nullptr ? spriteRef_.GetName() : spriteAltRef_.GetName();
+    if (!(name == drawnName)) {
+        LetDecodedGo();
+    }
     spriteRef_.SetResource(name, keep, 1);
     spriteAltRef_.SetResource(name, keep, 0);
     if (ImageSetResource* first = spriteRef_.GetResource()) {
@@ -36,6 +46,35 @@ void Sprite::BindToName(const ResourceName& name, std::uint32_t keep, std::int32
     }
     doubleSize_ = doubleSize;
     ResetDrawingState();
+}
+
+void Sprite::KeepDecoded(bool keep) {
+    keepDecoded_ = keep;
+    if (!keep) {
+        LetDecodedGo();
+    }
+}
+
+void Sprite::LetDecodedGo() {
+    if (keptDemand_ != nullptr) {
+        keptDemand_->Release();
+        keptDemand_ = nullptr;
+    }
+}
+
+void Sprite::RefreshKeptDemand() {
+    if (!keepDecoded_) {
+        return;
+    }
+    ImageSetResource* drawn = GetDrawnImageSet();
+    if (drawn == keptDemand_) {
+        return;
+    }
+    LetDecodedGo();
+    if (drawn != nullptr) {
+        (void)drawn->Demand();
+        keptDemand_ = drawn;
+    }
 }
 
 void Sprite::ResetDrawingState() {
@@ -231,6 +270,7 @@ bool Sprite::GetFrameView(SpriteFrameView& out) {
 }
 
 ScopedFrameView::ScopedFrameView(Sprite& sprite) : set_(sprite.GetDrawnImageSet()) {
+    sprite.RefreshKeptDemand();
     if (set_) {
         set_->Demand();
         sprite.GetFrameView(view_);

@@ -94,6 +94,18 @@ public:
     const SpriteAltRef& GetSpriteAltRef() const { return spriteAltRef_; }
     // Takes the sequences and frames anew from the bound image set.
     void ResetDrawingState();
+
+    // A sprite drawn again and again (a control's) keeps its image set read
+    // between draws: while kept, the sprite holds one demand of the set it
+    // draws from, taken at a draw and moved to the new set when a holder was
+    // rebound. LetDecodedGo gives the demand back (the next draw takes it
+    // again); so do KeepDecoded (false) and the sprite's end.
+    void KeepDecoded(bool keep);
+    void LetDecodedGo();
+    bool HoldsDecoded() const { return keptDemand_ != nullptr; }
+    // Takes the kept demand of the drawn set when kept and not held yet
+    // (ScopedFrameView calls it).
+    void RefreshKeptDemand();
     // The set the sprite draws from: the type-1000 set, else the type-1100 one, else null.
     ImageSetResource* GetDrawnImageSet() const;
 
@@ -193,6 +205,9 @@ private:
     EffectiveKey effectiveKey_;
     bool effectiveCurrent_ = false;
     std::uint32_t paletteSerial_ = 0;
+
+    bool keepDecoded_ = false;
+    ImageSetResource* keptDemand_ = nullptr;  // the set the kept demand was made of
 
     mutable std::shared_ptr<const ImageSetIndex> index_;
     mutable bool indexCurrent_ = false;

@@ -68,28 +68,39 @@ struct Window::Impl {
     std::vector<std::uint32_t> shownFrame;
     std::uint64_t shownFrames = 0;
 
-    // True when the frame equals the one shown last; otherwise keeps it.
-    bool SameAsShown(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
-                     std::int32_t pitchBytes) {
+    // The rows of a frame that differ from the frame shown last: [first, end).
+    struct ChangedRows {
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+        bool IsEmpty() const { return end <= first; }
+    };
+
+    // Compares the frame with the one shown last row by row and keeps the
+    // rows that changed; answers their band. Every row counts as changed
+    // while nothing is shown (or the size changed). One pass: an unchanged
+    // row is only compared, a changed one compared up to its first change
+    // and copied.
+    ChangedRows KeepChangedRows(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                                std::int32_t pitchBytes) {
         const auto rowPixels = static_cast<std::size_t>(width);
         const std::size_t rowBytes = rowPixels * sizeof(std::uint32_t);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
         const std::size_t total = rowPixels * static_cast<std::size_t>(height);
-        bool same = presented && shownFrame.size() == total;
-        for (std::int32_t row = 0; same && row < height; ++row) {
-            same = std::memcmp(shownFrame.data() + static_cast<std::size_t>(row) * rowPixels,
-                               bytes + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitchBytes),
-                               rowBytes) == 0;
-        }
-        if (!same) {
-            shownFrame.resize(total);
-            for (std::int32_t row = 0; row < height; ++row) {
-                std::memcpy(shownFrame.data() + static_cast<std::size_t>(row) * rowPixels,
-                            bytes + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitchBytes),
-                            rowBytes);
+        const bool compare = presented && shownFrame.size() == total;
+        shownFrame.resize(total);
+        ChangedRows changed{height, 0};
+        for (std::int32_t row = 0; row < height; ++row) {
+            std::uint32_t* shownRow = shownFrame.data() + static_cast<std::size_t>(row) * rowPixels;
+            const std::uint8_t* frameRow =
+                bytes + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitchBytes);
+            if (compare && std::memcmp(shownRow, frameRow, rowBytes) == 0) {
+                continue;
             }
+            std::memcpy(shownRow, frameRow, rowBytes);
+            changed.first = std::min(changed.first, row);
+            changed.end = row + 1;
         }
-        return same;
+        return changed;
     }
 
     ~Impl() {
@@ -117,7 +128,11 @@ struct Window::Impl {
         }
         const Rect fit = FitFrameToOutput(outputWidth, outputHeight, textureWidth, textureHeight);
         const SDL_Rect target{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
-        if (SDL_RenderClear(renderer) != 0 || SDL_RenderCopy(renderer, texture, nullptr, &target) != 0) {
+        // A frame that covers the whole output leaves nothing to clear.
+        const bool coversOutput =
+            fit.left == 0 && fit.top == 0 && fit.right == outputWidth && fit.bottom == outputHeight;
+        if ((!coversOutput && SDL_RenderClear(renderer) != 0) ||
+            SDL_RenderCopy(renderer, texture, nullptr, &target) != 0) {
             SetLastError(std::string("the frame could not be drawn: ") + SDL_GetError());
             return false;
         }
@@ -281,14 +296,26 @@ bool Window::Present(const std::uint32_t* pixels, std::int32_t width, std::int32
         impl.presented = false;
     }
     const bool pictureLost = windowPictureLost.exchange(false);
-    if (impl.SameAsShown(pixels, width, height, pitchBytes) && !pictureLost) {
+    const Impl::ChangedRows changed = impl.KeepChangedRows(pixels, width, height, pitchBytes);
+    if (changed.IsEmpty() && !pictureLost) {
         return true;
     }
-    if (SDL_UpdateTexture(impl.texture, nullptr, pixels, pitchBytes) != 0) {
-        SetLastError(std::string("the frame could not be copied: ") + SDL_GetError());
-        return false;
+    // The texture keeps the rows that did not change: only the band of
+    // changed rows is copied.
+    if (!changed.IsEmpty()) {
+        const SDL_Rect band{0, changed.first, width, changed.end - changed.first};
+        const auto* bandPixels =
+            reinterpret_cast<const std::uint8_t*>(pixels) +
+            static_cast<std::size_t>(changed.first) * static_cast<std::size_t>(pitchBytes);
+        if (SDL_UpdateTexture(impl.texture, &band, bandPixels, pitchBytes) != 0) {
+            // The texture no longer matches the kept frame: the next one is copied whole.
+            impl.presented = false;
+            SetLastError(std::string("the frame could not be copied: ") + SDL_GetError());
+            return false;
+        }
     }
     if (!impl.Draw()) {
+        impl.presented = false;
         return false;
     }
     SDL_RenderPresent(impl.renderer);

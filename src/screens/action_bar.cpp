@@ -160,6 +160,10 @@ bool IsClassLayout(std::int32_t code) {
 ActionButton::ActionButton() = default;
 
 ActionBar::ActionBar() {
+    // Drawn at every frame of the game screen, under its drawing lock as
+    // they are bound.
+    highlightImages.KeepDecoded(true);
+    faceImages.KeepDecoded(true);
     types.fill(NoCommand);
     (void)SetLayout(NoSelectionLayout);
 }

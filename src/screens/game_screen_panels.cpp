@@ -53,6 +53,9 @@ constexpr SidePanel SidePanels[] = {{12, true},  {22, true},  {7, false}, {18, f
 }  // namespace
 
 void GameScreen::LoadPanels() {
+    // Drawn whole over the area at every frame: the panels that did not
+    // change are copied from the kept surface.
+    panelSet.keepsPanels = true;
     if (GetPanelSet().loaded != 0) {
         return;
     }

@@ -55,6 +55,7 @@ ButtonControl::ButtonControl(UiPanel* owner, const std::uint8_t* record, std::ui
     disabledFrame = fields.disabledFrame;
     pictureName = ReadRecordName(fields.imageSetName);
     sprite.BindToName(pictureName, 0, IsDoubleSize());
+    KeepDecoded(sprite);
     sprite.SetSequence(fields.sequence);
     sprite.SetFrame(normalFrame);
     font.SetResource(ResourceName(ButtonFontName), IsDoubleSize(), 1);
@@ -405,6 +406,7 @@ std::int32_t ImageControl::Draw(std::uint8_t force) {
 
 AnimationControl::AnimationControl(UiPanel* owner, const std::uint8_t* record)
     : ButtonControl(owner, record, 0, 1) {
+    KeepDecoded(animation);
     RegisterTickingControl(this, this);
 }
 

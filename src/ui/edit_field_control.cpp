@@ -55,6 +55,7 @@ EditFieldControl::EditFieldControl(UiPanel* owner, const std::uint8_t* record, s
     inputMode = static_cast<std::int16_t>(fields.inputMode);
     text = NormaliseBreaks(ReadRecordText(fields.initialText, sizeof(fields.initialText)));
     caret.BindToName(ReadRecordName(fields.caretImageSetName), 0, IsDoubleSize());
+    KeepDecoded(caret);
     caret.SetSequence(fields.caretSequence);
     caret.SetFrame(fields.caretFrame);
     font.SetResource(ReadRecordName(fields.fontName), IsDoubleSize(), 1);

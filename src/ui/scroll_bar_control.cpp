@@ -92,6 +92,7 @@ ScrollBarControl::ScrollBarControl(UiPanel* owner, const std::uint8_t* record) :
     thumbFrame = static_cast<std::int16_t>(fields.thumbFrame);
     const ResourceName setName = ReadRecordName(fields.imageSetName);
     sprite.BindToName(setName, 0, IsDoubleSize());
+    KeepDecoded(sprite);
     sprite.SetSequence(sequence);
     const std::int32_t scale = IsDoubleSize() != 0 ? 2 : 1;
     const auto frameHeight = [&](std::uint16_t frame) {

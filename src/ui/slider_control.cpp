@@ -19,6 +19,8 @@ SliderControl::SliderControl(UiPanel* owner, const std::uint8_t* record) : UiCon
     const std::int32_t scale = IsDoubleSize() != 0 ? 2 : 1;
     background.BindToName(ReadRecordName(fields.backgroundName), IsDoubleSize());
     knob.BindToName(ReadRecordName(fields.knobImageSetName), 0, IsDoubleSize());
+    KeepDecoded(background);
+    KeepDecoded(knob);
     knobSequence = static_cast<std::int16_t>(fields.knobSequence);
     knob.SetSequence(knobSequence);
     knobFrame = static_cast<std::int16_t>(fields.knobFrame);

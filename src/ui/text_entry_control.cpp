@@ -40,6 +40,10 @@ TextEntryControl::TextEntryControl(UiPanel* owner, const std::uint8_t* record,
     editingPicture.BindToName(ReadRecordName(fields.editingPictureName), IsDoubleSize());
     idlePicture.BindToName(ReadRecordName(fields.idlePictureName), IsDoubleSize());
     caretSprite.BindToName(ReadRecordName(fields.caretImageSetName), 0, IsDoubleSize());
+    KeepDecoded(background);
+    KeepDecoded(editingPicture);
+    KeepDecoded(idlePicture);
+    KeepDecoded(caretSprite);
     caretSprite.SetSequence(fields.caretSequence);
     caretSprite.SetFrame(fields.caretFrame);
     fieldX = fields.fieldX * scale;

@@ -4,6 +4,8 @@
 
 #include "core/application.h"
 #include "engine/diagnostics.h"
+#include "engine/picture.h"
+#include "engine/sprite.h"
 #include "ui/control_factory.h"
 #include "ui/control_records.h"
 #include "ui/cursor.h"
@@ -179,6 +181,25 @@ void UiControl::EndCapture() {
         if (set->captureHolder == holder) {
             set->ClearCapture();
         }
+    }
+}
+
+void UiControl::KeepDecoded(Picture& picture) {
+    picture.KeepDecoded(true);
+    keptPictures_.push_back(&picture);
+}
+
+void UiControl::KeepDecoded(Sprite& sprite) {
+    sprite.KeepDecoded(true);
+    keptSprites_.push_back(&sprite);
+}
+
+void UiControl::LetDecodedGo() {
+    for (Picture* picture : keptPictures_) {
+        picture->LetDecodedGo();
+    }
+    for (Sprite* sprite : keptSprites_) {
+        sprite->LetDecodedGo();
     }
 }
 

@@ -13,12 +13,15 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/critical_section.h"
 #include "platform/rect.h"
 
 namespace wf {
 
+class Picture;
+class Sprite;
 class UiPanel;
 class UiPanelSet;
 class VideoSurface;
@@ -111,6 +114,9 @@ public:
     void ReleaseCapture();
     // The panel set's capture holder loses the capture (OnCaptureLost first).
     void EndCapture();
+    // Gives back the decoded pictures the control keeps between draws (its
+    // panel is no longer shown); its next draw decodes them again.
+    void LetDecodedGo();
 
     std::uint8_t kindMarker = 0;
     UiPanel* panel;
@@ -130,6 +136,17 @@ public:
     std::uint16_t hotKeyA = NoHotKey;
     std::uint16_t hotKeyB = NoHotKey;
     std::string hotKeyLabel;
+
+protected:
+    // A picture or sprite member that the control draws at every draw keeps
+    // its pixels decoded while the control's panel is shown. Members of the
+    // control only: they give their demands back at their own end.
+    void KeepDecoded(Picture& picture);
+    void KeepDecoded(Sprite& sprite);
+
+private:
+    std::vector<Picture*> keptPictures_;
+    std::vector<Sprite*> keptSprites_;
 };
 
 // Holds the panel set's drawLock of a control for its life: the guard of

@@ -46,6 +46,8 @@ UiPanel::UiPanel(UiPanelSet* owner, const ChuiPanel* record) : panelSet(owner) {
         const ResourceName name = ReadRecordName(entry.backgroundName);
         background.BindToName(name, scale == 2 ? 1 : 0);
     }
+    // Drawn at every frame: decoded once while the panel is shown.
+    background.KeepDecoded(true);
 }
 
 UiPanel::~UiPanel() {
@@ -172,6 +174,7 @@ void UiPanel::GetClipRect(platform::Rect& out) const {
 
 void UiPanel::Draw(bool wholePanel) {
     if (visible == 0 && disabled == 0) {
+        LetDecodedGo();
         return;
     }
     platform::Rect area;
@@ -224,6 +227,13 @@ void UiPanel::Draw(bool wholePanel) {
         platform::Rect shown;
         platform::Intersect(compositionRect, own, shown);
         GetInputMethod()->DrawComposition(compositionRect, shown, compositionFont, 0);
+    }
+}
+
+void UiPanel::LetDecodedGo() {
+    background.LetDecodedGo();
+    for (const auto& control : controls_) {
+        control->LetDecodedGo();
     }
 }
 
@@ -314,6 +324,87 @@ void UiPanel::DispatchMouseMove(const platform::Point* point) {
             return;
         }
     }
+}
+
+platform::Rect UiPanel::GetScreenRect() const {
+    platform::Rect rect;
+    rect.Set(x, y, x + width, y + height);
+    return rect;
+}
+
+bool UiPanel::CanBeKept() const {
+    if (!(compositionRect == platform::Rect{}) || width <= 0 || height <= 0) {
+        return false;
+    }
+    const platform::Rect own = GetScreenRect();
+    platform::Rect adjusted = own;
+    AdjustRect(adjusted);
+    if (!(adjusted == own)) {
+        return false;
+    }
+    // The background is drawn opaque from the panel's corner: it must reach
+    // the panel's far edges.
+    if (background.GetView().IsEmpty()) {
+        return false;
+    }
+    std::int32_t pictureWidth = 0;
+    std::int32_t pictureHeight = 0;
+    background.GetSize(pictureWidth, pictureHeight);
+    if (pictureWidth < width || pictureHeight < height) {
+        return false;
+    }
+    for (const auto& control : controls_) {
+        platform::Rect rect = control->GetScreenRect();
+        if (rect.IsEmpty()) {
+            continue;  // draws nothing
+        }
+        platform::Rect inside;
+        if (!platform::Intersect(rect, own, inside) || !(inside == rect)) {
+            return false;
+        }
+        AdjustRect(rect);
+        if (!(rect == inside)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+UiPanel::KeptLook UiPanel::MakeKeptLook(std::uint64_t generation) const {
+    KeptLook look;
+    look.generation = generation;
+    look.structureSerial = panelSet->GetStructureSerial();
+    look.rect = GetScreenRect();
+    look.visible = visible;
+    look.disabled = disabled;
+    look.enabled = enabled;
+    look.shadeDisabled = panelSet->shadeDisabled;
+    look.background = background.GetResource();
+    look.backgroundSerial = background.GetHolder().GetBindSerial();
+    look.backgroundDoubleSize = background.GetDoubleSize();
+    return look;
+}
+
+bool UiPanel::IsKeptCurrent(std::uint64_t generation) {
+    if (kept_.generation == 0 || redrawCountdown != 0 || !(MakeKeptLook(generation) == kept_)) {
+        return false;
+    }
+    for (const auto& control : controls_) {
+        if (control->NeedsDraw() != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UiPanel::NoteKept(std::uint64_t generation) {
+    kept_ = MakeKeptLook(generation);
+}
+
+platform::Rect UiPanel::ForgetKept() {
+    const platform::Rect covered = kept_.generation != 0 ? kept_.rect : platform::Rect{};
+    kept_ = KeptLook{};
+    return covered;
 }
 
 void UiPanel::AdjustRect(platform::Rect& rect) const {

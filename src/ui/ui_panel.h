@@ -47,6 +47,10 @@ public:
     // starts cleared needs every panel whole, changed or not.
     void Draw(bool wholePanel = false);
     void DrawDisabledShade(const platform::Rect& region);
+    // Gives back the decoded pictures of the background and the controls,
+    // kept between draws while the panel is shown; its next draw decodes
+    // them again. Under the panel set's drawLock.
+    void LetDecodedGo();
     void GetClipRect(platform::Rect& out) const;
     // Right and bottom edges outside.
     std::int32_t ContainsPoint(const platform::Point* point) const;
@@ -59,6 +63,27 @@ public:
 
     // The screen's adjustment of a rectangle of this panel.
     void AdjustRect(platform::Rect& rect) const;
+
+    // Drawn (visible or disabled).
+    bool IsShown() const { return visible != 0 || disabled != 0; }
+    // (x, y, x + width, y + height).
+    platform::Rect GetScreenRect() const;
+    // Whether the panel's look depends on nothing beneath it, so that it can
+    // be drawn once into a kept surface and copied from there: a background
+    // picture that covers it whole (drawn opaque), every control inside it,
+    // no rectangle the screen adjusts and no input-method composition.
+    bool CanBeKept() const;
+    // Whether the pixels kept in the surface of that generation still show
+    // the panel: no redraw due, no control that needs drawing, and the same
+    // place, states, background and controls as when they were drawn.
+    bool IsKeptCurrent(std::uint64_t generation);
+    // The panel was drawn whole into the kept surface of that generation.
+    void NoteKept(std::uint64_t generation);
+    // The rectangle the kept pixels cover; empty when none are kept.
+    platform::Rect GetKeptRect() const { return kept_.generation != 0 ? kept_.rect : platform::Rect{}; }
+    // The kept pixels no longer count; answers the rectangle they covered
+    // (empty when none were kept).
+    platform::Rect ForgetKept();
 
     UiPanelSet* panelSet;
     std::uint32_t id;
@@ -85,6 +110,23 @@ private:
     std::int32_t DispatchButton(const platform::Point* point, ButtonEvent event);
 
     std::vector<std::unique_ptr<UiControl>> controls_;
+
+    // What the kept pixels were drawn from (NoteKept).
+    struct KeptLook {
+        std::uint64_t generation = 0;  // 0: nothing kept
+        std::uint64_t structureSerial = 0;
+        platform::Rect rect;
+        std::int32_t visible = 0;
+        std::int32_t disabled = 0;
+        std::int32_t enabled = 0;
+        std::int32_t shadeDisabled = 0;
+        const void* background = nullptr;
+        std::uint32_t backgroundSerial = 0;
+        std::int32_t backgroundDoubleSize = 0;
+        friend bool operator==(const KeptLook&, const KeptLook&) = default;
+    };
+    KeptLook MakeKeptLook(std::uint64_t generation) const;
+    KeptLook kept_;  // read and written under the panel set's drawLock
 };
 
 }  // namespace wf

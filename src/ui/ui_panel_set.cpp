@@ -5,9 +5,11 @@
 
 #include "core/application.h"
 #include "core/screen.h"
+#include "engine/active_video_surface.h"
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/resource_manager.h"
+#include "engine/video_surface.h"
 #include "resources/chui_file.h"
 #include "ui/cursor.h"
 
@@ -172,6 +174,10 @@ void UiPanelSet::MovePanelAfter(std::uint32_t panelId, std::uint32_t afterId) {
         return;
     }
     platform::ScopedLock lockDraw(drawLock, platform::WaitForever);
+    // Where panels overlap, the kept pixels follow the old order.
+    for (const auto& panel : panels_) {
+        (void)panel->ForgetKept();
+    }
     const auto from = find(panelId);
     std::unique_ptr<UiPanel> moved = std::move(*from);
     panels_.erase(from);
@@ -230,8 +236,70 @@ void UiPanelSet::Draw(bool wholePanels) {
     if (loaded == 0 || enabled == 0 || suspended != 0) {
         return;
     }
+    VideoSurface* frame = wholePanels && keepsPanels ? GetActiveVideoSurface() : nullptr;
+    VideoSurface* kept =
+        frame != nullptr && frame->IsReady() && !frame->IsLocked() ? keptPixels_.SurfaceFor(*frame) : nullptr;
+    if (kept != nullptr) {
+        DrawKeeping(*frame, *kept);
+        return;
+    }
     for (const auto& panel : panels_) {
+        panel->ForgetKept();
         panel->Draw(wholePanels);
+    }
+}
+
+namespace {
+
+bool MeetsAny(const platform::Rect& rect, const std::vector<platform::Rect>& rects) {
+    platform::Rect inter;
+    return std::any_of(rects.begin(), rects.end(), [&](const platform::Rect& other) {
+        return platform::Intersect(rect, other, inter) && !inter.IsEmpty();
+    });
+}
+
+// Draws with the active surface set to `target`, then back to the one before.
+void DrawPanelInto(UiPanel& panel, VideoSurface& target) {
+    VideoSurface* previous = GetActiveVideoSurface();
+    SetActiveVideoSurface(&target);
+    panel.Draw(true);
+    SetActiveVideoSurface(previous);
+}
+
+}  // namespace
+
+void UiPanelSet::DrawKeeping(VideoSurface& frame, VideoSurface& kept) {
+    const std::uint64_t generation = keptPixels_.GetGeneration();
+    // The kept surface holds, at every place, the last panel drawn there. A
+    // kept panel's rectangle shows it only while no panel drawn into the
+    // surface after it has left the place: a panel no longer kept (hidden,
+    // moved, or drawn straight to the frame) vacates its rectangle, and every
+    // kept panel that meets it is drawn anew. So is every kept panel after
+    // one drawn anew that meets it, which lies on top of it.
+    vacatedRects_.clear();
+    redrawnRects_.clear();
+    for (const auto& panel : panels_) {
+        const platform::Rect keptRect = panel->GetKeptRect();
+        if (keptRect.IsEmpty()) {
+            continue;
+        }
+        if (!panel->IsShown() || !panel->CanBeKept() || !(keptRect == panel->GetScreenRect())) {
+            vacatedRects_.push_back(panel->ForgetKept());
+        }
+    }
+    for (const auto& panel : panels_) {
+        if (!panel->IsShown() || !panel->CanBeKept()) {
+            panel->Draw(true);
+            continue;
+        }
+        const platform::Rect rect = panel->GetScreenRect();
+        if (!panel->IsKeptCurrent(generation) || MeetsAny(rect, vacatedRects_) ||
+            MeetsAny(rect, redrawnRects_)) {
+            DrawPanelInto(*panel, kept);
+            panel->NoteKept(generation);
+            redrawnRects_.push_back(rect);
+        }
+        keptPixels_.CopyTo(frame, rect);
     }
 }
 
@@ -243,6 +311,15 @@ void UiPanelSet::InvalidateAll(const platform::Rect* rect) {
     for (const auto& panel : panels_) {
         panel->Invalidate(rect);
     }
+}
+
+void UiPanelSet::LetDecodedGo() {
+    platform::ScopedLock lockDraw(drawLock, platform::WaitForever);
+    for (const auto& panel : panels_) {
+        panel->LetDecodedGo();
+        (void)panel->ForgetKept();
+    }
+    keptPixels_.Reset();
 }
 
 platform::Point UiPanelSet::ToLocal(std::int32_t px, std::int32_t py) const {

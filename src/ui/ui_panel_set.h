@@ -19,11 +19,13 @@
 #include "platform/critical_section.h"
 #include "platform/rect.h"
 #include "ui/control_factory.h"
+#include "ui/kept_panel_pixels.h"
 #include "ui/ui_panel.h"
 
 namespace wf {
 
 class Screen;
+class VideoSurface;
 
 class UiPanelSet {
 public:
@@ -50,8 +52,14 @@ public:
     void SetViewportRect(const platform::Rect* rect);
 
     // Draws what changed in each panel, or every panel whole (wholePanels).
+    // With keepsPanels, a panel drawn whole whose look depends on nothing
+    // beneath it is drawn into a kept surface only when its look changed,
+    // and copied from there to the frame.
     void Draw(bool wholePanels = false);
     void InvalidateAll(const platform::Rect* rect);
+    // Gives back the decoded pictures that the panels keep between draws,
+    // and the kept surface (the screen is left); the next draw makes them again.
+    void LetDecodedGo();
 
     void OnMouseMove(std::int32_t px, std::int32_t py);
     void OnLeftButtonDown(std::int32_t px, std::int32_t py);
@@ -101,6 +109,8 @@ public:
     platform::Rect currentViewport;
     platform::Rect viewportUnion;
     std::int32_t doubleSize = 0;
+    // Set by a screen whose panels are drawn whole at every frame (Draw).
+    bool keepsPanels = false;
 
     // A value that changes whenever a panel or a control of the set is made
     // or destroyed, unique in the process: a pointer to a control kept with
@@ -120,8 +130,14 @@ private:
     void OnButtonUp(CaptureMode button, void (UiControl::*toHolder)(std::int32_t, std::int32_t),
                     std::int32_t px, std::int32_t py);
 
+    // Draw with the kept surface (keepsPanels, wholePanels).
+    void DrawKeeping(VideoSurface& frame, VideoSurface& kept);
+
     std::vector<std::unique_ptr<UiPanel>> panels_;
     std::uint64_t structureSerial_ = 0;
+    KeptPanelPixels keptPixels_;
+    std::vector<platform::Rect> vacatedRects_;  // DrawKeeping's, kept to spare allocations
+    std::vector<platform::Rect> redrawnRects_;
     struct TickingEntry {
         UiControl* control;
         TickingControl* ticking;

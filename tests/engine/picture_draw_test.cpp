@@ -174,6 +174,48 @@ TEST_F(PictureDrawTest, NoPictureAnswersZeroAndDrawsNothing) {
     EXPECT_EQ(picture.Draw(surface.get(), 0, 0, nullptr, &outside, 0), 0) << "lost even when wholly clipped";
 }
 
+TEST_F(PictureDrawTest, AKeptPictureHoldsOneDemandBetweenDrawsAndMovesItWithItsName) {
+    auto surface = BlankSurface(4, 3, 'Y');
+    // Holds "PANEL" bound throughout, so that the object stays to be asked.
+    Picture holder;
+    holder.BindToName(ResourceName("PANEL"), 0);
+    Picture picture;
+    picture.BindToName(ResourceName("PANEL"), 0);
+    PictureResource* panel = picture.GetResource();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(picture.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(panel->GetDemandCount(), 0) << "not kept: each draw decodes it again";
+
+    picture.KeepDecoded(true);
+    EXPECT_NE(picture.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
+    EXPECT_NE(picture.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(picture.HoldsDecoded());
+    EXPECT_EQ(panel->GetDemandCount(), 1);
+    EXPECT_EQ(Art(*surface), (Rows{"RG.Y", "BWgY", "YYYY"})) << "drawn as without keeping";
+
+    picture.BindToName(ResourceName("PANEL"), 0);
+    EXPECT_EQ(panel->GetDemandCount(), 1) << "the same name keeps the demand";
+    picture.BindToName(ResourceName("SCREEN"), 0);
+    EXPECT_EQ(panel->GetDemandCount(), 0) << "given back before the holder lets the picture go";
+    EXPECT_NE(picture.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(picture.GetResource()->GetDemandCount(), 1) << "taken anew at the next draw";
+
+    picture.LetDecodedGo();
+    EXPECT_EQ(picture.GetResource()->GetDemandCount(), 0);
+    EXPECT_NE(picture.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
+    PictureResource* screen = picture.GetResource();
+    picture.KeepDecoded(false);
+    EXPECT_EQ(screen->GetDemandCount(), 0);
+    {
+        Picture kept;
+        kept.BindToName(ResourceName("PANEL"), 0);
+        kept.KeepDecoded(true);
+        EXPECT_NE(kept.Draw(surface.get(), 0, 0, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(panel->GetDemandCount(), 1);
+    }
+    EXPECT_EQ(panel->GetDemandCount(), 0) << "the member's end gave its demand back";
+}
+
 TEST_F(PictureDrawTest, BitmapsDrawTheirRectangleOpaque) {
     Bitmap bitmap(ResourceName("PORTRAIT"), 1, 1);
     auto surface = BlankSurface(4, 3, 'Y');

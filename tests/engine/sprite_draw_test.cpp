@@ -69,6 +69,35 @@ TEST_F(SpriteDrawTest, DrawsTheFrameAtItsHotSpotInItsSize) {
     }
 }
 
+TEST_F(SpriteDrawTest, AKeptSpriteHoldsOneDemandOfItsSetBetweenDraws) {
+    auto surface = BlankSurface(8, 6);
+    // Holds "ARROW" bound throughout, so that the object stays to be asked.
+    Sprite holder;
+    holder.BindToName(ResourceName("ARROW"), 1, 0);
+    Sprite sprite;
+    sprite.BindToName(ResourceName("ARROW"), 1, 0);
+    ImageSetResource* set = sprite.GetDrawnImageSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_NE(surface->DrawSprite(sprite, 4, 3, nullptr, DrawFlagColourKey, 0), 0);
+    EXPECT_EQ(set->GetDemandCount(), 0) << "not kept: each draw reads the set again";
+    sprite.KeepDecoded(true);
+    EXPECT_NE(surface->DrawSprite(sprite, 4, 3, nullptr, DrawFlagColourKey, 0), 0);
+    EXPECT_NE(surface->DrawSprite(sprite, 4, 3, nullptr, DrawFlagColourKey, 0), 0);
+    EXPECT_TRUE(sprite.HoldsDecoded());
+    EXPECT_EQ(set->GetDemandCount(), 1);
+    EXPECT_EQ(Art(*surface), (std::vector<std::string>{"........", "........", "...RG...", "....BW..",
+                                                       "........", "........"}));
+    sprite.BindToName(ResourceName("ARROW"), 1, 0);
+    EXPECT_EQ(set->GetDemandCount(), 1) << "the same name keeps the demand";
+    sprite.LetDecodedGo();
+    EXPECT_EQ(set->GetDemandCount(), 0);
+    EXPECT_NE(surface->DrawSprite(sprite, 4, 3, nullptr, DrawFlagColourKey, 0), 0);
+    EXPECT_EQ(set->GetDemandCount(), 1) << "taken again at the next draw";
+    sprite.BindToName(ResourceName("NOSUCH"), 1, 0);
+    EXPECT_EQ(set->GetDemandCount(), 0) << "another name gives it back";
+    EXPECT_FALSE(sprite.HoldsDecoded());
+}
+
 TEST_F(SpriteDrawTest, PositionsAndClipAreThoseOfTheLockedRectangle) {
     Sprite sprite;
     sprite.BindToName(ResourceName("ARROW"), 1, 0);

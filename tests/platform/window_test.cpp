@@ -118,6 +118,27 @@ TEST(Window, AnUnchangedFrameIsNotShownAgainUnlessThePictureWasLost) {
     EXPECT_GT(width, 0);
 }
 
+TEST(Window, AFrameThatChangedInSomeRowsIsShownWhole) {
+    auto window = Window::Open("test", 8, 6, Headless());
+    ASSERT_NE(window, nullptr) << GetLastWindowError();
+    auto frame = Frame(8, 6, 8);
+    ASSERT_TRUE(window->Present(frame.data(), 8, 6, 32));
+    std::vector<std::uint32_t> shown;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // Rows changed at the top, in the middle, at the bottom, and two apart.
+    for (const std::vector<std::int32_t>& rows :
+         std::vector<std::vector<std::int32_t>>{{0}, {3}, {5}, {1, 4}, {0, 1, 2, 3, 4, 5}}) {
+        for (const std::int32_t row : rows) {
+            frame[static_cast<std::size_t>(row * 8 + 2)] ^= 0x00FF00u;
+        }
+        ASSERT_TRUE(window->Present(frame.data(), 8, 6, 32));
+        ASSERT_TRUE(window->ReadBack(shown, width, height));
+        EXPECT_EQ(shown, frame) << "rows " << rows.front() << " to " << rows.back();
+    }
+    EXPECT_EQ(window->GetShownFrameCount(), 6u);
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {
 public:
