@@ -189,27 +189,42 @@ Pixel Combine(Pixel pixel, Pixel under, std::uint8_t level) {
     }
 }
 
+// Makes the compiler keep the value as it stands in one register (an empty
+// statement of the compiler's own assembly): the shifts of a word of indices
+// are then made in place, two bytes at a time, rather than each on a copy.
+inline void KeepInRegister(std::uint64_t& value) {
+#if defined(__GNUC__) || defined(__clang__)
+    asm("" : "+r"(value));
+#else
+    static_cast<void>(value);
+#endif
+}
+
 // The rows of an image never overlap the canvas; saying so lets the compiler
 // keep the source bytes in registers across the stores.
 template <bool ColourKey, int Blend, bool Mirror, typename Lookup>
 void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, std::int64_t count,
                   const Lookup& lookup, std::uint8_t level) {
     if constexpr (!ColourKey && Blend == 0 && !Mirror) {
-        // The opaque path of tiles and pictures: eight indices per load,
-        // the first in the lowest byte, and two pixels per store (the
-        // stores, not the lookups, are what the loop waits on).
+        // The opaque path of tiles and pictures: eight indices per load, the
+        // first in the lowest byte, taken two at a time from the low bytes
+        // of one register shifted in place.
         static_assert(std::endian::native == std::endian::little);
-        static_assert(sizeof(Pixel) == 4);
         std::int64_t i = 0;
         for (; i + 8 <= count; i += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, source + i, sizeof eight);
-            for (int k = 0; k < 8; k += 2) {
-                const std::uint64_t first = lookup(static_cast<std::uint8_t>(eight >> (8 * k)));
-                const std::uint64_t second = lookup(static_cast<std::uint8_t>(eight >> (8 * k + 8)));
-                const std::uint64_t pair = first | second << 32;
-                std::memcpy(out + i + k, &pair, sizeof pair);
-            }
+            // Written out four times: the compiler does not unroll a loop here.
+            const auto two = [&](std::int64_t at) {
+                out[at] = lookup(static_cast<std::uint8_t>(eight));
+                out[at + 1] = lookup(static_cast<std::uint8_t>(eight >> 8));
+                eight >>= 16;
+                KeepInRegister(eight);
+            };
+            two(i);
+            two(i + 2);
+            two(i + 4);
+            two(i + 6);
         }
         for (; i < count; ++i) {
             out[i] = lookup(source[i]);
@@ -226,38 +241,96 @@ void DrawImageRow(Pixel* __restrict out, const std::uint8_t* __restrict source, 
 }
 
 #ifdef WF_TABLE_ROWS_AVX2
-// Four pixels looked up one by one into the lanes of one vector, from one
-// 32-bit load of their indices (the processor's gathers are no faster for a
-// table this small).
-__attribute__((target("avx2"))) inline __m128i LookUpFour(std::uint32_t indices,
+// Four pixels looked up one by one into the lanes of one vector, from the
+// four lowest bytes of `indices`, which moves on by four (the processor's
+// gathers are slower than this for a table this small). What the loop waits
+// on is the count of instructions: the bytes come from one register shifted
+// in place, two a shift.
+__attribute__((target("avx2"))) inline __m128i LookUpFour(std::uint64_t& indices,
                                                           const Pixel* __restrict table) {
     __m128i four = _mm_cvtsi32_si128(static_cast<int>(table[indices & 0xFFu]));
     four = _mm_insert_epi32(four, static_cast<int>(table[(indices >> 8) & 0xFFu]), 1);
     indices >>= 16;
+    KeepInRegister(indices);
     four = _mm_insert_epi32(four, static_cast<int>(table[indices & 0xFFu]), 2);
-    return _mm_insert_epi32(four, static_cast<int>(table[(indices >> 8) & 0xFFu]), 3);
+    four = _mm_insert_epi32(four, static_cast<int>(table[(indices >> 8) & 0xFFu]), 3);
+    indices >>= 16;
+    KeepInRegister(indices);
+    return four;
 }
 
-// The opaque rows of a table look-up with 256-bit stores, eight pixels a
-// step; the few past the last eight go one by one. The same pixels as
+// The opaque rows of a table look-up with 256-bit stores, sixteen pixels a
+// step (two words of indices in turn, so that their look-ups overlap), then
+// eight; the few past the last eight go one by one. The same pixels as
 // DrawImageRow.
-__attribute__((target("avx2"))) void DrawTableRowAvx2(Pixel* __restrict out,
-                                                      const std::uint8_t* __restrict source,
-                                                      std::int64_t count, const Pixel* __restrict table) {
+__attribute__((target("avx2"))) inline void DrawTableRowAvx2(Pixel* __restrict out,
+                                                             const std::uint8_t* __restrict source,
+                                                             std::int64_t count,
+                                                             const Pixel* __restrict table) {
     std::int64_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint32_t low;
-        std::uint32_t high;
-        std::memcpy(&low, source + i, sizeof low);
-        std::memcpy(&high, source + i + 4, sizeof high);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_set_m128i(LookUpFour(high, table), LookUpFour(low, table)));
+    for (; i + 16 <= count; i += 16) {
+        std::uint64_t first;
+        std::uint64_t second;
+        std::memcpy(&first, source + i, sizeof first);
+        std::memcpy(&second, source + i + 8, sizeof second);
+        const __m128i a = LookUpFour(first, table);
+        const __m128i c = LookUpFour(second, table);
+        const __m128i b = LookUpFour(first, table);
+        const __m128i d = LookUpFour(second, table);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_set_m128i(b, a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_set_m128i(d, c));
+    }
+    if (i + 8 <= count) {
+        std::uint64_t eight;
+        std::memcpy(&eight, source + i, sizeof eight);
+        const __m128i low = LookUpFour(eight, table);
+        const __m128i high = LookUpFour(eight, table);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_set_m128i(high, low));
+        i += 8;
     }
     for (; i < count; ++i) {
         out[i] = table[source[i]];
     }
 }
+
+// Rows of DrawTableRowAvx2 in one call: the image's rows `sourceStep`
+// bytes apart (negative: climbing), the canvas rows `outStride` pixels.
+__attribute__((target("avx2"))) void DrawTableRowsAvx2(Pixel* out, std::int64_t outStride,
+                                                       const std::uint8_t* source, std::int64_t sourceStep,
+                                                       std::int64_t count, std::int64_t rows,
+                                                       const Pixel* table) {
+    for (std::int64_t row = 0; row < rows; ++row) {
+        DrawTableRowAvx2(out + row * outStride, source + row * sourceStep, count, table);
+    }
+}
+
+// The palette's pixels (ToPixel of every entry: red and blue change places,
+// the top byte cleared), eight entries a shuffle.
+__attribute__((target("avx2"))) void BuildPlainTableAvx2(const Palette& palette, Pixel* __restrict table) {
+    const __m256i toPixel = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128,
+                                             2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    for (std::size_t i = 0; i < palette.entries.size(); i += 8) {
+        const __m256i colours =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette.entries.data() + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + i), _mm256_shuffle_epi8(colours, toPixel));
+    }
+}
 #endif
+
+// The palette's pixels; the wide form where the processor runs it.
+void BuildPlainTable(const Palette& palette, Pixel* table, bool wide) {
+#ifdef WF_TABLE_ROWS_AVX2
+    if (wide) {
+        BuildPlainTableAvx2(palette, table);
+        return;
+    }
+#else
+    static_cast<void>(wide);
+#endif
+    for (std::size_t i = 0; i < palette.entries.size(); ++i) {
+        table[i] = ToPixel(palette.entries[i]);
+    }
+}
 
 // Where an image of width x height drawn at a point with a scale lands on the
 // canvas, and the part of it that shows.
@@ -654,12 +727,15 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
     constexpr std::int64_t TableThreshold = 256;
     Pixel table[256];
     const bool useTable = (place.x1 - place.x0) * (place.y1 - place.y0) >= TableThreshold;
-    // The plain table is a loop of its own, which the compiler turns into
-    // vector shuffles: built for every draw, it is a tile's worth of work.
+#ifdef WF_TABLE_ROWS_AVX2
+    const bool wide = useTable && UseWideRows();
+#else
+    const bool wide = false;
+#endif
+    // The plain table is built for every draw, by vector shuffles: a slow
+    // build would cost as much as a tile's rows.
     if (useTable && plain) {
-        for (std::size_t i = 0; i < 256; ++i) {
-            table[i] = ToPixel(palette.entries[i]);
-        }
+        BuildPlainTable(palette, table, wide);
     } else if (useTable) {
         for (std::size_t i = 0; i < 256; ++i) {
             table[i] = ShadeColour(palette.entries[i], how);
@@ -681,12 +757,14 @@ bool DrawIndexedImage(const DrawFrame& frame, const IndexedImageView& image, con
         });
     };
 #ifdef WF_TABLE_ROWS_AVX2
-    if (useTable && !colourKey && BlendOf(how) == 0 && !place.mirrorX && place.scale == 1 && UseWideRows()) {
+    if (wide && !colourKey && BlendOf(how) == 0 && !place.mirrorX && place.scale == 1) {
+        // At scale 1 the rows step by the pitch, climbing when mirrored top
+        // to bottom: no division per row.
         const std::int64_t count = place.x1 - place.x0;
-        for (std::int64_t y = place.y0; y < place.y1; ++y) {
-            const std::uint8_t* source = image.pixels + place.Row(y) * image.pitch + place.Column(place.x0);
-            DrawTableRowAvx2(frame.canvas.Row(static_cast<std::int32_t>(y)) + place.x0, source, count, table);
-        }
+        const std::int64_t step = place.mirrorY ? -std::int64_t{image.pitch} : image.pitch;
+        const std::uint8_t* first = image.pixels + place.Row(place.y0) * image.pitch + place.Column(place.x0);
+        Pixel* out = frame.canvas.Row(static_cast<std::int32_t>(place.y0)) + place.x0;
+        DrawTableRowsAvx2(out, frame.canvas.stride, first, step, count, place.y1 - place.y0, table);
         return true;
     }
 #endif

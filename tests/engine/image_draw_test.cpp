@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "engine/raster.h"
 #include "engine/video_surface.h"
@@ -226,6 +228,68 @@ TEST(ImageDraw, SmallAndLargeImagesShadeTheirColoursAlike) {
             small->DrawImage(IndexedImageView{&index, 1, 1, 1}, palette, 0, 0, nullptr, how);
             EXPECT_EQ(small->GetPixel(0, 0), big->GetPixel(i % 16, i / 16)) << i;
             EXPECT_EQ(small->GetPixel(0, 0), ShadeColour(palette.entries[i], how)) << i;
+        }
+    });
+}
+
+// Opaque images large enough for the palette table, of every width up to 40
+// (the rows go sixteen pixels a step, then eight, then one by one), cut at
+// each side, mirrored, with rows longer than the image, through a palette
+// whose entries carry a top byte: each row form gives the pixels of a draw
+// pixel by pixel.
+TEST(ImageDraw, OpaqueRowsOfEveryWidthGiveThePixelsOfTheirIndices) {
+    Palette palette;
+    for (int i = 0; i < 256; ++i) {
+        palette.entries[i] =
+            0xA5000000u | MakeColour(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                     static_cast<std::uint8_t>(i * 7 + 3));
+    }
+    constexpr Pixel Under = 0x00123456u;
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {{0, 0, 0},
+                          {-3, -2, 0},
+                          {3, 1, 0},
+                          {0, 0, DrawFlagMirrorY},
+                          {-1, 2, DrawFlagMirrorY},
+                          {2, -1, DrawFlagMirrorX}};
+    test::ForEachRowForm([&] {
+        for (std::int32_t width = 1; width <= 40; ++width) {
+            const std::int32_t height = 256 / width + 8;
+            const std::int32_t pitch = width + 5;
+            std::vector<std::uint8_t> indices(static_cast<std::size_t>(pitch) * height);
+            for (std::size_t k = 0; k < indices.size(); ++k) {
+                indices[k] = static_cast<std::uint8_t>(k * 37 + 11);
+            }
+            const IndexedImageView view{indices.data(), width, height, pitch};
+            for (const Case& c : cases) {
+                // A column wider than the image and as tall: the moved cases
+                // cut it at every side.
+                const std::int32_t surfaceWidth = width + 1;
+                const std::int32_t surfaceHeight = height;
+                auto surface = VideoSurface::Create(surfaceWidth, surfaceHeight);
+                std::fill(surface->GetPixels(), surface->GetPixels() + surfaceWidth * surfaceHeight, Under);
+                ASSERT_EQ(surface->DrawImage(view, palette, c.x, c.y, nullptr, ImageDraw{c.flags}), 1);
+                for (std::int32_t py = 0; py < surfaceHeight; ++py) {
+                    for (std::int32_t px = 0; px < surfaceWidth; ++px) {
+                        const std::int32_t i = px - c.x;
+                        const std::int32_t j = py - c.y;
+                        Pixel expected = Under;
+                        if (i >= 0 && i < width && j >= 0 && j < height) {
+                            const std::int32_t column = (c.flags & DrawFlagMirrorX) != 0 ? width - 1 - i : i;
+                            const std::int32_t row = (c.flags & DrawFlagMirrorY) != 0 ? height - 1 - j : j;
+                            expected = ToPixel(
+                                palette.entries[indices[static_cast<std::size_t>(row * pitch + column)]]);
+                        }
+                        ASSERT_EQ(surface->GetPixel(px, py), expected)
+                            << "width " << width << " at " << c.x << "," << c.y << " flags " << c.flags
+                            << " pixel " << px << "," << py;
+                    }
+                }
+            }
         }
     });
 }
