@@ -325,12 +325,12 @@ for figures in "$OUT"/*.run*.figures; do
         "$(figure "$figures" net.datagrams_delayed_by_faults)"
 done
 echo
-printf '%-10s | %s\n' "process" "play: walks selections orders cancels chats scrolls replies escapes area-changes joins; last screen"
+printf '%-10s | %s\n' "process" "play: walks selections orders cancels chats scrolls travels replies escapes area-changes joins; last screen"
 for figures in "$OUT"/*.run*.figures; do
     [[ -f "$figures" ]] || continue
     run=$(basename "$figures" .figures)
     printf '%-10s |' "$run"
-    for key in walks selections orders cancels chats scrolls replies escapes area_changes joins screen; do
+    for key in walks selections orders cancels chats scrolls travels replies escapes area_changes joins screen; do
         printf ' %s' "$(figure "$figures" play.$key)"
     done
     printf '\n'

@@ -467,7 +467,12 @@ ObjectTableResult ObjectTable::Remove(std::int32_t id, ThreadClass threadClass, 
             // Queued before the slot is freed, so the peers hear of the
             // removal before any announcement of an object that reuses it.
             if (SessionMessageHandler* handler = context_->GetSessionMessageHandler()) {
-                queuedNotifications_.push_back({NotificationKind::Removed, handler, id, 0, {}});
+                Notification removed{NotificationKind::Removed, handler, id, 0, {}};
+                if (slot.object != nullptr) {
+                    removed.ownerPeerId = slot.object->ownerPeerId;
+                    removed.ownerObjectId = slot.object->ownerObjectId;
+                }
+                queuedNotifications_.push_back(std::move(removed));
             } else {
                 ReportImpossible(__LINE__, "handler != nullptr",
                                  "Remove: a session without a message handler");
@@ -621,7 +626,7 @@ void ObjectTable::SendQueuedNotifications() {
             next.handler->SendObjectAdded(next.id, next.typeCode, next.data.data(),
                                           static_cast<std::uint32_t>(next.data.size()));
         } else {
-            next.handler->SendObjectRemoved(next.id);
+            next.handler->SendObjectRemoved(next.id, next.ownerPeerId, next.ownerObjectId);
         }
     }
     sendingNotifications_ = false;

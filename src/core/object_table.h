@@ -186,6 +186,10 @@ private:
         std::int32_t id = NoObjectId;
         std::uint8_t typeCode = 0;
         std::vector<std::uint8_t> data;
+        // A removal's owner pair, read while the slot still held the object:
+        // by the time the peers are told, the id names nothing.
+        std::int32_t ownerPeerId = 0;
+        std::int32_t ownerObjectId = NoObjectId;
     };
 
     class TableLock;

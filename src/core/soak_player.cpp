@@ -1,6 +1,7 @@
 #include "core/soak_player.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,10 +11,14 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/polygon_region.h"
 #include "core/application.h"
+#include "core/object_access.h"
 #include "core/shared_state_report.h"
 #include "core/world.h"
+#include "engine/diagnostics.h"
 #include "engine/network_session_transport.h"
+#include "platform/critical_section.h"
 #include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
 #include "screens/host_join_screen.h"
@@ -36,6 +41,8 @@ constexpr std::uint32_t OtherScreenDwellMs = 1500;
 constexpr std::uint32_t HostWaitForPlayersMs = 90000;
 // How long a conversation may find no reply to click before Escape.
 constexpr std::uint32_t ConversationWithoutReplyMs = 8000;
+// A frame this long is named in the debug log.
+constexpr std::int64_t LongFrameMs = 1000;
 // The keys that clear a typed field: more than its longest text.
 constexpr std::size_t NameClearKeys = 36;
 constexpr std::size_t PortClearKeys = 8;
@@ -145,6 +152,12 @@ void SoakPlayer::OnFrameFinished() {
     const Clock::time_point now = Clock::now();
     if (inFrame_) {
         frames_.Add(now - frameStart_);
+        // A long frame is named in the debug log with its time, so that a
+        // run's stall can be matched with what the other peers did then.
+        if (const std::int64_t spentMs = ElapsedMs(frameStart_, now); spentMs >= LongFrameMs) {
+            WriteDebugLogLine("soak: a frame of %lld ms on the screen %s", static_cast<long long>(spentMs),
+                              DescribeScreen());
+        }
     }
     frameIntervals_.Add(now - lastFrameEnd_);
     lastFrameEnd_ = now;
@@ -349,11 +362,13 @@ void SoakPlayer::PlayGame(GameScreen& game, Clock::time_point now) {
             areaName_ = name;
         }
     }
-    if (game.conversationActive) {
+    if (game.conversationActive.load()) {
         AnswerConversation(game, now);
         return;
     }
     inConversation_ = false;
+    // The play runs under the frame's lock, the game screen's drawing lock,
+    // which every change of the viewport takes too.
     const platform::Rect view = game.GetViewport();
     const std::int32_t width = view.right - view.left;
     const std::int32_t height = view.bottom - view.top;
@@ -396,8 +411,54 @@ void SoakPlayer::PlayGame(GameScreen& game, Clock::time_point now) {
             Key(arrow);
         }
         ++counts_.scrolls;
+    } else if (Area* area = world->GetCurrentArea(); area != nullptr) {
+        WalkToTravelRegion(*area, view);
     }
     After(now, 300, 1200);
+}
+
+void SoakPlayer::WalkToTravelRegion(Area& area, const platform::Rect& view) {
+    // The frame holds the game screen's drawing lock; the area's lists come
+    // next in the lock order, then the objects.
+    std::vector<std::int32_t> regionIds;
+    {
+        const platform::ScopedLock lists(area.objectListLock, platform::WaitForever);
+        regionIds = area.travelRegionIds;
+    }
+    if (regionIds.empty()) {
+        return;
+    }
+    platform::Point centre{-1, -1};
+    {
+        const ObjectReadAccess access(regionIds[Draw(static_cast<std::uint32_t>(regionIds.size()))],
+                                      ThreadClass::Draw);
+        const auto* region = access.Ok() ? dynamic_cast<const PolygonRegion*>(access.Object()) : nullptr;
+        if (region == nullptr || region->type != RegionType::Travel || !region->IsEnabled()) {
+            return;
+        }
+        centre = {(region->box.left + region->box.right) / 2, (region->box.top + region->box.bottom) / 2};
+    }
+    const platform::Point onScreen = area.view.WorldToScreen(centre.x, centre.y);
+    if (onScreen.x >= view.left + 2 && onScreen.x < view.right - 2 && onScreen.y >= view.top + 2 &&
+        onScreen.y < view.bottom - 2) {
+        Click(onScreen.x, onScreen.y);
+        ++counts_.travels;
+        return;
+    }
+    // Out of sight: the view scrolls toward it first, as a player's would.
+    const platform::Point middle =
+        area.view.ScreenToWorld({(view.left + view.right) / 2, (view.top + view.bottom) / 2});
+    if (middle.x < 0) {
+        return;
+    }
+    const std::int32_t dx = centre.x - middle.x;
+    const std::int32_t dy = centre.y - middle.y;
+    const std::int32_t arrow = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? VirtualKey::Left : VirtualKey::Right)
+                                                            : (dy < 0 ? VirtualKey::Up : VirtualKey::Down);
+    for (int press = 0; press < 3; ++press) {
+        Key(arrow);
+    }
+    ++counts_.scrolls;
 }
 
 void SoakPlayer::AnswerConversation(GameScreen& game, Clock::time_point now) {
@@ -664,6 +725,7 @@ std::string SoakPlayer::DescribeFigures() {
     out << "play.scrolls " << counts_.scrolls << "\n";
     out << "play.replies " << counts_.replies << "\n";
     out << "play.escapes " << counts_.escapes << "\n";
+    out << "play.travels " << counts_.travels << "\n";
     out << "play.area_changes " << counts_.areaChanges << "\n";
     out << "play.joins " << counts_.joins << "\n";
     out << "play.quiet_points " << counts_.quietPoints << "\n";

@@ -7,8 +7,9 @@
 // (again, after a restart, into the running game). In the game it walks to
 // random points of the view, selects members at their portraits, presses
 // the action bar's buttons, cancels with the right button, types chat
-// lines, scrolls the view and answers a conversation with one of its
-// replies; a screen it came to by a click it leaves with Escape.
+// lines, scrolls the view, walks into a travel region (to another area and,
+// from there, back) and answers a conversation with one of its replies; a
+// screen it came to by a click it leaves with Escape.
 //
 // It writes into its folder:
 // - NAME.figures every FiguresIntervalMs and when the run ends: the world
@@ -46,6 +47,7 @@
 namespace wf {
 
 class Application;
+class Area;
 class Screen;
 class GameScreen;
 class TextAreaControl;
@@ -87,6 +89,7 @@ public:
         std::uint64_t scrolls = 0;
         std::uint64_t replies = 0;
         std::uint64_t escapes = 0;
+        std::uint64_t travels = 0;
         std::uint64_t areaChanges = 0;
         std::uint64_t joins = 0;
         std::uint64_t quietPoints = 0;
@@ -104,6 +107,9 @@ private:
     void PlayArrangement(Clock::time_point now);
     void PlayCharacterCreation(Clock::time_point now);
     void PlayGame(GameScreen& game, Clock::time_point now);
+    // A click on a travel region of the area in the view, or scrolls toward
+    // one out of sight.
+    void WalkToTravelRegion(Area& area, const platform::Rect& view);
     void AnswerConversation(GameScreen& game, Clock::time_point now);
     void LeaveOtherScreen(Clock::time_point now);
 

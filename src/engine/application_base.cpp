@@ -91,11 +91,18 @@ bool ApplicationBase::IsSessionUsable() {
 }
 
 int ApplicationBase::PollSession() {
-    const std::lock_guard<std::mutex> hold(sessionMutex_);
-    if (session == nullptr || isMultiplayer == 0 || localPlayerId == 0) {
-        return -1;
+    std::shared_ptr<SessionTransport> polled;
+    {
+        const std::lock_guard<std::mutex> hold(sessionMutex_);
+        if (session == nullptr || isMultiplayer == 0 || localPlayerId == 0) {
+            return -1;
+        }
+        polled = session;
     }
-    return session->Poll();
+    // Polled on a share, outside the lock: a poll waits on the network, and
+    // the network thread polls again at once, so a lock held across it would
+    // keep every other thread from the session for as long as it polls.
+    return polled->Poll();
 }
 
 // Hooks --------------------------------------------------------------------
@@ -183,6 +190,9 @@ bool ApplicationBase::WaitForCleared(std::atomic<std::int32_t>& request, int tim
             return false;
         }
         if (platform::GetTickMilliseconds() - start >= limit) {
+            // A frame that does not come for this long stalls its waiter: the
+            // log tells when, for the soak and for whoever looks into a hang.
+            WriteDebugLogLine("the drawing side did not answer within %u ms", limit);
             return false;
         }
         platform::SleepMilliseconds(1);

@@ -15,7 +15,8 @@
 // the resource thread serves the resource manager. Flags written by one
 // thread and read by another are atomics. The session transport and the
 // session bytes are guarded by the session lock (OpenSession, CloseSession,
-// PollSession); the run loop never waits for a worker while holding it.
+// PollSession), which no one holds across a wait; the run loop never waits
+// for a worker while holding it.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -108,8 +109,9 @@ public:
     // made the transport may keep a share of its own (a joining screen asks
     // it whether the host took the join), so the transport lives on until
     // both have let it go. PollSession polls
-    // it (the network thread), answering -1 without a usable session: none,
-    // not multiplayer, or no local player yet.
+    // it (the network thread) on a share taken under the lock, not under it,
+    // answering -1 without a usable session: none, not multiplayer, or no
+    // local player yet.
     void OpenSession(std::shared_ptr<SessionTransport> transport, bool host, std::int32_t localPlayer);
     void CloseSession();
     int PollSession();

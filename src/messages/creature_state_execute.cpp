@@ -89,6 +89,19 @@ void SetSequence(Creature& creature, std::int16_t sequence) {
     creature.SetAnimationSequence(code);
 }
 
+// Lengthens the walk by one step to the cell beside its end, so that it ends
+// where the owner's creature stands.
+void EndWalkOn(Creature& creature, const platform::Point& cell) {
+    const auto count = static_cast<std::size_t>(creature.pathLength);
+    auto cells = std::make_unique<std::uint32_t[]>(count + 1);
+    std::copy(creature.path.get(), creature.path.get() + count, cells.get());
+    cells[count] = PackPathCell(cell);
+    const std::int16_t step = creature.moveStep;
+    creature.TakePath(std::move(cells), static_cast<std::int16_t>(count + 1));
+    creature.moveStep = step;
+    creature.moveTarget = CellCentre(cell);
+}
+
 // Puts the walk at a step of its path (the last cell at most).
 void SetPathStep(Creature& creature, std::int16_t step) {
     if (creature.path == nullptr || creature.pathLength <= 0) {
@@ -247,14 +260,23 @@ void CreatureStateMessage::Move(Creature& creature) {
     const bool alive = lifeValue > 0;
     const platform::Point cell = creature.GetCell();
     const platform::Point stateCell = PixelToCell(position);
+    // A standing owner's place is final: where the copy stands or ends its
+    // walk, every peer's copy stands on the owner's cell (a cell apart stays
+    // apart for good otherwise: nothing more is sent while it stands). A
+    // search of the copy's own that is still out belongs to a walk the owner
+    // has ended.
     if (!creatureWalks && !messageWalks) {
         SetSequence(creature, sequence);
-        if (alive && GridDistance(cell, stateCell) >= 2) {
-            creature.SetPosition(position.x, position.y, 0, 0, 0);
+        if (alive && hasPosition) {
+            creature.CancelPathRequest();
+            if (cell != stateCell) {
+                creature.SetPosition(position.x, position.y, 0, 0, 0);
+            }
         }
         creature.SetDirection(facing);
     } else if (creatureWalks && !messageWalks) {
-        if (alive && GridDistance(CreatureEndCell(creature), stateCell) >= 2) {
+        const std::int32_t endDistance = GridDistance(CreatureEndCell(creature), stateCell);
+        if (alive && endDistance >= 2) {
             // The owner's creature stopped far from where the copy walks to:
             // the copy stops too, so that it does not walk on in a standing pose.
             creature.StopMoving();
@@ -263,6 +285,15 @@ void CreatureStateMessage::Move(Creature& creature) {
                 creature.SetPosition(position.x, position.y, 0, 0, 0);
             }
             creature.SetDirection(facing);
+        } else if (alive && hasPosition) {
+            creature.CancelPathRequest();
+            if (endDistance == 1 && creature.path != nullptr && creature.pathLength > 0) {
+                EndWalkOn(creature, stateCell);
+            } else if (endDistance == 1) {
+                creature.SetPosition(position.x, position.y, 1, 0, 0);
+                SetSequence(creature, sequence);
+                creature.SetDirection(facing);
+            }
         }
     } else {
         const platform::Point startCell = hasPath ? UnpackPathCell(pathCells[0]) : stateCell;
@@ -277,6 +308,8 @@ void CreatureStateMessage::Move(Creature& creature) {
                 placed = true;
             }
             SetSequence(creature, sequence);
+            // The owner's path replaces whatever the copy was still searching.
+            creature.CancelPathRequest();
             const std::int16_t count = pathLength;
             creature.TakePath(std::move(pathCells), count);
             pathLength = 0;

@@ -530,7 +530,9 @@ public:
     static constexpr std::array<std::uint32_t, 2> DialogueSidePanels = {12, 22};
     static constexpr std::array<std::uint32_t, 5> DialogueHiddenPanels = {7, 12, 13, 18, 22};
     static constexpr std::int32_t NoSidePanel = 4;
-    bool conversationActive = false;
+    // Set and cleared by the tick thread's dialogue steps, read by drawing
+    // and input.
+    std::atomic<bool> conversationActive{false};
     // Set while this peer chooses the replies; the host's take-overs.
     std::uint8_t dialogueControl = 0;
     std::uint8_t dialogueTakeOver = 0;

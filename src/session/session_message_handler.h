@@ -311,7 +311,9 @@ public:
     std::uint8_t OnObjectOwnerChanged(std::int32_t sender, Packet packet);
     virtual void SendOwnershipChanges();
     std::uint8_t OnOwnershipChanges(std::int32_t sender, Packet packet);
-    virtual bool SendObjectRemoved(std::int32_t objectId);
+    // The object is out of the table already: its owner pair comes with
+    // its id.
+    virtual bool SendObjectRemoved(std::int32_t objectId, std::int32_t ownerPeer, std::int32_t ownerId);
     std::uint8_t OnObjectRemoved(std::int32_t sender, Packet packet);
     std::uint8_t DeleteObjectEverywhere(std::int32_t objectId);
     std::uint8_t OnObjectDeleted(std::int32_t sender, Packet packet);

@@ -732,16 +732,10 @@ std::uint8_t SessionMessageHandler::OnOwnershipChanges(std::int32_t sender, Pack
     return 1;
 }
 
-bool SessionMessageHandler::SendObjectRemoved(std::int32_t objectId) {
+bool SessionMessageHandler::SendObjectRemoved(std::int32_t /*objectId*/, std::int32_t ownerPeer,
+                                              std::int32_t ownerId) {
     if (applyingRemoval == 1 || !session::InSession() || theApp->world == nullptr ||
         theApp->world->unloading != 0 || session::HostName().empty()) {
-        return false;
-    }
-    std::int32_t ownerPeer = 0;
-    std::int32_t ownerId = 0;
-    if (!ReadOwnerPair(objectId, ownerPeer, ownerId)) {
-        ReportWarning(__LINE__, __FILE__, "SessionMessageHandler::SendObjectRemoved",
-                      "the object cannot be read");
         return false;
     }
     const bool ownedHere =
@@ -750,7 +744,10 @@ bool SessionMessageHandler::SendObjectRemoved(std::int32_t objectId) {
         return false;
     }
     if (session::IsHost()) {
-        return DeleteObjectEverywhere(objectId) == 1;
+        // The caller takes the host's copy out already: the clients hear of
+        // it with the next deletions.
+        theApp->world->remoteReferences.QueueDeletion(ownerPeer, ownerId);
+        return true;
     }
     const OwnerPairLayout removed{static_cast<std::uint32_t>(ownerPeer), ownerId};
     return SendToHost('O', 'd', PayloadOfLayout(removed), __LINE__) == 1;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -116,6 +120,57 @@ TEST(ApplicationRun, NetworkThreadPollsALoopbackSessionAndTheRunEnds) {
     EXPECT_EQ(app.PollSession(), -1);
     app.CloseSession();
     EXPECT_EQ(app.session, nullptr);
+}
+
+// A transport whose poll waits on the network until the test lets it end.
+class WaitingPollTransport : public test::IdleTransport {
+public:
+    WaitingPollTransport() : IdleTransport(true) {}
+    int Poll() override {
+        std::unique_lock<std::mutex> hold(mutex_);
+        polling_ = true;
+        changed_.notify_all();
+        changed_.wait(hold, [this] { return released_; });
+        return -1;
+    }
+    bool WaitUntilPolling() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        return changed_.wait_for(hold, std::chrono::seconds(5), [this] { return polling_; });
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool polling_ = false;
+    bool released_ = false;
+};
+
+// The network thread polls again as soon as a poll ends: a session lock held
+// across the poll's wait on the network would keep the run loop and the tick
+// thread from the session as long as the session lasts.
+TEST(ApplicationRun, APollWaitingOnTheNetworkKeepsNoOtherThreadFromTheSession) {
+    test::QuietReports quiet;
+    Application app(test::HeadlessOptions());
+    auto transport = std::make_shared<WaitingPollTransport>();
+    app.OpenSession(transport, true, 1);
+    std::thread network([&] { (void)app.PollSession(); });
+    ASSERT_TRUE(transport->WaitUntilPolling());
+    auto share = std::async(std::launch::async, [&] { return app.GetSessionShare(); });
+    auto usable = std::async(std::launch::async, [&] { return app.IsSessionUsable(); });
+    const bool shared = share.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool asked = usable.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    transport->Release();
+    network.join();
+    EXPECT_TRUE(shared) << "the share waited for the poll";
+    EXPECT_TRUE(asked) << "the question waited for the poll";
+    EXPECT_EQ(share.get().get(), transport.get());
+    EXPECT_TRUE(usable.get());
+    app.CloseSession();
 }
 
 TEST(ApplicationRun, TheMakerOfATransportKeepsItsShareAfterTheSessionCloses) {

@@ -152,6 +152,7 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
         references_.Register(3, 0x00050001, id);  // as a remote object's copy is mapped
         const std::int32_t other = AddCounted(table_);
         sender_.sent.clear();
+        sender_.removedPairs.clear();
 
         context_.multiplayer = removeCase.multiplayer;
         context_.applyingRemoval = removeCase.applyingRemoval;
@@ -159,6 +160,9 @@ TEST_F(ObjectRegistrationTest, RemoveAnnouncesUnlessAPeerAskedForItAndDropsThePa
         if (removeCase.announced) {
             const std::vector<SentNotification> expected = {{false, id, 0, 0}};
             EXPECT_EQ(sender_.sent, expected);
+            // Told after the slot is free: the pair comes from before.
+            const std::vector<std::pair<std::int32_t, std::int32_t>> pairs = {{7, id}};
+            EXPECT_EQ(sender_.removedPairs, pairs);
         } else {
             EXPECT_TRUE(sender_.sent.empty());
         }

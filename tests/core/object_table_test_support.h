@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "area_objects/area_object.h"
@@ -132,16 +133,19 @@ public:
         sent.push_back({true, objectId, typeCode, length});
         return true;
     }
-    bool SendObjectRemoved(std::int32_t objectId) override {
+    bool SendObjectRemoved(std::int32_t objectId, std::int32_t ownerPeer, std::int32_t ownerId) override {
         if (onSend) {
             onSend(false, objectId);
         }
         sent.push_back({false, objectId, 0, 0});
+        removedPairs.emplace_back(ownerPeer, ownerId);
         return true;
     }
 
     std::function<void(bool added, std::int32_t id)> onSend;
     std::vector<SentNotification> sent;
+    // The owner pair of each removal, in order.
+    std::vector<std::pair<std::int32_t, std::int32_t>> removedPairs;
 };
 
 class TestContext : public ObjectRegistrationContext {

@@ -413,7 +413,7 @@ TEST_F(SampleGameTest, MartaCallsOutOnceWhenThePartyComesNear) {
     EnterTheInn();
     constexpr std::string_view greeting = "Welcome, travellers! Come to the bar";
     ASSERT_TRUE(FramesUntil([&] { return MessageLinesWith(greeting) != 0; })) << "Marta calls out";
-    EXPECT_FALSE(app.gameScreen->conversationActive) << "her call is a line, not a conversation";
+    EXPECT_FALSE(app.gameScreen->conversationActive.load()) << "her call is a line, not a conversation";
     Creature* bran = Member(0);
     ASSERT_NE(bran, nullptr);
     const platform::Point start = bran->position;
@@ -451,7 +451,7 @@ TEST_F(SampleGameTest, AConversationShowsNoPauseMarkButAPlayersPauseDoes) {
     // Marta stands behind her counter (column 3 of row 1); a click on her
     // talks to her.
     ClickArea({3 * 64 + 32, 1 * 64 + 10});
-    ASSERT_TRUE(FramesUntil([&] { return game.conversationActive; })) << "the conversation opened";
+    ASSERT_TRUE(FramesUntil([&] { return game.conversationActive.load(); })) << "the conversation opened";
     Frame();
     EXPECT_NE(game.pauseByte, 0) << "the conversation stops the game";
     EXPECT_EQ(game.GetStatusMark(), GameScreen::StatusMark::None);

@@ -888,11 +888,11 @@ protected:
     void TalkToMarta() {
         ASSERT_TRUE(WaitUntilPartyIdle());
         ClickArea({3 * 64 + 32, 1 * 64 + 10});
-        ASSERT_TRUE(FramesUntil([&] { return Game().conversationActive; })) << "the conversation opened";
+        ASSERT_TRUE(FramesUntil([&] { return Game().conversationActive.load(); })) << "the conversation opened";
         Frames(2);
     }
     void WaitForConversationEnd() {
-        ASSERT_TRUE(FramesUntil([&] { return !Game().conversationActive; }, 300)) << "the conversation ended";
+        ASSERT_TRUE(FramesUntil([&] { return !Game().conversationActive.load(); }, 300)) << "the conversation ended";
         Frames(3);
     }
     // Plays on until a movie shows, and ends it with Escape, as a player who

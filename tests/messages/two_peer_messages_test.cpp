@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "core/world.h"
 #include "creatures/creature_path_cells.h"
@@ -14,6 +16,7 @@
 #include "messages/creature_travel_messages.h"
 #include "messages/item_container_messages.h"
 #include "messages/script_trigger_variable_messages.h"
+#include "support/loopback_faults.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
@@ -68,13 +71,13 @@ private:
     bool mapped_ = false;
 };
 
-TEST_F(TwoPeerMessagesTest, TheCopyFollowsOnlyWhenTwoOrMoreCellsOff) {
+TEST_F(TwoPeerMessagesTest, AStandingCopyTakesTheCellOfTheStandingOriginal) {
     const platform::Point start = copy->GetCell();
     ASSERT_EQ(start, original->GetCell());
 
     MoveOriginalToCell({start.x + 1, start.y});
     SendState();
-    EXPECT_EQ(copy->GetCell(), start) << "one cell off: the copy stays";
+    EXPECT_EQ(copy->GetCell(), original->GetCell()) << "one cell off: nothing else would set it right";
 
     MoveOriginalToCell({start.x + 2, start.y + 1});
     SendState();
@@ -99,6 +102,132 @@ TEST_F(TwoPeerMessagesTest, TheCopyWalksThePathOfTheOriginal) {
     ASSERT_EQ(copy->movementState, MovementState::Walking);
     ASSERT_EQ(copy->pathLength, 4);
     EXPECT_EQ(UnpackPathCell(copy->path[3]), (platform::Point{start.x + 4, start.y}));
+}
+
+// Both peers' worlds tick (the pump, the areas' updates) as their tick
+// threads run them, the lossy wire taking a step between.
+class TwoPeerTicksTest : public TwoPeerMessagesTest {
+protected:
+    void SetUp() override {
+        TwoPeerMessagesTest::SetUp();
+        for (int peer : {Host, Client}) {
+            peers.On(peer, [&] {
+                World& world = GetWorldOf(peer);
+                world.currentAreaSlot = 0;
+                world.clock.running = 1;
+                world.areas[0]->activationHold = 0;
+            });
+        }
+        link = &peers.Session().InjectFaults(LoopbackFaults{61, 20, 25, 10});
+    }
+    void Tick(int rounds = 1) {
+        for (int round = 0; round < rounds; ++round) {
+            for (int peer : {Host, Client}) {
+                peers.On(peer, [] { theApp->RunWorldTick(Application::WorldTickValues{}); });
+            }
+            link->Step();
+        }
+    }
+    // Ticks until both creatures stand and the wire carried everything.
+    void TickUntilSettled() {
+        for (int round = 0; round < 400; ++round) {
+            Tick();
+            if (round > 40 && link->IsSettled() && original->movementState == MovementState::Standing &&
+                copy->movementState == MovementState::Standing) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the walks and the wire did not settle";
+    }
+    static std::unique_ptr<std::uint32_t[]> PathOf(const std::vector<platform::Point>& cells) {
+        auto path = std::make_unique<std::uint32_t[]>(cells.size());
+        for (std::size_t at = 0; at < cells.size(); ++at) {
+            path[at] = PackPathCell(cells[at]);
+        }
+        return path;
+    }
+
+    FaultyLoopbackLink* link = nullptr;
+};
+
+// The copy's own search for the walk led it to the cell beside the owner's
+// end (the other peer's map was not quite the same): the walk that ended on
+// the owner's peer ends on its cell on the other, whether the copy stands
+// already when the end is told or still walks its longer way.
+TEST_F(TwoPeerTicksTest, AWalkEndsOnTheOwnersCellOnEveryPeerOverALossyWire) {
+    const platform::Point start = original->GetCell();
+    const platform::Point end{start.x + 4, start.y};
+    const platform::Point beside{end.x, end.y + 1};
+    const struct {
+        const char* name;
+        std::vector<platform::Point> ownWay;
+    } cases[] = {
+        {"the copy arrives first",
+         {{start.x + 1, start.y}, {start.x + 2, start.y}, {start.x + 3, start.y + 1}, beside}},
+        {"the copy still walks",
+         {{start.x, start.y + 1},
+          {start.x, start.y + 2},
+          {start.x, start.y + 3},
+          {start.x + 1, start.y + 3},
+          {start.x + 2, start.y + 3},
+          {start.x + 3, start.y + 3},
+          {start.x + 4, start.y + 3},
+          {start.x + 5, start.y + 3},
+          {start.x + 5, start.y + 2},
+          {start.x + 4, start.y + 2},
+          beside}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveOriginalToCell(start);
+        SendState();
+        TickUntilSettled();
+        ASSERT_EQ(copy->GetCell(), start);
+        peers.On(Client, [&] {
+            copy->TakePath(PathOf(c.ownWay), static_cast<std::int16_t>(c.ownWay.size()));
+            copy->StartWalking();
+        });
+        peers.On(Host, [&] {
+            original->TakePath(
+                PathOf({{start.x + 1, start.y}, {start.x + 2, start.y}, {start.x + 3, start.y}, end}), 4);
+            original->StartWalking();
+        });
+        TickUntilSettled();
+        EXPECT_EQ(original->GetCell(), end);
+        EXPECT_EQ(copy->GetCell(), end) << "the copy at " << copy->GetCell().x << "," << copy->GetCell().y;
+    }
+}
+
+// A creature whose time ends on its owner's peer leaves the other peer too:
+// the host's own through the host's deletions, a client's through its
+// report to the host.
+TEST_F(TwoPeerTicksTest, ACreatureThatEndsOnItsOwnersPeerLeavesTheOtherPeer) {
+    Creature* odo = peers.FindCreature(Host, TwoPeerHarness::FirstArea, "ODO");
+    ASSERT_NE(odo, nullptr);
+    const std::int32_t clientHandle = peers.Session().HandleOf(Client);
+    peers.On(Host,
+             [&] { ASSERT_EQ(theApp->sessionMessageHandler.SendGiveObject(clientHandle, odo->id), 1); });
+    Tick(30);
+    Creature* clientsOdo = peers.FindCreature(Client, TwoPeerHarness::FirstArea, "ODO");
+    ASSERT_NE(clientsOdo, nullptr);
+    ASSERT_EQ(static_cast<std::int32_t>(clientsOdo->ownerPeerId), clientHandle) << "the client owns Odo now";
+
+    const struct {
+        const char* name;
+        int owner;
+        const char* scriptName;
+    } cases[] = {{"the host's", Host, "MIRA"}, {"the client's", Client, "ODO"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Creature* ending = peers.FindCreature(c.owner, TwoPeerHarness::FirstArea, c.scriptName);
+        ASSERT_NE(ending, nullptr);
+        peers.On(c.owner, [&] { ending->removalPending = true; });
+        Tick(40);
+        for (int peer : {Host, Client}) {
+            EXPECT_EQ(peers.FindCreature(peer, TwoPeerHarness::FirstArea, c.scriptName), nullptr)
+                << "still on peer " << peer;
+        }
+    }
 }
 
 TEST_F(TwoPeerMessagesTest, TheCopyFollowsIntoAnotherAreaAndOutOfEveryArea) {

@@ -164,7 +164,7 @@ TEST_F(GameScreenTest, KindTwentyTwoHaltsTheClockAndEndDialogueRestartsIt) {
 
 TEST_F(GameScreenTest, ARequestForADialogueWithoutASpeakerIsRefused) {
     EXPECT_EQ(TheGameScreen().RequestDialogue(NoObjectId, NoObjectId, 0, 0, ""), 0);
-    EXPECT_FALSE(TheGameScreen().conversationActive);
+    EXPECT_FALSE(TheGameScreen().conversationActive.load());
 }
 
 TEST_F(GameScreenTest, HostRoutines) {
