@@ -1,6 +1,7 @@
 #include "core/session_barrier.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -46,10 +47,23 @@ void AddSessionLines(std::vector<std::string>& lines, Application& application) 
             lines.push_back("session.slot." + std::to_string(slot) + " " + GameStateReport::Word(controller));
         }
     }
-    const ChatLog& chat = application.sessionMessageHandler.chatLog;
-    lines.push_back("chat.last " + (chat.texts.empty() ? std::string("none")
-                                                       : GameStateReport::Word(chat.labels.back()) + " " +
-                                                             GameStateReport::Word(chat.texts.back())));
+    // A line to one player is not every peer's: the last line said to all is.
+    const std::optional<ChatLog::Line>& chat = application.sessionMessageHandler.chatLog.lastForEveryone;
+    lines.push_back("chat.last " +
+                    (!chat ? std::string("none")
+                           : GameStateReport::Word(chat->label) + " " + GameStateReport::Word(chat->text)));
+}
+
+// The first member the view shows walking ("party.1"); empty when all stand.
+std::string FindWalker(const GameStateReport& view) {
+    constexpr std::string_view Walking = ".cell walking";
+    for (const std::string& line : view.GetLines()) {
+        if (line.size() > Walking.size() && line.rfind("party.", 0) == 0 &&
+            line.compare(line.size() - Walking.size(), Walking.size(), Walking) == 0) {
+            return line.substr(0, line.size() - Walking.size());
+        }
+    }
+    return {};
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -77,7 +91,17 @@ std::string CheckSyncFolder(const std::filesystem::path& folder, const std::file
 }
 
 GameStateReport BuildBarrierReport(Application& application) {
-    std::vector<std::string> lines = BuildSharedStateReport(application).GetLines();
+    // While the session is arranged the game is the host's alone: a client
+    // lets its own go and plays the one the host hands over at the start.
+    const World* world = application.GetWorld();
+    const bool arranging = application.session != nullptr && application.isMultiplayer.load() != 0 &&
+                           world != nullptr && world->sessionSettings.phase == 1;
+    std::vector<std::string> lines;
+    if (arranging) {
+        lines.push_back("game arranging");
+    } else {
+        lines = BuildSharedStateReport(application).GetLines();
+    }
     AddSessionLines(lines, application);
     return GameStateReport(std::move(lines));
 }
@@ -181,6 +205,15 @@ SessionBarrier::State SessionBarrier::Step(Application& application) {
             if (!differs.empty()) {
                 difference = firstPlayer + " and " + player + " differ: " + differs;
             }
+        }
+    }
+    // Views that agree while a member walks agree by chance (each peer sees
+    // the walker at another step, and its walk may end anywhere): the
+    // barrier waits until the party stands.
+    if (missing.empty() && difference.empty()) {
+        const std::string walker = FindWalker(first);
+        if (!walker.empty()) {
+            difference = firstPlayer + " sees " + walker + " still walking";
         }
     }
     if (missing.empty() && difference.empty()) {

@@ -5,13 +5,13 @@
 // agree at barriers instead.
 //
 // A process at a barrier writes what it sees of the session
-// (BuildBarrierReport) to "<sync folder>/<barrier>.<player>", again whenever
+// (BuildBarrierReport) to "<sync folder>/<barrier>@<player>", again whenever
 // that changes, and reads the files of the other players the barrier names.
-// When every named player's file is there and all are the same, it writes
-// "<barrier>.released" and goes on; a process that finds that file goes on
+// When every named player's file is there, all are the same and no member
+// walks in them, it writes "<barrier>.released" and goes on; a process that finds that file goes on
 // too (its own view was one of those that agreed). A barrier not released
 // within its wall-time limit fails with the first fact in which two views
-// differ. A barrier's name is used once in a play.
+// differ (or the member still walking). A barrier's name is used once in a play.
 //
 // Threads: the run loop's thread, between two ticks of a stepped play.
 #include <chrono>
@@ -26,9 +26,11 @@ namespace wf {
 
 class Application;
 
-// The shared state of the session's game (BuildSharedStateReport) and the
-// session's own facts every peer learns alike: its players by name, its
-// phase, the player controlling each party slot, and the last chat line.
+// The shared state of the session's game (BuildSharedStateReport; while the
+// party is arranged only "game arranging", the game being the host's alone
+// until it starts) and the session's own facts every peer learns alike: its players by name, its
+// phase, the player controlling each party slot, and the last chat line
+// said to every player.
 GameStateReport BuildBarrierReport(Application& application);
 
 // Whether the folder may hold the barriers' files: empty when it may,

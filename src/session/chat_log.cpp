@@ -11,7 +11,10 @@ namespace wf {
 // listed line.
 constexpr std::int32_t DefaultMessageColour = 0xFFFFFF;
 
-std::int32_t ChatLog::Add(const std::string& label, const std::string& text) {
+std::int32_t ChatLog::Add(const std::string& label, const std::string& text, ChatAudience audience) {
+    if (audience == ChatAudience::Everyone) {
+        lastForEveryone = Line{label, text};
+    }
     labels.push_back(label);
     texts.push_back(text);
     while (texts.size() > MaxLines) {
@@ -24,6 +27,7 @@ std::int32_t ChatLog::Add(const std::string& label, const std::string& text) {
 void ChatLog::Clear() {
     labels.clear();
     texts.clear();
+    lastForEveryone.reset();
     linesAdded = 0;
 }
 

@@ -467,7 +467,7 @@ std::uint8_t SessionMessageHandler::SendChatLine(const std::string& text) {
     }
     label = Cut(label + " ");
     line = Cut(line);
-    chatLog.Add(label, line);
+    chatLog.Add(label, line, inSession && recipient.empty() ? ChatAudience::Everyone : ChatAudience::Some);
     if (!inSession) {
         return 1;
     }
@@ -508,7 +508,7 @@ std::uint8_t SessionMessageHandler::ReceiveChatLine(std::int32_t sender, Packet 
     const bool isPrivate = kindText == "private";
     const std::string ownName = session::NameOfHandle(session::LocalHandle());
     const std::string label = isPrivate ? "[" + speaker + " to " + ownName + "] " : "[" + speaker + "] ";
-    chatLog.Add(Cut(label), Cut(text));
+    chatLog.Add(Cut(label), Cut(text), isPrivate ? ChatAudience::Some : ChatAudience::Everyone);
     return 1;
 }
 

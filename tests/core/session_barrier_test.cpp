@@ -83,6 +83,19 @@ TEST_F(SessionBarrierTest, ItGoesOnWhenEveryNamedPlayerSeesTheSame) {
          false,
          State::Failed,
          "barrier meet: anna and bert differ: x: 1 here, 2 expected"},
+        {"the others agree while a member walks",
+         {"anna", "bert"},
+         {{"anna", "party.0.cell 3 4\nparty.1.cell walking\n"},
+          {"bert", "party.0.cell 3 4\nparty.1.cell walking\n"}},
+         false,
+         State::Failed,
+         "barrier meet: anna sees party.1 still walking"},
+        {"the others agree and the party stands",
+         {"anna", "bert"},
+         {{"anna", "party.0.cell 3 4\nparty.1.cell 5 6\n"}, {"bert", "party.0.cell 3 4\nparty.1.cell 5 6\n"}},
+         false,
+         State::Released,
+         ""},
     };
     int round = 0;
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ TEST_F(SharedStateReportTest, TheSharedFactsAreThereAndThePeersOwnAreNot) {
                                                "party.0.hp 7/10",
                                                "party.0.slot.2 SWORD 1",
                                                "global.QUEST 2",
-                                               "areas.loaded 1",
+                                               "areas.of.party AR9000",
                                                "area.AR9000.doors 0",
                                                "area.AR9000.containers 1",
                                                "area.AR9000.container.pile@64,48 unlocked untrapped",
@@ -62,6 +63,12 @@ TEST_F(SharedStateReportTest, TheSharedFactsAreThereAndThePeersOwnAreNot) {
     // Each peer's clock runs in its own wall time; its journal and current
     // area are its own too.
     app.tickCounter.store(999);
+    EXPECT_EQ(Lines(), expected);
+
+    // An area no member stands in is the peer's own: one peer keeps the
+    // area the party left, another has let it go.
+    world.areas[1] = std::make_unique<Area>(static_cast<std::uint8_t>(1));
+    world.areas[1]->name = ResourceName("AR8000");
     EXPECT_EQ(Lines(), expected);
 }
 

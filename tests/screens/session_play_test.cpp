@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area_objects/container.h"
 #include "authoring/creature_file_writer.h"
 #include "authoring/item_spell_writer.h"
 #include "core/application.h"
@@ -38,6 +39,7 @@
 #include "engine/resource_types.h"
 #include "engine/sound_system.h"
 #include "engine/video_surface.h"
+#include "items/item_instance.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
 #include "messages/message_queue.h"
@@ -46,6 +48,7 @@
 #include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
 #include "screens/host_join_screen.h"
+#include "screens/inventory_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/party_arrangement_screen.h"
@@ -960,6 +963,132 @@ TEST_F(SessionPlayTest, AManagingPlayersFailedStartIsAnsweredAndNotTriedAgainAtO
     }
     EXPECT_TRUE(Shows(Host, ArrangementOf(Host)));
     EXPECT_TRUE(Shows(Client, ArrangementOf(Client)));
+}
+
+// The joiner's player puts its character's potion on the ground through
+// its inventory, the way a player clicks: the slot, then the ground row.
+// The potion leaves the character and lies in a pile at its feet, on both
+// peers; the host's character walks there and its player takes it up from
+// the ground row into the pack, on both peers.
+TEST_F(SessionPlayTest, AnItemTheJoinerPutsOnTheGroundIsThereForTheHostToTakeUp) {
+    for (int peer : {Host, Client}) {
+        authoring::ItemValues potion;
+        potion.type = 9;
+        potion.flags = 0x4;  // it can be taken out of its slot
+        peers_[peer].folder.Write("POTN", ResourceType::Itm, authoring::BuildItem(potion));
+        MakeCurrent(peer);
+        App(peer).resourceManager.GetIndex().Refresh();
+    }
+    StartTheGameWithAMemberForTheJoiner();
+    constexpr std::int16_t QuickSlot = 15;
+    for (int peer : {Host, Client}) {
+        Creature* cara = CreatureOfSlot(peer, 1);
+        ASSERT_NE(cara, nullptr);
+        cara->itemSlots[QuickSlot] = ItemInstance::ConstructFromValues(ResourceName("POTN"), 0, 1, 0, 0, 0);
+    }
+    // Cara walks to a place of her own; her player picks her at her
+    // portrait, then opens the inventory.
+    const platform::Point pilePoint{200, 150};
+    ClickGround(Client, pilePoint);
+    const auto standsIn = [&](int peer, std::int16_t slot, platform::Point point) {
+        const Creature* creature = CreatureOfSlot(peer, slot);
+        return creature != nullptr && creature->movementState == MovementState::Standing &&
+               PixelToCellDistance(creature->position, point) == 0;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return standsIn(Client, 1, pilePoint) && standsIn(Host, 1, pilePoint); }));
+    MakeCurrent(Client);
+    UiControl* portrait =
+        GameOf(Client)->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId)->FindControl(1);
+    ASSERT_NE(portrait, nullptr);
+    const platform::Rect portraitRect = portrait->GetScreenRect();
+    GameOf(Client)->OnMouseButton(1, true, (portraitRect.left + portraitRect.right) / 2,
+                                  (portraitRect.top + portraitRect.bottom) / 2, 1);
+    GameOf(Client)->OnMouseButton(1, false, (portraitRect.left + portraitRect.right) / 2,
+                                  (portraitRect.top + portraitRect.bottom) / 2, 1);
+    Frame(Client);
+    MakeCurrent(Client);
+    GameOf(Client)->OpenScreenByIndex(3);
+    auto* inventory = GetNumberedScreen<InventoryScreen>(App(Client));
+    ASSERT_TRUE(Shows(Client, inventory));
+    ASSERT_EQ(inventory->GetShownMember(), 1) << "the joiner's own character is shown";
+    const auto clickControl = [&](std::uint32_t controlId) {
+        MakeCurrent(Client);
+        auto* control =
+            FindLayoutControl<UiControl>(inventory->GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+        ASSERT_NE(control, nullptr) << "control " << controlId;
+        const platform::Rect rect = control->GetScreenRect();
+        inventory->OnMouseButton(1, true, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+        inventory->OnMouseButton(1, false, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+    };
+    clickControl(InventoryScreen::FirstMemberSlotControl + QuickSlot);
+    ASSERT_TRUE(FramesUntil([&] { return inventory->GetCarriedName() != ""; })) << inventory->GetStatusText();
+    EXPECT_EQ(CreatureOfSlot(Client, 1)->itemSlots[QuickSlot], nullptr);
+    clickControl(InventoryScreen::FirstGroundSlotControl);
+    const auto pileItem = [&](int peer) {
+        MakeCurrent(peer);
+        std::string found;
+        const Creature* cara = CreatureOfSlot(peer, 1);
+        Area* area = cara != nullptr ? cara->area : nullptr;
+        const std::int32_t pile = area != nullptr ? area->FindContainerAt(cara->position) : NoObjectId;
+        const ObjectReadAccess access(&App(peer).world->objectTable, pile, ThreadClass::Game);
+        if (auto* container = access.Ok() ? dynamic_cast<Container*>(access.Object()) : nullptr) {
+            if (const ItemInstance* item = container->GetItemAt(0); item != nullptr) {
+                found = item->resourceName.ToString();
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return pileItem(Host) == "POTN" && pileItem(Client) == "POTN"; }))
+        << inventory->GetStatusText();
+    EXPECT_EQ(inventory->GetCarriedName(), "");
+    EXPECT_EQ(CreatureOfSlot(Host, 1)->itemSlots[QuickSlot], nullptr);
+
+    // Cara steps aside; the host's Bran walks to the pile and its player
+    // takes the potion up from the ground row into his pack.
+    MakeCurrent(Client);
+    (void)inventory->GoBack();
+    Frame(Client);
+    const platform::Point aside{pilePoint.x + 64, pilePoint.y};
+    ClickGround(Client, aside);
+    ASSERT_TRUE(FramesUntil([&] { return standsIn(Client, 1, aside) && standsIn(Host, 1, aside); }));
+    // The host's wait for the joiner's answer lets the joiner take its
+    // frames, as its own threads would.
+    App(Host).sessionMessageHandler.waitStepService = [this] {
+        Frame(Client);
+        MakeCurrent(Host);
+        (void)App(Host).PollSession();
+    };
+    SelectAlone(0);
+    ClickGround(Host, pilePoint);
+    ASSERT_TRUE(FramesUntil([&] { return standsIn(Host, 0, pilePoint) && standsIn(Client, 0, pilePoint); }));
+    MakeCurrent(Host);
+    GameOf(Host)->OpenScreenByIndex(3);
+    auto* hostsInventory = GetNumberedScreen<InventoryScreen>(App(Host));
+    ASSERT_TRUE(Shows(Host, hostsInventory));
+    ASSERT_EQ(hostsInventory->GetShownMember(), 0);
+    const auto clickHosts = [&](std::uint32_t controlId) {
+        MakeCurrent(Host);
+        auto* control = FindLayoutControl<UiControl>(hostsInventory->GetPanelSet(),
+                                                     PanelledScreen::OwnPanelId, controlId);
+        ASSERT_NE(control, nullptr) << "control " << controlId;
+        const platform::Rect rect = control->GetScreenRect();
+        hostsInventory->OnMouseButton(1, true, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+        hostsInventory->OnMouseButton(1, false, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2,
+                                      1);
+    };
+    clickHosts(InventoryScreen::FirstGroundSlotControl);
+    ASSERT_TRUE(FramesUntil([&] { return hostsInventory->GetCarriedName() != ""; }))
+        << hostsInventory->GetStatusText();
+    clickHosts(InventoryScreen::FirstMemberSlotControl + InventoryScreen::FirstPackSlot);
+    const auto packItem = [&](int peer) {
+        const Creature* bran = CreatureOfSlot(peer, 0);
+        const ItemInstance* item =
+            bran != nullptr ? bran->itemSlots[InventoryScreen::FirstPackSlot].get() : nullptr;
+        return item != nullptr ? item->resourceName.ToString() : std::string();
+    };
+    ASSERT_TRUE(FramesUntil([&] { return packItem(Host) == "POTN" && packItem(Client) == "POTN"; }))
+        << hostsInventory->GetStatusText();
+    EXPECT_EQ(hostsInventory->GetCarriedName(), "");
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {

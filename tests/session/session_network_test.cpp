@@ -1,15 +1,19 @@
 // The session over the network transport on 127.0.0.1 (ports the system
 // gives): joining and its refusals, and a whole session of three
 // applications. Every wait is bounded; nothing is sent beyond 127.0.0.1.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "core/session_barrier.h"
+#include "core/world.h"
 #include "engine/network_session_transport.h"
 #include "engine/resource_types.h"
 #include "platform/net_endpoint.h"
 #include "platform/settings_file.h"
+#include "resources/variable_table.h"
 #include "session_test_support.h"
 #include "support/temp_folder.h"
 #include "support/text_files.h"
@@ -527,6 +531,40 @@ TEST_F(NetworkSessionTest, ThreePeersShareOneSession) {
     EXPECT_TRUE(net.PumpUntil([&] { return net.App(0).sessionMessageHandler.chatLog.GetLineCount() == 2; }));
     EXPECT_TRUE(net.PumpUntil([&] { return net.App(2).sessionMessageHandler.chatLog.GetLineCount() == 1; }));
     EXPECT_EQ(net.App(0).sessionMessageHandler.chatLog.labels[1], "[anna to host] ");
+    // The line said to all is what every peer holds alike (what a barrier
+    // of the session's plays compares); the private one is not.
+    for (int peer = 0; peer < 3; ++peer) {
+        SCOPED_TRACE(peer);
+        net.On(peer, [&] {
+            const std::vector<std::string> view = BuildBarrierReport(net.App(peer)).GetLines();
+            EXPECT_NE(std::find(view.begin(), view.end(), "chat.last [anna]_ hi_all"), view.end())
+                << GameStateReport(view).ToText();
+        });
+    }
+
+    // While the party is arranged, the game is the host's alone: a global
+    // only the host holds is no difference then, and is one in the game.
+    net.On(0, [&] {
+        VariableEntry hostsOwn;
+        hostsOwn.SetName("HOSTONLY");
+        hostsOwn.value = 4;
+        ASSERT_TRUE(net.GetWorld(0).globalVariables.Set(hostsOwn));
+    });
+    const auto viewsAgree = [&] {
+        std::string hostView;
+        net.On(0, [&] { hostView = BuildBarrierReport(net.App(0)).ToText(); });
+        std::string clientView;
+        net.On(1, [&] { clientView = BuildBarrierReport(net.App(1)).ToText(); });
+        return hostView == clientView;
+    };
+    EXPECT_FALSE(viewsAgree());
+    for (int peer = 0; peer < 2; ++peer) {
+        net.GetWorld(peer).sessionSettings.phase = 1;
+    }
+    EXPECT_TRUE(viewsAgree());
+    for (int peer = 0; peer < 2; ++peer) {
+        net.GetWorld(peer).sessionSettings.phase = 0;
+    }
 
     // Of two askers the first wins.
     std::uint8_t first = TokenAnswer::Wait;

@@ -5,9 +5,11 @@
 // join there (the second after the first), the host takes every peer to the
 // party arrangement, hands each client a party slot and starts a new game
 // with three characters; every peer plays the host's game (the same party,
-// doors and globals), each walks the party and the first client's chat
-// line reaches the others, and every peer sees the same players, phase and
-// slots throughout.
+// doors and globals), each walks the party, the first client's chat line
+// reaches the others and the staff it puts on the ground through its
+// inventory lies there on every peer; the host saves the game through its
+// saved-games screen, into its user folder. Every peer sees the same
+// players, phase and slots throughout.
 //
 // The plays are made by this program from the steps below, with the places
 // of the screens' controls taken from the sample as built now; the first
@@ -21,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,11 +45,14 @@
 #include "engine/diagnostics.h"
 #include "engine/version.h"
 #include "screens/character_creation_screen.h"
+#include "screens/game_screen.h"
 #include "screens/host_join_screen.h"
+#include "screens/inventory_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/panelled_screen.h"
 #include "screens/party_arrangement_screen.h"
+#include "screens/saved_games_screen.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 #include "support/text_files.h"
@@ -69,6 +76,8 @@ constexpr std::uint32_t PlaySeed = 616161;
 const std::vector<std::string> Everyone = {"host", "client-a", "client-b"};
 // A guard against a run that hangs: far beyond a run on a loaded machine.
 constexpr auto RunBound = 110s;
+// The screen bar's option that opens the inventory.
+constexpr std::uint32_t InventoryBarIndex = 3;
 
 std::filesystem::path PlayFolder() {
     return std::filesystem::path(WF_SESSION_PLAY_FOLDER);
@@ -89,6 +98,17 @@ struct Layout {
     Point finishButton;
     // The middle of the frame, where the game screen shows the area.
     Point middle;
+    // The game screen's portraits and its screen bar's way to the inventory.
+    Point portrait[PartyArrangementScreen::SlotCount];
+    Point inventoryButton;
+    // The inventory: the member's slots, the ground row, the way back.
+    Point memberSlot[InventoryScreen::MemberSlotCount];
+    Point groundSlot[InventoryScreen::GroundSlotCount];
+    Point inventoryBack;
+    // The saved games: the name, its save button, the way back.
+    Point saveNameField;
+    Point saveButton;
+    Point savedGamesBack;
 };
 
 Point Middle(const platform::Rect& rect) {
@@ -96,9 +116,10 @@ Point Middle(const platform::Rect& rect) {
 }
 
 template <typename Control>
-Point ControlPoint(Screen& screen, std::uint32_t controlId) {
-    auto* control = FindLayoutControl<Control>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
-    EXPECT_NE(control, nullptr) << "control " << controlId;
+Point ControlPoint(Screen& screen, std::uint32_t controlId,
+                   std::uint32_t panelId = PanelledScreen::OwnPanelId) {
+    auto* control = FindLayoutControl<Control>(screen.GetPanelSet(), panelId, controlId);
+    EXPECT_NE(control, nullptr) << "control " << controlId << " of panel " << panelId;
     return control != nullptr ? Middle(control->GetScreenRect()) : Point{-1, -1};
 }
 
@@ -177,9 +198,40 @@ struct Plays {
     std::string error;
 };
 
+// Where the characters walk in Millbrook Square, in frame pixels. Each
+// peer's view shows the square from where the game put it at the start,
+// over its own character (the view stays there: nobody scrolls).
+struct SquareSpots {
+    Point hostWalk;
+    Point firstWalk;
+    Point secondWalk;
+};
+
+SquareSpots SpotsOf(const Layout& at) {
+    SquareSpots spots;
+    spots.hostWalk = {at.middle.x - 64, at.middle.y - 20};
+    spots.firstWalk = {at.middle.x + 64, at.middle.y + 30};
+    spots.secondWalk = {at.middle.x, at.middle.y + 30};
+    return spots;
+}
+
+// The first client's character (Odo, second in the party's order) holds its
+// staff in this slot (a weapon slot).
+constexpr std::int16_t ItemSlot = 35;
+constexpr std::int32_t FirstClientsPortrait = 1;
+// The frames a walk clicked takes to begin on every peer: a barrier met
+// before that would find the party standing where it stood.
+constexpr std::uint64_t WalkStart = 10;
+// The name the host saves the game under.
+constexpr const char* SaveName = "SESSION";
+
+const std::vector<std::string> HostAndFirst = {"host", "client-a"};
+
 // The host, through the screens: hosts, hands a slot to each client,
-// starts the game with three characters and walks the party.
+// starts the game with three characters and walks the party; once the
+// first client has put its staff on the ground it saves the game.
 std::string HostPlay(const ReplayHeader& header, const Layout& at) {
+    const SquareSpots spots = SpotsOf(at);
     PlayText play(header);
     // The main menu shows once the start-up has run.
     play.Wait(60);
@@ -190,7 +242,7 @@ std::string HostPlay(const ReplayHeader& header, const Layout& at) {
     play.Click(at.hostButton);
     play.Wait(10);
     play.Barrier("hosting", {"host"});
-    play.Barrier("first-joined", {"host", "client-a"});
+    play.Barrier("first-joined", HostAndFirst);
     play.Barrier("joined");
     play.Click(at.arrangeButton);
     play.Wait(10);
@@ -213,15 +265,28 @@ std::string HostPlay(const ReplayHeader& header, const Layout& at) {
     }
     play.Click(at.finishButton);
     play.Barrier("in-game");
-    play.Click({at.middle.x - 64, at.middle.y - 20});
+    play.Click(spots.hostWalk);
+    play.Wait(WalkStart);
     play.Barrier("walked");
     play.Barrier("chatted");
+    play.Barrier("dropped");
+    // The save key opens the saved games; the game is saved under a name.
+    play.Key(VirtualKey::F5);
+    play.Wait(10);
+    play.Fill(at.saveNameField, SaveName);
+    play.Click(at.saveButton);
+    play.Wait(20);
+    play.Click(at.savedGamesBack);
+    play.Wait(10);
+    play.Barrier("saved");
     return play.Finish();
 }
 
 // A client: joins (the second after the first), follows the host to the
-// arrangement and into the game, walks the party; the first chats.
+// arrangement and into the game, walks the party; the first chats and then
+// puts its character's staff on the ground through its inventory.
 std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::string& name, bool first) {
+    const SquareSpots spots = SpotsOf(at);
     PlayText play(header);
     play.Wait(60);
     play.Click(at.hostOrJoin);
@@ -230,26 +295,41 @@ std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::
     play.Fill(at.portField, std::to_string(SessionPort));
     play.Barrier("hosting", {"host"});
     if (!first) {
-        play.Barrier("first-joined", {"host", "client-a"});
+        play.Barrier("first-joined", HostAndFirst);
     }
     play.Click(at.joinButton);
     play.Wait(10);
     if (first) {
-        play.Barrier("first-joined", {"host", "client-a"});
+        play.Barrier("first-joined", HostAndFirst);
     }
     play.Barrier("joined");
     play.Barrier("arranging");
     play.Barrier("handed");
     play.Barrier("in-game");
-    play.Click({at.middle.x + (first ? 64 : 0), at.middle.y + 30});
+    play.Click(first ? spots.firstWalk : spots.secondWalk);
+    play.Wait(WalkStart);
     play.Barrier("walked");
     if (first) {
         play.Key(VirtualKey::Enter);
         play.Type("HELLO FROM BEA");
         play.Key(VirtualKey::Enter);
         play.Wait(5);
+        // Its character at its portrait, the inventory, the staff from its
+        // slot onto the ground where the character stands, and back.
+        play.Click(at.portrait[FirstClientsPortrait]);
+        play.Wait(5);
+        play.Click(at.inventoryButton);
+        play.Wait(10);
+        play.Click(at.memberSlot[ItemSlot]);
+        play.Wait(5);
+        play.Click(at.groundSlot[0]);
+        play.Wait(10);
+        play.Click(at.inventoryBack);
+        play.Wait(10);
     }
     play.Barrier("chatted");
+    play.Barrier("dropped");
+    play.Barrier("saved");
     return play.Finish();
 }
 
@@ -318,7 +398,8 @@ Plays MakePlays() {
     for (std::int32_t row = 0; row < list->GetLineCount() && found < 3; ++row) {
         const TextAreaLine* line = list->GetEntryOfLine(row);
         if (line != nullptr && line->value >= 0) {
-            at.characterRow[found++] = {rect.left + 8, rect.top + row * list->lineHeight + list->lineHeight / 2};
+            at.characterRow[found++] = {rect.left + 8,
+                                        rect.top + row * list->lineHeight + list->lineHeight / 2};
         }
     }
     if (found < 3) {
@@ -326,6 +407,29 @@ Plays MakePlays() {
         return plays;
     }
     at.middle = {app.frameWidth / 2, app.frameHeight / 2};
+    GameScreen& game = *app.gameScreen;
+    game.LoadPanels();
+    for (std::int32_t slot = 0; slot < PartyArrangementScreen::SlotCount; ++slot) {
+        at.portrait[slot] =
+            ControlPoint<UiControl>(game, static_cast<std::uint32_t>(slot), GameScreen::PartySlotPanelId);
+    }
+    at.inventoryButton = ControlPoint<UiControl>(game, InventoryBarIndex, GameScreen::ScreenBarPanelId);
+    InventoryScreen& inventory = *GetNumberedScreen<InventoryScreen>(app);
+    Show(app, inventory);
+    for (std::int32_t slot = 0; slot < InventoryScreen::MemberSlotCount; ++slot) {
+        at.memberSlot[slot] = ControlPoint<UiControl>(
+            inventory, InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(slot));
+    }
+    for (std::int32_t place = 0; place < InventoryScreen::GroundSlotCount; ++place) {
+        at.groundSlot[place] = ControlPoint<UiControl>(
+            inventory, InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(place));
+    }
+    at.inventoryBack = ControlPoint<ButtonControl>(inventory, PanelledScreen::BackControlId);
+    SavedGamesScreen& savedGames = *GetNumberedScreen<SavedGamesScreen>(app);
+    Show(app, savedGames);
+    at.saveNameField = ControlPoint<UiControl>(savedGames, SavedGamesScreen::NameControlId);
+    at.saveButton = ControlPoint<ButtonControl>(savedGames, SavedGamesScreen::SaveControlId);
+    at.savedGamesBack = ControlPoint<ButtonControl>(savedGames, PanelledScreen::BackControlId);
     app.activeScreen = nullptr;
 
     plays.texts["host"] = HostPlay(header, at);
@@ -472,17 +576,13 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
     // WF_SESSION_PLAY_KEEP names a folder that keeps the run's files (its
     // views, each process's output) for a look after it.
     const char* keep = std::getenv("WF_SESSION_PLAY_KEEP");
-    const std::filesystem::path homePath = keep != nullptr ? std::filesystem::path(keep) : temporary.Path();
-    struct {
-        std::filesystem::path path;
-        const std::filesystem::path& Path() const { return path; }
-    } home{homePath};
-    std::filesystem::remove_all(home.Path() / "sync");
-    const std::filesystem::path sync = home.Path() / "sync";
+    const std::filesystem::path home = keep != nullptr ? std::filesystem::path(keep) : temporary.Path();
+    const std::filesystem::path sync = home / "sync";
+    std::filesystem::remove_all(sync);
     std::filesystem::create_directories(sync);
     std::vector<std::unique_ptr<PlayerProcess>> players;
     for (const std::string& player : Everyone) {
-        players.push_back(std::make_unique<PlayerProcess>(home.Path(), player, sync, sample.data));
+        players.push_back(std::make_unique<PlayerProcess>(home, player, sync, sample.data));
         ASSERT_TRUE(players.back()->Started()) << player;
     }
     const auto deadline = std::chrono::steady_clock::now() + RunBound;
@@ -502,12 +602,47 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
         ASSERT_TRUE(status.has_value()) << "it did not end within the bound\n" << player.Errors();
         EXPECT_EQ(*status, 0) << player.Errors();
     }
-    // What the host saw at the last barrier, which every peer saw alike.
-    const std::vector<std::string> done = Lines(ReadAll(sync / "chatted@host"));
-    for (const char* fact : {"party.size 3", "session.players ann bea cal", "session.phase 0",
-                             "session.slot.1 bea", "session.slot.2 cal", "chat.last [bea]_ hello_from_bea"}) {
-        EXPECT_TRUE(Holds(done, fact)) << fact << " in\n" << ReadAll(sync / "chatted@host");
+    // What the host saw at the barriers, which every peer named there saw
+    // alike.
+    const struct {
+        const char* barrier;
+        std::vector<std::string> facts;
+        std::vector<std::string> absent;
+    } seen[] = {
+        {"chatted@host",
+         {"party.size 3", "session.players ann bea cal", "session.phase 0", "session.slot.1 bea",
+          "session.slot.2 cal", "chat.last [bea]_ hello_from_bea"},
+         {}},
+        // The staff left the first client's character for a pile where it
+        // stands, on every peer.
+        {"dropped@host",
+         {"area.AR0100.containers 1", "area.AR0100.container.pile@416,480.slot.0 STAFF 1"},
+         {"party.1.slot.35 STAFF 1"}},
+    };
+    for (const auto& barrier : seen) {
+        SCOPED_TRACE(barrier.barrier);
+        const std::vector<std::string> view = Lines(ReadAll(sync / barrier.barrier));
+        for (const std::string& fact : barrier.facts) {
+            EXPECT_TRUE(Holds(view, fact)) << fact << " in\n" << ReadAll(sync / barrier.barrier);
+        }
+        for (const std::string& fact : barrier.absent) {
+            EXPECT_FALSE(Holds(view, fact)) << fact << " in\n" << ReadAll(sync / barrier.barrier);
+        }
     }
+    // The host's save is in its user folder, its game image with it (the
+    // name as typed: the keys give small letters).
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    bool saved = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home / "host" / "user")) {
+        saved =
+            saved || (entry.is_regular_file() && lower(entry.path().filename().string()) == "gamedata.sav" &&
+                      lower(entry.path().parent_path().filename().string()) == lower(SaveName));
+    }
+    EXPECT_TRUE(saved) << "no save " << SaveName << " under " << (home / "host" / "user").string();
 }
 
 }  // namespace
