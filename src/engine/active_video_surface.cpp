@@ -6,10 +6,14 @@ namespace wf {
 namespace {
 
 std::atomic<VideoSurface*> activeSurface{nullptr};
+thread_local VideoSurface* threadSurface = nullptr;
 
 }  // namespace
 
 VideoSurface* GetActiveVideoSurface() {
+    if (threadSurface != nullptr) {
+        return threadSurface;
+    }
     return activeSurface.load(std::memory_order_acquire);
 }
 
@@ -20,6 +24,17 @@ void SetActiveVideoSurface(VideoSurface* surface) {
 void ForgetActiveVideoSurface(VideoSurface* surface) {
     VideoSurface* expected = surface;
     activeSurface.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+    if (threadSurface == surface) {
+        threadSurface = nullptr;
+    }
+}
+
+ThreadVideoSurfaceScope::ThreadVideoSurfaceScope(VideoSurface* surface) : previous_(threadSurface) {
+    threadSurface = surface;
+}
+
+ThreadVideoSurfaceScope::~ThreadVideoSurfaceScope() {
+    threadSurface = previous_;
 }
 
 }  // namespace wf

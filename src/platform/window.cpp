@@ -295,9 +295,13 @@ bool Window::Present(const std::uint32_t* pixels, std::int32_t width, std::int32
         impl.textureHeight = height;
         impl.presented = false;
     }
-    const bool pictureLost = windowPictureLost.exchange(false);
+    // A lost picture may have taken the texture's pixels with it: the whole
+    // frame is copied again.
+    if (windowPictureLost.exchange(false)) {
+        impl.presented = false;
+    }
     const Impl::ChangedRows changed = impl.KeepChangedRows(pixels, width, height, pitchBytes);
-    if (changed.IsEmpty() && !pictureLost) {
+    if (changed.IsEmpty()) {
         return true;
     }
     // The texture keeps the rows that did not change: only the band of

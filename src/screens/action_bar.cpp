@@ -170,6 +170,17 @@ ActionBar::ActionBar() {
 
 ActionBar::~ActionBar() = default;
 
+void ActionBar::LetImagesGo() {
+    // They are bound under the drawing lock (SetLayout).
+    GameScreen* screen = action_bar::GetGameScreen();
+    std::optional<platform::ScopedLock> drawing;
+    if (screen != nullptr) {
+        drawing.emplace(screen->drawingLock, platform::WaitForever);
+    }
+    highlightImages.LetDecodedGo();
+    faceImages.LetDecodedGo();
+}
+
 std::int32_t ActionBar::LayoutForClass(std::int32_t classCode) {
     if (classCode == SharedLayoutClass) {
         return 1;

@@ -17,6 +17,7 @@
 // drawing lock.
 // The choice list is the bar's own (each World's bar has its own list).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -173,6 +174,12 @@ public:
     // ---- Model and layouts (action_bar.cpp).
     std::int32_t SetLayout(std::int32_t newMode);
     std::int32_t Refresh();
+    // The buttons changed while the panel could not be invalidated: until
+    // it is, they are drawn at every frame (a kept copy would be stale).
+    bool OwesRepaint() const { return repaintOwed_.load(std::memory_order_acquire); }
+    // Gives back the bar's decoded image sets (the game screen is left);
+    // the next draw takes them again. Takes the game screen's drawing lock.
+    void LetImagesGo();
     std::int32_t RestoreSavedMode();
     void FreeChoiceList();
     // A new list of choices for the first selected creature, or null.
@@ -230,7 +237,8 @@ private:
     std::array<ActionNamedKey, 3> namedKeys_{};
     // A pass changed a button while the panel could not be repainted (a
     // modal state or a world state): the next pass that can repaints it.
-    bool repaintOwed_ = false;
+    // Written by the tick thread, read by the drawing thread (OwesRepaint).
+    std::atomic<bool> repaintOwed_{false};
 
     // Writes a choice page into types from button `start`: the choice
     // positions, between the page buttons when `paged`.

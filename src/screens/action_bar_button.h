@@ -17,6 +17,8 @@ public:
     void OnLeftClick(std::int32_t px, std::int32_t py) override;
     void OnRightClick(std::int32_t px, std::int32_t py) override;
     std::int32_t Draw(std::uint8_t force) override;
+    // Also while the bar owes a repaint it could not ask for.
+    std::int32_t NeedsDraw() override;
 };
 
 }  // namespace wf

@@ -758,16 +758,16 @@ std::int32_t ActionBar::SetupButtons() {
         pass.creature = nullptr;
     }
     if (WriteChangedButtons(pass)) {
-        repaintOwed_ = true;
+        repaintOwed_.store(true, std::memory_order_release);
     }
     // A change made while the panel could not be repainted is repainted by
     // the first pass that can.
     World* world = action_bar::GetWorld();
-    if (repaintOwed_ && screen->GetModalState() == GameScreen::NoModalState && world != nullptr &&
+    if (repaintOwed_.load(std::memory_order_acquire) && screen->GetModalState() == GameScreen::NoModalState && world != nullptr &&
         world->worldState.code == WorldStateCode::None) {
         pass.locks.Take();
         panel->Invalidate(nullptr);
-        repaintOwed_ = false;
+        repaintOwed_.store(false, std::memory_order_release);
     }
     return 1;
 }

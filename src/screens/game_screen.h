@@ -730,6 +730,8 @@ public:
     [[nodiscard]] TextAreaControl* GetDialogueTextArea() const;
     [[nodiscard]] ButtonControl* GetDialogueButton() const;
     void OnActivate() override;
+    // Lets the action bar's image sets go while the screen is not drawn.
+    void OnDeactivate() override;
     std::unique_ptr<UiControl> CreateOwnControl(UiPanel& panel, ControlKind kind,
                                                 const std::uint8_t* record) override;
     // Panel 0: the screen bar; panel 1: the portraits (select the slot) and

@@ -48,6 +48,14 @@ std::int32_t ActionBarButton::Draw(std::uint8_t force) {
     return 1;
 }
 
+std::int32_t ActionBarButton::NeedsDraw() {
+    if (ButtonControl::NeedsDraw() != 0) {
+        return 1;
+    }
+    World* world = theApp != nullptr ? theApp->GetWorld() : nullptr;
+    return world != nullptr && IsShown() && world->actionBar.OwesRepaint() ? 1 : 0;
+}
+
 bool GameScreen::IsActionBarButton(const UiPanel& panel, ControlKind kind, const std::uint8_t* record) {
     if (record == nullptr || kind != ControlKind::Button || panel.id != ActionBarPanelId) {
         return false;

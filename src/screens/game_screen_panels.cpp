@@ -172,6 +172,13 @@ void GameScreen::OnActivate() {
     RedrawControls();
 }
 
+void GameScreen::OnDeactivate() {
+    FurtherScreen::OnDeactivate();
+    if (World* world = theApp != nullptr ? theApp->GetWorld() : nullptr) {
+        world->actionBar.LetImagesGo();
+    }
+}
+
 std::unique_ptr<UiControl> GameScreen::CreateOwnControl(UiPanel& panel, ControlKind kind,
                                                         const std::uint8_t* record) {
     if (IsActionBarButton(panel, kind, record)) {

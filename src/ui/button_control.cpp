@@ -156,6 +156,8 @@ std::int32_t ButtonControl::OnLeftDoubleClick(std::int32_t px, std::int32_t py) 
 
 void ButtonControl::OnCaptureLost() {
     ShowFrame(enabled != 0 ? normalFrame : disabledFrame, 0);
+    // A kept panel copies an unchanged button: the released frame must be drawn.
+    Invalidate();
 }
 
 void ButtonControl::SetEnabled(std::int32_t value) {

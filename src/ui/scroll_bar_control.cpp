@@ -311,6 +311,16 @@ void ScrollBarControl::Invalidate() {
     SetCountdown(redrawCountdown);
 }
 
+void ScrollBarControl::LetDecodedGo() {
+    UiControl::LetDecodedGo();
+    // The arrows are the bar's own, not in the panel's controls.
+    for (ScrollArrowButton* arrow : {upArrow.get(), downArrow.get()}) {
+        if (arrow != nullptr) {
+            arrow->LetDecodedGo();
+        }
+    }
+}
+
 std::int32_t ScrollBarControl::NeedsDraw() {
     if (!IsShown()) {
         return 0;

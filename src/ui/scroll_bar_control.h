@@ -65,6 +65,7 @@ public:
     void Invalidate() override;
     std::int32_t Draw(std::uint8_t force) override;
     std::int32_t NeedsDraw() override;
+    void LetDecodedGo() override;
 
     virtual void DragThumbTo(std::int32_t px, std::int32_t py);
     virtual void OnThumbMoved();

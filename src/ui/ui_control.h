@@ -115,8 +115,9 @@ public:
     // The panel set's capture holder loses the capture (OnCaptureLost first).
     void EndCapture();
     // Gives back the decoded pictures the control keeps between draws (its
-    // panel is no longer shown); its next draw decodes them again.
-    void LetDecodedGo();
+    // panel is no longer shown); its next draw decodes them again. A control
+    // that owns controls of its own gives theirs back too.
+    virtual void LetDecodedGo();
 
     std::uint8_t kindMarker = 0;
     UiPanel* panel;

@@ -343,8 +343,9 @@ bool UiPanel::CanBeKept() const {
         return false;
     }
     // The background is drawn opaque from the panel's corner: it must reach
-    // the panel's far edges.
-    if (background.GetView().IsEmpty()) {
+    // the panel's far edges. Only a background held decoded is read here (its
+    // pixels could go away otherwise); the first draw takes the demand.
+    if (!background.HoldsDecoded()) {
         return false;
     }
     std::int32_t pictureWidth = 0;

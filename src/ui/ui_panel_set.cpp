@@ -258,12 +258,11 @@ bool MeetsAny(const platform::Rect& rect, const std::vector<platform::Rect>& rec
     });
 }
 
-// Draws with the active surface set to `target`, then back to the one before.
+// Draws into `target` on this thread only: the tick thread's cursor changes
+// still go to the frame, never onto the kept surface.
 void DrawPanelInto(UiPanel& panel, VideoSurface& target) {
-    VideoSurface* previous = GetActiveVideoSurface();
-    SetActiveVideoSurface(&target);
+    const ThreadVideoSurfaceScope scope(&target);
     panel.Draw(true);
-    SetActiveVideoSurface(previous);
 }
 
 }  // namespace

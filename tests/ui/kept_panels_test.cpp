@@ -1,22 +1,26 @@
 // Panels drawn whole at every frame through the kept surface (keepsPanels)
 // look, frame after frame, exactly as the same panels drawn straight onto
 // the frame, whatever changes between the frames: a control's new look, a
-// panel hidden or moved, a panel whose background does not cover it.
+// panel hidden or moved, a panel whose background does not cover it. Only
+// the drawing thread ever draws on the kept surface.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "authoring/bmp_file_writer.h"
 #include "engine/picture.h"
 #include "ui/button_control.h"
+#include "ui/scroll_bar_control.h"
 #include "ui_test_fixture.h"
 
 namespace wf::test {
 namespace {
 
-// Panel 1: 60 x 40 at (10, 10) over a 64 x 48 background, with a button.
+// Panel 1: 60 x 40 at (10, 10) over a 64 x 48 background, with a button
+// and a scroll bar.
 // Panel 2: 20 x 20 at (50, 30), on top of panel 1's corner, its own background.
 // Panel 3: 40 x 20 at (100, 10), its background too small to cover it.
 class KeptPanelsTest : public UiTest {
@@ -28,7 +32,8 @@ protected:
         WriteBackground("KEPTBG3", 30, 20, 7);
         ChuiImageSpec spec;
         AddPanel(spec, 1, 10, 10, 60, 40,
-                 {authoring::WriteButtonRecord({1, 4, 4, 20, 12, 0}, ControlKind::Button, "TSET")});
+                 {authoring::WriteButtonRecord({1, 4, 4, 20, 12, 0}, ControlKind::Button, "TSET"),
+                  authoring::WriteScrollBarRecord({2, 44, 2, 10, 36, 0}, ControlKind::ScrollBar, "TSET", 99)});
         AddPanel(spec, 2, 50, 30, 20, 20);
         AddPanel(spec, 3, 100, 10, 40, 20);
         spec.places[0].backgroundFlag = 1;
@@ -98,6 +103,13 @@ TEST_F(KeptPanelsTest, FramesEqualThePanelsDrawnStraight) {
     const std::vector<Step> steps = {
         {"first frame", [](UiPanelSet&) {}},
         {"nothing changed", [](UiPanelSet&) {}},
+        {"the button held", [](UiPanelSet& set) { set.OnLeftButtonDown(24, 20); }},
+        {"its capture taken",
+         [](UiPanelSet& set) {
+             set.SetCapture(set.FindPanel(1)->FindControl(2), CaptureMode::LeftButton);
+             set.ClearCapture();
+         }},
+        {"one frame on", [](UiPanelSet&) {}},
         {"the button shown disabled",
          [](UiPanelSet& set) {
              dynamic_cast<ButtonControl*>(set.FindPanel(1)->FindControl(1))->SetEnabled(0);
@@ -153,6 +165,12 @@ TEST_F(KeptPanelsTest, APanelKeepsItsBackgroundDecodedWhileShownAndLetsItGoWhenH
     };
     drawFrame();
     UiPanel& panel = *panels().FindPanel(1);
+    auto* bar = Control<ScrollBarControl>(1, 2);
+    ASSERT_NE(bar, nullptr);
+    const auto arrowsHold = [&] {
+        return bar->upArrow->sprite.HoldsDecoded() || bar->downArrow->sprite.HoldsDecoded();
+    };
+    EXPECT_TRUE(bar->upArrow->sprite.HoldsDecoded() && bar->downArrow->sprite.HoldsDecoded());
     ASSERT_NE(panel.background.GetResource(), nullptr);
     EXPECT_TRUE(panel.background.HoldsDecoded());
     EXPECT_EQ(panel.background.GetResource()->GetDemandCount(), 1) << "one demand, kept between draws";
@@ -162,6 +180,7 @@ TEST_F(KeptPanelsTest, APanelKeepsItsBackgroundDecodedWhileShownAndLetsItGoWhenH
     drawFrame();
     EXPECT_FALSE(panel.background.HoldsDecoded());
     EXPECT_EQ(panel.background.GetResource()->GetDemandCount(), 0);
+    EXPECT_FALSE(arrowsHold()) << "the scroll bar's arrows are the bar's own controls";
     panel.SetVisible(1);
     drawFrame();
     EXPECT_TRUE(panel.background.HoldsDecoded());
@@ -169,6 +188,29 @@ TEST_F(KeptPanelsTest, APanelKeepsItsBackgroundDecodedWhileShownAndLetsItGoWhenH
     panels().LetDecodedGo();
     EXPECT_FALSE(panel.background.HoldsDecoded());
     EXPECT_EQ(panel.background.GetResource()->GetDemandCount(), 0);
+    EXPECT_FALSE(arrowsHold());
+}
+
+TEST_F(KeptPanelsTest, AnotherThreadKeepsDrawingOnTheFrameWhileAPanelIsDrawnIntoTheKeptSurface) {
+    // The screen's rectangle check runs inside a panel's draw: it looks at
+    // what this thread and another thread (the tick thread moving the
+    // cursor) would draw on.
+    bool sawKeptSurface = false;
+    bool otherSawKeptSurface = false;
+    screen_.adjust = [&](std::uint32_t, platform::Rect&) {
+        VideoSurface* mine = GetActiveVideoSurface();
+        VideoSurface* others = nullptr;
+        std::thread([&] { others = GetActiveVideoSurface(); }).join();
+        sawKeptSurface = sawKeptSurface || mine != surface_.get();
+        otherSawKeptSurface = otherSawKeptSurface || others != surface_.get();
+    };
+    (void)surface_->Fill(nullptr, 0x102030);
+    panels().Draw(true);
+    (void)surface_->Fill(nullptr, 0x102030);
+    panels().Draw(true);
+    EXPECT_TRUE(sawKeptSurface) << "the panels were drawn into the kept surface";
+    EXPECT_FALSE(otherSawKeptSurface);
+    EXPECT_EQ(GetActiveVideoSurface(), surface_.get());
 }
 
 }  // namespace
