@@ -171,6 +171,11 @@ void AreaView::DrawCell(std::int32_t column, std::int32_t row, const TileKey& ke
     }
     const WedTileCell cell = *found;
     bool drawn = false;
+    const bool drawsBase = (cell.flags & 0x01) == 0 && base != nullptr;
+    const auto baseTile = [&] {
+        const bool alternate = (cell.stateBits & AlternateTileMask) != 0 && cell.alternateTile != -1;
+        return alternate ? cell.alternateTile : FrameTile(0, cell, draw.gameTime);
+    };
     const std::int32_t overlay = OverlayOfMask(cell.flags);
     TileLayer* overlayLayer = overlay > 0 ? GetLayer(overlay) : nullptr;
     const WedOverlay* overlayEntry =
@@ -183,15 +188,21 @@ void AreaView::DrawCell(std::int32_t column, std::int32_t row, const TileKey& ke
             const std::int32_t tile =
                 FrameTile(static_cast<std::uint32_t>(overlay), *overlayCell, draw.gameTime);
             const bool rain = rainOn != 0 && (areaFlags & WeatherTilesFlag) != 0;
-            drawn = overlayLayer->DrawTile(surface, 0, tile, -1, &clip, x, y, key, draw.flags, 0,
-                                           rain ? TileModeAlternate : draw.mode, 0) != 0;
+            const std::uint8_t overlayMode = rain ? TileModeAlternate : draw.mode;
+            // The base tile keyed over the overlay in one pass where both go
+            // straight onto the frame: each pixel of the cell written once.
+            if (drawsBase && base->DrawKeyedOverTile(surface, 0, baseTile(), *overlayLayer, tile, overlayMode,
+                                                     &clip, x, y, key, draw.flags,
+                                                     ToPixel(TileSeeThroughColour), draw.mode)) {
+                return;
+            }
+            drawn = overlayLayer->DrawTile(surface, 0, tile, -1, &clip, x, y, key, draw.flags, 0, overlayMode,
+                                           0) != 0;
         }
     }
-    if ((cell.flags & 0x01) == 0 && base != nullptr) {
-        const bool alternate = (cell.stateBits & AlternateTileMask) != 0 && cell.alternateTile != -1;
-        const std::int32_t tile = alternate ? cell.alternateTile : FrameTile(0, cell, draw.gameTime);
+    if (drawsBase) {
         const std::uint32_t keyed = drawn ? TileDrawColourKeyed : 0;
-        drawn = base->DrawTile(surface, 0, tile, -1, &clip, x, y, key, draw.flags | keyed,
+        drawn = base->DrawTile(surface, 0, baseTile(), -1, &clip, x, y, key, draw.flags | keyed,
                                ToPixel(TileSeeThroughColour), draw.mode, 0) != 0 ||
                 drawn;
     }

@@ -25,12 +25,16 @@ void ApplyTileKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, s
 // the tile there and then laying its fog over it (ApplyTileKeyAt). With a
 // result key, the fogged tile goes down colour-keyed (its pixels equal to
 // the key leave what the surface holds), as a tile rendered with its fog
-// into a tile surface and copied keyed does. Nothing outside `clip` changes.
-// False, with nothing drawn, where this way does not serve: a surface or fog
-// surface that is locked, lost, busy or without its key; the caller then
-// draws the tile and its fog step by step.
+// into a tile surface and copied keyed does. With a result key and an
+// under tile (64 x 64 too), the key's pixels take the under tile's pixels
+// with the same fog: the pixels of drawing the under tile this way first
+// and this one keyed over it, each written once. Nothing outside `clip`
+// changes. False, with nothing drawn, where this way does not serve: a
+// surface or fog surface that is locked, lost, busy or without its key, an
+// under tile without a result key; the caller then draws the tile and its
+// fog step by step.
 bool DrawTileWithKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, std::int32_t y,
                        const platform::Rect& clip, const TileKey& key, const PixelImageView& tile,
-                       const Pixel* resultKey);
+                       const Pixel* resultKey, const PixelImageView* under = nullptr);
 
 }  // namespace wf

@@ -225,11 +225,9 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
     // rendered in.
     const std::uint32_t look = LookOf(mode, flags);
     const bool pictureHolds = tile->IsDrawn() && tile->key == key && tile->renderedLook == look;
-    if (!pictureHolds && !keepsRendersByKey) {
-        tile->SetDrawn(false);
-    }
+    ForgetStalePicture(*tile, key, mode, flags);
     VideoSurface* tileSurface = nullptr;
-    const bool slotted = tileCache != nullptr && tile->slot != Tile::NoSlot && tile->slot < tileCache->count;
+    const bool slotted = HasSlot(*tile);
     // The slot keeps the tile's first picture; the same tile shown with
     // another key (or mode) takes a picture kept by that key.
     if (slotted && keepsRendersByKey && j == -1 && tile->IsDrawn() && !pictureHolds) {
@@ -267,9 +265,7 @@ int TileLayer::DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, s
             TryFewTimes(&video->GetDisplayDevice(), [&] { return target->BeginOperation(); }) != DrawOk) {
             return 1;
         }
-        const bool tinted = mode == TileModeTinted || mode == TileModeNight;
-        const std::uint32_t rendererFlags =
-            (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint);
+        const std::uint32_t rendererFlags = StraightRendererFlags(mode, flags);
         renderer.SetTile(PictureOf(*tile, mode));
         renderer.SetRenderValue(renderParam);
         // A fogged tile in its palette's colours: the tile and its fog in one
@@ -313,12 +309,10 @@ bool TileLayer::DrawKeyedOnTarget(Tile& tile, std::int32_t n, const platform::Re
     if (target == nullptr || clip == nullptr || !target->IsReady()) {
         return false;
     }
-    const bool tinted = mode == TileModeTinted || mode == TileModeNight;
     renderer.SetTile(PictureOf(tile, mode));
     renderer.SetRenderValue(renderParam);
     PixelImageView pixels;
-    if (!renderer.GetHeldPixels((flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint), tint,
-                                pixels)) {
+    if (!renderer.GetHeldPixels(StraightRendererFlags(mode, flags), tint, pixels)) {
         return false;
     }
     platform::Rect source;
@@ -331,6 +325,65 @@ bool TileLayer::DrawKeyedOnTarget(Tile& tile, std::int32_t n, const platform::Re
         (void)copyBatch->Flush();
     }
     return DrawTileWithKeyAt(*video, *target, x, y, *clip, key, pixels, &colourKey);
+}
+
+bool TileLayer::DrawKeyedOverTile(VideoSurface* surface, std::int32_t n, std::int32_t i, TileLayer& underLayer,
+                                  std::int32_t underTile, std::uint8_t underMode, const platform::Rect* clip,
+                                  std::int32_t x, std::int32_t y, const TileKey& key, std::uint32_t flags,
+                                  Pixel colourKey, std::uint8_t mode) {
+    ScreenVideo* video = GetVideo();
+    Tile* tile = GetTile(i);
+    Tile* under = underLayer.GetTile(underTile);
+    if (surface == nullptr || video == nullptr || underLayer.GetVideo() != video || tile == nullptr ||
+        under == nullptr || clip == nullptr || n < 0 || n >= ScreenVideo::MaxTargets) {
+        return false;
+    }
+    VideoSurface* target = video->targets[static_cast<std::size_t>(n)];
+    // Only where both draws would go straight onto a ready target; a busy
+    // one is left to the two draws, which try it again as they always do.
+    if (target == nullptr || !target->IsReady() || HasSlot(*tile) || underLayer.HasSlot(*under) ||
+        !DrawsStraight(-1, underMode, flags) || !DrawsKeyedStraight(-1, mode, flags | TileDrawColourKeyed)) {
+        return false;
+    }
+    const std::uint32_t keyedFlags = flags | TileDrawColourKeyed;
+    underLayer.ForgetStalePicture(*under, key, underMode, flags);
+    ForgetStalePicture(*tile, key, mode, keyedFlags);
+    underLayer.renderer.SetTile(PictureOf(*under, underMode));
+    underLayer.renderer.SetRenderValue(underLayer.renderParam);
+    renderer.SetTile(PictureOf(*tile, mode));
+    renderer.SetRenderValue(renderParam);
+    PixelImageView underPixels;
+    PixelImageView pixels;
+    if (!underLayer.renderer.GetHeldPixels(StraightRendererFlags(underMode, flags), underLayer.tint,
+                                           underPixels) ||
+        !renderer.GetHeldPixels(StraightRendererFlags(mode, keyedFlags), tint, pixels)) {
+        return false;
+    }
+    platform::Rect source;
+    if (!PartInsideClip(*clip, x, y, source)) {
+        return true;
+    }
+    if (copyBatch != nullptr) {
+        (void)copyBatch->Flush();
+    }
+    return DrawTileWithKeyAt(*video, *target, x, y, *clip, key, pixels, &colourKey, &underPixels);
+}
+
+bool TileLayer::HasSlot(const Tile& tile) const {
+    return tileCache != nullptr && tile.slot != Tile::NoSlot && tile.slot < tileCache->count;
+}
+
+void TileLayer::ForgetStalePicture(Tile& tile, const TileKey& key, std::uint8_t mode,
+                                   std::uint32_t flags) const {
+    const bool pictureHolds = tile.IsDrawn() && tile.key == key && tile.renderedLook == LookOf(mode, flags);
+    if (!pictureHolds && !keepsRendersByKey) {
+        tile.SetDrawn(false);
+    }
+}
+
+std::uint32_t TileLayer::StraightRendererFlags(std::uint8_t mode, std::uint32_t flags) {
+    const bool tinted = mode == TileModeTinted || mode == TileModeNight;
+    return (flags & RendererShades) | (tinted ? DrawFlagTint : RendererNoTint);
 }
 
 std::uint32_t TileLayer::LookOf(std::uint8_t mode, std::uint32_t flags) {

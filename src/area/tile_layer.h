@@ -74,6 +74,18 @@ public:
     int DrawTile(VideoSurface* surface, std::int32_t n, std::int32_t i, std::int32_t j,
                  const platform::Rect* clip, std::int32_t x, std::int32_t y, const TileKey& key,
                  std::uint32_t flags, Pixel colourKey, std::uint8_t mode, std::uint8_t level);
+    // Tile i colour-keyed over tile `underTile` of `underLayer` (drawn in
+    // `underMode`) at (x, y) of target n with the key's fog, in one pass:
+    // the pixels of DrawTile of the under tile and then of tile i with
+    // TileDrawColourKeyed, each pixel written once. True when drawn or
+    // wholly outside the clip; false, with nothing drawn, where either tile
+    // would not go straight onto the target (a cache slot, a mode or flags
+    // that take the scratch surface, a target or fog that is not ready, a
+    // set without pixels): the caller then draws the two in turn.
+    bool DrawKeyedOverTile(VideoSurface* surface, std::int32_t n, std::int32_t i, TileLayer& underLayer,
+                           std::int32_t underTile, std::uint8_t underMode, const platform::Rect* clip,
+                           std::int32_t x, std::int32_t y, const TileKey& key, std::uint32_t flags,
+                           Pixel colourKey, std::uint8_t mode);
     int RenderTile(VideoSurface* tileSurface, std::int32_t i, std::int32_t j, const TileKey& key,
                    std::uint8_t mode, std::uint8_t level, std::uint32_t flags);
     int BlitTile(VideoSurface* tileSurface, std::int32_t n, const platform::Rect* clip, std::int32_t x,
@@ -118,6 +130,12 @@ public:
 
 private:
     void DiscardTiles(FreePace pace);
+    bool HasSlot(const Tile& tile) const;
+    // What DrawTile does first with the tile it draws: a picture kept for
+    // another key or look is no longer taken as drawn.
+    void ForgetStalePicture(Tile& tile, const TileKey& key, std::uint8_t mode, std::uint32_t flags) const;
+    // The renderer's flags of a straight draw in a known mode.
+    static std::uint32_t StraightRendererFlags(std::uint8_t mode, std::uint32_t flags);
     // The resource a render mode draws of a tile.
     static TileResource* PictureOf(Tile& tile, std::uint8_t mode);
     // The tile's picture for that key, mode and shade, rendered when it is

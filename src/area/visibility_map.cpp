@@ -266,12 +266,18 @@ std::uint8_t VisibilityMap::CornerMask(std::int32_t cellIndex) const {
         ReportAssertion(__LINE__, __FILE__, "cellIndex < width * height", "a corner outside the grid");
         return DarkCorners;
     }
-    const bool lastRow = cellIndex / width == height - 1;
-    const bool lastColumn = cellIndex % width == width - 1;
-    const std::int32_t topLeft = cellIndex;
-    const std::int32_t bottomLeft = lastRow ? topLeft : cellIndex + width;
-    const std::int32_t bottomRight = lastRow || lastColumn ? topLeft : cellIndex + width + 1;
-    const std::int32_t topRight = lastColumn ? topLeft : cellIndex + 1;
+    return CornerMaskAt(cellIndex % width, cellIndex / width);
+}
+
+std::uint8_t VisibilityMap::CornerMaskAt(std::int32_t column, std::int32_t row) const {
+    // The column and row come from the caller, which knows them: the frame's
+    // keys would otherwise cost two divisions a corner.
+    const bool lastRow = row == height - 1;
+    const bool lastColumn = column == width - 1;
+    const std::int32_t topLeft = row * width + column;
+    const std::int32_t bottomLeft = lastRow ? topLeft : topLeft + width;
+    const std::int32_t bottomRight = lastRow || lastColumn ? topLeft : topLeft + width + 1;
+    const std::int32_t topRight = lastColumn ? topLeft : topLeft + 1;
     const std::int32_t corners[4] = {topLeft, bottomLeft, bottomRight, topRight};
     std::uint8_t result = 0;
     for (std::int32_t bit = 0; bit < 4; ++bit) {
@@ -324,17 +330,19 @@ void VisibilityMap::TileCornersHeld(std::int32_t tileIndex, TileKey& key) const 
     if (cell < 0 || cell >= count) {
         return;
     }
-    key[0] = CornerMask(cell);
-    const bool rightHolds = (cell + 1) % width != 0;
-    const bool belowHolds = cell + width < count;
+    const std::int32_t column = cell % width;
+    const std::int32_t row = cell / width;
+    key[0] = CornerMaskAt(column, row);
+    const bool rightHolds = column + 1 < width;
+    const bool belowHolds = row + 1 < height;
     if (rightHolds) {
-        key[1] = CornerMask(cell + 1);
+        key[1] = CornerMaskAt(column + 1, row);
     }
     if (belowHolds) {
-        key[2] = CornerMask(cell + width);
+        key[2] = CornerMaskAt(column, row + 1);
     }
     if (rightHolds && belowHolds) {
-        key[3] = CornerMask(cell + width + 1);
+        key[3] = CornerMaskAt(column + 1, row + 1);
     }
 }
 

@@ -234,6 +234,8 @@ private:
 
     // GetTileCorners with `lock` held by the caller.
     void TileCornersHeld(std::int32_t tileIndex, TileKey& key) const;
+    // CornerMask of the cell at (column, row), which lies in the grid.
+    std::uint8_t CornerMaskAt(std::int32_t column, std::int32_t row) const;
 
     std::uint16_t SlotMask(std::int32_t slot) const { return static_cast<std::uint16_t>(1u << slot); }
     void MarkCell(std::int32_t vx, std::int32_t vy, std::uint16_t mask);

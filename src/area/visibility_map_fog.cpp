@@ -291,13 +291,17 @@ bool CoveringPieceOf(const ScreenVideo& video, const VideoSurface& fog, const Pi
 
 bool DrawTileWithKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x, std::int32_t y,
                        const platform::Rect& clip, const TileKey& key, const PixelImageView& tile,
-                       const Pixel* resultKey) {
+                       const Pixel* resultKey, const PixelImageView* under) {
     constexpr std::int32_t TileSide = 2 * QuarterSize;
+    const auto isWholeTile = [](const PixelImageView& view) {
+        return view.pixels != nullptr && view.width == TileSide && view.height == TileSide &&
+               view.pitch >= TileSide;
+    };
     VideoSurface* fog = video.GetFogSurface();
     Pixel pieceKey = 0;
     if (!surface.IsReady() || surface.IsLocked() || fog == nullptr || !fog->IsReady() ||
-        !fog->GetColourKey(pieceKey) || tile.pixels == nullptr || tile.width != TileSide ||
-        tile.height != TileSide || tile.pitch < TileSide) {
+        !fog->GetColourKey(pieceKey) || !isWholeTile(tile) ||
+        (under != nullptr && (resultKey == nullptr || !isWholeTile(*under)))) {
         return false;
     }
     const platform::Rect whole{0, 0, surface.GetWidth(), surface.GetHeight()};
@@ -339,6 +343,10 @@ bool DrawTileWithKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x
         rows.fill = fill;
         rows.resultKeyed = resultKey != nullptr;
         rows.resultKey = resultKey != nullptr ? *resultKey : 0;
+        if (under != nullptr) {
+            rows.under = under->pixels + std::int64_t{at.y + firstRow} * under->pitch + at.x + firstColumn;
+            rows.underPitch = under->pitch;
+        }
         rows.width = shown.right - shown.left;
         rows.height = shown.bottom - shown.top;
     }

@@ -17,6 +17,17 @@ namespace {
 // loops are built for each combination, so that nothing is decided per pixel.
 enum class Reading { None, Forwards, Backwards };
 
+// How the result goes down: opaque, keyed over what the output holds, or
+// keyed over the covered picture under it.
+enum class Result { Opaque, OverOutput, OverUnder };
+
+Result ResultOf(const CoveredRows& rows) {
+    if (!rows.resultKeyed) {
+        return Result::Opaque;
+    }
+    return rows.under != nullptr ? Result::OverUnder : Result::OverOutput;
+}
+
 Reading ReadingOf(const CoveringPiece& piece) {
     if (piece.pixels == nullptr) {
         return Reading::None;
@@ -30,17 +41,17 @@ struct RowWalk {
     const Pixel* base;
     const Pixel* first;
     const Pixel* second;
+    const Pixel* under;
 };
 
-template <Reading First, Reading Second, bool Keyed>
+template <Reading First, Reading Second, Result Keyed>
 void DrawRowsPortable(const CoveredRows& rows) {
     const Pixel pieceKey = rows.pieceKey;
     const Pixel resultKey = rows.resultKey;
     const std::int64_t width = rows.width;
-    RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels};
+    RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels, rows.under};
     for (std::int64_t row = 0; row < rows.height; ++row) {
-        for (std::int64_t i = 0; i < width; ++i) {
-            Pixel shown = walk.base[i];
+        const auto covered = [&](Pixel shown, std::int64_t i) {
             if constexpr (First != Reading::None) {
                 const Pixel piece = walk.first[First == Reading::Forwards ? i : -i];
                 shown = piece != pieceKey ? piece : shown;
@@ -49,8 +60,14 @@ void DrawRowsPortable(const CoveredRows& rows) {
                 const Pixel piece = walk.second[Second == Reading::Forwards ? i : -i];
                 shown = piece != pieceKey ? piece : shown;
             }
-            if constexpr (Keyed) {
+            return shown;
+        };
+        for (std::int64_t i = 0; i < width; ++i) {
+            Pixel shown = covered(walk.base[i], i);
+            if constexpr (Keyed == Result::OverOutput) {
                 shown = shown == resultKey ? walk.out[i] : shown;
+            } else if constexpr (Keyed == Result::OverUnder) {
+                shown = shown == resultKey ? covered(walk.under[i], i) : shown;
             }
             walk.out[i] = shown;
         }
@@ -58,6 +75,9 @@ void DrawRowsPortable(const CoveredRows& rows) {
         walk.base += rows.basePitch;
         walk.first += rows.first.pitch;
         walk.second += rows.second.pitch;
+        if constexpr (Keyed == Result::OverUnder) {
+            walk.under += rows.underPitch;
+        }
     }
 }
 
@@ -80,18 +100,27 @@ void CopyRows(const CoveredRows& rows) {
 
 using RowsFunction = void (*)(const CoveredRows& rows);
 
-template <template <Reading, Reading, bool> class Form>
-RowsFunction Pick(Reading first, Reading second, bool keyed) {
+template <template <Reading, Reading, Result> class Form>
+RowsFunction Pick(Reading first, Reading second, Result keyed) {
+    const auto byResult = [&]<Reading F, Reading S>() -> RowsFunction {
+        switch (keyed) {
+            case Result::Opaque:
+                return &Form<F, S, Result::Opaque>::Draw;
+            case Result::OverOutput:
+                return &Form<F, S, Result::OverOutput>::Draw;
+            case Result::OverUnder:
+                return &Form<F, S, Result::OverUnder>::Draw;
+        }
+        return nullptr;
+    };
     const auto bySecond = [&]<Reading F>() -> RowsFunction {
         switch (second) {
             case Reading::None:
-                return keyed ? &Form<F, Reading::None, true>::Draw : &Form<F, Reading::None, false>::Draw;
+                return byResult.template operator()<F, Reading::None>();
             case Reading::Forwards:
-                return keyed ? &Form<F, Reading::Forwards, true>::Draw
-                             : &Form<F, Reading::Forwards, false>::Draw;
+                return byResult.template operator()<F, Reading::Forwards>();
             case Reading::Backwards:
-                return keyed ? &Form<F, Reading::Backwards, true>::Draw
-                             : &Form<F, Reading::Backwards, false>::Draw;
+                return byResult.template operator()<F, Reading::Backwards>();
         }
         return nullptr;
     };
@@ -106,10 +135,10 @@ RowsFunction Pick(Reading first, Reading second, bool keyed) {
     return nullptr;
 }
 
-template <Reading First, Reading Second, bool Keyed>
+template <Reading First, Reading Second, Result Keyed>
 struct PortableForm {
     static void Draw(const CoveredRows& rows) {
-        if constexpr (First == Reading::None && Second == Reading::None && !Keyed) {
+        if constexpr (First == Reading::None && Second == Reading::None && Keyed == Result::Opaque) {
             CopyRows(rows);
         } else {
             DrawRowsPortable<First, Second, Keyed>(rows);
@@ -120,18 +149,20 @@ struct PortableForm {
 
 // What every form does before its rows: a fill, a copy, or the row loop
 // that the pieces and the key ask for.
-template <template <Reading, Reading, bool> class Form>
+template <template <Reading, Reading, Result> class Form>
 void DrawWith(const CoveredRows& rows) {
     if (rows.width <= 0 || rows.height <= 0) {
         return;
     }
     if (rows.filled) {
-        if (!rows.resultKeyed || rows.fill != rows.resultKey) {
-            Form<Reading::None, Reading::None, false>::Fill(rows);
+        // A fill equal to the result key leaves what is under it: the
+        // output's pixels, or the picture under it filled alike.
+        if (ResultOf(rows) != Result::OverOutput || rows.fill != rows.resultKey) {
+            Form<Reading::None, Reading::None, Result::Opaque>::Fill(rows);
         }
         return;
     }
-    Pick<Form>(ReadingOf(rows.first), ReadingOf(rows.second), rows.resultKeyed)(rows);
+    Pick<Form>(ReadingOf(rows.first), ReadingOf(rows.second), ResultOf(rows))(rows);
 }
 
 #ifdef WF_COVERED_ROWS_AVX2
@@ -147,26 +178,43 @@ __attribute__((target("avx2"))) inline __m256i PieceEight(const Pixel* piece, st
     }
 }
 
-template <Reading First, Reading Second, bool Keyed>
+template <Reading First, Reading Second, Result Keyed>
 __attribute__((target("avx2"))) void DrawRowsAvx2(const CoveredRows& rows) {
     const __m256i pieceKey = _mm256_set1_epi32(static_cast<int>(rows.pieceKey));
     const __m256i resultKey = _mm256_set1_epi32(static_cast<int>(rows.resultKey));
     const std::int64_t width = rows.width;
     const std::int64_t wide = width & ~std::int64_t{7};
-    RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels};
+    RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels, rows.under};
     for (std::int64_t row = 0; row < rows.height; ++row) {
         for (std::int64_t i = 0; i < wide; i += 8) {
-            __m256i shown = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.base + i));
+            __m256i firstPiece = _mm256_setzero_si256();
+            __m256i firstClear = _mm256_setzero_si256();
+            __m256i secondPiece = _mm256_setzero_si256();
+            __m256i secondClear = _mm256_setzero_si256();
             if constexpr (First != Reading::None) {
-                const __m256i piece = PieceEight<First>(walk.first, i);
-                shown = _mm256_blendv_epi8(piece, shown, _mm256_cmpeq_epi32(piece, pieceKey));
+                firstPiece = PieceEight<First>(walk.first, i);
+                firstClear = _mm256_cmpeq_epi32(firstPiece, pieceKey);
             }
             if constexpr (Second != Reading::None) {
-                const __m256i piece = PieceEight<Second>(walk.second, i);
-                shown = _mm256_blendv_epi8(piece, shown, _mm256_cmpeq_epi32(piece, pieceKey));
+                secondPiece = PieceEight<Second>(walk.second, i);
+                secondClear = _mm256_cmpeq_epi32(secondPiece, pieceKey);
             }
-            if constexpr (Keyed) {
+            const auto covered = [&](__m256i shown) __attribute__((target("avx2"))) {
+                if constexpr (First != Reading::None) {
+                    shown = _mm256_blendv_epi8(firstPiece, shown, firstClear);
+                }
+                if constexpr (Second != Reading::None) {
+                    shown = _mm256_blendv_epi8(secondPiece, shown, secondClear);
+                }
+                return shown;
+            };
+            __m256i shown = covered(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.base + i)));
+            if constexpr (Keyed == Result::OverOutput) {
                 const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.out + i));
+                shown = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi32(shown, resultKey));
+            } else if constexpr (Keyed == Result::OverUnder) {
+                const __m256i under =
+                    covered(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.under + i)));
                 shown = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi32(shown, resultKey));
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(walk.out + i), shown);
@@ -181,6 +229,7 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const CoveredRows& rows) {
                 First == Reading::None ? nullptr : walk.first + (First == Reading::Backwards ? -wide : wide);
             rest.second.pixels =
                 Second == Reading::None ? nullptr : walk.second + (Second == Reading::Backwards ? -wide : wide);
+            rest.under = Keyed == Result::OverUnder ? walk.under + wide : nullptr;
             rest.width = width - wide;
             rest.height = 1;
             DrawRowsPortable<First, Second, Keyed>(rest);
@@ -189,6 +238,9 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const CoveredRows& rows) {
         walk.base += rows.basePitch;
         walk.first += rows.first.pitch;
         walk.second += rows.second.pitch;
+        if constexpr (Keyed == Result::OverUnder) {
+            walk.under += rows.underPitch;
+        }
     }
 }
 
@@ -205,7 +257,7 @@ __attribute__((target("avx2"))) void FillRowsAvx2(const CoveredRows& rows) {
     }
 }
 
-template <Reading First, Reading Second, bool Keyed>
+template <Reading First, Reading Second, Result Keyed>
 struct Avx2Form {
     // A copy too goes through the vector loop: the rows of a quarter are
     // too short for a library copy to pay for its call.

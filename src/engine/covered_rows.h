@@ -4,7 +4,8 @@
 // pixel equal to the piece key leaves what is under it) and each read
 // forwards or from its far end; or a fill over everything. The result then
 // goes down opaque, or colour-keyed itself (a result pixel equal to the
-// result key leaves what the output holds).
+// result key leaves what the output holds, or takes the pixel of a picture
+// under it, covered the same way).
 //
 // Each output pixel is written once: the same pixels as copying the picture,
 // laying the pieces over the copy with keyed blits (mirrored as asked) or
@@ -41,6 +42,13 @@ struct CoveredRows {
     Pixel fill = 0;
     bool resultKeyed = false;
     Pixel resultKey = 0;
+    // With the result key: where the result is the key, this picture's
+    // pixel under the same pieces goes down instead of what the output
+    // holds (null: the output keeps its pixel). The same pixels as drawing
+    // this picture with its cover first and the result keyed over it, in
+    // one pass.
+    const Pixel* under = nullptr;
+    std::int64_t underPitch = 0;
     std::int64_t width = 0;
     std::int64_t height = 0;
 };

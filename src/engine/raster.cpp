@@ -263,22 +263,28 @@ __attribute__((target("avx2"))) inline __m128i LookUpFour(std::uint64_t& indices
 // step (two words of indices in turn, so that their look-ups overlap), then
 // eight; the few past the last eight go one by one. The same pixels as
 // DrawImageRow.
+__attribute__((target("avx2"))) inline void DrawTableSixteenAvx2(Pixel* __restrict out,
+                                                                 const std::uint8_t* __restrict source,
+                                                                 const Pixel* __restrict table) {
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, source, sizeof first);
+    std::memcpy(&second, source + 8, sizeof second);
+    const __m128i a = LookUpFour(first, table);
+    const __m128i c = LookUpFour(second, table);
+    const __m128i b = LookUpFour(first, table);
+    const __m128i d = LookUpFour(second, table);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_set_m128i(b, a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), _mm256_set_m128i(d, c));
+}
+
 __attribute__((target("avx2"))) inline void DrawTableRowAvx2(Pixel* __restrict out,
                                                              const std::uint8_t* __restrict source,
                                                              std::int64_t count,
                                                              const Pixel* __restrict table) {
     std::int64_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        std::uint64_t first;
-        std::uint64_t second;
-        std::memcpy(&first, source + i, sizeof first);
-        std::memcpy(&second, source + i + 8, sizeof second);
-        const __m128i a = LookUpFour(first, table);
-        const __m128i c = LookUpFour(second, table);
-        const __m128i b = LookUpFour(first, table);
-        const __m128i d = LookUpFour(second, table);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_set_m128i(b, a));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_set_m128i(d, c));
+        DrawTableSixteenAvx2(out + i, source + i, table);
     }
     if (i + 8 <= count) {
         std::uint64_t eight;
@@ -299,6 +305,18 @@ __attribute__((target("avx2"))) void DrawTableRowsAvx2(Pixel* out, std::int64_t 
                                                        const std::uint8_t* source, std::int64_t sourceStep,
                                                        std::int64_t count, std::int64_t rows,
                                                        const Pixel* table) {
+    constexpr std::int64_t TileRow = 64;
+    if (count == TileRow) {
+        // A whole tile's row (the commonest width by far) written out without
+        // a loop: the row loop's own branches cost a fifth of the time.
+        for (std::int64_t row = 0; row < rows; ++row, out += outStride, source += sourceStep) {
+            DrawTableSixteenAvx2(out, source, table);
+            DrawTableSixteenAvx2(out + 16, source + 16, table);
+            DrawTableSixteenAvx2(out + 32, source + 32, table);
+            DrawTableSixteenAvx2(out + 48, source + 48, table);
+        }
+        return;
+    }
     for (std::int64_t row = 0; row < rows; ++row) {
         DrawTableRowAvx2(out + row * outStride, source + row * sourceStep, count, table);
     }

@@ -7,6 +7,7 @@
 #include "area/area_view.h"
 #include "area/door_tiles.h"
 #include "area/visibility_map.h"
+#include "support/row_forms.h"
 #include "tile_view_fixture.h"
 
 namespace wf::test {
@@ -92,6 +93,46 @@ TEST_F(TileDraw, ADoorShowsItsAlternateTileAfterTheDoorTilesApply) {
     Draw();
     EXPECT_EQ(CellCentre(DoorCell), ToPixel(SolidColour(10, DoorCell)));
     EXPECT_EQ(References(0, DoorCell), 1);
+}
+
+// Tiles without a cache slot go straight onto the frame, a base tile over
+// its overlay in one pass: the frame is the one the cache's renders give,
+// under fog of every kind of edge, in the day and the tinted mode, by the
+// portable and the wide rows.
+TEST_F(TileDraw, AViewWhoseTilesHaveNoSlotDrawsTheFrameOfTheCachedTiles) {
+    test::ForEachRowForm([&] {
+        for (const std::uint8_t mode : {TileModeDay, TileModeTinted}) {
+            SCOPED_TRACE(mode == TileModeDay ? "day" : "tinted");
+            BindAndSee();
+            for (std::int32_t vy = 0; vy < visibility.height; ++vy) {
+                for (std::int32_t vx = 0; vx < visibility.width; ++vx) {
+                    const std::int32_t kind = (vx * 3 + vy * 5) % 7;
+                    const std::uint16_t word =
+                        kind == 0 ? 0 : (kind <= 2 ? VisibilityMap::Explored : VisibilityMap::Explored | 1);
+                    visibility.cells[static_cast<std::size_t>(vy * visibility.width + vx)].store(word);
+                }
+            }
+            VideoSurface* frame = video.GetFrameSurface();
+            const std::size_t size =
+                static_cast<std::size_t>(frame->GetWidth()) * static_cast<std::size_t>(frame->GetHeight());
+            frame->Fill(nullptr, MakeColour(200, 200, 200));
+            ASSERT_EQ(view->DrawTiles(frame, 0, mode, &visibility), 1);
+            ASSERT_NE(view->GetLayer(1)->GetTile(0)->slot, Tile::NoSlot) << "the overlay's tile was cached";
+            const std::vector<Pixel> cached(frame->GetPixels(), frame->GetPixels() + size);
+            cache.Reset();
+            ASSERT_EQ(view->GetLayer(0)->GetTile(SeeThroughCell)->slot, Tile::NoSlot);
+            ASSERT_EQ(view->GetLayer(1)->GetTile(0)->slot, Tile::NoSlot);
+            frame->Fill(nullptr, MakeColour(20, 90, 20));
+            ASSERT_EQ(view->DrawTiles(frame, 0, mode, &visibility), 1);
+            const std::vector<Pixel> straight(frame->GetPixels(), frame->GetPixels() + size);
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < size; ++i) {
+                differing += cached[i] != straight[i] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u) << "pixels that differ from the cached tiles' frame";
+            visibility.Detach();
+        }
+    });
 }
 
 TEST_F(TileDraw, AnUnexploredQuarterIsDrawnDark) {

@@ -360,6 +360,158 @@ TEST_F(TileCacheOfTwo, AColourKeyedTileWithoutASlotLandsAsItsRenderCopiedKeyed) 
     });
 }
 
+// A base tile keyed over an overlay tile, neither with a slot, goes down in
+// one pass with exactly the pixels of the overlay tile drawn and then the
+// base tile drawn keyed over it: for a clear key, fog pieces and a filled
+// quarter, cut at each edge of the clip, in each look, the overlay in a mode
+// of its own too (the rain's), after a copy held for the same square.
+TEST_F(TileCacheOfTwo, ABaseTileKeyedOverAnOverlayInOnePassLandsAsTheTwoDrawsInTurn) {
+    test::ForEachRowForm([&] {
+        WriteSet("PATTERN", {MakeTile(3), MakeTile(40)});
+        WriteSet("UNDER", {MakeTile(7), MakeTile(90)});
+        TileLayer patterned;
+        TileLayer under;
+        patterned.tileCache = &cache;
+        under.tileCache = &cache;
+        under.tint = MakeColour(255, 255, 255);
+        ASSERT_EQ(patterned.Load(FirstTileIndex, ResourceName("PATTERN"), 0, ResourceName()), 1);
+        ASSERT_EQ(under.Load(FirstTileIndex, ResourceName("UNDER"), 0, ResourceName()), 1);
+        const platform::Rect clip{100, 50, 300, 150};
+        const std::vector<TileKey> keys = {
+            {0, 0, 0, 0},
+            {0x96, 0x3C, 0xB7, 0xED},
+            {0xD0, 0x7E, 0xFB, 0x0F},
+        };
+        struct Place {
+            const char* name;
+            std::int32_t x;
+            std::int32_t y;
+        };
+        const std::vector<Place> places = {
+            {"inside", 150, 60},
+            {"cut at the left and top", 81, 37},
+            {"cut at the right and bottom", 259, 117},
+            {"wholly outside", 20, 60},
+        };
+        struct Look {
+            const char* name;
+            std::uint8_t mode;
+            std::uint8_t underMode;
+            std::uint32_t flags;
+        };
+        const std::vector<Look> looks = {
+            {"tinted white", TileModeTinted, TileModeTinted, 0},
+            {"day, the overlay in the rain's mode", TileModeDay, TileModeAlternate, 0},
+            {"night, a set without its second", TileModeNight, TileModeNight, 0},
+        };
+        VideoSurface* frame = video.GetFrameSurface();
+        const std::size_t size =
+            static_cast<std::size_t>(frame->GetWidth()) * static_cast<std::size_t>(frame->GetHeight());
+        const auto paintFrame = [&] {
+            for (std::size_t i = 0; i < size; ++i) {
+                frame->GetPixels()[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFFu;
+            }
+        };
+        std::unique_ptr<VideoSurface> rendered = device.CreateSurface(64, 64);
+        std::unique_ptr<VideoSurface> held = device.CreateSurface(64, 64);
+        held->Fill(nullptr, MakeColour(200, 10, 90));
+        // The key is a colour the base tile shows.
+        ASSERT_EQ(patterned.RenderTile(rendered.get(), 1, -1, keys[0], TileModeDay, 0, 0), 1);
+        const Pixel colourKey = rendered->GetPixel(10, 10);
+        for (const TileKey& key : keys) {
+            for (const Place& place : places) {
+                for (const Look& look : looks) {
+                    SCOPED_TRACE(std::string(place.name) + ", " + look.name + ", key " + std::to_string(key[0]));
+                    BlitBatch batch;
+                    patterned.copyBatch = &batch;
+                    const auto holdCopy = [&] {
+                        ASSERT_EQ(batch.Hold(device, frame, place.x, place.y, held.get(),
+                                             platform::Rect{0, 0, 20, 64}, BlitWait),
+                                  DrawOk);
+                    };
+                    paintFrame();
+                    holdCopy();
+                    (void)batch.Flush();
+                    ASSERT_EQ(under.DrawTile(frame, 0, 1, -1, &clip, place.x, place.y, key, look.flags, 0,
+                                             look.underMode, 0),
+                              1);
+                    ASSERT_EQ(patterned.DrawTile(frame, 0, 1, -1, &clip, place.x, place.y, key,
+                                                 look.flags | TileDrawColourKeyed, colourKey, look.mode, 0),
+                              1);
+                    const std::vector<Pixel> expected(frame->GetPixels(), frame->GetPixels() + size);
+                    paintFrame();
+                    holdCopy();
+                    EXPECT_TRUE(patterned.DrawKeyedOverTile(frame, 0, 1, under, 1, look.underMode, &clip,
+                                                            place.x, place.y, key, look.flags, colourKey,
+                                                            look.mode));
+                    (void)batch.Flush();
+                    patterned.copyBatch = nullptr;
+                    const std::vector<Pixel> drawn(frame->GetPixels(), frame->GetPixels() + size);
+                    EXPECT_TRUE(drawn == expected) << "the overlay, then the base tile keyed over it";
+                }
+            }
+        }
+    });
+}
+
+// Where either tile would not go straight onto the frame, the one pass
+// declines with the frame as it was, and the two draws in turn take over.
+TEST_F(TileCacheOfTwo, TheOnePassDeclinesWhereEitherTileWouldNotGoStraightOntoTheFrame) {
+    WriteSet("UNDER", {MakeTile(7), MakeTile(90)});
+    TileLayer under;
+    under.tileCache = &cache;
+    ASSERT_EQ(under.Load(FirstTileIndex, ResourceName("UNDER"), 0, ResourceName()), 1);
+    const platform::Rect clip{0, 0, 320, 192};
+    const TileKey fogged{0x96, 0x3C, 0xB7, 0xED};
+    VideoSurface* frame = video.GetFrameSurface();
+    struct Case {
+        const char* name;
+        std::int32_t baseTile;
+        std::int32_t underTile;
+        std::uint8_t mode;
+        std::uint32_t flags;
+        bool underHoldsSlot;
+        bool baseHoldsSlot;
+        bool busyFrame;
+    };
+    const std::vector<Case> cases = {
+        {"the overlay tile holds a slot", 1, 1, TileModeDay, 0, true, false, false},
+        {"the base tile holds a slot", 1, 1, TileModeDay, 0, false, true, false},
+        {"a frame that is busy", 1, 1, TileModeDay, 0, false, false, true},
+        {"a blended mode", 1, 1, 7, 0, false, false, false},
+        {"half transparent", 1, 1, TileModeDay, TileDrawHalfTransparent, false, false, false},
+        {"a warm shade, which the sets' pixels do not show", 1, 1, TileModeDay, DrawFlagWarm, false, false,
+         false},
+        {"an overlay tile outside its set", 1, 5, TileModeDay, 0, false, false, false},
+        {"a base tile outside its set", 9, 1, TileModeDay, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.underHoldsSlot) {
+            ASSERT_EQ(under.AddTileReference(c.underTile), 1);
+        }
+        if (c.baseHoldsSlot) {
+            ASSERT_EQ(layer.AddTileReference(c.baseTile), 1);
+        }
+        frame->Fill(nullptr, MakeColour(1, 2, 3));
+        if (c.busyFrame) {
+            frame->SimulateStillDrawing(1000);
+        }
+        EXPECT_FALSE(layer.DrawKeyedOverTile(frame, 0, c.baseTile, under, c.underTile, c.mode, &clip, 64, 64,
+                                             fogged, c.flags, 0, c.mode));
+        frame->SimulateStillDrawing(0);
+        for (const auto& [x, y] : {std::pair{64, 64}, std::pair{100, 90}, std::pair{127, 127}}) {
+            EXPECT_EQ(frame->GetPixel(x, y), ToPixel(MakeColour(1, 2, 3))) << x << "," << y;
+        }
+        if (c.underHoldsSlot) {
+            (void)under.ReleaseTileReference(c.underTile);
+        }
+        if (c.baseHoldsSlot) {
+            (void)layer.ReleaseTileReference(c.baseTile);
+        }
+    }
+}
+
 // A fogged tile without a slot on a frame that stays busy leaves the frame
 // as it was, as a copy that cannot be made does: the bare picture of ground
 // not yet explored never shows without its fog.

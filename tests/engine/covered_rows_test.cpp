@@ -1,8 +1,9 @@
 // The covered rows: every form gives the pixels of the step-by-step way
 // (the rows copied, each piece laid over the copy colour-keyed and read
 // forwards or from its far end, the fill over everything, the result copied
-// onto the output opaque or keyed), for any width, pitch and reading, and
-// writes nothing outside the rows.
+// onto the output opaque or keyed, over the output or over a picture under
+// it covered alike), for any width, pitch and reading, and writes nothing
+// outside the rows.
 
 #include "engine/covered_rows.h"
 
@@ -71,6 +72,9 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
         bool climbing;  // the pieces' rows read from the bottom up
         bool filled;
         bool keyed;
+        // Keyed over a picture under the rows, which goes down with the same
+        // cover first, rather than over what the output holds.
+        bool overUnder = false;
     };
     const std::vector<Case> cases = {
         {0, 2, Way::Forwards, Way::None, false, false, false},
@@ -86,6 +90,16 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
         {17, 3, Way::None, Way::None, false, false, true},
         {32, 6, Way::Forwards, Way::Forwards, false, true, false},
         {13, 2, Way::Backwards, Way::None, false, true, true},
+        {1, 2, Way::None, Way::None, false, false, true, true},
+        {7, 3, Way::Forwards, Way::None, false, false, true, true},
+        {8, 2, Way::Backwards, Way::Forwards, true, false, true, true},
+        {9, 4, Way::Forwards, Way::Backwards, false, false, true, true},
+        {32, 32, Way::Forwards, Way::Forwards, true, false, true, true},
+        {33, 3, Way::None, Way::Backwards, false, false, true, true},
+        // Filled: the fill goes down whatever the key, even one equal to it
+        // (width odd), for the picture under is filled alike.
+        {12, 2, Way::Forwards, Way::None, false, true, true, true},
+        {15, 2, Way::Forwards, Way::None, false, true, true, true},
     };
     for (const Form& form : Forms()) {
         for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -94,8 +108,8 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
                          std::to_string(c.width));
             std::mt19937 random(static_cast<std::uint32_t>(k * 97 + 5));
             const std::int64_t side = std::max<std::int64_t>({c.width, c.height, 1});
-            const std::vector<Pixel> first = PiecePlane(side, random);
-            const std::vector<Pixel> second = PiecePlane(side, random);
+            std::vector<Pixel> first = PiecePlane(side, random);
+            std::vector<Pixel> second = PiecePlane(side, random);
             const std::int64_t outPitch = c.width + 5;
             const std::int64_t basePitch = c.width + 3;
             std::vector<Pixel> out(static_cast<std::size_t>(outPitch * (c.height + 2)), Untouched);
@@ -109,6 +123,20 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
             for (std::size_t i = 0; i < base.size(); i += 4) {
                 base[i] = resultKey;
             }
+            // Some piece pixels are the result key too: the cover then makes
+            // the key, which leaves what lies under it covered alike.
+            for (std::vector<Pixel>* plane : {&first, &second}) {
+                for (std::size_t i = 2; i < plane->size(); i += 7) {
+                    (*plane)[i] = resultKey;
+                }
+            }
+            // The picture under the rows, with a pitch of its own and some
+            // pixels equal to the key as well.
+            const std::int64_t underPitch = c.width + 7;
+            std::vector<Pixel> under(static_cast<std::size_t>(underPitch * c.height));
+            for (std::size_t i = 0; i < under.size(); ++i) {
+                under[i] = i % 5 == 0 ? resultKey : static_cast<Pixel>(random() & 0xFFFFFF);
+            }
             for (std::int64_t y = 1; y <= c.height; ++y) {
                 for (std::int64_t x = 1; x <= c.width; ++x) {
                     out[static_cast<std::size_t>(y * outPitch + x)] = static_cast<Pixel>(y * 1000 + x);
@@ -118,23 +146,25 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
 
             // The step by step way, on a copy of the output.
             std::vector<Pixel> expected = out;
+            const auto covered = [&](Pixel shown, std::int64_t y, std::int64_t i) {
+                for (const auto& [plane, way] : {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
+                    if (way == Way::None || (plane == &second && c.filled)) {
+                        continue;
+                    }
+                    const Pixel piece = PieceAt(*plane, side, way, c.climbing, y, i);
+                    if (piece != PieceKey) {
+                        shown = piece;
+                    }
+                }
+                return c.filled ? fill : shown;
+            };
             for (std::int64_t y = 0; y < c.height; ++y) {
                 for (std::int64_t i = 0; i < c.width; ++i) {
-                    Pixel shown = base[static_cast<std::size_t>(y * basePitch + i)];
-                    for (const auto& [plane, way] :
-                         {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
-                        if (way == Way::None || (plane == &second && c.filled)) {
-                            continue;
-                        }
-                        const Pixel piece = PieceAt(*plane, side, way, c.climbing, y, i);
-                        if (piece != PieceKey) {
-                            shown = piece;
-                        }
-                    }
-                    if (c.filled) {
-                        shown = fill;
-                    }
                     Pixel& target = expected[static_cast<std::size_t>((y + 1) * outPitch + i + 1)];
+                    if (c.overUnder) {
+                        target = covered(under[static_cast<std::size_t>(y * underPitch + i)], y, i);
+                    }
+                    const Pixel shown = covered(base[static_cast<std::size_t>(y * basePitch + i)], y, i);
                     if (!c.keyed || shown != resultKey) {
                         target = shown;
                     }
@@ -153,6 +183,10 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
             rows.fill = fill;
             rows.resultKeyed = c.keyed;
             rows.resultKey = resultKey;
+            if (c.overUnder) {
+                rows.under = under.data();
+                rows.underPitch = underPitch;
+            }
             rows.width = c.width;
             rows.height = c.height;
             form.draw(rows);

@@ -233,7 +233,8 @@ TEST(ImageDraw, SmallAndLargeImagesShadeTheirColoursAlike) {
 }
 
 // Opaque images large enough for the palette table, of every width up to 40
-// (the rows go sixteen pixels a step, then eight, then one by one), cut at
+// and about a tile's (the rows go sixteen pixels a step, then eight, then
+// one by one; a tile's row of 64 all at once), cut at
 // each side, mirrored, with rows longer than the image, through a palette
 // whose entries carry a top byte: each row form gives the pixels of a draw
 // pixel by pixel.
@@ -256,8 +257,13 @@ TEST(ImageDraw, OpaqueRowsOfEveryWidthGiveThePixelsOfTheirIndices) {
                           {0, 0, DrawFlagMirrorY},
                           {-1, 2, DrawFlagMirrorY},
                           {2, -1, DrawFlagMirrorX}};
+    std::vector<std::int32_t> widths;
+    for (std::int32_t width = 1; width <= 40; ++width) {
+        widths.push_back(width);
+    }
+    widths.insert(widths.end(), {63, 64, 65});
     test::ForEachRowForm([&] {
-        for (std::int32_t width = 1; width <= 40; ++width) {
+        for (const std::int32_t width : widths) {
             const std::int32_t height = 256 / width + 8;
             const std::int32_t pitch = width + 5;
             std::vector<std::uint8_t> indices(static_cast<std::size_t>(pitch) * height);
