@@ -334,8 +334,9 @@ bool TileLayer::DrawKeyedOverTile(VideoSurface* surface, std::int32_t n, std::in
     ScreenVideo* video = GetVideo();
     Tile* tile = GetTile(i);
     Tile* under = underLayer.GetTile(underTile);
-    if (surface == nullptr || video == nullptr || underLayer.GetVideo() != video || tile == nullptr ||
-        under == nullptr || clip == nullptr || n < 0 || n >= ScreenVideo::MaxTargets) {
+    // One layer holds one tile in its renderer at a time: the two tiles need two layers.
+    if (&underLayer == this || surface == nullptr || video == nullptr || underLayer.GetVideo() != video ||
+        tile == nullptr || under == nullptr || clip == nullptr || n < 0 || n >= ScreenVideo::MaxTargets) {
         return false;
     }
     VideoSurface* target = video->targets[static_cast<std::size_t>(n)];

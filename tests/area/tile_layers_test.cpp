@@ -473,6 +473,7 @@ TEST_F(TileCacheOfTwo, TheOnePassDeclinesWhereEitherTileWouldNotGoStraightOntoTh
         bool underHoldsSlot;
         bool baseHoldsSlot;
         bool busyFrame;
+        bool sameLayer = false;
     };
     const std::vector<Case> cases = {
         {"the overlay tile holds a slot", 1, 1, TileModeDay, 0, true, false, false},
@@ -484,6 +485,7 @@ TEST_F(TileCacheOfTwo, TheOnePassDeclinesWhereEitherTileWouldNotGoStraightOntoTh
          false},
         {"an overlay tile outside its set", 1, 5, TileModeDay, 0, false, false, false},
         {"a base tile outside its set", 9, 1, TileModeDay, 0, false, false, false},
+        {"both tiles of one layer", 1, 0, TileModeDay, 0, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,8 +499,8 @@ TEST_F(TileCacheOfTwo, TheOnePassDeclinesWhereEitherTileWouldNotGoStraightOntoTh
         if (c.busyFrame) {
             frame->SimulateStillDrawing(1000);
         }
-        EXPECT_FALSE(layer.DrawKeyedOverTile(frame, 0, c.baseTile, under, c.underTile, c.mode, &clip, 64, 64,
-                                             fogged, c.flags, 0, c.mode));
+        EXPECT_FALSE(layer.DrawKeyedOverTile(frame, 0, c.baseTile, c.sameLayer ? layer : under, c.underTile,
+                                             c.mode, &clip, 64, 64, fogged, c.flags, 0, c.mode));
         frame->SimulateStillDrawing(0);
         for (const auto& [x, y] : {std::pair{64, 64}, std::pair{100, 90}, std::pair{127, 127}}) {
             EXPECT_EQ(frame->GetPixel(x, y), ToPixel(MakeColour(1, 2, 3))) << x << "," << y;
