@@ -1,5 +1,6 @@
 #include "screens/party_member_screen.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/application.h"
@@ -46,6 +47,7 @@ PartyMemberScreen::PartyMemberScreen(ApplicationBase* application, std::int32_t 
 void PartyMemberScreen::OnActivate() {
     PanelledScreen::OnActivate();
     ShowStatus({});
+    opening_.store(true);
     RequestRefresh();
 }
 
@@ -85,8 +87,28 @@ void PartyMemberScreen::RequestRefresh() {
     }
 }
 
+void PartyMemberScreen::StartOnControlledMember(World& world) {
+    if (IsControlledHere(world, GetShownMember())) {
+        return;
+    }
+    // The slot handed over names the party's first member (the host's)
+    // until a portrait is picked; a player opens the screen to see a
+    // character of its own.
+    const std::uint8_t controlled = world.GetControlledMembersMask();
+    const std::int32_t size = std::min<std::int32_t>(world.GetPartySize(), 8);
+    for (std::int32_t index = 0; index < size; ++index) {
+        if ((controlled & (1u << index)) != 0) {
+            SelectSlot(index);
+            return;
+        }
+    }
+}
+
 void PartyMemberScreen::RefreshContent() {
     World* world = RunningWorld();
+    if (opening_.exchange(false) && world != nullptr) {
+        StartOnControlledMember(*world);
+    }
     const std::int32_t index = GetShownMember();
     std::vector<std::string> lines;
     std::string memberLine = "There is nobody in the party.";

@@ -81,8 +81,13 @@ protected:
 
 private:
     void ShowLines(const std::string& memberLine, const std::vector<std::string>& lines);
+    // On a session the screen opens on a member this player controls when
+    // the selected one is another player's (tick thread).
+    void StartOnControlledMember(World& world);
 
     std::atomic<bool> refreshQueued_{false};
+    // Set when the screen is opened, taken by the first refresh after.
+    std::atomic<bool> opening_{false};
     mutable std::mutex stateLock_;
     std::vector<std::string> contentLines_;
     std::string memberLine_;

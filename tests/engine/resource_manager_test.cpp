@@ -632,6 +632,59 @@ TEST_F(ResourceManagerTest, AnObjectGotAgainWhileDemandedIsTheSameObject) {
     EXPECT_TRUE(reports_.empty());
 }
 
+// The kept objects do not pile up in a long run: the objects alive are never
+// more than the resources used, however often each is got, demanded and
+// returned in either order, and the manager's end frees them all.
+TEST_F(ResourceManagerTest, ObjectsKeptAfterAReturnWhileDemandedStayOneAResource) {
+    const std::vector<std::string> names = {"EFF1", "EFF2", "EFF3"};
+    for (const std::string& name : names) {
+        data_.Write(name, ResourceType::Eff, "bytes of " + name);
+    }
+    class CountedResource : public ResourceFile {
+    public:
+        explicit CountedResource(std::atomic<int>& live) : live_(live) { ++live_; }
+        ~CountedResource() override { --live_; }
+
+    private:
+        std::atomic<int>& live_;
+    };
+    std::atomic<int> live{0};
+    {
+        ResourceManager manager;
+        manager.AddFolder(data_.Path(), 0);
+        manager.SetFactory([&](const ResourceName&, std::uint16_t) -> std::unique_ptr<ResourceFile> {
+            return std::make_unique<CountedResource>(live);
+        });
+        // From the second round on every name has been returned while demanded.
+        std::vector<ResourceFile*> kept(names.size(), nullptr);
+        for (int round = 0; round < 500; ++round) {
+            for (std::size_t at = 0; at < names.size(); ++at) {
+                ResourceFile* file = manager.Get(names[at], ResourceType::Eff, 1);
+                ASSERT_NE(file, nullptr);
+                if (round >= 2) {
+                    ASSERT_EQ(file, kept[at]) << "a later Get answers the kept object";
+                }
+                ASSERT_NE(file->DemandBase(), nullptr);
+                if ((round + static_cast<int>(at)) % 2 == 0) {
+                    manager.Return(file);
+                    file->ReleaseBase();
+                } else {
+                    file->ReleaseBase();
+                    manager.Return(file);
+                }
+                if (round == 1) {
+                    kept[at] = file;
+                }
+            }
+            ASSERT_LE(manager.GetObjectCount(), names.size()) << "round " << round;
+            ASSERT_EQ(live.load(), static_cast<int>(manager.GetObjectCount())) << "round " << round;
+        }
+        EXPECT_EQ(manager.GetObjectCount(), names.size());
+        EXPECT_TRUE(reports_.empty());
+    }
+    EXPECT_EQ(live.load(), 0);
+}
+
 TEST_F(ResourceManagerTest, ResourcesOverMemoryImagesNeedNoManager) {
     ResourceFile file(std::vector<std::uint8_t>{'C', 'H', 'R', ' '});
     EXPECT_TRUE(file.GetName().IsEmpty());

@@ -46,12 +46,15 @@
 #include "platform/file_system.h"
 #include "saved_games/world_saved_game_support.h"
 #include "screens/character_creation_screen.h"
+#include "screens/character_record_screen.h"
 #include "screens/game_screen.h"
 #include "screens/host_join_screen.h"
 #include "screens/inventory_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/party_arrangement_screen.h"
+#include "screens/party_member_screen.h"
+#include "screens/spell_book_screen.h"
 #include "scripts/script_action.h"
 #include "session/session_message_handler.h"
 #include "support/resource_folder_builder.h"
@@ -1089,6 +1092,53 @@ TEST_F(SessionPlayTest, AnItemTheJoinerPutsOnTheGroundIsThereForTheHostToTakeUp)
     ASSERT_TRUE(FramesUntil([&] { return packItem(Host) == "POTN" && packItem(Client) == "POTN"; }))
         << hostsInventory->GetStatusText();
     EXPECT_EQ(hostsInventory->GetCarriedName(), "");
+}
+
+// A member's screen opened from the screen bar shows a character its player
+// controls: the joiner, who picked no portrait, sees its own Cara in the
+// inventory, the record and the spell book, not the host's Bran of the
+// first slot; the host's player sees Bran.
+TEST_F(SessionPlayTest, AMembersScreenOpensOnACharacterItsPlayerControls) {
+    StartTheGameWithAMemberForTheJoiner();
+    const struct {
+        const char* name;
+        std::uint32_t barControl;
+        std::int32_t objectSlot;
+    } screens[] = {
+        {"the inventory", 3, InventoryScreen::ObjectSlot},
+        {"the character record", 4, CharacterRecordScreen::ObjectSlot},
+        {"the spell book", 6, SpellBookScreen::ObjectSlot},
+    };
+    const struct {
+        int peer;
+        std::int32_t member;
+        const char* name;
+    } players[] = {{Client, 1, "Cara"}, {Host, 0, "Bran"}};
+    for (const auto& screen : screens) {
+        for (const auto& player : players) {
+            SCOPED_TRACE(std::string(screen.name) + " of " + player.name + "'s player");
+            MakeCurrent(player.peer);
+            ASSERT_TRUE(Shows(player.peer, GameOf(player.peer)));
+            UiPanel* bar = GameOf(player.peer)->GetPanelSet().FindPanel(GameScreen::ScreenBarPanelId);
+            ASSERT_NE(bar, nullptr);
+            UiControl* button = bar->FindControl(screen.barControl);
+            ASSERT_NE(button, nullptr);
+            const platform::Rect rect = button->GetScreenRect();
+            const platform::Point middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            GameOf(player.peer)->OnMouseButton(1, true, middle.x, middle.y, 1);
+            GameOf(player.peer)->OnMouseButton(1, false, middle.x, middle.y, 1);
+            auto* opened =
+                dynamic_cast<PartyMemberScreen*>(App(player.peer).GetScreenSlot(screen.objectSlot));
+            ASSERT_NE(opened, nullptr);
+            ASSERT_TRUE(Shows(player.peer, opened));
+            ASSERT_TRUE(
+                FramesUntil([&] { return !opened->IsRefreshQueued() && !opened->GetMemberLine().empty(); }));
+            EXPECT_EQ(opened->GetShownMember(), player.member);
+            EXPECT_TRUE(opened->GetMemberLine().starts_with(player.name)) << opened->GetMemberLine();
+            Press(player.peer, PanelledScreen::BackControlId);
+            ASSERT_TRUE(Shows(player.peer, GameOf(player.peer)));
+        }
+    }
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
