@@ -22,7 +22,8 @@
 #   SOAK_SETTLE_SECONDS=60 how long a quiet point waits for the peers to agree
 #   SOAK_GROWTH_PERCENT=10, SOAK_GROWTH_MIB=8  memory: a process fails when the mean
 #                          resident size of the last third of its samples (after the
-#                          first minute) passes that of the first third by both
+#                          first minute) passes that of the first third by both, and
+#                          that of the middle samples by half of both
 #   SOAK_OUT               the folder of the run's files (default BUILD_DIR/soak)
 #   SOAK_DATA              the data folder (default BUILD_DIR/sample-data)
 #   SOAK_EXPECT="buys sells container_puts container_takes area_changes"
@@ -265,7 +266,10 @@ while [[ $(now) -lt $end ]]; do
     check_alive
     if [[ $(now) -ge $next_sample ]]; then
         sample_memory
-        next_sample=$(( next_sample + SAMPLE_SECONDS ))
+        # After a long quiet point the next sample is a period away, not
+        # caught up second by second (a burst of samples would weigh the
+        # last third).
+        next_sample=$(( $(now) + SAMPLE_SECONDS ))
     fi
     if [[ $REJOIN_SECONDS -gt 0 && $(now) -ge $next_rejoin && $(( end - $(now) )) -gt 60 ]]; then
         name=${NAMES[$rejoiner]}
@@ -392,12 +396,16 @@ for rss in "$OUT"/*.run*.rss; do
             for (i = 1; i <= NR; ++i) if (t[i] >= warm) { n++; w[n] = v[i] }
             trend = "-"; verdict = "too short to judge"
             if (n >= 6) {
-                third = int(n / 3); a = 0; b = 0
+                third = int(n / 3); a = 0; m = 0; b = 0
                 for (i = 1; i <= third; ++i) a += w[i]
+                for (i = third + 1; i <= n - third; ++i) m += w[i]
                 for (i = n - third + 1; i <= n; ++i) b += w[i]
-                a /= third; b /= third
+                a /= third; m /= n - 2 * third; b /= third
                 trend = sprintf("%+.0f", b - a)
-                grows = (b - a > a * percent / 100) && (b - a > mib * 1024)
+                # Growing still at the end: a step (an area loaded and kept
+                # as the party goes in) that then stays flat is no leak.
+                grows = (b - a > a * percent / 100) && (b - a > mib * 1024) && \
+                        (b - m > m * percent / 200) && (b - m > mib * 512)
                 verdict = grows ? "GROWS" : "flat"
             }
             printf "%7d %9d %9d %9d %9s  %s\n", NR, first, last, max, trend, verdict
